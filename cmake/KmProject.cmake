@@ -1,0 +1,45 @@
+# Shared build settings of every KalvenModeller target.
+
+add_library(km_build_settings INTERFACE)
+target_compile_options(km_build_settings INTERFACE -Wall -Wextra)
+target_include_directories(km_build_settings INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(km_build_settings INTERFACE OpenMP::OpenMP_CXX Threads::Threads)
+
+if(KM_SANITIZE)
+  set(km_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+  target_compile_options(km_build_settings INTERFACE ${km_sanitize_flags} -O1)
+  target_link_options(km_build_settings INTERFACE ${km_sanitize_flags})
+endif()
+
+# km_library(<target> [DEPENDS <targets>...])
+# One static library per source folder; every *.cpp of the folder belongs to it.
+function(km_library target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources} ${headers})
+  target_link_libraries(${target} PUBLIC km_build_settings ${ARG_DEPENDS})
+endfunction()
+
+# km_test_folder(<folder> DEPENDS <targets>...)
+# One test program per tests/<folder>; each GoogleTest case becomes one CTest test.
+function(km_test_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(target km_${folder}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE km_test_main ${ARG_DEPENDS})
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${folder}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${folder};${ARG_LABELS}")
+endfunction()
+
+# km_benchmark(<name> SOURCES <files>... DEPENDS <targets>...)
+function(km_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark km_build_settings ${ARG_DEPENDS})
+endfunction()

@@ -1,0 +1,267 @@
+#include "geometry/QxMatrix.h"
+
+#include "geometry/QxException.h"
+#include "geometry/QxGeometryConstants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void throwMatrixError(const char16_t* message) {
+    throw QxException<int>(message, 1);
+}
+
+// Element count of a rows x cols matrix, refused when negative or too large to
+// address (instead of allocating a truncated array).
+std::size_t checkedElementCount(int rows, int cols) {
+    const std::int64_t count = static_cast<std::int64_t>(rows) * static_cast<std::int64_t>(cols);
+    if (rows < 0 || cols < 0 || count > std::numeric_limits<int>::max()) {
+        throwMatrixError(u"QxMatrix:Error! size");
+    }
+    return static_cast<std::size_t>(count);
+}
+
+} // namespace
+
+template <typename T>
+QxMatrix<T>::QxMatrix(int rows, int cols, const T* values) {
+    allocate(rows, cols);
+    const std::size_t n = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_);
+    if (values) {
+        std::copy(values, values + n, data_);
+    } else {
+        std::fill(data_, data_ + n, T{});
+    }
+}
+
+template <typename T>
+QxMatrix<T>::QxMatrix(const QxMatrix& other) {
+    allocate(other.rows_, other.cols_);
+    std::copy(other.data_, other.data_ + static_cast<std::size_t>(rows_) * cols_, data_);
+}
+
+template <typename T>
+QxMatrix<T>::QxMatrix(QxMatrix&& other) noexcept
+    : rows_(other.rows_), cols_(other.cols_), fixed_(other.fixed_), data_(other.data_) {
+    other.rows_ = 0;
+    other.cols_ = 0;
+    other.fixed_ = false;
+    other.data_ = nullptr;
+}
+
+template <typename T>
+QxMatrix<T>::~QxMatrix() {
+    release();
+}
+
+template <typename T>
+QxMatrix<T> QxMatrix<T>::wrap(int rows, int cols, T* values) {
+    checkedElementCount(rows, cols);
+    QxMatrix m;
+    m.rows_ = rows;
+    m.cols_ = cols;
+    m.fixed_ = true;
+    m.data_ = values;
+    return m;
+}
+
+template <typename T>
+QxMatrix<T>& QxMatrix<T>::operator=(const QxMatrix& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (rows_ != other.rows_ || cols_ != other.cols_) {
+        if (fixed_) {
+            throwMatrixError(u"QxMatrix:Error! operator =");
+        }
+        T* fresh = new T[static_cast<std::size_t>(other.rows_) * other.cols_];
+        release();
+        data_ = fresh;
+        rows_ = other.rows_;
+        cols_ = other.cols_;
+    }
+    std::copy(other.data_, other.data_ + static_cast<std::size_t>(rows_) * cols_, data_);
+    return *this;
+}
+
+template <typename T>
+QxMatrix<T>& QxMatrix<T>::operator=(QxMatrix&& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (fixed_ || other.fixed_) {
+        // A wrapped array is never adopted or given away: copy the elements.
+        return *this = static_cast<const QxMatrix&>(other);
+    }
+    release();
+    rows_ = std::exchange(other.rows_, 0);
+    cols_ = std::exchange(other.cols_, 0);
+    data_ = std::exchange(other.data_, nullptr);
+    return *this;
+}
+
+template <typename T>
+void QxMatrix<T>::allocate(int rows, int cols) {
+    const std::size_t n = checkedElementCount(rows, cols);
+    data_ = new T[n == 0 ? 1 : n];
+    rows_ = rows;
+    cols_ = cols;
+    fixed_ = false;
+}
+
+template <typename T>
+void QxMatrix<T>::release() noexcept {
+    if (!fixed_) {
+        delete[] data_;
+    }
+    data_ = nullptr;
+}
+
+template <typename T>
+void QxMatrix<T>::copyTo(T* out) const {
+    std::copy(data_, data_ + static_cast<std::size_t>(rows_) * cols_, out);
+}
+
+template <typename T>
+void QxMatrix<T>::copyFrom(const T* in) {
+    std::copy(in, in + static_cast<std::size_t>(rows_) * cols_, data_);
+}
+
+template <typename T>
+void QxMatrix<T>::getTranspose(QxMatrix& result) const {
+    QxMatrix t(cols_, rows_);
+    for (int i = 0; i < rows_; ++i) {
+        for (int j = 0; j < cols_; ++j) {
+            t(j, i) = (*this)(i, j);
+        }
+    }
+    result = t;
+}
+
+template <typename T>
+bool QxMatrix<T>::decomposeLU(QxMatrix& a, std::vector<int>& perm) {
+    if (a.rows_ != a.cols_) {
+        return false;
+    }
+    const int n = a.rows_;
+    perm.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        perm[i] = i;
+    }
+    std::vector<double> scale(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double s = 0.0;
+        for (int j = 0; j < n; ++j) {
+            s = std::max(s, std::fabs(a(i, j)));
+        }
+        if (s < geometricTolerance) {
+            return false;
+        }
+        scale[i] = 1.0 / s;
+    }
+    for (int k = 0; k < n; ++k) {
+        int best = k;
+        double bestValue = -1.0;
+        for (int p = k; p < n; ++p) {
+            const int r = perm[p];
+            const double value = std::fabs(a(r, k)) * scale[r];
+            if (value > bestValue) {
+                bestValue = value;
+                best = p;
+            }
+        }
+        if (best != k) {
+            std::swap(perm[k], perm[best]);
+        }
+        const int e = perm[k];
+        const double h = a(e, k);
+        if (std::fabs(h) < geometricTolerance) {
+            return false;
+        }
+        const double inverse = 1.0 / h;
+        for (int q = k + 1; q < n; ++q) {
+            const int u = perm[q];
+            const double m = a(u, k) * inverse;
+            a(u, k) = m;
+            for (int j = k + 1; j < n; ++j) {
+                a(u, j) -= m * a(e, j);
+            }
+        }
+    }
+    return true;
+}
+
+template <typename T>
+bool QxMatrix<T>::solveLU(std::vector<double>& x, const QxMatrix& lu,
+                          const std::vector<double>& b, const std::vector<int>& perm) {
+    const int n = lu.rows_;
+    if (lu.rows_ != lu.cols_ || perm.size() != static_cast<std::size_t>(n) ||
+        b.size() != static_cast<std::size_t>(n)) {
+        return false;
+    }
+    x.assign(static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        const int r = perm[i];
+        double sum = b[r];
+        for (int j = 0; j < i; ++j) {
+            sum -= lu(r, j) * x[j];
+        }
+        x[i] = sum;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const int r = perm[i];
+        double sum = x[i];
+        for (int j = i + 1; j < n; ++j) {
+            sum -= lu(r, j) * x[j];
+        }
+        x[i] = sum / lu(r, i);
+    }
+    return true;
+}
+
+template class QxMatrix<double>;
+
+namespace {
+
+// One row of the product; each element is summed in ascending k.
+inline void multiplyRow(const QxMatrix<double>& a, const QxMatrix<double>& b,
+                        QxMatrix<double>& r, int i) {
+    const int inner = a.cols();
+    const int cols = b.cols();
+    double* out = r.data() + static_cast<std::size_t>(i) * cols;
+    std::fill(out, out + cols, 0.0);
+    const double* rowA = a.data() + static_cast<std::size_t>(i) * inner;
+    for (int k = 0; k < inner; ++k) {
+        const double aik = rowA[k];
+        const double* rowB = b.data() + static_cast<std::size_t>(k) * cols;
+        for (int j = 0; j < cols; ++j) {
+            out[j] += aik * rowB[j];
+        }
+    }
+}
+
+} // namespace
+
+QxMatrix<double> operator*(const QxMatrix<double>& a, const QxMatrix<double>& b) {
+    if (a.cols() != b.rows()) {
+        throwMatrixError(u"Error! operator *(const QxMatrix&, constQxMatrix&)");
+    }
+    QxMatrix<double> r(a.rows(), b.cols());
+    const double work = static_cast<double>(a.rows()) * a.cols() * b.cols();
+    const int rows = a.rows();
+    if (work > 8000000.0) {
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < rows; ++i) {
+            multiplyRow(a, b, r, i);
+        }
+    } else {
+        for (int i = 0; i < rows; ++i) {
+            multiplyRow(a, b, r, i);
+        }
+    }
+    return r;
+}
