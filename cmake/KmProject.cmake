@@ -27,6 +27,10 @@ endfunction()
 function(km_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # No test file yet: nothing to build (the glob is re-checked at build time).
+    return()
+  endif()
   set(target km_${folder}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE km_test_main ${ARG_DEPENDS})
@@ -42,4 +46,43 @@ function(km_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark km_build_settings ${ARG_DEPENDS})
+endfunction()
+
+# km_qt_library(<target> [DEPENDS <targets>...])
+# A user-interface library: km_library plus AUTOMOC/AUTORCC; links Qt Widgets.
+function(km_qt_library target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  km_library(${target} DEPENDS Qt6::Widgets ${ARG_DEPENDS})
+  file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  target_sources(${target} PRIVATE ${resources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  km_autogen_on_new_files(${target})
+endfunction()
+
+# The Ninja rule of AUTOMOC only watches the files it scanned last time, so a
+# file added later (which makes the globs re-run CMake) would never be moc'ed:
+# every configure run drops the rule's stamp and AUTOMOC scans again.
+function(km_autogen_on_new_files target)
+  file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+endfunction()
+
+# km_gui_test_folder(<name> DEPENDS <targets>...)
+# Like km_test_folder for Qt code: the program km_<name>_tests is built from
+# every *.cpp of the current folder and starts with a QApplication.
+function(km_gui_test_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target km_${name}_tests)
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  km_autogen_on_new_files(${target})
+  target_link_libraries(${target} PRIVATE km_gui_test_main Qt6::Test ${ARG_DEPENDS})
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${name}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${name};gui;${ARG_LABELS}")
 endfunction()

@@ -17,3 +17,7 @@ public:
     using QxMatrix<double>::operator=;
     ~Qx3DTMatrix() override = default;
 };
+
+// Full 4x4 product A * B, unrolled (defined with the other transforms). Declared
+// here so that every product of two transforms takes it, whatever is included.
+Qx3DTMatrix operator*(const Qx3DTMatrix& a, const Qx3DTMatrix& b);

@@ -3,7 +3,8 @@
 # build or test the program: CMake finds these quietly and builds a
 # comparison benchmark only when its peer is present.
 set -euo pipefail
-peers=(libeigen3-dev libcgal-dev libboost-dev)
+peers=(libeigen3-dev libcgal-dev libboost-dev
+       libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive

@@ -1,0 +1,157 @@
+// solveSparse on a 100,000-unknown grid Laplacian, beside Eigen's
+// conjugate-gradient solvers on the same system when Eigen is present.
+//
+// The system is the screened Laplacian (I + L) of a 400 x 250 grid, the kind
+// that surface smoothing and fitting build: well conditioned enough that the
+// normal-equation method converges in a few hundred iterations.
+
+#include "geometry/QxSparseMatrix.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#ifdef KM_BENCH_WITH_EIGEN
+#include <Eigen/IterativeLinearSolvers>
+#include <Eigen/Sparse>
+#endif
+
+namespace {
+
+constexpr int gridWidth = 400;
+constexpr int gridHeight = 250;
+constexpr int unknowns = gridWidth * gridHeight;
+constexpr double tolerance = 1e-8;
+
+template <typename Set> void forEachEntry(Set set) {
+    for (int y = 0; y < gridHeight; ++y) {
+        for (int x = 0; x < gridWidth; ++x) {
+            const int i = y * gridWidth + x;
+            set(i, i, 5.0);
+            if (x > 0) {
+                set(i, i - 1, -1.0);
+            }
+            if (x + 1 < gridWidth) {
+                set(i, i + 1, -1.0);
+            }
+            if (y > 0) {
+                set(i, i - gridWidth, -1.0);
+            }
+            if (y + 1 < gridHeight) {
+                set(i, i + gridWidth, -1.0);
+            }
+        }
+    }
+}
+
+const QxSparseMatrix& laplacian() {
+    static const QxSparseMatrix a = [] {
+        QxSparseMatrix m(unknowns, unknowns);
+        forEachEntry([&](int r, int c, double v) { m.setValue(r, c, v); });
+        return m;
+    }();
+    return a;
+}
+
+const std::vector<double>& rightSide() {
+    static const std::vector<double> b = [] {
+        std::vector<double> v(unknowns);
+        for (int i = 0; i < unknowns; ++i) {
+            v[i] = std::sin(0.001 * i) + 0.5 * std::cos(0.07 * i);
+        }
+        return v;
+    }();
+    return b;
+}
+
+void BM_SolveSparse(benchmark::State& state) {
+    const QxSparseMatrix& a = laplacian();
+    const std::vector<double>& b = rightSide();
+    std::vector<double> x(unknowns);
+    for (auto _ : state) {
+        std::fill(x.begin(), x.end(), 0.0);
+        benchmark::DoNotOptimize(solveSparse(x.data(), a, b.data(), tolerance));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SolveSparse)->Unit(benchmark::kMillisecond);
+
+void BM_SparseMultiplyVector(benchmark::State& state) {
+    const QxSparseMatrix& a = laplacian();
+    const std::vector<double>& x = rightSide();
+    std::vector<double> y(unknowns);
+    for (auto _ : state) {
+        a.multiplyVector(y.data(), x.data());
+        benchmark::DoNotOptimize(y.data());
+    }
+}
+BENCHMARK(BM_SparseMultiplyVector)->Unit(benchmark::kMicrosecond);
+
+void BM_SparseTranspose(benchmark::State& state) {
+    const QxSparseMatrix& a = laplacian();
+    for (auto _ : state) {
+        QxSparseMatrix t;
+        a.transposeInto(t);
+        benchmark::DoNotOptimize(&t);
+    }
+}
+BENCHMARK(BM_SparseTranspose)->Unit(benchmark::kMillisecond);
+
+#ifdef KM_BENCH_WITH_EIGEN
+
+Eigen::SparseMatrix<double> eigenLaplacian() {
+    std::vector<Eigen::Triplet<double>> triplets;
+    forEachEntry([&](int r, int c, double v) { triplets.emplace_back(r, c, v); });
+    Eigen::SparseMatrix<double> m(unknowns, unknowns);
+    m.setFromTriplets(triplets.begin(), triplets.end());
+    return m;
+}
+
+// solveSparse stops when |r|^2 <= |b|^2 n tol^2, a relative residual of
+// sqrt(n) tol; the Eigen solvers get the same relative bound.
+const double eigenTolerance = std::sqrt(static_cast<double>(unknowns)) * tolerance;
+
+// Eigen would spread its products over OpenMP threads; solveSparse runs on
+// one thread, and so do the peers here.
+struct SingleThreadedEigen {
+    SingleThreadedEigen() { Eigen::setNbThreads(1); }
+} const singleThreadedEigen;
+
+// Plain CG on the symmetric system: fewer iterations than any normal-equation
+// method, the bound to compare against.
+void BM_EigenConjugateGradient(benchmark::State& state) {
+    const Eigen::SparseMatrix<double> a = eigenLaplacian();
+    const Eigen::Map<const Eigen::VectorXd> b(rightSide().data(), unknowns);
+    Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper> solver;
+    solver.setTolerance(eigenTolerance);
+    solver.compute(a);
+    for (auto _ : state) {
+        Eigen::VectorXd x = solver.solve(b);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.counters["iterations"] = static_cast<double>(solver.iterations());
+}
+BENCHMARK(BM_EigenConjugateGradient)->Unit(benchmark::kMillisecond);
+
+// CG on the normal equations, the method of solveSparse.
+void BM_EigenLeastSquaresConjugateGradient(benchmark::State& state) {
+    const Eigen::SparseMatrix<double> a = eigenLaplacian();
+    const Eigen::Map<const Eigen::VectorXd> b(rightSide().data(), unknowns);
+    Eigen::LeastSquaresConjugateGradient<Eigen::SparseMatrix<double>, Eigen::IdentityPreconditioner>
+        solver;
+    solver.setTolerance(eigenTolerance);
+    solver.compute(a);
+    for (auto _ : state) {
+        Eigen::VectorXd x = solver.solve(b);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.counters["iterations"] = static_cast<double>(solver.iterations());
+}
+BENCHMARK(BM_EigenLeastSquaresConjugateGradient)->Unit(benchmark::kMillisecond);
+
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,108 @@
+#include "geometry/QxThreadPool.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+std::thread startThread(std::function<void()> body) {
+    return std::thread(std::move(body));
+}
+
+} // namespace
+
+QxThreadPool::QxThreadPool(unsigned threadCount, unsigned batchSize)
+    : QxThreadPool(threadCount, batchSize, ThreadStarter(startThread)) {}
+
+QxThreadPool::QxThreadPool(unsigned threadCount, unsigned batchSize, const ThreadStarter& starter)
+    : batchSize_(std::max(batchSize, 1u)) {
+    if (threadCount == 0) {
+        throw std::invalid_argument("QxThreadPool: the thread count is 0");
+    }
+    pending_.reserve(batchSize_);
+    start(std::min(threadCount, batchSize_), starter);
+}
+
+void QxThreadPool::start(unsigned threadCount, const ThreadStarter& starter) {
+    // Reserved first: a failing push_back must not leave a running thread
+    // behind that nobody joins.
+    threads_.reserve(threadCount);
+    for (unsigned i = 0; i < threadCount; ++i) {
+        try {
+            std::thread t = starter([this] { workerLoop(); });
+            if (t.joinable()) {
+                threads_.push_back(std::move(t));
+            }
+        } catch (const std::system_error&) {
+            // Left out; the others (or the caller's thread) run the jobs.
+        }
+    }
+}
+
+QxThreadPool::~QxThreadPool() {
+    flushPending();
+    if (threads_.empty()) {
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < threads_.size(); ++i) {
+            queue_.push_back(nullptr);
+        }
+    }
+    queued_.notify_all();
+    for (std::thread& t : threads_) {
+        t.join();
+    }
+}
+
+void QxThreadPool::addJob(std::unique_ptr<QxThreadJob> job) {
+    if (!job) {
+        return;
+    }
+    pending_.push_back(std::move(job));
+    if (pending_.size() == batchSize_) {
+        flushPending();
+    }
+}
+
+void QxThreadPool::flushPending() {
+    if (pending_.empty()) {
+        return;
+    }
+    if (threads_.empty()) {
+        // Without workers the owner's thread does the work, in queue order.
+        std::vector<std::unique_ptr<QxThreadJob>> batch;
+        batch.swap(pending_);
+        for (auto& job : batch) {
+            job->run();
+            job.reset();
+        }
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& job : pending_) {
+            queue_.push_back(std::move(job));
+        }
+    }
+    pending_.clear();
+    queued_.notify_all();
+}
+
+void QxThreadPool::workerLoop() {
+    for (;;) {
+        std::unique_ptr<QxThreadJob> job;
+        {
+            std::unique_lock lock(mutex_);
+            queued_.wait(lock, [this] { return !queue_.empty(); });
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (!job) {
+            return;
+        }
+        job->run();
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A fixed set of worker threads that runs jobs handed over in batches. The
+// file readers create one per reading; destroying the pool runs every job
+// still waiting and ends the threads.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A unit of work. The pool owns a job from addJob on and deletes it after
+// running it; run executes outside the pool's lock, so jobs that share
+// results synchronise them themselves.
+class QxThreadJob {
+public:
+    virtual ~QxThreadJob() = default;
+    virtual void run() = 0;
+};
+
+class QxThreadPool {
+public:
+    // Starts a thread running `body`; throws std::system_error when it cannot.
+    using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
+    // Starts min(threadCount, batchSize) workers; a batch size of 0 counts as
+    // 1. Throws std::invalid_argument when threadCount is 0. Workers that
+    // cannot be started are left out; when none starts, jobs run on the
+    // calling thread as each batch completes (and in the destructor).
+    QxThreadPool(unsigned threadCount, unsigned batchSize);
+    // As above, starting workers through `starter`.
+    QxThreadPool(unsigned threadCount, unsigned batchSize, const ThreadStarter& starter);
+    QxThreadPool(const QxThreadPool&) = delete;
+    QxThreadPool& operator=(const QxThreadPool&) = delete;
+    // Queues the incomplete batch, runs every queued job and ends the workers.
+    virtual ~QxThreadPool();
+
+    // Takes the job; when the pending batch is then complete it is queued in
+    // order and the workers wake. Only the pool's owner adds jobs. A null job
+    // is ignored.
+    void addJob(std::unique_ptr<QxThreadJob> job);
+
+    // Workers actually started.
+    std::size_t getThreadCount() const noexcept { return threads_.size(); }
+    unsigned getBatchSize() const noexcept { return batchSize_; }
+
+private:
+    void start(unsigned threadCount, const ThreadStarter& starter);
+    void workerLoop();
+    // Moves the pending jobs to the queue (or runs them without workers).
+    void flushPending();
+
+    std::vector<std::thread> threads_;
+    unsigned batchSize_ = 1;
+    // A null job ends the worker that takes it.
+    std::deque<std::unique_ptr<QxThreadJob>> queue_;
+    std::vector<std::unique_ptr<QxThreadJob>> pending_;
+    std::condition_variable queued_;
+    std::mutex mutex_;
+};
