@@ -1,0 +1,588 @@
+#include "geometry/QxPointSetTriangulation.h"
+
+#include "geometry/QxDelaunayTriangulation.h"
+#include "geometry/QxGeometryConstants.h"
+#include "geometry/QxPlaneFitting.h"
+#include "geometry/QxQuadTree.h"
+#include "geometry/QxTrianglePredicates.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+
+namespace {
+
+// The generator lives per thread, so that parallel callers never share state.
+std::minstd_rand& triangulationEngine() {
+    thread_local std::minstd_rand engine(20240601u);
+    return engine;
+}
+
+bool isFinitePoint(const Qx2DVector& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+double cross(const Qx2DVector& a, const Qx2DVector& b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// Whether the triangle's area is below 1e-7 of its longest side squared.
+bool isFlat(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& c) {
+    const Qx2DVector ab = b - a;
+    const Qx2DVector bc = c - b;
+    const Qx2DVector ca = a - c;
+    const double longest =
+        std::max({ab.x * ab.x + ab.y * ab.y, bc.x * bc.x + bc.y * bc.y, ca.x * ca.x + ca.y * ca.y});
+    return !(0.5 * std::fabs(cross(ab, bc)) >= 1e-7 * longest);
+}
+
+// The Delaunay index triples of `points` (counter-clockwise).
+bool delaunayTriangles(const std::vector<Qx2DVector>& points,
+                       std::vector<std::array<std::int32_t, 3>>& triangles) {
+    QxDelaunayContext context;
+    return triangulateDelaunay(context, triangles, points) && !triangles.empty();
+}
+
+// The face's box as floats, for the face lookup tree.
+struct FaceBox {
+    float maxX, maxY, minX, minY;
+};
+
+FaceBox faceBox(const QxMeshFace* f) {
+    const QxMeshEdge* h = f->edge;
+    const Qx2DVector& a = vertexPosition(h->origin);
+    const Qx2DVector& b = vertexPosition(h->next->origin);
+    const Qx2DVector& c = vertexPosition(h->next->next->origin);
+    double maxX = 0.0, minX = 0.0, maxY = 0.0, minY = 0.0;
+    minMax3(a.x, b.x, c.x, maxX, minX);
+    minMax3(a.y, b.y, c.y, maxY, minY);
+    return {static_cast<float>(maxX), static_cast<float>(maxY), static_cast<float>(minX),
+            static_cast<float>(minY)};
+}
+
+bool isTriangle(const QxMeshFace* f) {
+    const QxMeshEdge* h = f->edge;
+    return h != nullptr && h->next != nullptr && h->next->next != nullptr &&
+           h->next->next->next == h;
+}
+
+// Point insertion into a triangulation whose coordinates have been normalised.
+class PointInserter {
+public:
+    explicit PointInserter(QxMeshTopology2D& topology)
+        : topology_(topology), faces_(101.0f, 101.0f, -1.0f, -1.0f) {}
+
+    void indexFaces() {
+        for (QxMeshFace* f = topology_.firstFace; f != nullptr; f = f->next) {
+            addFace(f);
+        }
+    }
+
+    // Inserts one point; the result tells whether a vertex was kept.
+    bool insert(const Qx2DVector& p, std::int32_t index) {
+        auto* v = planarVertex(topology_.newVertex());
+        v->position = p;
+        v->index = index;
+        topology_.appendVertex(v);
+
+        candidates_.clear();
+        faces_.query(candidates_, static_cast<float>(p.x + geometricTolerance),
+                     static_cast<float>(p.y + geometricTolerance),
+                     static_cast<float>(p.x - geometricTolerance),
+                     static_cast<float>(p.y - geometricTolerance), 2);
+        for (QxMeshFace* f : candidates_) {
+            QxMeshEdge* h1 = f->edge;
+            QxMeshEdge* h2 = h1->next;
+            QxMeshEdge* h3 = h2->next;
+            int kind = 0;
+            int which = 0;
+            // Corner order (c3, c1, c2): edge index k then names the face's
+            // k-th edge counted from its first.
+            if (!locatePointInTriangle(vertexPosition(h3->origin), vertexPosition(h1->origin),
+                                       vertexPosition(h2->origin), p, kind, which)) {
+                continue;
+            }
+            if (kind == 0) {
+                splitFace(f, v);
+                legalize();
+                return true;
+            }
+            if (kind == 1) {
+                splitEdge(which == 1 ? h1 : (which == 2 ? h2 : h3), v);
+                legalize();
+                return true;
+            }
+            break; // at a corner: the point is already there
+        }
+        topology_.deleteVertex(v);
+        return false;
+    }
+
+private:
+    void addFace(QxMeshFace* f) {
+        QxMeshFace* payload = f;
+        const FaceBox b = faceBox(f);
+        faces_.insert(b.maxX, b.maxY, b.minX, b.minY, payload);
+    }
+
+    void removeFace(QxMeshFace* f) {
+        const FaceBox b = faceBox(f);
+        faces_.removeItem(f, b.maxX, b.maxY, b.minX, b.minY);
+    }
+
+    QxMeshEdge* makeEdge(QxMeshVertex* origin) {
+        QxMeshEdge* e = topology_.newEdge();
+        e->origin = origin;
+        topology_.appendEdge(e);
+        return e;
+    }
+
+    QxMeshFace* makeFace() {
+        QxMeshFace* f = topology_.newFace();
+        topology_.appendFace(f);
+        return f;
+    }
+
+    static void linkCycle(QxMeshFace* f, QxMeshEdge* a, QxMeshEdge* b, QxMeshEdge* c) {
+        a->next = b;
+        b->next = c;
+        c->next = a;
+        a->prev = c;
+        b->prev = a;
+        c->prev = b;
+        a->face = b->face = c->face = f;
+        f->edge = a;
+    }
+
+    static void makeTwins(QxMeshEdge* a, QxMeshEdge* b) {
+        a->twin = b;
+        if (b != nullptr) {
+            b->twin = a;
+        }
+    }
+
+    // Replaces f by three triangles fanning from v.
+    void splitFace(QxMeshFace* f, QxMeshVertex* v) {
+        removeFace(f);
+        std::array<QxMeshEdge*, 3> h = {f->edge, f->edge->next, f->edge->next->next};
+        std::array<QxMeshEdge*, 3> toV{};
+        std::array<QxMeshEdge*, 3> fromV{};
+        std::array<QxMeshFace*, 3> parts{};
+        for (int i = 0; i < 3; ++i) {
+            toV[i] = makeEdge(h[(i + 1) % 3]->origin);
+            fromV[i] = makeEdge(v);
+            parts[i] = makeFace();
+        }
+        for (int i = 0; i < 3; ++i) {
+            linkCycle(parts[i], h[i], toV[i], fromV[i]);
+            makeTwins(toV[i], fromV[(i + 1) % 3]);
+        }
+        v->edge = fromV[0];
+        topology_.deleteFace(f);
+        for (int i = 0; i < 3; ++i) {
+            addFace(parts[i]);
+            stack_.push_back(h[i]);
+        }
+    }
+
+    // Splits edge e (and its twin) at v; each face is cut towards its apex.
+    void splitEdge(QxMeshEdge* e, QxMeshVertex* v) {
+        QxMeshEdge* t = e->twin;
+        QxMeshFace* f = e->face;
+        QxMeshFace* g = t != nullptr ? t->face : nullptr;
+        removeFace(f);
+        if (g != nullptr) {
+            removeFace(g);
+        }
+        QxMeshEdge* en = e->next;
+        QxMeshEdge* ep = e->prev;
+        QxMeshVertex* c = ep->origin;
+        QxMeshEdge* e2 = makeEdge(v);
+        e2->mark = e->mark;
+        QxMeshEdge* vc = makeEdge(v);
+        QxMeshEdge* cv = makeEdge(c);
+        QxMeshFace* f2 = makeFace();
+        linkCycle(f, e, vc, ep);
+        linkCycle(f2, e2, en, cv);
+        makeTwins(vc, cv);
+        v->edge = e2;
+        stack_.push_back(ep);
+        stack_.push_back(en);
+        QxMeshFace* g2 = nullptr;
+        if (t != nullptr) {
+            QxMeshEdge* tn = t->next;
+            QxMeshEdge* tp = t->prev;
+            QxMeshVertex* d = tp->origin;
+            QxMeshEdge* t2 = makeEdge(v);
+            t2->mark = t->mark;
+            QxMeshEdge* vd = makeEdge(v);
+            QxMeshEdge* dv = makeEdge(d);
+            g2 = makeFace();
+            linkCycle(g, t, vd, tp);
+            linkCycle(g2, t2, tn, dv);
+            makeTwins(vd, dv);
+            makeTwins(e, t2);
+            makeTwins(e2, t);
+            stack_.push_back(tp);
+            stack_.push_back(tn);
+        } else {
+            e->twin = nullptr;
+            e2->twin = nullptr;
+        }
+        addFace(f);
+        addFace(f2);
+        if (g != nullptr) {
+            addFace(g);
+            addFace(g2);
+        }
+    }
+
+    // Whether the diagonals a-b and p-q of the quadrilateral cross inside both.
+    static bool isConvexQuad(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& p,
+                             const Qx2DVector& q) {
+        double s = 0.0;
+        double u = 0.0;
+        if (!intersectSegments2D(a, b, p, q, s, u)) {
+            return false;
+        }
+        return s > 5e-06 && s < 0.999995 && u > 5e-06 && u < 0.999995;
+    }
+
+    static bool shouldFlip(QxMeshEdge* e, QxMeshEdge* t) {
+        const auto* a = planarVertex(e->origin);
+        const auto* b = planarVertex(e->next->origin);
+        const auto* p = planarVertex(e->prev->origin);
+        const auto* q = planarVertex(t->prev->origin);
+        const int negatives =
+            int(a->index < 0) + int(b->index < 0) + int(p->index < 0) + int(q->index < 0);
+        if (negatives == 0) {
+            const double xs[3] = {a->position.x, b->position.x, p->position.x};
+            const double ys[3] = {a->position.y, b->position.y, p->position.y};
+            double cx = 0.0;
+            double cy = 0.0;
+            if (!circumcenter2D(xs, ys, cx, cy)) {
+                return false;
+            }
+            const double r2 = (a->position.x - cx) * (a->position.x - cx) +
+                              (a->position.y - cy) * (a->position.y - cy);
+            const double d2 = (q->position.x - cx) * (q->position.x - cx) +
+                              (q->position.y - cy) * (q->position.y - cy);
+            return d2 < r2;
+        }
+        bool flip = false;
+        if (negatives == 1) {
+            flip = a->index < 0 || b->index < 0;
+        } else if (negatives == 2) {
+            if (a->index < 0 && b->index < 0) {
+                flip = false;
+            } else if (a->index >= 0) {
+                flip = q->index > b->index;
+            } else {
+                flip = q->index > a->index;
+            }
+        }
+        return flip && isConvexQuad(a->position, b->position, p->position, q->position);
+    }
+
+    // Replaces the diagonal e/t of the two faces by the other diagonal.
+    void flip(QxMeshEdge* e, QxMeshEdge* t) {
+        QxMeshFace* f1 = e->face;
+        QxMeshFace* f2 = t->face;
+        removeFace(f1);
+        removeFace(f2);
+        QxMeshEdge* en = e->next;
+        QxMeshEdge* ep = e->prev;
+        QxMeshEdge* tn = t->next;
+        QxMeshEdge* tp = t->prev;
+        QxMeshVertex* a = e->origin;
+        QxMeshVertex* b = t->origin;
+        QxMeshVertex* p = ep->origin;
+        QxMeshVertex* q = tp->origin;
+        if (a->edge == e) {
+            a->edge = tn;
+        }
+        if (b->edge == t) {
+            b->edge = en;
+        }
+        e->origin = q;
+        t->origin = p;
+        linkCycle(f1, e, ep, tn);
+        linkCycle(f2, t, tp, en);
+        addFace(f1);
+        addFace(f2);
+        stack_.push_back(tn);
+        stack_.push_back(tp);
+    }
+
+    void legalize() {
+        while (!stack_.empty()) {
+            QxMeshEdge* e = stack_.back();
+            stack_.pop_back();
+            QxMeshEdge* t = e->twin;
+            if (t != nullptr && shouldFlip(e, t)) {
+                flip(e, t);
+            }
+        }
+    }
+
+    QxMeshTopology2D& topology_;
+    QxQuadTree<QxMeshFace*> faces_;
+    std::vector<QxMeshFace*> candidates_;
+    std::vector<QxMeshEdge*> stack_;
+};
+
+} // namespace
+
+void seedTriangulationRandom(std::uint32_t seed) {
+    triangulationEngine().seed(seed);
+}
+
+int drawTriangulationRandom() {
+    std::uniform_int_distribution<int> draw(0, 32767);
+    return draw(triangulationEngine());
+}
+
+bool triangulatePointSet(QxMeshTopology2D& topology, const std::vector<Qx2DVector>& points) {
+    if (!std::all_of(points.begin(), points.end(), isFinitePoint)) {
+        return false;
+    }
+    // A small random rotation keeps axis-parallel rows of points out of the
+    // lifting's degenerate cases.
+    const int r = drawTriangulationRandom();
+    const double theta = r * 0.2 / 32767 * 3.14159265358979 + 0.1;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    std::vector<Qx2DVector> rotated;
+    rotated.reserve(points.size());
+    for (const Qx2DVector& p : points) {
+        rotated.emplace_back(p.x * c - p.y * s, p.x * s + p.y * c);
+    }
+    std::vector<std::array<std::int32_t, 3>> triangles;
+    if (!delaunayTriangles(rotated, triangles)) {
+        return false;
+    }
+    // Collinear points reach the hull step as a rounded, nearly coplanar set
+    // after the rotation and give only flat triangles: that is no
+    // triangulation either.
+    const bool allFlat =
+        std::all_of(triangles.begin(), triangles.end(), [&](const std::array<std::int32_t, 3>& t) {
+            return isFlat(points[t[0]], points[t[1]], points[t[2]]);
+        });
+    if (allFlat) {
+        return false;
+    }
+
+    const std::size_t n = points.size();
+    std::vector<char> used(n, 0);
+    for (const auto& t : triangles) {
+        used[t[0]] = used[t[1]] = used[t[2]] = 1;
+    }
+    std::vector<QxMeshVertex*> vertexOf(n, nullptr);
+    std::vector<Qx2DVector> leftover;
+    std::vector<std::int32_t> leftoverIndices;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!used[i]) {
+            leftover.push_back(points[i]);
+            leftoverIndices.push_back(static_cast<std::int32_t>(i));
+            continue;
+        }
+        auto* v = planarVertex(topology.newVertex());
+        v->position = points[i];
+        v->index = static_cast<std::int32_t>(i);
+        topology.appendVertex(v);
+        vertexOf[i] = v;
+    }
+
+    // Three edges per triangle; outgoing edges are grouped per point for the
+    // twin search below.
+    std::vector<QxMeshEdge*> edges;
+    edges.reserve(triangles.size() * 3);
+    for (const auto& t : triangles) {
+        std::array<QxMeshEdge*, 3> h{};
+        for (int k = 0; k < 3; ++k) {
+            h[k] = topology.newEdge();
+            h[k]->origin = vertexOf[t[k]];
+            h[k]->origin->edge = h[k];
+            topology.appendEdge(h[k]);
+            edges.push_back(h[k]);
+        }
+        for (int k = 0; k < 3; ++k) {
+            h[k]->next = h[(k + 1) % 3];
+            h[k]->prev = h[(k + 2) % 3];
+        }
+    }
+    std::vector<std::size_t> start(n + 1, 0);
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        ++start[triangles[k / 3][k % 3] + 1];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        start[i + 1] += start[i];
+    }
+    std::vector<QxMeshEdge*> outgoing(edges.size());
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+            outgoing[fill[triangles[k / 3][k % 3]]++] = edges[k];
+        }
+    }
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        QxMeshEdge* h = edges[k];
+        if (h->twin != nullptr) {
+            continue;
+        }
+        const int o = triangles[k / 3][k % 3];
+        QxMeshVertex* d = h->next->origin;
+        for (std::size_t j = start[o]; j < start[o + 1]; ++j) {
+            QxMeshEdge* back = outgoing[j]->prev;
+            if (back->origin == d && back->twin == nullptr) {
+                h->twin = back;
+                back->twin = h;
+                break;
+            }
+        }
+    }
+    std::vector<QxMeshFace*> created;
+    created.reserve(triangles.size());
+    for (QxMeshEdge* h : edges) {
+        if (h->face == nullptr) {
+            QxMeshFace* f = topology.newFace();
+            f->edge = h;
+            h->face = h->next->face = h->prev->face = f;
+            topology.appendFace(f);
+            created.push_back(f);
+        }
+    }
+
+    // Hull trimming: slivers along the hull are marked from the outside in. An
+    // edge whose twin lies in a marked face counts as a hull edge, so a face
+    // with two hull edges is never trimmed and every vertex keeps a face.
+    auto faceMark = [](QxMeshFace* f) -> std::int32_t& { return planarFace(f)->mark; };
+    auto hasLiveTwin = [&](const QxMeshEdge* e) {
+        return e->twin != nullptr && faceMark(e->twin->face) == 0;
+    };
+    std::vector<QxMeshEdge*> work;
+    for (QxMeshEdge* h : edges) {
+        if (h->twin == nullptr) {
+            work.push_back(h);
+        }
+    }
+    bool anyTrimmed = false;
+    while (!work.empty()) {
+        QxMeshEdge* h = work.back();
+        work.pop_back();
+        if (faceMark(h->face) != 0 || !hasLiveTwin(h->next) || !hasLiveTwin(h->prev)) {
+            continue;
+        }
+        const Qx2DVector& a = vertexPosition(h->origin);
+        const Qx2DVector& b = vertexPosition(h->next->origin);
+        const Qx2DVector& cc = vertexPosition(h->prev->origin);
+        const double area = 0.5 * cross(b - a, cc - b);
+        const double dx = a.x - cc.x;
+        const double dy = a.y - cc.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (area / length / length < 1e-7) {
+            faceMark(h->face) = 1;
+            anyTrimmed = true;
+            work.push_back(h->next->twin);
+            work.push_back(h->prev->twin);
+        }
+    }
+    if (anyTrimmed) {
+        std::vector<QxMeshEdge*> ring;
+        for (QxMeshVertex* v : vertexOf) {
+            if (v == nullptr || faceMark(v->edge->face) == 0) {
+                continue;
+            }
+            collectVertexRing(ring, v);
+            QxMeshEdge* kept = nullptr;
+            for (QxMeshEdge* h : ring) {
+                if (h->origin == v && faceMark(h->face) == 0) {
+                    kept = h;
+                    break;
+                }
+            }
+            v->edge = kept;
+        }
+        for (QxMeshFace* f : created) {
+            if (faceMark(f) != 0) {
+                topology.deleteFaceWithEdges(f);
+            }
+        }
+    }
+
+    if (!leftover.empty()) {
+        insertPointsIntoTriangulation(topology, leftover, leftoverIndices);
+    }
+    return true;
+}
+
+bool insertPointsIntoTriangulation(QxMeshTopology2D& topology,
+                                   const std::vector<Qx2DVector>& points,
+                                   const std::vector<std::int32_t>& indices) {
+    if (points.empty() || topology.vertexCount < 3 || points.size() != indices.size()) {
+        return false;
+    }
+    for (const QxMeshFace* f = topology.firstFace; f != nullptr; f = f->next) {
+        if (!isTriangle(f)) {
+            return false;
+        }
+    }
+    double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
+    double minX = emptyBoxValue, minY = emptyBoxValue;
+    auto grow = [&](const Qx2DVector& p) {
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+    };
+    for (const Qx2DVector& p : points) {
+        if (!isFinitePoint(p)) {
+            return false;
+        }
+        grow(p);
+    }
+    for (const QxMeshVertex* v = topology.firstVertex; v != nullptr; v = v->next) {
+        if (!isFinitePoint(vertexPosition(v))) {
+            return false;
+        }
+        grow(vertexPosition(v));
+    }
+    // The working frame maps the box onto 0 ... 100 per axis; a box without
+    // extent on an axis has no such frame.
+    const double sx = 100.0 / (maxX - minX);
+    const double sy = 100.0 / (maxY - minY);
+    if (!(maxX > minX) || !(maxY > minY) || !std::isfinite(sx) || !std::isfinite(sy)) {
+        return false;
+    }
+
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::shuffle(order.begin(), order.end(), triangulationEngine());
+
+    // Work on normalised coordinates; the exact input coordinates are put back
+    // at the end.
+    std::vector<std::pair<QxMeshVertex*, Qx2DVector>> saved;
+    saved.reserve(static_cast<std::size_t>(topology.vertexCount) + points.size());
+    for (QxMeshVertex* v = topology.firstVertex; v != nullptr; v = v->next) {
+        Qx2DVector& p = vertexPosition(v);
+        saved.emplace_back(v, p);
+        p = Qx2DVector((p.x - minX) * sx, (p.y - minY) * sy);
+    }
+
+    PointInserter inserter(topology);
+    inserter.indexFaces();
+    for (std::size_t i : order) {
+        const Qx2DVector& p = points[i];
+        const Qx2DVector local((p.x - minX) * sx, (p.y - minY) * sy);
+        if (inserter.insert(local, indices[i])) {
+            saved.emplace_back(topology.lastVertex, p);
+        }
+    }
+    for (auto& [v, p] : saved) {
+        vertexPosition(v) = p;
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Constrained triangulation of a planar straight-line graph: points and
+// segments between them (outer boundaries, holes, trim loops). Every segment
+// becomes an edge whose two half-edges carry the segment's identifier as mark
+// (other half-edges carry -1). On request the triangles outside the loops are
+// removed by an even-odd rule, and a far frame makes the outer boundary of the
+// result independent of the points' convex hull.
+
+#include "geometry/QxMeshTopology2D.h"
+#include "geometry/QxVectors.h"
+
+#include <cstdint>
+#include <vector>
+
+// Fills the empty `topology` with the triangulation of `points` in which the
+// segment segmentStarts[i] -> segmentEnds[i] (indices into points) is an edge
+// marked segmentIds[i]. Vertex indices are the points' positions (frame
+// corners follow the last point; after the frame is removed they hold 0 or 1
+// and mean nothing).
+// False, creating nothing, when the three segment arrays differ in length, a
+// segment index lies outside the points or a coordinate is not finite; false
+// with an empty topology when the Delaunay step fails. Segments that cross or
+// run through a point give the plain Delaunay triangulation (all marks -1)
+// and true; a segment whose recovery fails ends the recovery and the outside
+// removal, and the result is still true.
+bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D& topology,
+                         const std::vector<std::int32_t>& segmentStarts,
+                         const std::vector<std::int32_t>& segmentEnds,
+                         const std::vector<std::int32_t>& segmentIds, bool removeOutside,
+                         bool addFrame);
+
+// Numbers the vertices 0, 1, 2 ... in list order (writing their index) and
+// appends their positions to outPoints; then appends, per triangular face in
+// list order, the corners of its first edge and the next two, and the marks of
+// those three edges (mark k belongs to the edge from corner k to corner k + 1).
+// Faces with more corners are skipped. Always true.
+bool collectMarkedTriangles(std::vector<Qx2DVector>& outPoints, QxMeshTopology2D& topology,
+                            std::vector<std::int32_t>& corner0, std::vector<std::int32_t>& corner1,
+                            std::vector<std::int32_t>& corner2, std::vector<std::int32_t>& mark0,
+                            std::vector<std::int32_t>& mark1, std::vector<std::int32_t>& mark2);
+
+// Appends, per face in list order, the stored vertex indices of the origins of
+// its first edge and the next two. Always true.
+bool collectTriangles(const QxMeshTopology2D& topology, std::vector<std::int32_t>& corner0,
+                      std::vector<std::int32_t>& corner1, std::vector<std::int32_t>& corner2);

@@ -1,0 +1,474 @@
+#include "geometry/QxPointSetTriangulation.h"
+#include "geometry/QxPolygonTriangulation.h"
+
+#include "planar_mesh_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace planar_mesh;
+
+constexpr double pi = 3.14159265358979;
+
+// Points and the segments of closed loops through them.
+struct Input {
+    std::vector<Qx2DVector> points;
+    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> ends;
+    std::vector<std::int32_t> ids;
+
+    // Appends a closed loop; segment k gets the id firstId + k.
+    void addLoop(const std::vector<Qx2DVector>& loop, std::int32_t firstId) {
+        const auto base = static_cast<std::int32_t>(points.size());
+        const auto n = static_cast<std::int32_t>(loop.size());
+        points.insert(points.end(), loop.begin(), loop.end());
+        for (std::int32_t k = 0; k < n; ++k) {
+            starts.push_back(base + k);
+            ends.push_back(base + (k + 1) % n);
+            ids.push_back(firstId + k);
+        }
+    }
+
+    bool run(QxMeshTopology2D& t, bool removeOutside, bool addFrame) const {
+        return triangulatePolygons(points, t, starts, ends, ids, removeOutside, addFrame);
+    }
+};
+
+std::vector<Qx2DVector> square(double x0, double y0, double side) {
+    return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+}
+
+std::vector<Qx2DVector> reversed(std::vector<Qx2DVector> loop) {
+    std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+double loopArea(const std::vector<Qx2DVector>& p) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        sum += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+    }
+    return 0.5 * sum;
+}
+
+bool isInsideLoop(const std::vector<Qx2DVector>& p, const Qx2DVector& q) {
+    bool inside = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        if ((p[i].y > q.y) != (p[j].y > q.y) &&
+            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+Qx2DVector centroid(const QxMeshFace* f) {
+    const QxMeshEdge* h = f->edge;
+    return (from(h) + from(h->next) + from(h->prev)) * (1.0 / 3.0);
+}
+
+// Every segment is an edge whose half-edges carry its id; every other
+// half-edge carries -1.
+::testing::AssertionResult segmentsAreMarkedEdges(const QxMeshTopology2D& t, const Input& in) {
+    std::size_t marked = 0;
+    for (std::size_t i = 0; i < in.starts.size(); ++i) {
+        const Qx2DVector& s = in.points[in.starts[i]];
+        const Qx2DVector& e = in.points[in.ends[i]];
+        const QxMeshEdge* forward = findEdge(t, s, e);
+        const QxMeshEdge* backward = findEdge(t, e, s);
+        if (forward == nullptr && backward == nullptr) {
+            return ::testing::AssertionFailure() << "segment " << i << " is no edge";
+        }
+        for (const QxMeshEdge* h : {forward, backward}) {
+            if (h != nullptr) {
+                ++marked;
+                if (h->mark != in.ids[i]) {
+                    return ::testing::AssertionFailure()
+                           << "segment " << i << " marked " << h->mark;
+                }
+            }
+        }
+    }
+    std::size_t withId = 0;
+    for (const QxMeshEdge* e : edges(t)) {
+        if (e->mark != -1) {
+            ++withId;
+        }
+    }
+    if (withId != marked) {
+        return ::testing::AssertionFailure()
+               << withId << " marked edges, " << marked << " on segments";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult allFacesAreCounterClockwiseTriangles(const QxMeshTopology2D& t) {
+    for (const QxMeshFace* f : faces(t)) {
+        if (!isTriangleFace(f) || !(faceArea(f) > 0.0)) {
+            return ::testing::AssertionFailure() << "face of area " << faceArea(f);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TriangulatePolygons, SquareWithSquareHole) {
+    struct Case {
+        std::string name;
+        bool holeReversed;
+        bool removeOutside;
+        bool addFrame;
+        int triangles;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"hole against the outer loop", true, true, false, 8, 12.0},
+        {"hole along the outer loop", false, true, false, 8, 12.0},
+        {"with frame", true, true, true, 8, 12.0},
+        {"outside kept", true, false, false, 10, 16.0},
+    };
+    for (const Case& c : cases) {
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(c.name + " seed " + std::to_string(seed));
+            seedTriangulationRandom(seed);
+            Input in;
+            in.addLoop(square(0, 0, 4), 100);
+            in.addLoop(c.holeReversed ? reversed(square(1, 1, 2)) : square(1, 1, 2), 200);
+            QxMeshTopology2D t;
+            ASSERT_TRUE(in.run(t, c.removeOutside, c.addFrame));
+            EXPECT_TRUE(isConsistent(t));
+            EXPECT_EQ(t.faceCount, c.triangles);
+            EXPECT_EQ(t.vertexCount, 8);
+            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
+            EXPECT_NEAR(totalArea(t), c.area, 1e-12);
+        }
+    }
+}
+
+TEST(TriangulatePolygons, SingleTriangleNeedsTheFrame) {
+    Input in;
+    const std::vector<Qx2DVector> tri = {{1, 1}, {3, 1.5}, {2, 4}};
+    in.addLoop(tri, 5);
+    {
+        QxMeshTopology2D t;
+        EXPECT_FALSE(in.run(t, true, false));
+        EXPECT_EQ(t.vertexCount, 0);
+        EXPECT_EQ(t.edgeCount, 0);
+        EXPECT_EQ(t.faceCount, 0);
+    }
+    QxMeshTopology2D t;
+    ASSERT_TRUE(in.run(t, true, true));
+    EXPECT_TRUE(isConsistent(t));
+    ASSERT_EQ(t.faceCount, 1);
+    EXPECT_EQ(t.vertexCount, 3);
+    EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
+
+    // Without renumbering the stored indices only tell frame corners (1) from
+    // other vertices (0).
+    std::vector<std::int32_t> i0, i1, i2;
+    ASSERT_TRUE(collectTriangles(t, i0, i1, i2));
+    EXPECT_EQ(i0, std::vector<std::int32_t>{0});
+    EXPECT_EQ(i1, std::vector<std::int32_t>{0});
+    EXPECT_EQ(i2, std::vector<std::int32_t>{0});
+
+    // The corners come back as indices into the collected points.
+    std::vector<Qx2DVector> points;
+    std::vector<std::int32_t> c0, c1, c2, m0, m1, m2;
+    ASSERT_TRUE(collectMarkedTriangles(points, t, c0, c1, c2, m0, m1, m2));
+    ASSERT_EQ(points.size(), 3u);
+    ASSERT_EQ(c0.size(), 1u);
+    std::vector<std::int32_t> corners = {c0[0], c1[0], c2[0]};
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<std::int32_t>{0, 1, 2}));
+    const std::vector<std::int32_t> cs = {c0[0], c1[0], c2[0]};
+    const std::vector<std::int32_t> ms = {m0[0], m1[0], m2[0]};
+    for (int k = 0; k < 3; ++k) {
+        // Mark k belongs to the side from corner k to corner k + 1.
+        const Qx2DVector& a = points[cs[k]];
+        const Qx2DVector& b = points[cs[(k + 1) % 3]];
+        int found = -1;
+        for (int s = 0; s < 3; ++s) {
+            const Qx2DVector& p = tri[s];
+            const Qx2DVector& q = tri[(s + 1) % 3];
+            if ((std::fabs(a.x - p.x) < 1e-12 && std::fabs(a.y - p.y) < 1e-12 &&
+                 std::fabs(b.x - q.x) < 1e-12 && std::fabs(b.y - q.y) < 1e-12) ||
+                (std::fabs(a.x - q.x) < 1e-12 && std::fabs(a.y - q.y) < 1e-12 &&
+                 std::fabs(b.x - p.x) < 1e-12 && std::fabs(b.y - p.y) < 1e-12)) {
+                found = 5 + s;
+            }
+        }
+        EXPECT_EQ(ms[k], found) << "side " << k;
+    }
+}
+
+TEST(TriangulatePolygons, RefusesBadArraysAndCreatesNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Input good;
+    good.addLoop(square(0, 0, 2), 0);
+    good.points.push_back({1, 1});
+    struct Case {
+        std::string name;
+        Input input;
+    };
+    std::vector<Case> cases;
+    auto variant = [&](const std::string& name, auto change) {
+        Case c{name, good};
+        change(c.input);
+        cases.push_back(c);
+    };
+    variant("fewer ends", [](Input& in) { in.ends.pop_back(); });
+    variant("fewer ids", [](Input& in) { in.ids.pop_back(); });
+    variant("more starts", [](Input& in) { in.starts.push_back(0); });
+    variant("negative index", [](Input& in) { in.starts[2] = -1; });
+    variant("index equal to the point count", [](Input& in) { in.ends[1] = 5; });
+    variant("large index", [](Input& in) { in.ends[3] = 1 << 30; });
+    variant("NaN point", [&](Input& in) { in.points[4] = {nan, 1}; });
+    variant("infinite point", [&](Input& in) { in.points[1] = {2, inf}; });
+    for (const Case& c : cases) {
+        for (bool frame : {false, true}) {
+            SCOPED_TRACE(c.name + (frame ? " with frame" : ""));
+            QxMeshTopology2D t;
+            EXPECT_FALSE(c.input.run(t, true, frame));
+            EXPECT_EQ(t.vertexCount, 0);
+            EXPECT_EQ(t.edgeCount, 0);
+            EXPECT_EQ(t.faceCount, 0);
+        }
+    }
+    QxMeshTopology2D t;
+    EXPECT_TRUE(good.run(t, true, false));
+}
+
+TEST(TriangulatePolygons, InvalidSegmentsGiveThePlainDelaunayTriangulation) {
+    struct Case {
+        std::string name;
+        Input input;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"two crossing segments", {}};
+        c.input.points = {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {1, 3}};
+        c.input.starts = {0, 2};
+        c.input.ends = {1, 3};
+        c.input.ids = {10, 11};
+        cases.push_back(c);
+    }
+    {
+        Case c{"a point inside a segment", {}};
+        c.input.points = {{0, 0}, {4, 0}, {2, 0}, {2, 3}, {2, -3}};
+        c.input.starts = {0};
+        c.input.ends = {1};
+        c.input.ids = {10};
+        cases.push_back(c);
+    }
+    {
+        Case c{"crossing loops", {}};
+        c.input.addLoop(square(0, 0, 2), 10);
+        c.input.addLoop(square(1, 1, 2), 20);
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        for (bool frame : {false, true}) {
+            SCOPED_TRACE(c.name + (frame ? " with frame" : ""));
+            seedTriangulationRandom(6);
+            QxMeshTopology2D t;
+            ASSERT_TRUE(c.input.run(t, true, frame));
+            EXPECT_TRUE(isConsistent(t));
+            // No frame, no removal: every point is a vertex.
+            EXPECT_EQ(t.vertexCount, static_cast<int>(c.input.points.size()));
+            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(isDelaunay(t, 1e-9));
+            for (const QxMeshEdge* e : edges(t)) {
+                EXPECT_EQ(e->mark, -1);
+            }
+            // Points come back at their own positions.
+            for (const QxMeshVertex* v : vertices(t)) {
+                const Qx2DVector& p = c.input.points[planarVertex(v)->index];
+                EXPECT_NEAR(pos(v).x, p.x, 1e-12);
+                EXPECT_NEAR(pos(v).y, p.y, 1e-12);
+            }
+        }
+    }
+}
+
+TEST(TriangulatePolygons, SegmentEndNearAPointOfAnotherLoopUsesThatVertex) {
+    // The polyline's first point lies 0.00004 from the loop's corner (1, 1) on
+    // both axes; the point index finds the corner's vertex first, so the
+    // polyline's first segment starts there.
+    Input in;
+    in.addLoop(square(-1, -1, 6), 0);
+    in.addLoop({{1, 1}, {1.3, 0.2}, {2, 0.5}}, 10);
+    const auto first = static_cast<std::int32_t>(in.points.size());
+    in.points.insert(in.points.end(), {{1.00004, 1.00004}, {0.2, 0.8}, {0.5, 1.8}});
+    in.starts.insert(in.starts.end(), {first, first + 1});
+    in.ends.insert(in.ends.end(), {first + 1, first + 2});
+    in.ids.insert(in.ids.end(), {20, 21});
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        seedTriangulationRandom(seed);
+        QxMeshTopology2D t;
+        ASSERT_TRUE(in.run(t, false, false));
+        EXPECT_TRUE(isConsistent(t));
+        EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+        EXPECT_EQ(t.vertexCount, static_cast<int>(in.points.size()));
+        const QxMeshEdge* e = findEdge(t, {1, 1}, {0.2, 0.8});
+        if (e == nullptr) {
+            e = findEdge(t, {0.2, 0.8}, {1, 1});
+        }
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->mark, 20);
+        if (e->twin != nullptr) {
+            EXPECT_EQ(e->twin->mark, 20);
+        }
+        for (const QxMeshEdge* h : edges(t)) {
+            if (pos(h->origin).x == 1.00004 || to(h).x == 1.00004) {
+                EXPECT_EQ(h->mark, -1) << "an edge of the polyline's own first point";
+            }
+        }
+    }
+}
+
+TEST(TriangulatePolygons, TriangleNearACornerOfTheLoopsBoxStaysUnclassified) {
+    // Three points outside the loop, within 1 % of the box corner (10, 10) on
+    // both axes and with sides shorter than the flood's minimum length.
+    Input in;
+    in.addLoop({{0, 0}, {10, 0}, {0, 10}}, 1);
+    in.points.insert(in.points.end(), {{9.92, 9.98}, {9.98, 9.92}, {9.97, 9.97}});
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        seedTriangulationRandom(seed);
+        QxMeshTopology2D t;
+        ASSERT_TRUE(in.run(t, true, false));
+        EXPECT_TRUE(isConsistent(t));
+        EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
+        int outside = 0;
+        for (const QxMeshFace* f : faces(t)) {
+            const Qx2DVector c = centroid(f);
+            if (c.x + c.y > 10.0) {
+                ++outside;
+                EXPECT_GT(c.x, 9.9);
+                EXPECT_GT(c.y, 9.9);
+            }
+        }
+        EXPECT_EQ(outside, 1);
+        EXPECT_NEAR(totalArea(t), 50.0 + 0.0012, 1e-9);
+    }
+}
+
+// A square holding a grid of small holes (octagons, alternating in
+// direction) with points scattered between them.
+Input squareWithHoles(int rows, std::uint32_t seed) {
+    Input in;
+    const double side = rows;
+    in.addLoop(square(0, 0, side), 0);
+    std::int32_t id = 4;
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            std::vector<Qx2DVector> hole;
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * pi / 4.0 + 0.1 * i;
+                hole.emplace_back(i + 0.5 + 0.25 * std::cos(a), j + 0.5 + 0.25 * std::sin(a));
+            }
+            in.addLoop((i + j) % 2 == 0 ? hole : reversed(hole), id);
+            id += 8;
+        }
+    }
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            // Corners of the cells, off the holes.
+            in.points.emplace_back(i + 0.1 + 0.05 * unit(gen), j + 0.1 + 0.05 * unit(gen));
+        }
+    }
+    return in;
+}
+
+TEST(TriangulatePolygons, ManyHolesLeaveTheAreaBetweenThem) {
+    for (bool frame : {false, true}) {
+        for (std::uint32_t seed : {21u, 22u}) {
+            SCOPED_TRACE(std::string(frame ? "frame " : "") + "seed " + std::to_string(seed));
+            seedTriangulationRandom(seed);
+            const int rows = 8;
+            const Input in = squareWithHoles(rows, seed);
+            QxMeshTopology2D t;
+            ASSERT_TRUE(in.run(t, true, frame));
+            EXPECT_TRUE(isConsistent(t));
+            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
+            const double hole = std::fabs(
+                loopArea(std::vector<Qx2DVector>(in.points.begin() + 4, in.points.begin() + 12)));
+            EXPECT_NEAR(totalArea(t), rows * rows * (1.0 - hole), 1e-9);
+            for (const QxMeshFace* f : faces(t)) {
+                const Qx2DVector c = centroid(f);
+                const double dx = c.x - (std::floor(c.x) + 0.5);
+                const double dy = c.y - (std::floor(c.y) + 0.5);
+                EXPECT_GT(std::hypot(dx, dy), 0.2) << "face in a hole";
+            }
+            if (!frame) {
+                // Without frame the stored indices are the caller's point indices.
+                std::vector<std::int32_t> c0, c1, c2;
+                ASSERT_TRUE(collectTriangles(t, c0, c1, c2));
+                ASSERT_EQ(c0.size(), static_cast<std::size_t>(t.faceCount));
+                const QxMeshFace* f = t.firstFace;
+                for (std::size_t k = 0; k < c0.size(); ++k, f = f->next) {
+                    EXPECT_NEAR(in.points[c0[k]].x, from(f->edge).x, 1e-12);
+                    EXPECT_NEAR(in.points[c1[k]].y, from(f->edge->next).y, 1e-12);
+                    EXPECT_NEAR(in.points[c2[k]].x, from(f->edge->prev).x, 1e-12);
+                }
+            }
+        }
+    }
+}
+
+// A star-shaped loop whose long sides cross many Delaunay edges of the
+// scattered points: the recovery has to merge and re-triangulate.
+TEST(TriangulatePolygons, LongSegmentsAreRecoveredThroughScatteredPoints) {
+    for (std::uint32_t seed : {31u, 32u, 33u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 gen(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<Qx2DVector> star;
+        for (int k = 0; k < 14; ++k) {
+            const double r = k % 2 == 0 ? 10.0 : 3.0 + 2.0 * unit(gen);
+            star.emplace_back(r * std::cos(k * pi / 7.0), r * std::sin(k * pi / 7.0));
+        }
+        Input in;
+        in.addLoop(star, 50);
+        while (in.points.size() < 400) {
+            const Qx2DVector p(-11.0 + 22.0 * unit(gen), -11.0 + 22.0 * unit(gen));
+            bool clear = true;
+            for (std::size_t k = 0; k < star.size() && clear; ++k) {
+                const Qx2DVector& a = star[k];
+                const Qx2DVector& b = star[(k + 1) % star.size()];
+                const Qx2DVector d = b - a;
+                const double t = std::clamp(
+                    ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+                clear = std::hypot(p.x - a.x - t * d.x, p.y - a.y - t * d.y) > 1e-3;
+            }
+            if (clear) {
+                in.points.push_back(p);
+            }
+        }
+        seedTriangulationRandom(seed);
+        QxMeshTopology2D t;
+        ASSERT_TRUE(in.run(t, true, true));
+        EXPECT_TRUE(isConsistent(t));
+        EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+        EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
+        EXPECT_NEAR(totalArea(t), loopArea(star), 1e-9);
+        for (const QxMeshFace* f : faces(t)) {
+            EXPECT_TRUE(isInsideLoop(star, centroid(f)));
+        }
+    }
+}
+
+} // namespace
