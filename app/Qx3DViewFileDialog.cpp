@@ -1,0 +1,129 @@
+#include "app/Qx3DViewFileDialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QPushButton>
+
+QStringList convertFileDialogFilter(const QString& filter) {
+    QStringList nameFilters;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        const QString patternText = parts[i + 1].trimmed();
+        if (name.isEmpty() && patternText.isEmpty()) {
+            break; // the closing "||"
+        }
+        QStringList patterns;
+        for (const QString& piece : patternText.split(u';', Qt::SkipEmptyParts)) {
+            const QString pattern = piece.trimmed();
+            if (!pattern.isEmpty()) {
+                patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+            }
+        }
+        if (patterns.isEmpty()) {
+            patterns << QStringLiteral("*");
+        }
+        // Qt reads the patterns from the last parentheses of the name, so a
+        // list written into the name gives way to the real one.
+        const qsizetype open = name.lastIndexOf(u'(');
+        if (name.endsWith(u')') && open >= 0 && name.indexOf(u'*', open) >= 0) {
+            name = name.left(open).trimmed();
+        }
+        const QString list = patterns.join(u' ');
+        nameFilters << (name.isEmpty() ? list : name + QStringLiteral(" (") + list + u')');
+    }
+    return nameFilters;
+}
+
+Qx3DViewFileDialog::Qx3DViewFileDialog(bool open, const QString& defaultExtension,
+                                       const QString& initialPath, const QString& filter,
+                                       QDialog* settingsDialog, QWidget* parent)
+    : QFileDialog(parent) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QString suffix = defaultExtension;
+    while (suffix.startsWith(u'.')) {
+        suffix.remove(0, 1);
+    }
+    setDefaultSuffix(suffix);
+    const QStringList nameFilters = convertFileDialogFilter(filter);
+    if (!nameFilters.isEmpty()) {
+        setNameFilters(nameFilters);
+    }
+
+    if (!initialPath.isEmpty()) {
+        if (initialPath.endsWith(u'/')) {
+            initialFolder_ = initialPath;
+            setDirectory(initialPath);
+        } else {
+            selectFile(initialPath);
+        }
+    }
+
+    if (!open && settingsDialog != nullptr) {
+        settingsDialog_ = settingsDialog;
+        addSettingsButton();
+    }
+}
+
+void Qx3DViewFileDialog::addSettingsButton() {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    auto* buttonBox = findChild<QDialogButtonBox*>();
+    if (grid == nullptr || buttonBox == nullptr) {
+        return;
+    }
+    for (QAbstractButton* button : buttonBox->buttons()) {
+        if (buttonBox->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            okButton_ = qobject_cast<QPushButton*>(button);
+            break;
+        }
+    }
+    if (okButton_ == nullptr) {
+        return;
+    }
+
+    // A strip across the whole dialog under its controls; the button keeps
+    // its top and height and takes the OK button's left edge and width.
+    settingsStrip_ = new QWidget(this);
+    settingsStrip_->setObjectName(QStringLiteral("745"));
+    settingsButton_ = new QPushButton(QStringLiteral("設定..."), settingsStrip_);
+    settingsButton_->setObjectName(QStringLiteral("1861"));
+    const int buttonHeight = settingsButton_->sizeHint().height();
+    const int top = 4;
+    settingsButton_->setGeometry(0, top, settingsButton_->sizeHint().width(), buttonHeight);
+    settingsStrip_->setFixedHeight(buttonHeight + 2 * top);
+    grid->addWidget(settingsStrip_, grid->rowCount(), 0, 1, grid->columnCount());
+
+    connect(settingsButton_, &QPushButton::clicked, this, [this] {
+        if (settingsDialog_ != nullptr) {
+            settingsDialog_->exec();
+        }
+    });
+    okButton_->installEventFilter(this);
+    buttonBox->installEventFilter(this);
+    settingsStrip_->installEventFilter(this);
+}
+
+void Qx3DViewFileDialog::alignSettingsButton() {
+    if (settingsButton_ == nullptr || okButton_ == nullptr) {
+        return;
+    }
+    const int left =
+        okButton_->mapTo(this, QPoint(0, 0)).x() - settingsStrip_->mapTo(this, QPoint(0, 0)).x();
+    settingsButton_->setGeometry(left, settingsButton_->y(), okButton_->width(),
+                                 settingsButton_->height());
+}
+
+bool Qx3DViewFileDialog::eventFilter(QObject* watched, QEvent* event) {
+    const bool placesButton =
+        okButton_ != nullptr &&
+        (watched == okButton_ || watched == okButton_->parentWidget() || watched == settingsStrip_);
+    if (placesButton && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                         event->type() == QEvent::Show)) {
+        alignSettingsButton();
+    }
+    return QFileDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,455 @@
+#include "app/controls/QxInputEdit.h"
+
+#include "app/controls/QxNumberText.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+std::u16string QxInputEdit::tipText;
+std::u16string QxInputEdit::tipInteger;
+std::u16string QxInputEdit::tipReal;
+std::u16string QxInputEdit::tipMinimum;
+std::u16string QxInputEdit::tipMaximum;
+std::u16string QxInputEdit::tipRange;
+
+namespace {
+
+constexpr long long integerCap = 100000000;
+constexpr double realCap = 1e8;
+constexpr double realZero = 1e-9;
+// Added to the magnitude before "%.8g" so that values such as 0.15 that lie
+// just below their decimal form are shown as typed.
+constexpr double roundingNudge = 5e-14;
+constexpr int maximumNormalizedLength = 2048;
+
+std::u16string toU16(const QString& text) {
+    return text.toStdU16String();
+}
+
+QString toQString(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+long long capInteger(long long value) {
+    if (value > integerCap) {
+        return integerCap;
+    }
+    if (value < -integerCap) {
+        return -integerCap;
+    }
+    return value;
+}
+
+double capReal(double value) {
+    if (value > realCap) {
+        return realCap;
+    }
+    if (value < -realCap) {
+        return -realCap;
+    }
+    return value;
+}
+
+bool isDigitChar(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Keys that the dialog handles (default button, cancel, focus moves).
+bool isDialogKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+           key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+} // namespace
+
+QxInputEdit::QxInputEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { applyMinusZeroRule(); });
+}
+
+QxInputEdit::~QxInputEdit() = default;
+
+void QxInputEdit::normalizeText() {
+    if (!isNumeric()) {
+        return;
+    }
+    QString current = text();
+    if (current.size() > maximumNormalizedLength) {
+        current.truncate(maximumNormalizedLength);
+    }
+    const std::u16string value = toU16(current);
+    std::u16string result;
+    switch (valueKind) {
+    case Integer:
+    case NonNegativeInteger: {
+        long long v = parseLeadingInteger(value);
+        if (hasMinimum && v < intMinimum) {
+            v = intMinimum;
+        } else if (hasMaximum && v > intMaximum) {
+            v = intMaximum;
+        }
+        if (valueKind == NonNegativeInteger && v < 0) {
+            v = 0;
+        }
+        result = formatInteger(capInteger(v));
+        break;
+    }
+    case Real:
+    case NonNegativeReal: {
+        double v = parseLeadingReal(value);
+        if (hasMinimum && v < realMinimum) {
+            v = realMinimum;
+        } else if (hasMaximum && v > realMaximum) {
+            v = realMaximum;
+        }
+        if (valueKind == NonNegativeReal ? v < realZero : std::fabs(v) < realZero) {
+            v = 0.0;
+        } else if (std::fabs(v) > realCap) {
+            v = capReal(v);
+        } else {
+            v += v > 0 ? roundingNudge : -roundingNudge;
+        }
+        result = formatReal(v, 8);
+        if (result == u"-0") {
+            result.erase(0, 1); // "-0" → "0"
+        }
+        break;
+    }
+    case Text:
+        break;
+    }
+    setText(toQString(result));
+}
+
+QString QxInputEdit::buildToolTipText() const {
+    if (!isNumeric()) {
+        return toQString(tipText);
+    }
+    std::u16string tip = isIntegerKind() ? tipInteger : tipReal;
+    const double minimum = isIntegerKind() ? double(intMinimum) : realMinimum;
+    const double maximum = isIntegerKind() ? double(intMaximum) : realMaximum;
+    if (hasMinimum && hasMaximum) {
+        tip += formatRealPattern(tipRange, {minimum, maximum});
+    } else if (hasMinimum) {
+        tip += formatRealPattern(tipMinimum, {minimum});
+    } else if (hasMaximum) {
+        tip += formatRealPattern(tipMaximum, {maximum});
+    }
+    return toQString(tip);
+}
+
+bool QxInputEdit::acceptsCharacter(QChar c) const {
+    const QString current = text();
+    const int length = int(current.size());
+    int start = cursorPosition();
+    int end = start;
+    if (hasSelectedText()) {
+        start = selectionStart();
+        end = selectionEnd();
+    }
+    const int kept = length - (end - start);
+    const bool digit = isDigitChar(c);
+    const bool minus = c == QLatin1Char('-');
+    const bool point = c == QLatin1Char('.');
+    const bool allowsMinus = valueKind == Integer || valueKind == Real;
+    const bool allowsPoint = isRealKind();
+
+    if (!digit && !(minus && allowsMinus) && !(point && allowsPoint)) {
+        return false;
+    }
+    if (allowsMinus) {
+        if (minus && start != 0) {
+            return false;
+        }
+        // Nothing may go in front of the sign.
+        if (start == 0 && end == 0 && current.startsWith(QLatin1Char('-'))) {
+            return false;
+        }
+    }
+    if (point && current.contains(QLatin1Char('.'))) {
+        return false;
+    }
+    return kept < (isIntegerKind() ? 10 : 15);
+}
+
+void QxInputEdit::writeAndSelect(const QString& newText) {
+    setText(newText);
+    selectAll();
+}
+
+void QxInputEdit::applyPendingOperator(int digit) {
+    const QChar op = pendingOperator_;
+    pendingOperator_ = QChar();
+    if (op == QLatin1Char('/') && digit == 0) {
+        return;
+    }
+    double v = parseLeadingReal(toU16(text()));
+    v = op == QLatin1Char('*') ? v * digit : v / digit;
+    std::u16string result;
+    if (isIntegerKind()) {
+        // Round up, then clamp in double so that huge products cannot overflow.
+        double c = std::ceil(v);
+        if (hasMinimum && c < intMinimum) {
+            c = intMinimum;
+        } else if (hasMaximum && c > intMaximum) {
+            c = intMaximum;
+        }
+        if (valueKind == NonNegativeInteger && c < 0) {
+            c = 0;
+        }
+        c = capReal(c);
+        result = formatInteger(static_cast<long long>(c));
+    } else {
+        if (valueKind == NonNegativeReal && v < 0) {
+            v = 0;
+        }
+        result = formatReal(v, 9);
+    }
+    setText(toQString(result));
+    normalizeText();
+    selectAll();
+}
+
+void QxInputEdit::stepValue(int notches, Qt::KeyboardModifiers modifiers, bool fixMinusZero) {
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const std::u16string current = toU16(text());
+    std::u16string result;
+    if (isIntegerKind()) {
+        const long long step = shift && ctrl ? 100 : shift ? 10 : 1;
+        long long v = static_cast<long long>(parseLeadingInteger(current)) + notches * step;
+        if (hasMinimum && v < intMinimum) {
+            v = intMinimum;
+        } else if (hasMaximum && v > intMaximum) {
+            v = intMaximum;
+        }
+        v = capInteger(v);
+        if (valueKind == NonNegativeInteger && v < 0) {
+            v = 0;
+        }
+        result = formatInteger(v);
+    } else {
+        const double step = shift && ctrl ? 100.0 : shift ? 10.0 : ctrl ? 0.1 : 1.0;
+        double v = parseLeadingReal(current) + notches * step;
+        if (hasMinimum && v < realMinimum) {
+            v = realMinimum;
+        } else if (hasMaximum && v > realMaximum) {
+            v = realMaximum;
+        }
+        v = capReal(v);
+        if (valueKind == NonNegativeReal && v < 0) {
+            v = 0;
+        }
+        result = formatReal(v, 9);
+        if (fixMinusZero && result == u"-0") {
+            result.erase(0, 1); // "-0" → "0"
+        }
+    }
+    writeAndSelect(toQString(result));
+}
+
+void QxInputEdit::handleCharacter(QKeyEvent* event, QChar c) {
+    if (c == QLatin1Char('*') || c == QLatin1Char('/')) {
+        pendingOperator_ = c;
+        return;
+    }
+    if (!pendingOperator_.isNull()) {
+        if (isDigitChar(c)) {
+            applyPendingOperator(c.unicode() - u'0');
+        } else {
+            pendingOperator_ = QChar();
+        }
+        return;
+    }
+    if (acceptsCharacter(c)) {
+        userTyping_ = true;
+        QLineEdit::keyPressEvent(event);
+        userTyping_ = false;
+    }
+}
+
+void QxInputEdit::keyPressEvent(QKeyEvent* event) {
+    if (!isNumeric()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        stepValue(key == Qt::Key_Up ? 1 : -1, modifiers, false);
+        event->accept();
+        return;
+    }
+    // Copy, Backspace and Paste pass whatever the kind and keep the operator.
+    if (event->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        QLineEdit::keyPressEvent(event);
+        normalizeText();
+        return;
+    }
+    if (key == Qt::Key_Backspace && !(modifiers & ~Qt::ShiftModifier)) {
+        userTyping_ = true;
+        QLineEdit::keyPressEvent(event);
+        userTyping_ = false;
+        return;
+    }
+    // Every other edit command and every Ctrl+character is a control
+    // character: dropped, and it cancels a pending operator.
+    const bool altOrMeta = modifiers & (Qt::AltModifier | Qt::MetaModifier);
+    const bool editCommand =
+        event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||
+        event->matches(QKeySequence::Redo) || event->matches(QKeySequence::SelectAll);
+    const bool controlCharacter =
+        !altOrMeta && (key == Qt::Key_Backspace ||
+                       (modifiers.testFlag(Qt::ControlModifier) && key < Qt::Key_Escape));
+    if (editCommand || controlCharacter) {
+        pendingOperator_ = QChar();
+        event->accept();
+        return;
+    }
+    // Mnemonics and the dialog's keys keep their standard processing; so does
+    // cursor movement and Delete.
+    if (altOrMeta || isDialogKey(key)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (key >= Qt::Key_Escape) {
+        userTyping_ = true;
+        QLineEdit::keyPressEvent(event);
+        userTyping_ = false;
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed[0].isPrint()) {
+        handleCharacter(event, typed[0]);
+    } else {
+        pendingOperator_ = QChar();
+    }
+    event->accept();
+}
+
+void QxInputEdit::wheelEvent(QWheelEvent* event) {
+    if (!isNumeric()) {
+        QLineEdit::wheelEvent(event);
+        return;
+    }
+    // A partial notch counts 0 and only rewrites the text.
+    const int notches = event->angleDelta().y() / 120;
+    stepValue(notches, event->modifiers(), true);
+    event->accept();
+}
+
+void QxInputEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (selectAllOnClick_ && event->button() == Qt::LeftButton) {
+        selectAll();
+    }
+}
+
+void QxInputEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        selectAllOnClick_ = false;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void QxInputEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Input methods would commit text past the character rules.
+    setAttribute(Qt::WA_InputMethodEnabled, !isNumeric());
+    // A context menu takes the focus only for its own lifetime; the field
+    // keeps its state through it.
+    if (event->reason() != Qt::PopupFocusReason) {
+        pendingOperator_ = QChar();
+        selectAllOnClick_ = true;
+    }
+}
+
+void QxInputEdit::focusOutEvent(QFocusEvent* event) {
+    const bool popup = event->reason() == Qt::PopupFocusReason;
+    // Normalised first, so that editingFinished carries the canonical text.
+    if (!popup) {
+        normalizeText();
+    }
+    QLineEdit::focusOutEvent(event);
+    if (!popup) {
+        pendingOperator_ = QChar();
+        selectAllOnClick_ = false;
+    }
+}
+
+void QxInputEdit::showEvent(QShowEvent* event) {
+    QLineEdit::showEvent(event);
+    if (!toolTipCreated_) {
+        firstShowWork();
+    }
+}
+
+void QxInputEdit::firstShowWork() {
+    toolTipCreated_ = true;
+    setAttribute(Qt::WA_InputMethodEnabled, !isNumeric());
+    const QString tip = buildToolTipText();
+    if (!tip.isEmpty()) {
+        setToolTip(tip);
+    }
+    // An initial value written by the dialog is shown clamped and formatted.
+    if (isRealKind() && !text().isEmpty()) {
+        double v = parseLeadingReal(toU16(text()));
+        if (hasMinimum && v < realMinimum) {
+            v = realMinimum;
+        } else if (hasMaximum && v > realMaximum) {
+            v = realMaximum;
+        }
+        if (valueKind == NonNegativeReal ? v < realZero : std::fabs(v) < realZero) {
+            v = 0.0;
+        } else if (std::fabs(v) > realCap) {
+            v = capReal(v);
+        } else {
+            v += v > 0 ? roundingNudge : -roundingNudge;
+        }
+        setText(toQString(formatReal(v, 8)));
+    }
+    applyMinusZeroRule();
+}
+
+void QxInputEdit::applyMinusZeroRule() {
+    // Not while the user types: "-0" is on its way to "-0.5".
+    if (valueKind == Real && !userTyping_ && text() == QLatin1String("-0")) {
+        setText(QStringLiteral("0"));
+    }
+}
+
+void QxInputEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (isNumeric()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void QxInputEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (isNumeric()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}
+
+void QxInputEdit::dropEvent(QDropEvent* event) {
+    if (isNumeric()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}

@@ -1,0 +1,128 @@
+#include "app/Qx3DViewFileDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileDialogFilterTest, PairsBecomeQtNameFilters) {
+    const struct {
+        const char* filter;
+        QStringList expected;
+    } cases[] = {
+        {"設定ファイル (*.xml)|*.xml||", {"設定ファイル (*.xml)"}},
+        {"DXF (*.dxf)|*.dxf|すべてのファイル (*.*)|*.*||", {"DXF (*.dxf)", "すべてのファイル (*)"}},
+        {"画像|*.bmp;*.jpg; *.png||", {"画像 (*.bmp *.jpg *.png)"}},
+        {"JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg||", {"JPEG (*.jpg *.jpeg)"}},
+        {"VRML (バージョン 1.0)|*.wrl||", {"VRML (バージョン 1.0) (*.wrl)"}},
+        {"名前 (*.xml)|*.xml|", {"名前 (*.xml)"}},
+        {"", {}},
+        {"||", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convertFileDialogFilter(QString::fromUtf8(c.filter)), c.expected) << c.filter;
+    }
+}
+
+QPushButton* acceptButton(QFileDialog& dialog) {
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            return qobject_cast<QPushButton*>(button);
+        }
+    }
+    return nullptr;
+}
+
+TEST(FileDialogTest, SaveDialogCarriesASettingsButtonUnderOk) {
+    QDialog settings;
+    int runs = 0;
+    QObject::connect(&settings, &QDialog::finished, [&runs] { ++runs; });
+    Qx3DViewFileDialog dialog(false, QStringLiteral("dxf"), QString(),
+                              QStringLiteral("DXF (*.dxf)|*.dxf||"), &settings);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.settingsDialog(), &settings);
+
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("1861"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("設定..."));
+    QPushButton* ok = acceptButton(dialog);
+    ASSERT_NE(ok, nullptr);
+    const auto checkPlace = [&](const char* when) {
+        const QRect okRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size());
+        const QRect buttonRect(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+        EXPECT_EQ(buttonRect.left(), okRect.left()) << when;
+        EXPECT_EQ(buttonRect.width(), okRect.width()) << when;
+        EXPECT_GT(buttonRect.top(), okRect.bottom()) << when;
+        EXPECT_TRUE(button->isVisible()) << when;
+    };
+    checkPlace("shown");
+    dialog.resize(dialog.width() + 150, dialog.height() + 40);
+    QTest::qWait(50);
+    checkPlace("resized");
+
+    QWidget* modal = nullptr;
+    QTimer::singleShot(0, &settings, [&] {
+        modal = QApplication::activeModalWidget();
+        settings.reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton); // returns when the settings dialog closes
+    EXPECT_EQ(modal, &settings);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(FileDialogTest, OpenDialogAndSaveDialogWithoutSettingsHaveNoButton) {
+    QDialog settings;
+    Qx3DViewFileDialog open(true, QStringLiteral("xml"), QString(),
+                            QStringLiteral("設定ファイル (*.xml)|*.xml||"), &settings);
+    EXPECT_EQ(open.findChild<QPushButton*>(QStringLiteral("1861")), nullptr);
+    EXPECT_EQ(open.settingsDialog(), nullptr);
+    EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
+
+    Qx3DViewFileDialog save(false, QStringLiteral("xml"), QString(),
+                            QStringLiteral("設定ファイル (*.xml)|*.xml||"), nullptr);
+    EXPECT_EQ(save.findChild<QPushButton*>(QStringLiteral("1861")), nullptr);
+    EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(save.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(save.defaultSuffix(), QStringLiteral("xml"));
+    EXPECT_EQ(save.nameFilters(), QStringList{QStringLiteral("設定ファイル (*.xml)")});
+}
+
+TEST(FileDialogTest, InitialPathIsAFolderWhenItEndsWithSlashAndAFileOtherwise) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.path() + QStringLiteral("/start/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    Qx3DViewFileDialog inFolder(false, QStringLiteral("stl"), folder,
+                                QStringLiteral("STL|*.stl||"));
+    EXPECT_EQ(inFolder.initialFolder(), folder);
+    EXPECT_EQ(QDir(inFolder.directory()).canonicalPath(), QDir(folder).canonicalPath());
+
+    // A path far beyond 260 characters is used whole.
+    QString deep = root.path();
+    for (int i = 0; i < 10; ++i) {
+        deep += QStringLiteral("/folder-with-a-rather-long-name-%1").arg(i);
+    }
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString file = deep + QStringLiteral("/出力ファイル.stl");
+    ASSERT_GT(file.size(), 300);
+    Qx3DViewFileDialog onFile(false, QStringLiteral("stl"), file, QStringLiteral("STL|*.stl||"));
+    EXPECT_TRUE(onFile.initialFolder().isEmpty());
+    ASSERT_EQ(onFile.selectedFiles().size(), 1);
+    EXPECT_EQ(onFile.selectedFiles().front(), file);
+}
+
+} // namespace
