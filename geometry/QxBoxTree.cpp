@@ -1,0 +1,708 @@
+#include "geometry/QxBoxTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+constexpr double tolerance = 0.00005;
+
+bool covers(const QxFloatBox& outer, const QxFloatBox& inner) {
+    for (int i = 0; i < 3; ++i) {
+        if (outer[i] < inner[i] || outer[3 + i] > inner[3 + i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool overlaps(const QxFloatBox& a, const QxFloatBox& b) {
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] < b[3 + i] || b[i] < a[3 + i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sum over the axes of the squared distance from the coordinate to the box's
+// interval (0 inside).
+double boxDistance(const QxFloatBox& b, const double* p) {
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        double d = 0.0;
+        if (p[i] < b[3 + i]) {
+            d = b[3 + i] - p[i];
+        } else if (p[i] > b[i]) {
+            d = p[i] - b[i];
+        }
+        sum += d * d;
+    }
+    return sum;
+}
+
+// Entry and exit parameters of start + t*d in the box grown by `grow` on every
+// side. An axis along which |d| <= tolerance is parallel: the start must lie in
+// the slab widened by the tolerance, and the axis does not bound t.
+bool clipBox(const double* start, const double* d, const QxFloatBox& b, double grow, double& entry,
+             double& exit) {
+    entry = -9999999999.0;
+    exit = 9999999999.0;
+    for (int i = 0; i < 3; ++i) {
+        const double hi = b[i] + grow;
+        const double lo = b[3 + i] - grow;
+        if (std::fabs(d[i]) <= tolerance) {
+            if (start[i] < lo - tolerance || start[i] > hi + tolerance) {
+                return false;
+            }
+            continue;
+        }
+        const double t0 = (hi - start[i]) / d[i];
+        const double t1 = (lo - start[i]) / d[i];
+        entry = std::max(entry, std::min(t0, t1));
+        exit = std::min(exit, std::max(t0, t1));
+    }
+    return true;
+}
+
+// Distributes the items over the octants of `node` at its centre; items that
+// cover the node go to `stay`. True when any item went to an octant.
+bool distribute(const QxBoxTreeNode& node, const std::vector<QxBoxTreeItem*>& list,
+                std::array<std::vector<QxBoxTreeItem*>, 8>& octants,
+                std::vector<QxBoxTreeItem*>& stay) {
+    float centre[3];
+    for (int i = 0; i < 3; ++i) {
+        centre[i] = (node.box[i] + node.box[3 + i]) / 2;
+    }
+    bool any = false;
+    for (QxBoxTreeItem* item : list) {
+        if (covers(item->box, node.box)) {
+            stay.push_back(item);
+            continue;
+        }
+        bool low[3];
+        bool high[3];
+        for (int i = 0; i < 3; ++i) {
+            low[i] = item->box[3 + i] <= centre[i];
+            high[i] = item->box[i] >= centre[i];
+        }
+        for (int k = 0; k < 8; ++k) {
+            bool in = true;
+            for (int i = 0; i < 3 && in; ++i) {
+                in = (k >> i & 1) ? high[i] : low[i];
+            }
+            if (in) {
+                octants[k].push_back(item);
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+void pruneChildren(QxBoxTreeNode& node) {
+    if (!node.children) {
+        return;
+    }
+    bool any = false;
+    for (auto& child : node.children->slot) {
+        if (child && child->isEmpty()) {
+            child.reset();
+        }
+        any = any || child != nullptr;
+    }
+    if (!any) {
+        node.children.reset();
+    }
+}
+
+// Per-depth lists of one subtree build, kept between siblings so that a build
+// allocates lists only while it first goes down.
+struct BuildLists {
+    explicit BuildLists(int limit)
+        : octants(static_cast<std::size_t>(limit) + 1), stay(static_cast<std::size_t>(limit) + 1) {}
+    std::vector<std::array<std::vector<QxBoxTreeItem*>, 8>> octants;
+    std::vector<std::vector<QxBoxTreeItem*>> stay;
+};
+
+void buildSubtree(QxBoxTreeNode& node, const std::vector<QxBoxTreeItem*>& list, int depth,
+                  int limit, BuildLists& lists) {
+    if (depth >= limit) {
+        for (QxBoxTreeItem* item : list) {
+            node.addLeaf(item);
+        }
+        return;
+    }
+    auto& octants = lists.octants[static_cast<std::size_t>(depth)];
+    auto& stay = lists.stay[static_cast<std::size_t>(depth)];
+    for (auto& octant : octants) {
+        octant.clear();
+    }
+    stay.clear();
+    if (distribute(node, list, octants, stay)) {
+        // Only the octants that received items are materialised.
+        node.children = std::make_unique<QxBoxTreeChildren>();
+        for (int k = 0; k < 8; ++k) {
+            if (!octants[k].empty()) {
+                auto& child = node.children->slot[k];
+                child = std::make_unique<QxBoxTreeNode>(node, k);
+                buildSubtree(*child, octants[k], depth + 1, limit, lists);
+            }
+        }
+    }
+    node.links.insert(node.links.end(), stay.begin(), stay.end());
+}
+
+// Unlinks the doomed items (sorted by address) at and below `node`, visiting
+// only nodes that the union `span` of their boxes reaches; deletes children
+// left empty.
+bool removeLinks(QxBoxTreeNode& node, const std::vector<const QxBoxTreeItem*>& doomed,
+                 const QxFloatBox& span) {
+    // An item is linked only where node insertion accepted it.
+    for (int i = 0; i < 3; ++i) {
+        if (node.box[i] < span[3 + i] || span[i] < node.box[3 + i] - tolerance) {
+            return false;
+        }
+    }
+    bool removed = false;
+    auto keep = node.links.begin();
+    for (QxBoxTreeItem* item : node.links) {
+        if (std::binary_search(doomed.begin(), doomed.end(), item)) {
+            removed = true;
+            if (!covers(item->box, node.box)) {
+                --node.leafCount;
+            }
+        } else {
+            *keep++ = item;
+        }
+    }
+    node.links.erase(keep, node.links.end());
+    if (node.children) {
+        bool below = false;
+        for (auto& child : node.children->slot) {
+            if (!child) {
+                continue;
+            }
+            below = removeLinks(*child, doomed, span) || below;
+            if (child->isEmpty()) {
+                child.reset();
+            }
+        }
+        if (below && std::none_of(node.children->slot.begin(), node.children->slot.end(),
+                                  [](const auto& c) { return c != nullptr; })) {
+            node.children.reset();
+        }
+        removed = removed || below;
+    }
+    return removed;
+}
+
+void collectInBox(const QxBoxTreeNode& node, const QxFloatBox& q, int mode,
+                  std::vector<const QxBoxTreeItem*>& out,
+                  std::unordered_set<const QxBoxTreeItem*>& seen) {
+    if (!overlaps(node.box, q)) {
+        return;
+    }
+    if (node.children) {
+        for (const auto& child : node.children->slot) {
+            if (child) {
+                collectInBox(*child, q, mode, out, seen);
+            }
+        }
+    }
+    for (auto it = node.links.rbegin(); it != node.links.rend(); ++it) {
+        const QxBoxTreeItem* item = *it;
+        bool accept = false;
+        switch (mode) {
+        case 0:
+            accept = covers(q, item->box);
+            break;
+        case 1:
+            accept = covers(item->box, q);
+            break;
+        case 2:
+            accept = overlaps(item->box, q);
+            break;
+        default:
+            break;
+        }
+        if (accept && seen.insert(item).second) {
+            out.push_back(item);
+        }
+    }
+}
+
+struct NearestSearch {
+    const double* p;
+    void* context;
+    QxItemDistance distance;
+    double best;
+    const QxBoxTreeItem* found;
+
+    void test(const QxBoxTreeNode& node) {
+        for (auto it = node.links.rbegin(); it != node.links.rend(); ++it) {
+            const double d = distance((*it)->payload, p[0], p[1], p[2], context);
+            if (d < best) {
+                best = d;
+                found = *it;
+            }
+        }
+    }
+
+    // Items already tested at the first leaf may be measured again: a repeat
+    // never beats its own distance, so the result is unchanged.
+    void search(const QxBoxTreeNode& node) {
+        test(node);
+        if (!node.children) {
+            return;
+        }
+        for (const auto& child : node.children->slot) {
+            if (child && boxDistance(child->box, p) < best) {
+                search(*child);
+            }
+        }
+    }
+};
+
+} // namespace
+
+QxBoxTreeNode::QxBoxTreeNode(const QxFloatBox& nodeBox) : box(nodeBox), links(&qxSpatialHeap()) {}
+
+QxBoxTreeNode::QxBoxTreeNode(const QxBoxTreeNode& parent, int octant) : links(&qxSpatialHeap()) {
+    for (int i = 0; i < 3; ++i) {
+        const float centre = (parent.box[i] + parent.box[3 + i]) / 2;
+        const bool upper = (octant >> i & 1) != 0;
+        box[i] = upper ? parent.box[i] : centre;
+        box[3 + i] = upper ? centre : parent.box[3 + i];
+    }
+}
+
+QxBoxTreeNode::~QxBoxTreeNode() = default;
+
+void QxBoxTreeNode::split() {
+    if (!children) {
+        children = std::make_unique<QxBoxTreeChildren>();
+    }
+    for (int k = 0; k < 8; ++k) {
+        if (!children->slot[k]) {
+            children->slot[k] = std::make_unique<QxBoxTreeNode>(*this, k);
+        }
+    }
+}
+
+QxBoxTreeNode* QxBoxTreeNode::child(int k) const {
+    return children ? children->slot[k].get() : nullptr;
+}
+
+QxBoxTreeCore::QxBoxTreeCore(const QxFloatBox& rootBox)
+    : root_(std::make_unique<QxBoxTreeNode>(rootBox)) {}
+
+QxBoxTreeCore::~QxBoxTreeCore() {
+    clear();
+}
+
+void QxBoxTreeCore::appendItem(QxBoxTreeItem* item) {
+    item->prev = last_;
+    item->next = nullptr;
+    if (last_) {
+        last_->next = item;
+    } else {
+        first_ = item;
+    }
+    last_ = item;
+    ++count_;
+}
+
+void QxBoxTreeCore::growRoot(const QxFloatBox& b) {
+    for (;;) {
+        const QxFloatBox& r = root_->box;
+        int direction[3];
+        bool grow = false;
+        for (int i = 0; i < 3; ++i) {
+            direction[i] = b[i] > r[i] ? 1 : (b[3 + i] < r[3 + i] ? -1 : 0);
+            grow = grow || direction[i] != 0;
+        }
+        if (!grow) {
+            return;
+        }
+        QxFloatBox larger = r;
+        int old = 0;
+        for (int i = 0; i < 3; ++i) {
+            // A flat root would never grow; give it a unit extent to start from.
+            float extent = r[i] - r[3 + i];
+            if (!(extent > 0.0f)) {
+                extent = 1.0f;
+            }
+            if (direction[i] == 1) {
+                larger[i] = r[3 + i] + 2 * extent;
+            } else {
+                larger[3 + i] = r[i] - 2 * extent;
+                old |= 1 << i;
+            }
+        }
+        auto grown = std::make_unique<QxBoxTreeNode>(larger);
+        grown->split();
+        grown->children->slot[old] = std::move(root_);
+        root_ = std::move(grown);
+    }
+}
+
+bool QxBoxTreeCore::insert(const QxFloatBox& box, std::uint64_t payload) {
+    for (int i = 0; i < 3; ++i) {
+        if (box[3 + i] - tolerance > box[i]) {
+            return false;
+        }
+    }
+    growRoot(box);
+    auto item = std::make_unique<QxBoxTreeItem>(payload, box);
+    if (!insertIntoNode(*root_, item.get(), 0)) {
+        return false;
+    }
+    appendItem(item.release());
+    return true;
+}
+
+bool QxBoxTreeCore::insertIntoNode(QxBoxTreeNode& node, QxBoxTreeItem* item, int depth) {
+    const QxFloatBox& n = node.box;
+    const QxFloatBox& b = item->box;
+    for (int i = 0; i < 3; ++i) {
+        if (n[i] < b[3 + i] || b[i] < n[3 + i] - tolerance) {
+            return false;
+        }
+    }
+    const float limit =
+        count_ == 0 ? 1.0f : 1.5f * std::log(static_cast<float>(count_)) / std::log(8.0f);
+    if (!node.links.empty() && node.leafCount > 3 && static_cast<float>(depth) < limit) {
+        node.links.push_back(item);
+        node.split();
+        std::vector<QxBoxTreeItem*> linked(node.links.begin(), node.links.end());
+        node.links.clear();
+        node.leafCount = 0;
+        std::vector<QxBoxTreeItem*> stay;
+        for (auto it = linked.rbegin(); it != linked.rend(); ++it) {
+            if (covers((*it)->box, n)) {
+                stay.push_back(*it);
+                continue;
+            }
+            for (auto& child : node.children->slot) {
+                insertIntoNode(*child, *it, depth + 1);
+            }
+        }
+        node.links.assign(stay.rbegin(), stay.rend());
+        pruneChildren(node);
+        return true;
+    }
+    if (covers(b, n)) {
+        node.links.push_back(item);
+        return true;
+    }
+    if (node.children) {
+        for (int k = 0; k < 8; ++k) {
+            auto& child = node.children->slot[k];
+            const bool fresh = !child;
+            if (fresh) {
+                child = std::make_unique<QxBoxTreeNode>(node, k);
+            }
+            insertIntoNode(*child, item, depth + 1);
+            if (fresh && child->isEmpty()) {
+                child.reset();
+            }
+        }
+        return true;
+    }
+    node.addLeaf(item);
+    return true;
+}
+
+bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
+                          const std::vector<std::uint64_t>& payloads) {
+    const std::size_t n = payloads.size();
+    if (n == 0) {
+        return false;
+    }
+    for (const auto* v : boxes) {
+        if (v->size() != n) {
+            return false;
+        }
+    }
+    clear();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    QxFloatBox rootBox{-inf, -inf, -inf, inf, inf, inf};
+    for (std::size_t j = 0; j < n; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            rootBox[i] = std::max(rootBox[i], (*boxes[i])[j]);
+            rootBox[3 + i] = std::min(rootBox[3 + i], (*boxes[3 + i])[j]);
+        }
+    }
+    root_ = std::make_unique<QxBoxTreeNode>(rootBox);
+
+    int limit =
+        static_cast<int>(std::floor(1.5 * std::log(static_cast<double>(n)) / std::log(8.0)));
+    if (limit == 0) {
+        limit = 1;
+    }
+
+    std::vector<QxBoxTreeItem*> all;
+    all.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        QxFloatBox box;
+        for (int i = 0; i < 6; ++i) {
+            box[i] = (*boxes[i])[j];
+        }
+        auto item = std::make_unique<QxBoxTreeItem>(payloads[j], box);
+        all.push_back(item.get());
+        appendItem(item.release());
+    }
+
+    QxBoxTreeNode& root = *root_;
+    if (limit == 1) {
+        for (QxBoxTreeItem* item : all) {
+            root.addLeaf(item);
+        }
+        return true;
+    }
+    std::array<std::vector<QxBoxTreeItem*>, 8> octants;
+    std::vector<QxBoxTreeItem*> stay;
+    if (distribute(root, all, octants, stay)) {
+        root.split();
+        auto& slots = root.children->slot;
+#pragma omp parallel for schedule(static)
+        for (int k = 0; k < 8; ++k) {
+            if (octants[k].empty()) {
+                slots[k].reset();
+            } else {
+                BuildLists lists(limit);
+                buildSubtree(*slots[k], octants[k], 2, limit, lists);
+            }
+        }
+    }
+    root.links.insert(root.links.end(), stay.begin(), stay.end());
+    return true;
+}
+
+template <typename Match> bool QxBoxTreeCore::removeMatching(Match match) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::vector<const QxBoxTreeItem*> doomed;
+    QxFloatBox span{-inf, -inf, -inf, inf, inf, inf};
+    bool unordered = false;
+    for (const QxBoxTreeItem* item = first_; item; item = item->next) {
+        if (match(*item)) {
+            doomed.push_back(item);
+            for (int i = 0; i < 3; ++i) {
+                span[i] = std::max(span[i], item->box[i]);
+                span[3 + i] = std::min(span[3 + i], item->box[3 + i]);
+                unordered = unordered || std::isnan(item->box[i]) || std::isnan(item->box[3 + i]);
+            }
+        }
+    }
+    if (doomed.empty()) {
+        return false;
+    }
+    if (unordered) {
+        // A NaN box passes every node test: search the whole tree.
+        span = {inf, inf, inf, -inf, -inf, -inf};
+    }
+    std::sort(doomed.begin(), doomed.end());
+    removeLinks(*root_, doomed, span);
+    for (QxBoxTreeItem* item = first_; item;) {
+        QxBoxTreeItem* next = item->next;
+        if (std::binary_search(doomed.begin(), doomed.end(), item)) {
+            (item->prev ? item->prev->next : first_) = item->next;
+            (item->next ? item->next->prev : last_) = item->prev;
+            --count_;
+            delete item;
+        }
+        item = next;
+    }
+    return true;
+}
+
+bool QxBoxTreeCore::removePayload(std::uint64_t payload) {
+    return removeMatching([&](const QxBoxTreeItem& item) { return item.payload == payload; });
+}
+
+bool QxBoxTreeCore::removeByBox(const QxFloatBox& box) {
+    return removeMatching([&](const QxBoxTreeItem& item) {
+        for (int i = 0; i < 6; ++i) {
+            if (!(std::fabs(static_cast<double>(item.box[i]) - box[i]) < tolerance)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+void QxBoxTreeCore::clear() {
+    auto fresh = std::make_unique<QxBoxTreeNode>(root_->box);
+    // Tear the old tree down through a work list rather than by recursion.
+    std::vector<std::unique_ptr<QxBoxTreeNode>> work;
+    work.push_back(std::move(root_));
+    while (!work.empty()) {
+        std::unique_ptr<QxBoxTreeNode> node = std::move(work.back());
+        work.pop_back();
+        if (node->children) {
+            for (auto& child : node->children->slot) {
+                if (child) {
+                    work.push_back(std::move(child));
+                }
+            }
+        }
+    }
+    for (QxBoxTreeItem* item = first_; item;) {
+        QxBoxTreeItem* next = item->next;
+        delete item;
+        item = next;
+    }
+    first_ = last_ = nullptr;
+    count_ = 0;
+    root_ = std::move(fresh);
+}
+
+void QxBoxTreeCore::queryBox(std::vector<const QxBoxTreeItem*>& out, const QxFloatBox& box,
+                             int mode) const {
+    if (mode < 0 || mode > 2) {
+        return;
+    }
+    std::unordered_set<const QxBoxTreeItem*> seen;
+    collectInBox(*root_, box, mode, out, seen);
+}
+
+bool QxBoxTreeCore::querySegment(std::vector<const QxBoxTreeItem*>& out,
+                                 const std::array<float, 3>& startPoint,
+                                 const std::array<float, 3>& endPoint, int mode) const {
+    if (mode != 0 && mode != 2) {
+        return false;
+    }
+    double start[3];
+    double d[3];
+    for (int i = 0; i < 3; ++i) {
+        start[i] = startPoint[i];
+        d[i] = static_cast<double>(endPoint[i]) - start[i];
+    }
+    double entry = 0.0;
+    double exit = 0.0;
+    if (!clipBox(start, d, root_->box, 0.0, entry, exit) || entry > exit + tolerance ||
+        exit < -tolerance || entry > 1.00005) {
+        return false;
+    }
+
+    struct Hit {
+        double key;
+        const QxBoxTreeItem* item;
+    };
+    std::vector<Hit> hits;
+    std::unordered_set<const QxBoxTreeItem*> tested;
+    std::vector<const QxBoxTreeNode*> work{root_.get()};
+    while (!work.empty()) {
+        const QxBoxTreeNode& node = *work.back();
+        work.pop_back();
+        for (auto it = node.links.rbegin(); it != node.links.rend(); ++it) {
+            const QxBoxTreeItem* item = *it;
+            if (!tested.insert(item).second) {
+                continue;
+            }
+            double te = 0.0;
+            double tx = 0.0;
+            if (!clipBox(start, d, item->box, 0.0, te, tx) || te - tolerance > tx) {
+                continue;
+            }
+            if (mode == 2) {
+                if (tx >= -tolerance && te <= 1.00005) {
+                    hits.push_back({te, item});
+                }
+            } else if (tx > 0.99995 && te < tolerance) {
+                double centre = 0.0;
+                double diagonal = 0.0;
+                for (int i = 0; i < 3; ++i) {
+                    const double c = (static_cast<double>(item->box[i]) + item->box[3 + i]) / 2;
+                    const double w = static_cast<double>(item->box[i]) - item->box[3 + i];
+                    centre += (c - start[i]) * (c - start[i]);
+                    diagonal += w * w;
+                }
+                hits.push_back({centre - std::sqrt(diagonal) / 2, item});
+            }
+        }
+        if (!node.children) {
+            continue;
+        }
+        for (int k = 7; k >= 0; --k) {
+            const QxBoxTreeNode* child = node.children->slot[k].get();
+            if (!child) {
+                continue;
+            }
+            // The child's box is grown by the tolerance and the parameter bounds
+            // match the item test, so that no node holding a hit is skipped.
+            double ce = 0.0;
+            double cx = 0.0;
+            if (clipBox(start, d, child->box, tolerance, ce, cx) && ce - tolerance <= cx &&
+                cx >= -tolerance && ce <= 1.00005) {
+                work.push_back(child);
+            }
+        }
+    }
+    if (hits.empty()) {
+        return false;
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.key < b.key; });
+    for (const Hit& hit : hits) {
+        out.push_back(hit.item);
+    }
+    return true;
+}
+
+bool QxBoxTreeCore::findNearest(double& radius, const QxBoxTreeItem*& found, const double& x,
+                                const double& y, const double& z, void* context, double early,
+                                QxItemDistance distance) const {
+    if (!(radius > 0.0) || !searchEnabled) {
+        return false;
+    }
+    const double p[3] = {x, y, z};
+    const double bound = radius * radius;
+    if (boxDistance(root_->box, p) > bound) {
+        return false;
+    }
+    // Descend to the leaf nearest the point for a first candidate.
+    const QxBoxTreeNode* node = root_.get();
+    while (node->children) {
+        const QxBoxTreeNode* nearest = nullptr;
+        double nearestDistance = 0.0;
+        for (const auto& child : node->children->slot) {
+            if (!child) {
+                continue;
+            }
+            const double dc = boxDistance(child->box, p);
+            if (!nearest || dc < nearestDistance) {
+                nearest = child.get();
+                nearestDistance = dc;
+            }
+        }
+        if (!nearest || nearestDistance > bound) {
+            return false;
+        }
+        node = nearest;
+    }
+    NearestSearch search{p, context, distance, bound, nullptr};
+    bool done = false;
+    for (auto it = node->links.rbegin(); it != node->links.rend() && !done; ++it) {
+        const double d = distance((*it)->payload, x, y, z, context);
+        if (d < search.best) {
+            search.best = d;
+            search.found = *it;
+            // A negative early distance asks for the true nearest item.
+            done = early >= 0.0 && d < early * early;
+        }
+    }
+    if (!done) {
+        search.search(*root_);
+    }
+    if (!search.found) {
+        return false;
+    }
+    found = search.found;
+    radius = std::sqrt(search.best);
+    return true;
+}

@@ -1,0 +1,705 @@
+#pragma once
+// Loose planar index of axis-aligned rectangles (single precision), each with a
+// payload. A rectangle is referenced from every leaf it overlaps, and from a
+// node it covers completely instead of that node's subtree. Inserting outside
+// the root doubles the root until the rectangle fits; the root never shrinks.
+//
+// Not safe for concurrent use; only `build` runs in parallel internally.
+
+#include "geometry/QxGeometryConstants.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <list>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+template <typename Payload> class QxQuadTree {
+public:
+    // Corners in any order.
+    QxQuadTree(float x1, float y1, float x2, float y2)
+        : root_(std::make_unique<Node>(std::max(x1, x2), std::max(y1, y2), std::min(x1, x2),
+                                       std::min(y1, y2))) {}
+    QxQuadTree(const QxQuadTree&) = delete;
+    QxQuadTree& operator=(const QxQuadTree&) = delete;
+    virtual ~QxQuadTree() { clear(); }
+
+    // False, storing nothing, when the rectangle is inverted by more than
+    // geometricTolerance on either axis.
+    virtual bool insert(float maxX, float maxY, float minX, float minY, const Payload& payload);
+
+    // Replaces the content by the given rectangles; false (tree untouched) for
+    // empty or unequal arrays. The four root quadrants are built in parallel.
+    virtual bool build(const std::vector<float>& maxX, const std::vector<float>& maxY,
+                       const std::vector<float>& minX, const std::vector<float>& minY,
+                       const std::vector<Payload>& payloads);
+
+    // Removes every item with this payload; the rectangle is not consulted.
+    virtual bool removeItem(const Payload& payload, float maxX, float maxY, float minX, float minY);
+
+    // Removes every item whose four coordinates match within geometricTolerance.
+    virtual bool removeRect(float maxX, float maxY, float minX, float minY);
+
+    // Removes all items and nodes; the (possibly grown) root rectangle stays.
+    virtual void clear();
+
+    // Appends the payloads of the items inside (mode 0), containing (mode 1) or
+    // overlapping (mode 2) the rectangle, each once. Any other mode appends
+    // nothing. Always true.
+    virtual bool query(std::vector<Payload>& out, float maxX, float maxY, float minX, float minY,
+                       int mode) const;
+
+    // Appends the payloads of the items the segment meets (mode 2, ordered by
+    // entry parameter) or that contain it (mode 0, ordered by distance from the
+    // start). False for another mode, a segment missing the root or no hit.
+    virtual bool querySegment(std::vector<Payload>& out, float x1, float y1, float x2, float y2,
+                              int mode) const;
+
+    virtual int getCount() const { return static_cast<int>(items_.size()); }
+
+    // Replaces `out` by every payload in insertion order.
+    virtual void collectAll(std::vector<Payload>& out) const;
+
+    virtual void getBounds(double& maxX, double& maxY, double& minX, double& minY) const {
+        maxX = root_->maxX;
+        maxY = root_->maxY;
+        minX = root_->minX;
+        minY = root_->minY;
+    }
+
+private:
+    struct Item {
+        float maxX, maxY, minX, minY;
+        Payload payload;
+        typename std::list<Item>::iterator position;
+    };
+
+    struct Node {
+        Node(float ax, float ay, float ix, float iy) : maxX(ax), maxY(ay), minX(ix), minY(iy) {}
+        float maxX, maxY, minX, minY;
+        // Null for a leaf; single slots may be null (empty quadrant).
+        std::unique_ptr<std::array<std::unique_ptr<Node>, 4>> children;
+        // Oldest first; walked from the back so that the newest comes first.
+        std::vector<Item*> refs;
+        // References added as leaf entries (covering items are not counted).
+        int counted = 0;
+
+        bool isEmpty() const { return !children && refs.empty(); }
+    };
+
+    static constexpr double tolerance = geometricTolerance;
+
+    static bool covers(const Item& item, const Node& node) {
+        return item.minX <= node.minX && item.maxX >= node.maxX && item.minY <= node.minY &&
+               item.maxY >= node.maxY;
+    }
+
+    // Quadrant k of `node`: bit 0 the half of larger x, bit 1 of larger y.
+    static std::unique_ptr<Node> makeQuadrant(const Node& node, int k) {
+        const float mx = (node.maxX + node.minX) / 2;
+        const float my = (node.maxY + node.minY) / 2;
+        const float ax = (k & 1) ? node.maxX : mx;
+        const float ix = (k & 1) ? mx : node.minX;
+        const float ay = (k & 2) ? node.maxY : my;
+        const float iy = (k & 2) ? my : node.minY;
+        return std::make_unique<Node>(ax, ay, ix, iy);
+    }
+
+    static void ensureChildren(Node& node) {
+        if (!node.children) {
+            node.children = std::make_unique<std::array<std::unique_ptr<Node>, 4>>();
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (!(*node.children)[k]) {
+                (*node.children)[k] = makeQuadrant(node, k);
+            }
+        }
+    }
+
+    // Deletes empty children; releases the array when no child is left.
+    static void pruneChildren(Node& node) {
+        if (!node.children) {
+            return;
+        }
+        bool any = false;
+        for (auto& child : *node.children) {
+            if (child && child->isEmpty()) {
+                child.reset();
+            }
+            any = any || child != nullptr;
+        }
+        if (!any) {
+            node.children.reset();
+        }
+    }
+
+    float insertionDepthLimit() const {
+        const std::size_t n = items_.size();
+        if (n == 0) {
+            return 1.0f;
+        }
+        return 1.5f * std::log(static_cast<float>(n)) / std::log(4.0f);
+    }
+
+    bool insertIntoNode(Node& node, Item* item, int depth);
+    void growRoot(float maxX, float maxY, float minX, float minY);
+    // Per-depth lists of one subtree build, kept between siblings so that a
+    // build allocates lists only while it first goes down.
+    struct BuildLists {
+        explicit BuildLists(int limit)
+            : quadrants(static_cast<std::size_t>(limit) + 1),
+              stay(static_cast<std::size_t>(limit) + 1) {}
+        std::vector<std::array<std::vector<Item*>, 4>> quadrants;
+        std::vector<std::vector<Item*>> stay;
+    };
+    void buildSubtree(Node& node, const std::vector<Item*>& list, int depth, int limit,
+                      BuildLists& lists);
+    // Distributes `list` over the quadrants of `node`; covering items go to `stay`.
+    static bool distribute(const Node& node, const std::vector<Item*>& list,
+                           std::array<std::vector<Item*>, 4>& quadrants, std::vector<Item*>& stay);
+    template <typename Match> bool removeMatching(Match match);
+    // Unlinks the doomed items (sorted by address) from `node` and below,
+    // visiting only nodes that the union `span` of their rectangles reaches.
+    static bool removeRefs(Node& node, const std::vector<const Item*>& doomed, const Item& span);
+    static void queryNode(const Node& node, float maxX, float maxY, float minX, float minY,
+                          int mode, std::vector<const Item*>& taken,
+                          std::unordered_set<const Item*>& seen);
+
+    std::list<Item> items_;
+    std::unique_ptr<Node> root_;
+};
+
+namespace qx_quadtree_detail {
+
+// Parameter interval [t0, t1] in which p + t*d lies within [lo, hi]. An axis
+// with |d| <= geometricTolerance is parallel: p must lie within the slab
+// widened by the tolerance, and the interval is unbounded.
+inline bool clipSlab(double p, double d, double lo, double hi, double& t0, double& t1) {
+    if (std::fabs(d) <= geometricTolerance) {
+        if (p < lo - geometricTolerance || p > hi + geometricTolerance) {
+            return false;
+        }
+        t0 = -emptyBoxValue;
+        t1 = emptyBoxValue;
+        return true;
+    }
+    const double a = (hi - p) / d;
+    const double b = (lo - p) / d;
+    t0 = std::min(a, b);
+    t1 = std::max(a, b);
+    return true;
+}
+
+// Entry and exit parameters of the segment in the rectangle.
+inline bool clipRect(double x1, double y1, double dx, double dy, double maxX, double maxY,
+                     double minX, double minY, double& entry, double& exit) {
+    double ex0 = 0.0;
+    double ex1 = 0.0;
+    double ey0 = 0.0;
+    double ey1 = 0.0;
+    if (!clipSlab(x1, dx, minX, maxX, ex0, ex1) || !clipSlab(y1, dy, minY, maxY, ey0, ey1)) {
+        return false;
+    }
+    entry = std::max(ex0, ey0);
+    exit = std::min(ex1, ey1);
+    return true;
+}
+
+} // namespace qx_quadtree_detail
+
+template <typename Payload>
+void QxQuadTree<Payload>::growRoot(float maxX, float maxY, float minX, float minY) {
+    while (root_->maxX < maxX || root_->minX > minX || root_->maxY < maxY || root_->minY > minY) {
+        Node& r = *root_;
+        const int ox = maxX > r.maxX ? 1 : (minX < r.minX ? -1 : 0);
+        const int oy = maxY > r.maxY ? 1 : (minY < r.minY ? -1 : 0);
+        if (ox == 0 && oy == 0) {
+            break;
+        }
+        // A zero-width root would never grow; give it a unit width to start from.
+        float w = r.maxX - r.minX;
+        float h = r.maxY - r.minY;
+        if (!(w > 0.0f)) {
+            w = 1.0f;
+        }
+        if (!(h > 0.0f)) {
+            h = 1.0f;
+        }
+        float nmaxX = r.maxX;
+        float nminX = r.minX;
+        float nmaxY = r.maxY;
+        float nminY = r.minY;
+        if (ox == 1) {
+            nmaxX = r.minX + 2 * w;
+        } else {
+            nminX = r.maxX - 2 * w;
+        }
+        if (oy == 1) {
+            nmaxY = r.minY + 2 * h;
+        } else {
+            nminY = r.maxY - 2 * h;
+        }
+        auto grown = std::make_unique<Node>(nmaxX, nmaxY, nminX, nminY);
+        const int old = (ox != 1 ? 1 : 0) + (oy != 1 ? 2 : 0);
+        grown->children = std::make_unique<std::array<std::unique_ptr<Node>, 4>>();
+        for (int k = 0; k < 4; ++k) {
+            (*grown->children)[k] = k == old ? std::move(root_) : makeQuadrant(*grown, k);
+        }
+        root_ = std::move(grown);
+    }
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::insert(float maxX, float maxY, float minX, float minY,
+                                 const Payload& payload) {
+    if (minX - tolerance > maxX || minY - tolerance > maxY) {
+        return false;
+    }
+    growRoot(maxX, maxY, minX, minY);
+    // The item enters the list only after it is linked, so the depth limit
+    // counts the items already stored.
+    std::list<Item> pending;
+    pending.push_back(Item{maxX, maxY, minX, minY, payload, {}});
+    Item* item = &pending.back();
+    if (!insertIntoNode(*root_, item, 0)) {
+        return false;
+    }
+    items_.splice(items_.end(), pending);
+    item->position = std::prev(items_.end());
+    return true;
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::insertIntoNode(Node& node, Item* item, int depth) {
+    if (item->minX > node.maxX || item->maxX < node.minX - tolerance || item->minY > node.maxY ||
+        item->maxY < node.minY - tolerance) {
+        return false;
+    }
+    const float limit = insertionDepthLimit();
+    if (!node.refs.empty() && node.counted > 3 && limit > static_cast<float>(depth)) {
+        node.refs.push_back(item);
+        ensureChildren(node);
+        std::vector<Item*> refs;
+        refs.swap(node.refs);
+        node.counted = 0;
+        std::vector<Item*> stay;
+        for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+            Item* r = *it;
+            if (covers(*r, node)) {
+                stay.push_back(r);
+                continue;
+            }
+            for (auto& child : *node.children) {
+                insertIntoNode(*child, r, depth + 1);
+            }
+        }
+        node.refs.assign(stay.rbegin(), stay.rend());
+        pruneChildren(node);
+        return true;
+    }
+    if (covers(*item, node)) {
+        node.refs.push_back(item);
+        return true;
+    }
+    if (!node.children) {
+        node.refs.push_back(item);
+        ++node.counted;
+        return true;
+    }
+    for (int k = 0; k < 4; ++k) {
+        auto& child = (*node.children)[k];
+        const bool fresh = !child;
+        if (fresh) {
+            child = makeQuadrant(node, k);
+        }
+        insertIntoNode(*child, item, depth + 1);
+        if (fresh && child->isEmpty()) {
+            child.reset();
+        }
+    }
+    return true;
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::distribute(const Node& node, const std::vector<Item*>& list,
+                                     std::array<std::vector<Item*>, 4>& quadrants,
+                                     std::vector<Item*>& stay) {
+    const float mx = (node.maxX + node.minX) / 2;
+    const float my = (node.maxY + node.minY) / 2;
+    bool any = false;
+    for (Item* item : list) {
+        if (covers(*item, node)) {
+            stay.push_back(item);
+            continue;
+        }
+        const bool lowX = item->minX <= mx;
+        const bool highX = item->maxX >= mx;
+        const bool lowY = item->minY <= my;
+        const bool highY = item->maxY >= my;
+        for (int k = 0; k < 4; ++k) {
+            const bool inX = (k & 1) ? highX : lowX;
+            const bool inY = (k & 2) ? highY : lowY;
+            if (inX && inY) {
+                quadrants[k].push_back(item);
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+template <typename Payload>
+void QxQuadTree<Payload>::buildSubtree(Node& node, const std::vector<Item*>& list, int depth,
+                                       int limit, BuildLists& lists) {
+    if (depth >= limit) {
+        node.refs.assign(list.begin(), list.end());
+        node.counted = static_cast<int>(list.size());
+        return;
+    }
+    auto& quadrants = lists.quadrants[static_cast<std::size_t>(depth)];
+    auto& stay = lists.stay[static_cast<std::size_t>(depth)];
+    for (auto& quadrant : quadrants) {
+        quadrant.clear();
+    }
+    stay.clear();
+    if (distribute(node, list, quadrants, stay)) {
+        // Only the quadrants that received items are materialised.
+        node.children = std::make_unique<std::array<std::unique_ptr<Node>, 4>>();
+        for (int k = 0; k < 4; ++k) {
+            if (!quadrants[k].empty()) {
+                auto& child = (*node.children)[k];
+                child = makeQuadrant(node, k);
+                buildSubtree(*child, quadrants[k], depth + 1, limit, lists);
+            }
+        }
+    }
+    node.refs.insert(node.refs.end(), stay.begin(), stay.end());
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vector<float>& maxY,
+                                const std::vector<float>& minX, const std::vector<float>& minY,
+                                const std::vector<Payload>& payloads) {
+    const std::size_t n = payloads.size();
+    if (n == 0 || maxX.size() != n || maxY.size() != n || minX.size() != n || minY.size() != n) {
+        return false;
+    }
+    clear();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    float bmaxX = -inf;
+    float bmaxY = -inf;
+    float bminX = inf;
+    float bminY = inf;
+    for (std::size_t i = 0; i < n; ++i) {
+        bmaxX = std::max(bmaxX, maxX[i]);
+        bmaxY = std::max(bmaxY, maxY[i]);
+        bminX = std::min(bminX, minX[i]);
+        bminY = std::min(bminY, minY[i]);
+    }
+    root_ = std::make_unique<Node>(bmaxX, bmaxY, bminX, bminY);
+
+    int limit =
+        static_cast<int>(std::floor(1.5 * std::log(static_cast<double>(n)) / std::log(4.0)));
+    if (limit == 0) {
+        limit = 1;
+    }
+
+    std::vector<Item*> all;
+    all.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        items_.push_back(Item{maxX[i], maxY[i], minX[i], minY[i], payloads[i], {}});
+        items_.back().position = std::prev(items_.end());
+        all.push_back(&items_.back());
+    }
+
+    Node& root = *root_;
+    if (limit == 1) {
+        root.refs = all;
+        root.counted = static_cast<int>(n);
+        return true;
+    }
+    std::array<std::vector<Item*>, 4> quadrants;
+    std::vector<Item*> stay;
+    if (distribute(root, all, quadrants, stay)) {
+        ensureChildren(root);
+        auto& children = *root.children;
+#pragma omp parallel for schedule(static)
+        for (int k = 0; k < 4; ++k) {
+            if (quadrants[k].empty()) {
+                children[k].reset();
+            } else {
+                BuildLists lists(limit);
+                buildSubtree(*children[k], quadrants[k], 2, limit, lists);
+            }
+        }
+    }
+    root.refs.insert(root.refs.end(), stay.begin(), stay.end());
+    return true;
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::removeRefs(Node& node, const std::vector<const Item*>& doomed,
+                                     const Item& span) {
+    // An item is linked only where node insertion accepted it.
+    if (span.minX > node.maxX || span.maxX < node.minX - tolerance || span.minY > node.maxY ||
+        span.maxY < node.minY - tolerance) {
+        return false;
+    }
+    bool removed = false;
+    auto keep = node.refs.begin();
+    for (Item* r : node.refs) {
+        if (std::binary_search(doomed.begin(), doomed.end(), r)) {
+            removed = true;
+            if (!covers(*r, node)) {
+                --node.counted;
+            }
+        } else {
+            *keep++ = r;
+        }
+    }
+    node.refs.erase(keep, node.refs.end());
+    if (node.children) {
+        bool below = false;
+        for (auto& child : *node.children) {
+            if (!child) {
+                continue;
+            }
+            below = removeRefs(*child, doomed, span) || below;
+            if (child->isEmpty()) {
+                child.reset();
+            }
+        }
+        if (below && std::none_of(node.children->begin(), node.children->end(),
+                                  [](const auto& c) { return c != nullptr; })) {
+            node.children.reset();
+        }
+        removed = removed || below;
+    }
+    return removed;
+}
+
+template <typename Payload>
+template <typename Match>
+bool QxQuadTree<Payload>::removeMatching(Match match) {
+    std::vector<const Item*> doomed;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Item span{-inf, -inf, inf, inf, Payload{}, {}};
+    for (const Item& item : items_) {
+        if (match(item)) {
+            doomed.push_back(&item);
+            span.maxX = std::max(span.maxX, item.maxX);
+            span.maxY = std::max(span.maxY, item.maxY);
+            span.minX = std::min(span.minX, item.minX);
+            span.minY = std::min(span.minY, item.minY);
+        }
+    }
+    if (doomed.empty()) {
+        return false;
+    }
+    if (std::isnan(span.maxX + span.maxY + span.minX + span.minY) ||
+        std::any_of(doomed.begin(), doomed.end(), [](const Item* item) {
+            return std::isnan(item->maxX + item->maxY + item->minX + item->minY);
+        })) {
+        // A NaN rectangle passes every node test: search the whole tree.
+        span = Item{inf, inf, -inf, -inf, Payload{}, {}};
+    }
+    std::sort(doomed.begin(), doomed.end());
+    removeRefs(*root_, doomed, span);
+    for (const Item* item : doomed) {
+        items_.erase(item->position);
+    }
+    return true;
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::removeItem(const Payload& payload, float, float, float, float) {
+    return removeMatching([&](const Item& item) { return item.payload == payload; });
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::removeRect(float maxX, float maxY, float minX, float minY) {
+    return removeMatching([&](const Item& item) {
+        return std::fabs(static_cast<double>(item.maxX) - maxX) < tolerance &&
+               std::fabs(static_cast<double>(item.maxY) - maxY) < tolerance &&
+               std::fabs(static_cast<double>(item.minX) - minX) < tolerance &&
+               std::fabs(static_cast<double>(item.minY) - minY) < tolerance;
+    });
+}
+
+template <typename Payload> void QxQuadTree<Payload>::clear() {
+    const Node& r = *root_;
+    auto fresh = std::make_unique<Node>(r.maxX, r.maxY, r.minX, r.minY);
+    // Tear the old tree down through a work list rather than by recursion.
+    std::vector<std::unique_ptr<Node>> work;
+    work.push_back(std::move(root_));
+    while (!work.empty()) {
+        std::unique_ptr<Node> node = std::move(work.back());
+        work.pop_back();
+        if (node->children) {
+            for (auto& child : *node->children) {
+                if (child) {
+                    work.push_back(std::move(child));
+                }
+            }
+        }
+    }
+    items_.clear();
+    root_ = std::move(fresh);
+}
+
+template <typename Payload>
+void QxQuadTree<Payload>::queryNode(const Node& node, float maxX, float maxY, float minX,
+                                    float minY, int mode, std::vector<const Item*>& taken,
+                                    std::unordered_set<const Item*>& seen) {
+    if (minX > node.maxX || maxX < node.minX || minY > node.maxY || maxY < node.minY) {
+        return;
+    }
+    if (node.children) {
+        for (const auto& child : *node.children) {
+            if (child) {
+                queryNode(*child, maxX, maxY, minX, minY, mode, taken, seen);
+            }
+        }
+    }
+    for (auto it = node.refs.rbegin(); it != node.refs.rend(); ++it) {
+        const Item& item = **it;
+        bool accept = false;
+        switch (mode) {
+        case 0:
+            accept =
+                item.maxX <= maxX && item.maxY <= maxY && item.minX >= minX && item.minY >= minY;
+            break;
+        case 1:
+            accept =
+                item.maxX >= maxX && item.maxY >= maxY && item.minX <= minX && item.minY <= minY;
+            break;
+        case 2:
+            accept =
+                !(item.maxX < minX || item.maxY < minY || item.minX > maxX || item.minY > maxY);
+            break;
+        default:
+            break;
+        }
+        if (accept && seen.insert(&item).second) {
+            taken.push_back(&item);
+        }
+    }
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::query(std::vector<Payload>& out, float maxX, float maxY, float minX,
+                                float minY, int mode) const {
+    if (mode < 0 || mode > 2) {
+        return true;
+    }
+    std::vector<const Item*> taken;
+    std::unordered_set<const Item*> seen;
+    queryNode(*root_, maxX, maxY, minX, minY, mode, taken, seen);
+    for (const Item* item : taken) {
+        out.push_back(item->payload);
+    }
+    return true;
+}
+
+template <typename Payload>
+bool QxQuadTree<Payload>::querySegment(std::vector<Payload>& out, float x1, float y1, float x2,
+                                       float y2, int mode) const {
+    using qx_quadtree_detail::clipRect;
+    if (mode != 0 && mode != 2) {
+        return false;
+    }
+    const double px = x1;
+    const double py = y1;
+    const double dx = static_cast<double>(x2) - px;
+    const double dy = static_cast<double>(y2) - py;
+    double entry = 0.0;
+    double exit = 0.0;
+    const Node& root = *root_;
+    if (!clipRect(px, py, dx, dy, root.maxX, root.maxY, root.minX, root.minY, entry, exit)) {
+        return false;
+    }
+    if (entry - tolerance > exit || (entry < -0.00005 && exit < -0.00005) ||
+        (entry > 1.00005 && exit > 1.00005)) {
+        return false;
+    }
+
+    struct Hit {
+        double key;
+        const Item* item;
+    };
+    std::vector<Hit> hits;
+    std::unordered_set<const Item*> tested;
+    std::vector<const Node*> work{&root};
+    while (!work.empty()) {
+        const Node& node = *work.back();
+        work.pop_back();
+        for (auto it = node.refs.rbegin(); it != node.refs.rend(); ++it) {
+            const Item& item = **it;
+            if (!tested.insert(&item).second) {
+                continue;
+            }
+            double te = 0.0;
+            double tx = 0.0;
+            if (!clipRect(px, py, dx, dy, item.maxX, item.maxY, item.minX, item.minY, te, tx) ||
+                te - tolerance > tx) {
+                continue;
+            }
+            if (mode == 2) {
+                if (tx >= -0.00005 && te <= 1.00005) {
+                    hits.push_back({te, &item});
+                }
+            } else if (tx > 0.99995 && te < tolerance) {
+                const double hw = (static_cast<double>(item.maxX) - item.minX) / 2;
+                const double hh = (static_cast<double>(item.maxY) - item.minY) / 2;
+                const double cx = (static_cast<double>(item.maxX) + item.minX) / 2 - px;
+                const double cy = (static_cast<double>(item.maxY) + item.minY) / 2 - py;
+                hits.push_back({cx * cx + cy * cy - std::sqrt(hw * hw + hh * hh), &item});
+            }
+        }
+        if (!node.children) {
+            continue;
+        }
+        // Children in reverse so that quadrant 0 is taken from the work list first.
+        for (int k = 3; k >= 0; --k) {
+            const Node* child = (*node.children)[k].get();
+            if (!child) {
+                continue;
+            }
+            // The node's minimum sides are widened like those of insertion, and
+            // the parameter bounds match the item test, so that no node holding
+            // an accepted item is skipped.
+            double ce = 0.0;
+            double cx = 0.0;
+            if (!clipRect(px, py, dx, dy, child->maxX + tolerance, child->maxY + tolerance,
+                          child->minX - tolerance, child->minY - tolerance, ce, cx)) {
+                continue;
+            }
+            if (ce - tolerance > cx || cx < -0.00005 || ce > 1.00005) {
+                continue;
+            }
+            work.push_back(child);
+        }
+    }
+    if (hits.empty()) {
+        return false;
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.key < b.key; });
+    for (const Hit& hit : hits) {
+        out.push_back(hit.item->payload);
+    }
+    return true;
+}
+
+template <typename Payload> void QxQuadTree<Payload>::collectAll(std::vector<Payload>& out) const {
+    out.clear();
+    out.reserve(items_.size());
+    for (const Item& item : items_) {
+        out.push_back(item.payload);
+    }
+}
