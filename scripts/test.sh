@@ -8,6 +8,9 @@ bash scripts/install-deps.sh
 
 build=build/test
 jobs=$(nproc)
+# Let ccache reuse objects across clones in other folders.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON \
       -DKM_BUILD_TESTS=ON -DKM_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
