@@ -24,5 +24,7 @@ export GALLIUM_DRIVER=llvmpipe
 
 cd "$build"
 # GUI and OpenGL tests need a display: run the whole suite inside one Xvfb server.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: without it Xvfb resets whenever its last client leaves, and test
+# programs that connect during the reset are refused.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --output-on-failure --no-tests=error -j "$jobs"

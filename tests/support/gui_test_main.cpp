@@ -6,11 +6,6 @@
 
 #include <QApplication>
 
-#include <xcb/xcb.h>
-
-#include <chrono>
-#include <thread>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,24 +54,6 @@ private:
     std::filesystem::path root_;
 };
 
-// Waits until the X server accepts a connection. A freshly started or heavily
-// loaded Xvfb can refuse the first attempts, and Qt gives up after one.
-void waitForDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (std::getenv("DISPLAY") == nullptr || (platform && std::string(platform) != "xcb")) {
-        return;
-    }
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-        const bool ok = xcb_connection_has_error(connection) == 0;
-        xcb_disconnect(connection);
-        if (ok) {
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +66,6 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    waitForDisplay();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
