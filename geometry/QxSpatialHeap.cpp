@@ -5,10 +5,21 @@ std::pmr::memory_resource& qxSpatialHeap() {
     return heap;
 }
 
+namespace {
+
+// The pool serves each size from blocks of exactly that size, so a size that is
+// not a multiple of the alignment would leave every other block misaligned.
+constexpr std::size_t roundedSize(std::size_t size) {
+    constexpr std::size_t a = alignof(std::max_align_t);
+    return (size + a - 1) / a * a;
+}
+
+} // namespace
+
 void* QxSpatialHeapObject::operator new(std::size_t size) {
-    return qxSpatialHeap().allocate(size, alignof(std::max_align_t));
+    return qxSpatialHeap().allocate(roundedSize(size), alignof(std::max_align_t));
 }
 
 void QxSpatialHeapObject::operator delete(void* p, std::size_t size) noexcept {
-    qxSpatialHeap().deallocate(p, size, alignof(std::max_align_t));
+    qxSpatialHeap().deallocate(p, roundedSize(size), alignof(std::max_align_t));
 }
