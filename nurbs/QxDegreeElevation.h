@@ -1,0 +1,27 @@
+#pragma once
+// Exact degree elevation. Curves and surfaces are decomposed into Bezier
+// segments by knot insertion and every segment is raised with one coefficient
+// table on the homogeneous points, so rational shapes elevate exactly. The
+// inserted knots are kept: every interior break of the result has
+// multiplicity p + t. Open objects are expected to be clamped.
+
+#include "geometry/Qx4DPoint.h"
+
+#include <vector>
+
+class QxNurbsCurve;
+class QxNurbsSurface;
+
+// Raises the Bezier polygon P0 ... Pp to degree newDegree (newDegree + 1
+// points, output cleared first). False, output untouched, for an empty input
+// or newDegree <= p.
+bool elevateBezierDegree(int newDegree, const std::vector<Qx4DPoint>& points,
+                         std::vector<Qx4DPoint>& out);
+
+// Raises the degree by t. False, curve unchanged, for an empty curve or t < 0.
+// t = 0 keeps the degree but still decomposes into Bezier segments.
+bool elevateCurveDegree(QxNurbsCurve& curve, int t);
+
+// Raises the degree of one direction (1 = u, any other value = v) by t. False,
+// surface unchanged, for t <= 0 or an empty surface.
+bool elevateSurfaceDegree(QxNurbsSurface& surface, int t, int direction);

@@ -1,0 +1,529 @@
+#include "nurbs/QxNurbsSurface.h"
+
+#include "geometry/QxBSplineBasis.h"
+#include "geometry/QxGeometryConstants.h"
+#include "geometry/QxKnotVector.h"
+#include "nurbs/QxKnotRules.h"
+#include "nurbs/QxScratchBuffer.h"
+#include "nurbs/QxSeamShift.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+void resetBox(double* box) {
+    box[0] = box[1] = box[2] = -emptyBoxValue;
+    box[3] = box[4] = box[5] = emptyBoxValue;
+}
+
+void growBox(double* box, const Qx3DPoint& p) {
+    box[0] = std::max(box[0], p.x);
+    box[1] = std::max(box[1], p.y);
+    box[2] = std::max(box[2], p.z);
+    box[3] = std::min(box[3], p.x);
+    box[4] = std::min(box[4], p.y);
+    box[5] = std::min(box[5], p.z);
+}
+
+Qx3DPoint cartesian(const Qx4DPoint& p) {
+    const double inverse = 1.0 / p.w;
+    return {p.x * inverse, p.y * inverse, p.z * inverse};
+}
+
+void wrapOne(double& t, const std::vector<double>& knots, int degree, bool closed) {
+    if (degree <= 0 || knots.size() < static_cast<std::size_t>(2 * degree + 2) ||
+        !std::isfinite(t)) {
+        return;
+    }
+    const double a = knots[degree];
+    const double b = knots[knots.size() - degree - 1];
+    if (closed && b > a) {
+        if (t < a) {
+            t = b - std::fmod(a - t, b - a);
+        } else if (t > b) {
+            t = a + std::fmod(t - a, b - a);
+        }
+    } else {
+        t = std::clamp(t, std::min(a, b), std::max(a, b));
+    }
+}
+
+void addScaled(Qx4DPoint& sum, double s, const Qx4DPoint& p) {
+    sum.x += s * p.x;
+    sum.y += s * p.y;
+    sum.z += s * p.z;
+    sum.w += s * p.w;
+}
+
+} // namespace
+
+QxNurbsSurface::QxNurbsSurface(std::vector<double> knotsU, std::vector<double> knotsV,
+                               int countU, int countV, std::vector<Qx4DPoint> grid, int degreeU,
+                               int degreeV, bool closedU, bool closedV, bool stretch,
+                               double minimumSpan)
+    : degreeU_(degreeU), degreeV_(degreeV), knotsU_(std::move(knotsU)),
+      knotsV_(std::move(knotsV)), countU_(countU), countV_(countV), grid_(std::move(grid)),
+      closedU_(closedU), closedV_(closedV) {
+    if (!accepts()) {
+        empty();
+        updateBoundingBox();
+        return;
+    }
+    if (stretch) {
+        enforceMinimumKnotSpan(knotsU_, minimumSpan);
+        enforceMinimumKnotSpan(knotsV_, minimumSpan);
+    }
+    updateBoundingBox();
+    normalizeClosedSeams();
+}
+
+QxNurbsSurface::QxNurbsSurface(const QxNurbsSurface& other)
+    : Qx3DFigure(other), degreeU_(other.degreeU_), degreeV_(other.degreeV_),
+      knotsU_(other.knotsU_), knotsV_(other.knotsV_), countU_(other.countU_),
+      countV_(other.countV_), grid_(other.grid_), closedU_(other.closedU_),
+      closedV_(other.closedV_) {
+    updateBoundingBox();
+}
+
+QxNurbsSurface& QxNurbsSurface::operator=(const QxNurbsSurface& other) {
+    if (this != &other) {
+        degreeU_ = other.degreeU_;
+        degreeV_ = other.degreeV_;
+        knotsU_ = other.knotsU_;
+        knotsV_ = other.knotsV_;
+        countU_ = other.countU_;
+        countV_ = other.countV_;
+        grid_ = other.grid_;
+        closedU_ = other.closedU_;
+        closedV_ = other.closedV_;
+        updateBoundingBox();
+    }
+    return *this;
+}
+
+bool QxNurbsSurface::accepts() const {
+    if (degreeU_ <= 0 || degreeV_ <= 0 || countU_ <= 0 || countV_ <= 0) {
+        return false;
+    }
+    const std::size_t nu = static_cast<std::size_t>(countU_);
+    const std::size_t nv = static_cast<std::size_t>(countV_);
+    return grid_.size() == nu * nv && knotCountFits(knotsU_.size(), nu, degreeU_, closedU_) &&
+           knotCountFits(knotsV_.size(), nv, degreeV_, closedV_);
+}
+
+void QxNurbsSurface::empty() {
+    degreeU_ = 0;
+    degreeV_ = 0;
+    knotsU_.clear();
+    knotsV_.clear();
+    grid_.clear();
+}
+
+bool QxNurbsSurface::init(std::vector<double> knotsU, std::vector<double> knotsV, int countU,
+                          int countV, std::vector<Qx4DPoint> grid, int degreeU, int degreeV,
+                          bool closedU, bool closedV, bool stretch, double minimumSpan,
+                          bool normalizeSeams) {
+    degreeU_ = degreeU;
+    degreeV_ = degreeV;
+    knotsU_ = std::move(knotsU);
+    knotsV_ = std::move(knotsV);
+    countU_ = countU;
+    countV_ = countV;
+    grid_ = std::move(grid);
+    closedU_ = closedU;
+    closedV_ = closedV;
+    if (!accepts()) {
+        empty();
+        return false;
+    }
+    if (stretch) {
+        enforceMinimumKnotSpan(knotsU_, minimumSpan);
+        enforceMinimumKnotSpan(knotsV_, minimumSpan);
+    }
+    updateBoundingBox();
+    if (normalizeSeams) {
+        normalizeClosedSeams();
+    }
+    return true;
+}
+
+void QxNurbsSurface::normalizeClosedSeams() {
+    for (int direction : {1, 2}) {
+        const int d = getDegree(direction);
+        const std::vector<double>& k = getKnotVector(direction);
+        if (isClosed(direction) && d > 1 && k.size() > static_cast<std::size_t>(d) &&
+            std::fabs(k[d] - k[1]) < geometricTolerance) {
+            for (int i = 0; i < d - 1; ++i) {
+                shiftClosedSurfaceSeam(direction, 1, *this);
+            }
+        }
+    }
+}
+
+bool QxNurbsSurface::isEvaluable() const noexcept {
+    return degreeU_ > 0 && degreeV_ > 0 && !grid_.empty() &&
+           knotsU_.size() >= static_cast<std::size_t>(2 * degreeU_ + 2) &&
+           knotsV_.size() >= static_cast<std::size_t>(2 * degreeV_ + 2);
+}
+
+bool QxNurbsSurface::transform(const Qx3DTMatrix& m) {
+    for (Qx4DPoint& p : grid_) {
+        const Qx3DPoint c = cartesian(p).transformed(m);
+        p.x = c.x * p.w;
+        p.y = c.y * p.w;
+        p.z = c.z * p.w;
+    }
+    return true;
+}
+
+void QxNurbsSurface::updateBoundingBox() {
+    resetBox(box_);
+    for (const Qx4DPoint& p : grid_) {
+        growBox(box_, cartesian(p));
+    }
+}
+
+void QxNurbsSurface::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                    double& minY, double& minZ) const {
+    if (grid_.empty()) {
+        maxX = maxY = maxZ = minX = minY = minZ = 0.0;
+        return;
+    }
+    maxX = box_[0];
+    maxY = box_[1];
+    maxZ = box_[2];
+    minX = box_[3];
+    minY = box_[4];
+    minZ = box_[5];
+}
+
+void QxNurbsSurface::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                               double& minX, double& minY, double& minZ,
+                                               const Qx3DTMatrix& m) const {
+    double box[6];
+    resetBox(box);
+    for (const Qx4DPoint& p : grid_) {
+        growBox(box, cartesian(p).transformed(m));
+    }
+    maxX = box[0];
+    maxY = box[1];
+    maxZ = box[2];
+    minX = box[3];
+    minY = box[4];
+    minZ = box[5];
+}
+
+bool QxNurbsSurface::getParameterRange(double& start, double& end, int direction) const {
+    const std::vector<double>& k = getKnotVector(direction);
+    const int d = getDegree(direction);
+    if (k.empty() || k.size() < static_cast<std::size_t>(d) + 1) {
+        return false;
+    }
+    start = k[d];
+    end = k[k.size() - d - 1];
+    return true;
+}
+
+void QxNurbsSurface::wrapParameters(double& u, double& v) const {
+    wrapOne(u, knotsU_, degreeU_, closedU_);
+    wrapOne(v, knotsV_, degreeV_, closedV_);
+}
+
+bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
+    if (!isEvaluable()) {
+        return false;
+    }
+    wrapParameters(u, v);
+    const int su = findKnotSpan(knotsU_, u, degreeU_);
+    const int sv = findKnotSpan(knotsV_, v, degreeV_);
+    if (su < 0 || sv < 0) {
+        return false;
+    }
+    QxBasisScratch nu(static_cast<std::size_t>(degreeU_) + 1);
+    QxBasisScratch nv(static_cast<std::size_t>(degreeV_) + 1);
+    basisFunctions(nu.data(), u, su, knotsU_, degreeU_);
+    basisFunctions(nv.data(), v, sv, knotsV_, degreeV_);
+    Qx4DPoint sum;
+    const std::size_t cu = static_cast<std::size_t>(countU_);
+    const std::size_t cv = static_cast<std::size_t>(countV_);
+    for (int l = 0; l <= degreeV_; ++l) {
+        const std::size_t j = wrappedIndex(sv, degreeV_, l, cv);
+        Qx4DPoint row;
+        for (int k = 0; k <= degreeU_; ++k) {
+            addScaled(row, nu[k], grid_[wrappedIndex(su, degreeU_, k, cu) + cu * j]);
+        }
+        addScaled(sum, nv[l], row);
+    }
+    out.x = sum.x;
+    out.y = sum.y;
+    out.z = sum.z;
+    out.w = sum.w;
+    return true;
+}
+
+bool QxNurbsSurface::getPosition3D(double u, double v, Qx3DPoint& out) const {
+    Qx4DPoint h;
+    if (!getPosition(u, v, h) || std::fabs(h.w) < geometricTolerance) {
+        return false;
+    }
+    out = h.to3DPoint();
+    return true;
+}
+
+bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double u,
+                                               double v) const {
+    if (!isEvaluable() || order < 0) {
+        return false;
+    }
+    const int su = findKnotSpan(knotsU_, u, degreeU_);
+    const int sv = findKnotSpan(knotsV_, v, degreeV_);
+    if (su < 0 || sv < 0) {
+        return false;
+    }
+    const int side = order + 1;
+    for (int i = 0; i < side * side; ++i) {
+        out[i] = Qx4DPoint();
+    }
+    const int du = std::min(order, degreeU_);
+    const int dv = std::min(order, degreeV_);
+    const std::size_t widthU = static_cast<std::size_t>(degreeU_) + 1;
+    const std::size_t widthV = static_cast<std::size_t>(degreeV_) + 1;
+    QxBasisDerivativeScratch nu(widthU * (du + 1));
+    QxBasisDerivativeScratch nv(widthV * (dv + 1));
+    basisFunctionDerivatives(nu.data(), u, su, du, knotsU_, degreeU_);
+    basisFunctionDerivatives(nv.data(), v, sv, dv, knotsV_, degreeV_);
+    QxScratchBuffer<Qx4DPoint, 16> temp(widthV);
+    const std::size_t cu = static_cast<std::size_t>(countU_);
+    const std::size_t cv = static_cast<std::size_t>(countV_);
+    for (int k = 0; k <= du; ++k) {
+        for (int s = 0; s <= degreeV_; ++s) {
+            const std::size_t j = wrappedIndex(sv, degreeV_, s, cv);
+            Qx4DPoint sum;
+            for (int r = 0; r <= degreeU_; ++r) {
+                addScaled(sum, nu[k * widthU + r],
+                          grid_[wrappedIndex(su, degreeU_, r, cu) + cu * j]);
+            }
+            temp[s] = sum;
+        }
+        const int lastL = std::min(order - k, dv);
+        for (int l = 0; l <= lastL; ++l) {
+            Qx4DPoint sum;
+            for (int s = 0; s <= degreeV_; ++s) {
+                addScaled(sum, nv[l * widthV + s], temp[s]);
+            }
+            out[l * side + k] = sum;
+        }
+    }
+    return true;
+}
+
+bool QxNurbsSurface::getDerivatives3D(Qx3DPoint* out, double u, double v, int order) const {
+    if (!isEvaluable() || order < 0) {
+        return false;
+    }
+    wrapParameters(u, v);
+    const int side = order + 1;
+    QxScratchBuffer<Qx4DPoint, 16> h(static_cast<std::size_t>(side) * side);
+    if (!getHomogeneousDerivatives(h.data(), order, u, v)) {
+        return false;
+    }
+    auto at = [side](int k, int l) { return l * side + k; };
+    const double w00 = h[0].w;
+    const double f = std::fabs(w00) > 1e-9 ? 1.0 / w00 : 1.0;
+    for (int i = 0; i < side * side; ++i) {
+        out[i] = Qx3DPoint();
+    }
+    for (int l = 0; l <= order; ++l) {
+        for (int k = 0; k <= order - l; ++k) {
+            const Qx4DPoint& a = h[at(k, l)];
+            Qx3DPoint v3(a.x, a.y, a.z);
+            for (int i = 1; i <= k; ++i) {
+                v3 -= static_cast<double>(binomialCoefficient(k, i)) * h[at(i, 0)].w *
+                      out[at(k - i, l)];
+            }
+            for (int j = 1; j <= l; ++j) {
+                v3 -= static_cast<double>(binomialCoefficient(l, j)) * h[at(0, j)].w *
+                      out[at(k, l - j)];
+            }
+            for (int j = 1; j <= l; ++j) {
+                Qx3DPoint inner;
+                for (int i = 1; i <= k; ++i) {
+                    inner += static_cast<double>(binomialCoefficient(k, i)) * h[at(i, j)].w *
+                             out[at(k - i, l - j)];
+                }
+                v3 -= static_cast<double>(binomialCoefficient(l, j)) * inner;
+            }
+            out[at(k, l)] = v3 * f;
+        }
+    }
+    return true;
+}
+
+bool QxNurbsSurface::getFirstDerivatives(double u, double v, Qx4DPoint& du,
+                                         Qx4DPoint& dv) const {
+    if (!isEvaluable()) {
+        return false;
+    }
+    wrapParameters(u, v);
+    Qx4DPoint h[4];
+    if (!getHomogeneousDerivatives(h, 1, u, v)) {
+        return false;
+    }
+    du = h[1];
+    dv = h[2];
+    return true;
+}
+
+bool QxNurbsSurface::getFirstDerivatives3D(double u, double v, Qx3DPoint& du,
+                                           Qx3DPoint& dv) const {
+    Qx3DPoint d[4];
+    if (!getDerivatives3D(d, u, v, 1)) {
+        return false;
+    }
+    du = d[1];
+    dv = d[2];
+    return true;
+}
+
+bool QxNurbsSurface::getPositionAndNormal(double u, double v, Qx3DPoint& point,
+                                          Qx3DPoint& normal) const {
+    if (!isEvaluable()) {
+        return false;
+    }
+    wrapParameters(u, v);
+    Qx4DPoint h[4];
+    if (!getHomogeneousDerivatives(h, 1, u, v)) {
+        return false;
+    }
+    const double f = 1.0 / h[0].w;
+    const Qx3DPoint s(h[0].x * f, h[0].y * f, h[0].z * f);
+    const Qx3DPoint su = (Qx3DPoint(h[1].x, h[1].y, h[1].z) - h[1].w * s) * f;
+    const Qx3DPoint sv = (Qx3DPoint(h[2].x, h[2].y, h[2].z) - h[2].w * s) * f;
+    point = s;
+    normal = Qx3DPoint::cross(su, sv).normalized();
+    return true;
+}
+
+bool QxNurbsSurface::getKnot(int direction, unsigned index, double& out) const {
+    const std::vector<double>& k = getKnotVector(direction);
+    if (index >= k.size()) {
+        return false;
+    }
+    out = k[index];
+    return true;
+}
+
+bool QxNurbsSurface::setKnot(int direction, unsigned index, double value) {
+    std::vector<double>& k = direction == 1 ? knotsU_ : knotsV_;
+    if (index >= k.size()) {
+        return false;
+    }
+    k[index] = value;
+    return true;
+}
+
+bool QxNurbsSurface::getControlPoint(unsigned i, unsigned j, Qx4DPoint& out) const {
+    const std::size_t index = static_cast<std::size_t>(i) + static_cast<std::size_t>(countU_) * j;
+    if (i >= static_cast<unsigned>(countU_) || j >= static_cast<unsigned>(countV_) ||
+        index >= grid_.size()) {
+        return false;
+    }
+    out = grid_[index];
+    return true;
+}
+
+bool QxNurbsSurface::setControlPoint(unsigned i, unsigned j, const Qx4DPoint& point) {
+    const std::size_t index = static_cast<std::size_t>(i) + static_cast<std::size_t>(countU_) * j;
+    if (i >= static_cast<unsigned>(countU_) || j >= static_cast<unsigned>(countV_) ||
+        index >= grid_.size()) {
+        return false;
+    }
+    grid_[index] = point;
+    return true;
+}
+
+bool QxNurbsSurface::getControlPoint3D(unsigned i, unsigned j, Qx3DPoint& out) const {
+    Qx4DPoint p;
+    if (!getControlPoint(i, j, p) || std::fabs(p.w) < geometricTolerance) {
+        return false;
+    }
+    out = p.to3DPoint();
+    return true;
+}
+
+bool QxNurbsSurface::setControlPoint3D(unsigned i, unsigned j, const Qx3DPoint& point) {
+    Qx4DPoint p;
+    if (!getControlPoint(i, j, p)) {
+        return false;
+    }
+    return setControlPoint(i, j, Qx4DPoint(point.x * p.w, point.y * p.w, point.z * p.w, p.w));
+}
+
+bool QxNurbsSurface::setControlPoints(const std::vector<Qx4DPoint>& grid) {
+    if (grid.size() != grid_.size()) {
+        return false;
+    }
+    grid_ = grid;
+    return true;
+}
+
+int QxNurbsSurface::getKnotMultiplicity(double t, int direction) const {
+    if (!isEvaluable()) {
+        return 0;
+    }
+    return knotMultiplicity(getKnotVector(direction), getDegree(direction), t);
+}
+
+void QxNurbsSurface::reverseDirection(int direction) {
+    if (isEmpty()) {
+        return;
+    }
+    std::vector<double>& knots = direction == 1 ? knotsU_ : knotsV_;
+    const int d = getDegree(direction);
+    const bool closed = isClosed(direction);
+    const int c = getControlPointCount(direction);
+    const int m = static_cast<int>(knots.size());
+
+    std::vector<double> intervals;
+    if (!closed) {
+        for (int i = 1; i < m; ++i) {
+            intervals.push_back(knots[m - i] - knots[m - i - 1]);
+        }
+    } else {
+        std::vector<double> l;
+        for (int i = m - 2; i >= 2 * d; --i) {
+            l.push_back(knots[i] - knots[i - 1]);
+        }
+        if (static_cast<int>(l.size()) < d) {
+            return; // too few knots to rebuild a periodic vector
+        }
+        intervals.assign(l.end() - d, l.end());
+        intervals.insert(intervals.end(), l.begin(), l.end());
+        intervals.insert(intervals.end(), l.begin(), l.begin() + d);
+    }
+    std::vector<double> reversed(static_cast<std::size_t>(m));
+    reversed[0] = 0.0;
+    for (int i = 1; i < m; ++i) {
+        reversed[i] = reversed[i - 1] + intervals[i - 1];
+    }
+    knots = std::move(reversed);
+
+    const std::size_t cu = static_cast<std::size_t>(countU_);
+    const int lines = direction == 1 ? countV_ : countU_;
+    std::vector<Qx4DPoint> line(static_cast<std::size_t>(c));
+    for (int a = 0; a < lines; ++a) {
+        auto index = [&](int k) {
+            return direction == 1 ? static_cast<std::size_t>(k) + cu * a
+                                  : static_cast<std::size_t>(a) + cu * k;
+        };
+        for (int k = 0; k < c; ++k) {
+            const int old = closed ? (((2 * d - 2 - k) % c) + c) % c : c - 1 - k;
+            line[k] = grid_[index(old)];
+        }
+        for (int k = 0; k < c; ++k) {
+            grid_[index(k)] = line[k];
+        }
+    }
+}

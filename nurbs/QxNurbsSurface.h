@@ -1,0 +1,105 @@
+#pragma once
+// Rational B-spline surface, and a shape: a tensor product of a u and a v
+// direction, each with its degree, knots, control-point count and closed flag.
+// The grid holds nu * nv weighted points, point (i, j) at element i + nu * j
+// (u fastest). Per-direction operations take a direction code: 1 = u, any
+// other value = v. Degree 0 marks an empty or rejected surface, which every
+// evaluation refuses.
+
+#include "geometry/Qx3DFigure.h"
+#include "geometry/Qx3DPoint.h"
+#include "geometry/Qx4DPoint.h"
+
+#include <vector>
+
+class QxNurbsSurface : public Qx3DFigure {
+public:
+    QxNurbsSurface() = default;
+    // Validates (below); a rejected surface is emptied but keeps its counts.
+    // Accepted: with `stretch` the knot spans are widened to `minimumSpan`,
+    // then the seams of closed directions are normalised.
+    QxNurbsSurface(std::vector<double> knotsU, std::vector<double> knotsV, int countU,
+                   int countV, std::vector<Qx4DPoint> grid, int degreeU, int degreeV,
+                   bool closedU, bool closedV, bool stretch = false, double minimumSpan = 0.0);
+    QxNurbsSurface(const QxNurbsSurface& other);
+    QxNurbsSurface& operator=(const QxNurbsSurface& other);
+    QxNurbsSurface(QxNurbsSurface&&) noexcept = default;
+    QxNurbsSurface& operator=(QxNurbsSurface&&) noexcept = default;
+    ~QxNurbsSurface() override = default;
+
+    // Each direction is checked by its own rule (open: exactly count + degree
+    // + 1 knots, closed: at least that many) and the grid must hold nu * nv
+    // points. Rejected: the surface is emptied and false returned.
+    bool init(std::vector<double> knotsU, std::vector<double> knotsV, int countU, int countV,
+              std::vector<Qx4DPoint> grid, int degreeU, int degreeV, bool closedU, bool closedV,
+              bool stretch, double minimumSpan, bool normalizeSeams);
+
+    bool transform(const Qx3DTMatrix& m) override;
+    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                   double& minY, double& minZ,
+                                   const Qx3DTMatrix& m) const override;
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override;
+
+    bool getParameterRange(double& start, double& end, int direction) const;
+    // Closed directions wrap into the range, open ones are clamped.
+    void wrapParameters(double& u, double& v) const;
+    bool getPosition(double u, double v, Qx4DPoint& out) const;
+    bool getPosition3D(double u, double v, Qx3DPoint& out) const;
+    // out[l * (order + 1) + k] = homogeneous derivative of order k along u
+    // and l along v (zero where k + l > order or beyond a degree); the
+    // parameters are used as passed. out must hold (order + 1)^2 points.
+    bool getHomogeneousDerivatives(Qx4DPoint* out, int order, double u, double v) const;
+    // Cartesian partial derivatives, same layout; out holds (order + 1)^2.
+    bool getDerivatives3D(Qx3DPoint* out, double u, double v, int order) const;
+    bool getFirstDerivatives(double u, double v, Qx4DPoint& du, Qx4DPoint& dv) const;
+    bool getFirstDerivatives3D(double u, double v, Qx3DPoint& du, Qx3DPoint& dv) const;
+    bool getPositionAndNormal(double u, double v, Qx3DPoint& point, Qx3DPoint& normal) const;
+
+    bool getKnot(int direction, unsigned index, double& out) const;
+    // No ordering test: the caller keeps the vector sorted.
+    bool setKnot(int direction, unsigned index, double value);
+    bool getControlPoint(unsigned i, unsigned j, Qx4DPoint& out) const;
+    bool setControlPoint(unsigned i, unsigned j, const Qx4DPoint& point);
+    bool getControlPoint3D(unsigned i, unsigned j, Qx3DPoint& out) const;
+    bool setControlPoint3D(unsigned i, unsigned j, const Qx3DPoint& point);
+    bool setControlPoints(const std::vector<Qx4DPoint>& grid);
+
+    int getControlPointCount(int direction) const noexcept {
+        return direction == 1 ? countU_ : countV_;
+    }
+    int getDegree(int direction) const noexcept { return direction == 1 ? degreeU_ : degreeV_; }
+    bool isClosed(int direction) const noexcept { return direction == 1 ? closedU_ : closedV_; }
+    const std::vector<double>& getKnotVector(int direction) const noexcept {
+        return direction == 1 ? knotsU_ : knotsV_;
+    }
+    const std::vector<Qx4DPoint>& getControlPoints() const noexcept { return grid_; }
+    int getKnotMultiplicity(double t, int direction) const;
+    bool isEmpty() const noexcept { return degreeU_ == 0 || degreeV_ == 0 || grid_.empty(); }
+
+    // Reverses the parameter direction in place; the shape is unchanged.
+    void reverseDirection(int direction);
+    // Exchanges u and v (the point at (u, v) becomes the old one at (v, u));
+    // always true. Defined in QxSurfaceKnotOps.cpp.
+    bool swapDirections();
+    void normalizeClosedSeams();
+    // The box of all Cartesian control points.
+    void updateBoundingBox();
+
+private:
+    bool isEvaluable() const noexcept;
+    bool accepts() const;
+    void empty();
+
+    int degreeU_ = 0;
+    int degreeV_ = 0;
+    std::vector<double> knotsU_;
+    std::vector<double> knotsV_;
+    int countU_ = 0;
+    int countV_ = 0;
+    std::vector<Qx4DPoint> grid_;
+    bool closedU_ = false;
+    bool closedV_ = false;
+    double box_[6] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue,
+                      emptyBoxValue,  emptyBoxValue,  emptyBoxValue};
+};

@@ -1,0 +1,104 @@
+#include "nurbs/QxCompatibleKnots.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Knots = std::vector<double>;
+
+void expectValues(const Knots& actual, const Knots& expected, const char* name) {
+    ASSERT_EQ(actual.size(), expected.size()) << name;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 1e-12) << name << " [" << i << "]";
+    }
+}
+
+TEST(CompatibleKnots, TwoVectorsGetWhatTheyLack) {
+    struct Case {
+        const char* name;
+        Knots a;
+        Knots b;
+        int p;
+        Knots missingA;
+        Knots missingB;
+    } cases[] = {
+        {"same relative places",
+         {0, 0, 0, 0, 1, 2, 2, 2, 2},
+         {0, 0, 0, 0, 2, 4, 4, 4, 4},
+         3,
+         {},
+         {}},
+        {"different interiors",
+         {0, 0, 0, 0, 1, 2, 2, 2, 2},
+         {0, 0, 0, 0, 1, 3, 4, 4, 4, 4},
+         3,
+         {0.5, 1.5},
+         {2}},
+        {"multiplicity two against one",
+         {0, 0, 0, 1, 1, 2, 2, 2},
+         {10, 10, 10, 15, 20, 20, 20},
+         2,
+         {},
+         {15}},
+        {"no interior knots on one side",
+         {0, 0, 1, 1},
+         {0, 0, 0.25, 0.5, 1, 1},
+         1,
+         {0.25, 0.5},
+         {}},
+        {"equal within the merge tolerance", {0, 0, 0.5 + 2e-11, 1, 1}, {0, 0, 1, 2, 2}, 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Knots outA{99};
+        Knots outB{99};
+        ASSERT_TRUE(unifyKnotVectors(outA, outB, c.a, c.b, c.p)) << c.name;
+        expectValues(outA, c.missingA, c.name);
+        expectValues(outB, c.missingB, c.name);
+    }
+}
+
+TEST(CompatibleKnots, RefusesShortVectorsAndEmptyRanges) {
+    const Knots good = {0, 0, 0, 0, 1, 1, 1, 1};
+    const Knots shortVector = {0, 0, 0, 1, 1, 1, 1}; // fewer than 2p + 2
+    const Knots noRange = {2, 2, 2, 2, 2, 2, 2, 2};
+    for (const Knots* bad : {&shortVector, &noRange}) {
+        Knots a{7};
+        Knots b{7};
+        EXPECT_FALSE(unifyKnotVectors(a, b, good, *bad, 3));
+        EXPECT_FALSE(unifyKnotVectors(a, b, *bad, good, 3));
+        EXPECT_EQ(a, Knots{7});
+        EXPECT_EQ(b, Knots{7});
+        std::vector<Knots> many;
+        EXPECT_FALSE(unifyManyKnotVectors(many, std::vector<Knots>{good, *bad}, 3));
+        EXPECT_TRUE(many.empty());
+    }
+    Knots a;
+    Knots b;
+    EXPECT_FALSE(unifyKnotVectors(a, b, good, good, -1));
+}
+
+TEST(CompatibleKnots, ManyVectorsAgreeWithThePairwiseForm) {
+    const std::vector<Knots> inputs = {
+        {0, 0, 0, 0, 1, 2, 2, 2, 2},
+        {0, 0, 0, 0, 1, 3, 4, 4, 4, 4},
+        {5, 5, 5, 5, 6, 6, 7, 9, 9, 9, 9},
+    };
+    std::vector<Knots> missing{{42}};
+    ASSERT_TRUE(unifyManyKnotVectors(missing, inputs, 3));
+    ASSERT_EQ(missing.size(), 4u); // appended after what the list held
+    EXPECT_EQ(missing[0], Knots{42});
+    // Relative places: first {0.5}, second {0.25, 0.75}, third {0.25 twice,
+    // 0.5}; the union keeps 0.25 twice.
+    expectValues(missing[1], {0.5, 0.5, 1.5}, "first");
+    expectValues(missing[2], {1, 2}, "second");
+    expectValues(missing[3], {8}, "third");
+
+    std::vector<Knots> single;
+    ASSERT_TRUE(unifyManyKnotVectors(single, std::vector<Knots>{inputs[1]}, 3));
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_TRUE(single[0].empty());
+}
+
+} // namespace
