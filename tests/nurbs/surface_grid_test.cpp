@@ -1,0 +1,141 @@
+#include "nurbs/QxNurbsSurface.h"
+#include "nurbs/QxSurfaceGrid.h"
+
+#include "tessellation_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr float sentinel = -12345.0f;
+
+// Bicubic over the unit square with a double knot at v = 0.5, which makes
+// the middle one of its three v spans zero-length; two u spans.
+QxNurbsSurface creasedSurface() {
+    const std::vector<double> u{0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+    const std::vector<double> v{0, 0, 0, 0, 0.5, 0.5, 1, 1, 1, 1};
+    std::vector<Qx4DPoint> grid;
+    for (int j = 0; j < 6; ++j) {
+        for (int i = 0; i < 5; ++i) {
+            const double w = 1.0 + 0.1 * ((i + j) % 3);
+            const double x = i / 4.0;
+            const double y = j / 5.0;
+            const double z = std::sin(2 * x) + (j == 3 ? 0.4 : 0.0);
+            grid.emplace_back(x * w, y * w, z * w, w);
+        }
+    }
+    return QxNurbsSurface(u, v, 5, 6, grid, 3, 3, false, false);
+}
+
+Qx3DPoint read(const std::vector<float>& a, std::size_t sample) {
+    return {a[3 * sample], a[3 * sample + 1], a[3 * sample + 2]};
+}
+
+TEST(SurfaceGridTest, FillsEveryNonEmptySpanBlockWithPositionsAndInsideNormals) {
+    const QxNurbsSurface surface = creasedSurface();
+    ASSERT_FALSE(surface.isEmpty());
+    const int d = 4;
+    const int pU = 2;
+    const int pV = 3;
+    const int side = d + 1;
+    const int rowLength = pU * side;
+    std::vector<float> positions(static_cast<std::size_t>(rowLength) * pV * side * 3, sentinel);
+    std::vector<float> normals(positions.size(), sentinel);
+    ASSERT_TRUE(sampleSurfaceSpanGrid(rowLength, pV, pU, 3, 3, surface, d, positions, normals));
+
+    const double uKnots[] = {0.0, 0.5, 1.0};
+    const double vKnots[] = {0.0, 0.5, 0.5, 1.0};
+    for (int sv = 0; sv < pV; ++sv) {
+        for (int su = 0; su < pU; ++su) {
+            for (int j = 0; j <= d; ++j) {
+                for (int k = 0; k <= d; ++k) {
+                    SCOPED_TRACE(testing::Message() << sv << ' ' << su << ' ' << j << ' ' << k);
+                    const std::size_t sample =
+                        static_cast<std::size_t>(sv * side + j) * rowLength + su * side + k;
+                    if (sv == 1) {
+                        // The zero-length span's block keeps what it held.
+                        EXPECT_EQ(positions[3 * sample], sentinel);
+                        EXPECT_EQ(normals[3 * sample + 2], sentinel);
+                        continue;
+                    }
+                    const double uA = uKnots[su], uB = uKnots[su + 1];
+                    const double vA = vKnots[sv], vB = vKnots[sv + 1];
+                    const double u = uA + k * (uB - uA) / d;
+                    const double v = vA + j * (vB - vA) / d;
+                    Qx3DPoint expected;
+                    ASSERT_TRUE(surface.getPosition3D(u, v, expected));
+                    EXPECT_LT((read(positions, sample) - expected).length(), 1e-5);
+                    // Border normals come from 0.00025 inside the span.
+                    const double ui = k == 0 ? u + 0.00025 : (k == d ? u - 0.00025 : u);
+                    const double vi = j == 0 ? v + 0.00025 : (j == d ? v - 0.00025 : v);
+                    Qx3DPoint p, n;
+                    ASSERT_TRUE(surface.getPositionAndNormal(ui, vi, p, n));
+                    EXPECT_LT((read(normals, sample) - n).length(), 1e-6);
+                    EXPECT_NEAR(read(normals, sample).length(), 1.0, 1e-6);
+                }
+            }
+        }
+    }
+    // The crease at v = 0.5: the two copies of a border point carry the
+    // normals of their own spans.
+    const std::size_t below = static_cast<std::size_t>(0 * side + d) * rowLength + 2;
+    const std::size_t above = static_cast<std::size_t>(2 * side + 0) * rowLength + 2;
+    EXPECT_LT((read(positions, below) - read(positions, above)).length(), 1e-5);
+    EXPECT_GT((read(normals, below) - read(normals, above)).length(), 1e-3);
+}
+
+TEST(SurfaceGridTest, RefusedCallsWriteNothing) {
+    const QxNurbsSurface surface = creasedSurface();
+    const std::size_t full = 2 * 5 * 3 * 5 * 3; // pU (d + 1) pV (d + 1) 3 for d = 4
+    struct Case {
+        const char* name;
+        int rowLength, pV, pU, d;
+        std::size_t positionSize, normalSize;
+        bool emptySurface;
+    };
+    const Case cases[] = {
+        {"d = 0", 2, 3, 2, 0, full, full, false},
+        {"d < 0", 10, 3, 2, -1, full, full, false},
+        {"positions one float short", 10, 3, 2, 4, full - 1, full, false},
+        {"normals one float short", 10, 3, 2, 4, full, full - 1, false},
+        {"rows shorter than the spans", 9, 3, 2, 4, full, full, false},
+        {"more u spans than knots", 30, 3, 6, 4, 3 * full, 3 * full, false},
+        {"more v spans than knots", 10, 7, 2, 4, 3 * full, 3 * full, false},
+        {"empty surface", 10, 3, 2, 4, full, full, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> positions(c.positionSize, sentinel);
+        std::vector<float> normals(c.normalSize, sentinel);
+        EXPECT_FALSE(sampleSurfaceSpanGrid(c.rowLength, c.pV, c.pU, 3, 3,
+                                           c.emptySurface ? QxNurbsSurface() : surface, c.d,
+                                           positions, normals));
+        for (float f : positions) {
+            ASSERT_EQ(f, sentinel);
+        }
+        for (float f : normals) {
+            ASSERT_EQ(f, sentinel);
+        }
+    }
+}
+
+TEST(SurfaceGridTest, AnInnerZeroNormalStaysZero) {
+    // A patch collapsed to one point has no tangent plane anywhere.
+    const std::vector<double> k{0, 0, 1, 1};
+    std::vector<Qx4DPoint> grid(4, Qx4DPoint(1, 1, 1, 1));
+    const QxNurbsSurface point(k, k, 2, 2, grid, 1, 1, false, false);
+    ASSERT_FALSE(point.isEmpty());
+    const int d = 2;
+    std::vector<float> positions(3 * 3 * 3, sentinel);
+    std::vector<float> normals(positions.size(), sentinel);
+    ASSERT_TRUE(sampleSurfaceSpanGrid(3, 1, 1, 1, 1, point, d, positions, normals));
+    const Qx3DPoint centre = read(normals, 4);
+    EXPECT_EQ(centre.length(), 0.0);
+    EXPECT_LT((read(positions, 4) - Qx3DPoint(1, 1, 1)).length(), 1e-6);
+}
+
+} // namespace
