@@ -1,0 +1,6 @@
+#include "figures/QxApplicationOptions.h"
+
+QxApplicationOptions& getApplicationOptions() {
+    static QxApplicationOptions options;
+    return options;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The application options that core code reads, without Qt. The application
+// object owns the one instance and fills it from the settings file; colours
+// are packed RGB (red in the low byte).
+
+#include <cstdint>
+
+constexpr std::uint32_t packRgb(int r, int g, int b) {
+    return static_cast<std::uint32_t>(r & 0xff) | (static_cast<std::uint32_t>(g & 0xff) << 8) |
+           (static_cast<std::uint32_t>(b & 0xff) << 16);
+}
+
+struct QxApplicationOptions {
+    std::uint32_t axisColorX = packRgb(200, 0, 0);   // CoordinateSystem/X
+    std::uint32_t axisColorY = packRgb(0, 100, 0);   // CoordinateSystem/Y
+    std::uint32_t axisColorZ = packRgb(0, 0, 180);   // CoordinateSystem/Z
+    std::uint32_t jointColor = packRgb(200, 200, 0); // "Joint"
+    std::uint32_t controlPointAnimationColor = packRgb(255, 0, 255);
+    std::uint32_t drawingPlaneColor = packRgb(30, 30, 30); // "DrawingPlane"
+    bool controlPointCube = false;                         // ControlPoint/"Cube"
+    bool controlPointThisSide = false;                     // ControlPoint/"ThisSide"
+    bool jointThisSide = true;                             // "JointThisSide"
+    int arcDivAngle = 10;                                  // Arc/"DivAngle", kept within 1..180
+
+    // Settings files may hold anything: 0 becomes 1, 180 or more (or negative) 180.
+    static int clampDivAngle(int degrees) {
+        if (degrees < 0 || degrees >= 180)
+            return 180;
+        return degrees == 0 ? 1 : degrees;
+    }
+};
+
+// The process-wide options record.
+QxApplicationOptions& getApplicationOptions();

@@ -1,0 +1,377 @@
+// Undo records of the group/joint tree, joint postures, poses and parts.
+
+#include "group_test_support.h"
+
+#include "figures/QxCompoundUndoRecord.h"
+#include "figures/QxGroupUndoRecords.h"
+#include "figures/QxJointUndoRecord.h"
+#include "figures/QxPart.h"
+#include "figures/QxPartUndoRecords.h"
+#include "figures/QxPoseUndoRecord.h"
+
+namespace {
+
+// A document that owns its nodes too, and can pretend to hold metaballs.
+class GroupTestDocument : public CoreTestDocument {
+public:
+    ~GroupTestDocument() override {
+        for (QxGroupNode* n : groups) {
+            n->removeAllMembers();
+            delete n;
+        }
+        for (QxPart* p : parts) {
+            delete p;
+        }
+    }
+    bool hasMetaElements() const override { return metaElements; }
+    void polygonizeMetaSurface() override {
+        ++polygonized;
+        fusionAtPolygonize.clear();
+        for (QxGroupNode* n : watched) {
+            fusionAtPolygonize.push_back(n->metaballFusion);
+        }
+    }
+    bool metaElements = false;
+    int polygonized = 0;
+    std::vector<QxGroupNode*> watched;
+    std::vector<int> fusionAtPolygonize;
+};
+
+QxGroupNode* addNode(GroupTestDocument& doc, int kind, QxGroupNode* parent, const char16_t* name) {
+    auto* node = new QxGroupNode(name, kind);
+    doc.groups.push_back(node);
+    if (parent) {
+        parent->addChild(node);
+    }
+    return node;
+}
+
+std::unique_ptr<QxMemberEntry> markedEntry(double x) {
+    auto entry = std::make_unique<QxMemberEntry>();
+    entry->boneData = std::make_unique<QxBoneData>();
+    auto bone = std::make_unique<QxControlPointBone>();
+    bone->setRestPosition({x, 0, 0});
+    entry->boneData->push_back(std::move(bone));
+    return entry;
+}
+
+double markOf(QxGroupNode& node, QxModelFigure* figure) {
+    QxMemberEntry* entry = nullptr;
+    if (!node.findMemberEntry(entry, figure) || !entry || !entry->boneData) {
+        return -1.0;
+    }
+    return (*entry->boneData)[0]->x;
+}
+
+} // namespace
+
+TEST(GroupRecords, DeletingAJointWithChildrenAndUndoingRestoresEverything) {
+    GroupTestJointHook hook;
+    GroupTestDocument doc;
+    doc.figures.push_back(new CoreTestFigure(corePoints(1)));
+    QxGroupNode* root = addNode(doc, 0, nullptr, u"root");
+    QxGroupNode* before = addNode(doc, 0, root, u"before");
+    QxGroupNode* joint = addNode(doc, 2, root, u"joint");
+    QxGroupNode* c1 = addNode(doc, 1, joint, u"c1");
+    QxGroupNode* c2 = addNode(doc, 0, joint, u"c2");
+    QxModelFigure* jointFigure = hook.createJointFigure(*joint);
+    joint->jointFigure = jointFigure;
+    doc.figures.push_back(jointFigure);
+    doc.figures.push_back(new CoreTestFigure(corePoints(2)));
+
+    auto record = std::make_unique<QxGroupListUndoRecord>(&doc, false);
+    joint->prepareListRecord(*record, 2);
+    doc.groups.erase(doc.groups.begin() + 2);
+    joint->unlink();
+    std::u16string name;
+    record->getName(name);
+    EXPECT_EQ(name, u"グループ削除");
+    EXPECT_EQ(record->getJointFigureIndex(), 1);
+    EXPECT_EQ(doc.figures.size(), 2u);
+    EXPECT_EQ(c1->getParent(), root);
+    const std::vector<QxGroupNode*> flattened{before, c1, c2};
+    EXPECT_EQ(*root->getChildren(), flattened);
+
+    record->undo();
+    ASSERT_EQ(doc.groups.size(), 5u);
+    EXPECT_EQ(doc.groups[2], joint);
+    EXPECT_EQ(joint->getParent(), root);
+    ASSERT_NE(joint->getChildren(), nullptr);
+    EXPECT_EQ(*joint->getChildren(), (std::vector<QxGroupNode*>{c1, c2}));
+    EXPECT_EQ(c1->getParent(), joint);
+    EXPECT_EQ(c2->getParent(), joint);
+    EXPECT_EQ(*root->getChildren(), (std::vector<QxGroupNode*>{before, joint}));
+    ASSERT_EQ(doc.figures.size(), 3u);
+    EXPECT_EQ(doc.figures[1], jointFigure);
+    EXPECT_EQ(record->getHeldNode(), nullptr);
+
+    record->redo();
+    EXPECT_EQ(doc.groups.size(), 4u);
+    EXPECT_EQ(doc.figures.size(), 2u);
+    EXPECT_EQ(record->getHeldNode(), joint);
+    // Destroying the record in the done state frees the node and its figure.
+    record.reset();
+}
+
+TEST(GroupRecords, CreatingPlainGroupOrJointAndUndoing) {
+    GroupTestJointHook hook;
+    for (int kind : {0, 3}) {
+        GroupTestDocument doc;
+        doc.figures.push_back(new CoreTestFigure(corePoints(1)));
+        QxGroupNode* node = addNode(doc, kind, nullptr, u"new");
+        QxGroupListUndoRecord record(&doc, true);
+        node->prepareListRecord(record, 0);
+        std::u16string name;
+        record.getName(name);
+        EXPECT_EQ(name, u"グループ作成");
+        EXPECT_EQ(doc.figures.size(), kind == 0 ? 1u : 2u) << "kind " << kind;
+        record.undo();
+        EXPECT_TRUE(doc.groups.empty());
+        EXPECT_EQ(doc.figures.size(), 1u) << "kind " << kind;
+        record.redo();
+        EXPECT_EQ(doc.groups.size(), 1u);
+        EXPECT_EQ(doc.figures.size(), kind == 0 ? 1u : 2u);
+    }
+}
+
+TEST(GroupRecords, AttributeRecordRepolygonizesOnceAfterAllNodes) {
+    GroupTestDocument doc;
+    doc.metaElements = true;
+    QxGroupNode* a = addNode(doc, 0, nullptr, u"a");
+    QxGroupNode* b = addNode(doc, 2, nullptr, u"b");
+    doc.watched = {a, b};
+    CoreTestFigure figure(corePoints(1));
+    b->addMemberEntry(&figure, markedEntry(1.0));
+
+    QxGroupAttributesUndoRecord record(&doc, true);
+    record.addGroup(a);
+    record.addGroup(b);
+    a->metaballFusion = 1;
+    b->metaballFusion = 2;
+    b->name = u"renamed";
+    b->replaceMemberEntry(markedEntry(2.0), &figure);
+
+    record.undo();
+    EXPECT_EQ(doc.polygonized, 1);
+    EXPECT_EQ(doc.fusionAtPolygonize, (std::vector<int>{0, 0}));
+    EXPECT_EQ(doc.viewManager.lockDepth, 0);
+    EXPECT_EQ(b->name, u"b");
+    EXPECT_EQ(markOf(*b, &figure), 1.0);
+    record.redo();
+    EXPECT_EQ(doc.polygonized, 2);
+    EXPECT_EQ(b->metaballFusion, 2);
+    EXPECT_EQ(markOf(*b, &figure), 2.0);
+
+    // A change without a fusion change does not polygonize.
+    QxGroupAttributesUndoRecord plain(&doc, false);
+    plain.addGroup(a);
+    a->name = u"x";
+    plain.undo();
+    EXPECT_EQ(doc.polygonized, 2);
+    EXPECT_EQ(a->name, u"a");
+    b->removeAllMembers();
+}
+
+TEST(GroupRecords, TwoNodesMovedUnderANewParentAndUndone) {
+    GroupTestDocument doc;
+    QxGroupNode* oldParent = addNode(doc, 2, nullptr, u"old");
+    QxGroupNode* newParent = addNode(doc, 0, nullptr, u"new");
+    QxGroupNode* n1 = addNode(doc, 1, oldParent, u"n1");
+    QxGroupNode* n2 = addNode(doc, 1, oldParent, u"n2");
+    CoreTestFigure figure(corePoints(1));
+    oldParent->addMemberEntry(&figure, markedEntry(1.0));
+
+    QxChangeGroupParentRecord record(&doc);
+    record.addNode(n1);
+    record.addNode(n2);
+    record.saveParentEntries({oldParent, oldParent});
+    for (QxGroupNode* n : {n1, n2}) {
+        oldParent->removeChild(n);
+        newParent->addChild(n);
+    }
+    // Re-linking changed the old parent's entries (its bone weights).
+    oldParent->replaceMemberEntry(markedEntry(5.0), &figure);
+
+    record.undo();
+    EXPECT_EQ(n1->getParent(), oldParent);
+    EXPECT_EQ(n2->getParent(), oldParent);
+    EXPECT_EQ(*oldParent->getChildren(), (std::vector<QxGroupNode*>{n1, n2}));
+    EXPECT_EQ(newParent->getChildren(), nullptr);
+    EXPECT_EQ(markOf(*oldParent, &figure), 1.0);
+
+    record.redo();
+    EXPECT_EQ(n1->getParent(), newParent);
+    EXPECT_EQ(*newParent->getChildren(), (std::vector<QxGroupNode*>{n1, n2}));
+    EXPECT_EQ(oldParent->getChildren(), nullptr);
+    oldParent->removeAllMembers();
+}
+
+TEST(GroupRecords, DeletedPartComesBackAtEveryIndexInEveryContainer) {
+    GroupTestDocument doc;
+    auto* deleted = new QxPart;
+    auto* first = new QxPart;
+    auto* second = new QxPart;
+    doc.parts = {first, deleted, second};
+    std::vector<QxModelFigure*> f1, f2;
+    for (int i = 0; i < 4; ++i) {
+        f1.push_back(new CoreTestFigure(corePoints(1, i)));
+        f2.push_back(new CoreTestFigure(corePoints(1, 10 + i)));
+    }
+    first->setFigures(f1, true);
+    second->setFigures(f2, true);
+
+    auto record = std::make_unique<QxPartListUndoRecord>(&doc, false);
+    record->setPartIndex(1);
+    record->addContainer(first, {3, 0});
+    record->addContainer(second, {2});
+    record->takePartOut();
+    EXPECT_EQ(doc.parts, (std::vector<QxPart*>{first, second}));
+    EXPECT_EQ(first->figures, (std::vector<QxModelFigure*>{f1[1], f1[2]}));
+    EXPECT_EQ(second->figures, (std::vector<QxModelFigure*>{f2[0], f2[1], f2[3]}));
+
+    record->undo();
+    EXPECT_EQ(doc.parts, (std::vector<QxPart*>{first, deleted, second}));
+    EXPECT_EQ(first->figures, f1);
+    EXPECT_EQ(second->figures, f2);
+    record->redo();
+    EXPECT_EQ(first->figures.size(), 2u);
+    EXPECT_EQ(record->getHeldPart(), deleted);
+    record.reset(); // frees the held part and figures
+
+    QxRenamePartUndoRecord rename(first);
+    first->name = u"after";
+    rename.undo();
+    EXPECT_EQ(first->name, u"");
+    rename.redo();
+    EXPECT_EQ(first->name, u"after");
+}
+
+TEST(GroupRecords, ControlPointPathRecordSkipsFiguresThatLeftTheirGroup) {
+    auto joint = makeJoint(1, {0, 0, 0});
+    CoreTestFigure stays({{0, 0, 0}, {1, 0, 0}});
+    CoreTestFigure leaves({{0, 0, 0}});
+    joint->addMember(&stays, false);
+    joint->addMember(&leaves, false);
+
+    QxControlPointPathsUndoRecord record;
+    record.addFigure(&stays, {1});
+    record.addFigure(&leaves, {0});
+    joint->poseTime = 0.5;
+    joint->recordControlPointKeys(&stays, {{1, 0, 0}}, {1});
+    joint->recordControlPointKeys(&leaves, {{1, 0, 0}}, {0});
+    joint->removeMember(&leaves);
+
+    record.undo();
+    QxMemberEntry* entry = nullptr;
+    joint->findMemberEntry(entry, &stays);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->controlPointPaths, nullptr) << "no path before: the vector goes";
+    record.redo();
+    joint->findMemberEntry(entry, &stays);
+    ASSERT_NE(entry->controlPointPaths, nullptr);
+    EXPECT_NE((*entry->controlPointPaths)[1], nullptr);
+    EXPECT_EQ((*entry->controlPointPaths)[0], nullptr);
+    joint->removeAllMembers();
+
+    // A figure without a group is not recorded at all.
+    QxControlPointPathsUndoRecord none;
+    none.addFigure(&leaves, {0});
+    EXPECT_TRUE(none.undo());
+}
+
+TEST(GroupRecords, JointRecordExchangesStateForEveryKind) {
+    struct Case {
+        int kind;
+        std::vector<double> changed;
+    };
+    const Case cases[] = {{0, {}}, {4, {0.5, 1.5}}, {6, {1, 2, 3, 4, 5, 6}}};
+    for (const Case& c : cases) {
+        auto node = makeJoint(c.kind, {1, 2, 3});
+        const std::vector<double> original = node->values;
+        QxJointUndoRecord record;
+        record.addNode(node.get());
+        node->values = c.changed;
+        node->position = {7, 7, 7};
+        node->setJointAxis({0, 3, 0});
+        node->setJointReferenceDirection({1, 0, 0});
+        record.undo();
+        EXPECT_EQ(node->values, original) << "kind " << c.kind;
+        EXPECT_TRUE(pointsNear(node->position, {1, 2, 3}));
+        EXPECT_TRUE(pointsNear(node->axis, {1, 0, 0}));
+        EXPECT_TRUE(pointsNear(node->referenceDirection, {0, 0, 1}));
+        record.redo();
+        EXPECT_EQ(node->values, c.changed) << "kind " << c.kind;
+        EXPECT_TRUE(pointsNear(node->axis, {0, 3, 0}));
+        record.undo();
+        EXPECT_EQ(node->values, original) << "kind " << c.kind;
+    }
+}
+
+TEST(GroupRecords, JointRecordRemovesAndRestoresLaterEntries) {
+    auto node = makeJoint(1, {0, 0, 0});
+    CoreTestFigure figure(corePoints(1));
+    node->addMemberEntry(&figure, nullptr);
+    QxJointUndoRecord record;
+    record.addNode(node.get());
+    node->replaceMemberEntry(markedEntry(3.0), &figure);
+    record.undo();
+    QxMemberEntry* entry = reinterpret_cast<QxMemberEntry*>(&record);
+    node->findMemberEntry(entry, &figure);
+    EXPECT_EQ(entry, nullptr);
+    record.redo();
+    EXPECT_EQ(markOf(*node, &figure), 3.0);
+    node->removeAllMembers();
+}
+
+TEST(GroupRecords, PoseRecordSwapsValuesAndSkipsPlainGroups) {
+    auto rotate = makeJoint(2, {0, 0, 0});
+    QxGroupNode plain(u"g", 0);
+    CoreTestFigure member({{1, 0, 0}});
+    rotate->addMember(&member, false);
+
+    QxCompoundUndoRecord compound;
+    auto* pose = new QxPoseUndoRecord;
+    pose->addJoint(rotate.get());
+    pose->addJoint(&plain);
+    pose->figures.push_back(&member);
+    compound.addRecord(pose);
+    const double quarter = 3.14159265358979 / 2;
+    rotate->applyPose(&quarter);
+    EXPECT_TRUE(pointsNear(member.points().points[0], {0, 1, 0}, 1e-9));
+
+    for (int round = 0; round < 2; ++round) {
+        compound.undo();
+        EXPECT_DOUBLE_EQ(rotate->values[0], 0.0);
+        EXPECT_TRUE(pointsNear(member.points().points[0], {1, 0, 0}, 1e-9));
+        compound.redo();
+        EXPECT_DOUBLE_EQ(rotate->values[0], quarter);
+        EXPECT_TRUE(pointsNear(member.points().points[0], {0, 1, 0}, 1e-9));
+    }
+    EXPECT_TRUE(plain.values.empty());
+    rotate->removeAllMembers();
+}
+
+TEST(GroupRecords, AnimationAndMemberEntryRecordsExchange) {
+    auto node = makeJoint(1, {0, 0, 0});
+    node->values[0] = 0.4;
+    QxJointAnimationUndoRecord animation(nullptr, node.get());
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves(1);
+    curves[0] = std::make_unique<QxBSplineCurve>();
+    node->makeDefaultAnimationCurve(*curves[0], 0);
+    node->setAnimationCurves(std::move(curves), {1.0f}, {0.0f});
+    animation.undo();
+    EXPECT_FALSE(node->isAnimated());
+    animation.redo();
+    EXPECT_TRUE(node->isAnimated());
+
+    CoreTestFigure figure(corePoints(1));
+    node->addMemberEntry(&figure, markedEntry(1.0));
+    QxMemberEntriesUndoRecord entries;
+    entries.addNode(node.get());
+    node->replaceMemberEntry(markedEntry(2.0), &figure);
+    entries.undo();
+    EXPECT_EQ(markOf(*node, &figure), 1.0);
+    entries.redo();
+    EXPECT_EQ(markOf(*node, &figure), 2.0);
+    node->removeAllMembers();
+}
