@@ -1,0 +1,175 @@
+// Posing a skinned 50-bone chain, recomputing bone weights, and (when Eigen
+// is present) a plain linear-blend skinning loop for comparison.
+
+#include "figures/QxCompoundUndoRecord.h"
+#include "figures/QxControlPoint.h"
+#include "figures/QxGroupNode.h"
+#include "figures/QxModelFigure.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#ifdef KM_BENCH_WITH_EIGEN
+#include <Eigen/Dense>
+#endif
+
+namespace {
+
+class BenchPoints : public Qx3DFigure {
+public:
+    explicit BenchPoints(std::vector<Qx3DPoint> p) : points(std::move(p)) {}
+    bool transform(const Qx3DTMatrix& m) override {
+        for (Qx3DPoint& p : points) {
+            p.transform(m);
+        }
+        return true;
+    }
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override {
+        maxX = maxY = maxZ = minX = minY = minZ = 0.0;
+    }
+    std::vector<Qx3DPoint> points;
+};
+
+// A cloud of control points: the least figure that posing can deform.
+class BenchFigure : public QxModelFigure {
+public:
+    explicit BenchFigure(std::vector<Qx3DPoint> p) : QxModelFigure(nullptr, new BenchPoints(p)) {}
+    std::vector<Qx3DPoint>& pts() { return static_cast<BenchPoints*>(getShape())->points; }
+
+    int getType() const override { return kFigurePolyline; }
+    void getVertices(std::vector<Qx3DPoint>&) const override {}
+    Qx3DFigure* newShapeCopy() const override {
+        return new BenchPoints(static_cast<BenchPoints*>(getShape())->points);
+    }
+    QxDrawer* getDrawer() override { return nullptr; }
+    QxDrawer* getDrawerForMode(int, int) override { return nullptr; }
+    void move(const Qx3DPoint&) override {}
+    void moveInverse(const Qx3DPoint&) override {}
+    void rotate(double, double, double, const Qx3DPoint&) override {}
+    void rotateInverse(double, double, double, const Qx3DPoint&) override {}
+    QxUndoRecord* transformWithUndo(const Qx3DTMatrix&) override { return nullptr; }
+    void collectControlPoints(std::vector<QxControlPoint*>& out, bool) override {
+        std::vector<Qx3DPoint>& p = pts();
+        out.reserve(out.size() + p.size());
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            out.push_back(new QxControlPoint(static_cast<int>(i), &p[i], this, 0));
+        }
+    }
+    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
+                             bool) override {
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            pts()[static_cast<std::size_t>(indices[k])] += offsets[k];
+        }
+    }
+    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
+                             const std::vector<int>& indices) override {
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            pts()[static_cast<std::size_t>(indices[k])] -= offsets[k];
+        }
+    }
+    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                           const QxInfluenceFunction&) override {
+        offsetControlPoints(offsets, indices, false);
+    }
+    QxModelFigure* clone() const override { return nullptr; }
+    void assign(const QxModelFigure&) override {}
+    void reverse() override {}
+};
+
+constexpr int boneCount = 50;
+
+// A chain of rotate bone joints along x, one unit apart, and a skin of n
+// points around it bound to the chain's root.
+struct SkinnedChain {
+    std::vector<std::unique_ptr<QxGroupNode>> joints;
+    std::unique_ptr<BenchFigure> skin;
+
+    explicit SkinnedChain(int n) {
+        for (int i = 0; i <= boneCount; ++i) {
+            auto joint = std::make_unique<QxGroupNode>(u"bone", 2);
+            joint->position = {double(i), 0.0, 0.0};
+            joint->isBone = true;
+            joint->updateTransforms();
+            if (!joints.empty()) {
+                joints.back()->addChild(joint.get());
+            }
+            joints.push_back(std::move(joint));
+        }
+        std::vector<Qx3DPoint> points;
+        points.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double t = boneCount * (i + 0.5) / n;
+            const double a = 0.37 * i;
+            points.emplace_back(t, 0.2 * std::cos(a), 0.2 * std::sin(a));
+        }
+        skin = std::make_unique<BenchFigure>(std::move(points));
+        joints.front()->addMember(skin.get(), true);
+    }
+    ~SkinnedChain() { joints.front()->removeAllMembers(); }
+};
+
+void BM_PoseJointSkinnedChain(benchmark::State& state) {
+    SkinnedChain chain(static_cast<int>(state.range(0)));
+    QxGroupNode& middle = *chain.joints[boneCount / 2];
+    double angle = 0.0;
+    for (auto _ : state) {
+        angle = angle == 0.0 ? 0.3 : 0.0;
+        QxCompoundUndoRecord record;
+        middle.poseJoint(record, &angle, false, 0.0);
+        benchmark::DoNotOptimize(record.getRecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PoseJointSkinnedChain)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateMemberEntry(benchmark::State& state) {
+    SkinnedChain chain(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        chain.joints.front()->updateMemberEntry(chain.skin.get());
+    }
+    // Reported per control point.
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UpdateMemberEntry)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+#ifdef KM_BENCH_WITH_EIGEN
+// The same blend as the bone transform's two-joint case, written directly:
+// every point is the weighted sum of two 3x4 matrices applied to its rest
+// position.
+void BM_EigenLinearBlendSkinning(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Eigen::Matrix<double, 3, 4>> matrices(boneCount + 1);
+    for (int i = 0; i <= boneCount; ++i) {
+        const double a = 0.01 * i;
+        matrices[i] << std::cos(a), -std::sin(a), 0, 0.1 * i, std::sin(a), std::cos(a), 0, 0, 0, 0,
+            1, 0;
+    }
+    std::vector<Eigen::Vector4d> rest(n);
+    std::vector<int> first(n);
+    std::vector<double> weight(n);
+    for (int i = 0; i < n; ++i) {
+        const double t = boneCount * (i + 0.5) / n;
+        rest[i] = Eigen::Vector4d(t, 0.2 * std::cos(0.37 * i), 0.2 * std::sin(0.37 * i), 1.0);
+        first[i] = std::min(boneCount - 1, int(t));
+        weight[i] = t - int(t);
+    }
+    std::vector<Eigen::Vector3d> out(n);
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            const Eigen::Matrix<double, 3, 4> blend =
+                (1.0 - weight[i]) * matrices[first[i]] + weight[i] * matrices[first[i] + 1];
+            out[i] = blend * rest[i];
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EigenLinearBlendSkinning)->Arg(100000)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+BENCHMARK_MAIN();
