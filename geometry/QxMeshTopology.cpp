@@ -158,23 +158,41 @@ void collectVertexRing(std::vector<QxMeshEdge*>& out, QxMeshVertex* v) {
     if (!h0) {
         return;
     }
+    // Faces with repeated corners (as imported files can hold) may lead a walk
+    // into a cycle that never returns to its start. A second pointer moving at
+    // half speed meets the walk inside such a cycle, which ends it; on a sound
+    // ring the walk reaches h0 (or a boundary) first.
     // Walk A turns one way about v: from an outgoing edge to the incoming edge
     // of the same face, from an incoming edge across to the next face.
+    const auto stepA = [v](QxMeshEdge* e) { return (e->origin == v) ? e->prev : e->twin; };
     QxMeshEdge* h = h0;
+    QxMeshEdge* slow = h0;
+    bool moveSlow = false;
     do {
         out.push_back(h);
-        h = (h->origin == v) ? h->prev : h->twin;
-    } while (h && h != h0);
-    if (h == h0) {
+        h = stepA(h);
+        if (moveSlow) {
+            slow = stepA(slow);
+        }
+        moveSlow = !moveSlow;
+    } while (h && h != h0 && h != slow);
+    if (h == h0 || h) {
         return;
     }
     // A boundary stopped walk A: walk the other way from h0 and put that
     // half of the ring in front, reversed.
+    const auto stepB = [v](QxMeshEdge* e) { return (e->origin == v) ? e->twin : e->next; };
     std::vector<QxMeshEdge*> b;
     h = h0;
+    slow = h0;
+    moveSlow = false;
     for (;;) {
-        h = (h->origin == v) ? h->twin : h->next;
-        if (!h) {
+        h = stepB(h);
+        if (moveSlow) {
+            slow = stepB(slow);
+        }
+        moveSlow = !moveSlow;
+        if (!h || h == slow) {
             break;
         }
         b.push_back(h);

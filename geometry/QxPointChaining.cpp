@@ -230,8 +230,6 @@ void chainPoints(QxChainGraph& graph, const std::vector<Qx3DPoint>& points, doub
 
 void extractChains(QxChainGraph& graph, std::vector<std::vector<int>>& chains,
                    std::vector<bool>& closed) {
-    chains.clear();
-    closed.clear();
     std::vector<std::vector<QxChainEdge*>> edgeChains;
     graph.getEdgeChains(edgeChains);
     for (const auto& edges : edgeChains) {

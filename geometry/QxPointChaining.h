@@ -16,6 +16,6 @@ void chainPoints(QxChainGraph& graph, const std::vector<Qx3DPoint>& points, doub
 
 // The graph's chains as point-index lists with a closed flag each (a closed
 // chain does not repeat its first point). Points without a neighbour follow
-// as chains of one point. Both outputs are replaced.
+// as chains of one point. Both outputs are appended to.
 void extractChains(QxChainGraph& graph, std::vector<std::vector<int>>& chains,
                    std::vector<bool>& closed);

@@ -146,6 +146,29 @@ INSTANTIATE_TEST_SUITE_P(
             {{0, 0}, {2, 1}, {4, 0}, {6, 1}, {8, 0}, {8, 3}, {6, 2}, {4, 3}, {2, 2}, {0, 3}}}),
     [](const ::testing::TestParamInfo<PolygonCase>& info) { return info.param.name; });
 
+// Even a face that is already a triangle is replaced: the given face goes and
+// a new one is appended behind the faces that were there, starting at the
+// first edge of the old cycle.
+TEST(EarClipping, TriangleIsReplacedByANewFaceAtTheEndOfTheList) {
+    QxMeshTopology2D t;
+    QxMeshFace* triangle = makePolygon(t, {{0, 0}, {3, 0}, {0, 2}});
+    QxMeshEdge* firstEdge = triangle->edge;
+    QxMeshFace* square = makePolygon(t, {{10, 0}, {11, 0}, {11, 1}, {10, 1}});
+    triangulateFace(t, triangle);
+    EXPECT_TRUE(isConsistent(t));
+    ASSERT_EQ(t.faceCount, 2);
+    EXPECT_EQ(t.firstFace, square);
+    QxMeshFace* replacement = t.firstFace->next;
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(replacement->edge, firstEdge);
+    for (const QxMeshEdge* e : faceCycle(replacement)) {
+        EXPECT_EQ(e->face, replacement);
+    }
+    EXPECT_EQ(faceCycle(replacement).size(), 3u);
+    EXPECT_EQ(faceCycle(square).size(), 4u);
+    EXPECT_EQ(t.edgeCount, 7);
+}
+
 TEST(EarClipping, ReflexCornerInsideAConvexEarPreventsThatCut) {
     QxMeshTopology2D t;
     QxMeshFace* face = makePolygon(t, {{0, 0}, {6, 0}, {6, 6}, {3, 6}, {2, 2}, {0, 6}});

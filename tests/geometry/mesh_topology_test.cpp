@@ -155,6 +155,32 @@ TEST(MeshTopology, RingsAroundInteriorAndBoundaryVertices) {
     EXPECT_EQ(faces, (std::vector<QxMeshFace*>{m.f[1], m.f[0]}));
 }
 
+// Faces with repeated corners are accepted by the build, as files can carry
+// them. Walking around a vertex must still end, listing only edges at it.
+TEST(MeshTopology, RingWalksEndOnFacesWithRepeatedCorners) {
+    const Corners cases[] = {
+        {{0, 3, 2, 3, 1}, {1, 2, 1}, {2, 2}, {1, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}},
+        {{0, 1, 0, 1}, {1, 0, 1, 0}},
+        {{0, 1, 2}, {2, 1, 0}, {0, 1, 2}, {2, 2, 1}},
+    };
+    for (const Corners& corners : cases) {
+        Mesh m;
+        ASSERT_TRUE(m.build(4, corners));
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "vertex " << i);
+            std::vector<QxMeshEdge*> ring;
+            collectVertexRing(ring, m.v[i]);
+            for (const QxMeshEdge* e : ring) {
+                EXPECT_TRUE(e->origin == m.v[i] || e->next->origin == m.v[i]);
+            }
+            std::vector<QxMeshFace*> faces;
+            collectFaceRing(faces, m.v[i]);
+            EXPECT_LE(faces.size(), ring.size());
+        }
+    }
+}
+
 struct BadBuild {
     const char* name;
     Corners corners;

@@ -91,6 +91,53 @@ TEST(ChainPoints, SmallConfigurations) {
     }
 }
 
+// Vertices are prepended, so the listing starts its walk at the vertex of the
+// last point; the loft takes this order as it comes.
+TEST(ChainPoints, ChainsStartAtTheLastPointsVertex) {
+    struct Case {
+        const char* name;
+        std::vector<Qx3DPoint> points;
+        double radius;
+        std::vector<std::vector<int>> chains;
+        std::vector<bool> closed;
+    };
+    const Case cases[] = {
+        {"collinear, radius 1.5", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 1.5, {{2, 1, 0}}, {false}},
+        {"collinear, automatic radius",
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+         0.0,
+         {{2, 1, 0}},
+         {true}},
+        // The last point's vertex lies mid-chain: its first edge leads
+        // forwards to point 1, its second backwards to point 0, and the chain
+        // is listed from the backward end.
+        {"last point in the middle", {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}}, 1.5, {{0, 2, 1}}, {false}},
+        // Lone points follow the chains.
+        {"far point",
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {20, 0, 0}},
+         1.5,
+         {{2, 1, 0}, {3}},
+         {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Chains got = chain(c.points, c.radius);
+        EXPECT_EQ(got.lists, c.chains);
+        EXPECT_EQ(got.closed, c.closed);
+    }
+}
+
+TEST(ChainPoints, ExtractChainsAppendsToWhatTheCallerHolds) {
+    QxChainGraph graph;
+    double radius = 1.5;
+    chainPoints(graph, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {20, 0, 0}}, radius);
+    std::vector<std::vector<int>> lists{{42}};
+    std::vector<bool> closed{true};
+    extractChains(graph, lists, closed);
+    EXPECT_EQ(lists, (std::vector<std::vector<int>>{{42}, {2, 1, 0}, {3}}));
+    EXPECT_EQ(closed, (std::vector<bool>{true, false, false}));
+}
+
 TEST(ChainPoints, AutomaticRadiusIsTheLargestExtentPlusTolerance) {
     double used = 0.0;
     chain({{0, 0, 0}, {2, 0.5, 0}, {1, 3, 0.25}}, -1.0, &used);

@@ -37,6 +37,9 @@ TEST(QxPointIndex2D, BoxSearchCases) {
          {1, 2, 0}},
         // Equal shares: ties scan the x order.
         {"ties scan x", {{1, 0}, {0, 1}}, 1, 1, 0, 0, {1, 0}},
+        // The x share is capped at 9999999999, so a box 1e12 wide in x and
+        // 1e11 in y still scans the x order.
+        {"capped x share", {{0, 1}, {1, 0}}, 5e11, 5e10, -5e11, -5e10, {0, 1}},
     };
     for (const Case& c : cases) {
         QxPointIndex2D<int> index;
