@@ -3,6 +3,7 @@
 #include "geometry/QxBSplineBasis.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxKnotVector.h"
+#include "nurbs/QxBoxAccumulator.h"
 #include "nurbs/QxKnotRules.h"
 #include "nurbs/QxScratchBuffer.h"
 #include "nurbs/QxSeamShift.h"
@@ -10,29 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-namespace {
-
-void resetBox(double* box) {
-    box[0] = box[1] = box[2] = -emptyBoxValue;
-    box[3] = box[4] = box[5] = emptyBoxValue;
-}
-
-void growBox(double* box, const Qx3DPoint& p) {
-    box[0] = std::max(box[0], p.x);
-    box[1] = std::max(box[1], p.y);
-    box[2] = std::max(box[2], p.z);
-    box[3] = std::min(box[3], p.x);
-    box[4] = std::min(box[4], p.y);
-    box[5] = std::min(box[5], p.z);
-}
-
-Qx3DPoint cartesian(const Qx4DPoint& p) {
-    const double inverse = 1.0 / p.w;
-    return {p.x * inverse, p.y * inverse, p.z * inverse};
-}
-
-} // namespace
 
 QxNurbsCurve::QxNurbsCurve(std::vector<double> knots, int degree,
                            std::vector<Qx4DPoint> controlPoints, bool closed, bool stretch,
@@ -105,7 +83,7 @@ bool QxNurbsCurve::isEvaluable() const noexcept {
 
 bool QxNurbsCurve::transform(const Qx3DTMatrix& m) {
     for (Qx4DPoint& p : points_) {
-        const Qx3DPoint c = cartesian(p).transformed(m);
+        const Qx3DPoint c = cartesianPoint(p).transformed(m);
         p.x = c.x * p.w;
         p.y = c.y * p.w;
         p.z = c.z * p.w;
@@ -132,8 +110,8 @@ void QxNurbsCurve::forEachBoxPoint(Visit&& visit) const {
         }
         return;
     }
-    visit(cartesian(points_[0]));
-    visit(cartesian(points_[n - 1]));
+    visit(cartesianPoint(points_[0]));
+    visit(cartesianPoint(points_[n - 1]));
     for (std::size_t i = 0; i + 1 < n; ++i) {
         visit(midpoint(i, i + 1));
     }
@@ -150,12 +128,7 @@ void QxNurbsCurve::getBoundingBox(double& maxX, double& maxY, double& maxZ, doub
         maxX = maxY = maxZ = minX = minY = minZ = 0.0;
         return;
     }
-    maxX = box_[0];
-    maxY = box_[1];
-    maxZ = box_[2];
-    minX = box_[3];
-    minY = box_[4];
-    minZ = box_[5];
+    copyBox(box_, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxNurbsCurve::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
@@ -164,12 +137,7 @@ void QxNurbsCurve::getTransformedBoundingBox(double& maxX, double& maxY, double&
     double box[6];
     resetBox(box);
     forEachBoxPoint([&](const Qx3DPoint& p) { growBox(box, p.transformed(m)); });
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxNurbsCurve::getParameterRange(double& start, double& end) const {

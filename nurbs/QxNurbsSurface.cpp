@@ -3,6 +3,7 @@
 #include "geometry/QxBSplineBasis.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxKnotVector.h"
+#include "nurbs/QxBoxAccumulator.h"
 #include "nurbs/QxKnotRules.h"
 #include "nurbs/QxScratchBuffer.h"
 #include "nurbs/QxSeamShift.h"
@@ -12,25 +13,6 @@
 #include <utility>
 
 namespace {
-
-void resetBox(double* box) {
-    box[0] = box[1] = box[2] = -emptyBoxValue;
-    box[3] = box[4] = box[5] = emptyBoxValue;
-}
-
-void growBox(double* box, const Qx3DPoint& p) {
-    box[0] = std::max(box[0], p.x);
-    box[1] = std::max(box[1], p.y);
-    box[2] = std::max(box[2], p.z);
-    box[3] = std::min(box[3], p.x);
-    box[4] = std::min(box[4], p.y);
-    box[5] = std::min(box[5], p.z);
-}
-
-Qx3DPoint cartesian(const Qx4DPoint& p) {
-    const double inverse = 1.0 / p.w;
-    return {p.x * inverse, p.y * inverse, p.z * inverse};
-}
 
 void wrapOne(double& t, const std::vector<double>& knots, int degree, bool closed) {
     if (degree <= 0 || knots.size() < static_cast<std::size_t>(2 * degree + 2) ||
@@ -170,7 +152,7 @@ bool QxNurbsSurface::isEvaluable() const noexcept {
 
 bool QxNurbsSurface::transform(const Qx3DTMatrix& m) {
     for (Qx4DPoint& p : grid_) {
-        const Qx3DPoint c = cartesian(p).transformed(m);
+        const Qx3DPoint c = cartesianPoint(p).transformed(m);
         p.x = c.x * p.w;
         p.y = c.y * p.w;
         p.z = c.z * p.w;
@@ -181,7 +163,7 @@ bool QxNurbsSurface::transform(const Qx3DTMatrix& m) {
 void QxNurbsSurface::updateBoundingBox() {
     resetBox(box_);
     for (const Qx4DPoint& p : grid_) {
-        growBox(box_, cartesian(p));
+        growBox(box_, cartesianPoint(p));
     }
 }
 
@@ -191,12 +173,7 @@ void QxNurbsSurface::getBoundingBox(double& maxX, double& maxY, double& maxZ, do
         maxX = maxY = maxZ = minX = minY = minZ = 0.0;
         return;
     }
-    maxX = box_[0];
-    maxY = box_[1];
-    maxZ = box_[2];
-    minX = box_[3];
-    minY = box_[4];
-    minZ = box_[5];
+    copyBox(box_, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxNurbsSurface::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
@@ -205,14 +182,9 @@ void QxNurbsSurface::getTransformedBoundingBox(double& maxX, double& maxY, doubl
     double box[6];
     resetBox(box);
     for (const Qx4DPoint& p : grid_) {
-        growBox(box, cartesian(p).transformed(m));
+        growBox(box, cartesianPoint(p).transformed(m));
     }
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxNurbsSurface::getParameterRange(double& start, double& end, int direction) const {
