@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -43,9 +44,13 @@ void paintTiles(QPainter& painter, int x, int y, int width, int height, const Qx
         const int th = std::min(image.height - r, tileSide);
         for (int c = 0; c < image.width; c += tileSide) {
             const int tw = std::min(image.width - c, tileSide);
-            const QRect target(x + static_cast<int>(sx * c), y + static_cast<int>(sy * r),
-                               static_cast<int>(sx * tw), static_cast<int>(sy * th));
-            if (target.x() > visibleRight || target.y() > visibleBottom ||
+            // Both edges of a tile are rounded from the same scale, so that
+            // neighbouring tiles meet without a gap or an overlap.
+            const int left = x + static_cast<int>(std::lround(sx * c));
+            const int top = y + static_cast<int>(std::lround(sy * r));
+            const QRect target(left, top, x + static_cast<int>(std::lround(sx * (c + tw))) - left,
+                               y + static_cast<int>(std::lround(sy * (r + th))) - top);
+            if (target.isEmpty() || target.x() >= visibleRight || target.y() >= visibleBottom ||
                 target.x() + target.width() <= visible.x() ||
                 target.y() + target.height() <= visible.y()) {
                 continue;

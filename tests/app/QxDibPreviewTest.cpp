@@ -135,6 +135,39 @@ TEST(DibPreviewTest, ScaledTilesMatchTheOnePiecePictureWithinRounding) {
     EXPECT_LE(worst, 2);
 }
 
+TEST(DibPreviewTest, TilesOfAFractionalScaleLeaveNoSeams) {
+    const Dib dib(2500, 1300);
+    // Tiles of 1024 source pixels cover 409.6 x 512 and 163.84 x 153.6 target pixels.
+    const struct {
+        QSize target;
+    } cases[] = {{QSize(1000, 650)}, {QSize(400, 195)}, {QSize(2501, 1301)}};
+    for (const auto& c : cases) {
+        const QRect visible(QPoint(0, 0), c.target);
+        const QImage whole = paint(dib, c.target, visible, dibPreviewOnePieceLimit, true);
+        const QImage tiled = paint(dib, c.target, visible, 1024, true);
+        int worst = 0;
+        for (int y = 0; y < c.target.height(); ++y) {
+            for (int x = 0; x < c.target.width(); ++x) {
+                ASSERT_NE(tiled.pixel(x, y), marker)
+                    << c.target.width() << 'x' << c.target.height() << " at " << x << ',' << y;
+                worst = std::max(worst, maxDifference(tiled.pixel(x, y), whole.pixel(x, y)));
+            }
+        }
+        EXPECT_LE(worst, 3) << c.target.width() << 'x' << c.target.height();
+    }
+}
+
+TEST(DibPreviewTest, TileStartingAtTheVisibleEdgeIsSkipped) {
+    const Dib dib(2048, 2048);
+    const QRect all(0, 0, 2048, 2048);
+    // The visible rectangle ends exactly where the second tile column and row begin.
+    const QImage part = paint(dib, all.size(), QRect(1000, 1000, 24, 24), 1024);
+    EXPECT_NE(part.pixel(1023, 1023), marker);
+    EXPECT_EQ(part.pixel(1024, 0), marker);
+    EXPECT_EQ(part.pixel(0, 1024), marker);
+    EXPECT_EQ(part.pixel(1024, 1024), marker);
+}
+
 TEST(DibPreviewTest, EmptyOrBrokenImagesPaintNothing) {
     const Dib dib(8, 8);
     const struct {

@@ -2,6 +2,7 @@
 #include "app/controls/QxColorConversions.h"
 #include "app/controls/QxColorValueField.h"
 #include "app/controls/QxMFCColorPickerCtrl.h"
+#include "tests/support/gui_focus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,9 +41,8 @@ protected:
     void SetUp() override {
         dialog_ = std::make_unique<QxMFCColorDialog>(QColor(10, 20, 30));
         dialog_->move(20, 20);
-        dialog_->show();
-        dialog_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+        // Other test programs share the display: hold the focus lock.
+        ASSERT_TRUE(activateWindowForTest(dialog_.get()));
     }
 
     template <typename T> T* child(const char* id, QWidget* within = nullptr) const {
@@ -316,8 +316,7 @@ TEST_F(ColorDialogTest, EyedropperEscapeRestoresAndReturnKeepsThePickedColour) {
     target.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
     QTest::qWait(50);
-    dialog_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    ASSERT_TRUE(activateWindowForTest(dialog_.get()));
     auto* eyedropper = child<QPushButton>("17045");
     ASSERT_TRUE(eyedropper->isEnabled());
 
@@ -356,8 +355,7 @@ TEST_F(ColorDialogTest, EyedropperEndsOnAClickAndGivesThePagesTheColour) {
     target.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
     QTest::qWait(50);
-    dialog_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    ASSERT_TRUE(activateWindowForTest(dialog_.get()));
 
     whenBlocked([&] {
         const QPoint over = target.mapToGlobal(QPoint(10, 10));
