@@ -29,7 +29,8 @@ std::vector<double> shiftedKnots(const std::vector<double>& k, bool backward) {
 } // namespace
 
 bool shiftClosedCurveSeam(QxNurbsCurve& curve, int shiftDirection) {
-    if (!curve.isClosed() || (shiftDirection != 0 && shiftDirection != 1)) {
+    // A rejected curve keeps its closed flag but has nothing to shift.
+    if (!curve.isClosed() || curve.isEmpty() || (shiftDirection != 0 && shiftDirection != 1)) {
         return false;
     }
     const bool backward = shiftDirection == 1;
@@ -49,7 +50,8 @@ bool shiftClosedCurveSeam(QxNurbsCurve& curve, int shiftDirection) {
 }
 
 bool shiftClosedSurfaceSeam(int direction, int shiftDirection, QxNurbsSurface& surface) {
-    if (!surface.isClosed(direction) || (shiftDirection != 0 && shiftDirection != 1)) {
+    if (!surface.isClosed(direction) || surface.isEmpty() ||
+        (shiftDirection != 0 && shiftDirection != 1)) {
         return false;
     }
     const bool backward = shiftDirection == 1;

@@ -66,7 +66,7 @@ void removeSurfaceKnot(QxNurbsSurface& surface, double u, int& count, int direct
 
 bool QxNurbsSurface::swapDirections() {
     if (isEmpty()) {
-        return true; // nothing to exchange; init would reject the empty data
+        return false; // an empty surface has no directions to exchange
     }
     std::vector<double> knotsU = knotsU_;
     std::vector<double> knotsV = knotsV_;

@@ -101,4 +101,29 @@ TEST(CompatibleKnots, ManyVectorsAgreeWithThePairwiseForm) {
     EXPECT_TRUE(single[0].empty());
 }
 
+// The pairwise form matches a candidate within 1e-10 in the vector's own
+// units; the many-vector form within 1e-10 over the largest range, which is far
+// finer when that range is long. A knot 5e-11 off its partner is "the same" for
+// the first and a separate place for the second.
+TEST(CompatibleKnots, PairwiseAndManyFormsMatchWithTheirOwnTolerances) {
+    const Knots shortRange = {0, 0, 0.5 + 5e-11, 1, 1};
+    const Knots longRange = {0, 0, 500, 1000, 1000};
+
+    Knots a;
+    Knots b;
+    ASSERT_TRUE(unifyKnotVectors(a, b, shortRange, longRange, 1));
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_NEAR(a[0], 0.5 + 5e-11, 1e-14); // 0.5 was taken as its own knot
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NEAR(b[0], 500 + 5e-8, 1e-9);
+
+    std::vector<Knots> many;
+    ASSERT_TRUE(unifyManyKnotVectors(many, std::vector<Knots>{shortRange, longRange}, 1));
+    ASSERT_EQ(many.size(), 2u);
+    ASSERT_EQ(many[0].size(), 1u);
+    EXPECT_EQ(many[0][0], 0.5); // here 0.5 is missing, and 0.5 + 5e-11 is its own
+    ASSERT_EQ(many[1].size(), 1u);
+    EXPECT_NEAR(many[1][0], 500 + 5e-8, 1e-9);
+}
+
 } // namespace

@@ -77,6 +77,22 @@ TEST(CurveSamplingTest, SampleCountFollowsTheBending) {
                       {weighted(0, 0, 0, 1), weighted(1, 0, 0, 1), weighted(2, 0.01, 0, 1)}, false),
          0.05,
          {0.0, 2.0}},
+        // The limit is the angle less 1e-5: a chord turning 0.05 - 5e-6 away
+        // from the first leg is refined, one turning 0.05 - 1.5e-5 is not.
+        {"corner just past the lowered limit",
+         QxNurbsCurve({0, 0, 1, 2, 2}, 1,
+                      {weighted(0, 0, 0, 1), weighted(1, 0, 0, 1),
+                       weighted(2, 2 * std::tan(0.05 - 5e-6), 0, 1)},
+                      false),
+         0.05,
+         {0.0, 1.0, 2.0}},
+        {"corner just within the lowered limit",
+         QxNurbsCurve({0, 0, 1, 2, 2}, 1,
+                      {weighted(0, 0, 0, 1), weighted(1, 0, 0, 1),
+                       weighted(2, 2 * std::tan(0.05 - 1.5e-5), 0, 1)},
+                      false),
+         0.05,
+         {0.0, 2.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

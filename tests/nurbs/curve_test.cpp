@@ -275,6 +275,12 @@ TEST(QxSeamShift, BackwardThenForwardRestoresTheCurve) {
     EXPECT_FALSE(shiftClosedCurveSeam(c, 2));
     QxNurbsCurve open({0, 0, 0, 0, 1, 1, 1, 1}, 3, planarPoints(4), false);
     EXPECT_FALSE(shiftClosedCurveSeam(open, 1));
+    // Too few knots: rejected, yet still flagged closed.
+    QxNurbsCurve rejected(range(5), 3, pts, true);
+    ASSERT_TRUE(rejected.isEmpty());
+    EXPECT_FALSE(shiftClosedCurveSeam(rejected, 1));
+    EXPECT_FALSE(shiftClosedCurveSeam(rejected, 0));
+    EXPECT_TRUE(rejected.isEmpty());
 }
 
 TEST(QxCurveConversions, SegmentAndPlanarRoundTrip) {

@@ -98,7 +98,7 @@ TEST(SwapDirections, ExchangesTheParametersAndTwiceRestores) {
         }
     }
     QxNurbsSurface empty;
-    EXPECT_TRUE(empty.swapDirections());
+    EXPECT_FALSE(empty.swapDirections());
     EXPECT_TRUE(empty.isEmpty());
 }
 

@@ -226,4 +226,66 @@ TEST(QxNurbsSurface, BoxOfControlPointsAndTransform) {
     EXPECT_EQ(b[0], 0.0);
 }
 
+// A default surface and a rejected one (which keeps its counts but no data)
+// answer every evaluation and accessor with false and leave the outputs as
+// they were; the sanitizers catch any read of the empty arrays.
+TEST(QxNurbsSurface, EmptySurfacesRefuseEveryEvaluation) {
+    auto shortGrid = gridPoints(4, 4);
+    shortGrid.pop_back();
+    struct Case {
+        const char* what;
+        QxNurbsSurface surface;
+    };
+    const Case cases[] = {
+        {"default-constructed", QxNurbsSurface()},
+        {"rejected 15-point grid",
+         QxNurbsSurface(kBezier, kBezier, 4, 4, shortGrid, 3, 3, false, false)},
+        {"rejected closed u",
+         QxNurbsSurface(kBezier, range(10), 4, 4, shortGrid, 3, 3, true, true)},
+    };
+    const Qx3DPoint mark(7, 8, 9);
+    const Qx4DPoint mark4(7, 8, 9, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QxNurbsSurface s = c.surface;
+        ASSERT_TRUE(s.isEmpty());
+        Qx3DPoint p = mark, n = mark;
+        Qx4DPoint h = mark4, hv = mark4;
+        Qx3DPoint d[4] = {mark, mark, mark, mark};
+        Qx4DPoint hd[4] = {mark4, mark4, mark4, mark4};
+        double a = 5, b = 6;
+        EXPECT_FALSE(s.getPosition(0.5, 0.5, h));
+        EXPECT_FALSE(s.getPosition3D(0.5, 0.5, p));
+        EXPECT_FALSE(s.getPositionAndNormal(0.5, 0.5, p, n));
+        EXPECT_FALSE(s.getHomogeneousDerivatives(hd, 1, 0.5, 0.5));
+        EXPECT_FALSE(s.getDerivatives3D(d, 0.5, 0.5, 1));
+        EXPECT_FALSE(s.getFirstDerivatives(0.5, 0.5, h, hv));
+        EXPECT_FALSE(s.getFirstDerivatives3D(0.5, 0.5, p, n));
+        EXPECT_FALSE(s.getParameterRange(a, b, 1));
+        EXPECT_FALSE(s.getParameterRange(a, b, 2));
+        EXPECT_FALSE(s.getControlPoint(0, 0, h));
+        EXPECT_FALSE(s.getControlPoint3D(0, 0, p));
+        EXPECT_FALSE(s.setControlPoint(0, 0, mark4));
+        EXPECT_FALSE(s.setControlPoint3D(3, 3, mark));
+        EXPECT_EQ(s.getKnotMultiplicity(0.0, 1), 0);
+        EXPECT_TRUE(p == mark && n == mark);
+        EXPECT_TRUE(h == mark4 && hv == mark4);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(d[k] == mark && hd[k] == mark4) << k;
+        }
+        EXPECT_EQ(a, 5.0);
+        EXPECT_EQ(b, 6.0);
+        double u = 1.7, v = -3.0;
+        s.wrapParameters(u, v);
+        EXPECT_EQ(u, 1.7);
+        EXPECT_EQ(v, -3.0);
+        s.reverseDirection(1);
+        s.reverseDirection(2);
+        EXPECT_FALSE(s.swapDirections());
+        EXPECT_FALSE(shiftClosedSurfaceSeam(1, 1, s));
+        EXPECT_FALSE(shiftClosedSurfaceSeam(2, 0, s));
+        EXPECT_TRUE(s.isEmpty());
+    }
+}
+
 } // namespace

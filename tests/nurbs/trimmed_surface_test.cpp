@@ -254,4 +254,31 @@ TEST(TrimmedSurfaceTest, NormalsAtAPoleAreTakenNextToIt) {
     EXPECT_GT(m.triangleCount(), 0u);
 }
 
+// A net whose points all lie on one line has no tangent plane anywhere: after
+// its four nearby retries every normal stays zero, and the call still succeeds.
+TEST(TrimmedSurfaceTest, NormalsStayZeroWhereNoRetryFindsATangentPlane) {
+    std::vector<Qx4DPoint> grid;
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            grid.emplace_back(i + j, 0, 0, 1);
+        }
+    }
+    const QxNurbsSurface line(tess_test::clampedKnots(4, 3), tess_test::clampedKnots(4, 3), 4, 4,
+                              grid, 3, 3, false, false);
+    ASSERT_FALSE(line.isEmpty());
+    QxTrimmedNurbsSurface trimmed(line);
+    trimmed.addParameterCurve(rectangle(0.2, 0.2, 0.8, 0.6));
+    const Mesh m = tessellate(trimmed, 8);
+    ASSERT_TRUE(m.ok);
+    ASSERT_FALSE(m.parameters.empty());
+    ASSERT_EQ(m.normals.size(), m.parameters.size());
+    ASSERT_EQ(m.positions.size(), m.parameters.size());
+    for (std::size_t i = 0; i < m.parameters.size(); ++i) {
+        EXPECT_TRUE(m.normals[i] == Qx3DPoint()) << i;
+        Qx3DPoint expected;
+        ASSERT_TRUE(line.getPosition3D(m.parameters[i].x, m.parameters[i].y, expected));
+        EXPECT_LT((m.positions[i] - expected).length(), 1e-12) << i;
+    }
+}
+
 } // namespace
