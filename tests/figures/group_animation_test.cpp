@@ -7,6 +7,8 @@
 #include "figures/QxCompoundUndoRecord.h"
 #include "figures/QxGroupUndoRecords.h"
 
+#include <algorithm>
+
 namespace {
 
 double valueAt(const QxBSplineCurve& curve, float time) {
@@ -257,5 +259,50 @@ TEST(GroupAnimation, ControlPointPathEndsAndRotatedJoints) {
         joint->getControlPointOffsets(&figure, {0}, world, false);
         EXPECT_TRUE(pointsNear(world[0], {-1, 0, 0}, 1e-9)) << "time " << c.time;
         joint->removeAllMembers();
+    }
+}
+
+// Posing with limits on keys the value the joint was clamped to, and a later,
+// smaller key does not shrink the display range.
+TEST(GroupAnimation, PoseWithLimitsKeysTheClampedValueAndRangesOnlyGrow) {
+    struct Case {
+        const char* name;
+        double requested;
+        double keyed;
+    };
+    const Case cases[] = {{"above the upper limit", 20.0, 5.0},
+                          {"below the lower limit", -9.0, -2.0},
+                          {"inside the limits", 1.5, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreTestDocument document;
+        document.position = 0.5f;
+        QxGroupNode node(u"m", 1);
+        node.values[0] = 0.2;
+        ASSERT_TRUE(node.setJointParameterLimits(-2.0, 5.0, 0));
+        node.limitsEnabled = true;
+        animate(node);
+        const float maxBefore = node.displayMax[0];
+        const float minBefore = node.displayMin[0];
+
+        QxCompoundUndoRecord record;
+        node.poseJoint(record, &c.requested, true, 0.5, &document);
+        EXPECT_DOUBLE_EQ(node.values[0], c.keyed);
+        ASSERT_TRUE(node.isAnimated());
+        EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.5f), c.keyed, 1e-6);
+        // Evaluation clamps to 1e-7, where the steep new segment has moved a little.
+        EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.0f), 0.2, 1e-5);
+        const float maxAfterKey = node.displayMax[0];
+        const float minAfterKey = node.displayMin[0];
+        EXPECT_GE(maxAfterKey, std::max(maxBefore, static_cast<float>(c.keyed)));
+        EXPECT_LE(minAfterKey, std::min(minBefore, static_cast<float>(c.keyed)));
+
+        // A key back near the start value elsewhere never narrows the range.
+        document.position = 0.8f;
+        const double back = 0.3;
+        node.poseJoint(record, &back, true, 0.8, &document);
+        EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.8f), 0.3, 1e-6);
+        EXPECT_GE(node.displayMax[0], maxAfterKey);
+        EXPECT_LE(node.displayMin[0], minAfterKey);
     }
 }

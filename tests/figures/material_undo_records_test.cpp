@@ -207,16 +207,21 @@ TEST_F(MaterialRecordTest, AnimationPositionRecordOrdersChildrenAroundTheExchang
 
 TEST_F(MaterialRecordTest, AnimationPositionRecordWithoutChildren) {
     QxGroupNode node;
-    document.groups = {&node};
+    QxGroupNode other(u"joint", 2);
+    QxGroupNode child;
+    other.addChild(&child);
+    document.groups = {&node, &other, &child};
     document.viewManager = nullptr;
     document.position = 0.5f;
     QxAnimationPositionUndoRecord record(&document, 0.1f);
     ASSERT_TRUE(record.undo());
     EXPECT_EQ(document.position, 0.1f);
-    EXPECT_FLOAT_EQ(static_cast<float>(node.poseTime), 0.1f);
+    for (const QxGroupNode* n : {&node, &other, &child})
+        EXPECT_FLOAT_EQ(static_cast<float>(n->poseTime), 0.1f);
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(document.position, 0.5f);
-    EXPECT_FLOAT_EQ(static_cast<float>(node.poseTime), 0.5f);
+    for (const QxGroupNode* n : {&node, &other, &child})
+        EXPECT_FLOAT_EQ(static_cast<float>(n->poseTime), 0.5f);
     document.groups.clear();
 }
 

@@ -218,6 +218,76 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+// A child bone shorter than 5e-5 never opens a blend zone: a point inside
+// what would be the zone stays on its own bone alone.
+TEST(Posing, ShortNextBoneGivesNoBlend) {
+    struct Case {
+        const char* name;
+        double nextLength;
+        std::size_t count;
+    };
+    const Case cases[] = {{"degenerate next bone", 1e-5, 1u}, {"real next bone", 1.0, 2u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto j0 = makeJoint(2, {0, 0, 0}, true);
+        auto j1 = makeJoint(2, {2, 0, 0}, true);
+        auto j2 = makeJoint(2, {2 + c.nextLength, 0, 0}, true);
+        j0->addChild(j1.get());
+        j1->addChild(j2.get());
+        std::unique_ptr<QxControlPointBone> bone = j0->computeBoneWeights({1.9, 0.1, 0});
+        ASSERT_NE(bone, nullptr);
+        ASSERT_EQ(bone->getCount(), c.count);
+        QxGroupNode* joint = nullptr;
+        double weight = 0.0;
+        bone->getBone(0, joint, weight);
+        EXPECT_EQ(joint, j0.get());
+        EXPECT_TRUE(std::isfinite(weight));
+        if (c.count == 1u) {
+            EXPECT_EQ(weight, 1.0);
+        }
+    }
+}
+
+// Weights of 1 act as 0.9999: a blend zone of a ten-thousandth of each half
+// bone stays around the joint instead of vanishing.
+TEST(Posing, FullWeightsLeaveTheNarrowestBlend) {
+    struct Case {
+        const char* name;
+        Qx3DPoint point;
+        std::size_t count;
+        double firstWeight;
+    };
+    const Case cases[] = {{"over the joint", {2, 0.1, 0}, 2u, 0.5},
+                          {"inside the narrow zone", {1.99996, 0.1, 0}, 2u, -1.0},
+                          {"just outside it", {1.9998, 0.1, 0}, 1u, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoneChain chain;
+        chain.j0->tipWeight = 1.0f;
+        chain.j1->originWeight = 1.0f;
+        std::unique_ptr<QxControlPointBone> bone = chain.j0->computeBoneWeights(c.point);
+        ASSERT_NE(bone, nullptr);
+        ASSERT_EQ(bone->getCount(), c.count);
+        QxGroupNode* joint = nullptr;
+        double first = 0.0;
+        bone->getBone(0, joint, first);
+        EXPECT_EQ(joint, chain.j0.get());
+        ASSERT_TRUE(std::isfinite(first));
+        if (c.firstWeight >= 0.0) {
+            EXPECT_NEAR(first, c.firstWeight, 1e-6);
+        } else {
+            EXPECT_GT(first, 0.5);
+            EXPECT_LT(first, 1.0);
+        }
+        if (c.count == 2u) {
+            double second = 0.0;
+            bone->getBone(1, joint, second);
+            EXPECT_EQ(joint, chain.j1.get());
+            EXPECT_NEAR(first + second, 1.0, 1e-12);
+        }
+    }
+}
+
 TEST(Posing, BoneWeightsNeedABoneJoint) {
     auto plain = std::make_unique<QxGroupNode>(u"g", 0);
     EXPECT_EQ(plain->computeBoneWeights({0, 0, 0}), nullptr);
@@ -319,6 +389,38 @@ TEST(Posing, ReframeKeepsPerpendicularAndRepairsObliqueDirections) {
     EXPECT_TRUE(pointsNear(straight->unitReferenceDirection, {0, 0, 1}, 1e-6));
     EXPECT_NEAR(Qx3DPoint::dot(oblique->unitAxis, oblique->unitReferenceDirection), 0.0, 1e-9);
     EXPECT_TRUE(pointsNear(oblique->unitReferenceDirection, {0, 0, 1}, 1e-9));
+}
+
+// Clamping takes the upper limit first and the lower one last, so with
+// crossed limits the lower limit wins; posing and frame-only posing agree.
+TEST(Posing, CrossedLimitsLeaveTheLowerLimit) {
+    struct Case {
+        double lower;
+        double upper;
+        double requested;
+        double applied;
+    };
+    const Case cases[] = {{1.0, -1.0, 0.0, 1.0},
+                          {1.0, -1.0, 5.0, 1.0},
+                          {1.0, -1.0, -5.0, 1.0},
+                          {-1.0, 1.0, 0.25, 0.25},
+                          {0.5, 0.5, -3.0, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "limits [" << c.lower << ", " << c.upper << "], requested " << c.requested);
+        for (bool framesOnly : {false, true}) {
+            auto rotate = makeJoint(2, {0, 0, 0});
+            ASSERT_TRUE(rotate->setJointParameterLimits(c.lower, c.upper, 0));
+            rotate->limitsEnabled = true;
+            if (framesOnly) {
+                rotate->applyPoseToFrames(&c.requested);
+            } else {
+                QxCompoundUndoRecord record;
+                rotate->poseJoint(record, &c.requested, false, 0.0);
+            }
+            EXPECT_DOUBLE_EQ(rotate->values[0], c.applied) << "frames only " << framesOnly;
+        }
+    }
 }
 
 TEST(Posing, ApplyPoseToFramesMovesFramesButNotMembers) {
