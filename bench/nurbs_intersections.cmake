@@ -2,24 +2,5 @@ km_benchmark(km_bench_nurbs_intersections
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/nurbs_intersections_bench.cpp
   DEPENDS km_nurbs)
 # The comparison with OpenCASCADE's GeomAPI_IntCS is built only when its
-# packages are installed (scripts/install-bench-peers.sh). Debian's targets
-# name libtbb.so by path; without libtbb-dev that file is missing and the
-# comparison is left out rather than failing the build.
-find_package(OpenCASCADE QUIET)
-set(km_occt_intersections_usable FALSE)
-if(OpenCASCADE_FOUND AND TARGET TKGeomAlgo AND TARGET TKG3d AND TARGET TKernel)
-  set(km_occt_intersections_usable TRUE)
-  get_target_property(km_occt_links TKernel INTERFACE_LINK_LIBRARIES)
-  foreach(km_occt_link IN LISTS km_occt_links)
-    if(IS_ABSOLUTE "${km_occt_link}" AND NOT EXISTS "${km_occt_link}")
-      set(km_occt_intersections_usable FALSE)
-    endif()
-  endforeach()
-endif()
-if(km_occt_intersections_usable)
-  target_link_libraries(km_bench_nurbs_intersections
-    PRIVATE TKernel TKMath TKG3d TKGeomBase TKGeomAlgo)
-  target_include_directories(km_bench_nurbs_intersections SYSTEM
-    PRIVATE ${OpenCASCADE_INCLUDE_DIR})
-  target_compile_definitions(km_bench_nurbs_intersections PRIVATE KM_BENCH_WITH_OCCT=1)
-endif()
+# packages are installed.
+km_bench_link_occt(km_bench_nurbs_intersections TKernel TKMath TKG3d TKGeomBase TKGeomAlgo)
