@@ -95,3 +95,34 @@ bool removeAllWithin(QxPointIndex& index, const Qx3DPoint& p, double tolerance) 
     }
     return !doomed.empty();
 }
+
+bool QxPointIndex::removeNear(const Qx3DPoint& p, QxPointIndexValue value, double d) {
+    std::vector<const QxPointIndexEntry*> doomed;
+    scanCube(p, d, [&](const QxPointIndexEntry& e) {
+        if (e.value == value) {
+            doomed.push_back(&e);
+        }
+        return true;
+    });
+    for (const QxPointIndexEntry* e : doomed) {
+        erase(e);
+    }
+    return !doomed.empty();
+}
+
+void QxPointIndex::clear() {
+    for (Order& order : byAxis_) {
+        order.clear();
+    }
+    entries_.clear();
+}
+
+void QxPointIndex::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                  double& minY, double& minZ) const {
+    maxX = max_[0];
+    maxY = max_[1];
+    maxZ = max_[2];
+    minX = min_[0];
+    minY = min_[1];
+    minZ = min_[2];
+}

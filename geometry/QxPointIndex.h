@@ -40,6 +40,22 @@ public:
     // scan axis; true when any was appended.
     bool findAllWithin(const Qx3DPoint& p, double d, std::vector<QxPointIndexValue>& out) const;
 
+    // Erases every entry in the cube of half-width d around p whose user value
+    // equals `value`; true when any was erased.
+    bool removeNear(const Qx3DPoint& p, QxPointIndexValue value, double d);
+
+    // Deletes every entry; the box and the extents stay as they are.
+    void clear();
+
+    // The entries in insertion order.
+    const std::list<QxPointIndexEntry>& getEntries() const { return entries_; }
+    bool isEmpty() const { return entries_.empty(); }
+
+    // The box of every point inserted since construction (erasing shrinks
+    // nothing); max above min while nothing was inserted.
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const;
+
 private:
     friend bool removeAllWithin(QxPointIndex& index, const Qx3DPoint& p, double tolerance);
 

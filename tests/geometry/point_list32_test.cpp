@@ -1,3 +1,4 @@
+#include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxPointIndex.h"
 #include "geometry/QxPointList32.h"
 
@@ -182,6 +183,83 @@ TEST(PointList32Test, WideAttributesSurviveUnchanged) {
         EXPECT_EQ(list.getSegmentRecords()[k]->attribute, ids[k]);
     }
     EXPECT_EQ(list.getVertexCount(), 6);
+}
+
+// Attributes outside 0..255 pass through every operation of the wide list.
+TEST(PointList32Test, AttributesOutsideAByteSurviveEveryOperation) {
+    using Operation = void (*)(QxPointList32&);
+    struct Case {
+        const char* name;
+        Operation apply;
+        std::vector<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {"as added", [](QxPointList32&) {}, {300, -5, 300}},
+        {"assign",
+         [](QxPointList32& l) {
+             QxPointList32 copy;
+             copy.assign(l);
+             l.assign(copy);
+         },
+         {300, -5, 300}},
+        {"remove the first segment", [](QxPointList32& l) { l.removeSegmentAt(0); }, {-5, 300}},
+        {"remove by reference",
+         [](QxPointList32& l) {
+             QxPointListSegmentRef32 r = l.getSegmentRef(1);
+             l.removeSegment(r);
+         },
+         {300, 300}},
+        {"transform and move a vertex",
+         [](QxPointList32& l) {
+             const double shift[16] = {1, 0, 0, 2, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+             l.transform(Qx3DTMatrix(shift));
+             l.setVertex(Qx3DPoint(7, 7, 7), 0);
+         },
+         {300, -5, 300}},
+        {"set an attribute",
+         [](QxPointList32& l) {
+             const std::int32_t v = -70000;
+             l.setSegmentAttribute(&v, 1);
+         },
+         {300, -70000, 300}},
+        {"add segments",
+         [](QxPointList32& l) { l.addSegments({seg(5, 5, 6, 6)}, {-5}); },
+         {300, -5, 300, -5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxPointList32 list;
+        ASSERT_TRUE(add(list, seg(0, 0, 1, 0), 300));
+        ASSERT_TRUE(add(list, seg(1, 0, 1, 1), -5));
+        ASSERT_TRUE(add(list, seg(1, 1, 0, 0), 300));
+        c.apply(list);
+        std::vector<Qx3DSegment> segments;
+        std::vector<std::int32_t> attributes;
+        list.getSegments(segments, attributes);
+        EXPECT_EQ(attributes, c.expected);
+        ASSERT_EQ(list.getSegmentCount(), static_cast<int>(c.expected.size()));
+        for (int i = 0; i < list.getSegmentCount(); ++i) {
+            std::int32_t a = 0;
+            EXPECT_TRUE(list.getSegmentAttribute(a, i));
+            EXPECT_EQ(a, c.expected[i]);
+            EXPECT_EQ(list.getSegment(i).attribute, c.expected[i]);
+            EXPECT_EQ(list.getSegmentRef(i).getAttribute(), c.expected[i]);
+            EXPECT_EQ(list.getSegmentRef(i).getSegment().attribute, c.expected[i]);
+        }
+        std::vector<std::vector<QxPointListSegmentRef32>> chains;
+        list.collectChains(chains);
+        for (const auto& chain : chains) {
+            for (const auto& r : chain) {
+                EXPECT_TRUE(r.getAttribute() == 300 || r.getAttribute() == -5 ||
+                            r.getAttribute() == -70000);
+            }
+        }
+    }
+    QxPointList32 list;
+    std::int32_t out = 1;
+    EXPECT_FALSE(list.getSegmentAttribute(out, 0));
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(list.getSegment(0).attribute, 0);
 }
 
 } // namespace

@@ -1,0 +1,6 @@
+#include "geometry/QxPointList.h"
+
+template class QxBasicPointList<QxPointListSegment, std::uint8_t>;
+
+QxPointList::~QxPointList() = default;
+QxPointListShape::~QxPointListShape() = default;
