@@ -89,6 +89,36 @@ void resample(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStrid
 
 } // namespace
 
+// ---- QxPixelRows ------------------------------------------------------------
+
+template <int Channels>
+int QxPixelRows<Channels>::bytesPerRow(int width) {
+    return static_cast<int>(rowBytes(width, Channels));
+}
+
+template <int Channels>
+bool QxPixelRows<Channels>::create(int width, int height) {
+    int stride = 0;
+    std::size_t bytes = 0;
+    if (!imageLayout(width, height, Channels, stride, bytes)) {
+        return false;
+    }
+    std::vector<std::uint8_t> pixels(bytes, 0);
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+    return true;
+}
+
+template <int Channels>
+void QxPixelRows<Channels>::clear() {
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+}
+
+template class QxPixelRows<1>;
+template class QxPixelRows<3>;
+
 // ---- QxImageBuffer ----------------------------------------------------------
 
 QxImageBuffer::QxImageBuffer(int width, int height) {
@@ -100,33 +130,11 @@ QxImageBuffer::QxImageBuffer(int width, int height) {
     }
 }
 
-int QxImageBuffer::bytesPerRow(int width) {
-    return static_cast<int>(rowBytes(width, 3));
-}
-
 QxImageBuffer& QxImageBuffer::assign(const QxImageBuffer& other) {
     if (&other != this) {
         *this = other;
     }
     return *this;
-}
-
-bool QxImageBuffer::create(int width, int height) {
-    int stride = 0;
-    std::size_t bytes = 0;
-    if (!imageLayout(width, height, 3, stride, bytes)) {
-        return false;
-    }
-    std::vector<std::uint8_t> pixels(bytes, 0);
-    pixels_ = std::move(pixels);
-    width_ = width;
-    height_ = height;
-    stride_ = stride;
-    return true;
-}
-
-void QxImageBuffer::clear() {
-    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
 }
 
 bool QxImageBuffer::getPixel(int x, int y, std::uint8_t& red, std::uint8_t& green,
@@ -248,33 +256,11 @@ QxGrayImage::QxGrayImage(int width, int height) {
     }
 }
 
-int QxGrayImage::bytesPerRow(int width) {
-    return static_cast<int>(rowBytes(width, 1));
-}
-
 QxGrayImage& QxGrayImage::assign(const QxGrayImage& other) {
     if (&other != this) {
         *this = other;
     }
     return *this;
-}
-
-bool QxGrayImage::create(int width, int height) {
-    int stride = 0;
-    std::size_t bytes = 0;
-    if (!imageLayout(width, height, 1, stride, bytes)) {
-        return false;
-    }
-    std::vector<std::uint8_t> pixels(bytes, 0);
-    pixels_ = std::move(pixels);
-    width_ = width;
-    height_ = height;
-    stride_ = stride;
-    return true;
-}
-
-void QxGrayImage::clear() {
-    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
 }
 
 bool QxGrayImage::resizeInto(QxGrayImage& destination, int newWidth, int newHeight) const {

@@ -12,7 +12,47 @@
 #include <span>
 #include <vector>
 
-class QxImageBuffer {
+// Pixel rows shared by the colour and gray images: `Channels` bytes a pixel,
+// rows padded to a multiple of four bytes.
+template <int Channels>
+class QxPixelRows {
+public:
+    // New black pixels of the given size; false (and nothing changes) when a
+    // size is not positive or cannot be represented.
+    bool create(int width, int height);
+    void clear();
+
+    int width() const noexcept { return width_; }
+    int height() const noexcept { return height_; }
+    int stride() const noexcept { return stride_; }
+    bool isEmpty() const noexcept { return pixels_.empty(); }
+    // The image frees its pixels; true exactly when it has any.
+    bool isOwned() const noexcept { return !pixels_.empty(); }
+    std::uint8_t* pixels() noexcept { return pixels_.data(); }
+    const std::uint8_t* pixels() const noexcept { return pixels_.data(); }
+
+    // Row size in bytes of an image `width` pixels wide; -1 when it does not
+    // fit an int.
+    static int bytesPerRow(int width);
+
+protected:
+    QxPixelRows() = default;
+    QxPixelRows(const QxPixelRows&) = default;
+    QxPixelRows(QxPixelRows&&) noexcept = default;
+    QxPixelRows& operator=(const QxPixelRows&) = default;
+    QxPixelRows& operator=(QxPixelRows&&) noexcept = default;
+    ~QxPixelRows() = default;
+
+    std::vector<std::uint8_t> pixels_;
+    int height_ = 0;
+    int width_ = 0;
+    int stride_ = 0;
+};
+
+extern template class QxPixelRows<1>;
+extern template class QxPixelRows<3>;
+
+class QxImageBuffer : public QxPixelRows<3> {
 public:
     QxImageBuffer() = default;
     // Empty when either size is 0 (or negative); otherwise black pixels.
@@ -26,11 +66,6 @@ public:
 
     // Copy of other's size and pixels; an empty other empties this.
     QxImageBuffer& assign(const QxImageBuffer& other);
-    // New black pixels of the given size; false (and nothing changes) when a
-    // size is not positive or cannot be represented.
-    bool create(int width, int height);
-    void clear();
-
     // False when (x, y) lies outside (negative coordinates count as outside).
     bool getPixel(int x, int y, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) const;
     bool setPixel(int x, int y, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
@@ -54,29 +89,11 @@ public:
     // source may be this buffer.
     bool resize(const QxImageBuffer& source, int newWidth, int newHeight);
 
-    int width() const noexcept { return width_; }
-    int height() const noexcept { return height_; }
-    int stride() const noexcept { return stride_; }
-    bool isEmpty() const noexcept { return pixels_.empty(); }
-    // The buffer frees its pixels; true exactly when it has any.
-    bool isOwned() const noexcept { return !pixels_.empty(); }
-    std::uint8_t* pixels() noexcept { return pixels_.data(); }
-    const std::uint8_t* pixels() const noexcept { return pixels_.data(); }
-
-    // Row size in bytes of a colour image `width` pixels wide; -1 when it does
-    // not fit an int.
-    static int bytesPerRow(int width);
-
-private:
-    std::vector<std::uint8_t> pixels_;
-    int height_ = 0;
-    int width_ = 0;
-    int stride_ = 0;
 };
 
 // The 8-bit single-channel counterpart; the pixel (x, y) is the byte at
 // y * stride + x.
-class QxGrayImage {
+class QxGrayImage : public QxPixelRows<1> {
 public:
     QxGrayImage() = default;
     QxGrayImage(int width, int height);
@@ -87,28 +104,8 @@ public:
     virtual ~QxGrayImage() = default;
 
     QxGrayImage& assign(const QxGrayImage& other);
-    bool create(int width, int height);
-    void clear();
 
     // Bilinear resampling of this image into destination; false when a size
     // is 0. destination may be this image.
     bool resizeInto(QxGrayImage& destination, int newWidth, int newHeight) const;
-
-    int width() const noexcept { return width_; }
-    int height() const noexcept { return height_; }
-    int stride() const noexcept { return stride_; }
-    bool isEmpty() const noexcept { return pixels_.empty(); }
-    bool isOwned() const noexcept { return !pixels_.empty(); }
-    std::uint8_t* pixels() noexcept { return pixels_.data(); }
-    const std::uint8_t* pixels() const noexcept { return pixels_.data(); }
-
-    // Row size in bytes of a gray image `width` pixels wide; -1 when it does
-    // not fit an int.
-    static int bytesPerRow(int width);
-
-private:
-    std::vector<std::uint8_t> pixels_;
-    int height_ = 0;
-    int width_ = 0;
-    int stride_ = 0;
 };
