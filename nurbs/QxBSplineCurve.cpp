@@ -13,10 +13,7 @@ QxBSplineCurve::QxBSplineCurve(std::vector<double> knots, std::vector<Qx3DVector
                                int degree, bool closed)
     : knots_(std::move(knots)), points_(std::move(controlPoints)), degree_(degree),
       closed_(closed) {
-    const bool valid =
-        degree_ > 0 && knotCountFits(knots_.size(), points_.size(), degree_, closed_) &&
-        (closed_ || points_.size() > static_cast<std::size_t>(degree_));
-    if (!valid) {
+    if (!curveDataAccepted(knots_.size(), points_.size(), degree_, closed_)) {
         degree_ = 0;
         knots_.clear();
         points_.clear();

@@ -14,6 +14,14 @@ inline bool knotCountFits(std::size_t knotCount, std::size_t pointCount, int deg
     return closed ? knotCount >= needed : knotCount == needed;
 }
 
+// The constructors' stricter rule: a positive degree, fitting knot counts and,
+// for an open curve, more control points than the degree.
+inline bool curveDataAccepted(std::size_t knotCount, std::size_t pointCount, int degree,
+                              bool closed) {
+    return degree > 0 && knotCountFits(knotCount, pointCount, degree, closed) &&
+           (closed || pointCount > static_cast<std::size_t>(degree));
+}
+
 // Control point of basis index j on span s: (s - p + j) mod n.
 inline std::size_t wrappedIndex(int span, int degree, int j, std::size_t count) {
     return static_cast<std::size_t>(span - degree + j) % count;
