@@ -147,6 +147,21 @@ public:
     virtual void getBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                            double& minZ) const = 0;
 
+    // The payloads, each once, of the items whose boxes contain the point
+    // (bounds included); empty when there is none.
+    std::vector<Payload> collectAtPoint(float x, float y, float z) const {
+        std::vector<Payload> out;
+        queryBox(out, QxFloatBox{x, y, z, x, y, z}, 2);
+        return out;
+    }
+    // The payloads, each once, of the items whose boxes meet the box (bounds
+    // included); empty when there is none.
+    std::vector<Payload> findInBox(const QxFloatBox& box) const {
+        std::vector<Payload> out;
+        queryBox(out, box, 2);
+        return out;
+    }
+
 protected:
     QxSpatialIndex() = default;
 };

@@ -6,6 +6,7 @@
 #include "geometry/QxBasicPointList.h"
 
 #include <cstdint>
+#include <vector>
 
 struct QxPointListSegment : QxPointListSegmentBase {
     // Copies the attribute and both vertex links.
@@ -24,6 +25,10 @@ class QxPointList : public QxBasicPointList<QxPointListSegment, std::uint8_t> {
 public:
     QxPointList() = default;
     ~QxPointList() override;
+
+    // Appends a reference to the vertex of every free chain end, in the order
+    // of the end index.
+    void getEndVertexRefs(std::vector<VertexRef>& out) const;
 };
 
 class QxPointListShape : public QxPointList {

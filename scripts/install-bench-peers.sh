@@ -4,7 +4,8 @@
 # comparison benchmark only when its peer is present.
 set -euo pipefail
 peers=(libeigen3-dev libcgal-dev libboost-dev
-       libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev)
+       libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
+       libopenmesh-dev libembree-dev)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive

@@ -1,0 +1,4 @@
+#include "figures/QxBooleanMesh.h"
+
+QxBooleanMesh::~QxBooleanMesh() = default;
+QxCutWorkingMesh::~QxCutWorkingMesh() = default;
