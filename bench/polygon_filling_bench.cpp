@@ -1,0 +1,180 @@
+// Filling closed outlines of 10 to 10^5 vertices, without holes and with one
+// small square hole per 100 outline vertices, through the constrained
+// triangulation path. The peer is CGAL's constrained Delaunay triangulation
+// with the faces inside the outline found by nesting depth.
+
+#include "figures/QxPolygonFilling.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#ifdef KM_BENCH_WITH_CGAL
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+
+#include <list>
+#endif
+
+namespace {
+
+constexpr double pi = 3.14159265358979;
+
+// A wavy ring of n vertices (counter-clockwise) and, with holes, n / 100
+// clockwise squares on a circle inside it.
+std::vector<std::vector<Qx3DPoint>> outline(int n, bool holes) {
+    std::vector<std::vector<Qx3DPoint>> loops(1);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * pi * i / n;
+        const double r = 100.0 + 10.0 * std::sin(7.0 * a);
+        loops[0].emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+    }
+    const int count = holes ? std::max(1, n / 100) : 0;
+    const double side = std::min(5.0, 150.0 / count);
+    for (int h = 0; h < count; ++h) {
+        const double a = 2.0 * pi * h / count;
+        const double x = 50.0 * std::cos(a);
+        const double y = 50.0 * std::sin(a);
+        loops.push_back({Qx3DPoint(x, y, 0), Qx3DPoint(x, y + side, 0),
+                         Qx3DPoint(x + side, y + side, 0), Qx3DPoint(x + side, y, 0)});
+    }
+    return loops;
+}
+
+void fillBenchmark(benchmark::State& state, bool holes) {
+    QxPointList list;
+    for (const auto& loop : outline(static_cast<int>(state.range(0)), holes)) {
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            list.addSegment(Qx3DSegment(loop[i], loop[(i + 1) % loop.size()]), nullptr);
+        }
+    }
+    std::vector<std::int32_t> c0, c1, c2;
+    for (auto _ : state) {
+        c0.clear();
+        c1.clear();
+        c2.clear();
+        if (!fillPolygonsWithTriangles(list, c0, c1, c2)) {
+            state.SkipWithError("filling failed");
+            break;
+        }
+        benchmark::DoNotOptimize(c0.data());
+    }
+    state.counters["triangles"] = static_cast<double>(c0.size());
+    state.SetItemsProcessed(state.iterations() * list.getVertexCount());
+}
+
+void BM_FillOutline(benchmark::State& state) {
+    fillBenchmark(state, false);
+}
+BENCHMARK(BM_FillOutline)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMillisecond);
+
+void BM_FillOutlineWithHoles(benchmark::State& state) {
+    fillBenchmark(state, true);
+}
+BENCHMARK(BM_FillOutlineWithHoles)
+    ->RangeMultiplier(10)
+    ->Range(10, 100000)
+    ->Unit(benchmark::kMillisecond);
+
+#ifdef KM_BENCH_WITH_CGAL
+struct FaceInfo {
+    int depth = -1;
+};
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Vb = CGAL::Triangulation_vertex_base_2<Kernel>;
+using Fb0 = CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel>;
+using Fb = CGAL::Constrained_triangulation_face_base_2<Kernel, Fb0>;
+using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_predicates_tag>;
+
+// Nesting depth by flood fill across unconstrained edges; odd depth is inside.
+std::size_t countInside(Cdt& cdt) {
+    for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f) {
+        f->info().depth = -1;
+    }
+    std::list<Cdt::Edge> border;
+    auto flood = [&](Cdt::Face_handle start, int depth) {
+        std::list<Cdt::Face_handle> queue{start};
+        while (!queue.empty()) {
+            Cdt::Face_handle f = queue.front();
+            queue.pop_front();
+            if (f->info().depth != -1) {
+                continue;
+            }
+            f->info().depth = depth;
+            for (int i = 0; i < 3; ++i) {
+                Cdt::Face_handle n = f->neighbor(i);
+                if (n->info().depth == -1) {
+                    if (cdt.is_constrained(Cdt::Edge(f, i))) {
+                        border.emplace_back(f, i);
+                    } else {
+                        queue.push_back(n);
+                    }
+                }
+            }
+        }
+    };
+    flood(cdt.infinite_face(), 0);
+    while (!border.empty()) {
+        const Cdt::Edge e = border.front();
+        border.pop_front();
+        Cdt::Face_handle n = e.first->neighbor(e.second);
+        if (n->info().depth == -1) {
+            flood(n, e.first->info().depth + 1);
+        }
+    }
+    std::size_t inside = 0;
+    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
+        inside += f->info().depth % 2 == 1 ? 1 : 0;
+    }
+    return inside;
+}
+
+void cgalBenchmark(benchmark::State& state, bool holes) {
+    const auto loops = outline(static_cast<int>(state.range(0)), holes);
+    std::size_t vertices = 0;
+    for (const auto& loop : loops) {
+        vertices += loop.size();
+    }
+    std::size_t inside = 0;
+    for (auto _ : state) {
+        Cdt cdt;
+        for (const auto& loop : loops) {
+            std::vector<Kernel::Point_2> points;
+            points.reserve(loop.size());
+            for (const Qx3DPoint& p : loop) {
+                points.emplace_back(p.x, p.y);
+            }
+            cdt.insert_constraint(points.begin(), points.end(), true);
+        }
+        inside = countInside(cdt);
+        benchmark::DoNotOptimize(inside);
+    }
+    state.counters["triangles"] = static_cast<double>(inside);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(vertices));
+}
+
+void BM_CgalConstrainedOutline(benchmark::State& state) {
+    cgalBenchmark(state, false);
+}
+BENCHMARK(BM_CgalConstrainedOutline)
+    ->RangeMultiplier(10)
+    ->Range(10, 100000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CgalConstrainedOutlineWithHoles(benchmark::State& state) {
+    cgalBenchmark(state, true);
+}
+BENCHMARK(BM_CgalConstrainedOutlineWithHoles)
+    ->RangeMultiplier(10)
+    ->Range(10, 100000)
+    ->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
