@@ -44,4 +44,21 @@ public:
     virtual float getControlPointSize() const = 0;
 
     virtual QxCamera* getCamera() const = 0;
+
+    // Depth layering: one unit moves the depth range 0.00008 nearer, so lines
+    // drawn with an offset win over coincident faces; reset returns to the
+    // range of the current pass.
+    virtual void setDepthOffset(double /*units*/) {}
+    virtual void resetDepthOffset() {}
+    virtual void setPointSize(float /*size*/) {}
+    virtual float getPointSize() const { return 8.0f; }
+    // Back-face culling off while true.
+    virtual void setDrawBackFaces(bool /*drawBackFaces*/) {}
+    virtual bool isDrawBackFaces() const { return false; }
+    // First of 256 display lists holding the glyphs of Latin-1 codes 0..255
+    // (glCallList(base + code) draws one and advances the raster position).
+    virtual unsigned int getFontListBase() const { return 0; }
+    // Major and minor version of the context's GL, for texture uploads.
+    virtual int getGLMajorVersion() const { return 1; }
+    virtual int getGLMinorVersion() const { return 1; }
 };

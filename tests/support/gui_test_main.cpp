@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
+    // The accessibility bridge looks for a session bus when a window is shown;
+    // under xvfb-run there is none, and the lookup can block a test.
+    ::setenv("NO_AT_BRIDGE", "1", 1);
+    ::setenv("QT_ACCESSIBILITY", "0", 1);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,13 @@
+# Selection-buffer picking and frame capture on the view engine (UI builds
+# only; run by hand under xvfb-run). CPU ray picking with Embree is compared
+# only when Embree is installed (scripts/install-bench-peers.sh).
+if(TARGET km_view)
+  km_benchmark(km_bench_gl_picking
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/gl_picking_bench.cpp
+    DEPENDS km_view)
+  find_package(embree 3 QUIET)
+  if(TARGET embree)
+    target_link_libraries(km_bench_gl_picking PRIVATE embree)
+    target_compile_definitions(km_bench_gl_picking PRIVATE KM_BENCH_WITH_EMBREE=1)
+  endif()
+endif()

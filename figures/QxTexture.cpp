@@ -1,0 +1,5 @@
+#include "figures/QxTexture.h"
+
+QxTexture::QxTexture() {
+    interpolation = true;
+}

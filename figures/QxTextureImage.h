@@ -1,0 +1,76 @@
+#pragma once
+// A picture prepared for use as a texture: the pixels, an optional alpha plane,
+// how the picture is sampled, and a lazily built copy whose size OpenGL accepts.
+// The document's textures derive from it; the editing views wrap their
+// background and sky pictures in it.
+//
+// Nothing here locks: uploads, setImage, releaseDisplayCopy and assignment
+// change the object and must not overlap a drawing pass that uses it.
+
+#include "geometry/QxImageBuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QxGLEngine;
+
+class QxTextureImage {
+public:
+    QxTextureImage() = default;
+    QxTextureImage(const QxTextureImage& other);
+    QxTextureImage& operator=(const QxTextureImage& other);
+    virtual ~QxTextureImage();
+
+    // A texture image holding a copy of `image`; the other fields keep their
+    // initial values.
+    static std::unique_ptr<QxTextureImage> copyFrom(const QxImageBuffer& image);
+
+    // Loads the picture into the bound GL_TEXTURE_2D (the engine's context
+    // current); from GL 2 on the sizes need not be powers of two.
+    virtual void uploadToGL(const QxGLEngine& engine);
+    // The clip colour is on or an alpha plane is present.
+    virtual bool hasTransparency() const;
+
+    // Replaces the alpha plane by a copy of `alpha` when it has the image's
+    // size; otherwise leaves no alpha plane and returns false. Either way the
+    // display copies are dropped.
+    bool setImage(const QxGrayImage& alpha);
+    // Drops the display copies, e.g. after the pixels were edited.
+    void releaseDisplayCopy();
+    // Builds the display copies for an engine of the given GL version (nothing
+    // when the image itself has an acceptable size).
+    void buildDisplayCopy(int glMajorVersion);
+
+    // Size the display copy gets on a GL `glMajorVersion` engine for an image
+    // of width x height; 0 x 0 for an empty image.
+    static void displaySize(int width, int height, int glMajorVersion, int& displayWidth,
+                            int& displayHeight);
+
+    // Largest texture side; written by every engine's initialisation from
+    // GL_MAX_TEXTURE_SIZE, 4096 until then.
+    static int maxTextureSize();
+    static void setMaxTextureSize(int size);
+
+    QxImageBuffer& getImage() { return image; }
+    const QxImageBuffer& getImage() const { return image; }
+    const QxGrayImage* getAlphaPlane() const { return alphaPlane.get(); }
+    const QxImageBuffer* getDisplayCopy() const { return displayCopy.get(); }
+    const QxGrayImage* getDisplayAlphaCopy() const { return displayAlphaCopy.get(); }
+
+    // Bilinear filtering (GL_LINEAR instead of GL_NEAREST).
+    bool interpolation = false;
+    std::u16string name;
+    bool transparentColorOn = false;
+    bool clipColorOn = false;
+    // Red, green, blue.
+    std::uint8_t transparentColor[3] = {0, 0, 0};
+    std::uint8_t clipColor[3] = {0, 0, 0};
+    double strength = 1.0;
+
+private:
+    QxImageBuffer image;
+    std::unique_ptr<QxImageBuffer> displayCopy;
+    std::unique_ptr<QxGrayImage> alphaPlane;
+    std::unique_ptr<QxGrayImage> displayAlphaCopy;
+};

@@ -1,0 +1,113 @@
+#pragma once
+// GL test helpers: a current context with a framebuffer to draw into, and an
+// engine double that records what drawers ask of it.
+
+#include "figures/QxGLEngine.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+
+// A compatibility-profile context made current on an off-screen surface, with a
+// framebuffer object (colour and depth) of the given size bound, viewport set.
+// Lives on the thread that made it.
+class QxGLTestContext {
+public:
+    explicit QxGLTestContext(int width = 64, int height = 64);
+    ~QxGLTestContext();
+    QxGLTestContext(const QxGLTestContext&) = delete;
+    QxGLTestContext& operator=(const QxGLTestContext&) = delete;
+
+    bool isValid() const noexcept { return valid; }
+    int width() const noexcept { return w; }
+    int height() const noexcept { return h; }
+    // The framebuffer's pixels, top row first.
+    QImage readPixels() const;
+
+private:
+    int w;
+    int h;
+    bool valid = false;
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+};
+
+// An engine double for drawer tests: caches colours like the view's engine,
+// counts every call by name, and forwards colours, depth offsets and point sizes
+// to GL when a context is current.
+class QxRecordingGLEngine : public QxGLEngine {
+public:
+    void setColor(std::uint32_t rgb) override;
+    void setAmbientColor(std::uint32_t rgb) override;
+    void setDiffuseColor(std::uint32_t rgb) override;
+    void setSpecularColor(std::uint32_t rgb) override;
+    void setShininess(float value) override;
+    void setOpacity(float value) override;
+    bool bindTexture(QxTexture* texture) override;
+    double getDepthNear() const override { return depthNear; }
+    double getDepthFar() const override { return depthFar; }
+    void getViewBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ) const override;
+    bool isWireFrame() const override { return wireFrame; }
+    bool isDrawSelection() const override { return drawSelection; }
+    bool isDrawFigureDirection() const override { return drawFigureDirection; }
+    bool isFaceWireFrame() const override { return faceWireFrame; }
+    std::uint32_t getSelectionColor() const override { return selectionColor; }
+    std::uint32_t getFigureFrameColor() const override { return figureFrameColor; }
+    std::uint32_t getControlPointColor() const override { return controlPointColor; }
+    std::uint32_t getSelectedControlPointColor() const override {
+        return selectedControlPointColor;
+    }
+    float getControlPointSize() const override { return controlPointSize; }
+    QxCamera* getCamera() const override { return camera; }
+    void setDepthOffset(double units) override;
+    void resetDepthOffset() override;
+    void setPointSize(float size) override;
+    float getPointSize() const override { return pointSize; }
+    void setDrawBackFaces(bool flag) override;
+    bool isDrawBackFaces() const override { return drawBackFaces; }
+    unsigned int getFontListBase() const override { return fontListBase; }
+
+    // Calls per operation name ("setColor", "setDepthOffset", ...).
+    int count(const std::string& name) const;
+    // GL calls the cached setters actually issued.
+    int glCalls = 0;
+    std::map<std::string, int> calls;
+
+    std::uint32_t currentColor = 0;
+    std::uint32_t ambientColor = 0x333333;
+    std::uint32_t diffuseColor = 0xCCCCCC;
+    std::uint32_t specularColor = 0;
+    float shininess = 0.0f;
+    float opacity = 1.0f;
+    double depthOffset = 0.0;
+    double depthNear = static_cast<double>(0.00024f);
+    double depthFar = 1.0;
+    float pointSize = 8.0f;
+    bool drawBackFaces = false;
+    bool wireFrame = false;
+    bool drawSelection = true;
+    bool drawFigureDirection = false;
+    bool faceWireFrame = false;
+    std::uint32_t selectionColor = 0xFF0000;
+    std::uint32_t figureFrameColor = 0x0000FF;
+    std::uint32_t controlPointColor = 0x0000FF;
+    std::uint32_t selectedControlPointColor = 0x00FFFF;
+    float controlPointSize = 5.0f;
+    unsigned int fontListBase = 0;
+    QxTexture* boundTexture = nullptr;
+    QxCamera* camera = nullptr;
+    // View bounds returned by getViewBounds (maximum first).
+    double viewBounds[6] = {1.0, 1.0, 1.0, -1.0, -1.0, -1.0};
+
+private:
+    void record(const char* name) { ++calls[name]; }
+};

@@ -1,0 +1,505 @@
+#pragma once
+// The OpenGL side of one editing view or mini camera window: a drawing thread of
+// its own owns a compatibility-profile context on an off-screen surface and
+// renders into a back framebuffer that survives presents; each present copies
+// it into a front framebuffer, draws the rubber bands there in XOR and
+// publishes the front buffer as the picture the owner window paints 1:1.
+//
+// Threads: the user-interface thread calls every public operation; the drawing
+// thread draws frames and runs, as jobs the caller waits for, every operation
+// that needs the context. Drawers call the QxGLEngine setters from inside a
+// frame (or a job), on the drawing thread.
+//
+// Locking: an operation that changes what a frame reads (drawer lists, camera,
+// textures) stops the running frame, takes the counted drawing lock, changes,
+// unlocks; the owner then asks for a redraw.
+
+#include "figures/QxGLEngine.h"
+#include "view/QxGLPicture.h"
+
+#include <QImage>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class QxAxisIndicator;
+class QxCamera;
+class QxDrawer;
+class QxImageBuffer;
+class QxTexture;
+class QxTextureImage;
+class QOffscreenSurface;
+class QOpenGLContext;
+class QWidget;
+
+// Samples of the multisampled back buffer: min(4, GL_MAX_SAMPLES) when the
+// driver offers multisampling, else -1. Probed once per process; call it on
+// the user-interface thread.
+int findMultisamplePixelFormat();
+
+class QxGLViewEngine : public QxGLEngine {
+public:
+    // The empty-view marker radius of the camera's view range.
+    static constexpr double emptyViewRadius = -9999999999.0;
+
+    // window (may be null) receives an update whenever a new picture is
+    // published; it paints getPicture().
+    explicit QxGLViewEngine(QWidget* window = nullptr);
+    ~QxGLViewEngine() override;
+    QxGLViewEngine(const QxGLViewEngine&) = delete;
+    QxGLViewEngine& operator=(const QxGLViewEngine&) = delete;
+
+    // --- context and drawing thread ---
+    // pixelFormat: the sample count from findMultisamplePixelFormat, or -1 for
+    // a single-sampled back buffer. False when no context could be created or
+    // made current.
+    bool initialise(bool onScreen, int pixelFormat = -1);
+    // Ends the drawing thread for good; framebuffers and the context die on it.
+    void destroyContext();
+    bool hasContext() const noexcept { return contextCreated; }
+
+    // Counted; the outermost lock waits for the running frame to end.
+    void lockDrawing();
+    void unlockDrawing();
+    // Gives up the running frame at its next intermediate point and waits.
+    void stopDrawing();
+    // Waits for the running frame without stopping it.
+    void waitFrameDone();
+    // Wakes the drawing thread (ignored while locked); waits at most 100 ms for
+    // the thread to accept, never for the frame.
+    void requestRedraw();
+    // A whole frame drawn and presented while the caller waits.
+    void drawNow();
+    void resize(int width, int height);
+    void setProjection(int width, int height);
+    // On the drawing thread with a frame drawn into the back buffer.
+    void present(bool intermediate);
+
+    bool isOnScreen() const noexcept { return onScreen; }
+    bool isMultisampled() const noexcept { return multisampled; }
+    int getSampleCount() const noexcept { return sampleCount; }
+    int getOffscreenWidth() const noexcept { return offscreenWidth; }
+    int getOffscreenHeight() const noexcept { return offscreenHeight; }
+    int getLockCount() const noexcept { return lockCount.load(); }
+    bool isFrameFinished() const noexcept { return frameFinished.load(); }
+    bool isFrameAborted() const noexcept { return frameAborted.load(); }
+    bool isIdle() const;
+    // Frames (full or partial) the drawing thread has drawn to their end or
+    // given up, skipped ones not counted.
+    long getFrameCount() const noexcept { return frameCount.load(); }
+    // Framebuffer size, 0 x 0 before initialise.
+    int getFramebufferWidth() const noexcept { return framebufferWidth; }
+    int getFramebufferHeight() const noexcept { return framebufferHeight; }
+    // The last published picture (top row first); null before the first present.
+    QImage getPicture() const { return picture->get(); }
+    const std::shared_ptr<QxGLPicture>& getPictureSource() const noexcept { return picture; }
+    // Test seam: called on the drawing thread after it accepted a request and
+    // before it looks at the lock count.
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook = std::move(hook); }
+    // Test seam: every later attempt to make the context current fails, as
+    // with a lost display connection.
+    void setContextFailure(bool fail) { contextFailure = fail; }
+
+    // --- drawer lists ---
+    void addFigureDrawers(const std::vector<QxDrawer*>& drawers);
+    void clearFigureDrawers();
+    void addTemporaryDrawer(QxDrawer* drawer);
+    void setTemporaryDrawers(const std::vector<QxDrawer*>& drawers);
+    void removeLastTemporaryDrawer();
+    void removeTemporaryDrawer(QxDrawer* drawer);
+    void clearTemporaryDrawers();
+    void addHandleDrawer(QxDrawer* drawer);
+    void clearHandleDrawers();
+    void addAuxiliaryDrawer(QxDrawer* drawer);
+    void clearAuxiliaryDrawers();
+    void addOverlayDrawer(QxDrawer* drawer);
+    void clearOverlayDrawers();
+    void clearAllDrawers();
+    const std::vector<QxDrawer*>& getFigureDrawers() const noexcept { return figureDrawers; }
+    const std::vector<QxDrawer*>& getTemporaryDrawers() const noexcept { return temporaryDrawers; }
+    const std::vector<QxDrawer*>& getHandleDrawers() const noexcept { return handleDrawers; }
+    const std::vector<QxDrawer*>& getAuxiliaryDrawers() const noexcept { return auxiliaryDrawers; }
+    const std::vector<QxDrawer*>& getOverlayDrawers() const noexcept { return overlayDrawers; }
+    // (drawer index, part index) per figure part, in drawing order.
+    const std::vector<std::pair<std::int32_t, std::int32_t>>& getFigureParts() const noexcept {
+        return figureParts;
+    }
+    // The view manager's ordered list; taken only when it has the same length.
+    bool setFigureParts(const std::vector<std::pair<std::int32_t, std::int32_t>>& parts);
+
+    // --- camera and view range ---
+    QxCamera* getCamera() const override { return camera.get(); }
+    void setDefaultViewRange(bool fit);
+    bool isAutoFit() const noexcept { return autoFit; }
+    bool setViewRangeByBox(double maxX, double maxY, double maxZ, double minX, double minY,
+                           double minZ);
+    void getViewBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ) const override;
+    void getVisibleBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ) const;
+    void getViewWindow(double& left, double& right, double& bottom, double& top, double& near,
+                       double& far) const;
+    void setZoomAndPan(double expandRatio, double panX, double panY);
+    bool setViewAngles(double angle1, double angle2, double angle3);
+    // Replaces the camera (stop and lock around it).
+    void setCamera(const QxCamera& newCamera);
+
+    // --- drawing state read by drawers (QxGLEngine) ---
+    void setColor(std::uint32_t rgb) override;
+    void setAmbientColor(std::uint32_t rgb) override;
+    void setDiffuseColor(std::uint32_t rgb) override;
+    void setSpecularColor(std::uint32_t rgb) override;
+    void setShininess(float value) override;
+    void setOpacity(float value) override;
+    double getDepthNear() const override { return depthRangeNear; }
+    double getDepthFar() const override { return depthRangeFar; }
+    void setDepthOffset(double units) override;
+    void resetDepthOffset() override;
+    void setPointSize(float size) override;
+    float getPointSize() const override { return pointSize; }
+    void setDrawBackFaces(bool flag) override;
+    bool isDrawBackFaces() const override { return drawBackFaces; }
+    unsigned int getFontListBase() const override { return fontListBase; }
+    int getGLMajorVersion() const override { return glMajorVersion; }
+    int getGLMinorVersion() const override { return glMinorVersion; }
+    bool isWireFrame() const override { return singlePass; }
+    bool isDrawSelection() const override { return showSelection; }
+    bool isDrawFigureDirection() const override { return drawFigureDirection; }
+    bool isFaceWireFrame() const override { return faceWireFrame; }
+    std::uint32_t getSelectionColor() const override { return displayColours[0]; }
+    std::uint32_t getFigureFrameColor() const override { return displayColours[1]; }
+    std::uint32_t getControlPointColor() const override { return controlPointColour; }
+    std::uint32_t getSelectedControlPointColor() const override {
+        return selectedControlPointColour;
+    }
+    float getControlPointSize() const override { return controlPointSize; }
+
+    // Cached material state (the values last sent to GL).
+    std::uint32_t getCurrentColour() const noexcept { return currentColour; }
+    std::uint32_t getAmbientColour() const noexcept { return ambientColour; }
+    std::uint32_t getDiffuseColour() const noexcept { return diffuseColour; }
+    std::uint32_t getSpecularColour() const noexcept { return specularColour; }
+    float getShininess() const noexcept { return shininess; }
+    float getOpacity() const noexcept { return opacity; }
+
+    // --- display settings (set by the view and the view manager) ---
+    void setClearColour(float r, float g, float b);
+    void setHeadlight(bool flag) { headlight = flag; }
+    void setLightDirection(double x, double y, double z);
+    void setSinglePass(bool flag) { singlePass = flag; }
+    bool isSinglePass() const noexcept { return singlePass; }
+    void setShowSelection(bool flag) { showSelection = flag; }
+    void setOpacityEnabled(bool flag) { opacityEnabled = flag; }
+    bool isOpacityEnabled() const noexcept { return opacityEnabled; }
+    void setDrawingNumberAtOnce(int units) { drawingNumberAtOnce = units > 0 ? units : 1; }
+    int getDrawingNumberAtOnce() const noexcept { return drawingNumberAtOnce; }
+    void setClipPlane(bool enabled, const double plane[4]);
+    void setRenderFrame(bool shown, const int margins[4], std::uint32_t colour);
+    void setDisplayColours(std::uint32_t selection, std::uint32_t figureFrame, std::uint32_t third);
+    void setControlPointColours(std::uint32_t normal, std::uint32_t selected, float size);
+    void setDrawFigureDirection(bool flag) { drawFigureDirection = flag; }
+    void setFaceWireFrame(bool flag) { faceWireFrame = flag; }
+    void setBackgroundImageShown(bool shown) { backgroundImageShown = shown; }
+    void setBackgroundStretch(bool stretch) { backgroundStretch = stretch; }
+    void setSkySphereShown(bool shown) { skySphereShown = shown; }
+    void setSkyPlacement(float offset, float scale);
+
+    // --- partial redraws, overlays, the axis indicator ---
+    void redrawFigures(const std::vector<QxDrawer*>& drawers);
+    void queueMovingFigures(const std::vector<QxDrawer*>& drawers);
+    void redrawMovingFigures(const std::vector<QxDrawer*>& drawers, const std::vector<int>& parts);
+    void drawOverlaysNow();
+    void redrawAxisIndicator();
+    QxAxisIndicator* getAxisIndicator() const noexcept { return axisIndicator.get(); }
+    // The synchronous frame of drawNow and the capture, on the calling (GL) thread.
+    void drawFrame();
+
+    // The background-picture quad for the current camera and viewport, in view
+    // coordinates (x0, x1, y0, y1, z): narrowed to keep the image's aspect
+    // unless stretched.
+    void getBackgroundQuad(int imageWidth, int imageHeight, double quad[5]) const;
+
+    // --- picking, rubber bands, textures, capture (owned by QxGLViewEnginePicking.cpp etc.) ---
+    // Picking by the GL selection buffer at window pixel (x, y), y downwards;
+    // a pick size of 0 counts as 1. The names are the drawers' getMode values.
+    // pickFigures names each figure once, pickFigureParts (temporary drawers)
+    // and pickControlPoints (handle drawers, always by depth) every hit. By
+    // depth, the nearest hit comes first. False, names untouched, without hits.
+    bool pickFigures(std::vector<std::int32_t>& names, int width, int height, bool byDepth, int x,
+                     int y);
+    bool pickFigureParts(std::vector<std::int32_t>& names, int width, int height, bool byDepth,
+                         int x, int y);
+    bool pickControlPoints(std::vector<std::int32_t>& names, int width, int height, int x, int y);
+    // Room for `records` hit records (4 ints each); 0 keeps the buffer.
+    void reserveSelectBuffer(int records);
+    int getSelectBufferCapacity() const noexcept { return selectBufferCapacity; }
+
+    // Rubber bands: line strips in window pixels (y downwards) drawn in XOR
+    // over the picture, kept across redraws. The handle is the engine's copy of
+    // the points; null for fewer than 2 points.
+    using RubberBand = std::vector<QPoint>;
+    const RubberBand* addRubberBand(const RubberBand& points);
+    bool updateRubberBand(const RubberBand* handle, QPoint point);
+    bool moveRubberBandEnd(const RubberBand* handle, QPoint point);
+    bool removeRubberBand(const RubberBand* handle);
+    // Draws one strip in XOR over the shown picture.
+    void drawRubberBandXor(const RubberBand& points);
+    // Copies of the registered bands.
+    std::vector<RubberBand> getRubberBands() const;
+
+    // Textures: the document's textures (in name order) get GL texture names,
+    // plus one each for the background and the sky picture. Uploads happen at
+    // the first bind after a change.
+    void setTextures(const std::vector<QxTexture*>& list);
+    bool bindTexture(QxTexture* texture) override;
+    // bindTexture for any texture image: false when it is the one bound last;
+    // otherwise whether it has transparency (alpha test switched to match).
+    bool bindTextureImage(QxTextureImage* texture);
+    void invalidateTexture(const QxTextureImage* texture);
+    // Copies of the pictures (null removes); smoothing applies from the next set.
+    void setBackgroundImage(const QxImageBuffer* image);
+    void setSkySphereImage(const QxImageBuffer* image);
+    void setBackgroundSmooth(bool smooth) { backgroundSmooth = smooth; }
+    void setSkySmooth(bool smooth) { skySmooth = smooth; }
+    int getTextureCount() const noexcept { return textureCount; }
+    int getTextureNameCount() const noexcept { return static_cast<int>(textureNames.size()); }
+    int getBackgroundTextureSlot() const noexcept { return backgroundTextureSlot; }
+    int getSkyTextureSlot() const noexcept { return skyTextureSlot; }
+    const QxTextureImage* getBoundTexture() const noexcept { return boundTexture; }
+    // Uploads since the engine was made (each bind that loaded pixels).
+    long getTextureUploadCount() const noexcept { return textureUploadCount; }
+
+    // Draws a frame with the passes only (no render frame, overlays, axis
+    // indicator or bands) and reads it into target: rows bottom first, blue,
+    // green, red, padded to 4 bytes. False when the pixels could not be read.
+    bool captureImage(QxImageBuffer& target);
+    // --- end ---
+
+protected:
+    // Runs job on the drawing thread with the context current and waits; runs
+    // it directly when called there. False when there is no context or the
+    // context could not be made current.
+    bool runOnDrawingThread(const std::function<void()>& job);
+    bool isDrawingThread() const noexcept;
+    // Binds the framebuffer frames are drawn into / the one presents show.
+    void bindBackBuffer();
+    void bindFrontBuffer();
+    // Reads the front buffer into the published picture and posts an update.
+    void publishFrontBuffer();
+    // Waits until the drawing thread is between frames.
+    void waitIdle();
+    // Pushes the modelview matrix and applies the camera's world-to-eye chain.
+    void applyViewTransform();
+    // glFrustum / glOrtho for the camera window on the current matrix.
+    void multiplyProjection() const;
+    void stopAndLock();
+
+    // --- picking, rubber bands, textures, capture (owned by QxGLViewEnginePicking.cpp etc.) ---
+    // Draws every registered rubber band in XOR into the bound framebuffer
+    // (present calls it on the front buffer).
+    void drawRubberBandsXor();
+    // Reads the finished frame for a pending capture (drawFrame calls it).
+    void readFramePixels();
+    bool captureMode = false;
+    // Binds the texture of the background (slot 0) or sky (slot 1) picture,
+    // uploading it when needed; false when there is no such image.
+    bool bindImageSlot(int which);
+    // Pixel size of the background image (0 x 0 without one).
+    void getBackgroundImageSize(int& width, int& height) const;
+    bool hasSkyImage() const;
+    bool hasBackgroundImage() const;
+    // Deletes GL texture names on the drawing thread before the context dies.
+    void releaseTextures();
+
+    // Selection drawing shared by the three picks (drawing thread).
+    void drawForSelection();
+    bool pickList(std::vector<std::int32_t>& names, std::size_t entries, int width, int height,
+                  bool byDepth, bool allHits, int x, int y, bool& pickFlag);
+    // Brings the front buffer to picture XOR the current bands (drawing thread).
+    void redrawRubberBandsInFront();
+    void drawBandStrip(const RubberBand& points);
+    // Rebuilds the texture-name table from `textures` and the two pictures.
+    void rebuildTextureNames();
+    void setImageWrapper(std::unique_ptr<QxTextureImage>& wrapper, const QxImageBuffer* image,
+                         bool smooth, bool sky);
+
+    // Picking.
+    std::vector<std::int32_t> selectBuffer = std::vector<std::int32_t>(40000, -10);
+    int selectBufferCapacity = 10000;
+    int pickX = 0;
+    int pickY = 0;
+    int pickWidth = 1;
+    int pickHeight = 1;
+    bool pickFiguresOnly = false;
+    bool pickTemporaryOnly = false;
+    bool pickHandlesOnly = false;
+    bool pickAuxiliaryOnly = false;
+
+    // Rubber bands: the map (handle = the engine-owned list) under
+    // rubberBandLock, which nobody holds while waiting for anything.
+    mutable std::mutex rubberBandLock;
+    std::map<const RubberBand*, std::unique_ptr<RubberBand>> rubberBands;
+    // The bands as last drawn into the front buffer and that buffer's size
+    // (drawing thread only); a resized front buffer holds none of them.
+    std::vector<RubberBand> drawnBands;
+    int drawnBandsWidth = 0;
+    int drawnBandsHeight = 0;
+
+    // Textures (not owned) and their GL names.
+    std::vector<QxTextureImage*> textures;
+    int textureCount = 0;
+    std::vector<unsigned int> textureNames;
+    std::vector<bool> textureUploaded;
+    const QxTextureImage* boundTexture = nullptr;
+    int backgroundTextureSlot = -1;
+    int skyTextureSlot = -1;
+    std::unique_ptr<QxTextureImage> backgroundImage;
+    std::unique_ptr<QxTextureImage> skyImage;
+    bool backgroundSmooth = false;
+    bool skySmooth = false;
+    long textureUploadCount = 0;
+
+    // Capture.
+    bool captureFailed = false;
+    QxImageBuffer* captureTarget = nullptr;
+    // --- end ---
+
+private:
+    enum class Frame { full, partial };
+    void threadMain();
+    bool makeCurrent(bool current);
+    bool createContextOnThread();
+    void destroyContextOnThread();
+    bool createFramebuffers(int width, int height);
+    void deleteFramebuffers();
+    void initialiseGLState();
+    void buildFontLists();
+    void setProjectionGL(int width, int height);
+    void drawThreadFrame(Frame kind);
+    void drawPasses(bool threadFrame, bool& aborted);
+    bool drawThreadFigureParts(bool secondPass, int& units);
+    void drawBackground();
+    void drawSkySphere();
+    void applyViewRotations();
+    void drawRenderFrameRectangle(const double mv[16], const double pr[16], const int vp[4]);
+    void drawOverlayDrawers();
+    void resolveToFront();
+    void sendMaterial(unsigned int which, std::uint32_t rgb, float alpha);
+    void endFrameState();
+
+    std::shared_ptr<QxGLPicture> picture;
+
+    // Drawer lists (not owned).
+    std::vector<QxDrawer*> figureDrawers;
+    std::vector<QxDrawer*> temporaryDrawers;
+    std::vector<QxDrawer*> handleDrawers;
+    std::vector<QxDrawer*> auxiliaryDrawers;
+    std::vector<QxDrawer*> overlayDrawers;
+    std::vector<std::pair<std::int32_t, std::int32_t>> figureParts;
+    std::vector<QxDrawer*> partialDrawers;
+    bool partialRedraw = false;
+    bool partialRedrawMoving = false;
+
+    // Context.
+    bool onScreen = true;
+    bool contextCreated = false;
+    int offscreenWidth = 100;
+    int offscreenHeight = 100;
+    int glMajorVersion = 1;
+    int glMinorVersion = 1;
+    bool multisampled = false;
+    int sampleCount = 0;
+    unsigned int fontListBase = 0;
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<QOpenGLContext> context;
+    unsigned int backFramebuffer = 0;
+    unsigned int backColour = 0;
+    unsigned int backDepth = 0;
+    unsigned int frontFramebuffer = 0;
+    unsigned int frontColour = 0;
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
+    std::vector<unsigned char> readBuffer;
+    // Glyph bitmaps of codes 0..255, made on the user-interface thread.
+    struct Glyph {
+        int width = 0;
+        int height = 0;
+        int advance = 0;
+        int extentHeight = 0;
+        std::vector<unsigned char> bits;
+    };
+    std::vector<Glyph> glyphs;
+
+    // Drawing thread. stateMutex guards the fields below it up to the atomics.
+    std::thread drawingThread;
+    std::thread::id drawingThreadId;
+    mutable std::mutex stateMutex;
+    std::condition_variable stateChanged;
+    bool drawRequest = false;
+    bool frameStarted = false;
+    bool idle = true;
+    // The frame mutex: held by the thread during a frame, by the lock otherwise.
+    bool frameBusy = false;
+    bool stopThread = false;
+    const std::function<void()>* pendingJob = nullptr;
+    bool jobResult = false;
+    bool jobDone = false;
+    bool threadStarted = false;
+    bool threadStartResult = false;
+    std::atomic<int> lockCount{0};
+    std::atomic<bool> abortFrame{false};
+    std::atomic<bool> frameFinished{true};
+    std::atomic<bool> frameAborted{false};
+    std::atomic<long> frameCount{0};
+    std::function<void()> frameStartHook;
+    std::atomic<bool> contextFailure{false};
+
+    // Drawing state.
+    std::unique_ptr<QxCamera> camera;
+    bool autoFit = true;
+    float clearColour[3] = {0.0f, 0.0f, 0.0f};
+    bool backgroundImageShown = false;
+    bool backgroundStretch = true;
+    bool skySphereShown = false;
+    float skyOffset = 0.0f;
+    float skyScale = 1.0f;
+    bool headlight = true;
+    double lightDirection[3] = {0.0, 1.0, 1.0};
+    bool drawBackFaces = false;
+    bool singlePass = false;
+    bool showSelection = true;
+    bool opacityEnabled = false;
+    int drawingNumberAtOnce = 700;
+    float pointSize = 8.0f;
+    double depthRangeNear = static_cast<double>(0.00024f);
+    double depthRangeFar = 1.0;
+    bool clipPlaneEnabled = false;
+    double clipPlane[4] = {0.0, 0.0, 1.0, 0.0};
+    bool renderFrameShown = false;
+    int renderFrameMargins[4] = {0, 0, 0, 0};
+    std::uint32_t renderFrameColour = 0xFFFFFF;
+    std::uint32_t displayColours[3] = {0xFF0000, 0x0000FF, 0x969696};
+    std::uint32_t controlPointColour = 0x0000FF;
+    std::uint32_t selectedControlPointColour = 0x00FFFF;
+    float controlPointSize = 5.0f;
+    bool drawFigureDirection = false;
+    bool faceWireFrame = false;
+
+    // Material cache.
+    std::uint32_t ambientColour = 0x333333;
+    std::uint32_t diffuseColour = 0xCCCCCC;
+    std::uint32_t specularColour = 0;
+    std::uint32_t currentColour = 0;
+    float shininess = 0.0f;
+    float opacity = 1.0f;
+
+    std::unique_ptr<QxAxisIndicator> axisIndicator;
+};

@@ -1,0 +1,180 @@
+// Picking through the GL selection buffer.
+#include "view/QxGLViewEngine.h"
+
+#include "figures/QxDrawer.h"
+#include "geometry/QxCamera.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+
+namespace {
+
+// Records GL has not written keep this in every int.
+constexpr std::int32_t unwritten = -10;
+
+struct Hit {
+    std::uint32_t minimumDepth;
+    std::int32_t name;
+};
+
+} // namespace
+
+void QxGLViewEngine::reserveSelectBuffer(int records) {
+    if (records <= 0) {
+        return;
+    }
+    selectBuffer.assign(static_cast<std::size_t>(records) * 4, unwritten);
+    selectBufferCapacity = records;
+}
+
+void QxGLViewEngine::drawForSelection() {
+    glDisable(GL_LIGHTING);
+    if (camera->viewportWidth != 0) {
+        setProjectionGL(camera->viewportWidth, camera->viewportHeight);
+    }
+    // Clears have no effect in selection mode; the back buffer keeps the picture.
+    applyViewTransform();
+    if (clipPlaneEnabled) {
+        glEnable(GL_CLIP_PLANE0);
+    }
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(pickX, pickY, pickWidth, pickHeight, viewport);
+    multiplyProjection();
+    glMatrixMode(GL_MODELVIEW);
+
+    const auto drawList = [this](const std::vector<QxDrawer*>& drawers) {
+        for (QxDrawer* drawer : drawers) {
+            glLoadName(static_cast<GLuint>(drawer->getMode()));
+            const int parts = drawer->getPartCount();
+            for (int part = 0; part < parts; ++part) {
+                drawer->drawTwoPass(part, singlePass, *this);
+            }
+        }
+    };
+    if (!pickFiguresOnly && !pickTemporaryOnly && !pickHandlesOnly) {
+        drawList(auxiliaryDrawers);
+    }
+    if (!pickFiguresOnly && !pickHandlesOnly && !pickAuxiliaryOnly) {
+        drawList(temporaryDrawers);
+    }
+    if (!pickFiguresOnly && !pickTemporaryOnly && !pickAuxiliaryOnly) {
+        drawList(handleDrawers);
+    }
+    if (!pickTemporaryOnly && !pickHandlesOnly && !pickAuxiliaryOnly) {
+        for (const auto& [drawerIndex, part] : figureParts) {
+            QxDrawer* drawer = figureDrawers[static_cast<std::size_t>(drawerIndex)];
+            glLoadName(static_cast<GLuint>(drawer->getMode()));
+            drawer->drawTwoPass(part, singlePass, *this);
+        }
+    }
+
+    glDisable(GL_CLIP_PLANE0);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_LIGHTING);
+}
+
+bool QxGLViewEngine::pickList(std::vector<std::int32_t>& names, std::size_t entries, int width,
+                              int height, bool byDepth, bool allHits, int x, int y,
+                              bool& pickFlag) {
+    if (entries == 0) {
+        return false;
+    }
+    if (allHits && static_cast<std::size_t>(selectBufferCapacity) < entries) {
+        reserveSelectBuffer(static_cast<int>(entries));
+    }
+    stopAndLock();
+    if (static_cast<std::size_t>(selectBufferCapacity) < entries) {
+        reserveSelectBuffer(static_cast<int>(entries));
+    }
+    const std::size_t ints = entries * 4;
+    const bool ran = runOnDrawingThread([&] {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        pickWidth = width == 0 ? 1 : width;
+        pickHeight = height == 0 ? 1 : height;
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        std::fill_n(selectBuffer.begin(), ints, unwritten);
+        // int32 and uint32 may alias; GL writes unsigned depths and names.
+        glSelectBuffer(static_cast<GLsizei>(ints), reinterpret_cast<GLuint*>(selectBuffer.data()));
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        pickX = x;
+        pickY = viewport[3] - y;
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(0);
+        pickFlag = true;
+        drawForSelection();
+        pickFlag = false;
+        glRenderMode(GL_RENDER);
+        glPopMatrix();
+        glEnable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+    });
+    unlockDrawing();
+    if (!ran || selectBuffer[0] == unwritten) {
+        return false;
+    }
+
+    std::vector<Hit> hits;
+    for (std::size_t record = 0; record < entries; ++record) {
+        const std::int32_t* r = selectBuffer.data() + record * 4;
+        if (r[3] == unwritten) {
+            if (!allHits) {
+                break;
+            }
+            continue;
+        }
+        hits.push_back({static_cast<std::uint32_t>(r[1]), r[3]});
+    }
+    if (byDepth) {
+        std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+            return a.minimumDepth < b.minimumDepth;
+        });
+    }
+    if (allHits) {
+        for (const Hit& hit : hits) {
+            names.push_back(hit.name);
+        }
+    } else {
+        std::unordered_set<std::int32_t> seen;
+        for (const Hit& hit : hits) {
+            if (seen.insert(hit.name).second) {
+                names.push_back(hit.name);
+            }
+        }
+    }
+    return true;
+}
+
+bool QxGLViewEngine::pickFigures(std::vector<std::int32_t>& names, int width, int height,
+                                 bool byDepth, int x, int y) {
+    if (figureDrawers.empty()) {
+        return false;
+    }
+    return pickList(names, figureParts.size(), width, height, byDepth, false, x, y,
+                    pickFiguresOnly);
+}
+
+bool QxGLViewEngine::pickFigureParts(std::vector<std::int32_t>& names, int width, int height,
+                                     bool byDepth, int x, int y) {
+    return pickList(names, temporaryDrawers.size(), width, height, byDepth, true, x, y,
+                    pickTemporaryOnly);
+}
+
+bool QxGLViewEngine::pickControlPoints(std::vector<std::int32_t>& names, int width, int height,
+                                       int x, int y) {
+    return pickList(names, handleDrawers.size(), width, height, true, true, x, y, pickHandlesOnly);
+}
