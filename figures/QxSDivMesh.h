@@ -7,8 +7,11 @@
 #include "figures/QxTexCoords.h"
 #include "geometry/QxPolygonMesh.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QxMaterial;
 class QxTexture;
@@ -35,9 +38,28 @@ struct QxSDivFace : QxMeshFace {
     QxTexture* texture = nullptr;   // not owned; null means none
 };
 
+// Texture coordinates of one face: one entry per texture kind, null entries
+// for unmapped kinds.
+using QxSDivFaceTexCoords = std::unique_ptr<std::unique_ptr<QxTexCoords>[]>;
+
+// A face's partial material as build takes it and copyTopologyAndData hands it out.
+struct QxSDivFaceMaterial {
+    QxMaterial* material = nullptr;
+    QxTexture* texture = nullptr;
+    bool operator==(const QxSDivFaceMaterial&) const = default;
+};
+
+// A bicubic Bezier patch: b[r][c] stored row by row at index 4r + c.
+using QxBezierPatch = std::array<Qx3DPoint, 16>;
+
 class QxSDivMesh : public QxPolygonMesh {
 public:
     explicit QxSDivMesh(int textureKindCount) : textureKindCount(textureKindCount) {}
+    // Exports the source (positions, corner indices, texture coordinates,
+    // partial materials) and builds this mesh from the export: element order is
+    // the source's, cusp and crease flags start cleared.
+    QxSDivMesh(const QxSDivMesh& other);
+    QxSDivMesh& operator=(const QxSDivMesh&) = delete;
     // Every face's texture coordinates go with its record, then the topology.
     ~QxSDivMesh() override;
 
@@ -54,9 +76,57 @@ public:
     // partial material.
     void copyFaceAttributes(const QxMeshFace* src, QxMeshFace* dst) override;
 
+    // Replaces the whole content: face i gets cornerCounts[i] corners
+    // indexLists[i] (edge k from corner k to k + 1), the texture arrays of
+    // faceTexCoords when that list covers every face (taken over; otherwise
+    // arrays of null entries) and faceMaterials[i] when that list has one
+    // entry per face. Half-edges pair with the first opposite half-edge that
+    // has no twin yet. False, leaving an empty mesh, for a corner count of 0
+    // or a corner index outside the positions. Set textureKindCount first.
+    bool build(const std::vector<Qx3DPoint>& positions,
+               const std::vector<std::vector<std::int32_t>>& indexLists,
+               const std::vector<std::int32_t>& cornerCounts,
+               std::vector<QxSDivFaceTexCoords> faceTexCoords,
+               const std::vector<QxSDivFaceMaterial>& faceMaterials);
+    // The inverse of build: appends per face in list order its corner indices,
+    // corner count, a deep copy of its texture array (null without kinds or
+    // without an array) and its partial material.
+    void copyTopologyAndData(std::vector<std::vector<std::int32_t>>& indexLists,
+                             std::vector<std::int32_t>& cornerCounts,
+                             std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+                             std::vector<QxSDivFaceMaterial>& faceMaterials) const;
+    // Joins pairs of adjacent triangles whose normals differ by less than the
+    // angle (degrees) into quadrilaterals, pass after pass until nothing
+    // merges. Creased edges, faces of different selection state (bit i of
+    // `selection` for face i; missing bits read as cleared), materials or
+    // texture coordinates never merge.
+    void mergeTrianglePairs(double angleDegrees, const std::vector<bool>* selection);
+    // Half the step of every vertex towards its Catmull-Clark position, in
+    // vertex-list order (border vertices use their border neighbours only; a
+    // vertex without faces gets 0).
+    void computeSmoothingOffsets(std::vector<Qx3DPoint>& offsets) const;
+    // Replaces every n-gon by n quadrilaterals through its edge midpoints and
+    // centroid (positions and texture coordinates averaged, no smoothing).
+    // Appends, per new face, the index of the old face it came from.
+    void splitFaces(std::vector<std::int32_t>& parents);
+    // One bicubic patch per vertex that has four faces around it, in
+    // vertex-list order, appended to `patches`. `refine` (when given) is the
+    // subdivision step run on the mesh first; the mesh keeps its result.
+    void buildBezierPatches(std::vector<QxBezierPatch>& patches,
+                            const std::function<void(QxSDivMesh&)>& refine = {});
+
     static QxSDivVertex* sdivVertex(QxMeshVertex* v) { return static_cast<QxSDivVertex*>(v); }
     static QxSDivEdge* sdivEdge(QxMeshEdge* e) { return static_cast<QxSDivEdge*>(e); }
     static QxSDivFace* sdivFace(QxMeshFace* f) { return static_cast<QxSDivFace*>(f); }
+    static const QxSDivVertex* sdivVertex(const QxMeshVertex* v) {
+        return static_cast<const QxSDivVertex*>(v);
+    }
+    static const QxSDivEdge* sdivEdge(const QxMeshEdge* e) {
+        return static_cast<const QxSDivEdge*>(e);
+    }
+    static const QxSDivFace* sdivFace(const QxMeshFace* f) {
+        return static_cast<const QxSDivFace*>(f);
+    }
 
     // The length of every face's texture-coordinate array (7 for the shapes
     // of figures: one per texture kind).

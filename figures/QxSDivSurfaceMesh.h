@@ -13,6 +13,9 @@ public:
     // Empty mesh, empty arrays; every creator passes the 7 texture kinds.
     explicit QxSDivSurfaceMesh(int textureKindCount) : QxSDivMesh(textureKindCount) {}
     ~QxSDivSurfaceMesh() override;
+    // The arrays point into this mesh's own elements: a copy would share them.
+    QxSDivSurfaceMesh(const QxSDivSurfaceMesh&) = delete;
+    QxSDivSurfaceMesh& operator=(const QxSDivSurfaceMesh&) = delete;
 
     // Refills `faces` and `vertices` from the topology's lists in list order,
     // and clears the crease flag of every half-edge without a twin (a boundary
