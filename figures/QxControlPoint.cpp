@@ -1,7 +1,44 @@
 #include "figures/QxControlPoint.h"
 
+#include "figures/QxApplicationOptions.h"
+#include "figures/QxGLEngine.h"
 #include "figures/QxGroupNode.h"
+#include "figures/QxMemberEntry.h"
 #include "figures/QxModelFigure.h"
+#include "geometry/QxCamera.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// Handles are drawn one depth layer nearer than the faces they sit on; the
+// step is the single-precision value the depth range has always been given.
+constexpr double handleDepthStep = static_cast<double>(0.00008f);
+
+void cubeVertex(const Qx3DPoint& p, double sx, double sy, double sz, double g) {
+    glVertex3d(p.x + sx * g, p.y + sy * g, p.z + sz * g);
+}
+
+// A cube of half side g around p: a strip around the x axis, then its two caps.
+void drawCube(const Qx3DPoint& p, double g) {
+    static constexpr double strip[10][3] = {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, {1, -1, 1},
+                                            {-1, 1, 1},   {1, 1, 1},   {-1, 1, -1}, {1, 1, -1},
+                                            {-1, -1, -1}, {1, -1, -1}};
+    glBegin(GL_QUAD_STRIP);
+    for (const auto& v : strip)
+        cubeVertex(p, v[0], v[1], v[2], g);
+    glEnd();
+    glBegin(GL_QUADS);
+    for (double sx : {-1.0, 1.0}) {
+        cubeVertex(p, sx, -1, -1, g);
+        cubeVertex(p, sx, 1, -1, g);
+        cubeVertex(p, sx, 1, 1, g);
+        cubeVertex(p, sx, -1, 1, g);
+    }
+    glEnd();
+}
+
+} // namespace
 
 QxControlPoint::QxControlPoint(int pointIndex, Qx3DPoint* positionSource,
                                QxModelFigure* ownerFigure, int pickMode)
@@ -11,7 +48,48 @@ QxControlPoint::QxControlPoint(int pointIndex, Qx3DPoint* positionSource,
             node->findMemberEntry(memberEntry, owner);
 }
 
-void QxControlPoint::drawPart(int&, int, bool, bool, bool, QxGLEngine&) {}
+void QxControlPoint::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngine& engine) {
+    if (secondPass)
+        return;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+
+    const QxApplicationOptions& options = getApplicationOptions();
+    bool animated = false;
+    if (!selected && owner != nullptr && owner->getGroup() != nullptr && memberEntry != nullptr) {
+        const QxControlPointPaths* paths = memberEntry->controlPointPaths.get();
+        animated = paths != nullptr && index >= 0 &&
+                   static_cast<std::size_t>(index) < paths->size() &&
+                   (*paths)[static_cast<std::size_t>(index)] != nullptr;
+    }
+    if (selected)
+        engine.setColor(engine.getSelectedControlPointColor());
+    else if (animated)
+        engine.setColor(options.controlPointAnimationColor);
+    else
+        engine.setColor(engine.getControlPointColor());
+
+    const double depthNear = engine.getDepthNear();
+    const double depthFar = engine.getDepthFar();
+    if (options.controlPointThisSide)
+        glDepthRange(0.0, handleDepthStep);
+    else
+        glDepthRange(depthNear - handleDepthStep, depthFar - handleDepthStep);
+
+    if (options.controlPointCube) {
+        // A fixed fraction of the camera's scale keeps the cube's size on screen.
+        const QxCamera* camera = engine.getCamera();
+        const double scale = camera != nullptr ? camera->halfSize : 1.0;
+        drawCube(*position, 0.025 * scale);
+    } else {
+        glBegin(GL_POINTS);
+        glVertex3d(position->x, position->y, position->z);
+        glEnd();
+    }
+
+    glDepthRange(depthNear, depthFar);
+    glEnable(GL_LIGHTING);
+}
 
 void QxControlPoint::drawHighlight(int, bool, QxGLEngine&) {}
 

@@ -15,7 +15,8 @@ public:
     QxControlPoint(int index, Qx3DPoint* position, QxModelFigure* owner, int pickMode);
 
     bool isSelected() const override { return selected; }
-    // The views' drawing of handles lives with the views; the model side has none.
+    // A point (or, with the "Cube" option, a cube of constant screen size) in
+    // the control-point colours; the animation colour only for group members.
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
     void drawHighlight(int part, bool wireframe, QxGLEngine& engine) override;

@@ -11,6 +11,7 @@ class QxPart;
 class QxMaterial;
 class QxTexture;
 class QxMetaSurface;
+class QxCompoundUndoRecord;
 
 // The animation window, present only while it is open.
 class QxAnimationWindowServices {
@@ -97,4 +98,13 @@ public:
 
     // May be null (documents without views, tests).
     virtual QxViewManagerServices* getViewManager() = 0;
+
+    // Takes the listed figures (with their group memberships) out of the
+    // figure list under the drawing lock and returns the record ("図形の削除"
+    // and the group change) that puts them back; the caller owns it. Null
+    // when the document cannot (the figures stay).
+    virtual QxCompoundUndoRecord* replaceFiguresWithUndo(const std::vector<int>& indices) {
+        (void)indices;
+        return nullptr;
+    }
 };

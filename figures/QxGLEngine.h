@@ -61,4 +61,8 @@ public:
     // Major and minor version of the context's GL, for texture uploads.
     virtual int getGLMajorVersion() const { return 1; }
     virtual int getGLMinorVersion() const { return 1; }
+    // Part display: on while triangles are being selected as parts; selected
+    // parts are outlined in the part-selection colour.
+    virtual bool isPartDisplay() const { return false; }
+    virtual std::uint32_t getPartSelectionColor() const { return 0x0000FF; }
 };

@@ -181,6 +181,8 @@ public:
         return selectedControlPointColour;
     }
     float getControlPointSize() const override { return controlPointSize; }
+    bool isPartDisplay() const override { return partDisplay; }
+    std::uint32_t getPartSelectionColor() const override { return partSelectionColour; }
 
     // Cached material state (the values last sent to GL).
     std::uint32_t getCurrentColour() const noexcept { return currentColour; }
@@ -490,6 +492,8 @@ private:
     std::uint32_t controlPointColour = 0x0000FF;
     std::uint32_t selectedControlPointColour = 0x00FFFF;
     float controlPointSize = 5.0f;
+    bool partDisplay = false;
+    std::uint32_t partSelectionColour = 0x0000FF;
     bool drawFigureDirection = false;
     bool faceWireFrame = false;
 

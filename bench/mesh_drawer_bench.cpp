@@ -1,0 +1,198 @@
+// The triangle-mesh drawer on 10^6 triangles, flat, smooth and textured, into
+// a 1024 x 1024 off-screen framebuffer (llvmpipe under xvfb-run).
+#include "figures/QxGLEngine.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxTexture.h"
+#include "figures/QxTriangleMeshDrawer.h"
+#include "figures/QxTriangleMeshFigure.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+
+#include <GL/gl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int viewportSide = 1024;
+
+// The engine state the drawer reads, with the colour caching of the views'
+// engine; textures are bound as GL's default texture.
+class BenchEngine : public QxGLEngine {
+public:
+    void setColor(std::uint32_t rgb) override {
+        if (rgb != colour) {
+            colour = rgb;
+            glColor3ub(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        }
+    }
+    void setAmbientColor(std::uint32_t rgb) override { material(GL_AMBIENT, rgb, ambient); }
+    void setDiffuseColor(std::uint32_t rgb) override { material(GL_DIFFUSE, rgb, diffuse); }
+    void setSpecularColor(std::uint32_t rgb) override { material(GL_SPECULAR, rgb, specular); }
+    void setShininess(float value) override { glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, value); }
+    void setOpacity(float) override {}
+    bool bindTexture(QxTexture*) override { return false; }
+    double getDepthNear() const override { return 0.0; }
+    double getDepthFar() const override { return 1.0; }
+    void getViewBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ) const override {
+        maxX = maxY = maxZ = 1.0;
+        minX = minY = minZ = -1.0;
+    }
+    bool isWireFrame() const override { return false; }
+    bool isDrawSelection() const override { return true; }
+    bool isDrawFigureDirection() const override { return false; }
+    bool isFaceWireFrame() const override { return false; }
+    std::uint32_t getSelectionColor() const override { return 0xFF0000; }
+    std::uint32_t getFigureFrameColor() const override { return 0x969696; }
+    std::uint32_t getControlPointColor() const override { return 0x0000FF; }
+    std::uint32_t getSelectedControlPointColor() const override { return 0x00FFFF; }
+    float getControlPointSize() const override { return 5.0f; }
+    QxCamera* getCamera() const override { return nullptr; }
+
+private:
+    static void material(GLenum which, std::uint32_t rgb, std::uint32_t& cached) {
+        if (rgb == cached)
+            return;
+        cached = rgb;
+        const GLfloat c[4] = {(rgb & 0xFF) / 256.0f, ((rgb >> 8) & 0xFF) / 256.0f,
+                              ((rgb >> 16) & 0xFF) / 256.0f, 1.0f};
+        glMaterialfv(GL_FRONT_AND_BACK, which, c);
+    }
+    std::uint32_t colour = 0;
+    std::uint32_t ambient = 1;
+    std::uint32_t diffuse = 1;
+    std::uint32_t specular = 1;
+};
+
+// A wavy grid of about a million triangles over [-1, 1]^2.
+QxTriangleMeshShape* makeGrid() {
+    constexpr int n = 708; // 2 * 707^2 = 999698 triangles
+    std::vector<Qx3DPoint> points;
+    points.reserve(static_cast<std::size_t>(n) * n);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const double x = 2.0 * i / (n - 1) - 1.0;
+            const double y = 2.0 * j / (n - 1) - 1.0;
+            points.emplace_back(x, y, 0.05 * std::sin(8 * x) * std::cos(8 * y));
+        }
+    }
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int j = 0; j + 1 < n; ++j) {
+        for (int i = 0; i + 1 < n; ++i) {
+            const int a = j * n + i;
+            c0.insert(c0.end(), {a, a + 1});
+            c1.insert(c1.end(), {a + 1, a + n + 1});
+            c2.insert(c2.end(), {a + n + 1, a + n});
+        }
+    }
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    return mesh;
+}
+
+struct Scene {
+    Scene() {
+        QSurfaceFormat format;
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setDepthBufferSize(24);
+        surface.setFormat(format);
+        surface.create();
+        context.setFormat(format);
+        valid = context.create() && context.makeCurrent(&surface);
+        if (!valid)
+            return;
+        framebuffer = std::make_unique<QOpenGLFramebufferObject>(viewportSide, viewportSide,
+                                                                 QOpenGLFramebufferObject::Depth);
+        valid = framebuffer->bind();
+        glViewport(0, 0, viewportSide, viewportSide);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(-1.1, 1.1, -1.1, 1.1, -2, 2);
+        glMatrixMode(GL_MODELVIEW);
+
+        material.setDefaultValues();
+        figure.setMaterial(&material);
+        figure.setShape(makeGrid());
+        for (int i = 0; i < figure.getTriangleCount(); ++i) {
+            auto entry = std::make_unique<QxTriangleTexCoords>();
+            entry->u[1] = entry->u[2] = 1.0f;
+            entry->v[2] = 1.0f;
+            entry->texture = &texture;
+            textured.push_back(std::move(entry));
+        }
+    }
+
+    void draw() {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        figure.getDrawer()->draw(false, false, false, engine);
+        glFinish();
+    }
+
+    QOffscreenSurface surface;
+    QOpenGLContext context;
+    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    bool valid = false;
+    QxMaterial material;
+    QxTexture texture;
+    QxTriangleMeshFigure figure;
+    QxTriangleTexCoordsList textured;
+    BenchEngine engine;
+};
+
+Scene* scene = nullptr;
+
+void run(benchmark::State& state, bool smooth, bool withTexture) {
+    if (scene == nullptr || !scene->valid) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    QxTriangleMeshFigure& f = scene->figure;
+    f.smoothShading = smooth;
+    if (smooth)
+        f.updateNormals();
+    f.setTextureCoordsOfKind(kTextureStandard,
+                             withTexture ? copyTexCoordsList(&scene->textured) : nullptr);
+    for (auto _ : state)
+        scene->draw();
+    state.SetItemsProcessed(state.iterations() * f.getTriangleCount());
+}
+
+void BM_DrawFlat(benchmark::State& state) {
+    run(state, false, false);
+}
+void BM_DrawSmooth(benchmark::State& state) {
+    run(state, true, false);
+}
+void BM_DrawSmoothTextured(benchmark::State& state) {
+    run(state, true, true);
+}
+
+BENCHMARK(BM_DrawFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawSmoothTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    Scene s;
+    scene = &s;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scene = nullptr;
+    return 0;
+}

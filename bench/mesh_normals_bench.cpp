@@ -1,0 +1,119 @@
+// Per-corner shading normals of a closed, gently curved mesh of about 10^6
+// triangles (a torus) at the default smoothing angle of 60 degrees, on 1 to N
+// threads. With OpenMesh installed, its update_normals on the same triangles
+// (face and vertex normals) runs for comparison.
+
+#include "figures/QxMeshNormals.h"
+#include "figures/QxTriangleMesh.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#ifdef KM_BENCH_WITH_OPENMESH
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+#endif
+
+namespace {
+
+constexpr int ringCount = 1000; // around the torus
+constexpr int tubeCount = 500;  // around the tube: 2 x 1000 x 500 = 10^6 triangles
+
+struct TorusLists {
+    std::vector<Qx3DPoint> points;
+    std::vector<std::int32_t> c0, c1, c2;
+};
+
+const TorusLists& torusLists() {
+    static const TorusLists lists = [] {
+        TorusLists t;
+        const double pi = 3.14159265358979;
+        for (int i = 0; i < ringCount; ++i) {
+            const double a = 2.0 * pi * i / ringCount;
+            for (int j = 0; j < tubeCount; ++j) {
+                const double b = 2.0 * pi * j / tubeCount;
+                const double r = 3.0 + std::cos(b);
+                t.points.emplace_back(r * std::cos(a), r * std::sin(a), std::sin(b));
+            }
+        }
+        auto index = [](int i, int j) {
+            return static_cast<std::int32_t>((i % ringCount) * tubeCount + j % tubeCount);
+        };
+        for (int i = 0; i < ringCount; ++i) {
+            for (int j = 0; j < tubeCount; ++j) {
+                t.c0.push_back(index(i, j));
+                t.c1.push_back(index(i + 1, j));
+                t.c2.push_back(index(i + 1, j + 1));
+                t.c0.push_back(index(i, j));
+                t.c1.push_back(index(i + 1, j + 1));
+                t.c2.push_back(index(i, j + 1));
+            }
+        }
+        return t;
+    }();
+    return lists;
+}
+
+const QxTriangleMesh& torus() {
+    static const std::unique_ptr<QxTriangleMesh> mesh = [] {
+        auto m = std::make_unique<QxTriangleMesh>();
+        const TorusLists& t = torusLists();
+        std::vector<bool> accepted;
+        m->build(accepted, t.points, t.c0, t.c1, t.c2);
+        return m;
+    }();
+    return *mesh;
+}
+
+void BM_ComputeMeshNormals(benchmark::State& state) {
+    const QxTriangleMesh& mesh = torus();
+    const int previous = omp_get_max_threads();
+    omp_set_num_threads(static_cast<int>(state.range(0)));
+    std::unique_ptr<float[]> normals;
+    std::uint32_t count = 0;
+    for (auto _ : state) {
+        computeMeshNormals(mesh, normals, count, 60.0);
+        benchmark::DoNotOptimize(normals.get());
+    }
+    omp_set_num_threads(previous);
+    state.counters["triangles"] = static_cast<double>(mesh.getFaceCount());
+}
+BENCHMARK(BM_ComputeMeshNormals)
+    ->DenseRange(1, 2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#ifdef KM_BENCH_WITH_OPENMESH
+void BM_OpenMeshUpdateNormals(benchmark::State& state) {
+    using Mesh = OpenMesh::TriMesh_ArrayKernelT<>;
+    Mesh mesh;
+    const TorusLists& t = torusLists();
+    std::vector<Mesh::VertexHandle> vertices;
+    vertices.reserve(t.points.size());
+    for (const Qx3DPoint& p : t.points)
+        vertices.push_back(mesh.add_vertex(Mesh::Point(
+            static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z))));
+    for (std::size_t i = 0; i < t.c0.size(); ++i)
+        mesh.add_face(vertices[static_cast<std::size_t>(t.c0[i])],
+                      vertices[static_cast<std::size_t>(t.c1[i])],
+                      vertices[static_cast<std::size_t>(t.c2[i])]);
+    mesh.request_face_normals();
+    mesh.request_vertex_normals();
+    for (auto _ : state) {
+        mesh.update_normals();
+        benchmark::ClobberMemory();
+    }
+    state.counters["triangles"] = static_cast<double>(mesh.n_faces());
+}
+BENCHMARK(BM_OpenMeshUpdateNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+#pragma once
+// Exact intersection of a ray with the plane of a triangle, shared by picking,
+// painting, the renderer and the mesh edge cut. Pure: safe from any thread.
+
+#include "geometry/Qx3DPoint.h"
+
+// Cramer's rule on the edge vectors taken from a. On true,
+// origin + t * direction = a + u * (b - a) + v * (c - a) with t >= 0; u and v
+// are not tested, the caller applies its own inside rule. False, nothing
+// written, when |determinant| < 5e-7 (parallel ray, degenerate or tiny
+// triangle); false with only t written when the plane lies behind the origin.
+// Both sides of the triangle are hit. direction need not be unit length.
+bool intersectRayTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
+                          const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,
+                          double& v);
