@@ -7,6 +7,7 @@
 // thread, the normal worker and the renderer evaluate elements concurrently.
 
 class QxGroupNode;
+class QxMetaFalloff;
 class QxModelFigure;
 
 class QxMetaElement {
@@ -39,6 +40,9 @@ public:
     float red = 0.0f;               // colour components, 0..255
     float green = 0.0f;
     float blue = 0.0f;
+    // The kind's static falloff kernel (not owned; kernels are pure and shared
+    // by every element of the kind).
+    const QxMetaFalloff* falloff = nullptr;
     // The owner's group node; the owner writes it before every add to or
     // removal from the field.
     QxGroupNode* group = nullptr;

@@ -1,0 +1,222 @@
+#include "metaball/QxMetaBallElement.h"
+
+#include "geometry/Qx3DTMatrix.h"
+#include "geometry/QxGeometryConstants.h"
+#include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaWarp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// The kernel shared by every ball element.
+constinit const QxMetaCubicFalloff ballFalloff;
+
+// The softness formula never divides by less than this.
+constexpr double smallestSoftness = 5e-05;
+
+bool isFinitePoint(const Qx3DPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+double clampedRadius(double radius) {
+    return radius < QxMetaBallElement::minimumRadius ? QxMetaBallElement::minimumRadius : radius;
+}
+
+} // namespace
+
+QxMetaBallElement::QxMetaBallElement(double radiusValue, double softnessValue, double weightValue,
+                                     const Qx3DPoint& centrePoint, unsigned char red8,
+                                     unsigned char green8, unsigned char blue8,
+                                     QxModelFigure* ownerFigure) {
+    if (!std::isfinite(radiusValue) || !std::isfinite(softnessValue) ||
+        !std::isfinite(weightValue) || !isFinitePoint(centrePoint)) {
+        throw std::invalid_argument("metaball element: non-finite parameter");
+    }
+    radius = clampedRadius(radiusValue);
+    radiusSquared = radius * radius;
+    softness = std::clamp(softnessValue, 0.0, 1.0);
+    weight = weightValue;
+    centre = centrePoint;
+    red = red8;
+    green = green8;
+    blue = blue8;
+    owner = ownerFigure;
+    falloff = &ballFalloff;
+    updateSimpleFlag();
+    updateBounds();
+}
+
+bool QxMetaBallElement::transform(const Qx3DTMatrix& m) {
+    centre = centre.transformed(m);
+    updateBounds();
+    return true;
+}
+
+void QxMetaBallElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                                  double& minX, double& minY, double& minZ,
+                                                  const Qx3DTMatrix& m) const {
+    if (warp != nullptr) {
+        Qx3DFigure::getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
+        return;
+    }
+    const Qx3DPoint c = centre.transformed(m);
+    const double r = std::fabs(radius);
+    maxX = c.x + r;
+    maxY = c.y + r;
+    maxZ = c.z + r;
+    minX = c.x - r;
+    minY = c.y - r;
+    minZ = c.z - r;
+}
+
+void QxMetaBallElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                       double& minY, double& minZ) const {
+    maxX = box[0];
+    maxY = box[1];
+    maxZ = box[2];
+    minX = box[3];
+    minY = box[4];
+    minZ = box[5];
+}
+
+bool QxMetaBallElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,
+                                       double& minY, double& minZ) const {
+    getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
+    return true;
+}
+
+double QxMetaBallElement::evaluate(double x, double y, double z) const {
+    // Offsets are rounded to floats before squaring.
+    float dx = static_cast<float>(x - centre.x);
+    float dy = static_cast<float>(y - centre.y);
+    float dz = static_cast<float>(z - centre.z);
+    if (simple) {
+        const double q = (double(dx) * dx + double(dy) * dy + double(dz) * dz) / radiusSquared;
+        return falloff->valueOfSquare(q);
+    }
+    if (warp != nullptr) {
+        warp->inverse(dx, dy, dz);
+    }
+    const double s2 = double(dx) * dx + double(dy) * dy + double(dz) * dz;
+    const double e = 1.0 - softness;
+    if (std::fabs(e) < 5e-05) {
+        return falloff->valueOfSquare(s2 / radiusSquared) * weight;
+    }
+    const double t = (std::sqrt(s2) - radius * metaSurfaceRatio * e) /
+                     (std::max(softness, smallestSoftness) * radius);
+    return falloff->value(t) * weight;
+}
+
+bool QxMetaBallElement::getCentre(double& x, double& y, double& z) const {
+    x = warpedCentre.x;
+    y = warpedCentre.y;
+    z = warpedCentre.z;
+    return true;
+}
+
+bool QxMetaBallElement::setRadius(double value) {
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    radius = clampedRadius(value);
+    radiusSquared = radius * radius;
+    updateBounds();
+    return true;
+}
+
+bool QxMetaBallElement::setSoftness(double value) {
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    softness = std::clamp(value, 0.0, 1.0);
+    updateSimpleFlag();
+    return true;
+}
+
+bool QxMetaBallElement::setWeight(double value) {
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    weight = value;
+    updateSimpleFlag();
+    return true;
+}
+
+bool QxMetaBallElement::setCentre(const Qx3DPoint& value) {
+    if (!isFinitePoint(value)) {
+        return false;
+    }
+    centre = value;
+    updateBounds();
+    return true;
+}
+
+void QxMetaBallElement::setWarp(const QxMetaWarp* value) {
+    warp = value;
+    updateBounds();
+    updateSimpleFlag();
+}
+
+bool QxMetaBallElement::updateSimpleFlag() {
+    simple = warp == nullptr && std::fabs(weight - 1.0) < 1e-9 && std::fabs(softness - 1.0) < 1e-9;
+    return simple;
+}
+
+void QxMetaBallElement::updateBounds() {
+    const double r = std::fabs(radius);
+    if (warp == nullptr) {
+        box[0] = static_cast<float>(centre.x + r);
+        box[1] = static_cast<float>(centre.y + r);
+        box[2] = static_cast<float>(centre.z + r);
+        box[3] = static_cast<float>(centre.x - r);
+        box[4] = static_cast<float>(centre.y - r);
+        box[5] = static_cast<float>(centre.z - r);
+        warpedCentre = centre;
+        return;
+    }
+    // Sample the surface of the cube [-r, r]^3 on an 11 x 11 grid per face
+    // (side faces leave out the rows their neighbours already sample) and
+    // take the box of the forward-mapped samples.
+    const double h = 0.2 * r;
+    double hi[3] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue};
+    double lo[3] = {emptyBoxValue, emptyBoxValue, emptyBoxValue};
+    auto sample = [&](double sx, double sy, double sz) {
+        float p[3] = {static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)};
+        warp->forward(p[0], p[1], p[2]);
+        for (int k = 0; k < 3; ++k) {
+            hi[k] = std::max(hi[k], double(p[k]));
+            lo[k] = std::min(lo[k], double(p[k]));
+        }
+    };
+    for (int i = 0; i <= 10; ++i) {
+        const double u = -r + i * h;
+        for (int j = 0; j <= 10; ++j) {
+            const double v = -r + j * h;
+            sample(u, v, -r);
+            sample(u, v, r);
+        }
+    }
+    for (int i = 0; i <= 10; ++i) {
+        const double u = -r + i * h;
+        for (int j = 1; j <= 9; ++j) {
+            const double v = -r + j * h;
+            sample(-r, u, v);
+            sample(r, u, v);
+            sample(v, -r, u);
+            sample(v, r, u);
+        }
+    }
+    const double c[3] = {centre.x, centre.y, centre.z};
+    for (int k = 0; k < 3; ++k) {
+        box[k] = static_cast<float>(hi[k] + c[k]);
+        box[3 + k] = static_cast<float>(lo[k] + c[k]);
+    }
+    float ox = 0.0f;
+    float oy = 0.0f;
+    float oz = 0.0f;
+    warp->forward(ox, oy, oz);
+    warpedCentre = Qx3DPoint(centre.x + ox, centre.y + oy, centre.z + oz);
+}

@@ -1,0 +1,161 @@
+#include "metaball/QxAffineWarpStep.h"
+#include "metaball/QxBendWarp.h"
+#include "metaball/QxTaperWarp.h"
+#include "metaball/QxTwistWarp.h"
+#include "metaball/QxWringWarp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double pi = 3.14159265358979;
+constexpr double degrees = pi / 180.0;
+
+struct Point {
+    float x, y, z;
+};
+
+// Expected values are taken as floats, so a tolerance of 0 means unchanged.
+void expectNear(const Point& p, double x, double y, double z, double tolerance) {
+    EXPECT_NEAR(p.x, float(x), tolerance);
+    EXPECT_NEAR(p.y, float(y), tolerance);
+    EXPECT_NEAR(p.z, float(z), tolerance);
+}
+
+Point mapForward(const QxDeformer& d, Point p) {
+    d.forward(p.x, p.y, p.z);
+    return p;
+}
+
+Point mapInverse(const QxDeformer& d, Point p) {
+    d.inverse(p.x, p.y, p.z);
+    return p;
+}
+
+std::unique_ptr<QxBendWarp> makeBend(double ax, double ay, double az, float h = 1.0f) {
+    auto bend =
+        std::make_unique<QxBendWarp>(float(ax * degrees), float(ay * degrees), float(az * degrees));
+    bend->setHalfSizes(h, h, h);
+    return bend;
+}
+
+} // namespace
+
+TEST(AffineWarpStep, AppliesRowsFromIncomingCoordinatesAndClonesIndependently) {
+    const QxAffineWarpStep::Rows identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    const QxAffineWarpStep::Rows translation = {1, 0, 0, 0.5f, 0, 1, 0, -2, 0, 0, 1, 3};
+    // x' = y, y' = x: a coordinate overwritten too early would show up here.
+    const QxAffineWarpStep::Rows swap = {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+
+    QxAffineWarpStep plain(identity, translation);
+    expectNear(mapInverse(plain, {1.25f, -2.5f, 7.0f}), 1.25, -2.5, 7.0, 0.0);
+    expectNear(mapForward(plain, {1.0f, 1.0f, 1.0f}), 1.5, -1.0, 4.0, 0.0);
+
+    auto original = std::make_unique<QxAffineWarpStep>(swap, translation);
+    const std::unique_ptr<QxDeformer> copy = original->clone();
+    original.reset();
+    expectNear(mapInverse(*copy, {1.0f, 2.0f, 3.0f}), 2.0, 1.0, 3.0, 0.0);
+    expectNear(mapForward(*copy, {0.0f, 0.0f, 0.0f}), 0.5, -2.0, 3.0, 0.0);
+}
+
+TEST(BendWarp, QuarterTurnAboutZMapsAxisPointOntoArcAndBack) {
+    const auto bend = makeBend(0, 0, 90);
+    const Point bent = mapForward(*bend, {1.0f, 0.0f, 0.0f});
+    expectNear(bent, 2.0 / pi, 2.0 / pi, 0.0, 1e-6);
+    expectNear(mapInverse(*bend, bent), 1.0, 0.0, 0.0, 1e-5);
+}
+
+TEST(BendWarp, InverseUndoesForwardOnEachAxisBothSenses) {
+    // Points on the parametrising axis of each step, bent by less than a half
+    // turn, including exact quarter turns in both senses.
+    struct Case {
+        double ax, ay, az;
+        Point p;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 90, {1, 0, 0}},    {0, 0, -90, {1, 0, 0}},     {0, 0, 90, {-1, 0, 0}},
+        {0, 0, -90, {-1, 0, 0}},  {0, 0, 150, {1, 0, 0}},     {0, 0, -150, {-0.8f, 0, 0.3f}},
+        {0, 0, 45, {0.5f, 0, 2}}, {90, 0, 0, {0, 1, 0}},      {-120, 0, 0, {0.2f, -0.7f, 0}},
+        {0, 90, 0, {0, 0, 1}},    {0, -60, 0, {0, 0.4f, -1}}, {0, 170, 0, {0, 0, 0.9f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ax << " " << c.ay << " " << c.az);
+        const auto bend = makeBend(c.ax, c.ay, c.az);
+        const Point bent = mapForward(*bend, c.p);
+        expectNear(mapInverse(*bend, bent), c.p.x, c.p.y, c.p.z, 2e-5);
+    }
+}
+
+TEST(BendWarp, InactiveAxesAndParameterPlaneLeavePointsAlone) {
+    // A point on the parametrising plane is not moved.
+    const auto bend = makeBend(0, 0, 90);
+    expectNear(mapForward(*bend, {0.0f, 0.3f, -0.2f}), 0.0, 0.3, -0.2, 0.0);
+    // Tiny angles and zero half sizes give no active axis and finite output,
+    // also when only the half size the step divides by is zero.
+    const auto tiny = makeBend(1e-4, -1e-4, 1e-4);
+    expectNear(mapForward(*tiny, {0.5f, 0.5f, 0.5f}), 0.5, 0.5, 0.5, 0.0);
+    QxBendWarp flat(0.0f, 0.0f, float(pi / 2));
+    flat.setHalfSizes(0.0f, 1.0f, 1.0f);
+    EXPECT_FALSE(flat.active[2]);
+    expectNear(mapForward(flat, {0.5f, 0.5f, 0.5f}), 0.5, 0.5, 0.5, 0.0);
+    expectNear(mapInverse(flat, {0.5f, 0.5f, 0.5f}), 0.5, 0.5, 0.5, 0.0);
+    // A clone carries the half sizes and flags.
+    const auto copy = bend->clone();
+    expectNear(mapForward(*copy, {1.0f, 0.0f, 0.0f}), 2.0 / pi, 2.0 / pi, 0.0, 1e-6);
+}
+
+TEST(TaperWarp, InverseDividesByAtLeastOneThousandth) {
+    const QxTaperWarp taper(0.0f, 0.0f, 2.0f);
+    // At z = 0.6 the factor 1 - 2 * 0.6 = -0.2 is raised to 0.001.
+    expectNear(mapInverse(taper, {1.0f, -0.5f, 0.6f}), 1000.0, -500.0, 0.6, 1e-2);
+    // The forward factor is not limited.
+    expectNear(mapForward(taper, {1.0f, -0.5f, 0.6f}), -0.2, 0.1, 0.6, 1e-6);
+}
+
+TEST(WarpStages, InverseUndoesForwardOnRandomPoints) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    std::vector<std::unique_ptr<QxDeformer>> stages;
+    stages.push_back(std::make_unique<QxTwistWarp>(1.3f, -0.7f, 2.1f));
+    stages.push_back(std::make_unique<QxTaperWarp>(0.3f, -0.2f, 0.4f));
+    auto wring = std::make_unique<QxWringWarp>(0.6f, -0.5f, 0.9f);
+    wring->setHalfSizes(1.0f, 0.8f, 1.2f);
+    stages.push_back(std::move(wring));
+    for (const auto& stage : stages) {
+        const auto copy = stage->clone();
+        for (int i = 0; i < 200; ++i) {
+            const Point p = {coordinate(random), coordinate(random), coordinate(random)};
+            const Point q = mapForward(*copy, p);
+            expectNear(mapInverse(*copy, q), p.x, p.y, p.z, 1e-5);
+        }
+    }
+}
+
+TEST(WringWarp, ActsOnlyInsideTheHalfSize) {
+    QxWringWarp wring(0.0f, 0.0f, 0.5f);
+    wring.setHalfSizes(1.0f, 1.0f, 1.0f);
+    // Middle plane: full squeeze; at and beyond the half size: none.
+    expectNear(mapForward(wring, {1.0f, 2.0f, 0.0f}), 0.5, 1.0, 0.0, 1e-7);
+    expectNear(mapForward(wring, {1.0f, 2.0f, 1.0f}), 1.0, 2.0, 1.0, 0.0);
+    expectNear(mapForward(wring, {1.0f, 2.0f, -1.5f}), 1.0, 2.0, -1.5, 0.0);
+    // Without half sizes nothing is active.
+    const QxWringWarp unsized(0.5f, 0.5f, 0.5f);
+    expectNear(mapForward(unsized, {1.0f, 2.0f, 0.0f}), 1.0, 2.0, 0.0, 0.0);
+}
+
+TEST(WringWarp, FullSqueezeInverseStaysFinite) {
+    // An amount of 1 squeezes the middle plane to the axis; mapping back must
+    // not divide by zero (a NaN would poison the field sum).
+    QxWringWarp wring(0.0f, 0.0f, 1.0f);
+    wring.setHalfSizes(1.0f, 1.0f, 1.0f);
+    float x = 0.25f, y = -0.5f, z = 0.0f;
+    wring.inverse(x, y, z);
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z));
+    EXPECT_FLOAT_EQ(x, 250.0f);
+    EXPECT_FLOAT_EQ(y, -500.0f);
+}
