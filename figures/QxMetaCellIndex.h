@@ -34,8 +34,20 @@ public:
     // nothing taken, when the lists are empty or of different lengths.
     bool build(const std::vector<int>& is, const std::vector<int>& js, const std::vector<int>& ks,
                std::vector<std::unique_ptr<QxMetaCell>>& cells);
+    // Appends one entry per cell at the cell's own (i, j, k) and takes the
+    // cells; false when there is none.
+    bool insertCells(std::vector<std::unique_ptr<QxMetaCell>>& cells);
     // Deletes every cell and entry.
     void clear();
+    // The cells whose (i, j, k) lie in the index box (bounds included), in
+    // the order of the axis walked: the axis whose query covers the smallest
+    // share of the stored range.
+    std::vector<QxMetaCell*> cellsInBox(const std::array<int, 3>& low,
+                                        const std::array<int, 3>& high) const;
+    // Unlinks the entries in the index box and hands their cells to `removed`
+    // (appended). False when none was in the box. The index box is kept.
+    bool removeCellsInBox(const std::array<int, 3>& low, const std::array<int, 3>& high,
+                          std::vector<std::unique_ptr<QxMetaCell>>& removed);
     // The cells in list order.
     std::vector<QxMetaCell*> listCells() const;
 
@@ -49,6 +61,7 @@ public:
 
 private:
     void updateRange();
+    int walkAxis(const std::array<int, 3>& low, const std::array<int, 3>& high) const;
 
     std::list<Entry> entries_;
     std::array<AxisMap, 3> maps_;

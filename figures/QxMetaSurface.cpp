@@ -63,9 +63,12 @@ QxMetaSurface::QxMetaSurface(double maxX, double maxY, double maxZ, double minX,
     const double hi[3] = {std::max(maxX, minX), std::max(maxY, minY), std::max(maxZ, minZ)};
     const double lo[3] = {std::min(maxX, minX), std::min(maxY, minY), std::min(maxZ, minZ)};
     origin_ = {lo[0], lo[1], lo[2]};
-    elementIndex_.reset(new QxBoxTree<const QxMetaElement*>(
+    constructionBox_ = {hi[0], hi[1], hi[2], lo[0], lo[1], lo[2]};
+    auto index = std::make_unique<QxBoxTree<const QxMetaElement*>>(
         static_cast<float>(hi[0]), static_cast<float>(hi[1]), static_cast<float>(hi[2]),
-        static_cast<float>(lo[0]), static_cast<float>(lo[1]), static_cast<float>(lo[2])));
+        static_cast<float>(lo[0]), static_cast<float>(lo[1]), static_cast<float>(lo[2]));
+    index->setInsertionRule(QxBoxTreeInsertion::Metaball);
+    elementIndex_ = std::move(index);
     if (!setVoxelSize((hi[0] - lo[0]) / 100.0, (hi[1] - lo[1]) / 100.0, (hi[2] - lo[2]) / 100.0)) {
         // A flat box has no hundredth to take: start from unit cells.
         setVoxelSize(1.0, 1.0, 1.0);
@@ -189,12 +192,27 @@ bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow,
             c[a] += (1.0 - f - (a == 2 ? 1e-6 : 1e-5)) * voxel_[a];
         }
     }
+    for (std::size_t a = 0; a < 3; ++a) {
+        std::int64_t index = 0;
+        if (!gridIndex(c[a], static_cast<int>(a), index)) {
+            return false; // the grid cannot index the seed
+        }
+    }
     const auto fx = static_cast<float>(c[0]);
     const auto fy = static_cast<float>(c[1]);
-    if (valueAt(fx, fy, static_cast<float>(c[2])) <= 0.0) {
-        return false;
-    }
     const double zTop = topRow * voxel_[2] + origin_[2];
+    if (valueAt(fx, fy, static_cast<float>(c[2])) <= 0.0) {
+        // A soft element's field dips below the threshold in a core around
+        // its centre: climb out of that core before looking for the surface.
+        double zClimb = c[2] + voxel_[2];
+        while (zClimb < zTop && valueAt(fx, fy, static_cast<float>(zClimb)) <= 0.0) {
+            zClimb += voxel_[2];
+        }
+        if (!(zClimb < zTop)) {
+            return false;
+        }
+        c[2] = zClimb;
+    }
     double zWalk = c[2] + voxel_[2];
     double last = noStepValue;
     while (zWalk < zTop) {

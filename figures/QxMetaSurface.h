@@ -45,6 +45,42 @@ public:
     // has its normal when it returns.
     void polygonize();
 
+    // --- element changes and the incremental update ---
+
+    // Indexes the element by its field box and marks `dirtyBox` (or, when
+    // null, the field box) dirty; updates at once when asked. False, nothing
+    // changed, when the element's field box is missing or not finite.
+    bool addElement(const QxMetaElement* element, const std::array<double, 6>* dirtyBox,
+                    bool updateNow);
+    // Takes the element out of the index and marks `dirtyBox` (or the field
+    // box) dirty; false, nothing marked, when the index did not hold it.
+    bool removeElement(const QxMetaElement* element, const std::array<double, 6>* dirtyBox);
+    // Grows the dirty box by the box (maximum x, y, z, then minimum x, y, z).
+    void markDirty(const std::array<double, 6>& box);
+    // Rebuilds the cells of the dirty region and joins them to the kept cells
+    // around it, or polygonizes everything when the region covers the
+    // construction box or is too large. False when nothing was dirty.
+    bool update();
+    // Every polygon, cell by cell in store order.
+    std::vector<const QxMetaPolygon*> collectPolygons() const;
+
+    // The most ring-box cells (region grown by one cell on every side) that an
+    // incremental update handles.
+    static constexpr std::int64_t largestRingCells = 10000000;
+    // Whether an index region [low..high] is updated incrementally: its ring
+    // box holds at most largestRingCells cells. Computed in 64 bits.
+    static bool isIncrementalRegion(const std::array<std::int64_t, 3>& low,
+                                    const std::array<std::int64_t, 3>& high);
+    // The grid index of a coordinate on an axis; false when it lies outside
+    // the range the grid can index (or is not a number).
+    bool gridIndex(double coordinate, int axis, std::int64_t& index) const;
+
+    const std::array<double, 6>& getDirtyBox() const { return dirtyBox_; }
+    const std::array<double, 6>& getConstructionBox() const { return constructionBox_; }
+    const std::array<double, 6>& getUnionBox() const { return unionBox_; }
+    // Whether the last update rebuilt everything (a measure for tests).
+    bool lastUpdateWasFull() const { return lastUpdateFull_; }
+
     // --- field evaluation (defined with the field worker) ---
 
     // The sample at a point over the given elements.
@@ -88,6 +124,35 @@ public:
                              int a, int b, const QxMetaElement* const* elements, int count,
                              const std::array<float, 3>& cellOrigin);
 
+    // An incremental update's region: the cells [low..high], the ring one cell
+    // around it, and a scratch slot per ring-box cell with the cell built or
+    // kept there and its touchesRegionEdge flag.
+    struct UpdateRegion {
+        std::array<int, 3> low{};
+        std::array<int, 3> high{};
+        std::array<std::int64_t, 3> stride{}; // of the ring box
+        std::vector<QxMetaCell*> scratch;
+        std::vector<std::uint8_t> touchesRegionEdge;
+        bool contains(int i, int j, int k) const {
+            return i >= low[0] && i <= high[0] && j >= low[1] && j <= high[1] && k >= low[2] &&
+                   k <= high[2];
+        }
+        // The scratch slot of a ring-box cell.
+        std::size_t slot(int i, int j, int k) const {
+            return static_cast<std::size_t>(std::int64_t{i} - low[0] + 1 +
+                                            (std::int64_t{j} - low[1] + 1) * stride[1] +
+                                            (std::int64_t{k} - low[2] + 1) * stride[2]);
+        }
+    };
+    // Builds the seed cell and grows from it through crossed faces inside the
+    // region.
+    void growFromSeed(const std::array<int, 3>& cell, UpdateRegion& region);
+    // Grows into the region from a cell (kept or new) across its face in the
+    // direction (0 -x, 1 +x, 2 -y, 3 +y, 4 -z, 5 +z), whose four corner
+    // samples are given in the face's corner order.
+    void growFromFace(const QxMetaCell& source, int direction,
+                      const std::array<const QxMetaSample*, 4>& samples, UpdateRegion& region);
+
     // The exponent of the pass's hash tables for the union box of the
     // elements: about one bucket per grid cell on the box's surface, 2..7.
     static int tableExponent(const std::array<double, 6>& box,
@@ -121,6 +186,12 @@ private:
     double high_ = 1.0;
     std::array<double, 3> origin_{};
     bool dirty_ = false;
+    // Boxes as maximum x, y, z, then minimum x, y, z.
+    std::array<double, 6> dirtyBox_{};
+    std::array<double, 6> constructionBox_{};
+    std::array<double, 6> unionBox_{-9999999999.0, -9999999999.0, -9999999999.0,
+                                    9999999999.0,  9999999999.0,  9999999999.0};
+    bool lastUpdateFull_ = false;
     double threshold_ = 0.5;
     std::int32_t polygonTotal_ = 0;
     std::deque<QxMetaSample> samples_; // every corner sample of the pass

@@ -317,7 +317,9 @@ void QxBoxTreeCore::appendItem(QxBoxTreeItem* item) {
 }
 
 void QxBoxTreeCore::growRoot(const QxFloatBox& b) {
-    for (;;) {
+    // Doubling reaches the float range's end within 2 * 280 rounds on all
+    // axes; the bound only guards against bounds that never compare larger.
+    for (int round = 0; round < 600; ++round) {
         const QxFloatBox& r = root_->box;
         int direction[3];
         bool grow = false;
@@ -352,7 +354,11 @@ void QxBoxTreeCore::growRoot(const QxFloatBox& b) {
 
 bool QxBoxTreeCore::insert(const QxFloatBox& box, std::uint64_t payload) {
     for (int i = 0; i < 3; ++i) {
-        if (box[3 + i] - tolerance > box[i]) {
+        // The metaball field's index takes finite boxes only: its root is
+        // rebuilt over the boxes and its grid indexes them.
+        const bool refused = insertion == QxBoxTreeInsertion::Metaball &&
+                             (!std::isfinite(box[i]) || !std::isfinite(box[3 + i]));
+        if (refused || box[3 + i] - tolerance > box[i]) {
             return false;
         }
     }
@@ -375,7 +381,10 @@ bool QxBoxTreeCore::insertIntoNode(QxBoxTreeNode& node, QxBoxTreeItem* item, int
     }
     const float limit =
         count_ == 0 ? 1.0f : 1.5f * std::log(static_cast<float>(count_)) / std::log(8.0f);
-    if (!node.links.empty() && node.leafCount > 3 && static_cast<float>(depth) < limit) {
+    const bool crowded = insertion == QxBoxTreeInsertion::Metaball
+                             ? !node.children && node.links.size() > 3
+                             : !node.links.empty() && node.leafCount > 3;
+    if (crowded && static_cast<float>(depth) < limit) {
         node.links.push_back(item);
         node.split();
         std::vector<QxBoxTreeItem*> linked(node.links.begin(), node.links.end());

@@ -25,6 +25,12 @@
 
 using QxFloatBox = std::array<float, 6>;
 
+// When a leaf splits on insertion. Loose: a node with more than 3 leaf items
+// splits, children or not. Metaball (the element index of the metaball field):
+// only a childless node holding more than 3 items, covering items included.
+// Both split only while 1.5 * log(n) / log(8) exceeds the node's depth.
+enum class QxBoxTreeInsertion { Loose, Metaball };
+
 // One stored box; linked from one or more nodes.
 class QxBoxTreeItem : public QxSpatialHeapObject {
 public:
@@ -100,6 +106,7 @@ public:
     const QxBoxTreeNode& root() const { return *root_; }
 
     bool searchEnabled = false;
+    QxBoxTreeInsertion insertion = QxBoxTreeInsertion::Loose;
 
 private:
     void growRoot(const QxFloatBox& box);
@@ -244,6 +251,11 @@ public:
         return removePayload(payload, toFloatBox(box));
     }
     void setSearchEnabled(bool enabled) { core_.searchEnabled = enabled; }
+    // Applies to later insertions only.
+    void setInsertionRule(QxBoxTreeInsertion rule) { core_.insertion = rule; }
+    QxBoxTreeInsertion getInsertionRule() const { return core_.insertion; }
+    // The node structure, read-only (for checks of the insertion rules).
+    const QxBoxTreeNode& getRootNode() const { return core_.root(); }
     bool isSearchEnabled() const { return core_.searchEnabled; }
 
     // The item nearest to (x, y, z) closer than `radius`, measured by the

@@ -1,0 +1,102 @@
+// One ball moved back and forth among 100: the incremental update of its
+// region against polygonizing the whole field again, at three voxel sizes.
+
+#include "figures/QxMetaElement.h"
+#include "figures/QxMetaSurface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+class BenchBall final : public QxMetaElement {
+public:
+    BenchBall(double cx, double cy, double cz, double radius) : x(cx), y(cy), z(cz), r(radius) {}
+
+    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override {
+        maxX = x + r;
+        maxY = y + r;
+        maxZ = z + r;
+        minX = x - r;
+        minY = y - r;
+        minZ = z - r;
+        return true;
+    }
+    double evaluate(double px, double py, double pz) const override {
+        const double q =
+            ((px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z)) / (r * r);
+        if (q > 1.0) {
+            return 0.0;
+        }
+        const double u = 1.0 - q;
+        return u * u * u;
+    }
+
+    double x;
+    double y;
+    double z;
+    double r;
+};
+
+struct Scene {
+    explicit Scene(double voxel) {
+        std::mt19937 random(2024);
+        const double side = 3.0 * std::cbrt(100.0);
+        std::uniform_real_distribution<double> position(0.0, side);
+        surface = std::make_unique<QxMetaSurface>(side + 10, side + 10, side + 10, -10, -10, -10);
+        surface->setVoxelSize(voxel, voxel, voxel);
+        for (int n = 0; n < 100; ++n) {
+            balls.push_back(std::make_unique<BenchBall>(position(random), position(random),
+                                                        position(random), 2.0));
+            surface->addElement(balls.back().get(), nullptr, false);
+        }
+        surface->polygonize();
+    }
+
+    // Moves the first ball by `dx` along x through the field's own protocol.
+    void move(double dx, bool updateNow) {
+        BenchBall& ball = *balls.front();
+        surface->removeElement(&ball, nullptr);
+        ball.x += dx;
+        surface->addElement(&ball, nullptr, updateNow);
+    }
+
+    std::unique_ptr<QxMetaSurface> surface;
+    std::vector<std::unique_ptr<BenchBall>> balls;
+};
+
+void incrementalMove(benchmark::State& state) {
+    Scene scene(static_cast<double>(state.range(0)) / 10.0);
+    double dx = 0.7;
+    for (auto _ : state) {
+        scene.move(dx, true);
+        dx = -dx;
+        benchmark::DoNotOptimize(scene.surface->getPolygonTotal());
+    }
+    state.counters["polygons"] = scene.surface->getPolygonTotal();
+}
+
+void fullMove(benchmark::State& state) {
+    Scene scene(static_cast<double>(state.range(0)) / 10.0);
+    double dx = 0.7;
+    for (auto _ : state) {
+        scene.move(dx, false);
+        dx = -dx;
+        scene.surface->polygonize();
+        benchmark::DoNotOptimize(scene.surface->getPolygonTotal());
+    }
+    state.counters["polygons"] = scene.surface->getPolygonTotal();
+}
+
+} // namespace
+
+// Voxel sizes 1, 0.3 and 0.1 (given in tenths).
+BENCHMARK(incrementalMove)->Arg(10)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullMove)->Arg(10)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

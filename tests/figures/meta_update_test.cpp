@@ -1,0 +1,453 @@
+// Element changes and the incremental update of the metaball surface: single
+// balls (soft ones too), moving one ball, the region decision, non-blending
+// groups, the store and index queries against brute force, and elements far
+// away or not finite.
+
+#include "figures/QxMetaSurface.h"
+
+#include "figures/QxGroupNode.h"
+#include "figures/QxMetaElement.h"
+#include "tests/figures/meta_soft_test_ball.h"
+#include "tests/figures/meta_test_ball.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Key = std::tuple<int, int, int>;
+using Position = std::tuple<float, float, float>;
+
+Position positionOf(const QxMetaVertex* v) {
+    return {v->x, v->y, v->z};
+}
+
+// Checks that the polygons form closed, consistently wound surfaces once
+// coincident vertices are merged, that every polygon has 3..12 vertices and
+// every cell at most 6 polygons; returns the number of connected pieces.
+int expectClosedMergedSurface(const QxMetaSurface& surface) {
+    const std::vector<const QxMetaPolygon*> polygons = surface.collectPolygons();
+    EXPECT_EQ(static_cast<std::int32_t>(polygons.size()), surface.getPolygonTotal());
+    for (const QxMetaCell* cell : surface.getCellIndex().listCells()) {
+        EXPECT_LE(cell->polygonCount, 6);
+    }
+    std::map<std::pair<Position, Position>, int> sides;
+    std::map<Position, Position> parent;
+    const auto find = [&](Position p) {
+        while (parent.at(p) != p) {
+            p = parent.at(p);
+        }
+        return p;
+    };
+    for (const QxMetaPolygon* poly : polygons) {
+        EXPECT_GE(poly->getCount(), 3);
+        EXPECT_LE(poly->getCount(), 12);
+        for (int m = 0; m < poly->getCount(); ++m) {
+            const Position a = positionOf(poly->getVertex(m));
+            const Position b = positionOf(poly->getVertex((m + 1) % poly->getCount()));
+            parent.emplace(a, a);
+            if (a != b) { // a vertex snapped onto a grid point may repeat
+                ++sides[{a, b}];
+            }
+        }
+    }
+    for (const auto& [side, count] : sides) {
+        const auto back = sides.find({side.second, side.first});
+        EXPECT_TRUE(back != sides.end() && back->second == count) << "open or flipped side";
+        parent[find(side.first)] = find(side.second);
+    }
+    std::set<Position> roots;
+    for (const auto& [p, q] : parent) {
+        roots.insert(find(p));
+    }
+    return static_cast<int>(roots.size());
+}
+
+std::array<double, 6> boxOf(const QxMetaElement& e) {
+    std::array<double, 6> b{};
+    e.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+    return b;
+}
+
+std::map<Key, const QxMetaCell*> cellMap(const QxMetaSurface& surface) {
+    std::map<Key, const QxMetaCell*> out;
+    for (const QxMetaCell* cell : surface.getCellIndex().listCells()) {
+        EXPECT_TRUE(out.emplace(Key{cell->i, cell->j, cell->k}, cell).second) << "duplicate cell";
+    }
+    return out;
+}
+
+// A field over [-40, 40]^3 with cells of 0.5.
+std::unique_ptr<QxMetaSurface> makeSurface(double voxel = 0.5) {
+    auto surface = std::make_unique<QxMetaSurface>(40, 40, 40, -40, -40, -40);
+    EXPECT_TRUE(surface->setVoxelSize(voxel, voxel, voxel));
+    return surface;
+}
+
+} // namespace
+
+// A lone ball shows one closed surface at 0.4542 R, soft or not: below softness
+// 0.5 the core under the threshold is climbed out of before the surface search.
+TEST(MetaSurfaceUpdate, LoneBallGivesOneClosedSurfaceAtTheVisibleRadius) {
+    for (const double softness : {1.0, 0.7, 0.5, 0.4}) {
+        SCOPED_TRACE(softness);
+        auto surface = makeSurface();
+        const MetaSoftTestBall ball(1.3, -2.1, 0.7, 10.0, softness);
+        ASSERT_TRUE(surface->addElement(&ball, nullptr, true));
+        EXPECT_FALSE(surface->isDirty());
+        ASSERT_GT(surface->getPolygonTotal(), 0);
+        EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+        const double visible = 10.0 * MetaSoftTestBall::surfaceRatio;
+        for (const QxMetaPolygon* poly : surface->collectPolygons()) {
+            for (int m = 0; m < poly->getCount(); ++m) {
+                const QxMetaVertex* v = poly->getVertex(m);
+                const double d =
+                    std::sqrt((v->x - 1.3) * (v->x - 1.3) + (v->y + 2.1) * (v->y + 2.1) +
+                              (v->z - 0.7) * (v->z - 0.7));
+                ASSERT_NEAR(d, visible, 0.05) << "vertex off the visible sphere";
+            }
+        }
+    }
+}
+
+TEST(MetaSurfaceUpdate, VoxelSizeBelowTheSmallestIsRefused) {
+    const struct {
+        double size;
+        bool accepted;
+    } cases[] = {{0.00004, false},
+                 {0.00005, true},
+                 {1.0, true},
+                 {-1.0, false},
+                 {std::numeric_limits<double>::quiet_NaN(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        QxMetaSurface surface(10, 10, 10, 0, 0, 0);
+        EXPECT_EQ(surface.setVoxelSize(1.0, c.size, 1.0), c.accepted);
+        EXPECT_EQ(surface.getVoxelSize()[1], c.accepted ? c.size : 0.1);
+    }
+}
+
+// The ring box (region grown by one cell) of 10,000,000 cells is the largest
+// updated incrementally. 10,000,001 = 11 x 909091 is no product of three
+// extents of at least 3, so the next reachable sizes stand for "one more".
+TEST(MetaSurfaceUpdate, RegionDecisionBetweenIncrementalAndFull) {
+    const std::int64_t big = std::int64_t{1} << 28;
+    EXPECT_TRUE(QxMetaSurface::isIncrementalRegion({0, 0, 0}, {97, 97, 997}));
+    EXPECT_TRUE(QxMetaSurface::isIncrementalRegion({-50, 7, -500}, {47, 104, 497}));
+    EXPECT_FALSE(QxMetaSurface::isIncrementalRegion({0, 0, 0}, {97, 97, 998}));
+    EXPECT_FALSE(QxMetaSurface::isIncrementalRegion({0, 0, 0}, {98, 97, 997}));
+    // 3 * 3 * 1,111,111 = 9,999,999 and 3 * 3 * 1,111,112 = 10,000,008.
+    EXPECT_TRUE(QxMetaSurface::isIncrementalRegion({0, 0, 0}, {0, 0, 1111108}));
+    EXPECT_FALSE(QxMetaSurface::isIncrementalRegion({0, 0, 0}, {0, 0, 1111109}));
+    EXPECT_TRUE(QxMetaSurface::isIncrementalRegion({5, 5, 5}, {5, 5, 5}));
+    // Products that overflow 32 bits, and inverted boxes.
+    EXPECT_FALSE(QxMetaSurface::isIncrementalRegion({-big, -big, -big}, {big, big, big}));
+    EXPECT_FALSE(QxMetaSurface::isIncrementalRegion({0, 0, 0}, {65535, 65535, 0}));
+    EXPECT_FALSE(QxMetaSurface::isIncrementalRegion({0, 0, 0}, {-4, 0, 0}));
+}
+
+// Moving one ball among others rebuilds only the cells of the box around its
+// old and new field boxes; every other cell keeps its identity, the result has
+// the cells a full pass would build, and the seams close once coincident
+// vertices are merged.
+TEST(MetaSurfaceUpdate, MovingOneBallRebuildsOnlyItsRegion) {
+    auto surface = makeSurface();
+    std::vector<std::unique_ptr<MetaTestBall>> balls;
+    for (const auto& c : std::vector<std::array<double, 3>>{{-20, -20, 0},
+                                                            {20, -18, 3},
+                                                            {0.3, 0.2, 0.1},
+                                                            {-19, 21, -4},
+                                                            {22, 20, 1},
+                                                            {11, 0.4, -0.2}}) {
+        balls.push_back(std::make_unique<MetaTestBall>(c[0], c[1], c[2], 8.0));
+        ASSERT_TRUE(surface->addElement(balls.back().get(), nullptr, false));
+    }
+    ASSERT_TRUE(surface->update());
+    const auto before = cellMap(*surface);
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 6);
+
+    MetaTestBall& moved = *balls[2];
+    const auto oldBox = boxOf(moved);
+    ASSERT_TRUE(surface->removeElement(&moved, nullptr));
+    moved.x += 3.3;
+    moved.z -= 1.7;
+    const auto newBox = boxOf(moved);
+    ASSERT_TRUE(surface->addElement(&moved, nullptr, true));
+    EXPECT_FALSE(surface->lastUpdateWasFull());
+
+    std::array<int, 3> low{};
+    std::array<int, 3> high{};
+    for (int a = 0; a < 3; ++a) {
+        const auto s = static_cast<std::size_t>(a);
+        std::int64_t lo = 0;
+        std::int64_t hi = 0;
+        ASSERT_TRUE(surface->gridIndex(std::min(oldBox[s + 3], newBox[s + 3]), a, lo));
+        ASSERT_TRUE(surface->gridIndex(std::max(oldBox[s], newBox[s]), a, hi));
+        low[s] = static_cast<int>(lo);
+        high[s] = static_cast<int>(hi);
+    }
+    const auto inRegion = [&](const Key& k) {
+        return std::get<0>(k) >= low[0] && std::get<0>(k) <= high[0] && std::get<1>(k) >= low[1] &&
+               std::get<1>(k) <= high[1] && std::get<2>(k) >= low[2] && std::get<2>(k) <= high[2];
+    };
+    const auto after = cellMap(*surface);
+    int kept = 0;
+    for (const auto& [key, cell] : before) {
+        if (!inRegion(key)) {
+            const auto it = after.find(key);
+            ASSERT_TRUE(it != after.end());
+            EXPECT_EQ(it->second, cell) << "a cell outside the region was rebuilt";
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, 0);
+    // The moved ball now blends with its neighbour, whose surface the region cuts.
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 5);
+
+    // The kept and the rebuilt cells meet with coincident but distinct vertices.
+    std::map<Position, std::set<const QxMetaVertex*>> byPosition;
+    for (const QxMetaPolygon* poly : surface->collectPolygons()) {
+        for (int m = 0; m < poly->getCount(); ++m) {
+            byPosition[positionOf(poly->getVertex(m))].insert(poly->getVertex(m));
+        }
+    }
+    std::size_t doubled = 0;
+    for (const auto& [p, vertices] : byPosition) {
+        doubled += vertices.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(doubled, 0u);
+
+    auto fresh = makeSurface();
+    for (const auto& ball : balls) {
+        ASSERT_TRUE(fresh->addElement(ball.get(), nullptr, false));
+    }
+    fresh->polygonize();
+    std::set<Key> freshKeys;
+    for (const auto& [key, cell] : cellMap(*fresh)) {
+        freshKeys.insert(key);
+    }
+    std::set<Key> updatedKeys;
+    for (const auto& [key, cell] : after) {
+        updatedKeys.insert(key);
+    }
+    EXPECT_EQ(updatedKeys, freshKeys);
+    EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
+}
+
+TEST(MetaSurfaceUpdate, DirtyBoxCoveringTheConstructionBoxRebuildsEverything) {
+    QxMetaSurface surface(10, 10, 10, -10, -10, -10);
+    ASSERT_TRUE(surface.setVoxelSize(0.5, 0.5, 0.5));
+    const MetaTestBall ball(0, 0, 0, 6.0);
+    ASSERT_TRUE(surface.addElement(&ball, nullptr, true));
+    EXPECT_FALSE(surface.lastUpdateWasFull());
+    EXPECT_FALSE(surface.update()) << "nothing dirty";
+    surface.markDirty({10, 10, 10, -10, -10, -10});
+    ASSERT_TRUE(surface.update());
+    EXPECT_TRUE(surface.lastUpdateWasFull());
+    EXPECT_EQ(expectClosedMergedSurface(surface), 1);
+}
+
+TEST(MetaSurfaceUpdate, RemovingAnElementClearsItsSurfaceAndUnknownOnesMarkNothing) {
+    auto surface = makeSurface();
+    const MetaTestBall a(-10, 0, 0, 6.0);
+    const MetaTestBall b(10, 0, 0, 6.0);
+    const MetaTestBall stranger(0, 0, 0, 6.0);
+    ASSERT_TRUE(surface->addElement(&a, nullptr, false));
+    ASSERT_TRUE(surface->addElement(&b, nullptr, true));
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 2);
+    EXPECT_FALSE(surface->removeElement(&stranger, nullptr));
+    EXPECT_FALSE(surface->isDirty());
+    ASSERT_TRUE(surface->removeElement(&b, nullptr));
+    ASSERT_TRUE(surface->update());
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+    for (const QxMetaCell* cell : surface->getCellIndex().listCells()) {
+        EXPECT_LT(cell->i * 0.5 - 40, 0.0) << "a cell of the removed ball remains";
+    }
+}
+
+// Elements in groups that do not blend: the larger of the competing sums wins
+// per point, so two balls one radius apart stay two surfaces; blending balls
+// merge into one.
+TEST(MetaSurfaceUpdate, NonBlendingGroupsGiveSeparateSurfaces) {
+    QxGroupNode root;
+    const struct {
+        const char* name;
+        int fusionA;
+        int fusionB;
+        bool blend;
+    } cases[] = {
+        {"制限なし", 0, 0, true},
+        {"子孫と融合", 1, 1, false},
+        {"先祖/子孫と融合", 2, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxGroupNode groupA;
+        QxGroupNode groupB;
+        groupA.setParent(&root);
+        groupB.setParent(&root);
+        groupA.metaballFusion = c.fusionA;
+        groupB.metaballFusion = c.fusionB;
+        const MetaTestBall a(-5.0, 0.1, 0.2, 10.0, 1.0, &groupA);
+        const MetaTestBall b(5.0, 0.1, 0.2, 10.0, 1.0, &groupB);
+        ASSERT_EQ(a.blendsWith(b), c.blend);
+
+        auto surface = makeSurface();
+        ASSERT_TRUE(surface->addElement(&a, nullptr, false));
+        ASSERT_TRUE(surface->addElement(&b, nullptr, true));
+        EXPECT_EQ(expectClosedMergedSurface(*surface), c.blend ? 1 : 2);
+        // Midway each ball gives (1 - 0.25)^3.
+        const double one = 0.421875;
+        EXPECT_NEAR(surface->valueAt(0.0f, 0.1f, 0.2f), (c.blend ? 2 * one : one) - 0.5, 1e-5);
+        groupA.setParent(nullptr);
+        groupB.setParent(nullptr);
+    }
+}
+
+TEST(MetaSurfaceUpdate, CellStoreQueriesMatchBruteForce) {
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> coordinate(-30, 30);
+    QxMetaCellIndex store;
+    std::set<Key> present;
+    std::vector<std::unique_ptr<QxMetaCell>> cells;
+    for (int n = 0; n < 3000; ++n) {
+        const Key key{coordinate(random), coordinate(random) / 3, coordinate(random) * 5};
+        if (present.insert(key).second) {
+            cells.push_back(
+                std::make_unique<QxMetaCell>(std::get<0>(key), std::get<1>(key), std::get<2>(key)));
+        }
+    }
+    ASSERT_TRUE(store.insertCells(cells));
+    EXPECT_EQ(store.getMinimum()[1], -10);
+    EXPECT_EQ(store.getMaximum()[2], 150);
+    const auto inside = [](const Key& k, const std::array<int, 3>& lo,
+                           const std::array<int, 3>& hi) {
+        return std::get<0>(k) >= lo[0] && std::get<0>(k) <= hi[0] && std::get<1>(k) >= lo[1] &&
+               std::get<1>(k) <= hi[1] && std::get<2>(k) >= lo[2] && std::get<2>(k) <= hi[2];
+    };
+    for (int q = 0; q < 200; ++q) {
+        std::array<int, 3> lo{coordinate(random), coordinate(random) / 3, coordinate(random) * 5};
+        std::array<int, 3> hi{coordinate(random), coordinate(random) / 3, coordinate(random) * 5};
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (lo[a] > hi[a]) {
+                std::swap(lo[a], hi[a]);
+            }
+        }
+        std::set<Key> expected;
+        for (const Key& k : present) {
+            if (inside(k, lo, hi)) {
+                expected.insert(k);
+            }
+        }
+        std::set<Key> found;
+        for (const QxMetaCell* cell : store.cellsInBox(lo, hi)) {
+            EXPECT_TRUE(found.insert({cell->i, cell->j, cell->k}).second);
+        }
+        ASSERT_EQ(found, expected);
+
+        if (q % 10 == 0) {
+            std::vector<std::unique_ptr<QxMetaCell>> removed;
+            EXPECT_EQ(store.removeCellsInBox(lo, hi, removed), !expected.empty());
+            std::set<Key> gone;
+            for (const auto& cell : removed) {
+                gone.insert({cell->i, cell->j, cell->k});
+            }
+            ASSERT_EQ(gone, expected);
+            for (const Key& k : expected) {
+                present.erase(k);
+            }
+            ASSERT_EQ(store.getCount(), present.size());
+            std::set<Key> listed;
+            for (const QxMetaCell* cell : store.listCells()) {
+                listed.insert({cell->i, cell->j, cell->k});
+            }
+            ASSERT_EQ(listed, present);
+        }
+    }
+}
+
+TEST(MetaSurfaceUpdate, ElementIndexQueriesMatchBruteForce) {
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> place(-200.0, 200.0);
+    std::uniform_real_distribution<double> size(0.5, 30.0);
+    QxMetaSurface surface(10, 10, 10, -10, -10, -10);
+    std::vector<std::unique_ptr<MetaTestBall>> balls;
+    for (int n = 0; n < 400; ++n) {
+        balls.push_back(std::make_unique<MetaTestBall>(place(random), place(random), place(random),
+                                                       size(random)));
+        ASSERT_TRUE(surface.addElement(balls.back().get(), nullptr, false));
+    }
+    // Some removed again.
+    std::set<const QxMetaElement*> live;
+    for (std::size_t n = 0; n < balls.size(); ++n) {
+        if (n % 7 == 3) {
+            ASSERT_TRUE(surface.removeElement(balls[n].get(), nullptr));
+        } else {
+            live.insert(balls[n].get());
+        }
+    }
+    EXPECT_EQ(surface.getElementIndex().getCount(), static_cast<int>(live.size()));
+    for (int q = 0; q < 300; ++q) {
+        const double cx = place(random);
+        const double cy = place(random);
+        const double cz = place(random);
+        const double h = size(random);
+        const QxFloatBox box{float(cx + h), float(cy + h), float(cz + h),
+                             float(cx - h), float(cy - h), float(cz - h)};
+        std::set<const QxMetaElement*> expected;
+        for (const QxMetaElement* e : live) {
+            const auto b = boxOf(*e);
+            bool meets = true;
+            for (std::size_t a = 0; a < 3; ++a) {
+                meets = meets && float(b[a]) >= box[a + 3] && float(b[a + 3]) <= box[a];
+            }
+            if (meets) {
+                expected.insert(e);
+            }
+        }
+        const auto found = surface.getElementIndex().findInBox(box);
+        ASSERT_EQ(std::set<const QxMetaElement*>(found.begin(), found.end()), expected);
+        EXPECT_EQ(found.size(), expected.size()) << "an element listed twice";
+    }
+}
+
+// Elements that cannot be indexed or gridded never hang or crash: not finite
+// boxes are refused, elements beyond the grid's index range are left out.
+TEST(MetaSurfaceUpdate, FarAndNonFiniteElementsAreHandled) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto surface = makeSurface();
+    const MetaTestBall near(0.2, 0.1, 0.3, 8.0);
+    ASSERT_TRUE(surface->addElement(&near, nullptr, true));
+    const std::int32_t alone = surface->getPolygonTotal();
+    ASSERT_GT(alone, 0);
+
+    for (const auto& bad : {MetaTestBall(0, 0, 0, nan), MetaTestBall(nan, 0, 0, 1.0),
+                            MetaTestBall(0, inf, 0, 1.0), MetaTestBall(1e39, 0, 0, 1.0)}) {
+        EXPECT_FALSE(surface->addElement(&bad, nullptr, true));
+        EXPECT_FALSE(surface->isDirty());
+    }
+    EXPECT_EQ(surface->getElementIndex().getCount(), 1);
+
+    // Beyond the indexable grid: indexed, never polygonized.
+    const MetaTestBall far(1e12, -3e11, 5e11, 10.0);
+    ASSERT_TRUE(surface->addElement(&far, nullptr, true));
+    EXPECT_EQ(surface->getPolygonTotal(), alone);
+    ASSERT_TRUE(surface->removeElement(&far, nullptr));
+    ASSERT_TRUE(surface->update());
+    EXPECT_EQ(surface->getPolygonTotal(), alone);
+
+    // A dirty box that is not a number falls back to the full pass.
+    surface->markDirty({nan, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(surface->update());
+    EXPECT_EQ(surface->getPolygonTotal(), alone);
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+}
