@@ -4,6 +4,9 @@
 // of 0.1 ... 0.728 before this step, so the large lattice is rotated as well;
 // an axis-parallel lattice puts whole columns on one sort coordinate and
 // grows the visible regions with its side, so it is measured at smaller sides.
+// Points on a circle (all co-circular) and on a wavy closed outline, as the
+// polygon filling passes them, are the cases where a sweep-ordered insertion
+// turns quadratic.
 
 #include "geometry/QxDelaunayTriangulation.h"
 
@@ -42,6 +45,23 @@ std::vector<Qx2DVector> lattice(int side, double angle) {
     return p;
 }
 
+// n points on a circle, or on a ring whose radius waves seven times round
+// (the outline of the polygon-filling benchmark), rotated like the
+// point-set triangulation's input.
+std::vector<Qx2DVector> ring(int n, bool wavy) {
+    constexpr double pi = 3.14159265358979;
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    std::vector<Qx2DVector> p;
+    p.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * pi * i / n;
+        const double r = wavy ? 100.0 + 10.0 * std::sin(7.0 * a) : 100.0;
+        const double x = r * std::cos(a), y = r * std::sin(a);
+        p.push_back({x * c - y * s, x * s + y * c});
+    }
+    return p;
+}
+
 void runKalven(benchmark::State& state, const std::vector<Qx2DVector>& points) {
     std::vector<std::array<std::int32_t, 3>> triangles;
     for (auto _ : state) {
@@ -72,6 +92,16 @@ BENCHMARK(BM_DelaunayAxisParallelLattice)
     ->Arg(200)
     ->Arg(400)
     ->Unit(benchmark::kMillisecond);
+
+void BM_DelaunayCircle(benchmark::State& state) {
+    runKalven(state, ring(static_cast<int>(state.range(0)), false));
+}
+BENCHMARK(BM_DelaunayCircle)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DelaunayOutline(benchmark::State& state) {
+    runKalven(state, ring(static_cast<int>(state.range(0)), true));
+}
+BENCHMARK(BM_DelaunayOutline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 #ifdef KM_BENCH_WITH_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -115,6 +145,16 @@ BENCHMARK(BM_CgalDelaunayAxisParallelLattice)
     ->Arg(200)
     ->Arg(400)
     ->Unit(benchmark::kMillisecond);
+
+void BM_CgalDelaunayCircle(benchmark::State& state) {
+    runCgal(state, ring(static_cast<int>(state.range(0)), false));
+}
+BENCHMARK(BM_CgalDelaunayCircle)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CgalDelaunayOutline(benchmark::State& state) {
+    runCgal(state, ring(static_cast<int>(state.range(0)), true));
+}
+BENCHMARK(BM_CgalDelaunayOutline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

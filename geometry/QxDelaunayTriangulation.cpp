@@ -1,9 +1,9 @@
 #include "geometry/QxDelaunayTriangulation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <numeric>
 
 namespace {
 
@@ -56,6 +56,7 @@ void appendFacet(QxDelaunayContext& c, std::int32_t f) {
         c.firstFacet = f;
     }
     c.lastFacet = f;
+    facet.live = true;
     ++c.facetCount;
 }
 
@@ -63,6 +64,7 @@ void removeFacet(QxDelaunayContext& c, std::int32_t f) {
     QxDelaunayContext::Facet& facet = c.facetPool[f];
     (facet.prev >= 0 ? c.facetPool[facet.prev].next : c.firstFacet) = facet.next;
     (facet.next >= 0 ? c.facetPool[facet.next].prev : c.lastFacet) = facet.prev;
+    facet.live = false;
     --c.facetCount;
     c.freeFacets.push_back(f);
 }
@@ -81,56 +83,139 @@ std::int32_t makeFacet(QxDelaunayContext& c) {
     facet.twin = {-1, -1, -1};
     facet.stamp = -1;
     facet.probeMark = 0;
-    facet.sequence = c.nextSequence++;
     return f;
 }
 
-// First facet of the whole list that q sees. Searching the list from its
-// start is linear in the hull size, so first find any visible facet among
-// the newest ones and flood its visible region: the visible facets of a
-// convex hull are connected, so the oldest facet of that region is the first
-// visible facet of the list.
+// Sign of the cross product (b - a) x (q - a) of the grid points' first two
+// coordinates: 1 when q lies left of the line a -> b. Exact: the products of
+// 32-bit differences need 64 bits and their difference one more.
+int orientation2D(const Grid& a, const Grid& b, const Grid& q) {
+    using Wide = __int128;
+    const Wide abx = gridDifference(b[0], a[0]);
+    const Wide aby = gridDifference(b[1], a[1]);
+    const Wide aqx = gridDifference(q[0], a[0]);
+    const Wide aqy = gridDifference(q[1], a[1]);
+    const Wide cross = abx * aqy - aby * aqx;
+    return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+}
+
+const Grid& vertexGrid(const QxDelaunayContext& c, std::int32_t f, int k) {
+    return c.points[c.facetPool[f].vertex[k]].grid;
+}
+
+// Facets with their inside above them run counter-clockwise seen from above
+// (sense 1), those with their inside below clockwise (sense -1); vertical
+// facets are flat (0).
+int facetSense(const QxDelaunayContext& c, std::int32_t f) {
+    return orientation2D(vertexGrid(c, f, 0), vertexGrid(c, f, 1), vertexGrid(c, f, 2));
+}
+
 std::int32_t firstVisibleFacetOfList(QxDelaunayContext& c, const Grid& q) {
-    for (std::int32_t f : c.candidates) {
-        if (!isFacetVisible(c, f, q)) {
-            continue;
-        }
-        // The flood records every visibility it tests for the search that
-        // follows, which tests exactly the same facets.
-        const std::int32_t mark = ++c.probeCounter;
-        std::int32_t oldest = f;
-        c.stack.clear();
-        c.stack.push_back(f);
-        c.facetPool[f].probeMark = mark;
-        while (!c.stack.empty()) {
-            const std::int32_t g = c.stack.back();
-            c.stack.pop_back();
-            if (c.facetPool[g].sequence < c.facetPool[oldest].sequence) {
-                oldest = g;
-            }
-            for (int k = 0; k < D; ++k) {
-                const std::int32_t nb = c.facetPool[g].twin[k] / D;
-                const std::int32_t seen = c.facetPool[nb].probeMark;
-                if (seen == mark || seen == -mark) {
-                    continue;
-                }
-                if (isFacetVisible(c, nb, q)) {
-                    c.facetPool[nb].probeMark = mark;
-                    c.stack.push_back(nb);
-                } else {
-                    c.facetPool[nb].probeMark = -mark;
-                }
-            }
-        }
-        c.activeProbe = mark;
-        return oldest;
-    }
     for (std::int32_t f = c.firstFacet; f >= 0; f = c.facetPool[f].next) {
         if (isFacetVisible(c, f, q)) {
             return f;
         }
     }
     return -1;
+}
+
+// A facet of the given sense: `hint` when it still is one, else one of the
+// newest facets, else the first of the list; -1 when there is none.
+std::int32_t walkStart(const QxDelaunayContext& c, int sense, std::int32_t hint) {
+    if (hint >= 0 && c.facetPool[hint].live && facetSense(c, hint) == sense) {
+        return hint;
+    }
+    for (std::int32_t g : c.candidates) {
+        if (facetSense(c, g) == sense) {
+            return g;
+        }
+    }
+    for (std::int32_t g = c.firstFacet; g >= 0; g = c.facetPool[g].next) {
+        if (facetSense(c, g) == sense) {
+            return g;
+        }
+    }
+    return -1;
+}
+
+enum class WalkEnd { Over, Beyond, Lost };
+
+// The lower (sense 1) or the upper (sense -1) facets each project onto a
+// triangulation of the points' convex hull in the plane. Walks over them
+// from f towards the projection of q: Over when f ends as a facet whose
+// projection holds q's (border included); Beyond when q lies beyond a ridge
+// of the planar hull, f then the facet inside and `across` the one outside
+// that ridge; Lost when the walk does not end (coplanar grid points; a walk
+// over a lower or upper hull in general position never cycles).
+WalkEnd walkTowards(QxDelaunayContext& c, std::int32_t& f, std::int32_t& across, const Grid& q,
+                    int sense) {
+    const std::int64_t stepLimit = 4 * static_cast<std::int64_t>(c.facetCount) + 16;
+    for (std::int64_t step = 0; step < stepLimit; ++step) {
+        // Trying the sides from a varying first one keeps degenerate walks
+        // from circling.
+        const int first = static_cast<int>(c.walkCounter++ % D);
+        int beyond = -1;
+        for (int i = 0; i < D && beyond < 0; ++i) {
+            const int k = (first + i) % D;
+            if (orientation2D(vertexGrid(c, f, (k + 1) % D), vertexGrid(c, f, (k + 2) % D), q) ==
+                -sense) {
+                beyond = k;
+            }
+        }
+        if (beyond < 0) {
+            return WalkEnd::Over;
+        }
+        const std::int32_t nb = c.facetPool[f].twin[beyond] / D;
+        if (facetSense(c, nb) != sense) {
+            across = nb;
+            return WalkEnd::Beyond;
+        }
+        f = nb;
+    }
+    return WalkEnd::Lost;
+}
+
+// A facet that sees q, or -1 when none does.
+//
+// The lower facet over or under q sees q exactly when q lies below the hull.
+// Otherwise q is outside the hull only when it lies above it, which the upper
+// facet over q tells. When q lies beyond the planar hull, of the two facets
+// of the hull ridge it lies beyond at least one sees it: both planes pass
+// through the ridge and the hull lies in the wedge between them, inside the
+// vertical plane through the ridge. The walks start at the newest facets, so
+// with points in spatial order they are short; the facet list is searched
+// only when a walk cannot decide.
+std::int32_t locateVisibleFacet(QxDelaunayContext& c, const Grid& q) {
+    std::int32_t f = walkStart(c, 1, -1);
+    std::int32_t across = -1;
+    if (f < 0) {
+        return firstVisibleFacetOfList(c, q);
+    }
+    switch (walkTowards(c, f, across, q, 1)) {
+    case WalkEnd::Over:
+        if (isFacetVisible(c, f, q)) {
+            return f;
+        }
+        break;
+    case WalkEnd::Beyond:
+        if (isFacetVisible(c, f, q)) {
+            return f;
+        }
+        if (isFacetVisible(c, across, q)) {
+            return across;
+        }
+        return firstVisibleFacetOfList(c, q);
+    case WalkEnd::Lost:
+        return firstVisibleFacetOfList(c, q);
+    }
+
+    // q lies on or above the lower hull.
+    std::int32_t u = walkStart(c, -1, c.upperHint);
+    if (u < 0 || walkTowards(c, u, across, q, -1) != WalkEnd::Over) {
+        return firstVisibleFacetOfList(c, q);
+    }
+    c.upperHint = u;
+    return isFacetVisible(c, u, q) ? u : -1;
 }
 
 // isFacetVisible, remembered per facet for the active probe: the search
@@ -157,11 +242,87 @@ void resetContext(QxDelaunayContext& c) {
     c.freeFacets.clear();
     c.firstFacet = c.lastFacet = -1;
     c.facetCount = 0;
-    c.nextSequence = 0;
     c.candidates.clear();
-    c.searchAllFacets = false;
     c.probeCounter = 0;
     c.activeProbe = 0;
+    c.walkCounter = 0;
+    c.upperHint = -1;
+}
+
+// Position of grid point (x, y), both in 0 ... 2^31 - 1, along a Hilbert
+// curve through the 2^31 x 2^31 grid.
+std::uint64_t hilbertIndex(std::uint32_t x, std::uint32_t y) {
+    std::uint64_t d = 0;
+    for (std::uint32_t s = 1u << 30; s > 0; s >>= 1) {
+        const std::uint32_t rx = (x & s) != 0 ? 1 : 0;
+        const std::uint32_t ry = (y & s) != 0 ? 1 : 0;
+        d += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = ~x; // only the bits below s matter from here on
+                y = ~y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+// A well-mixed 64-bit value of a grid point: equal points, equal values.
+std::uint64_t gridHash(const Grid& g) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (int k = 0; k < D; ++k) {
+        h ^= g[k];
+        h += 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
+// Biased randomised insertion order: every point falls into round r with
+// probability 2^-(r+1) (the last round holds about half the points), drawn
+// from a hash of its grid point so the order is reproducible; the rounds are
+// inserted from the sparsest, each along a Hilbert curve whose direction
+// alternates so that one round ends near where the next begins. Each
+// insertion then changes only a few facets on average, and the walk that
+// locates a point starts close to it. Points equal on the grid meet in one
+// round at one curve position, where the lowest on the sort axis, then the
+// lowest index, comes first and the others are dropped as repeats.
+void orderForInsertion(QxDelaunayContext& c, const std::vector<double>& lifted) {
+    struct Key {
+        std::int32_t round;
+        std::uint64_t curve;
+        double sortCoordinate;
+        std::int32_t index;
+    };
+    const std::size_t n = lifted.size() / D;
+    std::vector<Key> keys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double* l = &lifted[i * D];
+        const Grid g = quantizePoint(c, l);
+        const int round = std::countr_zero(gridHash(g) | (std::uint64_t{1} << 40));
+        const std::uint64_t curve = hilbertIndex(g[0] - 1, g[1] - 1);
+        keys[i] = {round, (round & 1) != 0 ? ~curve : curve, l[c.sortAxis],
+                   static_cast<std::int32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.round != b.round) {
+            return a.round > b.round;
+        }
+        if (a.curve != b.curve) {
+            return a.curve < b.curve;
+        }
+        if (a.sortCoordinate != b.sortCoordinate) {
+            return a.sortCoordinate < b.sortCoordinate;
+        }
+        return a.index < b.index;
+    });
+    c.insertionOrder.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        c.insertionOrder[i] = keys[i].index;
+    }
 }
 
 } // namespace
@@ -285,23 +446,11 @@ bool addInitialPoint(QxDelaunayContext& context, const QxDelaunayContext::HullPo
 
 bool insertHullPoint(QxDelaunayContext& c, const QxDelaunayContext::HullPoint& p) {
     // 1. A facet that sees p.
-    std::int32_t start = -1;
-    if (c.searchAllFacets) {
-        start = firstVisibleFacetOfList(c, p.grid);
-    } else {
-        for (std::int32_t f : c.candidates) {
-            if (isFacetVisible(c, f, p.grid)) {
-                start = f;
-                break;
-            }
-        }
-    }
+    const std::int32_t start = locateVisibleFacet(c, p.grid);
     if (start < 0) {
         return false;
     }
-    if (c.activeProbe == 0) {
-        c.activeProbe = ++c.probeCounter;
-    }
+    c.activeProbe = ++c.probeCounter;
 
     // 2. The visible region and its horizon, depth first.
     // Entries are -1 except during an insertion.
@@ -469,27 +618,12 @@ bool buildConvexHull(QxDelaunayContext& c, std::vector<std::array<std::int32_t, 
             c.facetPool[f].twin[k] = x * D + j;
         }
     }
-    std::uint32_t threshold = 0;
-    for (const auto& p : c.points) {
-        threshold = std::max(threshold, p.grid[c.sortAxis]);
-    }
-
     for (std::size_t pos = 0; pos < n; ++pos) {
         if (c.used[pos]) {
             continue;
         }
-        const QxDelaunayContext::HullPoint p = record(pos);
         c.visitStamp = static_cast<std::int32_t>(pos);
-        if (!insertHullPoint(c, p)) {
-            continue;
-        }
-        const std::uint32_t coordinate = p.grid[c.sortAxis];
-        if (coordinate >= threshold) {
-            threshold = coordinate + 1;
-            c.searchAllFacets = false;
-        } else {
-            c.searchAllFacets = true;
-        }
+        insertHullPoint(c, record(pos));
     }
 
     for (std::int32_t f = c.firstFacet; f >= 0; f = c.facetPool[f].next) {
@@ -552,15 +686,7 @@ bool triangulateDelaunay(QxDelaunayContext& context,
         return false;
     }
 
-    context.insertionOrder.resize(n);
-    std::iota(context.insertionOrder.begin(), context.insertionOrder.end(), 0);
-    const int axis = context.sortAxis;
-    std::sort(context.insertionOrder.begin(), context.insertionOrder.end(),
-              [&](std::int32_t a, std::int32_t b) {
-                  const double ca = lifted[static_cast<std::size_t>(a) * D + axis];
-                  const double cb = lifted[static_cast<std::size_t>(b) * D + axis];
-                  return ca < cb || (ca == cb && a < b);
-              });
+    orderForInsertion(context, lifted);
 
     std::vector<std::array<std::int32_t, 3>> hull;
     const bool ok = buildConvexHull(context, hull, lifted);

@@ -1,9 +1,15 @@
 #pragma once
 // Delaunay triangulation of planar points with exact predicates: the points
 // are lifted onto the paraboloid w = 0.1 (u^2 + v^2), snapped to a 31-bit
-// integer grid, and their convex hull is built by sorted beneath-beyond
-// insertion with exact integer orientation tests. The hull facets that face
-// downwards are the triangles.
+// integer grid, and their convex hull is built by beneath-beyond insertion
+// with exact integer orientation tests. The hull facets that face downwards
+// are the triangles.
+//
+// Insertion follows a biased randomised order (rounds of growing size, each
+// along a Hilbert curve) and every point is located by a walk over the lower
+// hull from the newest facets. Sorted (sweep) order would keep long thin
+// triangles open at the sweep front: points along curves, such as outlines,
+// then replace a large part of the hull per insertion.
 
 #include "geometry/QxBigInteger.h"
 #include "geometry/QxVectors.h"
@@ -33,7 +39,7 @@ public:
         std::int32_t probeMark = 0; // +probe / -probe: seen / not seen in that probe
         std::int32_t prev = -1;     // facet list links (facet ids)
         std::int32_t next = -1;
-        std::int64_t sequence = 0; // creation order = facet-list order
+        bool live = false; // in the facet list (not a freed record)
     };
 
     QxDelaunayContext();
@@ -41,8 +47,10 @@ public:
     // Exact scratch numbers of the determinant fallback (dimension + 1 digits).
     std::array<QxBigInteger, dimension * dimension> exactPool;
 
+    // Axis of the largest lifted extent; among points that meet on the grid
+    // the one lowest on it (then the lowest index) is inserted first.
     int sortAxis = 0;
-    std::vector<std::int32_t> insertionOrder; // input indices, sorted on the sort axis
+    std::vector<std::int32_t> insertionOrder; // input indices, in insertion order
     std::vector<bool> used;                   // per insertion-order position
     std::int32_t visitStamp = 0;
     std::array<double, dimension> gridOrigin{};
@@ -51,16 +59,16 @@ public:
     std::vector<HullPoint> points; // in the order they were taken
     std::vector<Facet> facetPool;  // facet records by id, live or free
     std::vector<std::int32_t> freeFacets;
-    std::int32_t firstFacet = -1; // the facet list
+    std::int32_t firstFacet = -1; // the facet list, in creation order
     std::int32_t lastFacet = -1;
     std::int32_t facetCount = 0;
-    std::int64_t nextSequence = 0;
-    // Facets where the visibility search starts: the newest facets, or, when
-    // searchAllFacets is set, every facet in list order.
+    // The newest facets (those of the last inserted point): the walk that
+    // locates the next point starts at one of them.
     std::vector<std::int32_t> candidates;
-    bool searchAllFacets = false;
     std::int32_t probeCounter = 0;
-    std::int32_t activeProbe = 0; // probe whose visibility results the search may reuse
+    std::int32_t activeProbe = 0;  // probe whose visibility results the search may reuse
+    std::uint32_t walkCounter = 0; // varies the first side the walk tries
+    std::int32_t upperHint = -1;   // where the last walk over the upper facets ended
 
     // Per-insertion work lists, kept to reuse their storage.
     std::vector<std::int32_t> stack;
@@ -75,8 +83,10 @@ public:
 // Delaunay triangulation of `points`, appended to `triangles`. False with no
 // triangles when there are fewer than four points, a coordinate is not
 // finite, all points coincide, or no four of them are affinely independent
-// after lifting (all points on one line). Points that coincide on the grid
-// with an earlier one are no vertex of any triangle.
+// after lifting (all points on one line). Of points that coincide on the
+// grid only the one lowest on the sort axis (then the lowest index) can be a
+// vertex. The triangle order follows the insertion history and is
+// deterministic, but carries no meaning.
 bool triangulateDelaunay(QxDelaunayContext& context,
                          std::vector<std::array<std::int32_t, 3>>& triangles,
                          const std::vector<Qx2DVector>& points);
@@ -107,8 +117,8 @@ bool isFacetVisible(QxDelaunayContext& context, std::int32_t facet,
 // Offers p to the start-up simplex; appends it to the points when accepted.
 bool addInitialPoint(QxDelaunayContext& context, const QxDelaunayContext::HullPoint& p);
 
-// Inserts p into the hull; false (nothing changed) when no candidate facet
-// sees it.
+// Inserts p into the hull; false (nothing changed) when no facet sees it: p
+// lies inside the hull or on it, or repeats a grid point already taken.
 bool insertHullPoint(QxDelaunayContext& context, const QxDelaunayContext::HullPoint& p);
 
 // Convex hull of the lifted points (3 per point) into the context's facet
