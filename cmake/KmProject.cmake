@@ -37,6 +37,7 @@ function(km_test_folder folder)
   gtest_discover_tests(${target}
     TEST_PREFIX "${folder}."
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${folder};${ARG_LABELS}")
 endfunction()
@@ -83,6 +84,7 @@ function(km_gui_test_folder name)
   gtest_discover_tests(${target}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${name};gui;${ARG_LABELS}")
 endfunction()

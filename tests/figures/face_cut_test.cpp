@@ -78,6 +78,10 @@ struct AlongSideCase {
     std::vector<Qx3DSegment> boundary; // the whole outline afterwards
 };
 
+void PrintTo(const AlongSideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChordAlongSide : public ::testing::TestWithParam<AlongSideCase> {};
 
 TEST_P(ChordAlongSide, ReplacesTheCoveredPart) {

@@ -8,6 +8,8 @@
 #include "figures/QxGroupUndoRecords.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace {
 
@@ -72,6 +74,27 @@ struct RangeCase {
     float min;
 };
 
+// "Kind2Index0AtMinus2p5" for kind 2, values[0] = -2.5.
+static std::string rangeCaseName(const RangeCase& c) {
+    char number[32];
+    const auto end = std::to_chars(number, number + sizeof number, c.value).ptr;
+    std::string value;
+    for (const char* p = number; p != end; ++p) {
+        if (*p == '-') {
+            value += "Minus";
+        } else if (*p == '.') {
+            value += 'p';
+        } else {
+            value += *p;
+        }
+    }
+    return "Kind" + std::to_string(c.kind) + "Index" + std::to_string(c.index) + "At" + value;
+}
+
+static void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << rangeCaseName(c);
+}
+
 class DefaultDisplayRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(DefaultDisplayRange, FollowsTheKindAndValue) {
@@ -93,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{4, 0, 0.5, 3.1415927f, 0.0f},
                       RangeCase{4, 1, -2.0, 3.1415927f, -4.0f}, RangeCase{5, 0, 0.7, 1.0f, 0.0f},
                       RangeCase{6, 2, 0.25, 1.0f, 0.0f},
-                      RangeCase{6, 4, 0.0, 3.1415927f, -3.1415927f}));
+                      RangeCase{6, 4, 0.0, 3.1415927f, -3.1415927f}),
+    [](const auto& info) { return rangeCaseName(info.param); });
 
 TEST(GroupAnimation, PlainGroupHasNoCurvesOrRanges) {
     QxGroupNode plain(u"g", 0);

@@ -7,6 +7,9 @@
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxNurbsCurve.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 constexpr double pi = 3.14159265358979;
@@ -33,6 +36,10 @@ struct KindDefaultsCase {
     std::vector<double> upper;
 };
 
+static void PrintTo(const KindDefaultsCase& c, std::ostream* os) {
+    *os << "Kind" << c.kind;
+}
+
 class JointKindDefaults : public ::testing::TestWithParam<KindDefaultsCase> {};
 
 TEST_P(JointKindDefaults, NewNodeHasTheKindsParametersAndLimits) {
@@ -56,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindDefaultsCase{4, {0, 0}, {0, -pi}, {pi, pi}},
                       KindDefaultsCase{5, {0}, {0}, {1}},
                       KindDefaultsCase{
-                          6, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}));
+                          6, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 TEST(JointKinds, SetKindReinitialisesAndDropsCurves) {
     GroupTestJointHook hook;
@@ -129,6 +137,18 @@ struct FreeRotateCase {
     Qx3DPoint imageOfX;
 };
 
+// Angles in whole degrees: "Tilt90Direction45".
+static std::string freeRotateCaseName(const FreeRotateCase& c) {
+    const auto degrees = [](double radians) {
+        return std::to_string(static_cast<int>(std::lround(radians * 180.0 / pi)));
+    };
+    return "Tilt" + degrees(c.tilt) + "Direction" + degrees(c.direction);
+}
+
+static void PrintTo(const FreeRotateCase& c, std::ostream* os) {
+    *os << freeRotateCaseName(c);
+}
+
 class FreeRotatePose : public ::testing::TestWithParam<FreeRotateCase> {};
 
 TEST_P(FreeRotatePose, TurnsLocalXOntoTheDirection) {
@@ -148,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FreeRotateCase{0.0, 0.0, {1, 0, 0}}, FreeRotateCase{0.0, 1.3, {1, 0, 0}},
                       FreeRotateCase{pi / 2, 0.0, {0, 1, 0}},
                       FreeRotateCase{pi / 2, pi / 2, {0, 0, 1}},
-                      FreeRotateCase{pi / 4, 0.0, {std::sqrt(0.5), std::sqrt(0.5), 0}}));
+                      FreeRotateCase{pi / 4, 0.0, {std::sqrt(0.5), std::sqrt(0.5), 0}}),
+    [](const auto& info) { return freeRotateCaseName(info.param); });
 
 TEST(JointKinds, CachedTransformsAreInversePairsForEveryKind) {
     struct Case {

@@ -106,6 +106,10 @@ struct UncutCase {
     std::size_t piecesOfA, piecesOfB;
 };
 
+void PrintTo(const UncutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UncutRegions : public ::testing::TestWithParam<UncutCase> {};
 
 TEST_P(UncutRegions, AreKeptOrDroppedByPosition) {

@@ -100,6 +100,10 @@ struct CrossingCase {
     int expectedCrossings;
 };
 
+void PrintTo(const CrossingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EdgeCrossingCases : public ::testing::TestWithParam<CrossingCase> {};
 
 TEST_P(EdgeCrossingCases, FindsTheCrossedEdges) {

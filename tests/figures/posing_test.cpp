@@ -166,6 +166,10 @@ struct BoneWeightCase {
     int secondJoint; // -1 when there is one joint
 };
 
+static void PrintTo(const BoneWeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BoneWeights : public ::testing::TestWithParam<BoneWeightCase> {};
 
 TEST_P(BoneWeights, NearestBoneAndBlendAroundJoints) {

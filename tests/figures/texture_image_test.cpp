@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 QxImageBuffer patternImage(int width, int height) {
@@ -48,6 +50,16 @@ struct DisplaySizeCase {
     int expectedWidth, expectedHeight;
 };
 
+// "Size300x1Gl2Max4096".
+static std::string displaySizeCaseName(const DisplaySizeCase& c) {
+    return "Size" + std::to_string(c.width) + "x" + std::to_string(c.height) + "Gl" +
+           std::to_string(c.glMajor) + "Max" + std::to_string(c.maxSize);
+}
+
+static void PrintTo(const DisplaySizeCase& c, std::ostream* os) {
+    *os << displaySizeCaseName(c);
+}
+
 class TextureDisplaySize : public ::testing::TestWithParam<DisplaySizeCase> {};
 
 TEST_P(TextureDisplaySize, FollowsVersionPowerOfTwoAndMaximum) {
@@ -69,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplaySizeCase{5000, 100, 1, 4096, 4096, 128},
                       DisplaySizeCase{64, 64, 1, 4096, 64, 64},
                       DisplaySizeCase{1, 1, 3, 4096, 2, 2},
-                      DisplaySizeCase{0, 10, 1, 4096, 0, 16})); // empty side: no copy side
+                      DisplaySizeCase{0, 10, 1, 4096, 0, 16}), // empty side: no copy side
+    [](const auto& info) { return displaySizeCaseName(info.param); });
 
 TEST(TextureImage, DisplayCopyIsMadeOnlyWhenTheSizeChanges) {
     QxTextureImage texture;

@@ -489,7 +489,8 @@ TEST_P(QxBoxTreeRandom, FindNearestMatchesABruteForceScan) {
     EXPECT_LT(r, 3.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(InsertedAndBuilt, QxBoxTreeRandom, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(InsertedAndBuilt, QxBoxTreeRandom, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Built" : "Inserted"; });
 
 TEST(QxBoxTree, TreesLiveOnTheSpatialHeap) {
     std::unique_ptr<QxSpatialIndex<int>> index = std::make_unique<QxBoxTree<int>>(0, 0, 0, 1, 1, 1);

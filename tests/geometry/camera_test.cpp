@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -205,6 +206,20 @@ TEST(CameraTest, ZeroAnglesLookAlongMinusXWithYRightAndZUp) {
     }
 }
 
+namespace {
+
+// "Viewport800x400", "Viewport400x800Tilted": every case has its own viewport.
+std::string viewCaseName(const ViewCase& v) {
+    return "Viewport" + std::to_string(v.w) + "x" + std::to_string(v.h) +
+           (v.tilted ? "Tilted" : "");
+}
+
+void PrintTo(const ViewCase& v, std::ostream* os) {
+    *os << viewCaseName(v);
+}
+
+} // namespace
+
 class CameraViewTest : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(CameraViewTest, GazeCentreLandsOnTheViewportCentre) {
@@ -326,7 +341,8 @@ TEST_P(CameraViewTest, EyePlacementRoundTrips) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, CameraViewTest, ::testing::ValuesIn(viewCases));
+INSTANTIATE_TEST_SUITE_P(Views, CameraViewTest, ::testing::ValuesIn(viewCases),
+                         [](const auto& info) { return viewCaseName(info.param); });
 
 TEST(CameraTest, EyePlacementRefusesDegenerateInput) {
     struct Case {

@@ -66,6 +66,10 @@ struct PolygonCase {
     std::vector<Qx2DVector> corners; // counter-clockwise, simple
 };
 
+void PrintTo(const PolygonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EarClippingOfSimplePolygons : public ::testing::TestWithParam<PolygonCase> {};
 
 TEST_P(EarClippingOfSimplePolygons, CutsIntoCornerCountMinusTwoTrianglesInsideThePolygon) {

@@ -188,6 +188,10 @@ struct BadBuild {
     std::size_t appendedFaces; // faces up to the failing one, deleted with the topology
 };
 
+void PrintTo(const BadBuild& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BuildFailure : public testing::TestWithParam<BadBuild> {};
 
 // The failing face and those before it are in the topology when it fails and

@@ -380,7 +380,8 @@ TEST_P(QxQuadTreeRandom, QueriesMatchABruteForceScan) {
     EXPECT_EQ(tree.getCount(), static_cast<int>(expected.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(InsertedAndBuilt, QxQuadTreeRandom, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(InsertedAndBuilt, QxQuadTreeRandom, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Built" : "Inserted"; });
 
 TEST(QxQuadTree, PointerPayloads) {
     int a = 0;

@@ -19,6 +19,10 @@ struct RayCase {
     double t, u, v;
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RayTriangleCases : public ::testing::TestWithParam<RayCase> {};
 
 TEST_P(RayTriangleCases, HitParametersAndBarycentrics) {

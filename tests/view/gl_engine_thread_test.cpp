@@ -58,6 +58,15 @@ struct IntermediateCase {
     std::string sequence; // P = a part, O = a present (overlay drawn)
 };
 
+std::string caseName(const IntermediateCase& c) {
+    return "Parts" + std::to_string(c.parts) + "Load" + std::to_string(c.load) + "AtOnce" +
+           std::to_string(c.atOnce);
+}
+
+void PrintTo(const IntermediateCase& c, std::ostream* os) {
+    *os << caseName(c);
+}
+
 class GLEngineIntermediateTest : public GLEngineThreadTest,
                                  public ::testing::WithParamInterface<IntermediateCase> {};
 
@@ -93,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Units, GLEngineIntermediateTest,
                                               "PPPOPPOPPO"
                                               "O"},
                              // Small parts never reach the threshold: only the final picture.
-                             IntermediateCase{5, 1, 700, "PPPPPO"}));
+                             IntermediateCase{5, 1, 700, "PPPPPO"}),
+                         [](const auto& info) { return caseName(info.param); });
 
 TEST_F(GLEngineThreadTest, StopDrawingEndsTheFrameAtTheNextIntermediatePoint) {
     constexpr int parts = 400;

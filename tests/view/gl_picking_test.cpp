@@ -85,6 +85,10 @@ struct DepthCase {
     bool nearFirst; // the nearer drawer is added first
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class GLPickingByDepth : public GLPicking, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(GLPickingByDepth, NearerComesFirst) {
@@ -122,7 +126,10 @@ TEST_P(GLPickingByDepth, NearerComesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Order, GLPickingByDepth,
                          ::testing::Values(DepthCase{"near added first", true},
-                                           DepthCase{"far added first", false}));
+                                           DepthCase{"far added first", false}),
+                         [](const auto& info) {
+                             return info.param.nearFirst ? "NearAddedFirst" : "FarAddedFirst";
+                         });
 
 TEST_F(GLPicking, SelectionBufferGrowsToTenThousandAndOneParts) {
     constexpr int count = 10001;
