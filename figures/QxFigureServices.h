@@ -11,6 +11,7 @@ class QxPart;
 class QxMaterial;
 class QxTexture;
 class QxMetaSurface;
+class QxMetaElement;
 class QxCompoundUndoRecord;
 
 // The animation window, present only while it is open.
@@ -95,6 +96,22 @@ public:
     virtual bool hasMetaElements() const = 0;
     // Polygonizes the metaball field again.
     virtual void polygonizeMetaSurface() = 0;
+    // Withdraws (mode 0) or adds (mode 1) a metaball element, the dirty box
+    // (maximum, minimum corners; both null for the element's own box) limiting
+    // what is polygonized again; under the drawing lock, marks the document
+    // modified. The default does nothing.
+    virtual void changeMetaSurface(const QxMetaElement* element, int mode, const double* dirtyMax,
+                                   const double* dirtyMin) {
+        (void)element;
+        (void)mode;
+        (void)dirtyMax;
+        (void)dirtyMin;
+    }
+    // Around an interactive move: defer re-polygonization (when the setting
+    // "DrawFigureUpdateAfterMoving" is on), then catch up once; the update
+    // returns whether it re-polygonized anything.
+    virtual void invalidateMetaSurface() {}
+    virtual bool updateMetaSurface() { return false; }
 
     // May be null (documents without views, tests).
     virtual QxViewManagerServices* getViewManager() = 0;

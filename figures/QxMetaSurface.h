@@ -21,6 +21,8 @@
 #include <vector>
 
 class QxMetaElement;
+class QxModelFigure;
+class Qx3DPoint;
 
 class QxMetaSurface {
 public:
@@ -63,6 +65,42 @@ public:
     bool update();
     // Every polygon, cell by cell in store order.
     std::vector<const QxMetaPolygon*> collectPolygons() const;
+
+    // --- ray queries (picking and the renderer): the ray is met with the
+    // field itself inside the crossed cells; they only read the field ---
+
+    // A ray's hit: parameter t (hit = origin + t * direction), point, unit
+    // outward normal ((0, 0, 0) where the gradient vanishes), and the owning
+    // figures of the elements forming the surface there, each with its weight
+    // (|contribution|, 0 for an element whose blend set lost).
+    struct RayHit {
+        double t = 0.0;
+        std::array<double, 3> point{};
+        std::array<double, 3> normal{};
+        std::vector<QxModelFigure*> figures;
+        std::vector<double> weights;
+    };
+    // The nearest hit over every cell; false when no cell is hit.
+    bool intersectRay(double& t, std::array<double, 3>& normal, const Qx3DPoint& origin,
+                      const Qx3DPoint& direction) const;
+    // The hit inside one cell enlarged by an eighth of a cell on every side;
+    // hits closer than 0.00005 in t are rejected.
+    bool intersectCell(const Qx3DPoint& direction, const Qx3DPoint& origin, const QxMetaCell& cell,
+                       RayHit& hit) const;
+    // Clears the vector and appends every cell in store order.
+    void collectCells(std::vector<const QxMetaCell*>& cells) const;
+    // The surface on the segment from `entry` (t = tEntry) to `exit` (t = tExit)
+    // by false position over the elements whose boxes meet the segment's box.
+    bool findSurfaceOnSegment(const std::array<double, 3>& entry, const std::array<double, 3>& exit,
+                              double tEntry, double tExit, RayHit& hit,
+                              std::vector<const QxMetaElement*>& elements) const;
+    // The value minus the threshold at a point over the listed elements, and
+    // when |value| <= tolerance the elements forming the surface there with
+    // their weights (else both lists empty).
+    double surfaceElementsAt(const std::array<float, 3>& point, double tolerance,
+                             const QxMetaElement* const* list, int count,
+                             std::vector<const QxMetaElement*>& elements,
+                             std::vector<double>& weights) const;
 
     // The most ring-box cells (region grown by one cell on every side) that an
     // incremental update handles.

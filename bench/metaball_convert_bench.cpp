@@ -1,0 +1,79 @@
+// Conversion of the polygonized metaball field into a triangle-mesh figure,
+// from about 10^4 to 10^6 polygons: one ball polygonized at finer and finer
+// voxel sizes (the polygon count is reported as a counter).
+
+#include "figures/QxFigureServices.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxMetaSurface.h"
+#include "figures/QxTriangleMeshFigure.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaballDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class BenchDocument : public QxDocumentServices {
+public:
+    BenchDocument() { materials.push_back(&material); }
+    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
+    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
+    std::vector<QxPart*>& getPartList() override { return parts; }
+    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
+    void setModified() override {}
+    void setTexturesChanged() override {}
+    void setGroupsChanged() override {}
+    void setMaterialsChanged() override {}
+    void setMaterialToShow(QxMaterial*) override {}
+    float getAnimationPosition() const override { return 0.0f; }
+    void setAnimationPositionValue(float) override {}
+    QxMetaSurface* getMetaSurface() override { return nullptr; }
+    bool hasMetaElements() const override { return false; }
+    void polygonizeMetaSurface() override {}
+    QxViewManagerServices* getViewManager() override { return nullptr; }
+
+    std::vector<QxModelFigure*> figures;
+    std::vector<QxGroupNode*> groups;
+    std::vector<QxPart*> parts;
+    QxMaterial material{u"default"};
+    std::vector<QxMaterial*> materials;
+};
+
+// The visible sphere of a ball of radius 10 has an area of about 259; a cell
+// crossed by it carries about one and a half polygons per squared cell size.
+float voxelForPolygons(double polygons) {
+    const double visible = 0.454202018947407 * 10.0;
+    const double area = 4.0 * M_PI * visible * visible;
+    return static_cast<float>(std::sqrt(1.5 * area / polygons));
+}
+
+void BM_ConvertField(benchmark::State& state) {
+    BenchDocument document;
+    QxMetaballDocument meta(document);
+    meta.setVoxelSizeValue(voxelForPolygons(static_cast<double>(state.range(0))));
+    QxMetaBallElement ball(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
+    meta.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    const QxMetaSurface* field = meta.getMetaSurface();
+    if (!field || field->getPolygonTotal() == 0) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    int faces = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QxTriangleMeshFigure> figure = meta.makeTriangleMeshFromMetaSurface();
+        faces = figure ? figure->getTriangleCount() : 0;
+        benchmark::DoNotOptimize(figure.get());
+    }
+    state.counters["polygons"] = static_cast<double>(field->getPolygonTotal());
+    state.counters["triangles"] = faces;
+    state.SetItemsProcessed(state.iterations() * field->getPolygonTotal());
+}
+BENCHMARK(BM_ConvertField)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#pragma once
+// The document's metaball services: the one field of the document, the drawer
+// of its polygonized surface, the switch between immediate and deferred
+// re-polygonization, the voxel size and the conversion of the surface into a
+// triangle-mesh figure. The scene document owns one and forwards to it; the
+// lock, the modified flag and the materials come through QxDocumentServices.
+//
+// Threads: everything here runs on the user-interface thread. Every change of
+// the field happens inside the view manager's drawing lock and refreshes the
+// drawer there, so drawing threads only read the drawer.
+
+#include <cstdint>
+#include <memory>
+
+class QxDocumentServices;
+class QxMetaElement;
+class QxMetaSurface;
+class QxMetaSurfaceDrawer;
+class QxTriangleMesh;
+class QxTriangleMeshFigure;
+
+// Relaxes the vertices of a mesh made from the field (a later mesh algorithm);
+// does nothing for now.
+void weldMeshVertices(QxTriangleMesh& mesh, const QxMetaSurface& field, double tolerance);
+
+class QxMetaballDocument {
+public:
+    // The margin by which the first element's field box is enlarged into the
+    // field's construction box.
+    static constexpr double constructionMargin = 1000.2;
+    // Corner positions closer than this on every axis become one mesh vertex.
+    static constexpr double meshMergeTolerance = 0.0001;
+    // The most crossed cells a full polygonization may be estimated at before
+    // a voxel size is refused. The estimate runs about ten times above the
+    // cells a ball really crosses, and each cell with its polygons, vertices
+    // and samples costs a few hundred bytes: this stays near a gigabyte.
+    static constexpr std::int64_t largestCrossedCells = 50000000;
+
+    explicit QxMetaballDocument(QxDocumentServices& document);
+    QxMetaballDocument(const QxMetaballDocument&) = delete;
+    QxMetaballDocument& operator=(const QxMetaballDocument&) = delete;
+    ~QxMetaballDocument();
+
+    // Withdraws (mode 0) or adds (mode 1) the element, limited to the dirty
+    // box when both corners are given; creates the field on first use.
+    // Re-polygonizes at once while the field is current. Takes the drawing
+    // lock and marks the document modified.
+    void changeMetaSurface(const QxMetaElement* element, int mode, const double* dirtyMax,
+                           const double* dirtyMin);
+    // Defers re-polygonization while "DrawFigureUpdateAfterMoving" is on.
+    void invalidateMetaSurface();
+    // Makes the field current again; true when that re-polygonized something
+    // (the document is then marked modified).
+    bool updateMetaSurface();
+    // Sets the field's cell size and polygonizes it again. A size the field
+    // refuses (below 5e-05) is still stored and the field is rebuilt at its
+    // old size; a size whose polygonization is estimated above
+    // largestCrossedCells, or one that is not a positive number, changes
+    // nothing at all. True when the field now uses the size (or, without a
+    // field, when it was stored).
+    bool setMetaSurfaceVoxelSize(float size);
+    // Rebuilds the whole field (under the drawing lock, drawer refreshed).
+    void polygonizeMetaSurface();
+    // One new mesh figure of the field's polygons (not added to the
+    // document), or null without a field or polygon.
+    std::unique_ptr<QxTriangleMeshFigure> makeTriangleMeshFromMetaSurface() const;
+    // Null without a field. Only reads: the field's changes refresh it.
+    QxMetaSurfaceDrawer* getMetaSurfaceDrawer() const;
+
+    // The estimated number of cells a full polygonization at the cell size
+    // crosses: the surface cells of every element's field box.
+    static double estimateCrossedCells(const QxMetaSurface& field, double cellSize);
+
+    QxMetaSurface* getMetaSurface() const { return field_.get(); }
+    bool hasMetaElements() const;
+    bool isFieldCurrent() const { return fieldCurrent_; }
+    void setFieldCurrent(bool current) { fieldCurrent_ = current; }
+    float getVoxelSize() const { return voxelSize_; }
+    // Settings and loaded documents store their size without polygonizing.
+    void setVoxelSizeValue(float size) { voxelSize_ = size; }
+    bool isSmoothShading() const { return smoothShading_; }
+    void setSmoothShading(bool on) { smoothShading_ = on; }
+
+private:
+    // Brings the drawer up to the field's polygons (inside the drawing lock).
+    void refreshDrawer();
+
+    QxDocumentServices& document_;
+    std::unique_ptr<QxMetaSurface> field_;
+    std::unique_ptr<QxMetaSurfaceDrawer> drawer_;
+    bool fieldCurrent_ = true;
+    float voxelSize_ = 3.0f;
+    bool smoothShading_ = false;
+};

@@ -1,0 +1,447 @@
+#include "metaball/QxMetaballDocument.h"
+
+#include "figures/QxFigureServices.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxMetaSurface.h"
+#include "figures/QxTriangleMesh.h"
+#include "figures/QxTriangleMeshFigure.h"
+#include "geometry/Qx3DTriangle.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaSurfaceDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A counted, nesting lock that records how deep it went.
+class CountingViewManager : public QxViewManagerServices {
+public:
+    void lockDrawing() override {
+        ++depth;
+        ++locks;
+        deepest = std::max(deepest, depth);
+    }
+    void unlockDrawing() override { --depth; }
+    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
+    void redraw(bool) override {}
+    void refreshHandlerOptionDialog() override {}
+    void invalidateTexture(QxTexture*) override {}
+    void updateBackgroundImage() override {}
+    int getMainViewTextureType() const override { return 0; }
+    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
+
+    int depth = 0;
+    int deepest = 0;
+    int locks = 0;
+};
+
+// A document that owns the metaball services the way the scene document will.
+class MetaTestDocument : public QxDocumentServices {
+public:
+    MetaTestDocument() : meta(*this) { materials.push_back(&defaultMaterial); }
+    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
+    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
+    std::vector<QxPart*>& getPartList() override { return parts; }
+    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
+    void setModified() override {
+        ++modified;
+        EXPECT_GT(viewManager.depth, 0) << "the document changes inside the drawing lock";
+    }
+    void setTexturesChanged() override {}
+    void setGroupsChanged() override {}
+    void setMaterialsChanged() override {}
+    void setMaterialToShow(QxMaterial*) override {}
+    float getAnimationPosition() const override { return 0.0f; }
+    void setAnimationPositionValue(float) override {}
+    QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
+    bool hasMetaElements() const override { return meta.hasMetaElements(); }
+    void polygonizeMetaSurface() override {}
+    QxViewManagerServices* getViewManager() override { return &viewManager; }
+    void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
+                           const double* mn) override {
+        meta.changeMetaSurface(e, mode, mx, mn);
+    }
+
+    std::vector<QxModelFigure*> figures;
+    std::vector<QxGroupNode*> groups;
+    std::vector<QxPart*> parts;
+    QxMaterial defaultMaterial{u"default"};
+    std::vector<QxMaterial*> materials;
+    CountingViewManager viewManager;
+    int modified = 0;
+    QxMetaballDocument meta; // declared last: it refers to the rest
+};
+
+QxMetaBallElement makeBall(double radius, const Qx3DPoint& centre) {
+    return QxMetaBallElement(radius, 1.0, 1.0, centre, 200, 100, 50, nullptr);
+}
+
+// Restores the global setting whatever a test left behind.
+class DrawAfterMovingScope {
+public:
+    explicit DrawAfterMovingScope(bool on) : old_(isDrawFigureUpdateAfterMoving()) {
+        setDrawFigureUpdateAfterMoving(on);
+    }
+    ~DrawAfterMovingScope() { setDrawFigureUpdateAfterMoving(old_); }
+
+private:
+    bool old_;
+};
+
+double signedVolume(const QxTriangleMesh& mesh) {
+    double volume = 0.0;
+    for (int f = 0; f < mesh.getFaceCount(); ++f) {
+        Qx3DTriangle t;
+        mesh.getTriangle(f, t);
+        const Qx3DPoint& a = t.getVertex0();
+        const Qx3DPoint& b = t.getVertex1();
+        const Qx3DPoint& c = t.getVertex2();
+        volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+                   a.z * (b.x * c.y - b.y * c.x)) /
+                  6.0;
+    }
+    return volume;
+}
+
+// Every pair of mesh vertices lies further apart than the merge tolerance on
+// some axis.
+bool verticesAreMerged(const QxTriangleMesh& mesh) {
+    const int n = mesh.getVertexCount();
+    std::vector<Qx3DPoint> p(static_cast<std::size_t>(n));
+    for (int v = 0; v < n; ++v)
+        mesh.getVertex(p[static_cast<std::size_t>(v)], v);
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) {
+            const Qx3DPoint& u = p[static_cast<std::size_t>(a)];
+            const Qx3DPoint& w = p[static_cast<std::size_t>(b)];
+            if (std::abs(u.x - w.x) <= QxMetaballDocument::meshMergeTolerance &&
+                std::abs(u.y - w.y) <= QxMetaballDocument::meshMergeTolerance &&
+                std::abs(u.z - w.z) <= QxMetaballDocument::meshMergeTolerance)
+                return false;
+        }
+    return true;
+}
+
+TEST(MetaballDocument, FirstRegistrationCreatesTheFieldAroundTheElement) {
+    MetaTestDocument doc;
+    EXPECT_EQ(doc.meta.getVoxelSize(), 3.0f);
+    EXPECT_TRUE(doc.meta.isFieldCurrent());
+    EXPECT_EQ(doc.meta.getMetaSurface(), nullptr);
+    doc.meta.setVoxelSizeValue(2.5f);
+
+    QxMetaBallElement first = makeBall(8.0, Qx3DPoint(1.0, -2.0, 3.0));
+    std::array<double, 6> box{};
+    ASSERT_TRUE(first.getFieldBounds(box[0], box[1], box[2], box[3], box[4], box[5]));
+    // A caller that already holds the lock (attribute editing) nests it.
+    doc.viewManager.lockDrawing();
+    doc.changeMetaSurface(&first, 1, nullptr, nullptr);
+    doc.viewManager.unlockDrawing();
+    EXPECT_EQ(doc.viewManager.depth, 0);
+    EXPECT_EQ(doc.viewManager.deepest, 2);
+    EXPECT_EQ(doc.modified, 1);
+
+    QxMetaSurface* field = doc.meta.getMetaSurface();
+    ASSERT_NE(field, nullptr);
+    const std::array<double, 6>& construction = field->getConstructionBox();
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_DOUBLE_EQ(construction[a], box[a] + 1000.2);
+        EXPECT_DOUBLE_EQ(construction[a + 3], box[a + 3] - 1000.2);
+        EXPECT_DOUBLE_EQ(field->getVoxelSize()[a], 2.5);
+    }
+    EXPECT_DOUBLE_EQ(field->getThreshold(), 0.5);
+    EXPECT_TRUE(doc.meta.hasMetaElements());
+    EXPECT_GT(field->getPolygonTotal(), 0) << "a current field polygonizes at once";
+
+    // A later element keeps the field and its construction box.
+    QxMetaBallElement second = makeBall(3.0, Qx3DPoint(40.0, 0.0, 0.0));
+    doc.changeMetaSurface(&second, 1, nullptr, nullptr);
+    EXPECT_EQ(doc.meta.getMetaSurface(), field);
+    EXPECT_EQ(field->getConstructionBox(), construction);
+    EXPECT_EQ(field->getElementIndex().getCount(), 2);
+
+    doc.changeMetaSurface(&second, 0, nullptr, nullptr);
+    EXPECT_EQ(field->getElementIndex().getCount(), 1);
+    EXPECT_EQ(doc.modified, 3);
+    EXPECT_EQ(doc.viewManager.depth, 0);
+}
+
+TEST(MetaballDocument, MovesDeferPolygonizationOnlyWhileTheSettingIsOn) {
+    for (bool setting : {false, true}) {
+        SCOPED_TRACE(setting);
+        DrawAfterMovingScope scope(setting);
+        MetaTestDocument doc;
+        QxMetaBallElement ball = makeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
+        doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+        QxMetaSurface& field = *doc.meta.getMetaSurface();
+        const std::int32_t before = field.getPolygonTotal();
+
+        doc.meta.invalidateMetaSurface();
+        EXPECT_EQ(doc.meta.isFieldCurrent(), !setting);
+        // A drag of several steps: withdraw, move, add again.
+        for (int step = 1; step <= 5; ++step) {
+            doc.changeMetaSurface(&ball, 0, nullptr, nullptr);
+            ASSERT_TRUE(ball.setCentre(Qx3DPoint(2.0 * step, 0.0, 0.0)));
+            doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+        }
+        EXPECT_EQ(field.isDirty(), setting);
+        const int modifiedBeforeEnd = doc.modified;
+        EXPECT_EQ(doc.meta.updateMetaSurface(), setting);
+        EXPECT_EQ(doc.modified, modifiedBeforeEnd + (setting ? 1 : 0));
+        EXPECT_TRUE(doc.meta.isFieldCurrent());
+        EXPECT_FALSE(field.isDirty());
+        EXPECT_FALSE(doc.meta.updateMetaSurface()) << "a current field has nothing to catch up";
+        EXPECT_GT(field.getPolygonTotal(), 0);
+        EXPECT_NEAR(field.getPolygonTotal(), before, before / 4);
+        EXPECT_EQ(doc.viewManager.depth, 0);
+    }
+}
+
+TEST(MetaballDocument, ConversionGivesOneClosedOutwardMeshWithTheFirstMaterial) {
+    MetaTestDocument doc;
+    doc.meta.setVoxelSizeValue(1.5f);
+    const double radius = 10.0;
+    QxMetaBallElement ball = makeBall(radius, Qx3DPoint(0.5, 0.25, -0.75));
+    doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+
+    std::unique_ptr<QxTriangleMeshFigure> figure = doc.meta.makeTriangleMeshFromMetaSurface();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(doc.figures.empty()) << "the caller adds the figure";
+    EXPECT_EQ(figure->getMaterial(), &doc.defaultMaterial);
+    EXPECT_TRUE(figure->smoothShading);
+    QxTriangleMesh* mesh = figure->getMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(mesh->isClosed());
+    EXPECT_TRUE(verticesAreMerged(*mesh));
+    EXPECT_EQ(figure->getNormalCount(), 9u * static_cast<std::uint32_t>(mesh->getFaceCount()));
+    // Outward winding gives a positive volume close to the visible sphere's.
+    const double visible = 0.454202018947407 * radius;
+    const double sphere = 4.0 / 3.0 * M_PI * visible * visible * visible;
+    EXPECT_NEAR(signedVolume(*mesh), sphere, 0.1 * sphere);
+    for (int v = 0; v < mesh->getVertexCount(); ++v) {
+        Qx3DPoint p;
+        mesh->getVertex(p, v);
+        const double d = std::hypot(p.x - 0.5, p.y - 0.25, p.z + 0.75);
+        EXPECT_NEAR(d, visible, 0.1 * visible);
+    }
+}
+
+TEST(MetaballDocument, ConversionStaysClosedAcrossIncrementalSeams) {
+    MetaTestDocument doc;
+    doc.meta.setVoxelSizeValue(1.0f);
+    QxMetaBallElement a = makeBall(8.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement b = makeBall(8.0, Qx3DPoint(5.0, 0.0, 0.0));
+    QxMetaBallElement far = makeBall(6.0, Qx3DPoint(-30.0, 0.0, 0.0));
+    doc.changeMetaSurface(&a, 1, nullptr, nullptr);
+    doc.changeMetaSurface(&b, 1, nullptr, nullptr);
+    doc.changeMetaSurface(&far, 1, nullptr, nullptr);
+    // Moving one ball rebuilds only its region; kept and rebuilt cells meet
+    // with coincident but distinct vertices.
+    doc.changeMetaSurface(&b, 0, nullptr, nullptr);
+    ASSERT_TRUE(b.setCentre(Qx3DPoint(6.3, 0.7, -0.4)));
+    doc.changeMetaSurface(&b, 1, nullptr, nullptr);
+    QxMetaSurface& field = *doc.meta.getMetaSurface();
+    ASSERT_FALSE(field.lastUpdateWasFull());
+
+    std::unique_ptr<QxTriangleMeshFigure> figure = doc.meta.makeTriangleMeshFromMetaSurface();
+    ASSERT_NE(figure, nullptr);
+    QxTriangleMesh& mesh = *figure->getMesh();
+    EXPECT_TRUE(mesh.isClosed());
+    EXPECT_TRUE(verticesAreMerged(mesh));
+    EXPECT_GT(signedVolume(mesh), 0.0);
+
+    // The same field polygonized in one pass converts to the same surface.
+    doc.meta.polygonizeMetaSurface();
+    std::unique_ptr<QxTriangleMeshFigure> full = doc.meta.makeTriangleMeshFromMetaSurface();
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->getMesh()->getVertexCount(), mesh.getVertexCount());
+    EXPECT_EQ(full->getMesh()->getFaceCount(), mesh.getFaceCount());
+    EXPECT_NEAR(signedVolume(*full->getMesh()), signedVolume(mesh), 1e-6 * signedVolume(mesh));
+}
+
+TEST(MetaballDocument, ConversionWithoutFieldOrPolygonIsNull) {
+    MetaTestDocument doc;
+    EXPECT_EQ(doc.meta.makeTriangleMeshFromMetaSurface(), nullptr);
+
+    // A field whose elements wait for the update has no polygon yet.
+    DrawAfterMovingScope scope(true);
+    doc.meta.invalidateMetaSurface();
+    QxMetaBallElement ball = makeBall(5.0, Qx3DPoint(0.0, 0.0, 0.0));
+    doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    ASSERT_NE(doc.meta.getMetaSurface(), nullptr);
+    EXPECT_EQ(doc.meta.makeTriangleMeshFromMetaSurface(), nullptr);
+    ASSERT_TRUE(doc.meta.updateMetaSurface());
+    EXPECT_NE(doc.meta.makeTriangleMeshFromMetaSurface(), nullptr);
+
+    // Withdrawing the last element empties the surface again.
+    doc.changeMetaSurface(&ball, 0, nullptr, nullptr);
+    EXPECT_FALSE(doc.meta.hasMetaElements());
+    EXPECT_EQ(doc.meta.makeTriangleMeshFromMetaSurface(), nullptr);
+}
+
+TEST(MetaballDocument, VoxelSizeRules) {
+    struct Case {
+        float size;
+        bool accepted;
+        double fieldCell; // the field's cell size afterwards
+        float stored;     // the document's voxel size afterwards
+    };
+    // The field starts at 3 with one ball of radius 100.
+    const Case cases[] = {
+        {2.0f, true, 2.0, 2.0f},
+        {3.0f, true, 3.0, 3.0f}, // unchanged still rebuilds
+        // The grid refuses it; the document still stores it.
+        {0.00001f, false, 3.0, 0.00001f},
+        // Accepted by the grid but far too many cells for this scene: nothing
+        // changes.
+        {0.0001f, false, 3.0, 3.0f},
+        {0.05f, false, 3.0, 3.0f},
+        // Not a size: neither stored nor rebuilt.
+        {0.0f, false, 3.0, 3.0f},
+        {-2.0f, false, 3.0, 3.0f},
+        {INFINITY, false, 3.0, 3.0f},
+        {NAN, false, 3.0, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        MetaTestDocument doc;
+        QxMetaBallElement ball = makeBall(100.0, Qx3DPoint(0.0, 0.0, 0.0));
+        doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+        QxMetaSurface& field = *doc.meta.getMetaSurface();
+        const std::int32_t polygonsAtThree = field.getPolygonTotal();
+        // Withdrawn without an update: only a full rebuild clears the surface.
+        DrawAfterMovingScope scope(true);
+        doc.meta.invalidateMetaSurface();
+        doc.changeMetaSurface(&ball, 0, nullptr, nullptr);
+        doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+        const bool rebuilt = c.accepted || c.stored != 3.0f;
+
+        EXPECT_EQ(doc.meta.setMetaSurfaceVoxelSize(c.size), c.accepted);
+        EXPECT_EQ(doc.meta.getVoxelSize(), c.stored);
+        for (double cell : field.getVoxelSize())
+            EXPECT_DOUBLE_EQ(cell, c.fieldCell);
+        EXPECT_EQ(field.isDirty(), !rebuilt);
+        if (rebuilt && c.fieldCell == 3.0) {
+            EXPECT_EQ(field.getPolygonTotal(), polygonsAtThree);
+        }
+        EXPECT_EQ(doc.viewManager.depth, 0);
+    }
+}
+
+TEST(MetaballDocument, VoxelSizeWithoutFieldIsStoredForTheFirstRegistration) {
+    MetaTestDocument doc;
+    EXPECT_TRUE(doc.meta.setMetaSurfaceVoxelSize(0.75f));
+    EXPECT_EQ(doc.meta.getVoxelSize(), 0.75f);
+    EXPECT_FALSE(doc.meta.setMetaSurfaceVoxelSize(NAN));
+    EXPECT_EQ(doc.meta.getVoxelSize(), 0.75f);
+    QxMetaBallElement ball = makeBall(4.0, Qx3DPoint(0.0, 0.0, 0.0));
+    doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(doc.meta.getMetaSurface()->getVoxelSize()[0], 0.75);
+}
+
+TEST(MetaballDocument, CrossedCellEstimateBoundsTheBoxFaces) {
+    MetaTestDocument doc;
+    QxMetaBallElement ball = makeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
+    doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    const QxMetaSurface& field = *doc.meta.getMetaSurface();
+    // A 20-unit box at cell 1: 22 cells a side, six faces.
+    EXPECT_DOUBLE_EQ(QxMetaballDocument::estimateCrossedCells(field, 1.0), 2.0 * 3.0 * 22 * 22);
+    EXPECT_TRUE(std::isinf(QxMetaballDocument::estimateCrossedCells(field, 0.0)));
+    EXPECT_TRUE(std::isinf(QxMetaballDocument::estimateCrossedCells(field, NAN)));
+    // The estimate is an upper bound of what a full pass really builds.
+    EXPECT_LT(field.getCellIndex().getCount(),
+              QxMetaballDocument::estimateCrossedCells(field, field.getVoxelSize()[0]));
+}
+
+TEST(MetaballDocument, DrawerFollowsTheFieldOnlyWhenItChanged) {
+    MetaTestDocument doc;
+    EXPECT_EQ(doc.meta.getMetaSurfaceDrawer(), nullptr);
+    QxMetaBallElement ball = makeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
+    doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    QxMetaSurfaceDrawer* drawer = doc.meta.getMetaSurfaceDrawer();
+    ASSERT_NE(drawer, nullptr);
+    const QxMetaSurface& field = *doc.meta.getMetaSurface();
+    EXPECT_EQ(drawer->getPolygons(), field.collectPolygons());
+
+    // Deferred changes leave the cells, and so the drawer, as they were.
+    DrawAfterMovingScope scope(true);
+    doc.meta.invalidateMetaSurface();
+    const std::vector<const QxMetaPolygon*> before = drawer->getPolygons();
+    doc.changeMetaSurface(&ball, 0, nullptr, nullptr);
+    ASSERT_TRUE(ball.setCentre(Qx3DPoint(3.0, 0.0, 0.0)));
+    doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    EXPECT_EQ(doc.meta.getMetaSurfaceDrawer(), drawer);
+    EXPECT_EQ(drawer->getPolygons(), before);
+    ASSERT_TRUE(doc.meta.updateMetaSurface());
+    EXPECT_EQ(drawer->getPolygons(), field.collectPolygons());
+
+    EXPECT_TRUE(doc.meta.setMetaSurfaceVoxelSize(2.0f));
+    EXPECT_EQ(drawer->getPolygons(), field.collectPolygons());
+    doc.changeMetaSurface(&ball, 0, nullptr, nullptr); // current again: rebuilt at once
+    EXPECT_TRUE(drawer->getPolygons().empty());
+    EXPECT_EQ(doc.meta.getMetaSurfaceDrawer(), drawer) << "the drawer stays with the field";
+}
+
+// A drawing lock that really excludes: the views' threads hold it while they
+// read the drawer, the document while it changes the field.
+class MutexViewManager : public CountingViewManager {
+public:
+    void lockDrawing() override { mutex.lock(); }
+    void unlockDrawing() override { mutex.unlock(); }
+    std::recursive_mutex mutex;
+};
+
+class ThreadedDocument : public MetaTestDocument {
+public:
+    QxViewManagerServices* getViewManager() override { return &lock; }
+    void setModified() override {}
+    MutexViewManager lock;
+};
+
+TEST(MetaballDocument, DrawingThreadsReadTheDrawerWhileBallsMove) {
+    ThreadedDocument doc;
+    QxMetaBallElement a = makeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement b = makeBall(5.0, Qx3DPoint(8.0, 0.0, 0.0));
+    doc.changeMetaSurface(&a, 1, nullptr, nullptr);
+    doc.changeMetaSurface(&b, 1, nullptr, nullptr);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> draws{0};
+    std::vector<std::thread> views;
+    for (int t = 0; t < 4; ++t)
+        views.emplace_back([&] {
+            while (!stop.load()) {
+                QxDrawingLock lock(&doc.lock);
+                const QxMetaSurfaceDrawer* drawer = doc.meta.getMetaSurfaceDrawer();
+                double sum = 0.0;
+                for (const QxMetaPolygon* polygon : drawer->getPolygons())
+                    for (int k = 0; k < polygon->getCount(); ++k)
+                        sum += polygon->getVertex(k)->x;
+                EXPECT_TRUE(std::isfinite(sum));
+                draws.fetch_add(1);
+            }
+        });
+    for (int step = 1; step <= 20; ++step) {
+        doc.changeMetaSurface(&b, 0, nullptr, nullptr);
+        ASSERT_TRUE(b.setCentre(Qx3DPoint(8.0 - 0.3 * step, 0.1 * step, 0.0)));
+        doc.changeMetaSurface(&b, 1, nullptr, nullptr);
+        if (step % 5 == 0)
+            doc.meta.setMetaSurfaceVoxelSize(step % 10 == 0 ? 3.0f : 2.0f);
+        // Let the views draw every state the field passes through.
+        const int seen = draws.load();
+        while (draws.load() < seen + 4)
+            std::this_thread::yield();
+    }
+    stop = true;
+    for (std::thread& view : views)
+        view.join();
+}
+
+} // namespace
