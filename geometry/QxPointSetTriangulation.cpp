@@ -3,7 +3,6 @@
 #include "geometry/QxDelaunayTriangulation.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxPlaneFitting.h"
-#include "geometry/QxQuadTree.h"
 #include "geometry/QxTrianglePredicates.h"
 
 #include <algorithm>
@@ -44,38 +43,78 @@ bool delaunayTriangles(const std::vector<Qx2DVector>& points,
     return triangulateDelaunay(context, triangles, points) && !triangles.empty();
 }
 
-// The face's box as floats, for the face lookup tree.
-struct FaceBox {
-    float maxX, maxY, minX, minY;
-};
-
-FaceBox faceBox(const QxMeshFace* f) {
-    const QxMeshEdge* h = f->edge;
-    const Qx2DVector& a = vertexPosition(h->origin);
-    const Qx2DVector& b = vertexPosition(h->next->origin);
-    const Qx2DVector& c = vertexPosition(h->next->next->origin);
-    double maxX = 0.0, minX = 0.0, maxY = 0.0, minY = 0.0;
-    minMax3(a.x, b.x, c.x, maxX, minX);
-    minMax3(a.y, b.y, c.y, maxY, minY);
-    return {static_cast<float>(maxX), static_cast<float>(maxY), static_cast<float>(minX),
-            static_cast<float>(minY)};
-}
-
 bool isTriangle(const QxMeshFace* f) {
     const QxMeshEdge* h = f->edge;
     return h != nullptr && h->next != nullptr && h->next->next != nullptr &&
            h->next->next->next == h;
 }
 
+// Whether p lies strictly right of the directed line a-b (outside a
+// counter-clockwise face along that edge).
+bool isRightOf(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0.0;
+}
+
+// A coarse grid over the working frame 0 ... 100 that remembers one vertex per
+// cell; it only supplies a nearby place to start walking from.
+class StartGrid {
+public:
+    explicit StartGrid(std::int32_t vertexCount)
+        : side_(std::clamp(static_cast<int>(std::sqrt(static_cast<double>(vertexCount))), 1, 1024)),
+          cells_(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), nullptr) {}
+
+    void add(QxMeshVertex* v) { cells_[cellOf(vertexPosition(v))] = v; }
+
+    // A vertex with an edge in p's cell or in one of the few rings of cells
+    // around it; null when none is that close.
+    QxMeshVertex* near(const Qx2DVector& p) const {
+        const int cx = coordinate(p.x);
+        const int cy = coordinate(p.y);
+        for (int r = 0; r <= 2; ++r) {
+            for (int y = std::max(0, cy - r); y <= std::min(side_ - 1, cy + r); ++y) {
+                for (int x = std::max(0, cx - r); x <= std::min(side_ - 1, cx + r); ++x) {
+                    if (std::max(std::abs(x - cx), std::abs(y - cy)) != r) {
+                        continue;
+                    }
+                    QxMeshVertex* v = cells_[static_cast<std::size_t>(y) * side_ + x];
+                    if (v != nullptr && v->edge != nullptr && v->edge->face != nullptr) {
+                        return v;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    int coordinate(double c) const {
+        const double k = c * side_ / 100.0;
+        // Also maps NaN to cell 0.
+        return k > 0.0 ? std::min(side_ - 1, static_cast<int>(k)) : 0;
+    }
+    std::size_t cellOf(const Qx2DVector& p) const {
+        return static_cast<std::size_t>(coordinate(p.y)) * side_ + coordinate(p.x);
+    }
+
+    int side_;
+    std::vector<QxMeshVertex*> cells_;
+};
+
 // Point insertion into a triangulation whose coordinates have been normalised.
+//
+// The face holding a point is found by walking the mesh from a face near it;
+// that face and the faces around its corners are tested as candidates. Only
+// when none of them takes the point (it lies outside the mesh, or the walk
+// gave up) are all faces tested. A box index of the faces would degenerate on
+// the long thin triangles of outlines: their boxes overlap almost everywhere.
 class PointInserter {
 public:
     explicit PointInserter(QxMeshTopology2D& topology)
-        : topology_(topology), faces_(101.0f, 101.0f, -1.0f, -1.0f) {}
+        : topology_(topology), grid_(topology.vertexCount) {}
 
-    void indexFaces() {
-        for (QxMeshFace* f = topology_.firstFace; f != nullptr; f = f->next) {
-            addFace(f);
+    void indexVertices() {
+        for (QxMeshVertex* v = topology_.firstVertex; v != nullptr; v = v->next) {
+            grid_.add(v);
         }
     }
 
@@ -86,49 +125,164 @@ public:
         v->index = index;
         topology_.appendVertex(v);
 
-        candidates_.clear();
-        faces_.query(candidates_, static_cast<float>(p.x + geometricTolerance),
-                     static_cast<float>(p.y + geometricTolerance),
-                     static_cast<float>(p.x - geometricTolerance),
-                     static_cast<float>(p.y - geometricTolerance), 2);
-        for (QxMeshFace* f : candidates_) {
-            QxMeshEdge* h1 = f->edge;
-            QxMeshEdge* h2 = h1->next;
-            QxMeshEdge* h3 = h2->next;
-            int kind = 0;
-            int which = 0;
-            // Corner order (c3, c1, c2): edge index k then names the face's
-            // k-th edge counted from its first.
-            if (!locatePointInTriangle(vertexPosition(h3->origin), vertexPosition(h1->origin),
-                                       vertexPosition(h2->origin), p, kind, which)) {
-                continue;
+        QxMeshFace* reached = walk(p);
+        int outcome = -1;
+        if (reached != nullptr) {
+            outcome = tryFace(reached, p, v);
+            if (outcome < 0) {
+                outcome = tryNeighbourhood(reached, p, v);
             }
-            if (kind == 0) {
-                splitFace(f, v);
-                legalize();
-                return true;
-            }
-            if (kind == 1) {
-                splitEdge(which == 1 ? h1 : (which == 2 ? h2 : h3), v);
-                legalize();
-                return true;
-            }
-            break; // at a corner: the point is already there
+        }
+        if (outcome < 0) {
+            outcome = tryAllFaces(p, v);
+        }
+        if (outcome == 1) {
+            grid_.add(v);
+            return true;
         }
         topology_.deleteVertex(v);
         return false;
     }
 
 private:
-    void addFace(QxMeshFace* f) {
-        QxMeshFace* payload = f;
-        const FaceBox b = faceBox(f);
-        faces_.insert(b.maxX, b.maxY, b.minX, b.minY, payload);
+    // Walks from a face near p towards p across the edges p lies beyond, up
+    // to the face holding p or the boundary edge p lies beyond; null when the
+    // walk gives up.
+    QxMeshFace* walk(const Qx2DVector& p) {
+        QxMeshFace* f = nullptr;
+        if (QxMeshVertex* start = grid_.near(p)) {
+            f = start->edge->face;
+        } else if (lastFace_ != nullptr) {
+            f = lastFace_;
+        } else {
+            f = topology_.firstFace;
+        }
+        if (f == nullptr) {
+            return nullptr;
+        }
+        // A walk in a Delaunay triangulation cannot circle; in any other it is
+        // broken up by varying the first edge tried, and bounded.
+        const std::int64_t limit = static_cast<std::int64_t>(topology_.faceCount) + 3;
+        for (std::int64_t step = 0; step < limit; ++step) {
+            turn_ = turn_ * 1103515245u + 12345u;
+            QxMeshEdge* h = f->edge;
+            for (unsigned k = (turn_ >> 16) % 3; k > 0; --k) {
+                h = h->next;
+            }
+            QxMeshEdge* beyond = nullptr;
+            for (int k = 0; k < 3; ++k, h = h->next) {
+                if (isRightOf(vertexPosition(h->origin), vertexPosition(h->next->origin), p)) {
+                    beyond = h;
+                    break;
+                }
+            }
+            if (beyond == nullptr) {
+                lastFace_ = f;
+                return f;
+            }
+            if (beyond->twin == nullptr) {
+                return followBoundary(beyond, p);
+            }
+            f = beyond->twin->face;
+        }
+        return nullptr;
     }
 
-    void removeFace(QxMeshFace* f) {
-        const FaceBox b = faceBox(f);
-        faces_.removeItem(f, b.maxX, b.maxY, b.minX, b.minY);
+    // From boundary edge e, which p lies beyond, along the boundary to the
+    // edge that p projects onto: on a straight stretch of boundary the walk
+    // may have left through an edge far from p.
+    QxMeshFace* followBoundary(QxMeshEdge* e, const Qx2DVector& p) {
+        std::int64_t budget = static_cast<std::int64_t>(topology_.edgeCount) + 3;
+        int direction = 0;
+        while (budget-- > 0) {
+            const Qx2DVector& a = vertexPosition(e->origin);
+            const Qx2DVector& b = vertexPosition(e->next->origin);
+            const double t = (p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y);
+            const double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+            const int want = t > length2 ? 1 : (t < 0.0 ? -1 : 0);
+            if (want == 0 || (direction != 0 && want != direction)) {
+                break;
+            }
+            direction = want;
+            // Turn about the shared vertex to the neighbouring boundary edge.
+            QxMeshEdge* h = want > 0 ? e->next : e->prev;
+            while (h->twin != nullptr && budget-- > 0) {
+                h = want > 0 ? h->twin->next : h->twin->prev;
+            }
+            if (h->twin != nullptr) {
+                break;
+            }
+            e = h;
+        }
+        return e->face;
+    }
+
+    // Locates p in face f and inserts v there: 1 inserted, 0 at a corner (p
+    // is already there), -1 not in f.
+    int tryFace(QxMeshFace* f, const Qx2DVector& p, QxMeshVertex* v) {
+        QxMeshEdge* h1 = f->edge;
+        QxMeshEdge* h2 = h1->next;
+        QxMeshEdge* h3 = h2->next;
+        int kind = 0;
+        int which = 0;
+        // Corner order (c3, c1, c2): edge index k then names the face's
+        // k-th edge counted from its first.
+        if (!locatePointInTriangle(vertexPosition(h3->origin), vertexPosition(h1->origin),
+                                   vertexPosition(h2->origin), p, kind, which)) {
+            return -1;
+        }
+        if (kind == 0) {
+            splitFace(f, v);
+            legalize();
+            return 1;
+        }
+        if (kind == 1) {
+            splitEdge(which == 1 ? h1 : (which == 2 ? h2 : h3), v);
+            legalize();
+            return 1;
+        }
+        return 0;
+    }
+
+    // The faces around the corners of f, which hold p when it lies on or
+    // near f's boundary.
+    int tryNeighbourhood(QxMeshFace* f, const Qx2DVector& p, QxMeshVertex* v) {
+        around_.clear();
+        QxMeshEdge* h = f->edge;
+        for (int k = 0; k < 3; ++k, h = h->next) {
+            collectFaceRing(around_, h->origin);
+        }
+        for (QxMeshFace* g : around_) {
+            if (g == f) {
+                continue;
+            }
+            const int outcome = tryFace(g, p, v);
+            if (outcome >= 0) {
+                return outcome;
+            }
+        }
+        return -1;
+    }
+
+    int tryAllFaces(const Qx2DVector& p, QxMeshVertex* v) {
+        for (QxMeshFace* f = topology_.firstFace; f != nullptr; f = f->next) {
+            const QxMeshEdge* h = f->edge;
+            const Qx2DVector& a = vertexPosition(h->origin);
+            const Qx2DVector& b = vertexPosition(h->next->origin);
+            const Qx2DVector& c = vertexPosition(h->next->next->origin);
+            double maxX = 0.0, minX = 0.0, maxY = 0.0, minY = 0.0;
+            minMax3(a.x, b.x, c.x, maxX, minX);
+            minMax3(a.y, b.y, c.y, maxY, minY);
+            if (p.x > maxX + geometricTolerance || p.x < minX - geometricTolerance ||
+                p.y > maxY + geometricTolerance || p.y < minY - geometricTolerance) {
+                continue;
+            }
+            const int outcome = tryFace(f, p, v);
+            if (outcome >= 0) {
+                return outcome;
+            }
+        }
+        return -1;
     }
 
     QxMeshEdge* makeEdge(QxMeshVertex* origin) {
@@ -164,7 +318,6 @@ private:
 
     // Replaces f by three triangles fanning from v.
     void splitFace(QxMeshFace* f, QxMeshVertex* v) {
-        removeFace(f);
         std::array<QxMeshEdge*, 3> h = {f->edge, f->edge->next, f->edge->next->next};
         std::array<QxMeshEdge*, 3> toV{};
         std::array<QxMeshEdge*, 3> fromV{};
@@ -181,9 +334,9 @@ private:
         v->edge = fromV[0];
         topology_.deleteFace(f);
         for (int i = 0; i < 3; ++i) {
-            addFace(parts[i]);
             stack_.push_back(h[i]);
         }
+        lastFace_ = parts[0];
     }
 
     // Splits edge e (and its twin) at v; each face is cut towards its apex.
@@ -191,10 +344,6 @@ private:
         QxMeshEdge* t = e->twin;
         QxMeshFace* f = e->face;
         QxMeshFace* g = t != nullptr ? t->face : nullptr;
-        removeFace(f);
-        if (g != nullptr) {
-            removeFace(g);
-        }
         QxMeshEdge* en = e->next;
         QxMeshEdge* ep = e->prev;
         QxMeshVertex* c = ep->origin;
@@ -230,12 +379,7 @@ private:
             e->twin = nullptr;
             e2->twin = nullptr;
         }
-        addFace(f);
-        addFace(f2);
-        if (g != nullptr) {
-            addFace(g);
-            addFace(g2);
-        }
+        lastFace_ = f;
     }
 
     // Whether the diagonals a-b and p-q of the quadrilateral cross inside both.
@@ -289,8 +433,6 @@ private:
     void flip(QxMeshEdge* e, QxMeshEdge* t) {
         QxMeshFace* f1 = e->face;
         QxMeshFace* f2 = t->face;
-        removeFace(f1);
-        removeFace(f2);
         QxMeshEdge* en = e->next;
         QxMeshEdge* ep = e->prev;
         QxMeshEdge* tn = t->next;
@@ -309,8 +451,6 @@ private:
         t->origin = p;
         linkCycle(f1, e, ep, tn);
         linkCycle(f2, t, tp, en);
-        addFace(f1);
-        addFace(f2);
         stack_.push_back(tn);
         stack_.push_back(tp);
     }
@@ -327,8 +467,10 @@ private:
     }
 
     QxMeshTopology2D& topology_;
-    QxQuadTree<QxMeshFace*> faces_;
-    std::vector<QxMeshFace*> candidates_;
+    StartGrid grid_;
+    QxMeshFace* lastFace_ = nullptr;
+    std::uint32_t turn_ = 1u;
+    std::vector<QxMeshFace*> around_;
     std::vector<QxMeshEdge*> stack_;
 };
 
@@ -573,7 +715,7 @@ bool insertPointsIntoTriangulation(QxMeshTopology2D& topology,
     }
 
     PointInserter inserter(topology);
-    inserter.indexFaces();
+    inserter.indexVertices();
     for (std::size_t i : order) {
         const Qx2DVector& p = points[i];
         const Qx2DVector local((p.x - minX) * sx, (p.y - minY) * sy);
