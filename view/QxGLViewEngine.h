@@ -303,6 +303,12 @@ protected:
     // glFrustum / glOrtho for the camera window on the current matrix.
     void multiplyProjection() const;
     void stopAndLock();
+    // Runs change between the stop-and-lock sequence and the unlock.
+    template <typename Change> void changeLocked(Change&& change) {
+        stopAndLock();
+        change();
+        unlockDrawing();
+    }
 
     // --- picking, rubber bands, textures, capture (owned by QxGLViewEnginePicking.cpp etc.) ---
     // Draws every registered rubber band in XOR into the bound framebuffer

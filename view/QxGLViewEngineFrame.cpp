@@ -93,94 +93,77 @@ bool QxGLViewEngine::setFigureParts(
 }
 
 void QxGLViewEngine::clearFigureDrawers() {
-    stopAndLock();
-    figureDrawers.clear();
-    figureParts.clear();
-    unlockDrawing();
+    changeLocked([&] {
+        figureDrawers.clear();
+        figureParts.clear();
+    });
 }
 
 void QxGLViewEngine::addTemporaryDrawer(QxDrawer* drawer) {
-    stopAndLock();
-    temporaryDrawers.push_back(drawer);
-    unlockDrawing();
+    changeLocked([&] { temporaryDrawers.push_back(drawer); });
 }
 
 void QxGLViewEngine::setTemporaryDrawers(const std::vector<QxDrawer*>& drawers) {
-    stopAndLock();
-    temporaryDrawers.insert(temporaryDrawers.end(), drawers.begin(), drawers.end());
-    unlockDrawing();
+    changeLocked(
+        [&] { temporaryDrawers.insert(temporaryDrawers.end(), drawers.begin(), drawers.end()); });
 }
 
 void QxGLViewEngine::removeLastTemporaryDrawer() {
-    stopAndLock();
-    if (!temporaryDrawers.empty()) {
-        temporaryDrawers.pop_back();
-    }
-    unlockDrawing();
+    changeLocked([&] {
+        if (!temporaryDrawers.empty()) {
+            temporaryDrawers.pop_back();
+        }
+    });
 }
 
 void QxGLViewEngine::removeTemporaryDrawer(QxDrawer* drawer) {
-    stopAndLock();
-    const auto it = std::find(temporaryDrawers.begin(), temporaryDrawers.end(), drawer);
-    if (it != temporaryDrawers.end()) {
-        temporaryDrawers.erase(it);
-    }
-    unlockDrawing();
+    changeLocked([&] {
+        const auto it = std::find(temporaryDrawers.begin(), temporaryDrawers.end(), drawer);
+        if (it != temporaryDrawers.end()) {
+            temporaryDrawers.erase(it);
+        }
+    });
 }
 
 void QxGLViewEngine::clearTemporaryDrawers() {
-    stopAndLock();
-    temporaryDrawers.clear();
-    unlockDrawing();
+    changeLocked([&] { temporaryDrawers.clear(); });
 }
 
 void QxGLViewEngine::addHandleDrawer(QxDrawer* drawer) {
-    stopAndLock();
-    handleDrawers.push_back(drawer);
-    unlockDrawing();
+    changeLocked([&] { handleDrawers.push_back(drawer); });
 }
 
 void QxGLViewEngine::clearHandleDrawers() {
-    stopAndLock();
-    handleDrawers.clear();
-    unlockDrawing();
+    changeLocked([&] { handleDrawers.clear(); });
 }
 
 void QxGLViewEngine::addAuxiliaryDrawer(QxDrawer* drawer) {
-    stopAndLock();
-    auxiliaryDrawers.push_back(drawer);
-    unlockDrawing();
+    changeLocked([&] { auxiliaryDrawers.push_back(drawer); });
 }
 
 void QxGLViewEngine::clearAuxiliaryDrawers() {
-    stopAndLock();
-    auxiliaryDrawers.clear();
-    unlockDrawing();
+    changeLocked([&] { auxiliaryDrawers.clear(); });
 }
 
 void QxGLViewEngine::addOverlayDrawer(QxDrawer* drawer) {
-    stopAndLock();
-    overlayDrawers.push_back(drawer);
-    unlockDrawing();
+    changeLocked([&] { overlayDrawers.push_back(drawer); });
 }
 
 void QxGLViewEngine::clearOverlayDrawers() {
-    stopAndLock();
-    overlayDrawers.clear();
-    unlockDrawing();
+    changeLocked([&] { overlayDrawers.clear(); });
 }
 
 void QxGLViewEngine::clearAllDrawers() {
-    stopAndLock();
-    if (autoFit) {
-        camera->setViewRangeBySphere(Qx3DPoint(), emptyViewRadius, false);
-    }
-    figureDrawers.clear();
-    figureParts.clear();
-    temporaryDrawers.clear();
-    handleDrawers.clear();
-    auxiliaryDrawers.clear();
-    unlockDrawing();
+    changeLocked([&] {
+        if (autoFit) {
+            camera->setViewRangeBySphere(Qx3DPoint(), emptyViewRadius, false);
+        }
+        figureDrawers.clear();
+        figureParts.clear();
+        temporaryDrawers.clear();
+        handleDrawers.clear();
+        auxiliaryDrawers.clear();
+    });
 }
 
 // --- camera and view range ---------------------------------------------------------

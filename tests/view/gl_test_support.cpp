@@ -21,6 +21,10 @@ namespace {
 struct SoftwareGL {
     SoftwareGL() {
         ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        // No rasteriser worker threads: they outlive every context (the driver
+        // stays loaded), and LeakSanitizer's exit-time stop of all threads has
+        // crashed on them.
+        ::setenv("LP_NUM_THREADS", "0", 0);
         std::string dirs;
         if (const char* path = std::getenv("LIBGL_DRIVERS_PATH")) {
             dirs = std::string(path) + ":";
