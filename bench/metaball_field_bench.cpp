@@ -3,8 +3,8 @@
 // none of the others, where the choice search over the non-blending pairs
 // grows exponentially (8 is the worst case the field is expected to meet).
 #include "figures/QxGroupNode.h"
-#include "figures/QxMetaElement.h"
 #include "figures/QxMetaFieldEvaluation.h"
+#include "metaball/QxMetaBallElement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,40 +16,6 @@
 
 namespace {
 
-class Ball final : public QxMetaElement {
-public:
-    Ball(double cx, double cy, double cz, double radius, QxGroupNode* node)
-        : x(cx), y(cy), z(cz), r(radius) {
-        group = node;
-    }
-    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        maxX = x + r;
-        maxY = y + r;
-        maxZ = z + r;
-        minX = x - r;
-        minY = y - r;
-        minZ = z - r;
-        return true;
-    }
-    double evaluate(double px, double py, double pz) const override {
-        const double q =
-            ((px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z)) / (r * r);
-        if (q > 1.0) {
-            return 0.0;
-        }
-        const double u = 1.0 - q;
-        return u * u * u;
-    }
-    QxGroupNode* getGroup() const override { return group; }
-
-private:
-    double x;
-    double y;
-    double z;
-    double r;
-};
-
 // `count` overlapping balls around the origin; with `separate` each sits in
 // its own boundary group, so no two of them blend.
 struct Cluster {
@@ -59,8 +25,10 @@ struct Cluster {
         for (int i = 0; i < count; ++i) {
             groups.push_back(std::make_unique<QxGroupNode>());
             groups.back()->metaballFusion = 1;
-            balls.push_back(std::make_unique<Ball>(u(rng), u(rng), u(rng), 1.0,
-                                                   separate ? groups.back().get() : nullptr));
+            const Qx3DPoint centre(u(rng), u(rng), u(rng));
+            balls.push_back(
+                std::make_unique<QxMetaBallElement>(1.0, 1.0, 1.0, centre, 255, 255, 255, nullptr));
+            balls.back()->group = separate ? groups.back().get() : nullptr;
             list.push_back(balls.back().get());
         }
         for (int i = 0; i < 256; ++i) {
@@ -69,7 +37,7 @@ struct Cluster {
         }
     }
     std::vector<std::unique_ptr<QxGroupNode>> groups;
-    std::vector<std::unique_ptr<Ball>> balls;
+    std::vector<std::unique_ptr<QxMetaBallElement>> balls;
     std::vector<const QxMetaElement*> list;
     std::vector<std::array<float, 3>> points;
 };

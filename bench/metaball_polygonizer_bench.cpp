@@ -2,8 +2,8 @@
 // sizes: visited cells and triangles (polygons fanned) per second, and the
 // time the polygonizer waits at the end for the normal worker.
 
-#include "figures/QxMetaElement.h"
 #include "figures/QxMetaSurface.h"
+#include "metaball/QxMetaBallElement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,45 +14,16 @@
 
 namespace {
 
-class BenchBall final : public QxMetaElement {
-public:
-    BenchBall(double cx, double cy, double cz, double radius) : x(cx), y(cy), z(cz), r(radius) {}
-
-    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        maxX = x + r;
-        maxY = y + r;
-        maxZ = z + r;
-        minX = x - r;
-        minY = y - r;
-        minZ = z - r;
-        return true;
-    }
-    double evaluate(double px, double py, double pz) const override {
-        const double q =
-            ((px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z)) / (r * r);
-        if (q > 1.0) {
-            return 0.0;
-        }
-        const double u = 1.0 - q;
-        return u * u * u;
-    }
-
-    double x;
-    double y;
-    double z;
-    double r;
-};
-
 // Balls of radius 2 at a constant density, so that neighbours blend.
-std::vector<std::unique_ptr<BenchBall>> makeBalls(int count) {
+std::vector<std::unique_ptr<QxMetaBallElement>> makeBalls(int count) {
     std::mt19937 random(12345);
     const double side = 3.0 * std::cbrt(static_cast<double>(count));
     std::uniform_real_distribution<double> position(0.0, side);
-    std::vector<std::unique_ptr<BenchBall>> balls;
+    std::vector<std::unique_ptr<QxMetaBallElement>> balls;
     for (int n = 0; n < count; ++n) {
+        const Qx3DPoint centre(position(random), position(random), position(random));
         balls.push_back(
-            std::make_unique<BenchBall>(position(random), position(random), position(random), 2.0));
+            std::make_unique<QxMetaBallElement>(2.0, 1.0, 1.0, centre, 255, 255, 255, nullptr));
     }
     return balls;
 }

@@ -1,9 +1,9 @@
 // Rays per second through QxMetaSurface::intersectCell, the renderer's
 // per-cell query: random rays aimed at the crossed cells of a field of 1, 10
 // and 100 balls, each ray tested against the cell it was aimed at.
-#include "figures/QxMetaElement.h"
 #include "figures/QxMetaSurface.h"
 #include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaBallElement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,27 +15,6 @@
 #include <vector>
 
 namespace {
-
-class Ball final : public QxMetaElement {
-public:
-    Ball(double cx, double cy, double cz, double radius) : x(cx), y(cy), z(cz), r(radius) {}
-    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        maxX = x + r;
-        maxY = y + r;
-        maxZ = z + r;
-        minX = x - r;
-        minY = y - r;
-        minZ = z - r;
-        return true;
-    }
-    double evaluate(double px, double py, double pz) const override {
-        const double q =
-            ((px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z)) / (r * r);
-        return q > 1.0 ? 0.0 : (1.0 - q) * (1.0 - q) * (1.0 - q);
-    }
-    double x, y, z, r;
-};
 
 Qx3DPoint point(double x, double y, double z) {
     Qx3DPoint p;
@@ -49,13 +28,14 @@ void intersectCellRays(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
     std::mt19937 random(7);
     std::uniform_real_distribution<double> spread(-8.0, 8.0);
-    std::vector<std::unique_ptr<Ball>> elements;
+    std::vector<std::unique_ptr<QxMetaBallElement>> elements;
     QxMetaSurface surface(20.0, 20.0, 20.0, -20.0, -20.0, -20.0);
     surface.setVoxelSize(0.5, 0.5, 0.5);
     for (int b = 0; b < balls; ++b) {
         const double at = balls == 1 ? 0.0 : 1.0;
-        elements.push_back(std::make_unique<Ball>(at * spread(random), at * spread(random),
-                                                  at * spread(random), 4.0));
+        const Qx3DPoint centre(at * spread(random), at * spread(random), at * spread(random));
+        elements.push_back(
+            std::make_unique<QxMetaBallElement>(4.0, 1.0, 1.0, centre, 255, 255, 255, nullptr));
         surface.addElement(elements.back().get(), nullptr, false);
     }
     surface.polygonize();

@@ -1,8 +1,8 @@
 // One ball moved back and forth among 100: the incremental update of its
 // region against polygonizing the whole field again, at three voxel sizes.
 
-#include "figures/QxMetaElement.h"
 #include "figures/QxMetaSurface.h"
+#include "metaball/QxMetaBallElement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,36 +13,6 @@
 
 namespace {
 
-class BenchBall final : public QxMetaElement {
-public:
-    BenchBall(double cx, double cy, double cz, double radius) : x(cx), y(cy), z(cz), r(radius) {}
-
-    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        maxX = x + r;
-        maxY = y + r;
-        maxZ = z + r;
-        minX = x - r;
-        minY = y - r;
-        minZ = z - r;
-        return true;
-    }
-    double evaluate(double px, double py, double pz) const override {
-        const double q =
-            ((px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z)) / (r * r);
-        if (q > 1.0) {
-            return 0.0;
-        }
-        const double u = 1.0 - q;
-        return u * u * u;
-    }
-
-    double x;
-    double y;
-    double z;
-    double r;
-};
-
 struct Scene {
     explicit Scene(double voxel) {
         std::mt19937 random(2024);
@@ -51,8 +21,9 @@ struct Scene {
         surface = std::make_unique<QxMetaSurface>(side + 10, side + 10, side + 10, -10, -10, -10);
         surface->setVoxelSize(voxel, voxel, voxel);
         for (int n = 0; n < 100; ++n) {
-            balls.push_back(std::make_unique<BenchBall>(position(random), position(random),
-                                                        position(random), 2.0));
+            const Qx3DPoint centre(position(random), position(random), position(random));
+            balls.push_back(
+                std::make_unique<QxMetaBallElement>(2.0, 1.0, 1.0, centre, 255, 255, 255, nullptr));
             surface->addElement(balls.back().get(), nullptr, false);
         }
         surface->polygonize();
@@ -60,14 +31,16 @@ struct Scene {
 
     // Moves the first ball by `dx` along x through the field's own protocol.
     void move(double dx, bool updateNow) {
-        BenchBall& ball = *balls.front();
+        QxMetaBallElement& ball = *balls.front();
         surface->removeElement(&ball, nullptr);
-        ball.x += dx;
+        Qx3DPoint centre = ball.getCentrePoint();
+        centre.x += dx;
+        ball.setCentre(centre);
         surface->addElement(&ball, nullptr, updateNow);
     }
 
     std::unique_ptr<QxMetaSurface> surface;
-    std::vector<std::unique_ptr<BenchBall>> balls;
+    std::vector<std::unique_ptr<QxMetaBallElement>> balls;
 };
 
 void incrementalMove(benchmark::State& state) {

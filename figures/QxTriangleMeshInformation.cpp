@@ -44,6 +44,44 @@ void appendCentre(std::u16string& out, const Qx3DPoint& c, std::u16string_view o
     out += close;
 }
 
+// One figure and a selection of several share the layout and differ only in
+// their labels, the text for an open mesh and the brackets of the centre.
+struct MeasureLabels {
+    std::u16string_view vertices;
+    std::u16string_view triangles;
+    std::u16string_view area;
+    std::u16string_view volume;
+    std::u16string_view open;
+    std::u16string_view centreOpen;
+    std::u16string_view centreClose;
+};
+
+void appendMeasures(std::u16string& text, const QxTriangleMeshMeasures& m,
+                    const MeasureLabels& labels) {
+    text += labels.vertices;
+    appendInteger(text, m.vertexCount);
+    text += newLine;
+    text += labels.triangles;
+    appendInteger(text, m.triangleCount);
+    text += newLine;
+    text += labels.area;
+    appendNumber(text, m.area);
+    text += newLine;
+    text += labels.volume;
+    if (m.closed)
+        appendNumber(text, m.volume);
+    else
+        text += labels.open;
+    text += newLine;
+    text += u"重心：";
+    if (m.closed) {
+        text += newLine;
+        appendCentre(text, m.centre, labels.centreOpen, labels.centreClose);
+    } else {
+        text += labels.open;
+    }
+}
+
 } // namespace
 
 QxTriangleMeshMeasures measureTriangleMeshes(const std::vector<QxTriangleMeshFigure*>& figures) {
@@ -105,54 +143,16 @@ std::u16string makeTriangleMeshInformation(const std::vector<QxTriangleMeshFigur
     const QxTriangleMeshMeasures m = measureTriangleMeshes(figures);
     std::u16string text;
     if (figures.size() < 2) {
-        text += u"頂点数:";
-        appendInteger(text, m.vertexCount);
-        text += newLine;
-        text += u"三角形数：";
-        appendInteger(text, m.triangleCount);
-        text += newLine;
-        text += u"面積(表側のみ）：";
-        appendNumber(text, m.area);
-        text += newLine;
-        text += u"体積：";
-        if (m.closed)
-            appendNumber(text, m.volume);
-        else
-            text += notClosed;
-        text += newLine;
-        text += u"重心：";
-        if (m.closed) {
-            text += newLine;
-            appendCentre(text, m.centre, u"（", u"）");
-        } else {
-            text += notClosed;
-        }
+        appendMeasures(
+            text, m,
+            {u"頂点数:", u"三角形数：", u"面積(表側のみ）：", u"体積：", notClosed, u"（", u"）"});
     } else {
         appendInteger(text, static_cast<long long>(figures.size()));
         text += u"個の三角形メッシュ";
         text += newLine;
-        text += u"総頂点数:";
-        appendInteger(text, m.vertexCount);
-        text += newLine;
-        text += u"総三角形数：";
-        appendInteger(text, m.triangleCount);
-        text += newLine;
-        text += u"総面積(表側のみ）：";
-        appendNumber(text, m.area);
-        text += newLine;
-        text += u"総体積：";
-        if (m.closed)
-            appendNumber(text, m.volume);
-        else
-            text += someNotClosed;
-        text += newLine;
-        text += u"重心：";
-        if (m.closed) {
-            text += newLine;
-            appendCentre(text, m.centre, u" (", u") ");
-        } else {
-            text += someNotClosed;
-        }
+        appendMeasures(text, m,
+                       {u"総頂点数:", u"総三角形数：", u"総面積(表側のみ）：", u"総体積：",
+                        someNotClosed, u" (", u") "});
     }
 
     for (int kind = 0; kind < 7; ++kind) {

@@ -7,6 +7,7 @@
 #include "figures/QxTriangleMeshServices.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,44 +18,10 @@
 
 namespace {
 
-using Tri = std::array<int, 3>;
-
-QxTriangleMeshShape* makeMesh(const std::vector<Qx3DPoint>& points, const std::vector<Tri>& tris) {
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    std::vector<std::int32_t> c0, c1, c2;
-    for (const Tri& t : tris) {
-        c0.push_back(t[0]);
-        c1.push_back(t[1]);
-        c2.push_back(t[2]);
-    }
-    mesh->build(accepted, points, c0, c1, c2);
-    return mesh;
-}
-
 // Outward tetrahedron: volume 1/6.
 QxTriangleMeshShape* makeTetrahedron() {
     return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                     {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
-}
-
-// A flat strip of n triangles along x in the plane z = 0.
-QxTriangleMeshShape* makeStrip(int n) {
-    std::vector<Qx3DPoint> points;
-    const int columns = n / 2 + 2;
-    for (int i = 0; i < columns; ++i) {
-        points.emplace_back(i, 0, 0);
-        points.emplace_back(i, 1, 0);
-    }
-    std::vector<Tri> tris;
-    for (int t = 0; t < n; ++t) {
-        const int i = t / 2;
-        if (t % 2 == 0)
-            tris.push_back({2 * i, 2 * i + 2, 2 * i + 1});
-        else
-            tris.push_back({2 * i + 1, 2 * i + 2, 2 * i + 3});
-    }
-    return makeMesh(points, tris);
 }
 
 std::unique_ptr<QxTriangleTexCoords> entry(float base, QxTexture* texture = nullptr) {

@@ -6,6 +6,7 @@
 #include "figures/QxTriangleMeshFigure.h"
 #include "figures/QxTriangleMeshServices.h"
 #include "figures/QxTriangleMeshUndoRecords.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,6 @@
 #include <vector>
 
 namespace {
-
-using Tri = std::array<int, 3>;
-
-QxTriangleMeshShape* makeMesh(const std::vector<Qx3DPoint>& points, const std::vector<Tri>& tris) {
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    std::vector<std::int32_t> c0, c1, c2;
-    for (const Tri& t : tris) {
-        c0.push_back(t[0]);
-        c1.push_back(t[1]);
-        c2.push_back(t[2]);
-    }
-    mesh->build(accepted, points, c0, c1, c2);
-    return mesh;
-}
 
 // n squares in a row (2n triangles), x = 0..n, y = 0..1.
 QxTriangleMeshShape* makeRow(int n) {

@@ -5,6 +5,7 @@
 #include "figures/QxTriangleMeshDrawer.h"
 #include "figures/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -37,37 +38,6 @@ extern "C" void glBegin(GLenum mode) {
 }
 
 namespace {
-
-using Tri = std::array<int, 3>;
-
-QxTriangleMeshShape* makeMesh(const std::vector<Qx3DPoint>& points, const std::vector<Tri>& tris) {
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    std::vector<std::int32_t> c0, c1, c2;
-    for (const Tri& t : tris) {
-        c0.push_back(t[0]);
-        c1.push_back(t[1]);
-        c2.push_back(t[2]);
-    }
-    mesh->build(accepted, points, c0, c1, c2);
-    return mesh;
-}
-
-// A flat strip of n triangles along x in the plane z = 0, facing +z.
-QxTriangleMeshShape* makeStrip(int n) {
-    std::vector<Qx3DPoint> points;
-    for (int i = 0; i < n / 2 + 2; ++i) {
-        points.emplace_back(i, 0, 0);
-        points.emplace_back(i, 1, 0);
-    }
-    std::vector<Tri> tris;
-    for (int t = 0; t < n; ++t) {
-        const int i = t / 2;
-        tris.push_back(t % 2 == 0 ? Tri{2 * i, 2 * i + 2, 2 * i + 1}
-                                  : Tri{2 * i + 1, 2 * i + 2, 2 * i + 3});
-    }
-    return makeMesh(points, tris);
-}
 
 // An engine that shows part selection.
 class PartEngine : public QxRecordingGLEngine {

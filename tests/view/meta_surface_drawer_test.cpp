@@ -3,9 +3,9 @@
 // triangles-quadrilaterals-rest order, and views drawing while the field
 // changes under the drawing lock.
 
-#include "figures/QxMetaElement.h"
 #include "figures/QxMetaSurface.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
+#include "tests/figures/meta_test_ball.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -24,41 +24,17 @@ namespace {
 
 constexpr double ratio = 0.454202018947407;
 
-class Ball final : public QxMetaElement {
-public:
-    Ball(double cx, double cy, double cz, double radius) : x(cx), y(cy), z(cz), r(radius) {
-        red = 200.0f;
-        green = 40.0f;
-        blue = 20.0f;
-    }
-    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        maxX = x + r;
-        maxY = y + r;
-        maxZ = z + r;
-        minX = x - r;
-        minY = y - r;
-        minZ = z - r;
-        return true;
-    }
-    double evaluate(double px, double py, double pz) const override {
-        const double q =
-            ((px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z)) / (r * r);
-        return q > 1.0 ? 0.0 : (1.0 - q) * (1.0 - q) * (1.0 - q);
-    }
-    double x, y, z, r;
-};
-
 // A ball of visible radius 6 in a field of cell size 0.5.
 struct BallField {
     BallField() : surface(20.0, 20.0, 20.0, -20.0, -20.0, -20.0), ball(0.0, 0.0, 0.0, 6.0 / ratio) {
+        ball.setColour(200.0f, 40.0f, 20.0f);
         EXPECT_TRUE(surface.setVoxelSize(0.5, 0.5, 0.5));
         EXPECT_TRUE(surface.addElement(&ball, nullptr, false));
         surface.polygonize();
         drawer.refresh(surface);
     }
     QxMetaSurface surface;
-    Ball ball;
+    MetaTestBall ball;
     QxMetaSurfaceDrawer drawer;
 };
 
