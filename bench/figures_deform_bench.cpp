@@ -2,6 +2,7 @@
 // thread against all) and taking many figures out of the document's list and
 // putting them back through the delete record.
 
+#include "bench/bench_document.h"
 #include "figures/QxControlPoint.h"
 #include "figures/QxDeleteFiguresUndoRecord.h"
 #include "figures/QxFigureServices.h"
@@ -111,34 +112,6 @@ BENCHMARK(BM_DeformAllThreads)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
-
-class BenchDocument : public QxDocumentServices {
-public:
-    ~BenchDocument() override {
-        for (QxModelFigure* f : figures)
-            delete f;
-    }
-    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
-    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
-    std::vector<QxPart*>& getPartList() override { return parts; }
-    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
-    void setModified() override {}
-    void setTexturesChanged() override {}
-    void setGroupsChanged() override {}
-    void setMaterialsChanged() override {}
-    void setMaterialToShow(QxMaterial*) override {}
-    float getAnimationPosition() const override { return 0.0f; }
-    void setAnimationPositionValue(float) override {}
-    QxMetaSurface* getMetaSurface() override { return nullptr; }
-    bool hasMetaElements() const override { return false; }
-    void polygonizeMetaSurface() override {}
-    QxViewManagerServices* getViewManager() override { return nullptr; }
-
-    std::vector<QxModelFigure*> figures;
-    std::vector<QxGroupNode*> groups;
-    std::vector<QxPart*> parts;
-    std::vector<QxMaterial*> materials;
-};
 
 // Every other figure of the list is deleted and restored by undo and redo.
 void BM_FigureListOutAndBack(benchmark::State& state) {

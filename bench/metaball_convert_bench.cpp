@@ -2,6 +2,7 @@
 // from about 10^4 to 10^6 polygons: one ball polygonized at finer and finer
 // voxel sizes (the polygon count is reported as a counter).
 
+#include "bench/bench_document.h"
 #include "figures/QxFigureServices.h"
 #include "figures/QxMaterial.h"
 #include "figures/QxMetaSurface.h"
@@ -16,32 +17,6 @@
 #include <vector>
 
 namespace {
-
-class BenchDocument : public QxDocumentServices {
-public:
-    BenchDocument() { materials.push_back(&material); }
-    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
-    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
-    std::vector<QxPart*>& getPartList() override { return parts; }
-    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
-    void setModified() override {}
-    void setTexturesChanged() override {}
-    void setGroupsChanged() override {}
-    void setMaterialsChanged() override {}
-    void setMaterialToShow(QxMaterial*) override {}
-    float getAnimationPosition() const override { return 0.0f; }
-    void setAnimationPositionValue(float) override {}
-    QxMetaSurface* getMetaSurface() override { return nullptr; }
-    bool hasMetaElements() const override { return false; }
-    void polygonizeMetaSurface() override {}
-    QxViewManagerServices* getViewManager() override { return nullptr; }
-
-    std::vector<QxModelFigure*> figures;
-    std::vector<QxGroupNode*> groups;
-    std::vector<QxPart*> parts;
-    QxMaterial material{u"default"};
-    std::vector<QxMaterial*> materials;
-};
 
 // The visible sphere of a ball of radius 10 has an area of about 259; a cell
 // crossed by it carries about one and a half polygons per squared cell size.
