@@ -265,3 +265,15 @@ QxMatrix<double> operator*(const QxMatrix<double>& a, const QxMatrix<double>& b)
     }
     return r;
 }
+
+QxMatrix<double> operator+(const QxMatrix<double>& a, const QxMatrix<double>& b) {
+    if (a.rows() != b.rows() || a.cols() != b.cols()) {
+        return QxMatrix<double>();
+    }
+    QxMatrix<double> r(a.rows(), a.cols());
+    const std::size_t n = static_cast<std::size_t>(a.rows()) * static_cast<std::size_t>(a.cols());
+    for (std::size_t i = 0; i < n; ++i) {
+        r.data()[i] = a.data()[i] + b.data()[i];
+    }
+    return r;
+}

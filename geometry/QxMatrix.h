@@ -67,4 +67,7 @@ private:
 // code 1, when A.cols() != B.rows().
 QxMatrix<double> operator*(const QxMatrix<double>& a, const QxMatrix<double>& b);
 
+// Element-wise A + B; an empty 0x0 matrix when the sizes differ.
+QxMatrix<double> operator+(const QxMatrix<double>& a, const QxMatrix<double>& b);
+
 extern template class QxMatrix<double>;
