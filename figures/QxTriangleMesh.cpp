@@ -591,8 +591,13 @@ template <typename A> bool QxTriangleMeshT<A>::hasSimpleBoundary() const {
             ++e->vertexB->tag;
         }
     }
-    return std::none_of(vertices_.begin(), vertices_.end(),
-                        [](const std::unique_ptr<Vertex>& v) { return v->tag > 2; });
+    const bool simple = std::none_of(vertices_.begin(), vertices_.end(),
+                                     [](const std::unique_ptr<Vertex>& v) { return v->tag > 2; });
+    // Tags are scratch words: leave them null for the next operation.
+    for (const auto& v : vertices_) {
+        v->tag = 0;
+    }
+    return simple;
 }
 
 // ---- accessors -------------------------------------------------------------------------

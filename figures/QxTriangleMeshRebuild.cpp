@@ -276,6 +276,10 @@ std::unique_ptr<QxTriangleMeshEditUndoRecord> makeCornerCutRecord(QxTriangleMesh
     auto record = std::make_unique<QxTriangleMeshEditUndoRecord>(&figure);
     record->addRecord(new QxTriangleMeshTextureUndoRecord(&figure));
     record->addRecord(new QxTriangleMeshAttributeUndoRecord(&figure));
+    // The cut deletes the per-triangle materials: back them up so undo brings them back.
+    if (figure.getPartialMaterials() != nullptr) {
+        record->addRecord(new QxTriangleMeshMaterialUndoRecord(&figure));
+    }
     record->addRecord(new QxShapeBackupRecord(&figure));
     return record;
 }

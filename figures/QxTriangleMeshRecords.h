@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 template <typename Attribute> struct QxTriangleMeshFaceT;
 template <typename Attribute> struct QxTriangleMeshEdgeT;
@@ -55,3 +56,47 @@ using QxTriangleMeshFace = QxTriangleMeshFaceT<std::uint8_t>;
 using QxTriangleMeshVertex32 = QxTriangleMeshVertexT<std::int32_t>;
 using QxTriangleMeshEdge32 = QxTriangleMeshEdgeT<std::int32_t>;
 using QxTriangleMeshFace32 = QxTriangleMeshFaceT<std::int32_t>;
+
+// The small work record an edit hangs in an element's `tag` while it runs:
+// `flag` (e.g. "to be removed"), `visited`, and the element's position in its
+// list when the tags were attached. The edit removes the tags (tag back to 0)
+// before it returns.
+struct QxElementWorkTag {
+    QxElementWorkTag() = default;
+    QxElementWorkTag(bool f, bool v, std::int32_t i) : flag(f), visited(v), index(i) {}
+    virtual ~QxElementWorkTag() = default;
+
+    bool flag = false;
+    bool visited = false;
+    std::int32_t index = 0;
+};
+
+// The work tag hanging on an element (null when none).
+template <typename Element> QxElementWorkTag* getElementWorkTag(const Element* element) {
+    return reinterpret_cast<QxElementWorkTag*>(element->tag);
+}
+
+// Hangs one work tag (both bits clear, index = position) on every element of
+// a record list for its lifetime; the tags live in one block and every `tag`
+// is set back to 0 on destruction.
+template <typename List> class QxElementWorkTagScope {
+public:
+    explicit QxElementWorkTagScope(const List& list) : list_(list), tags_(list.size()) {
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            tags_[i].index = static_cast<std::int32_t>(i);
+            list_[i]->tag = reinterpret_cast<std::intptr_t>(&tags_[i]);
+        }
+    }
+    ~QxElementWorkTagScope() {
+        for (const auto& e : list_)
+            e->tag = 0;
+    }
+    QxElementWorkTagScope(const QxElementWorkTagScope&) = delete;
+    QxElementWorkTagScope& operator=(const QxElementWorkTagScope&) = delete;
+
+    QxElementWorkTag& operator[](std::size_t i) { return tags_[i]; }
+
+private:
+    const List& list_;
+    std::vector<QxElementWorkTag> tags_;
+};

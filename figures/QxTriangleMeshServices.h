@@ -3,6 +3,7 @@
 // that keep its per-triangle data in step with the triangles.
 
 #include "figures/QxTriangleMesh.h"
+#include "figures/QxTriangleReductionData.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
 
@@ -127,14 +128,3 @@ void makeConnectedPartFigures(QxTriangleMeshFigure& figure,
 QxTriangleMeshEditUndoRecord*
 appendTrianglesWithUndo(QxTriangleMeshFigure& figure,
                         const std::function<void(QxTriangleMesh&)>& appendTriangles);
-
-// The working record of the triangle-count reduction, filled and read by the
-// reduction algorithm.
-struct QxTriangleReductionData {
-    QxTriangleReductionData() = default;
-
-    std::vector<Qx3DPoint> offsets;
-    std::vector<std::int32_t> removedIndices;
-    std::vector<std::int32_t> keptIndices;
-    std::int32_t level = 0;
-};

@@ -1,0 +1,165 @@
+#include "mesh/QxMetaSurfaceRelaxation.h"
+
+#include "figures/QxMetaSurface.h"
+#include "geometry/QxGeometryConstants.h"
+#include "mesh/QxFieldGradient.h"
+#include "mesh/QxMeshElementQueries.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+using Vertex = QxTriangleMeshVertex;
+
+Qx3DPoint position(const Vertex& v) {
+    return Qx3DPoint(v.x, v.y, v.z);
+}
+
+double fieldAt(const QxMetaSurface& field, const Qx3DPoint& p) {
+    return field.valueAt(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+}
+
+bool isZeroVector(const Qx3DPoint& p) {
+    return p == Qx3DPoint(0.0, 0.0, 0.0);
+}
+
+Qx3DPoint relaxOffset(QxTriangleMesh& mesh, Vertex* v, std::vector<QxMeshEdgeRef>& ring,
+                      std::vector<Qx3DPoint>& d) {
+    ring.clear();
+    collectVertexEdgeRing(QxMeshVertexRef(v, &mesh), ring);
+    if (ring.empty() || ring.front().element->faceB == nullptr)
+        return {};
+    const Qx3DPoint at = position(*v);
+    d.clear();
+    for (const QxMeshEdgeRef& e : ring) {
+        const Vertex* other = e.element->vertexA == v ? e.element->vertexB : e.element->vertexA;
+        d.push_back(position(*other) - at);
+    }
+    const std::size_t n = d.size();
+    double weight = 0.0;
+    Qx3DPoint sum;
+    for (std::size_t b = 1; b <= n; ++b) {
+        const Qx3DPoint& p = d[b - 1];
+        const Qx3DPoint& q = d[b % n];
+        // A zero vector has no angle: such a pair adds nothing.
+        if (isZeroVector(p) || isZeroVector(q))
+            continue;
+        const double c = Qx3DPoint::dot(p, q) / (p.length() * q.length());
+        const double w = std::acos(std::clamp(c, -1.0, 1.0));
+        weight += w;
+        sum += (p + q) * w;
+    }
+    if (weight <= 0.0)
+        return {};
+    return sum * (0.25 / weight);
+}
+
+// The new position of one vertex (see projectRelaxedVertices).
+Qx3DPoint projectVertex(const QxMetaSurface& field, const Qx3DPoint& start, Qx3DPoint o,
+                        double tol) {
+    if (o.length() > tol)
+        o.setLength(tol);
+    const Qx3DPoint P = start + o;
+    std::array<double, 3> g{};
+    const double f0 = getFieldValueAndGradient(field, static_cast<float>(P.x),
+                                               static_cast<float>(P.y), static_cast<float>(P.z), g);
+    Qx3DPoint grad(g[0], g[1], g[2]);
+    if (grad.length() < geometricTolerance)
+        return start;
+
+    const bool uphill = f0 < 0.0;
+    const double sign = uphill ? 1.0 : -1.0;
+    Qx3DPoint step = grad * (sign * tol / grad.length());
+    Qx3DPoint c = P;
+    double f1 = f0;
+    bool bracketed = false;
+    // Around a maximum that stays below zero (or a minimum above it) the march
+    // would halve and restart for ever: it is bounded.
+    for (int k = 0; k < relaxMarchLimit && !bracketed; ++k) {
+        const Qx3DPoint next = c + step;
+        const double f = fieldAt(field, next);
+        if (uphill ? f < f0 : f > f0) {
+            step *= 0.5;
+            if (step.squaredLength() < 1e-10) {
+                fieldGradient(field, g[0], g[1], g[2], static_cast<float>(c.x),
+                              static_cast<float>(c.y), static_cast<float>(c.z));
+                grad = Qx3DPoint(g[0], g[1], g[2]);
+                if (grad.length() < geometricTolerance)
+                    break;
+                step = grad * (sign * tol / grad.length());
+            }
+            continue;
+        }
+        c = next;
+        f1 = f;
+        bracketed = uphill ? f1 >= 0.0 : f1 < 0.0;
+    }
+    // Without a sign change there is nothing to interpolate in.
+    if (!bracketed)
+        return P;
+
+    Qx3DPoint xn = uphill ? P : c;
+    Qx3DPoint xp = uphill ? c : P;
+    double fn = uphill ? f0 : f1;
+    double fp = uphill ? f1 : f0;
+    for (int k = 0; k < 20; ++k) {
+        const double t = -fn / (fp - fn);
+        const Qx3DPoint i = xn + (xp - xn) * t;
+        const double fi = fieldAt(field, i);
+        if (std::fabs(fi) < geometricTolerance)
+            return i;
+        if (fi < 0.0) {
+            xn = i;
+            fn = fi;
+        } else {
+            xp = i;
+            fp = fi;
+        }
+    }
+    return P;
+}
+
+} // namespace
+
+void computeRelaxOffsets(QxTriangleMesh& mesh, std::vector<Qx3DPoint>& offsets) {
+    auto& vertices = mesh.getVertices();
+    const auto n = static_cast<std::int64_t>(vertices.size());
+    offsets.assign(vertices.size(), Qx3DPoint());
+#pragma omp parallel
+    {
+        std::vector<QxMeshEdgeRef> ring;
+        std::vector<Qx3DPoint> d;
+#pragma omp for schedule(static)
+        for (std::int64_t i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            offsets[k] = relaxOffset(mesh, vertices[k].get(), ring, d);
+        }
+    }
+}
+
+void projectRelaxedVertices(QxTriangleMesh& mesh, const QxMetaSurface& field,
+                            const std::vector<Qx3DPoint>& offsets, double tol) {
+    auto& vertices = mesh.getVertices();
+    const auto n = static_cast<std::int64_t>(std::min(vertices.size(), offsets.size()));
+#pragma omp parallel for schedule(static)
+    for (std::int64_t i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        Vertex& v = *vertices[k];
+        const Qx3DPoint p = projectVertex(field, position(v), offsets[k], tol);
+        v.x = p.x;
+        v.y = p.y;
+        v.z = p.z;
+    }
+}
+
+void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
+    const std::array<double, 3>& voxel = field.getVoxelSize();
+    const double tol = 0.1 * std::min({voxel[0], voxel[1], voxel[2]});
+    std::vector<Qx3DPoint> offsets;
+    for (int iteration = 0; iteration < relaxIterations; ++iteration) {
+        computeRelaxOffsets(mesh, offsets);
+        projectRelaxedVertices(mesh, field, offsets, tol);
+    }
+}

@@ -1,0 +1,638 @@
+#include "mesh/QxTriangleReduction.h"
+
+#include "mesh/QxMeshElementQueries.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+using Vertex = QxTriangleMeshVertex;
+using Edge = QxTriangleMeshEdge;
+using Face = QxTriangleMeshFace;
+using Mesh = QxTriangleMesh;
+using Quadric = std::array<float, 10>;
+
+// Costs above this end the reduction (the empty-box value minus one).
+constexpr double lastCost = 9999999998.0;
+// The area given to the missing second triangle of a border edge.
+constexpr double missingArea = 9999999999.0;
+// Costs closer than this are ordered by edge length.
+constexpr double costTie = 1e-7;
+constexpr double shortestCollapse = 5e-5;
+
+Qx3DPoint position(const Vertex* v) {
+    return Qx3DPoint(v->x, v->y, v->z);
+}
+
+Qx3DPoint corner(const Face* f, int k) {
+    return position(Mesh::getFaceCorner(f, k));
+}
+
+double squaredLength(const Edge* e) {
+    return (position(e->vertexA) - position(e->vertexB)).squaredLength();
+}
+
+double area(const Face* f) {
+    const Qx3DPoint c0 = corner(f, 0);
+    return 0.5 * Qx3DPoint::cross(corner(f, 1) - c0, corner(f, 2) - c0).length();
+}
+
+bool hasEqualCorners(const Face* f) {
+    const Qx3DPoint c0 = corner(f, 0);
+    const Qx3DPoint c1 = corner(f, 1);
+    const Qx3DPoint c2 = corner(f, 2);
+    return c0 == c1 || c1 == c2 || c0 == c2;
+}
+
+bool isZeroVector(const Qx3DPoint& p) {
+    return p == Qx3DPoint(0.0, 0.0, 0.0);
+}
+
+// Distinct corners on one line: what the collinear collapse repairs.
+bool isCollinear(const Face* f) {
+    if (hasEqualCorners(f))
+        return false;
+    const Qx3DPoint c0 = corner(f, 0);
+    return isZeroVector(Qx3DPoint::cross(corner(f, 2) - c0, corner(f, 1) - c0));
+}
+
+double evaluateQuadric(const Quadric& q, const Qx3DPoint& p) {
+    const double x = p.x;
+    const double y = p.y;
+    const double z = p.z;
+    return q[0] * x * x + 2.0 * q[1] * x * y + 2.0 * q[2] * x * z + 2.0 * q[3] * x + q[4] * y * y +
+           2.0 * q[5] * y * z + 2.0 * q[6] * y + q[7] * z * z + 2.0 * q[8] * z + q[9];
+}
+
+QxReductionVertexTag& tagOf(const Vertex* v) {
+    return *getReductionVertexTag(v);
+}
+
+// Applies the newest recorded step (no ring merging).
+void applyLastStep(Mesh& mesh, QxTriangleReductionData& data, Vertex* removed, Vertex* kept) {
+    data.appendStep(tagOf(removed).index, tagOf(kept).index);
+    data.step(mesh, true);
+}
+
+// An entry of the queue of collapse candidates. Costs compared with a
+// tolerance are not a strict weak order, so costs are grouped into buckets of
+// the tie width; inside a bucket the shorter edge (length when the entry was
+// made) comes first, and then the older entry. The order is total and
+// independent of later vertex moves, so the sequence is fully determined.
+struct QueueEntry {
+    std::int64_t bucket;
+    double length2;
+    std::uint64_t order;
+    float cost;
+    std::int32_t edge;
+    std::uint8_t direction;
+};
+
+bool comesFirst(const QueueEntry& a, const QueueEntry& b) {
+    if (a.bucket != b.bucket)
+        return a.bucket < b.bucket;
+    if (a.length2 != b.length2)
+        return a.length2 < b.length2;
+    return a.order < b.order;
+}
+
+// A binary min-heap of entries that keeps, per edge and direction, the
+// position of its entry so that any entry is removed in logarithmic time.
+class CollapseQueue {
+public:
+    // slots[2 * edge + direction]: the entry's heap position, -1 when not queued.
+    void reset(std::size_t edges) { slots_.assign(2 * edges, -1); }
+    bool empty() const { return heap_.empty(); }
+    std::size_t size() const { return heap_.size(); }
+    const QueueEntry& front() const { return heap_.front(); }
+    bool contains(std::int32_t edge, int direction) const { return slot(edge, direction) >= 0; }
+
+    void push(const QueueEntry& entry) {
+        heap_.push_back(entry);
+        place(heap_.size() - 1);
+        siftUp(heap_.size() - 1);
+    }
+    void erase(std::int32_t edge, int direction) {
+        std::int32_t& s = slot(edge, direction);
+        if (s < 0)
+            return;
+        const auto pos = static_cast<std::size_t>(s);
+        s = -1;
+        const std::size_t last = heap_.size() - 1;
+        if (pos != last) {
+            heap_[pos] = heap_[last];
+            heap_.pop_back();
+            place(pos);
+            if (pos > 0 && comesFirst(heap_[pos], heap_[(pos - 1) / 2]))
+                siftUp(pos);
+            else
+                siftDown(pos);
+        } else {
+            heap_.pop_back();
+        }
+    }
+
+private:
+    std::int32_t& slot(std::int32_t edge, int direction) {
+        return slots_[2 * static_cast<std::size_t>(edge) + static_cast<std::size_t>(direction)];
+    }
+    std::int32_t slot(std::int32_t edge, int direction) const {
+        return slots_[2 * static_cast<std::size_t>(edge) + static_cast<std::size_t>(direction)];
+    }
+    void place(std::size_t pos) {
+        slot(heap_[pos].edge, heap_[pos].direction) = static_cast<std::int32_t>(pos);
+    }
+    void siftUp(std::size_t pos) {
+        const QueueEntry moving = heap_[pos];
+        while (pos > 0) {
+            const std::size_t parent = (pos - 1) / 2;
+            if (!comesFirst(moving, heap_[parent]))
+                break;
+            heap_[pos] = heap_[parent];
+            place(pos);
+            pos = parent;
+        }
+        heap_[pos] = moving;
+        place(pos);
+    }
+    void siftDown(std::size_t pos) {
+        const QueueEntry moving = heap_[pos];
+        const std::size_t n = heap_.size();
+        for (;;) {
+            std::size_t child = 2 * pos + 1;
+            if (child >= n)
+                break;
+            if (child + 1 < n && comesFirst(heap_[child + 1], heap_[child]))
+                ++child;
+            if (!comesFirst(heap_[child], moving))
+                break;
+            heap_[pos] = heap_[child];
+            place(pos);
+            pos = child;
+        }
+        heap_[pos] = moving;
+        place(pos);
+    }
+
+    std::vector<QueueEntry> heap_;
+    std::vector<std::int32_t> slots_;
+};
+
+std::int64_t costBucket(float cost) {
+    constexpr double top = 4.0e18;
+    const double b = std::floor(static_cast<double>(cost) / costTie);
+    if (!(b < top))
+        return static_cast<std::int64_t>(top);
+    return b > -top ? static_cast<std::int64_t>(b) : -static_cast<std::int64_t>(top);
+}
+
+class Reducer {
+public:
+    Reducer(Mesh& mesh, QxTriangleReductionData& data, const QxReductionProgress& progress)
+        : mesh_(mesh), data_(data), progress_(progress) {}
+
+    void run(const std::vector<bool>& selection);
+
+private:
+    struct EdgeState {
+        bool tagged = false;
+        bool recost = false;
+    };
+    struct FaceState {
+        bool selected = false;
+        Quadric quadric{};
+    };
+
+    Edge* edge(std::int32_t e) const { return mesh_.getEdges()[static_cast<std::size_t>(e)].get(); }
+    Face* face(std::int32_t f) const { return mesh_.getFaces()[static_cast<std::size_t>(f)].get(); }
+    static std::int32_t indexOf(const Edge* e) { return static_cast<std::int32_t>(e->tag); }
+    static std::int32_t indexOf(const Face* f) { return static_cast<std::int32_t>(f->tag); }
+    EdgeState& state(std::int32_t e) { return edges_[static_cast<std::size_t>(e)]; }
+    bool bothQueued(std::int32_t e) const { return queue_.contains(e, 0) && queue_.contains(e, 1); }
+
+    void prepare(const std::vector<bool>& selection);
+    double collapseCost(std::int32_t e, int direction) const;
+    void insert(std::int32_t e, int direction);
+    void removeEntries(std::int32_t e);
+    void reportProgress(std::size_t initial);
+    void collapse(std::int32_t e, int direction);
+    void mergeRings(QxReductionVertexTag& removed, QxReductionVertexTag& kept);
+    void cleanRingEdges(QxReductionVertexTag& c);
+    void cleanRingTriangles(QxReductionVertexTag& c);
+    void recost(const Vertex* c, std::int32_t collapsed);
+    void finish();
+
+    Mesh& mesh_;
+    QxTriangleReductionData& data_;
+    const QxReductionProgress& progress_;
+    CollapseQueue queue_;
+    std::vector<EdgeState> edges_;
+    std::vector<FaceState> faces_;
+    std::uint64_t order_ = 0;
+    std::int64_t lastReport_ = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::int32_t> scratch_;
+    std::vector<std::int32_t> marked_;
+};
+
+void Reducer::prepare(const std::vector<bool>& selection) {
+    const auto& faces = mesh_.getFaces();
+    faces_.assign(faces.size(), FaceState{});
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        faces[i]->tag = static_cast<std::intptr_t>(i);
+        if (selection[i]) {
+            faces_[i].selected = true;
+            faces_[i].quadric = computeFaceQuadric(*faces[i]);
+        }
+    }
+    const auto& edgeList = mesh_.getEdges();
+    edges_.assign(edgeList.size(), EdgeState{});
+    queue_.reset(edgeList.size());
+    for (std::size_t i = 0; i < edgeList.size(); ++i)
+        edgeList[i]->tag = static_cast<std::intptr_t>(i);
+
+    attachReductionVertexTags(mesh_);
+    std::vector<QxMeshEdgeRef> ring;
+    std::vector<QxMeshFaceRef> around;
+    for (const auto& v : mesh_.getVertices()) {
+        if (!v->face)
+            continue;
+        const QxMeshVertexRef ref(v.get(), &mesh_);
+        ring.clear();
+        around.clear();
+        collectVertexEdgeRing(ref, ring);
+        mesh_.collectFacesAroundVertex(ref, around);
+        const bool allSelected = std::all_of(around.begin(), around.end(), [&](const auto& f) {
+            return faces_[static_cast<std::size_t>(indexOf(f.element))].selected;
+        });
+        const bool closed = std::all_of(ring.begin(), ring.end(),
+                                        [](const auto& e) { return e.element->faceB != nullptr; });
+        QxReductionVertexTag& tag = tagOf(v.get());
+        tag.reducible = allSelected && closed;
+        if (!tag.reducible)
+            continue;
+        for (const auto& e : ring)
+            tag.ringEdges.push_back(indexOf(e.element));
+        for (const auto& f : around)
+            tag.ringTriangles.push_back(indexOf(f.element));
+    }
+}
+
+double Reducer::collapseCost(std::int32_t e, int direction) const {
+    const Edge* ed = edge(e);
+    const Vertex* target = direction == 1 ? ed->vertexB : ed->vertexA;
+    Vertex* removed = direction == 1 ? ed->vertexA : ed->vertexB;
+    const Qx3DPoint p = position(target);
+    double cost = 0.0;
+    for (std::int32_t f : tagOf(findReductionRepresentative(removed)).ringTriangles)
+        cost += evaluateQuadric(faces_[static_cast<std::size_t>(f)].quadric, p);
+    return cost;
+}
+
+void Reducer::insert(std::int32_t e, int direction) {
+    float cost = static_cast<float>(collapseCost(e, direction));
+    if (std::isnan(cost))
+        cost = std::numeric_limits<float>::infinity();
+    queue_.push(QueueEntry{costBucket(cost), squaredLength(edge(e)), order_++, cost, e,
+                           static_cast<std::uint8_t>(direction)});
+}
+
+void Reducer::removeEntries(std::int32_t e) {
+    queue_.erase(e, 1);
+    queue_.erase(e, 0);
+}
+
+void Reducer::reportProgress(std::size_t initial) {
+    if (!progress_ || initial == 0)
+        return;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    if (now == lastReport_)
+        return;
+    lastReport_ = now;
+    const std::size_t done = initial - queue_.size();
+    const int position = static_cast<int>(std::min<std::size_t>(100, done * 100 / initial));
+    progress_(position, std::to_string(done) + "/" + std::to_string(initial));
+}
+
+void Reducer::mergeRings(QxReductionVertexTag& removed, QxReductionVertexTag& kept) {
+    constexpr double shortest2 = shortestCollapse * shortestCollapse;
+    for (std::int32_t e : removed.ringEdges)
+        if (bothQueued(e) && squaredLength(edge(e)) >= shortest2)
+            kept.ringEdges.push_back(e);
+    for (std::int32_t f : removed.ringTriangles)
+        if (area(face(f)) >= shortestCollapse)
+            kept.ringTriangles.push_back(f);
+    std::vector<std::int32_t>().swap(removed.ringEdges);
+    std::vector<std::int32_t>().swap(removed.ringTriangles);
+}
+
+void Reducer::cleanRingEdges(QxReductionVertexTag& c) {
+    scratch_.clear();
+    for (std::int32_t e : c.ringEdges) {
+        if (!bothQueued(e))
+            continue;
+        const Edge* ed = edge(e);
+        if (squaredLength(ed) < 1e-12) {
+            removeEntries(e);
+            continue;
+        }
+        const double areaB = ed->faceB ? area(ed->faceB) : missingArea;
+        if (std::min(area(ed->faceA), areaB) < 1e-9) {
+            const Qx3DPoint a = position(ed->vertexA);
+            const Qx3DPoint b = position(ed->vertexB);
+            const bool duplicate =
+                std::any_of(scratch_.begin(), scratch_.end(), [&](std::int32_t k) {
+                    const Qx3DPoint ka = position(edge(k)->vertexA);
+                    const Qx3DPoint kb = position(edge(k)->vertexB);
+                    return (ka == a && kb == b) || (ka == b && kb == a);
+                });
+            if (duplicate) {
+                removeEntries(e);
+                continue;
+            }
+        }
+        scratch_.push_back(e);
+    }
+    c.ringEdges.swap(scratch_);
+}
+
+void Reducer::cleanRingTriangles(QxReductionVertexTag& c) {
+    auto& ring = c.ringTriangles;
+    ring.erase(std::remove_if(ring.begin(), ring.end(),
+                              [&](std::int32_t f) { return hasEqualCorners(face(f)); }),
+               ring.end());
+    for (std::int32_t f : ring)
+        faces_[static_cast<std::size_t>(f)].quadric = computeFaceQuadric(*face(f));
+}
+
+void Reducer::recost(const Vertex* c, std::int32_t collapsed) {
+    constexpr double shortest2 = shortestCollapse * shortestCollapse;
+    const Qx3DPoint at = position(c);
+    marked_.clear();
+    for (std::int32_t t : tagOf(c).ringEdges) {
+        const Edge* te = edge(t);
+        if (squaredLength(te) < shortest2) {
+            if (bothQueued(t))
+                removeEntries(t);
+            continue;
+        }
+        Vertex* end = position(te->vertexA) == at ? te->vertexB : te->vertexA;
+        const Vertex* u = findReductionRepresentative(end);
+        for (std::int32_t s : tagOf(u).ringEdges) {
+            EdgeState& st = state(s);
+            if (!st.tagged || s == collapsed)
+                continue;
+            if (squaredLength(edge(s)) >= shortest2) {
+                if (!st.recost) {
+                    st.recost = true;
+                    marked_.push_back(s);
+                }
+            } else if (bothQueued(s)) {
+                removeEntries(s);
+            }
+        }
+    }
+    for (std::int32_t s : marked_) {
+        EdgeState& st = state(s);
+        st.recost = false;
+        for (int d : {1, 0}) {
+            if (queue_.contains(s, d)) {
+                queue_.erase(s, d);
+                insert(s, d);
+            }
+        }
+    }
+}
+
+void Reducer::collapse(std::int32_t e, int direction) {
+    const Edge* ed = edge(e);
+    if (squaredLength(ed) < shortestCollapse * shortestCollapse)
+        return;
+    // The triangles of the edge fold away: one of their two remaining edges
+    // each becomes a copy of the other.
+    for (const Face* f : {ed->faceA, ed->faceB}) {
+        if (!f)
+            continue;
+        for (const Edge* other : f->edges) {
+            if (other == ed)
+                continue;
+            if (state(indexOf(other)).tagged)
+                removeEntries(indexOf(other));
+            break;
+        }
+    }
+    Vertex* r = findReductionRepresentative(direction == 1 ? ed->vertexA : ed->vertexB);
+    Vertex* c = findReductionRepresentative(direction == 1 ? ed->vertexB : ed->vertexA);
+    if (r == c)
+        return;
+    data_.appendStep(tagOf(r).index, tagOf(c).index);
+    data_.step(mesh_, true, [this](QxReductionVertexTag& removed, QxReductionVertexTag& kept) {
+        mergeRings(removed, kept);
+    });
+    QxReductionVertexTag& ct = tagOf(c);
+    cleanRingEdges(ct);
+    cleanRingTriangles(ct);
+    recost(c, e);
+}
+
+void Reducer::finish() {
+    data_.setLevel(0, mesh_);
+    for (const auto& f : mesh_.getFaces())
+        f->tag = 0;
+    for (const auto& e : mesh_.getEdges())
+        e->tag = 0;
+    // The rings served only the computation; the tags stay for browsing.
+    for (const auto& v : mesh_.getVertices()) {
+        QxReductionVertexTag& tag = tagOf(v.get());
+        std::vector<std::int32_t>().swap(tag.ringEdges);
+        std::vector<std::int32_t>().swap(tag.ringTriangles);
+    }
+}
+
+void Reducer::run(const std::vector<bool>& selection) {
+    prepare(selection);
+    const auto& edgeList = mesh_.getEdges();
+    for (std::size_t i = 0; i < edgeList.size(); ++i) {
+        const Edge* e = edgeList[i].get();
+        if (!tagOf(e->vertexA).reducible || !tagOf(e->vertexB).reducible)
+            continue;
+        const auto index = static_cast<std::int32_t>(i);
+        state(index).tagged = true;
+        insert(index, 1);
+        insert(index, 0);
+    }
+    const std::size_t initial = queue_.size();
+    while (!queue_.empty()) {
+        reportProgress(initial);
+        const QueueEntry front = queue_.front();
+        if (static_cast<double>(front.cost) > lastCost)
+            break;
+        removeEntries(front.edge);
+        collapse(front.edge, front.direction);
+    }
+    finish();
+}
+
+} // namespace
+
+std::array<float, 10> computeFaceQuadric(const QxTriangleMeshFace& face) {
+    std::array<float, 10> q{};
+    const Qx3DPoint c0 = corner(&face, 0);
+    Qx3DPoint n = Qx3DPoint::cross(corner(&face, 1) - c0, corner(&face, 2) - c0);
+    if (isZeroVector(n))
+        return q;
+    n.normalize();
+    const double d = -Qx3DPoint::dot(n, c0);
+    const double p[4] = {n.x, n.y, n.z, d};
+    int k = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i; j < 4; ++j)
+            q[static_cast<std::size_t>(k++)] = static_cast<float>(p[i] * p[j]);
+    return q;
+}
+
+void computeTriangleReduction(QxTriangleMesh& mesh, QxTriangleReductionData& data,
+                              const std::vector<bool>& selection,
+                              const QxReductionProgress& progress) {
+    if (selection.size() != mesh.getFaces().size() || data.getStepCount() != 0)
+        return;
+    Reducer reducer(mesh, data, progress);
+    reducer.run(selection);
+}
+
+void collapseCollinearTriangles(QxTriangleMesh& mesh,
+                                const std::vector<QxTriangleMeshFace*>& triangles,
+                                QxTriangleReductionData& data) {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (const Face* f : triangles) {
+            if (hasEqualCorners(f))
+                continue;
+            for (int fc : {1, 2, 0}) {
+                const int j = (fc + 2) % 3;
+                const int l = (fc + 1) % 3;
+                const Qx3DPoint cf = corner(f, fc);
+                const Qx3DPoint u = corner(f, j) - cf;
+                const Qx3DPoint w = corner(f, l) - cf;
+                if (Qx3DPoint::dot(u, w) >= 0.0)
+                    continue;
+                const int target = u.length() <= w.length() ? j : l;
+                Vertex* from = findReductionRepresentative(Mesh::getFaceCorner(f, fc));
+                Vertex* onto = findReductionRepresentative(Mesh::getFaceCorner(f, target));
+                if (from != onto) {
+                    applyLastStep(mesh, data, from, onto);
+                    changed = true;
+                }
+                break;
+            }
+        }
+    }
+}
+
+void buildReducedMesh(QxTriangleMesh& mesh, QxTriangleMesh& out) {
+    const auto& vertices = mesh.getVertices();
+    QxTriangleReductionData local;
+    std::vector<Face*> work;
+    for (const auto& f : mesh.getFaces())
+        if (isCollinear(f.get()))
+            work.push_back(f.get());
+    collapseCollinearTriangles(mesh, work, local);
+
+    // Folded flat fans: the faces around each cluster, marked by a per-vertex
+    // stamp in their tag while gathered.
+    for (const auto& f : mesh.getFaces())
+        f->tag = 0;
+    std::vector<Face*> gathered;
+    std::vector<QxMeshFaceRef> around;
+    std::vector<const Vertex*> cluster;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        Vertex* r = vertices[i].get();
+        if (tagOf(r).mergedInto || !r->face)
+            continue;
+        const auto stamp = static_cast<std::intptr_t>(i + 1);
+        gathered.clear();
+        cluster.assign(1, r);
+        for (std::size_t k = 0; k < cluster.size(); ++k) {
+            const Vertex* v = cluster[k];
+            for (Vertex* a : tagOf(v).absorbed)
+                cluster.push_back(a);
+            around.clear();
+            mesh.collectFacesAroundVertex(QxMeshVertexRef(const_cast<Vertex*>(v), &mesh), around);
+            for (const auto& ref : around) {
+                Face* f = ref.element;
+                if (f->tag == stamp)
+                    continue;
+                f->tag = stamp;
+                if (!hasEqualCorners(f))
+                    gathered.push_back(f);
+            }
+        }
+        if (gathered.empty())
+            continue;
+        const Face* first = gathered.front();
+        const Qx3DPoint c0 = corner(first, 0);
+        const Qx3DPoint c1 = corner(first, 1);
+        const Qx3DPoint c2 = corner(first, 2);
+        const Qx3DPoint n = Qx3DPoint::cross(c2 - c1, c0 - c2).normalized();
+        if (n.length() < 0.5)
+            continue;
+        const double d = -Qx3DPoint::dot(n, c0);
+        bool flat = true;
+        bool folded = false;
+        for (std::size_t k = 1; k < gathered.size() && flat; ++k) {
+            const Face* f = gathered[k];
+            for (int m = 0; m < 3; ++m)
+                if (std::fabs(Qx3DPoint::dot(n, corner(f, m)) + d) > 1e-6)
+                    flat = false;
+            const Qx3DPoint nf =
+                Qx3DPoint::cross(corner(f, 2) - corner(f, 1), corner(f, 0) - corner(f, 2));
+            if (Qx3DPoint::dot(nf, n) < 0.0)
+                folded = true;
+        }
+        if (!flat || !folded)
+            continue;
+        const Qx3DPoint at = position(r);
+        Qx3DPoint dir = at * -2.0;
+        for (int m = 0; m < 3; ++m)
+            if (findReductionRepresentative(Mesh::getFaceCorner(first, m)) != r)
+                dir += corner(first, m);
+        Vertex* best = nullptr;
+        double bestDot = std::numeric_limits<double>::infinity();
+        for (const Face* f : gathered) {
+            for (int m = 0; m < 3; ++m) {
+                Vertex* candidate = findReductionRepresentative(Mesh::getFaceCorner(f, m));
+                if (candidate == r)
+                    continue;
+                const double dot = Qx3DPoint::dot((position(candidate) - at).normalized(), dir);
+                if (dot < bestDot) {
+                    bestDot = dot;
+                    best = candidate;
+                }
+            }
+        }
+        if (!best)
+            continue;
+        applyLastStep(mesh, local, r, best);
+        work.clear();
+        for (Face* f : gathered)
+            if (isCollinear(f))
+                work.push_back(f);
+        collapseCollinearTriangles(mesh, work, local);
+    }
+    for (const auto& f : mesh.getFaces())
+        f->tag = 0;
+
+    for (const auto& f : mesh.getFaces()) {
+        if (hasEqualCorners(f.get()))
+            continue;
+        out.addTriangle(Qx3DTriangle(corner(f.get(), 0), corner(f.get(), 1), corner(f.get(), 2)),
+                        &f->attribute, 1e-5);
+    }
+    local.setLevel(0, mesh);
+}

@@ -1,0 +1,198 @@
+#include "figures/QxTriangleMeshFigure.h"
+#include "mesh/QxMeshDetach.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const std::vector<Qx3DPoint> cubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
+                                           {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+const std::vector<Tri> cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
+                                   {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
+                                   {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+
+// Two unit cubes three units apart, their triangles interleaved: the second
+// cube's first triangle comes before most of the first cube's.
+QxTriangleMeshShape* makeTwoCubes() {
+    std::vector<Qx3DPoint> points = cubePoints;
+    for (const Qx3DPoint& p : cubePoints)
+        points.emplace_back(p.x + 3, p.y, p.z);
+    std::vector<Tri> tris;
+    for (std::size_t i = 0; i < cubeTris.size(); ++i) {
+        tris.push_back(cubeTris[i]);
+        const Tri& t = cubeTris[i];
+        tris.push_back({t[0] + 8, t[1] + 8, t[2] + 8});
+    }
+    return makeMesh(points, tris);
+}
+
+struct Shape {
+    std::vector<Qx3DPoint> vertices;
+    std::vector<std::int32_t> c0, c1, c2;
+    int edges = 0;
+};
+
+Shape shapeOf(const QxTriangleMesh& mesh) {
+    Shape s;
+    for (const auto& v : mesh.getVertices())
+        s.vertices.emplace_back(v->x, v->y, v->z);
+    mesh.getFaceCorners(s.c0, s.c1, s.c2);
+    s.edges = mesh.getEdgeCount();
+    return s;
+}
+
+void expectSameShape(const Shape& a, const Shape& b) {
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    for (std::size_t i = 0; i < a.vertices.size(); ++i)
+        EXPECT_TRUE(a.vertices[i] == b.vertices[i]) << i;
+    EXPECT_EQ(a.c0, b.c0);
+    EXPECT_EQ(a.c1, b.c1);
+    EXPECT_EQ(a.c2, b.c2);
+    EXPECT_EQ(a.edges, b.edges);
+}
+
+void expectSameTriangle(const QxTriangleMesh& a, int i, const QxTriangleMesh& b, int j) {
+    Qx3DTriangle s, t;
+    a.getTriangle(i, s);
+    b.getTriangle(j, t);
+    EXPECT_TRUE(s.getVertex0() == t.getVertex0() && s.getVertex1() == t.getVertex1() &&
+                s.getVertex2() == t.getVertex2())
+        << i << " vs " << j;
+}
+
+void expectTagsClear(const QxTriangleMesh& mesh) {
+    for (const auto& f : mesh.getFaces())
+        EXPECT_EQ(f->tag, 0);
+    for (const auto& e : mesh.getEdges())
+        EXPECT_EQ(e->tag, 0);
+    for (const auto& v : mesh.getVertices())
+        EXPECT_EQ(v->tag, 0);
+}
+
+} // namespace
+
+TEST(MeshDetach, EverythingSelectedEmptiesTheSourceAndTheRecordRestoresIt) {
+    QxTriangleMeshFigure figure;
+    figure.setShape(makeMesh(cubePoints, cubeTris));
+    QxTriangleMesh& mesh = *figure.getMesh();
+    const Shape before = shapeOf(mesh);
+    std::unique_ptr<QxTriangleMeshShape> original(makeMesh(cubePoints, cubeTris));
+
+    std::unique_ptr<QxTriangleMesh> detached;
+    std::vector<int> indices;
+    auto record =
+        detachSelectedTriangles(mesh, detached, indices, std::vector<bool>(12, true), figure);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(detached->getFaceCount(), 12);
+    EXPECT_TRUE(detached->isClosed());
+    std::vector<int> all(12);
+    for (int i = 0; i < 12; ++i)
+        all[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(indices, all);
+    for (int i = 0; i < 12; ++i)
+        expectSameTriangle(*original, i, *detached, i);
+    EXPECT_EQ(mesh.getFaceCount(), 0);
+    EXPECT_EQ(mesh.getVertexCount(), 0);
+    EXPECT_EQ(mesh.getEdgeCount(), 0);
+    EXPECT_FALSE(record->addsTriangles);
+    EXPECT_FALSE(record->splitsVertices);
+
+    ASSERT_TRUE(record->apply(true));
+    mesh.buildTopology();
+    expectSameShape(shapeOf(mesh), before);
+    expectTagsClear(mesh);
+}
+
+TEST(MeshDetach, PartOfTheMeshMovesInOrder) {
+    QxTriangleMeshFigure figure;
+    figure.setShape(makeStrip(6));
+    QxTriangleMesh& mesh = *figure.getMesh();
+    std::unique_ptr<QxTriangleMeshShape> original(makeStrip(6));
+    std::vector<bool> selection = {false, true, false, true, true, false};
+
+    std::unique_ptr<QxTriangleMesh> detached;
+    std::vector<int> indices;
+    auto record = detachSelectedTriangles(mesh, detached, indices, selection, figure);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(indices, (std::vector<int>{1, 3, 4}));
+    ASSERT_EQ(detached->getFaceCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        expectSameTriangle(*original, indices[static_cast<std::size_t>(i)], *detached, i);
+    ASSERT_EQ(mesh.getFaceCount(), 3);
+    const int kept[] = {0, 2, 5};
+    for (int i = 0; i < 3; ++i)
+        expectSameTriangle(*original, kept[i], mesh, i);
+    EXPECT_TRUE(mesh.isLocked());
+    EXPECT_EQ(record->faces, (std::vector<std::int32_t>{1, 3, 4}));
+}
+
+TEST(MeshDetach, MismatchedOrEmptySelectionsAreRefused) {
+    QxTriangleMeshFigure figure;
+    figure.setShape(makeStrip(4));
+    QxTriangleMesh& mesh = *figure.getMesh();
+    const Shape before = shapeOf(mesh);
+    const std::vector<bool> selections[] = {
+        std::vector<bool>(3, true), std::vector<bool>(5, true), {}, std::vector<bool>(4, false)};
+    for (const auto& selection : selections) {
+        SCOPED_TRACE(selection.size());
+        std::unique_ptr<QxTriangleMesh> detached;
+        std::vector<int> indices;
+        EXPECT_EQ(detachSelectedTriangles(mesh, detached, indices, selection, figure), nullptr);
+        EXPECT_EQ(detached, nullptr);
+        EXPECT_TRUE(indices.empty());
+        expectSameShape(shapeOf(mesh), before);
+    }
+}
+
+TEST(MeshSplit, TwoCubesGiveTwoClosedPiecesTheFirstHoldingTriangleZero) {
+    std::unique_ptr<QxTriangleMeshShape> mesh(makeTwoCubes());
+    ASSERT_EQ(mesh->getFaceCount(), 24);
+    std::vector<std::unique_ptr<QxTriangleMesh>> pieces;
+    std::vector<std::vector<int>> indices;
+    splitMeshByConnectivity(*mesh, pieces, indices);
+    ASSERT_EQ(pieces.size(), 2u);
+    ASSERT_EQ(indices.size(), 2u);
+    for (std::size_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(pieces[p]->getFaceCount(), 12);
+        EXPECT_TRUE(pieces[p]->isClosed());
+        ASSERT_EQ(indices[p].size(), 12u);
+        for (std::size_t i = 0; i < 12; ++i) {
+            // The first cube's triangles have even indices.
+            EXPECT_EQ(indices[p][i] % 2, static_cast<int>(p));
+            expectSameTriangle(*mesh, indices[p][i], *pieces[p], static_cast<int>(i));
+        }
+    }
+    EXPECT_EQ(indices[0].front(), 0);
+    EXPECT_EQ(indices[1].front(), 1);
+    expectTagsClear(*mesh);
+}
+
+TEST(MeshSplit, PiecesMeetingAtAVertexOnlyStayApart) {
+    std::unique_ptr<QxTriangleMeshShape> mesh(makeMesh(
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}, {{0, 1, 2}, {0, 3, 4}}));
+    std::vector<std::unique_ptr<QxTriangleMesh>> pieces;
+    std::vector<std::vector<int>> indices;
+    splitMeshByConnectivity(*mesh, pieces, indices);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(indices, (std::vector<std::vector<int>>{{0}, {1}}));
+
+    // One connected strip: one piece with every triangle, walked depth first.
+    std::unique_ptr<QxTriangleMeshShape> strip(makeStrip(5));
+    pieces.clear();
+    indices.clear();
+    splitMeshByConnectivity(*strip, pieces, indices);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(indices[0], (std::vector<int>{0, 1, 2, 3, 4}));
+
+    QxTriangleMeshShape empty;
+    pieces.clear();
+    indices.clear();
+    splitMeshByConnectivity(empty, pieces, indices);
+    EXPECT_TRUE(pieces.empty());
+}
