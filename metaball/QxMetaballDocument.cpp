@@ -7,6 +7,7 @@
 #include "figures/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTriangle.h"
+#include "mesh/QxMetaSurfaceRelaxation.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
 
 #include <algorithm>
@@ -107,12 +108,6 @@ private:
 };
 
 } // namespace
-
-void weldMeshVertices(QxTriangleMesh& mesh, const QxMetaSurface& field, double tolerance) {
-    (void)mesh;
-    (void)field;
-    (void)tolerance;
-}
 
 QxMetaballDocument::QxMetaballDocument(QxDocumentServices& document) : document_(document) {}
 
@@ -259,10 +254,10 @@ std::unique_ptr<QxTriangleMeshFigure> QxMetaballDocument::makeTriangleMeshFromMe
                               triangleTolerance);
     }
 
-    if (mesh->buildTopology() != 0) {
-        const std::array<double, 3>& voxel = field_->getVoxelSize();
-        weldMeshVertices(*mesh, *field_, 0.1 * std::min({voxel[0], voxel[1], voxel[2]}));
-    }
+    // The polygonizer's triangles follow the voxel grid: even them out on the
+    // iso-surface.
+    if (mesh->buildTopology() != 0)
+        relaxMetaSurfaceMesh(*mesh, *field_);
 
     auto figure = std::make_unique<QxTriangleMeshFigure>();
     figure->setShape(mesh.release());

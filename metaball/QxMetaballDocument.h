@@ -19,10 +19,6 @@ class QxMetaSurfaceDrawer;
 class QxTriangleMesh;
 class QxTriangleMeshFigure;
 
-// Relaxes the vertices of a mesh made from the field (a later mesh algorithm);
-// does nothing for now.
-void weldMeshVertices(QxTriangleMesh& mesh, const QxMetaSurface& field, double tolerance);
-
 class QxMetaballDocument {
 public:
     // The margin by which the first element's field box is enlarged into the

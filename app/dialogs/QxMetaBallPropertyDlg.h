@@ -1,0 +1,66 @@
+#pragma once
+
+#include "metaball/QxMetaBallPropertyForm.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class Qx3DViewInputEdit;
+class QxMaterialChooser;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+// "メタボールの属性": the controls of the ball attribute dialog, bound to a
+// filled QxMetaBallPropertyForm that it edits in place. Control ids are the
+// object names ("1140" ...).
+class QxMetaBallPropertyDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // chooser may be null: "材質..." then stays disabled.
+    QxMetaBallPropertyDlg(QxMetaBallPropertyForm& form, QxDocumentServices& document,
+                          QxMaterialChooser* chooser, QWidget* parent = nullptr);
+
+    // The warp dialog run of "変形..." (the warp dialog by default).
+    QxMetaWarpDialogRun warpRun;
+    // Picks a colour for "変更..." from the current one; false when
+    // cancelled (the colour dialog by default).
+    std::function<bool(std::uint32_t current, std::uint32_t& chosen)> colourRun;
+
+    void accept() override;
+
+private:
+    void readEdits();
+    void writeEdits();
+    void onScroll(int action);
+    void onChangeColour();
+    void onChooseMaterial();
+    void onEditWarp();
+
+    QxMetaBallPropertyForm& form_;
+    QxDocumentServices& document_;
+    QxMaterialChooser* chooser_;
+    Qx3DViewInputEdit* centre_[3] = {};
+    Qx3DViewInputEdit* radius_ = nullptr;
+    Qx3DViewInputEdit* weight_ = nullptr;
+    QLineEdit* softness_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+    QWidget* swatch_ = nullptr;
+};
+
+// The attribute dialog that QxMetaBallFigure::editAttributes runs, showing
+// QxMetaBallPropertyDlg modally.
+class QxMetaBallPropertyDialogRunner : public QxMetaBallPropertyDialog {
+public:
+    explicit QxMetaBallPropertyDialogRunner(QWidget* parent = nullptr,
+                                            QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), chooser_(chooser) {}
+    bool run(QxMetaBallPropertyForm& form, QxDocumentServices& document) override;
+
+private:
+    QWidget* parent_;
+    QxMaterialChooser* chooser_;
+};

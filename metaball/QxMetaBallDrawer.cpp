@@ -1,0 +1,120 @@
+#include "metaball/QxMetaBallDrawer.h"
+
+#include "figures/QxApplicationOptions.h"
+#include "figures/QxGLEngine.h"
+#include "figures/QxMaterial.h"
+#include "metaball/QxMetaBallFigure.h"
+#include "metaball/QxMetaFalloff.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int circleCount = 3;
+// Half the visible fraction of a box's extent: the visible surface of a box
+// made from the influence radius.
+constexpr double visibleHalfExtent = metaSurfaceRatio / 2.0;
+
+void shrinkAboutMidpoint(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                         double& minZ) {
+    double* hi[3] = {&maxX, &maxY, &maxZ};
+    double* lo[3] = {&minX, &minY, &minZ};
+    for (int k = 0; k < 3; ++k) {
+        const double mid = (*hi[k] + *lo[k]) / 2.0;
+        const double extent = *hi[k] - *lo[k];
+        *hi[k] = mid + extent * visibleHalfExtent;
+        *lo[k] = mid - extent * visibleHalfExtent;
+    }
+}
+
+} // namespace
+
+QxMetaBallDrawer::QxMetaBallDrawer(int pickMode, QxMetaBallFigure* owner)
+    : QxFigureDrawer(pickMode, owner) {}
+
+const QxMetaBallFigure& QxMetaBallDrawer::ball() const {
+    return *static_cast<const QxMetaBallFigure*>(figure);
+}
+
+void QxMetaBallDrawer::circlePoints(const QxMetaBallFigure& f, Qx3DPoint* out) {
+    const double r = metaSurfaceRatio * f.getRadius() * circleScale;
+    const QxMetaWarp* warp = f.getWarp();
+    const Qx3DPoint& c = f.getCentre();
+    for (int i = 0; i < circleSegments; ++i) {
+        const double a = i * (2.0 * std::numbers::pi / circleSegments);
+        const double rc = r * std::cos(a);
+        const double rs = r * std::sin(a);
+        const Qx3DPoint offsets[circleCount] = {{rc, rs, 0.0}, {0.0, rc, rs}, {rs, 0.0, rc}};
+        for (int k = 0; k < circleCount; ++k) {
+            Qx3DPoint p = offsets[k];
+            if (warp != nullptr) {
+                auto x = static_cast<float>(p.x);
+                auto y = static_cast<float>(p.y);
+                auto z = static_cast<float>(p.z);
+                warp->forward(x, y, z);
+                p = Qx3DPoint(x, y, z);
+            }
+            out[k * circleSegments + i] = c + p;
+        }
+    }
+}
+
+void QxMetaBallDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
+                                QxGLEngine& engine) {
+    if (secondPass)
+        return;
+    const QxMetaBallFigure& f = ball();
+    if (selected) {
+        engine.setColor(engine.getSelectionColor());
+    } else {
+        const QxMaterial* m = f.getMaterial();
+        engine.setColor(m ? m->getDiffuse() : engine.getFigureFrameColor());
+    }
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+
+    Qx3DPoint points[circleCount * circleSegments];
+    circlePoints(f, points);
+    for (int k = 0; k < circleCount; ++k) {
+        glBegin(GL_LINE_LOOP);
+        for (int i = 0; i < circleSegments; ++i) {
+            const Qx3DPoint& p = points[k * circleSegments + i];
+            glVertex3d(p.x, p.y, p.z);
+        }
+        glEnd();
+    }
+
+    if (f.getWarp() != nullptr) {
+        const double r = metaSurfaceRatio * f.getRadius() * circleScale;
+        const QxApplicationOptions& options = getApplicationOptions();
+        const std::uint32_t colours[3] = {options.axisColorX, options.axisColorY,
+                                          options.axisColorZ};
+        const Qx3DPoint& c = f.getCentre();
+        const Qx3DPoint ends[3] = {c + Qx3DPoint(r, 0, 0), c + Qx3DPoint(0, r, 0),
+                                   c + Qx3DPoint(0, 0, r)};
+        for (int k = 0; k < 3; ++k) {
+            engine.setColor(colours[k]);
+            glBegin(GL_LINES);
+            glVertex3d(c.x, c.y, c.z);
+            glVertex3d(ends[k].x, ends[k].y, ends[k].z);
+            glEnd();
+        }
+    }
+    glEnable(GL_LIGHTING);
+}
+
+void QxMetaBallDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                      double& minY, double& minZ) const {
+    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
+    shrinkAboutMidpoint(maxX, maxY, maxZ, minX, minY, minZ);
+}
+
+void QxMetaBallDrawer::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                                 double& minX, double& minY, double& minZ,
+                                                 const Qx3DTMatrix& m) const {
+    figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
+    shrinkAboutMidpoint(maxX, maxY, maxZ, minX, minY, minZ);
+}

@@ -1,0 +1,269 @@
+#include "metaball/QxMetaBallFigure.h"
+
+#include "figures/QxControlPoint.h"
+#include "geometry/QxTransforms.h"
+#include "metaball/QxMetaBallDrawer.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaBallUndoRecord.h"
+#include "metaball/QxMetaFalloff.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isFinitePoint(const Qx3DPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+Qx3DTMatrix translation(const Qx3DPoint& d) {
+    Qx3DTMatrix m;
+    makeTranslationMatrix(m, d.x, d.y, d.z);
+    return m;
+}
+
+// T(pivot) * rotation * T(-pivot).
+Qx3DTMatrix aboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot) {
+    return translation(pivot) * rotation * translation(-pivot);
+}
+
+} // namespace
+
+QxMetaBallFigure::QxMetaBallFigure() = default;
+
+QxMetaBallFigure::QxMetaBallFigure(const QxMetaBallFigure& other) : QxMetaFigure() {
+    assign(other);
+}
+
+QxMetaBallFigure::~QxMetaBallFigure() = default;
+
+QxMetaBallElement* QxMetaBallFigure::getElement() const {
+    return static_cast<QxMetaBallElement*>(shape.get());
+}
+
+QxMetaElement* QxMetaBallFigure::getMetaElement() const {
+    return getElement();
+}
+
+void QxMetaBallFigure::setElementWarp(const QxMetaWarp* elementWarp) {
+    if (QxMetaBallElement* element = getElement())
+        element->setWarp(elementWarp);
+}
+
+void QxMetaBallFigure::setShape(Qx3DFigure* newShape) {
+    withdrawIf(isRegistered());
+    auto* element = dynamic_cast<QxMetaBallElement*>(newShape);
+    if (element == nullptr && newShape != nullptr) {
+        delete newShape; // ownership was passed; only ball elements are adopted
+    }
+    QxModelFigure::setShape(element);
+    inChange = false;
+    suspended = false;
+    if (element == nullptr)
+        return;
+    centre = element->getCentrePoint();
+    radius = element->getRadius();
+    element->owner = this;
+    refreshElementWarp();
+    readdIf(isRegistered());
+}
+
+bool QxMetaBallFigure::setCentre(const Qx3DPoint& point) {
+    if (!isFinitePoint(point))
+        return false;
+    centre = point;
+    if (QxMetaBallElement* element = getElement())
+        element->setCentre(point); // recomputes the box
+    return true;
+}
+
+void QxMetaBallFigure::resizeWarpForRadius(double r) {
+    const auto size = static_cast<float>(2.0 * metaSurfaceRatio * r);
+    resizeWarp(size, size, size);
+}
+
+bool QxMetaBallFigure::setRadius(double r) {
+    if (!std::isfinite(r))
+        return false;
+    radius = r;
+    // The warp first: the element's box depends on its size.
+    resizeWarpForRadius(r);
+    refreshElementWarp();
+    if (QxMetaBallElement* element = getElement())
+        element->setRadius(r); // raised to the minimum there; recomputes the box
+    return true;
+}
+
+void QxMetaBallFigure::pushToElement() {
+    if (QxMetaBallElement* element = getElement())
+        element->setCentre(centre);
+    setRadius(radius);
+}
+
+void QxMetaBallFigure::endChange() {
+    if (!inChange)
+        return;
+    inChange = false;
+    withdrawIf(isRegistered());
+    pushToElement();
+    readdIf(isRegistered());
+}
+
+void QxMetaBallFigure::transformCentre(const Qx3DTMatrix& m) {
+    withdrawIf(isRegisteredForGeometry());
+    centre = centre.transformed(m);
+    if (!inChange) {
+        pushToElement();
+        readdIf(isRegisteredForGeometry());
+    }
+}
+
+bool QxMetaBallFigure::transform(const Qx3DTMatrix& m) {
+    withdrawIf(isRegisteredForGeometry());
+    centre = centre.transformed(m);
+    // Lengths of the images of the three radius vectors (the linear part only).
+    double length[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        length[axis] = radius * std::sqrt(m(0, axis) * m(0, axis) + m(1, axis) * m(1, axis) +
+                                          m(2, axis) * m(2, axis));
+    }
+    radius = std::min(length[0], std::max(length[1], length[2]));
+    resizeWarpForRadius(radius);
+    if (!inChange) {
+        pushToElement();
+        readdIf(isRegisteredForGeometry());
+    }
+    return true;
+}
+
+QxUndoRecord* QxMetaBallFigure::transformWithUndo(const Qx3DTMatrix& m) {
+    withdrawIf(isRegisteredForGeometry());
+    auto* record = new QxMetaBallUndoRecord(*this);
+    const Qx3DPoint newCentre = centre.transformed(m);
+    const Qx3DPoint axes[3] = {{radius, 0, 0}, {0, radius, 0}, {0, 0, radius}};
+    double length[3];
+    for (int axis = 0; axis < 3; ++axis)
+        length[axis] = ((centre + axes[axis]).transformed(m) - newCentre).length();
+    const QxMetaBallElement* element = getElement();
+    const double before = element ? element->getRadius() : radius;
+    const double dx = std::fabs(length[0] - before);
+    const double dy = std::fabs(length[1] - before);
+    const double dz = std::fabs(length[2] - before);
+    // The axis whose length changed most; ties go to the later axis.
+    if (dx > dy && dx > dz)
+        radius = length[0];
+    else if (dy > dz)
+        radius = length[1];
+    else
+        radius = length[2];
+    resizeWarpForRadius(radius);
+    centre = newCentre;
+    if (!inChange) {
+        pushToElement();
+        readdIf(isRegisteredForGeometry());
+    }
+    return record;
+}
+
+void QxMetaBallFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
+    vertices.push_back(centre);
+}
+
+Qx3DFigure* QxMetaBallFigure::newShapeCopy() const {
+    const QxMetaBallElement* element = getElement();
+    return element ? new QxMetaBallElement(*element) : nullptr;
+}
+
+QxDrawer* QxMetaBallFigure::getDrawer() {
+    if (!drawer)
+        drawer = std::make_unique<QxMetaBallDrawer>(0, this);
+    return drawer.get();
+}
+
+QxDrawer* QxMetaBallFigure::getDrawerForMode(int mode, int) {
+    if (!drawer)
+        drawer = std::make_unique<QxMetaBallDrawer>(mode, this);
+    else
+        drawer->setMode(mode);
+    return drawer.get();
+}
+
+void QxMetaBallFigure::move(const Qx3DPoint& d) {
+    transformCentre(translation(d));
+}
+
+void QxMetaBallFigure::moveInverse(const Qx3DPoint& d) {
+    transformCentre(translation(-d));
+}
+
+void QxMetaBallFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
+    Qx3DTMatrix r;
+    makeRotationMatrix(r, rx, ry, rz);
+    transformCentre(aboutPivot(r, pivot));
+}
+
+void QxMetaBallFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
+    Qx3DTMatrix r;
+    makeInverseRotationMatrix(r, rx, ry, rz);
+    transformCentre(aboutPivot(r, pivot));
+}
+
+void QxMetaBallFigure::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
+    points.push_back(new QxControlPoint(0, &centre, this, 0));
+}
+
+void QxMetaBallFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offsets,
+                                           const std::vector<int>&, bool) {
+    if (offsets.empty())
+        return;
+    transformCentre(translation(offsets.front()));
+}
+
+void QxMetaBallFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
+                                           const std::vector<int>& indices) {
+    if (offsets.empty() || indices.empty())
+        return;
+    transformCentre(translation(-offsets.front()));
+}
+
+void QxMetaBallFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                                         const QxInfluenceFunction&) {
+    offsetControlPoints(offsets, indices, true);
+}
+
+QxModelFigure* QxMetaBallFigure::clone() const {
+    return new QxMetaBallFigure(*this);
+}
+
+void QxMetaBallFigure::assign(const QxModelFigure& source) {
+    const auto* other = dynamic_cast<const QxMetaBallFigure*>(&source);
+    if (other == nullptr || other == this)
+        return;
+    withdrawIf(isRegistered());
+    assignBase(source);
+    QxMetaBallElement* element = getElement();
+    if (element != nullptr) {
+        centre = element->getCentrePoint();
+        radius = element->getRadius();
+        element->owner = this;
+    } else {
+        centre = other->centre;
+        radius = other->radius;
+    }
+    inChange = false;
+    suspended = false;
+    // The copied element still points at the other figure's warp until here.
+    copyWarpFrom(*other);
+    readdIf(isRegistered());
+}
+
+void QxMetaBallFigure::reverse() {
+    QxMetaBallElement* element = getElement();
+    if (element == nullptr)
+        return;
+    const bool registered = isRegistered();
+    withdrawIf(registered);
+    element->setWeight(-element->getWeight());
+    element->updateSimpleFlag();
+    readdIf(registered);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The attribute dialog of ball metaballs ("メタボールの属性") without its
+// controls: the values it shows, which of them differ among the selected
+// figures, its scroll-bar, warp and OK rules, and how a confirmed form is
+// applied to each figure. A value that differs among the figures shows empty
+// and is kept unless the user edits it.
+
+#include "figures/QxDocumentLookups.h"
+#include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaWarpEditor.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QxCompoundUndoRecord;
+class QxDocumentServices;
+class QxMaterial;
+class QxMetaBallFigure;
+
+// Scroll-bar actions of the softness bar.
+enum class QxScrollAction { LineLeft, LineRight, PageLeft, PageRight, ThumbTrack, Other };
+
+class QxMetaBallPropertyForm {
+public:
+    // Values below this count as equal among the figures and a smaller
+    // visible radius is refused.
+    static constexpr double tolerance = 5e-05;
+
+    QxMetaBallPropertyForm() = default;
+
+    // Fills the form from the first figure (at least one) and computes the
+    // varies flags over all of them. The warp is a clone of the first
+    // figure's.
+    void fill(const std::vector<QxMetaBallFigure*>& figures, const QxUserCoordinates& ucs);
+
+    // Softness scroll bar, 0..100.
+    int scrollPosition() const { return position_; }
+    // Sets the shown softness; the bar goes to softness × 100, truncated.
+    void setSoftness(float value);
+    // Clears the softness varies flag, moves the position by the action
+    // (trackPosition for ThumbTrack), clamps it to 0..100 and sets softness.
+    void scroll(QxScrollAction action, int trackPosition = 0);
+
+    // Whether "変形..." is enabled (one figure only).
+    bool canEditWarp() const { return !keepWarp || figureCount <= 1; }
+    // "変形...": runs the warp editor on the form's warp, sized to the visible
+    // diameter; a created or dropped warp clears the keep-warp flag.
+    void editWarp(const QxMetaWarpDialogRun& run);
+
+    // A colour chosen with "変更...": the material becomes the one given for it.
+    void setColourWithMaterial(std::uint32_t chosenColour, QxMaterial* chosenMaterial);
+    // A material chosen with "材質...": the colour becomes its colour.
+    void setMaterial(QxMaterial* chosenMaterial);
+
+    // The OK rule: an empty text accepts (a warp is then resized to the
+    // visible diameter); otherwise the message to show with the dialog open.
+    std::u16string accept();
+
+    // Applies the form to one figure, the figure's element being out of the
+    // field (the caller brackets). Varying values are kept.
+    void applyTo(QxMetaBallFigure& figure, const QxUserCoordinates& ucs) const;
+
+    // Dialog data.
+    std::uint32_t colour = 0x00ffffff; // packed RGB, red in the low byte
+    QxMaterial* material = nullptr;
+    float centre[3] = {0.0f, 0.0f, 0.0f}; // user coordinates
+    float radius = 0.0f;                  // visible radius
+    float softness = 1.0f;                // shown softness 0..1 (see setSoftness)
+    float weight = 1.0f;
+    std::unique_ptr<QxMetaWarp> warp;
+
+    bool materialVaries = false;
+    bool centreVaries[3] = {false, false, false};
+    bool radiusVaries = false;
+    bool softnessVaries = false;
+    bool weightVaries = false;
+    // Set with several figures: their warps are left as they are.
+    bool keepWarp = false;
+    // Some figure belongs to a posed joint: its position may not be edited.
+    bool centreLocked = false;
+    int figureCount = 0;
+
+private:
+    int position_ = 100;
+};
+
+// The attribute dialog as the figures see it. run shows it modally on the
+// form (filled) and returns true on OK, the form then holding the result.
+class QxMetaBallPropertyDialog {
+public:
+    virtual ~QxMetaBallPropertyDialog() = default;
+    virtual bool run(QxMetaBallPropertyForm& form, QxDocumentServices& document) = 0;
+};
+
+// The dialog and the user coordinates that QxMetaBallFigure::editAttributes
+// uses; the application installs them (null: no dialog, identity system).
+void setMetaBallPropertyDialog(QxMetaBallPropertyDialog* dialog);
+QxMetaBallPropertyDialog* getMetaBallPropertyDialog();
+void setMetaBallUserCoordinates(const QxUserCoordinates* ucs);
+const QxUserCoordinates& getMetaBallUserCoordinates();
+
+// The attribute edit: fills a form from the figures, runs the dialog and, on
+// OK, under the drawing lock, gives each figure an undo record in the
+// compound record and applies the form. On cancel the first figure's
+// material is put back if it changed; false, nothing recorded.
+bool editMetaBallAttributes(const std::vector<QxMetaBallFigure*>& figures,
+                            QxCompoundUndoRecord& record, QxDocumentServices& document,
+                            QxMetaBallPropertyDialog& dialog, const QxUserCoordinates& ucs);
+
+// The document's material of the colour: the first whose diffuse colour is
+// the colour, or a new one added to the document's material list.
+QxMaterial* findOrCreateMaterialByColor(QxDocumentServices& document, std::uint32_t colour);
