@@ -288,11 +288,15 @@ TEST(MeshRebuild, CornerCutAndBevelDropAllPerTriangleData) {
     auto figure = makeFigure(2);
     EXPECT_FALSE(cutMeshCornersWith(*figure, [](auto&, const auto&, auto&) {}));
     figure->selectTriangle(0, true);
+    ASSERT_NE(figure->getPartialMaterials(), nullptr);
+    const std::vector<QxMaterial*> materialsBefore = *figure->getPartialMaterials();
     auto record = makeCornerCutRecord(*figure);
-    ASSERT_EQ(record->getRecordCount(), 3u);
+    // The cut deletes the per-triangle materials, so the record backs them up.
+    ASSERT_EQ(record->getRecordCount(), 4u);
     EXPECT_TRUE(isA<QxTriangleMeshTextureUndoRecord>(record->getRecord(0)));
     EXPECT_TRUE(isA<QxTriangleMeshAttributeUndoRecord>(record->getRecord(1)));
-    EXPECT_TRUE(isA<QxShapeBackupRecord>(record->getRecord(2)));
+    EXPECT_TRUE(isA<QxTriangleMeshMaterialUndoRecord>(record->getRecord(2)));
+    EXPECT_TRUE(isA<QxShapeBackupRecord>(record->getRecord(3)));
     ASSERT_TRUE(cutMeshCornersWith(
         *figure, [](QxTriangleMesh&, const std::vector<bool>& flags, std::vector<bool>& sel) {
             EXPECT_EQ(flags, (std::vector<bool>{true, false}));
@@ -303,6 +307,8 @@ TEST(MeshRebuild, CornerCutAndBevelDropAllPerTriangleData) {
     EXPECT_EQ(figure->partSelection, (std::vector<bool>{false, true}));
     record->undo();
     EXPECT_TRUE(figure->hasTextureCoords());
+    ASSERT_NE(figure->getPartialMaterials(), nullptr);
+    EXPECT_EQ(*figure->getPartialMaterials(), materialsBefore);
 
     auto beveled = makeFigure(2);
     beveled->setMaterial(kBlue);
