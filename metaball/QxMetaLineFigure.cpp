@@ -1,0 +1,294 @@
+#include "metaball/QxMetaLineFigure.h"
+
+#include "figures/QxControlPoint.h"
+#include "geometry/QxTransforms.h"
+#include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaLineDrawer.h"
+#include "metaball/QxMetaLineElement.h"
+#include "metaball/QxMetaLineUndoRecord.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isFinitePoint(const Qx3DPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+Qx3DTMatrix translation(const Qx3DPoint& d) {
+    Qx3DTMatrix m;
+    makeTranslationMatrix(m, d.x, d.y, d.z);
+    return m;
+}
+
+// T(pivot) * rotation * T(-pivot).
+Qx3DTMatrix aboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot) {
+    return translation(pivot) * rotation * translation(-pivot);
+}
+
+} // namespace
+
+QxMetaLineFigure::QxMetaLineFigure() = default;
+
+QxMetaLineFigure::QxMetaLineFigure(const QxMetaLineFigure& other) : QxMetaFigure() {
+    assign(other);
+}
+
+QxMetaLineFigure::~QxMetaLineFigure() = default;
+
+QxMetaLineElement* QxMetaLineFigure::getElement() const {
+    return static_cast<QxMetaLineElement*>(shape.get());
+}
+
+QxMetaElement* QxMetaLineFigure::getMetaElement() const {
+    return getElement();
+}
+
+void QxMetaLineFigure::setElementWarp(const QxMetaWarp* elementWarp) {
+    if (QxMetaLineElement* element = getElement())
+        element->setWarp(elementWarp); // recomputes the box
+}
+
+void QxMetaLineFigure::setShape(Qx3DFigure* newShape) {
+    withdrawIf(isRegistered());
+    auto* element = dynamic_cast<QxMetaLineElement*>(newShape);
+    if (element == nullptr && newShape != nullptr)
+        delete newShape; // ownership was passed; only segment elements are adopted
+    QxModelFigure::setShape(element);
+    inChange = false;
+    suspended = false;
+    if (element == nullptr)
+        return;
+    segment = Qx3DSegment(element->getStart(), element->getEnd());
+    radiusStart = element->getRadiusStart();
+    radiusEnd = element->getRadiusEnd();
+    element->owner = this;
+    refreshElementWarp();
+    readdIf(isRegistered());
+}
+
+void QxMetaLineFigure::resizeWarpToEnds() {
+    if (!warp)
+        return;
+    const Qx3DPoint& a = segment.getStart();
+    const Qx3DPoint& b = segment.getEnd();
+    const double ra = metaSurfaceRatio * radiusStart;
+    const double rb = metaSurfaceRatio * radiusEnd;
+    const double pa[3] = {a.x, a.y, a.z};
+    const double pb[3] = {b.x, b.y, b.z};
+    float extent[3];
+    for (int k = 0; k < 3; ++k) {
+        const double hi = std::max(pa[k] + ra, pb[k] + rb);
+        const double lo = std::min(pa[k] - ra, pb[k] - rb);
+        extent[k] = static_cast<float>(hi - lo);
+    }
+    resizeWarp(extent[0], extent[1], extent[2]);
+}
+
+void QxMetaLineFigure::resizeWarp() {
+    resizeWarpToEnds();
+    refreshElementWarp();
+}
+
+bool QxMetaLineFigure::setStart(const Qx3DPoint& point) {
+    if (!isFinitePoint(point))
+        return false;
+    segment.setStart(point);
+    resizeWarpToEnds();
+    pushPointsToElement();
+    return true;
+}
+
+bool QxMetaLineFigure::setEnd(const Qx3DPoint& point) {
+    if (!isFinitePoint(point))
+        return false;
+    segment.setEnd(point);
+    resizeWarpToEnds();
+    pushPointsToElement();
+    return true;
+}
+
+bool QxMetaLineFigure::setStartRadius(double r) {
+    if (!std::isfinite(r))
+        return false;
+    radiusStart = r;
+    if (QxMetaLineElement* element = getElement())
+        element->setRadiusStart(r);
+    resizeWarpToEnds();
+    refreshElementWarp();
+    return true;
+}
+
+bool QxMetaLineFigure::setEndRadius(double r) {
+    if (!std::isfinite(r))
+        return false;
+    radiusEnd = r;
+    if (QxMetaLineElement* element = getElement())
+        element->setRadiusEnd(r);
+    resizeWarpToEnds();
+    refreshElementWarp();
+    return true;
+}
+
+void QxMetaLineFigure::pushPointsToElement() {
+    if (QxMetaLineElement* element = getElement()) {
+        element->setStart(segment.getStart());
+        element->setEnd(segment.getEnd());
+    }
+    // Hands over a warp resized meanwhile; this recomputes the box.
+    refreshElementWarp();
+}
+
+void QxMetaLineFigure::endChange() {
+    if (!inChange)
+        return;
+    inChange = false;
+    withdrawIf(isRegistered());
+    pushPointsToElement();
+    readdIf(isRegistered());
+}
+
+bool QxMetaLineFigure::transform(const Qx3DTMatrix& m) {
+    withdrawIf(isRegisteredForGeometry());
+    segment = Qx3DSegment(segment.getStart().transformed(m), segment.getEnd().transformed(m));
+    resizeWarpToEnds();
+    if (!inChange) {
+        pushPointsToElement();
+        readdIf(isRegisteredForGeometry());
+    }
+    return true;
+}
+
+QxUndoRecord* QxMetaLineFigure::transformWithUndo(const Qx3DTMatrix& m) {
+    withdrawIf(isRegisteredForGeometry());
+    auto* record = new QxMetaLineUndoRecord(*this);
+    if (const QxMetaLineElement* element = getElement())
+        segment = Qx3DSegment(element->getStart(), element->getEnd());
+    segment = Qx3DSegment(segment.getStart().transformed(m), segment.getEnd().transformed(m));
+    resizeWarpToEnds();
+    if (!inChange) {
+        pushPointsToElement();
+        readdIf(isRegisteredForGeometry());
+    }
+    return record;
+}
+
+void QxMetaLineFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
+    vertices.push_back(segment.getStart());
+    vertices.push_back(segment.getEnd());
+}
+
+Qx3DFigure* QxMetaLineFigure::newShapeCopy() const {
+    const QxMetaLineElement* element = getElement();
+    return element ? new QxMetaLineElement(*element) : nullptr;
+}
+
+QxDrawer* QxMetaLineFigure::getDrawer() {
+    if (!drawer)
+        drawer = std::make_unique<QxMetaLineDrawer>(0, this);
+    return drawer.get();
+}
+
+QxDrawer* QxMetaLineFigure::getDrawerForMode(int mode, int) {
+    if (!drawer)
+        drawer = std::make_unique<QxMetaLineDrawer>(mode, this);
+    else
+        drawer->setMode(mode);
+    return drawer.get();
+}
+
+void QxMetaLineFigure::move(const Qx3DPoint& d) {
+    transform(translation(d));
+}
+
+void QxMetaLineFigure::moveInverse(const Qx3DPoint& d) {
+    transform(translation(-d));
+}
+
+void QxMetaLineFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
+    Qx3DTMatrix r;
+    makeRotationMatrix(r, rx, ry, rz);
+    transform(aboutPivot(r, pivot));
+}
+
+void QxMetaLineFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
+    Qx3DTMatrix r;
+    makeInverseRotationMatrix(r, rx, ry, rz);
+    transform(aboutPivot(r, pivot));
+}
+
+void QxMetaLineFigure::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
+    points.push_back(new QxControlPoint(0, &segment.getStart(), this, 0));
+    points.push_back(new QxControlPoint(1, &segment.getEnd(), this, 0));
+}
+
+void QxMetaLineFigure::offsetEnds(const std::vector<Qx3DPoint>& offsets,
+                                  const std::vector<int>& indices, double sign) {
+    withdrawIf(isRegisteredForGeometry());
+    const std::size_t count = std::min(offsets.size(), indices.size());
+    for (std::size_t c = 0; c < count; ++c) {
+        const Qx3DPoint d = offsets[c] * sign;
+        if (indices[c] == 0)
+            segment.setStart(segment.getStart() + d);
+        else if (indices[c] == 1)
+            segment.setEnd(segment.getEnd() + d);
+    }
+    resizeWarpToEnds();
+    if (!inChange) {
+        pushPointsToElement();
+        readdIf(isRegisteredForGeometry());
+    }
+}
+
+void QxMetaLineFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offsets,
+                                           const std::vector<int>& indices, bool) {
+    offsetEnds(offsets, indices, 1.0);
+}
+
+void QxMetaLineFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
+                                           const std::vector<int>& indices) {
+    offsetEnds(offsets, indices, -1.0);
+}
+
+void QxMetaLineFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                                         const QxInfluenceFunction&) {
+    offsetEnds(offsets, indices, 1.0);
+}
+
+QxModelFigure* QxMetaLineFigure::clone() const {
+    return new QxMetaLineFigure(*this);
+}
+
+void QxMetaLineFigure::assign(const QxModelFigure& source) {
+    const auto* other = dynamic_cast<const QxMetaLineFigure*>(&source);
+    if (other == nullptr || other == this)
+        return;
+    withdrawIf(isRegistered());
+    assignBase(source);
+    if (QxMetaLineElement* element = getElement()) {
+        segment = Qx3DSegment(element->getStart(), element->getEnd());
+        radiusStart = element->getRadiusStart();
+        radiusEnd = element->getRadiusEnd();
+        element->owner = this;
+    } else {
+        segment = Qx3DSegment(other->getStart(), other->getEnd());
+        radiusStart = other->radiusStart;
+        radiusEnd = other->radiusEnd;
+    }
+    inChange = false;
+    suspended = false;
+    // The copied element still points at the other figure's warp until here.
+    copyWarpFrom(*other);
+    readdIf(isRegistered());
+}
+
+void QxMetaLineFigure::reverse() {
+    QxMetaLineElement* element = getElement();
+    if (element == nullptr)
+        return;
+    const bool registered = isRegistered();
+    withdrawIf(registered);
+    element->setWeight(-element->getWeight());
+    readdIf(registered);
+}

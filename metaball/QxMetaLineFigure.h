@@ -1,0 +1,100 @@
+#pragma once
+// The segment metaball figure (type 8): a document figure whose shape is a
+// QxMetaLineElement. It keeps its own copy of the end points and radii, which
+// run ahead of the element during a deferred drag; the wire drawer reads the
+// figure's copy. Transforms move the end points and never change the radii.
+
+#include "geometry/Qx3DSegment.h"
+#include "metaball/QxMetaFigure.h"
+
+#include <vector>
+
+class QxMetaLineElement;
+class QxUndoRecord;
+
+class QxMetaLineFigure : public QxMetaFigure {
+public:
+    // No shape, flags clear, both end points at the origin, radii 0, no warp.
+    QxMetaLineFigure();
+    // A copy of the other figure (see assign), not in the field until added.
+    QxMetaLineFigure(const QxMetaLineFigure& other);
+    QxMetaLineFigure& operator=(const QxMetaLineFigure&) = delete;
+    ~QxMetaLineFigure() override;
+
+    // Adopts a QxMetaLineElement (anything else is deleted and the figure is
+    // left without shape): end points and radii from it, inChange and
+    // suspended cleared, the figure's warp handed over.
+    void setShape(Qx3DFigure* newShape) override;
+    // Brings the element's end points up to the figure's after a deferred drag.
+    void endChange() override;
+    // Both end points transformed; the radii stay.
+    bool transform(const Qx3DTMatrix& m) override;
+
+    int getType() const override { return kFigureMetaLine; }
+    // Appends start, then end.
+    void getVertices(std::vector<Qx3DPoint>& vertices) const override;
+    Qx3DFigure* newShapeCopy() const override;
+    QxDrawer* getDrawer() override;
+    QxDrawer* getDrawerForMode(int mode, int option) override;
+    void move(const Qx3DPoint& d) override;
+    void moveInverse(const Qx3DPoint& d) override;
+    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    // Returns a QxMetaLineUndoRecord of the state before the change; the end
+    // points restart from the element's before they are transformed.
+    QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
+    // Index 0 at the start, index 1 at the end.
+    void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
+    // offsets[c] moves the end point named by indices[c] (0 start, 1 end);
+    // other indices are ignored.
+    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
+                             bool carryLinked) override;
+    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
+                             const std::vector<int>& indices) override;
+    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                           const QxInfluenceFunction& influence) override;
+    QxModelFigure* clone() const override;
+    // Base copy, a copy of the other's element and a clone of its warp, inside
+    // the bracket. Does nothing when source is not a segment figure.
+    void assign(const QxModelFigure& source) override;
+    // Negates the element's weight inside the bracket.
+    void reverse() override;
+
+    // No bracket: callers bracket. Each sets the figure's value, copies it into
+    // the element (box recomputed) and resizes the warp. Non-finite values are
+    // refused (false, nothing changed); radii have no lower limit.
+    bool setStart(const Qx3DPoint& point);
+    bool setEnd(const Qx3DPoint& point);
+    bool setStartRadius(double r);
+    bool setEndRadius(double r);
+    // Resizes the warp to the extents of the box of the two visible end
+    // spheres (radii metaSurfaceRatio * radiusStart and * radiusEnd) and hands
+    // it to the element. No bracket.
+    void resizeWarp();
+
+    const Qx3DSegment& getSegment() const noexcept { return segment; }
+    const Qx3DPoint& getStart() const noexcept { return segment.getStart(); }
+    const Qx3DPoint& getEnd() const noexcept { return segment.getEnd(); }
+    double getStartRadius() const noexcept { return radiusStart; }
+    double getEndRadius() const noexcept { return radiusEnd; }
+    QxMetaLineElement* getElement() const;
+    QxMetaElement* getMetaElement() const override;
+
+protected:
+    using QxMetaFigure::resizeWarp;
+    void setElementWarp(const QxMetaWarp* elementWarp) override;
+
+private:
+    // The resize alone: a registered element waiting for endChange keeps
+    // reading the previous warp until refreshElementWarp.
+    void resizeWarpToEnds();
+    // Element end points := the figure's (box recomputed).
+    void pushPointsToElement();
+    // Moves the end points by the control-point offsets (sign +1 or -1).
+    void offsetEnds(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
+                    double sign);
+
+    Qx3DSegment segment;
+    double radiusStart = 0.0;
+    double radiusEnd = 0.0;
+};

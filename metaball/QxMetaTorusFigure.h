@@ -1,0 +1,97 @@
+#pragma once
+// The torus metaball figure (type 11): a document figure whose shape is a
+// QxMetaTorusElement. It keeps its own copies of centre, angles (degrees) and
+// both radii, which run ahead of the element during a deferred drag.
+
+#include "metaball/QxMetaFigure.h"
+
+#include <vector>
+
+class QxMetaTorusElement;
+class QxUndoRecord;
+
+class QxMetaTorusFigure : public QxMetaFigure {
+public:
+    // No shape, flags clear, centre at the origin, no warp.
+    QxMetaTorusFigure();
+    // A copy of the other figure (see assign), not in the field until the
+    // document adds it.
+    QxMetaTorusFigure(const QxMetaTorusFigure& other);
+    QxMetaTorusFigure& operator=(const QxMetaTorusFigure&) = delete;
+    ~QxMetaTorusFigure() override;
+
+    // Adopts a QxMetaTorusElement (anything else is deleted, leaving no shape),
+    // takes its centre, angles and radii, inside the bracket. Only inChange is
+    // cleared: a suspended edit stays suspended.
+    void setShape(Qx3DFigure* newShape) override;
+    // After a deferred drag: applies the figure's copies to the element.
+    void endChange() override;
+    // Keeps the proportion of the radii: the new outer radius is the shorter
+    // of the images of the local x and y radius vectors.
+    bool transform(const Qx3DTMatrix& m) override;
+    // Works on the visible shape: the visible outer radius follows the x or y
+    // image that changed more, the visible tube the z image.
+    QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
+    QxUndoRecord* deform(const QxPointwiseTransform& pointwise) override;
+
+    int getType() const override { return kFigureMetaTorus; }
+    void getVertices(std::vector<Qx3DPoint>& vertices) const override;
+    Qx3DFigure* newShapeCopy() const override;
+    QxDrawer* getDrawer() override;
+    QxDrawer* getDrawerForMode(int mode, int option) override;
+    void move(const Qx3DPoint& d) override;
+    void moveInverse(const Qx3DPoint& d) override;
+    // Angles in radians; turns the centre about the pivot and the frame with it.
+    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
+    // centre += the first offset.
+    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
+                             bool carryLinked) override;
+    // centre -= the first offset.
+    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
+                             const std::vector<int>& indices) override;
+    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                           const QxInfluenceFunction& influence) override;
+    QxModelFigure* clone() const override;
+    // Base copy, a copy of the other's element and a clone of its warp.
+    void assign(const QxModelFigure& source) override;
+    // Negates the element's weight inside the bracket.
+    void reverse() override;
+
+    // Element parameters, then the figure's copies. No bracket: callers bracket.
+    void setShapeParameters(double outer, double inner, double ax, double ay, double az,
+                            const Qx3DPoint& centre);
+    // centre += d, as move.
+    void moveCentreBy(const Qx3DPoint& d);
+
+    const Qx3DPoint& getCentre() const noexcept { return centre; }
+    double getAngleX() const noexcept { return angleX; }
+    double getAngleY() const noexcept { return angleY; }
+    double getAngleZ() const noexcept { return angleZ; }
+    double getOuterRadius() const noexcept { return outerRadius; }
+    double getInnerRadius() const noexcept { return innerRadius; }
+    // T(centre) * R from the figure's copies.
+    Qx3DTMatrix getPlacement() const;
+    QxMetaTorusElement* getElement() const;
+    QxMetaElement* getMetaElement() const override;
+
+protected:
+    void setElementWarp(const QxMetaWarp* elementWarp) override;
+
+private:
+    // Element := the figure's copies.
+    void pushToElement();
+    // Warp sized to the visible shape of the current radii.
+    void resizeWarpForRadii();
+    // Centre and frame turned by q about the pivot, inside the geometric bracket.
+    void rotateBy(const Qx3DTMatrix& q, const Qx3DPoint& pivot);
+    void moveBy(const Qx3DPoint& d);
+
+    Qx3DPoint centre;
+    double angleX = 0.0;
+    double angleY = 0.0;
+    double angleZ = 0.0;
+    double outerRadius = 0.0;
+    double innerRadius = 0.0;
+};

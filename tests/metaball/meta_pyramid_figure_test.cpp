@@ -1,0 +1,283 @@
+// The pyramid metaball figure: how the figure's copies and the element follow
+// setShape, the transforms, the deferred drag and the attribute undo record.
+
+#include "metaball/QxMetaPyramidFigure.h"
+
+#include "figures/QxApplicationOptions.h"
+#include "figures/QxFigureServices.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxMetaSurface.h"
+#include "figures/QxTriangleMeshFigure.h"
+#include "geometry/QxTransforms.h"
+#include "metaball/QxMetaPyramidDrawer.h"
+#include "metaball/QxMetaPyramidElement.h"
+#include "metaball/QxMetaPyramidUndoRecord.h"
+#include "metaball/QxMetaballDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double band = 0.545797981052593;
+
+class QuietViewManager : public QxViewManagerServices {
+public:
+    void lockDrawing() override {}
+    void unlockDrawing() override {}
+    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
+    void redraw(bool) override {}
+    void refreshHandlerOptionDialog() override {}
+    void invalidateTexture(QxTexture*) override {}
+    void updateBackgroundImage() override {}
+    int getMainViewTextureType() const override { return 0; }
+    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
+};
+
+// Forwards to the real metaball services and logs each withdraw (0) and add (1).
+class PyramidTestDocument : public QxDocumentServices {
+public:
+    PyramidTestDocument() : meta(*this) { materials.push_back(&defaultMaterial); }
+    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
+    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
+    std::vector<QxPart*>& getPartList() override { return parts; }
+    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
+    void setModified() override {}
+    void setTexturesChanged() override {}
+    void setGroupsChanged() override {}
+    void setMaterialsChanged() override {}
+    void setMaterialToShow(QxMaterial*) override {}
+    float getAnimationPosition() const override { return 0.0f; }
+    void setAnimationPositionValue(float) override {}
+    QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
+    bool hasMetaElements() const override { return meta.hasMetaElements(); }
+    void polygonizeMetaSurface() override { meta.polygonizeMetaSurface(); }
+    QxViewManagerServices* getViewManager() override { return &viewManager; }
+    void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
+                           const double* mn) override {
+        modes.push_back(mode);
+        meta.changeMetaSurface(e, mode, mx, mn);
+    }
+    void invalidateMetaSurface() override { meta.invalidateMetaSurface(); }
+    bool updateMetaSurface() override { return meta.updateMetaSurface(); }
+
+    int elementsInField() {
+        QxMetaSurface* field = meta.getMetaSurface();
+        return field ? field->getElementIndex().getCount() : 0;
+    }
+
+    std::vector<QxModelFigure*> figures;
+    std::vector<QxGroupNode*> groups;
+    std::vector<QxPart*> parts;
+    QxMaterial defaultMaterial{u"default"};
+    std::vector<QxMaterial*> materials;
+    QuietViewManager viewManager;
+    std::vector<int> modes;
+    QxMetaballDocument meta; // last: it refers to the rest
+};
+
+std::unique_ptr<QxMetaPyramidFigure> makeFigure(double az = 0.0) {
+    auto figure = std::make_unique<QxMetaPyramidFigure>();
+    figure->setShape(new QxMetaPyramidElement(1.0, 1.0, 4.0, 3.0, 6.0, 1.0, 0.0, 0.0, az,
+                                              Qx3DPoint(1, 2, 3), 255, 255, 255, nullptr));
+    return figure;
+}
+
+// Every value of the figure's copies and of its element.
+std::vector<double> stateOf(const QxMetaPyramidFigure& f) {
+    const QxMetaPyramidElement& e = *f.getElement();
+    double b[6];
+    e.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+    return {f.getCentre().x,
+            f.getCentre().y,
+            f.getCentre().z,
+            f.getAngleX(),
+            f.getAngleY(),
+            f.getAngleZ(),
+            f.getBottomWidth(),
+            f.getBottomHeight(),
+            f.getHeight(),
+            f.getCorner(),
+            e.getCentrePoint().x,
+            e.getAngleZ(),
+            e.getBottomWidth(),
+            e.getHeight(),
+            e.getCorner(),
+            e.getWeight(),
+            e.getSoftness(),
+            b[0],
+            b[2],
+            b[4],
+            double(f.isSelected()),
+            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
+}
+
+class MetaPyramidFigureTest : public ::testing::Test {
+protected:
+    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
+    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
+
+    PyramidTestDocument doc;
+};
+
+} // namespace
+
+TEST_F(MetaPyramidFigureTest, SetShapeKeepsTheFiguresValuesAndRaisesTheElements) {
+    auto figure = makeFigure();
+    EXPECT_EQ(figure->getType(), 18);
+    EXPECT_EQ(figure->getCorner(), 1.0);
+    EXPECT_EQ(figure->getElement()->owner, figure.get());
+    EXPECT_NEAR(figure->getVisibleBottomWidth(), 4.0 - 2.0 + 2.0 * 0.454202018947407, 1e-15);
+
+    figure->setShape(0.0, 3.0, 6.0, 1.0, 10.0, 20.0, 30.0, Qx3DPoint(4, 5, 6));
+    EXPECT_EQ(figure->getBottomWidth(), 0.0);
+    EXPECT_EQ(figure->getElement()->getBottomWidth(), 5e-05);
+    EXPECT_EQ(figure->getAngleZ(), 30.0);
+    EXPECT_EQ(figure->getElement()->getCentrePoint(), Qx3DPoint(4, 5, 6));
+}
+
+struct ScaleCase {
+    double angleZ;
+    double sx, sy, sz; // world scale factors
+    bool withUndo;
+};
+
+class MetaPyramidScale : public MetaPyramidFigureTest,
+                         public ::testing::WithParamInterface<ScaleCase> {};
+
+// A scale along the pyramid's own x axis doubles the inner width and keeps
+// the other sizes and the corner, through either path.
+TEST_P(MetaPyramidScale, InnerWidthDoublesOtherSizesKept) {
+    const ScaleCase& c = GetParam();
+    auto figure = makeFigure(c.angleZ);
+    Qx3DTMatrix m;
+    makeScaleMatrix(m, c.sx, c.sy, c.sz);
+    std::unique_ptr<QxUndoRecord> record;
+    if (c.withUndo)
+        record.reset(figure->transformWithUndo(m));
+    else
+        figure->transform(m);
+    EXPECT_NEAR(figure->getBottomWidth() - 2 * band, 2 * (4.0 - 2 * band), 1e-9);
+    EXPECT_NEAR(figure->getBottomHeight(), 3.0, 1e-9);
+    EXPECT_NEAR(figure->getHeight(), 6.0, 1e-9);
+    EXPECT_EQ(figure->getCorner(), 1.0);
+    EXPECT_NEAR(figure->getElement()->getBottomWidth(), figure->getBottomWidth(), 1e-15);
+    // The frame is kept: the base axis still points along the original one.
+    EXPECT_NEAR(std::fmod(figure->getAngleZ() - c.angleZ + 360.0, 180.0), 0.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MetaPyramidScale,
+                         ::testing::Values(ScaleCase{0, 2, 1, 1, false},
+                                           ScaleCase{0, 2, 1, 1, true},
+                                           ScaleCase{90, 1, 2, 1, false},
+                                           ScaleCase{90, 1, 2, 1, true}));
+
+TEST_F(MetaPyramidFigureTest, TransformWithUndoRoundTripsExactly) {
+    auto figure = makeFigure(30.0);
+    auto warp = std::make_unique<QxMetaWarp>();
+    warp->move = {0.5f, 0.0f, 0.0f};
+    warp->setSize(3.0f, 2.0f, 5.0f);
+    figure->setWarp(std::move(warp));
+    figure->getElement()->setWeight(2.0);
+    figure->getElement()->setSoftness(0.7);
+    figure->select(true);
+    figure->addToMetaSurface(&doc);
+    const std::vector<double> before = stateOf(*figure);
+
+    Qx3DTMatrix m;
+    makeScaleMatrix(m, 2.0, 1.5, 1.0);
+    m(0, 3) = 5.0;
+    std::unique_ptr<QxUndoRecord> record(figure->transformWithUndo(m));
+    ASSERT_NE(record, nullptr);
+    std::u16string name;
+    record->getName(name);
+    EXPECT_EQ(name, u"四角錐メタボールの属性の変更");
+    const std::vector<double> after = stateOf(*figure);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
+
+    for (int round = 0; round < 2; ++round) {
+        doc.modes.clear();
+        EXPECT_TRUE(record->undo());
+        EXPECT_EQ(stateOf(*figure), before) << round;
+        EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
+        EXPECT_TRUE(record->redo());
+        EXPECT_EQ(stateOf(*figure), after) << round;
+        EXPECT_EQ(doc.elementsInField(), 1);
+        EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
+    }
+    EXPECT_FALSE(figure->isSuspended());
+}
+
+TEST_F(MetaPyramidFigureTest, RotateTurnsTheFrameAndRotateInverseRestoresIt) {
+    auto figure = makeFigure(0.0);
+    const Qx3DPoint pivot(1, 0, 0);
+    figure->rotate(0.0, 0.0, 0.5 * 3.14159265358979323846, pivot);
+    EXPECT_NEAR(figure->getAngleZ(), 90.0, 1e-9);
+    EXPECT_NEAR(figure->getCentre().x, -1.0, 1e-12);
+    EXPECT_NEAR(figure->getCentre().y, 0.0, 1e-12);
+    EXPECT_NEAR(figure->getElement()->getAngleZ(), 90.0, 1e-9);
+
+    auto turned = makeFigure(10.0);
+    turned->setShape(4.0, 3.0, 6.0, 1.0, 10.0, -20.0, 30.0, Qx3DPoint(1, 2, 3));
+    turned->rotate(0.3, -0.4, 0.7, pivot);
+    turned->rotateInverse(0.3, -0.4, 0.7, pivot);
+    EXPECT_NEAR(turned->getAngleX(), 10.0, 1e-9);
+    EXPECT_NEAR(turned->getAngleY(), -20.0, 1e-9);
+    EXPECT_NEAR(turned->getAngleZ(), 30.0, 1e-9);
+    EXPECT_NEAR(turned->getCentre().x, 1.0, 1e-12);
+    EXPECT_NEAR(turned->getCentre().z, 3.0, 1e-12);
+}
+
+TEST_F(MetaPyramidFigureTest, DeferredDragUpdatesTheElementAtEndChange) {
+    const bool old = isDrawFigureUpdateAfterMoving();
+    setDrawFigureUpdateAfterMoving(true);
+    auto figure = makeFigure();
+    figure->addToMetaSurface(&doc);
+    doc.modes.clear();
+    figure->beginChange();
+    for (int step = 0; step < 4; ++step)
+        figure->move(Qx3DPoint(0.5, 0, 0));
+    EXPECT_EQ(figure->getCentre().x, 3.0);
+    EXPECT_EQ(figure->getElement()->getCentrePoint().x, 1.0);
+    // The frame follows the figure's copy at once.
+    EXPECT_NEAR(QxMetaPyramidDrawer::framePoints(*figure)[4].x, 3.0, 1e-12);
+    EXPECT_TRUE(doc.modes.empty());
+    figure->endChange();
+    EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(figure->getElement()->getCentrePoint().x, 3.0);
+    setDrawFigureUpdateAfterMoving(old);
+}
+
+TEST_F(MetaPyramidFigureTest, ReverseCloneAndWarpOwnership) {
+    auto figure = makeFigure();
+    auto warp = std::make_unique<QxMetaWarp>();
+    warp->move = {0.0f, 0.0f, 1.0f};
+    warp->setSize(3.0f, 2.0f, 5.0f);
+    figure->setWarp(std::move(warp));
+    figure->reverse();
+    EXPECT_EQ(figure->getElement()->getWeight(), -1.0);
+    figure->reverse();
+    EXPECT_EQ(figure->getElement()->getWeight(), 1.0);
+
+    std::unique_ptr<QxModelFigure> copy(figure->clone());
+    auto* pyramid = dynamic_cast<QxMetaPyramidFigure*>(copy.get());
+    ASSERT_NE(pyramid, nullptr);
+    EXPECT_FALSE(pyramid->isInField());
+    ASSERT_NE(pyramid->getWarp(), nullptr);
+    EXPECT_NE(pyramid->getWarp(), figure->getWarp());
+    EXPECT_EQ(pyramid->getElement()->getWarp(), pyramid->getWarp());
+    EXPECT_EQ(pyramid->getElement()->owner, pyramid);
+    EXPECT_EQ(stateOf(*pyramid), stateOf(*figure));
+
+    // The drawer's box is the figure's shrunk by the band on every side.
+    figure->setWarp(nullptr);
+    double b[6];
+    figure->getDrawer()->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_NEAR(b[0], 1.0 + 2.0 - band, 1e-12);
+    EXPECT_NEAR(b[5], 3.0 - 3.0 + band, 1e-12);
+}

@@ -1,0 +1,359 @@
+// The torus metaball figure: the radius rules of both transforms, rotation,
+// the registration bracket, setShape's flags, the attribute undo record and
+// clones.
+
+#include "metaball/QxMetaTorusFigure.h"
+
+#include "figures/QxFigureServices.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxMetaSurface.h"
+#include "figures/QxTriangleMeshFigure.h"
+#include "geometry/QxTransforms.h"
+#include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaTorusElement.h"
+#include "metaball/QxMetaTorusUndoRecord.h"
+#include "metaball/QxMetaballDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double degree = std::numbers::pi / 180.0;
+
+class FlatViewManager : public QxViewManagerServices {
+public:
+    void lockDrawing() override {}
+    void unlockDrawing() override {}
+    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
+    void redraw(bool) override {}
+    void refreshHandlerOptionDialog() override {}
+    void invalidateTexture(QxTexture*) override {}
+    void updateBackgroundImage() override {}
+    int getMainViewTextureType() const override { return 0; }
+    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
+};
+
+// Forwards to the real metaball field and logs withdraws (0) and adds (1).
+class TorusTestDocument : public QxDocumentServices {
+public:
+    TorusTestDocument() : meta(*this) { materials.push_back(&defaultMaterial); }
+    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
+    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
+    std::vector<QxPart*>& getPartList() override { return parts; }
+    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
+    void setModified() override {}
+    void setTexturesChanged() override {}
+    void setGroupsChanged() override {}
+    void setMaterialsChanged() override {}
+    void setMaterialToShow(QxMaterial*) override {}
+    float getAnimationPosition() const override { return 0.0f; }
+    void setAnimationPositionValue(float) override {}
+    QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
+    bool hasMetaElements() const override { return meta.hasMetaElements(); }
+    void polygonizeMetaSurface() override { meta.polygonizeMetaSurface(); }
+    QxViewManagerServices* getViewManager() override { return &viewManager; }
+    void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
+                           const double* mn) override {
+        modes.push_back(mode);
+        meta.changeMetaSurface(e, mode, mx, mn);
+    }
+    void invalidateMetaSurface() override { meta.invalidateMetaSurface(); }
+    bool updateMetaSurface() override { return meta.updateMetaSurface(); }
+
+    int elementsInField() {
+        QxMetaSurface* field = meta.getMetaSurface();
+        return field ? field->getElementIndex().getCount() : 0;
+    }
+
+    std::vector<QxModelFigure*> figures;
+    std::vector<QxGroupNode*> groups;
+    std::vector<QxPart*> parts;
+    QxMaterial defaultMaterial{u"default"};
+    std::vector<QxMaterial*> materials;
+    FlatViewManager viewManager;
+    std::vector<int> modes;
+    QxMetaballDocument meta; // last: it refers to the rest
+};
+
+std::unique_ptr<QxMetaTorusFigure> makeTorusFigure(double outer, double inner, double ax, double ay,
+                                                   double az, const Qx3DPoint& c) {
+    auto figure = std::make_unique<QxMetaTorusFigure>();
+    figure->setShape(
+        new QxMetaTorusElement(1.0, outer, inner, ax, ay, az, 1.0, c, 255, 255, 255, nullptr));
+    return figure;
+}
+
+// Scale along the figure's local axes, about the world origin.
+Qx3DTMatrix localScale(const QxMetaTorusFigure& f, double sx, double sy, double sz) {
+    Qx3DTMatrix r, rinv, s;
+    makeRotationMatrix(r, f.getAngleX() * degree, f.getAngleY() * degree, f.getAngleZ() * degree);
+    makeInverseRotationMatrix(rinv, f.getAngleX() * degree, f.getAngleY() * degree,
+                              f.getAngleZ() * degree);
+    makeScaleMatrix(s, sx, sy, sz);
+    return r * s * rinv;
+}
+
+double visibleOuter(const QxMetaTorusFigure& f) {
+    return (f.getOuterRadius() + f.getInnerRadius()) / 2.0 +
+           metaSurfaceRatio * (f.getOuterRadius() - f.getInnerRadius()) / 2.0;
+}
+double visibleTube(const QxMetaTorusFigure& f) {
+    return metaSurfaceRatio * (f.getOuterRadius() - f.getInnerRadius()) / 2.0;
+}
+
+void expectElementMatchesFigure(const QxMetaTorusFigure& f) {
+    const QxMetaTorusElement& e = *f.getElement();
+    EXPECT_EQ(e.getOuterRadius(), f.getOuterRadius());
+    EXPECT_EQ(e.getInnerRadius(), f.getInnerRadius());
+    EXPECT_EQ(e.getAngleX(), f.getAngleX());
+    EXPECT_EQ(e.getAngleY(), f.getAngleY());
+    EXPECT_EQ(e.getAngleZ(), f.getAngleZ());
+    EXPECT_TRUE(e.getCentrePoint() == f.getCentre());
+    EXPECT_EQ(e.getWarp(), f.getWarp());
+}
+
+class MetaTorusFigureTest : public ::testing::Test {
+protected:
+    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
+    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
+    TorusTestDocument doc;
+};
+
+} // namespace
+
+TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
+    struct Case {
+        const char* name;
+        bool withUndo;
+        double sx, sy, sz;
+    };
+    const Case cases[] = {
+        {"uniform 2, transform", false, 2, 2, 2}, {"uniform 2, with undo", true, 2, 2, 2},
+        {"local x 2, transform", false, 2, 1, 1}, {"local z 2, with undo", true, 1, 1, 2},
+        {"local y 3, transform", false, 1, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = makeTorusFigure(3, 1, 20, -35, 60, Qx3DPoint(1, 2, 3));
+        const double outer = f->getOuterRadius();
+        const double inner = f->getInnerRadius();
+        const double vo = visibleOuter(*f);
+        const double vt = visibleTube(*f);
+        const Qx3DTMatrix m = localScale(*f, c.sx, c.sy, c.sz);
+        std::unique_ptr<QxUndoRecord> record;
+        if (c.withUndo)
+            record.reset(f->transformWithUndo(m));
+        else
+            EXPECT_TRUE(f->transform(m));
+        if (c.sx == c.sy && c.sy == c.sz) {
+            EXPECT_NEAR(f->getOuterRadius(), 2 * outer, 1e-9);
+            EXPECT_NEAR(f->getInnerRadius(), 2 * inner, 1e-9);
+        } else if (!c.withUndo) {
+            // The shorter of the x and y images: unchanged; proportion kept.
+            EXPECT_NEAR(f->getOuterRadius(), outer, 1e-9);
+            EXPECT_NEAR(f->getInnerRadius(), inner, 1e-9);
+        } else {
+            EXPECT_NEAR(visibleOuter(*f), vo, 1e-9);
+            EXPECT_NEAR(visibleTube(*f), 2 * vt, 1e-9);
+        }
+        EXPECT_NEAR(f->getAngleX(), 20, 1e-7);
+        EXPECT_NEAR(f->getAngleY(), -35, 1e-7);
+        EXPECT_NEAR(f->getAngleZ(), 60, 1e-7);
+        expectElementMatchesFigure(*f);
+    }
+}
+
+TEST_F(MetaTorusFigureTest, TransformOfATinyOuterRadiusDropsTheInnerOne) {
+    auto f = makeTorusFigure(4e-05, 1e-05, 0, 0, 0, Qx3DPoint());
+    Qx3DTMatrix m;
+    makeScaleMatrix(m, 10, 10, 10);
+    f->transform(m);
+    EXPECT_NEAR(f->getOuterRadius(), 4e-04, 1e-15);
+    EXPECT_EQ(f->getInnerRadius(), 0.0);
+}
+
+TEST_F(MetaTorusFigureTest, ThinTubeKeepsItsOrientationUnderTransform) {
+    auto f = makeTorusFigure(2, 2, 30, 40, 50, Qx3DPoint());
+    Qx3DTMatrix m;
+    makeScaleMatrix(m, 2, 2, 2);
+    f->transform(m);
+    EXPECT_NEAR(f->getAngleX(), 30, 1e-7);
+    EXPECT_NEAR(f->getAngleY(), 40, 1e-7);
+    EXPECT_NEAR(f->getAngleZ(), 50, 1e-7);
+    std::unique_ptr<QxUndoRecord> record(f->transformWithUndo(m));
+    EXPECT_NEAR(f->getAngleZ(), 50, 1e-7);
+    EXPECT_NEAR(f->getOuterRadius(), 8, 1e-9);
+    EXPECT_NEAR(f->getInnerRadius(), 8, 1e-9);
+}
+
+TEST_F(MetaTorusFigureTest, RotationTurnsTheFrameAndItsInverseRestoresIt) {
+    auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint(2, 0, 0));
+    const Qx3DPoint pivot(0, 0, 1);
+    f->rotate(0, 0, std::numbers::pi / 2, pivot);
+    EXPECT_NEAR(f->getAngleZ(), 90, 1e-9);
+    EXPECT_NEAR(f->getCentre().x, 0, 1e-12);
+    EXPECT_NEAR(f->getCentre().y, 2, 1e-12);
+    expectElementMatchesFigure(*f);
+
+    auto g = makeTorusFigure(3, 1, 10, 20, 30, Qx3DPoint(1, -2, 5));
+    g->rotate(0.3, -0.7, 1.1, pivot);
+    g->rotateInverse(0.3, -0.7, 1.1, pivot);
+    EXPECT_NEAR(g->getAngleX(), 10, 1e-9);
+    EXPECT_NEAR(g->getAngleY(), 20, 1e-9);
+    EXPECT_NEAR(g->getAngleZ(), 30, 1e-9);
+    EXPECT_NEAR(g->getCentre().x, 1, 1e-12);
+    EXPECT_NEAR(g->getCentre().y, -2, 1e-12);
+    EXPECT_NEAR(g->getCentre().z, 5, 1e-12);
+}
+
+TEST_F(MetaTorusFigureTest, MovesWithdrawAndReaddOnceAndADeferredDragWaitsForEndChange) {
+    auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
+    f->addToMetaSurface(&doc);
+    ASSERT_EQ(doc.elementsInField(), 1);
+    doc.modes.clear();
+    f->move(Qx3DPoint(1, 0, 0));
+    EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(f->getElement()->getCentrePoint().x, 1.0);
+
+    const bool old = isDrawFigureUpdateAfterMoving();
+    setDrawFigureUpdateAfterMoving(true);
+    f->beginChange();
+    setDrawFigureUpdateAfterMoving(old);
+    ASSERT_TRUE(f->isInChange());
+    doc.modes.clear();
+    f->move(Qx3DPoint(1, 0, 0));
+    f->rotate(0, 0, 0.5, Qx3DPoint());
+    EXPECT_TRUE(doc.modes.empty());
+    EXPECT_EQ(f->getElement()->getCentrePoint().x, 1.0) << "the element waits";
+    f->endChange();
+    EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
+    expectElementMatchesFigure(*f);
+    EXPECT_EQ(doc.elementsInField(), 1);
+    f->removeFromMetaSurface(&doc);
+}
+
+TEST_F(MetaTorusFigureTest, SetShapeClearsInChangeButKeepsSuspended) {
+    auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
+    const bool old = isDrawFigureUpdateAfterMoving();
+    setDrawFigureUpdateAfterMoving(true);
+    f->beginChange();
+    setDrawFigureUpdateAfterMoving(old);
+    f->setSuspended(true);
+    f->setShape(
+        new QxMetaTorusElement(2, 5, 1, 0, 90, 0, 0.5, Qx3DPoint(1, 1, 1), 0, 0, 0, nullptr));
+    EXPECT_FALSE(f->isInChange());
+    EXPECT_TRUE(f->isSuspended());
+    EXPECT_EQ(f->getOuterRadius(), 5.0);
+    EXPECT_EQ(f->getAngleY(), 90.0);
+    EXPECT_EQ(f->getElement()->owner, f.get());
+}
+
+TEST_F(MetaTorusFigureTest, AttributeUndoRestoresEverythingAndRedoReturns) {
+    QxMaterial red{u"red"};
+    QxMaterial blue{u"blue"};
+    auto f = makeTorusFigure(3, 1, 5, 6, 7, Qx3DPoint(1, 2, 3));
+    f->setMaterial(&red);
+    auto w = std::make_unique<QxMetaWarp>();
+    w->twist = {0.0f, 0.0f, 30.0f};
+    w->setSize(6.0f, 6.0f, 2.0f);
+    f->setWarp(std::move(w));
+    f->addToMetaSurface(&doc);
+
+    auto snapshot = [&] {
+        const QxMetaTorusElement& e = *f->getElement();
+        return std::vector<double>{e.getOuterRadius(),
+                                   e.getInnerRadius(),
+                                   e.getAngleX(),
+                                   e.getAngleY(),
+                                   e.getAngleZ(),
+                                   e.getCentrePoint().x,
+                                   e.getCentrePoint().y,
+                                   e.getCentrePoint().z,
+                                   e.getWeight(),
+                                   e.getSoftness(),
+                                   f->getWarp() ? f->getWarp()->size[0] : -1.0,
+                                   f->getWarp() ? f->getWarp()->twist[2] : -1.0,
+                                   f->isSelected() ? 1.0 : 0.0};
+    };
+    const std::vector<double> before = snapshot();
+    std::unique_ptr<QxMetaTorusUndoRecord> record(new QxMetaTorusUndoRecord(*f));
+    std::u16string name;
+    record->getName(name);
+    EXPECT_EQ(name, u"トーラスメタボールの属性の変更");
+
+    // An attribute edit, as the dialog would apply it.
+    f->setSuspended(true);
+    f->setShapeParameters(6, 2, 0, 0, 45, Qx3DPoint(-1, 0, 0));
+    f->getElement()->setWeight(-2);
+    f->getElement()->setSoftness(0.5);
+    f->setWarp(nullptr);
+    f->setMaterial(&blue);
+    f->select(true);
+    f->setSuspended(false);
+    const std::vector<double> after = snapshot();
+
+    ASSERT_TRUE(record->undo());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(f->getMaterial(), &red);
+    expectElementMatchesFigure(*f);
+    ASSERT_TRUE(record->redo());
+    EXPECT_EQ(snapshot(), after);
+    EXPECT_EQ(f->getMaterial(), &blue);
+    EXPECT_EQ(doc.elementsInField(), 1);
+    f->removeFromMetaSurface(&doc);
+}
+
+TEST_F(MetaTorusFigureTest, TransformWithUndoAndDeformAreUndoneExactly) {
+    auto f = makeTorusFigure(3, 1, 15, 25, 35, Qx3DPoint(1, 2, 3));
+    const Qx3DTMatrix m = localScale(*f, 1, 1, 2);
+    std::unique_ptr<QxUndoRecord> record(f->transformWithUndo(m));
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(record->undo());
+    EXPECT_EQ(f->getOuterRadius(), 3.0);
+    EXPECT_EQ(f->getInnerRadius(), 1.0);
+    EXPECT_EQ(f->getAngleX(), 15.0);
+    EXPECT_TRUE(f->getCentre() == Qx3DPoint(1, 2, 3));
+    expectElementMatchesFigure(*f);
+}
+
+TEST_F(MetaTorusFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
+    auto f = makeTorusFigure(3, 1, 5, 6, 7, Qx3DPoint(1, 2, 3));
+    auto w = std::make_unique<QxMetaWarp>();
+    w->move = {1.0f, 0.0f, 0.0f};
+    w->setSize(6.0f, 6.0f, 2.0f);
+    f->setWarp(std::move(w));
+    std::unique_ptr<QxModelFigure> copy(f->clone());
+    auto* t = dynamic_cast<QxMetaTorusFigure*>(copy.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getType(), 11);
+    ASSERT_NE(t->getWarp(), nullptr);
+    EXPECT_NE(t->getWarp(), f->getWarp());
+    expectElementMatchesFigure(*t);
+    EXPECT_EQ(t->getElement()->owner, t);
+    t->reverse();
+    EXPECT_EQ(t->getElement()->getWeight(), -1.0);
+    EXPECT_EQ(f->getElement()->getWeight(), 1.0);
+}
+
+TEST_F(MetaTorusFigureTest, VisibleRadiiAndTheDrawerBoxAroundThem) {
+    // Outer 3, inner 1: visible radii 2.454202018947407 and 1.545797981052593.
+    auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
+    EXPECT_NEAR(visibleOuter(*f), 2.454202018947407, 1e-12);
+    EXPECT_NEAR(visibleOuter(*f) - 2 * visibleTube(*f), 1.545797981052593, 1e-12);
+    // The field box narrowed by the visible tube times (1 - r0) on every side,
+    // still holding the drawn loops (at 1.05 times the visible radii).
+    const double h = metaSurfaceRatio * 1.0 * (1.0 - metaSurfaceRatio);
+    double hi[3], lo[3];
+    f->getDrawer()->getBoundingBox(hi[0], hi[1], hi[2], lo[0], lo[1], lo[2]);
+    EXPECT_NEAR(hi[0], 3.0 - h, 1e-6);
+    EXPECT_NEAR(lo[1], -3.0 + h, 1e-6);
+    EXPECT_NEAR(hi[2], 1.0 - h, 1e-6);
+    EXPECT_GT(hi[0], 1.05 * visibleOuter(*f));
+    EXPECT_GT(hi[2], 1.05 * visibleTube(*f));
+}
