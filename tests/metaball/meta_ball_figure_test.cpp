@@ -18,6 +18,8 @@
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaballDocument.h"
 
+#include "tests/metaball/meta_figure_test_document.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,74 +31,7 @@
 
 namespace {
 
-class NestingViewManager : public QxViewManagerServices {
-public:
-    void lockDrawing() override { ++depth; }
-    void unlockDrawing() override { --depth; }
-    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
-    void redraw(bool) override {}
-    void refreshHandlerOptionDialog() override {}
-    void invalidateTexture(QxTexture*) override {}
-    void updateBackgroundImage() override {}
-    int getMainViewTextureType() const override { return 0; }
-    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
-    int depth = 0;
-};
-
-// A document that forwards to the real metaball services and logs every
-// withdraw (mode 0) and add (mode 1) with the group the element carried.
-class BallTestDocument : public QxDocumentServices {
-public:
-    struct Call {
-        const QxMetaElement* element;
-        int mode;
-        QxGroupNode* group;
-    };
-
-    BallTestDocument() : meta(*this) { materials.push_back(&defaultMaterial); }
-    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
-    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
-    std::vector<QxPart*>& getPartList() override { return parts; }
-    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
-    void setModified() override {}
-    void setTexturesChanged() override {}
-    void setGroupsChanged() override {}
-    void setMaterialsChanged() override {}
-    void setMaterialToShow(QxMaterial*) override {}
-    float getAnimationPosition() const override { return 0.0f; }
-    void setAnimationPositionValue(float) override {}
-    QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
-    bool hasMetaElements() const override { return meta.hasMetaElements(); }
-    void polygonizeMetaSurface() override { meta.polygonizeMetaSurface(); }
-    QxViewManagerServices* getViewManager() override { return &viewManager; }
-    void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
-                           const double* mn) override {
-        calls.push_back({e, mode, e ? e->group : nullptr});
-        meta.changeMetaSurface(e, mode, mx, mn);
-    }
-    void invalidateMetaSurface() override { meta.invalidateMetaSurface(); }
-    bool updateMetaSurface() override { return meta.updateMetaSurface(); }
-
-    int count(int mode) const {
-        int n = 0;
-        for (const Call& c : calls)
-            n += c.mode == mode ? 1 : 0;
-        return n;
-    }
-    int elementsInField() {
-        QxMetaSurface* field = meta.getMetaSurface();
-        return field ? field->getElementIndex().getCount() : 0;
-    }
-
-    std::vector<QxModelFigure*> figures;
-    std::vector<QxGroupNode*> groups;
-    std::vector<QxPart*> parts;
-    QxMaterial defaultMaterial{u"default"};
-    std::vector<QxMaterial*> materials;
-    NestingViewManager viewManager;
-    std::vector<Call> calls;
-    QxMetaballDocument meta; // last: it refers to the rest
-};
+using BallTestDocument = MetaFigureTestDocument;
 
 class SettingScope {
 public:
@@ -248,7 +183,7 @@ TEST_F(MetaBallFigureTest, EveryChangeOfARegisteredBallWithdrawsAndAddsOnce) {
         {"unmoveControlPoints", [&] { figure->unmoveControlPoints({Qx3DPoint(0, 1, 0)}, {0}); }},
     };
     for (const Step& step : steps) {
-        doc.calls.clear();
+        doc.clearLog();
         step.run();
         ASSERT_EQ(doc.calls.size(), 2u) << step.name;
         EXPECT_EQ(doc.calls[0].mode, 0) << step.name;
@@ -270,7 +205,7 @@ TEST_F(MetaBallFigureTest, DeferredDragUpdatesTheElementOnceAtEndChange) {
     SettingScope setting(true);
     auto figure = makeBallFigure(4.0, Qx3DPoint(0, 0, 0), &red);
     figure->addToMetaSurface(&doc);
-    doc.calls.clear();
+    doc.clearLog();
 
     doc.invalidateMetaSurface();
     figure->beginChange();
@@ -368,7 +303,7 @@ TEST_F(MetaBallFigureTest, TransformWithUndoThenUndoRestoresEverything) {
     EXPECT_DOUBLE_EQ(figure->getCentre().x, 7.0);
     const BallState after(*figure);
 
-    doc.calls.clear();
+    doc.clearLog();
     EXPECT_TRUE(record->undo());
     EXPECT_TRUE(BallState(*figure) == before);
     EXPECT_EQ(doc.count(0), 1);
@@ -414,7 +349,7 @@ TEST_F(MetaBallFigureTest, AttributeUndoAndRedoAlternateExactly) {
     EXPECT_EQ(figure->getElement()->red, 0.0f) << "blue's diffuse colour reached the element";
 
     for (int round = 0; round < 2; ++round) {
-        doc.calls.clear();
+        doc.clearLog();
         EXPECT_TRUE(record->undo());
         EXPECT_TRUE(BallState(*figure) == original) << round;
         EXPECT_EQ(doc.count(0), 1);
@@ -453,7 +388,7 @@ TEST_F(MetaBallFigureTest, LockUnlockLockAgain) {
     auto figure = makeBallFigure(4.0, Qx3DPoint(0, 0, 0), &red);
     EXPECT_FALSE(figure->lockSurfaceCalculation()) << "a detached figure cannot be locked";
     figure->addToMetaSurface(&doc);
-    doc.calls.clear();
+    doc.clearLog();
 
     EXPECT_TRUE(figure->lockSurfaceCalculation());
     EXPECT_EQ(doc.count(0), 1);
@@ -478,7 +413,7 @@ TEST_F(MetaBallFigureTest, CloneIsNotInTheFieldUntilAdded) {
     figure->getElement()->setWeight(-2.0);
     figure->select(true);
     figure->addToMetaSurface(&doc);
-    doc.calls.clear();
+    doc.clearLog();
 
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     auto* ball = dynamic_cast<QxMetaBallFigure*>(copy.get());

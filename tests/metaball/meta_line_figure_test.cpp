@@ -17,6 +17,8 @@
 #include "metaball/QxMetaLineUndoRecord.h"
 #include "metaball/QxMetaballDocument.h"
 
+#include "tests/metaball/meta_figure_test_document.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,66 +30,7 @@
 
 namespace {
 
-class QuietViewManager : public QxViewManagerServices {
-public:
-    void lockDrawing() override {}
-    void unlockDrawing() override {}
-    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
-    void redraw(bool) override {}
-    void refreshHandlerOptionDialog() override {}
-    void invalidateTexture(QxTexture*) override {}
-    void updateBackgroundImage() override {}
-    int getMainViewTextureType() const override { return 0; }
-    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
-};
-
-// Forwards to the real metaball services and logs each withdraw (0) and add (1).
-class LineTestDocument : public QxDocumentServices {
-public:
-    LineTestDocument() : meta(*this) { materials.push_back(&defaultMaterial); }
-    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
-    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
-    std::vector<QxPart*>& getPartList() override { return parts; }
-    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
-    void setModified() override {}
-    void setTexturesChanged() override {}
-    void setGroupsChanged() override {}
-    void setMaterialsChanged() override {}
-    void setMaterialToShow(QxMaterial*) override {}
-    float getAnimationPosition() const override { return 0.0f; }
-    void setAnimationPositionValue(float) override {}
-    QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
-    bool hasMetaElements() const override { return meta.hasMetaElements(); }
-    void polygonizeMetaSurface() override { meta.polygonizeMetaSurface(); }
-    QxViewManagerServices* getViewManager() override { return &viewManager; }
-    void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
-                           const double* mn) override {
-        modes.push_back(mode);
-        meta.changeMetaSurface(e, mode, mx, mn);
-    }
-    void invalidateMetaSurface() override { meta.invalidateMetaSurface(); }
-    bool updateMetaSurface() override { return meta.updateMetaSurface(); }
-
-    int count(int mode) const {
-        int n = 0;
-        for (int m : modes)
-            n += m == mode ? 1 : 0;
-        return n;
-    }
-    int elementsInField() {
-        QxMetaSurface* field = meta.getMetaSurface();
-        return field ? field->getElementIndex().getCount() : 0;
-    }
-
-    std::vector<QxModelFigure*> figures;
-    std::vector<QxGroupNode*> groups;
-    std::vector<QxPart*> parts;
-    QxMaterial defaultMaterial{u"default"};
-    std::vector<QxMaterial*> materials;
-    QuietViewManager viewManager;
-    std::vector<int> modes;
-    QxMetaballDocument meta; // last: it refers to the rest
-};
+using LineTestDocument = MetaFigureTestDocument;
 
 std::unique_ptr<QxMetaLineFigure> makeLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra,
                                            double rb, QxMaterial* material = nullptr) {
@@ -222,7 +165,7 @@ TEST_P(MetaLineControlPoints, EachIndexMovesItsOwnEnd) {
     const ControlCase& c = GetParam();
     auto figure = makeLine(Qx3DPoint(0, 0, 0), Qx3DPoint(10, 0, 0), 2.0, 1.0, &red);
     figure->addToMetaSurface(&doc);
-    doc.modes.clear();
+    doc.clearLog();
     const std::vector<Qx3DPoint> offsets = {{0, 1, 0}, {0, 0, 2}};
     figure->offsetControlPoints(offsets, c.indices, true);
     expectPoint(figure->getStart(), c.start.x, c.start.y, c.start.z);
@@ -262,7 +205,7 @@ TEST_F(MetaLineFigureTest, TransformsMoveTheEndsAndKeepTheRadii) {
         auto figure = makeLine(Qx3DPoint(1, 0, 0), Qx3DPoint(3, 2, 0), 2.0, 1.0, &red);
         figure->setWarp(makeWarp());
         figure->addToMetaSurface(&doc);
-        doc.modes.clear();
+        doc.clearLog();
         std::unique_ptr<QxUndoRecord> record;
         if (withUndo)
             record.reset(figure->transformWithUndo(scale(2, 2, 2)));
@@ -324,7 +267,7 @@ TEST_F(MetaLineFigureTest, TransformWithUndoRestartsFromTheElementAndUndoes) {
     EXPECT_EQ(name, u"線分メタボールの属性の変更");
     const LineState after(*figure);
 
-    doc.modes.clear();
+    doc.clearLog();
     EXPECT_TRUE(record->undo());
     expectPoint(figure->getElement()->getEnd(), 4, 3, 0);
     EXPECT_EQ(doc.count(0), 1);
@@ -370,7 +313,7 @@ TEST_F(MetaLineFigureTest, AttributeUndoAndRedoAlternateExactly) {
     ASSERT_FALSE(edited == original);
 
     for (int round = 0; round < 2; ++round) {
-        doc.modes.clear();
+        doc.clearLog();
         EXPECT_TRUE(record->undo());
         EXPECT_TRUE(LineState(*figure) == original) << round;
         EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
@@ -403,7 +346,7 @@ TEST_F(MetaLineFigureTest, SettersRefuseNonFiniteValuesAndAcceptAnyRadius) {
 TEST_F(MetaLineFigureTest, ReverseNegatesTheWeightInsideTheBracket) {
     auto figure = makeLine(Qx3DPoint(0, 0, 0), Qx3DPoint(2, 0, 0), 1.0, 1.0, &red);
     figure->addToMetaSurface(&doc);
-    doc.modes.clear();
+    doc.clearLog();
     figure->reverse();
     EXPECT_EQ(figure->getElement()->getWeight(), -1.0);
     EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
@@ -415,7 +358,7 @@ TEST_F(MetaLineFigureTest, CloneOwnsItsElementAndWarpAndIsNotInTheField) {
     auto figure = makeLine(Qx3DPoint(0, 0, 0), Qx3DPoint(2, 0, 0), 1.5, 1.0, &red);
     figure->setWarp(makeWarp());
     figure->addToMetaSurface(&doc);
-    doc.modes.clear();
+    doc.clearLog();
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     auto* line = dynamic_cast<QxMetaLineFigure*>(copy.get());
     ASSERT_NE(line, nullptr);
@@ -437,7 +380,7 @@ TEST_F(MetaLineFigureTest, LockedFigureTakesEditsWithoutTheField) {
     figure->addToMetaSurface(&doc);
     EXPECT_TRUE(figure->lockSurfaceCalculation());
     EXPECT_EQ(doc.elementsInField(), 0);
-    doc.modes.clear();
+    doc.clearLog();
     figure->setEnd(Qx3DPoint(0, 0, 4));
     figure->setEndRadius(2.0);
     EXPECT_TRUE(doc.modes.empty());

@@ -14,6 +14,8 @@
 #include "metaball/QxMetaPyramidUndoRecord.h"
 #include "metaball/QxMetaballDocument.h"
 
+#include "tests/metaball/meta_figure_test_document.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,60 +27,7 @@ namespace {
 
 constexpr double band = 0.545797981052593;
 
-class QuietViewManager : public QxViewManagerServices {
-public:
-    void lockDrawing() override {}
-    void unlockDrawing() override {}
-    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
-    void redraw(bool) override {}
-    void refreshHandlerOptionDialog() override {}
-    void invalidateTexture(QxTexture*) override {}
-    void updateBackgroundImage() override {}
-    int getMainViewTextureType() const override { return 0; }
-    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
-};
-
-// Forwards to the real metaball services and logs each withdraw (0) and add (1).
-class PyramidTestDocument : public QxDocumentServices {
-public:
-    PyramidTestDocument() : meta(*this) { materials.push_back(&defaultMaterial); }
-    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
-    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
-    std::vector<QxPart*>& getPartList() override { return parts; }
-    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
-    void setModified() override {}
-    void setTexturesChanged() override {}
-    void setGroupsChanged() override {}
-    void setMaterialsChanged() override {}
-    void setMaterialToShow(QxMaterial*) override {}
-    float getAnimationPosition() const override { return 0.0f; }
-    void setAnimationPositionValue(float) override {}
-    QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
-    bool hasMetaElements() const override { return meta.hasMetaElements(); }
-    void polygonizeMetaSurface() override { meta.polygonizeMetaSurface(); }
-    QxViewManagerServices* getViewManager() override { return &viewManager; }
-    void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
-                           const double* mn) override {
-        modes.push_back(mode);
-        meta.changeMetaSurface(e, mode, mx, mn);
-    }
-    void invalidateMetaSurface() override { meta.invalidateMetaSurface(); }
-    bool updateMetaSurface() override { return meta.updateMetaSurface(); }
-
-    int elementsInField() {
-        QxMetaSurface* field = meta.getMetaSurface();
-        return field ? field->getElementIndex().getCount() : 0;
-    }
-
-    std::vector<QxModelFigure*> figures;
-    std::vector<QxGroupNode*> groups;
-    std::vector<QxPart*> parts;
-    QxMaterial defaultMaterial{u"default"};
-    std::vector<QxMaterial*> materials;
-    QuietViewManager viewManager;
-    std::vector<int> modes;
-    QxMetaballDocument meta; // last: it refers to the rest
-};
+using PyramidTestDocument = MetaFigureTestDocument;
 
 std::unique_ptr<QxMetaPyramidFigure> makeFigure(double az = 0.0) {
     auto figure = std::make_unique<QxMetaPyramidFigure>();
@@ -201,7 +150,7 @@ TEST_F(MetaPyramidFigureTest, TransformWithUndoRoundTripsExactly) {
     EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
 
     for (int round = 0; round < 2; ++round) {
-        doc.modes.clear();
+        doc.clearLog();
         EXPECT_TRUE(record->undo());
         EXPECT_EQ(stateOf(*figure), before) << round;
         EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
@@ -238,7 +187,7 @@ TEST_F(MetaPyramidFigureTest, DeferredDragUpdatesTheElementAtEndChange) {
     setDrawFigureUpdateAfterMoving(true);
     auto figure = makeFigure();
     figure->addToMetaSurface(&doc);
-    doc.modes.clear();
+    doc.clearLog();
     figure->beginChange();
     for (int step = 0; step < 4; ++step)
         figure->move(Qx3DPoint(0.5, 0, 0));

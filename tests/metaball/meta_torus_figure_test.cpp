@@ -14,6 +14,8 @@
 #include "metaball/QxMetaTorusUndoRecord.h"
 #include "metaball/QxMetaballDocument.h"
 
+#include "tests/metaball/meta_figure_test_document.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,60 +28,7 @@ namespace {
 
 constexpr double degree = std::numbers::pi / 180.0;
 
-class FlatViewManager : public QxViewManagerServices {
-public:
-    void lockDrawing() override {}
-    void unlockDrawing() override {}
-    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
-    void redraw(bool) override {}
-    void refreshHandlerOptionDialog() override {}
-    void invalidateTexture(QxTexture*) override {}
-    void updateBackgroundImage() override {}
-    int getMainViewTextureType() const override { return 0; }
-    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
-};
-
-// Forwards to the real metaball field and logs withdraws (0) and adds (1).
-class TorusTestDocument : public QxDocumentServices {
-public:
-    TorusTestDocument() : meta(*this) { materials.push_back(&defaultMaterial); }
-    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
-    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
-    std::vector<QxPart*>& getPartList() override { return parts; }
-    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
-    void setModified() override {}
-    void setTexturesChanged() override {}
-    void setGroupsChanged() override {}
-    void setMaterialsChanged() override {}
-    void setMaterialToShow(QxMaterial*) override {}
-    float getAnimationPosition() const override { return 0.0f; }
-    void setAnimationPositionValue(float) override {}
-    QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
-    bool hasMetaElements() const override { return meta.hasMetaElements(); }
-    void polygonizeMetaSurface() override { meta.polygonizeMetaSurface(); }
-    QxViewManagerServices* getViewManager() override { return &viewManager; }
-    void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
-                           const double* mn) override {
-        modes.push_back(mode);
-        meta.changeMetaSurface(e, mode, mx, mn);
-    }
-    void invalidateMetaSurface() override { meta.invalidateMetaSurface(); }
-    bool updateMetaSurface() override { return meta.updateMetaSurface(); }
-
-    int elementsInField() {
-        QxMetaSurface* field = meta.getMetaSurface();
-        return field ? field->getElementIndex().getCount() : 0;
-    }
-
-    std::vector<QxModelFigure*> figures;
-    std::vector<QxGroupNode*> groups;
-    std::vector<QxPart*> parts;
-    QxMaterial defaultMaterial{u"default"};
-    std::vector<QxMaterial*> materials;
-    FlatViewManager viewManager;
-    std::vector<int> modes;
-    QxMetaballDocument meta; // last: it refers to the rest
-};
+using TorusTestDocument = MetaFigureTestDocument;
 
 std::unique_ptr<QxMetaTorusFigure> makeTorusFigure(double outer, double inner, double ax, double ay,
                                                    double az, const Qx3DPoint& c) {
@@ -216,7 +165,7 @@ TEST_F(MetaTorusFigureTest, MovesWithdrawAndReaddOnceAndADeferredDragWaitsForEnd
     auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
     f->addToMetaSurface(&doc);
     ASSERT_EQ(doc.elementsInField(), 1);
-    doc.modes.clear();
+    doc.clearLog();
     f->move(Qx3DPoint(1, 0, 0));
     EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
     EXPECT_EQ(f->getElement()->getCentrePoint().x, 1.0);
@@ -226,7 +175,7 @@ TEST_F(MetaTorusFigureTest, MovesWithdrawAndReaddOnceAndADeferredDragWaitsForEnd
     f->beginChange();
     setDrawFigureUpdateAfterMoving(old);
     ASSERT_TRUE(f->isInChange());
-    doc.modes.clear();
+    doc.clearLog();
     f->move(Qx3DPoint(1, 0, 0));
     f->rotate(0, 0, 0.5, Qx3DPoint());
     EXPECT_TRUE(doc.modes.empty());

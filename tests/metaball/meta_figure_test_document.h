@@ -1,0 +1,86 @@
+#pragma once
+// A document for metaball figure tests: it forwards to the real metaball
+// services (field, drawer, conversion) and logs every withdraw (mode 0) and
+// add (mode 1) with the group the element carried.
+
+#include "figures/QxFigureServices.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxMetaElement.h"
+#include "figures/QxMetaSurface.h"
+#include "metaball/QxMetaballDocument.h"
+
+#include <vector>
+
+// Counts how deep the drawing lock is held.
+class MetaFigureTestViewManager : public QxViewManagerServices {
+public:
+    void lockDrawing() override { ++depth; }
+    void unlockDrawing() override { --depth; }
+    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
+    void redraw(bool) override {}
+    void refreshHandlerOptionDialog() override {}
+    void invalidateTexture(QxTexture*) override {}
+    void updateBackgroundImage() override {}
+    int getMainViewTextureType() const override { return 0; }
+    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
+    int depth = 0;
+};
+
+class MetaFigureTestDocument : public QxDocumentServices {
+public:
+    struct Call {
+        const QxMetaElement* element;
+        int mode;
+        QxGroupNode* group;
+    };
+
+    MetaFigureTestDocument() : meta(*this) { materials.push_back(&defaultMaterial); }
+    std::vector<QxModelFigure*>& getFigureList() override { return figures; }
+    std::vector<QxGroupNode*>& getGroupList() override { return groups; }
+    std::vector<QxPart*>& getPartList() override { return parts; }
+    std::vector<QxMaterial*>& getMaterialList() override { return materials; }
+    void setModified() override {}
+    void setTexturesChanged() override {}
+    void setGroupsChanged() override {}
+    void setMaterialsChanged() override {}
+    void setMaterialToShow(QxMaterial*) override {}
+    float getAnimationPosition() const override { return 0.0f; }
+    void setAnimationPositionValue(float) override {}
+    QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
+    bool hasMetaElements() const override { return meta.hasMetaElements(); }
+    void polygonizeMetaSurface() override { meta.polygonizeMetaSurface(); }
+    QxViewManagerServices* getViewManager() override { return &viewManager; }
+    void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
+                           const double* mn) override {
+        calls.push_back({e, mode, e ? e->group : nullptr});
+        modes.push_back(mode);
+        meta.changeMetaSurface(e, mode, mx, mn);
+    }
+    void invalidateMetaSurface() override { meta.invalidateMetaSurface(); }
+    bool updateMetaSurface() override { return meta.updateMetaSurface(); }
+
+    void clearLog() {
+        calls.clear();
+        modes.clear();
+    }
+    int count(int mode) const {
+        int n = 0;
+        for (int m : modes)
+            n += m == mode ? 1 : 0;
+        return n;
+    }
+    int elementsInField() {
+        QxMetaSurface* field = meta.getMetaSurface();
+        return field ? field->getElementIndex().getCount() : 0;
+    }
+
+    std::vector<QxModelFigure*> figures;
+    std::vector<QxGroupNode*> groups;
+    std::vector<QxPart*> parts;
+    QxMaterial defaultMaterial{u"default"};
+    std::vector<QxMaterial*> materials;
+    MetaFigureTestViewManager viewManager;
+    std::vector<Call> calls;
+    std::vector<int> modes;
+    QxMetaballDocument meta; // last: it refers to the rest
+};
