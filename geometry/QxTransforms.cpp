@@ -172,6 +172,16 @@ void makeTranslationMatrix(Qx3DTMatrix& m, double dx, double dy, double dz) {
     writeElements(m, e);
 }
 
+Qx3DTMatrix translationMatrix(const Qx3DPoint& d) {
+    Qx3DTMatrix m;
+    makeTranslationMatrix(m, d.x, d.y, d.z);
+    return m;
+}
+
+Qx3DTMatrix rotationAboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot) {
+    return translationMatrix(pivot) * rotation * translationMatrix(-pivot);
+}
+
 void makeScaleMatrix(Qx3DTMatrix& m, double sx, double sy, double sz) {
     const double e[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, sz, 0, 0, 0, 0, 1};
     writeElements(m, e);

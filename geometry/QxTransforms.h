@@ -29,6 +29,10 @@ bool makeAxisRotationMatrix(Qx3DTMatrix& m, double angle, const Qx3DPoint& axis)
 bool makeRotationMatrixBetweenVectors(Qx3DTMatrix& m, const Qx3DPoint& from, const Qx3DPoint& to);
 
 void makeTranslationMatrix(Qx3DTMatrix& m, double dx, double dy, double dz);
+// The translation by d, as a value.
+Qx3DTMatrix translationMatrix(const Qx3DPoint& d);
+// T(pivot) * rotation * T(-pivot): the rotation turning about the pivot.
+Qx3DTMatrix rotationAboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot);
 void makeScaleMatrix(Qx3DTMatrix& m, double sx, double sy, double sz);
 void setIdentityMatrix(Qx3DTMatrix& m);
 // Inverse of the shear [[1, a, 0], [0, 1, b], [c, 0, 1]]. False (m untouched)

@@ -6,6 +6,7 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallUndoRecord.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaKindFigureImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,39 +17,17 @@ bool isFinitePoint(const Qx3DPoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-Qx3DTMatrix translation(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, d.x, d.y, d.z);
-    return m;
-}
-
-// T(pivot) * rotation * T(-pivot).
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot) {
-    return translation(pivot) * rotation * translation(-pivot);
-}
-
 } // namespace
+
+template class QxMetaKindFigure<QxMetaBallFigure, QxMetaBallElement, QxMetaBallDrawer>;
 
 QxMetaBallFigure::QxMetaBallFigure() = default;
 
-QxMetaBallFigure::QxMetaBallFigure(const QxMetaBallFigure& other) : QxMetaFigure() {
+QxMetaBallFigure::QxMetaBallFigure(const QxMetaBallFigure& other) : QxMetaKindFigure() {
     assign(other);
 }
 
 QxMetaBallFigure::~QxMetaBallFigure() = default;
-
-QxMetaBallElement* QxMetaBallFigure::getElement() const {
-    return static_cast<QxMetaBallElement*>(shape.get());
-}
-
-QxMetaElement* QxMetaBallFigure::getMetaElement() const {
-    return getElement();
-}
-
-void QxMetaBallFigure::setElementWarp(const QxMetaWarp* elementWarp) {
-    if (QxMetaBallElement* element = getElement())
-        element->setWarp(elementWarp);
-}
 
 void QxMetaBallFigure::setShape(Qx3DFigure* newShape) {
     withdrawIf(isRegistered());
@@ -169,45 +148,6 @@ void QxMetaBallFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
     vertices.push_back(centre);
 }
 
-Qx3DFigure* QxMetaBallFigure::newShapeCopy() const {
-    const QxMetaBallElement* element = getElement();
-    return element ? new QxMetaBallElement(*element) : nullptr;
-}
-
-QxDrawer* QxMetaBallFigure::getDrawer() {
-    if (!drawer)
-        drawer = std::make_unique<QxMetaBallDrawer>(0, this);
-    return drawer.get();
-}
-
-QxDrawer* QxMetaBallFigure::getDrawerForMode(int mode, int) {
-    if (!drawer)
-        drawer = std::make_unique<QxMetaBallDrawer>(mode, this);
-    else
-        drawer->setMode(mode);
-    return drawer.get();
-}
-
-void QxMetaBallFigure::move(const Qx3DPoint& d) {
-    transformCentre(translation(d));
-}
-
-void QxMetaBallFigure::moveInverse(const Qx3DPoint& d) {
-    transformCentre(translation(-d));
-}
-
-void QxMetaBallFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transformCentre(aboutPivot(r, pivot));
-}
-
-void QxMetaBallFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
-    transformCentre(aboutPivot(r, pivot));
-}
-
 void QxMetaBallFigure::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
     points.push_back(new QxControlPoint(0, &centre, this, 0));
 }
@@ -216,23 +156,19 @@ void QxMetaBallFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offsets
                                            const std::vector<int>&, bool) {
     if (offsets.empty())
         return;
-    transformCentre(translation(offsets.front()));
+    transformCentre(translationMatrix(offsets.front()));
 }
 
 void QxMetaBallFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
                                            const std::vector<int>& indices) {
     if (offsets.empty() || indices.empty())
         return;
-    transformCentre(translation(-offsets.front()));
+    transformCentre(translationMatrix(-offsets.front()));
 }
 
 void QxMetaBallFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                                          const QxInfluenceFunction&) {
     offsetControlPoints(offsets, indices, true);
-}
-
-QxModelFigure* QxMetaBallFigure::clone() const {
-    return new QxMetaBallFigure(*this);
 }
 
 void QxMetaBallFigure::assign(const QxModelFigure& source) {
@@ -257,13 +193,14 @@ void QxMetaBallFigure::assign(const QxModelFigure& source) {
     readdIf(isRegistered());
 }
 
-void QxMetaBallFigure::reverse() {
-    QxMetaBallElement* element = getElement();
-    if (element == nullptr)
-        return;
-    const bool registered = isRegistered();
-    withdrawIf(registered);
-    element->setWeight(-element->getWeight());
-    element->updateSimpleFlag();
-    readdIf(registered);
+void QxMetaBallFigure::translateBy(const Qx3DPoint& d) {
+    transformCentre(translationMatrix(d));
+}
+
+void QxMetaBallFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
+    transformCentre(rotationAboutPivot(r, pivot));
+}
+
+void QxMetaBallFigure::afterWeightNegated(QxMetaBallElement& element) {
+    element.updateSimpleFlag();
 }

@@ -5,16 +5,18 @@
 // figure's copy so it follows every step while the surface waits for
 // endChange.
 
-#include "metaball/QxMetaFigure.h"
+#include "metaball/QxMetaKindFigure.h"
 
 #include <vector>
 
 class QxCompoundUndoRecord;
 class QxDocumentServices;
+class QxMetaBallDrawer;
 class QxMetaBallElement;
 class QxUndoRecord;
 
-class QxMetaBallFigure : public QxMetaFigure {
+class QxMetaBallFigure
+    : public QxMetaKindFigure<QxMetaBallFigure, QxMetaBallElement, QxMetaBallDrawer> {
 public:
     // No shape, flags clear, centre at the origin, radius 0, no warp.
     QxMetaBallFigure();
@@ -38,13 +40,6 @@ public:
     int getType() const override { return kFigureMetaBall; }
     // Appends the centre.
     void getVertices(std::vector<Qx3DPoint>& vertices) const override;
-    Qx3DFigure* newShapeCopy() const override;
-    QxDrawer* getDrawer() override;
-    QxDrawer* getDrawerForMode(int mode, int option) override;
-    void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
     // Returns a QxMetaBallUndoRecord of the state before the change; the new
     // radius follows the axis whose length changed most (ties to the later axis).
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
@@ -58,13 +53,9 @@ public:
                              const std::vector<int>& indices) override;
     void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                            const QxInfluenceFunction& influence) override;
-    // Not in the field until the document adds it.
-    QxModelFigure* clone() const override;
     // Base copy, a copy of the other's element and a clone of its warp, inside
     // the bracket. Does nothing when source is not a ball figure.
     void assign(const QxModelFigure& source) override;
-    // Negates the element's weight inside the bracket.
-    void reverse() override;
 
     // No bracket: callers bracket. setCentre moves the element too;
     // setRadius resizes the warp to the new visible diameter, then sets the
@@ -76,8 +67,6 @@ public:
     // The figure's own centre and radius (ahead of the element during a drag).
     const Qx3DPoint& getCentre() const noexcept { return centre; }
     double getRadius() const noexcept { return radius; }
-    QxMetaBallElement* getElement() const;
-    QxMetaElement* getMetaElement() const override;
 
     // Runs the attribute dialog over the selected ball figures and applies it,
     // adding one QxMetaBallUndoRecord per figure to the compound record.
@@ -86,7 +75,10 @@ public:
                                QxCompoundUndoRecord& record, QxDocumentServices& document);
 
 protected:
-    void setElementWarp(const QxMetaWarp* elementWarp) override;
+    void translateBy(const Qx3DPoint& d) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
+    // The element's simple flag follows the sign of its weight.
+    void afterWeightNegated(QxMetaBallElement& element) override;
 
 private:
     // Resizes the warp to the visible diameter of radius r.
@@ -99,3 +91,5 @@ private:
     Qx3DPoint centre;
     double radius = 0.0;
 };
+
+extern template class QxMetaKindFigure<QxMetaBallFigure, QxMetaBallElement, QxMetaBallDrawer>;

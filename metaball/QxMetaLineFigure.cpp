@@ -3,6 +3,7 @@
 #include "figures/QxControlPoint.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaKindFigureImpl.h"
 #include "metaball/QxMetaLineDrawer.h"
 #include "metaball/QxMetaLineElement.h"
 #include "metaball/QxMetaLineUndoRecord.h"
@@ -16,39 +17,17 @@ bool isFinitePoint(const Qx3DPoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-Qx3DTMatrix translation(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, d.x, d.y, d.z);
-    return m;
-}
-
-// T(pivot) * rotation * T(-pivot).
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot) {
-    return translation(pivot) * rotation * translation(-pivot);
-}
-
 } // namespace
+
+template class QxMetaKindFigure<QxMetaLineFigure, QxMetaLineElement, QxMetaLineDrawer>;
 
 QxMetaLineFigure::QxMetaLineFigure() = default;
 
-QxMetaLineFigure::QxMetaLineFigure(const QxMetaLineFigure& other) : QxMetaFigure() {
+QxMetaLineFigure::QxMetaLineFigure(const QxMetaLineFigure& other) : QxMetaKindFigure() {
     assign(other);
 }
 
 QxMetaLineFigure::~QxMetaLineFigure() = default;
-
-QxMetaLineElement* QxMetaLineFigure::getElement() const {
-    return static_cast<QxMetaLineElement*>(shape.get());
-}
-
-QxMetaElement* QxMetaLineFigure::getMetaElement() const {
-    return getElement();
-}
-
-void QxMetaLineFigure::setElementWarp(const QxMetaWarp* elementWarp) {
-    if (QxMetaLineElement* element = getElement())
-        element->setWarp(elementWarp); // recomputes the box
-}
 
 void QxMetaLineFigure::setShape(Qx3DFigure* newShape) {
     withdrawIf(isRegistered());
@@ -179,45 +158,6 @@ void QxMetaLineFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
     vertices.push_back(segment.getEnd());
 }
 
-Qx3DFigure* QxMetaLineFigure::newShapeCopy() const {
-    const QxMetaLineElement* element = getElement();
-    return element ? new QxMetaLineElement(*element) : nullptr;
-}
-
-QxDrawer* QxMetaLineFigure::getDrawer() {
-    if (!drawer)
-        drawer = std::make_unique<QxMetaLineDrawer>(0, this);
-    return drawer.get();
-}
-
-QxDrawer* QxMetaLineFigure::getDrawerForMode(int mode, int) {
-    if (!drawer)
-        drawer = std::make_unique<QxMetaLineDrawer>(mode, this);
-    else
-        drawer->setMode(mode);
-    return drawer.get();
-}
-
-void QxMetaLineFigure::move(const Qx3DPoint& d) {
-    transform(translation(d));
-}
-
-void QxMetaLineFigure::moveInverse(const Qx3DPoint& d) {
-    transform(translation(-d));
-}
-
-void QxMetaLineFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transform(aboutPivot(r, pivot));
-}
-
-void QxMetaLineFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
-    transform(aboutPivot(r, pivot));
-}
-
 void QxMetaLineFigure::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
     points.push_back(new QxControlPoint(0, &segment.getStart(), this, 0));
     points.push_back(new QxControlPoint(1, &segment.getEnd(), this, 0));
@@ -256,10 +196,6 @@ void QxMetaLineFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::v
     offsetEnds(offsets, indices, 1.0);
 }
 
-QxModelFigure* QxMetaLineFigure::clone() const {
-    return new QxMetaLineFigure(*this);
-}
-
 void QxMetaLineFigure::assign(const QxModelFigure& source) {
     const auto* other = dynamic_cast<const QxMetaLineFigure*>(&source);
     if (other == nullptr || other == this)
@@ -283,12 +219,10 @@ void QxMetaLineFigure::assign(const QxModelFigure& source) {
     readdIf(isRegistered());
 }
 
-void QxMetaLineFigure::reverse() {
-    QxMetaLineElement* element = getElement();
-    if (element == nullptr)
-        return;
-    const bool registered = isRegistered();
-    withdrawIf(registered);
-    element->setWeight(-element->getWeight());
-    readdIf(registered);
+void QxMetaLineFigure::translateBy(const Qx3DPoint& d) {
+    transform(translationMatrix(d));
+}
+
+void QxMetaLineFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
+    transform(rotationAboutPivot(r, pivot));
 }

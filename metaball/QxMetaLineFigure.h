@@ -5,14 +5,16 @@
 // figure's copy. Transforms move the end points and never change the radii.
 
 #include "geometry/Qx3DSegment.h"
-#include "metaball/QxMetaFigure.h"
+#include "metaball/QxMetaKindFigure.h"
 
 #include <vector>
 
+class QxMetaLineDrawer;
 class QxMetaLineElement;
 class QxUndoRecord;
 
-class QxMetaLineFigure : public QxMetaFigure {
+class QxMetaLineFigure
+    : public QxMetaKindFigure<QxMetaLineFigure, QxMetaLineElement, QxMetaLineDrawer> {
 public:
     // No shape, flags clear, both end points at the origin, radii 0, no warp.
     QxMetaLineFigure();
@@ -33,13 +35,6 @@ public:
     int getType() const override { return kFigureMetaLine; }
     // Appends start, then end.
     void getVertices(std::vector<Qx3DPoint>& vertices) const override;
-    Qx3DFigure* newShapeCopy() const override;
-    QxDrawer* getDrawer() override;
-    QxDrawer* getDrawerForMode(int mode, int option) override;
-    void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
     // Returns a QxMetaLineUndoRecord of the state before the change; the end
     // points restart from the element's before they are transformed.
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
@@ -53,12 +48,9 @@ public:
                              const std::vector<int>& indices) override;
     void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                            const QxInfluenceFunction& influence) override;
-    QxModelFigure* clone() const override;
     // Base copy, a copy of the other's element and a clone of its warp, inside
     // the bracket. Does nothing when source is not a segment figure.
     void assign(const QxModelFigure& source) override;
-    // Negates the element's weight inside the bracket.
-    void reverse() override;
 
     // No bracket: callers bracket. Each sets the figure's value, copies it into
     // the element (box recomputed) and resizes the warp. Non-finite values are
@@ -77,12 +69,12 @@ public:
     const Qx3DPoint& getEnd() const noexcept { return segment.getEnd(); }
     double getStartRadius() const noexcept { return radiusStart; }
     double getEndRadius() const noexcept { return radiusEnd; }
-    QxMetaLineElement* getElement() const;
-    QxMetaElement* getMetaElement() const override;
 
 protected:
     using QxMetaFigure::resizeWarp;
-    void setElementWarp(const QxMetaWarp* elementWarp) override;
+    // Both end points transformed, as transform.
+    void translateBy(const Qx3DPoint& d) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
 
 private:
     // The resize alone: a registered element waiting for endChange keeps
@@ -98,3 +90,5 @@ private:
     double radiusStart = 0.0;
     double radiusEnd = 0.0;
 };
+
+extern template class QxMetaKindFigure<QxMetaLineFigure, QxMetaLineElement, QxMetaLineDrawer>;

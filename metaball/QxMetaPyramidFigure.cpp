@@ -5,6 +5,7 @@
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaKindFigureImpl.h"
 #include "metaball/QxMetaPyramidDrawer.h"
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidUndoRecord.h"
@@ -17,12 +18,6 @@ constexpr double degreesToRadians = 0.0174532925199433;
 constexpr double radiansToDegrees = 57.2957795130823;
 // The part of the corner band outside the core: 1 - 0.454202018947407.
 constexpr double bandRatio = 0.545797981052593;
-
-Qx3DTMatrix translation(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, d.x, d.y, d.z);
-    return m;
-}
 
 Qx3DTMatrix rotationOf(double ax, double ay, double az) {
     Qx3DTMatrix m;
@@ -42,26 +37,15 @@ Qx3DPoint applyLinear(const Qx3DTMatrix& m, const Qx3DPoint& v) {
 
 } // namespace
 
+template class QxMetaKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement, QxMetaPyramidDrawer>;
+
 QxMetaPyramidFigure::QxMetaPyramidFigure() = default;
 
-QxMetaPyramidFigure::QxMetaPyramidFigure(const QxMetaPyramidFigure& other) : QxMetaFigure() {
+QxMetaPyramidFigure::QxMetaPyramidFigure(const QxMetaPyramidFigure& other) : QxMetaKindFigure() {
     copyFrom(other);
 }
 
 QxMetaPyramidFigure::~QxMetaPyramidFigure() = default;
-
-QxMetaPyramidElement* QxMetaPyramidFigure::getElement() const {
-    return static_cast<QxMetaPyramidElement*>(shape.get());
-}
-
-QxMetaElement* QxMetaPyramidFigure::getMetaElement() const {
-    return getElement();
-}
-
-void QxMetaPyramidFigure::setElementWarp(const QxMetaWarp* elementWarp) {
-    if (QxMetaPyramidElement* element = getElement())
-        element->setWarp(elementWarp);
-}
 
 double QxMetaPyramidFigure::getVisibleBottomWidth() const noexcept {
     return bottomWidth - 2.0 * corner + 2.0 * metaSurfaceRatio * corner;
@@ -209,47 +193,8 @@ void QxMetaPyramidFigure::moveCentre(const Qx3DPoint& offset) {
     }
 }
 
-void QxMetaPyramidFigure::move(const Qx3DPoint& d) {
-    moveCentre(d);
-}
-
-void QxMetaPyramidFigure::moveInverse(const Qx3DPoint& d) {
-    moveCentre(-d);
-}
-
-void QxMetaPyramidFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    moveRigidly(translation(pivot) * r * translation(-pivot));
-}
-
-void QxMetaPyramidFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
-    moveRigidly(translation(pivot) * r * translation(-pivot));
-}
-
 void QxMetaPyramidFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
     vertices.push_back(centre);
-}
-
-Qx3DFigure* QxMetaPyramidFigure::newShapeCopy() const {
-    const QxMetaPyramidElement* element = getElement();
-    return element ? new QxMetaPyramidElement(*element) : nullptr;
-}
-
-QxDrawer* QxMetaPyramidFigure::getDrawer() {
-    if (!drawer)
-        drawer = std::make_unique<QxMetaPyramidDrawer>(0, this);
-    return drawer.get();
-}
-
-QxDrawer* QxMetaPyramidFigure::getDrawerForMode(int mode, int) {
-    if (!drawer)
-        drawer = std::make_unique<QxMetaPyramidDrawer>(mode, this);
-    else
-        drawer->setMode(mode);
-    return drawer.get();
 }
 
 void QxMetaPyramidFigure::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
@@ -271,10 +216,6 @@ void QxMetaPyramidFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offs
 void QxMetaPyramidFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
                                             std::vector<int>& indices, const QxInfluenceFunction&) {
     offsetControlPoints(offsets, indices, true);
-}
-
-QxModelFigure* QxMetaPyramidFigure::clone() const {
-    return new QxMetaPyramidFigure(*this);
 }
 
 void QxMetaPyramidFigure::assign(const QxModelFigure& source) {
@@ -314,12 +255,10 @@ void QxMetaPyramidFigure::copyFrom(const QxMetaPyramidFigure& other) {
     readdIf(isRegistered());
 }
 
-void QxMetaPyramidFigure::reverse() {
-    QxMetaPyramidElement* element = getElement();
-    if (element == nullptr)
-        return;
-    const bool registered = isRegistered();
-    withdrawIf(registered);
-    element->setWeight(-element->getWeight());
-    readdIf(registered);
+void QxMetaPyramidFigure::translateBy(const Qx3DPoint& d) {
+    moveCentre(d);
+}
+
+void QxMetaPyramidFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
+    moveRigidly(rotationAboutPivot(r, pivot));
 }

@@ -3,15 +3,17 @@
 // QxMetaPyramidElement. It keeps its own copies of the placement and the
 // stored sizes, which run ahead of the element during a deferred drag.
 
-#include "metaball/QxMetaFigure.h"
+#include "metaball/QxMetaKindFigure.h"
 
 #include <vector>
 
+class QxMetaPyramidDrawer;
 class QxMetaPyramidElement;
 class QxPointwiseTransform;
 class QxUndoRecord;
 
-class QxMetaPyramidFigure : public QxMetaFigure {
+class QxMetaPyramidFigure
+    : public QxMetaKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement, QxMetaPyramidDrawer> {
 public:
     // No shape, flags clear, centre at the origin, no warp.
     QxMetaPyramidFigure();
@@ -33,14 +35,6 @@ public:
 
     int getType() const override { return kFigureMetaPyramid; }
     void getVertices(std::vector<Qx3DPoint>& vertices) const override;
-    Qx3DFigure* newShapeCopy() const override;
-    QxDrawer* getDrawer() override;
-    QxDrawer* getDrawerForMode(int mode, int option) override;
-    void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    // Angles in radians; the frame turns with the centre.
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
     // One control point at the centre.
     void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
@@ -50,10 +44,7 @@ public:
                              const std::vector<int>& indices) override;
     void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                            const QxInfluenceFunction& influence) override;
-    QxModelFigure* clone() const override;
     void assign(const QxModelFigure& source) override;
-    // Negates the element's weight inside the bracket.
-    void reverse() override;
 
     // Element setParameters, then the figure's copies; angles in degrees. No
     // re-registration: callers bracket.
@@ -61,9 +52,6 @@ public:
                   double angleX, double angleY, double angleZ, const Qx3DPoint& centre);
     void copyFrom(const QxMetaPyramidFigure& other);
     void moveCentre(const Qx3DPoint& offset);
-
-    QxMetaPyramidElement* getElement() const;
-    QxMetaElement* getMetaElement() const override;
 
     const Qx3DPoint& getCentre() const noexcept { return centre; }
     double getAngleX() const noexcept { return angleX; }
@@ -79,7 +67,9 @@ public:
     double getVisibleHeight() const noexcept;
 
 protected:
-    void setElementWarp(const QxMetaWarp* elementWarp) override;
+    void translateBy(const Qx3DPoint& d) override;
+    // The frame turns with the centre.
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
 
 private:
     // Element parameters := the figure's copies.
@@ -100,3 +90,5 @@ private:
     double height = 0.0;
     double corner = 0.0;
 };
+
+extern template class QxMetaKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement, QxMetaPyramidDrawer>;

@@ -5,6 +5,7 @@
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaKindFigureImpl.h"
 #include "metaball/QxMetaTorusDrawer.h"
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaTorusUndoRecord.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr double degree = std::numbers::pi / 180.0;
 constexpr double smallestRadius = 5e-05;
 
-Qx3DTMatrix translation(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, d.x, d.y, d.z);
-    return m;
-}
-
 Qx3DPoint column(const Qx3DTMatrix& m, int j) {
     return {m(0, j), m(1, j), m(2, j)};
 }
@@ -35,26 +30,15 @@ Qx3DPoint linearImage(const Qx3DTMatrix& m, const Qx3DPoint& v) {
 
 } // namespace
 
+template class QxMetaKindFigure<QxMetaTorusFigure, QxMetaTorusElement, QxMetaTorusDrawer>;
+
 QxMetaTorusFigure::QxMetaTorusFigure() = default;
 
-QxMetaTorusFigure::QxMetaTorusFigure(const QxMetaTorusFigure& other) : QxMetaFigure() {
+QxMetaTorusFigure::QxMetaTorusFigure(const QxMetaTorusFigure& other) : QxMetaKindFigure() {
     assign(other);
 }
 
 QxMetaTorusFigure::~QxMetaTorusFigure() = default;
-
-QxMetaTorusElement* QxMetaTorusFigure::getElement() const {
-    return static_cast<QxMetaTorusElement*>(shape.get());
-}
-
-QxMetaElement* QxMetaTorusFigure::getMetaElement() const {
-    return getElement();
-}
-
-void QxMetaTorusFigure::setElementWarp(const QxMetaWarp* elementWarp) {
-    if (QxMetaTorusElement* element = getElement())
-        element->setWarp(elementWarp);
-}
 
 Qx3DTMatrix QxMetaTorusFigure::getPlacement() const {
     Qx3DTMatrix r;
@@ -202,26 +186,7 @@ void QxMetaTorusFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
     vertices.push_back(centre);
 }
 
-Qx3DFigure* QxMetaTorusFigure::newShapeCopy() const {
-    const QxMetaTorusElement* element = getElement();
-    return element ? new QxMetaTorusElement(*element) : nullptr;
-}
-
-QxDrawer* QxMetaTorusFigure::getDrawer() {
-    if (!drawer)
-        drawer = std::make_unique<QxMetaTorusDrawer>(0, this);
-    return drawer.get();
-}
-
-QxDrawer* QxMetaTorusFigure::getDrawerForMode(int mode, int) {
-    if (!drawer)
-        drawer = std::make_unique<QxMetaTorusDrawer>(mode, this);
-    else
-        drawer->setMode(mode);
-    return drawer.get();
-}
-
-void QxMetaTorusFigure::moveBy(const Qx3DPoint& d) {
+void QxMetaTorusFigure::translateBy(const Qx3DPoint& d) {
     withdrawIf(isRegisteredForGeometry());
     centre += d;
     if (!inChange) {
@@ -231,20 +196,12 @@ void QxMetaTorusFigure::moveBy(const Qx3DPoint& d) {
 }
 
 void QxMetaTorusFigure::moveCentreBy(const Qx3DPoint& d) {
-    moveBy(d);
+    translateBy(d);
 }
 
-void QxMetaTorusFigure::move(const Qx3DPoint& d) {
-    moveBy(d);
-}
-
-void QxMetaTorusFigure::moveInverse(const Qx3DPoint& d) {
-    moveBy(-d);
-}
-
-void QxMetaTorusFigure::rotateBy(const Qx3DTMatrix& q, const Qx3DPoint& pivot) {
+void QxMetaTorusFigure::turnAbout(const Qx3DTMatrix& q, const Qx3DPoint& pivot) {
     withdrawIf(isRegisteredForGeometry());
-    centre = centre.transformed(translation(pivot) * q * translation(-pivot));
+    centre = centre.transformed(rotationAboutPivot(q, pivot));
     Qx3DTMatrix r;
     makeRotationMatrix(r, angleX * degree, angleY * degree, angleZ * degree);
     double ax = 0.0;
@@ -262,18 +219,6 @@ void QxMetaTorusFigure::rotateBy(const Qx3DTMatrix& q, const Qx3DPoint& pivot) {
     }
 }
 
-void QxMetaTorusFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix q;
-    makeRotationMatrix(q, rx, ry, rz);
-    rotateBy(q, pivot);
-}
-
-void QxMetaTorusFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix q;
-    makeInverseRotationMatrix(q, rx, ry, rz);
-    rotateBy(q, pivot);
-}
-
 void QxMetaTorusFigure::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
     points.push_back(new QxControlPoint(0, &centre, this, 0));
 }
@@ -282,23 +227,19 @@ void QxMetaTorusFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offset
                                             const std::vector<int>&, bool) {
     if (offsets.empty())
         return;
-    moveBy(offsets.front());
+    translateBy(offsets.front());
 }
 
 void QxMetaTorusFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
                                             const std::vector<int>& indices) {
     if (offsets.empty() || indices.empty())
         return;
-    moveBy(-offsets.front());
+    translateBy(-offsets.front());
 }
 
 void QxMetaTorusFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
                                           std::vector<int>& indices, const QxInfluenceFunction&) {
     offsetControlPoints(offsets, indices, true);
-}
-
-QxModelFigure* QxMetaTorusFigure::clone() const {
-    return new QxMetaTorusFigure(*this);
 }
 
 void QxMetaTorusFigure::assign(const QxModelFigure& source) {
@@ -330,12 +271,3 @@ void QxMetaTorusFigure::assign(const QxModelFigure& source) {
     readdIf(isRegistered());
 }
 
-void QxMetaTorusFigure::reverse() {
-    QxMetaTorusElement* element = getElement();
-    if (element == nullptr)
-        return;
-    const bool registered = isRegistered();
-    withdrawIf(registered);
-    element->setWeight(-element->getWeight());
-    readdIf(registered);
-}

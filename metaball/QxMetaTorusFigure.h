@@ -3,14 +3,16 @@
 // QxMetaTorusElement. It keeps its own copies of centre, angles (degrees) and
 // both radii, which run ahead of the element during a deferred drag.
 
-#include "metaball/QxMetaFigure.h"
+#include "metaball/QxMetaKindFigure.h"
 
 #include <vector>
 
+class QxMetaTorusDrawer;
 class QxMetaTorusElement;
 class QxUndoRecord;
 
-class QxMetaTorusFigure : public QxMetaFigure {
+class QxMetaTorusFigure
+    : public QxMetaKindFigure<QxMetaTorusFigure, QxMetaTorusElement, QxMetaTorusDrawer> {
 public:
     // No shape, flags clear, centre at the origin, no warp.
     QxMetaTorusFigure();
@@ -36,14 +38,6 @@ public:
 
     int getType() const override { return kFigureMetaTorus; }
     void getVertices(std::vector<Qx3DPoint>& vertices) const override;
-    Qx3DFigure* newShapeCopy() const override;
-    QxDrawer* getDrawer() override;
-    QxDrawer* getDrawerForMode(int mode, int option) override;
-    void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    // Angles in radians; turns the centre about the pivot and the frame with it.
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
     void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
     // centre += the first offset.
     void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
@@ -53,11 +47,8 @@ public:
                              const std::vector<int>& indices) override;
     void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                            const QxInfluenceFunction& influence) override;
-    QxModelFigure* clone() const override;
     // Base copy, a copy of the other's element and a clone of its warp.
     void assign(const QxModelFigure& source) override;
-    // Negates the element's weight inside the bracket.
-    void reverse() override;
 
     // Element parameters, then the figure's copies. No bracket: callers bracket.
     void setShapeParameters(double outer, double inner, double ax, double ay, double az,
@@ -73,20 +64,17 @@ public:
     double getInnerRadius() const noexcept { return innerRadius; }
     // T(centre) * R from the figure's copies.
     Qx3DTMatrix getPlacement() const;
-    QxMetaTorusElement* getElement() const;
-    QxMetaElement* getMetaElement() const override;
 
 protected:
-    void setElementWarp(const QxMetaWarp* elementWarp) override;
+    void translateBy(const Qx3DPoint& d) override;
+    // Turns the centre about the pivot and the frame with it.
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
 
 private:
     // Element := the figure's copies.
     void pushToElement();
     // Warp sized to the visible shape of the current radii.
     void resizeWarpForRadii();
-    // Centre and frame turned by q about the pivot, inside the geometric bracket.
-    void rotateBy(const Qx3DTMatrix& q, const Qx3DPoint& pivot);
-    void moveBy(const Qx3DPoint& d);
 
     Qx3DPoint centre;
     double angleX = 0.0;
@@ -95,3 +83,5 @@ private:
     double outerRadius = 0.0;
     double innerRadius = 0.0;
 };
+
+extern template class QxMetaKindFigure<QxMetaTorusFigure, QxMetaTorusElement, QxMetaTorusDrawer>;

@@ -1,0 +1,46 @@
+#pragma once
+// What every metaball kind's figure does the same way: its shape is one
+// element of type Element, its wire drawer is a Drawer, copies are made by
+// Derived's copy constructor, reversing negates the element's weight, and the
+// rigid motions of the figure interface reduce to the two steps a kind
+// implements, translateBy and turnAbout.
+//
+// The members are defined in QxMetaKindFigureImpl.h, which only a kind's own
+// .cpp includes, next to its explicit instantiation; the kind's header
+// declares that instantiation extern, so other files need neither the drawer
+// nor the element class.
+
+#include "metaball/QxMetaFigure.h"
+
+#include <memory>
+
+template <class Derived, class Element, class Drawer>
+class QxMetaKindFigure : public QxMetaFigure {
+public:
+    // The shape as the kind's element; null when the figure has none.
+    Element* getElement() const;
+    QxMetaElement* getMetaElement() const override;
+    Qx3DFigure* newShapeCopy() const override;
+    QxDrawer* getDrawer() override;
+    QxDrawer* getDrawerForMode(int mode, int option) override;
+    // Not in the field until the document adds it.
+    QxModelFigure* clone() const override;
+    // Negates the element's weight inside the bracket.
+    void reverse() override;
+    void move(const Qx3DPoint& d) override;
+    void moveInverse(const Qx3DPoint& d) override;
+    // Angles in radians; the figure turns about the pivot.
+    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+
+protected:
+    void setElementWarp(const QxMetaWarp* elementWarp) override;
+
+    // The figure moved by d, inside the geometric bracket.
+    virtual void translateBy(const Qx3DPoint& d) = 0;
+    // The figure turned by the rotation r about the pivot, inside the
+    // geometric bracket.
+    virtual void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) = 0;
+    // Called by reverse between negating the weight and re-adding the element.
+    virtual void afterWeightNegated(Element&) {}
+};
