@@ -4,17 +4,14 @@
 // selection. Undo and redo are the same swap, so any number of steps alternate
 // between the two states; the element is re-added at the end of every swap.
 
-#include "figures/QxUndoRecord.h"
 #include "geometry/Qx3DPoint.h"
-#include "metaball/QxMetaWarp.h"
+#include "metaball/QxMetaUndoRecord.h"
 
-#include <memory>
 #include <string>
 
-class QxMaterial;
 class QxMetaBallFigure;
 
-class QxMetaBallUndoRecord : public QxUndoRecord {
+class QxMetaBallUndoRecord : public QxMetaUndoRecord {
 public:
     // Snapshots the figure's current state (its element's values).
     explicit QxMetaBallUndoRecord(QxMetaBallFigure& figure);
@@ -25,18 +22,12 @@ public:
     QxMetaBallFigure* getFigure() const noexcept { return figure; }
 
 protected:
-    bool doUndo() override;
-    bool doRedo() override;
+    void swapShape() override;
 
 private:
-    void swap();
-
-    bool selected;
     Qx3DPoint centre;
     double radius;
     double weight;
     double softness;
-    std::unique_ptr<QxMetaWarp> warp;
-    QxMaterial* material;
     QxMetaBallFigure* figure;
 };

@@ -14,8 +14,7 @@
 
 #include <memory>
 
-template <class Derived, class Element, class Drawer>
-class QxMetaKindFigure : public QxMetaFigure {
+template <class Derived, class Element, class Drawer> class QxMetaKindFigure : public QxMetaFigure {
 public:
     // The shape as the kind's element; null when the figure has none.
     Element* getElement() const;

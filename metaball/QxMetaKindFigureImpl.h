@@ -69,7 +69,7 @@ void QxMetaKindFigure<Derived, Element, Drawer>::moveInverse(const Qx3DPoint& d)
 
 template <class Derived, class Element, class Drawer>
 void QxMetaKindFigure<Derived, Element, Drawer>::rotate(double rx, double ry, double rz,
-                                                          const Qx3DPoint& pivot) {
+                                                        const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
     turnAbout(r, pivot);
@@ -77,7 +77,7 @@ void QxMetaKindFigure<Derived, Element, Drawer>::rotate(double rx, double ry, do
 
 template <class Derived, class Element, class Drawer>
 void QxMetaKindFigure<Derived, Element, Drawer>::rotateInverse(double rx, double ry, double rz,
-                                                                 const Qx3DPoint& pivot) {
+                                                               const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
     turnAbout(r, pivot);

@@ -4,17 +4,14 @@
 // weight, softness, warp, material and selection. Undo and redo are the same
 // swap; the element is re-added at the end of every swap.
 
-#include "figures/QxUndoRecord.h"
 #include "geometry/Qx3DPoint.h"
-#include "metaball/QxMetaWarp.h"
+#include "metaball/QxMetaUndoRecord.h"
 
-#include <memory>
 #include <string>
 
-class QxMaterial;
 class QxMetaLineFigure;
 
-class QxMetaLineUndoRecord : public QxUndoRecord {
+class QxMetaLineUndoRecord : public QxMetaUndoRecord {
 public:
     // Snapshots the figure's current state (its element's values).
     explicit QxMetaLineUndoRecord(QxMetaLineFigure& figure);
@@ -25,20 +22,14 @@ public:
     QxMetaLineFigure* getFigure() const noexcept { return figure; }
 
 protected:
-    bool doUndo() override;
-    bool doRedo() override;
+    void swapShape() override;
 
 private:
-    void swap();
-
-    bool selected;
     Qx3DPoint start;
     Qx3DPoint end;
     double radiusStart;
     double radiusEnd;
     double weight;
     double softness;
-    std::unique_ptr<QxMetaWarp> warp;
-    QxMaterial* material;
     QxMetaLineFigure* figure;
 };

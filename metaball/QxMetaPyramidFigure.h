@@ -91,4 +91,5 @@ private:
     double corner = 0.0;
 };
 
-extern template class QxMetaKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement, QxMetaPyramidDrawer>;
+extern template class QxMetaKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement,
+                                       QxMetaPyramidDrawer>;

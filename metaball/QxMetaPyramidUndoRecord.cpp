@@ -3,14 +3,11 @@
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidFigure.h"
 
-#include <utility>
-
 QxMetaPyramidUndoRecord::QxMetaPyramidUndoRecord(QxMetaPyramidFigure& owner)
-    : selected(owner.isSelected()), centre(owner.getCentre()), bottomWidth(owner.getBottomWidth()),
+    : QxMetaUndoRecord(owner), centre(owner.getCentre()), bottomWidth(owner.getBottomWidth()),
       bottomHeight(owner.getBottomHeight()), height(owner.getHeight()), corner(owner.getCorner()),
       angleX(owner.getAngleX()), angleY(owner.getAngleY()), angleZ(owner.getAngleZ()),
-      warp(owner.getWarp() ? std::make_unique<QxMetaWarp>(*owner.getWarp()) : nullptr),
-      material(owner.getMaterial()), figure(&owner) {
+      figure(&owner) {
     if (const QxMetaPyramidElement* e = owner.getElement()) {
         centre = e->getCentrePoint();
         bottomWidth = e->getBottomWidth();
@@ -31,23 +28,9 @@ void QxMetaPyramidUndoRecord::getName(std::u16string& out) const {
     out = u"四角錐メタボールの属性の変更";
 }
 
-bool QxMetaPyramidUndoRecord::doUndo() {
-    swap();
-    return true;
-}
-
-bool QxMetaPyramidUndoRecord::doRedo() {
-    swap();
-    return true;
-}
-
-void QxMetaPyramidUndoRecord::swap() {
+void QxMetaPyramidUndoRecord::swapShape() {
     QxMetaPyramidFigure& f = *figure;
     QxMetaPyramidElement* e = f.getElement();
-    if (e == nullptr)
-        return;
-    f.reregister(0); // does nothing while suspended
-    f.setSuspended(true);
 
     const QxMetaPyramidElement saved = *e;
     f.setShape(bottomWidth, bottomHeight, height, corner, angleX, angleY, angleZ, centre);
@@ -63,18 +46,4 @@ void QxMetaPyramidUndoRecord::swap() {
     angleZ = saved.getAngleZ();
     weight = saved.getWeight();
     softness = saved.getSoftness();
-
-    material = f.setMaterial(material); // its bracket does nothing while suspended
-
-    std::unique_ptr<QxMetaWarp> oldWarp =
-        f.getWarp() ? std::make_unique<QxMetaWarp>(*f.getWarp()) : nullptr;
-    f.setWarp(std::exchange(warp, std::move(oldWarp)));
-
-    const bool wasSelected = f.isSelected();
-    f.select(selected);
-    selected = wasSelected;
-
-    f.setSuspended(false);
-    // Re-added whether or not the figure was in the field.
-    f.reregister(1);
 }

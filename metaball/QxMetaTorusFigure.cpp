@@ -270,4 +270,3 @@ void QxMetaTorusFigure::assign(const QxModelFigure& source) {
     copyWarpFrom(*other);
     readdIf(isRegistered());
 }
-

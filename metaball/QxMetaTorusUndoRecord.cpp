@@ -3,14 +3,10 @@
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaTorusFigure.h"
 
-#include <utility>
-
 QxMetaTorusUndoRecord::QxMetaTorusUndoRecord(QxMetaTorusFigure& owner)
-    : selected(owner.isSelected()), centre(owner.getCentre()), outerRadius(owner.getOuterRadius()),
+    : QxMetaUndoRecord(owner), centre(owner.getCentre()), outerRadius(owner.getOuterRadius()),
       innerRadius(owner.getInnerRadius()), angleX(owner.getAngleX()), angleY(owner.getAngleY()),
-      angleZ(owner.getAngleZ()), weight(1.0), softness(1.0),
-      warp(owner.getWarp() ? std::make_unique<QxMetaWarp>(*owner.getWarp()) : nullptr),
-      material(owner.getMaterial()), figure(&owner) {
+      angleZ(owner.getAngleZ()), weight(1.0), softness(1.0), figure(&owner) {
     if (const QxMetaTorusElement* element = owner.getElement()) {
         centre = element->getCentrePoint();
         outerRadius = element->getOuterRadius();
@@ -29,23 +25,9 @@ void QxMetaTorusUndoRecord::getName(std::u16string& out) const {
     out = u"トーラスメタボールの属性の変更";
 }
 
-bool QxMetaTorusUndoRecord::doUndo() {
-    swap();
-    return true;
-}
-
-bool QxMetaTorusUndoRecord::doRedo() {
-    swap();
-    return true;
-}
-
-void QxMetaTorusUndoRecord::swap() {
+void QxMetaTorusUndoRecord::swapShape() {
     QxMetaTorusFigure& f = *figure;
     QxMetaTorusElement* element = f.getElement();
-    if (element == nullptr)
-        return;
-    f.reregister(0); // does nothing while suspended
-    f.setSuspended(true);
 
     const Qx3DPoint oldCentre = element->getCentrePoint();
     const double oldOuter = element->getOuterRadius();
@@ -66,18 +48,4 @@ void QxMetaTorusUndoRecord::swap() {
     angleZ = oldAngles[2];
     weight = oldWeight;
     softness = oldSoftness;
-
-    std::unique_ptr<QxMetaWarp> oldWarp =
-        f.getWarp() ? std::make_unique<QxMetaWarp>(*f.getWarp()) : nullptr;
-    f.setWarp(std::exchange(warp, std::move(oldWarp)));
-
-    material = f.setMaterial(material); // its bracket does nothing while suspended
-
-    const bool wasSelected = f.isSelected();
-    f.select(selected);
-    selected = wasSelected;
-
-    f.setSuspended(false);
-    // Re-added whether or not the figure was in the field.
-    f.reregister(1);
 }

@@ -3,17 +3,14 @@
 // "トーラスメタボールの属性の変更": centre, radii, angles, weight, softness,
 // warp, material and selection. Undo and redo are the same swap.
 
-#include "figures/QxUndoRecord.h"
 #include "geometry/Qx3DPoint.h"
-#include "metaball/QxMetaWarp.h"
+#include "metaball/QxMetaUndoRecord.h"
 
-#include <memory>
 #include <string>
 
-class QxMaterial;
 class QxMetaTorusFigure;
 
-class QxMetaTorusUndoRecord : public QxUndoRecord {
+class QxMetaTorusUndoRecord : public QxMetaUndoRecord {
 public:
     // Snapshots the figure's current state (its element's values).
     explicit QxMetaTorusUndoRecord(QxMetaTorusFigure& figure);
@@ -23,13 +20,9 @@ public:
     QxMetaTorusFigure* getFigure() const noexcept { return figure; }
 
 protected:
-    bool doUndo() override;
-    bool doRedo() override;
+    void swapShape() override;
 
 private:
-    void swap();
-
-    bool selected;
     Qx3DPoint centre;
     double outerRadius;
     double innerRadius;
@@ -38,7 +31,5 @@ private:
     double angleZ;
     double weight;
     double softness;
-    std::unique_ptr<QxMetaWarp> warp;
-    QxMaterial* material;
     QxMetaTorusFigure* figure;
 };
