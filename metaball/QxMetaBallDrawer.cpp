@@ -1,10 +1,9 @@
 #include "metaball/QxMetaBallDrawer.h"
 
-#include "figures/QxApplicationOptions.h"
 #include "figures/QxGLEngine.h"
-#include "figures/QxMaterial.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaWireDrawing.h"
 
 #include <GL/gl.h>
 
@@ -67,43 +66,20 @@ void QxMetaBallDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
     if (secondPass)
         return;
     const QxMetaBallFigure& f = ball();
-    if (selected) {
-        engine.setColor(engine.getSelectionColor());
-    } else {
-        const QxMaterial* m = f.getMaterial();
-        engine.setColor(m ? m->getDiffuse() : engine.getFigureFrameColor());
-    }
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
+    beginMetaWire(engine, f, selected);
 
     Qx3DPoint points[circleCount * circleSegments];
     circlePoints(f, points);
-    for (int k = 0; k < circleCount; ++k) {
-        glBegin(GL_LINE_LOOP);
-        for (int i = 0; i < circleSegments; ++i) {
-            const Qx3DPoint& p = points[k * circleSegments + i];
-            glVertex3d(p.x, p.y, p.z);
-        }
-        glEnd();
-    }
+    drawLineLoops(points, circleCount, circleSegments);
 
     if (f.getWarp() != nullptr) {
         const double r = metaSurfaceRatio * f.getRadius() * circleScale;
-        const QxApplicationOptions& options = getApplicationOptions();
-        const std::uint32_t colours[3] = {options.axisColorX, options.axisColorY,
-                                          options.axisColorZ};
         const Qx3DPoint& c = f.getCentre();
         const Qx3DPoint ends[3] = {c + Qx3DPoint(r, 0, 0), c + Qx3DPoint(0, r, 0),
                                    c + Qx3DPoint(0, 0, r)};
-        for (int k = 0; k < 3; ++k) {
-            engine.setColor(colours[k]);
-            glBegin(GL_LINES);
-            glVertex3d(c.x, c.y, c.z);
-            glVertex3d(ends[k].x, ends[k].y, ends[k].z);
-            glEnd();
-        }
+        drawAxisLines(engine, c, ends);
     }
-    glEnable(GL_LIGHTING);
+    endMetaWire();
 }
 
 void QxMetaBallDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,

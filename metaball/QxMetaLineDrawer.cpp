@@ -1,12 +1,12 @@
 #include "metaball/QxMetaLineDrawer.h"
 
 #include "figures/QxGLEngine.h"
-#include "figures/QxMaterial.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLineElement.h"
 #include "metaball/QxMetaLineFigure.h"
+#include "metaball/QxMetaWireDrawing.h"
 
 #include <GL/gl.h>
 
@@ -132,14 +132,7 @@ void QxMetaLineDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
     if (secondPass)
         return;
     const QxMetaLineFigure& f = line();
-    if (selected) {
-        engine.setColor(engine.getSelectionColor());
-    } else {
-        const QxMaterial* m = f.getMaterial();
-        engine.setColor(m ? m->getDiffuse() : engine.getFigureFrameColor());
-    }
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
+    beginMetaWire(engine, f, selected);
 
     Frame frame;
     computeFrame(f, frame);
@@ -155,7 +148,7 @@ void QxMetaLineDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
             glVertex3d(join[i].x, join[i].y, join[i].z);
         glEnd();
     }
-    glEnable(GL_LIGHTING);
+    endMetaWire();
 }
 
 void QxMetaLineDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,

@@ -1,11 +1,10 @@
 #include "metaball/QxMetaPyramidDrawer.h"
 
-#include "figures/QxApplicationOptions.h"
 #include "figures/QxGLEngine.h"
-#include "figures/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaPyramidFigure.h"
 #include "metaball/QxMetaWarp.h"
+#include "metaball/QxMetaWireDrawing.h"
 
 #include <GL/gl.h>
 
@@ -89,14 +88,7 @@ void QxMetaPyramidDrawer::drawPart(int&, int, bool, bool selected, bool secondPa
     if (secondPass)
         return;
     const QxMetaPyramidFigure& f = pyramid();
-    if (selected) {
-        engine.setColor(engine.getSelectionColor());
-    } else {
-        const QxMaterial* material = f.getMaterial();
-        engine.setColor(material ? material->getDiffuse() : engine.getFigureFrameColor());
-    }
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
+    beginMetaWire(engine, f, selected);
 
     const std::vector<Qx3DPoint> points = framePoints(f);
     if (f.getWarp() == nullptr) {
@@ -129,16 +121,8 @@ void QxMetaPyramidDrawer::drawPart(int&, int, bool, bool selected, bool secondPa
     const Qx3DPoint ends[3] = {Qx3DPoint(f.getVisibleBottomWidth() / 2.0, 0, 0).transformed(m),
                                Qx3DPoint(0, f.getVisibleBottomHeight() / 2.0, 0).transformed(m),
                                Qx3DPoint(0, 0, f.getVisibleHeight() / 2.0).transformed(m)};
-    const QxApplicationOptions& options = getApplicationOptions();
-    const std::uint32_t colours[3] = {options.axisColorX, options.axisColorY, options.axisColorZ};
-    for (int k = 0; k < 3; ++k) {
-        engine.setColor(colours[k]);
-        glBegin(GL_LINES);
-        vertex(c);
-        vertex(ends[k]);
-        glEnd();
-    }
-    glEnable(GL_LIGHTING);
+    drawAxisLines(engine, c, ends);
+    endMetaWire();
 }
 
 void QxMetaPyramidDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,

@@ -1,15 +1,13 @@
 #include "metaball/QxMetaTorusDrawer.h"
 
-#include "figures/QxApplicationOptions.h"
 #include "figures/QxGLEngine.h"
-#include "figures/QxMaterial.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaTorusFigure.h"
+#include "metaball/QxMetaWireDrawing.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -87,40 +85,18 @@ void QxMetaTorusDrawer::drawPart(int&, int, bool, bool selected, bool secondPass
     if (secondPass)
         return;
     const QxMetaTorusFigure& f = torus();
-    if (selected) {
-        engine.setColor(engine.getSelectionColor());
-    } else {
-        const QxMaterial* m = f.getMaterial();
-        engine.setColor(m ? m->getDiffuse() : engine.getFigureFrameColor());
-    }
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
+    beginMetaWire(engine, f, selected);
 
     Qx3DPoint points[loopCount * loopSegments];
     loopPoints(f, points);
-    for (int loop = 0; loop < loopCount; ++loop) {
-        glBegin(GL_LINE_LOOP);
-        for (int k = 0; k < loopSegments; ++k) {
-            const Qx3DPoint& p = points[loop * loopSegments + k];
-            glVertex3d(p.x, p.y, p.z);
-        }
-        glEnd();
-    }
+    drawLineLoops(points, loopCount, loopSegments);
 
     // The axes are drawn with or without a warp, and never warped.
-    const QxApplicationOptions& options = getApplicationOptions();
-    const std::uint32_t colours[3] = {options.axisColorX, options.axisColorY, options.axisColorZ};
     Qx3DPoint ends[3];
     axisEnds(f, ends);
     const Qx3DPoint& c = f.getCentre();
-    for (int k = 0; k < 3; ++k) {
-        engine.setColor(colours[k]);
-        glBegin(GL_LINES);
-        glVertex3d(c.x, c.y, c.z);
-        glVertex3d(ends[k].x, ends[k].y, ends[k].z);
-        glEnd();
-    }
-    glEnable(GL_LIGHTING);
+    drawAxisLines(engine, c, ends);
+    endMetaWire();
 }
 
 double QxMetaTorusDrawer::margin() const {

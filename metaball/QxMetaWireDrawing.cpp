@@ -1,0 +1,48 @@
+#include "metaball/QxMetaWireDrawing.h"
+
+#include "figures/QxApplicationOptions.h"
+#include "figures/QxGLEngine.h"
+#include "figures/QxMaterial.h"
+#include "metaball/QxMetaFigure.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+void beginMetaWire(QxGLEngine& engine, const QxMetaFigure& figure, bool selected) {
+    if (selected) {
+        engine.setColor(engine.getSelectionColor());
+    } else {
+        const QxMaterial* material = figure.getMaterial();
+        engine.setColor(material ? material->getDiffuse() : engine.getFigureFrameColor());
+    }
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void endMetaWire() {
+    glEnable(GL_LIGHTING);
+}
+
+void drawLineLoops(const Qx3DPoint* points, int loopCount, int pointsPerLoop) {
+    for (int loop = 0; loop < loopCount; ++loop) {
+        glBegin(GL_LINE_LOOP);
+        for (int i = 0; i < pointsPerLoop; ++i) {
+            const Qx3DPoint& p = points[loop * pointsPerLoop + i];
+            glVertex3d(p.x, p.y, p.z);
+        }
+        glEnd();
+    }
+}
+
+void drawAxisLines(QxGLEngine& engine, const Qx3DPoint& centre, const Qx3DPoint ends[3]) {
+    const QxApplicationOptions& options = getApplicationOptions();
+    const std::uint32_t colours[3] = {options.axisColorX, options.axisColorY, options.axisColorZ};
+    for (int k = 0; k < 3; ++k) {
+        engine.setColor(colours[k]);
+        glBegin(GL_LINES);
+        glVertex3d(centre.x, centre.y, centre.z);
+        glVertex3d(ends[k].x, ends[k].y, ends[k].z);
+        glEnd();
+    }
+}
