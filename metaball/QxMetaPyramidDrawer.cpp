@@ -1,7 +1,7 @@
 #include "metaball/QxMetaPyramidDrawer.h"
 
 #include "figures/QxGLEngine.h"
-#include "geometry/QxTransforms.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaPyramidFigure.h"
 #include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaWireDrawing.h"
@@ -10,29 +10,11 @@
 
 namespace {
 
-constexpr double degreesToRadians = 0.0174532925199433;
 constexpr double bandRatio = 0.545797981052593;
 constexpr int steps = 10;
 
 Qx3DTMatrix placement(const QxMetaPyramidFigure& f) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, f.getAngleX() * degreesToRadians, f.getAngleY() * degreesToRadians,
-                       f.getAngleZ() * degreesToRadians);
-    Qx3DTMatrix t;
-    const Qx3DPoint& c = f.getCentre();
-    makeTranslationMatrix(t, c.x, c.y, c.z);
-    return multiplyAffine(t, r);
-}
-
-void shrink(const QxMetaPyramidFigure& f, double& maxX, double& maxY, double& maxZ, double& minX,
-            double& minY, double& minZ) {
-    const double band = bandRatio * f.getCorner();
-    maxX -= band;
-    maxY -= band;
-    maxZ -= band;
-    minX += band;
-    minY += band;
-    minZ += band;
+    return metaLocalToWorld(f.getAngleX(), f.getAngleY(), f.getAngleZ(), f.getCentre());
 }
 
 void vertex(const Qx3DPoint& p) {
@@ -128,12 +110,12 @@ void QxMetaPyramidDrawer::drawPart(int&, int, bool, bool selected, bool secondPa
 void QxMetaPyramidDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                          double& minY, double& minZ) const {
     figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    shrink(pyramid(), maxX, maxY, maxZ, minX, minY, minZ);
+    shrinkBoxBy(bandRatio * pyramid().getCorner(), maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxMetaPyramidDrawer::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
                                                     double& minX, double& minY, double& minZ,
                                                     const Qx3DTMatrix& m) const {
     figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    shrink(pyramid(), maxX, maxY, maxZ, minX, minY, minZ);
+    shrinkBoxBy(bandRatio * pyramid().getCorner(), maxX, maxY, maxZ, minX, minY, minZ);
 }

@@ -1,8 +1,8 @@
 #include "metaball/QxMetaPyramidElement.h"
 
-#include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
 
 #include <algorithm>
@@ -13,37 +13,12 @@ namespace {
 // The kernel shared by every pyramid element.
 constinit const QxMetaCubicFalloff pyramidFalloff;
 
-constexpr double degreesToRadians = 0.0174532925199433;
 // The softness formula never divides by less than this.
 constexpr double smallestSoftness = 5e-05;
 
 double raisedSize(double size) {
     // A size that is not a number stays as it is.
     return size < QxMetaPyramidElement::minimumSize ? QxMetaPyramidElement::minimumSize : size;
-}
-
-// Extends the box (maximum x, y, z, minimum x, y, z) by p.
-void extendBox(double* box, const Qx3DPoint& p) {
-    box[0] = std::max(box[0], p.x);
-    box[1] = std::max(box[1], p.y);
-    box[2] = std::max(box[2], p.z);
-    box[3] = std::min(box[3], p.x);
-    box[4] = std::min(box[4], p.y);
-    box[5] = std::min(box[5], p.z);
-}
-
-void resetBox(double* box) {
-    box[0] = box[1] = box[2] = -emptyBoxValue;
-    box[3] = box[4] = box[5] = emptyBoxValue;
-}
-
-// The box of the eight corners (+-a, +-b, +-c) mapped by m.
-void cornerBox(double* box, const Qx3DTMatrix& m, double a, double b, double c) {
-    resetBox(box);
-    for (int i = 0; i < 8; ++i) {
-        const Qx3DPoint p((i & 1) ? a : -a, (i & 2) ? b : -b, (i & 4) ? c : -c);
-        extendBox(box, p.transformed(m));
-    }
 }
 
 } // namespace
@@ -96,12 +71,7 @@ void QxMetaPyramidElement::setWarp(const QxMetaWarp* value) {
 }
 
 Qx3DTMatrix QxMetaPyramidElement::localToWorld() const {
-    Qx3DTMatrix rotation;
-    makeRotationMatrix(rotation, angleX * degreesToRadians, angleY * degreesToRadians,
-                       angleZ * degreesToRadians);
-    Qx3DTMatrix translation;
-    makeTranslationMatrix(translation, centre.x, centre.y, centre.z);
-    return multiplyAffine(translation, rotation);
+    return metaLocalToWorld(angleX, angleY, angleZ, centre);
 }
 
 void QxMetaPyramidElement::update() {
@@ -109,17 +79,7 @@ void QxMetaPyramidElement::update() {
     bottomHeight = raisedSize(bottomHeight);
     height = raisedSize(height);
 
-    Qx3DTMatrix inverseRotation;
-    makeInverseRotationMatrix(inverseRotation, angleX * degreesToRadians, angleY * degreesToRadians,
-                              angleZ * degreesToRadians);
-    const double* r = inverseRotation.data();
-    for (int row = 0; row < 3; ++row) {
-        const double* rr = r + 4 * row;
-        worldToLocal[4 * row] = rr[0];
-        worldToLocal[4 * row + 1] = rr[1];
-        worldToLocal[4 * row + 2] = rr[2];
-        worldToLocal[4 * row + 3] = -(rr[0] * centre.x + rr[1] * centre.y + rr[2] * centre.z);
-    }
+    metaWorldToLocalRows(angleX, angleY, angleZ, centre, worldToLocal);
 
     roundingRadius = corner * metaSurfaceRatio;
     roundingRadiusInverse = roundingRadius != 0.0 ? 1.0 / roundingRadius : 0.0;
@@ -143,43 +103,12 @@ void QxMetaPyramidElement::update() {
 
     const Qx3DTMatrix m = localToWorld();
     if (warp == nullptr) {
-        cornerBox(box, m, 0.5 * bottomWidth, 0.5 * bottomHeight, 0.5 * height);
+        metaCornerBox(box, m, 0.5 * bottomWidth, 0.5 * bottomHeight, 0.5 * height);
         warpedCentre = centre;
         return;
     }
-    // Sample the faces of the stored local box through the warp: 11 x 11 on the
-    // end faces, the interior rows only on the side faces.
-    const double a = std::fabs(0.5 * bottomWidth);
-    const double b = std::fabs(0.5 * bottomHeight);
-    const double c = std::fabs(0.5 * height);
-    const double da = a / 5.0;
-    const double db = b / 5.0;
-    const double dc = c / 5.0;
-    resetBox(box);
-    auto sample = [&](double sx, double sy, double sz) {
-        float p[3] = {static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)};
-        warp->forward(p[0], p[1], p[2]);
-        extendBox(box, Qx3DPoint(p[0], p[1], p[2]).transformed(m));
-    };
-    for (int i = 0; i <= 10; ++i) {
-        for (int j = 0; j <= 10; ++j) {
-            sample(-a + i * da, -b + j * db, -c);
-            sample(-a + i * da, -b + j * db, c);
-        }
-    }
-    for (int i = 0; i <= 10; ++i) {
-        for (int j = 1; j <= 9; ++j) {
-            sample(-a, -b + i * db, -c + j * dc);
-            sample(a, -b + i * db, -c + j * dc);
-            sample(-a + j * da, -b, -c + i * dc);
-            sample(-a + j * da, b, -c + i * dc);
-        }
-    }
-    float ox = 0.0f;
-    float oy = 0.0f;
-    float oz = 0.0f;
-    warp->forward(ox, oy, oz);
-    warpedCentre = Qx3DPoint(ox, oy, oz).transformed(m);
+    metaWarpedBoxBounds(box, *warp, m, 0.5 * bottomWidth, 0.5 * bottomHeight, 0.5 * height);
+    warpedCentre = metaWarpedOrigin(*warp, m);
 }
 
 bool QxMetaPyramidElement::transform(const Qx3DTMatrix& m) {
@@ -196,24 +125,14 @@ void QxMetaPyramidElement::getTransformedBoundingBox(double& maxX, double& maxY,
         return;
     }
     double b[6];
-    cornerBox(b, multiplyAffine(m, localToWorld()), 0.5 * bottomWidth, 0.5 * bottomHeight,
-              0.5 * height);
-    maxX = b[0];
-    maxY = b[1];
-    maxZ = b[2];
-    minX = b[3];
-    minY = b[4];
-    minZ = b[5];
+    metaCornerBox(b, multiplyAffine(m, localToWorld()), 0.5 * bottomWidth, 0.5 * bottomHeight,
+                  0.5 * height);
+    readMetaBox(b, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxMetaPyramidElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                           double& minY, double& minZ) const {
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    readMetaBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxMetaPyramidElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,

@@ -61,6 +61,10 @@ public:
     double getBottomWidth() const { return bottomWidth; }
     double getBottomHeight() const { return bottomHeight; }
     double getHeight() const { return height; }
+    // Bottom width, bottom height, height for axis 0, 1, 2.
+    double getSize(int axis) const {
+        return axis == 0 ? bottomWidth : axis == 1 ? bottomHeight : height;
+    }
     double getCorner() const { return corner; }
     double getAngleX() const { return angleX; }
     double getAngleY() const { return angleY; }

@@ -46,3 +46,13 @@ void drawAxisLines(QxGLEngine& engine, const Qx3DPoint& centre, const Qx3DPoint 
         glEnd();
     }
 }
+
+void shrinkBoxBy(double band, double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                 double& minZ) {
+    maxX -= band;
+    maxY -= band;
+    maxZ -= band;
+    minX += band;
+    minY += band;
+    minZ += band;
+}

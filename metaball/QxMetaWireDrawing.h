@@ -17,3 +17,6 @@ void endMetaWire();
 void drawLineLoops(const Qx3DPoint* points, int loopCount, int pointsPerLoop);
 // Lines from the centre to ends[0..2] in the X, Y and Z axis colours.
 void drawAxisLines(QxGLEngine& engine, const Qx3DPoint& centre, const Qx3DPoint ends[3]);
+// The box (maxima, minima) narrowed by band on every side.
+void shrinkBoxBy(double band, double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                 double& minZ);

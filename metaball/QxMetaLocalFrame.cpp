@@ -1,0 +1,108 @@
+#include "metaball/QxMetaLocalFrame.h"
+
+#include "geometry/QxGeometryConstants.h"
+#include "geometry/QxTransforms.h"
+#include "metaball/QxMetaWarp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double degreesToRadians = 0.0174532925199433;
+
+} // namespace
+
+Qx3DTMatrix metaLocalToWorld(double angleX, double angleY, double angleZ, const Qx3DPoint& centre) {
+    Qx3DTMatrix rotation;
+    makeRotationMatrix(rotation, angleX * degreesToRadians, angleY * degreesToRadians,
+                       angleZ * degreesToRadians);
+    Qx3DTMatrix translation;
+    makeTranslationMatrix(translation, centre.x, centre.y, centre.z);
+    return multiplyAffine(translation, rotation);
+}
+
+void metaWorldToLocalRows(double angleX, double angleY, double angleZ, const Qx3DPoint& centre,
+                          double rows[12]) {
+    Qx3DTMatrix inverseRotation;
+    makeInverseRotationMatrix(inverseRotation, angleX * degreesToRadians, angleY * degreesToRadians,
+                              angleZ * degreesToRadians);
+    const double* r = inverseRotation.data();
+    for (int row = 0; row < 3; ++row) {
+        const double* rr = r + 4 * row;
+        rows[4 * row] = rr[0];
+        rows[4 * row + 1] = rr[1];
+        rows[4 * row + 2] = rr[2];
+        rows[4 * row + 3] = -(rr[0] * centre.x + rr[1] * centre.y + rr[2] * centre.z);
+    }
+}
+
+void resetMetaBox(double box[6]) {
+    box[0] = box[1] = box[2] = -emptyBoxValue;
+    box[3] = box[4] = box[5] = emptyBoxValue;
+}
+
+void extendMetaBox(double box[6], const Qx3DPoint& p) {
+    box[0] = std::max(box[0], p.x);
+    box[1] = std::max(box[1], p.y);
+    box[2] = std::max(box[2], p.z);
+    box[3] = std::min(box[3], p.x);
+    box[4] = std::min(box[4], p.y);
+    box[5] = std::min(box[5], p.z);
+}
+
+void metaCornerBox(double box[6], const Qx3DTMatrix& m, double a, double b, double c) {
+    resetMetaBox(box);
+    for (int i = 0; i < 8; ++i) {
+        const Qx3DPoint p((i & 1) ? a : -a, (i & 2) ? b : -b, (i & 4) ? c : -c);
+        extendMetaBox(box, p.transformed(m));
+    }
+}
+
+void metaWarpedBoxBounds(double box[6], const QxMetaWarp& warp, const Qx3DTMatrix& m, double a,
+                         double b, double c) {
+    a = std::fabs(a);
+    b = std::fabs(b);
+    c = std::fabs(c);
+    const double da = a / 5.0;
+    const double db = b / 5.0;
+    const double dc = c / 5.0;
+    resetMetaBox(box);
+    auto sample = [&](double sx, double sy, double sz) {
+        float p[3] = {static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)};
+        warp.forward(p[0], p[1], p[2]);
+        extendMetaBox(box, Qx3DPoint(p[0], p[1], p[2]).transformed(m));
+    };
+    for (int i = 0; i <= 10; ++i) {
+        for (int j = 0; j <= 10; ++j) {
+            sample(-a + i * da, -b + j * db, -c);
+            sample(-a + i * da, -b + j * db, c);
+        }
+    }
+    for (int i = 0; i <= 10; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            sample(-a, -b + i * db, -c + j * dc);
+            sample(a, -b + i * db, -c + j * dc);
+            sample(-a + j * da, -b, -c + i * dc);
+            sample(-a + j * da, b, -c + i * dc);
+        }
+    }
+}
+
+Qx3DPoint metaWarpedOrigin(const QxMetaWarp& warp, const Qx3DTMatrix& m) {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    warp.forward(x, y, z);
+    return Qx3DPoint(x, y, z).transformed(m);
+}
+
+void readMetaBox(const double box[6], double& maxX, double& maxY, double& maxZ, double& minX,
+                 double& minY, double& minZ) {
+    maxX = box[0];
+    maxY = box[1];
+    maxZ = box[2];
+    minX = box[3];
+    minY = box[4];
+    minZ = box[5];
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The local frame of the oriented metaball kinds (box, pyramid and the other
+// kinds placed by a centre and three angles in degrees): the matrices between
+// frame and world, and the field boxes of a local box with and without a warp.
+// Boxes are six doubles: maximum x, y, z, then minimum x, y, z.
+
+#include "geometry/Qx3DPoint.h"
+#include "geometry/Qx3DTMatrix.h"
+
+class QxMetaWarp;
+
+// T(centre) * R with R = makeRotationMatrix of the angles (degrees).
+Qx3DTMatrix metaLocalToWorld(double angleX, double angleY, double angleZ, const Qx3DPoint& centre);
+// The first three rows of R^-1 * T(-centre), row by row.
+void metaWorldToLocalRows(double angleX, double angleY, double angleZ, const Qx3DPoint& centre,
+                          double rows[12]);
+// Maxima at -emptyBoxValue, minima at +emptyBoxValue.
+void resetMetaBox(double box[6]);
+void extendMetaBox(double box[6], const Qx3DPoint& p);
+// The box of the eight corners (+-a, +-b, +-c) mapped by m.
+void metaCornerBox(double box[6], const Qx3DTMatrix& m, double a, double b, double c);
+// The box of the faces of the local box (+-a, +-b, +-c) sampled on grids of
+// step a/5, b/5, c/5 (11 x 11 on the z faces, the interior rows only on the
+// side faces), each sample in floats through the warp's forward mapping, then
+// through m.
+void metaWarpedBoxBounds(double box[6], const QxMetaWarp& warp, const Qx3DTMatrix& m, double a,
+                         double b, double c);
+// m applied to the warp's forward image of the local origin.
+Qx3DPoint metaWarpedOrigin(const QxMetaWarp& warp, const Qx3DTMatrix& m);
+// Copies box into the six outputs.
+void readMetaBox(const double box[6], double& maxX, double& maxY, double& maxZ, double& minX,
+                 double& minY, double& minZ);
