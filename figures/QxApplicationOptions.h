@@ -17,6 +17,8 @@ struct QxApplicationOptions {
     std::uint32_t jointColor = packRgb(200, 200, 0); // "Joint"
     std::uint32_t controlPointAnimationColor = packRgb(255, 0, 255);
     std::uint32_t drawingPlaneColor = packRgb(30, 30, 30); // "DrawingPlane"
+    bool pointRect = false;                                // Point/"Rect"
+    int pointSize = 5;                                     // Point/"Size", pixels
     bool controlPointCube = false;                         // ControlPoint/"Cube"
     bool controlPointThisSide = false;                     // ControlPoint/"ThisSide"
     bool jointThisSide = true;                             // "JointThisSide"
