@@ -1,0 +1,33 @@
+#pragma once
+// The texture mappings of triangle figures, saved before textures are set on
+// or taken off them and exchanged with the live ones on undo and redo (no
+// history text: it lives inside compound records).
+
+#include "figures/QxTriangleTexCoords.h"
+#include "figures/QxUndoRecord.h"
+
+#include <memory>
+#include <vector>
+
+class QxModelFigure;
+
+class QxFigureTextureUndoRecord : public QxUndoRecord {
+public:
+    QxFigureTextureUndoRecord();
+    ~QxFigureTextureUndoRecord() override;
+
+    // Appends the figure and a copy of its triangle mapping (null when it has
+    // none, is no triangle figure, or the main view displays a kind other than
+    // the standard texture).
+    void addFigure(QxModelFigure* figure);
+
+    std::size_t getFigureCount() const noexcept { return figures.size(); }
+
+protected:
+    bool doUndo() override;
+    bool doRedo() override { return doUndo(); }
+
+private:
+    std::vector<QxModelFigure*> figures;
+    std::vector<std::unique_ptr<QxTriangleTexCoords>> mappings;
+};

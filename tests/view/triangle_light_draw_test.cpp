@@ -1,0 +1,247 @@
+// The triangle and light drawers against what GL makes of them: feedback mode
+// gives the lines and polygons each pass draws, in world coordinates.
+#include "figures/QxLightFigure.h"
+#include "figures/QxMaterial.h"
+#include "geometry/QxCamera.h"
+#include "mesh/QxTriangleDrawer.h"
+#include "mesh/QxTriangleFigure.h"
+#include "tests/view/gl_test_support.h"
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Line {
+    Qx3DPoint a, b;
+};
+
+// Lines and polygons of a drawing: an orthographic box of +-10 on a 200 x 200
+// viewport maps window positions back to world x and y exactly.
+struct Feedback {
+    std::vector<Line> lines;
+    int polygons = 0;
+
+    void capture(const std::function<void()>& draw) {
+        std::vector<GLfloat> buffer(1 << 16);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-10, 10, -10, 10, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const int count = glRenderMode(GL_RENDER);
+        constexpr int stride = 3;
+        int i = 0;
+        while (i < count) {
+            const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
+            const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
+            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+                lines.push_back({world(v), world(v + stride)});
+                i += 2 * stride;
+            } else if (token == GL_POINT_TOKEN) {
+                i += stride;
+            } else if (token == GL_POLYGON_TOKEN) {
+                ++polygons;
+                i += 1 + static_cast<int>(v[0]) * stride;
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    static Qx3DPoint world(const GLfloat* v) {
+        return {(v[0] - 100.0) / 10.0, (v[1] - 100.0) / 10.0, 0.0};
+    }
+};
+
+double radius(const Qx3DPoint& p, const Qx3DPoint& centre) {
+    return std::hypot(p.x - centre.x, p.y - centre.y);
+}
+
+struct TriangleFixture {
+    TriangleFixture() {
+        material.setDiffuse(0x2060A0);
+        figure.setMaterial(&material);
+        engine.camera = &camera;
+        camera.halfSize = 40.0;
+    }
+    QxTriangleDrawer& drawer() { return *static_cast<QxTriangleDrawer*>(figure.getDrawer()); }
+    Feedback pass(bool selected, bool second, bool wireframe = false) {
+        Feedback f;
+        f.capture([&] {
+            int load = 1;
+            drawer().drawPart(load, 0, wireframe, selected, second, engine);
+        });
+        return f;
+    }
+
+    QxMaterial material{u"m"};
+    QxTriangleFigure figure{Qx3DTriangle({-5, -5, 0}, {5, -5, 0}, {0, 5, 0}), nullptr};
+    QxRecordingGLEngine engine;
+    QxCamera camera;
+};
+
+} // namespace
+
+TEST(TriangleLightDraw, TriangleFillsInThePassItsOpacityCallsFor) {
+    QxGLTestContext gl(200, 200);
+    ASSERT_TRUE(gl.isValid());
+    TriangleFixture fx;
+
+    const Feedback opaqueFirst = fx.pass(false, false);
+    EXPECT_EQ(opaqueFirst.polygons, 1);
+    EXPECT_TRUE(opaqueFirst.lines.empty());
+    const Feedback opaqueSecond = fx.pass(false, true);
+    EXPECT_EQ(opaqueSecond.polygons, 0);
+    EXPECT_TRUE(opaqueSecond.lines.empty());
+
+    fx.material.setOpacity(0.5f);
+    const Feedback clearFirst = fx.pass(false, false);
+    EXPECT_EQ(clearFirst.polygons, 0);
+    EXPECT_EQ(clearFirst.lines.size(), 3u); // the outline
+    fx.engine.opacity = 1.0f;
+    const Feedback clearSecond = fx.pass(false, true);
+    EXPECT_EQ(clearSecond.polygons, 1);
+    EXPECT_TRUE(clearSecond.lines.empty());
+    EXPECT_FLOAT_EQ(fx.engine.opacity, 0.5f);
+
+    // Wireframe: the outline in the first pass, nothing in the second.
+    fx.material.setOpacity(1.0f);
+    EXPECT_EQ(fx.pass(false, false, true).lines.size(), 3u);
+    EXPECT_EQ(fx.pass(false, false, true).polygons, 0);
+    EXPECT_TRUE(fx.pass(false, true, true).lines.empty());
+}
+
+TEST(TriangleLightDraw, TriangleHighlightLiesJustInsideTheEdges) {
+    QxGLTestContext gl(200, 200);
+    ASSERT_TRUE(gl.isValid());
+    TriangleFixture fx;
+    const Feedback selected = fx.pass(true, false);
+    EXPECT_EQ(selected.polygons, 1);
+    ASSERT_EQ(selected.lines.size(), 3u);
+    // Inset corner 0: 0.96 c0 + 0.02 c1 + 0.02 c2.
+    const Qx3DPoint inset(-4.7, -4.8, 0);
+    bool found = false;
+    for (const Line& l : selected.lines)
+        found |= radius(l.a, inset) < 0.05 || radius(l.b, inset) < 0.05;
+    EXPECT_TRUE(found);
+
+    fx.engine.drawBackFaces = true;
+    EXPECT_EQ(fx.pass(true, false).lines.size(), 6u); // both sides
+
+    // Wireframe and selected: only the highlight.
+    fx.engine.drawBackFaces = false;
+    const Feedback wire = fx.pass(true, false, true);
+    EXPECT_EQ(wire.polygons, 0);
+    EXPECT_EQ(wire.lines.size(), 3u);
+}
+
+TEST(TriangleLightDraw, TriangleNormalLineAndPicking) {
+    QxGLTestContext gl(200, 200);
+    ASSERT_TRUE(gl.isValid());
+    TriangleFixture fx;
+    fx.engine.drawFigureDirection = true;
+    EXPECT_EQ(fx.pass(false, false).lines.size(), 1u);
+
+    Feedback pick;
+    pick.capture([&] { fx.drawer().drawTwoPass(0, false, fx.engine); });
+    EXPECT_EQ(pick.polygons, 1);
+    EXPECT_EQ(pick.lines.size(), 3u);
+}
+
+TEST(TriangleLightDraw, SpotLightBaseCircleHasTheConesRadius) {
+    QxGLTestContext gl(200, 200);
+    ASSERT_TRUE(gl.isValid());
+    QxRecordingGLEngine engine;
+    QxCamera camera;
+    camera.halfSize = 20.0; // markers of 0.5
+    engine.camera = &camera;
+
+    // Pointing at the viewer: the 12-point base circle of radius sin 30° * 2.
+    QxLightFigure toward({0, 0, 0}, 0x00FF00, 1.0, kLightSpot);
+    toward.getLight().direction = Qx3DPoint(0, 0, 2);
+    toward.updateTarget();
+    Feedback circle;
+    circle.capture([&] {
+        int load = 1;
+        toward.getDrawer()->drawPart(load, 0, false, false, false, engine);
+    });
+    int onCircle = 0;
+    int generators = 0;
+    for (const Line& l : circle.lines) {
+        const double ra = radius(l.a, {0, 0, 0});
+        const double rb = radius(l.b, {0, 0, 0});
+        if (std::fabs(ra - 1.0) < 0.02 && std::fabs(rb - 1.0) < 0.02)
+            ++onCircle;
+        if ((ra < 0.02 && std::fabs(rb - 1.0) < 0.02) || (rb < 0.02 && std::fabs(ra - 1.0) < 0.02))
+            ++generators;
+    }
+    EXPECT_EQ(onCircle, 12);
+    EXPECT_EQ(generators, 4);
+    EXPECT_EQ(engine.currentColor, 0x00FF00u);
+
+    // Seen from the side, the base lies at P + cos 30° * D.
+    QxLightFigure side({0, 0, 0}, 0x00FF00, 1.0, kLightSpot);
+    side.getLight().direction = Qx3DPoint(2, 0, 0);
+    side.updateTarget();
+    Feedback profile;
+    profile.capture([&] {
+        int load = 1;
+        side.getDrawer()->drawPart(load, 0, false, true, false, engine);
+    });
+    int atBase = 0;
+    for (const Line& l : profile.lines)
+        atBase += std::fabs(l.a.x - 1.732) < 0.02 && std::fabs(l.b.x - 1.732) < 0.02;
+    EXPECT_EQ(atBase, 12);
+    EXPECT_EQ(engine.currentColor, engine.selectionColor);
+
+    // Nothing in the second pass.
+    Feedback second;
+    second.capture([&] {
+        int load = 1;
+        side.getDrawer()->drawPart(load, 0, false, false, true, engine);
+    });
+    EXPECT_TRUE(second.lines.empty());
+}
+
+TEST(TriangleLightDraw, LightKindsDrawTheirSymbols) {
+    QxGLTestContext gl(200, 200);
+    ASSERT_TRUE(gl.isValid());
+    QxRecordingGLEngine engine;
+    QxCamera camera;
+    camera.halfSize = 20.0;
+    engine.camera = &camera;
+    // Cross 3 lines; direction line 1; arrowhead 4; area square 4; beam
+    // circles 2 x 12 and 4 joins; square beam 2 x 4 and 4 joins.
+    struct Case {
+        int kind;
+        bool square;
+        std::size_t lines;
+    };
+    const Case cases[] = {{kLightPoint, false, 3}, {kLightParallel, false, 8},
+                          {kLightLine, false, 8},  {kLightArea, false, 12},
+                          {kLightBeam, false, 36}, {kLightBeam, true, 20},
+                          {kLightSpot, true, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QxLightFigure light({0, 0, 0}, 0xFF, 1.0, c.kind);
+        light.getLight().direction = Qx3DPoint(3, 1, 0.5);
+        light.getLight().size = 1.0;
+        light.getLight().squareLight = c.square;
+        light.updateTarget();
+        Feedback f;
+        f.capture([&] {
+            int load = 1;
+            light.getDrawer()->drawPart(load, 0, false, false, false, engine);
+        });
+        EXPECT_EQ(f.lines.size(), c.lines);
+    }
+}
