@@ -1,0 +1,171 @@
+// The polyline drawer on 10^5 segments into a 1024 x 1024 off-screen
+// framebuffer (llvmpipe under xvfb-run): draw sends one GL_LINES batch,
+// drawPart one batch per segment as partial redraws and picking do; each with
+// and without direction arrows.
+#include "figures/QxGLEngine.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxPolylineDrawer.h"
+#include "figures/QxPolylineFigure.h"
+#include "geometry/QxCamera.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+
+#include <GL/gl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int viewportSide = 1024;
+constexpr int segmentCount = 100000;
+
+// The engine state the drawer reads, with the colour caching of the views'
+// engine; it counts the colour requests.
+class BenchEngine : public QxGLEngine {
+public:
+    void setColor(std::uint32_t rgb) override {
+        ++colourRequests;
+        if (rgb != colour) {
+            colour = rgb;
+            glColor3ub(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        }
+    }
+    void setAmbientColor(std::uint32_t) override {}
+    void setDiffuseColor(std::uint32_t) override {}
+    void setSpecularColor(std::uint32_t) override {}
+    void setShininess(float) override {}
+    void setOpacity(float) override {}
+    bool bindTexture(QxTexture*) override { return false; }
+    double getDepthNear() const override { return 0.0; }
+    double getDepthFar() const override { return 1.0; }
+    void getViewBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ) const override {
+        maxX = maxY = maxZ = 1.0;
+        minX = minY = minZ = -1.0;
+    }
+    bool isWireFrame() const override { return false; }
+    bool isDrawSelection() const override { return true; }
+    bool isDrawFigureDirection() const override { return arrows; }
+    bool isFaceWireFrame() const override { return false; }
+    std::uint32_t getSelectionColor() const override { return 0xFF0000; }
+    std::uint32_t getFigureFrameColor() const override { return 0x969696; }
+    std::uint32_t getControlPointColor() const override { return 0x0000FF; }
+    std::uint32_t getSelectedControlPointColor() const override { return 0x00FFFF; }
+    float getControlPointSize() const override { return 5.0f; }
+    QxCamera* getCamera() const override { return camera; }
+
+    bool arrows = false;
+    QxCamera* camera = nullptr;
+    std::uint32_t colour = 0xFFFFFFFF;
+    long long colourRequests = 0;
+};
+
+// A spiral of segmentCount segments inside the unit square.
+QxPointListShape* makeSpiral() {
+    std::vector<Qx3DPoint> points;
+    points.reserve(segmentCount + 1);
+    for (int i = 0; i <= segmentCount; ++i) {
+        const double t = static_cast<double>(i) / segmentCount;
+        const double a = t * 400.0;
+        points.emplace_back(t * std::cos(a), t * std::sin(a), 0.0);
+    }
+    auto* list = new QxPointListShape();
+    list->setPoints(points);
+    return list;
+}
+
+struct Scene {
+    Scene() {
+        QSurfaceFormat format;
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setDepthBufferSize(24);
+        surface.setFormat(format);
+        surface.create();
+        context.setFormat(format);
+        valid = context.create() && context.makeCurrent(&surface);
+        if (!valid)
+            return;
+        framebuffer = std::make_unique<QOpenGLFramebufferObject>(viewportSide, viewportSide,
+                                                                 QOpenGLFramebufferObject::Depth);
+        valid = framebuffer->bind();
+        glViewport(0, 0, viewportSide, viewportSide);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(-1.1, 1.1, -1.1, 1.1, -2, 2);
+        glMatrixMode(GL_MODELVIEW);
+
+        camera.halfSize = 0.2;
+        engine.camera = &camera;
+        material.setDiffuse(0x30C050);
+        figure.setMaterial(&material);
+        figure.setShape(makeSpiral());
+        figure.setDrawVertices(false);
+    }
+
+    QOffscreenSurface surface;
+    QOpenGLContext context;
+    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    bool valid = false;
+    QxCamera camera;
+    QxMaterial material;
+    QxPolylineFigure figure;
+    BenchEngine engine;
+};
+
+Scene* scene = nullptr;
+
+void run(benchmark::State& state, bool batch) {
+    if (scene == nullptr || !scene->valid) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    scene->engine.arrows = state.range(0) != 0;
+    QxDrawer* drawer = scene->figure.getDrawer();
+    const int parts = drawer->getPartCount();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (batch) {
+            drawer->draw(false, false, false, scene->engine);
+        } else {
+            for (int i = 0; i < parts; ++i) {
+                int load = 1;
+                drawer->drawPart(load, i, false, false, false, scene->engine);
+            }
+        }
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * parts);
+}
+
+void BM_PolylineDrawBatch(benchmark::State& state) {
+    run(state, true);
+}
+
+void BM_PolylineDrawPerSegment(benchmark::State& state) {
+    run(state, false);
+}
+
+BENCHMARK(BM_PolylineDrawBatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PolylineDrawPerSegment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    Scene s;
+    scene = &s;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scene = nullptr;
+    return 0;
+}
