@@ -1,0 +1,80 @@
+// The camera-path attribute dialog driven as a user would, through the
+// figure's attribute edit.
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxCameraPathPropertyDlg.h"
+#include "figures/QxCameraPath.h"
+#include "figures/QxCameraPathAttributeUndoRecord.h"
+#include "figures/QxCameraPathFigure.h"
+#include "figures/QxCompoundUndoRecord.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `script` on the next modal dialog from inside its event loop.
+void whenShown(std::function<void(QWidget*)> script) {
+    QTimer::singleShot(0, qApp, [script] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        script(dialog);
+    });
+}
+
+template <typename T> T* child(QWidget* dialog, const char* id) {
+    T* found = dialog->findChild<T*>(QString::fromLatin1(id));
+    EXPECT_NE(found, nullptr) << id;
+    return found;
+}
+
+QxCameraPath twoStations() {
+    return QxCameraPath({{0, 0, 0}, {0, 0, 3}}, {{1, 0, 0}, {1, 0, 3}}, {{0, 1, 0}, {0, 1, 3}});
+}
+
+} // namespace
+
+TEST(CameraPathDialog, ShowsNameAndTextAndReturnsTheEditedName) {
+    QxCameraPathFigure figure(twoStations());
+    figure.setName(u"経路");
+    QxCameraPathPropertyDialogRunner runner;
+    whenShown([](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("カメラ経路の属性"));
+        auto* name = child<Qx3DViewInputEdit>(d, "1098");
+        auto* other = child<QPlainTextEdit>(d, "1086");
+        EXPECT_EQ(name->text(), QStringLiteral("経路"));
+        EXPECT_EQ(name->valueKind, QxInputEdit::Text);
+        EXPECT_TRUE(other->isReadOnly());
+        EXPECT_EQ(other->toPlainText(), QStringLiteral("頂点数:2\n長さ：3"));
+        EXPECT_EQ(child<QPushButton>(d, "2")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+        name->setText(QStringLiteral("walk 1"));
+        child<QPushButton>(d, "1")->click();
+    });
+    std::unique_ptr<QxCameraPathAttributeUndoRecord> record(figure.editAttributes(runner));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(figure.getName(), u"walk 1");
+    ASSERT_TRUE(record->undo());
+    EXPECT_EQ(figure.getName(), u"経路");
+}
+
+TEST(CameraPathDialog, CancelKeepsTheNameAndRecordsNothing) {
+    QxCameraPathFigure figure(twoStations());
+    figure.setName(u"route");
+    QxCameraPathPropertyDialogRunner runner;
+    setCameraPathAttributeDialog(&runner);
+    whenShown([](QWidget* d) {
+        child<Qx3DViewInputEdit>(d, "1098")->setText(QStringLiteral("changed"));
+        child<QPushButton>(d, "2")->click();
+    });
+    QxCompoundUndoRecord compound;
+    EXPECT_FALSE(QxCameraPathFigure::showInformation(compound, {&figure}));
+    EXPECT_EQ(compound.getRecordCount(), 0u);
+    EXPECT_EQ(figure.getName(), u"route");
+    setCameraPathAttributeDialog(nullptr);
+}
