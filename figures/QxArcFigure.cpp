@@ -31,14 +31,6 @@ constexpr double smallestPiece = 1e-9;
 QxActiveCameraSource cameraSource;
 QxArcAttributeDialog* installedDialog = nullptr;
 
-Qx3DTMatrix turnAboutPivot(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
-    Qx3DTMatrix to;
-    Qx3DTMatrix back;
-    makeTranslationMatrix(to, pivot.x, pivot.y, pivot.z);
-    makeTranslationMatrix(back, -pivot.x, -pivot.y, -pivot.z);
-    return to * r * back;
-}
-
 // v turned by angle about the unit axis (Rodrigues).
 Qx3DPoint rotateAbout(const Qx3DPoint& v, const Qx3DPoint& axis, double angle) {
     const Qx3DPoint k = axis.normalized();
@@ -224,13 +216,13 @@ void QxArcFigure::moveInverse(const Qx3DPoint& d) {
 void QxArcFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    transform(turnAboutPivot(r, pivot));
+    transform(rotationAboutPivot(r, pivot));
 }
 
 void QxArcFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    transform(turnAboutPivot(r, pivot));
+    transform(rotationAboutPivot(r, pivot));
 }
 
 QxUndoRecord* QxArcFigure::transformWithUndo(const Qx3DTMatrix& m) {

@@ -13,21 +13,6 @@
 
 #include <cmath>
 
-namespace {
-
-Qx3DTMatrix translation(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, d.x, d.y, d.z);
-    return m;
-}
-
-// T(pivot) * r * T(-pivot).
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
-    return multiplyAffine(translation(pivot), multiplyAffine(r, translation(-pivot)));
-}
-
-} // namespace
-
 QxHeightFieldFigure::QxHeightFieldFigure() = default;
 
 QxHeightFieldFigure::~QxHeightFieldFigure() = default;
@@ -139,23 +124,23 @@ QxDrawer* QxHeightFieldFigure::getDrawerForMode(int mode, int option) {
 }
 
 void QxHeightFieldFigure::move(const Qx3DPoint& d) {
-    transform(translation(d));
+    transform(translationMatrix(d));
 }
 
 void QxHeightFieldFigure::moveInverse(const Qx3DPoint& d) {
-    transform(translation(-d));
+    transform(translationMatrix(-d));
 }
 
 void QxHeightFieldFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    transform(aboutPivot(r, pivot));
+    transform(rotationAboutPivot(r, pivot));
 }
 
 void QxHeightFieldFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    transform(aboutPivot(r, pivot));
+    transform(rotationAboutPivot(r, pivot));
 }
 
 QxUndoRecord* QxHeightFieldFigure::transformWithUndo(const Qx3DTMatrix& m) {

@@ -23,15 +23,6 @@ Qx3DTMatrix identity() {
     return m;
 }
 
-// T(pivot) * rotation * T(-pivot).
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot) {
-    Qx3DTMatrix to;
-    Qx3DTMatrix back;
-    makeTranslationMatrix(to, pivot.x, pivot.y, pivot.z);
-    makeTranslationMatrix(back, -pivot.x, -pivot.y, -pivot.z);
-    return to * rotation * back;
-}
-
 // The fallback plane vector of a perpendicularity repair: b unless it is
 // zero, then (1, 0, 0), or (0, 1, 0) when v (of length lengthV) lies along x.
 Qx3DPoint repairVector(const Qx3DPoint& b, const Qx3DPoint& v, double lengthV) {
@@ -177,13 +168,13 @@ void QxJointFigure::rotateBy(const Qx3DTMatrix& m) {
 void QxJointFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    rotateBy(aboutPivot(r, pivot));
+    rotateBy(rotationAboutPivot(r, pivot));
 }
 
 void QxJointFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    rotateBy(aboutPivot(r, pivot));
+    rotateBy(rotationAboutPivot(r, pivot));
 }
 
 void QxJointFigure::orthogonalizeDirections() {

@@ -31,14 +31,6 @@ constexpr std::array<std::u16string_view, 6> kindNames = {
 // The dialog's kind names in the order they are matched on OK.
 constexpr std::array<int, 6> kindMatchOrder = {0, 2, 1, 3, 4, 5};
 
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot) {
-    Qx3DTMatrix there;
-    Qx3DTMatrix back;
-    makeTranslationMatrix(there, pivot.x, pivot.y, pivot.z);
-    makeTranslationMatrix(back, -pivot.x, -pivot.y, -pivot.z);
-    return there * rotation * back;
-}
-
 std::u16string countText(std::size_t n) {
     const std::string digits = std::to_string(n);
     return std::u16string(digits.begin(), digits.end());
@@ -137,13 +129,13 @@ void QxLightFigure::moveInverse(const Qx3DPoint& d) {
 void QxLightFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    transformLight(aboutPivot(r, pivot));
+    transformLight(rotationAboutPivot(r, pivot));
 }
 
 void QxLightFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    transformLight(aboutPivot(r, pivot));
+    transformLight(rotationAboutPivot(r, pivot));
 }
 
 QxUndoRecord* QxLightFigure::transformWithUndo(const Qx3DTMatrix& m) {

@@ -25,14 +25,6 @@ void growBox(double& maxX, double& maxY, double& maxZ, double& minX, double& min
     minZ -= by;
 }
 
-// T(pivot) * r * T(-pivot).
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
-    Qx3DTMatrix to, back;
-    makeTranslationMatrix(to, pivot.x, pivot.y, pivot.z);
-    makeTranslationMatrix(back, -pivot.x, -pivot.y, -pivot.z);
-    return multiplyAffine(to, multiplyAffine(r, back));
-}
-
 // Crossings of the segment with the cutting line's quadrilaterals, strictly
 // inside the segment.
 std::vector<Qx3DPoint> findCrossings(const Qx3DSegment& segment,
@@ -170,13 +162,13 @@ void QxLineSegmentFigure::moveInverse(const Qx3DPoint& d) {
 void QxLineSegmentFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    getSegment().transform(aboutPivot(r, pivot));
+    getSegment().transform(rotationAboutPivot(r, pivot));
 }
 
 void QxLineSegmentFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    getSegment().transform(aboutPivot(r, pivot));
+    getSegment().transform(rotationAboutPivot(r, pivot));
 }
 
 QxUndoRecord* QxLineSegmentFigure::transformWithUndo(const Qx3DTMatrix& m) {

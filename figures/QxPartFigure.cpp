@@ -19,14 +19,6 @@ constexpr double degreeToRadian = 0.0174532925199433;
 
 QxPartFigureAttributeDialog* installedDialog = nullptr;
 
-Qx3DTMatrix turnAboutPivot(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
-    Qx3DTMatrix to;
-    Qx3DTMatrix back;
-    makeTranslationMatrix(to, pivot.x, pivot.y, pivot.z);
-    makeTranslationMatrix(back, -pivot.x, -pivot.y, -pivot.z);
-    return to * r * back;
-}
-
 Qx3DPoint column(const Qx3DTMatrix& m, int j) {
     return {m(0, j), m(1, j), m(2, j)};
 }
@@ -136,13 +128,13 @@ void QxPartFigure::moveInverse(const Qx3DPoint& d) {
 void QxPartFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    transform(turnAboutPivot(r, pivot));
+    transform(rotationAboutPivot(r, pivot));
 }
 
 void QxPartFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    transform(turnAboutPivot(r, pivot));
+    transform(rotationAboutPivot(r, pivot));
 }
 
 QxUndoRecord* QxPartFigure::transformWithUndo(const Qx3DTMatrix& m) {

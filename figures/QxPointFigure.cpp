@@ -19,13 +19,6 @@ void growBox(double& maxX, double& maxY, double& maxZ, double& minX, double& min
     minZ -= by;
 }
 
-// T(pivot) * r * T(-pivot).
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
-    Qx3DTMatrix to, back;
-    makeTranslationMatrix(to, pivot.x, pivot.y, pivot.z);
-    makeTranslationMatrix(back, -pivot.x, -pivot.y, -pivot.z);
-    return multiplyAffine(to, multiplyAffine(r, back));
-}
 } // namespace
 
 QxPointFigure::QxPointFigure(const Qx3DPoint& point, QxMaterial* m)
@@ -97,13 +90,13 @@ void QxPointFigure::moveInverse(const Qx3DPoint& d) {
 void QxPointFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    transformPoint(aboutPivot(r, pivot));
+    transformPoint(rotationAboutPivot(r, pivot));
 }
 
 void QxPointFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    transformPoint(aboutPivot(r, pivot));
+    transformPoint(rotationAboutPivot(r, pivot));
 }
 
 QxUndoRecord* QxPointFigure::transformWithUndo(const Qx3DTMatrix& m) {

@@ -40,9 +40,7 @@ void copyPointListExactly(const QxPointList& source, QxPointList& target) {
 }
 
 void rebuildFreeEnds(QxPointList& list) {
-    // The list offers its end index read-only; the index belongs to the list
-    // object itself (never a const object), and this rebuild keeps it exact.
-    auto& ends = const_cast<QxPointIndex&>(list.getEndIndex());
+    QxPointIndex& ends = list.getEndIndex();
     ends.clear();
     for (const auto& v : list.getVertexRecords()) {
         if (v->seg1 != nullptr && v->seg2 == nullptr)

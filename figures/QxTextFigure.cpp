@@ -18,16 +18,6 @@
 
 namespace {
 
-Qx3DTMatrix translation(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, d.x, d.y, d.z);
-    return m;
-}
-
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
-    return translation(pivot) * r * translation(-pivot);
-}
-
 // The 3 x 3 reference points of a rectangle (corners, edge midpoints,
 // centre): index 3 row + column, row 0 bottom, column 0 left.
 void referenceGrid(const Qx3DPoint c[4], Qx3DPoint grid[9]) {
@@ -136,23 +126,23 @@ void QxTextFigure::applyMatrix(const Qx3DTMatrix& m) {
 }
 
 void QxTextFigure::move(const Qx3DPoint& d) {
-    applyMatrix(translation(d));
+    applyMatrix(translationMatrix(d));
 }
 
 void QxTextFigure::moveInverse(const Qx3DPoint& d) {
-    applyMatrix(translation(-d));
+    applyMatrix(translationMatrix(-d));
 }
 
 void QxTextFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    applyMatrix(aboutPivot(r, pivot));
+    applyMatrix(rotationAboutPivot(r, pivot));
 }
 
 void QxTextFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    applyMatrix(aboutPivot(r, pivot));
+    applyMatrix(rotationAboutPivot(r, pivot));
 }
 
 void QxTextFigure::getOutlineCorners(Qx3DPoint c[4]) const {

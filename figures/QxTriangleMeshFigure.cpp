@@ -565,28 +565,16 @@ void QxTriangleMeshFigure::moveInverse(const Qx3DPoint& d) {
     transform(m);
 }
 
-namespace {
-
-// T(pivot) * R * T(-pivot).
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
-    Qx3DTMatrix to, back;
-    makeTranslationMatrix(to, pivot.x, pivot.y, pivot.z);
-    makeTranslationMatrix(back, -pivot.x, -pivot.y, -pivot.z);
-    return to * r * back;
-}
-
-} // namespace
-
 void QxTriangleMeshFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    transform(aboutPivot(r, pivot));
+    transform(rotationAboutPivot(r, pivot));
 }
 
 void QxTriangleMeshFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    transform(aboutPivot(r, pivot));
+    transform(rotationAboutPivot(r, pivot));
 }
 
 QxUndoRecord* QxTriangleMeshFigure::transformWithUndo(const Qx3DTMatrix& m) {

@@ -556,6 +556,8 @@ public:
     const SegmentList& getSegmentRecords() const { return segments_; }
     const VertexList& getVertexRecords() const { return vertices_; }
     const QxPointIndex& getEndIndex() const { return endIndex_; }
+    // The index of free ends, for code that rebuilds it after editing records.
+    QxPointIndex& getEndIndex() { return endIndex_; }
 
 private:
     static void resetBox(double* box) {

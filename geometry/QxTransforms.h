@@ -59,7 +59,8 @@ bool invertAffineMatrix(const Qx3DTMatrix& a, Qx3DTMatrix& r);
 void transformPointArray(const Qx3DTMatrix& m, const double* p, double* out);
 // The full product m * (x, y, z, w).
 std::array<double, 4> transformHomogeneousPoint(const Qx3DTMatrix& m, const double* p);
-// 3x3 part only, no translation.
+// 3x3 part only, no translation. Like every function of this group it writes
+// four values: out must hold (x, y, z, w), w set to 1.
 void transformDirection(const Qx3DTMatrix& m, const double* v, double* out);
 // Column 0 times s.
 void getScaledAxisX(const Qx3DTMatrix& m, double s, double* out);

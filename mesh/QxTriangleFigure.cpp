@@ -22,14 +22,6 @@ namespace {
 
 const Qx3DPoint zeroPoint(0.0, 0.0, 0.0);
 
-Qx3DTMatrix aboutPivot(const Qx3DTMatrix& rotation, const Qx3DPoint& pivot) {
-    Qx3DTMatrix there;
-    Qx3DTMatrix back;
-    makeTranslationMatrix(there, pivot.x, pivot.y, pivot.z);
-    makeTranslationMatrix(back, -pivot.x, -pivot.y, -pivot.z);
-    return there * rotation * back;
-}
-
 Qx3DPoint& corner(Qx3DTriangle& t, int k) {
     return k == 0 ? t.getVertex0() : (k == 1 ? t.getVertex1() : t.getVertex2());
 }
@@ -203,13 +195,13 @@ void QxTriangleFigure::moveInverse(const Qx3DPoint& d) {
 void QxTriangleFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeRotationMatrix(r, rx, ry, rz);
-    transformShape(aboutPivot(r, pivot));
+    transformShape(rotationAboutPivot(r, pivot));
 }
 
 void QxTriangleFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
     Qx3DTMatrix r;
     makeInverseRotationMatrix(r, rx, ry, rz);
-    transformShape(aboutPivot(r, pivot));
+    transformShape(rotationAboutPivot(r, pivot));
 }
 
 QxUndoRecord* QxTriangleFigure::transformWithUndo(const Qx3DTMatrix& m) {
