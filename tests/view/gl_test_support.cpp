@@ -196,3 +196,23 @@ int QxRecordingGLEngine::count(const std::string& name) const {
     const auto it = calls.find(name);
     return it == calls.end() ? 0 : it->second;
 }
+
+bool hasColour(QRgb pixel, std::uint32_t rgb, int tolerance) {
+    return std::abs(qRed(pixel) - static_cast<int>(rgb & 0xFF)) <= tolerance &&
+           std::abs(qGreen(pixel) - static_cast<int>((rgb >> 8) & 0xFF)) <= tolerance &&
+           std::abs(qBlue(pixel) - static_cast<int>((rgb >> 16) & 0xFF)) <= tolerance;
+}
+
+int countPixels(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate,
+                double pixelsPerUnit) {
+    const double centreX = image.width() / 2.0;
+    const double centreY = image.height() / 2.0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += predicate((x + 0.5 - centreX) / pixelsPerUnit, (centreY - 0.5 - y) / pixelsPerUnit,
+                           image.pixel(x, y))
+                     ? 1
+                     : 0;
+    return n;
+}

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,3 +112,12 @@ public:
 private:
     void record(const char* name) { ++calls[name]; }
 };
+
+// True when every channel of the pixel lies within tolerance of the packed
+// RGB value (red in the low byte).
+bool hasColour(QRgb pixel, std::uint32_t rgb, int tolerance = 2);
+// The number of pixels for which predicate(x, y, pixel) holds, x and y being
+// the pixel centre's offset from the image centre (y up) divided by
+// pixelsPerUnit.
+int countPixels(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate,
+                double pixelsPerUnit = 1.0);

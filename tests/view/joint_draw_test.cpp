@@ -24,6 +24,11 @@ namespace {
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
 constexpr double pixelsPerUnit = 3.2;
 
+// Pixels counted in scene units from the image centre.
+int countUnits(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
+    return countPixels(image, predicate, pixelsPerUnit);
+}
+
 void orthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -35,23 +40,6 @@ void orthographicView() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-bool hasColour(QRgb p, std::uint32_t rgb) {
-    return std::abs(qRed(p) - static_cast<int>(rgb & 0xFF)) <= 2 &&
-           std::abs(qGreen(p) - static_cast<int>((rgb >> 8) & 0xFF)) <= 2 &&
-           std::abs(qBlue(p) - static_cast<int>((rgb >> 16) & 0xFF)) <= 2;
-}
-
-int countPixels(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += predicate((x + 0.5 - 32.0) / pixelsPerUnit, (31.5 - y) / pixelsPerUnit,
-                           image.pixel(x, y))
-                     ? 1
-                     : 0;
-    return n;
 }
 
 class JointDrawTest : public ::testing::Test {
@@ -97,45 +85,44 @@ TEST_F(JointDrawTest, MoveJointDrawsAxisCrossAndArrowhead) {
 
     const QImage image = gl.readPixels();
     // The axis from x = 0 to 8 along y = 0.
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::abs(y) < px && x > 0.5 && x < 7.0 && hasColour(p, joint);
-                          }),
+    EXPECT_GT(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return std::abs(y) < px && x > 0.5 && x < 7.0 && hasColour(p, joint);
+                         }),
               15);
     // The cross at x = 4 reaches y = +-0.5.
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::abs(x - 4.0) < px && std::abs(y) > 0.2 &&
-                                     std::abs(y) < 0.6 && hasColour(p, joint);
-                          }),
+    EXPECT_GT(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return std::abs(x - 4.0) < px && std::abs(y) > 0.2 &&
+                                    std::abs(y) < 0.6 && hasColour(p, joint);
+                         }),
               0);
     // The arrowhead's wings 0.866 back from x = 8, at y = +-0.5.
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return x > 7.0 && x < 8.0 && std::abs(y) > 0.2 && hasColour(p, joint);
-                          }),
+    EXPECT_GT(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return x > 7.0 && x < 8.0 && std::abs(y) > 0.2 && hasColour(p, joint);
+                         }),
               0);
     // Nothing elsewhere.
-    EXPECT_EQ(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return (x < -1.0 || x > 9.0 || std::abs(y) > 1.5) && qGray(p) > 0;
-                          }),
+    EXPECT_EQ(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return (x < -1.0 || x > 9.0 || std::abs(y) > 1.5) && qGray(p) > 0;
+                         }),
               0);
 
     // Nothing in the second pass; the highlight is in the selection colour.
     orthographicView();
     figure->getDrawer()->draw(false, false, true, engine);
-    EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
+    EXPECT_EQ(countUnits(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
     engine.selectionColor = packRgb(255, 0, 0);
     orthographicView();
     figure->getDrawer()->drawHighlight(0, false, engine);
     glDisable(GL_TEXTURE_2D);
     const QImage selected = gl.readPixels();
-    EXPECT_GT(countPixels(selected, [&](double, double,
-                                        QRgb p) { return hasColour(p, engine.selectionColor); }),
+    EXPECT_GT(countUnits(selected, [&](double, double,
+                                       QRgb p) { return hasColour(p, engine.selectionColor); }),
               15);
-    EXPECT_EQ(countPixels(selected, [&](double, double, QRgb p) { return hasColour(p, joint); }),
-              0);
+    EXPECT_EQ(countUnits(selected, [&](double, double, QRgb p) { return hasColour(p, joint); }), 0);
 }
 
 TEST_F(JointDrawTest, JointThisSideDrawsInFrontOfNearerFaces) {
@@ -157,7 +144,7 @@ TEST_F(JointDrawTest, JointThisSideDrawsInFrontOfNearerFaces) {
         glEnd();
         figure->getDrawer()->draw(false, false, false, engine);
         glDisable(GL_TEXTURE_2D);
-        const int visible = countPixels(gl.readPixels(), [&](double x, double y, QRgb p) {
+        const int visible = countUnits(gl.readPixels(), [&](double x, double y, QRgb p) {
             return std::abs(y) < px && x > 0.5 && x < 7.0 && hasColour(p, joint);
         });
         if (thisSide)
@@ -183,7 +170,7 @@ TEST_F(JointDrawTest, ControlPointHandlesSitOnTheJointsPoints) {
     }
     const QImage image = gl.readPixels();
     const auto near = [&](double cx, double cy) {
-        return countPixels(image, [&](double x, double y, QRgb p) {
+        return countUnits(image, [&](double x, double y, QRgb p) {
             return std::abs(x - cx) < 1.0 && std::abs(y - cy) < 1.0 &&
                    hasColour(p, engine.controlPointColor);
         });
@@ -191,11 +178,11 @@ TEST_F(JointDrawTest, ControlPointHandlesSitOnTheJointsPoints) {
     EXPECT_GT(near(0, 0), 0);
     EXPECT_GT(near(8, 0), 0);
     // The reference end (0, 0, 1) projects onto the origin too; nothing else.
-    EXPECT_EQ(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return !(std::abs(x) < 1.0 && std::abs(y) < 1.0) &&
-                                     !(std::abs(x - 8) < 1.0 && std::abs(y) < 1.0) && qGray(p) > 0;
-                          }),
+    EXPECT_EQ(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return !(std::abs(x) < 1.0 && std::abs(y) < 1.0) &&
+                                    !(std::abs(x - 8) < 1.0 && std::abs(y) < 1.0) && qGray(p) > 0;
+                         }),
               0);
     for (QxControlPoint* point : points)
         delete point;

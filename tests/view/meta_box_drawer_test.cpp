@@ -35,20 +35,6 @@ void frontView() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-bool hasColour(QRgb p, std::uint32_t rgb) {
-    return std::abs(qRed(p) - static_cast<int>(rgb & 0xFF)) <= 2 &&
-           std::abs(qGreen(p) - static_cast<int>((rgb >> 8) & 0xFF)) <= 2 &&
-           std::abs(qBlue(p) - static_cast<int>((rgb >> 16) & 0xFF)) <= 2;
-}
-
-int countPixels(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += predicate(x + 0.5 - 32.0, 31.5 - y, image.pixel(x, y)) ? 1 : 0;
-    return n;
-}
-
 // Corner 0: the shown widths are the stored ones, 12 x 8 x 10.
 struct DrawnBox {
     DrawnBox() {

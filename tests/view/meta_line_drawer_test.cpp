@@ -24,6 +24,11 @@ namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
 constexpr double pixelsPerUnit = 3.2;
+
+// Pixels counted in scene units from the image centre.
+int countUnits(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
+    return countPixels(image, predicate, pixelsPerUnit);
+}
 const std::uint32_t lineColour = packRgb(220, 120, 30);
 
 void orthographicView() {
@@ -36,24 +41,7 @@ void orthographicView() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-bool hasColour(QRgb p, std::uint32_t rgb) {
-    return std::abs(qRed(p) - static_cast<int>(rgb & 0xFF)) <= 2 &&
-           std::abs(qGreen(p) - static_cast<int>((rgb >> 8) & 0xFF)) <= 2 &&
-           std::abs(qBlue(p) - static_cast<int>((rgb >> 16) & 0xFF)) <= 2;
-}
-
 // Predicate over pixel centres in world units.
-int countPixels(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += predicate((x + 0.5 - 32.0) / pixelsPerUnit, (31.5 - y) / pixelsPerUnit,
-                           image.pixel(x, y))
-                     ? 1
-                     : 0;
-    return n;
-}
-
 struct DrawnLine {
     DrawnLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra, double rb) {
         material.setDiffuse(lineColour);
@@ -87,46 +75,45 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
     const double px = 1.0 / pixelsPerUnit;
     const auto lit = [](QRgb p) { return qGray(p) > 0; };
     // Long sides at y = +-3 and short sides at x = +-8.
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::abs(std::abs(y) - 3.0) < px && std::abs(x) < 7.5 &&
-                                     hasColour(p, lineColour);
-                          }),
+    EXPECT_GT(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return std::abs(std::abs(y) - 3.0) < px && std::abs(x) < 7.5 &&
+                                    hasColour(p, lineColour);
+                         }),
               80);
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::abs(std::abs(x) - 8.0) < px && std::abs(y) < 2.5 &&
-                                     hasColour(p, lineColour);
-                          }),
+    EXPECT_GT(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return std::abs(std::abs(x) - 8.0) < px && std::abs(y) < 2.5 &&
+                                    hasColour(p, lineColour);
+                         }),
               20);
-    EXPECT_EQ(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return (std::abs(x) > 8.0 + 1.5 * px ||
-                                      std::abs(y) > 3.0 + 1.5 * px) &&
-                                     lit(p);
-                          }),
+    EXPECT_EQ(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return (std::abs(x) > 8.0 + 1.5 * px ||
+                                     std::abs(y) > 3.0 + 1.5 * px) &&
+                                    lit(p);
+                         }),
               0);
-    EXPECT_EQ(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::abs(x) < 8.0 - 1.5 * px && std::abs(y) < 3.0 - 1.5 * px &&
-                                     lit(p);
-                          }),
+    EXPECT_EQ(countUnits(image,
+                         [&](double x, double y, QRgb p) {
+                             return std::abs(x) < 8.0 - 1.5 * px && std::abs(y) < 3.0 - 1.5 * px &&
+                                    lit(p);
+                         }),
               0);
 
     // Nothing in the second pass, and the highlight uses the selection colour.
     orthographicView();
     line.figure.getDrawer()->draw(false, false, true, engine);
-    EXPECT_EQ(countPixels(gl.readPixels(), [&](double, double, QRgb p) { return lit(p); }), 0);
+    EXPECT_EQ(countUnits(gl.readPixels(), [&](double, double, QRgb p) { return lit(p); }), 0);
     engine.selectionColor = packRgb(250, 250, 0);
     orthographicView();
     line.figure.getDrawer()->drawHighlight(0, false, engine);
     const QImage highlight = gl.readPixels();
-    EXPECT_GT(countPixels(highlight, [&](double, double,
-                                         QRgb p) { return hasColour(p, engine.selectionColor); }),
+    EXPECT_GT(countUnits(highlight, [&](double, double,
+                                        QRgb p) { return hasColour(p, engine.selectionColor); }),
               80);
     EXPECT_EQ(
-        countPixels(highlight, [&](double, double, QRgb p) { return hasColour(p, lineColour); }),
-        0);
+        countUnits(highlight, [&](double, double, QRgb p) { return hasColour(p, lineColour); }), 0);
 }
 
 TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
@@ -142,11 +129,11 @@ TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
     orthographicView();
     line.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();
-    EXPECT_GT(countPixels(image, [&](double, double, QRgb p) { return hasColour(p, lineColour); }),
+    EXPECT_GT(countUnits(image, [&](double, double, QRgb p) { return hasColour(p, lineColour); }),
               60);
     // Every lit pixel has the material colour: no axis lines for a segment.
-    EXPECT_EQ(countPixels(image, [&](double, double,
-                                     QRgb p) { return qGray(p) > 0 && !hasColour(p, lineColour); }),
+    EXPECT_EQ(countUnits(image, [&](double, double,
+                                    QRgb p) { return qGray(p) > 0 && !hasColour(p, lineColour); }),
               0);
 }
 

@@ -46,7 +46,7 @@ void orthographicView() {
     glLoadIdentity();
 }
 
-int countPixels(const QImage& image, const std::function<bool(int, int, QRgb)>& predicate) {
+int countImagePixels(const QImage& image, const std::function<bool(int, int, QRgb)>& predicate) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -123,9 +123,9 @@ TEST(MetaSurfaceDrawerTest, FillsTheBallsSilhouetteInItsColour) {
                std::abs(qBlue(p) - 20) <= 4;
     };
     EXPECT_EQ(
-        countPixels(image, [&](int x, int y, QRgb p) { return radius(x, y) < 18.0 && !isBall(p); }),
+        countImagePixels(image, [&](int x, int y, QRgb p) { return radius(x, y) < 18.0 && !isBall(p); }),
         0);
-    EXPECT_EQ(countPixels(
+    EXPECT_EQ(countImagePixels(
                   image, [&](int x, int y, QRgb p) { return radius(x, y) > 20.5 && qGray(p) > 0; }),
               0);
     EXPECT_EQ(engine.specularColor, 0xFFFFFFU);
@@ -143,7 +143,7 @@ TEST(MetaSurfaceDrawerTest, FillsTheBallsSilhouetteInItsColour) {
     int load = 1;
     field.drawer.drawPart(load, 0, false, false, true, engine);
     field.drawer.drawPart(load, field.drawer.getPartCount(), false, false, false, engine);
-    EXPECT_EQ(countPixels(gl.readPixels(), [](int, int, QRgb p) { return qGray(p) > 0; }), 0);
+    EXPECT_EQ(countImagePixels(gl.readPixels(), [](int, int, QRgb p) { return qGray(p) > 0; }), 0);
     glDisable(GL_LIGHTING);
 }
 

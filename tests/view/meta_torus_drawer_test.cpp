@@ -32,20 +32,6 @@ void orthographicView() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-bool hasColour(QRgb p, std::uint32_t rgb) {
-    return std::abs(qRed(p) - static_cast<int>(rgb & 0xFF)) <= 2 &&
-           std::abs(qGreen(p) - static_cast<int>((rgb >> 8) & 0xFF)) <= 2 &&
-           std::abs(qBlue(p) - static_cast<int>((rgb >> 16) & 0xFF)) <= 2;
-}
-
-int countPixels(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += predicate(x + 0.5 - 32.0, 31.5 - y, image.pixel(x, y)) ? 1 : 0;
-    return n;
-}
-
 const std::uint32_t torusColour = packRgb(40, 200, 220);
 
 // Outer 8, inner 4: ring 6, tube 2; visible radii 6 +- 0.908404.

@@ -31,12 +31,6 @@ void orthographicView() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-bool hasColour(QRgb p, std::uint32_t rgb) {
-    return std::abs(qRed(p) - static_cast<int>(rgb & 0xFF)) <= 2 &&
-           std::abs(qGreen(p) - static_cast<int>((rgb >> 8) & 0xFF)) <= 2 &&
-           std::abs(qBlue(p) - static_cast<int>((rgb >> 16) & 0xFF)) <= 2;
-}
-
 int countColour(const QImage& image, std::uint32_t rgb) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
