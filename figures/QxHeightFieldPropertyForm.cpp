@@ -45,7 +45,7 @@ struct Range {
 
 QxHeightFieldPropertyDialog* installedDialog = nullptr;
 const QxUserCoordinates* installedUcs = nullptr;
-const QxUserAngles* installedAngles = nullptr;
+const QxUserCoordinates* installedAngles = nullptr;
 
 } // namespace
 
@@ -58,7 +58,8 @@ void QxHeightFieldPropertyForm::setServices(QxDocumentServices* document,
 }
 
 void QxHeightFieldPropertyForm::fill(const std::vector<QxHeightFieldFigure*>& figures,
-                                     const QxUserCoordinates& ucs, const QxUserAngles& ucsAngles) {
+                                     const QxUserCoordinates& ucs,
+                                     const QxUserCoordinates& ucsAngles) {
     if (figures.empty())
         return;
     const QxHeightFieldFigure& first = *figures.front();
@@ -154,7 +155,7 @@ std::u16string QxHeightFieldPropertyForm::accept() const {
 }
 
 void QxHeightFieldPropertyForm::applyTo(QxHeightFieldFigure& figure, const QxUserCoordinates& ucs,
-                                        const QxUserAngles& ucsAngles) const {
+                                        const QxUserCoordinates& ucsAngles) const {
     if (!materialDiffers)
         figure.setMaterial(material);
     if (!smoothDiffers)
@@ -220,7 +221,8 @@ QxHeightFieldPropertyDialog* getHeightFieldPropertyDialog() {
     return installedDialog;
 }
 
-void setHeightFieldUserCoordinates(const QxUserCoordinates* ucs, const QxUserAngles* ucsAngles) {
+void setHeightFieldUserCoordinates(const QxUserCoordinates* ucs,
+                                   const QxUserCoordinates* ucsAngles) {
     installedUcs = ucs;
     installedAngles = ucsAngles;
 }
@@ -259,7 +261,7 @@ std::u16string getHeightFieldInformation(const std::vector<QxHeightFieldFigure*>
 bool editHeightFieldAttributes(const std::vector<QxHeightFieldFigure*>& figures,
                                QxCompoundUndoRecord& record, QxDocumentServices& document,
                                QxHeightFieldPropertyDialog& dialog, const QxUserCoordinates& ucs,
-                               const QxUserAngles& ucsAngles) {
+                               const QxUserCoordinates& ucsAngles) {
     if (figures.empty())
         return false;
     QxHeightFieldPropertyForm form;
@@ -284,7 +286,7 @@ bool QxHeightFieldFigure::editAttributes(const std::vector<QxHeightFieldFigure*>
     if (dialog == nullptr)
         return false;
     static const QxUserCoordinates identityUcs;
-    static const QxUserAngles identityAngles;
+    static const QxUserCoordinates identityAngles;
     return editHeightFieldAttributes(
         figures, record, document, *dialog, installedUcs != nullptr ? *installedUcs : identityUcs,
         installedAngles != nullptr ? *installedAngles : identityAngles);

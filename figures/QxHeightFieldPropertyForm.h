@@ -18,15 +18,6 @@ class QxHeightFieldFigure;
 class QxMaterial;
 class QxMaterialChooser;
 
-// Rotation angles (radians, x y z) in the document's current user coordinate
-// system. The base is the identity (the world system is current).
-class QxUserAngles {
-public:
-    virtual ~QxUserAngles() = default;
-    virtual Qx3DPoint worldToUcsAngles(const Qx3DPoint& angles) const { return angles; }
-    virtual Qx3DPoint ucsToWorldAngles(const Qx3DPoint& angles) const { return angles; }
-};
-
 class QxHeightFieldPropertyForm {
 public:
     // Values closer than this count as equal among the figures.
@@ -43,7 +34,7 @@ public:
     // The first figure's values (at least one figure) and the differs flags
     // over all of them, positions and angles in user coordinates.
     void fill(const std::vector<QxHeightFieldFigure*>& figures, const QxUserCoordinates& ucs,
-              const QxUserAngles& ucsAngles);
+              const QxUserCoordinates& ucsAngles);
 
     // ---- user actions ------------------------------------------------------
     // Typing into a numeric edit settles its differs flag.
@@ -71,7 +62,7 @@ public:
     // Cell sizes follow the extents only where the grid has two or more
     // samples along that side, and only when both come out positive.
     void applyTo(QxHeightFieldFigure& figure, const QxUserCoordinates& ucs,
-                 const QxUserAngles& ucsAngles) const;
+                 const QxUserCoordinates& ucsAngles) const;
 
     std::uint32_t colour = white; // packed RGB, red in the low byte
     QxMaterial* material = nullptr;
@@ -107,7 +98,8 @@ public:
 // them (null: no dialog, the identity coordinate system).
 void setHeightFieldPropertyDialog(QxHeightFieldPropertyDialog* dialog);
 QxHeightFieldPropertyDialog* getHeightFieldPropertyDialog();
-void setHeightFieldUserCoordinates(const QxUserCoordinates* ucs, const QxUserAngles* ucsAngles);
+void setHeightFieldUserCoordinates(const QxUserCoordinates* ucs,
+                                   const QxUserCoordinates* ucsAngles);
 
 // The information text of the selected height maps: the grid counts of one
 // map or the number of maps, then the texture names per texture kind. Lines
@@ -121,4 +113,4 @@ std::u16string getHeightFieldInformation(const std::vector<QxHeightFieldFigure*>
 bool editHeightFieldAttributes(const std::vector<QxHeightFieldFigure*>& figures,
                                QxCompoundUndoRecord& record, QxDocumentServices& document,
                                QxHeightFieldPropertyDialog& dialog, const QxUserCoordinates& ucs,
-                               const QxUserAngles& ucsAngles);
+                               const QxUserCoordinates& ucsAngles);

@@ -332,15 +332,15 @@ int QxTextFigure::renderTextBitmap() {
 bool QxTextFigure::editAttributes(QxCompoundUndoRecord* compound,
                                   const std::vector<QxTextFigure*>& figures,
                                   QxDocumentServices* document, QxTextFigurePropertyDialog& dialog,
-                                  const QxTextUserCoordinates* ucs, QxMaterialByColor* colours,
+                                  const QxUserCoordinates* ucs, QxMaterialByColor* colours,
                                   QxMaterialChooser* chooser) {
     if (figures.empty())
         return false;
     QxTextFigurePropertyForm form(figures, ucs, document, colours, chooser);
     if (!dialog.run(form))
         return false;
-    const QxTextUserCoordinates identity;
-    const QxTextUserCoordinates& system = ucs != nullptr ? *ucs : identity;
+    const QxUserCoordinates identity;
+    const QxUserCoordinates& system = ucs != nullptr ? *ucs : identity;
     using Form = QxTextFigurePropertyForm;
 
     QxDrawingLock lock(document != nullptr ? document->getViewManager() : nullptr);

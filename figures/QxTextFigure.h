@@ -16,7 +16,7 @@
 class QxMaterialByColor;
 class QxMaterialChooser;
 class QxTextFigurePropertyDialog;
-class QxTextUserCoordinates;
+class QxUserCoordinates;
 
 // Measures a text in a font: width and height in pixels.
 using QxTextMeasure = std::function<void(const QxFontRecord& font, double& w, double& h)>;
@@ -87,7 +87,7 @@ public:
     static bool editAttributes(QxCompoundUndoRecord* compound,
                                const std::vector<QxTextFigure*>& figures,
                                QxDocumentServices* document, QxTextFigurePropertyDialog& dialog,
-                               const QxTextUserCoordinates* ucs = nullptr,
+                               const QxUserCoordinates* ucs = nullptr,
                                QxMaterialByColor* colours = nullptr,
                                QxMaterialChooser* chooser = nullptr);
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 QxTextFigurePropertyForm::QxTextFigurePropertyForm(const std::vector<QxTextFigure*>& figures,
-                                                   const QxTextUserCoordinates* ucs,
+                                                   const QxUserCoordinates* ucs,
                                                    QxDocumentServices* document,
                                                    QxMaterialByColor* colours,
                                                    QxMaterialChooser* chooser)
@@ -24,8 +24,8 @@ QxTextFigurePropertyForm::QxTextFigurePropertyForm(const std::vector<QxTextFigur
     verticalAlign = first->verticalAlign;
     material = figures.front()->getMaterial();
 
-    const QxTextUserCoordinates identity;
-    const QxTextUserCoordinates& system = ucs != nullptr ? *ucs : identity;
+    const QxUserCoordinates identity;
+    const QxUserCoordinates& system = ucs != nullptr ? *ucs : identity;
     float largest[FieldCount], smallest[FieldCount];
     std::fill(std::begin(largest), std::end(largest), -9999999999.0f);
     std::fill(std::begin(smallest), std::end(smallest), 9999999999.0f);

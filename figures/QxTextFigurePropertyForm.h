@@ -18,14 +18,6 @@ class QxMaterial;
 class QxMaterialChooser;
 class QxTextFigure;
 
-// The user coordinate system of the document, angles included (radians,
-// x y z). The base is the identity (the world system is current).
-class QxTextUserCoordinates : public QxUserCoordinates {
-public:
-    virtual Qx3DPoint worldToUcsAngles(const Qx3DPoint& angles) const { return angles; }
-    virtual Qx3DPoint ucsToWorldAngles(const Qx3DPoint& angles) const { return angles; }
-};
-
 class QxTextFigurePropertyForm {
 public:
     static constexpr double agreement = 5e-05;
@@ -38,7 +30,7 @@ public:
 
     // At least one figure; none of the services is owned and each may be null.
     explicit QxTextFigurePropertyForm(const std::vector<QxTextFigure*>& figures,
-                                      const QxTextUserCoordinates* ucs = nullptr,
+                                      const QxUserCoordinates* ucs = nullptr,
                                       QxDocumentServices* document = nullptr,
                                       QxMaterialByColor* colours = nullptr,
                                       QxMaterialChooser* chooser = nullptr);

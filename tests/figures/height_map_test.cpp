@@ -530,7 +530,7 @@ protected:
     }
     QxCompoundUndoRecord compound;
     QxUserCoordinates ucs;
-    QxUserAngles angles;
+    QxUserCoordinates angles;
 };
 
 TEST_F(HeightMapEditTest, FormShowsTheFirstFiguresExtentsAndTheDifferences) {

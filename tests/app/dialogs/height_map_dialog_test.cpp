@@ -112,7 +112,7 @@ protected:
     std::vector<QxHeightFieldFigure*> maps;
     QxCompoundUndoRecord undo;
     QxUserCoordinates ucs;
-    QxUserAngles angles;
+    QxUserCoordinates angles;
     QxMaterial red{u"red"};
     QxMaterial blue{u"blue"};
 
