@@ -1,16 +1,13 @@
 // The height-map drawer on a 1000 x 1000 grid (about two million lit
 // triangles), smooth and flat, into a 1024 x 1024 off-screen framebuffer
 // (llvmpipe under xvfb-run). Every strip is one part, as the views draw it.
+#include "bench/bench_gl_context.h"
 #include "figures/QxGLEngine.h"
 #include "figures/QxHeightField.h"
 #include "figures/QxHeightFieldFigure.h"
 #include "figures/QxMaterial.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 
@@ -83,21 +80,9 @@ QxHeightField* makeTerrain() {
 
 struct Scene {
     Scene() {
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        surface.setFormat(format);
-        surface.create();
-        context.setFormat(format);
-        valid = context.create() && context.makeCurrent(&surface);
+        valid = gl.isValid();
         if (!valid)
             return;
-        framebuffer = std::make_unique<QOpenGLFramebufferObject>(viewportSide, viewportSide,
-                                                                 QOpenGLFramebufferObject::Depth);
-        valid = framebuffer->bind();
-        glViewport(0, 0, viewportSide, viewportSide);
-        glEnable(GL_DEPTH_TEST);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
         glMatrixMode(GL_PROJECTION);
@@ -116,9 +101,7 @@ struct Scene {
         glFinish();
     }
 
-    QOffscreenSurface surface;
-    QOpenGLContext context;
-    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    BenchGLContext gl{viewportSide};
     bool valid = false;
     QxMaterial material;
     QxHeightFieldFigure figure;

@@ -1,5 +1,6 @@
 // The triangle-mesh drawer on 10^6 triangles, flat, smooth and textured, into
 // a 1024 x 1024 off-screen framebuffer (llvmpipe under xvfb-run).
+#include "bench/bench_gl_context.h"
 #include "figures/QxGLEngine.h"
 #include "figures/QxMaterial.h"
 #include "figures/QxTexture.h"
@@ -7,10 +8,6 @@
 #include "figures/QxTriangleMeshFigure.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 
@@ -102,21 +99,9 @@ QxTriangleMeshShape* makeGrid() {
 
 struct Scene {
     Scene() {
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        surface.setFormat(format);
-        surface.create();
-        context.setFormat(format);
-        valid = context.create() && context.makeCurrent(&surface);
+        valid = gl.isValid();
         if (!valid)
             return;
-        framebuffer = std::make_unique<QOpenGLFramebufferObject>(viewportSide, viewportSide,
-                                                                 QOpenGLFramebufferObject::Depth);
-        valid = framebuffer->bind();
-        glViewport(0, 0, viewportSide, viewportSide);
-        glEnable(GL_DEPTH_TEST);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
         glMatrixMode(GL_PROJECTION);
@@ -141,9 +126,7 @@ struct Scene {
         glFinish();
     }
 
-    QOffscreenSurface surface;
-    QOpenGLContext context;
-    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    BenchGLContext gl{viewportSide};
     bool valid = false;
     QxMaterial material;
     QxTexture texture;

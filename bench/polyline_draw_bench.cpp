@@ -2,6 +2,7 @@
 // framebuffer (llvmpipe under xvfb-run): draw sends one GL_LINES batch,
 // drawPart one batch per segment as partial redraws and picking do; each with
 // and without direction arrows.
+#include "bench/bench_gl_context.h"
 #include "figures/QxGLEngine.h"
 #include "figures/QxMaterial.h"
 #include "figures/QxPolylineDrawer.h"
@@ -9,10 +10,6 @@
 #include "geometry/QxCamera.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 
@@ -84,21 +81,9 @@ QxPointListShape* makeSpiral() {
 
 struct Scene {
     Scene() {
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        surface.setFormat(format);
-        surface.create();
-        context.setFormat(format);
-        valid = context.create() && context.makeCurrent(&surface);
+        valid = gl.isValid();
         if (!valid)
             return;
-        framebuffer = std::make_unique<QOpenGLFramebufferObject>(viewportSide, viewportSide,
-                                                                 QOpenGLFramebufferObject::Depth);
-        valid = framebuffer->bind();
-        glViewport(0, 0, viewportSide, viewportSide);
-        glEnable(GL_DEPTH_TEST);
         glMatrixMode(GL_PROJECTION);
         glOrtho(-1.1, 1.1, -1.1, 1.1, -2, 2);
         glMatrixMode(GL_MODELVIEW);
@@ -111,9 +96,7 @@ struct Scene {
         figure.setDrawVertices(false);
     }
 
-    QOffscreenSurface surface;
-    QOpenGLContext context;
-    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    BenchGLContext gl{viewportSide};
     bool valid = false;
     QxCamera camera;
     QxMaterial material;
