@@ -3,6 +3,7 @@
 // drawPart one batch per segment as partial redraws and picking do; each with
 // and without direction arrows.
 #include "bench/bench_gl_context.h"
+#include "bench/bench_gl_engine.h"
 #include "figures/QxGLEngine.h"
 #include "figures/QxMaterial.h"
 #include "figures/QxPolylineDrawer.h"
@@ -23,47 +24,6 @@ namespace {
 
 constexpr int viewportSide = 1024;
 constexpr int segmentCount = 100000;
-
-// The engine state the drawer reads, with the colour caching of the views'
-// engine; it counts the colour requests.
-class BenchEngine : public QxGLEngine {
-public:
-    void setColor(std::uint32_t rgb) override {
-        ++colourRequests;
-        if (rgb != colour) {
-            colour = rgb;
-            glColor3ub(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-        }
-    }
-    void setAmbientColor(std::uint32_t) override {}
-    void setDiffuseColor(std::uint32_t) override {}
-    void setSpecularColor(std::uint32_t) override {}
-    void setShininess(float) override {}
-    void setOpacity(float) override {}
-    bool bindTexture(QxTexture*) override { return false; }
-    double getDepthNear() const override { return 0.0; }
-    double getDepthFar() const override { return 1.0; }
-    void getViewBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                       double& minZ) const override {
-        maxX = maxY = maxZ = 1.0;
-        minX = minY = minZ = -1.0;
-    }
-    bool isWireFrame() const override { return false; }
-    bool isDrawSelection() const override { return true; }
-    bool isDrawFigureDirection() const override { return arrows; }
-    bool isFaceWireFrame() const override { return false; }
-    std::uint32_t getSelectionColor() const override { return 0xFF0000; }
-    std::uint32_t getFigureFrameColor() const override { return 0x969696; }
-    std::uint32_t getControlPointColor() const override { return 0x0000FF; }
-    std::uint32_t getSelectedControlPointColor() const override { return 0x00FFFF; }
-    float getControlPointSize() const override { return 5.0f; }
-    QxCamera* getCamera() const override { return camera; }
-
-    bool arrows = false;
-    QxCamera* camera = nullptr;
-    std::uint32_t colour = 0xFFFFFFFF;
-    long long colourRequests = 0;
-};
 
 // A spiral of segmentCount segments inside the unit square.
 QxPointListShape* makeSpiral() {
@@ -101,7 +61,7 @@ struct Scene {
     QxCamera camera;
     QxMaterial material;
     QxPolylineFigure figure;
-    BenchEngine engine;
+    BenchGLEngine engine;
 };
 
 Scene* scene = nullptr;
