@@ -5,9 +5,9 @@
 #include "figures/QxFigureListUndoRecord.h"
 #include "figures/QxFigureServices.h"
 #include "figures/QxGroupNode.h"
+#include "figures/QxInfluenceFunction.h"
 #include "figures/QxLineSegmentDrawer.h"
 #include "figures/QxShapeBackupRecord.h"
-#include "figures/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxTransforms.h"
@@ -219,21 +219,9 @@ void QxLineSegmentFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
         targets.push_back(offsets[k]);
         origins.push_back(*ends[indices[k]]);
     }
-    std::vector<Qx3DPoint> moves;
-    std::vector<int> moved;
-    const Qx3DPoint zero;
-    for (int i = 0; i < 2; ++i) {
-        Qx3DPoint sum;
-        for (std::size_t k = 0; k < targets.size(); ++k)
-            sum += influence.displacement(*ends[i], targets[k], origins[k]);
-        if (sum == zero)
-            continue;
-        *ends[i] += sum;
-        moves.push_back(sum);
-        moved.push_back(i);
-    }
-    offsets = std::move(moves);
-    indices = std::move(moved);
+    spreadInfluence(
+        2, [&ends](int i) -> Qx3DPoint& { return *ends[i]; }, targets, origins, influence, offsets,
+        indices);
 }
 
 QxModelFigure* QxLineSegmentFigure::clone() const {

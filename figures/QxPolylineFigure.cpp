@@ -2,11 +2,11 @@
 
 #include "figures/QxControlPoint.h"
 #include "figures/QxGroupNode.h"
+#include "figures/QxInfluenceFunction.h"
 #include "figures/QxPolylineDrawer.h"
 #include "figures/QxPolylinePointLists.h"
 #include "figures/QxPolylineStructureEdits.h"
 #include "figures/QxShapeBackupRecord.h"
-#include "figures/QxTriangleMeshFigure.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
 
@@ -438,25 +438,9 @@ void QxPolylineFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::v
         const QxPointListVertex& v = *list->getVertexRecord(i);
         origins.emplace_back(v.x, v.y, v.z);
     }
-    std::vector<Qx3DPoint> moves;
-    std::vector<int> moved;
-    const Qx3DPoint zero(0.0, 0.0, 0.0);
-    for (int h = 0; h < count; ++h) {
-        QxPointListVertex& v = *list->getVertexRecord(h);
-        const Qx3DPoint position(v.x, v.y, v.z);
-        Qx3DPoint total(0.0, 0.0, 0.0);
-        for (std::size_t k = 0; k < offsets.size(); ++k)
-            total += influence.displacement(position, offsets[k], origins[k]);
-        if (total == zero)
-            continue;
-        v.x += total.x;
-        v.y += total.y;
-        v.z += total.z;
-        moves.push_back(total);
-        moved.push_back(h);
-    }
-    offsets = std::move(moves);
-    indices = std::move(moved);
+    spreadInfluence(
+        count, [list](int h) -> Qx3DPoint& { return *list->getVertexRecord(h); }, offsets, origins,
+        influence, offsets, indices);
     refreshBox();
 }
 

@@ -659,25 +659,9 @@ void QxTriangleMeshFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
         const Qx3DPoint& v = *vertices[static_cast<std::size_t>(i)];
         origins.emplace_back(v.x, v.y, v.z);
     }
-    std::vector<Qx3DPoint> moves;
-    std::vector<int> moved;
-    const Qx3DPoint zero(0.0, 0.0, 0.0);
-    for (int h = 0; h < count; ++h) {
-        Qx3DPoint& v = *vertices[static_cast<std::size_t>(h)];
-        const Qx3DPoint position(v.x, v.y, v.z);
-        Qx3DPoint total(0.0, 0.0, 0.0);
-        for (std::size_t i = 0; i < offsets.size(); ++i)
-            total += influence.displacement(position, offsets[i], origins[i]);
-        if (total == zero)
-            continue;
-        v.x += total.x;
-        v.y += total.y;
-        v.z += total.z;
-        moves.push_back(total);
-        moved.push_back(h);
-    }
-    offsets = std::move(moves);
-    indices = std::move(moved);
+    spreadInfluence(
+        count, [&vertices](int h) -> Qx3DPoint& { return *vertices[static_cast<std::size_t>(h)]; },
+        offsets, origins, influence, offsets, indices);
     refreshAfterGeometryChange();
 }
 

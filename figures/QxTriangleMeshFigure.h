@@ -9,6 +9,7 @@
 // Threads: the figure changes on the document's thread under the views'
 // drawing lock; drawers read it (and its shading normals) under the same lock.
 
+#include "figures/QxInfluenceFunction.h"
 #include "figures/QxModelFigure.h"
 #include "figures/QxTriangleMesh.h"
 #include "figures/QxTriangleTexCoords.h"
@@ -18,16 +19,6 @@
 #include <vector>
 
 class QxTriangleMeshFigure;
-
-// The rule with which a control-point move spreads to other vertices: the
-// displacement of a point at `position` when the control point at `origin`
-// moves by `offset`. The move tools supply it.
-class QxInfluenceFunction {
-public:
-    virtual ~QxInfluenceFunction() = default;
-    virtual Qx3DPoint displacement(const Qx3DPoint& position, const Qx3DPoint& offset,
-                                   const Qx3DPoint& origin) const = 0;
-};
 
 // The drawer of a mesh figure, made on the figure's first drawer request.
 // Defined with the drawer (figures/QxTriangleMeshDrawer.cpp).

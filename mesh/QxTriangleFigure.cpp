@@ -5,6 +5,7 @@
 #include "figures/QxFigureListUndoRecord.h"
 #include "figures/QxFigureServices.h"
 #include "figures/QxGroupNode.h"
+#include "figures/QxInfluenceFunction.h"
 #include "figures/QxSegmentGraph.h"
 #include "figures/QxShapeBackupRecord.h"
 #include "figures/QxTriangleMeshFigure.h"
@@ -251,21 +252,9 @@ void QxTriangleFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::v
         origins.push_back(corner(t, indices[k]));
         targets.push_back(offsets[k]);
     }
-    std::vector<Qx3DPoint> moves;
-    std::vector<int> moved;
-    for (int i = 0; i < 3; ++i) {
-        Qx3DPoint& p = corner(t, i);
-        Qx3DPoint total(0.0, 0.0, 0.0);
-        for (std::size_t j = 0; j < origins.size(); ++j)
-            total += influence.displacement(p, targets[j], origins[j]);
-        if (total == zeroPoint)
-            continue;
-        p += total;
-        moves.push_back(total);
-        moved.push_back(i);
-    }
-    offsets = std::move(moves);
-    indices = std::move(moved);
+    spreadInfluence(
+        3, [&t](int i) -> Qx3DPoint& { return corner(t, i); }, targets, origins, influence, offsets,
+        indices);
 }
 
 QxModelFigure* QxTriangleFigure::clone() const {
