@@ -69,6 +69,15 @@ void QxControlPoint::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngine
     else
         engine.setColor(engine.getControlPointColor());
 
+    // A fixed fraction of the camera's scale keeps the cube's size on screen.
+    const QxCamera* camera = engine.getCamera();
+    const double scale = camera != nullptr ? camera->halfSize : 1.0;
+    drawHandleAt(engine, *position, 0.025 * scale);
+    glEnable(GL_LIGHTING);
+}
+
+void QxControlPoint::drawHandleAt(QxGLEngine& engine, const Qx3DPoint& p, double cubeHalfSide) {
+    const QxApplicationOptions& options = getApplicationOptions();
     const double depthNear = engine.getDepthNear();
     const double depthFar = engine.getDepthFar();
     if (options.controlPointThisSide)
@@ -77,18 +86,13 @@ void QxControlPoint::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngine
         glDepthRange(depthNear - handleDepthStep, depthFar - handleDepthStep);
 
     if (options.controlPointCube) {
-        // A fixed fraction of the camera's scale keeps the cube's size on screen.
-        const QxCamera* camera = engine.getCamera();
-        const double scale = camera != nullptr ? camera->halfSize : 1.0;
-        drawCube(*position, 0.025 * scale);
+        drawCube(p, cubeHalfSide);
     } else {
         glBegin(GL_POINTS);
-        glVertex3d(position->x, position->y, position->z);
+        glVertex3d(p.x, p.y, p.z);
         glEnd();
     }
-
     glDepthRange(depthNear, depthFar);
-    glEnable(GL_LIGHTING);
 }
 
 void QxControlPoint::drawHighlight(int, bool, QxGLEngine&) {}

@@ -33,6 +33,11 @@ public:
     QxMemberEntry* getMemberEntry() const noexcept { return memberEntry; }
 
 protected:
+    // Draws the handle at p in the current colour, one depth layer nearer
+    // (or in front of everything with ControlPoint "ThisSide"): a cube of half
+    // side cubeHalfSide with ControlPoint "Cube", else a point.
+    static void drawHandleAt(QxGLEngine& engine, const Qx3DPoint& p, double cubeHalfSide);
+
     bool selected = false;
     QxModelFigure* owner;
     int index;
