@@ -1,12 +1,16 @@
-// Evaluation per million points of the metaball kinds other than the ball,
-// each with softness 1 (the 2/3-power path) and a softer setting (the cube
-// root path), over points spread through and around the element's field box.
+// Evaluation per million points of the metaball kinds against the ball's,
+// each with softness 1 (the 2/3-power path) and 0.7 (the cube root path),
+// without and with a warp (a twist), over points spread through and around
+// the element's field box. Arguments: softness index, warp flag.
 
 #include "geometry/Qx3DSegment.h"
+#include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBoxElement.h"
+#include "metaball/QxMetaEllipsoidElement.h"
 #include "metaball/QxMetaLineElement.h"
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaTorusElement.h"
+#include "metaball/QxMetaWarp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +33,19 @@ const std::vector<double>& samplePoints() {
     return points;
 }
 
-void evaluateAll(benchmark::State& state, const QxMetaElement& element) {
+const QxMetaWarp& twistWarp() {
+    static const QxMetaWarp warp = [] {
+        QxMetaWarp w;
+        w.twist = {0.0f, 0.0f, 40.0f};
+        w.setSize(4.0f, 4.0f, 4.0f);
+        return w;
+    }();
+    return warp;
+}
+
+template <class Element> void evaluateAll(benchmark::State& state, Element& element) {
+    if (state.range(1) != 0)
+        element.setWarp(&twistWarp());
     const std::vector<double>& p = samplePoints();
     for (auto _ : state) {
         double sum = 0.0;
@@ -41,29 +57,47 @@ void evaluateAll(benchmark::State& state, const QxMetaElement& element) {
 }
 
 double softnessOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? 1.0 : 0.6;
+    return state.range(0) == 0 ? 1.0 : 0.7;
+}
+
+void BM_Ball(benchmark::State& state) {
+    QxMetaBallElement ball(2.0, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), 255, 255, 255,
+                           nullptr);
+    evaluateAll(state, ball);
+}
+
+void BM_Ellipsoid(benchmark::State& state) {
+    QxMetaEllipsoidElement ellipsoid(1.0, 2.5, 2.0, 1.5, 2, 2, 2, 10.0, 20.0, 30.0,
+                                     softnessOf(state), Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    evaluateAll(state, ellipsoid);
+}
+
+void BM_RoundedEllipsoid(benchmark::State& state) {
+    QxMetaEllipsoidElement ellipsoid(1.0, 2.5, 2.0, 1.5, 4, 2, 6, 10.0, 20.0, 30.0,
+                                     softnessOf(state), Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    evaluateAll(state, ellipsoid);
 }
 
 void BM_Box(benchmark::State& state) {
-    const QxMetaBoxElement box(softnessOf(state), 1.0, 4.0, 3.0, 5.0, 1.0, 10.0, 20.0, 30.0,
+    QxMetaBoxElement box(softnessOf(state), 1.0, 4.0, 3.0, 5.0, 1.0, 10.0, 20.0, 30.0,
                                Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
     evaluateAll(state, box);
 }
 
 void BM_Pyramid(benchmark::State& state) {
-    const QxMetaPyramidElement pyramid(softnessOf(state), 1.0, 4.0, 3.0, 5.0, 1.0, 10.0, 20.0,
+    QxMetaPyramidElement pyramid(softnessOf(state), 1.0, 4.0, 3.0, 5.0, 1.0, 10.0, 20.0,
                                        30.0, Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
     evaluateAll(state, pyramid);
 }
 
 void BM_Torus(benchmark::State& state) {
-    const QxMetaTorusElement torus(1.0, 2.5, 1.0, 10.0, 20.0, 30.0, softnessOf(state),
+    QxMetaTorusElement torus(1.0, 2.5, 1.0, 10.0, 20.0, 30.0, softnessOf(state),
                                    Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
     evaluateAll(state, torus);
 }
 
 void BM_Segment(benchmark::State& state) {
-    const QxMetaLineElement segment(1.0, 1.5, softnessOf(state), 1.0,
+    QxMetaLineElement segment(1.0, 1.5, softnessOf(state), 1.0,
                                     Qx3DSegment(Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5)), 255,
                                     255, 255, nullptr);
     evaluateAll(state, segment);
@@ -71,9 +105,14 @@ void BM_Segment(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Box)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pyramid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Torus)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Segment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+#define KM_META_KIND_BENCHMARK(name)                                                              \
+    BENCHMARK(name)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)
+KM_META_KIND_BENCHMARK(BM_Ball);
+KM_META_KIND_BENCHMARK(BM_Ellipsoid);
+KM_META_KIND_BENCHMARK(BM_RoundedEllipsoid);
+KM_META_KIND_BENCHMARK(BM_Box);
+KM_META_KIND_BENCHMARK(BM_Pyramid);
+KM_META_KIND_BENCHMARK(BM_Torus);
+KM_META_KIND_BENCHMARK(BM_Segment);
 
 BENCHMARK_MAIN();

@@ -1,0 +1,101 @@
+#include "metaball/QxMetaEllipsoidDrawer.h"
+
+#include "geometry/QxDegreeTables.h"
+#include "metaball/QxMetaEllipsoidFigure.h"
+#include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaWarp.h"
+#include "metaball/QxMetaWireDrawing.h"
+
+namespace {
+
+struct SemiAxes {
+    double a, b, c;
+};
+
+SemiAxes loopAxes(const QxMetaEllipsoidFigure& f) {
+    const double s = metaSurfaceRatio * QxMetaEllipsoidDrawer::loopScale;
+    return {f.getRadius(0) * s, f.getRadius(1) * s, f.getRadius(2) * s};
+}
+
+// Every limit v becomes c + (v - c) * r0 on its axis.
+void shrinkTowards(const Qx3DPoint& c, double& maxX, double& maxY, double& maxZ, double& minX,
+                   double& minY, double& minZ) {
+    const double r = metaSurfaceRatio;
+    maxX = c.x + (maxX - c.x) * r;
+    maxY = c.y + (maxY - c.y) * r;
+    maxZ = c.z + (maxZ - c.z) * r;
+    minX = c.x + (minX - c.x) * r;
+    minY = c.y + (minY - c.y) * r;
+    minZ = c.z + (minZ - c.z) * r;
+}
+
+} // namespace
+
+QxMetaEllipsoidDrawer::QxMetaEllipsoidDrawer(int pickMode, QxMetaEllipsoidFigure* owner)
+    : QxFigureDrawer(pickMode, owner) {}
+
+const QxMetaEllipsoidFigure& QxMetaEllipsoidDrawer::ellipsoid() const {
+    return *static_cast<const QxMetaEllipsoidFigure*>(figure);
+}
+
+void QxMetaEllipsoidDrawer::loopPoints(const QxMetaEllipsoidFigure& f, Qx3DPoint* out) {
+    const SemiAxes s = loopAxes(f);
+    const QxMetaWarp* warp = f.getWarp();
+    const Qx3DTMatrix placement = f.getPlacement();
+    const auto& sine = sinDegreeTable();
+    const auto& cosine = cosDegreeTable();
+    for (int k = 0; k < loopSegments; ++k) {
+        const double c = cosine[15 * k];
+        const double n = sine[15 * k];
+        const Qx3DPoint local[loopCount] = {
+            {s.a * c, s.b * n, 0.0}, {0.0, s.b * c, s.c * n}, {s.a * n, 0.0, s.c * c}};
+        for (int loop = 0; loop < loopCount; ++loop) {
+            Qx3DPoint p = local[loop];
+            if (warp != nullptr) {
+                auto x = static_cast<float>(p.x);
+                auto y = static_cast<float>(p.y);
+                auto z = static_cast<float>(p.z);
+                warp->forward(x, y, z);
+                p = Qx3DPoint(x, y, z);
+            }
+            out[loop * loopSegments + k] = p.transformed(placement);
+        }
+    }
+}
+
+void QxMetaEllipsoidDrawer::axisEnds(const QxMetaEllipsoidFigure& f, Qx3DPoint* out) {
+    const SemiAxes s = loopAxes(f);
+    const Qx3DTMatrix placement = f.getPlacement();
+    out[0] = Qx3DPoint(s.a, 0, 0).transformed(placement);
+    out[1] = Qx3DPoint(0, s.b, 0).transformed(placement);
+    out[2] = Qx3DPoint(0, 0, s.c).transformed(placement);
+}
+
+void QxMetaEllipsoidDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
+                                     QxGLEngine& engine) {
+    if (secondPass)
+        return;
+    const QxMetaEllipsoidFigure& f = ellipsoid();
+    beginMetaWire(engine, f, selected);
+    Qx3DPoint points[loopCount * loopSegments];
+    loopPoints(f, points);
+    drawLineLoops(points, loopCount, loopSegments);
+    Qx3DPoint ends[3];
+    axisEnds(f, ends);
+    drawAxisLines(engine, f.getCentre(), ends);
+    endMetaWire();
+}
+
+void QxMetaEllipsoidDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                           double& minY, double& minZ) const {
+    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
+    shrinkTowards(ellipsoid().getCentre(), maxX, maxY, maxZ, minX, minY, minZ);
+}
+
+void QxMetaEllipsoidDrawer::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                                      double& minX, double& minY, double& minZ,
+                                                      const Qx3DTMatrix& m) const {
+    figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
+    // The centre as it appears in the transformed box.
+    shrinkTowards(ellipsoid().getCentre().transformed(m), maxX, maxY, maxZ, minX, minY, minZ);
+}
