@@ -22,6 +22,19 @@ double clampedSoftness(double value) {
     return value < 0.0 ? 0.0 : value;
 }
 
+// u^n for the exponents 2..12, by squaring: several times faster than pow.
+double integerPower(double u, std::uint32_t n) {
+    double result = 1.0;
+    double base = u;
+    while (n != 0) {
+        if (n & 1u)
+            result *= base;
+        base *= base;
+        n >>= 1;
+    }
+    return result;
+}
+
 } // namespace
 
 QxMetaEllipsoidElement::QxMetaEllipsoidElement(double weightValue, double rx, double ry, double rz,
@@ -188,7 +201,7 @@ double QxMetaEllipsoidElement::evaluate(double x, double y, double z) const {
         a = 0.0;
         for (int k = 0; k < 3; ++k) {
             const double u = std::fabs(double(l[k])) / metaSurfaceRatio;
-            a += exponent[k] == 2 ? u * u : std::pow(u, double(exponent[k]));
+            a += integerPower(u, exponent[k]);
         }
         a *= powerScale;
     }
