@@ -1,5 +1,8 @@
 #include "figures/QxSDivMesh.h"
 
+#include <type_traits>
+#include <unordered_map>
+
 // A face record owns its texture-coordinate array, so deleting the records
 // with the topology frees them.
 QxSDivMesh::~QxSDivMesh() = default;
@@ -46,4 +49,54 @@ void QxSDivMesh::copyFaceAttributes(const QxMeshFace* src, QxMeshFace* dst) {
     d->cornerCount = s->cornerCount;
     d->material = s->material;
     d->texture = s->texture;
+}
+
+void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
+    if (&source == this) {
+        return;
+    }
+    clear();
+    textureKindCount = source.textureKindCount;
+    std::unordered_map<const QxMeshElement*, QxMeshElement*> copies;
+    copies.reserve(
+        static_cast<std::size_t>(source.vertexCount + source.edgeCount + source.faceCount));
+    for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
+        QxMeshVertex* c = newVertex();
+        copyVertexAttributes(v, c);
+        copies.emplace(v, c);
+        appendVertex(c);
+    }
+    for (const QxMeshEdge* e = source.firstEdge; e; e = e->listNext) {
+        QxMeshEdge* c = newEdge();
+        copyEdgeAttributes(e, c);
+        copies.emplace(e, c);
+        appendEdge(c);
+    }
+    for (const QxMeshFace* f = source.firstFace; f; f = f->next) {
+        QxMeshFace* c = newFace();
+        copyFaceAttributes(f, c);
+        copies.emplace(f, c);
+        appendFace(c);
+    }
+    const auto copyOf = [&copies](const auto* record) {
+        using Record = std::remove_cvref_t<decltype(*record)>;
+        return record ? static_cast<Record*>(copies.at(record)) : nullptr;
+    };
+    const QxMeshVertex* sv = source.firstVertex;
+    for (QxMeshVertex* v = firstVertex; v; v = v->next, sv = sv->next) {
+        v->edge = copyOf(sv->edge);
+    }
+    const QxMeshEdge* se = source.firstEdge;
+    for (QxMeshEdge* e = firstEdge; e; e = e->listNext, se = se->listNext) {
+        e->prev = copyOf(se->prev);
+        e->next = copyOf(se->next);
+        e->twin = copyOf(se->twin);
+        e->origin = copyOf(se->origin);
+        e->face = copyOf(se->face);
+    }
+    const QxMeshFace* sf = source.firstFace;
+    for (QxMeshFace* f = firstFace; f; f = f->next, sf = sf->next) {
+        f->edge = copyOf(sf->edge);
+    }
+    updateBoundingBox();
 }

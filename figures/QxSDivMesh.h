@@ -115,6 +115,28 @@ public:
     void buildBezierPatches(std::vector<QxBezierPatch>& patches,
                             const std::function<void(QxSDivMesh&)>& refine = {});
 
+    // Clears this mesh and copies the source element by element in list
+    // order: positions and cusp flags, half-edges with their crease flags and
+    // links, faces with corner count, partial material and deep copies of
+    // their texture coordinates; then recomputes the bounding box. Unlike the
+    // copy constructor it keeps every flag.
+    virtual void copyFrom(const QxSDivMesh& source);
+
+    // One Catmull-Clark step in place (every n-gon becomes n quads), with
+    // sharp rules for boundary and crease edges and fixed cusps. The old
+    // vertices stay first; then one vertex per edge and one per face. A vertex
+    // that belongs to no face keeps its position.
+    void subdivide();
+    // One Loop step limited by a face selection (bit i for face i; missing
+    // bits read as cleared): creases the selection's border and the mesh's
+    // boundary, refines every face into corner triangles and a centre face,
+    // and refills `selection` with one bit per new face (its parent's bit).
+    void loopSubdivideSelection(std::vector<bool>& selection);
+    // One Doo-Sabin (corner cutting) step in place: every face shrinks to its
+    // corner points, every edge and vertex gets a face of its own. Texture
+    // coordinates are dropped; kept faces keep their partial material.
+    void dooSabinSubdivide();
+
     static QxSDivVertex* sdivVertex(QxMeshVertex* v) { return static_cast<QxSDivVertex*>(v); }
     static QxSDivEdge* sdivEdge(QxMeshEdge* e) { return static_cast<QxSDivEdge*>(e); }
     static QxSDivFace* sdivFace(QxMeshFace* f) { return static_cast<QxSDivFace*>(f); }

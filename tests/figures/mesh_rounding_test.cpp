@@ -1,4 +1,5 @@
 #include "figures/QxMeshRounding.h"
+#include "figures/QxSDivSubdivisionSteps.h"
 #include "figures/QxTriangleMeshFigure.h"
 #include "figures/QxTriangleMeshUndoRecords.h"
 
@@ -166,14 +167,11 @@ TEST(MeshRounding, FigureRoundingIsOneUndoableEdit) {
     auto* material = reinterpret_cast<QxMaterial*>(std::uintptr_t{0x80});
     ASSERT_TRUE(figure.setPartialMaterial(2, material));
     ASSERT_TRUE(figure.selectTriangle(0, true));
-    const QxSubdivisionStep split = [](QxSDivMesh& mesh, int, std::vector<bool>&) {
-        std::vector<std::int32_t> parents;
-        mesh.splitFaces(parents);
-    };
     std::unique_ptr<QxTriangleMeshEditUndoRecord> record =
-        roundTriangleMesh(figure, 0, 1, true, 10.0, split);
+        roundTriangleMesh(figure, 0, 1, true, 10.0, runSubdivisionStep);
     ASSERT_TRUE(record);
-    // No pair merges on the octahedron: 8 triangles, 3 quads each, 2 triangles each.
+    // No pair merges on the octahedron: 8 triangles, 3 quads each (one
+    // Catmull-Clark step), 2 triangles each.
     ASSERT_EQ(figure.getTriangleCount(), 48);
     EXPECT_TRUE(figure.partSelection.empty());
     ASSERT_TRUE(figure.getPartialMaterials());

@@ -1,0 +1,173 @@
+// One Catmull-Clark step (QxSDivMesh::subdivide) on large control meshes of
+// mixed polygons, with 1..N threads; the Loop and Doo-Sabin steps on the
+// triangle mesh of the same grid for scale.
+#include "figures/QxSDivMesh.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#ifdef KM_BENCH_WITH_OSD
+#include <opensubdiv/far/primvarRefiner.h>
+#include <opensubdiv/far/topologyDescriptor.h>
+#include <opensubdiv/far/topologyRefinerFactory.h>
+#endif
+
+namespace {
+
+using IndexLists = std::vector<std::vector<std::int32_t>>;
+
+// A size x size grid over a height field: mostly quads, every fifth cell two
+// triangles, every seventh row of cells merged pairwise into hexagons.
+void buildMixedGrid(QxSDivMesh& mesh, int size, bool trianglesOnly) {
+    std::vector<Qx3DPoint> p;
+    const int row = size + 1;
+    for (int y = 0; y <= size; ++y) {
+        for (int x = 0; x <= size; ++x) {
+            p.emplace_back(x, y, 0.1 * ((x * 7 + y * 3) % 5));
+        }
+    }
+    IndexLists faces;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int a = y * row + x;
+            if (trianglesOnly || (x + y) % 5 == 0) {
+                faces.push_back({a, a + 1, a + row + 1});
+                faces.push_back({a, a + row + 1, a + row});
+            } else if (y % 7 == 3 && x % 2 == 1 && x + 1 < size) {
+                faces.push_back({a, a + 1, a + 2, a + row + 2, a + row + 1, a + row});
+                ++x;
+            } else {
+                faces.push_back({a, a + 1, a + row + 1, a + row});
+            }
+        }
+    }
+    std::vector<std::int32_t> counts;
+    for (const auto& f : faces) {
+        counts.push_back(static_cast<std::int32_t>(f.size()));
+    }
+    mesh.build(p, faces, counts, {}, {});
+}
+
+void BM_CatmullClarkStep(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    omp_set_num_threads(static_cast<int>(state.range(1)));
+    QxSDivMesh source(7);
+    buildMixedGrid(source, size, false);
+    QxSDivMesh mesh(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        mesh.copyFrom(source);
+        state.ResumeTiming();
+        mesh.subdivide();
+        benchmark::DoNotOptimize(mesh.faceCount);
+    }
+    state.counters["faces"] = source.faceCount;
+    state.SetItemsProcessed(state.iterations() * source.faceCount);
+}
+
+void BM_LoopStep(benchmark::State& state) {
+    QxSDivMesh source(7);
+    buildMixedGrid(source, static_cast<int>(state.range(0)), true);
+    QxSDivMesh mesh(7);
+    std::vector<bool> selection;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mesh.copyFrom(source);
+        selection.assign(static_cast<std::size_t>(source.faceCount), true);
+        state.ResumeTiming();
+        mesh.loopSubdivideSelection(selection);
+    }
+    state.SetItemsProcessed(state.iterations() * source.faceCount);
+}
+
+void BM_DooSabinStep(benchmark::State& state) {
+    QxSDivMesh source(7);
+    buildMixedGrid(source, static_cast<int>(state.range(0)), false);
+    QxSDivMesh mesh(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        mesh.copyFrom(source);
+        state.ResumeTiming();
+        mesh.dooSabinSubdivide();
+    }
+    state.SetItemsProcessed(state.iterations() * source.faceCount);
+}
+
+void threadArguments(benchmark::internal::Benchmark* b) {
+    const int maxThreads = omp_get_max_threads();
+    for (int size : {320, 1000}) { // about 10^5 and 10^6 faces
+        for (int t = 1; t <= maxThreads; t *= 2) {
+            b->Args({size, t});
+        }
+        if ((maxThreads & (maxThreads - 1)) != 0) {
+            b->Args({size, maxThreads});
+        }
+    }
+}
+
+#ifdef KM_BENCH_WITH_OSD
+// OpenSubdiv's uniform refinement to level 1 of the same grid: the topology
+// refinement and the interpolation of double positions, per iteration.
+struct OsdPoint {
+    void Clear(void* = nullptr) { x = y = z = 0.0; }
+    void AddWithWeight(const OsdPoint& p, float w) {
+        x += w * p.x;
+        y += w * p.y;
+        z += w * p.z;
+    }
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+void BM_OpenSubdivUniformLevel1(benchmark::State& state) {
+    using namespace OpenSubdiv;
+    QxSDivMesh source(7);
+    buildMixedGrid(source, static_cast<int>(state.range(0)), false);
+    IndexLists corners;
+    std::vector<std::int32_t> counts;
+    getMeshFaceIndices(source, corners, counts);
+    std::vector<int> flat;
+    for (const auto& f : corners) {
+        flat.insert(flat.end(), f.begin(), f.end());
+    }
+    std::vector<Qx3DPoint> positions;
+    source.getVertexPositions(positions);
+    std::vector<OsdPoint> points;
+    for (const Qx3DPoint& p : positions) {
+        points.push_back({p.x, p.y, p.z});
+    }
+    Far::TopologyDescriptor desc;
+    desc.numVertices = static_cast<int>(points.size());
+    desc.numFaces = static_cast<int>(counts.size());
+    desc.numVertsPerFace = counts.data();
+    desc.vertIndicesPerFace = flat.data();
+    Sdc::Options sdc;
+    sdc.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
+    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+    std::vector<OsdPoint> refined;
+    for (auto _ : state) {
+        std::unique_ptr<Far::TopologyRefiner> refiner(
+            Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, sdc)));
+        refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
+        refined.resize(static_cast<std::size_t>(refiner->GetLevel(1).GetNumVertices()));
+        OsdPoint* target = refined.data();
+        Far::PrimvarRefiner(*refiner).Interpolate(1, points.data(), target);
+        benchmark::DoNotOptimize(refined.data());
+    }
+    state.SetItemsProcessed(state.iterations() * source.faceCount);
+}
+BENCHMARK(BM_OpenSubdivUniformLevel1)->Arg(320)->Arg(1000)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+BENCHMARK(BM_CatmullClarkStep)
+    ->Apply(threadArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LoopStep)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DooSabinStep)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
