@@ -7,6 +7,7 @@
 
 #include "figures/QxDocumentLookups.h"
 #include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaKindPropertyForm.h" // QxScrollAction
 #include "metaball/QxMetaWarpEditor.h"
 
 #include <cstdint>
@@ -19,8 +20,6 @@ class QxDocumentServices;
 class QxMaterial;
 class QxMetaBallFigure;
 
-// Scroll-bar actions of the softness bar.
-enum class QxScrollAction { LineLeft, LineRight, PageLeft, PageRight, ThumbTrack, Other };
 
 class QxMetaBallPropertyForm {
 public:

@@ -29,6 +29,12 @@ public:
 
     int getType() const override { return kFigureMetaBox; }
 
+    // The attribute dialog over the selected figures of this kind, applied
+    // with one undo record per figure into the compound record; false when
+    // cancelled or when no dialog is installed.
+    static bool editAttributes(const std::vector<QxMetaBoxFigure*>& figures,
+                               QxCompoundUndoRecord& record, QxDocumentServices& document);
+
     double getWidthX() const noexcept { return getSize(0); }
     double getWidthY() const noexcept { return getSize(1); }
     double getWidthZ() const noexcept { return getSize(2); }

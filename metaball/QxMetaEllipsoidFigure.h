@@ -39,6 +39,12 @@ public:
     QxUndoRecord* deform(const QxPointwiseTransform& pointwise) override;
 
     int getType() const override { return kFigureMetaEllipsoid; }
+
+    // The attribute dialog over the selected figures of this kind, applied
+    // with one undo record per figure into the compound record; false when
+    // cancelled or when no dialog is installed.
+    static bool editAttributes(const std::vector<QxMetaEllipsoidFigure*>& figures,
+                               QxCompoundUndoRecord& record, QxDocumentServices& document);
     void getVertices(std::vector<Qx3DPoint>& vertices) const override;
     void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
     // centre += the first offset.

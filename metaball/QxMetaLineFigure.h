@@ -33,6 +33,12 @@ public:
     bool transform(const Qx3DTMatrix& m) override;
 
     int getType() const override { return kFigureMetaLine; }
+
+    // The attribute dialog over the selected figures of this kind, applied
+    // with one undo record per figure into the compound record; false when
+    // cancelled or when no dialog is installed.
+    static bool editAttributes(const std::vector<QxMetaLineFigure*>& figures,
+                               QxCompoundUndoRecord& record, QxDocumentServices& document);
     // Appends start, then end.
     void getVertices(std::vector<Qx3DPoint>& vertices) const override;
     // Returns a QxMetaLineUndoRecord of the state before the change; the end

@@ -31,6 +31,12 @@ public:
 
     int getType() const override { return kFigureMetaPyramid; }
 
+    // The attribute dialog over the selected figures of this kind, applied
+    // with one undo record per figure into the compound record; false when
+    // cancelled or when no dialog is installed.
+    static bool editAttributes(const std::vector<QxMetaPyramidFigure*>& figures,
+                               QxCompoundUndoRecord& record, QxDocumentServices& document);
+
     double getBottomWidth() const noexcept { return getSize(0); }
     double getBottomHeight() const noexcept { return getSize(1); }
     double getHeight() const noexcept { return getSize(2); }

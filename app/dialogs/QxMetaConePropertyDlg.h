@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "metaball/QxMetaConePropertyForm.h"
+
+// "円錐メタボールの属性": the cone attribute dialog, bound to a filled
+// QxMetaConePropertyForm that it edits in place. Beside the shared rows:
+// "半径：" 1143, "高さ：" 1121 and "丸みの大きさ：" 1445 (visible sizes,
+// stepping stops at 0.001).
+class QxMetaConePropertyDlg : public QxMetaKindPropertyDlg {
+    Q_OBJECT
+
+public:
+    // chooser may be null: "材質..." then stays disabled.
+    QxMetaConePropertyDlg(QxMetaConePropertyForm& form, QxDocumentServices& document,
+                          QxMaterialChooser* chooser, QWidget* parent = nullptr);
+};
+
+// The dialog QxMetaConeFigure::editAttributes runs, showing
+// QxMetaConePropertyDlg modally.
+class QxMetaConePropertyDialogRunner : public QxMetaConePropertyDialog {
+public:
+    explicit QxMetaConePropertyDialogRunner(QWidget* parent = nullptr,
+                                            QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), chooser_(chooser) {}
+    bool run(QxMetaConePropertyForm& form, QxDocumentServices& document) override;
+
+private:
+    QWidget* parent_;
+    QxMaterialChooser* chooser_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "metaball/QxMetaLinePropertyForm.h"
+
+// "線分メタボールの属性": the shared rows plus the start (1140-1142, group
+// "始点") and end (1161, 1163, 1164, group "終点") points and the visible
+// radii at the start (1143) and at the end (1408).
+class QxMetaLinePropertyDlg : public QxMetaKindPropertyDlg {
+    Q_OBJECT
+
+public:
+    QxMetaLinePropertyDlg(QxMetaLinePropertyForm& form, QxDocumentServices& document,
+                          QxMaterialChooser* chooser, QWidget* parent = nullptr);
+};
+
+// The dialog that QxMetaLineFigure::editAttributes runs, showing
+// QxMetaLinePropertyDlg modally.
+class QxMetaLinePropertyDialogRunner : public QxMetaLinePropertyDialog {
+public:
+    explicit QxMetaLinePropertyDialogRunner(QWidget* parent = nullptr,
+                                            QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), chooser_(chooser) {}
+    bool run(QxMetaLinePropertyForm& form, QxDocumentServices& document) override;
+
+private:
+    QWidget* parent_;
+    QxMaterialChooser* chooser_;
+};

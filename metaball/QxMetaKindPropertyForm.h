@@ -1,0 +1,189 @@
+#pragma once
+// What the attribute dialogs of the metaball kinds share, without controls:
+// colour and material, centre and angles in the user coordinate system,
+// weight, the softness bar, the warp button and the OK-time warp resize, the
+// varies flags computed over the selected figures, and the apply loop of
+// editAttributes (drawing lock, one undo record per figure, cancel putting
+// the first figure's material back).
+//
+// A value whose varies flag is set differs among the figures: the dialog
+// shows it empty and each figure keeps its own unless the user edits it.
+// Each kind derives its form, adds its own values and says how big its warp
+// is and how a confirmed form changes one figure.
+
+#include "figures/QxDocumentLookups.h"
+#include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaWarpEditor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QxCompoundUndoRecord;
+class QxDocumentServices;
+class QxMaterial;
+class QxMetaElement;
+class QxMetaFigure;
+class QxUndoRecord;
+
+// Scroll-bar actions of the softness bar.
+enum class QxScrollAction { LineLeft, LineRight, PageLeft, PageRight, ThumbTrack, Other };
+
+class QxMetaKindPropertyForm {
+public:
+    // Values closer than this count as equal among the figures.
+    static constexpr double tolerance = 5e-05;
+    // Visible size = influence size x this ratio.
+    static constexpr double surfaceRatio = 0.454202018947407;
+
+    QxMetaKindPropertyForm() = default;
+    QxMetaKindPropertyForm(QxMetaKindPropertyForm&&) = default;
+    QxMetaKindPropertyForm& operator=(QxMetaKindPropertyForm&&) = default;
+    virtual ~QxMetaKindPropertyForm() = default;
+
+    // Softness scroll bar, 0..100.
+    int scrollPosition() const { return position_; }
+    // Sets the shown softness; the bar goes to softness x 100, truncated.
+    void setSoftness(float value);
+    // Clears the softness varies flag, moves the position by the action
+    // (trackPosition for ThumbTrack), clamps it to 0..100 and sets softness.
+    void scroll(QxScrollAction action, int trackPosition = 0);
+
+    // Whether "変形..." is enabled (one figure only).
+    bool canEditWarp() const { return !keepWarp || figureCount <= 1; }
+    // "変形...": runs the warp editor on the form's warp with warpSize; a
+    // created, replaced or dropped warp clears the keep-warp flag.
+    void editWarp(const QxMetaWarpDialogRun& run);
+
+    // A colour chosen with "変更...": the material becomes the one given for
+    // it (the document's material of that colour).
+    void setColourWithMaterial(std::uint32_t chosenColour, QxMaterial* chosenMaterial);
+    // A material chosen with "材質...": the colour becomes its colour.
+    void setMaterial(QxMaterial* chosenMaterial);
+
+    // The OK rule: the kind's check (refuse), then the warp that will be
+    // applied is resized to warpSize. An empty text accepts; otherwise the
+    // message to show with the dialog left open.
+    std::u16string accept();
+
+    // The extents the warp editor and the OK-time resize use, from the
+    // form's current values.
+    virtual void warpSize(float& x, float& y, float& z) const = 0;
+
+    // Centre and angles of a figure after the edit: its own values (world
+    // system, angles in degrees) with every component whose flag is clear
+    // replaced by the form's, through the user coordinate system. A shown
+    // value the user left as it was keeps the figure's exact value instead of
+    // its 32-bit rounding.
+    Qx3DPoint appliedCentre(const Qx3DPoint& worldCentre, const QxUserCoordinates& ucs) const {
+        return appliedPoint(worldCentre, centre, centreVaries, ucs);
+    }
+    Qx3DPoint appliedAngles(const Qx3DPoint& worldDegrees, const QxUserCoordinates& ucs) const;
+    // The same for any point shown in the user system.
+    static Qx3DPoint appliedPoint(const Qx3DPoint& world, const float shown[3],
+                                  const bool varies[3], const QxUserCoordinates& ucs);
+    // Softness to store from the shown value.
+    double storedSoftness() const { return double(softness) * 0.6 + 0.4; }
+
+    // Dialog data.
+    std::uint32_t colour = 0x00ffffff; // packed RGB, red in the low byte
+    QxMaterial* material = nullptr;
+    float centre[3] = {0.0f, 0.0f, 0.0f}; // user coordinates
+    float angles[3] = {0.0f, 0.0f, 0.0f}; // degrees, user coordinates
+    float softness = 1.0f;                // shown softness 0..1 (see setSoftness)
+    float weight = 1.0f;
+    std::unique_ptr<QxMetaWarp> warp;
+
+    bool materialVaries = false;
+    bool centreVaries[3] = {false, false, false};
+    bool angleVaries[3] = {false, false, false};
+    bool softnessVaries = false;
+    bool weightVaries = false;
+    // Set with several figures: their warps are left as they are.
+    bool keepWarp = false;
+    // Some figure belongs to a posed joint: its position may not be edited.
+    bool centreLocked = false;
+    int figureCount = 0;
+
+protected:
+    // The kind's own OK step before the warp resize: a refusal (the dialog
+    // stays open) or an adjustment of the values; empty accepts.
+    virtual std::u16string check() { return {}; }
+
+    // Fills what every kind shares from the figures (at least one): material
+    // and colour of the first, materialVaries, keepWarp, centreLocked,
+    // figureCount and a clone of the first figure's warp.
+    void fillShared(const std::vector<const QxMetaFigure*>& figures);
+    // Weight, shown softness and their flags from per-figure values (the
+    // first figure's shown, flags from the spread).
+    void fillWeightAndSoftness(const std::vector<double>& weights,
+                               const std::vector<double>& softnesses);
+    // Centre and angles (world, degrees) per figure into the user system.
+    void fillPlacement(const std::vector<Qx3DPoint>& worldCentres,
+                       const std::vector<Qx3DPoint>& worldDegrees, const QxUserCoordinates& ucs);
+
+private:
+    int position_ = 100;
+};
+
+// The value a figure takes from a shown 32-bit value: its own exact value
+// when the shown one is just its rounding, otherwise the shown one.
+inline double metaShownOrOwn(float shown, double own) {
+    return float(own) == shown ? own : double(shown);
+}
+
+// Whether max - min of the values exceeds the form's tolerance.
+bool metaValuesVary(const std::vector<double>& values);
+
+// One value per figure.
+template <class Figure, class Get>
+std::vector<double> metaValuesOf(const std::vector<Figure*>& figures, Get get) {
+    std::vector<double> values;
+    values.reserve(figures.size());
+    for (const Figure* f : figures)
+        values.push_back(double(get(*f)));
+    return values;
+}
+
+// The same figures as the framework type.
+template <class Figure>
+std::vector<const QxMetaFigure*> metaFiguresOf(const std::vector<Figure*>& figures) {
+    return std::vector<const QxMetaFigure*>(figures.begin(), figures.end());
+}
+
+// The document's material of the colour for "変更...": the first whose
+// diffuse colour is the colour, or a new one added to the document's list
+// (defined with the ball's form).
+QxMaterial* findOrCreateMaterialByColor(QxDocumentServices& document, std::uint32_t colour);
+
+// Element colour := the packed RGB colour (bytes as floats).
+void setMetaElementColour(QxMetaElement& element, std::uint32_t rgb);
+
+// A kind's attribute dialog as the figures see it. run shows it modally on
+// the filled form and returns true on OK, the form then holding the result.
+template <class Form> class QxMetaKindDialog {
+public:
+    virtual ~QxMetaKindDialog() = default;
+    virtual bool run(Form& form, QxDocumentServices& document) = 0;
+};
+
+// The apply loop shared by every kind's editAttributes. The form is filled;
+// run shows the dialog. On cancel the first figure's material is put back
+// when the dialog changed it, and false. On OK, under the drawing lock, each
+// figure in list order is taken out of the field and suspended, gets the
+// record makeRecord snapshots before the change in the compound record, is
+// changed by apply, and joins the field again; then the document is marked
+// modified and true. Figures without an element refuse the edit (false).
+bool runMetaKindAttributeEdit(QxMetaKindPropertyForm& form,
+                              const std::vector<QxMetaFigure*>& figures,
+                              QxCompoundUndoRecord& record, QxDocumentServices& document,
+                              const std::function<bool()>& run,
+                              const std::function<QxUndoRecord*(QxMetaFigure&)>& makeRecord,
+                              const std::function<void(QxMetaFigure&)>& apply);
+
+// The user coordinate system the kinds' attribute edits work in: the one the
+// application installed with setMetaBallUserCoordinates (identity otherwise).
+const QxUserCoordinates& getMetaKindUserCoordinates();

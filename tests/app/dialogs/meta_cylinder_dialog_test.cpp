@@ -1,0 +1,103 @@
+// The cylinder attribute dialog bound to its form: the corner limit at OK and
+// the end-cap boxes, grey while they differ among the figures.
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxMetaCylinderPropertyDlg.h"
+#include "figures/QxMaterial.h"
+#include "metaball/QxMetaCylinderElement.h"
+#include "metaball/QxMetaCylinderFigure.h"
+#include "tests/figures/figure_test_support.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+template <typename T> T* child(QWidget& dialog, int id) {
+    T* found = dialog.findChild<T*>(QString::number(id));
+    EXPECT_NE(found, nullptr) << id;
+    return found;
+}
+
+class MetaCylinderDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = QxMaterial::getActiveDocument();
+        QxMaterial::setActiveDocument(&document_);
+        material_.setDiffuse(0x0000ffu);
+        document_.materials = {&material_};
+    }
+    void TearDown() override {
+        figures_.clear();
+        QxMaterial::setActiveDocument(previous_);
+    }
+    void addCylinder(bool top, bool bottom) {
+        auto figure = std::make_unique<QxMetaCylinderFigure>();
+        figure->setShape(new QxMetaCylinderElement(1.0, 1.0, 4.0, 6.0, 1.0, 0, 0, 0,
+                                                   Qx3DPoint(0, 0, 0), top, bottom, 255, 255, 255,
+                                                   nullptr));
+        figure->setMaterial(&material_);
+        figures_.push_back(std::move(figure));
+    }
+    void fill(QxMetaCylinderPropertyForm& form) {
+        std::vector<QxMetaCylinderFigure*> all;
+        for (const auto& f : figures_)
+            all.push_back(f.get());
+        form.fill(all, QxUserCoordinates());
+    }
+
+    CoreTestDocument document_;
+    QxMaterial material_{u"first"};
+    std::vector<std::unique_ptr<QxMetaCylinderFigure>> figures_;
+
+private:
+    QxDocumentServices* previous_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(MetaCylinderDialogTest, ShownCornerFiveRadiusThreeHeightFourConfirmsCornerTwo) {
+    addCylinder(true, false);
+    QxMetaCylinderPropertyForm form;
+    fill(form);
+    QxMetaCylinderPropertyDlg dialog(form, document_, nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("円柱メタボールの属性"));
+    EXPECT_TRUE(child<QCheckBox>(dialog, 1559)->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(dialog, 1560)->isChecked());
+    child<QLineEdit>(dialog, 1445)->setText(QStringLiteral("5"));
+    child<QLineEdit>(dialog, 1143)->setText(QStringLiteral("3"));
+    child<QLineEdit>(dialog, 1121)->setText(QStringLiteral("4"));
+    QTest::mouseClick(child<QCheckBox>(dialog, 1560), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, 1), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(form.roundingRadius, 2.0f);
+    EXPECT_FLOAT_EQ(form.visibleRadius, 3.0f);
+    EXPECT_TRUE(form.capBottom);
+}
+
+TEST_F(MetaCylinderDialogTest, DifferingCapsShowGreyUntilClicked) {
+    addCylinder(true, true);
+    addCylinder(true, false);
+    QxMetaCylinderPropertyForm form;
+    fill(form);
+    EXPECT_FALSE(form.capTopVaries);
+    EXPECT_TRUE(form.capBottomVaries);
+    QxMetaCylinderPropertyDlg dialog(form, document_, nullptr);
+    dialog.show();
+    auto* bottom = child<QCheckBox>(dialog, 1560);
+    const QColor grey(128, 128, 128);
+    EXPECT_EQ(bottom->palette().color(QPalette::WindowText), grey);
+    EXPECT_NE(child<QCheckBox>(dialog, 1559)->palette().color(QPalette::WindowText), grey);
+    QTest::mouseClick(bottom, Qt::LeftButton);
+    EXPECT_FALSE(form.capBottomVaries);
+    EXPECT_EQ(form.capBottom, bottom->isChecked());
+    EXPECT_NE(bottom->palette().color(QPalette::WindowText), grey);
+}

@@ -1,0 +1,218 @@
+// The cone metaball figure: adopting elements, the two transform rules, rigid
+// motions, the attribute record and the field bracket.
+
+#include "metaball/QxMetaConeFigure.h"
+
+#include "figures/QxMaterial.h"
+#include "figures/QxTriangleMeshFigure.h"
+#include "geometry/QxTransforms.h"
+#include "metaball/QxMetaConeDrawer.h"
+#include "metaball/QxMetaConeElement.h"
+#include "metaball/QxMetaConeUndoRecord.h"
+
+#include "tests/metaball/meta_figure_test_document.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double band = 0.545797981052593; // per unit corner
+
+QxMetaConeElement* makeElement(double az = 30.0) {
+    return new QxMetaConeElement(1.0, 1.0, 2.0, 10.0, 0.5, 10.0, 0.0, az, Qx3DPoint(1, 2, 3), 255,
+                                 255, 255, nullptr);
+}
+
+std::unique_ptr<QxMetaConeFigure> makeFigure(double az = 30.0) {
+    auto figure = std::make_unique<QxMetaConeFigure>();
+    figure->setShape(makeElement(az));
+    return figure;
+}
+
+std::vector<double> stateOf(const QxMetaConeFigure& f) {
+    const QxMetaConeElement& el = *f.getElement();
+    double b[6];
+    el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+    return {f.getCentre().x,
+            f.getCentre().y,
+            f.getCentre().z,
+            f.getAngleX(),
+            f.getAngleY(),
+            f.getAngleZ(),
+            f.getRadius(),
+            f.getHeight(),
+            f.getCorner(),
+            el.getCentrePoint().x,
+            el.getRadius(),
+            el.getHeight(),
+            el.getCorner(),
+            el.getAngleZ(),
+            el.getWeight(),
+            el.getSoftness(),
+            b[0],
+            b[5],
+            double(f.isSelected()),
+            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
+}
+
+// A scale by s along the figure's local x axis about its centre.
+Qx3DTMatrix localScaleX(const QxMetaConeFigure& f, double s) {
+    Qx3DTMatrix scale;
+    makeScaleMatrix(scale, s, 1.0, 1.0);
+    const Qx3DTMatrix placement = f.getPlacement();
+    Qx3DTMatrix inverse;
+    invertAffineMatrix(placement, inverse);
+    return multiplyAffine(placement, multiplyAffine(scale, inverse));
+}
+
+class MetaConeFigureTest : public ::testing::Test {
+protected:
+    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
+    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
+
+    MetaFigureTestDocument doc;
+};
+
+} // namespace
+
+TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
+    auto figure = makeFigure();
+    EXPECT_EQ(figure->getType(), 19);
+    EXPECT_TRUE(figure->isMetaball());
+    EXPECT_EQ(figure->getElement()->owner, figure.get());
+    EXPECT_EQ(figure->getRadius(), 2.0);
+    EXPECT_EQ(figure->getCorner(), 0.5);
+    EXPECT_EQ(figure->getAngleZ(), 30.0);
+    EXPECT_NEAR(figure->getVisibleRadius(), 2.0 - band * 0.5, 1e-15);
+    EXPECT_NEAR(figure->getVisibleHeight(), 10.0 - 2.0 * band * 0.5, 1e-15);
+
+    auto warp = std::make_unique<QxMetaWarp>();
+    warp->move = {0.5f, 0.0f, 0.0f};
+    figure->setWarp(std::move(warp));
+    figure->addToMetaSurface(&doc);
+    doc.clearLog();
+    figure->setShape(makeElement(0.0));
+    // The old element left the field before it was deleted; the new one joined
+    // with the figure's warp.
+    EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(doc.elementsInField(), 1);
+    EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
+    EXPECT_EQ(figure->getAngleZ(), 0.0);
+}
+
+TEST_F(MetaConeFigureTest, ScaleAlongLocalXTransformKeepsRadiusWithUndoDoublesIt) {
+    for (bool withUndo : {false, true}) {
+        SCOPED_TRACE(withUndo);
+        auto figure = makeFigure();
+        const Qx3DTMatrix m = localScaleX(*figure, 2.0);
+        const double inner = 2.0 - band * 0.5;
+        std::unique_ptr<QxUndoRecord> record;
+        if (withUndo)
+            record.reset(figure->transformWithUndo(m));
+        else
+            figure->transform(m);
+        // The smaller image (y, unchanged) against the one that changed more (x).
+        EXPECT_NEAR(figure->getRadius() - band * 0.5, withUndo ? 2.0 * inner : inner, 1e-9);
+        EXPECT_NEAR(figure->getHeight(), 10.0, 1e-9);
+        EXPECT_EQ(figure->getCorner(), 0.5);
+        EXPECT_NEAR(figure->getAngleX(), 10.0, 1e-9);
+        EXPECT_NEAR(figure->getAngleZ(), 30.0, 1e-9);
+        EXPECT_NEAR(figure->getCentre().x, 1.0, 1e-9);
+        EXPECT_EQ(figure->getElement()->getRadius(), figure->getRadius());
+        EXPECT_EQ(record != nullptr, withUndo);
+    }
+}
+
+TEST_F(MetaConeFigureTest, RigidMotionsAreUndoneByTheirInverses) {
+    auto figure = makeFigure();
+    figure->addToMetaSurface(&doc);
+    const std::vector<double> before = stateOf(*figure);
+    const Qx3DPoint pivot(4, -1, 2);
+    figure->rotate(0.3, -0.2, 0.7, pivot);
+    EXPECT_NE(stateOf(*figure), before);
+    figure->rotateInverse(0.3, -0.2, 0.7, pivot);
+    figure->move(Qx3DPoint(1, 2, 3));
+    figure->moveInverse(Qx3DPoint(1, 2, 3));
+    const std::vector<double> after = stateOf(*figure);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(after[i], before[i], 1e-9) << i;
+    // Reversing negates the weight; twice restores it.
+    figure->reverse();
+    EXPECT_EQ(figure->getElement()->getWeight(), -1.0);
+    figure->reverse();
+    EXPECT_EQ(figure->getElement()->getWeight(), 1.0);
+    EXPECT_EQ(doc.elementsInField(), 1);
+}
+
+TEST_F(MetaConeFigureTest, AttributeRecordRoundTripsExactly) {
+    auto figure = makeFigure();
+    auto warp = std::make_unique<QxMetaWarp>();
+    warp->move = {0.5f, 0.0f, 0.0f};
+    warp->setSize(3.0f, 3.0f, 9.0f);
+    figure->setWarp(std::move(warp));
+    figure->getElement()->setWeight(2.0);
+    figure->getElement()->setSoftness(0.7);
+    figure->addToMetaSurface(&doc);
+    const std::vector<double> before = stateOf(*figure);
+
+    Qx3DTMatrix m;
+    makeScaleMatrix(m, 2.0, 1.5, 1.0);
+    m(0, 3) = 5.0;
+    std::unique_ptr<QxUndoRecord> record(figure->transformWithUndo(m));
+    ASSERT_NE(record, nullptr);
+    std::u16string name;
+    record->getName(name);
+    EXPECT_EQ(name, u"円錐メタボールの属性の変更");
+    const std::vector<double> after = stateOf(*figure);
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+        doc.clearLog();
+        EXPECT_TRUE(record->undo());
+        EXPECT_EQ(stateOf(*figure), before) << round;
+        EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
+        EXPECT_TRUE(record->redo());
+        EXPECT_EQ(stateOf(*figure), after) << round;
+        EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
+    }
+}
+
+TEST_F(MetaConeFigureTest, DeferredDragCloneAndDrawerBox) {
+    const bool old = isDrawFigureUpdateAfterMoving();
+    setDrawFigureUpdateAfterMoving(true);
+    auto figure = makeFigure(0.0);
+    figure->addToMetaSurface(&doc);
+    figure->beginChange();
+    doc.clearLog();
+    figure->move(Qx3DPoint(1, 0, 0));
+    EXPECT_TRUE(doc.modes.empty());
+    EXPECT_EQ(figure->getElement()->getCentrePoint().x, 1.0);
+    figure->endChange();
+    EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(figure->getElement()->getCentrePoint().x, 2.0);
+    setDrawFigureUpdateAfterMoving(old);
+
+    std::unique_ptr<QxModelFigure> copy(figure->clone());
+    auto* cone = dynamic_cast<QxMetaConeFigure*>(copy.get());
+    ASSERT_NE(cone, nullptr);
+    EXPECT_EQ(stateOf(*cone), stateOf(*figure));
+    EXPECT_EQ(cone->getElement()->owner, cone);
+
+    // Unturned, so that the boxes are those of the local box.
+    figure->lockSurfaceCalculation();
+    figure->setShapeParameters(figure->getCentre(), 2.0, 10.0, 0.5, 0.0, 0.0, 0.0);
+    figure->unlockSurfaceCalculation();
+    double b[6];
+    figure->getDrawer()->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_NEAR(b[0], 2.0 + 2.0 - band * 0.5, 1e-12);
+    EXPECT_NEAR(b[5], 3.0 - 5.0 + band * 0.5, 1e-12);
+    // The frame: 24 base points at 1.05 x the visible radius, lines to the apex.
+    const std::vector<Qx3DPoint> frame = QxMetaConeDrawer::framePoints(*figure);
+    ASSERT_EQ(frame.size(), 24u + 8u);
+    EXPECT_NEAR(frame[0].x, 2.0 + 1.05 * figure->getVisibleRadius(), 1e-12);
+    EXPECT_NEAR(frame[25].z, 3.0 + figure->getVisibleHeight() / 2.0, 1e-12);
+}
