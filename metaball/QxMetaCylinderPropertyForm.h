@@ -4,38 +4,24 @@
 // visible radius and visible height and the two end caps, the OK-time limit
 // of the shown corner, and how a confirmed form changes one cylinder.
 
-#include "metaball/QxMetaKindPropertyForm.h"
+#include "metaball/QxMetaConeCylinderPropertyForm.h"
 
 class QxMetaCylinderFigure;
 
-class QxMetaCylinderPropertyForm : public QxMetaKindPropertyForm {
+class QxMetaCylinderPropertyForm : public QxMetaConeCylinderPropertyForm<QxMetaCylinderFigure> {
 public:
-    // Fills the form from the first figure (at least one, each with an
-    // element) and computes the varies flags over all of them.
+    // The shared values, then the caps and their varies flags.
     void fill(const std::vector<QxMetaCylinderFigure*>& figures, const QxUserCoordinates& ucs);
-    // (|2 x visible radius|, the same, |visible height|).
-    void warpSize(float& x, float& y, float& z) const override;
-    // Applies the form to one figure, its element being out of the field.
-    // Values that vary, and shown values left as they were, keep the
-    // figure's own.
+    // The shared values, then the caps (a varying cap keeps the figure's).
     void applyTo(QxMetaCylinderFigure& figure, const QxUserCoordinates& ucs) const;
 
-    float roundingRadius = 0.0f;
-    float visibleHeight = 0.0f;
-    float visibleRadius = 0.0f;
     bool capTop = true;    // "上面"
     bool capBottom = true; // "下面"
-    bool roundingRadiusVaries = false;
-    bool visibleHeightVaries = false;
-    bool visibleRadiusVaries = false;
     bool capTopVaries = false;
     bool capBottomVaries = false;
-
-protected:
-    // Limits the rounding radius to the visible radius and half the visible
-    // height; never refuses.
-    std::u16string check() override;
 };
+
+extern template class QxMetaConeCylinderPropertyForm<QxMetaCylinderFigure>;
 
 using QxMetaCylinderPropertyDialog = QxMetaKindDialog<QxMetaCylinderPropertyForm>;
 
