@@ -3,6 +3,7 @@
 #include "figures/QxGLEngine.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWireDrawing.h"
 
 #include <GL/gl.h>
@@ -48,15 +49,7 @@ void QxMetaBallDrawer::circlePoints(const QxMetaBallFigure& f, Qx3DPoint* out) {
         const double rs = r * std::sin(a);
         const Qx3DPoint offsets[circleCount] = {{rc, rs, 0.0}, {0.0, rc, rs}, {rs, 0.0, rc}};
         for (int k = 0; k < circleCount; ++k) {
-            Qx3DPoint p = offsets[k];
-            if (warp != nullptr) {
-                auto x = static_cast<float>(p.x);
-                auto y = static_cast<float>(p.y);
-                auto z = static_cast<float>(p.z);
-                warp->forward(x, y, z);
-                p = Qx3DPoint(x, y, z);
-            }
-            out[k * circleSegments + i] = c + p;
+            out[k * circleSegments + i] = c + metaWarpForward(warp, offsets[k]);
         }
     }
 }

@@ -45,11 +45,7 @@ std::vector<Qx3DPoint> QxMetaBoxDrawer::framePoints(const QxMetaBoxFigure& f) {
         return out;
     }
     auto warped = [&](double x, double y, double z) {
-        auto fx = static_cast<float>(x);
-        auto fy = static_cast<float>(y);
-        auto fz = static_cast<float>(z);
-        warp->forward(fx, fy, fz);
-        return Qx3DPoint(fx, fy, fz).transformed(m);
+        return metaWarpForward(warp, Qx3DPoint(x, y, z)).transformed(m);
     };
     for (double z : {-c, c}) {
         for (int side = 0; side < 4; ++side) {

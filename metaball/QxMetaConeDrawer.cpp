@@ -1,6 +1,7 @@
 #include "metaball/QxMetaConeDrawer.h"
 
 #include "metaball/QxMetaConeFigure.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaWireDrawing.h"
 
@@ -34,13 +35,7 @@ std::vector<Qx3DPoint> QxMetaConeDrawer::framePoints(const QxMetaConeFigure& f) 
     const Qx3DTMatrix m = f.getPlacement();
     const QxMetaWarp* warp = f.getWarp();
     auto mapped = [&](double x, double y, double z) {
-        if (warp == nullptr)
-            return Qx3DPoint(x, y, z).transformed(m);
-        auto fx = static_cast<float>(x);
-        auto fy = static_cast<float>(y);
-        auto fz = static_cast<float>(z);
-        warp->forward(fx, fy, fz);
-        return Qx3DPoint(fx, fy, fz).transformed(m);
+        return metaWarpForward(warp, Qx3DPoint(x, y, z)).transformed(m);
     };
     std::vector<Qx3DPoint> out;
     for (int i = 0; i < circlePoints; ++i) {

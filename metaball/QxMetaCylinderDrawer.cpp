@@ -1,6 +1,7 @@
 #include "metaball/QxMetaCylinderDrawer.h"
 
 #include "metaball/QxMetaCylinderFigure.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaWireDrawing.h"
 
@@ -34,13 +35,7 @@ std::vector<Qx3DPoint> QxMetaCylinderDrawer::framePoints(const QxMetaCylinderFig
     const Qx3DTMatrix m = f.getPlacement();
     const QxMetaWarp* warp = f.getWarp();
     auto mapped = [&](double x, double y, double z) {
-        if (warp == nullptr)
-            return Qx3DPoint(x, y, z).transformed(m);
-        auto fx = static_cast<float>(x);
-        auto fy = static_cast<float>(y);
-        auto fz = static_cast<float>(z);
-        warp->forward(fx, fy, fz);
-        return Qx3DPoint(fx, fy, fz).transformed(m);
+        return metaWarpForward(warp, Qx3DPoint(x, y, z)).transformed(m);
     };
     std::vector<Qx3DPoint> out;
     for (double z : {-h / 2.0, h / 2.0}) {

@@ -3,6 +3,7 @@
 #include "geometry/QxDegreeTables.h"
 #include "metaball/QxMetaEllipsoidFigure.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaWireDrawing.h"
 
@@ -50,15 +51,8 @@ void QxMetaEllipsoidDrawer::loopPoints(const QxMetaEllipsoidFigure& f, Qx3DPoint
         const Qx3DPoint local[loopCount] = {
             {s.a * c, s.b * n, 0.0}, {0.0, s.b * c, s.c * n}, {s.a * n, 0.0, s.c * c}};
         for (int loop = 0; loop < loopCount; ++loop) {
-            Qx3DPoint p = local[loop];
-            if (warp != nullptr) {
-                auto x = static_cast<float>(p.x);
-                auto y = static_cast<float>(p.y);
-                auto z = static_cast<float>(p.z);
-                warp->forward(x, y, z);
-                p = Qx3DPoint(x, y, z);
-            }
-            out[loop * loopSegments + k] = p.transformed(placement);
+            out[loop * loopSegments + k] =
+                metaWarpForward(warp, local[loop]).transformed(placement);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLineElement.h"
 #include "metaball/QxMetaLineFigure.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWireDrawing.h"
 
 #include <GL/gl.h>
@@ -107,11 +108,7 @@ void QxMetaLineDrawer::computeFrame(const QxMetaLineFigure& f, Frame& out) {
     // segment's midpoint when the visible radii differ.
     const Qx3DPoint middle = (startCap + endCap) * 0.5;
     const auto warped = [&](const Qx3DPoint& p) {
-        auto x = static_cast<float>(p.x - middle.x);
-        auto y = static_cast<float>(p.y - middle.y);
-        auto z = static_cast<float>(p.z - middle.z);
-        warp->forward(x, y, z);
-        return middle + Qx3DPoint(x, y, z);
+        return middle + metaWarpForward(warp, p - middle);
     };
     out.loopCount = maxLoopPoints;
     out.joinCount = maxJoinPoints;

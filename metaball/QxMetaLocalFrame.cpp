@@ -89,6 +89,16 @@ void metaWarpedBoxBounds(double box[6], const QxMetaWarp& warp, const Qx3DTMatri
     }
 }
 
+Qx3DPoint metaWarpForward(const QxMetaWarp* warp, const Qx3DPoint& local) {
+    if (warp == nullptr)
+        return local;
+    auto x = static_cast<float>(local.x);
+    auto y = static_cast<float>(local.y);
+    auto z = static_cast<float>(local.z);
+    warp->forward(x, y, z);
+    return Qx3DPoint(x, y, z);
+}
+
 Qx3DPoint metaWarpedOrigin(const QxMetaWarp& warp, const Qx3DTMatrix& m) {
     float x = 0.0f;
     float y = 0.0f;

@@ -25,6 +25,9 @@ void metaCornerBox(double box[6], const Qx3DTMatrix& m, double a, double b, doub
 // through m.
 void metaWarpedBoxBounds(double box[6], const QxMetaWarp& warp, const Qx3DTMatrix& m, double a,
                          double b, double c);
+// The warp's forward image of a local point, taken in floats as the field
+// does; the point itself without a warp.
+Qx3DPoint metaWarpForward(const QxMetaWarp* warp, const Qx3DPoint& local);
 // m applied to the warp's forward image of the local origin.
 Qx3DPoint metaWarpedOrigin(const QxMetaWarp& warp, const Qx3DTMatrix& m);
 // Copies box into the six outputs.

@@ -45,13 +45,7 @@ std::vector<Qx3DPoint> QxMetaPyramidDrawer::framePoints(const QxMetaPyramidFigur
         out.push_back(apex.transformed(m));
         return out;
     }
-    auto warped = [&](const Qx3DPoint& p) {
-        auto x = static_cast<float>(p.x);
-        auto y = static_cast<float>(p.y);
-        auto z = static_cast<float>(p.z);
-        warp->forward(x, y, z);
-        return Qx3DPoint(x, y, z).transformed(m);
-    };
+    auto warped = [&](const Qx3DPoint& p) { return metaWarpForward(warp, p).transformed(m); };
     for (int side = 0; side < 4; ++side) {
         const Qx3DPoint& a = corners[side];
         const Qx3DPoint& b = corners[(side + 1) % 4];

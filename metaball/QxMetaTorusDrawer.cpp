@@ -2,6 +2,7 @@
 
 #include "figures/QxGLEngine.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaTorusFigure.h"
 #include "metaball/QxMetaWireDrawing.h"
 
@@ -59,15 +60,8 @@ void QxMetaTorusDrawer::loopPoints(const QxMetaTorusFigure& f, Qx3DPoint* out) {
             {0.0, r.h * c + r.i, r.h * s}, {0.0, r.h * c - r.i, r.h * s},
         };
         for (int loop = 0; loop < loopCount; ++loop) {
-            Qx3DPoint p = local[loop];
-            if (warp != nullptr) {
-                auto x = static_cast<float>(p.x);
-                auto y = static_cast<float>(p.y);
-                auto z = static_cast<float>(p.z);
-                warp->forward(x, y, z);
-                p = Qx3DPoint(x, y, z);
-            }
-            out[loop * loopSegments + k] = p.transformed(placement);
+            out[loop * loopSegments + k] =
+                metaWarpForward(warp, local[loop]).transformed(placement);
         }
     }
 }
