@@ -305,17 +305,26 @@ bool QxMetaCurveFigure::getSelectedPartsCentre(Qx3DPoint& centre) const {
     return true;
 }
 
-void QxMetaCurveFigure::prepareWorldBoundingBox() {
-    // Figures hold world coordinates, so the group's world matrix is the
-    // identity here and the element's own box is its world box.
+namespace {
+
+// Figures hold world coordinates, so the group's world matrix is the
+// identity here and the element's own box is its world box (zeros without
+// an element).
+std::array<float, 6> elementWorldBox(const QxMetaCurveElement* element) {
     std::array<float, 6> box{};
-    if (const QxMetaCurveElement* element = getElement()) {
+    if (element != nullptr) {
         double b[6];
         element->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
         for (int k = 0; k < 6; ++k)
             box[k] = static_cast<float>(b[k]);
     }
-    worldBoxCache = box;
+    return box;
+}
+
+} // namespace
+
+void QxMetaCurveFigure::prepareWorldBoundingBox() {
+    worldBoxCache = elementWorldBox(getElement());
 }
 
 void QxMetaCurveFigure::releaseCache() {
@@ -323,7 +332,9 @@ void QxMetaCurveFigure::releaseCache() {
 }
 
 void QxMetaCurveFigure::getWorldBoundingBox(float max[3], float min[3]) const {
-    const std::array<float, 6> box = worldBoxCache.value_or(std::array<float, 6>{});
+    // Outside a render there is no cache: the same box, computed now.
+    const std::array<float, 6> box =
+        worldBoxCache ? *worldBoxCache : elementWorldBox(getElement());
     for (int k = 0; k < 3; ++k) {
         max[k] = box[k];
         min[k] = box[3 + k];

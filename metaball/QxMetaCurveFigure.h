@@ -55,7 +55,8 @@ public:
     bool hasParts() const override { return true; }
     bool getSelectedPartsCentre(Qx3DPoint& centre) const override;
     void releaseCache() override;
-    // The box of prepareWorldBoundingBox; zeros when it was not prepared.
+    // The box of prepareWorldBoundingBox; without that cache the same box,
+    // computed now.
     void getWorldBoundingBox(float max[3], float min[3]) const override;
 
     int getType() const override { return kFigureMetaCurve; }
@@ -96,8 +97,8 @@ public:
     void setControlPointPositions(std::vector<Qx3DPoint>& displacements, std::vector<int>& indices,
                                   bool keepCorners);
 
-    // Fills the world box cache from the element's box under the group's
-    // world matrix (left empty without a group).
+    // Fills the world box cache from the element's box (figures hold world
+    // coordinates, so the group's world matrix adds nothing).
     void prepareWorldBoundingBox();
 
     // Recomputes the drawing points: divisions steps per span.

@@ -270,6 +270,11 @@ TEST_F(MetaCurveFigureTest, ControlPointsPartsCloneAndWorldBox) {
     EXPECT_FLOAT_EQ(mn[1], -1.5f);
     figure->releaseCache();
     EXPECT_FALSE(figure->hasWorldBoxCache());
+    // Without the cache the same box is computed on the spot.
+    float cmx[3], cmn[3];
+    figure->getWorldBoundingBox(cmx, cmn);
+    EXPECT_FLOAT_EQ(cmx[0], 11.5f);
+    EXPECT_FLOAT_EQ(cmn[1], -1.5f);
 }
 
 TEST_F(MetaCurveFigureTest, FigureWithoutControlPointsIsSafe) {
