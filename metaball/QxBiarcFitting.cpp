@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int minParallelIntervals = 64;
+
 constexpr double parallelTolerance = 1e-6;
 constexpr double shortestSpan = 1e-6;
 
@@ -153,7 +155,9 @@ std::vector<QxBiarcArc> fitBiarcs(const QxNurbsCurve& curve) {
         return arcs;
     arcs.resize(2 * static_cast<std::size_t>(intervals));
 
-#pragma omp parallel for schedule(static)
+    // One interval is a few microseconds of work: a short curve is fitted
+    // faster than a thread team can be woken.
+#pragma omp parallel for schedule(static) if (intervals >= minParallelIntervals)
     for (int i = 0; i < intervals; ++i) {
         std::array<Qx3DPoint, 4> interior;
         for (int s = 0; s < 4; ++s) {
