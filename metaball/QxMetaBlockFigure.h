@@ -20,7 +20,7 @@ class QxPointwiseTransform;
 class QxUndoRecord;
 
 template <class Derived, class Element, class Drawer, class UndoRecord>
-class QxMetaBlockFigure : public QxMetaKindFigure<Derived, Element, Drawer> {
+class QxMetaBlockFigure : public QxMetaCentredKindFigure<Derived, Element, Drawer> {
 public:
     // Adopts an Element (anything else is deleted and the figure is left
     // without shape): placement and sizes copied, the figure's warp handed
@@ -33,18 +33,6 @@ public:
     // The record of the state before, then transform by the deformation's
     // matrix at the centre.
     QxUndoRecord* deform(const QxPointwiseTransform& pointwise) override;
-    // The centre.
-    void getVertices(std::vector<Qx3DPoint>& vertices) const override;
-    // One control point at the centre.
-    void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
-    // centre += the first offset.
-    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
-                             bool carryLinked) override;
-    // centre -= the first offset.
-    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                             const std::vector<int>& indices) override;
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction& influence) override;
     // copyFrom when source is of the same kind.
     void assign(const QxModelFigure& source) override;
 
@@ -58,7 +46,6 @@ public:
     // centre += offset, as move.
     void moveCentre(const Qx3DPoint& offset);
 
-    const Qx3DPoint& getCentre() const noexcept { return centre; }
     double getAngleX() const noexcept { return angle[0]; }
     double getAngleY() const noexcept { return angle[1]; }
     double getAngleZ() const noexcept { return angle[2]; }
@@ -69,6 +56,8 @@ public:
     double getShownSize(int axis) const noexcept;
 
 protected:
+    using QxMetaCentredKindFigure<Derived, Element, Drawer>::centre;
+
     void translateBy(const Qx3DPoint& d) override;
     // The frame turns with the centre.
     void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
@@ -83,7 +72,6 @@ private:
     // the warp resized; then the element and the geometric re-add.
     void applyAxes(const Qx3DPoint& x, const Qx3DPoint& y, const Qx3DPoint& z);
 
-    Qx3DPoint centre;
     double angle[3] = {0, 0, 0};
     double size[3] = {0, 0, 0};
     double corner = 0.0;

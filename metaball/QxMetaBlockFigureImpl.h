@@ -204,36 +204,6 @@ void QX_META_BLOCK::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
 }
 
 QX_META_BLOCK_TEMPLATE
-void QX_META_BLOCK::getVertices(std::vector<Qx3DPoint>& vertices) const {
-    vertices.push_back(centre);
-}
-
-QX_META_BLOCK_TEMPLATE
-void QX_META_BLOCK::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
-    points.push_back(new QxControlPoint(0, &centre, this, 0));
-}
-
-QX_META_BLOCK_TEMPLATE
-void QX_META_BLOCK::offsetControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                        const std::vector<int>&, bool) {
-    if (!offsets.empty())
-        moveCentre(offsets.front());
-}
-
-QX_META_BLOCK_TEMPLATE
-void QX_META_BLOCK::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                        const std::vector<int>&) {
-    if (!offsets.empty())
-        moveCentre(-offsets.front());
-}
-
-QX_META_BLOCK_TEMPLATE
-void QX_META_BLOCK::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                      const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, true);
-}
-
-QX_META_BLOCK_TEMPLATE
 void QX_META_BLOCK::assign(const QxModelFigure& source) {
     if (const auto* other = dynamic_cast<const Derived*>(&source))
         copyFrom(*other);

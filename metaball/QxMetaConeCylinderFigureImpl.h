@@ -213,36 +213,6 @@ void QX_META_CC::translateBy(const Qx3DPoint& d) {
 }
 
 QX_META_CC_TEMPLATE
-void QX_META_CC::getVertices(std::vector<Qx3DPoint>& vertices) const {
-    vertices.push_back(centre);
-}
-
-QX_META_CC_TEMPLATE
-void QX_META_CC::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
-    points.push_back(new QxControlPoint(0, &centre, this, 0));
-}
-
-QX_META_CC_TEMPLATE
-void QX_META_CC::offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>&,
-                                     bool) {
-    if (!offsets.empty())
-        moveCentre(offsets.front());
-}
-
-QX_META_CC_TEMPLATE
-void QX_META_CC::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                     const std::vector<int>&) {
-    if (!offsets.empty())
-        moveCentre(-offsets.front());
-}
-
-QX_META_CC_TEMPLATE
-void QX_META_CC::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                   const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, true);
-}
-
-QX_META_CC_TEMPLATE
 void QX_META_CC::assign(const QxModelFigure& source) {
     if (const auto* other = dynamic_cast<const Derived*>(&source))
         copyFrom(*other);

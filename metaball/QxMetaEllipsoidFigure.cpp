@@ -35,7 +35,7 @@ template class QxMetaKindFigure<QxMetaEllipsoidFigure, QxMetaEllipsoidElement,
 QxMetaEllipsoidFigure::QxMetaEllipsoidFigure() = default;
 
 QxMetaEllipsoidFigure::QxMetaEllipsoidFigure(const QxMetaEllipsoidFigure& other)
-    : QxMetaKindFigure() {
+    : QxMetaCentredKindFigure() {
     assign(other);
 }
 
@@ -157,10 +157,6 @@ QxUndoRecord* QxMetaEllipsoidFigure::deform(const QxPointwiseTransform& pointwis
     return record;
 }
 
-void QxMetaEllipsoidFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
-    vertices.push_back(centre);
-}
-
 void QxMetaEllipsoidFigure::translateBy(const Qx3DPoint& d) {
     withdrawIf(isRegisteredForGeometry());
     centre += d;
@@ -191,30 +187,6 @@ void QxMetaEllipsoidFigure::turnAbout(const Qx3DTMatrix& q, const Qx3DPoint& piv
         pushToElement();
         readdIf(isRegisteredForGeometry());
     }
-}
-
-void QxMetaEllipsoidFigure::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
-    points.push_back(new QxControlPoint(0, &centre, this, 0));
-}
-
-void QxMetaEllipsoidFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                                const std::vector<int>&, bool) {
-    if (offsets.empty())
-        return;
-    translateBy(offsets.front());
-}
-
-void QxMetaEllipsoidFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                                const std::vector<int>& indices) {
-    if (offsets.empty() || indices.empty())
-        return;
-    translateBy(-offsets.front());
-}
-
-void QxMetaEllipsoidFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
-                                              std::vector<int>& indices,
-                                              const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, true);
 }
 
 void QxMetaEllipsoidFigure::assign(const QxModelFigure& source) {

@@ -13,8 +13,8 @@ class QxMetaEllipsoidElement;
 class QxUndoRecord;
 
 class QxMetaEllipsoidFigure
-    : public QxMetaKindFigure<QxMetaEllipsoidFigure, QxMetaEllipsoidElement,
-                              QxMetaEllipsoidDrawer> {
+    : public QxMetaCentredKindFigure<QxMetaEllipsoidFigure, QxMetaEllipsoidElement,
+                                     QxMetaEllipsoidDrawer> {
 public:
     // No shape, flags clear, centre at the origin, no warp.
     QxMetaEllipsoidFigure();
@@ -45,27 +45,16 @@ public:
     // cancelled or when no dialog is installed.
     static bool editAttributes(const std::vector<QxMetaEllipsoidFigure*>& figures,
                                QxCompoundUndoRecord& record, QxDocumentServices& document);
-    void getVertices(std::vector<Qx3DPoint>& vertices) const override;
-    void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
-    // centre += the first offset.
-    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
-                             bool carryLinked) override;
-    // centre -= the first offset.
-    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                             const std::vector<int>& indices) override;
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction& influence) override;
     // Base copy, a copy of the other's element and a clone of its warp.
     void assign(const QxModelFigure& source) override;
 
     // Element parameters (exponents truncated to unsigned integers), then the
     // figure's copies. No bracket: callers bracket.
-    void setShapeParameters(const double radii[3], const double exponents[3], double ax,
-                            double ay, double az, const Qx3DPoint& centre);
+    void setShapeParameters(const double radii[3], const double exponents[3], double ax, double ay,
+                            double az, const Qx3DPoint& centre);
     // centre += d, as move.
     void moveCentreBy(const Qx3DPoint& d);
 
-    const Qx3DPoint& getCentre() const noexcept { return centre; }
     double getAngleX() const noexcept { return angleX; }
     double getAngleY() const noexcept { return angleY; }
     double getAngleZ() const noexcept { return angleZ; }
@@ -85,7 +74,6 @@ private:
     // collapses), radii from the three axis images; resizes the warp.
     void adoptAxes(const Qx3DPoint& x, const Qx3DPoint& y, const Qx3DPoint& z);
 
-    Qx3DPoint centre;
     double angleX = 0.0;
     double angleY = 0.0;
     double angleZ = 0.0;

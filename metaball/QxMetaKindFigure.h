@@ -10,9 +10,11 @@
 // declares that instantiation extern, so other files need neither the drawer
 // nor the element class.
 
+#include "figures/QxControlPoint.h"
 #include "metaball/QxMetaFigure.h"
 
 #include <memory>
+#include <vector>
 
 template <class Derived, class Element, class Drawer> class QxMetaKindFigure : public QxMetaFigure {
 public:
@@ -42,4 +44,39 @@ protected:
     virtual void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) = 0;
     // Called by reverse between negating the weight and re-adding the element.
     virtual void afterWeightNegated(Element&) {}
+};
+
+// The kinds placed by one centre (box, pyramid, cone, cylinder, torus,
+// ellipsoid): the centre is their one vertex and their one control point,
+// and moving the handle moves the figure.
+template <class Derived, class Element, class Drawer>
+class QxMetaCentredKindFigure : public QxMetaKindFigure<Derived, Element, Drawer> {
+public:
+    void getVertices(std::vector<Qx3DPoint>& vertices) const override {
+        vertices.push_back(centre);
+    }
+    void collectControlPoints(std::vector<QxControlPoint*>& points, bool) override {
+        points.push_back(new QxControlPoint(0, &centre, this, 0));
+    }
+    // centre += the first offset.
+    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>&,
+                             bool) override {
+        if (!offsets.empty())
+            this->translateBy(offsets.front());
+    }
+    // centre -= the first offset.
+    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
+                             const std::vector<int>& indices) override {
+        if (!offsets.empty() && !indices.empty())
+            this->translateBy(-offsets.front());
+    }
+    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                           const QxInfluenceFunction&) override {
+        offsetControlPoints(offsets, indices, true);
+    }
+
+    const Qx3DPoint& getCentre() const noexcept { return centre; }
+
+protected:
+    Qx3DPoint centre;
 };

@@ -34,7 +34,8 @@ template class QxMetaKindFigure<QxMetaTorusFigure, QxMetaTorusElement, QxMetaTor
 
 QxMetaTorusFigure::QxMetaTorusFigure() = default;
 
-QxMetaTorusFigure::QxMetaTorusFigure(const QxMetaTorusFigure& other) : QxMetaKindFigure() {
+QxMetaTorusFigure::QxMetaTorusFigure(const QxMetaTorusFigure& other)
+    : QxMetaCentredKindFigure() {
     assign(other);
 }
 
@@ -182,10 +183,6 @@ QxUndoRecord* QxMetaTorusFigure::deform(const QxPointwiseTransform& pointwise) {
     return record;
 }
 
-void QxMetaTorusFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
-    vertices.push_back(centre);
-}
-
 void QxMetaTorusFigure::translateBy(const Qx3DPoint& d) {
     withdrawIf(isRegisteredForGeometry());
     centre += d;
@@ -217,29 +214,6 @@ void QxMetaTorusFigure::turnAbout(const Qx3DTMatrix& q, const Qx3DPoint& pivot) 
         pushToElement();
         readdIf(isRegisteredForGeometry());
     }
-}
-
-void QxMetaTorusFigure::collectControlPoints(std::vector<QxControlPoint*>& points, bool) {
-    points.push_back(new QxControlPoint(0, &centre, this, 0));
-}
-
-void QxMetaTorusFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                            const std::vector<int>&, bool) {
-    if (offsets.empty())
-        return;
-    translateBy(offsets.front());
-}
-
-void QxMetaTorusFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                            const std::vector<int>& indices) {
-    if (offsets.empty() || indices.empty())
-        return;
-    translateBy(-offsets.front());
-}
-
-void QxMetaTorusFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
-                                          std::vector<int>& indices, const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, true);
 }
 
 void QxMetaTorusFigure::assign(const QxModelFigure& source) {

@@ -12,7 +12,7 @@ class QxMetaTorusElement;
 class QxUndoRecord;
 
 class QxMetaTorusFigure
-    : public QxMetaKindFigure<QxMetaTorusFigure, QxMetaTorusElement, QxMetaTorusDrawer> {
+    : public QxMetaCentredKindFigure<QxMetaTorusFigure, QxMetaTorusElement, QxMetaTorusDrawer> {
 public:
     // No shape, flags clear, centre at the origin, no warp.
     QxMetaTorusFigure();
@@ -43,16 +43,6 @@ public:
     // cancelled or when no dialog is installed.
     static bool editAttributes(const std::vector<QxMetaTorusFigure*>& figures,
                                QxCompoundUndoRecord& record, QxDocumentServices& document);
-    void getVertices(std::vector<Qx3DPoint>& vertices) const override;
-    void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
-    // centre += the first offset.
-    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
-                             bool carryLinked) override;
-    // centre -= the first offset.
-    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                             const std::vector<int>& indices) override;
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction& influence) override;
     // Base copy, a copy of the other's element and a clone of its warp.
     void assign(const QxModelFigure& source) override;
 
@@ -62,7 +52,6 @@ public:
     // centre += d, as move.
     void moveCentreBy(const Qx3DPoint& d);
 
-    const Qx3DPoint& getCentre() const noexcept { return centre; }
     double getAngleX() const noexcept { return angleX; }
     double getAngleY() const noexcept { return angleY; }
     double getAngleZ() const noexcept { return angleZ; }
@@ -82,7 +71,6 @@ private:
     // Warp sized to the visible shape of the current radii.
     void resizeWarpForRadii();
 
-    Qx3DPoint centre;
     double angleX = 0.0;
     double angleY = 0.0;
     double angleZ = 0.0;
