@@ -6,6 +6,7 @@
 
 #include "figures/QxTexCoords.h"
 #include "geometry/QxPolygonMesh.h"
+#include "geometry/QxVectors.h"
 
 #include <array>
 #include <cstdint>
@@ -136,6 +137,44 @@ public:
     // corner points, every edge and vertex gets a face of its own. Texture
     // coordinates are dropped; kept faces keep their partial material.
     void dooSabinSubdivide();
+
+    // Crease and cusp flags as flat bit lists. An edge number is a position in
+    // the edge list, a face number a position in the face list (the order of
+    // the control mesh's face array); setters keep an edge and its twin equal.
+    // Appends the crease of each named edge; false at the first number not
+    // below the edge count, the entries before it appended.
+    bool getEdgeCreases(const std::vector<std::int32_t>& edgeIndices,
+                        std::vector<bool>& creases) const;
+    // False, changing nothing, when the lists differ in length. Otherwise sets
+    // the named edges in order and stops with false at the first bad number,
+    // the entries before it staying set.
+    bool setEdgeCreases(const std::vector<std::int32_t>& edgeIndices,
+                        const std::vector<bool>& creases);
+    // Replaces `creases` by the creases of the face's edges in cycle order from
+    // its edge; false, with `creases` emptied, for a face number out of range.
+    bool getFaceEdgeCreases(std::int32_t faceIndex, std::vector<bool>& creases) const;
+    // Edge k of the face's cycle (and its twin) takes bit k. False, changing
+    // nothing, for a face number out of range or a bit count other than the
+    // face's corner count (file data is checked before anything is written).
+    bool setFaceEdgeCreases(std::int32_t faceIndex, const std::vector<bool>& creases);
+    // Per face in list order, one entry per corner: 1 for a creased edge.
+    void collectFaceEdgeCreases(std::vector<std::vector<unsigned char>>& creases) const;
+    // Appends every vertex's cusp flag in list order.
+    void collectCuspFlags(std::vector<bool>& cusps) const;
+    // vertices[indices[i]] takes cusp bit i. False, changing nothing, when the
+    // lists differ in length or an index lies outside `vertices`.
+    static bool setCuspFlags(const std::vector<std::int32_t>& indices,
+                             const std::vector<QxSDivVertex*>& vertices,
+                             const std::vector<bool>& cusps);
+
+    // Replaces this mesh by the source and its reflection in the plane through
+    // `mirrorPoint` normal to `mirrorDirection` (a zero direction means
+    // (1, 0, 0)). The mirror half runs in reverse corner order. With
+    // `connectRim` the source's open rim is joined to its reflection: rim
+    // vertices lying in the plane are merged, edges between two of them
+    // become twins, every other rim edge is bridged by a quad or triangle.
+    void buildMirrored(const QxSDivMesh& source, const Qx3DPoint& mirrorPoint,
+                       const Qx3DVector& mirrorDirection, bool connectRim);
 
     static QxSDivVertex* sdivVertex(QxMeshVertex* v) { return static_cast<QxSDivVertex*>(v); }
     static QxSDivEdge* sdivEdge(QxMeshEdge* e) { return static_cast<QxSDivEdge*>(e); }
