@@ -109,3 +109,12 @@ int getExtraDataSize(const std::unique_ptr<QxExtraDataStore>& store, const std::
 std::unique_ptr<QxExtraDataStore> copyExtraData(const QxExtraDataStore* source) {
     return source ? std::make_unique<QxExtraDataStore>(*source) : nullptr;
 }
+
+std::vector<std::u16string> QxExtraDataStore::getNames() const {
+    std::vector<std::u16string> names;
+    names.reserve(blocks.size());
+    for (const auto& entry : blocks)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}

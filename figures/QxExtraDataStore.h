@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QxExtraDataStore {
 public:
@@ -32,6 +33,8 @@ public:
     int read(const std::u16string& name, void* buffer, int capacity) const;
 
     bool isEmpty() const noexcept { return blocks.empty(); }
+    // Every stored name in code-unit order (a fixed order for writers).
+    std::vector<std::u16string> getNames() const;
     std::size_t getBlockCount() const noexcept { return blocks.size(); }
 
 private:

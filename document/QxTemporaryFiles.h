@@ -1,0 +1,71 @@
+#pragma once
+// Private temporary files and crash-safe replacement of a destination file.
+// Temporary files are created with mkstemp (O_EXCL, mode 0600) so that no
+// other user can pre-create or read them; a destination is replaced only by
+// renaming a complete, synced file over it.
+
+#include <string>
+
+// An owned POSIX file descriptor.
+class QxUniqueFd {
+public:
+    QxUniqueFd() = default;
+    explicit QxUniqueFd(int fd) : fd_(fd) {}
+    QxUniqueFd(QxUniqueFd&& other) noexcept : fd_(other.release()) {}
+    QxUniqueFd& operator=(QxUniqueFd&& other) noexcept;
+    QxUniqueFd(const QxUniqueFd&) = delete;
+    QxUniqueFd& operator=(const QxUniqueFd&) = delete;
+    ~QxUniqueFd() { reset(); }
+
+    int get() const noexcept { return fd_; }
+    bool isValid() const noexcept { return fd_ >= 0; }
+    int release() noexcept;
+    // Closes the descriptor; false when close reported an error.
+    bool reset() noexcept;
+
+private:
+    int fd_ = -1;
+};
+
+// $TMPDIR when it names a folder, otherwise /tmp.
+std::string temporaryDirectory();
+
+// A read-write temporary file that no longer has a name (it disappears with
+// the descriptor). Invalid when it cannot be created.
+QxUniqueFd openUnlinkedTemporaryFile();
+
+// Writes `n` bytes at the current offset, retrying short writes; false on error.
+bool writeAll(int fd, const void* data, std::size_t n);
+// Writes `n` bytes at `offset` without moving the file offset; false on error.
+bool writeAllAt(int fd, const void* data, std::size_t n, long long offset);
+// Reads exactly `n` bytes at `offset`; false on error or a short file.
+bool readAllAt(int fd, void* data, std::size_t n, long long offset);
+
+// Writes a new version of `destination` beside it and renames it into place,
+// so that a failure at any point leaves an existing destination untouched and
+// no temporary file behind.
+class QxAtomicFileWriter {
+public:
+    QxAtomicFileWriter() = default;
+    QxAtomicFileWriter(const QxAtomicFileWriter&) = delete;
+    QxAtomicFileWriter& operator=(const QxAtomicFileWriter&) = delete;
+    // Removes the temporary file unless commit succeeded.
+    ~QxAtomicFileWriter();
+
+    // Creates the temporary file in the destination's folder; false when it
+    // cannot be created.
+    bool open(const std::string& destination);
+    int fd() const noexcept { return file_.get(); }
+    // Syncs and closes the file, renames it over the destination and syncs
+    // the folder. False (the temporary file removed) on any failure.
+    bool commit();
+    // Removes the temporary file; the destination is untouched.
+    void discard();
+
+    const std::string& temporaryPath() const noexcept { return temporaryPath_; }
+
+private:
+    QxUniqueFd file_;
+    std::string destination_;
+    std::string temporaryPath_;
+};

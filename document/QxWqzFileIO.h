@@ -1,0 +1,225 @@
+#pragma once
+// Reader and writer of the native document container: a stream of nested,
+// tagged chunks, cut into slices of `wqzBlockSize` bytes that are compressed
+// one by one with zlib behind a small header. One object serves one save, one
+// load or one preview.
+//
+// Writing streams the chunks through one buffer into an unnamed temporary
+// file (lengths are back-patched in the buffer or, for chunks larger than it,
+// in that file); the container is then written beside the destination and
+// renamed over it, so a failure never harms an existing file.
+//
+// Reading trusts nothing: every chunk must fit in the chunk around it, every
+// count and length is checked against the bytes left before anything is
+// reserved, and damage raises QxException<int> with the standard message.
+// Errors are QxException<int> (message, code): 0 zlib, 1 damaged, 2 cannot
+// open, 5 cancelled.
+
+#include "document/QxTemporaryFiles.h"
+#include "geometry/QxException.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QxExtraDataStore;
+class QxFileProgressSink;
+class QxGrayImage;
+class QxImageBuffer;
+
+// Size of every uncompressed slice the writer makes, and the largest a
+// reader accepts.
+inline constexpr std::uint32_t wqzBlockSize = 0x8ffff;
+
+// Type codes of typed values.
+enum : std::uint16_t {
+    wqzTypeColor = 0x0010,
+    wqzTypePoint = 0x0020,
+    wqzTypeVector = 0x0030,
+    wqzTypeFloat4 = 0x0040,
+    wqzTypeFloat2 = 0x0050,
+    wqzTypeByteBlock = 0x0070,
+    wqzTypeText = 0x0510,
+};
+
+// Chunk tags this layer writes itself.
+enum : std::uint16_t {
+    wqzChunkExtraData = 0x0520,
+    wqzChunkExtraDataEntry = 0x0521,
+    wqzChunkExtraDataName = 0x0522,
+    wqzChunkExtraDataBytes = 0x0523,
+    wqzChunkTitle = 0x0900,
+    wqzChunkThumbnail = 0x0910,
+    wqzChunkMemo = 0x0920,
+    wqzChunkSettings = 0x1000,
+    wqzChunkMaterialIndex = 0x5010,
+    wqzChunkGroupId = 0x5020,
+    wqzChunkHidden = 0x5028,
+};
+
+// The standard messages of the reader.
+inline constexpr char16_t wqzDamagedMessage[] =
+    u"ファイルが壊れているか、正しいフォーマットではありません。";
+inline constexpr char16_t wqzCannotOpenMessage[] = u"ファイルを開くことができませんでした。";
+inline constexpr char16_t wqzVersionMessage[] = u"このバージョンのファイルは読み込めません。";
+
+// compress-like block compressor (zlib's `compress` by default); returns a
+// zlib status code. Replaceable so that a failing compressor can be tried.
+using QxBlockCompressor = std::function<int(unsigned char* destination,
+                                            unsigned long* destinationLength,
+                                            const unsigned char* source,
+                                            unsigned long sourceLength)>;
+
+struct QxChunkHeader {
+    std::uint16_t tag = 0;
+    std::uint32_t length = 0;
+};
+
+class QxWqzFileIO {
+public:
+    // productMagic: "kme" with a 4-byte random value in the header; otherwise
+    // the older "wqz" without it.
+    explicit QxWqzFileIO(bool productMagic);
+    QxWqzFileIO(const QxWqzFileIO&) = delete;
+    QxWqzFileIO& operator=(const QxWqzFileIO&) = delete;
+    ~QxWqzFileIO();
+
+    // ---- Writing ----
+
+    // Opens the chunk stream; raises ("can't open file", 2) when the
+    // temporary file cannot be made.
+    void beginWriting();
+    void writeBytes(const void* data, std::size_t n);
+    void writeBool(bool b);
+    void writeInt16(std::uint16_t v);
+    void writeInt32(std::int32_t v);
+    void writeUInt32(std::uint32_t v);
+    void writeFloat(float v);
+    void writeDouble(double v);
+    void beginChunk(std::uint16_t tag);
+    void endChunk();
+    void writeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    void writePoint3(double x, double y, double z);
+    void writeVector3(double x, double y, double z);
+    void writeFloat4(float a, float b, float c, float d);
+    void writeFloat2(float a, float b);
+    void writeByteBlock(const void* data, std::uint32_t n);
+    void writeString(const std::u16string& text);
+    // Nothing when the store is null or empty. Entries in name order, so the
+    // same store always gives the same bytes.
+    void writeExtraData(const QxExtraDataStore* store);
+    void writeImagePixels(const QxImageBuffer& image);
+    void writeGrayImagePixels(const QxGrayImage& image);
+    void writeMaterialIndexChunk(std::int32_t index);
+    void writeGroupIdChunk(std::int32_t id);
+    void writeHiddenChunk();
+    // Chunk 0x0910 from a capture of the main view (rows bottom-up, blue,
+    // green, red): fitted into 256 × 256 and stored as a JPEG file. Nothing
+    // when the capture is empty or cannot be encoded.
+    void writeThumbnail(const QxImageBuffer& capture);
+    // Compresses the stream into the container and replaces `destination`
+    // with it. On failure the destination is untouched and no temporary file
+    // remains; raises ("can't open file", 2) or ("zlib Error", 0).
+    void finishWriting(const std::string& destination);
+    // Drops a stream that will not be written.
+    void abandonWriting();
+    void setBlockCompressor(QxBlockCompressor compressor) { compressor_ = std::move(compressor); }
+
+    // ---- Reading ----
+
+    // Opens a document, checks the header and pre-scans the blocks. Raises
+    // the cannot-open (2), damaged (1) or version (1) error.
+    void openForReading(const std::string& path);
+    void closeReading();
+    // Checked after every read; when set, the read raises (empty, 5).
+    void setStopFlag(const std::atomic<bool>* stop) { stopFlag_ = stop; }
+    void setProgressSink(QxFileProgressSink* sink) { progress_ = sink; }
+
+    // The next n bytes of the stream; false when the stream ends first.
+    // Raises the damaged error when the bytes would leave the current chunk.
+    bool readBytes(void* destination, std::size_t n);
+    void skipBytes(std::uint64_t n);
+    bool readNextBlock();
+    bool readBool(bool& out);
+    bool readInt16(std::uint16_t& out);
+    bool readInt32(std::int32_t& out);
+    bool readUInt32(std::uint32_t& out);
+    bool readFloat(float& out);
+    bool readDouble(double& out);
+    // Typed values: false when not even the type code could be read; the
+    // damaged error for another type code or a value cut short.
+    bool readColor(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
+    bool readPoint3(float xyz[3]);
+    bool readVector3(float xyz[3]);
+    bool readFloat4(float v[4]);
+    bool readFloat2(float v[2]);
+    bool readByteBlock(std::vector<std::uint8_t>& out);
+    // UTF-16LE text; an odd byte length is damage, unpaired surrogates become
+    // U+FFFD.
+    bool readString(std::u16string& out);
+
+    // Chunk walking. readChunkHeader reads a tag and a length; false when no
+    // tag can be read (the end of the stream or of the current chunk). A
+    // chunk longer than the bytes left in the current chunk is damage.
+    bool readChunkHeader(QxChunkHeader& header);
+    // Makes the chunk just read the current one; leaveChunk skips what is
+    // left of it. Every read inside must stay within it.
+    void enterChunk(const QxChunkHeader& header);
+    void leaveChunk();
+    // Bytes left in the current chunk (the rest of the stream outside any).
+    std::uint64_t bytesLeftInChunk() const;
+    // The damaged error unless `bytes` (computed by the caller in 64 bits
+    // from a count read from the file) fit in the current chunk.
+    void requireInChunk(std::uint64_t bytes) const;
+    // Skips the current chunk's content whose header was just read.
+    void skipChunk(const QxChunkHeader& header) { skipBytes(header.length); }
+
+    // The 0x0520 record whose header was just read; null when it holds no entry.
+    std::unique_ptr<QxExtraDataStore> readExtraData(const QxChunkHeader& header);
+    // Decodes an image pixel block for an image of the given size.
+    void readImagePixels(QxImageBuffer& image, std::int64_t width, std::int64_t height);
+    void readGrayImagePixels(QxGrayImage& image, std::int64_t width, std::int64_t height);
+    // The 0x0910 chunk whose header was just read.
+    void readThumbnail(const QxChunkHeader& header, QxImageBuffer& image);
+    // The thumbnail and memo of a document for the file dialog; false when the
+    // file is not a readable "kme" document. Stops at the settings chunk.
+    bool readPreview(const std::string& path, std::unique_ptr<QxImageBuffer>& image,
+                     std::unique_ptr<std::u16string>& memo);
+
+    [[noreturn]] static void throwDamaged();
+
+    std::uint64_t streamPosition() const noexcept { return streamPosition_; }
+
+private:
+    void flushBuffer();
+    void writeContainer(QxAtomicFileWriter& destination, std::uint64_t streamSize);
+    bool expectType(std::uint16_t type);
+    void reportProgress();
+    void readPixelBlock(std::vector<std::uint8_t>& packed, std::int64_t width,
+                        std::int64_t height, int channels);
+
+    // Writing.
+    std::vector<std::uint64_t> openChunks_;
+    QxUniqueFd streamFile_;
+    // Reading.
+    QxUniqueFd file_;
+    std::uint64_t fileOffset_ = 0;
+    std::uint64_t fileSize_ = 0;
+    std::uint32_t capacity_ = 0;
+    std::uint32_t bufferFill_ = 0;
+    std::uint64_t expectedSize_ = 0;
+    std::uint64_t progressStep_ = 0;
+    std::vector<std::uint64_t> chunkEnds_;
+    std::vector<unsigned char> compressed_;
+    const std::atomic<bool>* stopFlag_ = nullptr;
+    QxFileProgressSink* progress_ = nullptr;
+    // Both.
+    std::vector<unsigned char> buffer_;
+    std::uint32_t bufferPosition_ = 0;
+    std::uint64_t streamPosition_ = 0;
+    bool productMagic_;
+    QxBlockCompressor compressor_;
+};

@@ -1,0 +1,237 @@
+// Reading side of the native container: header, block refill, buffered
+// reads with progress and cancellation, and chunk walking within bounds.
+
+#include "document/QxFileProgressSink.h"
+#include "document/QxWqzFileIO.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+std::uint32_t getUInt32(const unsigned char* in) {
+    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+}
+
+std::u16string asciiDecimal(std::uint64_t v) {
+    const std::string digits = std::to_string(v);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+} // namespace
+
+void QxWqzFileIO::throwDamaged() { throw QxException<int>(wqzDamagedMessage, 1); }
+
+void QxWqzFileIO::openForReading(const std::string& path) {
+    closeReading();
+    file_ = QxUniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!file_.isValid() || ::fstat(file_.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        file_.reset();
+        throw QxException<int>(wqzCannotOpenMessage, 2);
+    }
+    fileSize_ = static_cast<std::uint64_t>(info.st_size);
+    unsigned char header[12] = {};
+    const std::size_t headerSize = productMagic_ ? 12 : 8;
+    if (!readAllAt(file_.get(), header, 3, 0) ||
+        std::memcmp(header, productMagic_ ? "kme" : "wqz", 3) != 0)
+        throwDamaged();
+    if (!readAllAt(file_.get(), header + 3, 1, 3))
+        throwDamaged();
+    if (header[3] != 1)
+        throw QxException<int>(wqzVersionMessage, 1);
+    if (!readAllAt(file_.get(), header + 4, headerSize - 4, 4))
+        throwDamaged();
+    capacity_ = getUInt32(header + headerSize - 4);
+    // Every writer cuts slices of wqzBlockSize; anything larger is not ours.
+    if (capacity_ == 0 || capacity_ > wqzBlockSize)
+        throwDamaged();
+    fileOffset_ = headerSize;
+
+    // Pre-scan for the progress denominator.
+    expectedSize_ = 0;
+    for (std::uint64_t offset = fileOffset_; offset + 4 <= fileSize_;) {
+        unsigned char word[4];
+        if (!readAllAt(file_.get(), word, 4, static_cast<long long>(offset)))
+            break;
+        expectedSize_ += capacity_;
+        offset += 4 + static_cast<std::uint64_t>(getUInt32(word));
+    }
+    buffer_.assign(capacity_, 0);
+    compressed_.assign(compressBound(capacity_), 0);
+    bufferPosition_ = 0;
+    bufferFill_ = 0;
+    streamPosition_ = 0;
+    progressStep_ = 0;
+    chunkEnds_.clear();
+}
+
+void QxWqzFileIO::closeReading() {
+    file_.reset();
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    compressed_.clear();
+    compressed_.shrink_to_fit();
+    chunkEnds_.clear();
+}
+
+bool QxWqzFileIO::readNextBlock() {
+    unsigned char word[4];
+    if (!file_.isValid() || !readAllAt(file_.get(), word, 4, static_cast<long long>(fileOffset_)))
+        return false;
+    const std::uint32_t packedLength = getUInt32(word);
+    if (packedLength > compressed_.size())
+        throwDamaged();
+    if (!readAllAt(file_.get(), compressed_.data(), packedLength,
+                   static_cast<long long>(fileOffset_ + 4)))
+        return false;
+    fileOffset_ += 4 + static_cast<std::uint64_t>(packedLength);
+    uLongf length = capacity_;
+    if (uncompress(buffer_.data(), &length, compressed_.data(), packedLength) != Z_OK)
+        throw QxException<int>(u"", 1);
+    bufferFill_ = static_cast<std::uint32_t>(length);
+    bufferPosition_ = 0;
+    return true;
+}
+
+bool QxWqzFileIO::readBytes(void* destination, std::size_t n) {
+    if (!chunkEnds_.empty() && streamPosition_ + n > chunkEnds_.back())
+        throwDamaged();
+    auto* out = static_cast<unsigned char*>(destination);
+    std::size_t left = n;
+    while (left > 0) {
+        if (bufferPosition_ == bufferFill_) {
+            if (!readNextBlock())
+                return false;
+            // An empty block would make no progress.
+            if (bufferFill_ == 0)
+                throwDamaged();
+        }
+        const std::size_t take = std::min<std::size_t>(left, bufferFill_ - bufferPosition_);
+        if (out) {
+            std::memcpy(out, buffer_.data() + bufferPosition_, take);
+            out += take;
+        }
+        bufferPosition_ += static_cast<std::uint32_t>(take);
+        left -= take;
+    }
+    streamPosition_ += n;
+    if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
+        throw QxException<int>(u"", 5);
+    reportProgress();
+    return true;
+}
+
+void QxWqzFileIO::reportProgress() {
+    if (!progress_ || streamPosition_ <= progressStep_ * 50000)
+        return;
+    const std::uint64_t shown = std::min(streamPosition_, expectedSize_);
+    progress_->setText(asciiDecimal(shown) + u" / " + asciiDecimal(expectedSize_) + u"バイト");
+    progressStep_ = streamPosition_ / 50000 + 1;
+    progress_->setProgress(expectedSize_ ? static_cast<int>(shown * 100 / expectedSize_) : 0);
+}
+
+void QxWqzFileIO::skipBytes(std::uint64_t n) {
+    while (n > 0) {
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(n, wqzBlockSize));
+        if (!readBytes(nullptr, step))
+            return;
+        n -= step;
+    }
+}
+
+bool QxWqzFileIO::readBool(bool& out) {
+    unsigned char byte = 0;
+    if (!readBytes(&byte, 1))
+        return false;
+    out = byte == 1;
+    return true;
+}
+
+bool QxWqzFileIO::readInt16(std::uint16_t& out) {
+    unsigned char bytes[2];
+    if (!readBytes(bytes, 2))
+        return false;
+    out = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    return true;
+}
+
+bool QxWqzFileIO::readUInt32(std::uint32_t& out) {
+    unsigned char bytes[4];
+    if (!readBytes(bytes, 4))
+        return false;
+    out = getUInt32(bytes);
+    return true;
+}
+
+bool QxWqzFileIO::readInt32(std::int32_t& out) {
+    std::uint32_t v;
+    if (!readUInt32(v))
+        return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool QxWqzFileIO::readFloat(float& out) {
+    std::uint32_t bits;
+    if (!readUInt32(bits))
+        return false;
+    std::memcpy(&out, &bits, 4);
+    return true;
+}
+
+bool QxWqzFileIO::readDouble(double& out) {
+    std::uint32_t low, high;
+    if (!readUInt32(low) || !readUInt32(high))
+        return false;
+    const std::uint64_t bits = static_cast<std::uint64_t>(high) << 32 | low;
+    std::memcpy(&out, &bits, 8);
+    return true;
+}
+
+std::uint64_t QxWqzFileIO::bytesLeftInChunk() const {
+    if (chunkEnds_.empty())
+        return UINT64_MAX;
+    return chunkEnds_.back() - streamPosition_;
+}
+
+void QxWqzFileIO::requireInChunk(std::uint64_t bytes) const {
+    if (bytes > bytesLeftInChunk())
+        throwDamaged();
+}
+
+bool QxWqzFileIO::readChunkHeader(QxChunkHeader& header) {
+    const std::uint64_t left = bytesLeftInChunk();
+    if (left == 0)
+        return false;
+    if (left < 6)
+        throwDamaged();
+    if (!readInt16(header.tag))
+        return false;
+    if (!readUInt32(header.length))
+        throwDamaged();
+    requireInChunk(header.length);
+    return true;
+}
+
+void QxWqzFileIO::enterChunk(const QxChunkHeader& header) {
+    requireInChunk(header.length);
+    chunkEnds_.push_back(streamPosition_ + header.length);
+}
+
+void QxWqzFileIO::leaveChunk() {
+    const std::uint64_t end = chunkEnds_.back();
+    if (end > streamPosition_) {
+        const std::uint64_t rest = end - streamPosition_;
+        const std::uint64_t before = streamPosition_;
+        skipBytes(rest);
+        if (streamPosition_ != before + rest)
+            throwDamaged();
+    }
+    chunkEnds_.pop_back();
+}

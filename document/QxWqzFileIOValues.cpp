@@ -1,0 +1,324 @@
+// Typed values, extra-data records and image pixel blocks of the native
+// container.
+
+#include "document/QxWqzFileIO.h"
+#include "figures/QxExtraDataStore.h"
+#include "geometry/QxImageBuffer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// zlib never expands data by more than this factor, so a claimed image size
+// beyond it cannot come from a real block.
+constexpr std::uint64_t zlibMaximumExpansion = 1032;
+// Values whose length comes from outside any chunk are read in pieces, so a
+// bogus length costs no more memory than the bytes really there.
+constexpr std::size_t readPiece = 1 << 16;
+
+void appendUtf16Le(std::u16string& out, const std::vector<std::uint8_t>& bytes) {
+    const std::size_t count = bytes.size() / 2;
+    out.clear();
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto unit = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && i + 1 < count) {
+            const auto next = static_cast<char16_t>(bytes[2 * i + 2] | bytes[2 * i + 3] << 8);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                out.push_back(unit);
+                out.push_back(next);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(high || low ? u'\uFFFD' : unit);
+    }
+}
+
+} // namespace
+
+void QxWqzFileIO::writeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    writeInt16(wqzTypeColor);
+    const std::uint8_t rgb[3] = {r, g, b};
+    writeBytes(rgb, 3);
+}
+
+void QxWqzFileIO::writePoint3(double x, double y, double z) {
+    writeInt16(wqzTypePoint);
+    writeFloat(static_cast<float>(x));
+    writeFloat(static_cast<float>(y));
+    writeFloat(static_cast<float>(z));
+}
+
+void QxWqzFileIO::writeVector3(double x, double y, double z) {
+    writeInt16(wqzTypeVector);
+    writeFloat(static_cast<float>(x));
+    writeFloat(static_cast<float>(y));
+    writeFloat(static_cast<float>(z));
+}
+
+void QxWqzFileIO::writeFloat4(float a, float b, float c, float d) {
+    writeInt16(wqzTypeFloat4);
+    for (float v : {a, b, c, d})
+        writeFloat(v);
+}
+
+void QxWqzFileIO::writeFloat2(float a, float b) {
+    writeInt16(wqzTypeFloat2);
+    writeFloat(a);
+    writeFloat(b);
+}
+
+void QxWqzFileIO::writeByteBlock(const void* data, std::uint32_t n) {
+    beginChunk(wqzTypeByteBlock);
+    writeBytes(data, n);
+    endChunk();
+}
+
+void QxWqzFileIO::writeString(const std::u16string& text) {
+    beginChunk(wqzTypeText);
+    for (char16_t unit : text)
+        writeInt16(static_cast<std::uint16_t>(unit));
+    endChunk();
+}
+
+void QxWqzFileIO::writeExtraData(const QxExtraDataStore* store) {
+    if (!store || store->isEmpty())
+        return;
+    beginChunk(wqzChunkExtraData);
+    for (const std::u16string& name : store->getNames()) {
+        beginChunk(wqzChunkExtraDataEntry);
+        beginChunk(wqzChunkExtraDataName);
+        writeString(name);
+        endChunk();
+        beginChunk(wqzChunkExtraDataBytes);
+        writeByteBlock(store->getData(name), static_cast<std::uint32_t>(store->getSize(name)));
+        endChunk();
+        endChunk();
+    }
+    endChunk();
+}
+
+bool QxWqzFileIO::expectType(std::uint16_t type) {
+    std::uint16_t code = 0;
+    if (!readInt16(code))
+        return false;
+    if (code != type)
+        throwDamaged();
+    return true;
+}
+
+bool QxWqzFileIO::readColor(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+    if (!expectType(wqzTypeColor))
+        return false;
+    std::uint8_t rgb[3];
+    if (!readBytes(rgb, 3))
+        throwDamaged();
+    r = rgb[0];
+    g = rgb[1];
+    b = rgb[2];
+    return true;
+}
+
+namespace {
+
+template <int N>
+bool readFloats(QxWqzFileIO& io, float* out) {
+    for (int i = 0; i < N; ++i)
+        if (!io.readFloat(out[i]))
+            QxWqzFileIO::throwDamaged();
+    return true;
+}
+
+} // namespace
+
+bool QxWqzFileIO::readPoint3(float xyz[3]) {
+    return expectType(wqzTypePoint) && readFloats<3>(*this, xyz);
+}
+
+bool QxWqzFileIO::readVector3(float xyz[3]) {
+    return expectType(wqzTypeVector) && readFloats<3>(*this, xyz);
+}
+
+bool QxWqzFileIO::readFloat4(float v[4]) { return expectType(wqzTypeFloat4) && readFloats<4>(*this, v); }
+
+bool QxWqzFileIO::readFloat2(float v[2]) { return expectType(wqzTypeFloat2) && readFloats<2>(*this, v); }
+
+bool QxWqzFileIO::readByteBlock(std::vector<std::uint8_t>& out) {
+    if (!expectType(wqzTypeByteBlock))
+        return false;
+    std::uint32_t length = 0;
+    if (!readUInt32(length))
+        throwDamaged();
+    requireInChunk(length);
+    out.clear();
+    while (out.size() < length) {
+        const std::size_t take = std::min<std::size_t>(readPiece, length - out.size());
+        const std::size_t at = out.size();
+        out.resize(at + take);
+        if (!readBytes(out.data() + at, take))
+            throwDamaged();
+    }
+    return true;
+}
+
+bool QxWqzFileIO::readString(std::u16string& out) {
+    std::vector<std::uint8_t> bytes;
+    std::uint16_t code = 0;
+    if (!readInt16(code))
+        return false;
+    if (code != wqzTypeText)
+        throwDamaged();
+    std::uint32_t length = 0;
+    if (!readUInt32(length) || length % 2 != 0)
+        throwDamaged();
+    requireInChunk(length);
+    while (bytes.size() < length) {
+        const std::size_t take = std::min<std::size_t>(readPiece, length - bytes.size());
+        const std::size_t at = bytes.size();
+        bytes.resize(at + take);
+        if (!readBytes(bytes.data() + at, take))
+            throwDamaged();
+    }
+    appendUtf16Le(out, bytes);
+    return true;
+}
+
+std::unique_ptr<QxExtraDataStore> QxWqzFileIO::readExtraData(const QxChunkHeader& header) {
+    std::unique_ptr<QxExtraDataStore> store;
+    enterChunk(header);
+    QxChunkHeader entry;
+    while (readChunkHeader(entry)) {
+        if (entry.tag != wqzChunkExtraDataEntry) {
+            skipChunk(entry);
+            continue;
+        }
+        enterChunk(entry);
+        std::u16string name;
+        std::vector<std::uint8_t> bytes;
+        bool hasName = false;
+        QxChunkHeader field;
+        while (readChunkHeader(field)) {
+            enterChunk(field);
+            if (field.tag == wqzChunkExtraDataName) {
+                if (!readString(name))
+                    throwDamaged();
+                hasName = true;
+            } else if (field.tag == wqzChunkExtraDataBytes) {
+                if (!readByteBlock(bytes))
+                    throwDamaged();
+            }
+            leaveChunk();
+        }
+        leaveChunk();
+        if (!hasName || bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
+            throwDamaged();
+        if (!store)
+            store = std::make_unique<QxExtraDataStore>();
+        store->set(name, bytes.data(), static_cast<int>(bytes.size()));
+    }
+    leaveChunk();
+    return store;
+}
+
+namespace {
+
+// Each byte after the first pixel of a row becomes its difference from the
+// byte one pixel earlier, which zlib then compresses far better.
+void filterRow(const std::uint8_t* row, std::uint8_t* out, std::size_t rowBytes, int channels) {
+    for (std::size_t i = 0; i < rowBytes; ++i)
+        out[i] = i < static_cast<std::size_t>(channels)
+                     ? row[i]
+                     : static_cast<std::uint8_t>(row[i] - row[i - channels]);
+}
+
+} // namespace
+
+void QxWqzFileIO::writeImagePixels(const QxImageBuffer& image) {
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * 3;
+    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        filterRow(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
+                  packed.data() + y * rowBytes, rowBytes, 3);
+    std::vector<unsigned char> out(compressBound(packed.size()));
+    unsigned long outLength = out.size();
+    if (compressor_(out.data(), &outLength, packed.data(), packed.size()) != Z_OK)
+        throw QxException<int>(u"zlib Error", 0);
+    writeUInt32(static_cast<std::uint32_t>(outLength));
+    writeBytes(out.data(), outLength);
+}
+
+void QxWqzFileIO::writeGrayImagePixels(const QxGrayImage& image) {
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width());
+    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        filterRow(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
+                  packed.data() + y * rowBytes, rowBytes, 1);
+    std::vector<unsigned char> out(compressBound(packed.size()));
+    unsigned long outLength = out.size();
+    if (compressor_(out.data(), &outLength, packed.data(), packed.size()) != Z_OK)
+        throw QxException<int>(u"zlib Error", 0);
+    writeUInt32(static_cast<std::uint32_t>(outLength));
+    writeBytes(out.data(), outLength);
+}
+
+void QxWqzFileIO::readPixelBlock(std::vector<std::uint8_t>& packed, std::int64_t width,
+                                 std::int64_t height, int channels) {
+    if (width <= 0 || height <= 0 || width > INT_MAX / channels || height > INT_MAX)
+        throwDamaged();
+    const std::uint64_t size = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
+                               static_cast<std::uint64_t>(channels);
+    std::uint32_t packedLength = 0;
+    if (!readUInt32(packedLength))
+        throwDamaged();
+    requireInChunk(packedLength);
+    if (size > zlibMaximumExpansion * packedLength)
+        throwDamaged();
+    std::vector<unsigned char> data;
+    while (data.size() < packedLength) {
+        const std::size_t take = std::min<std::size_t>(readPiece, packedLength - data.size());
+        const std::size_t at = data.size();
+        data.resize(at + take);
+        if (!readBytes(data.data() + at, take))
+            throwDamaged();
+    }
+    packed.resize(size);
+    uLongf length = static_cast<uLongf>(size);
+    if (uncompress(packed.data(), &length, data.data(), packedLength) != Z_OK || length != size)
+        throwDamaged();
+    // Undo the row filter in place.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+    for (std::int64_t y = 0; y < height; ++y) {
+        std::uint8_t* row = packed.data() + y * rowBytes;
+        for (std::size_t i = channels; i < rowBytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - channels]);
+    }
+}
+
+void QxWqzFileIO::readImagePixels(QxImageBuffer& image, std::int64_t width, std::int64_t height) {
+    std::vector<std::uint8_t> packed;
+    readPixelBlock(packed, width, height, 3);
+    if (!image.create(static_cast<int>(width), static_cast<int>(height)))
+        throwDamaged();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
+                    packed.data() + y * rowBytes, rowBytes);
+}
+
+void QxWqzFileIO::readGrayImagePixels(QxGrayImage& image, std::int64_t width, std::int64_t height) {
+    std::vector<std::uint8_t> packed;
+    readPixelBlock(packed, width, height, 1);
+    if (!image.create(static_cast<int>(width), static_cast<int>(height)))
+        throwDamaged();
+    const std::size_t rowBytes = static_cast<std::size_t>(width);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
+                    packed.data() + y * rowBytes, rowBytes);
+}
