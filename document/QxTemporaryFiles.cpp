@@ -67,6 +67,12 @@ QxUniqueFd openUnlinkedTemporaryFile() {
     return fd;
 }
 
+std::string createTemporaryFileIn(const std::string& folder, const std::string& prefix) {
+    std::string path = folder + "/" + prefix + "XXXXXX";
+    QxUniqueFd fd = makeTemporary(path);
+    return fd.isValid() ? path : std::string();
+}
+
 bool writeAll(int fd, const void* data, std::size_t n) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (n > 0) {

@@ -34,6 +34,10 @@ std::string temporaryDirectory();
 // the descriptor). Invalid when it cannot be created.
 QxUniqueFd openUnlinkedTemporaryFile();
 
+// Creates a new empty file "<folder>/<prefix>XXXXXX" (mode 0600) and returns
+// its path; empty when it cannot be created.
+std::string createTemporaryFileIn(const std::string& folder, const std::string& prefix);
+
 // Writes `n` bytes at the current offset, retrying short writes; false on error.
 bool writeAll(int fd, const void* data, std::size_t n);
 // Writes `n` bytes at `offset` without moving the file offset; false on error.

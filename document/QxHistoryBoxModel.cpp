@@ -1,0 +1,28 @@
+#include "document/QxHistoryBoxModel.h"
+
+#include <algorithm>
+
+std::vector<std::u16string> QxHistoryBoxModel::entries() const {
+    std::vector<std::u16string> all = recordEntries_;
+    all.emplace_back(finalEntryText);
+    return all;
+}
+
+void QxHistoryBoxModel::appendEntry(const std::u16string& text) {
+    recordEntries_.push_back(text);
+    selected_ = recordEntries_.size();
+}
+
+void QxHistoryBoxModel::removeEntriesFrom(std::size_t index) {
+    if (index < recordEntries_.size())
+        recordEntries_.resize(index);
+    selected_ = std::min(selected_, recordEntries_.size());
+}
+
+void QxHistoryBoxModel::removeFirstEntries(std::size_t n) {
+    n = std::min(n, recordEntries_.size());
+    recordEntries_.erase(recordEntries_.begin(), recordEntries_.begin() + static_cast<std::ptrdiff_t>(n));
+    selected_ = selected_ > n ? selected_ - n : 0;
+}
+
+void QxHistoryBoxModel::select(std::size_t index) { selected_ = std::min(index, recordEntries_.size()); }

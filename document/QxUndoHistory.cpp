@@ -1,0 +1,139 @@
+#include "document/QxUndoHistory.h"
+
+#include "figures/QxUndoRecord.h"
+#include "interaction/QxInteractionHandler.h"
+
+#include <algorithm>
+#include <string>
+
+QxUndoHistory::~QxUndoHistory() = default;
+
+void QxUndoHistory::updateBoxEnabled() { box_.setEnabled(enabled_ && !floorActive_); }
+
+void QxUndoHistory::addUndoRecord(QxUndoRecord* raw) {
+    if (!raw)
+        return;
+    std::unique_ptr<QxUndoRecord> record(raw);
+    if (position_ < count() - 1) {
+        records_.resize(static_cast<std::size_t>(position_ + 1));
+        box_.removeEntriesFrom(static_cast<std::size_t>(position_ + 1));
+    }
+    std::u16string name;
+    record->getName(name);
+    records_.push_back(std::move(record));
+    // The entry's number is the record count once the list is trimmed, so a
+    // full history numbers every new entry with its maximum length.
+    std::size_t number = records_.size();
+    if (!unlimited_)
+        number = std::min(number, static_cast<std::size_t>(maximum_));
+    const std::string digits = std::to_string(number);
+    box_.appendEntry(std::u16string(digits.begin(), digits.end()) + u" " + name);
+    ++position_;
+    host_.setModified();
+    if (QxInteractionHandler* handler = host_.currentInteractionHandler();
+        handler && handler->isUndoAllowedAfterRecord()) {
+        enabled_ = true;
+        updateBoxEnabled();
+    }
+    if (!unlimited_ && count() > maximum_) {
+        const int n = count() - maximum_;
+        records_.erase(records_.begin(), records_.begin() + n);
+        position_ -= n;
+        box_.removeFirstEntries(static_cast<std::size_t>(n));
+    }
+}
+
+bool QxUndoHistory::canUndo() const {
+    return enabled_ && position_ >= 0 && !(floorActive_ && floorPosition_ >= position_);
+}
+
+bool QxUndoHistory::canRedo() const { return enabled_ && position_ < count() - 1; }
+
+bool QxUndoHistory::undoLastEdit() {
+    if (!canUndo())
+        return false;
+    host_.lockDrawing();
+    host_.invalidateMetaballField();
+    QxInteractionHandler* handler = host_.currentInteractionHandler();
+    if (handler)
+        handler->onBeforeUndo();
+    records_[static_cast<std::size_t>(position_)]->undo();
+    box_.select(static_cast<std::size_t>(position_));
+    --position_;
+    host_.refreshMetaballField();
+    host_.setSceneChanged();
+    if (handler)
+        handler->onAfterUndo();
+    host_.unlockDrawingAndRedraw();
+    host_.setModified();
+    return true;
+}
+
+bool QxUndoHistory::redoNextEdit() {
+    if (!canRedo())
+        return false;
+    host_.lockDrawing();
+    host_.invalidateMetaballField();
+    QxInteractionHandler* handler = host_.currentInteractionHandler();
+    if (handler)
+        handler->onBeforeRedo();
+    ++position_;
+    records_[static_cast<std::size_t>(position_)]->redo();
+    box_.select(static_cast<std::size_t>(position_ + 1));
+    host_.refreshMetaballField();
+    host_.setSceneChanged();
+    if (handler)
+        handler->onAfterRedo();
+    host_.unlockDrawingAndRedraw();
+    host_.setModified();
+    return true;
+}
+
+bool QxUndoHistory::jumpToHistory(int k) {
+    if (!enabled_ || k < 0 || k > count() || (floorActive_ && floorPosition_ >= k) ||
+        k == position_ + 1)
+        return false;
+    host_.lockDrawing();
+    host_.showWaitCursor(true);
+    host_.invalidateMetaballField();
+    if (position_ < k - 1) {
+        for (int i = position_ + 1; i <= k - 1; ++i)
+            records_[static_cast<std::size_t>(i)]->redo();
+    } else {
+        for (int i = position_; i >= k; --i)
+            records_[static_cast<std::size_t>(i)]->undo();
+    }
+    position_ = k - 1;
+    box_.select(static_cast<std::size_t>(k));
+    // A jump changes the scene like Undo and Redo do, so it is polygonized
+    // and marked unsaved the same way (the operation's hooks stay uncalled).
+    host_.refreshMetaballField();
+    host_.showWaitCursor(false);
+    host_.setSceneChanged();
+    host_.unlockDrawingAndRedraw();
+    host_.setModified();
+    return true;
+}
+
+void QxUndoHistory::enableUndoHistory(bool on) {
+    enabled_ = on;
+    updateBoxEnabled();
+}
+
+void QxUndoHistory::clearUndoRecords() {
+    records_.clear();
+    box_.removeEntriesFrom(0);
+    box_.select(0);
+    position_ = -1;
+}
+
+void QxUndoHistory::setUndoFloor() {
+    floorPosition_ = position_;
+    floorActive_ = true;
+    updateBoxEnabled();
+}
+
+void QxUndoHistory::clearUndoFloor() {
+    floorActive_ = false;
+    updateBoxEnabled();
+}

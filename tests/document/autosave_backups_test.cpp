@@ -1,0 +1,118 @@
+// Numbered autosave backups: rotation, failure safety and per-instance names.
+
+#include "document/QxAutosaveBackups.h"
+#include "geometry/QxException.h"
+#include "tests/document/wqz_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string text(const std::string& path) {
+    const auto bytes = readWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+auto writing(const std::string& content) {
+    return [content](const std::string& path) {
+        writeWholeFile(path, std::vector<std::uint8_t>(content.begin(), content.end()));
+    };
+}
+
+struct AutosaveFixture : ::testing::Test {
+    WqzTestFolder root;
+    QxAutosaveBackups backups{root.file("state/KalvenModeller/autosave")};
+    std::u16string error;
+    void SetUp() override { backups.setDocumentPath("/work/scene.kme"); }
+    void save(const std::string& content) {
+        ASSERT_TRUE(backups.save(3, writing(content), error)) << std::string(error.begin(), error.end());
+    }
+};
+
+} // namespace
+
+TEST(AutosaveNames, BaseNameAndDefaultFolder) {
+    EXPECT_EQ(QxAutosaveBackups::baseNameOf("/work/scene.kme"), "scene");
+    EXPECT_EQ(QxAutosaveBackups::baseNameOf("/work/a.b.KME"), "a.b");
+    EXPECT_EQ(QxAutosaveBackups::baseNameOf("/work.d/noext"), "noext");
+    EXPECT_EQ(QxAutosaveBackups::baseNameOf(""), "");
+    setenv("XDG_STATE_HOME", "/xdg/state", 1);
+    EXPECT_EQ(QxAutosaveBackups::defaultFolder(), "/xdg/state/KalvenModeller/autosave");
+    unsetenv("XDG_STATE_HOME");
+    setenv("HOME", "/home/user", 1);
+    EXPECT_EQ(QxAutosaveBackups::defaultFolder(), "/home/user/.local/state/KalvenModeller/autosave");
+}
+
+TEST_F(AutosaveFixture, GenerationsFillThenRotate) {
+    for (const char* content : {"one", "two", "three"})
+        save(content);
+    EXPECT_EQ(text(backups.backupPath(1)), "one");
+    EXPECT_EQ(text(backups.backupPath(3)), "three");
+    save("four");
+    EXPECT_EQ(text(backups.backupPath(1)), "two");
+    EXPECT_EQ(text(backups.backupPath(2)), "three");
+    EXPECT_EQ(text(backups.backupPath(3)), "four");
+    struct stat info {};
+    ASSERT_EQ(::stat(backups.folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(AutosaveFixture, TheSmallestMissingGenerationIsWrittenNext) {
+    ASSERT_TRUE(backups.ensureFolder());
+    writeWholeFile(backups.backupPath(2), {'x'});
+    save("next");
+    EXPECT_EQ(text(backups.backupPath(1)), "next");
+    EXPECT_EQ(text(backups.backupPath(2)), "x");
+}
+
+TEST_F(AutosaveFixture, AFailedWriteKeepsEveryGenerationAndLeavesNoTemporaryFile) {
+    for (const char* content : {"one", "two", "three"})
+        save(content);
+    const auto failing = [](const std::string& path) {
+        writeWholeFile(path, {'p', 'a', 'r', 't'});
+        throw QxException<int>(u"zlib Error", 0);
+    };
+    EXPECT_FALSE(backups.save(3, failing, error));
+    EXPECT_EQ(error, u"zlib Error");
+    EXPECT_EQ(text(backups.backupPath(1)), "one");
+    EXPECT_EQ(text(backups.backupPath(2)), "two");
+    EXPECT_EQ(text(backups.backupPath(3)), "three");
+    WqzTestFolder unused;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(backups.folder()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"scene.lock", "scene~1.kme", "scene~2.kme",
+                                               "scene~3.kme"}));
+    backups.deleteBackups(5);
+    EXPECT_FALSE(std::filesystem::exists(backups.backupPath(1)));
+    EXPECT_FALSE(std::filesystem::exists(backups.backupPath(3)));
+}
+
+TEST_F(AutosaveFixture, TwoInstancesWithOneBaseNameKeepSeparateBackups) {
+    QxAutosaveBackups other(backups.folder());
+    other.setDocumentPath("/elsewhere/scene.kme");
+    EXPECT_EQ(backups.backupBaseName(), "scene");
+    EXPECT_EQ(other.backupBaseName(), "scene-" + std::to_string(::getpid()));
+    save("mine");
+    ASSERT_TRUE(other.save(3, writing("theirs"), error));
+    EXPECT_EQ(text(backups.backupPath(1)), "mine");
+    EXPECT_EQ(text(other.backupPath(1)), "theirs");
+    other.deleteBackups(3);
+    EXPECT_EQ(text(backups.backupPath(1)), "mine");
+    // Once the first document is closed its name is free again.
+    backups.setDocumentPath("/work/other.kme");
+    other.setDocumentPath("/elsewhere/scene.kme");
+    EXPECT_EQ(other.backupBaseName(), "scene");
+}
+
+TEST_F(AutosaveFixture, AFolderOthersCanReadIsRefused) {
+    ASSERT_TRUE(backups.ensureFolder());
+    ASSERT_EQ(::chmod(backups.folder().c_str(), 0755), 0);
+    EXPECT_FALSE(backups.save(3, writing("x"), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(backups.backupPath(1)));
+}
