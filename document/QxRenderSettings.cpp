@@ -1,0 +1,27 @@
+#include "document/QxRenderSettings.h"
+
+#include <thread>
+#include <utility>
+
+QxRenderSettings::QxRenderSettings() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    threadCount = processors > 0 ? static_cast<int>(processors) : 1;
+}
+
+void QxRenderSettings::resetToDefaults() {
+    QxRenderSettings defaults;
+    defaults.celestialLightPower = celestialLightPower;
+    defaults.cameraSource = cameraSource;
+    defaults.cameraViewIndex = cameraViewIndex;
+    defaults.cameraEyePosition = std::move(cameraEyePosition);
+    *this = std::move(defaults);
+}
+
+bool QxRenderSettings::setImageSize(int width, int height, bool keepAspect) {
+    if (width <= 0 || height <= 0 || (width == imageWidth && height == imageHeight))
+        return false;
+    imageWidth = width;
+    imageHeight = height;
+    keepViewAspect = keepAspect;
+    return true;
+}

@@ -1,0 +1,46 @@
+// The render and animation settings a document carries.
+
+#include "document/QxAnimationSettings.h"
+#include "document/QxRenderSettings.h"
+
+#include <gtest/gtest.h>
+
+TEST(RenderSettings, ResetRestoresDefaultsButKeepsCelestialPowerAndCamera) {
+    QxRenderSettings settings;
+    EXPECT_GE(settings.threadCount, 1);
+    settings.editLightStrength = 50;
+    settings.toonRendering = true;
+    settings.celestialLightPower = 0.25f;
+    settings.cameraSource = 2;
+    settings.cameraEyePosition = u"視点1";
+    settings.setImageSize(100, 50, false);
+    settings.resetToDefaults();
+    EXPECT_EQ(settings.editLightStrength, 0.8);
+    EXPECT_FALSE(settings.toonRendering);
+    EXPECT_EQ(settings.imageWidth, 640);
+    EXPECT_EQ(settings.imageHeight, 480);
+    EXPECT_EQ(settings.celestialLightPower, 0.25f);
+    EXPECT_EQ(settings.cameraSource, 2);
+    EXPECT_EQ(settings.cameraEyePosition, u"視点1");
+}
+
+TEST(RenderSettings, ImageSizeIgnoresZeroAndUnchangedSizes) {
+    QxRenderSettings settings;
+    EXPECT_FALSE(settings.setImageSize(0, 100, false));
+    EXPECT_FALSE(settings.setImageSize(640, 480, false));
+    EXPECT_TRUE(settings.keepViewAspect);
+    EXPECT_TRUE(settings.setImageSize(800, 600, false));
+    EXPECT_EQ(settings.imageWidth, 800);
+    EXPECT_FALSE(settings.keepViewAspect);
+}
+
+TEST(AnimationSettings, DefaultsAndFrames) {
+    QxAnimationSettings animation;
+    EXPECT_EQ(animation.frameCount, 100);
+    EXPECT_EQ(animation.frameInterval, static_cast<double>(0.1f));
+    EXPECT_EQ(animation.cameraPath, nullptr);
+    EXPECT_EQ(animation.frameOfPosition(0.0f), 1);
+    EXPECT_EQ(animation.frameOfPosition(1.0f), 100);
+    animation.setFrameCount(11);
+    EXPECT_EQ(animation.frameOfPosition(0.5f), 6);
+}
