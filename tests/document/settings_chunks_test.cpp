@@ -1,5 +1,6 @@
 // The render settings and eye-position chunks of the native file.
 
+#include "document/QxDocumentSettingsChunks.h"
 #include "document/QxEyePositionsChunk.h"
 #include "document/QxRenderSettingsChunk.h"
 #include "document/QxWqzFileIO.h"
@@ -207,4 +208,104 @@ TEST(EyePositionsChunk, EyePositionsRoundTripAndUnknownFieldsAreSkipped) {
     readFirstChunk(shortValue, [&](QxWqzFileIO& r, const QxChunkHeader& h) {
         EXPECT_THROW(readEyePositionsChunk(r, h, read), QxException<int>);
     });
+}
+
+TEST(DocumentSettingsChunks, SettingsAndAnimationRoundTripWithTheReadersRules) {
+    WqzTestFolder folder;
+    QxRenderSettings render;
+    render.fogStrength = 0.25;
+    QxDocumentSettingsState out;
+    out.editLightAngle1 = 30;
+    out.editLightAngle2 = -60;
+    out.headlight = true;
+    out.voxelSize = 0.5f;
+    out.backgroundStretch = true;
+    out.modelExtraData = std::make_unique<QxExtraDataStore>();
+    out.modelExtraData->set(u"model", "m", 1);
+    out.render.settings = &render;
+    QxAnimationSettings animation;
+    animation.frameCount = 48;
+    animation.frameInterval = 0.04;
+    animation.viewpointMode = 1;
+    animation.imageWidth = 320;
+    animation.imageHeight = 240;
+    QxAnimationSettingsState animationOut{0.5f, &animation, 7};
+    const std::string path = writeFile(folder, [&](QxWqzFileIO& w) {
+        writeDocumentSettingsChunk(w, out);
+        writeAnimationSettingsChunk(w, animationOut);
+    });
+
+    QxRenderSettings readRender;
+    readRender.softShadowAngle = 30;
+    readRender.toonRendering = true;
+    QxDocumentSettingsState in;
+    in.render.settings = &readRender;
+    in.render.backgroundPlugins = {{u"stale", {}}};
+    QxAnimationSettings readAnimation;
+    QxAnimationSettingsState animationIn{0.0f, &readAnimation, -1};
+    QxWqzFileIO r(true);
+    r.openForReading(path);
+    QxChunkHeader header;
+    ASSERT_TRUE(r.readChunkHeader(header));
+    readDocumentSettingsChunk(r, header, in);
+    ASSERT_TRUE(r.readChunkHeader(header));
+    readAnimationSettingsChunk(r, header, animationIn);
+
+    EXPECT_EQ(in.editLightAngle1, 30.0f);
+    EXPECT_EQ(in.editLightAngle2, -60.0f);
+    EXPECT_TRUE(in.headlight);
+    EXPECT_TRUE(in.voxelSizePresent);
+    EXPECT_EQ(in.voxelSize, 0.5f);
+    EXPECT_TRUE(in.backgroundStretch);
+    ASSERT_TRUE(in.modelExtraData);
+    EXPECT_EQ(readRender.fogStrength, 0.25);
+    EXPECT_EQ(readRender.softShadowAngle, 0.0f) << "the file had the default 0";
+    EXPECT_FALSE(readRender.toonRendering);
+    EXPECT_TRUE(in.render.backgroundPlugins.empty()) << "reading drops the old plug-ins";
+    EXPECT_EQ(animationIn.animationPosition, 0.5f);
+    EXPECT_EQ(readAnimation.frameCount, 48);
+    EXPECT_EQ(readAnimation.frameInterval, static_cast<double>(0.04f));
+    EXPECT_EQ(readAnimation.viewpointMode, 1);
+    EXPECT_EQ(readAnimation.imageWidth, 320);
+    EXPECT_EQ(animationIn.cameraPathPosition, 7);
+}
+
+TEST(DocumentSettingsChunks, AnimationReaderRaisesTooSmallValues) {
+    WqzTestFolder folder;
+    const std::string path = writeFile(folder, [](QxWqzFileIO& w) {
+        w.beginChunk(wqzChunkAnimationSettings);
+        w.beginChunk(0x1510);
+        w.writeInt32(1);
+        w.endChunk();
+        w.beginChunk(0x1520);
+        w.writeFloat(0);
+        w.endChunk();
+        w.beginChunk(0x1540);
+        w.writeInt32(0);
+        w.writeInt32(0);
+        w.endChunk();
+        w.endChunk();
+        w.beginChunk(wqzChunkSettings);
+        w.beginChunk(0x1110);
+        w.writeFloat(0);
+        w.endChunk();
+        w.endChunk();
+    });
+    QxAnimationSettings animation;
+    QxAnimationSettingsState state{0.0f, &animation, -1};
+    QxRenderSettings render;
+    QxDocumentSettingsState settings;
+    settings.render.settings = &render;
+    QxWqzFileIO r(true);
+    r.openForReading(path);
+    QxChunkHeader header;
+    ASSERT_TRUE(r.readChunkHeader(header));
+    readAnimationSettingsChunk(r, header, state);
+    ASSERT_TRUE(r.readChunkHeader(header));
+    readDocumentSettingsChunk(r, header, settings);
+    EXPECT_EQ(animation.frameCount, 2);
+    EXPECT_EQ(animation.frameInterval, static_cast<double>(0.001f));
+    EXPECT_EQ(animation.imageWidth, 1);
+    EXPECT_EQ(animation.imageHeight, 1);
+    EXPECT_EQ(settings.voxelSize, 0.00001f);
 }
