@@ -124,4 +124,24 @@ inline void expectSoundTopology(const QxSDivMesh& mesh) {
     EXPECT_EQ(corners, edges);
 }
 
+// A flat grid of columns x rows unit quads in the plane z, facing +z: vertex
+// (i, j) is number j * (columns + 1) + i at (i, j, z), face (i, j) is number
+// j * columns + i with corners (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1).
+inline bool buildFlatGrid(QxSDivMesh& mesh, int columns, int rows, double z = 0.0) {
+    std::vector<Qx3DPoint> positions;
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i <= columns; ++i) {
+            positions.emplace_back(i, j, z);
+        }
+    }
+    IndexLists faces;
+    const auto at = [columns](int i, int j) { return j * (columns + 1) + i; };
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    }
+    return buildMesh(mesh, positions, faces);
+}
+
 } // namespace sdivtest

@@ -1,0 +1,98 @@
+#include "subdivision/QxSDivSurfaceCache.h"
+
+QxSDivSurfaceCache::QxSDivSurfaceCache(int textureKindCount)
+    : textureKindCount_(textureKindCount) {}
+
+QxSDivSurfaceCache::~QxSDivSurfaceCache() {
+    faceArray_.clear();
+    releaseFaceData();
+    QxMeshTopology::clear();
+}
+
+QxMeshVertex* QxSDivSurfaceCache::newVertex() {
+    return new QxSDivCacheVertex();
+}
+
+QxMeshEdge* QxSDivSurfaceCache::newEdge() {
+    return new QxSDivEdge();
+}
+
+QxMeshFace* QxSDivSurfaceCache::newFace() {
+    return new QxSDivCacheFace();
+}
+
+void QxSDivSurfaceCache::clear() {
+    releaseFaceData();
+    faceArray_.clear();
+    QxMeshTopology::clear();
+    a_ = 0;
+    cellsPerFace_ = 0;
+}
+
+void QxSDivSurfaceCache::rebuildFaceArray() {
+    faceArray_.clear();
+    faceArray_.reserve(static_cast<std::size_t>(QxMeshTopology::faceCount));
+    for (QxMeshFace* f = firstFace; f; f = f->next)
+        faceArray_.push_back(cacheFace(f));
+}
+
+QxSDivCacheFaceGrids QxSDivSurfaceCache::getFaceGrids(int face) const {
+    QxSDivCacheFaceGrids out;
+    if (face < 0 || static_cast<std::size_t>(face) >= faceArray_.size())
+        return out;
+    const QxSDivCacheFace* f = faceArray_[static_cast<std::size_t>(face)];
+    if (!f->grids)
+        return out;
+    out.a = a_;
+    const std::size_t plane = static_cast<std::size_t>(a_) * static_cast<std::size_t>(a_);
+    for (int k = 0; k < 6; ++k)
+        out.grid[k] = f->grids + plane * static_cast<std::size_t>(k);
+    out.texCoords = f->texCoords.get();
+    out.material = f->material;
+    out.texture = f->texture;
+    return out;
+}
+
+std::int64_t QxSDivSurfaceCache::subdividedTriangleCount() const {
+    return 2 * static_cast<std::int64_t>(faceArray_.size()) * cellsPerFace_;
+}
+
+bool QxSDivSurfaceCache::getSubdividedTriangle(std::int64_t t,
+                                               QxSDivSubdividedTriangle& out) const {
+    if (t < 0 || t >= subdividedTriangleCount() || a_ < 2)
+        return false;
+    const std::int64_t q = t / 2;
+    const QxSDivCacheFaceGrids g = getFaceGrids(static_cast<int>(q / cellsPerFace_));
+    if (g.a != a_)
+        return false;
+    const int cell = static_cast<int>(q % cellsPerFace_);
+    const int r = cell / (a_ - 1);
+    const int s = cell % (a_ - 1);
+    int rows[3];
+    int cols[3];
+    if (t % 2 == 0) {
+        rows[0] = r, cols[0] = s;
+        rows[1] = r, cols[1] = s + 1;
+        rows[2] = r + 1, cols[2] = s;
+    } else {
+        rows[0] = r + 1, cols[0] = s + 1;
+        rows[1] = r + 1, cols[1] = s;
+        rows[2] = r, cols[2] = s + 1;
+    }
+    using G = QxSDivCacheFaceGrids;
+    for (int k = 0; k < 3; ++k) {
+        out.positions[k] = Qx3DPoint(g.at(G::X, rows[k], cols[k]), g.at(G::Y, rows[k], cols[k]),
+                                     g.at(G::Z, rows[k], cols[k]));
+        out.normals[k] = Qx3DVector(g.at(G::NX, rows[k], cols[k]), g.at(G::NY, rows[k], cols[k]),
+                                    g.at(G::NZ, rows[k], cols[k]));
+    }
+    const float cells = static_cast<float>(a_ - 1);
+    out.parameters[0] = static_cast<float>(s) / cells;
+    out.parameters[1] = static_cast<float>(s + 1) / cells;
+    out.parameters[2] = static_cast<float>(r) / cells;
+    out.parameters[3] = static_cast<float>(r + 1) / cells;
+    out.texCoords = g.texCoords;
+    out.material = g.material;
+    out.texture = g.texture;
+    return true;
+}

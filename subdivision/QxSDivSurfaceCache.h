@@ -1,0 +1,218 @@
+#pragma once
+// The refined surface of a subdivision-surface figure: the control mesh after
+// one Catmull-Clark step (quads only), each quad carrying six square float
+// grids (positions x, y, z and normals nx, ny, nz) that further levels refine
+// in place of the topology. The figure rebuilds it from scratch after every
+// change: build, refine L - 1 times, rebuildFaceArray, computeNormals (L > 0).
+//
+// Grid layout (read by the drawer and the triangle accessors): a points per
+// side, grid k of a face stored row-major, G[r][c] = grid[k][r * a + c] with r,
+// c in 0..a-1. Corner j of the face (the origin of its j-th edge from
+// face->edge) lies at G[0][0], G[0][a-1], G[a-1][a-1], G[a-1][0] for
+// j = 0, 1, 2, 3; side 0 runs along row 0 (column increasing), side 1 down
+// column a-1, side 2 along row a-1 (column decreasing), side 3 up column 0.
+// Normals point to the side from which the corners run counter-clockwise.
+// Neighbouring faces agree bit for bit on shared sides and corners.
+//
+// The refinement passes are OpenMP loops with static scheduling; each
+// iteration writes only its own element's slots of storage sized before the
+// loop, and every sum is formed in a fixed order, so the cache is
+// bit-identical whatever the thread count.
+
+#include "figures/QxSDivMesh.h"
+#include "figures/QxSDivSurfaceMesh.h"
+#include "geometry/Qx3DPoint.h"
+#include "geometry/QxMeshTopology.h"
+#include "geometry/QxVectors.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QxMaterial;
+class QxTexture;
+
+struct QxSDivCacheVertex : QxMeshVertex {
+    bool cusp = false;       // keeps its position at every level
+    std::int32_t number = 0; // position in the vertex list
+};
+
+// Edges of the cache are QxSDivEdge records (crease flag equal on both twins,
+// false on boundary half-edges); `mark` holds the edge's list position.
+
+struct QxSDivCacheFace : QxMeshFace {
+    QxSDivFaceTexCoords texCoords;  // textureKindCount entries (4 corners each) or null
+    QxMaterial* material = nullptr; // not owned; null means the figure's material
+    QxTexture* texture = nullptr;   // not owned; null means none
+    // Six planes of a * a floats each: x, y, z, nx, ny, nz. Points into the
+    // cache's storage of the current level; not owned.
+    float* grids = nullptr;
+    std::int32_t number = 0; // position in the face list
+};
+
+// Read-only view of one face's grids; valid until the cache is rebuilt.
+struct QxSDivCacheFaceGrids {
+    enum Grid { X = 0, Y = 1, Z = 2, NX = 3, NY = 4, NZ = 5 };
+
+    int a = 0;                 // points per side; 0 for a face number out of range
+    const float* grid[6] = {}; // row-major a * a floats each
+    const std::unique_ptr<QxTexCoords>* texCoords = nullptr; // the face's own array (may be null)
+    QxMaterial* material = nullptr;
+    QxTexture* texture = nullptr;
+
+    // Row-major index of the point of side k (0..3) at distance m from
+    // corner k, in a grid of a points per side.
+    static constexpr int sidePoint(int a, int k, int m) {
+        switch (k & 3) {
+        case 0:
+            return m;
+        case 1:
+            return m * a + (a - 1);
+        case 2:
+            return (a - 1) * a + (a - 1 - m);
+        default:
+            return (a - 1 - m) * a;
+        }
+    }
+    // Row and column of the cell beside segment j (0..a-2) of side k.
+    struct Cell {
+        int r = 0;
+        int c = 0;
+    };
+    static constexpr Cell sideCell(int a, int k, int j) {
+        switch (k & 3) {
+        case 0:
+            return {0, j};
+        case 1:
+            return {j, a - 2};
+        case 2:
+            return {a - 2, a - 2 - j};
+        default:
+            return {a - 2 - j, 0};
+        }
+    }
+
+    const float* row(int k, int r) const { return grid[k] + static_cast<std::ptrdiff_t>(r) * a; }
+    float at(int k, int r, int c) const { return grid[k][static_cast<std::ptrdiff_t>(r) * a + c]; }
+};
+
+// One numbered triangle of the refined surface.
+struct QxSDivSubdividedTriangle {
+    Qx3DPoint positions[3];
+    Qx3DVector normals[3];
+    // The cell's rectangle in its face's parameters: u0, u1 (along side 0
+    // from corner 0 to corner 1), v0, v1 (from corner 0 towards corner 3).
+    float parameters[4] = {};
+    const std::unique_ptr<QxTexCoords>* texCoords = nullptr; // the face's array (may be null)
+    QxMaterial* material = nullptr;
+    QxTexture* texture = nullptr;
+};
+
+class QxSDivSurfaceCache : public QxMeshTopology {
+public:
+    // A cache whose size could pass this is never built (the level reaches
+    // 10 through the exported interface).
+    static constexpr std::size_t maxCacheBytes = std::size_t{4} << 30;
+
+    explicit QxSDivSurfaceCache(int textureKindCount = 7);
+    ~QxSDivSurfaceCache() override;
+
+    QxMeshVertex* newVertex() override;
+    QxMeshEdge* newEdge() override;
+    QxMeshFace* newFace() override;
+
+    // Frees every face's texture coordinates and the grids, then the elements.
+    void clear() override;
+
+    // Discards the previous contents and makes the a = 2 grids of the control
+    // mesh (mirrored with its reflection when `mirror`): one Catmull-Clark step
+    // when `smooth`, else the flat split into quads with level-0 normals.
+    // Always true.
+    bool build(const QxSDivSurfaceMesh& control, bool mirror, const Qx3DPoint& mirrorPoint,
+               const Qx3DVector& mirrorDirection, bool connectRim, bool smooth);
+    // One further level (a -> 2a - 1); nothing without faces.
+    void refine();
+    // Refills the face numbering from the face list.
+    void rebuildFaceArray();
+    // Fills the normal grids after the last level (not for level 0).
+    void computeNormals();
+
+    int textureKindCount() const { return textureKindCount_; }
+    int pointsPerSide() const { return a_; }
+    int cellsPerFace() const { return cellsPerFace_; }
+    // The face array's length (the topology's own count is
+    // QxMeshTopology::faceCount, hidden by this name).
+    int faceCount() const { return static_cast<int>(faceArray_.size()); }
+    const std::vector<QxSDivCacheFace*>& faceArray() const { return faceArray_; }
+
+    // Face `face` of the face array; a = 0 and null grids when out of range.
+    QxSDivCacheFaceGrids getFaceGrids(int face) const;
+    // 2 * faces * cellsPerFace triangles: t lies in cell t / 2 of face
+    // (t / 2) / cellsPerFace; even t = (G[r][s], G[r][s+1], G[r+1][s]), odd t =
+    // (G[r+1][s+1], G[r+1][s], G[r][s+1]). False, `out` untouched, for t out of
+    // range.
+    bool getSubdividedTriangle(std::int64_t t, QxSDivSubdividedTriangle& out) const;
+    std::int64_t subdividedTriangleCount() const;
+
+    // Bytes a cache of the control mesh at `level` (0..10) needs, estimated
+    // before building (grids of the last two levels, records, work data);
+    // nullopt when it overflows or exceeds the limit.
+    static std::optional<std::size_t> estimateCacheBytes(const QxSDivSurfaceMesh& control,
+                                                         bool mirror, int level);
+    static std::optional<std::size_t> estimateCacheBytes(const QxSDivSurfaceMesh& control,
+                                                         bool mirror, int level, std::size_t limit);
+    // Bytes held now (grids and records), for statistics.
+    std::size_t memoryBytes() const;
+
+private:
+    struct LevelWork; // per-level side storage of refine
+
+    static QxSDivCacheVertex* cacheVertex(QxMeshVertex* v) {
+        return static_cast<QxSDivCacheVertex*>(v);
+    }
+    static QxSDivCacheFace* cacheFace(QxMeshFace* f) { return static_cast<QxSDivCacheFace*>(f); }
+    static const QxSDivCacheFace* cacheFace(const QxMeshFace* f) {
+        return static_cast<const QxSDivCacheFace*>(f);
+    }
+    std::size_t faceFloats() const { return 6 * static_cast<std::size_t>(a_) * a_; }
+    // Small loops run on the calling thread: forking costs more than they do
+    // (the results are the same either way).
+    bool worthParallel(std::int64_t iterations) const {
+        return iterations * (static_cast<std::int64_t>(a_) * a_ + 8) >= 16384;
+    }
+    // Points every face at its grids in storage_ (a_ must be set).
+    void placeGrids();
+
+    // Build: the first grids, and the flat normals of level 0.
+    void initialiseFaceGrids(const std::vector<const Qx3DPoint*>& positions);
+    void computeFlatNormals();
+
+    // Refinement passes, in order.
+    void computeFacePoints(LevelWork& w);
+    void computeEdgeSums(LevelWork& w);
+    void computeVertexPoints(LevelWork& w);
+    void computeEdgeInteriorPoints(LevelWork& w);
+    void computeEdgePoints(LevelWork& w);
+    void computeInteriorPoints(LevelWork& w);
+    void assembleFaceGrids(LevelWork& w);
+
+    // Normals: grid products per face, then side and corner combination.
+    void accumulateNormals(std::vector<float>& sideSums, std::vector<float>& cornerProducts);
+
+    void releaseFaceData();
+
+    int textureKindCount_ = 7;
+    int a_ = 0;
+    int cellsPerFace_ = 0;
+    std::vector<QxSDivCacheFace*> faceArray_;
+    // Element arrays in list order and each edge's side in its face, fixed
+    // from build to the next clear (the levels change no topology).
+    std::vector<QxSDivCacheFace*> faces_;
+    std::vector<QxSDivEdge*> edges_;
+    std::vector<QxSDivCacheVertex*> vertices_;
+    std::vector<std::uint8_t> edgeSides_;
+    std::unique_ptr<float[]> storage_; // every face's grids at the current level
+    std::size_t storageFloats_ = 0;
+};

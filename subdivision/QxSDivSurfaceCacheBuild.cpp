@@ -1,0 +1,303 @@
+// Building the level-1 (or level-0) grids from the control mesh, releasing
+// them, and the size estimate that guards a build.
+#include "subdivision/QxSDivSurfaceCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// (next corner - corner) x (previous corner - corner), in doubles.
+Qx3DVector cornerCross(const float* x, const float* y, const float* z, int p, int next,
+                       int previous) {
+    const double ax = double(x[next]) - x[p], ay = double(y[next]) - y[p],
+                 az = double(z[next]) - z[p];
+    const double bx = double(x[previous]) - x[p], by = double(y[previous]) - y[p],
+                 bz = double(z[previous]) - z[p];
+    return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+}
+
+double lengthOf(const Qx3DVector& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+// Grid index of corner k in a 2 x 2 grid: G[0][0], G[0][1], G[1][1], G[1][0].
+constexpr int cornerIndex2[4] = {0, 1, 3, 2};
+
+} // namespace
+
+bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
+                               const Qx3DPoint& mirrorPoint, const Qx3DVector& mirrorDirection,
+                               bool connectRim, bool smooth) {
+    clear();
+    QxSDivMesh quads(control.textureKindCount);
+    if (mirror) {
+        quads.buildMirrored(control, mirrorPoint, mirrorDirection, connectRim);
+    } else {
+        quads.copyFrom(control);
+    }
+    if (smooth) {
+        quads.subdivide();
+    } else {
+        std::vector<std::int32_t> parents;
+        quads.splitFaces(parents);
+    }
+
+    // Number the quad mesh's edges and vertices, and check that every face
+    // is a quad (a face the steps could not split leaves the cache empty).
+    std::int32_t index = 0;
+    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)
+        e->mark = index++;
+    std::unordered_map<const QxMeshVertex*, std::int32_t> vertexNumbers;
+    vertexNumbers.reserve(static_cast<std::size_t>(quads.vertexCount));
+    index = 0;
+    for (QxMeshVertex* v = quads.firstVertex; v; v = v->next)
+        vertexNumbers.emplace(v, index++);
+    for (QxMeshFace* f = quads.firstFace; f; f = f->next) {
+        const QxMeshEdge* e = f->edge;
+        if (!e || !e->next || !e->next->next || !e->next->next->next ||
+            e->next->next->next->next != e)
+            return true;
+    }
+
+    // Faces, then vertices, then edges, each appended in the quad mesh's order.
+    const std::size_t faceTotal = static_cast<std::size_t>(quads.faceCount);
+    std::vector<std::int32_t> firstEdges;
+    firstEdges.reserve(faceTotal);
+    faces_.reserve(faceTotal);
+    for (QxMeshFace* f = quads.firstFace; f; f = f->next) {
+        QxSDivFace* src = QxSDivMesh::sdivFace(f);
+        auto* face = static_cast<QxSDivCacheFace*>(newFace());
+        if (src->texCoords && textureKindCount_ > 0) {
+            face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
+                static_cast<std::size_t>(textureKindCount_));
+            for (int k = 0; k < textureKindCount_ && k < quads.textureKindCount; ++k)
+                face->texCoords[k] = std::move(src->texCoords[k]);
+        }
+        face->material = src->material;
+        face->texture = src->texture;
+        face->number = static_cast<std::int32_t>(faces_.size());
+        appendFace(face);
+        faces_.push_back(face);
+        firstEdges.push_back(f->edge->mark);
+    }
+    std::vector<const Qx3DPoint*> positions;
+    positions.reserve(static_cast<std::size_t>(quads.vertexCount));
+    vertices_.reserve(static_cast<std::size_t>(quads.vertexCount));
+    for (QxMeshVertex* v = quads.firstVertex; v; v = v->next) {
+        auto* vertex = static_cast<QxSDivCacheVertex*>(newVertex());
+        vertex->cusp = QxSDivMesh::sdivVertex(v)->cusp;
+        vertex->number = static_cast<std::int32_t>(vertices_.size());
+        appendVertex(vertex);
+        vertices_.push_back(vertex);
+        positions.push_back(&QxPolygonMesh::positionOf(v));
+    }
+    edges_.reserve(static_cast<std::size_t>(quads.edgeCount));
+    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
+        auto* edge = static_cast<QxSDivEdge*>(newEdge());
+        edge->crease = QxSDivMesh::sdivEdge(e)->crease;
+        edge->mark = static_cast<std::int32_t>(edges_.size());
+        appendEdge(edge);
+        edges_.push_back(edge);
+    }
+    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
+        QxSDivEdge* edge = edges_[static_cast<std::size_t>(e->mark)];
+        edge->origin =
+            e->origin ? vertices_[static_cast<std::size_t>(vertexNumbers.at(e->origin))] : nullptr;
+        edge->prev = e->prev ? edges_[static_cast<std::size_t>(e->prev->mark)] : nullptr;
+        edge->next = e->next ? edges_[static_cast<std::size_t>(e->next->mark)] : nullptr;
+        edge->twin = e->twin ? edges_[static_cast<std::size_t>(e->twin->mark)] : nullptr;
+    }
+    for (QxMeshVertex* v = quads.firstVertex; v; v = v->next) {
+        if (v->edge)
+            vertices_[static_cast<std::size_t>(vertexNumbers.at(v))]->edge =
+                edges_[static_cast<std::size_t>(v->edge->mark)];
+    }
+    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)
+        e->mark = 0;
+
+    // Face edges and sides, then the 2 x 2 grids.
+    edgeSides_.assign(edges_.size(), 0);
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        QxSDivCacheFace* face = faces_[i];
+        face->edge = edges_[static_cast<std::size_t>(firstEdges[i])];
+    }
+    a_ = 2;
+    cellsPerFace_ = 1;
+    storageFloats_ = faces_.size() * faceFloats();
+    storage_ = std::make_unique_for_overwrite<float[]>(storageFloats_);
+    placeGrids();
+    initialiseFaceGrids(positions);
+    if (!smooth)
+        computeFlatNormals();
+    rebuildFaceArray();
+    return true;
+}
+
+void QxSDivSurfaceCache::placeGrids() {
+    const std::size_t stride = faceFloats();
+    for (QxSDivCacheFace* face : faces_)
+        face->grids = storage_.get() + stride * static_cast<std::size_t>(face->number);
+}
+
+void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<const Qx3DPoint*>& positions) {
+    const std::int64_t count = static_cast<std::int64_t>(faces_.size());
+#pragma omp parallel for schedule(static) if (worthParallel(count))
+    for (std::int64_t i = 0; i < count; ++i) {
+        QxSDivCacheFace* face = faces_[static_cast<std::size_t>(i)];
+        float* g = face->grids;
+        QxMeshEdge* e = face->edge;
+        for (int k = 0; k < 4; ++k, e = e->next) {
+            e->face = face;
+            edgeSides_[static_cast<std::size_t>(e->mark)] = static_cast<std::uint8_t>(k);
+            const Qx3DPoint& p =
+                *positions[static_cast<std::size_t>(cacheVertex(e->origin)->number)];
+            const int c = cornerIndex2[k];
+            g[c] = static_cast<float>(p.x);
+            g[4 + c] = static_cast<float>(p.y);
+            g[8 + c] = static_cast<float>(p.z);
+        }
+        for (int j = 12; j < 24; ++j)
+            g[j] = 0.0f;
+    }
+}
+
+void QxSDivSurfaceCache::computeFlatNormals() {
+    const std::int64_t count = static_cast<std::int64_t>(faces_.size());
+    // Corner 2 of every face is a split polygon's centre: its products are
+    // kept unnormalised and averaged over the faces around the centre.
+    std::vector<Qx3DVector> centreProducts(faces_.size());
+#pragma omp parallel for schedule(static) if (worthParallel(count))
+    for (std::int64_t i = 0; i < count; ++i) {
+        float* g = faces_[static_cast<std::size_t>(i)]->grids;
+        const float* x = g;
+        const float* y = g + 4;
+        const float* z = g + 8;
+        for (int k = 0; k < 4; ++k) {
+            const int p = cornerIndex2[k];
+            Qx3DVector n =
+                cornerCross(x, y, z, p, cornerIndex2[(k + 1) % 4], cornerIndex2[(k + 3) % 4]);
+            if (k == 2) {
+                centreProducts[static_cast<std::size_t>(i)] = n;
+                continue;
+            }
+            const double length = lengthOf(n);
+            if (length >= 1e-12)
+                n *= 1.0 / length;
+            g[12 + p] = static_cast<float>(n.x);
+            g[16 + p] = static_cast<float>(n.y);
+            g[20 + p] = static_cast<float>(n.z);
+        }
+    }
+    // One pass over the centres: every face's corner 2 is written by its own
+    // centre vertex only.
+    std::vector<std::uint8_t> isCentre(vertices_.size(), 0);
+    for (QxSDivCacheFace* face : faces_)
+        isCentre[static_cast<std::size_t>(cacheVertex(face->edge->next->next->origin)->number)] = 1;
+    const std::int64_t vertexTotal = static_cast<std::int64_t>(vertices_.size());
+#pragma omp parallel if (worthParallel(vertexTotal))
+    {
+        std::vector<QxMeshEdge*> ring;
+#pragma omp for schedule(static)
+        for (std::int64_t i = 0; i < vertexTotal; ++i) {
+            if (!isCentre[static_cast<std::size_t>(i)])
+                continue;
+            QxSDivCacheVertex* v = vertices_[static_cast<std::size_t>(i)];
+            collectVertexRing(ring, v);
+            Qx3DVector sum;
+            for (QxMeshEdge* e : ring) {
+                if (e->origin == v && edgeSides_[static_cast<std::size_t>(e->mark)] == 2)
+                    sum += centreProducts[static_cast<std::size_t>(cacheFace(e->face)->number)];
+            }
+            const double length = lengthOf(sum);
+            sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
+            for (QxMeshEdge* e : ring) {
+                if (e->origin != v || edgeSides_[static_cast<std::size_t>(e->mark)] != 2)
+                    continue;
+                float* g = cacheFace(e->face)->grids;
+                g[12 + 3] = static_cast<float>(sum.x);
+                g[16 + 3] = static_cast<float>(sum.y);
+                g[20 + 3] = static_cast<float>(sum.z);
+            }
+        }
+    }
+}
+
+void QxSDivSurfaceCache::releaseFaceData() {
+    const std::int64_t count = static_cast<std::int64_t>(faces_.size());
+#pragma omp parallel for schedule(static) if (worthParallel(count))
+    for (std::int64_t i = 0; i < count; ++i) {
+        faces_[static_cast<std::size_t>(i)]->texCoords.reset();
+        faces_[static_cast<std::size_t>(i)]->grids = nullptr;
+    }
+    faces_.clear();
+    edges_.clear();
+    vertices_.clear();
+    edgeSides_.clear();
+    storage_.reset();
+    storageFloats_ = 0;
+}
+
+std::optional<std::size_t> QxSDivSurfaceCache::estimateCacheBytes(const QxSDivSurfaceMesh& control,
+                                                                  bool mirror, int level) {
+    return estimateCacheBytes(control, mirror, level, maxCacheBytes);
+}
+
+std::optional<std::size_t> QxSDivSurfaceCache::estimateCacheBytes(const QxSDivSurfaceMesh& control,
+                                                                  bool mirror, int level,
+                                                                  std::size_t limit) {
+    // Quads after the first step: one per face corner; a mirror doubles them
+    // and may bridge every rim edge with one more face (four quads).
+    std::size_t quads = 0;
+    std::size_t rimEdges = 0;
+    for (const QxMeshFace* f = control.firstFace; f; f = f->next)
+        quads += static_cast<std::size_t>(std::max(QxSDivMesh::sdivFace(f)->cornerCount, 0));
+    for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
+        rimEdges += e->twin ? 0 : 1;
+    std::size_t total = 0;
+    const auto mulAdd = [&total](std::size_t a, std::size_t b) {
+        std::size_t product = 0;
+        return !__builtin_mul_overflow(a, b, &product) &&
+               !__builtin_add_overflow(total, product, &total);
+    };
+    if (mirror) {
+        std::size_t doubled = 0;
+        if (__builtin_mul_overflow(quads, std::size_t{2}, &doubled) ||
+            __builtin_mul_overflow(rimEdges, std::size_t{4}, &rimEdges) ||
+            __builtin_add_overflow(doubled, rimEdges, &quads))
+            return std::nullopt;
+    }
+    if (level > 62)
+        return std::nullopt;
+    const int steps = level > 1 ? level - 1 : 0;
+    std::size_t a = (std::size_t{1} << steps) + 1;
+    std::size_t previous = steps > 0 ? (std::size_t{1} << (steps - 1)) + 1 : 0;
+    std::size_t aa = 0;
+    std::size_t pp = 0;
+    if (__builtin_mul_overflow(a, a, &aa) || __builtin_mul_overflow(previous, previous, &pp))
+        return std::nullopt;
+    // Per quad: the six grids of the last level; while that level is made,
+    // the six old grids and the level's face work (face points, line sums,
+    // interior points: about 9 floats per old point) and the side work of
+    // its four half-edges; then the records.
+    std::size_t floatsPerQuad = 0;
+    if (__builtin_mul_overflow(aa, std::size_t{6}, &floatsPerQuad) ||
+        __builtin_add_overflow(floatsPerQuad, pp * 15 + previous * 24, &floatsPerQuad))
+        return std::nullopt;
+    const std::size_t recordBytes = sizeof(QxSDivCacheFace) + 4 * sizeof(QxSDivEdge) +
+                                    sizeof(QxSDivCacheVertex) + 4 * sizeof(void*) + 2;
+    if (!mulAdd(quads, floatsPerQuad * sizeof(float)) || !mulAdd(quads, recordBytes))
+        return std::nullopt;
+    if (total > limit)
+        return std::nullopt;
+    return total;
+}
+
+std::size_t QxSDivSurfaceCache::memoryBytes() const {
+    return storageFloats_ * sizeof(float) +
+           faces_.size() * (sizeof(QxSDivCacheFace) + sizeof(void*)) +
+           edges_.size() * (sizeof(QxSDivEdge) + sizeof(void*) + 1) +
+           vertices_.size() * (sizeof(QxSDivCacheVertex) + sizeof(void*));
+}
