@@ -23,6 +23,9 @@ struct QxApplicationOptions {
     bool controlPointThisSide = false;                     // ControlPoint/"ThisSide"
     bool jointThisSide = true;                             // "JointThisSide"
     int arcDivAngle = 10;                                  // Arc/"DivAngle", kept within 1..180
+    // Set by the extension interface while a command extension runs: figures
+    // then defer their rebuilds to endChange.
+    bool batchMode = false;
 
     // Settings files may hold anything: 0 becomes 1, 180 or more (or negative) 180.
     static int clampDivAngle(int degrees) {

@@ -26,6 +26,10 @@ public:
         return std::make_unique<QxFunctionalMaterial>(*this);
     }
 
+    // Whether the effect displaces geometry (the plug-in's kfm_isDisplacement
+    // with the binding's parameters); the plug-in host's bindings override it.
+    virtual bool isDisplacement() const { return false; }
+
     int getAnimationParameterCount() const noexcept {
         return static_cast<int>(animationParameters.size());
     }
