@@ -240,32 +240,37 @@ void filterRow(const std::uint8_t* row, std::uint8_t* out, std::size_t rowBytes,
 
 } // namespace
 
-void QxWqzFileIO::writeImagePixels(const QxImageBuffer& image) {
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * 3;
+namespace {
+
+// Filters the rows of a colour or gray image and compresses them.
+template <typename Image>
+std::vector<unsigned char> packImageRows(const Image& image, int channels,
+                                         const QxBlockCompressor& compressor) {
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * channels;
     std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y)
         filterRow(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
-                  packed.data() + y * rowBytes, rowBytes, 3);
+                  packed.data() + y * rowBytes, rowBytes, channels);
     std::vector<unsigned char> out(compressBound(packed.size()));
     unsigned long outLength = out.size();
-    if (compressor_(out.data(), &outLength, packed.data(), packed.size()) != Z_OK)
+    if (compressor(out.data(), &outLength, packed.data(), packed.size()) != Z_OK)
         throw QxException<int>(u"zlib Error", 0);
-    writeUInt32(static_cast<std::uint32_t>(outLength));
-    writeBytes(out.data(), outLength);
+    out.resize(outLength);
+    return out;
+}
+
+} // namespace
+
+void QxWqzFileIO::writeImagePixels(const QxImageBuffer& image) {
+    const std::vector<unsigned char> block = packImageRows(image, 3, compressor_);
+    writeUInt32(static_cast<std::uint32_t>(block.size()));
+    writeBytes(block.data(), block.size());
 }
 
 void QxWqzFileIO::writeGrayImagePixels(const QxGrayImage& image) {
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width());
-    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y)
-        filterRow(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
-                  packed.data() + y * rowBytes, rowBytes, 1);
-    std::vector<unsigned char> out(compressBound(packed.size()));
-    unsigned long outLength = out.size();
-    if (compressor_(out.data(), &outLength, packed.data(), packed.size()) != Z_OK)
-        throw QxException<int>(u"zlib Error", 0);
-    writeUInt32(static_cast<std::uint32_t>(outLength));
-    writeBytes(out.data(), outLength);
+    const std::vector<unsigned char> block = packImageRows(image, 1, compressor_);
+    writeUInt32(static_cast<std::uint32_t>(block.size()));
+    writeBytes(block.data(), block.size());
 }
 
 void QxWqzFileIO::readPixelBlock(std::vector<std::uint8_t>& packed, std::int64_t width,

@@ -4,12 +4,14 @@
 
 bool QxSDivSurfaceCompoundUndoRecord::doUndo() {
     QxCompoundUndoRecord::doUndo();
-    figure->updateSubdivision();
+    if (figure)
+        figure->updateSubdivision();
     return true;
 }
 
 bool QxSDivSurfaceCompoundUndoRecord::doRedo() {
     QxCompoundUndoRecord::doRedo();
-    figure->updateSubdivision();
+    if (figure)
+        figure->updateSubdivision();
     return true;
 }

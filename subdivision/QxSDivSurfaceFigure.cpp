@@ -198,18 +198,22 @@ std::vector<std::int32_t> QxSDivSurfaceFigure::selectedFaceIndices(bool fallBack
     return faces;
 }
 
+std::vector<std::int32_t> QxSDivSurfaceFigure::facesOfSelectionOrAll() const {
+    if (!isSelected())
+        return selectedFaceIndices(false);
+    std::vector<std::int32_t> faces;
+    if (const QxSDivSurfaceMesh* mesh = controlMesh())
+        for (std::int32_t i = 0; i < mesh->faceCount; ++i)
+            faces.push_back(i);
+    return faces;
+}
+
 void QxSDivSurfaceFigure::getSelectedFaceVertices(std::vector<std::int32_t>& vertexIndices,
                                                   std::vector<Qx3DPoint*>& positions) {
     QxSDivSurfaceMesh* mesh = controlMesh();
     if (!mesh)
         return;
-    std::vector<std::int32_t> faces;
-    if (isSelected()) {
-        for (std::int32_t i = 0; i < mesh->faceCount; ++i)
-            faces.push_back(i);
-    } else {
-        faces = selectedFaceIndices(false);
-    }
+    std::vector<std::int32_t> faces = facesOfSelectionOrAll();
     mesh->collectSelectedFaceVertices(faces, vertexIndices, positions);
 }
 

@@ -84,6 +84,9 @@ public:
     // The face numbers whose bit is set, ascending; with fallBackToAll, every
     // face when no bit is set and the figure itself is selected.
     std::vector<std::int32_t> selectedFaceIndices(bool fallBackToAll) const;
+    // Every face when the figure itself is selected, otherwise the faces
+    // whose bit is set.
+    std::vector<std::int32_t> facesOfSelectionOrAll() const;
     // The vertices of the selected faces (every face when the figure is
     // selected): numbers and positions, once each, in vertex order.
     void getSelectedFaceVertices(std::vector<std::int32_t>& vertexIndices,

@@ -116,13 +116,7 @@ bool QxSDivSurfaceFigure::getSelectedControlPoints(std::vector<QxControlPoint*>&
     QxSDivSurfaceMesh* mesh = controlMesh();
     if (!mesh)
         return false;
-    std::vector<std::int32_t> faces;
-    if (isSelected()) {
-        for (std::int32_t i = 0; i < mesh->faceCount; ++i)
-            faces.push_back(i);
-    } else {
-        faces = selectedFaceIndices(false);
-    }
+    std::vector<std::int32_t> faces = facesOfSelectionOrAll();
     const std::vector<bool> marked = cornersOf(*mesh, faces);
     const std::size_t before = points.size();
     for (std::size_t i = 0; i < mesh->vertices.size(); ++i)

@@ -54,13 +54,7 @@ QxFigureBackupRecord* QxSDivSurfaceFigure::fillHoles() {
     QxSDivSurfaceMesh* mesh = controlMesh();
     if (!mesh)
         return nullptr;
-    std::vector<std::int32_t> faces;
-    if (isSelected()) {
-        for (std::int32_t i = 0; i < mesh->faceCount; ++i)
-            faces.push_back(i);
-    } else {
-        faces = selectedFaceIndices(false);
-    }
+    std::vector<std::int32_t> faces = facesOfSelectionOrAll();
     auto record = std::make_unique<QxFigureBackupRecord>(this);
     if (!mesh->fillHoles(faces))
         return nullptr;
