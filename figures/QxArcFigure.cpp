@@ -247,7 +247,7 @@ void setArcCutCameraSource(QxActiveCameraSource source) {
 
 QxCompoundUndoRecord* QxArcFigure::cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                              const std::vector<Qx3DPoint>& cuttingSegments, bool,
-                                             QxViewManagerServices*, QxDocumentServices* document) {
+                                             QxFigureViewServices*, QxDocumentServices* document) {
     const QxArc* arc = getArc();
     const QxCamera* camera = cameraSource ? cameraSource() : nullptr;
     if (arc == nullptr || camera == nullptr || document == nullptr)

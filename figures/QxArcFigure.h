@@ -61,7 +61,7 @@ public:
     // The pieces replace the arc; null when no drawn segment crosses it.
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
-                                    QxViewManagerServices* viewManager,
+                                    QxFigureViewServices* viewManager,
                                     QxDocumentServices* document) override;
 
     QxArc* getArc() const;

@@ -308,7 +308,7 @@ double QxCameraPathFigure::getLength() const {
 
 QxCompoundUndoRecord* QxCameraPathFigure::cutByLine(std::vector<int>&, int,
                                                     const std::vector<Qx3DPoint>& rays, bool,
-                                                    QxViewManagerServices*, QxDocumentServices*) {
+                                                    QxFigureViewServices*, QxDocumentServices*) {
     QxCameraPath* path = getPath();
     if (!path || path->getVertexCount() < 2 || rays.size() / 2 < 2)
         return nullptr;

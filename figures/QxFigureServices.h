@@ -28,9 +28,11 @@ public:
     virtual void repaintIfVisible() = 0;
 };
 
-class QxViewManagerServices {
+// What figures and undo records need of the view manager; the document's
+// fuller interface (document/QxViewManagerServices.h) extends it.
+class QxFigureViewServices {
 public:
-    virtual ~QxViewManagerServices() = default;
+    virtual ~QxFigureViewServices() = default;
     // The counted drawing lock over all views; it nests.
     virtual void lockDrawing() = 0;
     virtual void unlockDrawing() = 0;
@@ -52,7 +54,7 @@ public:
 // Holds the view manager's drawing lock for a scope; a null manager is allowed.
 class QxDrawingLock {
 public:
-    explicit QxDrawingLock(QxViewManagerServices* manager) : manager_(manager) {
+    explicit QxDrawingLock(QxFigureViewServices* manager) : manager_(manager) {
         if (manager_)
             manager_->lockDrawing();
     }
@@ -64,7 +66,7 @@ public:
     QxDrawingLock& operator=(const QxDrawingLock&) = delete;
 
 private:
-    QxViewManagerServices* manager_;
+    QxFigureViewServices* manager_;
 };
 
 // The document's lists, change flags, animation position and metaball field.
@@ -114,7 +116,7 @@ public:
     virtual bool updateMetaSurface() { return false; }
 
     // May be null (documents without views, tests).
-    virtual QxViewManagerServices* getViewManager() = 0;
+    virtual QxFigureViewServices* getViewManager() = 0;
 
     // Takes the listed figures (with their group memberships) out of the
     // figure list under the drawing lock and returns the record ("図形の削除"

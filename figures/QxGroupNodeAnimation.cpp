@@ -190,7 +190,7 @@ void QxGroupNode::recordAnimationKeys(QxCompoundUndoRecord& record, QxDocumentSe
     }
     const float t =
         clampAnimationTime(document ? document->getAnimationPosition() : float(poseTime));
-    QxViewManagerServices* viewManager = document ? document->getViewManager() : nullptr;
+    QxFigureViewServices* viewManager = document ? document->getViewManager() : nullptr;
     bool keySet = false;
     for (std::size_t i = 0; i < values.size(); ++i) {
         QxBSplineCurve& curve = *animationCurves[i];

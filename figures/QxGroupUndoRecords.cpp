@@ -198,7 +198,7 @@ bool QxGroupAttributesUndoRecord::exchange() {
         }
     }
     if (fusionChanged && document && document->hasMetaElements()) {
-        QxViewManagerServices* viewManager = document->getViewManager();
+        QxFigureViewServices* viewManager = document->getViewManager();
         {
             QxDrawingLock lock(viewManager);
             document->polygonizeMetaSurface();
@@ -261,7 +261,7 @@ bool QxChangeGroupParentRecord::exchange() {
 
 // ---- QxJointAnimationUndoRecord --------------------------------------------------
 
-QxJointAnimationUndoRecord::QxJointAnimationUndoRecord(QxViewManagerServices* manager,
+QxJointAnimationUndoRecord::QxJointAnimationUndoRecord(QxFigureViewServices* manager,
                                                        QxGroupNode* target)
     : viewManager(manager), node(target),
       parameterCount(QxGroupNode::parameterCountOf(target->getKind())) {

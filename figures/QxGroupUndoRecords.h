@@ -12,7 +12,7 @@
 
 class QxDocumentServices;
 class QxModelFigure;
-class QxViewManagerServices;
+class QxFigureViewServices;
 
 // "グループ作成" / "グループ削除": a node taken out of the document or put
 // back, with its joint figure, its place under its parent and its children.
@@ -103,7 +103,7 @@ private:
 // A node's animation curves and display ranges.
 class QxJointAnimationUndoRecord : public QxUndoRecord {
 public:
-    QxJointAnimationUndoRecord(QxViewManagerServices* viewManager, QxGroupNode* node);
+    QxJointAnimationUndoRecord(QxFigureViewServices* viewManager, QxGroupNode* node);
     ~QxJointAnimationUndoRecord() override;
 
 protected:
@@ -115,7 +115,7 @@ private:
                  std::vector<float>& min) const;
     bool exchange();
 
-    QxViewManagerServices* viewManager;
+    QxFigureViewServices* viewManager;
     QxGroupNode* node;
     int parameterCount;
     std::vector<std::unique_ptr<QxBSplineCurve>> curves;

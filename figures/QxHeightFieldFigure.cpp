@@ -23,7 +23,7 @@ QxHeightField* QxHeightFieldFigure::getHeightField() const {
 
 int QxHeightFieldFigure::getShownTextureKind() {
     QxDocumentServices* document = QxMaterial::getActiveDocument();
-    QxViewManagerServices* views = document != nullptr ? document->getViewManager() : nullptr;
+    QxFigureViewServices* views = document != nullptr ? document->getViewManager() : nullptr;
     const int kind = views != nullptr ? views->getMainViewTextureType() : 0;
     return kind >= 0 && kind < heightFieldTextureKinds ? kind : 0;
 }

@@ -77,7 +77,7 @@ void QxLineSegmentFigure::getBoundingBox(double& maxX, double& maxY, double& max
 QxCompoundUndoRecord* QxLineSegmentFigure::cutByLine(std::vector<int>& addedPositions,
                                                      int ownPosition,
                                                      const std::vector<Qx3DPoint>& cuttingSegments,
-                                                     bool, QxViewManagerServices*,
+                                                     bool, QxFigureViewServices*,
                                                      QxDocumentServices* document) {
     if (document == nullptr || cuttingSegments.size() < 4)
         return nullptr;

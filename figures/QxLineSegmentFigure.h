@@ -29,7 +29,7 @@ public:
     // crossed or the document could not remove the segment (nothing changes).
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
-                                    QxViewManagerServices* viewManager,
+                                    QxFigureViewServices* viewManager,
                                     QxDocumentServices* document) override;
 
     int getType() const override { return kFigureLineSegment; }

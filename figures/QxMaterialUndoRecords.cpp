@@ -34,7 +34,7 @@ void QxAnimationPositionUndoRecord::updatePoseTimes() {
 }
 
 void QxAnimationPositionUndoRecord::updateWindows() {
-    QxViewManagerServices* views = document->getViewManager();
+    QxFigureViewServices* views = document->getViewManager();
     if (!views) {
         return;
     }
@@ -167,7 +167,7 @@ bool QxMaterialListUndoRecord::takeOut() {
             figure->replaceMaterial(heldMaterial.get(), first);
         }
     }
-    if (QxViewManagerServices* views = document->getViewManager()) {
+    if (QxFigureViewServices* views = document->getViewManager()) {
         views->refreshHandlerOptionDialog();
     }
     return true;

@@ -209,7 +209,7 @@ void QxModelFigure::addToMetaSurface(QxDocumentServices*) {}
 
 QxCompoundUndoRecord* QxModelFigure::cutByLine(std::vector<int>&, int,
                                                const std::vector<Qx3DPoint>&, bool,
-                                               QxViewManagerServices*, QxDocumentServices*) {
+                                               QxFigureViewServices*, QxDocumentServices*) {
     return nullptr;
 }
 

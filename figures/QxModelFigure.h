@@ -25,7 +25,7 @@ class QxMaterial;
 class QxPointwiseTransform;
 class QxTexture;
 class QxUndoRecord;
-class QxViewManagerServices;
+class QxFigureViewServices;
 
 // Figure type codes (getType); getTypeName gives their display names.
 enum QxFigureType : int {
@@ -114,7 +114,7 @@ public:
     // Cuts the figure where the segments cross it; null when it was not cut.
     virtual QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                             const std::vector<Qx3DPoint>& cuttingSegments,
-                                            bool option, QxViewManagerServices* viewManager,
+                                            bool option, QxFigureViewServices* viewManager,
                                             QxDocumentServices* document);
     virtual bool canSelectParts() const;
     virtual bool hasParts() const;

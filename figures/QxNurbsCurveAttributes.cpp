@@ -158,7 +158,7 @@ bool changeNurbsCurveDegreeAndClosure(QxNurbsCurveFigure& figure, int degree, bo
 
 bool QxNurbsCurveFigure::editAttributes(QxCompoundUndoRecord& record,
                                         const std::vector<QxNurbsCurveFigure*>& curves,
-                                        QxViewManagerServices* viewManager) {
+                                        QxFigureViewServices* viewManager) {
     QxNurbsCurveAttributeDialog* dialog = getNurbsCurveAttributeDialog();
     if (dialog == nullptr)
         return false;
@@ -167,7 +167,7 @@ bool QxNurbsCurveFigure::editAttributes(QxCompoundUndoRecord& record,
 
 bool QxNurbsCurveFigure::editAttributes(QxCompoundUndoRecord& record,
                                         const std::vector<QxNurbsCurveFigure*>& curves,
-                                        QxViewManagerServices* viewManager,
+                                        QxFigureViewServices* viewManager,
                                         QxNurbsCurveAttributeDialog& dialog) {
     if (curves.empty())
         return false;

@@ -853,7 +853,7 @@ void QxNurbsCurveFigure::reverse() {
 
 QxCompoundUndoRecord* QxNurbsCurveFigure::cutByLine(std::vector<int>&, int,
                                                     const std::vector<Qx3DPoint>& cuttingSegments,
-                                                    bool, QxViewManagerServices*,
+                                                    bool, QxFigureViewServices*,
                                                     QxDocumentServices*) {
     QxNurbsCurve* curve = getCurve();
     const QxCamera* camera = getNurbsCutCamera();

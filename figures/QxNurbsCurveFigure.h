@@ -78,12 +78,12 @@ public:
     // cancel, with nothing changed.
     static bool editAttributes(QxCompoundUndoRecord& record,
                                const std::vector<QxNurbsCurveFigure*>& curves,
-                               QxViewManagerServices* viewManager,
+                               QxFigureViewServices* viewManager,
                                QxNurbsCurveAttributeDialog& dialog);
     // The same with the installed dialog (setNurbsCurveAttributeDialog).
     static bool editAttributes(QxCompoundUndoRecord& record,
                                const std::vector<QxNurbsCurveFigure*>& curves,
-                               QxViewManagerServices* viewManager);
+                               QxFigureViewServices* viewManager);
 
     // ---- part edits (delete, crease, clear crease) ---------------------
     // Removes the selected knot points; null when nothing is selected or a
@@ -121,7 +121,7 @@ public:
     // the view lines as (near, far) pairs. Null when nothing crosses.
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
-                                    QxViewManagerServices* viewManager,
+                                    QxFigureViewServices* viewManager,
                                     QxDocumentServices* document) override;
     bool canSelectParts() const override;
     bool hasParts() const override;

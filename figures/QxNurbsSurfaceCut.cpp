@@ -136,7 +136,7 @@ void searchKnotLines(const QxNurbsSurface& s, int across, const QxCamera& camera
 
 QxCompoundUndoRecord* QxNurbsSurfaceFigure::cutByLine(std::vector<int>&, int,
                                                       const std::vector<Qx3DPoint>& cuttingSegments,
-                                                      bool, QxViewManagerServices*,
+                                                      bool, QxFigureViewServices*,
                                                       QxDocumentServices*) {
     QxNurbsSurface* surface = getSurface();
     const QxCamera* camera = getNurbsCutCamera();

@@ -157,7 +157,7 @@ public:
     // Knot insertion along a cutting stroke (QxNurbsSurfaceCut.cpp).
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool frontOnly,
-                                    QxViewManagerServices* viewManager,
+                                    QxFigureViewServices* viewManager,
                                     QxDocumentServices* document) override;
     bool canSelectParts() const override;
     bool hasParts() const override;

@@ -274,7 +274,7 @@ void QxPolylineFigure::getControlPoints(std::vector<QxControlPoint*>& points) {
 
 QxCompoundUndoRecord* QxPolylineFigure::cutByLine(std::vector<int>&, int,
                                                   const std::vector<Qx3DPoint>& cuttingSegments,
-                                                  bool, QxViewManagerServices*,
+                                                  bool, QxFigureViewServices*,
                                                   QxDocumentServices*) {
     std::vector<Qx3DSegment> viewLines;
     viewLines.reserve(cuttingSegments.size() / 2);

@@ -82,7 +82,7 @@ public:
     // record of the cut or null (see QxPolylineStructureEdits.h).
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
-                                    QxViewManagerServices* viewManager,
+                                    QxFigureViewServices* viewManager,
                                     QxDocumentServices* document) override;
     bool canSelectParts() const override { return !isSelected(); }
     bool hasParts() const override { return true; }

@@ -36,7 +36,7 @@ void QxTextureChangeUndoRecord::exchange(std::size_t i) {
     QxTexture current(*textures[i]);
     *textures[i] = *copies[i];
     *copies[i] = current;
-    if (QxViewManagerServices* views = document ? document->getViewManager() : nullptr)
+    if (QxFigureViewServices* views = document ? document->getViewManager() : nullptr)
         views->invalidateTexture(textures[i]);
 }
 
@@ -45,7 +45,7 @@ void QxTextureChangeUndoRecord::finish() {
     if (!document)
         return;
     document->setTexturesChanged();
-    if (QxViewManagerServices* views = document->getViewManager())
+    if (QxFigureViewServices* views = document->getViewManager())
         views->redraw(true);
 }
 

@@ -47,7 +47,7 @@ void QxTexturePixelsUndoRecord::exchange(std::size_t i) {
             std::swap(thirdPlanes[i][k], bgr[0]);
         }
     }
-    if (QxViewManagerServices* views = document ? document->getViewManager() : nullptr)
+    if (QxFigureViewServices* views = document ? document->getViewManager() : nullptr)
         views->invalidateTexture(&texture);
     texture.releaseDisplayCopy();
 }

@@ -488,7 +488,7 @@ void QxTriangleMeshFigure::getControlPoints(std::vector<QxControlPoint*>& points
 QxCompoundUndoRecord* QxTriangleMeshFigure::cutByLine(std::vector<int>& addedPositions,
                                                       int ownPosition,
                                                       const std::vector<Qx3DPoint>& cuttingSegments,
-                                                      bool option, QxViewManagerServices*,
+                                                      bool option, QxFigureViewServices*,
                                                       QxDocumentServices* document) {
     std::vector<Qx3DSegment> viewLines;
     viewLines.reserve(cuttingSegments.size() / 2);

@@ -150,7 +150,7 @@ public:
     // lines do not cut it.
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
-                                    QxViewManagerServices* viewManager,
+                                    QxFigureViewServices* viewManager,
                                     QxDocumentServices* document) override;
     bool canSelectParts() const override;
     bool hasParts() const override;

@@ -31,7 +31,7 @@ class QxSDivCreaseUndoRecord;
 class QxSDivSurfaceAttributeDialog;
 class QxSDivSurfaceCache;
 struct QxSDivSubdividedTriangle;
-class QxViewManagerServices;
+class QxFigureViewServices;
 // Profile of the bevel's wall (declared with the bevel in QxSDivSurfaceMesh.h).
 enum class QxBevelSection;
 
@@ -210,7 +210,7 @@ public:
     // null when no edge was crossed.
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
-                                    QxViewManagerServices* viewManager,
+                                    QxFigureViewServices* viewManager,
                                     QxDocumentServices* document) override;
 
     // ---- data --------------------------------------------------------------------

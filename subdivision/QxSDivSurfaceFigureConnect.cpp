@@ -54,7 +54,7 @@ QxFigureBackupRecord* QxSDivSurfaceFigure::addEdge(int vertexA, int vertexB) {
 
 QxCompoundUndoRecord* QxSDivSurfaceFigure::cutByLine(std::vector<int>&, int,
                                                      const std::vector<Qx3DPoint>& cuttingSegments,
-                                                     bool option, QxViewManagerServices*,
+                                                     bool option, QxFigureViewServices*,
                                                      QxDocumentServices*) {
     QxSDivSurfaceMesh* mesh = controlMesh();
     if (!mesh)

@@ -160,7 +160,7 @@ public:
     CoreMetaCounts* metaCounts = nullptr;
 };
 
-class CoreTestViewManager : public QxViewManagerServices {
+class CoreTestViewManager : public QxFigureViewServices {
 public:
     void lockDrawing() override { ++lockDepth; }
     void unlockDrawing() override { --lockDepth; }
@@ -198,7 +198,7 @@ public:
     QxMetaSurface* getMetaSurface() override { return nullptr; }
     bool hasMetaElements() const override { return false; }
     void polygonizeMetaSurface() override {}
-    QxViewManagerServices* getViewManager() override { return &viewManager; }
+    QxFigureViewServices* getViewManager() override { return &viewManager; }
 
     std::vector<QxModelFigure*> figures;
     std::vector<QxGroupNode*> groups;

@@ -314,8 +314,8 @@ TEST_F(HeightMapTest, TexturesFollowTheMainViewKind) {
 
     ViewWithKind views;
     struct Doc : CoreTestDocument {
-        QxViewManagerServices* views = nullptr;
-        QxViewManagerServices* getViewManager() override { return views; }
+        QxFigureViewServices* views = nullptr;
+        QxFigureViewServices* getViewManager() override { return views; }
     } doc;
     doc.views = &views;
     QxMaterial::setActiveDocument(&doc);

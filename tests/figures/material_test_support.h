@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class MaterialTestViewManager : public QxViewManagerServices {
+class MaterialTestViewManager : public QxFigureViewServices {
 public:
     void lockDrawing() override {
         ++lockDepth;
@@ -60,7 +60,7 @@ public:
     QxMetaSurface* getMetaSurface() override { return nullptr; }
     bool hasMetaElements() const override { return false; }
     void polygonizeMetaSurface() override {}
-    QxViewManagerServices* getViewManager() override { return viewManager; }
+    QxFigureViewServices* getViewManager() override { return viewManager; }
 
     std::vector<QxModelFigure*> figures;
     std::vector<QxGroupNode*> groups;
@@ -70,7 +70,7 @@ public:
     int materialsChanged = 0;
     int materialToShowCalls = 0;
     QxMaterial* materialToShow = nullptr;
-    QxViewManagerServices* viewManager = nullptr;
+    QxFigureViewServices* viewManager = nullptr;
 };
 
 // A figure with no shape that counts how often its material is set.

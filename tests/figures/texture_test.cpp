@@ -46,7 +46,7 @@ public:
 
 class TextureDocument : public CoreTestDocument {
 public:
-    QxViewManagerServices* getViewManager() override { return &views; }
+    QxFigureViewServices* getViewManager() override { return &views; }
     CountingViews views;
 };
 

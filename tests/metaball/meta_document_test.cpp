@@ -22,7 +22,7 @@
 namespace {
 
 // A counted, nesting lock that records how deep it went.
-class CountingViewManager : public QxViewManagerServices {
+class CountingViewManager : public QxFigureViewServices {
 public:
     void lockDrawing() override {
         ++depth;
@@ -64,7 +64,7 @@ public:
     QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
     bool hasMetaElements() const override { return meta.hasMetaElements(); }
     void polygonizeMetaSurface() override {}
-    QxViewManagerServices* getViewManager() override { return &viewManager; }
+    QxFigureViewServices* getViewManager() override { return &viewManager; }
     void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
                            const double* mn) override {
         meta.changeMetaSurface(e, mode, mx, mn);
@@ -400,7 +400,7 @@ public:
 
 class ThreadedDocument : public MetaTestDocument {
 public:
-    QxViewManagerServices* getViewManager() override { return &lock; }
+    QxFigureViewServices* getViewManager() override { return &lock; }
     void setModified() override {}
     MutexViewManager lock;
 };

@@ -12,7 +12,7 @@
 #include <vector>
 
 // Counts how deep the drawing lock is held.
-class MetaFigureTestViewManager : public QxViewManagerServices {
+class MetaFigureTestViewManager : public QxFigureViewServices {
 public:
     void lockDrawing() override { ++depth; }
     void unlockDrawing() override { --depth; }
@@ -49,7 +49,7 @@ public:
     QxMetaSurface* getMetaSurface() override { return meta.getMetaSurface(); }
     bool hasMetaElements() const override { return meta.hasMetaElements(); }
     void polygonizeMetaSurface() override { meta.polygonizeMetaSurface(); }
-    QxViewManagerServices* getViewManager() override { return &viewManager; }
+    QxFigureViewServices* getViewManager() override { return &viewManager; }
     void changeMetaSurface(const QxMetaElement* e, int mode, const double* mx,
                            const double* mn) override {
         calls.push_back({e, mode, e ? e->group : nullptr});

@@ -50,7 +50,7 @@ public:
 // A document whose view manager is the counting lock.
 class LockedDocument : public CoreTestDocument {
 public:
-    QxViewManagerServices* getViewManager() override { return &lock; }
+    QxFigureViewServices* getViewManager() override { return &lock; }
     sdivfig::CountingLock lock;
 };
 

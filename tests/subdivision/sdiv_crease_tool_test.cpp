@@ -87,7 +87,7 @@ public:
 
 class GuardedDocument : public CoreTestDocument {
 public:
-    QxViewManagerServices* getViewManager() override { return &guarded; }
+    QxFigureViewServices* getViewManager() override { return &guarded; }
     GuardedViewManager guarded;
 };
 

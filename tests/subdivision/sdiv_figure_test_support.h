@@ -123,7 +123,7 @@ inline std::string figureState(const QxSDivSurfaceFigure& figure) {
 // A view manager whose drawing lock counts, and which checks that the
 // watched figures change only while it is held: each first lock compares
 // them with the state they had at the last unlock.
-class CountingLock : public QxViewManagerServices {
+class CountingLock : public QxFigureViewServices {
 public:
     void watch(const QxSDivSurfaceFigure* figure) {
         watched.push_back(figure);
