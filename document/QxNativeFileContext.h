@@ -1,0 +1,131 @@
+#pragma once
+// What the writers and readers of the native document's chunks share.
+//
+// Writing: QxNativeWriteContext numbers the objects that records refer to
+// (materials, textures and parts from 1 in the order they are written, groups
+// by their number, figures by their place among the written figures).
+//
+// Reading: QxNativeReadBatch receives everything a file holds. The loader
+// thread fills it without touching the document; the user-interface thread
+// appends it to the document in one step when the read succeeded, or drops it
+// (a damaged, truncated or cancelled file changes nothing). What the readers
+// consult of the document comes in as copies or read-only pointers made
+// before the loader starts.
+
+#include "document/QxAnimationSettings.h"
+#include "document/QxDocumentSettingsChunks.h"
+#include "document/QxPendingMemberRecords.h"
+#include "document/QxRenderSettings.h"
+#include "document/QxUserCoordinateSystem.h"
+#include "document/QxViewpoint.h"
+#include "figures/QxExtraDataStore.h"
+#include "geometry/QxImageBuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QxGroupNode;
+class QxMaterial;
+class QxModelFigure;
+class QxPart;
+class QxTexture;
+
+struct QxNativeWriteContext {
+    // 1-based numbers of the written materials, textures and parts; 0 (and
+    // absent) means none.
+    std::unordered_map<const QxMaterial*, std::int32_t> materialNumbers;
+    std::unordered_map<const QxTexture*, std::int32_t> textureNumbers;
+    std::unordered_map<const QxPart*, std::int32_t> partNumbers;
+    // The number of each written group node (0: the figure joins no group).
+    std::unordered_map<const QxGroupNode*, std::int32_t> groupNumbers;
+    // 0-based place of each written figure among the figures the reader will
+    // rebuild (bone bindings and member curves refer to it).
+    std::unordered_map<const QxModelFigure*, std::int32_t> figurePositions;
+    // The selection writer writes no extra data for part definitions.
+    bool selectionWriter = false;
+
+    std::int32_t materialNumber(const QxMaterial* m) const;
+    std::int32_t textureNumber(const QxTexture* t) const;
+    std::int32_t partNumber(const QxPart* p) const;
+    std::int32_t groupNumber(const QxGroupNode* g) const;
+    // -1 when the figure is not written.
+    std::int32_t figurePosition(const QxModelFigure* f) const;
+};
+
+// A message the user-interface thread shows after a successful read.
+struct QxReadMessage {
+    std::u16string text;
+};
+
+struct QxNativeReadBatch {
+    // ---- Inputs, set before the loader starts ----
+    // True when a whole document is opened (memo, thumbnail flag and settings
+    // are taken); false for import, paste and drop.
+    bool applySettings = false;
+    // Textures are merged by name with those the document has (imports).
+    bool mergeTextures = false;
+    // The document's material 0: what a material reference of 0 (or a
+    // missing one where the kind carries a material) gives.
+    QxMaterial* defaultMaterial = nullptr;
+    // The document's textures by name, for merging (read-only).
+    std::vector<std::pair<std::u16string, QxTexture*>> documentTextures;
+    // Copies of the document's settings the settings chunks read into (only
+    // used when applySettings).
+    QxRenderSettings renderSettings;
+    QxAnimationSettings animationSettings;
+    QxDocumentSettingsState documentSettings;
+    // Stopped reading: checked by QxWqzFileIO after every read.
+
+    // ---- Outputs, owned by the batch until they are applied ----
+    // New figures in read order: the joint figures the groups chunk makes,
+    // then the figures of the figures chunk.
+    std::vector<std::unique_ptr<QxModelFigure>> figures;
+    std::vector<std::unique_ptr<QxGroupNode>> groups;
+    std::vector<std::unique_ptr<QxPart>> parts;
+    std::vector<std::unique_ptr<QxUserCoordinateSystem>> coordinateSystems;
+    std::vector<std::unique_ptr<QxMaterial>> materials;
+    // Textures new to the document, in file order.
+    std::vector<std::unique_ptr<QxTexture>> textures;
+    // File texture k (1-based) is textureByNumber[k - 1]: one of `textures`
+    // or, after a merge by name, the document's own texture.
+    std::vector<QxTexture*> textureByNumber;
+    std::vector<std::unique_ptr<QxViewpoint>> eyePositions;
+    // Bone bindings and member curves the groups chunk collected; installed
+    // once every figure is read.
+    std::vector<QxPendingBoneBinding> boneBindings;
+    std::vector<QxPendingMemberCurves> memberCurves;
+    // Figure number f of group members is figures[figureBase + f - 1]; the
+    // base becomes the number of batch figures once the groups chunk is read.
+    std::size_t figureBase = 0;
+
+    // What the top-level chunks carried (taken only when applySettings).
+    bool thumbnailPresent = false;
+    bool memoPresent = false;
+    std::u16string memo;
+    bool settingsPresent = false;
+    bool animationSettingsPresent = false;
+    float animationPosition = 0.0f;
+    std::int32_t cameraPathPosition = -1;
+    std::unique_ptr<QxImageBuffer> backgroundImage;
+    std::unique_ptr<QxImageBuffer> skySphereImage;
+    float skySphereStart = 0.0f;
+    float skySphereCount = 1.0f;
+    bool skySphereInterpolated = false;
+    bool skySphereReflected = false;
+
+    std::vector<QxReadMessage> messages;
+
+    // ---- Reference resolution for the record readers ----
+    // Material reference m: 0 gives defaultMaterial; 1..materials.size() the
+    // batch's material; anything else raises the damaged-file error.
+    QxMaterial* materialForReference(std::int32_t m) const;
+    // Texture reference: 0 gives null; out of range is damage.
+    QxTexture* textureForReference(std::int32_t t) const;
+    // Group reference: 0 gives null; out of range is damage.
+    QxGroupNode* groupForReference(std::int32_t g) const;
+    // Part reference: 1..parts.size(); anything else is damage.
+    QxPart* partForReference(std::int32_t p) const;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// What the document needs of the view manager. The view manager implements
+// it; tests use a recording fake. Everything runs on the user-interface
+// thread.
+
+#include "figures/QxFigureServices.h"
+
+#include <cstdint>
+#include <memory>
+
+class QxImageBuffer;
+class QxInteractionHandler;
+class QxMaterial;
+class QxRenderSettings;
+class QxAnimationSettings;
+class QxViewpoint;
+
+class QxViewManagerServices : public QxFigureViewServices {
+public:
+    // ---- Drawing ----
+    // Returns when every drawing thread has finished its current frame.
+    virtual void waitForDrawingThreads() = 0;
+    // Bracket a document replacement: views do not repaint from the document.
+    virtual void beginUpdate() = 0;
+    virtual void endUpdate() = 0;
+    // Every editing view's and mini camera window's engine drops its drawing data.
+    virtual void clearDrawingEngines() = 0;
+    virtual void updateSkySphereImage() = 0;
+    // false: every editing view and mini camera window; true: only the mini
+    // camera windows.
+    virtual void resetViewRanges(bool miniCamerasOnly) = 0;
+    // Box as maximum x, y, z, then minimum x, y, z.
+    virtual void fitToBox(const double box[6]) = 0;
+    // Degrees; brought into -180 … 180 by the view manager.
+    virtual void set3DViewAngles(double a1, double a2, double a3, bool redraw) = 0;
+    // Applies an eye position to the main view's camera.
+    virtual void applyViewpointToMainCamera(const QxViewpoint& viewpoint) = 0;
+    // Fits every mini camera window to the figures.
+    virtual void fitMiniCameraWindows() = 0;
+
+    // ---- The main view ----
+    // Editing light direction (degrees) and whether it turns with the view.
+    virtual void getEditLight(float& angle1, float& angle2, bool& headlight) const = 0;
+    virtual void setEditLight(float angle1, float angle2, bool headlight) = 0;
+    // The main view's picture for the thumbnail (rows bottom-up, BGR); empty
+    // when there is none.
+    virtual QxImageBuffer captureMainView() = 0;
+
+    // ---- Mouse operations ----
+    virtual QxInteractionHandler* currentInteractionHandler() = 0;
+    virtual void resetToDefaultInteraction() = 0;
+    virtual void resetInteractionUnlessPersistent() = 0;
+    virtual int currentInteractionMode() const = 0;
+    virtual bool isPersistentInteractionMode(int mode) const = 0;
+    // True when suitable figures are selected; otherwise lets the user pick
+    // them and returns false when cancelled.
+    virtual bool requireSelectionBeforeCommand(int commandId) = 0;
+
+    // ---- The 3D cursor ----
+    virtual void get3DCursor(double centre[3], double angles[3], double size[3]) const = 0;
+    virtual void set3DCursor(const double centre[3], const double angles[3]) = 0;
+
+    // ---- Companion windows ----
+    // The material list window's selected index while its pane is shown; -1
+    // otherwise.
+    virtual int selectedMaterialListIndex() const = 0;
+    // The material the material editor shows (null when none) and pointing
+    // it at another one.
+    virtual QxMaterial* materialInEditor() const = 0;
+    virtual void showMaterialInEditor(QxMaterial* material) = 0;
+    virtual void refreshMaterialEditor() = 0;
+    virtual void refreshMaterialPreviews() = 0;
+    // The animation window moved to the document's new animation position.
+    virtual void notifyAnimationPositionChanged() = 0;
+    // The animation window forgets its target and clears its tree.
+    virtual void clearAnimationWindow() = 0;
+    // The render window drops its cached render objects.
+    virtual void clearRenderObjects() = 0;
+    // The render window's settings and the animation window's settings; the
+    // view manager owns them.
+    virtual QxRenderSettings& renderSettings() = 0;
+    virtual QxAnimationSettings& animationSettings() = 0;
+
+    // ---- User coordinate systems ----
+    // (views' part of selecting a system; declared by the document's owner)
+};
