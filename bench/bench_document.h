@@ -31,7 +31,7 @@ public:
     QxMetaSurface* getMetaSurface() override { return nullptr; }
     bool hasMetaElements() const override { return false; }
     void polygonizeMetaSurface() override {}
-    QxViewManagerServices* getViewManager() override { return nullptr; }
+    QxFigureViewServices* getViewManager() override { return nullptr; }
 
     std::vector<QxModelFigure*> figures;
     std::vector<QxGroupNode*> groups;
