@@ -295,7 +295,7 @@ void QxTriangleFigure::reverse() {
 
 QxCompoundUndoRecord* QxTriangleFigure::cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                                   const std::vector<Qx3DPoint>& cuttingSegments,
-                                                  bool, QxViewManagerServices*,
+                                                  bool, QxFigureViewServices*,
                                                   QxDocumentServices* document) {
     const Qx3DTriangle& triangle = getTriangle();
     const Qx3DPoint normal = triangle.getNormal();

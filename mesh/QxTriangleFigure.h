@@ -34,7 +34,7 @@ public:
     // Replaces the triangle by the pieces the cutting line divides it into.
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
-                                    QxViewManagerServices* viewManager,
+                                    QxFigureViewServices* viewManager,
                                     QxDocumentServices* document) override;
     int getType() const override { return kFigureTriangle; }
     void getVertices(std::vector<Qx3DPoint>& vertices) const override;
