@@ -15,7 +15,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_SANITIZE=ON \
       -DKM_BUILD_TESTS=ON -DKM_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/tests/asan.supp"
+# intercept_tls_get_addr=0: GCC 12's runtime takes some of Mesa's dynamic TLS
+# blocks for an old glibc layout and LeakSanitizer's tracer then crashes
+# ("Tracer caught signal 11") after a GL test passed.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=$PWD/tests/asan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
@@ -32,9 +35,5 @@ cd "$build"
 # GUI and OpenGL tests need a display: run the whole suite inside one Xvfb server.
 # -noreset: without it Xvfb resets whenever its last client leaves, and test
 # programs that connect during the reset are refused.
-# Under a full parallel run LeakSanitizer's tracer now and then crashes at the
-# exit of a GL test process after every test in it passed (it races Mesa's
-# threads): a test is run once more before it counts as failed, so a real
-# failure or leak, which repeats, still fails the run.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --output-on-failure --no-tests=error -j "$jobs" --repeat until-pass:2
+  ctest --output-on-failure --no-tests=error -j "$jobs"
