@@ -27,6 +27,26 @@ struct QxApplicationOptions {
     // then defer their rebuilds to endChange.
     bool batchMode = false;
 
+    // The document's undo history: CommandHistory/"infinite" and "MaxNumber"
+    // (at least 1).
+    bool commandHistoryInfinite = true;
+    int commandHistoryMaxNumber = 20;
+    // Automatic save: AutoSave/"valid", "TimeInterval" (minutes) and
+    // "FileNumber" (generations kept).
+    bool autoSave = true;
+    int autoSaveInterval = 15;
+    int autoSaveFileNumber = 5;
+    // The 3D cursor after a coordinate system is selected: centre (in the
+    // system) and size.
+    double defaultCursorCentre[3] = {0.0, 0.0, 0.0};
+    double defaultCursorSize[3] = {20.0, 20.0, 20.0};
+    // Set while the document evaluates an animation position.
+    bool evaluatingAnimation = false;
+    // While the start-up command line is processed an open through the
+    // shell is only noted: the application loads its files itself.
+    bool processingCommandLine = false;
+    bool openRequestedDuringCommandLine = false;
+
     // Settings files may hold anything: 0 becomes 1, 180 or more (or negative) 180.
     static int clampDivAngle(int degrees) {
         if (degrees < 0 || degrees >= 180)

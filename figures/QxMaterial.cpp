@@ -162,6 +162,10 @@ void QxMaterial::setCurveDraggingQuery(bool (*query)()) {
     curveDraggingQuery = query;
 }
 
+bool QxMaterial::isCurveDragging() {
+    return curveDraggingQuery && curveDraggingQuery();
+}
+
 void QxMaterial::assign(const QxMaterial& source) {
     if (this == &source) {
         return;

@@ -92,6 +92,15 @@ int colorComponentToByte(double value);
 // The display range a parameter starts with and returns to without curves.
 void getMaterialDefaultParameterRange(int index, float& max, float& min);
 
+class QxMaterial;
+// Clears both lists, then gives the twelve names and kinds (1 colour, 0 scalar).
+void getMaterialAnimationParameters(std::vector<std::u16string>& names, std::vector<int>& kinds);
+// Reads parameter i of the material as animation values (colours as byte / 255,
+// "透明度" as 1 − opacity, "影" as 0 or 1); false for a bad index.
+bool getMaterialAnimationParameterValue(int index, const QxMaterial& material, double values[3]);
+// Writes animation values back through the material's setters.
+bool setMaterialAnimationParameterValue(int index, QxMaterial& material, const double values[3]);
+
 class QxMaterial : public QxMaterialColors {
 public:
     explicit QxMaterial(std::u16string materialName = {});
@@ -181,6 +190,33 @@ public:
     // common range for every component; never narrows it.
     void fitParameterAnimationRange(int index);
 
+    // Animation layer (QxMaterialAnimation.cpp).
+    // True when a built-in parameter is animated or an effect parameter holds a curve.
+    bool hasAnimation() const;
+    // Applies time t (clamped into [1e-7, 0.9999999]) to every animated
+    // parameter without recording keys; keys are enabled afterwards.
+    void setAnimationPosition(float t);
+    // Components of parameter j of effect e; 0 when there is no such record.
+    int getEffectParameterDimension(int parameter, int effect) const;
+    // The plug-in's current values of parameter j; false without its entry.
+    bool getEffectParameterValues(int effect, double values[3], int parameter) const;
+    // Hands the values to the plug-in (its answer is the result, false
+    // without the entry), then records a key on an animated parameter and
+    // widens its range.
+    bool setEffectParameterValue(int effect, const double values[3], int parameter);
+    // True with the component's curve (possibly null) and range when the
+    // effect has an animation record for parameter j and c is in range.
+    bool getEffectParameterAnimationCurve(int parameter, int component, int effect,
+                                          const QxBSplineCurve*& curve, float& max,
+                                          float& min) const;
+    // Adopts the curves and ranges (default ranges stay); an empty curve list
+    // removes the animation and restores the default range.
+    bool setEffectParameterAnimationCurves(int parameter, int effect,
+                                           std::vector<std::unique_ptr<QxBSplineCurve>> curves,
+                                           std::vector<float> maxima,
+                                           std::vector<float> minima);
+    void fitEffectParameterAnimationRange(int parameter, int effect);
+
     bool auxFlag = false;
     // While true, changing an animated parameter writes a key.
     bool recordKeys = true;
@@ -195,6 +231,7 @@ public:
     // The animation editor reports a control point being dragged in its curve
     // window; range fitting then waits. Null means never.
     static void setCurveDraggingQuery(bool (*query)());
+    static bool isCurveDragging();
 
 private:
     using Curves = std::array<std::unique_ptr<QxBSplineCurve>, 3>;
