@@ -76,6 +76,9 @@ std::span<const QxFigureRecordKind> metaballFigureRecordKinds();  // the nine me
 // figures, unknown tags).
 const QxFigureRecordKind* findFigureRecordKindByType(int typeCode);
 const QxFigureRecordKind* findFigureRecordKindByTag(std::uint16_t tag);
+// Whether writeFigureRecord writes a record for the figure (false for joint
+// figures and empty shapes): what the figure numbering of the writer counts.
+bool isFigureRecordWritten(const QxModelFigure& figure);
 
 // One record, or nothing when the figure is not written (joint figures,
 // empty shapes).

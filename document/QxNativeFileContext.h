@@ -100,6 +100,10 @@ struct QxNativeReadBatch {
     // Figure number f of group members is figures[figureBase + f - 1]; the
     // base becomes the number of batch figures once the groups chunk is read.
     std::size_t figureBase = 0;
+    // Every part figure read, with the part number its record stored (the
+    // part figure reader appends them). The parts reader uses them to refer
+    // part figures to parts stored later in the same chunk.
+    std::vector<std::pair<QxModelFigure*, std::int32_t>> partFigureNumbers;
 
     // What the top-level chunks carried (taken only when applySettings).
     bool thumbnailPresent = false;

@@ -3,16 +3,19 @@
 // and restore them with each scene and the render window can own one copy for
 // the whole process. Colours are packed RGB values with red in the low byte.
 
+#include "figures/QxFunctionalBackground.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QxRenderSettings {
 public:
     // The defaults; the thread count is the number of processors.
     QxRenderSettings();
 
-    // Every setting to its default and the image to 640 × 480;
-    // celestialLightPower and the camera source keep their values.
+    // Every setting to its default, the image to 640 × 480 and no background
+    // plug-ins; celestialLightPower and the camera source keep their values.
     void resetToDefaults();
     // A 0 size or one equal to the current size is ignored; false then.
     bool setImageSize(int width, int height, bool keepAspect);
@@ -91,4 +94,8 @@ public:
     int cameraSource = 0;
     int cameraViewIndex = 0;
     std::u16string cameraEyePosition;
+
+    // The bound background plug-ins in their order; a copy of the settings
+    // copies each binding's parameter block.
+    std::vector<QxFunctionalBackground> backgroundPlugins;
 };

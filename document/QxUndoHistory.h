@@ -5,12 +5,12 @@
 // drawing lock that the host takes; pushing is never refused.
 
 #include "document/QxHistoryBoxModel.h"
+#include "figures/QxUndoRecord.h"
 
 #include <memory>
 #include <vector>
 
 class QxInteractionHandler;
-class QxUndoRecord;
 
 // What the history needs of the document around it.
 class QxUndoHistoryHost {

@@ -14,6 +14,7 @@ class QxMaterial;
 class QxRenderSettings;
 class QxAnimationSettings;
 class QxViewpoint;
+class QxUserCoordinateSystem;
 
 class QxViewManagerServices : public QxFigureViewServices {
 public:
@@ -82,5 +83,28 @@ public:
     virtual QxAnimationSettings& animationSettings() = 0;
 
     // ---- User coordinate systems ----
-    // (views' part of selecting a system; declared by the document's owner)
+    // The views' part of the document's selectUserCoordinateSystem.
+    // Leaving a system: the main view's camera goes into the system's saved
+    // view (marking it valid) and the main view's drawing plane into its
+    // drawing plane.
+    virtual void saveViewToCoordinateSystem(QxUserCoordinateSystem& system) = 0;
+    // Every editing view's camera takes the system's orientation and is reset
+    // for its view type.
+    virtual void orientViewsToCoordinateSystem(const QxUserCoordinateSystem& system) = 0;
+    // The system's saved view (captured from the main camera first when it
+    // was never taken) goes to the main camera and the main view's angles,
+    // every editing view is fitted to its box and the system's drawing plane
+    // becomes the main view's master drawing plane.
+    virtual void restoreViewFromCoordinateSystem(QxUserCoordinateSystem& system) = 0;
+    // The coordinate-system list window selects entry `index`.
+    virtual void selectCoordinateSystemListEntry(int index) = 0;
+    // The 3D cursor's size (three lengths).
+    virtual void set3DCursorSize(const double size[3]) = 0;
+
+    // ---- Opening a document ----
+    // Posts the New command to the main window (after a failed open).
+    virtual void postNewDocumentCommand() = 0;
+    // While the animation pane is shown, moves the animation camera along its
+    // path to the animation window's current position.
+    virtual void moveAnimationCameraToCurrentFrame() = 0;
 };

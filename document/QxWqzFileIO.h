@@ -25,8 +25,16 @@
 #include <string>
 #include <vector>
 
+class CMy3DViewDoc;
 class QxExtraDataStore;
 class QxFileProgressSink;
+class QxGroupNode;
+class QxMaterial;
+class QxModelFigure;
+class QxPart;
+class QxTexture;
+class QxViewManagerServices;
+struct QxNativeReadBatch;
 class QxGrayImage;
 class QxImageBuffer;
 
@@ -68,6 +76,7 @@ inline constexpr char16_t wqzVersionMessage[] = u"このバージョンのファ
 
 // compress-like block compressor (zlib's `compress` by default); returns a
 // zlib status code. Replaceable so that a failing compressor can be tried.
+// Slices are compressed on several threads at once: it must keep no state.
 using QxBlockCompressor = std::function<int(unsigned char* destination,
                                             unsigned long* destinationLength,
                                             const unsigned char* source,
@@ -76,6 +85,15 @@ using QxBlockCompressor = std::function<int(unsigned char* destination,
 struct QxChunkHeader {
     std::uint16_t tag = 0;
     std::uint32_t length = 0;
+};
+
+// A 32-bit integer or chunk length the writer put into the stream, for tests
+// that damage a written document field by field.
+struct QxWrittenField {
+    enum class Kind : std::uint8_t { integer, chunkLength };
+    std::uint64_t offset = 0; // in the uncompressed stream
+    Kind kind = Kind::integer;
+    std::uint32_t value = 0;
 };
 
 class QxWqzFileIO {
@@ -191,7 +209,31 @@ public:
 
     [[noreturn]] static void throwDamaged();
 
+    // ---- The document's top level ----
+
+    // The whole document: settings, views' state, every list. Runs on the
+    // user-interface thread; `views` may be null (no thumbnail, the editing
+    // light left at its defaults).
+    void writeDocument(const std::string& path, QxViewManagerServices* views,
+                       CMy3DViewDoc& document);
+    // The given figures with the part definitions, materials, textures and
+    // groups they need (the lists are the document's, in document order).
+    // Raises ("QxWqzFileIO::write; can't open file", 2) when the file cannot
+    // be made.
+    void write(const std::string& path, const std::vector<QxModelFigure*>& figures,
+               const std::vector<QxGroupNode*>& groups,
+               const std::vector<QxMaterial*>& materials,
+               const std::vector<QxTexture*>& textures, const std::vector<QxPart*>& parts);
+    // Reads a document into the batch (loader thread; touches no document).
+    // Raises the container's open, version and damaged errors; any failure
+    // inside the chunks becomes the damaged error (1), or (empty, 5) when the
+    // stop flag is set. After a failure the batch must be dropped.
+    void read(const std::string& path, QxNativeReadBatch& batch);
+
     std::uint64_t streamPosition() const noexcept { return streamPosition_; }
+    // When set, every writeInt32/writeUInt32 and every chunk length is
+    // appended to `out` (floats are not integers and are not recorded).
+    void setFieldRecorder(std::vector<QxWrittenField>* out) { fieldRecorder_ = out; }
 
 private:
     void flushBuffer();
@@ -221,5 +263,6 @@ private:
     std::uint32_t bufferPosition_ = 0;
     std::uint64_t streamPosition_ = 0;
     bool productMagic_;
+    std::vector<QxWrittenField>* fieldRecorder_ = nullptr;
     QxBlockCompressor compressor_;
 };

@@ -89,7 +89,7 @@ bool QxWqzFileIO::readNextBlock() {
         throwDamaged();
     if (!readAllAt(file_.get(), compressed_.data(), packedLength,
                    static_cast<long long>(fileOffset_ + 4)))
-        return false;
+        throwDamaged(); // a block cut short: the file was truncated
     fileOffset_ += 4 + static_cast<std::uint64_t>(packedLength);
     uLongf length = capacity_;
     if (uncompress(buffer_.data(), &length, compressed_.data(), packedLength) != Z_OK)

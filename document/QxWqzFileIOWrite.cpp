@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -78,6 +80,8 @@ void QxWqzFileIO::writeInt16(std::uint16_t v) {
 }
 
 void QxWqzFileIO::writeUInt32(std::uint32_t v) {
+    if (fieldRecorder_)
+        fieldRecorder_->push_back({streamPosition_, QxWrittenField::Kind::integer, v});
     unsigned char bytes[4];
     putUInt32(bytes, v);
     writeBytes(bytes, 4);
@@ -88,20 +92,25 @@ void QxWqzFileIO::writeInt32(std::int32_t v) { writeUInt32(static_cast<std::uint
 void QxWqzFileIO::writeFloat(float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, 4);
-    writeUInt32(bits);
+    unsigned char bytes[4];
+    putUInt32(bytes, bits);
+    writeBytes(bytes, 4);
 }
 
 void QxWqzFileIO::writeDouble(double v) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, 8);
-    writeUInt32(static_cast<std::uint32_t>(bits));
-    writeUInt32(static_cast<std::uint32_t>(bits >> 32));
+    unsigned char bytes[8];
+    putUInt32(bytes, static_cast<std::uint32_t>(bits));
+    putUInt32(bytes + 4, static_cast<std::uint32_t>(bits >> 32));
+    writeBytes(bytes, 8);
 }
 
 void QxWqzFileIO::beginChunk(std::uint16_t tag) {
     writeInt16(tag);
     openChunks_.push_back(streamPosition_);
-    writeUInt32(0);
+    const unsigned char placeholder[4] = {};
+    writeBytes(placeholder, 4);
 }
 
 void QxWqzFileIO::endChunk() {
@@ -110,6 +119,9 @@ void QxWqzFileIO::endChunk() {
     const std::uint64_t length = streamPosition_ - p - 4;
     if (length > 0xffffffffu)
         throw QxException<int>(u"chunk too large", 0);
+    if (fieldRecorder_)
+        fieldRecorder_->push_back(
+            {p, QxWrittenField::Kind::chunkLength, static_cast<std::uint32_t>(length)});
     unsigned char field[4];
     putUInt32(field, static_cast<std::uint32_t>(length));
     // The buffer holds the stream from bufferStart on; a field before that
@@ -181,19 +193,40 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
     if (!writeAll(destination.fd(), header.data(), header.size()))
         throwCannotOpen();
 
-    std::vector<unsigned char> slice(wqzBlockSize);
-    std::vector<unsigned char> packed(compressBound(wqzBlockSize));
-    for (std::uint64_t offset = 0; offset < streamSize; offset += wqzBlockSize) {
-        const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(wqzBlockSize, streamSize - offset));
-        if (!readAllAt(streamFile_.get(), slice.data(), n, static_cast<long long>(offset)))
-            throwCannotOpen();
-        unsigned long packedLength = packed.size();
-        if (compressor_(packed.data(), &packedLength, slice.data(), n) != Z_OK ||
-            packedLength > packed.size())
-            throwZlib();
-        putUInt32(word, static_cast<std::uint32_t>(packedLength));
-        if (!writeAll(destination.fd(), word, 4) ||
-            !writeAll(destination.fd(), packed.data(), packedLength))
-            throwCannotOpen();
+    // Slices are independent: a run of them is compressed at once, one slice
+    // per thread, then written in order.
+    const std::uint64_t sliceCount = (streamSize + wqzBlockSize - 1) / wqzBlockSize;
+    const int run = static_cast<int>(
+        std::min<std::uint64_t>(sliceCount, static_cast<std::uint64_t>(
+                                                std::clamp(omp_get_max_threads(), 1, 16))));
+    std::vector<std::vector<unsigned char>> slices(static_cast<std::size_t>(run));
+    std::vector<std::vector<unsigned char>> packed(static_cast<std::size_t>(run));
+    std::vector<unsigned long> packedLengths(static_cast<std::size_t>(run));
+    std::vector<int> results(static_cast<std::size_t>(run));
+    for (std::uint64_t first = 0; first < sliceCount; first += static_cast<std::uint64_t>(run)) {
+        const int count = static_cast<int>(std::min<std::uint64_t>(run, sliceCount - first));
+        for (int i = 0; i < count; ++i) {
+            const std::uint64_t offset = (first + static_cast<std::uint64_t>(i)) * wqzBlockSize;
+            const auto n = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(wqzBlockSize, streamSize - offset));
+            slices[i].resize(n);
+            packed[i].resize(compressBound(wqzBlockSize));
+            if (!readAllAt(streamFile_.get(), slices[i].data(), n, static_cast<long long>(offset)))
+                throwCannotOpen();
+        }
+#pragma omp parallel for schedule(static) if (count > 1)
+        for (int i = 0; i < count; ++i) {
+            packedLengths[i] = packed[i].size();
+            results[i] = compressor_(packed[i].data(), &packedLengths[i], slices[i].data(),
+                                     slices[i].size());
+        }
+        for (int i = 0; i < count; ++i) {
+            if (results[i] != Z_OK || packedLengths[i] > packed[i].size())
+                throwZlib();
+            putUInt32(word, static_cast<std::uint32_t>(packedLengths[i]));
+            if (!writeAll(destination.fd(), word, 4) ||
+                !writeAll(destination.fd(), packed[i].data(), packedLengths[i]))
+                throwCannotOpen();
+        }
     }
 }

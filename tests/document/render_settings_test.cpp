@@ -24,6 +24,30 @@ TEST(RenderSettings, ResetRestoresDefaultsButKeepsCelestialPowerAndCamera) {
     EXPECT_EQ(settings.cameraEyePosition, u"視点1");
 }
 
+TEST(RenderSettings, CopiesOwnTheirBackgroundPluginBlocksAndResetDropsThem) {
+    const std::uint8_t bytes[] = {1, 2, 3};
+    QxRenderSettings settings;
+    settings.backgroundPlugins.emplace_back();
+    settings.backgroundPlugins.back().identifier = u"km.test.copied-background";
+    settings.backgroundPlugins.back().setParameterBlock(bytes, 3);
+
+    QxRenderSettings copy = settings;
+    QxRenderSettings assigned;
+    assigned = settings;
+    settings.backgroundPlugins.front().data[0] = 9;
+    for (const QxRenderSettings* s : {&copy, &assigned}) {
+        ASSERT_EQ(s->backgroundPlugins.size(), 1u);
+        EXPECT_EQ(s->backgroundPlugins.front().identifier, u"km.test.copied-background");
+        ASSERT_EQ(s->backgroundPlugins.front().size, 3);
+        EXPECT_NE(s->backgroundPlugins.front().data.get(),
+                  settings.backgroundPlugins.front().data.get());
+        EXPECT_EQ(s->backgroundPlugins.front().data[0], 1);
+    }
+
+    settings.resetToDefaults();
+    EXPECT_TRUE(settings.backgroundPlugins.empty());
+}
+
 TEST(RenderSettings, ImageSizeIgnoresZeroAndUnchangedSizes) {
     QxRenderSettings settings;
     EXPECT_FALSE(settings.setImageSize(0, 100, false));

@@ -1,0 +1,325 @@
+// Copying figures to the clipboard as a native file and pasting them back,
+// in this or another running instance.
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxReadFileUndoRecord.h"
+#include "document/QxTemporaryFiles.h"
+#include "document/QxViewManagerServices.h"
+#include "document/QxWqzFileIO.h"
+#include "figures/QxCompoundUndoRecord.h"
+#include "figures/QxGroupNode.h"
+#include "figures/QxMaterialUndoRecords.h"
+#include "figures/QxModelFigure.h"
+#include "geometry/QxException.h"
+#include "geometry/QxTransforms.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int copyCommandId = 57634;
+constexpr std::size_t blockHeaderSize = 4;
+
+// A new private file "<tmp>/<prefix>XXXXXX.kme"; the loader recognises a
+// native document by its extension. Empty when it cannot be made.
+std::string createKmeTemporaryFile(const char* prefix, QxUniqueFd& fd) {
+    std::string pattern = temporaryDirectory() + "/" + prefix + "XXXXXX.kme";
+    fd = QxUniqueFd(mkstemps(pattern.data(), 4));
+    return fd.isValid() ? pattern : std::string();
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::u16string copyFailureText(const std::exception& e) {
+    if (const auto* q = dynamic_cast<const QxException<int>*>(&e)) {
+        if (!q->message().empty()) {
+            return q->message();
+        }
+    }
+    return u"図形をクリップボードにコピーできませんでした。";
+}
+
+// The figures that were selected before a paste: undo selects them again.
+class PasteDeselectionRecord : public QxUndoRecord {
+public:
+    explicit PasteDeselectionRecord(std::vector<QxModelFigure*> figures)
+        : figures_(std::move(figures)) {
+        deselect();
+    }
+
+protected:
+    bool doUndo() override {
+        for (QxModelFigure* figure : figures_) {
+            figure->select(true);
+        }
+        return true;
+    }
+    bool doRedo() override {
+        deselect();
+        return true;
+    }
+
+private:
+    void deselect() {
+        for (QxModelFigure* figure : figures_) {
+            figure->select(false);
+        }
+    }
+
+    std::vector<QxModelFigure*> figures_;
+};
+
+// Deletes the file when it goes out of scope.
+class RemoveOnExit {
+public:
+    explicit RemoveOnExit(std::string path) : path_(std::move(path)) {}
+    ~RemoveOnExit() {
+        if (!path_.empty()) {
+            std::remove(path_.c_str());
+        }
+    }
+    RemoveOnExit(const RemoveOnExit&) = delete;
+    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+
+private:
+    std::string path_;
+};
+
+} // namespace
+
+bool CMy3DViewDoc::copyFiguresToClipboard() {
+    if (viewManager_ && !viewManager_->requireSelectionBeforeCommand(copyCommandId)) {
+        return false;
+    }
+    std::vector<QxModelFigure*> selected;
+    for (QxModelFigure* figure : figures_) {
+        if (figure && figure->isSelected()) {
+            selected.push_back(figure);
+        }
+    }
+    resetInteractionUnlessPersistent();
+    QxDrawingLock lock(viewManager_);
+
+    QxUniqueFd fd;
+    const std::string path = createKmeTemporaryFile("kmcopy", fd);
+    fd.reset();
+    if (path.empty()) {
+        if (prompts_) {
+            prompts_->showError(u"図形をクリップボードにコピーできませんでした。");
+        }
+        return false;
+    }
+    RemoveOnExit removeFile(path);
+
+    // The figures are written in their pose at time 0; swapping the record
+    // back undoes the poses and restores the position. It never enters the
+    // history.
+    std::unique_ptr<QxAnimationPositionUndoRecord> pose = setAnimationPosition(0.0f, false);
+    const auto restorePosition = [&pose] {
+        if (pose) {
+            pose->swapPosition();
+        }
+    };
+
+    std::vector<std::uint8_t> file;
+    try {
+        if (selectionWriter) {
+            selectionWriter(path, selected);
+        } else {
+            QxWqzFileIO io(true);
+            io.write(path, selected, groups_, materials_, textures_, parts_);
+        }
+    } catch (const std::exception& e) {
+        restorePosition();
+        if (prompts_) {
+            prompts_->showError(copyFailureText(e));
+        }
+        return false;
+    }
+    const bool read = readWholeFile(path, file) && file.size() <= 0xFFFFFFFFu;
+    restorePosition();
+    if (!read) {
+        if (prompts_) {
+            prompts_->showError(u"図形をクリップボードにコピーできませんでした。");
+        }
+        return false;
+    }
+
+    std::vector<std::uint8_t> block(blockHeaderSize + file.size());
+    const auto n = static_cast<std::uint32_t>(file.size());
+    for (std::size_t i = 0; i < blockHeaderSize; ++i) {
+        block[i] = static_cast<std::uint8_t>(n >> (8 * i));
+    }
+    std::copy(file.begin(), file.end(), block.begin() + blockHeaderSize);
+    return prompts_ && prompts_->setClipboardBlock(block);
+}
+
+bool CMy3DViewDoc::canPasteFigures() {
+    return prompts_ && prompts_->hasClipboardBlock();
+}
+
+Qx3DTMatrix CMy3DViewDoc::makePasteFitMatrix(const double boxMax[3], const double boxMin[3],
+                                             const double centre[3], const double angles[3],
+                                             const double size[3], int fitting) {
+    double extent[3];
+    double factor[3];
+    for (int i = 0; i < 3; ++i) {
+        extent[i] = boxMax[i] - boxMin[i];
+        factor[i] = extent[i] < 5e-5 ? 1.0 : size[i] / extent[i];
+    }
+    if (fitting == 1) {
+        std::fill(factor, factor + 3, 1.0);
+    } else if (fitting == 2) {
+        const double smallest = std::min({factor[0], factor[1], factor[2]});
+        std::fill(factor, factor + 3, smallest);
+    }
+    Qx3DTMatrix toCursor;
+    makeTranslationMatrix(toCursor, centre[0], centre[1], centre[2]);
+    Qx3DTMatrix rotation;
+    makeRotationMatrix(rotation, angles[0], angles[1], angles[2]);
+    Qx3DTMatrix onBottom;
+    makeTranslationMatrix(onBottom, 0.0, 0.0, -(size[2] - factor[2] * extent[2]) / 2.0);
+    Qx3DTMatrix scale;
+    makeScaleMatrix(scale, factor[0], factor[1], factor[2]);
+    Qx3DTMatrix fromBox;
+    makeTranslationMatrix(fromBox, -(boxMin[0] + boxMax[0]) / 2.0, -(boxMin[1] + boxMax[1]) / 2.0,
+                          -(boxMin[2] + boxMax[2]) / 2.0);
+    return toCursor * rotation * onBottom * scale * fromBox;
+}
+
+bool CMy3DViewDoc::pasteFiguresAtCursor() {
+    if (!prompts_) {
+        return false;
+    }
+    int placement = 0;
+    int fitting = 0;
+    if (!prompts_->choosePasteOptions(placement, fitting)) {
+        return false;
+    }
+    const std::optional<std::vector<std::uint8_t>> block = prompts_->clipboardBlock();
+    if (!block || block->size() < blockHeaderSize) {
+        return false;
+    }
+    std::uint32_t n = 0;
+    for (std::size_t i = 0; i < blockHeaderSize; ++i) {
+        n |= static_cast<std::uint32_t>((*block)[i]) << (8 * i);
+    }
+    // The block comes from any process: a length beyond it pastes nothing.
+    if (n > block->size() - blockHeaderSize) {
+        return false;
+    }
+    QxUniqueFd fd;
+    const std::string path = createKmeTemporaryFile("kmpaste", fd);
+    if (path.empty()) {
+        return false;
+    }
+    RemoveOnExit removeFile(path);
+    const bool written = writeAll(fd.get(), block->data() + blockHeaderSize, n);
+    if (!fd.reset() || !written) {
+        return false;
+    }
+
+    resetInteractionUnlessPersistent();
+    bool succeeded = false;
+    {
+        QxDrawingLock lock(viewManager_);
+        auto compound = std::make_unique<QxCompoundUndoRecord>();
+        compound->name = u"図形の貼り付け";
+        compound->addRecord(new QxReadFileUndoRecord(*this));
+        const std::size_t groupCount = groups_.size();
+        wholeDocumentRead = false;
+
+        std::vector<QxModelFigure*> previouslySelected;
+        for (QxModelFigure* figure : figures_) {
+            if (figure && figure->isSelected()) {
+                previouslySelected.push_back(figure);
+            }
+        }
+        if (!previouslySelected.empty()) {
+            compound->addRecord(new PasteDeselectionRecord(std::move(previouslySelected)));
+        }
+
+        std::vector<QxModelFigure*> pasted;
+        succeeded = importFilesWithProgress(true, *this, path, pasted);
+
+        // The read appended its groups; they come back with unique names.
+        std::vector<QxGroupNode*> added;
+        if (groups_.size() > groupCount) {
+            added.assign(groups_.begin() + static_cast<std::ptrdiff_t>(groupCount), groups_.end());
+            groups_.resize(groupCount);
+        }
+        for (QxGroupNode* node : added) {
+            if (node) {
+                makeUniqueGroupName(node->name);
+            }
+            groups_.push_back(node);
+            if (node) {
+                node->applyAnimationAt(*compound, animationPosition_);
+            }
+        }
+
+        if (placement == 0 && !pasted.empty() && viewManager_) {
+            double boxMax[3] = {-9999999999.0, -9999999999.0, -9999999999.0};
+            double boxMin[3] = {9999999999.0, 9999999999.0, 9999999999.0};
+            for (const QxModelFigure* figure : pasted) {
+                double mx[3];
+                double mn[3];
+                figure->getBoundingBox(mx[0], mx[1], mx[2], mn[0], mn[1], mn[2]);
+                for (int i = 0; i < 3; ++i) {
+                    boxMax[i] = std::max(boxMax[i], mx[i]);
+                    boxMin[i] = std::min(boxMin[i], mn[i]);
+                }
+            }
+            double centre[3];
+            double angles[3];
+            double size[3];
+            viewManager_->get3DCursor(centre, angles, size);
+            const Qx3DTMatrix fit =
+                makePasteFitMatrix(boxMax, boxMin, centre, angles, size, fitting);
+            for (QxModelFigure* figure : pasted) {
+                const QxGroupNode* node = figure->getGroup();
+                // Members of bone joints follow their bones; the joint figures
+                // themselves move with the rest.
+                if (figure->getType() != kFigureJoint && node && node->isBoneJoint()) {
+                    continue;
+                }
+                figure->transform(fit);
+            }
+        }
+
+        for (QxModelFigure* figure : pasted) {
+            figure->select(true);
+            addFigure(figure);
+            figure->addToMetaSurface(this);
+        }
+        addUndoRecord(compound.release());
+        if (viewManager_) {
+            viewManager_->redraw(true);
+        }
+        sceneChanged_ = true;
+        texturesChanged_ = true;
+        groupsChanged_ = true;
+        materialsChanged_ = true;
+        coordinateSystemsChanged_ = true;
+        materialToShow_ = nullptr;
+    }
+    if (viewManager_) {
+        viewManager_->redraw(true);
+    }
+    modified_ = true;
+    return succeeded;
+}

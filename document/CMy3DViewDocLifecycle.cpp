@@ -1,0 +1,343 @@
+// Clearing, New, the shell's Open, the save settings and the automatic save.
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxViewManagerServices.h"
+#include "document/QxWqzFileIO.h"
+#include "figures/QxApplicationOptions.h"
+#include "figures/QxGroupNode.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxModelFigure.h"
+#include "figures/QxPart.h"
+#include "figures/QxTexture.h"
+#include "geometry/QxException.h"
+#include "interaction/QxInteractionHandler.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+std::u16string utf8ToU16(const std::string& s) {
+    std::u16string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        char32_t cp = 0xFFFD;
+        std::size_t n = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 0x6 && i + 1 < s.size()) {
+            cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+            n = 2;
+        } else if ((c >> 4) == 0xE && i + 2 < s.size()) {
+            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+            n = 3;
+        } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
+            cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
+                 ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
+            n = 4;
+        }
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += n;
+    }
+    return out;
+}
+
+bool hasNativeExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".kme";
+}
+
+std::u16string failureText(const std::exception& e) {
+    if (const auto* q = dynamic_cast<const QxException<int>*>(&e))
+        if (!q->message().empty())
+            return q->message();
+    return u"ファイルを保存できませんでした。";
+}
+
+} // namespace
+
+void CMy3DViewDoc::writeWholeDocument(const std::string& path) {
+    if (writer_) {
+        writer_(path);
+        return;
+    }
+    QxWqzFileIO io(true);
+    io.writeDocument(path, viewManager_, *this);
+}
+
+void CMy3DViewDoc::deleteSceneObjects() {
+    for (QxGroupNode* g : groups_)
+        delete g;
+    groups_.clear();
+    for (QxPart* p : parts_)
+        delete p;
+    parts_.clear();
+    for (QxModelFigure* f : figures_)
+        delete f;
+    figures_.clear();
+}
+
+void CMy3DViewDoc::clearDocument() {
+    resetInteraction();
+    sceneChanged_ = true;
+    if (viewManager_)
+        viewManager_->waitForDrawingThreads();
+    lockDrawing();
+    if (viewManager_)
+        viewManager_->clearDrawingEngines();
+    metaballs_->setFieldCurrent(false);
+    history_.clearUndoRecords();
+    deleteSceneObjects();
+    // The field goes with the figures: a fresh metaball half replaces it,
+    // keeping the voxel size and shading.
+    {
+        auto fresh = std::make_unique<QxMetaballDocument>(*this);
+        fresh->setVoxelSizeValue(metaballs_->getVoxelSize());
+        fresh->setSmoothShading(metaballs_->isSmoothShading());
+        fresh->setFieldCurrent(false);
+        metaballs_ = std::move(fresh);
+    }
+    for (QxTexture* t : textures_)
+        delete t;
+    textures_.clear();
+    backgroundImage.reset();
+    if (viewManager_)
+        viewManager_->updateBackgroundImage();
+    skySphereImage.reset();
+    if (viewManager_)
+        viewManager_->updateSkySphereImage();
+    eyePositions_.clear();
+    selectUserCoordinateSystem(0, true);
+    coordinateSystems_.erase(coordinateSystems_.begin() + 1, coordinateSystems_.end());
+    if (viewManager_)
+        viewManager_->clearRenderObjects();
+    memo.clear();
+    modelExtraData.reset();
+    animationPosition_ = 0.0f;
+    if (viewManager_)
+        viewManager_->clearAnimationWindow();
+    refreshMetaballField();
+    sceneChanged_ = true;
+    texturesChanged_ = true;
+    groupsChanged_ = true;
+    materialsChanged_ = true;
+    coordinateSystemsChanged_ = true;
+    materialToShow_ = nullptr;
+    unlockDrawingAndRedraw();
+    // No window may keep showing a material that is about to go.
+    if (viewManager_ && viewManager_->materialInEditor())
+        viewManager_->showMaterialInEditor(nullptr);
+    for (QxMaterial* m : materials_)
+        delete m;
+    materials_.clear();
+}
+
+bool CMy3DViewDoc::newDocument() {
+    resetInteraction();
+    if (modified_) {
+        const std::u16string name = pathName_.empty() ? untitledName : utf8ToU16(pathName_);
+        const QxDocumentPrompts::Answer answer =
+            prompts_ ? prompts_->askYesNoCancel(name + u"への変更を保存しますか？")
+                     : QxDocumentPrompts::Answer::no;
+        if (answer == QxDocumentPrompts::Answer::cancel)
+            return false;
+        if (answer == QxDocumentPrompts::Answer::yes) {
+            if (viewManager_)
+                viewManager_->beginUpdate();
+            std::string path = pathName_;
+            if (path.empty() || !hasNativeExtension(path)) {
+                std::optional<std::string> chosen;
+                if (prompts_)
+                    chosen = prompts_->chooseSavePath(u"KalvenModellerファイル (*.kme)|*.kme||");
+                if (!chosen) {
+                    if (viewManager_)
+                        viewManager_->endUpdate();
+                    return false;
+                }
+                path = *chosen;
+            }
+            // A failed save is reported and leaves the document as it was,
+            // so nothing the user did is lost.
+            bool saved = true;
+            std::u16string error;
+            try {
+                writeWholeDocument(path);
+            } catch (const std::exception& e) {
+                saved = false;
+                error = failureText(e);
+            }
+            if (viewManager_)
+                viewManager_->endUpdate();
+            if (!saved) {
+                if (prompts_)
+                    prompts_->showError(error);
+                return false;
+            }
+        }
+    }
+
+    clearDocument();
+    resetMaterials();
+    if (viewManager_ && viewManager_->materialInEditor() != materials_.front()) {
+        viewManager_->showMaterialInEditor(materials_.front());
+        viewManager_->refreshMaterialEditor();
+    }
+    // The window shows "無題"; the framework's new step empties the path again.
+    setPathName(std::string());
+    modified_ = false;
+    return true;
+}
+
+bool CMy3DViewDoc::openDocument(const std::string& path) {
+    QxApplicationOptions& options = getApplicationOptions();
+    if (options.processingCommandLine) {
+        options.openRequestedDuringCommandLine = true;
+        return true;
+    }
+
+    const bool freshDocument = figures_.empty() && !modified_;
+    if (freshDocument) {
+        resetInteractionUnlessPersistent();
+    } else {
+        resetInteraction();
+        if (modified_ && !figures_.empty()) {
+            if (!prompts_ || !prompts_->askYesNo(u"すべての図形を削除します。よろしいですか？"))
+                return false;
+        }
+    }
+    if (viewManager_) {
+        viewManager_->beginUpdate();
+        viewManager_->redraw(false);
+    }
+    clearDocument();
+    if (freshDocument)
+        setPathName(path);
+    wholeDocumentRead = true;
+
+    const bool loaded = openDocumentWithProgress(path, *this, true);
+    resetMaterials();
+    if (!loaded) {
+        modified_ = false;
+        if (viewManager_) {
+            viewManager_->postNewDocumentCommand();
+            viewManager_->endUpdate();
+        }
+        return true;
+    }
+    if (!freshDocument)
+        setPathName(path);
+
+    sceneChanged_ = true;
+    texturesChanged_ = true;
+    groupsChanged_ = true;
+    materialsChanged_ = true;
+    materialToShow_ = nullptr;
+    if (freshDocument)
+        coordinateSystemsChanged_ = true;
+
+    QxViewpoint* opening = nullptr;
+    for (auto& eye : eyePositions_)
+        if (eye->openWithDocument) {
+            opening = eye.get();
+            break;
+        }
+
+    if (viewManager_) {
+        if (freshDocument) {
+            viewManager_->updateBackgroundImage();
+            if (!opening) {
+                viewManager_->resetViewRanges(false);
+                viewManager_->endUpdate();
+                viewManager_->redraw(false);
+            } else {
+                viewManager_->fitToBox(opening->box);
+                selectUserCoordinateSystem(opening->coordinateSystem, true);
+                viewManager_->applyViewpointToMainCamera(*opening);
+                viewManager_->set3DViewAngles(opening->viewAngle1, opening->viewAngle2,
+                                              opening->viewAngle3, false);
+                viewManager_->resetViewRanges(true);
+                viewManager_->endUpdate();
+                viewManager_->redraw(false);
+                viewManager_->fitMiniCameraWindows();
+            }
+            viewManager_->moveAnimationCameraToCurrentFrame();
+        } else {
+            viewManager_->redraw(false);
+            if (opening) {
+                viewManager_->applyViewpointToMainCamera(*opening);
+                viewManager_->set3DViewAngles(opening->viewAngle1, opening->viewAngle2,
+                                              opening->viewAngle3, false);
+            }
+            viewManager_->resetViewRanges(opening != nullptr);
+            viewManager_->endUpdate();
+            viewManager_->redraw(false);
+        }
+    }
+    modified_ = false;
+    return true;
+}
+
+void CMy3DViewDoc::editSaveOptions() {
+    if (!prompts_)
+        return;
+    bool preview = savePreview;
+    std::u16string text = memo;
+    if (!prompts_->editSaveOptions(preview, text))
+        return;
+    if (preview != savePreview || text != memo)
+        modified_ = true;
+    savePreview = preview;
+    memo = std::move(text);
+}
+
+// ---- Automatic save ----
+
+bool CMy3DViewDoc::autoSave() {
+    const QxApplicationOptions& options = getApplicationOptions();
+    if (!options.autoSave)
+        return false;
+    if (QxInteractionHandler* handler = currentInteractionHandler();
+        handler && !handler->isAutoSaveAllowed())
+        return false;
+    return rotateAutosaveBackups(options.autoSaveFileNumber);
+}
+
+bool CMy3DViewDoc::rotateAutosaveBackups(int generations) {
+    if (generations < 1)
+        generations = getApplicationOptions().autoSaveFileNumber;
+    showWaitCursor(true);
+    if (prompts_)
+        prompts_->setStatusMessage(u"自動保存中...");
+    std::u16string error;
+    const bool saved = autosave_.save(
+        generations, [this](const std::string& path) { writeWholeDocument(path); }, error);
+    std::u16string status;
+    if (!saved)
+        status = error;
+    else if (QxInteractionHandler* handler = currentInteractionHandler())
+        handler->getHelpText(status);
+    if (prompts_)
+        prompts_->setStatusMessage(status);
+    showWaitCursor(false);
+    return saved;
+}
+
+void CMy3DViewDoc::deleteAutosaveBackups() {
+    autosave_.deleteBackups(std::max(1, getApplicationOptions().autoSaveFileNumber));
+}

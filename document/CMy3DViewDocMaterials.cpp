@@ -1,0 +1,91 @@
+// The document's materials and group names.
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxViewManagerServices.h"
+#include "figures/QxGroupNode.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxMaterialUndoRecords.h"
+
+#include <string>
+
+namespace {
+
+std::u16string asciiToU16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+std::unique_ptr<QxMaterial> makeColourMaterial(std::u16string name, std::uint32_t colour) {
+    auto material = std::make_unique<QxMaterial>(std::move(name));
+    material->setAmbient(colour);
+    material->setDiffuse(colour);
+    material->setSpecular(0xFFFFFFu);
+    material->setShininess(40.0f);
+    return material;
+}
+
+} // namespace
+
+QxMaterial* CMy3DViewDoc::getMaterialByColor(std::uint32_t colour, bool addToDocument,
+                                             bool recordUndo) {
+    const unsigned red = colour & 0xffu;
+    const unsigned green = (colour >> 8) & 0xffu;
+    const unsigned blue = (colour >> 16) & 0xffu;
+    const std::u16string name = u"赤" + asciiToU16(std::to_string(red)) + u"緑" +
+                                asciiToU16(std::to_string(green)) + u"青" +
+                                asciiToU16(std::to_string(blue));
+    if (addToDocument)
+        if (QxMaterial* existing = findMaterialByName(name))
+            return existing;
+
+    std::unique_ptr<QxMaterial> material = makeColourMaterial(name, colour & 0xFFFFFFu);
+    if (!addToDocument)
+        return material.release(); // the caller owns it
+
+    QxMaterial* raw = material.release();
+    materials_.push_back(raw);
+    if (recordUndo)
+        addUndoRecord(new QxMaterialListUndoRecord(this, QxMaterialListUndoRecord::kindCreate,
+                                                   static_cast<int>(materials_.size()) - 1));
+    materialsChanged_ = true;
+    materialToShow_ = nullptr;
+    return raw;
+}
+
+QxMaterial* CMy3DViewDoc::findMaterialByName(const std::u16string& name) const {
+    for (QxMaterial* m : materials_)
+        if (m && m->name == name)
+            return m;
+    return nullptr;
+}
+
+QxMaterial* CMy3DViewDoc::getCurrentMaterial() {
+    if (materials_.empty())
+        return nullptr;
+    if (viewManager_) {
+        const int index = viewManager_->selectedMaterialListIndex();
+        if (index > 0 && index < static_cast<int>(materials_.size()))
+            return materials_[static_cast<std::size_t>(index)];
+    }
+    return materials_.front();
+}
+
+void CMy3DViewDoc::resetMaterials() {
+    if (!materials_.empty())
+        return;
+    materials_.push_back(makeColourMaterial(defaultMaterialName, 0xFFFFFFu).release());
+}
+
+bool CMy3DViewDoc::makeUniqueGroupName(std::u16string& name) const {
+    const auto taken = [this](const std::u16string& candidate) {
+        for (const QxGroupNode* g : groups_)
+            if (g && g->name == candidate)
+                return true;
+        return false;
+    };
+    std::u16string candidate = name;
+    for (unsigned k = 1; taken(candidate); ++k)
+        candidate = name + u"(" + asciiToU16(std::to_string(k)) + u")";
+    const bool changed = candidate != name;
+    name = std::move(candidate);
+    return changed;
+}

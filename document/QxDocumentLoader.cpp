@@ -1,0 +1,327 @@
+// The loader road: entry operations, the loader thread and the native reader.
+
+#include "document/QxDocumentLoader.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxReadBatch.h"
+#include "document/QxReadFileUndoRecord.h"
+#include "document/QxViewManagerServices.h"
+#include "document/QxWqzFileIO.h"
+#include "figures/QxCompoundUndoRecord.h"
+#include "figures/QxGroupNode.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxModelFigure.h"
+#include "figures/QxPart.h"
+#include "figures/QxTexture.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+inline constexpr char16_t cannotOpenMessage[] = u"ファイルが開けません。";
+inline constexpr char16_t unknownKindMessage[] = u"この種類のファイルは読み込めません。";
+inline constexpr char16_t loadingSuffix[] = u"を読み込み中...";
+
+// UTF-8 path to the program's wide text; malformed bytes become U+FFFD.
+std::u16string widen(const std::string& text) {
+    std::u16string out;
+    std::size_t i = 0;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    while (i < text.size()) {
+        const unsigned char lead = byte(i);
+        int extra = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            c = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            c = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            c = lead & 0x07;
+        } else {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        bool valid = i + static_cast<std::size_t>(extra) < text.size();
+        for (int k = 1; valid && k <= extra; ++k) {
+            const unsigned char next = byte(i + static_cast<std::size_t>(k));
+            if ((next & 0xC0) != 0x80)
+                valid = false;
+            else
+                c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (!valid || c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    const std::string other(b);
+    return a.size() == other.size() &&
+           std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Runs the loader behind the progress window (or at once without one),
+// always joins it, then shows the loader's messages. The batch is left for
+// the caller to apply or drop. True when the load may be applied.
+bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
+    std::atomic<bool>& stop = document.stopLoading();
+    stop = false;
+    state.stopRequested = &stop;
+
+    std::unique_ptr<QxProgressSession> session;
+    QxDocumentPrompts* prompts = document.prompts();
+    if (state.showProgress && prompts != nullptr)
+        session = prompts->openProgress(widen(state.loadPath) + loadingSuffix);
+
+    std::thread loader;
+    bool userCancelled = false;
+    const auto start = [&] {
+        if (loader.joinable())
+            return;
+        try {
+            loader = std::thread([&state, &document, s = session.get()] {
+                runLoader(state, document.fileLock());
+                if (s != nullptr)
+                    s->finish();
+            });
+        } catch (const std::system_error&) {
+            state.loadResult = QxLoadResult::failed;
+            if (session != nullptr)
+                session->finish();
+        }
+    };
+    if (session != nullptr) {
+        state.progress = &session->sink();
+        session->run(start, [&] {
+            userCancelled = true;
+            stop = true;
+        });
+        // The window is gone: whatever the loader still reads is given up.
+        stop = true;
+    } else {
+        start();
+    }
+    if (loader.joinable())
+        loader.join();
+    stop = false;
+    state.stopRequested = nullptr;
+    state.progress = nullptr;
+
+    if (prompts != nullptr)
+        for (const QxLoaderState::Message& message : state.messages) {
+            if (message.warning)
+                prompts->showError(message.text);
+            else
+                prompts->showMessage(message.text);
+        }
+    state.messages.clear();
+    // A cancelled load changes nothing, even when the loader had not yet
+    // begun or had just finished.
+    if (userCancelled || state.cancelled) {
+        state.cancelled = true;
+        return false;
+    }
+    return state.loadResult == QxLoadResult::succeeded;
+}
+
+// Takes what a successful load brought into the document.
+void applyLoad(CMy3DViewDoc& document, QxLoaderState& state,
+               std::vector<QxModelFigure*>& targetFigures) {
+    if (!state.reportErrors)
+        state.batch.messages.clear();
+    applyReadBatch(document, state.batch, targetFigures);
+}
+
+} // namespace
+
+std::string loaderFileExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+void runLoader(QxLoaderState& state, std::mutex& fileLock) {
+    state.loaderStarted = true;
+    state.loadResult = QxLoadResult::succeeded;
+    const bool showMessages = state.showProgress && state.reportErrors;
+    // Cancelled before the loader ran: read nothing.
+    if (state.stopRequested != nullptr && state.stopRequested->load()) {
+        state.cancelled = true;
+        state.loadResult = QxLoadResult::failed;
+        return;
+    }
+    struct stat info {};
+    if (::stat(state.loadPath.c_str(), &info) != 0) {
+        state.loadResult = QxLoadResult::notFound;
+        if (showMessages)
+            state.messages.push_back({cannotOpenMessage, true});
+        return;
+    }
+    std::lock_guard<std::mutex> lock(fileLock);
+    bool result = false;
+    if (equalsIgnoringCase(loaderFileExtension(state.loadPath), ".kme")) {
+        result = importNativeDocument(state, state.loadPath);
+    } else if (showMessages) {
+        state.messages.push_back({unknownKindMessage, false});
+    }
+    state.loadResult = result ? QxLoadResult::succeeded : QxLoadResult::failed;
+}
+
+bool importNativeDocument(QxLoaderState& state, const std::string& path) {
+    QxWqzFileIO io(true);
+    io.setStopFlag(state.stopRequested);
+    io.setProgressSink(state.progress);
+    try {
+        io.read(path, state.batch);
+        return true;
+    } catch (const QxException<int>& e) {
+        if (e.code() == 5)
+            state.cancelled = true;
+        else if (state.reportErrors)
+            state.messages.push_back({e.message(), false});
+    }
+    return false;
+}
+
+bool importFilesWithProgress(bool showDialog, CMy3DViewDoc& document, const std::string& path,
+                             std::vector<QxModelFigure*>& targetFigures) {
+    QxLoaderState state;
+    state.loadPath = path;
+    state.showProgress = showDialog;
+    state.mergeInto = true;
+    state.openingDocument = false;
+    state.batch = prepareReadBatch(document, false, true);
+    if (!runLoad(document, state))
+        return false;
+    applyLoad(document, state, targetFigures);
+    return true;
+}
+
+bool openDocumentWithProgress(const std::string& path, CMy3DViewDoc& document,
+                              bool reportErrors) {
+    QxLoaderState state;
+    state.loadPath = path;
+    state.reportErrors = reportErrors;
+    state.mergeInto = false;
+    state.openingDocument = true;
+    state.batch = prepareReadBatch(document, true, false);
+    if (!runLoad(document, state))
+        return false;
+    applyLoad(document, state, document.getFigureList());
+    return true;
+}
+
+bool openDroppedDocument(CMy3DViewDoc& document, const std::string& path) {
+    QxViewManagerServices* views = document.viewManager();
+    document.clearDocument();
+    if (views != nullptr)
+        views->beginUpdate();
+    QxLoaderState state;
+    state.loadPath = path;
+    state.mergeInto = false;
+    state.openingDocument = true;
+    state.batch = prepareReadBatch(document, true, false);
+    const bool loaded = runLoad(document, state);
+    if (loaded) {
+        applyLoad(document, state, document.getFigureList());
+        document.setPathName(path);
+        const auto& eyes = document.getEyePositions();
+        const auto opening = std::find_if(eyes.begin(), eyes.end(),
+                                          [](const auto& eye) { return eye->openWithDocument; });
+        if (views != nullptr) {
+            if (opening != eyes.end()) {
+                views->applyViewpointToMainCamera(**opening);
+                views->set3DViewAngles((*opening)->viewAngle1, (*opening)->viewAngle2,
+                                       (*opening)->viewAngle3, false);
+            }
+            views->resetViewRanges(opening != eyes.end());
+        }
+    }
+    document.resetMaterials();
+    document.setSceneChanged();
+    document.setGroupsChanged();
+    document.setMaterialsChanged();
+    document.setTexturesChanged();
+    document.setCoordinateSystemsChanged();
+    if (views != nullptr) {
+        views->updateBackgroundImage();
+        views->endUpdate();
+        views->redraw(true);
+    }
+    document.setModified(false);
+    return loaded;
+}
+
+bool importFileWithUndo(const std::string& path, CMy3DViewDoc& document) {
+    QxViewManagerServices* views = document.viewManager();
+    if (views != nullptr)
+        views->beginUpdate();
+    auto record = std::make_unique<QxReadFileUndoRecord>(document);
+    const std::size_t groupsBefore = document.getGroupList().size();
+
+    QxLoaderState state;
+    state.loadPath = path;
+    state.mergeInto = true;
+    state.openingDocument = false;
+    state.batch = prepareReadBatch(document, false, true);
+    const bool loaded = runLoad(document, state);
+    if (state.cancelled) {
+        if (views != nullptr) {
+            views->endUpdate();
+            views->redraw(true);
+        }
+        return false;
+    }
+    if (loaded) {
+        record->detachBackground();
+        applyLoad(document, state, document.getFigureList());
+        record->settleBackground();
+        // The new joints take the document's animation position; that is no edit.
+        QxCompoundUndoRecord poses;
+        auto& groups = document.getGroupList();
+        for (std::size_t i = groupsBefore; i < groups.size(); ++i)
+            groups[i]->applyAnimationAt(poses, document.getAnimationPosition());
+    }
+    // Recorded also after a failed read: it appended nothing, undo is harmless.
+    document.addUndoRecord(record.release());
+    document.setSceneChanged();
+    document.setGroupsChanged();
+    document.setMaterialsChanged();
+    document.setTexturesChanged();
+    document.setCoordinateSystemsChanged();
+    if (views != nullptr) {
+        views->redraw(true);
+        views->updateBackgroundImage();
+        views->endUpdate();
+        views->redraw(true);
+    }
+    document.setModified();
+    return loaded;
+}

@@ -1,0 +1,127 @@
+#include "document/QxReadFileUndoRecord.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxViewManagerServices.h"
+#include "figures/QxGroupNode.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxModelFigure.h"
+#include "figures/QxPart.h"
+#include "figures/QxTexture.h"
+#include "geometry/QxImageBuffer.h"
+
+namespace {
+
+// Moves the elements beyond `count` into `held`, from the back.
+template <typename T> void takeTail(std::vector<T>& list, std::size_t count, std::vector<T>& held) {
+    while (list.size() > count) {
+        held.push_back(std::move(list.back()));
+        list.pop_back();
+    }
+}
+
+// Appends the held elements back in their former order.
+template <typename T> void putTail(std::vector<T>& list, std::vector<T>& held) {
+    while (!held.empty()) {
+        list.push_back(std::move(held.back()));
+        held.pop_back();
+    }
+}
+
+template <typename T> void deleteAll(std::vector<T*>& list) {
+    for (T* p : list)
+        delete p;
+    list.clear();
+}
+
+} // namespace
+
+QxReadFileUndoRecord::QxReadFileUndoRecord(CMy3DViewDoc& document)
+    : figureCount(document.getFigureList().size()), groupCount(document.getGroupList().size()),
+      partCount(document.getPartList().size()),
+      coordinateSystemCount(document.getUserCoordinateSystems().size()),
+      textureCount(document.getTextureList().size()),
+      materialCount(document.getMaterialList().size()), document_(document) {}
+
+QxReadFileUndoRecord::~QxReadFileUndoRecord() {
+    // Figures before the groups, parts, textures and materials they refer to.
+    deleteAll(figures_);
+    deleteAll(groups_);
+    deleteAll(parts_);
+    systems_.clear();
+    deleteAll(textures_);
+    deleteAll(materials_);
+}
+
+void QxReadFileUndoRecord::detachBackground() {
+    heldBackground_ = std::move(document_.backgroundImage);
+    detached_ = true;
+}
+
+void QxReadFileUndoRecord::settleBackground() {
+    if (!detached_)
+        return;
+    detached_ = false;
+    if (document_.backgroundImage)
+        backgroundReplaced = true; // the held one is the old image
+    else
+        document_.backgroundImage = std::move(heldBackground_);
+}
+
+bool QxReadFileUndoRecord::doUndo() {
+    auto& figures = document_.getFigureList();
+    while (figures.size() > figureCount) {
+        QxModelFigure* f = figures.back();
+        figures.pop_back();
+        if (f)
+            f->removeFromMetaSurface(&document_);
+        figures_.push_back(f);
+    }
+    takeTail(document_.getGroupList(), groupCount, groups_);
+    takeTail(document_.getPartList(), partCount, parts_);
+    // A system that goes out must not stay current.
+    if (document_.getCurrentUserCoordinateSystemIndex() >= static_cast<int>(coordinateSystemCount))
+        document_.selectUserCoordinateSystem(0, true);
+    takeTail(document_.getUserCoordinateSystems(), coordinateSystemCount, systems_);
+    takeTail(document_.getTextureList(), textureCount, textures_);
+    takeTail(document_.getMaterialList(), materialCount, materials_);
+    if (backgroundReplaced)
+        exchangeBackground();
+    markChanged();
+    return true;
+}
+
+bool QxReadFileUndoRecord::doRedo() {
+    auto& figures = document_.getFigureList();
+    while (!figures_.empty()) {
+        QxModelFigure* f = figures_.back();
+        figures_.pop_back();
+        figures.push_back(f);
+        if (f)
+            f->addToMetaSurface(&document_);
+    }
+    putTail(document_.getGroupList(), groups_);
+    putTail(document_.getPartList(), parts_);
+    putTail(document_.getUserCoordinateSystems(), systems_);
+    putTail(document_.getTextureList(), textures_);
+    putTail(document_.getMaterialList(), materials_);
+    if (backgroundReplaced)
+        exchangeBackground();
+    markChanged();
+    return true;
+}
+
+void QxReadFileUndoRecord::exchangeBackground() {
+    std::swap(document_.backgroundImage, heldBackground_);
+    if (QxViewManagerServices* views = document_.viewManager())
+        views->updateBackgroundImage();
+}
+
+void QxReadFileUndoRecord::markChanged() {
+    document_.setTexturesChanged();
+    document_.setGroupsChanged();
+    document_.setMaterialsChanged();
+    document_.setCoordinateSystemsChanged();
+    document_.setMaterialToShow(nullptr);
+    if (QxViewManagerServices* views = document_.viewManager())
+        views->updateBackgroundImage();
+}

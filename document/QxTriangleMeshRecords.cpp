@@ -1,0 +1,215 @@
+// The triangle-mesh figure's record (0x5130) with per-triangle texture
+// coordinates and materials.
+
+#include "document/QxIndexedMeshBuild.h"
+#include "document/QxShapeFigureRecordsDetail.h"
+#include "figures/QxTriangleMesh.h"
+#include "figures/QxTriangleMeshFigure.h"
+
+#include <array>
+
+namespace {
+
+enum : std::uint16_t {
+    chunkShading = 0x5340,
+    chunkDrawType = 0x5348,
+    chunkVertices = 0x5350,
+    chunkVertex = 0x5351,
+    chunkTriangles = 0x5360,
+    chunkTriangle = 0x5361,
+    chunkTextureFirst = 0x5370, // + 8 · texture kind
+    chunkTriangleMaterial = 0x53A8,
+    chunkAutoDivision = 0x53A9,
+    chunkRoundInward = 0x53AA,
+};
+
+constexpr std::uint16_t textureChunkTag(int kind) {
+    return static_cast<std::uint16_t>(chunkTextureFirst + 8 * kind);
+}
+
+// The kind of a triangle's texture sub-chunk, or -1.
+int textureKindOfTag(std::uint16_t tag) {
+    for (int kind = 0; kind < kTextureKindCount; ++kind)
+        if (tag == textureChunkTag(kind))
+            return kind;
+    return -1;
+}
+
+} // namespace
+
+bool isTriangleMeshRecordWritten(const QxModelFigure& figure) {
+    return static_cast<const QxTriangleMeshFigure&>(figure).getTriangleCount() > 0;
+}
+
+void writeTriangleMeshRecord(QxWqzFileIO& io, const QxModelFigure& figure,
+                             const QxNativeWriteContext& context) {
+    const auto& meshFigure = static_cast<const QxTriangleMeshFigure&>(figure);
+    const QxTriangleMesh* mesh = meshFigure.getMesh();
+    writeFigureCommonChunks(io, figure, context, true);
+    io.beginChunk(chunkShading);
+    io.writeBool(meshFigure.smoothShading);
+    io.writeFloat(meshFigure.smoothingAngle);
+    io.endChunk();
+    io.beginChunk(chunkDrawType);
+    io.writeInt32(meshFigure.drawType);
+    io.endChunk();
+    io.beginChunk(chunkAutoDivision);
+    io.writeBool(meshFigure.autoDivisionForRendering);
+    io.endChunk();
+    io.beginChunk(chunkRoundInward);
+    io.writeBool(meshFigure.roundInward);
+    io.endChunk();
+
+    const int vertexCount = mesh ? mesh->getVertexCount() : 0;
+    io.beginChunk(chunkVertices);
+    io.writeInt32(vertexCount);
+    for (int i = 0; i < vertexCount; ++i) {
+        Qx3DPoint p;
+        mesh->getVertex(p, i);
+        io.beginChunk(chunkVertex);
+        shape_records::writePoint(io, p);
+        io.endChunk();
+    }
+    io.endChunk();
+
+    std::vector<std::int32_t> c0, c1, c2;
+    if (mesh)
+        mesh->getFaceCorners(c0, c1, c2);
+    std::array<const QxTriangleTexCoordsList*, kTextureKindCount> lists{};
+    for (int kind = 0; kind < kTextureKindCount; ++kind)
+        lists[kind] = meshFigure.getTextureCoordsOfKind(kind);
+    const QxTriangleMeshFigure::MaterialList* materials = meshFigure.getPartialMaterials();
+    io.beginChunk(chunkTriangles);
+    io.writeInt32(static_cast<std::int32_t>(c0.size()));
+    for (std::size_t t = 0; t < c0.size(); ++t) {
+        io.beginChunk(chunkTriangle);
+        io.writeInt32(c0[t]);
+        io.writeInt32(c1[t]);
+        io.writeInt32(c2[t]);
+        for (int kind = 0; kind < kTextureKindCount; ++kind) {
+            if (!lists[kind] || t >= lists[kind]->size() || !(*lists[kind])[t])
+                continue;
+            const QxTriangleTexCoords& entry = *(*lists[kind])[t];
+            io.beginChunk(textureChunkTag(kind));
+            io.writeInt32(context.textureNumber(entry.texture));
+            for (int c = 0; c < 3; ++c)
+                io.writeFloat2(entry.u[c], entry.v[c]);
+            io.endChunk();
+        }
+        if (materials && t < materials->size() && (*materials)[t]) {
+            io.beginChunk(chunkTriangleMaterial);
+            io.writeInt32(context.materialNumber((*materials)[t]));
+            io.endChunk();
+        }
+        io.endChunk();
+    }
+    io.endChunk();
+}
+
+std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
+                                                      QxFigureRecordCommon& common) {
+    using namespace shape_records;
+    bool smoothShading = false;
+    float smoothingAngle = 90.0f;
+    std::int32_t drawType = 0;
+    bool autoDivision = false;
+    bool roundInward = false;
+    std::vector<Qx3DPoint> vertices;
+    std::vector<std::int32_t> c0, c1, c2;
+    QxTriangleTexCoordsKinds textures;
+    std::vector<QxMaterial*> materials;
+    bool hasMaterials = false;
+
+    const auto readTriangles = [&] {
+        // Each triangle: a chunk header and three indices.
+        const std::size_t count = requireCount(io, readInt32(io), 6 + 12);
+        c0.assign(count, 0);
+        c1.assign(count, 0);
+        c2.assign(count, 0);
+        textures = {};
+        materials.assign(count, nullptr);
+        hasMaterials = false;
+        for (std::size_t t = 0; t < count; ++t) {
+            readElementChunk(io, [&] {
+                c0[t] = readInt32(io);
+                c1[t] = readInt32(io);
+                c2[t] = readInt32(io);
+                forEachSubChunk(io, [&](const QxChunkHeader& header) {
+                    if (header.tag == chunkTriangleMaterial) {
+                        materials[t] = common.batch.materialForReference(readInt32(io));
+                        hasMaterials = true;
+                        return;
+                    }
+                    const int kind = textureKindOfTag(header.tag);
+                    if (kind < 0)
+                        return;
+                    auto entry = std::make_unique<QxTriangleTexCoords>();
+                    entry->texture = common.batch.textureForReference(readInt32(io));
+                    for (int c = 0; c < 3; ++c)
+                        readFloat2(io, entry->u[c], entry->v[c]);
+                    // The kind's list appears with its first entry.
+                    if (!textures[kind])
+                        textures[kind] = std::make_unique<QxTriangleTexCoordsList>(count);
+                    (*textures[kind])[t] = std::move(entry);
+                });
+            });
+        }
+    };
+
+    forEachSubChunk(io, [&](const QxChunkHeader& header) {
+        if (common.readCommonChunk(io, header))
+            return;
+        switch (header.tag) {
+        case chunkShading:
+            smoothShading = readBool(io);
+            smoothingAngle = readFloat(io);
+            break;
+        case chunkDrawType:
+            drawType = readInt32(io);
+            break;
+        case chunkAutoDivision:
+            autoDivision = readBool(io);
+            break;
+        case chunkRoundInward:
+            roundInward = readBool(io);
+            break;
+        case chunkVertices: {
+            const std::size_t count = requireCount(io, readInt32(io), 6 + 14);
+            vertices.clear();
+            vertices.reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                readElementChunk(io, [&] { vertices.push_back(readPoint(io)); });
+            break;
+        }
+        case chunkTriangles:
+            readTriangles();
+            break;
+        default:
+            break;
+        }
+    });
+
+    auto mesh = std::make_unique<QxTriangleMeshShape>();
+    const std::vector<bool> kept = buildIndexedTriangleMesh(*mesh, vertices, c0, c1, c2);
+    if (mesh->getFaceCount() == 0)
+        return nullptr;
+    // Per-triangle data follow the triangles the mesh kept.
+    for (auto& list : textures)
+        if (list)
+            keepFlagged(*list, kept);
+    keepFlagged(materials, kept);
+
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->smoothShading = smoothShading;
+    figure->smoothingAngle = smoothingAngle;
+    figure->drawType = drawType;
+    figure->autoDivisionForRendering = autoDivision;
+    figure->roundInward = roundInward;
+    figure->setShape(mesh.release()); // computes the shading normals when smooth
+    for (int kind = 0; kind < kTextureKindCount; ++kind)
+        if (textures[kind])
+            figure->setTextureCoordsOfKind(kind, std::move(textures[kind]));
+    if (hasMaterials)
+        figure->setPartialMaterials(materials);
+    return figure;
+}

@@ -1,0 +1,420 @@
+#pragma once
+// Test doubles of the document's surroundings: a recording view manager and
+// scripted user prompts (answers queued in advance, texts recorded, an
+// in-memory clipboard and a progress session that waits for finish()).
+
+#include "document/QxAnimationSettings.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxRenderSettings.h"
+#include "document/QxUserCoordinateSystem.h"
+#include "document/QxViewManagerServices.h"
+#include "document/QxViewpoint.h"
+#include "geometry/QxImageBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Records every call by name together with the drawing-lock depth at the
+// time; checks that the lock is never released more often than taken.
+class FakeViewManager : public QxViewManagerServices {
+public:
+    struct Call {
+        std::string name;
+        int lockDepth;
+    };
+
+    // ---- Inspection ----
+    int count(const std::string& name) const {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [&](const Call& c) { return c.name == name; }));
+    }
+    bool called(const std::string& name) const { return count(name) > 0; }
+    // Lock depth at the first call of `name`; -1 when it was not called.
+    int depthAt(const std::string& name) const {
+        for (const Call& c : calls)
+            if (c.name == name)
+                return c.lockDepth;
+        return -1;
+    }
+    // Position of the first call of `name` in the call list; -1 when absent.
+    int indexOf(const std::string& name) const {
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    void clearCalls() { calls.clear(); }
+
+    // ---- QxFigureViewServices ----
+    void lockDrawing() override {
+        ++lockDepth;
+        ++lockCount;
+        maxLockDepth = std::max(maxLockDepth, lockDepth);
+        record("lockDrawing");
+    }
+    void unlockDrawing() override {
+        record("unlockDrawing");
+        ++unlockCount;
+        if (lockDepth <= 0)
+            nestingError = true;
+        else
+            --lockDepth;
+    }
+    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {
+        record("notifyGroupsChanged");
+    }
+    void redraw(bool) override { record("redraw"); }
+    void refreshHandlerOptionDialog() override { record("refreshHandlerOptionDialog"); }
+    void invalidateTexture(QxTexture*) override { record("invalidateTexture"); }
+    void updateBackgroundImage() override { record("updateBackgroundImage"); }
+    int getMainViewTextureType() const override { return mainViewTextureType; }
+    QxAnimationWindowServices* getAnimationWindow() override { return animationWindow; }
+
+    // ---- Drawing ----
+    void waitForDrawingThreads() override { record("waitForDrawingThreads"); }
+    void beginUpdate() override {
+        ++updateDepth;
+        record("beginUpdate");
+    }
+    void endUpdate() override {
+        record("endUpdate");
+        if (updateDepth <= 0)
+            nestingError = true;
+        else
+            --updateDepth;
+    }
+    void clearDrawingEngines() override { record("clearDrawingEngines"); }
+    void updateSkySphereImage() override { record("updateSkySphereImage"); }
+    void resetViewRanges(bool miniCamerasOnly) override {
+        lastResetMiniCamerasOnly = miniCamerasOnly;
+        record("resetViewRanges");
+    }
+    void fitToBox(const double box[6]) override {
+        std::copy(box, box + 6, lastFitBox);
+        record("fitToBox");
+    }
+    void set3DViewAngles(double a1, double a2, double a3, bool) override {
+        lastViewAngles[0] = a1;
+        lastViewAngles[1] = a2;
+        lastViewAngles[2] = a3;
+        record("set3DViewAngles");
+    }
+    void applyViewpointToMainCamera(const QxViewpoint& viewpoint) override {
+        lastAppliedViewpointName = viewpoint.name;
+        record("applyViewpointToMainCamera");
+    }
+    void fitMiniCameraWindows() override { record("fitMiniCameraWindows"); }
+
+    // ---- The main view ----
+    void getEditLight(float& angle1, float& angle2, bool& headlight) const override {
+        angle1 = editLightAngle1;
+        angle2 = editLightAngle2;
+        headlight = editHeadlight;
+    }
+    void setEditLight(float angle1, float angle2, bool headlight) override {
+        editLightAngle1 = angle1;
+        editLightAngle2 = angle2;
+        editHeadlight = headlight;
+        record("setEditLight");
+    }
+    QxImageBuffer captureMainView() override {
+        record("captureMainView");
+        return capture;
+    }
+
+    // ---- Mouse operations ----
+    QxInteractionHandler* currentInteractionHandler() override { return handler; }
+    void resetToDefaultInteraction() override { record("resetToDefaultInteraction"); }
+    void resetInteractionUnlessPersistent() override { record("resetInteractionUnlessPersistent"); }
+    int currentInteractionMode() const override { return interactionMode; }
+    bool isPersistentInteractionMode(int mode) const override {
+        return std::find(persistentModes.begin(), persistentModes.end(), mode) !=
+               persistentModes.end();
+    }
+    bool requireSelectionBeforeCommand(int) override {
+        record("requireSelectionBeforeCommand");
+        return selectionAvailable;
+    }
+
+    // ---- The 3D cursor ----
+    void get3DCursor(double centre[3], double angles[3], double size[3]) const override {
+        std::copy(cursorCentre, cursorCentre + 3, centre);
+        std::copy(cursorAngles, cursorAngles + 3, angles);
+        std::copy(cursorSize, cursorSize + 3, size);
+    }
+    void set3DCursor(const double centre[3], const double angles[3]) override {
+        std::copy(centre, centre + 3, cursorCentre);
+        std::copy(angles, angles + 3, cursorAngles);
+        record("set3DCursor");
+    }
+    void set3DCursorSize(const double size[3]) override {
+        std::copy(size, size + 3, cursorSize);
+        record("set3DCursorSize");
+    }
+
+    // ---- Companion windows ----
+    int selectedMaterialListIndex() const override { return materialListIndex; }
+    QxMaterial* materialInEditor() const override { return editorMaterial; }
+    void showMaterialInEditor(QxMaterial* material) override {
+        editorMaterial = material;
+        record("showMaterialInEditor");
+    }
+    void refreshMaterialEditor() override { record("refreshMaterialEditor"); }
+    void refreshMaterialPreviews() override { record("refreshMaterialPreviews"); }
+    void notifyAnimationPositionChanged() override { record("notifyAnimationPositionChanged"); }
+    void clearAnimationWindow() override { record("clearAnimationWindow"); }
+    void clearRenderObjects() override { record("clearRenderObjects"); }
+    QxRenderSettings& renderSettings() override { return render; }
+    QxAnimationSettings& animationSettings() override { return animation; }
+
+    // ---- User coordinate systems ----
+    void saveViewToCoordinateSystem(QxUserCoordinateSystem& system) override {
+        system.savedView.viewAngle1 = mainViewAngle1;
+        system.savedViewValid = true;
+        record("saveViewToCoordinateSystem");
+    }
+    void orientViewsToCoordinateSystem(const QxUserCoordinateSystem& system) override {
+        lastOrientedSystem = system.name;
+        record("orientViewsToCoordinateSystem");
+    }
+    void restoreViewFromCoordinateSystem(QxUserCoordinateSystem& system) override {
+        if (!system.savedViewValid) {
+            system.savedView.viewAngle1 = mainViewAngle1;
+            system.savedViewValid = true;
+        }
+        mainViewAngle1 = system.savedView.viewAngle1;
+        record("restoreViewFromCoordinateSystem");
+    }
+    void selectCoordinateSystemListEntry(int index) override {
+        listEntry = index;
+        record("selectCoordinateSystemListEntry");
+    }
+
+    // ---- Opening a document ----
+    void postNewDocumentCommand() override { record("postNewDocumentCommand"); }
+    void moveAnimationCameraToCurrentFrame() override {
+        record("moveAnimationCameraToCurrentFrame");
+    }
+
+    // ---- State ----
+    std::vector<Call> calls;
+    int lockDepth = 0;
+    int maxLockDepth = 0;
+    int lockCount = 0;
+    int unlockCount = 0;
+    int updateDepth = 0;
+    bool nestingError = false;
+
+    int mainViewTextureType = 0;
+    QxAnimationWindowServices* animationWindow = nullptr;
+    QxInteractionHandler* handler = nullptr;
+    int interactionMode = 0;
+    std::vector<int> persistentModes{0,  1,  2,  4,  8,  13, 24, 25, 27, 40, 41,
+                                     42, 43, 44, 51, 52, 53, 54, 57, 58, 59};
+    bool selectionAvailable = true;
+    int materialListIndex = -1;
+    QxMaterial* editorMaterial = nullptr;
+    float editLightAngle1 = 0.0f;
+    float editLightAngle2 = 0.0f;
+    bool editHeadlight = false;
+    QxImageBuffer capture;
+    double cursorCentre[3] = {0, 0, 0};
+    double cursorAngles[3] = {0, 0, 0};
+    double cursorSize[3] = {20, 20, 20};
+    double lastFitBox[6] = {};
+    double lastViewAngles[3] = {};
+    bool lastResetMiniCamerasOnly = false;
+    std::u16string lastAppliedViewpointName;
+    std::u16string lastOrientedSystem;
+    // Stands for the main camera: saved into and restored from systems.
+    double mainViewAngle1 = 0.0;
+    int listEntry = -1;
+    QxRenderSettings render;
+    QxAnimationSettings animation;
+
+private:
+    void record(const char* name) { calls.push_back({name, lockDepth}); }
+};
+
+// A progress window that runs `start` at once and then blocks until finish()
+// is called, from any thread, as the real modal window does.
+class FakeProgressSession : public QxProgressSession {
+public:
+    class Sink : public QxFileProgressSink {
+    public:
+        void setText(const std::u16string& text) override {
+            std::lock_guard<std::mutex> lock(mutex);
+            texts.push_back(text);
+        }
+        void setProgress(int percent) override {
+            std::lock_guard<std::mutex> lock(mutex);
+            progress.push_back(percent);
+        }
+        std::mutex mutex;
+        std::vector<std::u16string> texts;
+        std::vector<int> progress;
+    };
+
+    QxFileProgressSink& sink() override { return sink_; }
+    void run(std::function<void()> start, std::function<void()> cancel) override {
+        ran = true;
+        if (start)
+            start();
+        if (cancelAfterStart && cancel)
+            cancel();
+        std::unique_lock<std::mutex> lock(mutex_);
+        finishedSignal_.wait(lock, [this] { return finished_; });
+    }
+    void finish() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+        finishedSignal_.notify_all();
+    }
+    bool isFinished() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return finished_;
+    }
+
+    // The user presses cancel right after the work started.
+    bool cancelAfterStart = false;
+    bool ran = false;
+    Sink sink_;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable finishedSignal_;
+    bool finished_ = false;
+};
+
+// Answers come from the queues; a question without a scripted answer fails the
+// test (when failOnUnscripted) and is answered with cancel / no / nothing.
+class FakeDocumentPrompts : public QxDocumentPrompts {
+public:
+    struct SaveOptionsScript {
+        bool accept = true;
+        bool savePreview = true;
+        std::u16string memo;
+    };
+    struct PasteScript {
+        bool accept = true;
+        int placement = 0;
+        int fitting = 0;
+    };
+
+    Answer askYesNoCancel(const std::u16string& text) override {
+        questions.push_back(text);
+        if (yesNoCancelAnswers.empty()) {
+            unscripted("askYesNoCancel");
+            return Answer::cancel;
+        }
+        Answer a = yesNoCancelAnswers.front();
+        yesNoCancelAnswers.pop_front();
+        return a;
+    }
+    bool askYesNo(const std::u16string& text) override {
+        questions.push_back(text);
+        if (yesNoAnswers.empty()) {
+            unscripted("askYesNo");
+            return false;
+        }
+        bool a = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return a;
+    }
+    void showError(const std::u16string& text) override { errors.push_back(text); }
+    void showMessage(const std::u16string& text) override { messages.push_back(text); }
+    void setStatusMessage(const std::u16string& text) override { statusMessages.push_back(text); }
+    std::optional<std::string> chooseSavePath(const std::u16string& filter) override {
+        saveFilters.push_back(filter);
+        if (savePaths.empty()) {
+            unscripted("chooseSavePath");
+            return std::nullopt;
+        }
+        std::optional<std::string> p = savePaths.front();
+        savePaths.pop_front();
+        return p;
+    }
+    bool editSaveOptions(bool& savePreview, std::u16string& memo) override {
+        shownSavePreview.push_back(savePreview);
+        shownMemos.push_back(memo);
+        if (saveOptions.empty()) {
+            unscripted("editSaveOptions");
+            return false;
+        }
+        SaveOptionsScript s = saveOptions.front();
+        saveOptions.pop_front();
+        if (!s.accept)
+            return false;
+        savePreview = s.savePreview;
+        memo = s.memo;
+        return true;
+    }
+    bool choosePasteOptions(int& placement, int& fitting) override {
+        if (pasteOptions.empty()) {
+            unscripted("choosePasteOptions");
+            return false;
+        }
+        PasteScript s = pasteOptions.front();
+        pasteOptions.pop_front();
+        if (!s.accept)
+            return false;
+        placement = s.placement;
+        fitting = s.fitting;
+        return true;
+    }
+    bool setClipboardBlock(const std::vector<std::uint8_t>& block) override {
+        if (!clipboardWritable)
+            return false;
+        clipboard = block;
+        return true;
+    }
+    std::optional<std::vector<std::uint8_t>> clipboardBlock() override { return clipboard; }
+    bool hasClipboardBlock() override { return clipboard.has_value(); }
+    std::unique_ptr<QxProgressSession> openProgress(const std::u16string& title) override {
+        progressTitles.push_back(title);
+        auto session = std::make_unique<FakeProgressSession>();
+        session->cancelAfterStart = cancelNextProgress;
+        cancelNextProgress = false;
+        lastProgress = session.get();
+        return session;
+    }
+
+    // ---- Script ----
+    bool failOnUnscripted = true;
+    std::deque<Answer> yesNoCancelAnswers;
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<std::string>> savePaths;
+    std::deque<SaveOptionsScript> saveOptions;
+    std::deque<PasteScript> pasteOptions;
+    bool clipboardWritable = true;
+    std::optional<std::vector<std::uint8_t>> clipboard;
+    // The next progress window is cancelled right after its work started.
+    bool cancelNextProgress = false;
+
+    // ---- Record ----
+    std::vector<std::u16string> questions;
+    std::vector<std::u16string> errors;
+    std::vector<std::u16string> messages;
+    std::vector<std::u16string> statusMessages;
+    std::vector<std::u16string> saveFilters;
+    std::vector<bool> shownSavePreview;
+    std::vector<std::u16string> shownMemos;
+    std::vector<std::u16string> progressTitles;
+    // The last session handed out; valid while its caller keeps it.
+    FakeProgressSession* lastProgress = nullptr;
+
+private:
+    void unscripted(const char* what) {
+        if (failOnUnscripted)
+            ADD_FAILURE() << "unscripted prompt: " << what;
+    }
+};
