@@ -1,0 +1,45 @@
+#pragma once
+// The document's prompts with Qt: message boxes, the program's save dialog,
+// the save-settings and paste dialogs, the clipboard under the format
+// "KALVENMODELLER" and the load progress dialog.
+
+#include "document/QxDocumentPrompts.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The clipboard format of copied figures.
+inline constexpr const char* kalvenClipboardFormat = "KALVENMODELLER";
+
+class QxQtDocumentPrompts : public QxDocumentPrompts {
+public:
+    explicit QxQtDocumentPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+
+    Answer askYesNoCancel(const std::u16string& text) override;
+    bool askYesNo(const std::u16string& text) override;
+    void showError(const std::u16string& text) override;
+    void showMessage(const std::u16string& text) override;
+    void setStatusMessage(const std::u16string& text) override;
+    std::optional<std::string> chooseSavePath(const std::u16string& filter) override;
+    bool editSaveOptions(bool& savePreview, std::u16string& memo) override;
+    bool choosePasteOptions(int& placement, int& fitting) override;
+    bool setClipboardBlock(const std::vector<std::uint8_t>& block) override;
+    std::optional<std::vector<std::uint8_t>> clipboardBlock() override;
+    bool hasClipboardBlock() override;
+    std::unique_ptr<QxProgressSession> openProgress(const std::u16string& title) override;
+
+    // Where status messages go (the frame's status bar); without one they
+    // are only kept.
+    void setStatusHandler(std::function<void(const QString&)> handler) {
+        statusHandler_ = std::move(handler);
+    }
+    const QString& lastStatusMessage() const noexcept { return lastStatus_; }
+
+private:
+    QWidget* parent_;
+    std::function<void(const QString&)> statusHandler_;
+    QString lastStatus_;
+};
