@@ -1,0 +1,306 @@
+// Saving and opening a large native document: a mesh of 10^6 triangles, a
+// 4096 × 4096 texture and 10,000 small figures. Save reports file bytes and
+// uncompressed stream bytes per second; load reads the file into a batch on
+// the calling thread (as the loader thread does), and the apply step appends
+// such a batch to an empty document. Every benchmark also reports the peak
+// resident memory of its timed work and its growth over the memory held
+// before.
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxNativeFileContext.h"
+#include "document/QxReadBatch.h"
+#include "document/QxTemporaryFiles.h"
+#include "document/QxWqzFileIO.h"
+#include "figures/QxGroupNode.h"
+#include "figures/QxLineSegmentFigure.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxPart.h"
+#include "figures/QxPointFigure.h"
+#include "figures/QxTexture.h"
+#include "figures/QxTriangleMesh.h"
+#include "figures/QxTriangleMeshFigure.h"
+#include "geometry/Qx3DSegment.h"
+#include "geometry/QxImageBuffer.h"
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ringCount = 1000; // around the torus
+constexpr int tubeCount = 500;  // around the tube: 2 x 1000 x 500 = 10^6 triangles
+constexpr int textureSide = 4096;
+constexpr int smallFigureCount = 10000;
+
+// ---- Memory -----------------------------------------------------------------
+
+// A "Vm...:" line of /proc/self/status in KiB; -1 when unreadable.
+long long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, n, field) == 0)
+            return std::atoll(line.c_str() + n);
+    }
+    return -1;
+}
+
+// Resets the kernel's peak resident size to the current one, so that VmHWM
+// afterwards is the peak of the work in between. Not every kernel allows it;
+// the peak then covers the whole process so far.
+bool resetPeakResidentSize() {
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (f == nullptr)
+        return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+// Peak memory of the timed part of a benchmark, in MiB: the peak itself and
+// its growth over the resident size at the start.
+class PeakMemory {
+public:
+    PeakMemory() {
+        resetPeakResidentSize();
+        startKiB_ = statusKiB("VmRSS:");
+    }
+    void report(benchmark::State& state) const {
+        const long long peak = statusKiB("VmHWM:");
+        if (peak < 0 || startKiB_ < 0)
+            return;
+        state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024.0;
+        state.counters["rss_growth_MiB"] = static_cast<double>(peak - startKiB_) / 1024.0;
+    }
+
+private:
+    long long startKiB_ = -1;
+};
+
+// ---- Scratch folder -----------------------------------------------------------
+
+// A private folder for the documents and autosave backups, removed at exit.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = temporaryDirectory() + "/km-bench-save-load-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    bool isValid() const { return !path_.empty(); }
+    std::string file(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+const ScratchFolder& scratch() {
+    static const ScratchFolder folder;
+    return folder;
+}
+
+// ---- The scene ------------------------------------------------------------------
+
+QxTriangleMeshFigure* makeTorusFigure(QxMaterial* material) {
+    std::vector<Qx3DPoint> points;
+    points.reserve(static_cast<std::size_t>(ringCount) * tubeCount);
+    const double pi = 3.14159265358979;
+    for (int i = 0; i < ringCount; ++i) {
+        const double a = 2.0 * pi * i / ringCount;
+        for (int j = 0; j < tubeCount; ++j) {
+            const double b = 2.0 * pi * j / tubeCount;
+            const double r = 3.0 + std::cos(b);
+            points.emplace_back(r * std::cos(a), r * std::sin(a), std::sin(b));
+        }
+    }
+    auto index = [](int i, int j) {
+        return static_cast<std::int32_t>((i % ringCount) * tubeCount + j % tubeCount);
+    };
+    std::vector<std::int32_t> c0, c1, c2;
+    const std::size_t triangles = 2u * ringCount * tubeCount;
+    c0.reserve(triangles);
+    c1.reserve(triangles);
+    c2.reserve(triangles);
+    for (int i = 0; i < ringCount; ++i) {
+        for (int j = 0; j < tubeCount; ++j) {
+            c0.push_back(index(i, j));
+            c1.push_back(index(i + 1, j));
+            c2.push_back(index(i + 1, j + 1));
+            c0.push_back(index(i, j));
+            c1.push_back(index(i + 1, j + 1));
+            c2.push_back(index(i, j + 1));
+        }
+    }
+    auto mesh = std::make_unique<QxTriangleMesh>();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    auto* figure = new QxTriangleMeshFigure();
+    figure->setShape(mesh.release());
+    figure->setMaterial(material);
+    return figure;
+}
+
+// A photograph-like texture: smooth gradients with a little grain, so that
+// the pixel blocks compress as real pictures do rather than to nothing.
+QxTexture* makeTexture() {
+    auto* texture = new QxTexture();
+    texture->name = u"bench";
+    QxImageBuffer& image = texture->getImage();
+    image.create(textureSide, textureSide);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> grain(0, 7);
+    for (int y = 0; y < textureSide; ++y) {
+        std::uint8_t* row = image.pixels() + static_cast<std::size_t>(y) * image.stride();
+        for (int x = 0; x < textureSide; ++x) {
+            row[x * 3] = static_cast<std::uint8_t>((x / 16 + grain(random)) & 0xff);
+            row[x * 3 + 1] = static_cast<std::uint8_t>((y / 16 + grain(random)) & 0xff);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(((x + y) / 32) & 0xff);
+        }
+    }
+    return texture;
+}
+
+void fillScene(CMy3DViewDoc& document) {
+    auto* red = new QxMaterial(u"赤");
+    document.getMaterialList().push_back(red);
+    QxMaterial* standard = document.getMaterialList().front();
+    document.getTextureList().push_back(makeTexture());
+    auto& figures = document.getFigureList();
+    figures.push_back(makeTorusFigure(standard));
+    for (int i = 0; i < smallFigureCount; ++i) {
+        const double x = (i % 100) * 0.5;
+        const double y = (i / 100) * 0.5;
+        QxMaterial* material = i % 3 == 0 ? red : standard;
+        if (i % 2 == 0)
+            figures.push_back(new QxPointFigure(Qx3DPoint(x, y, 0.25), material));
+        else
+            figures.push_back(new QxLineSegmentFigure(
+                Qx3DSegment(Qx3DPoint(x, y, 0), Qx3DPoint(x + 0.3, y + 0.1, 0.2)), material));
+    }
+}
+
+// A document without views (the writer then leaves out the thumbnail).
+std::unique_ptr<CMy3DViewDoc> makeSceneDocument(const char* autosaveName) {
+    auto document = std::make_unique<CMy3DViewDoc>(scratch().file(autosaveName));
+    fillScene(*document);
+    return document;
+}
+
+// The scene's file, written once for the loading benchmarks.
+const std::string& sceneFile() {
+    static const std::string path = [] {
+        const std::string p = scratch().file("scene.kme");
+        auto document = makeSceneDocument("autosave-scene");
+        QxWqzFileIO(true).writeDocument(p, nullptr, *document);
+        return p;
+    }();
+    return path;
+}
+
+void setByteRates(benchmark::State& state, double fileBytes, double streamBytes) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["stream_MB"] = streamBytes / 1e6;
+    state.counters["file_MB/s"] =
+        benchmark::Counter(fileBytes * iterations / 1e6, benchmark::Counter::kIsRate);
+    state.counters["stream_MB/s"] =
+        benchmark::Counter(streamBytes * iterations / 1e6, benchmark::Counter::kIsRate);
+}
+
+// ---- Benchmarks ---------------------------------------------------------------------
+
+void BM_SaveDocument(benchmark::State& state) {
+    if (!scratch().isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    auto document = makeSceneDocument("autosave-save");
+    const std::string path = scratch().file("saved.kme");
+    std::uint64_t streamBytes = 0;
+    const PeakMemory memory;
+    for (auto _ : state) {
+        QxWqzFileIO io(true);
+        io.writeDocument(path, nullptr, *document);
+        streamBytes = io.streamPosition();
+    }
+    memory.report(state);
+    setByteRates(state, static_cast<double>(std::filesystem::file_size(path)),
+                 static_cast<double>(streamBytes));
+}
+
+void BM_LoadDocument(benchmark::State& state) {
+    if (!scratch().isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string& path = sceneFile();
+    CMy3DViewDoc target(scratch().file("autosave-load"));
+    std::uint64_t streamBytes = 0;
+    std::size_t figures = 0;
+    const PeakMemory memory;
+    for (auto _ : state) {
+        auto batch = std::make_unique<QxNativeReadBatch>(prepareReadBatch(target, true, false));
+        QxWqzFileIO io(true);
+        io.read(path, *batch);
+        streamBytes = io.streamPosition();
+        figures = batch->figures.size();
+        state.PauseTiming();
+        batch.reset();
+        state.ResumeTiming();
+    }
+    memory.report(state);
+    state.counters["figures"] = static_cast<double>(figures);
+    setByteRates(state, static_cast<double>(std::filesystem::file_size(path)),
+                 static_cast<double>(streamBytes));
+}
+
+// Appending a read scene to an empty document (the user-interface thread's
+// share of opening a file).
+void BM_ApplyReadBatch(benchmark::State& state) {
+    if (!scratch().isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string& path = sceneFile();
+    const PeakMemory memory;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<CMy3DViewDoc>(scratch().file("autosave-apply"));
+        QxNativeReadBatch batch = prepareReadBatch(*document, true, false);
+        QxWqzFileIO(true).read(path, batch);
+        state.ResumeTiming();
+        applyReadBatch(*document, batch);
+        benchmark::DoNotOptimize(document->getFigureList().data());
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    memory.report(state);
+}
+
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each iteration reads the file untimed first: a few iterations are enough.
+BENCHMARK(BM_ApplyReadBatch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
