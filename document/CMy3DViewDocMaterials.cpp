@@ -10,8 +10,11 @@
 
 namespace {
 
-std::u16string asciiToU16(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
+// Appends a decimal number; built by appending, since GCC 12 reports a false
+// overlap (-Wrestrict) for chains of u16string concatenations.
+void appendNumber(std::u16string& out, unsigned value) {
+    const std::string digits = std::to_string(value);
+    out.append(digits.begin(), digits.end());
 }
 
 std::unique_ptr<QxMaterial> makeColourMaterial(std::u16string name, std::uint32_t colour) {
@@ -30,9 +33,12 @@ QxMaterial* CMy3DViewDoc::getMaterialByColor(std::uint32_t colour, bool addToDoc
     const unsigned red = colour & 0xffu;
     const unsigned green = (colour >> 8) & 0xffu;
     const unsigned blue = (colour >> 16) & 0xffu;
-    const std::u16string name = u"赤" + asciiToU16(std::to_string(red)) + u"緑" +
-                                asciiToU16(std::to_string(green)) + u"青" +
-                                asciiToU16(std::to_string(blue));
+    std::u16string name = u"赤";
+    appendNumber(name, red);
+    name += u"緑";
+    appendNumber(name, green);
+    name += u"青";
+    appendNumber(name, blue);
     if (addToDocument)
         if (QxMaterial* existing = findMaterialByName(name))
             return existing;
@@ -83,8 +89,12 @@ bool CMy3DViewDoc::makeUniqueGroupName(std::u16string& name) const {
         return false;
     };
     std::u16string candidate = name;
-    for (unsigned k = 1; taken(candidate); ++k)
-        candidate = name + u"(" + asciiToU16(std::to_string(k)) + u")";
+    for (unsigned k = 1; taken(candidate); ++k) {
+        candidate = name;
+        candidate += u"(";
+        appendNumber(candidate, k);
+        candidate += u")";
+    }
     const bool changed = candidate != name;
     name = std::move(candidate);
     return changed;
