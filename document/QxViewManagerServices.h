@@ -4,9 +4,14 @@
 // thread.
 
 #include "figures/QxFigureServices.h"
+#include "geometry/Qx3DPoint.h"
+#include "geometry/Qx3DSegment.h"
+#include "geometry/Qx3DTMatrix.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QxImageBuffer;
 class QxInteractionHandler;
@@ -15,6 +20,9 @@ class QxRenderSettings;
 class QxAnimationSettings;
 class QxViewpoint;
 class QxUserCoordinateSystem;
+class Qx3DView;
+class QxDrawer;
+class CMy3DViewDoc;
 
 class QxViewManagerServices : public QxFigureViewServices {
 public:
@@ -107,4 +115,48 @@ public:
     // While the animation pane is shown, moves the animation camera along its
     // path to the animation window's current position.
     virtual void moveAnimationCameraToCurrentFrame() = 0;
+
+    // ---- What the editing views ask of the view manager ----
+    // The document (never null while the views exist).
+    virtual CMy3DViewDoc* document() = 0;
+    // The main view, the active view (a view makes itself active on any button
+    // press) and the editing views in order.
+    virtual Qx3DView* getMainView() = 0;
+    virtual Qx3DView* getActiveView() = 0;
+    virtual void setActiveView(Qx3DView* view) = 0;
+    virtual std::vector<Qx3DView*> getEditingViews() = 0;
+    // Every editing view's range set to the box (max x, y, z, min x, y, z).
+    virtual void setViewRangeByBox(const double box[6]) = 0;
+    // A drawer shown in (removed from) every editing view's temporary drawers.
+    virtual void addTemporaryDrawer(QxDrawer* drawer) = 0;
+    virtual void removeTemporaryDrawer(QxDrawer* drawer) = 0;
+    // Command 32824: every view fitted to all figures.
+    virtual void fit() = 0;
+    // Exact ray picking against the figures the engine's 5 x 5 selection pass
+    // finds around the pixel; figure index -1 is the metaball field.
+    virtual bool pickPointOnFigures(const Qx3DSegment& ray, Qx3DPoint& point, Qx3DPoint& normal,
+                                    int& figureIndex, int& partKind, int x, int y,
+                                    Qx3DView& view, int snapKind) = 0;
+    // The 3D cursor's explicit frame (origin and three axes) while one is held.
+    virtual bool get3DCursorFrame(Qx3DPoint& origin, Qx3DPoint axes[3]) const = 0;
+    // The copy of the mouse setting "RotateEyeDirection": 0 turntable drag,
+    // otherwise trackball drag.
+    virtual int getRotateEyeDirection() const = 0;
+    // The rotation frame a mouse operation set for get3DRotationByMouseDrag;
+    // false while none is valid.
+    virtual bool getRotationFrame(Qx3DTMatrix& frame) const { (void)frame; return false; }
+    // Refresh routines a view's paint runs when the document's matching
+    // change flag is set.
+    virtual void refreshTextures() = 0;
+    virtual void refreshGroupAndAnimationWindows() = 0;
+    virtual void refreshMaterialWindows() = 0;
+    virtual void refreshCoordinateSystemList() = 0;
+    virtual void refreshScene() = 0;
+    // The status bar's three coordinate texts (empty strings clear them).
+    virtual void showMouseCoordinates(const std::u16string& x, const std::u16string& y,
+                                      const std::u16string& z) = 0;
+    // Commands posted to the main window ("登録" 33069, "追加" 33555, ...).
+    virtual void postCommand(int commandId) = 0;
+    // Eye-position and coordinate-system list windows refilled.
+    virtual void refreshEyePositionList() = 0;
 };

@@ -205,8 +205,80 @@ public:
         record("moveAnimationCameraToCurrentFrame");
     }
 
+    // ---- What the editing views ask ----
+    CMy3DViewDoc* document() override { return documentForViews; }
+    Qx3DView* getMainView() override { return mainView; }
+    Qx3DView* getActiveView() override { return activeView ? activeView : mainView; }
+    void setActiveView(Qx3DView* view) override {
+        record("setActiveView");
+        activeView = view;
+    }
+    std::vector<Qx3DView*> getEditingViews() override {
+        return mainView ? std::vector<Qx3DView*>{mainView} : std::vector<Qx3DView*>{};
+    }
+    void setViewRangeByBox(const double box[6]) override {
+        record("setViewRangeByBox");
+        std::copy(box, box + 6, lastViewRangeBox);
+    }
+    void addTemporaryDrawer(QxDrawer* drawer) override {
+        record("addTemporaryDrawer");
+        temporaryDrawers.push_back(drawer);
+    }
+    void removeTemporaryDrawer(QxDrawer* drawer) override {
+        record("removeTemporaryDrawer");
+        std::erase(temporaryDrawers, drawer);
+    }
+    void fit() override { record("fit"); }
+    bool pickPointOnFigures(const Qx3DSegment& ray, Qx3DPoint& point, Qx3DPoint& normal,
+                            int& figureIndex, int& partKind, int x, int y, Qx3DView&,
+                            int snapKind) override {
+        record("pickPointOnFigures");
+        if (!pickAnswer)
+            return false;
+        return pickAnswer(ray, point, normal, figureIndex, partKind, x, y, snapKind);
+    }
+    bool get3DCursorFrame(Qx3DPoint& origin, Qx3DPoint axes[3]) const override {
+        if (!hasCursorFrame)
+            return false;
+        origin = cursorFrameOrigin;
+        for (int i = 0; i < 3; ++i)
+            axes[i] = cursorFrameAxes[i];
+        return true;
+    }
+    int getRotateEyeDirection() const override { return rotateEyeDirection; }
+    void refreshTextures() override { record("refreshTextures"); }
+    void refreshGroupAndAnimationWindows() override { record("refreshGroupAndAnimationWindows"); }
+    void refreshMaterialWindows() override { record("refreshMaterialWindows"); }
+    void refreshCoordinateSystemList() override { record("refreshCoordinateSystemList"); }
+    void refreshScene() override { record("refreshScene"); }
+    void showMouseCoordinates(const std::u16string& x, const std::u16string& y,
+                              const std::u16string& z) override {
+        record("showMouseCoordinates");
+        coordinateTexts[0] = x;
+        coordinateTexts[1] = y;
+        coordinateTexts[2] = z;
+    }
+    void postCommand(int commandId) override {
+        record("postCommand");
+        postedCommands.push_back(commandId);
+    }
+    void refreshEyePositionList() override { record("refreshEyePositionList"); }
+
     // ---- State ----
     std::vector<Call> calls;
+    CMy3DViewDoc* documentForViews = nullptr;
+    Qx3DView* mainView = nullptr;
+    Qx3DView* activeView = nullptr;
+    double lastViewRangeBox[6] = {};
+    std::vector<QxDrawer*> temporaryDrawers;
+    std::function<bool(const Qx3DSegment&, Qx3DPoint&, Qx3DPoint&, int&, int&, int, int, int)>
+        pickAnswer;
+    bool hasCursorFrame = false;
+    Qx3DPoint cursorFrameOrigin;
+    Qx3DPoint cursorFrameAxes[3];
+    int rotateEyeDirection = 0;
+    std::u16string coordinateTexts[3];
+    std::vector<int> postedCommands;
     int lockDepth = 0;
     int maxLockDepth = 0;
     int lockCount = 0;

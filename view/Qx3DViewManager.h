@@ -1,0 +1,227 @@
+#pragma once
+// The document's only view: hosts the four editing views in four layouts,
+// holds the counted drawing lock over their drawing threads, rebuilds their
+// draw lists, carries the view-wide display settings and drawers, owns the
+// one current mouse operation and answers exact picks on the figures.
+//
+// The member groups below are implemented in the .cpp files named in their
+// headings; each group's owner adds its own fields and helpers inside its
+// group.
+
+#include "document/QxAnimationSettings.h"
+#include "document/QxRenderSettings.h"
+#include "document/QxViewManagerServices.h"
+#include "geometry/Qx3DPoint.h"
+#include "view/QxToolWindows.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMy3DViewDoc;
+class Qx3DView;
+class QxCommandRegistry;
+class QxCoordinateAxesDrawer;
+class Qx3DCursorDrawer;
+class QxDrawer;
+class QxInteractionHandler;
+class QxModelFigure;
+class QxTexture;
+
+// The view state a view starts with (and returns to for layout changes).
+struct QxInitialViewState {
+    int viewType = 6;
+    double zoom = 1.0;
+    double angles[3] = {0, 0, 0};
+    // Minimum x, y, z, then maximum x, y, z.
+    double box[6] = {0, 0, 0, 100, 100, 100};
+};
+
+class Qx3DViewManager : public QWidget, public QxViewManagerServices {
+    Q_OBJECT
+public:
+    explicit Qx3DViewManager(CMy3DViewDoc* document, QWidget* parent = nullptr);
+    ~Qx3DViewManager() override;
+
+    // ==== Construction, views, companion windows (Qx3DViewManager.cpp) ====
+    void createViews();
+    void applyInitialViewState(int index);
+    void setMaxCameraWindows(int n);
+    bool isFramePaneVisible(int n) const;
+    bool placeFramePane(int n, int width, int height);
+    CMy3DViewDoc* document() override { return doc; }
+    Qx3DView* getMainView() override;
+    Qx3DView* getActiveView() override;
+    void setActiveView(Qx3DView* view) override;
+    std::vector<Qx3DView*> getEditingViews() override;
+    const std::vector<std::unique_ptr<Qx3DView>>& views() const { return viewList; }
+    QxToolWindows& toolWindows() { return tools; }
+    // Companion windows (null references answer as "not shown").
+    int selectedMaterialListIndex() const override;
+    QxMaterial* materialInEditor() const override;
+    void showMaterialInEditor(QxMaterial* material) override;
+    void refreshMaterialEditor() override;
+    void refreshMaterialPreviews() override;
+    void notifyAnimationPositionChanged() override;
+    void clearAnimationWindow() override;
+    void clearRenderObjects() override;
+    QxAnimationWindowServices* getAnimationWindow() override;
+    QxRenderSettings& renderSettings() override { return renderSettingsValue; }
+    QxAnimationSettings& animationSettings() override { return animationSettingsValue; }
+    void fitMiniCameraWindows() override;
+    void postNewDocumentCommand() override;
+    void postCommand(int commandId) override;
+    void moveAnimationCameraToCurrentFrame() override;
+    // Status-bar sinks; the main frame installs them.
+    std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
+        coordinateSink;
+    std::function<void(const std::u16string&)> statusTextSink;
+    std::function<void(int)> commandPoster;
+    void showMouseCoordinates(const std::u16string& x, const std::u16string& y,
+                              const std::u16string& z) override;
+    // ---- Layouts and splitter (Qx3DViewManagerLayout.cpp) ----
+    void setViewLayout(int code);
+    int getViewLayout() const { return layout; }
+    QRect getPaneRect(int index) const;
+    void relayoutViews();
+    void resizeViews();
+    Qx3DView* findViewAt(int x, int y) const;
+    void onToggleFourViews();
+
+    // ==== Drawing lock and redraw (Qx3DViewManagerLock.cpp) ====
+    void lockDrawing() override;
+    void unlockDrawing() override;
+    void waitForDrawingThreads() override;
+    void waitForDrawingIdle();
+    void beginUpdate() override;
+    void endUpdate() override;
+    void redraw(bool onlyThreaded) override;
+    void redrawFigures(const std::vector<QxModelFigure*>& figures,
+                       const std::vector<QxDrawer*>& drawers, bool notify);
+    void redrawMovingFigures(const std::vector<QxModelFigure*>& figures,
+                             const std::vector<QxDrawer*>& drawers, bool notify);
+    int drawingLockCount() const { return lockCount.load(); }
+
+    // ==== Draw lists and view ranges (Qx3DViewManagerDrawLists.cpp) ====
+    void rebuildDrawLists();
+    void rebuildTextureLists();
+    void clearDrawingEngines() override;
+    void fitToBox(const double box[6]) override;
+    void fitAroundPoint(const Qx3DPoint& point);
+    void fit() override;
+    void setViewRangeByBox(const double box[6]) override;
+    void resetViewRanges(bool miniCamerasOnly) override;
+    void refreshTextures() override;
+    void refreshGroupAndAnimationWindows() override;
+    void refreshMaterialWindows() override;
+    void refreshCoordinateSystemList() override;
+    void refreshScene() override;
+    void syncMaterialWindowsWithSelection();
+
+    // ==== Display settings, drawers, 3D cursor (Qx3DViewManagerDisplay.cpp,
+    //      Qx3DViewManagerDrawers.cpp) ====
+    void set3DViewAngles(double a1, double a2, double a3, bool redraw) override;
+    void getEditLight(float& angle1, float& angle2, bool& headlight) const override;
+    void setEditLight(float angle1, float angle2, bool headlight) override;
+    QxImageBuffer captureMainView() override;
+    void invalidateTexture(QxTexture* texture) override;
+    void updateBackgroundImage() override;
+    void updateSkySphereImage() override;
+    int getMainViewTextureType() const override;
+    void get3DCursor(double centre[3], double angles[3], double size[3]) const override;
+    void set3DCursor(const double centre[3], const double angles[3]) override;
+    void set3DCursorSize(const double size[3]) override;
+    bool get3DCursorFrame(Qx3DPoint& origin, Qx3DPoint axes[3]) const override;
+    bool getRotationFrame(Qx3DTMatrix& frame) const override;
+    int getRotateEyeDirection() const override { return eyeRotationMode; }
+    void addTemporaryDrawer(QxDrawer* drawer) override;
+    void removeTemporaryDrawer(QxDrawer* drawer) override;
+    void setDrawAllAtOnce(bool on);
+
+    // ==== Current mouse operation, default operation, commands
+    //      (Qx3DViewManagerInteraction.cpp, QxDefaultInteractionHandler.cpp) ====
+    QxInteractionHandler* currentInteractionHandler() override;
+    void setInteractionHandler(int mode);
+    void resetToDefaultInteraction() override;
+    void resetInteractionUnlessPersistent() override;
+    void installDefaultInteraction();
+    int currentInteractionMode() const override { return modeNumber; }
+    int secondaryInteractionMode() const { return secondaryModeNumber; }
+    bool isPersistentInteractionMode(int mode) const override;
+    bool requireSelectionBeforeCommand(int commandId) override;
+    void showInteractionHelp();
+    void refreshHandlerOptionDialog() override;
+    void notifyGroupsChanged(const std::vector<QxGroupNode*>& nodes) override;
+    QxCommandRegistry& commands();
+    // Installs a new current operation (ownership taken) for `mode`.
+    void installInteractionHandler(std::unique_ptr<QxInteractionHandler> handler, int mode);
+
+    // ==== Picking (Qx3DViewManagerPicking.cpp; exact tests in QxFigurePicking.cpp) ====
+    bool pickPointOnFigures(const Qx3DSegment& ray, Qx3DPoint& point, Qx3DPoint& normal,
+                            int& figureIndex, int& partKind, int x, int y, Qx3DView& view,
+                            int snapKind) override;
+
+    // ==== Coordinate systems and eye positions (Qx3DViewManagerUcs.cpp) ====
+    void saveViewToCoordinateSystem(QxUserCoordinateSystem& system) override;
+    void orientViewsToCoordinateSystem(const QxUserCoordinateSystem& system) override;
+    void restoreViewFromCoordinateSystem(QxUserCoordinateSystem& system) override;
+    void selectCoordinateSystemListEntry(int index) override;
+    void applyViewpointToMainCamera(const QxViewpoint& viewpoint) override;
+    void refreshEyePositionList() override;
+
+    // ==== Selection commands (Qx3DViewManagerSelection.cpp) ====
+
+    // ---- Fields ----
+    CMy3DViewDoc* doc = nullptr;
+    bool notifyOnFigureRemoval = true;
+    int maxCameraWindows = 1;
+    QxToolWindows tools;
+    int modeNumber = 0;
+    int secondaryModeNumber = 0;
+    std::unique_ptr<QxInteractionHandler> currentOperation;
+    bool drawAllAtOnce = true;
+    bool fitPending = false;
+    double fitBox[6] = {20, 20, 20, -20, -20, -20};
+    int layout = 0;
+    std::vector<std::unique_ptr<Qx3DView>> viewList;
+    Qx3DView* activeView = nullptr;
+    std::array<QxInitialViewState, 4> initialViewStates;
+    float splitRatios[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    bool waitingForSelection = false;
+    int selectionWaitResult = 0;
+    bool materialListFollowsSelection = true;
+    bool textureListFollowsSelection = true;
+    std::unique_ptr<QxCoordinateAxesDrawer> axesDrawer;
+    bool showAxes = true;
+    std::unique_ptr<Qx3DCursorDrawer> cursorDrawer;
+    bool show3DCursor = true;
+    bool rotationFrameValid = false;
+    Qx3DPoint rotationFrame[4];
+    int eyeRotationMode = 0;
+    std::atomic<int> lockCount{0};
+    QxRenderSettings renderSettingsValue;
+    QxAnimationSettings animationSettingsValue;
+    // ---- Fields added by each group's owner below their own heading ----
+    // ---- (E) construction and layout ----
+    // ---- (G) lock, draw lists, display ----
+    // ---- (F) interaction and commands ----
+    // ---- (H) picking ----
+    // ---- (D) coordinate systems and eye positions ----
+    // ---- (I) selection ----
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};

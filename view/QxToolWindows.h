@@ -1,0 +1,99 @@
+#pragma once
+// The view manager's reach into the main frame's nine tool windows. Each
+// window implements the small interface of the calls the view manager makes;
+// until the frame has created a window its reference stays null, and every
+// call site checks for that.
+
+#include "figures/QxFigureServices.h"
+
+#include <string>
+
+class QxMaterial;
+
+class QxRotationAnglesWindow {
+public:
+    virtual ~QxRotationAnglesWindow() = default;
+    virtual bool isShown() const = 0;
+    // False and no change when an angle lies outside -180 … 180.
+    virtual bool setAngles(double angle1, double angle2, double angle3) = 0;
+};
+
+class QxViewpointWindow {
+public:
+    virtual ~QxViewpointWindow() = default;
+    virtual bool isShown() const = 0;
+    virtual void repaintIndicator() = 0;
+};
+
+class QxEyePositionListWindow {
+public:
+    virtual ~QxEyePositionListWindow() = default;
+    // Refills the list keeping its selection.
+    virtual void updateList() = 0;
+};
+
+class QxGroupListWindow {
+public:
+    virtual ~QxGroupListWindow() = default;
+    virtual bool isShown() const = 0;
+    virtual void rebuildTree() = 0;
+};
+
+class QxMaterialEditorWindow {
+public:
+    virtual ~QxMaterialEditorWindow() = default;
+    virtual bool isShown() const = 0;
+    virtual QxMaterial* material() const = 0;
+    virtual void showMaterial(QxMaterial* material) = 0;
+    virtual void refresh() = 0;
+    virtual void refreshPreviews() = 0;
+};
+
+class QxMaterialListWindow {
+public:
+    virtual ~QxMaterialListWindow() = default;
+    virtual bool isShown() const = 0;
+    // -1 when nothing is selected.
+    virtual int selectedIndex() const = 0;
+    virtual void selectItem(int index) = 0;
+    virtual void updateList() = 0;
+};
+
+class QxTextureListWindow {
+public:
+    virtual ~QxTextureListWindow() = default;
+    virtual bool isShown() const = 0;
+    virtual void selectItem(int index) = 0;
+    virtual void updateList() = 0;
+};
+
+// The figures' animation-window interface plus the view manager's calls.
+class QxAnimationWindow : public QxAnimationWindowServices {
+public:
+    virtual bool isShown() const = 0;
+    virtual void rebuildTree() = 0;
+    virtual void clear() = 0;
+    virtual void animationPositionChanged() = 0;
+    virtual void moveCameraToCurrentFrame() = 0;
+};
+
+class QxUcsListWindow {
+public:
+    virtual ~QxUcsListWindow() = default;
+    // Refills the list and selects the current system.
+    virtual void updateList() = 0;
+    virtual void selectItem(int index) = 0;
+};
+
+// The nine references, null until the main frame wires its panes.
+struct QxToolWindows {
+    QxRotationAnglesWindow* rotationAngles = nullptr;
+    QxViewpointWindow* viewpoint = nullptr;
+    QxEyePositionListWindow* eyePositionList = nullptr;
+    QxGroupListWindow* groupList = nullptr;
+    QxMaterialEditorWindow* materialEditor = nullptr;
+    QxMaterialListWindow* materialList = nullptr;
+    QxTextureListWindow* textureList = nullptr;
+    QxAnimationWindow* animation = nullptr;
+    QxUcsListWindow* ucsList = nullptr;
+};
