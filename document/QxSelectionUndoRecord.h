@@ -26,14 +26,26 @@ public:
     bool setFigures(const std::vector<std::uint32_t>& indices, bool select);
     bool setFigureList(const std::vector<QxModelFigure*>& figures, bool select);
 
+    // How the change was encoded: the listed figures and whether a whole step
+    // covers the rest.
+    std::size_t listedFigureCount() const noexcept { return figures.size(); }
+    bool hasWholeStep() const noexcept { return wholeStep; }
+
 protected:
     bool doUndo() override;
     bool doRedo() override;
 
 private:
-    // ---- Record state (its owner completes this section) ----
+    void applyWholeStep();
+    void applyList();
+
     std::u16string name;
     CMy3DViewDoc* document = nullptr;
+    // The states the next undo (or redo) gives; they flip after each.
+    bool listState = false;
+    bool wholeStep = false;
+    bool wholeState = false;
+    std::vector<QxModelFigure*> figures;
 };
 
 class QxPartialSelectionUndoRecord : public QxUndoRecord {
@@ -51,7 +63,17 @@ protected:
     bool doRedo() override;
 
 private:
-    // ---- Record state (its owner completes this section) ----
+    struct Entry {
+        bool listState = false;
+        bool wholeStep = false;
+        bool wholeState = false;
+        std::uint32_t figureIndex = 0;
+        std::vector<int> parts;
+    };
+    void applyWholeStep(Entry& entry);
+    void applyList(Entry& entry);
+
     std::u16string name;
     CMy3DViewDoc* document = nullptr;
+    std::vector<Entry> entries;
 };
