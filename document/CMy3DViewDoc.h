@@ -187,10 +187,6 @@ public:
     bool isTexturesChanged() const noexcept { return texturesChanged_; }
     void setTexturesChanged() override { texturesChanged_ = true; }
     void clearTexturesChanged() { texturesChanged_ = false; }
-    // The selection changed: the next paint recounts the selected figures.
-    bool isSelectionChanged() const noexcept { return selectionChanged_; }
-    void setSelectionChanged() { selectionChanged_ = true; }
-    void clearSelectionChanged() { selectionChanged_ = false; }
     bool isCoordinateSystemsChanged() const noexcept { return coordinateSystemsChanged_; }
     void setCoordinateSystemsChanged() { coordinateSystemsChanged_ = true; }
     void clearCoordinateSystemsChanged() { coordinateSystemsChanged_ = false; }
@@ -356,7 +352,6 @@ private:
     bool materialsChanged_ = true;
     QxMaterial* materialToShow_ = nullptr;
     bool coordinateSystemsChanged_ = true;
-    bool selectionChanged_ = true;
     bool texturesChanged_ = false;
     bool selectionCountsDirty_ = false;
     bool modified_ = false;

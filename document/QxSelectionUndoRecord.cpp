@@ -149,7 +149,7 @@ bool QxSelectionUndoRecord::setAll(bool select) {
 
     for (QxModelFigure* f : all)
         setIfDifferent(f, select);
-    document->setSelectionChanged();
+    document->setSelectionCountsDirty();
     return wholeStep || !figures.empty();
 }
 
@@ -172,7 +172,7 @@ bool QxSelectionUndoRecord::setFigureList(const std::vector<QxModelFigure*>& giv
     for (QxModelFigure* f : given)
         if (f)
             setIfDifferent(f, select);
-    document->setSelectionChanged();
+    document->setSelectionCountsDirty();
     return !figures.empty();
 }
 
@@ -193,14 +193,14 @@ void QxSelectionUndoRecord::applyList() {
 bool QxSelectionUndoRecord::doUndo() {
     applyWholeStep();
     applyList();
-    document->setSelectionChanged();
+    document->setSelectionCountsDirty();
     return true;
 }
 
 bool QxSelectionUndoRecord::doRedo() {
     applyList();
     applyWholeStep();
-    document->setSelectionChanged();
+    document->setSelectionCountsDirty();
     return true;
 }
 
@@ -238,7 +238,7 @@ bool QxPartialSelectionUndoRecord::clearParts(std::uint32_t figureIndex) {
     if (!entry.wholeStep && entry.parts.empty())
         return false;
     entries.push_back(std::move(entry));
-    document->setSelectionChanged();
+    document->setSelectionCountsDirty();
     return true;
 }
 
@@ -262,7 +262,7 @@ bool QxPartialSelectionUndoRecord::setParts(std::uint32_t figureIndex, bool sele
     if (entry.parts.empty())
         return false;
     entries.push_back(std::move(entry));
-    document->setSelectionChanged();
+    document->setSelectionCountsDirty();
     return true;
 }
 
@@ -295,7 +295,7 @@ bool QxPartialSelectionUndoRecord::doUndo() {
         applyWholeStep(*it);
         applyList(*it);
     }
-    document->setSelectionChanged();
+    document->setSelectionCountsDirty();
     return true;
 }
 
@@ -304,6 +304,6 @@ bool QxPartialSelectionUndoRecord::doRedo() {
         applyList(entry);
         applyWholeStep(entry);
     }
-    document->setSelectionChanged();
+    document->setSelectionCountsDirty();
     return true;
 }

@@ -77,9 +77,9 @@ TEST_F(SelectionRecords, WholeFigureFillsAreExactInversesEveryTime) {
         const auto before = states();
 
         QxSelectionUndoRecord record(document.get());
-        document->clearSelectionChanged();
+        document->updateSelectionCounts();
         EXPECT_EQ(record.setAll(c.select), c.expectRecorded);
-        EXPECT_TRUE(document->isSelectionChanged());
+        EXPECT_TRUE(document->isSelectionCountsDirty());
         const auto after = states();
         EXPECT_EQ(selectedCount(), c.select ? 10 : 0);
         if (!c.expectRecorded)
@@ -176,9 +176,9 @@ TEST_F(SelectionRecords, ClearPartsUsesTheMinorityAndUndoesExactly) {
             polyline->setSegmentSelected(i, i < selected);
         const auto before = segmentStates(*polyline);
         QxPartialSelectionUndoRecord record(document.get());
-        document->clearSelectionChanged();
+        document->updateSelectionCounts();
         EXPECT_TRUE(record.clearParts(0));
-        EXPECT_TRUE(document->isSelectionChanged());
+        EXPECT_TRUE(document->isSelectionCountsDirty());
         EXPECT_EQ(segmentStates(*polyline), std::vector<bool>(10, false));
         for (int round = 0; round < 3; ++round) {
             record.undo();
@@ -195,11 +195,11 @@ TEST_F(SelectionRecords, PartsOfFiguresWithoutPartsAndOutOfRangeAreIgnored) {
     addPoints(1);
     QxPolylineFigure* polyline = addPolyline(4);
     QxPartialSelectionUndoRecord record(document.get());
-    document->clearSelectionChanged();
+    document->updateSelectionCounts();
     EXPECT_FALSE(record.clearParts(0));
     EXPECT_FALSE(record.setParts(0, true, {0}));
     EXPECT_FALSE(record.setParts(9, true, {0}));
-    EXPECT_FALSE(document->isSelectionChanged());
+    EXPECT_FALSE(document->isSelectionCountsDirty());
     EXPECT_TRUE(record.setParts(1, true, {1, 99, -1, 3}));
     EXPECT_EQ(segmentStates(*polyline), (std::vector<bool>{false, true, false, true}));
 }
