@@ -47,6 +47,26 @@ struct QxApplicationOptions {
     bool processingCommandLine = false;
     bool openRequestedDuringCommandLine = false;
 
+    // Editing views: "MultiSample" with the flag set once the multisample
+    // format was probed, "DoubleBuffer" (inverted and kept when an engine
+    // cannot start with it), and Mouse/"ExchangeRtoMButton" (the right button
+    // navigates, the middle one acts for the operations) and
+    // Mouse/"ReverseWheelZoom".
+    bool multiSample = false;
+    bool multiSampleProbed = false;
+    bool doubleBuffer = true;
+    bool exchangeRtoMButton = false;
+    bool reverseWheelZoom = false;
+
+    // View manager (draw lists, axes): Initial3DData/DrawingArea "Minimal"
+    // and "Maximal", the initial drawing area in user-coordinate units; the
+    // light axis colours of metaball elements, also the coordinate axes.
+    float drawingAreaMinimal[3] = {-20.0f, -20.0f, -20.0f};
+    float drawingAreaMaximal[3] = {20.0f, 20.0f, 20.0f};
+    std::uint32_t metaballAxisColorX = packRgb(255, 150, 150);
+    std::uint32_t metaballAxisColorY = packRgb(150, 255, 150);
+    std::uint32_t metaballAxisColorZ = packRgb(150, 150, 255);
+
     // Settings files may hold anything: 0 becomes 1, 180 or more (or negative) 180.
     static int clampDivAngle(int degrees) {
         if (degrees < 0 || degrees >= 180)

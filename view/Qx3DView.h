@@ -17,6 +17,7 @@
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/Qx3DTriangle.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <cstdint>
@@ -33,6 +34,7 @@ class QxTexture;
 class QxViewManagerServices;
 class QxZoomSphereDrawer;
 class QxCamera;
+class QxMouseMapping;
 class QPoint;
 
 // Handle of a rubber band shown in a view; null when none.
@@ -180,8 +182,86 @@ public:
 
     // ---- Members added by each owner below their own heading ----
     // ---- Paint and window state (A) ----
+    // Marks the picture stale and schedules a paint that draws a new frame
+    // (a paint that only shows the last presented picture draws none).
+    void invalidateFrame();
+    // The mouse capture: a grab of the mouse by this view. Releasing it (and
+    // losing it to another window or a popup) reports the capture lost.
+    void captureMouse();
+    void releaseMouseCapture();
+    bool hasMouseCapture() const noexcept { return mouseCaptured; }
+    // The capture-lost routing: ends navigation, otherwise tells the current
+    // mouse operation.
+    void handleCaptureLost();
+    // The window deactivated or a popup opened during a capture.
+    void loseCapture();
+    // The rendered image's frame inside a client area: margins left, top,
+    // right, bottom (right and bottom are the last pixels inside).
+    static void getRenderFrameMargins(int clientWidth, int clientHeight, int imageWidth,
+                                      int imageHeight, int margins[4]);
+    // The status-bar coordinate texts of the drawing-plane point under (x, y).
+    void showStatusCoordinates(int x, int y);
+    // The current mouse operation, or null.
+    class QxInteractionHandler* currentHandler() const;
+    // Any button press: the keyboard focus, and this view made the active one.
+    void activateForPress();
+    // The cursor of a navigation drag, else the current operation's.
+    void updateViewCursor();
+    // Client size in device pixels.
+    int clientWidth() const;
+    int clientHeight() const;
+
+    bool painting = false;
+    bool frameInvalid = true;
+    bool mouseCaptured = false;
+    bool engineInitialiseAttempted = false;
+    int injectedInitialisationFailures = 0;
+    // The picture a frozen view shows (the one presented before beginUpdate).
+    QImage frozenImage;
     // ---- Mapping state (B) ----
+    // This view's camera, client size, current user system, step keys and
+    // restrictions gathered for one mapping call.
+    QxMouseMapping makeMouseMapping() const;
     // ---- Navigation state (C) ----
+    // Entry points for the event routing (Qx3DView.cpp); pixels are device
+    // pixels of the client area.
+    // A move while `navigating` (wrapping, sphere radius, turn, roll or pan).
+    void navigationMove(int x, int y);
+    // The wheel: delta as angleDelta().y() (120 a notch) at client (x, y).
+    void navigationWheel(int delta, int x, int y);
+    // A move while not navigating: the axis indicator's hover colours.
+    void updateIndicatorHover(int x, int y);
+    // A left press while not navigating: true when the axis indicator took it
+    // (the press then goes no further).
+    bool indicatorClick(int x, int y);
+    // The capture lost while `navigating`: ends the drag, abandons a sphere zoom.
+    void onNavigationCaptureLost();
+    // While navigating, other buttons and Ctrl/Shift switch panning on and off,
+    // re-recording the start at (x, y).
+    void setNavigationPanning(bool on, int x, int y);
+    // After a move while `wrapCursor`: the global cursor position (logical
+    // screen coordinates) is wrapped at the edges of the screen holding it.
+    void wrapNavigationCursor(const QPoint& globalPosition);
+
+    bool navigating = false;
+    bool panning = false;
+    bool rolling = false;
+    // The next Alt release is eaten (see QxAltReleaseFilter).
+    bool swallowAltUp = false;
+    bool sphereZooming = false;
+    Qx3DPoint sphereCentre{0, 0, 0};
+    std::unique_ptr<QxZoomSphereDrawer> sphereOverlay;
+    std::uint8_t indicatorHover = 0;
+    struct NavigationStart {
+        int x = 0;
+        int y = 0;
+        double angle1 = 0.0;
+        double angle2 = 0.0;
+        double angle3 = 0.0;
+        double panX = 0.0;
+        double panY = 0.0;
+        double box[6] = {0, 0, 0, 0, 0, 0}; // max x, y, z, min x, y, z
+    } navigationStart;
 
 protected:
     // Event handlers (A routes them; navigation bodies are C's).
@@ -195,6 +275,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // Starts a new instance of this program with one argument per file, each made

@@ -195,6 +195,13 @@ public:
     // --- display settings (set by the view and the view manager) ---
     void setClearColour(float r, float g, float b);
     void setHeadlight(bool flag) { headlight = flag; }
+    bool isHeadlight() const noexcept { return headlight; }
+    bool isClipPlaneEnabled() const noexcept { return clipPlaneEnabled; }
+    // a, b, c, d: the half space a·x + b·y + c·z + d >= 0 is kept.
+    const double* getClipPlaneCoefficients() const noexcept { return clipPlane; }
+    bool isRenderFrameShown() const noexcept { return renderFrameShown; }
+    // Left, top, right, bottom.
+    const int* getRenderFrameMargins() const noexcept { return renderFrameMargins; }
     void setLightDirection(double x, double y, double z);
     void setSinglePass(bool flag) { singlePass = flag; }
     bool isSinglePass() const noexcept { return singlePass; }

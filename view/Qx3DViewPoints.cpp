@@ -1,0 +1,42 @@
+// Mouse positions of an editing view turned into snapped 3D points.
+
+#include "view/Qx3DView.h"
+
+#include "document/QxViewManagerServices.h"
+#include "figures/QxDrawingPlaneGridDrawer.h"
+#include "geometry/QxCamera.h"
+#include "view/QxViewMapping.h"
+
+bool Qx3DView::get3DPointByMouse(Qx3DPoint& point, Qx3DPoint& normal, int& figureIndex,
+                                 int& partKind, int x, int y) {
+    figureIndex = -1;
+    partKind = 0;
+
+    // The 3D cursor excludes every other target.
+    if (snapOn3DCursor) {
+        if (viewManager == nullptr)
+            return false;
+        double centre[3], angles[3], size[3];
+        viewManager->get3DCursor(centre, angles, size);
+        return cursorSnapPoint(centre, angles, size[2], cursorSnapMode, point, normal);
+    }
+
+    Qx3DSegment ray = camera().getScreenLine(x, y);
+    if (!clipPickRay(ray, workingPlane, clipMode))
+        return false;
+
+    normal = Qx3DPoint(0, 0, 1);
+    if (snapOnFigures && viewManager != nullptr &&
+        viewManager->pickPointOnFigures(ray, point, normal, figureIndex, partKind, x, y, *this,
+                                        figureSnapKind))
+        return true;
+
+    if (!snapOnPlane)
+        return false;
+    const double spacing =
+        gridDrawer ? gridDrawer->getSpacing() : QxDrawingPlaneGridDrawer::defaultSpacing;
+    if (!pickPointOnPlane(ray, workingPlane, gridSnap == 1, spacing, point, normal))
+        return false;
+    figureIndex = -1;
+    return true;
+}
