@@ -60,13 +60,16 @@ void QxUserCoordinateSystem::getCoordinateSystem(Qx3DPoint& origin, Qx3DPoint& x
 
 bool QxUserCoordinateSystem::setCoordinateSystem(const Qx3DPoint& xDirection, const Qx3DPoint& origin,
                                                  const Qx3DPoint& yDirection) {
+    // A zero direction would pass the perpendicularity test and leave a
+    // singular frame, so it is refused first.
+    if (xDirection.length() < 1e-12 || yDirection.length() < 1e-12)
+        return false;
     const Qx3DPoint xAxis = xDirection.normalized();
     Qx3DPoint yAxis = yDirection.normalized();
-    // Two usable directions are needed; y is made perpendicular below.
-    const Qx3DPoint zRaw = Qx3DPoint::cross(xAxis, yAxis);
-    if (xAxis.length() < 0.5 || yAxis.length() < 0.5 || zRaw.length() < 1e-9)
+    if (std::fabs(Qx3DPoint::dot(xAxis, yAxis)) > 1e-9)
         return false;
-    const Qx3DPoint zAxis = zRaw.normalized();
+    // Re-orthogonalised against rounding.
+    const Qx3DPoint zAxis = Qx3DPoint::cross(xAxis, yAxis).normalized();
     yAxis = Qx3DPoint::cross(zAxis, xAxis);
     Qx3DTMatrix m;
     setIdentityMatrix(m);

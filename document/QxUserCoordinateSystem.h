@@ -30,9 +30,9 @@ public:
     QxViewpoint& applyViewState(const QxCamera& mainCamera);
     // The origin and origin + x, origin + y, origin + z, in world.
     void getCoordinateSystem(Qx3DPoint& origin, Qx3DPoint& x, Qx3DPoint& y, Qx3DPoint& z) const;
-    // A frame from an x direction, an origin and a y direction (made
-    // perpendicular to x). False, changing nothing, when a direction is zero
-    // or the two are parallel.
+    // A frame from an x direction, an origin and a y direction. False,
+    // changing nothing, when a direction is shorter than 1e-12 or the two are
+    // not perpendicular (|x̂ · ŷ| > 1e-9).
     bool setCoordinateSystem(const Qx3DPoint& xDirection, const Qx3DPoint& origin,
                              const Qx3DPoint& yDirection);
     // The drawing plane the system remembers.

@@ -102,11 +102,11 @@ TEST(UserCoordinateSystem, SingularMatricesAndParallelAxesAreRefused) {
     QxUserCoordinateSystem ucs(u"U", frame({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}));
     EXPECT_FALSE(ucs.setCoordinateSystem({1, 0, 0}, {0, 0, 0}, {2, 0, 0}));
     EXPECT_FALSE(ucs.setCoordinateSystem({0, 0, 0}, {0, 0, 0}, {0, 1, 0}));
-    ASSERT_TRUE(ucs.setCoordinateSystem({2, 0, 0}, {1, 1, 1}, {1, 1, 0}));
+    ASSERT_TRUE(ucs.setCoordinateSystem({2, 0, 0}, {1, 1, 1}, {0, 3, 0}));
     Qx3DPoint o, x, y, z;
     ucs.getCoordinateSystem(o, x, y, z);
     expectPoint(o, 1, 1, 1);
-    expectPoint(y, 1, 2, 1); // y is made perpendicular to x
+    expectPoint(y, 1, 2, 1); // the directions are normalised
     expectPoint(z, 1, 1, 2);
     expectPoint(ucs.drawingPlane[1], 2, 1, 1);
 }
