@@ -14,6 +14,7 @@
 #include "geometry/Qx3DPoint.h"
 #include "view/QxToolWindows.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 
@@ -28,12 +29,15 @@
 class CMy3DViewDoc;
 class Qx3DView;
 class QxCommandRegistry;
+struct QxCommandState;
 class QxCoordinateAxesDrawer;
 class Qx3DCursorDrawer;
 class QxDrawer;
 class QxInteractionHandler;
 class QxModelFigure;
 class QxTexture;
+class QEventLoop;
+class QMenu;
 
 // The view state a view starts with (and returns to for layout changes).
 struct QxInitialViewState {
@@ -177,6 +181,16 @@ public:
     void refreshEyePositionList() override;
 
     // ==== Selection commands (Qx3DViewManagerSelection.cpp) ====
+    // Registers the selection commands of "編集(&E) > 図形の選択(&S)".
+    void registerSelectionCommands(QxCommandRegistry& registry);
+    void deselectAll();            // 32790
+    void selectAll();              // 32794
+    void deselectOrSelectAll();    // 33737
+    void invertSelection();        // 32860
+    void clearAllPartSelections(); // 33018
+    // Enabled while the visible total of the last recount is not 0 (also
+    // serves commands of other menus).
+    QxCommandState visibleFiguresUpdateRule() const;
 
     // ---- Fields ----
     CMy3DViewDoc* doc = nullptr;
@@ -210,8 +224,138 @@ public:
     QxAnimationSettings animationSettingsValue;
     // ---- Fields added by each group's owner below their own heading ----
     // ---- (E) construction and layout ----
+    // The mini camera windows, oldest first; none are built yet, but every
+    // "then each camera window" visit runs over this list.
+    std::vector<QWidget*> cameraWindows;
+    // Splitter kind under a client point: 0 none, 1 the vertical bar, 2 the
+    // horizontal bar, 3 their crossing (four views only).
+    int hitTestSplitter(const QPoint& point) const;
+    // Shows the drag tracker of `kind` at a client point (moving it there);
+    // removeSplitterTracker hides it again without a trace.
+    void drawSplitterTracker(int kind, const QPoint& point);
+    void removeSplitterTracker();
+    // The mouse grab of a splitter drag was lost: the drag ends unchanged.
+    void onSplitterCaptureLost();
+    // Point clamped to 4 … W − 3 and 4 … H − 3.
+    QPoint clampSplitterPoint(const QPoint& point) const;
+    int splitterDrag = 0;
+    QPoint splitterPoint;
+    bool fourViewsToggled = false;
+    std::unique_ptr<QWidget> splitterTrackers[2];
     // ---- (G) lock, draw lists, display ----
+    // Makes axesDrawer and cursorDrawer (the constructor calls it).
+    void createDisplayDrawers();
+    // Flag handlers of a view's paint (refreshTextures, refreshScene and
+    // refreshCoordinateSystemList run these).
+    void refreshUcsList();
+    void markGroupSelected(QxGroupNode* node, bool selected);
+    void clearGroupSelectionMarks();
+    // Display settings: every editing view (and, where noted in the bodies,
+    // every camera window).
+    void setTextureDrawing(bool on);
+    void setTransparencyDrawing(bool on);
+    void showSelectionInAllViews();
+    void setDrawBackFaces(bool on);
+    bool isWireFrameDrawing() const;
+    void setWireFrameDrawing(bool on);
+    void setFigureDirectionDrawing(bool on);
+    void setBackgroundImageDrawing(bool on);
+    void setBackgroundImageFit(bool on);
+    void setBackgroundColor(float red, float green, float blue);
+    // n below 1 is ignored.
+    void setDrawingNumberAtOnce(int n);
+    // Colours are packed RGB, red in the low byte.
+    void setSelectionColor(std::uint32_t rgb);
+    void setPartSelectionColor(std::uint32_t rgb);
+    void setControlPointColor(std::uint32_t rgb);
+    void resetSelectedControlPointColor();
+    void setFigureFrameColor(std::uint32_t rgb);
+    void setControlPointSize(unsigned int size);
+    // Temporary figures and drawers of every editing view.
+    void addTemporaryPoint(const Qx3DPoint& p, std::uint32_t rgb);
+    void addTemporarySegment(const Qx3DPoint& p0, const Qx3DPoint& p1, std::uint32_t rgb);
+    void addTemporaryTriangle(const Qx3DPoint& p0, const Qx3DPoint& p1, const Qx3DPoint& p2,
+                              std::uint32_t rgb);
+    void removeLastTemporaryFigure();
+    void clearTemporaryFigures();
+    void redrawTemporaryFigures();
+    void setTemporaryDrawers(const std::vector<QxDrawer*>& drawers);
+    void clearTemporaryDrawers();
+    void deleteTemporaryDrawers();
+    void addHandleDrawer(QxDrawer* drawer);
+    void clearHandleDrawers();
+    void addOverlayDrawer(QxDrawer* drawer);
+    void drawOverlaysNow();
+    void clearOverlayDrawers();
+    // Repaints every view after these drawers changed (a selection change).
+    void redrawDrawers(const std::vector<QxDrawer*>& drawers);
+    // Every engine empties its figure, part, temporary, handle and aid lists.
+    void clearAllDrawers();
+    // 3D painting: replaces (x, y, width, height) of the texture's level 0 with
+    // BGRA pixels in every view; nothing is uploaded when the texture's image
+    // no longer has the uploaded size, or when skip is set.
+    void updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
+                             const std::uint8_t* pixels, bool skip);
+    void setDraw3DCursor(bool show);
+    void setRotationFrameFromCursor();
+    void clearRotationFrame() { rotationFrameValid = false; }
+    // The 3D cursor's placement in the current coordinate system: centre,
+    // angles in degrees, sizes.
+    void getInitialPrimitivePlacement(double centre[3], double angles[3], double size[3]) const;
+    // The main view's metaball-surface display ("ImplicitSurface" "show").
+    bool showMetaSurface = true;
+    // Texture display of the views ("DrawTexture"), handed to the figures'
+    // drawers at every rebuild.
+    bool textureDrawing = true;
+    // Whether the editing light turns with the view (the main engine's headlight).
+    bool editHeadlight = true;
+    // Seeded engine of the shuffles of progressive drawing.
+    std::uint32_t shuffleSeed = 5489u;
     // ---- (F) interaction and commands ----
+    using QxInteractionFactory =
+        std::function<std::unique_ptr<QxInteractionHandler>(Qx3DViewManager&)>;
+    // The operation a resumable mode creates when it is resumed; the later
+    // operations register theirs. False (nothing stored) for mode 0, whose
+    // default operation is built in, and for modes that are not resumable.
+    static bool registerInteractionFactory(int mode, QxInteractionFactory factory);
+    // The operation of the secondary mode number, after the mode's side
+    // effect; null for a mode without an operation (or none registered).
+    std::unique_ptr<QxInteractionHandler> createHandlerForMode();
+    void notifyJointsChanged(const std::vector<QxGroupNode*>& nodes);
+    // What a command accepts: figures of these types (all with anyType) when
+    // `figures`, figures with selected parts of the part types when `parts`.
+    struct SelectionRequest {
+        std::vector<int> figureTypes;
+        std::vector<int> partTypes;
+        bool anyType = true;
+        bool figures = true;
+        bool parts = false;
+        // Caption of the selection operation's dialogs (the command's menu
+        // text without mnemonic and ellipsis) and its own prompt (empty for
+        // the standard ones).
+        std::u16string caption;
+        std::u16string prompt;
+    };
+    bool gatherCommandTargets(std::vector<int>& out, const SelectionRequest& request);
+    bool requireSelectionBeforeCommand(std::vector<int>& out, const SelectionRequest& request,
+                                       int commandId);
+    // The selection operation of the wait (mode 87); its OK, Cancel and
+    // destructor answer through OnSelectionWaitEnded with 0, 1 and 2.
+    using QxSelectionOperationFactory = std::function<std::unique_ptr<QxInteractionHandler>(
+        Qx3DViewManager&, const SelectionRequest&)>;
+    static void registerSelectionOperationFactory(QxSelectionOperationFactory factory);
+    // Ends the selection wait with a result (0 OK, 1 Cancel, 2 ended without
+    // an answer). The main frame calls it with 1 for a command arriving
+    // during the wait, then posts that command again.
+    int OnSelectionWaitEnded(int result);
+    // Menu 173 at a client point (device pixels) of a view; its choice runs
+    // through the command registry. The menu is built afresh each time.
+    void showContextMenu(Qx3DView& view, int x, int y);
+    std::unique_ptr<QMenu> buildContextMenu(QWidget* parent);
+    // Filled by the first commands() call with the commands of the mouse
+    // operations; the main frame adds the rest.
+    std::shared_ptr<QxCommandRegistry> commandRegistry;
+    QEventLoop* selectionWaitLoop = nullptr;
     // ---- (H) picking ----
     // ---- (D) coordinate systems and eye positions ----
     // ---- (I) selection ----

@@ -7,6 +7,7 @@
 #include "figures/QxFigureServices.h"
 
 #include <string>
+#include <vector>
 
 class QxMaterial;
 
@@ -37,6 +38,10 @@ public:
     virtual ~QxGroupListWindow() = default;
     virtual bool isShown() const = 0;
     virtual void rebuildTree() = 0;
+    // Marks (unmarks) the node's item, scrolled into view with its parents
+    // expanded; clears every mark.
+    virtual void markItem(QxGroupNode* /*node*/, bool /*selected*/) {}
+    virtual void clearMarks() {}
 };
 
 class QxMaterialEditorWindow {
@@ -57,6 +62,14 @@ public:
     virtual int selectedIndex() const = 0;
     virtual void selectItem(int index) = 0;
     virtual void updateList() = 0;
+    // Selects exactly these entries (indices into the document's list).
+    virtual void selectMaterials(const std::vector<int>& /*indices*/) {}
+    // Refreshes the one entry of a changed material.
+    virtual void updateItem(QxMaterial* /*material*/) {}
+    // Whether the list has been filled since the window was made.
+    virtual bool isFilled() const { return true; }
+    // Marks the materials some figure uses.
+    virtual void markUsedMaterials() {}
 };
 
 class QxTextureListWindow {
@@ -65,6 +78,8 @@ public:
     virtual bool isShown() const = 0;
     virtual void selectItem(int index) = 0;
     virtual void updateList() = 0;
+    // Selects exactly these entries (indices into the document's list).
+    virtual void selectTextures(const std::vector<int>& /*indices*/) {}
 };
 
 // The figures' animation-window interface plus the view manager's calls.
@@ -75,6 +90,12 @@ public:
     virtual void clear() = 0;
     virtual void animationPositionChanged() = 0;
     virtual void moveCameraToCurrentFrame() = 0;
+    // Marks the node among the tree's selected items; clears that selection.
+    virtual void selectItemsOfSelection(QxGroupNode* /*node*/, bool /*selected*/) {}
+    virtual void clearItemSelection() {}
+    // Joint parameters of these nodes changed: redraws the curves when one of
+    // them is shown by a selected tree item.
+    virtual void redrawIfShowing(const std::vector<QxGroupNode*>& /*nodes*/) {}
 };
 
 class QxUcsListWindow {

@@ -1,0 +1,441 @@
+// The view manager's current mouse operation: installing, resuming and
+// resetting operations under their mode numbers, the help text, the
+// selection wait before a command, and the command registry.
+
+#include "view/Qx3DViewManager.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxSelectionUndoRecord.h"
+#include "figures/QxModelFigure.h"
+#include "interaction/QxInteractionHandler.h"
+#include "view/Qx3DView.h"
+#include "view/QxCommandRegistry.h"
+#include "view/QxDefaultInteractionHandler.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace {
+
+// What resuming a mode does before its operation is created.
+enum class QxResumeEffect { none, showDrawingPlane, show3DCursor };
+
+struct QxResumableMode {
+    int mode;
+    const char* operation;
+    QxResumeEffect effect;
+};
+
+// The 21 resumable modes and the operation each creates when it is resumed.
+constexpr std::array<QxResumableMode, 21> resumableModes{{
+    {0, "QxDefaultInteractionHandler", QxResumeEffect::none},
+    {1, "QxZoomByClickHandler", QxResumeEffect::none},
+    {2, "QxZoomByDragHandler", QxResumeEffect::none},
+    {4, "QxFigureSelectionHandler", QxResumeEffect::none},
+    {8, "QxWalkThroughHandler", QxResumeEffect::none},
+    {13, "QxEyeDirectionHandler", QxResumeEffect::none},
+    {24, "QxDrawingPlaneOriginHandler", QxResumeEffect::showDrawingPlane},
+    {25, "QxEditLightDirectionHandler", QxResumeEffect::none},
+    {27, "QxGazePointHandler", QxResumeEffect::none},
+    {40, "Qx3DCursorTransformHandler", QxResumeEffect::show3DCursor},
+    {41, "Qx3DCursorPositionHandler", QxResumeEffect::show3DCursor},
+    {42, "Qx3DCursorTwoPointsHandler", QxResumeEffect::show3DCursor},
+    {43, "Qx3DCursorDragHandler", QxResumeEffect::show3DCursor},
+    {44, "QxPartSelectionHandler", QxResumeEffect::none},
+    {51, "move-axis pick", QxResumeEffect::none},
+    {52, "move-centre pick", QxResumeEffect::none},
+    {53, "QxMoveDirectionPickHandler", QxResumeEffect::none},
+    {54, "QxRotationAxisPickHandler", QxResumeEffect::none},
+    {57, "QxMeasurePositionHandler", QxResumeEffect::none},
+    {58, "QxMeasureLengthHandler", QxResumeEffect::none},
+    {59, "QxMeasureAngleHandler", QxResumeEffect::none},
+}};
+
+constexpr int resumableFlagCount = 60;
+
+constexpr std::array<bool, resumableFlagCount> makeResumableFlags() {
+    std::array<bool, resumableFlagCount> flags{};
+    for (const QxResumableMode& row : resumableModes)
+        flags[static_cast<std::size_t>(row.mode)] = true;
+    return flags;
+}
+
+constexpr std::array<bool, resumableFlagCount> resumableFlags = makeResumableFlags();
+
+const QxResumableMode* findResumableMode(int mode) {
+    for (const QxResumableMode& row : resumableModes)
+        if (row.mode == mode)
+            return &row;
+    return nullptr;
+}
+
+std::map<int, Qx3DViewManager::QxInteractionFactory>& interactionFactories() {
+    static std::map<int, Qx3DViewManager::QxInteractionFactory> factories;
+    return factories;
+}
+
+Qx3DViewManager::QxSelectionOperationFactory& selectionOperationFactory() {
+    static Qx3DViewManager::QxSelectionOperationFactory factory;
+    return factory;
+}
+
+// The commands that install mouse operations, with their mode numbers; their
+// menu items are checked while their operation is current.
+struct QxModeCommand {
+    int mode;
+    int id;
+    const char16_t* text;
+};
+
+constexpr QxModeCommand modeCommands[] = {
+    {1, 32784, u"視野の拡大/縮小（クリック）"},
+    {2, 32892, u"視野の拡大/縮小（ドラッグ）"},
+    {3, 33602, u"視野の拡大（球）"},
+    {4, 32789, u"指定の図形を選択(&S)..."},
+    {5, 32788, u"視点の平行移動/回転(&M)"},
+    {8, 32974, u"ウォークスルー(&W)..."},
+    {9, 33052, u"ウォークスルー アニメーション(&A)..."},
+    {10, 33047, u"パースの設定..."},
+    {11, 33733, u"移動(&M)..."},
+    {12, 33735, u"回転(&R)..."},
+    {13, 32977, u"視点位置と視線方向(&D)..."},
+    {14, 32964, u"移動（2点で指定）(&2)..."},
+    {15, 33186, u"回転（3点で指定）(3)..."},
+    {16, 32837, u"拡大/縮小..."},
+    {17, 32820, u"点(&P)..."},
+    {18, 32823, u"線分(&S)..."},
+    {19, 32825, u"三角形(&T)..."},
+    {20, 32871, u"ポリライン(&O)..."},
+    {21, 33203, u"三角形メッシュ(M)..."},
+    {22, 33634, u"文字列(&T)..."},
+    {23, 33214, u"円/円弧(A)..."},
+    {24, 32826, u"基準点の移動(&M)..."},
+    {25, 32839, u"方向(&L)..."},
+    {26, 32844, u"制御点の移動(&P)..."},
+    {27, 32890, u"注視点の設定..."},
+    {28, 32900, u"テクスチャの設定..."},
+    {29, 33106, u"複合複製(&C)..."},
+    {30, 33137, u"経路に沿った複製(&P)..."},
+    {31, 33145, u"頂点の位置に複製(&V)..."},
+    {32, 32903, u"格子変形(&F)..."},
+    {33, 33032, u"ねじる(&T)..."},
+    {34, 33033, u"曲げる(&B)..."},
+    {35, 33036, u"先細り(&A)..."},
+    {36, 33063, u"絞る(&W)..."},
+    {37, 33038, u"せん断(&S)..."},
+    {38, 33039, u"縮める/伸ばす(&C)..."},
+    {40, 32906, u"移動/回転/拡大縮小(&M)..."},
+    {41, 32939, u"位置の直接指定(&P)..."},
+    {42, 32940, u"2点で指定(&2)..."},
+    {43, 33050, u"ドラッグで指定(&R)..."},
+    {44, 33017, u"部分選択(&P)..."},
+    {45, 32925, u"三角形数の削減(&R)..."},
+    {46, 32949, u"厚み付け(&T)..."},
+    {47, 32950, u"押し出し(&P)..."},
+    {48, 33152, u"辺の切断(&C)..."},
+    {49, 33217, u"辺の交換(&F)..."},
+    {50, 33051, u"ポリラインから作成(&A)..."},
+    {53, 32928, u"設定..."},
+    {54, 32934, u"設定..."},
+    {55, 32991, u"経路に沿った押し出し(&P)..."},
+    {56, 33126, u"ロフト(&L)..."},
+    {57, 33005, u"位置の測定(&P)..."},
+    {58, 33006, u"長さの測定(&L)..."},
+    {59, 33062, u"角度の測定(&A)..."},
+    {60, 33007, u"三次元ペイント(&3)..."},
+    {61, 33056, u"切断(&U)..."},
+    {62, 33724, u"切れ目(&L)..."},
+    {63, 33084, u"直線押し出し(&L)..."},
+    {64, 33083, u"回転押し出し(&R)..."},
+    {65, 33213, u"延長..."},
+    {66, 33712, u"縁の押し出し(&X)..."},
+    {67, 33173, u"辺の追加/削除(&D)..."},
+    {68, 33592, u"折り目の設定(&R)..."},
+    {69, 33181, u"尖点の設定(&P)..."},
+    {73, 33224, u"関節の移動"},
+    {75, 33209, u"インバース キネマティクス..."},
+    {76, 33236, u"制御点の移動（アニメーション）(&M)..."},
+    {77, 33613, u"格子変形（アニメーション）(&F)..."},
+    {78, 33605, u"ねじる（アニメーション）(&T)..."},
+    {79, 33610, u"曲げる（アニメーション）(&B)..."},
+    {80, 33606, u"先細り（アニメーション）(&A)..."},
+    {81, 33607, u"絞る（アニメーション）(&W)..."},
+    {82, 33609, u"せん断（アニメーション）(&S)..."},
+    {83, 33608, u"縮める/伸ばす（アニメーション）(&C)..."},
+    {85, 33555, u"ユーザー座標系追加..."},
+};
+
+bool containsType(const std::vector<int>& types, int type) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+} // namespace
+
+// Defined with the context menu.
+void registerContextMenuCommands(QxCommandRegistry& registry);
+
+// ---- The current operation ----------------------------------------------------
+
+QxInteractionHandler* Qx3DViewManager::currentInteractionHandler() {
+    return currentOperation.get();
+}
+
+bool Qx3DViewManager::isPersistentInteractionMode(int mode) const {
+    return mode >= 0 && mode < resumableFlagCount && resumableFlags[static_cast<std::size_t>(mode)];
+}
+
+bool Qx3DViewManager::registerInteractionFactory(int mode, QxInteractionFactory factory) {
+    if (mode == 0 || !findResumableMode(mode))
+        return false;
+    if (factory)
+        interactionFactories()[mode] = std::move(factory);
+    else
+        interactionFactories().erase(mode);
+    return true;
+}
+
+void Qx3DViewManager::registerSelectionOperationFactory(QxSelectionOperationFactory factory) {
+    selectionOperationFactory() = std::move(factory);
+}
+
+std::unique_ptr<QxInteractionHandler> Qx3DViewManager::createHandlerForMode() {
+    const int mode = secondaryModeNumber;
+    if (mode == 0)
+        return std::make_unique<QxDefaultInteractionHandler>(*this);
+    const QxResumableMode* row = findResumableMode(mode);
+    if (!row)
+        return nullptr;
+    auto found = interactionFactories().find(mode);
+    if (found == interactionFactories().end())
+        return nullptr;
+    switch (row->effect) {
+    case QxResumeEffect::show3DCursor:
+        setDraw3DCursor(true);
+        break;
+    case QxResumeEffect::showDrawingPlane:
+        // The drawing plane's display switch comes with the drawing-plane
+        // commands; until then the plane keeps its current display.
+        break;
+    case QxResumeEffect::none:
+        break;
+    }
+    return found->second(*this);
+}
+
+void Qx3DViewManager::installInteractionHandler(std::unique_ptr<QxInteractionHandler> handler,
+                                                int mode) {
+    if (handler)
+        currentOperation = std::move(handler);
+    setInteractionHandler(mode);
+}
+
+namespace {
+
+void applyUndoPermission(Qx3DViewManager& manager) {
+    if (manager.doc && manager.currentOperation)
+        manager.doc->undoHistory().enableUndoHistory(manager.currentOperation->isUndoAllowed());
+}
+
+} // namespace
+
+void Qx3DViewManager::setInteractionHandler(int mode) {
+    if (mode == 0 || !currentOperation)
+        currentOperation = std::make_unique<QxDefaultInteractionHandler>(*this);
+    applyUndoPermission(*this);
+    showInteractionHelp();
+    secondaryModeNumber = isPersistentInteractionMode(modeNumber) ? modeNumber : 0;
+    modeNumber = mode;
+}
+
+void Qx3DViewManager::resetToDefaultInteraction() {
+    if (isPersistentInteractionMode(modeNumber))
+        secondaryModeNumber = 0;
+    currentOperation = std::make_unique<QxDefaultInteractionHandler>(*this);
+    if (std::unique_ptr<QxInteractionHandler> resumed = createHandlerForMode())
+        currentOperation = std::move(resumed);
+    else
+        // A resumable operation that is not available stays ended.
+        secondaryModeNumber = 0;
+    applyUndoPermission(*this);
+    showInteractionHelp();
+    modeNumber = secondaryModeNumber;
+}
+
+void Qx3DViewManager::resetInteractionUnlessPersistent() {
+    if (!isPersistentInteractionMode(modeNumber))
+        resetToDefaultInteraction();
+}
+
+void Qx3DViewManager::installDefaultInteraction() {
+    currentOperation = std::make_unique<QxDefaultInteractionHandler>(*this);
+}
+
+void Qx3DViewManager::showInteractionHelp() {
+    std::u16string text;
+    if (currentOperation)
+        currentOperation->getHelpText(text);
+    if (statusTextSink)
+        statusTextSink(text);
+}
+
+void Qx3DViewManager::refreshHandlerOptionDialog() {
+    if (currentOperation)
+        currentOperation->onMaterialsChanged();
+}
+
+void Qx3DViewManager::notifyGroupsChanged(const std::vector<QxGroupNode*>& nodes) {
+    notifyJointsChanged(nodes);
+}
+
+void Qx3DViewManager::notifyJointsChanged(const std::vector<QxGroupNode*>& nodes) {
+    if (!notifyOnFigureRemoval)
+        return;
+    // The move-joint operation (mode 73) re-reads its joint when it comes;
+    // until then only the animation window is told.
+    if (tools.animation && tools.animation->isShown())
+        tools.animation->redrawIfShowing(nodes);
+}
+
+// ---- Selection before a command -----------------------------------------------
+
+bool Qx3DViewManager::gatherCommandTargets(std::vector<int>& out,
+                                           const SelectionRequest& request) {
+    out.clear();
+    if (!doc)
+        return false;
+    const std::vector<QxModelFigure*>& list = doc->getFigureList();
+    auto isCandidate = [&](const QxModelFigure* figure) {
+        return figure && figure->isVisible() &&
+               (request.anyType || containsType(request.figureTypes, figure->getType()));
+    };
+    if (request.figures) {
+        bool stopped = false;
+        int single = -1;
+        int collected = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const QxModelFigure* figure = list[i];
+            if (!isCandidate(figure))
+                continue;
+            if (figure->isSelected() || (request.parts && figure->arePartsSelected())) {
+                stopped = true;
+                break;
+            }
+            ++collected;
+            single = static_cast<int>(i);
+        }
+        if (!stopped && collected == 1) {
+            auto record = std::make_unique<QxSelectionUndoRecord>(doc);
+            record->setName(u"図形の選択");
+            record->setFigures({static_cast<std::uint32_t>(single)}, true);
+            doc->addUndoRecord(record.release());
+            redraw(false);
+            out.push_back(single);
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const QxModelFigure* figure = list[i];
+        if (!figure || !figure->isVisible())
+            continue;
+        const int type = figure->getType();
+        const bool asFigure = request.figures && figure->isSelected() &&
+                              (request.anyType || containsType(request.figureTypes, type));
+        const bool asParts = !asFigure && request.parts && figure->arePartsSelected() &&
+                             (request.anyType || containsType(request.partTypes, type));
+        if (asFigure || asParts)
+            out.push_back(static_cast<int>(i));
+    }
+    return !out.empty();
+}
+
+bool Qx3DViewManager::requireSelectionBeforeCommand(int commandId) {
+    std::vector<int> targets;
+    return requireSelectionBeforeCommand(targets, SelectionRequest{}, commandId);
+}
+
+bool Qx3DViewManager::requireSelectionBeforeCommand(std::vector<int>& out,
+                                                    const SelectionRequest& request,
+                                                    int commandId) {
+    if (waitingForSelection) {
+        // Issued from inside a wait, not through the main frame.
+        installDefaultInteraction();
+        return false;
+    }
+    if (gatherCommandTargets(out, request))
+        return true;
+    // Without a selection operation nobody could answer the wait.
+    if (!selectionOperationFactory())
+        return false;
+
+    SelectionRequest waitRequest = request;
+    const QxCommand* command = commands().find(commandId);
+    waitRequest.caption = commandCaptionFromMenuText(command ? command->menuText : u"");
+    std::unique_ptr<QxInteractionHandler> operation =
+        selectionOperationFactory()(*this, waitRequest);
+    if (!operation)
+        return false;
+    installDefaultInteraction();
+    currentOperation = std::move(operation);
+    setInteractionHandler(87);
+
+    // The loop dispatches everything, so this manager may be closed and
+    // deleted under the wait; it is then not touched again.
+    QPointer<Qx3DViewManager> alive(this);
+    waitingForSelection = true;
+    selectionWaitResult = 0;
+    QEventLoop loop;
+    selectionWaitLoop = &loop;
+    loop.exec();
+    if (!alive)
+        return false;
+    selectionWaitLoop = nullptr;
+    if (waitingForSelection) {
+        // The application is quitting: every running loop, the outer ones
+        // included, has been told to leave, so the program still ends once
+        // this command has returned.
+        waitingForSelection = false;
+        out.clear();
+        return false;
+    }
+    bool failed = selectionWaitResult != 0;
+    if (selectionWaitResult != 2)
+        installDefaultInteraction();
+    if (!failed && !gatherCommandTargets(out, request))
+        failed = true;
+    if (failed)
+        out.clear();
+    return !failed;
+}
+
+int Qx3DViewManager::OnSelectionWaitEnded(int result) {
+    selectionWaitResult = result;
+    waitingForSelection = false;
+    if (selectionWaitLoop)
+        selectionWaitLoop->quit();
+    return 0;
+}
+
+// ---- Commands -------------------------------------------------------------------
+
+QxCommandRegistry& Qx3DViewManager::commands() {
+    if (!commandRegistry) {
+        commandRegistry = std::make_shared<QxCommandRegistry>();
+        for (const QxModeCommand& entry : modeCommands) {
+            QxCommand command;
+            command.id = entry.id;
+            command.menuText = entry.text;
+            const int mode = entry.mode;
+            command.update = [this, mode] {
+                return QxCommandState{true, modeNumber == mode};
+            };
+            commandRegistry->add(std::move(command));
+        }
+        registerContextMenuCommands(*commandRegistry);
+        registerSelectionCommands(*commandRegistry);
+    }
+    return *commandRegistry;
+}

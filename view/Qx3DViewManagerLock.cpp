@@ -1,0 +1,116 @@
+// The counted drawing lock over every editing view's drawing thread, the
+// freeze around long changes, the two waits and the redraw services.
+//
+// The lock state lives in each engine; the view manager only walks its views
+// in order (views 0 to 3; mini camera windows would follow them). An engine
+// without a context is skipped by every operation here.
+#include "view/Qx3DViewManager.h"
+
+#include "interaction/QxInteractionHandler.h"
+#include "view/Qx3DView.h"
+#include "view/QxGLViewEngine.h"
+
+namespace {
+
+QxGLViewEngine* readyEngine(Qx3DView* view) {
+    if (view == nullptr || view->engine == nullptr || !view->engine->hasContext()) {
+        return nullptr;
+    }
+    return view->engine.get();
+}
+
+} // namespace
+
+void Qx3DViewManager::lockDrawing() {
+    for (const auto& view : viewList) {
+        if (QxGLViewEngine* engine = readyEngine(view.get())) {
+            // Abandon the running frame at its next drawer, then hold the
+            // frame mutex: the outermost lock takes it, inner ones only count.
+            engine->stopDrawing();
+            engine->lockDrawing();
+        }
+    }
+    lockCount.fetch_add(1);
+}
+
+void Qx3DViewManager::unlockDrawing() {
+    for (const auto& view : viewList) {
+        if (QxGLViewEngine* engine = readyEngine(view.get())) {
+            // The engine releases the frame mutex on 1 -> 0 and absorbs an
+            // unlock without a lock.
+            engine->unlockDrawing();
+        }
+    }
+    int count = lockCount.load();
+    while (count > 0 && !lockCount.compare_exchange_weak(count, count - 1)) {
+    }
+}
+
+void Qx3DViewManager::waitForDrawingThreads() {
+    for (const auto& view : viewList) {
+        if (QxGLViewEngine* engine = readyEngine(view.get())) {
+            engine->stopDrawing();
+        }
+    }
+}
+
+void Qx3DViewManager::waitForDrawingIdle() {
+    for (const auto& view : viewList) {
+        if (QxGLViewEngine* engine = readyEngine(view.get())) {
+            engine->waitFrameDone();
+        }
+    }
+}
+
+void Qx3DViewManager::beginUpdate() {
+    // The composited desktop needs no snapshot: the views keep showing their
+    // last picture. The frame in progress is not interrupted; the lock waits
+    // for its end.
+    for (const auto& view : viewList) {
+        if (QxGLViewEngine* engine = readyEngine(view.get())) {
+            engine->lockDrawing();
+        }
+    }
+    lockCount.fetch_add(1);
+}
+
+void Qx3DViewManager::endUpdate() {
+    unlockDrawing();
+    redraw(false);
+}
+
+void Qx3DViewManager::redraw(bool onlyThreaded) {
+    // onlyThreaded: only the views whose last frame was abandoned.
+    for (const auto& view : viewList) {
+        if (view == nullptr) {
+            continue;
+        }
+        if (onlyThreaded) {
+            QxGLViewEngine* engine = readyEngine(view.get());
+            if (engine == nullptr || !engine->isFrameAborted()) {
+                continue;
+            }
+        }
+        view->redrawNow();
+    }
+}
+
+void Qx3DViewManager::redrawFigures(const std::vector<QxModelFigure*>& /*figures*/,
+                                    const std::vector<QxDrawer*>& /*drawers*/, bool notify) {
+    // Whole views are repainted; the current operation then draws its
+    // feedback again.
+    for (const auto& view : viewList) {
+        if (view == nullptr) {
+            continue;
+        }
+        view->redrawNow();
+        if (notify && currentOperation != nullptr) {
+            currentOperation->onViewRepainted(*view);
+        }
+    }
+}
+
+void Qx3DViewManager::redrawMovingFigures(const std::vector<QxModelFigure*>& figures,
+                                          const std::vector<QxDrawer*>& drawers, bool notify) {
+    redrawFigures(figures, drawers, notify);
+}
