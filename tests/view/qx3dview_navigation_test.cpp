@@ -471,3 +471,23 @@ TEST_F(NavigationTest, WrappedDragKeepsTurning) {
 }
 
 } // namespace
+
+// With a view range set, one notch keeps the world point under the cursor
+// where it is on screen.
+TEST_F(NavigationTest, WheelZoomKeepsTheWorldPointUnderTheCursorInPlace) {
+    for (int delta : {120, -120}) {
+        SCOPED_TRACE(delta);
+        ViewTestHost local(400, 300);
+        Qx3DView& v = *local.view;
+        setKeyState(&v, Qt::NoModifier);
+        local.engine().setViewRangeByBox(10, 10, 10, -10, -10, -10);
+        const int x = 300;
+        const int y = 80;
+        const Qx3DPoint under = v.camera().screenToWorld(x, y);
+        v.navigationWheel(delta, x, y);
+        double sx = 0.0, sy = 0.0;
+        v.camera().worldToScreen(under, sx, sy);
+        EXPECT_NEAR(sx, x, 0.5);
+        EXPECT_NEAR(sy, y, 0.5);
+    }
+}
