@@ -1,0 +1,223 @@
+// The view manager on a scene of 100,000 polylines of 10 segments (1,000,000
+// parts): the draw-list rebuild in both drawing modes, the time the drawing
+// lock takes to stop a drawing thread in the middle of a frame, the cost of a
+// nested lock, and select-all with 100 undo/redo cycles. Run under xvfb-run.
+#include "document/CMy3DViewDoc.h"
+#include "document/QxSelectionUndoRecord.h"
+#include "document/QxTemporaryFiles.h"
+#include "figures/QxPolylineFigure.h"
+#include "geometry/QxPointList.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
+#include "view/QxGLViewEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr int figureCount = 100'000;
+constexpr int segmentsPerFigure = 10;
+
+// A private autosave folder, removed with the scene.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = temporaryDirectory() + "/km-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        if (!path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+    std::string path;
+};
+
+// A document of `figureCount` polylines shown through a real view manager
+// with its four editing views. Built once and shared: the build takes far
+// longer than any single measurement.
+struct Scene {
+    Scene() : document(folder.path + "/autosave"), manager(&document) {
+        document.getFigureList().reserve(figureCount);
+        std::vector<Qx3DPoint> points(segmentsPerFigure + 1);
+        for (int f = 0; f < figureCount; ++f) {
+            const double y = f % 316;
+            const double z = f / 316;
+            for (int i = 0; i <= segmentsPerFigure; ++i) {
+                points[static_cast<std::size_t>(i)] = Qx3DPoint(0.1 * i, y, z);
+            }
+            QxPointListShape list;
+            list.setPoints(points);
+            document.getFigureList().push_back(new QxPolylineFigure(list, nullptr));
+        }
+        manager.resize(800, 600);
+        manager.show();
+        manager.createViews();
+        settle();
+    }
+    ~Scene() {
+        manager.waitForDrawingThreads();
+        settle();
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+    }
+
+    bool hasThreadedEngine() const {
+        for (const auto& view : manager.views()) {
+            if (view != nullptr && view->engine != nullptr && view->engine->hasContext()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TemporaryFolder folder;
+    CMy3DViewDoc document;
+    Qx3DViewManager manager;
+};
+
+std::unique_ptr<Scene> sharedScene;
+
+Scene& scene() {
+    if (!sharedScene) {
+        sharedScene = std::make_unique<Scene>();
+    }
+    return *sharedScene;
+}
+
+// Arg 1: everything at once; 0: progressive drawing (shuffled part order).
+void BM_RebuildDrawLists(benchmark::State& state) {
+    Scene& s = scene();
+    s.manager.setDrawAllAtOnce(state.range(0) != 0);
+    for (auto _ : state) {
+        s.manager.rebuildDrawLists();
+    }
+    s.manager.waitForDrawingThreads();
+    s.manager.setDrawAllAtOnce(true);
+    state.SetItemsProcessed(state.iterations() * figureCount * segmentsPerFigure);
+}
+BENCHMARK(BM_RebuildDrawLists)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("allAtOnce")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The views draw on their threads in steps of 10,000 parts; each iteration
+// starts a frame and times lockDrawing() until it returns.
+void BM_LockDuringThreadedFrame(benchmark::State& state) {
+    Scene& s = scene();
+    if (!s.hasThreadedEngine()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    s.manager.setDrawAllAtOnce(false);
+    s.manager.setDrawingNumberAtOnce(static_cast<int>(state.range(0)));
+    s.manager.rebuildDrawLists();
+    s.manager.redraw(false);
+    long long restarted = 0;
+    for (auto _ : state) {
+        // Redraws the views whose last frame was abandoned by the previous
+        // lock; a frame that finished in the meantime is started again.
+        s.manager.redraw(true);
+        bool drawing = false;
+        for (const auto& view : s.manager.views()) {
+            if (view->engine != nullptr && !view->engine->isIdle()) {
+                drawing = true;
+            }
+        }
+        if (!drawing) {
+            ++restarted;
+            s.manager.redraw(false);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        s.manager.lockDrawing();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        s.manager.unlockDrawing();
+        QApplication::processEvents();
+    }
+    s.manager.waitForDrawingThreads();
+    s.manager.setDrawAllAtOnce(true);
+    // Share of frames that had to be started afresh rather than resumed.
+    state.counters["restarted"] =
+        benchmark::Counter(static_cast<double>(restarted), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LockDuringThreadedFrame)
+    ->Arg(10000)
+    ->ArgName("drawingNumberAtOnce")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// A lock/unlock pair while the lock is already held: only the counts move.
+void BM_NestedLockPair(benchmark::State& state) {
+    Scene& s = scene();
+    s.manager.lockDrawing();
+    for (auto _ : state) {
+        s.manager.lockDrawing();
+        s.manager.unlockDrawing();
+    }
+    s.manager.unlockDrawing();
+    s.manager.waitForDrawingThreads();
+}
+BENCHMARK(BM_NestedLockPair)->Unit(benchmark::kNanosecond);
+
+// Select-all recorded over every figure, then 100 undo/redo cycles.
+void BM_SelectAllUndoRedo(benchmark::State& state) {
+    Scene& s = scene();
+    const int cycles = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        QxSelectionUndoRecord record(&s.document);
+        if (!record.setAll(true)) {
+            state.SkipWithError("select-all recorded nothing");
+            break;
+        }
+        for (int i = 0; i < cycles; ++i) {
+            record.undo();
+            record.redo();
+        }
+        // Back to nothing selected for the next iteration.
+        state.PauseTiming();
+        record.undo();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * figureCount);
+}
+BENCHMARK(BM_SelectAllUndoRedo)->Arg(100)->ArgName("cycles")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The views and their drawing threads end while the application lives.
+    sharedScene.reset();
+    return 0;
+}
