@@ -147,6 +147,9 @@ void Qx3DViewManager::applyInitialViewState(int index) {
     view.viewAngle2 = state.angles[1];
     view.viewAngle3 = state.angles[2];
     view.viewType = state.viewType;
+    if (view.engine != nullptr) {
+        view.engine->setAxisIndicatorShown(state.viewType == 6);
+    }
     view.resetCameraForViewType();
     view.update();
 }

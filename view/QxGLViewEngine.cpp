@@ -690,7 +690,7 @@ void QxGLViewEngine::present(bool /*intermediate*/) {
         drawRenderFrameRectangle(modelview, projection, viewport);
     }
     drawOverlayDrawers();
-    if (axisIndicator != nullptr) {
+    if (axisIndicator != nullptr && axisIndicatorShown.load()) {
         axisIndicator->draw(modelview, projection, viewport);
     }
     resolveToFront();
@@ -720,7 +720,7 @@ void QxGLViewEngine::drawOverlaysNow() {
 }
 
 void QxGLViewEngine::redrawAxisIndicator() {
-    if (!frameFinished.load() || axisIndicator == nullptr) {
+    if (!frameFinished.load() || axisIndicator == nullptr || !axisIndicatorShown.load()) {
         return;
     }
     runOnDrawingThread([this] {

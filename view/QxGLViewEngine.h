@@ -228,6 +228,9 @@ public:
     void drawOverlaysNow();
     void redrawAxisIndicator();
     QxAxisIndicator* getAxisIndicator() const noexcept { return axisIndicator.get(); }
+    // The orientation indicator is drawn only while shown (the free 3D view).
+    void setAxisIndicatorShown(bool shown) noexcept { axisIndicatorShown.store(shown); }
+    bool isAxisIndicatorShown() const noexcept { return axisIndicatorShown.load(); }
     // The synchronous frame of drawNow and the capture, on the calling (GL) thread.
     void drawFrame();
 
@@ -519,4 +522,5 @@ private:
     float opacity = 1.0f;
 
     std::unique_ptr<QxAxisIndicator> axisIndicator;
+    std::atomic<bool> axisIndicatorShown{true};
 };

@@ -44,6 +44,9 @@ TEST_F(ViewManagerCreateTest, StartsInOneViewWithViewOneMainAndActive) {
         EXPECT_DOUBLE_EQ(v->viewAngle1, expected[i].angles[0]);
         EXPECT_DOUBLE_EQ(v->viewAngle2, expected[i].angles[1]);
         EXPECT_DOUBLE_EQ(v->viewAngle3, expected[i].angles[2]);
+        // Only the free 3D view shows the orientation indicator.
+        ASSERT_NE(v->engine, nullptr);
+        EXPECT_EQ(v->engine->isAxisIndicatorShown(), expected[i].type == 6);
         // The first draw-list rebuild fits every view: its range is still unset.
         ASSERT_NE(v->engine, nullptr);
         EXPECT_TRUE(v->engine->isAutoFit());
