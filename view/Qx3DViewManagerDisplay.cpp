@@ -19,6 +19,14 @@
 
 namespace {
 
+// Calls f with the engine of every editing view that has one.
+template <class F>
+void forEachEngine(const std::vector<std::unique_ptr<Qx3DView>>& views, F&& f) {
+    for (const auto& view : views)
+        if (view != nullptr && view->engine != nullptr)
+            f(*view->engine);
+}
+
 // The engine's third display colour, which no setting changes.
 constexpr std::uint32_t thirdDisplayColour = 0x969696;
 
@@ -68,19 +76,11 @@ void Qx3DViewManager::setTransparencyDrawing(bool on) {
 }
 
 void Qx3DViewManager::showSelectionInAllViews() {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setShowSelection(true);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setShowSelection(true); });
 }
 
 void Qx3DViewManager::setDrawBackFaces(bool on) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setDrawBackFaces(on);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setDrawBackFaces(on); });
 }
 
 bool Qx3DViewManager::isWireFrameDrawing() const {
@@ -89,19 +89,11 @@ bool Qx3DViewManager::isWireFrameDrawing() const {
 }
 
 void Qx3DViewManager::setWireFrameDrawing(bool on) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setSinglePass(on);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setSinglePass(on); });
 }
 
 void Qx3DViewManager::setFigureDirectionDrawing(bool on) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setDrawFigureDirection(on);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setDrawFigureDirection(on); });
 }
 
 void Qx3DViewManager::updateBackgroundImage() {
@@ -122,19 +114,11 @@ void Qx3DViewManager::updateBackgroundImage() {
 }
 
 void Qx3DViewManager::setBackgroundImageDrawing(bool on) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setBackgroundImageShown(on);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setBackgroundImageShown(on); });
 }
 
 void Qx3DViewManager::setBackgroundImageFit(bool on) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setBackgroundStretch(on);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setBackgroundStretch(on); });
 }
 
 void Qx3DViewManager::updateSkySphereImage() {
@@ -158,31 +142,18 @@ void Qx3DViewManager::updateSkySphereImage() {
 }
 
 void Qx3DViewManager::setBackgroundColor(float red, float green, float blue) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setClearColour(red, green, blue);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setClearColour(red, green, blue); });
 }
 
 void Qx3DViewManager::setDrawingNumberAtOnce(int n) {
     if (n < 1) {
         return;
     }
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setDrawingNumberAtOnce(n);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setDrawingNumberAtOnce(n); });
 }
 
 void Qx3DViewManager::setSelectionColor(std::uint32_t rgb) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            QxGLViewEngine& e = *view->engine;
-            e.setDisplayColours(rgb, e.getFigureFrameColor(), thirdDisplayColour);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setDisplayColours(rgb, e.getFigureFrameColor(), thirdDisplayColour); });
 }
 
 void Qx3DViewManager::setPartSelectionColor(std::uint32_t /*rgb*/) {
@@ -191,12 +162,7 @@ void Qx3DViewManager::setPartSelectionColor(std::uint32_t /*rgb*/) {
 }
 
 void Qx3DViewManager::setFigureFrameColor(std::uint32_t rgb) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            QxGLViewEngine& e = *view->engine;
-            e.setDisplayColours(e.getSelectionColor(), rgb, thirdDisplayColour);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setDisplayColours(e.getSelectionColor(), rgb, thirdDisplayColour); });
 }
 
 void Qx3DViewManager::setControlPointColor(std::uint32_t rgb) {
@@ -211,12 +177,7 @@ void Qx3DViewManager::setControlPointColor(std::uint32_t rgb) {
 
 void Qx3DViewManager::resetSelectedControlPointColor() {
     constexpr std::uint32_t yellow = 0x00FFFF;
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            QxGLViewEngine& e = *view->engine;
-            e.setControlPointColours(e.getControlPointColor(), yellow, e.getControlPointSize());
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setControlPointColours(e.getControlPointColor(), yellow, e.getControlPointSize()); });
 }
 
 void Qx3DViewManager::setControlPointSize(unsigned int size) {
@@ -230,11 +191,7 @@ void Qx3DViewManager::setControlPointSize(unsigned int size) {
 }
 
 void Qx3DViewManager::invalidateTexture(QxTexture* texture) {
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->invalidateTexture(texture);
-        }
-    }
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.invalidateTexture(texture); });
 }
 
 void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
