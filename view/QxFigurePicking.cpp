@@ -94,6 +94,22 @@ void snapSmallCoordinates(Qx3DPoint& p) {
     }
 }
 
+// The point of the list nearest to p (strict, from +infinity); false for an
+// empty list. p is a copy: callers pass the point they replace.
+bool nearestOf(const std::vector<Qx3DPoint>& points, const Qx3DPoint p, Qx3DPoint& out) {
+    double best = farAway;
+    bool found = false;
+    for (const Qx3DPoint& q : points) {
+        const double d = (q - p).squaredLength();
+        if (d < best) {
+            best = d;
+            out = q;
+            found = true;
+        }
+    }
+    return found;
+}
+
 } // namespace qx_picking
 
 namespace {
@@ -123,22 +139,6 @@ bool pointTest(const Qx3DPoint& C, const Qx3DSegment& ray, double tolerance) {
 }
 
 Qx3DPoint nearerEnd(const Qx3DPoint& a, const Qx3DPoint& b, double s) { return s < 0.5 ? a : b; }
-
-// The point of the list nearest to p (strict, from +infinity); false for an
-// empty list. p is a copy: callers pass the point they replace.
-bool nearestOf(const std::vector<Qx3DPoint>& points, const Qx3DPoint p, Qx3DPoint& out) {
-    double best = farAway;
-    bool found = false;
-    for (const Qx3DPoint& q : points) {
-        const double d = (q - p).squaredLength();
-        if (d < best) {
-            best = d;
-            out = q;
-            found = true;
-        }
-    }
-    return found;
-}
 
 bool meanOf(const std::vector<Qx3DPoint>& points, Qx3DPoint& out) {
     if (points.empty()) {

@@ -51,21 +51,6 @@ bool meanOf(const std::vector<Qx3DPoint>& points, Qx3DPoint& out) {
     return true;
 }
 
-// p is a copy: callers pass the point they replace.
-bool nearestOf(const std::vector<Qx3DPoint>& points, const Qx3DPoint p, Qx3DPoint& out) {
-    double best = farAway;
-    bool found = false;
-    for (const Qx3DPoint& q : points) {
-        const double d = (q - p).squaredLength();
-        if (d < best) {
-            best = d;
-            out = q;
-            found = true;
-        }
-    }
-    return found;
-}
-
 Qx3DPoint toPoint(const Qx3DVector& v) { return {v.x, v.y, v.z}; }
 
 } // namespace

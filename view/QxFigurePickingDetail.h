@@ -27,6 +27,10 @@ using PartPath = std::vector<const QxPart*>;
 bool edgeTest(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DSegment& ray,
               const QxPickToleranceProbe& probe, double& dist, Qx3DPoint& P, double& s);
 
+// The point of the list nearest to p (strict, from +infinity); false for an
+// empty list. p is a copy: callers pass the point they replace.
+bool nearestOf(const std::vector<Qx3DPoint>& points, Qx3DPoint p, Qx3DPoint& out);
+
 // Sets the coordinates below 5e-5 in magnitude to exactly 0.
 void snapSmallCoordinates(Qx3DPoint& p);
 
