@@ -10,6 +10,7 @@
 // holds fileLock() and reads stopLoading().
 
 #include "document/QxAutosaveBackups.h"
+#include "document/QxExchangeOptions.h"
 #include "document/QxUndoHistory.h"
 #include "document/QxUserCoordinateSystem.h"
 #include "document/QxViewpoint.h"
@@ -150,6 +151,10 @@ public:
     bool openDocument(const std::string& path);
     // "保存の設定": the save-preview flag and the memo through the dialog.
     void editSaveOptions();
+    // Writes the whole document to `path` with the document writer (the
+    // native one by default); throws on failure, leaving an existing file
+    // whole. Changes neither the path nor the changed flag.
+    void writeWholeDocument(const std::string& path);
 
     const std::string& pathName() const noexcept { return pathName_; }
     void setPathName(std::string path);
@@ -286,6 +291,12 @@ public:
     // ---- Saved with the document ----
     // "プレビュー画像を保存する".
     bool savePreview = true;
+    // Options of the exchange formats (settings, not saved with the scene).
+    QxExchangeOptions exchangeOptions;
+    // The metaball surface's shading ("ImplicitSurface" "PhongShading" and
+    // "Specular").
+    bool metaSurfacePhongShading = true;
+    bool metaSurfaceSpecular = true;
     std::u16string memo;
     std::unique_ptr<QxImageBuffer> backgroundImage;
     bool backgroundStretch = false;
@@ -336,7 +347,6 @@ private:
     void setCurrentAxes();
     // Deletes every owned object of the scene (not the materials, not World).
     void deleteSceneObjects();
-    void writeWholeDocument(const std::string& path);
     void resetInteraction();
     void resetInteractionUnlessPersistent();
     // Evaluates the animated materials at t and re-registers the metaball

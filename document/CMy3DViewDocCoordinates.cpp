@@ -38,15 +38,15 @@ bool CMy3DViewDoc::selectUserCoordinateSystem(int index, bool restoreView) {
 
     // The 3D cursor goes to the default place, given in the new system.
     const QxApplicationOptions& options = getApplicationOptions();
-    Qx3DPoint centre(options.defaultCursorCentre[0], options.defaultCursorCentre[1],
-                     options.defaultCursorCentre[2]);
+    Qx3DPoint centre(options.initialCursorCenter[0], options.initialCursorCenter[1],
+                     options.initialCursorCenter[2]);
     centre = ucsToWorld(centre);
     const double centreValues[3] = {centre.x, centre.y, centre.z};
     double angles[3];
     getUcsAngles(angles);
     if (viewManager_) {
         viewManager_->set3DCursor(centreValues, angles);
-        viewManager_->set3DCursorSize(options.defaultCursorSize);
+        viewManager_->set3DCursorSize(options.initialCursorSize);
         viewManager_->selectCoordinateSystemListEntry(index);
     }
     return true;

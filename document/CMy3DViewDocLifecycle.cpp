@@ -310,7 +310,7 @@ void CMy3DViewDoc::editSaveOptions() {
 
 bool CMy3DViewDoc::autoSave() {
     const QxApplicationOptions& options = getApplicationOptions();
-    if (!options.autoSave)
+    if (!options.autoSaveEnabled)
         return false;
     if (QxInteractionHandler* handler = currentInteractionHandler();
         handler && !handler->isAutoSaveAllowed())

@@ -33,13 +33,13 @@ struct QxApplicationOptions {
     int commandHistoryMaxNumber = 20;
     // Automatic save: AutoSave/"valid", "TimeInterval" (minutes) and
     // "FileNumber" (generations kept).
-    bool autoSave = true;
+    bool autoSaveEnabled = true;
     int autoSaveInterval = 15;
     int autoSaveFileNumber = 5;
     // The 3D cursor after a coordinate system is selected: centre (in the
     // system) and size.
-    double defaultCursorCentre[3] = {0.0, 0.0, 0.0};
-    double defaultCursorSize[3] = {20.0, 20.0, 20.0};
+    double initialCursorCenter[3] = {0.0, 0.0, 0.0};
+    double initialCursorSize[3] = {20.0, 20.0, 20.0};
     // Set while the document evaluates an animation position.
     bool evaluatingAnimation = false;
     // While the start-up command line is processed an open through the
@@ -55,7 +55,7 @@ struct QxApplicationOptions {
     bool multiSample = false;
     bool multiSampleProbed = false;
     bool doubleBuffer = true;
-    bool exchangeRtoMButton = false;
+    bool exchangeRightAndMiddleButton = false;
     bool reverseWheelZoom = false;
 
     // View manager (draw lists, axes): Initial3DData/DrawingArea "Minimal"
@@ -66,6 +66,12 @@ struct QxApplicationOptions {
     std::uint32_t metaballAxisColorX = packRgb(255, 150, 150);
     std::uint32_t metaballAxisColorY = packRgb(150, 255, 150);
     std::uint32_t metaballAxisColorZ = packRgb(150, 150, 255);
+
+    // Program-wide switches the reset leaves alone: floating tool windows drawn
+    // semi-transparent ("TransparentWindow") and the move operation's right
+    // drag rotating the figures ("RotateFiguresByRightDragWhileMoving").
+    bool transparentWindow = false;
+    bool rotateFiguresByRightDragWhileMoving = false;
 
     // Settings files may hold anything: 0 becomes 1, 180 or more (or negative) 180.
     static int clampDivAngle(int degrees) {

@@ -11,7 +11,7 @@ packages=(
   # file formats
   zlib1g-dev libtinyxml-dev libjpeg62-turbo-dev
   # user interface and OpenGL
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0
   # text figures
   libfreetype-dev libfontconfig-dev fonts-noto-cjk

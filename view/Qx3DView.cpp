@@ -448,11 +448,11 @@ namespace {
 
 // Button roles under the "ExchangeRtoMButton" setting.
 Qt::MouseButton navigationButton() {
-    return getApplicationOptions().exchangeRtoMButton ? Qt::RightButton : Qt::MiddleButton;
+    return getApplicationOptions().exchangeRightAndMiddleButton ? Qt::RightButton : Qt::MiddleButton;
 }
 
 Qt::MouseButton operationButton() {
-    return getApplicationOptions().exchangeRtoMButton ? Qt::MiddleButton : Qt::RightButton;
+    return getApplicationOptions().exchangeRightAndMiddleButton ? Qt::MiddleButton : Qt::RightButton;
 }
 
 QxMousePoint devicePoint(const QWidget& widget, const QPointF& logical) {

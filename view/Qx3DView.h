@@ -222,6 +222,22 @@ public:
     // This view's camera, client size, current user system, step keys and
     // restrictions gathered for one mapping call.
     QxMouseMapping makeMouseMapping() const;
+    // ---- Options (J, Qx3DViewOptions.cpp) ----
+    // Placement references ("PositionByMouse"): figure (snapOnFigures,
+    // figureSnapKind), drawing plane (snapOnPlane, gridSnap), 3D cursor
+    // (snapOn3DCursor, cursorSnapMode). At least one stays on; the cursor
+    // excludes the other two.
+    void setPositionByFigure(bool on, int mode);
+    void setPositionByDrawingPlane(bool on, int mode);
+    void setPositionByCursor(bool on, int mode);
+    // The drawing plane's grid shown in this view ("DrawDrawingPlane").
+    void setDrawingPlaneShown(bool on);
+    bool isDrawingPlaneShown() const { return drawingPlaneShown; }
+    // Grid spacing (a negative one ignored) and line count.
+    void setGrid(double spacing, int lineCount);
+    double getGridSpacing() const;
+    int getGridLineCount() const;
+    bool drawingPlaneShown = true;
     // ---- Navigation state (C) ----
     // Entry points for the event routing (Qx3DView.cpp); pixels are device
     // pixels of the client area.

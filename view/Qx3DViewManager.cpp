@@ -168,16 +168,11 @@ void Qx3DViewManager::setMaxCameraWindows(int n) {
 }
 
 bool Qx3DViewManager::isFramePaneVisible(int n) const {
-    (void)n;
-    // The main frame's panes are not wired to the view manager yet.
-    return false;
+    return framePaneVisibility ? framePaneVisibility(n) : false;
 }
 
 bool Qx3DViewManager::placeFramePane(int n, int width, int height) {
-    (void)n;
-    (void)width;
-    (void)height;
-    return false;
+    return framePanePlacement ? framePanePlacement(n, width, height) : false;
 }
 
 Qx3DView* Qx3DViewManager::getMainView() {

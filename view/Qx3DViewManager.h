@@ -88,6 +88,10 @@ public:
         coordinateSink;
     std::function<void(const std::u16string&)> statusTextSink;
     std::function<void(int)> commandPoster;
+    // The frame's panes: whether pane n is shown; place pane n's floating
+    // frame for a content of this size (false when it is not floating).
+    std::function<bool(int)> framePaneVisibility;
+    std::function<bool(int, int, int)> framePanePlacement;
     void showMouseCoordinates(const std::u16string& x, const std::u16string& y,
                               const std::u16string& z) override;
     // ---- Layouts and splitter (Qx3DViewManagerLayout.cpp) ----
@@ -359,6 +363,12 @@ public:
     // ---- (H) picking ----
     // ---- (D) coordinate systems and eye positions ----
     // ---- (I) selection ----
+    // ---- (J) options (Qx3DViewManagerOptions.cpp) ----
+    // The drawing plane of every editing view shown or hidden
+    // ("DrawDrawingPlane"), then every view redrawn.
+    void setDrawingPlaneDrawing(bool on);
+    // The main view's drawing-plane display.
+    bool isDrawingPlaneDrawing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

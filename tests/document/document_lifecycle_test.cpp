@@ -361,9 +361,9 @@ TEST_F(LifecycleFixture, AutosaveIsSkippedWhenOffOrRefusedByTheMouseOperation) {
         ++writes;
         writeWholeFile(path, {'x'});
     });
-    getApplicationOptions().autoSave = false;
+    getApplicationOptions().autoSaveEnabled = false;
     EXPECT_FALSE(document->autoSave());
-    getApplicationOptions().autoSave = true;
+    getApplicationOptions().autoSaveEnabled = true;
     NoAutosaveHandler handler;
     views.handler = &handler;
     EXPECT_FALSE(document->autoSave());

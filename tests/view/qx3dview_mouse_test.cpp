@@ -40,7 +40,7 @@ TEST_F(Qx3DViewMouseTest, ButtonRolesFollowTheExchangeSetting) {
                           {true, Qt::RightButton, Qt::MiddleButton}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exchanged ? "exchanged" : "plain");
-        getApplicationOptions().exchangeRtoMButton = c.exchanged;
+        getApplicationOptions().exchangeRightAndMiddleButton = c.exchanged;
         handler.events.clear();
 
         QTest::mousePress(&view, c.navigationButton, {}, at);
@@ -73,7 +73,7 @@ TEST_F(Qx3DViewMouseTest, LeftButtonGoesToTheOperation) {
 
 TEST_F(Qx3DViewMouseTest, NavigationDoubleClickRunsFitAll) {
     for (bool exchanged : {false, true}) {
-        getApplicationOptions().exchangeRtoMButton = exchanged;
+        getApplicationOptions().exchangeRightAndMiddleButton = exchanged;
         host.views.clearCalls();
         handler.events.clear();
         QTest::mouseDClick(&view, exchanged ? Qt::RightButton : Qt::MiddleButton, {}, at);

@@ -1,0 +1,152 @@
+#pragma once
+// The program's main window: menu bar and six tool bars built from the
+// command registry, the status bar with the mouse coordinates, the nine
+// tool-window panes, command routing with the 20-entry history bar, the
+// auto-save timer and the close that ends the program.
+//
+// Owners of the member groups: each group's bodies live in the .cpp named in
+// its heading.
+
+#include <QBasicTimer>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CMy3DViewApp;
+class CMy3DViewDoc;
+class Qx3DViewManager;
+class QxCommandRegistry;
+class QLabel;
+class QSettings;
+class QToolBar;
+class QAction;
+class QMenu;
+
+// One docking pane of the frame, holding one tool window.
+class Qx3DViewFramePane : public QDockWidget {
+    Q_OBJECT
+public:
+    Qx3DViewFramePane(int index, const QString& caption, QWidget* parent);
+    // Puts the dialog into the pane (the pane takes it); `float` leaves the
+    // pane floating, sized around the dialog.
+    void setContent(QWidget* dialog, bool floatPane);
+    QWidget* content() const { return contentWidget; }
+    int paneIndex() const { return index; }
+    // Floating and alone in its frame (not docked, not tabbed).
+    bool isFloatingAlone() const;
+
+private:
+    int index;
+    QWidget* contentWidget = nullptr;
+};
+
+// Replaces the first "右クリック" by "中クリック" and the first "右ドラッグ"
+// by "中ドラッグ" while the option exchanges the buttons.
+std::u16string swapMouseButtonWords(const std::u16string& text);
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Ids of the history bar's exclusions and other fixed commands.
+    static constexpr int historyLimit = 20;
+    static constexpr int autoSaveTimerPeriodMs = 60000;
+
+    // Builds the bars, the status bar and the panes around the view manager
+    // (which becomes the central widget; the frame takes it).
+    CMainFrame(CMy3DViewApp& app, CMy3DViewDoc& document,
+               std::unique_ptr<Qx3DViewManager> manager);
+    ~CMainFrame() override;
+
+    Qx3DViewManager& viewManager() const { return *manager; }
+
+    // ==== Bars, menus, status bar, routing, history, auto-save, close
+    //      (CMainFrame.cpp, CMainFrameCommands.cpp, CMainFrameClose.cpp) ====
+    // The command registry of the view manager, with the frame's own
+    // commands added (New, Undo, Redo, settings, about, help, exit).
+    QxCommandRegistry& commands();
+    // The dispatch of every QAction (menu, tool bar, shortcut, menu 173):
+    // the selection wait ended and the command re-posted; dropped while
+    // commands are disabled; otherwise run and recorded in the history.
+    // True when handled.
+    bool OnCommand(int id);
+    // Queued invocation of OnCommand (the re-post).
+    void postCommand(int id);
+    // The status-bar message (after swapMouseButtonWords).
+    void setStatusMessage(const std::u16string& text);
+    // The idle message: the current mouse operation's help text.
+    void showIdleMessage();
+    // The three coordinate panes 101–103.
+    void setCoordinateTexts(const std::u16string& x, const std::u16string& y,
+                            const std::u16string& z);
+    QString coordinateText(int pane) const; // pane 0, 1, 2 for 101–103
+    QString statusMessage() const;
+    void enableCommand(int id, bool enable);
+    // Re-runs every action's update rule (menus opening, after commands and
+    // mode changes).
+    void updateCommandStates();
+    // The history bar's command ids, most recent first.
+    std::vector<int> historyCommands() const;
+    QToolBar* toolBar(int index) const; // 0 main, 1 utility, 2 add figure,
+                                        // 3 3D cursor, 4 mouse operations, 5 history
+    QAction* action(int id) const;      // null for unknown ids
+
+    void startAutoSaveTimer();
+    void killAutoSaveTimer();
+    bool isAutoSaveTimerRunning() const { return autoSaveTimer.isActive(); }
+    // One tick of the one-minute timer (tests call it directly).
+    void onAutoSaveTick();
+
+    // False while a render or an animation playback runs.
+    bool commandsEnabled = true;
+    // The close's and the shut-down's writer road: true when the close may
+    // go on. Shows the question, saves, shows a writer's failure.
+    bool confirmCloseDocument();
+
+    // ==== Panes, pane layout, workspace state (CMainFramePanes.cpp) ====
+    static constexpr int paneCount = 9;
+    Qx3DViewFramePane* pane(int index) const { return panes[static_cast<std::size_t>(index)]; }
+    // Creates the nine panes with their contents and default places (all
+    // hidden) and wires the view manager's tool-window references.
+    void createPanes();
+    // "FloatingPane" entries of the profile.
+    void savePaneLayout(QSettings& profile) const;
+    // Window geometry and dock state in the profile; removed when discarded.
+    void saveWorkspaceState(QSettings& profile) const;
+    bool restoreWorkspaceState(const QSettings& profile);
+    static void discardWorkspaceState(QSettings& profile);
+    // The manager's isFramePaneVisible and placeFramePane.
+    bool isPaneVisible(int index) const;
+    bool placePane(int index, int width, int height);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // ---- (C1) bars, routing, close ----
+    void buildActions();
+    void buildMenuBar();
+    void buildToolBars();
+    void buildStatusBar();
+    void recordHistory(int id);
+
+    CMy3DViewApp& app;
+    CMy3DViewDoc& doc;
+    Qx3DViewManager* manager = nullptr; // owned through the widget tree
+    std::vector<std::pair<int, QAction*>> actions;
+    std::array<QToolBar*, 6> bars{};
+    QLabel* messagePane = nullptr;
+    std::array<QLabel*, 3> coordinatePanes{};
+    std::set<int> disabledCommands;
+    QBasicTimer autoSaveTimer;
+    bool closing = false;
+    // ---- (C2) panes ----
+    std::array<Qx3DViewFramePane*, paneCount> panes{};
+    std::vector<std::unique_ptr<QWidget>> paneContents;
+};

@@ -1,0 +1,137 @@
+#pragma once
+// The program's one application object: start-up and shut-down, the
+// application's own options (the process-wide QxApplicationOptions record
+// plus the few fields below), the settings file and profile, and the small
+// services many parts call (last folder, spot-size reference, light query).
+//
+// Tests build one without a main window: they set `document` and
+// `viewManager` to their own objects and leave `mainFrame` null; every call
+// that needs the frame checks it.
+//
+// Owners of the member groups: each group's bodies live in the .cpp named in
+// its heading.
+
+#include "figures/QxApplicationOptions.h"
+#include "geometry/Qx3DPoint.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CMy3DViewDoc;
+class Qx3DViewManager;
+class QxQtDocumentPrompts;
+class QTranslator;
+
+class CMy3DViewApp {
+public:
+    // The running program's version (2.8), written to the profile and the
+    // settings file.
+    static constexpr int productMajor = 2;
+    static constexpr int productMinor = 8;
+
+    // Registers itself as the program-wide application object (the last one
+    // constructed; the destructor unregisters it).
+    CMy3DViewApp();
+    ~CMy3DViewApp();
+    CMy3DViewApp(const CMy3DViewApp&) = delete;
+    CMy3DViewApp& operator=(const CMy3DViewApp&) = delete;
+
+    // ==== Start-up and shut-down (CMy3DViewAppStartup.cpp) ====
+    // The whole start-up with the files named on the command line (Qt's own
+    // options already removed), each one path. False ends the program before
+    // any window is shown (the refusal message was shown).
+    bool InitInstance(const std::vector<std::string>& paths);
+    // After the main window has closed: releases what start-up made; the
+    // process's exit status.
+    int ExitInstance();
+    // Start-up step 14: the first path opened as the document, the others
+    // merged, the current eye position applied.
+    void openCommandLineFiles(const std::vector<std::string>& paths);
+    // "/a/b" and "/a/b/" both give "/a/b/".
+    void setLastFolder(const std::string& folder);
+    // The render state (spot-size reference and light query).
+    void setSpotSizeReference(const Qx3DPoint& eye, bool parallel, double baseSize,
+                              const Qx3DPoint& target);
+    double getSpotSizeAtPoint(const Qx3DPoint& p) const;
+    // n lights; the arrays are new[]-allocated (null when n is 0) and freed
+    // with releaseLightData.
+    int getLightsAtPoint(const float point[3], float** positions, float** colours1,
+                         float** colours2, std::uint8_t** reaches) const;
+    static void releaseLightData(float* positions, float* colours1, float* colours2,
+                                 std::uint8_t* reaches);
+    // Figure type codes 0 … 23 not in `except`, ascending.
+    static std::vector<int> figureTypesExcept(const std::vector<int>& except);
+
+    // ==== Options, reset, workspace, settings commands (CMy3DViewAppOptions.cpp) ====
+    // prepareWorkspace: last folder, value-range texts, the editing views,
+    // the world system bound, the animation output size 320 × 240.
+    void prepareWorkspace();
+    // Every option of the reset to its default (the view lock held).
+    void resetSettings();
+    // Auto-save on or off; restarts or kills the frame's timer.
+    void setAutoSaveEnabled(bool on);
+    // 33061, 33722, 33720.
+    void onResetAllSettings();
+    void onImportSettings();
+    void onExportSettings();
+
+    // ==== Settings file (CMy3DViewAppSettings.cpp) ====
+    // The reset, then the standard file read over the defaults (the first-run
+    // branch when it is missing).
+    void loadStartupSettings();
+    // Writes the standard file (the folder created); false on failure.
+    bool saveSettings();
+    // Reads `path` over the current options; false (nothing changed, views
+    // redrawn) when the file cannot be loaded.
+    bool readSettingsXml(const std::string& path);
+    // Writes the current options to `path` through a temporary file in the
+    // same folder; false leaves any old file whole.
+    bool writeSettingsXml(const std::string& path);
+
+    // ---- Fields ----
+    QxApplicationOptions& options() { return getApplicationOptions(); }
+
+    CMy3DViewDoc* document = nullptr;
+    Qx3DViewManager* viewManager = nullptr;
+    CMainFrame* mainFrame = nullptr;
+    // Document prompts with Qt (parent: the main frame), owned.
+    std::unique_ptr<QxQtDocumentPrompts> prompts;
+
+    bool hasCommandLineFiles = false;
+    bool creatingFirstDocument = false;
+    int productMajorVersion = productMajor;
+    int productMinorVersion = productMinor;
+    // The stored profile came from a newer program: the settings reader
+    // forces the tool-window states.
+    bool layoutReset = false;
+    // The profile came from a program older than 2.4 (or a first run).
+    bool toolBarsOutdated = false;
+    // The pre-read "MultiSample" of the settings file (start-up step 9).
+    bool earlyMultiSample = false;
+    // Folder where file dialogs start, always ending in "/".
+    std::string lastFolder;
+    // Minutes counted by the frame's one-minute timer.
+    int autoSaveMinuteCount = 0;
+
+    // Render state: spot-size reference and light query.
+    Qx3DPoint spotEye{0, 0, 0};
+    Qx3DPoint spotTarget{0, 0, 0};
+    Qx3DPoint spotDirection{0, 0, 1};
+    double spotReferenceDistance = 1.0;
+    double spotBaseSize = 1.0;
+    bool spotParallel = false;
+    bool previewLightMode = false;
+    float previewLightPosition[3] = {0, 0, 0};
+    double previewLightColour[3] = {1, 1, 1};
+
+    // Objects start-up makes and ExitInstance releases.
+    std::unique_ptr<CMy3DViewDoc> ownedDocument;
+    std::unique_ptr<CMainFrame> ownedFrame;
+    std::unique_ptr<QTranslator> translator;
+};
+
+// The program-wide application object; null when none exists.
+CMy3DViewApp* getApp();

@@ -1,0 +1,50 @@
+#pragma once
+// The settings file's sections: each writes its element tree in the file's
+// order and reads it back by the file's rules. The top level (declaration,
+// root, "Version", "ApplicationState", the order of the sections, the view
+// layout last) is CMy3DViewApp::readSettingsXml / writeSettingsXml.
+
+#include "app/QxXmlDocument.h"
+
+class CMy3DViewApp;
+class CMy3DViewDoc;
+class Qx3DViewManager;
+struct QxApplicationOptions;
+
+// Everything the sections read and write.
+struct QxSettingsTargets {
+    QxApplicationOptions& options;
+    CMy3DViewDoc& document;
+    Qx3DViewManager& manager;
+    // For setAutoSaveEnabled and layoutReset; null in tests that have none
+    // (the option is then stored directly).
+    CMy3DViewApp* app = nullptr;
+};
+
+// "SaveState" and "FileIO" (CMy3DViewAppSettings.cpp).
+void writeSaveStateAndFileIo(QxXmlElement container, const QxSettingsTargets& targets);
+void readSaveStateAndFileIo(QxXmlElement container, QxSettingsTargets& targets);
+// "DrawingSetting" (QxSettingsDrawing.cpp). The reader leaves "ViewMode" in
+// `layout` (unchanged when missing) for the caller to apply last.
+void writeDrawingSettings(QxXmlElement container, const QxSettingsTargets& targets);
+void readDrawingSettings(QxXmlElement container, QxSettingsTargets& targets, int& layout);
+// "EditSetting" with "ColorSetting" (QxSettingsEditing.cpp). The reader also
+// applies the values that hold when their elements are missing (undo
+// history unlimited with 20, camera-window maximum 5).
+void writeEditSettings(QxXmlElement container, const QxSettingsTargets& targets);
+void readEditSettings(QxXmlElement container, QxSettingsTargets& targets);
+// "RenderingSetting" (QxSettingsRendering.cpp), from and to the view
+// manager's render settings.
+void writeRenderSettings(QxXmlElement container, const QxSettingsTargets& targets);
+void readRenderSettings(QxXmlElement container, QxSettingsTargets& targets);
+
+// The container of a loaded document: ApplicationState under a root named
+// "KalvenModeller" (any case), otherwise the root itself; null when the
+// root is KalvenModeller without ApplicationState.
+QxXmlElement findSettingsContainer(QxXmlElement root);
+// Start-up's pre-read: on only with a "SaveState" element and
+// DrawingSetting/MultiSample exactly "true".
+bool preReadMultiSample(const std::string& path);
+// The standard file in the settings folder (the folder created).
+std::string settingsFilePath();
+bool settingsFileExists();

@@ -1,0 +1,68 @@
+#pragma once
+// A thin wrapper over TinyXML for the settings file: documents that load
+// from and save to a path, and element handles that find children by name
+// and read and write texts and attributes. Texts are UTF-8 as stored.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+// A non-owning element handle; a null handle answers every query as missing
+// and ignores writes.
+class QxXmlElement {
+public:
+    QxXmlElement() = default;
+    explicit QxXmlElement(TiXmlElement* element) : element(element) {}
+
+    explicit operator bool() const { return element != nullptr; }
+    std::string name() const;
+    // The first child element with this name (case-sensitive); null when none.
+    QxXmlElement child(const char* name) const;
+    // The first child element of any name; the next sibling element (any
+    // name, or this name when given).
+    QxXmlElement firstChildElement() const;
+    QxXmlElement nextSiblingElement(const char* name = nullptr) const;
+    // The element's text; empty when it has none.
+    std::string text() const;
+    bool hasAttribute(const char* name) const;
+    // Empty when missing.
+    std::string attribute(const char* name) const;
+
+    // Writing: appends a child element and returns it.
+    QxXmlElement addChild(const char* name);
+    // Replaces the element's text.
+    void setText(std::string_view text);
+    // Attributes keep the order in which they are first set.
+    void setAttribute(const char* name, std::string_view value);
+
+    TiXmlElement* raw() const { return element; }
+
+private:
+    TiXmlElement* element = nullptr;
+};
+
+class QxXmlDocument {
+public:
+    QxXmlDocument();
+    ~QxXmlDocument();
+    QxXmlDocument(const QxXmlDocument&) = delete;
+    QxXmlDocument& operator=(const QxXmlDocument&) = delete;
+
+    // False when the file is missing, unreadable or not well-formed XML.
+    bool load(const std::string& path);
+    // The first child element of the document (null when none).
+    QxXmlElement root() const;
+    // A new document: the declaration (version "1.0" only) and the root.
+    QxXmlElement createRoot(const char* name);
+    // The text of the whole document.
+    std::string toString() const;
+    // Writes through a temporary file in the same folder, renamed over the
+    // target; false (the old file left whole) on any failure.
+    bool save(const std::string& path) const;
+
+private:
+    std::unique_ptr<TiXmlDocument> document;
+};

@@ -1,0 +1,5 @@
+#include "app/QxProgramMain.h"
+
+int main(int argc, char** argv) {
+    return runKalvenModeller(argc, argv);
+}
