@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@ class QSettings;
 class QToolBar;
 class QAction;
 class QMenu;
+struct QxCommand;
 
 // One docking pane of the frame, holding one tool window.
 class Qx3DViewFramePane : public QDockWidget {
@@ -130,11 +132,26 @@ protected:
 
 private:
     // ---- (C1) bars, routing, close ----
+    void registerFrameCommands();
     void buildActions();
     void buildMenuBar();
     void buildToolBars();
     void buildStatusBar();
+    void placeAction(const QxCommand& command, QAction* item);
+    bool isMouseOperationCommand(const QxCommand& command) const;
+    QMenu* menuForPath(const std::vector<std::u16string>& path);
+    void rebuildHistoryBar();
     void recordHistory(int id);
+    // Keeps the window's shortcuts from firing while a numeric input edit
+    // has the focus (the accelerator flag is off): the key reaches the edit.
+    void installShortcutGate();
+    // One update of the command states once the current event is done.
+    void scheduleCommandStateUpdate();
+    bool commandStateUpdatePending = false;
+    std::map<QString, QMenu*> menus;
+    std::vector<std::pair<int, QAction*>> barButtons;
+    std::vector<int> historyIds;
+    QObject* shortcutGate = nullptr;
 
     CMy3DViewApp& app;
     CMy3DViewDoc& doc;

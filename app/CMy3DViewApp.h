@@ -11,6 +11,8 @@
 // Owners of the member groups: each group's bodies live in the .cpp named in
 // its heading.
 
+#include "app/QxOpenGLProbe.h"
+#include "app/QxProfile.h"
 #include "figures/QxApplicationOptions.h"
 #include "geometry/Qx3DPoint.h"
 
@@ -50,6 +52,9 @@ public:
     // Start-up step 14: the first path opened as the document, the others
     // merged, the current eye position applied.
     void openCommandLineFiles(const std::vector<std::string>& paths);
+    // The main window's title: the document's file name (or "無題") and
+    // " - KalvenModeller".
+    void updateMainWindowTitle();
     // "/a/b" and "/a/b/" both give "/a/b/".
     void setLastFolder(const std::string& folder);
     // The render state (spot-size reference and light query).
@@ -113,6 +118,10 @@ public:
     bool earlyMultiSample = false;
     // Folder where file dialogs start, always ending in "/".
     std::string lastFolder;
+    // The recent-file list of the profile (loaded at start-up).
+    QxRecentFileList recentFiles;
+    // The start-up check of the display (tests replace it).
+    QxOpenGLProbeFindings (*openGLProbe)() = &probeOpenGL;
     // Minutes counted by the frame's one-minute timer.
     int autoSaveMinuteCount = 0;
 

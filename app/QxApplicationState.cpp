@@ -2,6 +2,9 @@
 
 #include "app/controls/QxControlsHooks.h"
 #include "app/controls/QxInputEdit.h"
+#include "figures/QxApplicationOptions.h"
+
+#include <QColor>
 
 QxApplicationState& applicationState() {
     static QxApplicationState state;
@@ -20,15 +23,12 @@ void assignInputEditTipTexts() {
 void connectControlsHooks() {
     QxControlsHooks& hooks = controlsHooks();
     hooks.axisColor = [](int axis) {
-        const QxApplicationState& state = applicationState();
-        switch (axis) {
-        case 0:
-            return state.xAxisColor;
-        case 1:
-            return state.yAxisColor;
-        default:
-            return state.zAxisColor;
-        }
+        const QxApplicationOptions& options = getApplicationOptions();
+        const std::uint32_t rgb = axis == 0   ? options.axisColorX
+                                  : axis == 1 ? options.axisColorY
+                                              : options.axisColorZ;
+        return QColor(static_cast<int>(rgb & 0xffu), static_cast<int>((rgb >> 8) & 0xffu),
+                      static_cast<int>((rgb >> 16) & 0xffu));
     };
     hooks.setAcceleratorEnabled = [](bool enabled) {
         applicationState().acceleratorEnabled = enabled;

@@ -1,5 +1,6 @@
 #include "app/QxQtDocumentPrompts.h"
 
+#include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewFileDialog.h"
 #include "app/dialogs/QxFileProgressDlg.h"
 #include "app/dialogs/QxPasteOptionDlg.h"
@@ -118,8 +119,11 @@ void QxQtDocumentPrompts::setStatusMessage(const std::u16string& text) {
 
 std::optional<std::string> QxQtDocumentPrompts::chooseSavePath(const std::u16string& filter) {
     const QString filterText = toQString(filter);
-    Qx3DViewFileDialog dialog(false, defaultExtension(filterText), QString(), filterText, nullptr,
-                              parent_);
+    // File dialogs start in the last folder the user chose.
+    const CMy3DViewApp* app = getApp();
+    const QString startFolder = app ? QString::fromStdString(app->lastFolder) : QString();
+    Qx3DViewFileDialog dialog(false, defaultExtension(filterText), startFolder, filterText,
+                              nullptr, parent_);
     dialog.setWindowTitle(QStringLiteral("名前を付けて保存"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;

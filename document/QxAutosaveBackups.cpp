@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -97,6 +98,12 @@ bool QxAutosaveBackups::save(int generations, const std::function<void(const std
     } catch (const QxException<int>& e) {
         ::unlink(newBackup.c_str());
         error = e.message().empty() ? u"自動保存に失敗しました。" : e.message();
+        return false;
+    } catch (const std::exception&) {
+        // Any other failure of the writer (memory, a reader's own error) also
+        // keeps every older generation and leaves no half-written backup.
+        ::unlink(newBackup.c_str());
+        error = u"自動保存に失敗しました。";
         return false;
     }
     int k = generations + 1;

@@ -11,6 +11,10 @@ QxRenderSettings::QxRenderSettings() {
 void QxRenderSettings::resetToDefaults() {
     QxRenderSettings defaults;
     defaults.celestialLightPower = celestialLightPower;
+    defaults.giShadowDirectLight = giShadowDirectLight;
+    // The image size dialog's "keep the view's aspect" switch is not in the
+    // settings file; the reset sets the size without it, so it ends off.
+    defaults.keepViewAspect = false;
     defaults.cameraSource = cameraSource;
     defaults.cameraViewIndex = cameraViewIndex;
     defaults.cameraEyePosition = std::move(cameraEyePosition);

@@ -15,7 +15,9 @@ public:
     QxRenderSettings();
 
     // Every setting to its default, the image to 640 × 480 and no background
-    // plug-ins; celestialLightPower and the camera source keep their values.
+    // plug-ins. celestialLightPower, giShadowDirectLight and the camera source
+    // keep their values; keepViewAspect is switched off, as setting the size
+    // from the settings file does.
     void resetToDefaults();
     // A 0 size or one equal to the current size is ignored; false then.
     bool setImageSize(int width, int height, bool keepAspect);
@@ -65,6 +67,14 @@ public:
     int photonNumber = 500000;
     int photonBundleNumber = 50;
     int irradianceCacheSize = 40000;
+    // The two shadow-calculation switches of global illumination. With the
+    // simple calculation on, photons of caustic paths join the global map and
+    // the global map's estimate uses ten times the bundle; the second switch
+    // lets the simple calculation compute direct light the ordinary way. No
+    // dialog changes them; an old settings file's "SimpleCalculation" element
+    // sets the first off and the second on. The reset leaves the second alone.
+    bool giShadowSimpleCalculation = false;
+    bool giShadowDirectLight = true;
     float indirectLightPower = 1.0f;
     bool celestialLight = true;
     int celestialLightType = 0;

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Installs the packages, builds the Release program and starts it.
+# Installs the packages, builds the Release program and starts it. Every
+# argument is handed to the program: the first .kme file opens as the
+# document, further files are merged into it. Needs a display (X11 or
+# XWayland).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=OFF -DKM_BUILD_BENCH=ON
-cmake --build "$build" -j "$(nproc)"
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=OFF
+cmake --build "$build" -j "$(nproc)" --target KalvenModeller
 
-program="$build/app/KalvenModeller"
-if [ ! -x "$program" ]; then
-  echo "KalvenModeller: the program itself is not built yet; the libraries and benchmarks are in $build." >&2
-  exit 0
-fi
-exec "$program" "$@"
+exec "$build/app/program/KalvenModeller" "$@"

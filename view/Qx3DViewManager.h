@@ -88,6 +88,10 @@ public:
         coordinateSink;
     std::function<void(const std::u16string&)> statusTextSink;
     std::function<void(int)> commandPoster;
+    // Runs a chosen command the way the main window's menus do (selection
+    // wait, render block, history); without it menu 173 runs the registry's
+    // handler directly.
+    std::function<void(int)> commandDispatcher;
     // The frame's panes: whether pane n is shown; place pane n's floating
     // frame for a content of this size (false when it is not floating).
     std::function<bool(int)> framePaneVisibility;
@@ -365,7 +369,8 @@ public:
     // ---- (I) selection ----
     // ---- (J) options (Qx3DViewManagerOptions.cpp) ----
     // The drawing plane of every editing view shown or hidden
-    // ("DrawDrawingPlane"), then every view redrawn.
+    // ("DrawDrawingPlane"); the document's scene-changed flag set so the next
+    // rebuild registers the grids anew. The callers redraw.
     void setDrawingPlaneDrawing(bool on);
     // The main view's drawing-plane display.
     bool isDrawingPlaneDrawing() const;

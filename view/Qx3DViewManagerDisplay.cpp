@@ -156,9 +156,8 @@ void Qx3DViewManager::setSelectionColor(std::uint32_t rgb) {
     forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setDisplayColours(rgb, e.getFigureFrameColor(), thirdDisplayColour); });
 }
 
-void Qx3DViewManager::setPartSelectionColor(std::uint32_t /*rgb*/) {
-    // The engine offers no setter for its part-selection colour yet; it keeps
-    // its default until it does.
+void Qx3DViewManager::setPartSelectionColor(std::uint32_t rgb) {
+    forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setPartSelectionColor(rgb); });
 }
 
 void Qx3DViewManager::setFigureFrameColor(std::uint32_t rgb) {

@@ -228,7 +228,7 @@ void Qx3DViewManager::rebuildDrawLists() {
         if (view == nullptr || view->engine == nullptr) {
             continue;
         }
-        if (view->gridDrawer != nullptr) {
+        if (view->gridDrawer != nullptr && view->isDrawingPlaneShown()) {
             view->engine->addAuxiliaryDrawer(view->gridDrawer.get());
         }
         if (show3DCursor && cursorDrawer != nullptr) {

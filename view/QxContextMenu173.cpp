@@ -84,5 +84,8 @@ void Qx3DViewManager::showContextMenu(Qx3DView& view, int x, int y) {
         return;
     const int id = chosen->data().toInt();
     menu.reset();
-    commands().execute(id);
+    if (commandDispatcher)
+        commandDispatcher(id);
+    else
+        commands().execute(id);
 }

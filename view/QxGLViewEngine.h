@@ -183,6 +183,7 @@ public:
     float getControlPointSize() const override { return controlPointSize; }
     bool isPartDisplay() const override { return partDisplay; }
     std::uint32_t getPartSelectionColor() const override { return partSelectionColour; }
+    void setPartSelectionColor(std::uint32_t rgb) { partSelectionColour = rgb; }
 
     // Cached material state (the values last sent to GL).
     std::uint32_t getCurrentColour() const noexcept { return currentColour; }
@@ -194,6 +195,7 @@ public:
 
     // --- display settings (set by the view and the view manager) ---
     void setClearColour(float r, float g, float b);
+    const float* getClearColour() const noexcept { return clearColour; }
     void setHeadlight(bool flag) { headlight = flag; }
     bool isHeadlight() const noexcept { return headlight; }
     bool isClipPlaneEnabled() const noexcept { return clipPlaneEnabled; }
@@ -218,6 +220,8 @@ public:
     void setFaceWireFrame(bool flag) { faceWireFrame = flag; }
     void setBackgroundImageShown(bool shown) { backgroundImageShown = shown; }
     void setBackgroundStretch(bool stretch) { backgroundStretch = stretch; }
+    bool isBackgroundImageShown() const noexcept { return backgroundImageShown; }
+    bool isBackgroundStretch() const noexcept { return backgroundStretch; }
     void setSkySphereShown(bool shown) { skySphereShown = shown; }
     void setSkyPlacement(float offset, float scale);
 

@@ -38,6 +38,10 @@ Qx3DPoint viewDirectionInWorld(const QxCamera& camera, const Qx3DPoint& v) {
 } // namespace
 
 double truncateToStep(double value, double step) {
+    // A step of (nearly) zero, as a settings file or a dialog may give, moves
+    // nothing instead of dividing by zero.
+    if (std::fabs(step) < geometricTolerance)
+        return 0.0;
     return value > 0.0 ? std::floor(value / step) * step : std::ceil(value / step) * step;
 }
 

@@ -18,7 +18,7 @@
 class QxCamera;
 class QxUserCoordinateSystem;
 
-// v rounded towards zero to a multiple of step.
+// v rounded towards zero to a multiple of step; 0 for a step of (nearly) zero.
 double truncateToStep(double value, double step);
 
 // Every coordinate below geometricTolerance in magnitude becomes 0.

@@ -2,6 +2,7 @@
 #include "app/QxFrameAccelerators.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
+#include "figures/QxApplicationOptions.h"
 #include "tests/support/gui_focus.h"
 
 #include <QDialog>
@@ -140,11 +141,11 @@ TEST_F(FrameAcceleratorsTest, DirectCallReportsWhetherACommandRan) {
 TEST(ApplicationStateTest, StartUpStepsAssignTipsAndConnectColours) {
     assignInputEditTipTexts();
     connectControlsHooks();
-    applicationState().yAxisColor = QColor(1, 2, 3);
+    getApplicationOptions().axisColorY = packRgb(1, 2, 3);
     EXPECT_EQ(controlsAxisColor(0), QColor(200, 0, 0));
     EXPECT_EQ(controlsAxisColor(1), QColor(1, 2, 3));
     EXPECT_EQ(controlsAxisColor(2), QColor(0, 0, 180));
-    applicationState().yAxisColor = QColor(0, 100, 0);
+    getApplicationOptions().axisColorY = packRgb(0, 100, 0);
 
     QxInputEdit edit;
     edit.valueKind = QxInputEdit::Integer;

@@ -9,6 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
 namespace {
 
 std::string text(const std::string& path) {
@@ -71,22 +78,32 @@ TEST_F(AutosaveFixture, TheSmallestMissingGenerationIsWrittenNext) {
 TEST_F(AutosaveFixture, AFailedWriteKeepsEveryGenerationAndLeavesNoTemporaryFile) {
     for (const char* content : {"one", "two", "three"})
         save(content);
-    const auto failing = [](const std::string& path) {
-        writeWholeFile(path, {'p', 'a', 'r', 't'});
-        throw QxException<int>(u"zlib Error", 0);
+    // The writer's own error and any other exception (memory, a library).
+    const std::function<void(const std::string&)> failingWriters[] = {
+        [](const std::string& path) {
+            writeWholeFile(path, {'p', 'a', 'r', 't'});
+            throw QxException<int>(u"zlib Error", 0);
+        },
+        [](const std::string& path) {
+            writeWholeFile(path, {'p', 'a', 'r', 't'});
+            throw std::bad_alloc();
+        },
     };
-    EXPECT_FALSE(backups.save(3, failing, error));
-    EXPECT_EQ(error, u"zlib Error");
-    EXPECT_EQ(text(backups.backupPath(1)), "one");
-    EXPECT_EQ(text(backups.backupPath(2)), "two");
-    EXPECT_EQ(text(backups.backupPath(3)), "three");
-    WqzTestFolder unused;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(backups.folder()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"scene.lock", "scene~1.kme", "scene~2.kme",
-                                               "scene~3.kme"}));
+    const std::u16string expectedErrors[] = {u"zlib Error", u"自動保存に失敗しました。"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(backups.save(3, failingWriters[k], error));
+        EXPECT_EQ(error, expectedErrors[k]);
+        EXPECT_EQ(text(backups.backupPath(1)), "one");
+        EXPECT_EQ(text(backups.backupPath(2)), "two");
+        EXPECT_EQ(text(backups.backupPath(3)), "three");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(backups.folder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"scene.lock", "scene~1.kme", "scene~2.kme",
+                                                   "scene~3.kme"}));
+    }
     backups.deleteBackups(5);
     EXPECT_FALSE(std::filesystem::exists(backups.backupPath(1)));
     EXPECT_FALSE(std::filesystem::exists(backups.backupPath(3)));

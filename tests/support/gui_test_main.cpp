@@ -8,7 +8,28 @@
 
 #include <QApplication>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+
+namespace {
+
+// Mesa's software driver keeps a few process-wide allocations. When a test
+// closes the last GL display, the driver is unloaded, and LeakSanitizer then
+// reports those allocations from an "unknown module" that no suppression can
+// name. Loading the driver once, never to be unloaded, keeps it mapped (and
+// its allocations attributable) until the process ends.
+void pinSoftwareGLDriver() {
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+        if (::dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) {
+            return;
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The folders must exist before QApplication reads the environment, and
@@ -24,6 +45,7 @@ int main(int argc, char** argv) {
     // under xvfb-run there is none, and the lookup can block a test.
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::setenv("QT_ACCESSIBILITY", "0", 1);
+    pinSoftwareGLDriver();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

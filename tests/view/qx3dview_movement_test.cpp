@@ -76,6 +76,9 @@ TEST(ViewMovementMapping, TruncationGoesTowardsZero) {
     EXPECT_DOUBLE_EQ(truncateToStep(9.99, 10), 0);
     EXPECT_DOUBLE_EQ(truncateToStep(-9.99, 10), 0);
     EXPECT_DOUBLE_EQ(truncateToStep(100, 30), 90);
+    // A zero step (a settings file's "RestrictLength" 0) moves nothing.
+    EXPECT_DOUBLE_EQ(truncateToStep(26, 0), 0);
+    EXPECT_DOUBLE_EQ(truncateToStep(-26, 1e-9), 0);
 }
 
 TEST(ViewMovementMapping, AxisMovesStepWithTheStepKey) {

@@ -1,0 +1,135 @@
+// The close of the main window, the program's shut-down road: the question
+// about unsaved changes and the save, then the settings file and the pane
+// layout.
+
+#include "app/CMainFrame.h"
+
+#include "app/CMy3DViewApp.h"
+#include "app/QxProfile.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentPrompts.h"
+#include "geometry/QxException.h"
+#include "view/Qx3DViewManager.h"
+
+#include <QCloseEvent>
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr const char16_t* saveFilter = u"KalvenModellerファイル (*.kme)|*.kme||";
+
+// The extension from the last "." of the file name is ".kme", in any case.
+bool hasNativeExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".kme";
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::u16string writerMessage(const std::exception& error) {
+    if (const auto* known = dynamic_cast<const QxException<int>*>(&error))
+        if (!known->message().empty())
+            return known->message();
+    return u"ファイルを保存できませんでした。";
+}
+
+// Holds every view's drawing for as long as it lives.
+class QxHeldViews {
+public:
+    explicit QxHeldViews(Qx3DViewManager& manager) : manager_(manager) { manager_.beginUpdate(); }
+    ~QxHeldViews() { manager_.endUpdate(); }
+    QxHeldViews(const QxHeldViews&) = delete;
+    QxHeldViews& operator=(const QxHeldViews&) = delete;
+
+private:
+    Qx3DViewManager& manager_;
+};
+
+} // namespace
+
+bool CMainFrame::confirmCloseDocument() {
+    if (!doc.isModified())
+        return true;
+    QxDocumentPrompts* prompts = doc.prompts();
+    if (prompts == nullptr)
+        return true;
+    const std::string& current = doc.pathName();
+    const std::u16string name = current.empty() ? std::u16string(CMy3DViewDoc::untitledName)
+                                                : QString::fromStdString(current).toStdU16String();
+    switch (prompts->askYesNoCancel(name + u"への変更を保存しますか？")) {
+    case QxDocumentPrompts::Answer::cancel:
+        return false;
+    case QxDocumentPrompts::Answer::no:
+        return true;
+    case QxDocumentPrompts::Answer::yes:
+        break;
+    }
+
+    // The path and the modified flag stay as they are: the save at close
+    // only keeps the changes.
+    std::u16string failure;
+    {
+        QxHeldViews held(*manager);
+        std::string path = current;
+        if (path.empty() || !hasNativeExtension(path)) {
+            // An exchange file opened as the document is never overwritten.
+            std::optional<std::string> chosen = prompts->chooseSavePath(saveFilter);
+            if (!chosen)
+                return false;
+            path = *chosen;
+            app.setLastFolder(folderOf(path));
+        }
+        try {
+            doc.writeWholeDocument(path);
+            return true;
+        } catch (const std::exception& error) {
+            failure = writerMessage(error);
+        } catch (...) {
+            failure = u"ファイルを保存できませんでした。";
+        }
+    }
+    // The views are released; the program runs on with the changes kept.
+    prompts->showError(failure);
+    return false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (closing) {
+        // The shut-down already ran: a second close asks nothing again.
+        event->accept();
+        return;
+    }
+    if (manager->waitingForSelection) {
+        // The close runs after the waiting command has returned.
+        manager->OnSelectionWaitEnded(1);
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        event->ignore();
+        return;
+    }
+    manager->setInteractionHandler(0);
+    if (!confirmCloseDocument()) {
+        event->ignore();
+        return;
+    }
+    killAutoSaveTimer();
+    app.saveSettings();
+    if (std::unique_ptr<QSettings> profile = openProfile()) {
+        savePaneLayout(*profile);
+        saveWorkspaceState(*profile);
+    }
+    closing = true;
+    event->accept();
+}

@@ -1,0 +1,239 @@
+// Command routing of the main window: the selection wait, the render block,
+// the history bar, the update rules, the shortcut gate and the auto-save
+// timer.
+
+#include "app/CMainFrame.h"
+
+#include "app/CMy3DViewApp.h"
+#include "app/QxApplicationState.h"
+#include "app/QxMainMenu.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/QxApplicationOptions.h"
+#include "interaction/QxInteractionHandler.h"
+#include "view/Qx3DViewManager.h"
+#include "view/QxCommandRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QToolBar>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Replaces the first occurrence of `from` by `to` (same length).
+void replaceFirst(std::u16string& text, std::u16string_view from, std::u16string_view to) {
+    const std::size_t at = text.find(from);
+    if (at != std::u16string::npos)
+        text.replace(at, from.size(), to);
+}
+
+// The wait cursor for as long as it lives.
+class QxWaitCursor {
+public:
+    QxWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~QxWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    QxWaitCursor(const QxWaitCursor&) = delete;
+    QxWaitCursor& operator=(const QxWaitCursor&) = delete;
+};
+
+// Claims every shortcut key for the focus widget while the accelerator flag
+// is off, so that the window's shortcuts do not fire and the key press is
+// delivered to the widget (a numeric input edit turns the flag off while it
+// has the focus). Otherwise the frame's command states are brought up to
+// date before the shortcut is looked up, as the update rules would be
+// consulted for a key of the accelerator table.
+class QxShortcutGate : public QObject {
+public:
+    explicit QxShortcutGate(CMainFrame* frame) : QObject(frame), frame_(frame) {
+        qApp->installEventFilter(this);
+    }
+    ~QxShortcutGate() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (!applicationState().acceleratorEnabled) {
+                event->accept();
+                return true;
+            }
+            if (frame_->isActiveWindow())
+                frame_->updateCommandStates();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CMainFrame* frame_;
+};
+
+} // namespace
+
+std::u16string swapMouseButtonWords(const std::u16string& text) {
+    if (!getApplicationOptions().exchangeRightAndMiddleButton)
+        return text;
+    std::u16string swapped = text;
+    replaceFirst(swapped, u"右クリック", u"中クリック");
+    replaceFirst(swapped, u"右ドラッグ", u"中ドラッグ");
+    return swapped;
+}
+
+// ---- Routing --------------------------------------------------------------------
+
+bool CMainFrame::OnCommand(int id) {
+    if (manager->waitingForSelection) {
+        // The command ends the wait as cancelled and runs once the waiting
+        // command has returned.
+        manager->OnSelectionWaitEnded(1);
+        postCommand(id);
+        return true;
+    }
+    if (!commandsEnabled)
+        return true;
+    if (disabledCommands.count(id) != 0)
+        return true;
+
+    QPointer<CMainFrame> alive(this);
+    const bool ran = commands().execute(id);
+    if (!alive)
+        return true;
+    if (ran && !closing)
+        recordHistory(id);
+    updateCommandStates();
+    return ran;
+}
+
+void CMainFrame::postCommand(int id) {
+    QMetaObject::invokeMethod(
+        this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::enableCommand(int id, bool enable) {
+    if (enable)
+        disabledCommands.erase(id);
+    else
+        disabledCommands.insert(id);
+    updateCommandStates();
+}
+
+void CMainFrame::updateCommandStates() {
+    commandStateUpdatePending = false;
+    // Commands registered since the last visit get their actions.
+    if (actions.size() != commands().all().size())
+        buildActions();
+    auto apply = [this](int id, QAction* item) {
+        const QxCommandState state = commands().state(id);
+        const bool enabled = state.enabled && disabledCommands.count(id) == 0;
+        item->setEnabled(enabled);
+        item->setCheckable(state.checked);
+        item->setChecked(state.checked);
+    };
+    for (const auto& [id, item] : actions)
+        apply(id, item);
+    for (const auto& [id, item] : barButtons)
+        apply(id, item);
+}
+
+void CMainFrame::scheduleCommandStateUpdate() {
+    if (commandStateUpdatePending)
+        return;
+    commandStateUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (commandStateUpdatePending)
+            updateCommandStates();
+    });
+}
+
+void CMainFrame::installShortcutGate() {
+    if (shortcutGate == nullptr)
+        shortcutGate = new QxShortcutGate(this);
+}
+
+// ---- History bar ------------------------------------------------------------------
+
+void CMainFrame::recordHistory(int id) {
+    if (isExcludedFromHistory(id))
+        return;
+    const QxCommand* command = commands().find(id);
+    if (command == nullptr || commandShortName(command->prompt, command->toolTip).empty())
+        return;
+    historyIds.erase(std::remove(historyIds.begin(), historyIds.end(), id), historyIds.end());
+    historyIds.insert(historyIds.begin(), id);
+    if (historyIds.size() > static_cast<std::size_t>(historyLimit))
+        historyIds.resize(static_cast<std::size_t>(historyLimit));
+    rebuildHistoryBar();
+}
+
+void CMainFrame::rebuildHistoryBar() {
+    QToolBar* bar = bars[5];
+    const QList<QAction*> old = bar->actions();
+    bar->clear();
+    qDeleteAll(old);
+    for (int id : historyIds) {
+        const QxCommand* command = commands().find(id);
+        if (command == nullptr)
+            continue;
+        auto* button = new QAction(
+            QString::fromStdU16String(commandShortName(command->prompt, command->toolTip)), bar);
+        button->setData(id);
+        button->setStatusTip(
+            QString::fromStdU16String(commandStatusPrompt(command->prompt, command->toolTip)));
+        connect(button, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        bar->addAction(button);
+    }
+}
+
+std::vector<int> CMainFrame::historyCommands() const {
+    return historyIds;
+}
+
+// ---- Auto-save ----------------------------------------------------------------------
+
+void CMainFrame::startAutoSaveTimer() {
+    autoSaveTimer.start(autoSaveTimerPeriodMs, this);
+}
+
+void CMainFrame::killAutoSaveTimer() {
+    autoSaveTimer.stop();
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == autoSaveTimer.timerId()) {
+        onAutoSaveTick();
+        return;
+    }
+    QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::onAutoSaveTick() {
+    const QxApplicationOptions& options = getApplicationOptions();
+    if (!options.autoSaveEnabled || manager->getActiveView() == nullptr)
+        return;
+    if (QxInteractionHandler* operation = manager->currentInteractionHandler();
+        operation != nullptr && !operation->isAutoSaveAllowed())
+        return;
+    ++app.autoSaveMinuteCount;
+    if (static_cast<unsigned>(app.autoSaveMinuteCount) <
+        static_cast<unsigned>(options.autoSaveInterval))
+        return;
+    app.autoSaveMinuteCount = 0;
+    QxWaitCursor wait;
+    setStatusMessage(u"自動保存中...");
+    // The backups keep every generation when the write fails and the
+    // document's prompts show the failure in the status bar: it stays there
+    // until the next message. A failure the backups do not catch ends here
+    // the same way: no dialog inside a timer tick.
+    bool saved = false;
+    try {
+        saved = doc.rotateAutosaveBackups();
+    } catch (const std::exception&) {
+        setStatusMessage(u"自動保存に失敗しました。");
+    }
+    if (saved)
+        showIdleMessage();
+}

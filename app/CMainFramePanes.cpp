@@ -1,0 +1,268 @@
+// The frame's nine tool-window panes: creation with their default places, the
+// pane layout and the window's workspace state in the profile, and the
+// visibility and placement answers the view manager asks for.
+
+#include "app/CMainFrame.h"
+
+#include "app/QxProfile.h"
+#include "view/Qx3DViewManager.h"
+#include "view/QxEyePositionsDlg.h"
+#include "view/QxUCSListDlg.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QSettings>
+#include <QToolBar>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr int eyePositionPane = 2;
+constexpr int ucsListPane = 8;
+
+const std::array<const char16_t*, CMainFrame::paneCount> paneCaptions = {
+    u"視点角度ウインドウ", u"コントロールパネル", u"視点一覧",
+    u"グループ/関節一覧",  u"材質設定",           u"材質一覧",
+    u"テクスチャ一覧",     u"アニメーション",     u"ユーザー座標系一覧",
+};
+
+const QString workspaceGeometryKey = QStringLiteral("Workspace/Geometry");
+const QString workspaceStateKey = QStringLiteral("Workspace/State");
+
+std::string numberedSection(const char* prefix, int n) {
+    return std::string(prefix) + "_" + std::to_string(n);
+}
+
+QRect screenArea(const QWidget* widget, bool available) {
+    QScreen* screen = widget->screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return QRect(0, 0, 1024, 768);
+    }
+    return available ? screen->availableGeometry() : screen->geometry();
+}
+
+// Keeps a top-level rectangle on the work area (its top-left corner wins when
+// it is larger than the area).
+QPoint keptOnArea(const QRect& rect, const QRect& area) {
+    QPoint topLeft = rect.topLeft();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - rect.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - rect.height())));
+    return topLeft;
+}
+
+} // namespace
+
+// ---- Qx3DViewFramePane ---------------------------------------------------------
+
+Qx3DViewFramePane::Qx3DViewFramePane(int paneIndex, const QString& caption, QWidget* parent)
+    : QDockWidget(caption, parent), index(paneIndex) {
+    // saveState/restoreState find the pane by its object name.
+    setObjectName(QStringLiteral("Pane%1").arg(paneIndex));
+    setAllowedAreas(Qt::AllDockWidgetAreas);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
+}
+
+void Qx3DViewFramePane::setContent(QWidget* dialog, bool floatPane) {
+    contentWidget = dialog;
+    if (dialog == nullptr) {
+        setWidget(nullptr);
+        return;
+    }
+    const QSize contentSize = dialog->size();
+    setWidget(dialog);
+    if (!floatPane || !isFloatingAlone()) {
+        return;
+    }
+    // Size the floating frame so that the dialog keeps its own size: the
+    // pane's chrome is what its layout leaves around the content.
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    const QSize chrome(std::max(0, width() - dialog->width()),
+                       std::max(0, height() - dialog->height()));
+    resize(contentSize + chrome);
+    move(keptOnArea(frameGeometry(), screenArea(this, true)));
+}
+
+bool Qx3DViewFramePane::isFloatingAlone() const {
+    if (!isFloating()) {
+        return false;
+    }
+    // A floating pane in Qt has a window of its own; a pane tabbed with
+    // others in a floating group is not reported floating. Checked anyway.
+    const auto* frame = qobject_cast<const QMainWindow*>(parentWidget());
+    return frame == nullptr ||
+           frame->tabifiedDockWidgets(const_cast<Qx3DViewFramePane*>(this)).isEmpty();
+}
+
+// ---- CMainFrame: panes ----------------------------------------------------------
+
+void CMainFrame::createPanes() {
+    for (int i = 0; i < paneCount; ++i) {
+        auto* made = new Qx3DViewFramePane(
+            i, QString::fromUtf16(paneCaptions[static_cast<std::size_t>(i)]), this);
+        addDockWidget(Qt::LeftDockWidgetArea, made);
+        made->setFloating(true);
+        made->setGeometry(50, 50, 200, 200);
+        panes[static_cast<std::size_t>(i)] = made;
+    }
+
+    // The free area: the work area less the frame's margins up to the tool
+    // bars (the add-figure bar on the left, the main bar on the top, the
+    // utility bar on the right, the mouse-operation bar at the bottom).
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    const QRect work = screenArea(this, true);
+    // Frame-local coordinates: the frame's outer rectangle and the bars'.
+    const QRect outer(frameGeometry().topLeft() - geometry().topLeft(), frameGeometry().size());
+    const auto barRect = [this](int index) -> QRect {
+        const QToolBar* bar = toolBar(index);
+        if (bar == nullptr) {
+            return QRect();
+        }
+        return QRect(bar->mapTo(this, QPoint(0, 0)), bar->size());
+    };
+    const QRect mainBar = barRect(0);
+    const QRect utilityBar = barRect(1);
+    const QRect addFigureBar = barRect(2);
+    const QRect mouseBar = barRect(4);
+    // Exclusive right and bottom edges, as window rectangles have them.
+    const int left = work.left() +
+                     (addFigureBar.isNull() ? 0 : addFigureBar.x() + addFigureBar.width() - outer.x() - 6);
+    const int top = work.top() +
+                    (mainBar.isNull() ? 0 : mainBar.y() + mainBar.height() - outer.y() - 6);
+    const int right = work.x() + work.width() -
+                      (utilityBar.isNull() ? 0 : outer.x() + outer.width() - utilityBar.x() - 6);
+    const int bottom = work.y() + work.height() -
+                       (mouseBar.isNull() ? 0 : outer.y() + outer.height() - mouseBar.y() - 6);
+
+    // Contents that exist so far; the other panes stay empty until their
+    // windows are built.
+    Qx3DViewManager* views = manager;
+    if (views != nullptr) {
+        auto* eyePositions = new QxEyePositionsDlg();
+        panes[eyePositionPane]->setContent(eyePositions, true);
+        eyePositions->fillList(views);
+        views->toolWindows().eyePositionList = eyePositions;
+        connect(eyePositions, &QObject::destroyed, views,
+                [views] { views->toolWindows().eyePositionList = nullptr; });
+
+        auto* ucsList = new QxUCSListDlg(views);
+        panes[ucsListPane]->setContent(ucsList, true);
+        views->toolWindows().ucsList = ucsList;
+        connect(ucsList, &QObject::destroyed, views,
+                [views] { views->toolWindows().ucsList = nullptr; });
+
+        views->framePaneVisibility = [this](int n) { return isPaneVisible(n); };
+        views->framePanePlacement = [this](int n, int width, int height) {
+            return placePane(n, width, height);
+        };
+    }
+
+    for (int i = 0; i < paneCount; ++i) {
+        Qx3DViewFramePane* framePane = panes[static_cast<std::size_t>(i)];
+        const QSize size = framePane->frameGeometry().size();
+        QPoint place;
+        if (i == 0) {
+            place = QPoint(right - size.width(), top);
+        } else if (i == 1) {
+            place = QPoint(right - size.width(), bottom - size.height());
+        } else {
+            place = QPoint(left, bottom - size.height());
+        }
+        framePane->move(place);
+        framePane->hide();
+    }
+    // Camera panes come with the camera windows; until then none is made.
+}
+
+void CMainFrame::savePaneLayout(QSettings& profile) const {
+    int n = 0;
+    for (int i = 0; i < paneCount; ++i) {
+        const Qx3DViewFramePane* framePane = pane(i);
+        if (framePane == nullptr || !framePane->isFloatingAlone()) {
+            continue;
+        }
+        ++n;
+        const std::string section = numberedSection("FloatingPane", n);
+        writeProfileInt(profile, section.c_str(), "ID", i);
+        writeProfileInt(profile, section.c_str(), "Visible", isPaneVisible(i) ? 1 : 0);
+    }
+    writeProfileInt(profile, "FloatingPane", "Count", n);
+    // No camera pane exists yet.
+    writeProfileInt(profile, "CameraPane", "Count", 0);
+}
+
+void CMainFrame::saveWorkspaceState(QSettings& profile) const {
+    profile.setValue(workspaceGeometryKey, saveGeometry());
+    profile.setValue(workspaceStateKey, saveState());
+}
+
+bool CMainFrame::restoreWorkspaceState(const QSettings& profile) {
+    const QByteArray geometry = profile.value(workspaceGeometryKey).toByteArray();
+    const QByteArray state = profile.value(workspaceStateKey).toByteArray();
+    if (geometry.isEmpty() && state.isEmpty()) {
+        return false;
+    }
+    bool restored = true;
+    if (!geometry.isEmpty()) {
+        restored = restoreGeometry(geometry) && restored;
+    }
+    if (!state.isEmpty()) {
+        restored = restoreState(state) && restored;
+    }
+    return restored;
+}
+
+void CMainFrame::discardWorkspaceState(QSettings& profile) {
+    profile.remove(workspaceGeometryKey);
+    profile.remove(workspaceStateKey);
+}
+
+bool CMainFrame::isPaneVisible(int index) const {
+    if (index < 0 || index >= paneCount || pane(index) == nullptr) {
+        return false;
+    }
+    // Shown as far as the frame is concerned (a floating pane is a window of
+    // its own; a docked one shows with the frame).
+    return pane(index)->isVisibleTo(this);
+}
+
+bool CMainFrame::placePane(int index, int width, int height) {
+    if (index < 0 || index >= paneCount || pane(index) == nullptr) {
+        return false;
+    }
+    Qx3DViewFramePane* framePane = pane(index);
+    if (!framePane->isFloating()) {
+        return false;
+    }
+    QRect frame = framePane->frameGeometry();
+    const QWidget* content = framePane->widget();
+    const QSize contentSize = content != nullptr ? content->size() : framePane->size();
+    // Not above or left of the screen's origin.
+    frame.moveTo(std::max(frame.x(), 0), std::max(frame.y(), 0));
+    // The content gets the requested size; the chrome stays as it is.
+    frame.setSize(QSize(frame.width() + (width - contentSize.width()),
+                        frame.height() + (height - contentSize.height())));
+    // Back on the screen where the right or bottom edge passes it.
+    const QRect screen = screenArea(framePane, false);
+    if (frame.x() + frame.width() > screen.width()) {
+        frame.moveLeft(screen.width() - frame.width());
+    }
+    if (frame.y() + frame.height() > screen.height()) {
+        frame.moveTop(screen.height() - frame.height());
+    }
+    const QSize chrome = framePane->frameGeometry().size() - framePane->size();
+    framePane->move(frame.topLeft());
+    framePane->resize(frame.size() - chrome);
+    return true;
+}

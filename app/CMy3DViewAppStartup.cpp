@@ -1,0 +1,260 @@
+// Start-up and shut-down of the program, and the files named on its command
+// line.
+
+#include "app/CMy3DViewApp.h"
+
+#include "app/CMainFrame.h"
+#include "app/QxApplicationState.h"
+#include "app/QxOpenGLProbe.h"
+#include "app/QxProfile.h"
+#include "app/QxQtDocumentPrompts.h"
+#include "app/QxSettingsSections.h"
+#include "app/QxShellHelpers.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
+#include "document/QxSelectionUndoRecord.h"
+#include "document/QxViewpoint.h"
+#include "figures/QxJointFigureDialogs.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QString>
+#include <QTranslator>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// The main window's size before it is maximised (and its size where no
+// window manager maximises it).
+constexpr int defaultFrameWidth = 1200;
+constexpr int defaultFrameHeight = 800;
+
+const QString programTitle = QStringLiteral("KalvenModeller");
+
+// A new program started for dropped files reads the settings file and the
+// pane layout: both are written first.
+void writeSettingsBeforeNewProcess() {
+    CMy3DViewApp* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    app->saveSettings();
+    if (app->mainFrame != nullptr) {
+        const std::unique_ptr<QSettings> profile = openProfile();
+        app->mainFrame->savePaneLayout(*profile);
+        app->mainFrame->saveWorkspaceState(*profile);
+    }
+}
+
+// The selection record of a joint's figures that become selection-locked:
+// it deselects them now and selects them again on undo.
+QxUndoRecord* makeJointSelectionRecord(QxDocumentServices& services,
+                                       const std::vector<int>& positions) {
+    auto* document = dynamic_cast<CMy3DViewDoc*>(&services);
+    if (document == nullptr) {
+        return nullptr;
+    }
+    auto record = std::make_unique<QxSelectionUndoRecord>(document);
+    const std::vector<std::uint32_t> indices(positions.begin(), positions.end());
+    if (!record->setFigures(indices, false)) {
+        return nullptr;
+    }
+    return record.release();
+}
+
+// Shows the refusal of an unsuitable display (OK only).
+void showOpenGLRefusal() {
+    QMessageBox box(QMessageBox::Warning, programTitle,
+                    QString::fromStdU16String(openGLRefusalMessage), QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
+    // Steps 1-2: a display that can draw the views, before anything else.
+    if (!isOpenGLSuitable(openGLProbe())) {
+        showOpenGLRefusal();
+        return false;
+    }
+    removeStaleDumpFile();
+    connectControlsHooks();
+
+    // Step 4: without a settings file the stored window layout goes too.
+    if (!settingsFileExists()) {
+        CMainFrame::discardWorkspaceState(*openProfile());
+    }
+    // Step 5: each argument is one path (the shell has split and unquoted them).
+    hasCommandLineFiles = !paths.empty();
+
+    // Steps 7-8: the profile's version rule and the recent-file list.
+    {
+        const std::unique_ptr<QSettings> profile = openProfile();
+        productMajorVersion = productMajor;
+        productMinorVersion = productMinor;
+        const QxProfileVersionResult version =
+            applyProfileVersionRule(*profile, productMajorVersion, productMinorVersion);
+        layoutReset = version.layoutReset;
+        toolBarsOutdated = version.toolBarsOutdated;
+        recentFiles.load(*profile);
+    }
+
+    // Step 9: the multisample choice must be known before any OpenGL window.
+    earlyMultiSample = preReadMultiSample(settingsFilePath());
+    options().doubleBuffer = true;
+    options().multiSample = earlyMultiSample;
+
+    // Step 10: document, view manager and main window, in this order. While
+    // they are made, an open through the shell only notes the request.
+    creatingFirstDocument = true;
+    options().processingCommandLine = true;
+    ownedDocument = std::make_unique<CMy3DViewDoc>();
+    document = ownedDocument.get();
+    auto manager = std::make_unique<Qx3DViewManager>(document);
+    viewManager = manager.get();
+    ownedFrame = std::make_unique<CMainFrame>(*this, *document, std::move(manager));
+    mainFrame = ownedFrame.get();
+    prompts = std::make_unique<QxQtDocumentPrompts>(mainFrame);
+    prompts->setStatusHandler([frame = mainFrame](const QString& text) {
+        frame->setStatusMessage(text.toStdU16String());
+    });
+    document->setPrompts(prompts.get());
+    // The window's placement and docking layout of the last run, loaded with
+    // the frame (gone when step 4 or the version rule discarded them). A
+    // profile whose bars are outdated keeps the frame's default layout, the
+    // bars' resource layout (step 16).
+    const bool workspaceRestored =
+        !toolBarsOutdated && mainFrame->restoreWorkspaceState(*openProfile());
+    updateMainWindowTitle();
+    options().processingCommandLine = false;
+    options().openRequestedDuringCommandLine = false;
+    creatingFirstDocument = false;
+
+    // Step 11: copied figures travel under kalvenClipboardFormat; the
+    // clipboard needs no registration here.
+    setNewProcessPreLaunchHook(&writeSettingsBeforeNewProcess);
+    setJointSelectionRecordFactory(&makeJointSelectionRecord);
+
+    // Step 12: the editing views, every option reset, the settings file read.
+    prepareWorkspace();
+    // Every editing view gets its OpenGL context now, hidden or not (with the
+    // multisample choice of step 9): a context made only at a view's first
+    // show would drop the fit that the first draw-list rebuild gave it, and
+    // the views of the four-view layout would open empty.
+    for (const auto& view : viewManager->views()) {
+        view->createEngineContext();
+    }
+    loadStartupSettings();
+
+    // Step 13: the reset cleared multisampling and the file does not restore it.
+    options().multiSample = earlyMultiSample;
+    if (!workspaceRestored) {
+        mainFrame->resize(defaultFrameWidth, defaultFrameHeight);
+    }
+    mainFrame->showMaximized();
+
+    // Step 14.
+    if (hasCommandLineFiles) {
+        openCommandLineFiles(paths);
+    }
+    // Steps 15-16: command extensions do not exist yet; the bars of an
+    // outdated profile already have their default layout (see step 10).
+    return true;
+}
+
+int CMy3DViewApp::ExitInstance() {
+    setNewProcessPreLaunchHook(nullptr);
+    setJointSelectionRecordFactory(nullptr);
+    // The frame first: its views end their drawing threads while the document
+    // still exists.
+    ownedFrame.reset();
+    mainFrame = nullptr;
+    viewManager = nullptr;
+    ownedDocument.reset();
+    document = nullptr;
+    prompts.reset();
+    return 0;
+}
+
+void CMy3DViewApp::updateMainWindowTitle() {
+    if (mainFrame == nullptr || document == nullptr) {
+        return;
+    }
+    const std::string& path = document->pathName();
+    const QString name = path.empty() ? QString::fromStdU16String(CMy3DViewDoc::untitledName)
+                                      : QFileInfo(QString::fromStdString(path)).fileName();
+    mainFrame->setWindowTitle(name + QStringLiteral(" - ") + programTitle);
+}
+
+void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
+    if (paths.empty() || document == nullptr) {
+        return;
+    }
+    CMy3DViewDoc& doc = *document;
+    Qx3DViewManager* views = viewManager;
+
+    // 1. The first path is opened as the document. The new document holds
+    // nothing but its default material, which goes with the clear.
+    if (views != nullptr) {
+        views->beginUpdate();
+    }
+    doc.clearDocument();
+    doc.wholeDocumentRead = true;
+    // Made absolute, so that the document's path and its recent entry stay
+    // valid whatever the working folder is later.
+    const QFileInfo firstFile(QString::fromStdString(paths.front()));
+    const std::string first = firstFile.absoluteFilePath().toStdString();
+    if (openDocumentWithProgress(first, doc, true)) {
+        // Only a document that was read takes the file's name: a failed one
+        // stays untitled, so a later save cannot overwrite the file it names.
+        doc.setPathName(first);
+        recentFiles.add(first);
+        recentFiles.save(*openProfile());
+        setLastFolder(firstFile.absolutePath().toStdString());
+    }
+    if (views != nullptr) {
+        views->endUpdate();
+    }
+
+    // 2. Every further path is merged as if dropped.
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        importFileWithUndo(paths[i], doc);
+    }
+
+    // 3-4. Default material when none came, then every view rebuilds.
+    doc.resetMaterials();
+    doc.setSceneChanged();
+    doc.setGroupsChanged();
+    doc.setMaterialsChanged();
+    doc.setTexturesChanged();
+    doc.setCoordinateSystemsChanged();
+    updateMainWindowTitle();
+    if (views == nullptr) {
+        return;
+    }
+    views->updateBackgroundImage();
+
+    // 5. The first eye position marked for opening sets the main view.
+    const QxViewpoint* opening = nullptr;
+    for (const auto& eye : doc.getEyePositions()) {
+        if (eye->openWithDocument) {
+            opening = eye.get();
+            break;
+        }
+    }
+    if (opening != nullptr) {
+        views->fitToBox(opening->box);
+        doc.selectUserCoordinateSystem(opening->coordinateSystem, true);
+        views->applyViewpointToMainCamera(*opening);
+        views->set3DViewAngles(opening->viewAngle1, opening->viewAngle2, opening->viewAngle3,
+                               false);
+    }
+    // 6.
+    views->resetViewRanges(opening != nullptr);
+    views->redraw(false);
+}

@@ -1,0 +1,140 @@
+#include "app/QxMainMenu.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const std::u16string fileMenu = u"ファイル(&F)";
+const std::u16string editMenu = u"編集(&E)";
+const std::u16string viewMenu = u"表示(&V)";
+const std::u16string settingsMenu = u"設定(&S)";
+const std::u16string helpMenu = u"ヘルプ(&H)";
+
+using Bar = QxToolBarTheme;
+
+std::vector<QxMenuPlacement> makePlacements() {
+    namespace C = QxFrameCommand;
+    const std::vector<std::u16string> selection{editMenu, u"図形の選択(&S)"};
+    const std::vector<std::u16string> allSettings{settingsMenu, u"すべての設定"};
+    return {
+        {C::newDocument, {fileMenu}, Bar::main, false},
+        {C::saveOptions, {fileMenu}, Bar::none, true},
+        {C::exitProgram, {fileMenu}, Bar::none, true},
+
+        {C::undo, {editMenu}, Bar::main, false},
+        {C::redo, {editMenu}, Bar::main, false},
+        {C::copyFigures, {editMenu}, Bar::main, true},
+        {C::pasteFigures, {editMenu}, Bar::main, false},
+        {32789, selection, Bar::none, false},
+        {32790, selection, Bar::utility, false},
+        {32794, selection, Bar::utility, false},
+        {33737, selection, Bar::none, false},
+        {32860, selection, Bar::utility, false},
+        {33017, selection, Bar::none, true},
+        {33018, selection, Bar::none, false},
+
+        {C::toggleFourViews, {viewMenu, u"編集画面(&E)"}, Bar::utility, false},
+        {33047, {viewMenu}, Bar::mouse, true},
+
+        {C::environment, {settingsMenu}, Bar::none, false},
+        {C::importSettings, allSettings, Bar::none, false},
+        {C::exportSettings, allSettings, Bar::none, false},
+        {C::resetSettings, allSettings, Bar::none, true},
+
+        {C::help, {helpMenu}, Bar::none, false},
+        {C::basics, {helpMenu}, Bar::none, false},
+        {C::about, {helpMenu}, Bar::none, true},
+
+        // Mouse operations without a menu of their own yet: the bars of
+        // their themes.
+        {32906, {}, Bar::cursor3D, false},
+        {32939, {}, Bar::cursor3D, false},
+        {32940, {}, Bar::cursor3D, false},
+        {33050, {}, Bar::cursor3D, false},
+        {32820, {}, Bar::addFigure, false},
+        {32823, {}, Bar::addFigure, false},
+        {32825, {}, Bar::addFigure, false},
+        {32871, {}, Bar::addFigure, false},
+        {33203, {}, Bar::addFigure, false},
+        {33634, {}, Bar::addFigure, false},
+        {33214, {}, Bar::addFigure, false},
+    };
+}
+
+std::size_t firstLineBreak(const std::u16string& text) {
+    return text.find(u'\n');
+}
+
+} // namespace
+
+const std::vector<std::u16string>& mainMenuTitles() {
+    static const std::vector<std::u16string> titles{fileMenu, editMenu, viewMenu, settingsMenu,
+                                                    helpMenu};
+    return titles;
+}
+
+const std::vector<QxMenuPlacement>& mainMenuPlacements() {
+    static const std::vector<QxMenuPlacement> placements = makePlacements();
+    return placements;
+}
+
+const QxMenuPlacement* findMenuPlacement(int id) {
+    const std::vector<QxMenuPlacement>& all = mainMenuPlacements();
+    const auto found =
+        std::find_if(all.begin(), all.end(), [id](const QxMenuPlacement& p) { return p.id == id; });
+    return found == all.end() ? nullptr : &*found;
+}
+
+std::u16string commandResourceText(const std::u16string& prompt, const std::u16string& toolTip) {
+    if (firstLineBreak(prompt) != std::u16string::npos || toolTip.empty())
+        return prompt;
+    return prompt + u'\n' + toolTip;
+}
+
+std::u16string commandStatusPrompt(const std::u16string& prompt, const std::u16string& toolTip) {
+    const std::u16string text = commandResourceText(prompt, toolTip);
+    return text.substr(0, firstLineBreak(text));
+}
+
+std::u16string commandShortName(const std::u16string& prompt, const std::u16string& toolTip) {
+    const std::u16string text = commandResourceText(prompt, toolTip);
+    const std::size_t cut = firstLineBreak(text);
+    return cut == std::u16string::npos ? text : text.substr(cut + 1);
+}
+
+std::string helpPageAddress(std::string_view configured) {
+    std::string lower(configured);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::size_t hostStart = 0;
+    for (std::string_view scheme : {"http://", "https://"})
+        if (lower.compare(0, scheme.size(), scheme) == 0)
+            hostStart = scheme.size();
+    if (hostStart == 0)
+        return {};
+    // A host, and nothing that would make the shell read it as more than
+    // one address.
+    const std::size_t hostEnd = lower.find_first_of("/?#", hostStart);
+    const bool hasHost = (hostEnd == std::string::npos ? lower.size() : hostEnd) > hostStart;
+    const bool plain = std::none_of(configured.begin(), configured.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '"';
+    });
+    return hasHost && plain ? std::string(configured) : std::string();
+}
+
+bool isExcludedFromHistory(int id) {
+    switch (id) {
+    case QxFrameCommand::exitProgram:
+    case 33208: // repeat the last operation
+    case 33587: // history combo box
+    case QxFrameCommand::undo:
+    case QxFrameCommand::redo:
+    case 57670: // context help
+    case 65516:
+        return true;
+    default:
+        // The recent-file entries.
+        return id >= 57616 && id <= 57631;
+    }
+}

@@ -1,0 +1,327 @@
+// The program's start-up run in-process: the probe, the main window with its
+// bars, status panes and panes, the views drawing a cube named on the command
+// line, the four-view layout, the close that writes the settings, and the
+// files of the command line when the first one is damaged.
+
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "app/QxOpenGLProbe.h"
+#include "app/QxProfile.h"
+#include "app/QxQtDocumentPrompts.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxTriangleMesh.h"
+#include "figures/QxTriangleMeshFigure.h"
+#include "geometry/QxImageBuffer.h"
+#include "tests/document/fake_view_manager.h"
+#include "tests/document/wqz_test_support.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
+#include "view/QxGLViewEngine.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int toggleFourViewsCommand = 33240;
+
+// Mesa keeps state of the contexts made current on this thread in globals
+// of its GLX library, which libglvnd unloads at exit: the leak checker then
+// reports that state as lost. Keeping the library loaded keeps it reachable.
+[[maybe_unused]] const bool mesaGlxKept =
+    dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE) != nullptr;
+
+// Points the settings folder and the autosave folder at a private folder for
+// one test, and puts the earlier ones back afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            hadOld_ = true;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (hadOld_) {
+            ::setenv(name_, old_.c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// Writes a document holding one triangle-mesh cube of edge 2 × half centred
+// at the origin.
+void writeCubeDocument(const std::string& path, const std::string& autosaveFolder,
+                       double half = 5.0) {
+    CMy3DViewDoc writer(autosaveFolder);
+    const double s = half;
+    const std::vector<Qx3DPoint> corners = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
+                                            {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
+    // Two triangles per face, counter-clockwise seen from outside.
+    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1};
+    const std::vector<std::int32_t> c1 = {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6};
+    const std::vector<std::int32_t> c2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5};
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    shape->build(accepted, corners, c0, c1, c2);
+    auto* cube = new QxTriangleMeshFigure();
+    cube->setShape(shape);
+    cube->setMaterial(writer.getMaterialList().front());
+    writer.addFigure(cube);
+    writer.writeWholeDocument(path);
+}
+
+// Processes events until `done` holds (at most a generous while).
+bool processEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > 20000) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+struct Pixel {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool black() const { return r == 0 && g == 0 && b == 0; }
+    // Clearly lit: more than the dark grey of lines and grids.
+    bool lit() const { return r + g + b > 150; }
+};
+
+Pixel pixelAt(const QxImageBuffer& image, int x, int y) {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    EXPECT_TRUE(image.getPixel(x, y, r, g, b)) << x << "," << y;
+    return {r, g, b};
+}
+
+Pixel centreOf(const QxImageBuffer& image) {
+    return pixelAt(image, image.width() / 2, image.height() / 2);
+}
+
+std::string describe(const Pixel& p) {
+    return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest()
+        : config("XDG_CONFIG_HOME", folder.file("config")),
+          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
+    ~StartupTest() override {
+        app.ExitInstance();
+        getApplicationOptions() = savedOptions;
+    }
+
+    std::string settingsFolderPath() const { return folder.file("config") + "/KalvenModeller"; }
+
+    // Lets the view take its context and the scene's draw lists (the paint
+    // that handles the document's change flags), then reads its picture.
+    QxImageBuffer captureView(Qx3DView& view) {
+        QApplication::processEvents();
+        EXPECT_TRUE(processEventsUntil([&] {
+            return view.engine != nullptr && view.engine->hasContext() &&
+                   !app.document->isSceneChanged();
+        }));
+        QxImageBuffer image;
+        if (view.engine != nullptr) {
+            EXPECT_TRUE(view.engine->captureImage(image));
+        }
+        return image;
+    }
+
+    WqzTestFolder folder;
+    ScopedEnvironment config;
+    ScopedEnvironment state;
+    QxApplicationOptions savedOptions;
+    CMy3DViewApp app;
+};
+
+TEST_F(StartupTest, ShowsTheCubeOfTheCommandLineAndWritesTheSettingsAtClose) {
+    const std::string cubePath = folder.file("cube.kme");
+    writeCubeDocument(cubePath, folder.file("writer-autosave"));
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(cubePath)));
+
+    ASSERT_TRUE(app.InitInstance({cubePath}));
+    ASSERT_NE(app.mainFrame, nullptr);
+    ASSERT_NE(app.document, nullptr);
+    ASSERT_NE(app.viewManager, nullptr);
+    CMainFrame& frame = *app.mainFrame;
+    CMy3DViewDoc& doc = *app.document;
+    Qx3DViewManager& manager = *app.viewManager;
+
+    // The file became the document.
+    EXPECT_TRUE(app.hasCommandLineFiles);
+    EXPECT_EQ(doc.pathName(), cubePath);
+    EXPECT_EQ(doc.getFigureList().size(), 1u);
+    ASSERT_FALSE(app.recentFiles.entries().empty());
+    EXPECT_EQ(app.recentFiles.entries().front(), cubePath);
+    EXPECT_EQ(app.lastFolder, folder.path() + "/");
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("cube.kme - KalvenModeller"));
+    EXPECT_FALSE(app.creatingFirstDocument);
+    // A first run: nothing stored, so the bars count as outdated, no reset.
+    EXPECT_TRUE(app.toolBarsOutdated);
+    EXPECT_FALSE(app.layoutReset);
+
+    // The window: menus, six bars, the status panes and nine hidden panes.
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.menuBar()->actions().isEmpty());
+    EXPECT_EQ(frame.findChildren<QToolBar*>().size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NE(frame.toolBar(i), nullptr) << i;
+    }
+    EXPECT_NE(frame.action(toggleFourViewsCommand), nullptr);
+    // The message pane, the 5-pixel pane and the three coordinate panes.
+    EXPECT_EQ(frame.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 5);
+    frame.setCoordinateTexts(u"X:1.0000", u"Y:2.0000", u"Z:3.0000");
+    EXPECT_EQ(frame.coordinateText(0), QStringLiteral("X:1.0000"));
+    EXPECT_EQ(frame.coordinateText(2), QStringLiteral("Z:3.0000"));
+    ASSERT_EQ(frame.findChildren<QDockWidget*>().size(), CMainFrame::paneCount);
+    for (int i = 0; i < CMainFrame::paneCount; ++i) {
+        ASSERT_NE(frame.pane(i), nullptr) << i;
+        EXPECT_FALSE(frame.pane(i)->isVisible()) << i;
+    }
+
+    // Layout 1: view 1 alone, showing the cube on black.
+    EXPECT_EQ(manager.getViewLayout(), 1);
+    ASSERT_EQ(manager.views().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(manager.views()[static_cast<std::size_t>(i)]->isVisible(), i == 1) << i;
+    }
+    {
+        const QxImageBuffer picture = captureView(*manager.getMainView());
+        ASSERT_GT(picture.width(), 0);
+        const Pixel centre = centreOf(picture);
+        EXPECT_TRUE(centre.lit()) << describe(centre);
+        const Pixel corner = pixelAt(picture, 0, picture.height() - 1);
+        EXPECT_TRUE(corner.black()) << describe(corner);
+    }
+
+    // The four views, each with the cube in its middle.
+    EXPECT_TRUE(frame.OnCommand(toggleFourViewsCommand));
+    EXPECT_EQ(manager.getViewLayout(), 4);
+    for (int i = 0; i < 4; ++i) {
+        Qx3DView& view = *manager.views()[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(view.isVisible()) << i;
+        const QxImageBuffer picture = captureView(view);
+        ASSERT_GT(picture.width(), 0) << i;
+        const Pixel centre = centreOf(picture);
+        EXPECT_TRUE(centre.lit()) << "view " << i << ": " << describe(centre);
+    }
+
+    // The close writes the settings file and the profile.
+    FakeDocumentPrompts answers;
+    answers.failOnUnscripted = false;
+    answers.yesNoCancelAnswers.push_back(QxDocumentPrompts::Answer::no);
+    doc.setPrompts(&answers);
+    EXPECT_TRUE(frame.close());
+    EXPECT_TRUE(
+        QFile::exists(QString::fromStdString(settingsFolderPath() + "/KalvenModeller.xml")));
+    const std::unique_ptr<QSettings> profile = openProfile();
+    EXPECT_EQ(profileInt(*profile, "Version", "ProductL"), 2);
+    EXPECT_EQ(profileInt(*profile, "Version", "ProductM"), 8);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(app.mainFrame, nullptr);
+    EXPECT_EQ(app.document, nullptr);
+
+    // The next start finds what this run left: a current profile, the recent
+    // file, an untitled document without command-line files.
+    CMy3DViewApp next;
+    ASSERT_TRUE(next.InitInstance({}));
+    EXPECT_FALSE(next.toolBarsOutdated);
+    EXPECT_FALSE(next.layoutReset);
+    ASSERT_FALSE(next.recentFiles.entries().empty());
+    EXPECT_EQ(next.recentFiles.entries().front(), cubePath);
+    EXPECT_TRUE(next.document->pathName().empty());
+    EXPECT_TRUE(next.document->getFigureList().empty());
+    next.ExitInstance();
+}
+
+TEST_F(StartupTest, ADamagedFirstFileLeavesAnUntitledDocumentWithTheOthersMerged) {
+    const std::string damaged = folder.file("damaged.kme");
+    writeWholeFile(damaged, {'k', 'm', 'e', 1, 0, 0, 0, 0, 9, 9, 9});
+    const std::string good = folder.file("good.kme");
+    writeCubeDocument(good, folder.file("writer-autosave"));
+
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.document, nullptr);
+    CMy3DViewDoc& doc = *app.document;
+    EXPECT_FALSE(app.hasCommandLineFiles);
+    EXPECT_EQ(app.mainFrame->windowTitle(), QStringLiteral("無題 - KalvenModeller"));
+    const std::string folderBefore = app.lastFolder;
+    const std::size_t recentBefore = app.recentFiles.entries().size();
+
+    FakeDocumentPrompts prompts;
+    prompts.failOnUnscripted = false;
+    doc.setPrompts(&prompts);
+    app.openCommandLineFiles({damaged, good});
+
+    // The loader said why; the document stays untitled with the cube merged.
+    EXPECT_FALSE(prompts.errors.empty() && prompts.messages.empty());
+    EXPECT_TRUE(doc.pathName().empty());
+    EXPECT_EQ(doc.getFigureList().size(), 1u);
+    EXPECT_FALSE(doc.getMaterialList().empty());
+    EXPECT_EQ(app.recentFiles.entries().size(), recentBefore);
+    EXPECT_EQ(app.lastFolder, folderBefore);
+    EXPECT_EQ(app.mainFrame->windowTitle(), QStringLiteral("無題 - KalvenModeller"));
+    doc.setPrompts(app.prompts.get());
+    doc.setModified(false);
+}
+
+TEST_F(StartupTest, AnUnsuitableDisplayIsRefusedBeforeAnyWindow) {
+    app.openGLProbe = [] { return QxOpenGLProbeFindings{}; };
+    QString shown;
+    // The refusal is modal: read and close it once it is up.
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start();
+    EXPECT_FALSE(app.InitInstance({folder.file("any.kme")}));
+    closer.stop();
+    EXPECT_EQ(shown, QString::fromStdU16String(openGLRefusalMessage));
+    EXPECT_EQ(app.mainFrame, nullptr);
+    EXPECT_EQ(app.document, nullptr);
+    EXPECT_FALSE(
+        QFile::exists(QString::fromStdString(settingsFolderPath() + "/KalvenModeller.ini")));
+}
+
+} // namespace
