@@ -217,8 +217,7 @@ std::unique_ptr<QxInteractionHandler> Qx3DViewManager::createHandlerForMode() {
         setDraw3DCursor(true);
         break;
     case QxResumeEffect::showDrawingPlane:
-        // The drawing plane's display switch comes with the drawing-plane
-        // commands; until then the plane keeps its current display.
+        setDrawingPlaneDrawing(true);
         break;
     case QxResumeEffect::none:
         break;

@@ -34,7 +34,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,12 +42,6 @@
 namespace {
 
 constexpr int toggleFourViewsCommand = 33240;
-
-// Mesa keeps state of the contexts made current on this thread in globals
-// of its GLX library, which libglvnd unloads at exit: the leak checker then
-// reports that state as lost. Keeping the library loaded keeps it reachable.
-[[maybe_unused]] const bool mesaGlxKept =
-    dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE) != nullptr;
 
 // Points the settings folder and the autosave folder at a private folder for
 // one test, and puts the earlier ones back afterwards.

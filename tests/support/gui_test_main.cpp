@@ -14,12 +14,14 @@
 
 namespace {
 
-// Mesa's software driver keeps a few process-wide allocations. When a test
-// closes the last GL display, the driver is unloaded, and LeakSanitizer then
-// reports those allocations from an "unknown module" that no suppression can
-// name. Loading the driver once, never to be unloaded, keeps it mapped (and
-// its allocations attributable) until the process ends.
+// Mesa's GLX library and its software driver keep a few process-wide
+// allocations. When a test closes the last GL display, libglvnd unloads them,
+// and LeakSanitizer then reports those allocations from an "unknown module"
+// that no suppression can name. Loading both once, never to be unloaded,
+// keeps them mapped (and their allocations attributable) until the process
+// ends.
 void pinSoftwareGLDriver() {
+    ::dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
     for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                              "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
                              "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {

@@ -7,6 +7,7 @@
 #include "figures/QxPointFigure.h"
 #include "interaction/QxInteractionHandler.h"
 #include "tests/view/view_manager_test_host.h"
+#include "view/Qx3DView.h"
 #include "view/QxCommandRegistry.h"
 #include "view/QxDefaultInteractionHandler.h"
 
@@ -165,8 +166,9 @@ TEST_F(ViewManagerInteraction, ResumableTableHasExactlyTheTwentyOneModes) {
     EXPECT_FALSE(Qx3DViewManager::registerInteractionFactory(87, nullptr));
 }
 
-// Resuming a 3D-cursor operation shows the cursor first.
-TEST_F(ViewManagerInteraction, ResumingACursorOperationShowsTheCursor) {
+// Resuming a 3D-cursor operation shows the cursor first; resuming the
+// drawing-plane origin operation shows the drawing plane in every view.
+TEST_F(ViewManagerInteraction, ResumingShowsWhatTheOperationWorksOn) {
     createManager();
     Qx3DViewManager::registerInteractionFactory(
         41, [](Qx3DViewManager& m) {
@@ -180,6 +182,20 @@ TEST_F(ViewManagerInteraction, ResumingACursorOperationShowsTheCursor) {
     EXPECT_EQ(standInMode(*manager), 41);
     EXPECT_TRUE(manager->show3DCursor);
     Qx3DViewManager::registerInteractionFactory(41, nullptr);
+
+    Qx3DViewManager::registerInteractionFactory(
+        24, [](Qx3DViewManager& m) {
+            EXPECT_TRUE(m.isDrawingPlaneDrawing());
+            return std::make_unique<StandIn>(24);
+        });
+    install(24);
+    install(30);
+    manager->setDrawingPlaneDrawing(false);
+    manager->resetToDefaultInteraction();
+    EXPECT_EQ(standInMode(*manager), 24);
+    for (Qx3DView* view : manager->getEditingViews())
+        EXPECT_TRUE(view->isDrawingPlaneShown());
+    Qx3DViewManager::registerInteractionFactory(24, nullptr);
 }
 
 TEST_F(ViewManagerInteraction, InstallingShowsHelpAndSetsUndoPermission) {
