@@ -4,22 +4,14 @@
 
 #include "app/QxOpenGLProbe.h"
 
+#include "view/QxGLViewEngine.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
 namespace {
-
-// The format the editing views ask for (see the view engine).
-QSurfaceFormat viewSurfaceFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(0);
-    return format;
-}
 
 // Red + green + blue of the context's format; read from the current context
 // when the platform does not report the sizes.
@@ -43,10 +35,10 @@ int colourBitsOf(QOpenGLContext& context) {
 QxOpenGLProbeFindings probeOpenGL() {
     QxOpenGLProbeFindings findings;
     QOffscreenSurface surface;
-    surface.setFormat(viewSurfaceFormat());
+    surface.setFormat(engineSurfaceFormat());
     surface.create();
     QOpenGLContext context;
-    context.setFormat(viewSurfaceFormat());
+    context.setFormat(engineSurfaceFormat());
     if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) {
         return findings;
     }

@@ -21,8 +21,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
 QSurfaceFormat engineSurfaceFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -31,6 +29,8 @@ QSurfaceFormat engineSurfaceFormat() {
     format.setStencilBufferSize(0);
     return format;
 }
+
+namespace {
 
 int nextPowerOfTwo(int v) {
     int p = 1;

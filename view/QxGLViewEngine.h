@@ -37,6 +37,7 @@ class QxImageBuffer;
 class QxTexture;
 class QxTextureImage;
 class QOffscreenSurface;
+class QSurfaceFormat;
 class QOpenGLContext;
 class QWidget;
 
@@ -44,6 +45,10 @@ class QWidget;
 // driver offers multisampling, else -1. Probed once per process; call it on
 // the user-interface thread.
 int findMultisamplePixelFormat();
+
+// The surface format of every editing view's context (and of the start-up
+// probe): desktop OpenGL, compatibility profile, 24-bit depth, no stencil.
+QSurfaceFormat engineSurfaceFormat();
 
 class QxGLViewEngine : public QxGLEngine {
 public:

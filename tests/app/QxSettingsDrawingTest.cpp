@@ -7,7 +7,7 @@
 #include "app/QxXmlDocument.h"
 #include "document/CMy3DViewDoc.h"
 #include "geometry/QxCamera.h"
-#include "tests/view/view_manager_test_host.h"
+#include "tests/app/settings_file_fixture.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxGLViewEngine.h"
@@ -21,26 +21,15 @@ namespace {
 
 constexpr double radiansToDegrees = 57.2957795130823;
 
-class SettingsDrawingTest : public ViewManagerFixture {
+class SettingsDrawingTest : public SettingsFileFixture {
 protected:
-    void SetUp() override {
-        createManager(800, 600);
-        app.document = document.get();
-        app.viewManager = manager.get();
-    }
-
-    Qx3DView& mainView() { return *manager->getMainView(); }
-    QxGLViewEngine& mainEngine() { return *mainView().engine; }
-
     // Reads a settings file holding `drawing` as its DrawingSetting section.
     void readDrawing(const std::string& drawing) {
         readState("<DrawingSetting>" + drawing + "</DrawingSetting>");
     }
     void readState(const std::string& state) {
-        const std::string path = root.file("in.xml");
-        std::ofstream(path) << "<KalvenModeller><ApplicationState>" << state
-                            << "</ApplicationState></KalvenModeller>";
-        ASSERT_TRUE(app.readSettingsXml(path));
+        ASSERT_TRUE(readFile("<KalvenModeller><ApplicationState>" + state +
+                             "</ApplicationState></KalvenModeller>"));
     }
     std::string writtenDrawing() {
         QxXmlDocument xml;
@@ -48,8 +37,6 @@ protected:
         writeDrawingSettings(state, QxSettingsTargets{app.options(), *document, *manager, &app});
         return xml.toString();
     }
-
-    CMy3DViewApp app;
 };
 
 TEST_F(SettingsDrawingTest, BackgroundIsWrittenTimes256AndReadDividedBy255) {

@@ -7,7 +7,7 @@
 #include "app/QxXmlDocument.h"
 #include "document/CMy3DViewDoc.h"
 #include "geometry/QxCamera.h"
-#include "tests/view/view_manager_test_host.h"
+#include "tests/app/settings_file_fixture.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxGLViewEngine.h"
@@ -35,26 +35,7 @@ void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class SettingsFileTest : public ViewManagerFixture {
-protected:
-    void SetUp() override {
-        createManager(800, 600);
-        app.document = document.get();
-        app.viewManager = manager.get();
-    }
-
-    Qx3DView& mainView() { return *manager->getMainView(); }
-    QxGLViewEngine& mainEngine() { return *mainView().engine; }
-
-    // Reads a file of the given text; its result.
-    bool readFile(const std::string& text) {
-        const std::string path = root.file("in.xml");
-        writeText(path, text);
-        return app.readSettingsXml(path);
-    }
-
-    CMy3DViewApp app;
-};
+using SettingsFileTest = SettingsFileFixture;
 
 // Every option of the save-state, exchange and display sections away from
 // its default, written, reset, read back.

@@ -2,6 +2,7 @@
 // promises, and the few it leaves alone.
 
 #include "document/QxRenderSettings.h"
+#include "tests/document/render_settings_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,74 +10,13 @@
 
 namespace {
 
-// Every option away from its default (the size through setImageSize).
+// Every option away from its default, the ones the settings file does not
+// carry included.
 void scramble(QxRenderSettings& s) {
-    s.setImageSize(1000, 900, true);
-    s.editLight = false;
-    s.editLightStrength = 5;
-    s.softShadowAngle = 7;
-    s.softShadowPrecision = 9;
-    s.ambientColor = 0x123456;
-    s.ambientStrength = 0.9;
-    s.areaLightPrecision = 11;
-    s.backgroundColor = 0x654321;
-    s.interpolateImage = true;
-    s.fog = true;
-    s.fogStrength = 0.9;
-    s.antialiasing = false;
-    s.antialiasingPrecision = 5;
-    s.antialiasingThreshold = 0.5;
-    s.threadCount = 999;
-    s.depthOfField = true;
-    s.depthOfFieldStrength = 0.9;
-    s.depthOfFieldPrecision = 7;
-    s.depthOfFieldThreshold = 0.7;
-    s.maxRayLevel = 12;
-    s.faceDirOnRefraction = false;
-    s.reflectionBlur = false;
-    s.reflectionBlurPrecision = 8;
-    s.transparencyBlur = false;
-    s.transparencyBlurPrecision = 8;
-    s.shadowing = false;
-    s.transShadow = false;
-    s.quasiCaustics = true;
-    s.quasiCausticsStrength = 0.9f;
-    s.preserveAlphaImage = true;
-    s.nurbsSurfaceDirectRendering = true;
-    s.sDivSurfaceAutoDivision = false;
-    s.sDivSurfaceAutoDivisionCount = 9;
-    s.tMeshAutoDivisionCount = 9;
-    s.globalIllumination = true;
-    s.irradianceThreshold = 9;
-    s.oneLevelDistribution = true;
-    s.photonNumber = 9;
-    s.photonBundleNumber = 9;
-    s.irradianceCacheSize = 9;
+    setRenderSettingsOffDefaults(s);
     s.giShadowSimpleCalculation = true;
     s.giShadowDirectLight = false;
-    s.indirectLightPower = 3;
-    s.celestialLight = false;
-    s.celestialLightType = 1;
     s.celestialLightPower = 0.25f;
-    s.caustics = true;
-    s.causticsPrecision = 9;
-    s.addAmbientLight = true;
-    s.toonRendering = true;
-    s.lightShadowBlur = 0.9f;
-    s.outlineColor = 0xffffff;
-    s.outlineWidth = 9;
-    s.lineByDepth = false;
-    s.depthLineStartThreshold = 1;
-    s.depthLineMaxThreshold = 2;
-    s.depthLineIndicate = true;
-    s.depthLineColor = 0xffffff;
-    s.depthLineWidth = 9;
-    s.lineByNormal = false;
-    s.normalLineStartAngle = 1;
-    s.normalLineMaxAngle = 2;
-    s.normalLineIndicate = true;
-    s.normalLineColor = 0xffffff;
-    s.normalLineWidth = 9;
     s.skyImageReflection = false;
 }
 

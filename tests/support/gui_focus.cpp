@@ -69,6 +69,13 @@ bool activateWindowForTest(QWidget* window) {
     FocusLock::instance().acquire();
     window->show();
     window->raise();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    // A busy machine (sanitizers, software GL) can miss the first focus
+    // change of a large window: ask again before giving up.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        window->activateWindow();
+        if (QTest::qWaitForWindowActive(window)) {
+            return true;
+        }
+    }
+    return false;
 }
