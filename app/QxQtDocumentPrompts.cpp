@@ -184,3 +184,15 @@ bool QxQtDocumentPrompts::hasClipboardBlock() {
 std::unique_ptr<QxProgressSession> QxQtDocumentPrompts::openProgress(const std::u16string& title) {
     return std::make_unique<QtProgressSession>(parent_, title);
 }
+
+std::vector<std::string> QxQtDocumentPrompts::chooseOpenPaths(const std::u16string& filter,
+                                                              QxExchangeOptions& options) {
+    (void)filter;
+    (void)options;
+    return {};
+}
+
+void QxQtDocumentPrompts::chooseImportPlacement(int& where, int& how) {
+    (void)where;
+    (void)how;
+}

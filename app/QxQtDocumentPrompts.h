@@ -30,6 +30,16 @@ public:
     std::optional<std::vector<std::uint8_t>> clipboardBlock() override;
     bool hasClipboardBlock() override;
     std::unique_ptr<QxProgressSession> openProgress(const std::u16string& title) override;
+    // The File menu's dialogs (QxQtDocumentPrompts.cpp).
+    std::vector<std::string> chooseOpenPaths(const std::u16string& filter,
+                                             QxExchangeOptions& options) override;
+    void chooseImportPlacement(int& where, int& how) override;
+    // The program's side of the File menu (QxQtDocumentPromptsFileMenu.cpp):
+    // the application's recent list and title, the wait cursor, new processes.
+    void addRecentFile(const std::string& path) override;
+    void documentPathChanged() override;
+    void setWaitCursor(bool on) override;
+    bool startNewProcess(const std::vector<std::string>& paths) override;
 
     // Where status messages go (the frame's status bar); without one they
     // are only kept.

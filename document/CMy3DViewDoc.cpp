@@ -1,5 +1,6 @@
 #include "document/CMy3DViewDoc.h"
 
+#include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/QxApplicationOptions.h"
 #include "figures/QxGroupNode.h"
@@ -77,6 +78,8 @@ bool CMy3DViewDoc::addFigure(QxModelFigure* figure) {
 void CMy3DViewDoc::setPathName(std::string path) {
     pathName_ = std::move(path);
     autosave_.setDocumentPath(pathName_);
+    if (prompts_ != nullptr)
+        prompts_->documentPathChanged();
 }
 
 QxFigureViewServices* CMy3DViewDoc::getViewManager() {

@@ -3,6 +3,7 @@
 // dialog, the save-settings and paste dialogs, the clipboard and the load
 // progress window. app/ implements it with Qt; tests script it.
 
+#include "document/QxExchangeOptions.h"
 #include "document/QxFileProgressSink.h"
 
 #include <cstdint>
@@ -52,4 +53,39 @@ public:
     virtual bool hasClipboardBlock() = 0;
     // The load progress window titled with the file's name.
     virtual std::unique_ptr<QxProgressSession> openProgress(const std::u16string& title) = 0;
+
+    // ---- The File menu ----
+    // chooseSavePath and chooseOpenPaths start in the program's last folder
+    // and, after OK, remember the chosen file's folder as the last folder.
+    //
+    // The program's open dialog over `filter` (a "name|patterns|...||" list);
+    // several files may be chosen. The chosen paths in the dialog's order,
+    // empty when cancelled. The dialog's "設定..." button edits `options`.
+    virtual std::vector<std::string> chooseOpenPaths(const std::u16string& filter,
+                                                     QxExchangeOptions& options) {
+        (void)filter;
+        (void)options;
+        return {};
+    }
+    // The path joins the front of the recent-file list (kept in the profile).
+    virtual void addRecentFile(const std::string& path) { (void)path; }
+    // The document's path changed: the window title follows it.
+    virtual void documentPathChanged() {}
+    // The wait cursor (calls nest: each true is matched by one false).
+    virtual void setWaitCursor(bool on) { (void)on; }
+    // Starts another process of the program with these files (none: an empty
+    // program) after writing the settings file and the pane layout. On
+    // failure shows "このソフトウェアの新しいプロセスが開始できませんでした。" itself and
+    // returns false.
+    virtual bool startNewProcess(const std::vector<std::string>& paths) {
+        (void)paths;
+        return false;
+    }
+    // "読み込む場所を指定": shows the kept choices (where 0 at the 3D cursor, 1
+    // the file's coordinates; how 0 fit the size, 1 position only, 2 keep
+    // the proportions) and stores the user's back. OK only: any close counts.
+    virtual void chooseImportPlacement(int& where, int& how) {
+        (void)where;
+        (void)how;
+    }
 };

@@ -459,8 +459,47 @@ public:
         lastProgress = session.get();
         return session;
     }
+    std::vector<std::string> chooseOpenPaths(const std::u16string& filter,
+                                             QxExchangeOptions&) override {
+        openFilters.push_back(filter);
+        if (openPaths.empty()) {
+            unscripted("chooseOpenPaths");
+            return {};
+        }
+        std::vector<std::string> p = openPaths.front();
+        openPaths.pop_front();
+        return p;
+    }
+    void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
+    void documentPathChanged() override { ++pathChanges; }
+    void setWaitCursor(bool on) override {
+        waitCursorDepth += on ? 1 : -1;
+        if (waitCursorDepth < 0)
+            ADD_FAILURE() << "wait cursor ended more often than started";
+        if (on)
+            ++waitCursorShown;
+    }
+    bool startNewProcess(const std::vector<std::string>& paths) override {
+        newProcesses.push_back(paths);
+        return newProcessStarts;
+    }
+    void chooseImportPlacement(int& where, int& how) override {
+        shownPlacements.emplace_back(where, how);
+        if (placementChoices.empty()) {
+            unscripted("chooseImportPlacement");
+            return;
+        }
+        where = placementChoices.front().first;
+        how = placementChoices.front().second;
+        placementChoices.pop_front();
+    }
 
     // ---- Script ----
+    // Each entry is one open dialog's answer; an empty list is Cancel.
+    std::deque<std::vector<std::string>> openPaths;
+    bool newProcessStarts = true;
+    // (where, how) the placement dialog ends with.
+    std::deque<std::pair<int, int>> placementChoices;
     bool failOnUnscripted = true;
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<bool> yesNoAnswers;
@@ -481,6 +520,14 @@ public:
     std::vector<bool> shownSavePreview;
     std::vector<std::u16string> shownMemos;
     std::vector<std::u16string> progressTitles;
+    std::vector<std::u16string> openFilters;
+    // In the order added (the newest last).
+    std::vector<std::string> recentFiles;
+    int pathChanges = 0;
+    int waitCursorDepth = 0;
+    int waitCursorShown = 0;
+    std::vector<std::vector<std::string>> newProcesses;
+    std::vector<std::pair<int, int>> shownPlacements;
     // The last session handed out; valid while its caller keeps it.
     FakeProgressSession* lastProgress = nullptr;
 
