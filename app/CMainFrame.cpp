@@ -160,6 +160,7 @@ void CMainFrame::registerFrameCommands() {
 
     registry.add({C::newDocument, u"新規(&N)...", u"新しいシーンを作成します。", u"新規作成",
                   "Ctrl+N", [document] { document->newDocument(); }, nullptr});
+    registerFileCommands();
     registry.add({C::saveOptions, u"保存の設定(&P)...",
                   u"保存時にプレビュー画像を保存するかどうかとメモを設定します。", u"保存の設定",
                   "", [document] { document->editSaveOptions(); }, nullptr});

@@ -133,6 +133,9 @@ protected:
 private:
     // ---- (C1) bars, routing, close ----
     void registerFrameCommands();
+    // The File menu's commands and recent-file entries
+    // (CMainFrameFileCommands.cpp).
+    void registerFileCommands();
     void buildActions();
     void buildMenuBar();
     void buildToolBars();

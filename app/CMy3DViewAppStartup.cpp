@@ -228,11 +228,7 @@ void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
 
     // 3-4. Default material when none came, then every view rebuilds.
     doc.resetMaterials();
-    doc.setSceneChanged();
-    doc.setGroupsChanged();
-    doc.setMaterialsChanged();
-    doc.setTexturesChanged();
-    doc.setCoordinateSystemsChanged();
+    doc.raiseAllRefreshFlags();
     updateMainWindowTitle();
     if (views == nullptr) {
         return;
@@ -248,7 +244,11 @@ void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
         }
     }
     if (opening != nullptr) {
-        views->fitToBox(opening->box);
+        // The eye position keeps its box per axis (max, min); the views take
+        // the maxima first, then the minima.
+        const double* b = opening->box;
+        const double box[6] = {b[0], b[2], b[4], b[1], b[3], b[5]};
+        views->fitToBox(box);
         doc.selectUserCoordinateSystem(opening->coordinateSystem, true);
         views->applyViewpointToMainCamera(*opening);
         views->set3DViewAngles(opening->viewAngle1, opening->viewAngle2, opening->viewAngle3,

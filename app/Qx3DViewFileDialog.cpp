@@ -6,49 +6,63 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-QStringList convertFileDialogFilter(const QString& filter) {
-    QStringList nameFilters;
+QList<QxFileFilterPair> splitFileDialogFilter(const QString& filter, QxFilterNames names) {
+    QList<QxFileFilterPair> pairs;
     const QStringList parts = filter.split(u'|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i].trimmed();
+        QxFileFilterPair pair;
+        pair.name = names == QxFilterNames::trimmed ? parts[i].trimmed() : parts[i];
         const QString patternText = parts[i + 1].trimmed();
-        if (name.isEmpty() && patternText.isEmpty()) {
+        if (pair.name.isEmpty() && patternText.isEmpty()) {
             break; // the closing "||"
         }
-        QStringList patterns;
         for (const QString& piece : patternText.split(u';', Qt::SkipEmptyParts)) {
             const QString pattern = piece.trimmed();
             if (!pattern.isEmpty()) {
-                patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+                pair.patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
             }
         }
-        if (patterns.isEmpty()) {
-            patterns << QStringLiteral("*");
+        if (pair.patterns.isEmpty()) {
+            pair.patterns << QStringLiteral("*");
         }
+        pairs << pair;
+    }
+    return pairs;
+}
+
+QStringList convertFileDialogFilter(const QString& filter) {
+    QStringList nameFilters;
+    for (QxFileFilterPair& pair : splitFileDialogFilter(filter, QxFilterNames::trimmed)) {
+        QString& name = pair.name;
         // Qt reads the patterns from the last parentheses of the name, so a
         // list written into the name gives way to the real one.
         const qsizetype open = name.lastIndexOf(u'(');
         if (name.endsWith(u')') && open >= 0 && name.indexOf(u'*', open) >= 0) {
             name = name.left(open).trimmed();
         }
-        const QString list = patterns.join(u' ');
+        const QString list = pair.patterns.join(u' ');
         nameFilters << (name.isEmpty() ? list : name + QStringLiteral(" (") + list + u')');
     }
     return nameFilters;
+}
+
+void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMode openMode,
+                            const QString& defaultExtension) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? openMode : QFileDialog::AnyFile);
+    QString suffix = defaultExtension;
+    while (suffix.startsWith(u'.')) {
+        suffix.remove(0, 1);
+    }
+    dialog.setDefaultSuffix(suffix);
 }
 
 Qx3DViewFileDialog::Qx3DViewFileDialog(bool open, const QString& defaultExtension,
                                        const QString& initialPath, const QString& filter,
                                        QDialog* settingsDialog, QWidget* parent)
     : QFileDialog(parent) {
-    setOption(QFileDialog::DontUseNativeDialog, true);
-    setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    QString suffix = defaultExtension;
-    while (suffix.startsWith(u'.')) {
-        suffix.remove(0, 1);
-    }
-    setDefaultSuffix(suffix);
+    setUpProgramFileDialog(*this, open, QFileDialog::ExistingFile, defaultExtension);
     const QStringList nameFilters = convertFileDialogFilter(filter);
     if (!nameFilters.isEmpty()) {
         setNameFilters(nameFilters);

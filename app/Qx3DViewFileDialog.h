@@ -8,11 +8,32 @@ class QDialog;
 class QPushButton;
 class QWidget;
 
+// One "name|patterns|" pair of a file dialog filter: the patterns as Qt takes
+// them ("*.*" as "*", "*" when none are given).
+struct QxFileFilterPair {
+    QString name;
+    QStringList patterns;
+};
+
+// How splitFileDialogFilter hands over the names.
+enum class QxFilterNames { trimmed, asWritten };
+
+// The pairs of a "name|patterns|name|patterns||" filter (patterns separated
+// by ';'), up to the closing "||": a pair whose name (trimmed or as written)
+// and patterns are both empty.
+QList<QxFileFilterPair> splitFileDialogFilter(const QString& filter, QxFilterNames names);
+
 // Turns a filter of "name|patterns|" pairs ending in "||" (patterns separated
 // by ';') into Qt name filters "name (pattern pattern)". "*.*" becomes "*";
 // a parenthesised pattern list at the end of a name is replaced by the
 // patterns themselves.
 QStringList convertFileDialogFilter(const QString& filter);
+
+// Sets `dialog` up as one of the program's open or save dialogs: Qt's own,
+// never the desktop's; an open dialog picks files in `openMode`, and a save
+// dialog completes a bare name with `defaultExtension` (leading dots dropped).
+void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMode openMode,
+                            const QString& defaultExtension);
 
 // The program's open and save dialog (Qt's own, never the desktop's). A save
 // dialog given a settings dialog carries a "設定..." button (object name

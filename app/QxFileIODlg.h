@@ -52,6 +52,9 @@ public:
 
     // The selected filter's position in the list, counted from 1.
     int fileTypeIndex() const;
+    // Selects the filter at this position (counted from 1), as the user's
+    // choice in the type list does.
+    void selectFileType(int typeIndex);
     bool isOpenDialog() const { return open_; }
     bool previewOn() const { return previewOn_; }
     const QxImageBuffer* previewImage() const { return previewImage_.get(); }

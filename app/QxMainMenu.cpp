@@ -1,5 +1,7 @@
 #include "app/QxMainMenu.h"
 
+#include "exchange/QxFileMenuCommands.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -13,14 +15,36 @@ const std::u16string helpMenu = u"ヘルプ(&H)";
 
 using Bar = QxToolBarTheme;
 
+// The File menu: New, Open, New window; Import; Save, Save as and the export
+// submenu; the save settings; the recent files; the exit. The frame keeps
+// the recent entries in their place between the save settings and the exit
+// (QxRecentFileMenu), with a separator of their own that shows only with them.
+std::vector<QxMenuPlacement> filePlacements() {
+    namespace C = QxFrameCommand;
+    namespace F = QxFileCommand;
+    const std::vector<std::u16string> exportMenu{fileMenu, u"書き出し(&U)"};
+    std::vector<QxMenuPlacement> placements{
+        {C::newDocument, {fileMenu}, Bar::main, false},
+        {F::open, {fileMenu}, Bar::none, false},
+        {F::newWindow, {fileMenu}, Bar::none, false},
+        {F::import, {fileMenu}, Bar::none, true},
+        {F::save, {fileMenu}, Bar::main, true},
+        {F::saveAs, {fileMenu}, Bar::none, false},
+        {F::exportSelection, exportMenu, Bar::none, false},
+        {C::saveOptions, {fileMenu}, Bar::none, true},
+    };
+    for (int i = 0; i < F::recentCount; ++i)
+        placements.push_back({F::firstRecent + i, {fileMenu}, Bar::none, false});
+    placements.push_back({C::exitProgram, {fileMenu}, Bar::none, true});
+    return placements;
+}
+
 std::vector<QxMenuPlacement> makePlacements() {
     namespace C = QxFrameCommand;
     const std::vector<std::u16string> selection{editMenu, u"図形の選択(&S)"};
     const std::vector<std::u16string> allSettings{settingsMenu, u"すべての設定"};
-    return {
-        {C::newDocument, {fileMenu}, Bar::main, false},
-        {C::saveOptions, {fileMenu}, Bar::none, true},
-        {C::exitProgram, {fileMenu}, Bar::none, true},
+    std::vector<QxMenuPlacement> placements = filePlacements();
+    std::vector<QxMenuPlacement> others{
 
         {C::undo, {editMenu}, Bar::main, false},
         {C::redo, {editMenu}, Bar::main, false},
@@ -60,6 +84,8 @@ std::vector<QxMenuPlacement> makePlacements() {
         {33634, {}, Bar::addFigure, false},
         {33214, {}, Bar::addFigure, false},
     };
+    placements.insert(placements.end(), others.begin(), others.end());
+    return placements;
 }
 
 std::size_t firstLineBreak(const std::u16string& text) {

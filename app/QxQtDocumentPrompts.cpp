@@ -1,13 +1,15 @@
 #include "app/QxQtDocumentPrompts.h"
 
 #include "app/CMy3DViewApp.h"
-#include "app/Qx3DViewFileDialog.h"
+#include "app/QxFileIODlg.h"
 #include "app/dialogs/QxFileProgressDlg.h"
+#include "app/dialogs/QxImportPositionDlg.h"
 #include "app/dialogs/QxPasteOptionDlg.h"
 #include "app/dialogs/QxSaveOptionDlg.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -60,6 +62,20 @@ QString defaultExtension(const QString& filter) {
         return {};
     }
     return pattern.mid(dot + 1);
+}
+
+// File dialogs start in the last folder the user chose (none without an
+// application object).
+QString startFolder() {
+    const CMy3DViewApp* app = getApp();
+    return app ? QString::fromStdString(app->lastFolder) : QString();
+}
+
+// After OK the chosen file's folder becomes the last folder.
+void rememberFolderOf(const QString& path) {
+    if (CMy3DViewApp* app = getApp()) {
+        app->setLastFolder(QFileInfo(path).absolutePath().toUtf8().toStdString());
+    }
 }
 
 class QtProgressSession : public QxProgressSession {
@@ -119,16 +135,15 @@ void QxQtDocumentPrompts::setStatusMessage(const std::u16string& text) {
 
 std::optional<std::string> QxQtDocumentPrompts::chooseSavePath(const std::u16string& filter) {
     const QString filterText = toQString(filter);
-    // File dialogs start in the last folder the user chose.
-    const CMy3DViewApp* app = getApp();
-    const QString startFolder = app ? QString::fromStdString(app->lastFolder) : QString();
-    Qx3DViewFileDialog dialog(false, defaultExtension(filterText), startFolder, filterText,
-                              nullptr, parent_);
+    QxFileIODlg dialog(defaultExtension(filterText), nullptr, false, startFolder(), filterText,
+                       parent_);
     dialog.setWindowTitle(QStringLiteral("名前を付けて保存"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().first().toUtf8().toStdString();
+    const QString path = dialog.selectedFiles().first();
+    rememberFolderOf(path);
+    return path.toUtf8().toStdString();
 }
 
 bool QxQtDocumentPrompts::editSaveOptions(bool& savePreview, std::u16string& memo) {
@@ -187,12 +202,27 @@ std::unique_ptr<QxProgressSession> QxQtDocumentPrompts::openProgress(const std::
 
 std::vector<std::string> QxQtDocumentPrompts::chooseOpenPaths(const std::u16string& filter,
                                                               QxExchangeOptions& options) {
-    (void)filter;
-    (void)options;
-    return {};
+    QxFileIODlg dialog(QString(), &options, true, startFolder(), toQString(filter), parent_);
+    dialog.setWindowTitle(QStringLiteral("開く"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(chosen.size()));
+    for (const QString& path : chosen) {
+        paths.push_back(path.toUtf8().toStdString());
+    }
+    if (!chosen.isEmpty()) {
+        rememberFolderOf(chosen.first());
+    }
+    return paths;
 }
 
 void QxQtDocumentPrompts::chooseImportPlacement(int& where, int& how) {
-    (void)where;
-    (void)how;
+    // The dialog has only OK: however it closes, its choices count.
+    QxImportPositionDlg dialog(where, how, parent_);
+    dialog.exec();
+    where = dialog.where;
+    how = dialog.how;
 }

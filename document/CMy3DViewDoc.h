@@ -147,8 +147,17 @@ public:
     bool newDocument();
     // The open through the recent-file list and the shell, with the loader of
     // openDocumentWithProgress. False when the user declined to discard the
-    // figures.
-    bool openDocument(const std::string& path);
+    // figures. `loaded` (when given) tells whether the file was read: a
+    // failed read still returns true and leaves an empty document.
+    bool openDocument(const std::string& path, bool* loaded = nullptr);
+    // The views take a document just opened into an empty window: the
+    // background image is reloaded; the first eye position flagged for
+    // opening fits the views to its box, makes its coordinate system current
+    // and sets the main camera and the view angles (only the camera frames'
+    // ranges are reset), otherwise every view range is reset; then
+    // `closeUpdateBracket` ends the caller's update bracket, the views redraw
+    // and the animation camera moves to the current frame.
+    void showOpenedDocumentInViews(const std::function<void()>& closeUpdateBracket);
     // "保存の設定": the save-preview flag and the memo through the dialog.
     void editSaveOptions();
     // Writes the whole document to `path` with the document writer (the
@@ -195,6 +204,15 @@ public:
     bool isCoordinateSystemsChanged() const noexcept { return coordinateSystemsChanged_; }
     void setCoordinateSystemsChanged() { coordinateSystemsChanged_ = true; }
     void clearCoordinateSystemsChanged() { coordinateSystemsChanged_ = false; }
+    // Every view's next paint refreshes the scene, groups, materials, textures
+    // and coordinate systems.
+    void raiseAllRefreshFlags() {
+        setSceneChanged();
+        setGroupsChanged();
+        setMaterialsChanged();
+        setTexturesChanged();
+        setCoordinateSystemsChanged();
+    }
     bool isSelectionCountsDirty() const noexcept { return selectionCountsDirty_; }
     void setSelectionCountsDirty() { selectionCountsDirty_ = true; }
 

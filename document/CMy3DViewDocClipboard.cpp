@@ -4,6 +4,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxPlaceAtCursor.h"
 #include "document/QxReadFileUndoRecord.h"
 #include "document/QxTemporaryFiles.h"
 #include "document/QxViewManagerServices.h"
@@ -272,33 +273,8 @@ bool CMy3DViewDoc::pasteFiguresAtCursor() {
             }
         }
 
-        if (placement == 0 && !pasted.empty() && viewManager_) {
-            double boxMax[3] = {-9999999999.0, -9999999999.0, -9999999999.0};
-            double boxMin[3] = {9999999999.0, 9999999999.0, 9999999999.0};
-            for (const QxModelFigure* figure : pasted) {
-                double mx[3];
-                double mn[3];
-                figure->getBoundingBox(mx[0], mx[1], mx[2], mn[0], mn[1], mn[2]);
-                for (int i = 0; i < 3; ++i) {
-                    boxMax[i] = std::max(boxMax[i], mx[i]);
-                    boxMin[i] = std::min(boxMin[i], mn[i]);
-                }
-            }
-            double centre[3];
-            double angles[3];
-            double size[3];
-            viewManager_->get3DCursor(centre, angles, size);
-            const Qx3DTMatrix fit =
-                makePasteFitMatrix(boxMax, boxMin, centre, angles, size, fitting);
-            for (QxModelFigure* figure : pasted) {
-                const QxGroupNode* node = figure->getGroup();
-                // Members of bone joints follow their bones; the joint figures
-                // themselves move with the rest.
-                if (figure->getType() != kFigureJoint && node && node->isBoneJoint()) {
-                    continue;
-                }
-                figure->transform(fit);
-            }
+        if (placement == 0 && viewManager_) {
+            placeFiguresAt3DCursor(pasted, *viewManager_, fitting);
         }
 
         for (QxModelFigure* figure : pasted) {

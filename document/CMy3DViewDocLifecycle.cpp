@@ -204,7 +204,9 @@ bool CMy3DViewDoc::newDocument() {
     return true;
 }
 
-bool CMy3DViewDoc::openDocument(const std::string& path) {
+bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
+    if (loadedOut != nullptr)
+        *loadedOut = false;
     QxApplicationOptions& options = getApplicationOptions();
     if (options.processingCommandLine) {
         options.openRequestedDuringCommandLine = true;
@@ -231,6 +233,8 @@ bool CMy3DViewDoc::openDocument(const std::string& path) {
     wholeDocumentRead = true;
 
     const bool loaded = openDocumentWithProgress(path, *this, true);
+    if (loadedOut != nullptr)
+        *loadedOut = loaded;
     resetMaterials();
     if (!loaded) {
         modified_ = false;
@@ -260,23 +264,7 @@ bool CMy3DViewDoc::openDocument(const std::string& path) {
 
     if (viewManager_) {
         if (freshDocument) {
-            viewManager_->updateBackgroundImage();
-            if (!opening) {
-                viewManager_->resetViewRanges(false);
-                viewManager_->endUpdate();
-                viewManager_->redraw(false);
-            } else {
-                viewManager_->fitToBox(opening->box);
-                selectUserCoordinateSystem(opening->coordinateSystem, true);
-                viewManager_->applyViewpointToMainCamera(*opening);
-                viewManager_->set3DViewAngles(opening->viewAngle1, opening->viewAngle2,
-                                              opening->viewAngle3, false);
-                viewManager_->resetViewRanges(true);
-                viewManager_->endUpdate();
-                viewManager_->redraw(false);
-                viewManager_->fitMiniCameraWindows();
-            }
-            viewManager_->moveAnimationCameraToCurrentFrame();
+            showOpenedDocumentInViews([this] { viewManager_->endUpdate(); });
         } else {
             viewManager_->redraw(false);
             if (opening) {
@@ -291,6 +279,46 @@ bool CMy3DViewDoc::openDocument(const std::string& path) {
     }
     modified_ = false;
     return true;
+}
+
+void CMy3DViewDoc::showOpenedDocumentInViews(const std::function<void()>& closeUpdateBracket) {
+    QxViewpoint* opening = nullptr;
+    for (auto& eye : eyePositions_)
+        if (eye->openWithDocument) {
+            opening = eye.get();
+            break;
+        }
+    if (viewManager_)
+        viewManager_->updateBackgroundImage();
+    if (opening) {
+        if (viewManager_) {
+            // The eye position keeps max and min per axis; the views take
+            // the three maxima first.
+            const double* b = opening->box;
+            const double box[6] = {b[0], b[2], b[4], b[1], b[3], b[5]};
+            viewManager_->fitToBox(box);
+        }
+        selectUserCoordinateSystem(opening->coordinateSystem, true);
+        if (viewManager_) {
+            viewManager_->applyViewpointToMainCamera(*opening);
+            viewManager_->set3DViewAngles(opening->viewAngle1, opening->viewAngle2,
+                                          opening->viewAngle3, false);
+            viewManager_->resetViewRanges(true);
+        }
+        closeUpdateBracket();
+        if (viewManager_) {
+            viewManager_->redraw(false);
+            viewManager_->fitMiniCameraWindows();
+        }
+    } else {
+        if (viewManager_)
+            viewManager_->resetViewRanges(false);
+        closeUpdateBracket();
+        if (viewManager_)
+            viewManager_->redraw(false);
+    }
+    if (viewManager_)
+        viewManager_->moveAnimationCameraToCurrentFrame();
 }
 
 void CMy3DViewDoc::editSaveOptions() {

@@ -136,7 +136,7 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
     state.progress = nullptr;
 
     if (prompts != nullptr)
-        for (const QxLoaderState::Message& message : state.messages) {
+        for (const QxLoaderMessage& message : state.messages) {
             if (message.warning)
                 prompts->showError(message.text);
             else
@@ -152,12 +152,40 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
     return state.loadResult == QxLoadResult::succeeded;
 }
 
-// Takes what a successful load brought into the document.
+// The user-interface thread's half before the loader starts: the state's
+// inputs and the read batch. An exchange file (any extension but the native
+// one) that passes the status query gives the document its default material
+// first, so that the batch's first material is never null.
+void prepareLoad(CMy3DViewDoc& document, QxLoaderState& state, const std::string& path,
+                 bool openingDocument) {
+    state.loadPath = path;
+    state.mergeInto = !openingDocument;
+    state.openingDocument = openingDocument;
+    state.exchangeOptions = document.exchangeOptions;
+    const bool native = isNativeDocumentExtension(loaderFileExtension(path));
+    if (!native && loadableFileSize(path).has_value() && document.getMaterialList().empty()) {
+        QxDrawingLock lock(document.viewManager());
+        document.resetMaterials();
+        document.setMaterialsChanged();
+    }
+    // Only a native document carries settings to take.
+    state.batch = prepareReadBatch(document, openingDocument && native, !openingDocument);
+}
+
+// Takes what a successful load brought into the document, then runs the
+// reading row's finishing step with the appended figures.
 void applyLoad(CMy3DViewDoc& document, QxLoaderState& state,
                std::vector<QxModelFigure*>& targetFigures) {
     if (!state.reportErrors)
         state.batch.messages.clear();
+    const std::size_t firstFigure = targetFigures.size();
     applyReadBatch(document, state.batch, targetFigures);
+    if (state.finisher) {
+        const std::vector<QxModelFigure*> appended(
+            targetFigures.begin() + static_cast<std::ptrdiff_t>(firstFigure), targetFigures.end());
+        QxReadFinishContext finish{document, appended, state.readerData};
+        state.finisher(finish);
+    }
 }
 
 } // namespace
@@ -166,6 +194,45 @@ std::string loaderFileExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     return dot == std::string::npos ? std::string() : path.substr(dot);
 }
+
+bool isNativeDocumentExtension(const std::string& extension) {
+    return equalsIgnoringCase(extension, ".kme");
+}
+
+std::string loaderFileFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::optional<std::uint64_t> loadableFileSize(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+namespace {
+
+// A reader's view of one file: the state's batch, progress, stop request,
+// messages and options, with the file's path, folder and size.
+QxFileReadContext makeReadContext(QxLoaderState& state, const std::string& path,
+                                  std::uint64_t byteSize) {
+    return QxFileReadContext{
+        .batch = state.batch,
+        .path = path,
+        .byteSize = byteSize,
+        .folder = loaderFileFolder(path),
+        .progress = state.progress,
+        .stopRequested = state.stopRequested,
+        .reportErrors = state.reportErrors,
+        .messages = state.messages,
+        .firstMaterial = state.batch.defaultMaterial,
+        .options = state.exchangeOptions,
+        .readerData = state.readerData,
+    };
+}
+
+} // namespace
 
 void runLoader(QxLoaderState& state, std::mutex& fileLock) {
     state.loaderStarted = true;
@@ -177,8 +244,10 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
         state.loadResult = QxLoadResult::failed;
         return;
     }
-    struct stat info {};
-    if (::stat(state.loadPath.c_str(), &info) != 0) {
+    // Only a regular file is read: a FIFO or a device would block the reader
+    // where Cancel cannot reach it. The file lock is not taken on this path.
+    const std::optional<std::uint64_t> byteSize = loadableFileSize(state.loadPath);
+    if (!byteSize) {
         state.loadResult = QxLoadResult::notFound;
         if (showMessages)
             state.messages.push_back({cannotOpenMessage, true});
@@ -186,38 +255,59 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
     }
     std::lock_guard<std::mutex> lock(fileLock);
     bool result = false;
-    if (equalsIgnoringCase(loaderFileExtension(state.loadPath), ".kme")) {
-        result = importNativeDocument(state, state.loadPath);
-    } else if (showMessages) {
-        state.messages.push_back({unknownKindMessage, false});
+    const QxFileReaderRow* row = findFileReader(loaderFileExtension(state.loadPath));
+    if (row == nullptr) {
+        if (showMessages)
+            state.messages.push_back({unknownKindMessage, false});
+    } else {
+        QxFileReadContext context = makeReadContext(state, state.loadPath, *byteSize);
+        state.finisher = row->finisher;
+        // A reader's exception must not end the program from the loader
+        // thread: the read fails and its batch is dropped.
+        try {
+            result = row->reader(context);
+        } catch (const QxException<int>& e) {
+            result = false;
+            if (e.code() != 5 && state.reportErrors)
+                state.messages.push_back({e.message(), false});
+        } catch (const std::exception&) {
+            result = false;
+        }
+        // A read that saw the stop request is cancelled, whatever it returned.
+        if (context.stopped())
+            state.cancelled = true;
     }
     state.loadResult = result ? QxLoadResult::succeeded : QxLoadResult::failed;
 }
 
-bool importNativeDocument(QxLoaderState& state, const std::string& path) {
+bool importNativeDocument(QxFileReadContext& context) {
     QxWqzFileIO io(true);
-    io.setStopFlag(state.stopRequested);
-    io.setProgressSink(state.progress);
+    io.setStopFlag(context.stopRequested);
+    io.setProgressSink(context.progress);
     try {
-        io.read(path, state.batch);
+        io.read(context.path, context.batch);
         return true;
     } catch (const QxException<int>& e) {
-        if (e.code() == 5)
-            state.cancelled = true;
-        else if (state.reportErrors)
-            state.messages.push_back({e.message(), false});
+        // Code 5 is the stop request: given up silently.
+        if (e.code() != 5 && context.reportErrors)
+            context.messages.push_back({e.message(), false});
     }
     return false;
+}
+
+bool importNativeDocument(QxLoaderState& state, const std::string& path) {
+    QxFileReadContext context = makeReadContext(state, path, loadableFileSize(path).value_or(0));
+    const bool read = importNativeDocument(context);
+    if (!read && context.stopped())
+        state.cancelled = true;
+    return read;
 }
 
 bool importFilesWithProgress(bool showDialog, CMy3DViewDoc& document, const std::string& path,
                              std::vector<QxModelFigure*>& targetFigures) {
     QxLoaderState state;
-    state.loadPath = path;
     state.showProgress = showDialog;
-    state.mergeInto = true;
-    state.openingDocument = false;
-    state.batch = prepareReadBatch(document, false, true);
+    prepareLoad(document, state, path, false);
     if (!runLoad(document, state))
         return false;
     applyLoad(document, state, targetFigures);
@@ -227,11 +317,8 @@ bool importFilesWithProgress(bool showDialog, CMy3DViewDoc& document, const std:
 bool openDocumentWithProgress(const std::string& path, CMy3DViewDoc& document,
                               bool reportErrors) {
     QxLoaderState state;
-    state.loadPath = path;
     state.reportErrors = reportErrors;
-    state.mergeInto = false;
-    state.openingDocument = true;
-    state.batch = prepareReadBatch(document, true, false);
+    prepareLoad(document, state, path, true);
     if (!runLoad(document, state))
         return false;
     applyLoad(document, state, document.getFigureList());
@@ -244,10 +331,7 @@ bool openDroppedDocument(CMy3DViewDoc& document, const std::string& path) {
     if (views != nullptr)
         views->beginUpdate();
     QxLoaderState state;
-    state.loadPath = path;
-    state.mergeInto = false;
-    state.openingDocument = true;
-    state.batch = prepareReadBatch(document, true, false);
+    prepareLoad(document, state, path, true);
     const bool loaded = runLoad(document, state);
     if (loaded) {
         applyLoad(document, state, document.getFigureList());
@@ -265,11 +349,7 @@ bool openDroppedDocument(CMy3DViewDoc& document, const std::string& path) {
         }
     }
     document.resetMaterials();
-    document.setSceneChanged();
-    document.setGroupsChanged();
-    document.setMaterialsChanged();
-    document.setTexturesChanged();
-    document.setCoordinateSystemsChanged();
+    document.raiseAllRefreshFlags();
     if (views != nullptr) {
         views->updateBackgroundImage();
         views->endUpdate();
@@ -283,14 +363,13 @@ bool importFileWithUndo(const std::string& path, CMy3DViewDoc& document) {
     QxViewManagerServices* views = document.viewManager();
     if (views != nullptr)
         views->beginUpdate();
+    // Prepared before the record notes the lists: a default material given
+    // for an exchange file stays when the import is undone.
+    QxLoaderState state;
+    prepareLoad(document, state, path, false);
     auto record = std::make_unique<QxReadFileUndoRecord>(document);
     const std::size_t groupsBefore = document.getGroupList().size();
 
-    QxLoaderState state;
-    state.loadPath = path;
-    state.mergeInto = true;
-    state.openingDocument = false;
-    state.batch = prepareReadBatch(document, false, true);
     const bool loaded = runLoad(document, state);
     if (state.cancelled) {
         if (views != nullptr) {
@@ -311,11 +390,7 @@ bool importFileWithUndo(const std::string& path, CMy3DViewDoc& document) {
     }
     // Recorded also after a failed read: it appended nothing, undo is harmless.
     document.addUndoRecord(record.release());
-    document.setSceneChanged();
-    document.setGroupsChanged();
-    document.setMaterialsChanged();
-    document.setTexturesChanged();
-    document.setCoordinateSystemsChanged();
+    document.raiseAllRefreshFlags();
     if (views != nullptr) {
         views->redraw(true);
         views->updateBackgroundImage();

@@ -7,11 +7,15 @@
 // thread holds the document's file lock while it reads and shows nothing;
 // its messages are queued and shown on the user-interface thread.
 
+#include "document/QxExchangeOptions.h"
+#include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,9 @@ struct QxLoaderState {
     std::atomic<bool>* stopRequested = nullptr;
     // Where the reader reports its progress; may be null.
     QxFileProgressSink* progress = nullptr;
+    // Copies of the document's exchange options, made on the user-interface
+    // thread before the loader starts (the readers get them in their context).
+    QxExchangeOptions exchangeOptions;
     // Copies of what reading consults, then everything the file holds.
     QxNativeReadBatch batch;
 
@@ -55,28 +62,50 @@ struct QxLoaderState {
     bool cancelled = false;
     // The loader's and the reader's messages, shown on the user-interface
     // thread once the loader has ended (warnings as errors).
-    struct Message {
-        std::u16string text;
-        bool warning = false;
-    };
-    std::vector<Message> messages;
+    using Message = QxLoaderMessage;
+    std::vector<QxLoaderMessage> messages;
+    // The finishing step of the row that read the file (empty: none) and what
+    // the reader handed to it; run on the user-interface thread after a
+    // successful read has been applied.
+    QxReadFinisher finisher;
+    std::any readerData;
 };
 
 // The file's extension: from the path's last "." to its end, the dot
 // included; empty when there is none (a dot in a folder name gives an
 // extension no reader matches).
 std::string loaderFileExtension(const std::string& path);
+// True for the native document's extension ".kme" in any case.
+bool isNativeDocumentExtension(const std::string& extension);
+// The path's folder with its trailing "/" (everything up to and including the
+// last "/"); "./" for a bare file name.
+std::string loaderFileFolder(const std::string& path);
+// The loader's status query: the byte size when `stat` succeeds and reports a
+// regular file; nothing for a missing path, a folder, a FIFO or a device
+// (opening those could block where Cancel cannot reach the reader).
+std::optional<std::uint64_t> loadableFileSize(const std::string& path);
 
-// The loader thread's body: checks the file, takes `fileLock` while reading,
-// chooses the reader by the extension (".kme" only) and sets the results.
+// The loader thread's body: checks the file (loadableFileSize), takes
+// `fileLock` while reading, chooses the reader through the extension table
+// and sets the results. It touches no document list: a reader only fills
+// state.batch.
 void runLoader(QxLoaderState& state, std::mutex& fileLock);
 
 // The reader for ".kme" on the loader thread: reads the file into
 // state.batch. On failure the batch is to be dropped; the error's message is
 // queued unless the read was stopped.
 bool importNativeDocument(QxLoaderState& state, const std::string& path);
+// The same as the native row of the extension table calls it.
+bool importNativeDocument(QxFileReadContext& context);
 
 // ---- Entry operations (user-interface thread; they return when the load is over) ----
+
+// Each entry operation prepares the load on the user-interface thread: it
+// copies the exchange options and, for a file that is not a native document
+// and passes the status query, gives the document its default material
+// ("デフォルト") when it has none, so that every exchange reader finds a first
+// material. After a successful read has been applied, the finishing step of
+// the reading row runs here with the figures the read appended.
 
 // Reads one file into `targetFigures` (the document's list or a private one)
 // merging into the document's other lists; with or without the progress

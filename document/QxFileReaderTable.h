@@ -7,6 +7,11 @@
 // initialiser: the linker drops unreferenced objects of a static library).
 // Registration ends before the first load, so the loader thread reads a
 // fixed table. A row without a reader answers like no row.
+//
+// Not thread-safe by design: registerFileReader and resetFileReaderTable
+// change the table without a lock and must not run while a load is under
+// way (the program registers during start-up, tests between loads). Looking
+// a row up is safe from any thread while nobody registers.
 
 #include "document/QxExchangeOptions.h"
 
@@ -45,8 +50,9 @@ struct QxFileReadContext {
     std::string path;
     // The byte size the loader measured (for progress only).
     std::uint64_t byteSize = 0;
-    // The file's folder with its trailing "/" (relative names in the file
-    // are resolved against it; the process's current folder never changes).
+    // The file's folder with its trailing "/" ("./" for a bare file name;
+    // relative names in the file are resolved against it; the process's
+    // current folder never changes).
     std::string folder;
     // Progress setters (may be null); the readers write the bytes read, " / ",
     // the byte size and "バイト" into the text.
@@ -90,9 +96,11 @@ struct QxFileReaderRow {
     QxReadFinisher finisher;  // optional
 };
 
-// Binds a row (replacing an earlier binding of the same row).
+// Binds a row (replacing an earlier binding of the same row, its finishing
+// step included). Start-up only; see above.
 void registerFileReader(QxFileKind kind, QxFileReader reader, QxReadFinisher finisher = {});
-// Unbinds every row but the native one (tests).
+// Unbinds every row and binds the native one to importNativeDocument again
+// (tests).
 void resetFileReaderTable();
 // The first row whose extension equals `extension` ignoring case and that has
 // a reader; null when none.

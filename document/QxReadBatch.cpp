@@ -160,11 +160,7 @@ void applyReadBatch(CMy3DViewDoc& document, QxNativeReadBatch& batch,
                 views->notifyAnimationPositionChanged();
         }
 
-        document.setSceneChanged();
-        document.setGroupsChanged();
-        document.setMaterialsChanged();
-        document.setTexturesChanged();
-        document.setCoordinateSystemsChanged();
+        document.raiseAllRefreshFlags();
         document.setSelectionCountsDirty();
     }
     std::vector<QxReadMessage> messages = std::move(batch.messages);

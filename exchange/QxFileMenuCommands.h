@@ -7,6 +7,8 @@
 // view manager. Every path restores the views' update bracket, the wait
 // cursor and (export) the animation position.
 
+#include "document/QxWqzFileIO.h"
+
 #include <string>
 
 class CMy3DViewDoc;
@@ -50,3 +52,7 @@ bool canExportSelection(const CMy3DViewDoc& document);
 // True when Save writes without asking: a non-empty path whose extension
 // (after the last ".") is "kme" in any case.
 bool savesWithoutDialog(const std::string& path);
+
+// Test hook: the block compressor Export selection's writer uses (empty: the
+// writer's own). Lets a test make the compression fail.
+void setExportSelectionCompressor(QxBlockCompressor compressor);

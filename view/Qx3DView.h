@@ -18,9 +18,12 @@
 #include "geometry/Qx3DTriangle.h"
 
 #include <QImage>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,9 +302,19 @@ protected:
 
 // Starts a new instance of this program with one argument per file, each made
 // absolute; no shell, no quoting. Runs the program's pre-launch hook first
-// (the program writes its settings there). False when it could not start.
+// (the program writes its settings there). When the start fails, shows
+// "このソフトウェアの新しいプロセスが開始できませんでした。" and returns false.
 bool openFilesInNewProcess(const std::vector<std::string>& paths);
 // The pre-launch hook; the program installs it at start-up.
-void setNewProcessPreLaunchHook(void (*hook)());
+using QxNewProcessPreLaunchHook = void (*)();
+void setNewProcessPreLaunchHook(QxNewProcessPreLaunchHook hook);
+// The installed pre-launch hook (null when none).
+QxNewProcessPreLaunchHook newProcessPreLaunchHook();
 // Tests point the started program elsewhere (empty: this executable).
 void setNewProcessProgramForTests(const std::string& program);
+// What starts the process: the program path and the argument list; true when
+// it started. Tests replace the start itself (an empty starter restores the
+// detached process start); returns the previous starter.
+using QxNewProcessStarter =
+    std::function<bool(const QString& program, const QStringList& arguments)>;
+QxNewProcessStarter setNewProcessStarterForTests(QxNewProcessStarter starter);

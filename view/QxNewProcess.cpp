@@ -9,21 +9,31 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-void (*preLaunchHook)() = nullptr;
+QxNewProcessPreLaunchHook preLaunchHook = nullptr;
 std::string programForTests;
+QxNewProcessStarter starterForTests;
 
 } // namespace
 
-void setNewProcessPreLaunchHook(void (*hook)()) {
+void setNewProcessPreLaunchHook(QxNewProcessPreLaunchHook hook) {
     preLaunchHook = hook;
+}
+
+QxNewProcessPreLaunchHook newProcessPreLaunchHook() {
+    return preLaunchHook;
 }
 
 void setNewProcessProgramForTests(const std::string& program) {
     programForTests = program;
+}
+
+QxNewProcessStarter setNewProcessStarterForTests(QxNewProcessStarter starter) {
+    return std::exchange(starterForTests, std::move(starter));
 }
 
 bool openFilesInNewProcess(const std::vector<std::string>& paths) {
@@ -41,7 +51,9 @@ bool openFilesInNewProcess(const std::vector<std::string>& paths) {
             absolute = path;
         arguments.push_back(QString::fromStdString(absolute.string()));
     }
-    if (!QProcess::startDetached(program, arguments)) {
+    const bool started = starterForTests ? starterForTests(program, arguments)
+                                         : QProcess::startDetached(program, arguments);
+    if (!started) {
         showDialogMessage(
             nullptr, QStringLiteral("このソフトウェアの新しいプロセスが開始できませんでした。"));
         return false;

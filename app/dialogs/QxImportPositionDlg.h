@@ -3,12 +3,12 @@
 // Radios 1260 "三次元カーソルの位置にあわせる" (where 0) and 1261
 // "ファイルの位置を変更しない" (where 1); radios 1263 "カーソルのサイズに合わせる"
 // (how 0), 1265 "位置のみを合わせる" (how 1) and 1267 "比率を変更しない" (how 2),
-// disabled while where is 1. Only an OK button; however the dialog closes,
-// the choices are read back.
+// disabled while where is 1. Only an OK button; however the dialog closes
+// (OK, Escape, the window's close box), the choices are read back.
 
 #include <QDialog>
 
-class QRadioButton;
+class QxCursorPlacementPanel;
 
 class QxImportPositionDlg : public QDialog {
     Q_OBJECT
@@ -24,11 +24,5 @@ public:
     int how = 0;
 
 private:
-    void updateHowEnabled();
-
-    QRadioButton* atCursor_ = nullptr;     // 1260
-    QRadioButton* keepFile_ = nullptr;     // 1261
-    QRadioButton* fitSize_ = nullptr;      // 1263
-    QRadioButton* positionOnly_ = nullptr; // 1265
-    QRadioButton* keepRatio_ = nullptr;    // 1267
+    QxCursorPlacementPanel* choices_ = nullptr; // radios 1260 ... 1267
 };

@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-class QRadioButton;
+class QxCursorPlacementPanel;
 
 class QxPasteOptionDlg : public QDialog {
     Q_OBJECT
@@ -29,11 +29,5 @@ public:
     int fitting = 0;
 
 private:
-    void updateFittingEnabled();
-
-    QRadioButton* cursorPlacement_ = nullptr;   // 1260
-    QRadioButton* keepPlacement_ = nullptr;     // 1261
-    QRadioButton* fitSize_ = nullptr;           // 1263
-    QRadioButton* fitPosition_ = nullptr;       // 1265
-    QRadioButton* fitProportional_ = nullptr;   // 1267
+    QxCursorPlacementPanel* choices_ = nullptr; // radios 1260 ... 1267
 };

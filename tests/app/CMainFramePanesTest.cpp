@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -230,13 +231,17 @@ TEST(Qx3DViewFramePaneTest, ContentKeepsItsSizeInAFloatingPane) {
     pane->setFloating(true);
     pane->setGeometry(50, 50, 200, 200);
     EXPECT_TRUE(pane->isFloatingAlone());
+    // The floating window exists and the server has answered for its first
+    // size before the content arrives, so no late configure shrinks it.
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane));
+    QApplication::processEvents();
 
     auto* content = new QWidget();
     content->resize(310, 220);
     pane->setContent(content, true);
     EXPECT_EQ(pane->content(), content);
     EXPECT_EQ(content->parentWidget(), pane);
-    pane->show();
     QApplication::processEvents();
     EXPECT_EQ(content->size(), QSize(310, 220));
 

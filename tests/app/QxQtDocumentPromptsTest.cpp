@@ -2,6 +2,7 @@
 // block and the progress session.
 
 #include "app/QxQtDocumentPrompts.h"
+#include "tests/app/dialog_test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,18 +20,10 @@
 
 namespace {
 
-void whenShown(std::function<void(QWidget*)> script) {
-    QTimer::singleShot(0, qApp, [script] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        script(dialog);
-    });
-}
+using dialogTest::whenShown;
 
 QAbstractButton* button(QWidget* box, const char* id) {
-    auto* found = box->findChild<QAbstractButton*>(QString::fromLatin1(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
+    return dialogTest::child<QAbstractButton>(box, id);
 }
 
 TEST(QtDocumentPrompts, ClipboardBlockRoundTripsUnderTheProgramsFormat) {

@@ -9,19 +9,15 @@
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
+#include "tests/app/end_to_end_support.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
-#include "view/QxGLViewEngine.h"
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -33,8 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,92 +37,12 @@ namespace {
 
 constexpr int toggleFourViewsCommand = 33240;
 
-// Points the settings folder and the autosave folder at a private folder for
-// one test, and puts the earlier ones back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-            hadOld_ = true;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (hadOld_) {
-            ::setenv(name_, old_.c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
-
-// Writes a document holding one triangle-mesh cube of edge 2 × half centred
-// at the origin.
-void writeCubeDocument(const std::string& path, const std::string& autosaveFolder,
-                       double half = 5.0) {
-    CMy3DViewDoc writer(autosaveFolder);
-    const double s = half;
-    const std::vector<Qx3DPoint> corners = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
-                                            {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
-    // Two triangles per face, counter-clockwise seen from outside.
-    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1};
-    const std::vector<std::int32_t> c1 = {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6};
-    const std::vector<std::int32_t> c2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5};
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, corners, c0, c1, c2);
-    auto* cube = new QxTriangleMeshFigure();
-    cube->setShape(shape);
-    cube->setMaterial(writer.getMaterialList().front());
-    writer.addFigure(cube);
-    writer.writeWholeDocument(path);
-}
-
-// Processes events until `done` holds (at most a generous while).
-bool processEventsUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 20000) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-struct Pixel {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    bool black() const { return r == 0 && g == 0 && b == 0; }
-    // Clearly lit: more than the dark grey of lines and grids.
-    bool lit() const { return r + g + b > 150; }
-};
-
-Pixel pixelAt(const QxImageBuffer& image, int x, int y) {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    EXPECT_TRUE(image.getPixel(x, y, r, g, b)) << x << "," << y;
-    return {r, g, b};
-}
-
-Pixel centreOf(const QxImageBuffer& image) {
-    return pixelAt(image, image.width() / 2, image.height() / 2);
-}
-
-std::string describe(const Pixel& p) {
-    return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
+using endToEnd::centreOf;
+using endToEnd::describe;
+using endToEnd::Pixel;
+using endToEnd::pixelAt;
+using endToEnd::ScopedEnvironment;
+using endToEnd::writeCubeDocument;
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -142,20 +56,8 @@ protected:
 
     std::string settingsFolderPath() const { return folder.file("config") + "/KalvenModeller"; }
 
-    // Lets the view take its context and the scene's draw lists (the paint
-    // that handles the document's change flags), then reads its picture.
-    QxImageBuffer captureView(Qx3DView& view) {
-        QApplication::processEvents();
-        EXPECT_TRUE(processEventsUntil([&] {
-            return view.engine != nullptr && view.engine->hasContext() &&
-                   !app.document->isSceneChanged();
-        }));
-        QxImageBuffer image;
-        if (view.engine != nullptr) {
-            EXPECT_TRUE(view.engine->captureImage(image));
-        }
-        return image;
-    }
+    // The view's picture once it has drawn the document's changes.
+    QxImageBuffer captureView(Qx3DView& view) { return endToEnd::captureView(view, *app.document); }
 
     WqzTestFolder folder;
     ScopedEnvironment config;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace {
@@ -109,6 +111,23 @@ TEST_F(LoaderTest, MissingFileIsReportedWithoutReading) {
     EXPECT_FALSE(importFilesWithProgress(false, *document, root.file("missing.kme"), target));
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(LoaderTest, FifoOrFolderNamedLikeADocumentIsNeverOpened) {
+    // Opening a FIFO would block the native reader where Cancel cannot reach it.
+    ASSERT_EQ(::mkfifo(root.file("p.kme").c_str(), 0600), 0);
+    std::filesystem::create_directory(root.file("folder.kme"));
+    fillDocument();
+    const DocumentShape before = shape();
+    for (const char* name : {"p.kme", "folder.kme"}) {
+        SCOPED_TRACE(name);
+        prompts.errors.clear();
+        EXPECT_FALSE(openDocumentWithProgress(root.file(name), *document, true));
+        EXPECT_FALSE(importFileWithUndo(root.file(name), *document));
+        EXPECT_EQ(prompts.errors, (std::vector<std::u16string>{cannotOpen, cannotOpen}));
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_TRUE(shape() == before);
+    }
 }
 
 TEST_F(LoaderTest, OnlyNativeDocumentsHaveAReader) {

@@ -7,6 +7,8 @@
 #include "figures/QxCameraPathFigure.h"
 #include "figures/QxCompoundUndoRecord.h"
 
+#include "tests/app/dialog_test_support.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,20 +21,8 @@
 
 namespace {
 
-// Runs `script` on the next modal dialog from inside its event loop.
-void whenShown(std::function<void(QWidget*)> script) {
-    QTimer::singleShot(0, qApp, [script] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        script(dialog);
-    });
-}
-
-template <typename T> T* child(QWidget* dialog, const char* id) {
-    T* found = dialog->findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
+using dialogTest::child;
+using dialogTest::whenShown;
 
 QxCameraPath twoStations() {
     return QxCameraPath({{0, 0, 0}, {0, 0, 3}}, {{1, 0, 0}, {1, 0, 3}}, {{0, 1, 0}, {0, 1, 3}});

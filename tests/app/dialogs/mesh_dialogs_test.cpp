@@ -10,6 +10,7 @@
 #include "figures/QxTriangleMeshFigure.h"
 #include "mesh/QxTriangleMeshPropertyForm.h"
 #include "mesh/QxTrianglePropertyForm.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 
@@ -35,11 +36,7 @@ void whenShown(std::function<void()> action) {
     QTimer::singleShot(0, qApp, std::move(action));
 }
 
-template <typename T> T* child(QWidget* dialog, const char* id) {
-    T* found = dialog->findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
+using dialogTest::child;
 
 void clickOk(QWidget* dialog) {
     child<QPushButton>(dialog, "1")->click();

@@ -4,6 +4,8 @@
 #include "app/dialogs/QxPasteOptionDlg.h"
 #include "app/dialogs/QxSaveOptionDlg.h"
 
+#include "tests/app/dialog_test_support.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -17,20 +19,8 @@
 
 namespace {
 
-// Runs `script` on the next modal dialog from inside its event loop.
-void whenShown(std::function<void(QWidget*)> script) {
-    QTimer::singleShot(0, qApp, [script] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        script(dialog);
-    });
-}
-
-template <typename T> T* child(QWidget* dialog, const char* id) {
-    T* found = dialog->findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
+using dialogTest::child;
+using dialogTest::whenShown;
 
 class PasteOptionDialog : public testing::Test {
 protected:

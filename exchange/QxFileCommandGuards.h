@@ -1,0 +1,84 @@
+#pragma once
+// Scope guards of the File menu's commands: the views' update bracket, the
+// wait cursor and the animation position of a write at position 0. Each
+// restores its state on every path out of a command, exceptions included,
+// and can be ended early (once) where the command's order needs it.
+
+#include "document/QxDocumentPrompts.h"
+#include "document/QxViewManagerServices.h"
+#include "figures/QxMaterialUndoRecords.h"
+
+#include <memory>
+
+// beginUpdate on construction, endUpdate once. Null views: nothing.
+class QxUpdateBracket {
+public:
+    explicit QxUpdateBracket(QxViewManagerServices* views) : views_(views) {
+        if (views_ != nullptr)
+            views_->beginUpdate();
+    }
+    QxUpdateBracket(const QxUpdateBracket&) = delete;
+    QxUpdateBracket& operator=(const QxUpdateBracket&) = delete;
+    ~QxUpdateBracket() { close(); }
+
+    void close() {
+        if (views_ != nullptr) {
+            QxViewManagerServices* views = views_;
+            views_ = nullptr;
+            views->endUpdate();
+        }
+    }
+
+private:
+    QxViewManagerServices* views_;
+};
+
+// The wait cursor from construction until end(). Null prompts: nothing.
+class QxWaitCursorScope {
+public:
+    explicit QxWaitCursorScope(QxDocumentPrompts* prompts) : prompts_(prompts) {
+        if (prompts_ != nullptr)
+            prompts_->setWaitCursor(true);
+    }
+    QxWaitCursorScope(const QxWaitCursorScope&) = delete;
+    QxWaitCursorScope& operator=(const QxWaitCursorScope&) = delete;
+    ~QxWaitCursorScope() { end(); }
+
+    void end() {
+        if (prompts_ != nullptr) {
+            QxDocumentPrompts* prompts = prompts_;
+            prompts_ = nullptr;
+            prompts->setWaitCursor(false);
+        }
+    }
+
+private:
+    QxDocumentPrompts* prompts_;
+};
+
+// Holds the record of a move to another animation position and swaps the
+// position back once; the record never enters the history.
+class QxAnimationPositionScope {
+public:
+    explicit QxAnimationPositionScope(std::unique_ptr<QxAnimationPositionUndoRecord> record)
+        : record_(std::move(record)) {}
+    QxAnimationPositionScope(const QxAnimationPositionScope&) = delete;
+    QxAnimationPositionScope& operator=(const QxAnimationPositionScope&) = delete;
+    ~QxAnimationPositionScope() {
+        try {
+            restore();
+        } catch (...) {
+            // A destructor must not throw; the position stays where it is.
+        }
+    }
+
+    void restore() {
+        if (record_) {
+            std::unique_ptr<QxAnimationPositionUndoRecord> record = std::move(record_);
+            record->swapPosition();
+        }
+    }
+
+private:
+    std::unique_ptr<QxAnimationPositionUndoRecord> record_;
+};

@@ -1,0 +1,139 @@
+// "読み込み(R)...": merges the chosen files into the scene as one undo step,
+// placed at the 3D cursor or where the files put them.
+
+#include "exchange/QxFileCommandGuards.h"
+#include "exchange/QxFileMenuCommands.h"
+#include "exchange/QxImportPlacement.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxPlaceAtCursor.h"
+#include "document/QxReadFileUndoRecord.h"
+#include "document/QxViewManagerServices.h"
+#include "figures/QxCompoundUndoRecord.h"
+#include "figures/QxFigureServices.h"
+#include "figures/QxGroupNode.h"
+#include "figures/QxModelFigure.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The figures read so far, owned until they join the document.
+class PrivateFigureList {
+public:
+    PrivateFigureList() = default;
+    ~PrivateFigureList() {
+        for (QxModelFigure* figure : figures)
+            delete figure;
+    }
+    PrivateFigureList(const PrivateFigureList&) = delete;
+    PrivateFigureList& operator=(const PrivateFigureList&) = delete;
+
+    std::vector<QxModelFigure*> figures;
+};
+
+// A kept choice outside its range counts as its start value.
+void normaliseChoices(QxImportPlacementChoices& choices) {
+    if (choices.where != 0)
+        choices.where = 1;
+    if (choices.how < 0 || choices.how > 2)
+        choices.how = 0;
+}
+
+// The groups the reads appended get names unique among the document's
+// groups, in order, and take the document's animation position (posing new
+// joints is no edit: the record of it is dropped).
+void settleImportedGroups(CMy3DViewDoc& document, std::size_t groupsBefore) {
+    std::vector<QxGroupNode*>& groups = document.getGroupList();
+    if (groups.size() <= groupsBefore)
+        return;
+    const std::vector<QxGroupNode*> added(
+        groups.begin() + static_cast<std::ptrdiff_t>(groupsBefore), groups.end());
+    groups.resize(groupsBefore);
+    QxCompoundUndoRecord poses;
+    for (QxGroupNode* node : added) {
+        if (node != nullptr)
+            document.makeUniqueGroupName(node->name);
+        groups.push_back(node);
+        if (node != nullptr)
+            node->applyAnimationAt(poses, document.getAnimationPosition());
+    }
+}
+
+} // namespace
+
+void OnFileImport(CMy3DViewDoc& document) {
+    QxViewManagerServices* views = document.viewManager();
+    QxDocumentPrompts* prompts = document.prompts();
+    if (views != nullptr)
+        views->resetInteractionUnlessPersistent();
+    QxUpdateBracket bracket(views);
+    if (views != nullptr)
+        views->redraw(true);
+    if (prompts == nullptr)
+        return;
+    const std::vector<std::string> paths =
+        prompts->chooseOpenPaths(fileOpenFilter, document.exchangeOptions);
+    if (paths.empty())
+        return;
+
+    auto record = std::make_unique<QxReadFileUndoRecord>(document);
+    record->detachBackground();
+    const std::size_t groupsBefore = document.getGroupList().size();
+    document.wholeDocumentRead = false;
+
+    PrivateFigureList imported;
+    bool anyRead = false;
+    for (const std::string& path : paths) {
+        if (!importFilesWithProgress(true, document, path, imported.figures))
+            break; // the reader has reported why; what was read stays
+        anyRead = true;
+    }
+    // Keeps the replaced background in the record when a file brought one,
+    // otherwise puts it back.
+    record->settleBackground();
+    if (!anyRead)
+        return; // the first file failed (or was cancelled): nothing recorded
+
+    {
+        QxDrawingLock lock(views);
+        settleImportedGroups(document, groupsBefore);
+    }
+
+    QxImportPlacementChoices& choices = importPlacementChoices();
+    normaliseChoices(choices);
+    prompts->chooseImportPlacement(choices.where, choices.how);
+    normaliseChoices(choices);
+
+    {
+        QxDrawingLock lock(views);
+        // Without views there is no cursor: the figures keep their places.
+        if (choices.where == 0 && views != nullptr)
+            placeFiguresAt3DCursor(imported.figures, *views, choices.how);
+        std::vector<QxModelFigure*> figures = std::move(imported.figures);
+        imported.figures.clear();
+        for (QxModelFigure* figure : figures) {
+            if (figure == nullptr)
+                continue;
+            document.addFigure(figure);
+            figure->addToMetaSurface(&document);
+        }
+        document.setSelectionCountsDirty();
+    }
+    document.addUndoRecord(record.release());
+
+    if (views != nullptr)
+        views->redraw(true);
+    document.raiseAllRefreshFlags();
+    document.setMaterialToShow(nullptr);
+    if (views != nullptr)
+        views->updateBackgroundImage();
+    bracket.close();
+    if (views != nullptr)
+        views->redraw(true);
+    document.setModified();
+}

@@ -1,0 +1,89 @@
+// Open and New window: the chosen native documents (or any readable files)
+// become this window's document when it is empty and unchanged, otherwise
+// they open in a new process of the program.
+
+#include "exchange/QxFileMenuCommands.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxViewManagerServices.h"
+#include "exchange/QxFileCommandGuards.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A failed file (the first or a merged one, or a cancelled read): the
+// document gives way to a new empty one through the posted New command,
+// which asks nothing because the changed flag is clear.
+void abandonOpenedDocument(CMy3DViewDoc& document) {
+    document.resetMaterials();
+    document.setModified(false);
+    if (QxViewManagerServices* views = document.viewManager())
+        views->postNewDocumentCommand();
+}
+
+// The refresh flags rise and the views take the opened document (closing
+// the update bracket on the way).
+void showOpenedDocument(CMy3DViewDoc& document, QxUpdateBracket& bracket) {
+    document.resetMaterials();
+    document.raiseAllRefreshFlags();
+    document.showOpenedDocumentInViews([&bracket] { bracket.close(); });
+}
+
+} // namespace
+
+void OnFileOpen(CMy3DViewDoc& document) {
+    QxViewManagerServices* views = document.viewManager();
+    QxDocumentPrompts* prompts = document.prompts();
+
+    // A scene with figures or unsaved changes is never replaced: the files
+    // open in a new process.
+    const bool occupied = !document.getFigureList().empty() || document.isModified();
+    if (!occupied && views != nullptr)
+        views->resetInteractionUnlessPersistent();
+
+    QxUpdateBracket bracket(views);
+    if (views != nullptr)
+        views->redraw(false);
+    const std::vector<std::string> paths =
+        prompts != nullptr ? prompts->chooseOpenPaths(fileOpenFilter, document.exchangeOptions)
+                           : std::vector<std::string>{};
+    if (paths.empty())
+        return;
+
+    if (occupied) {
+        bracket.close();
+        // The prompt shows the failure itself.
+        prompts->startNewProcess(paths);
+        return;
+    }
+
+    document.clearDocument();
+    document.wholeDocumentRead = true;
+    if (!openDocumentWithProgress(paths.front(), document, true)) {
+        abandonOpenedDocument(document);
+        return;
+    }
+    document.setPathName(paths.front());
+    prompts->addRecentFile(paths.front());
+
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        if (!importFileWithUndo(paths[i], document)) {
+            abandonOpenedDocument(document);
+            return;
+        }
+    }
+
+    showOpenedDocument(document, bracket);
+    // The merged files' history entries stay, but the document counts as
+    // just opened.
+    document.setModified(false);
+}
+
+void OnFileNewWindow(CMy3DViewDoc& document) {
+    if (QxDocumentPrompts* prompts = document.prompts())
+        prompts->startNewProcess({});
+}

@@ -1,0 +1,192 @@
+// Save, Save as and Export selection, the menu's enabling rules, the File
+// dialogs' filters and the write failure message.
+
+#include "exchange/QxFileMenuCommands.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxViewManagerServices.h"
+#include "document/QxWqzFileIO.h"
+#include "exchange/QxFileCommandGuards.h"
+#include "figures/QxModelFigure.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+const char16_t* const fileOpenFilter =
+    u"読み込めるファイル |*.kme; *.dxf; *.dae; *.3ds; *.wrl; *.obj; *.stl; *.igs; *.iges; "
+    u"*.csv|KalvenModellerファイル(*.kme)|*.kme|DXFファイル (*.dxf)|*.dxf|Colladaファイル(*.dae)|"
+    u"*.dae|3DSファイル(*.3ds)|*.3ds|VRMLファイル(*.wrl)|*.wrl|OBJファイル(*.obj)|*.obj|"
+    u"STLファイル(*.stl)|*.stl|IGESファイル(*.igs, *.iges)|*.igs; *.iges|CSVファイル(*.csv)|"
+    u"*.csv||";
+const char16_t* const nativeSaveFilter = u"KalvenModellerファイル (*.kme)|*.kme||";
+const char16_t* const cannotWriteMessage = u"ファイルが書き込みモードで開けません。";
+
+namespace {
+
+QxBlockCompressor& exportCompressor() {
+    static QxBlockCompressor compressor;
+    return compressor;
+}
+
+void resetInteraction(CMy3DViewDoc& document) {
+    if (QxViewManagerServices* views = document.viewManager())
+        views->resetInteractionUnlessPersistent();
+}
+
+std::optional<std::string> chooseNativeSavePath(CMy3DViewDoc& document) {
+    if (QxDocumentPrompts* prompts = document.prompts())
+        return prompts->chooseSavePath(nativeSaveFilter);
+    return std::nullopt;
+}
+
+void showWriteFailure(CMy3DViewDoc& document) {
+    if (QxDocumentPrompts* prompts = document.prompts())
+        prompts->showError(cannotWriteMessage);
+}
+
+// Writes the whole document under the wait cursor; every failure of the
+// writer (open, compression, flush, rename) is shown as the one message.
+bool writeWholeDocumentReporting(CMy3DViewDoc& document, const std::string& path) {
+    QxWaitCursorScope waitCursor(document.prompts());
+    try {
+        document.writeWholeDocument(path);
+        return true;
+    } catch (...) {
+        // QxException<int>, std::exception or anything else a writer throws.
+    }
+    waitCursor.end();
+    showWriteFailure(document);
+    return false;
+}
+
+// After a successful write to `path`: the former path's backups go when the
+// path differs, the document takes the path and the path joins the recent
+// files; the changed flag is cleared.
+void adoptWrittenPath(CMy3DViewDoc& document, const std::string& path) {
+    if (path != document.pathName()) {
+        document.deleteAutosaveBackups();
+        document.setPathName(path);
+    }
+    if (QxDocumentPrompts* prompts = document.prompts())
+        prompts->addRecentFile(path);
+    document.setModified(false);
+}
+
+} // namespace
+
+void setExportSelectionCompressor(QxBlockCompressor compressor) {
+    exportCompressor() = std::move(compressor);
+}
+
+bool savesWithoutDialog(const std::string& path) {
+    if (path.empty())
+        return false;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string extension = path.substr(dot + 1);
+    if (extension.size() != 3)
+        return false;
+    static constexpr char native[] = "kme";
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char c = extension[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != native[i])
+            return false;
+    }
+    return true;
+}
+
+bool canSaveDocument(const CMy3DViewDoc& document) {
+    return document.isModified();
+}
+
+bool canExportSelection(const CMy3DViewDoc& document) {
+    // The list getter is not const; the scan only reads.
+    auto& figures = const_cast<CMy3DViewDoc&>(document).getFigureList();
+    return std::any_of(figures.begin(), figures.end(),
+                       [](const QxModelFigure* f) { return f != nullptr && f->isVisible(); });
+}
+
+void OnFileSave(CMy3DViewDoc& document) {
+    resetInteraction(document);
+    QxUpdateBracket bracket(document.viewManager());
+
+    std::string path = document.pathName();
+    bool newPath = false;
+    if (!savesWithoutDialog(path)) {
+        std::optional<std::string> chosen = chooseNativeSavePath(document);
+        if (!chosen || chosen->empty())
+            return;
+        path = std::move(*chosen);
+        newPath = true;
+    }
+    if (!writeWholeDocumentReporting(document, path))
+        return;
+    if (newPath)
+        adoptWrittenPath(document, path);
+    else
+        document.setModified(false);
+}
+
+void OnFileSaveAs(CMy3DViewDoc& document) {
+    resetInteraction(document);
+    QxUpdateBracket bracket(document.viewManager());
+
+    std::optional<std::string> chosen = chooseNativeSavePath(document);
+    if (!chosen || chosen->empty())
+        return;
+    // A failed write leaves everything as it was: path, title, changed flag,
+    // recent files and every backup.
+    if (!writeWholeDocumentReporting(document, *chosen))
+        return;
+    adoptWrittenPath(document, *chosen);
+}
+
+void OnFileExportSelection(CMy3DViewDoc& document) {
+    QxViewManagerServices* views = document.viewManager();
+    if (views != nullptr && !views->requireSelectionBeforeCommand(QxFileCommand::exportSelection))
+        return;
+
+    resetInteraction(document);
+    QxUpdateBracket bracket(views);
+    std::vector<QxModelFigure*> selected;
+    for (QxModelFigure* figure : document.getFigureList())
+        if (figure != nullptr && figure->isSelected())
+            selected.push_back(figure);
+    if (selected.empty())
+        return;
+
+    std::optional<std::string> chosen = chooseNativeSavePath(document);
+    if (!chosen || chosen->empty())
+        return;
+    const std::string& path = *chosen;
+
+    QxWaitCursorScope waitCursor(document.prompts());
+    // The figures are written as posed at position 0; the record swaps the
+    // document back afterwards and never enters the history.
+    QxAnimationPositionScope position(document.setAnimationPosition(0.0f, false));
+    bool written = false;
+    try {
+        QxWqzFileIO writer(true);
+        if (exportCompressor())
+            writer.setBlockCompressor(exportCompressor());
+        writer.write(path, selected, document.getGroupList(), document.getMaterialList(),
+                     document.getTextureList(), document.getPartList());
+        written = true;
+    } catch (...) {
+        written = false;
+    }
+    waitCursor.end();
+    position.restore();
+    bracket.close();
+    if (!written) {
+        showWriteFailure(document);
+        return;
+    }
+    // Only a file that was written joins the recent files.
+    if (QxDocumentPrompts* prompts = document.prompts())
+        prompts->addRecentFile(path);
+}

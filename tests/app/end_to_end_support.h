@@ -1,0 +1,147 @@
+#pragma once
+// Helpers of the tests that run the program's own start-up in the test
+// process: environment variables set for one test, a native document with a
+// triangle-mesh cube written at test time, event loops that end as soon as a
+// condition holds, and pixels of a view's picture.
+
+#include "document/CMy3DViewDoc.h"
+#include "figures/QxMaterial.h"
+#include "figures/QxTriangleMesh.h"
+#include "figures/QxTriangleMeshFigure.h"
+#include "geometry/QxImageBuffer.h"
+#include "tests/document/fake_view_manager.h"
+#include "view/Qx3DView.h"
+#include "view/QxGLViewEngine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace endToEnd {
+
+// Sets an environment variable for the life of the object and puts the
+// earlier value back afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            hadOld_ = true;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (hadOld_) {
+            ::setenv(name_, old_.c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// What a test cube document carries besides the cube.
+struct CubeDocumentExtras {
+    std::u16string memo;
+    // The main view's picture the writer turns into the thumbnail (rows
+    // bottom-up, BGR); none: no thumbnail.
+    std::optional<QxImageBuffer> capture;
+};
+
+// Writes a document holding one triangle-mesh cube of edge 2 × half centred
+// at the origin, through the document's own writer.
+inline void writeCubeDocument(const std::string& path, const std::string& autosaveFolder,
+                              double half = 5.0, const CubeDocumentExtras& extras = {}) {
+    CMy3DViewDoc writer(autosaveFolder);
+    FakeViewManager views;
+    if (extras.capture) {
+        views.capture = *extras.capture;
+        writer.setViewManager(&views);
+    }
+    writer.savePreview = extras.capture.has_value();
+    writer.memo = extras.memo;
+    const double s = half;
+    const std::vector<Qx3DPoint> corners = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
+                                            {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
+    // Two triangles per face, counter-clockwise seen from outside.
+    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1};
+    const std::vector<std::int32_t> c1 = {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6};
+    const std::vector<std::int32_t> c2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5};
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    shape->build(accepted, corners, c0, c1, c2);
+    auto* cube = new QxTriangleMeshFigure();
+    cube->setShape(shape);
+    cube->setMaterial(writer.getMaterialList().front());
+    writer.addFigure(cube);
+    writer.writeWholeDocument(path);
+    writer.setViewManager(nullptr);
+}
+
+// Processes events until `done` holds; false after a generous while.
+inline bool processEventsUntil(const std::function<bool()>& done, int limitMs = 30000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > limitMs) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+struct Pixel {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool black() const { return r == 0 && g == 0 && b == 0; }
+    // Clearly lit: more than the dark grey of lines and grids.
+    bool lit() const { return r + g + b > 150; }
+};
+
+inline Pixel pixelAt(const QxImageBuffer& image, int x, int y) {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    EXPECT_TRUE(image.getPixel(x, y, r, g, b)) << x << "," << y;
+    return {r, g, b};
+}
+
+inline Pixel centreOf(const QxImageBuffer& image) {
+    return pixelAt(image, image.width() / 2, image.height() / 2);
+}
+
+inline std::string describe(const Pixel& p) {
+    return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
+
+// Lets the view take its context and the scene's draw lists (the paint that
+// handles the document's change flags), then reads its picture.
+inline QxImageBuffer captureView(Qx3DView& view, const CMy3DViewDoc& document) {
+    QApplication::processEvents();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return view.engine != nullptr && view.engine->hasContext() && !document.isSceneChanged();
+    }));
+    QxImageBuffer image;
+    if (view.engine != nullptr) {
+        EXPECT_TRUE(view.engine->captureImage(image));
+    }
+    return image;
+}
+
+} // namespace endToEnd
