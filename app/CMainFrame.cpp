@@ -10,7 +10,7 @@
 #include "app/QxMainMenu.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"

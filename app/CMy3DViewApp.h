@@ -13,7 +13,7 @@
 
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <cstdint>

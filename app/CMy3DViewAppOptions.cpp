@@ -11,7 +11,7 @@
 #include "app/QxSettingsCommands.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "metaball/QxMetaballDocument.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"

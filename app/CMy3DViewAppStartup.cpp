@@ -14,7 +14,7 @@
 #include "document/QxDocumentLoader.h"
 #include "document/QxSelectionUndoRecord.h"
 #include "document/QxViewpoint.h"
-#include "figures/QxJointFigureDialogs.h"
+#include "figures/groups/QxJointFigureDialogs.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/controls/QxControlsHooks.h"
 #include "app/controls/QxInputEdit.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 
 #include <QColor>
 

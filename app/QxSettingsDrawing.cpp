@@ -5,7 +5,7 @@
 #include "app/QxSettingsSections.h"
 #include "app/QxSettingsValues.h"
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "geometry/QxCamera.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"

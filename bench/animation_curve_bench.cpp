@@ -1,7 +1,7 @@
 // Animation curves: finding the value at a time and setting keys, on curves of
 // 4, 100 and 1000 keys.
 
-#include "figures/QxAnimationCurve.h"
+#include "figures/groups/QxAnimationCurve.h"
 #include "nurbs/QxBSplineCurve.h"
 
 #include <benchmark/benchmark.h>

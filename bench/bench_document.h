@@ -2,9 +2,9 @@
 // The in-memory document the benchmarks give to figures and services: plain
 // lists, one default material, no views. It owns the figures left in its list.
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // colour and material caching of the views' engine; it counts the colour
 // requests. Textures are not bound (GL's default texture stays).
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 
 #include <GL/gl.h>
 

@@ -6,9 +6,9 @@
 
 #include "document/QxMeshConversion.h"
 #include "document/QxSDivConversion.h"
-#include "figures/QxNurbsSurfaceFigure.h"
-#include "figures/QxSDivSurfaceMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 

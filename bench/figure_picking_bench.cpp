@@ -4,11 +4,11 @@
 // in wire-frame display. The solid mesh is compared with Embree's ray query
 // (its BVH build measured apart) when Embree is installed.
 
-#include "figures/QxHeightField.h"
-#include "figures/QxHeightFieldFigure.h"
-#include "figures/QxSDivSurfaceMesh.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "view/QxFigurePicking.h"

@@ -3,11 +3,11 @@
 // putting them back through the delete record.
 
 #include "bench/bench_document.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxDeleteFiguresUndoRecord.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxModelFigure.h"
-#include "figures/QxPointwiseTransform.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxDeleteFiguresUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxTransforms.h"
 
 #include <benchmark/benchmark.h>

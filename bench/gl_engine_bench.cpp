@@ -1,6 +1,6 @@
 // Frame time and time to the first intermediate picture on the drawing thread,
 // stopDrawing latency and the cost of a present at 1920 x 1080.
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QGuiApplication>

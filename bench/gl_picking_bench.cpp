@@ -1,7 +1,7 @@
 // Picking latency through GL_SELECT (software in Mesa) for 10^3 to 10^5 figure
 // parts, against CPU ray picking on Embree when it is available, and the cost
 // of capturing a frame. Run under xvfb-run.
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
 #include "view/QxGLViewEngine.h"

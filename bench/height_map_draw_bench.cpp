@@ -3,10 +3,10 @@
 // (llvmpipe under xvfb-run). Every strip is one part, as the views draw it.
 #include "bench/bench_gl_context.h"
 #include "bench/bench_gl_engine.h"
-#include "figures/QxGLEngine.h"
-#include "figures/QxHeightField.h"
-#include "figures/QxHeightFieldFigure.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/materials/QxMaterial.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 // grid is rebuilt outside the timing before every run, since the bevel
 // replaces the mesh's triangles.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "mesh/QxMeshBevel.h"
 
 #include <benchmark/benchmark.h>

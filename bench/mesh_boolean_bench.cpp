@@ -2,8 +2,8 @@
 // the three modes (split, product, union), on inputs of the normalised size
 // the boolean command hands to the core (about 100 units across).
 
-#include "figures/QxBooleanMesh.h"
-#include "figures/QxMeshBoolean.h"
+#include "figures/trimesh/QxBooleanMesh.h"
+#include "figures/trimesh/QxMeshBoolean.h"
 
 #include <benchmark/benchmark.h>
 

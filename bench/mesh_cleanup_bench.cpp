@@ -2,7 +2,7 @@
 // superfluous edge vertices (collapses per second, through the working mesh and
 // its arena) and Delaunay / area edge flips (flips per second).
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "mesh/QxEdgeFlips.h"
 #include "mesh/QxSuperfluousEdgeVertices.h"
 

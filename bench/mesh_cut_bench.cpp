@@ -3,8 +3,8 @@
 // re-triangulation of the cut faces is the parallel part), and the edge cut's
 // search for crossed edges, whose cost grows with edges x stroke length.
 
-#include "figures/QxTriangleMeshCut.h"
-#include "figures/QxTriangleMeshEdgeCut.h"
+#include "figures/trimesh/QxTriangleMeshCut.h"
+#include "figures/trimesh/QxTriangleMeshEdgeCut.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

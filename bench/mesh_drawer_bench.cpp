@@ -2,11 +2,11 @@
 // a 1024 x 1024 off-screen framebuffer (llvmpipe under xvfb-run).
 #include "bench/bench_gl_context.h"
 #include "bench/bench_gl_engine.h"
-#include "figures/QxGLEngine.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTexture.h"
-#include "figures/QxTriangleMeshDrawer.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMeshDrawer.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 
 #include <QGuiApplication>
 

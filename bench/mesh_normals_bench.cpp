@@ -3,8 +3,8 @@
 // threads. With OpenMesh installed, its update_normals on the same triangles
 // (face and vertex normals) runs for comparison.
 
-#include "figures/QxMeshNormals.h"
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxMeshNormals.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

@@ -4,10 +4,10 @@
 // down to 1 % of the triangles. One relaxation iteration of a polygonized
 // metaball mesh of about 10^5 vertices.
 
-#include "figures/QxMetaCell.h"
-#include "figures/QxMetaSurface.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleReductionData.h"
+#include "figures/metafield/QxMetaCell.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleReductionData.h"
 #include "geometry/Qx3DTriangle.h"
 #include "mesh/QxMetaSurfaceRelaxation.h"
 #include "mesh/QxTriangleReduction.h"

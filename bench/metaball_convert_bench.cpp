@@ -3,10 +3,10 @@
 // voxel sizes (the polygon count is reported as a counter).
 
 #include "bench/bench_document.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMetaSurface.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaballDocument.h"
 

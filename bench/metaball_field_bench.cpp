@@ -2,8 +2,8 @@
 // balls that all blend (one sum), and clusters of 2 to 8 balls that blend with
 // none of the others, where the choice search over the non-blending pairs
 // grows exponentially (8 is the worst case the field is expected to meet).
-#include "figures/QxGroupNode.h"
-#include "figures/QxMetaFieldEvaluation.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/metafield/QxMetaFieldEvaluation.h"
 #include "metaball/QxMetaBallElement.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // comparison only when its library is installed). The peers time only their
 // polygonization; the dense sampling they need is timed on its own.
 
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallElement.h"
 
 #include <benchmark/benchmark.h>

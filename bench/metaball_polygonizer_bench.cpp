@@ -2,7 +2,7 @@
 // sizes: visited cells and triangles (polygons fanned) per second, and the
 // time the polygonizer waits at the end for the normal worker.
 
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallElement.h"
 
 #include <benchmark/benchmark.h>

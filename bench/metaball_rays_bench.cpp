@@ -1,7 +1,7 @@
 // Rays per second through QxMetaSurface::intersectCell, the renderer's
 // per-cell query: random rays aimed at the crossed cells of a field of 1, 10
 // and 100 balls, each ray tested against the cell it was aimed at.
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaBallElement.h"
 

@@ -1,7 +1,7 @@
 // One ball moved back and forth among 100: the incremental update of its
 // region against polygonizing the whole field again, at three voxel sizes.
 
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallElement.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // spans of a rational cubic at precision 10, on 1 .. N threads; with SISL
 // installed, the same parameters evaluated by s1227 (left) and s1221 (right).
 
-#include "figures/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
 
 #include <benchmark/benchmark.h>

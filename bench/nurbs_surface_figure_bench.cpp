@@ -3,7 +3,7 @@
 // threads; with SISL installed, the same grid of positions and normals
 // evaluated by s1421.
 
-#include "figures/QxNurbsSurfaceFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxNurbsSurface.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // triangulation path. The peer is CGAL's constrained Delaunay triangulation
 // with the faces inside the outline found by nesting depth.
 
-#include "figures/QxPolygonFilling.h"
+#include "figures/trimesh/QxPolygonFilling.h"
 
 #include <benchmark/benchmark.h>
 

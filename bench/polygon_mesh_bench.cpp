@@ -3,7 +3,7 @@
 // gentle height field). OpenMesh's PolyMesh built from the same index lists
 // is the peer of the build when it is installed; it has no counterpart of the
 // pair merge.
-#include "figures/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivMesh.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // and without direction arrows.
 #include "bench/bench_gl_context.h"
 #include "bench/bench_gl_engine.h"
-#include "figures/QxGLEngine.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPolylineDrawer.h"
-#include "figures/QxPolylineFigure.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPolylineDrawer.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxCamera.h"
 
 #include <QGuiApplication>

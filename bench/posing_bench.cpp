@@ -1,10 +1,10 @@
 // Posing a skinned 50-bone chain, recomputing bone weights, and (when Eigen
 // is present) a plain linear-blend skinning loop for comparison.
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <benchmark/benchmark.h>
 

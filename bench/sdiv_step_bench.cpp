@@ -1,7 +1,7 @@
 // One Catmull-Clark step (QxSDivMesh::subdivide) on large control meshes of
 // mixed polygons, with 1..N threads; the Loop and Doo-Sabin steps on the
 // triangle mesh of the same grid for scale.
-#include "figures/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivMesh.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

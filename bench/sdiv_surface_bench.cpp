@@ -3,7 +3,7 @@
 // of about 1,000 and 10,000 faces at levels 1-5 with 1..N threads, reporting
 // the cache's bytes; OpenSubdiv's uniform refinement with the same creases to
 // the same level for comparison when it is installed.
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Text figures: measuring and rendering texts of 1, 100 and 1000 characters,
 // Latin and Japanese, at three font sizes; glyph outlines as curves and as
 // polylines per 1000 glyphs.
-#include "figures/QxTextFigure.h"
-#include "figures/QxTextShape.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextShape.h"
 #include "geometry/QxPointList.h"
 #include "nurbs/QxNurbsCurve.h"
 

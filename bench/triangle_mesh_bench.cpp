@@ -5,7 +5,7 @@
 // plus buildTopology, once through the indexed build; with OpenMesh's add_face
 // as the peer when it is installed. Transform: 10^6 vertices at 1..N threads.
 // (Point-index queries on 10^6 points are in point_index_bench.cpp.)
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

@@ -2,7 +2,7 @@
 // 1,000 samples each on a bicubic surface of 10 x 10 spans, threads 1..N
 // (sampling and fitting run in parallel per curve, the projection per point).
 
-#include "figures/QxNurbsSurfaceTrimCurves.h"
+#include "figures/curves/QxNurbsSurfaceTrimCurves.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxCurveSampling.h"
 #include "nurbs/QxNurbsCurve.h"

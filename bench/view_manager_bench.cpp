@@ -5,7 +5,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
 #include "document/QxTemporaryFiles.h"
-#include "figures/QxPolylineFigure.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxPointList.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"

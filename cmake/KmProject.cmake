@@ -12,12 +12,18 @@ if(KM_SANITIZE)
   target_link_options(km_build_settings INTERFACE ${km_sanitize_flags})
 endif()
 
-# km_library(<target> [DEPENDS <targets>...])
-# One static library per source folder; every *.cpp of the folder belongs to it.
+# km_library(<target> [RECURSE] [DEPENDS <targets>...])
+# One static library per source folder; every *.cpp of the folder belongs to it
+# (with RECURSE, also those of its sub-folders: a large folder grouped by family).
 function(km_library target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPENDS" ${ARGN})
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  else()
+    set(glob GLOB)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(${glob} headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     # A folder with headers only (or none yet) is an interface library.
     add_library(${target} INTERFACE)

@@ -2,13 +2,13 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxJointFigureHook.h"
-#include "figures/QxJointUndoRecord.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMaterialUndoRecords.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxJointFigureHook.h"
+#include "figures/groups/QxJointUndoRecord.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
+#include "figures/core/QxModelFigure.h"
 #include "interaction/QxInteractionHandler.h"
 
 #include <algorithm>

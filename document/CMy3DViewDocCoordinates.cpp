@@ -4,7 +4,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUcsListUndoRecord.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 
 const QxUserCoordinateSystem* CMy3DViewDoc::conversionSystem() const {
     if (currentSystem_ <= 0 || currentSystem_ >= static_cast<int>(coordinateSystems_.size()))

@@ -2,7 +2,7 @@
 
 #include "document/QxCurveBlock.h"
 #include "document/QxShapeFigureRecordsDetail.h"
-#include "figures/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "document/QxReadFileUndoRecord.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxModelFigure.h"
-#include "figures/QxPart.h"
-#include "figures/QxTexture.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxTexture.h"
 
 #include <sys/stat.h>
 

@@ -7,7 +7,7 @@
 
 #include "document/QxAnimationSettings.h"
 #include "document/QxRenderSettingsChunk.h"
-#include "figures/QxExtraDataStore.h"
+#include "figures/core/QxExtraDataStore.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // default), deleting ("視点位置の削除") and changing their attributes
 // ("視点位置の属性変更").
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <memory>
 #include <string>

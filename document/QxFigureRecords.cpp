@@ -1,8 +1,8 @@
 #include "document/QxFigureRecords.h"
 
 #include "document/QxRecordFieldTable.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <array>
 

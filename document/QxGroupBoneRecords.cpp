@@ -2,8 +2,8 @@
 
 #include "document/QxCurveBlock.h"
 #include "document/QxGroupsChunk.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
 

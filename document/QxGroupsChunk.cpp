@@ -2,9 +2,9 @@
 
 #include "document/QxCurveBlock.h"
 #include "document/QxGroupBoneRecords.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxJointFigure.h"
-#include "figures/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxJointFigure.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // sizes, placement and the texture mappings of the seven kinds.
 
 #include "document/QxBasicRecordFunctions.h"
-#include "figures/QxHeightField.h"
-#include "figures/QxHeightFieldFigure.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
 
 #include <array>
 #include <cstring>

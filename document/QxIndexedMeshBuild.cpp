@@ -1,6 +1,6 @@
 #include "document/QxIndexedMeshBuild.h"
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DTriangle.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // chunk, then one flat table of the light's settings.
 
 #include "document/QxBasicRecordFunctions.h"
-#include "figures/QxLight.h"
-#include "figures/QxLightFigure.h"
+#include "figures/basic/QxLight.h"
+#include "figures/basic/QxLightFigure.h"
 
 #include <cmath>
 #include <limits>

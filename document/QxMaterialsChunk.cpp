@@ -2,8 +2,8 @@
 
 #include "document/QxNativeFileContext.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxFunctionalMaterial.h"
-#include "figures/QxMaterial.h"
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "figures/materials/QxMaterial.h"
 #include "nurbs/QxBSplineCurve.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "document/QxMeshConversion.h"
 
-#include "figures/QxHeightField.h"
-#include "figures/QxHeightFieldFigure.h"
-#include "figures/QxNurbsSurfaceFigure.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 
 #include <array>

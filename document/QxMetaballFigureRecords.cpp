@@ -2,7 +2,7 @@
 
 #include "document/QxFigureRecords.h"
 #include "document/QxMetaballRecordTables.h"
-#include "figures/QxMaterial.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"

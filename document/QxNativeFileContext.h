@@ -18,7 +18,7 @@
 #include "document/QxRenderSettings.h"
 #include "document/QxUserCoordinateSystem.h"
 #include "document/QxViewpoint.h"
-#include "figures/QxExtraDataStore.h"
+#include "figures/core/QxExtraDataStore.h"
 #include "geometry/QxImageBuffer.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "document/QxPartsChunk.h"
 
 #include "document/QxFigureRecords.h"
-#include "figures/QxModelFigure.h"
-#include "figures/QxPart.h"
-#include "figures/QxPartFigure.h"
-#include "figures/QxPartReference.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,8 +2,8 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // the list lengths before the read; undo takes everything beyond them out
 // (and the replaced background image back), redo appends it again.
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <cstddef>
 #include <memory>

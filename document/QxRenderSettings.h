@@ -3,7 +3,7 @@
 // and restore them with each scene and the render window can own one copy for
 // the whole process. Colours are packed RGB values with red in the low byte.
 
-#include "figures/QxFunctionalBackground.h"
+#include "figures/materials/QxFunctionalBackground.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 // mirror plane.
 
 #include "document/QxShapeFigureRecordsDetail.h"
-#include "figures/QxSDivSurfaceMesh.h"
-#include "figures/QxTexCoords.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/materials/QxTexCoords.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "document/QxSelectionUndoRecord.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxModelFigure.h"
-#include "figures/QxNurbsCurveFigure.h"
-#include "figures/QxNurbsSurfaceFigure.h"
-#include "figures/QxPolylineFigure.h"
-#include "figures/QxSDivSurfaceMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/basic/QxPolylineFigure.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // of every other figure); a partial record lists, per entry, the parts of one
 // figure. Both apply their change when it is recorded.
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // figures.
 
 #include "document/QxShapeFigureRecordsDetail.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxModelFigure.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "document/QxCurveBlock.h"
 #include "document/QxShapeFigureRecordsDetail.h"
-#include "figures/QxNurbsSurfaceFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"

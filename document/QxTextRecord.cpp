@@ -3,9 +3,9 @@
 // and the character height.
 
 #include "document/QxBasicRecordFunctions.h"
-#include "figures/QxFontRecord.h"
-#include "figures/QxTextFigure.h"
-#include "figures/QxTextShape.h"
+#include "figures/basic/QxFontRecord.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextShape.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "document/QxNativeFileContext.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxTexture.h"
+#include "figures/materials/QxTexture.h"
 
 #include <algorithm>
 #include <array>

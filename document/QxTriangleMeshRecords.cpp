@@ -3,8 +3,8 @@
 
 #include "document/QxIndexedMeshBuild.h"
 #include "document/QxShapeFigureRecordsDetail.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 
 #include <array>
 

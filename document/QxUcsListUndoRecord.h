@@ -3,7 +3,7 @@
 // coordinate system of the document. A removed system takes the eye positions
 // that referred to it along; undo and redo exchange the same way.
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "document/QxUndoHistory.h"
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 #include "interaction/QxInteractionHandler.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // drawing lock that the host takes; pushing is never refused.
 
 #include "document/QxHistoryBoxModel.h"
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <memory>
 #include <vector>

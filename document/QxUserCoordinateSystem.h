@@ -4,7 +4,7 @@
 // document is "World", the identity.
 
 #include "document/QxViewpoint.h"
-#include "figures/QxExtraDataStore.h"
+#include "figures/core/QxExtraDataStore.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 

@@ -3,7 +3,7 @@
 // it; tests use a recording fake. Everything runs on the user-interface
 // thread.
 
-#include "figures/QxFigureServices.h"
+#include "figures/core/QxFigureServices.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTMatrix.h"

@@ -3,7 +3,7 @@
 // a user coordinate system. The view is kept as a world box around the gaze
 // point, so it fits any viewport.
 
-#include "figures/QxExtraDataStore.h"
+#include "figures/core/QxExtraDataStore.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <cstdint>

@@ -13,11 +13,11 @@
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "document/QxWqzDocumentChunks.h"
-#include "figures/QxFunctionalBackground.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxModelFigure.h"
-#include "figures/QxPart.h"
-#include "figures/QxPartFigure.h"
+#include "figures/materials/QxFunctionalBackground.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
 
 #include <algorithm>
 #include <unordered_set>

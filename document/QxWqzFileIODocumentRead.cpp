@@ -12,8 +12,8 @@
 #include "document/QxTexturesChunk.h"
 #include "document/QxWqzDocumentChunks.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxFunctionalBackground.h"
-#include "figures/QxModelFigure.h"
+#include "figures/materials/QxFunctionalBackground.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 // container.
 
 #include "document/QxWqzFileIO.h"
-#include "figures/QxExtraDataStore.h"
+#include "figures/core/QxExtraDataStore.h"
 #include "geometry/QxImageBuffer.h"
 
 #include <zlib.h>

@@ -6,7 +6,7 @@
 
 #include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/QxMaterialUndoRecords.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
 
 #include <memory>
 

@@ -11,10 +11,10 @@
 #include "document/QxPlaceAtCursor.h"
 #include "document/QxReadFileUndoRecord.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <memory>
 #include <string>

@@ -8,7 +8,7 @@
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "exchange/QxFileCommandGuards.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
 #include <optional>

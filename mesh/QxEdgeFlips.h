@@ -9,7 +9,7 @@
 // outer edges of each flipped quadrilateral. Both stop after c x c pops, c
 // the number of inner edges at the start.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 
 #include <cstddef>
 

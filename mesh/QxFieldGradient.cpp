@@ -1,7 +1,7 @@
 #include "mesh/QxFieldGradient.h"
 
-#include "figures/QxMetaFieldEvaluation.h"
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaFieldEvaluation.h"
+#include "figures/metafield/QxMetaSurface.h"
 
 #include <vector>
 

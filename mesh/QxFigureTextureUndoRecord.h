@@ -3,8 +3,8 @@
 // or taken off them and exchanged with the live ones on undo and redo (no
 // history text: it lives inside compound records).
 
-#include "figures/QxTriangleTexCoords.h"
-#include "figures/QxUndoRecord.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <memory>
 #include <vector>

@@ -8,7 +8,7 @@
 //
 // Also the two vertex ring walks the bevel uses (the slit uses the edge ring).
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // at its own position; the caller places them (for example at vertex +
 // direction x fraction x distance) from the reported fractions and directions.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // every chosen triangle with up to four smaller ones built from moved vertex
 // points, new edge points and a face point.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "mesh/QxMeshDetach.h"
 
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <utility>

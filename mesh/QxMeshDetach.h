@@ -3,8 +3,8 @@
 // triangles (with the record that puts them back) and splitting a mesh into
 // its edge-connected pieces.
 
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFacesUndoRecord.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFacesUndoRecord.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "mesh/QxMeshEdgeSwap.h"
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // record keeps the two triangles' connectivity by element index, so undo and
 // redo exchange the two states any number of times.
 
-#include "figures/QxTriangleTexCoords.h"
-#include "figures/QxUndoRecord.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Read-only element queries of triangle meshes used by the mesh figure, its
 // drawer and the edge tools, and the point lookup of a mesh builder.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <vector>

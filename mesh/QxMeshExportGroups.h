@@ -4,8 +4,8 @@
 // across it: what exchange formats with one material, texture and texture
 // coordinate per vertex need.
 
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleTexCoords.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
 
 #include <array>
 #include <vector>

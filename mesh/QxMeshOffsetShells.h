@@ -4,7 +4,7 @@
 // collapsed onto the border. The callers then move the listed vertices along
 // their directions, scaled by their weights.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 // the opened edges. The copies stay at the old position; the slit tool moves
 // them apart using the reported lists.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 
 #include <vector>
 

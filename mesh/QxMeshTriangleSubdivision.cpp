@@ -1,6 +1,6 @@
 #include "mesh/QxMeshTriangleSubdivision.h"
 
-#include "figures/QxMeshNormals.h"
+#include "figures/trimesh/QxMeshNormals.h"
 #include "geometry/QxGeometricQueries.h"
 
 #include <array>

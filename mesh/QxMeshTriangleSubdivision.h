@@ -3,7 +3,7 @@
 // edges, reporting per source triangle how many pieces it became and where
 // each piece corner lies in it, so that per-triangle data can follow.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 
 #include <cstdint>
 #include <vector>

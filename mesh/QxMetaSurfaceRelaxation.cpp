@@ -1,6 +1,6 @@
 #include "mesh/QxMetaSurfaceRelaxation.h"
 
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "geometry/QxGeometryConstants.h"
 #include "mesh/QxFieldGradient.h"
 #include "mesh/QxMeshElementQueries.h"

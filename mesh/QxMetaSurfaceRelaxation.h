@@ -2,7 +2,7 @@
 // Relaxation of a mesh polygonized from the metaball field: vertices move
 // towards the middle of their neighbours and back onto the iso-surface.
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 // around the plane's normal, and each triangle side reports the user value of
 // the graph segment it lies on (-1 for segments added here).
 
-#include "figures/QxSegmentGraph.h"
+#include "figures/trimesh/QxSegmentGraph.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTriangle.h"
 

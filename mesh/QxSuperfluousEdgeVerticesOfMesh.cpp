@@ -1,6 +1,6 @@
 #include "mesh/QxSuperfluousEdgeVertices.h"
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "mesh/QxTextureCoordinateUndoRecord.h"
 
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxTriangleFigure.h"
 
 namespace {

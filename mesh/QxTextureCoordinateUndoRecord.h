@@ -3,8 +3,8 @@
 // entry per triangle: the mapping of a triangle figure, or the coordinates of
 // one triangle of a triangle-mesh figure for one texture kind.
 
-#include "figures/QxTriangleTexCoords.h"
-#include "figures/QxUndoRecord.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // group, visibility, texture mapping) and its selection state, exchanged with
 // the live figure on undo and redo.
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <memory>
 

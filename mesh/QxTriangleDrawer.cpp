@@ -1,7 +1,7 @@
 #include "mesh/QxTriangleDrawer.h"
 
-#include "figures/QxGLEngine.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/materials/QxMaterial.h"
 #include "geometry/QxCamera.h"
 #include "mesh/QxTriangleFigure.h"
 

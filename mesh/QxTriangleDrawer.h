@@ -3,7 +3,7 @@
 // for (textured when asked and mapped), otherwise its outline; the normal
 // line on request and an inset highlight when selected.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 
 class QxTriangleFigure;
 

@@ -3,8 +3,8 @@
 // Qx3DTriangle shape and an optional texture mapping (u, v of each corner and
 // the document texture they address).
 
-#include "figures/QxModelFigure.h"
-#include "figures/QxTriangleTexCoords.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
 #include "geometry/Qx3DTriangle.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The attribute routine of triangle figures and its information text.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxTexture.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxTexture.h"
 #include "mesh/QxTriangleAttributeUndoRecord.h"
 #include "mesh/QxTriangleFigure.h"
 #include "mesh/QxTrianglePropertyForm.h"

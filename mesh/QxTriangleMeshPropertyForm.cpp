@@ -1,8 +1,8 @@
 #include "mesh/QxTriangleMeshPropertyForm.h"
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMaterialChooser.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxMaterialChooser.h"
 
 #include <algorithm>
 #include <charconv>

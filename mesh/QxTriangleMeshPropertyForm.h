@@ -7,8 +7,8 @@
 // shows nothing, it is not read back and not applied, until the user touches
 // the control.
 
-#include "figures/QxDocumentLookups.h"
-#include "figures/QxTriangleMeshAttributes.h"
+#include "figures/core/QxDocumentLookups.h"
+#include "figures/trimesh/QxTriangleMeshAttributes.h"
 
 #include <cstdint>
 #include <string>

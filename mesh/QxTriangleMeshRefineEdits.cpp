@@ -1,8 +1,8 @@
 #include "mesh/QxTriangleMeshRefineEdits.h"
 
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshRebuild.h"
-#include "figures/QxTriangleMeshUndoRecords.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshRebuild.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "mesh/QxMeshCornerCut.h"
 #include "mesh/QxMeshOffsetShells.h"
 #include "mesh/QxMeshTriangleSubdivision.h"

@@ -1,9 +1,9 @@
 #include "mesh/QxTriangleMeshSplitEdits.h"
 
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshRebuild.h"
-#include "figures/QxTriangleMeshServices.h"
-#include "figures/QxTriangleMeshUndoRecords.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshRebuild.h"
+#include "figures/trimesh/QxTriangleMeshServices.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "mesh/QxMeshDetach.h"
 #include "mesh/QxMeshOrienter.h"
 

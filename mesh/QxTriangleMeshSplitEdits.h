@@ -5,7 +5,7 @@
 // of this folder inside the figure's frame, which carries the selection bits,
 // texture coordinates and per-triangle materials along.
 
-#include "figures/QxTriangleMeshUndoRecords.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "mesh/QxTrianglePropertyForm.h"
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // document's user coordinates; a coordinate on which the triangles disagree
 // (by more than 5e-05) is mixed: shown empty and kept unless edited.
 
-#include "figures/QxDocumentLookups.h"
+#include "figures/core/QxDocumentLookups.h"
 #include "geometry/Qx3DPoint.h"
 #include "mesh/QxTriangleMeshPropertyForm.h"
 

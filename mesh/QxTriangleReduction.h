@@ -1,10 +1,10 @@
 #pragma once
 // Triangle-count reduction by quadric-error vertex collapses, recorded once as
-// a reversible step sequence (figures/QxTriangleReductionData.h) and browsed
+// a reversible step sequence (figures/trimesh/QxTriangleReductionData.h) and browsed
 // afterwards by moving vertex positions only.
 
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleReductionData.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleReductionData.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "metaball/QxMetaBallDrawer.h"
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"

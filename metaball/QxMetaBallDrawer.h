@@ -4,7 +4,7 @@
 // figure's warp, plus the three warp axes when a warp exists. It reads the
 // figure's own centre and radius, so it follows a deferred drag at once.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxMetaBallFigure;

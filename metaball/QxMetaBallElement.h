@@ -2,7 +2,7 @@
 // The ball (sphere) metaball element: the cubic falloff around a centre with
 // an influence radius, a weight, a softness and an optional warp.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 

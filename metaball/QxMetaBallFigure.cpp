@@ -1,6 +1,6 @@
 #include "metaball/QxMetaBallFigure.h"
 
-#include "figures/QxControlPoint.h"
+#include "figures/core/QxControlPoint.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaBallDrawer.h"
 #include "metaball/QxMetaBallElement.h"

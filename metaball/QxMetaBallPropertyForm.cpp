@@ -1,9 +1,9 @@
 #include "metaball/QxMetaBallPropertyForm.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaBallUndoRecord.h"

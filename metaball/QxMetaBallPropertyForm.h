@@ -5,7 +5,7 @@
 // applied to each figure. A value that differs among the figures shows empty
 // and is kept unless the user edits it.
 
-#include "figures/QxDocumentLookups.h"
+#include "figures/core/QxDocumentLookups.h"
 #include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaKindPropertyForm.h" // QxScrollAction
 #include "metaball/QxMetaWarpEditor.h"

@@ -3,8 +3,8 @@
 // with the element, drawer and undo record headers, followed by the explicit
 // instantiations of QxMetaKindFigure and QxMetaBlockFigure for the kind.
 
-#include "figures/QxControlPoint.h"
-#include "figures/QxPointwiseTransform.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaBlockFigure.h"

@@ -5,7 +5,7 @@
 // for a lone box) runs through the faces of the shown box, whose half extents
 // are width / 2 - corner + 0.454202018947407 x corner.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 

@@ -5,7 +5,7 @@
 // reads the figure's own copies, so it follows a deferred drag at once.
 // Unlike the other metaball drawers it draws in every pass.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 // deeper than the rounding radius 0.4542 x corner inside it the field is the
 // weight.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"

@@ -5,7 +5,7 @@
 // break points as points of size 4, green at corners. Lighting and
 // texturing are off while it draws; first pass only.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 
 #include <cstdint>
 

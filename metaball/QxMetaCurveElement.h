@@ -11,7 +11,7 @@
 // turn-backs). The approximation is empty, and the element contributes
 // nothing, until rebuildApproximation runs.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DPoint.h"
 #include "nurbs/QxNurbsCurve.h"
 

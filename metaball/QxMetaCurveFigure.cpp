@@ -1,8 +1,8 @@
 #include "metaball/QxMetaCurveFigure.h"
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxInfluenceFunction.h"
-#include "figures/QxNurbsControlPoint.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxInfluenceFunction.h"
+#include "figures/curves/QxNurbsControlPoint.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaCurveDrawer.h"
 #include "metaball/QxMetaCurveElement.h"

@@ -5,7 +5,7 @@
 // at a capped end. The shown cylinder (radius - 0.5458 x corner, height
 // - 2 x 0.5458 x corner) is the 0.5 level of a lone element of weight 1.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"

@@ -4,7 +4,7 @@
 // figure's warp, and the three local axes (never warped). It reads the
 // figure's own copies, so it follows a deferred drag at once.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxMetaEllipsoidFigure;

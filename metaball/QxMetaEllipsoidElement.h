@@ -4,7 +4,7 @@
 // ellipsoid), placed by a centre and turned by three angles (degrees, local
 // frame Rz * Ry * Rx).
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"

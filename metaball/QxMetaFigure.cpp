@@ -1,9 +1,9 @@
 #include "metaball/QxMetaFigure.h"
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMetaElement.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/metafield/QxMetaElement.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 
 #include <utility>
 

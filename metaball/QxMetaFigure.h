@@ -14,7 +14,7 @@
 // Threads: figures change only on the user-interface thread; the document's
 // changeMetaSurface takes the drawing lock around each withdraw and add.
 
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxModelFigure.h"
 #include "metaball/QxMetaWarp.h"
 
 #include <memory>

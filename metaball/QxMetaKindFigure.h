@@ -10,7 +10,7 @@
 // declares that instantiation extern, so other files need neither the drawer
 // nor the element class.
 
-#include "figures/QxControlPoint.h"
+#include "figures/core/QxControlPoint.h"
 #include "metaball/QxMetaFigure.h"
 
 #include <memory>

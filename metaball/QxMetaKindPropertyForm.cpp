@@ -1,10 +1,10 @@
 #include "metaball/QxMetaKindPropertyForm.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMetaElement.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "metaball/QxMetaBallPropertyForm.h"
 #include "metaball/QxMetaFigure.h"
 

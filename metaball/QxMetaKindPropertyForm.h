@@ -11,7 +11,7 @@
 // Each kind derives its form, adds its own values and says how big its warp
 // is and how a confirmed form changes one figure.
 
-#include "figures/QxDocumentLookups.h"
+#include "figures/core/QxDocumentLookups.h"
 #include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaWarpEditor.h"
 

@@ -1,6 +1,6 @@
 #include "metaball/QxMetaLineDrawer.h"
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"

@@ -5,7 +5,7 @@
 // axis lines. It reads the figure's own end points and radii, so it follows a
 // deferred drag at once.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxMetaLineFigure;

@@ -8,7 +8,7 @@
 // metaSurfaceRatio * Rmin outside the core, so the visible radius at an end is
 // r - (1 - metaSurfaceRatio) * Rmin.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"

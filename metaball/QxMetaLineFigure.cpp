@@ -1,6 +1,6 @@
 #include "metaball/QxMetaLineFigure.h"
 
-#include "figures/QxControlPoint.h"
+#include "figures/core/QxControlPoint.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaKindFigureImpl.h"

@@ -1,6 +1,6 @@
 #include "metaball/QxMetaPyramidDrawer.h"
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 #include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaPyramidFigure.h"
 #include "metaball/QxMetaWarp.h"

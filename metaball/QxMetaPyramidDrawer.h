@@ -4,7 +4,7 @@
 // three local axes. It reads the figure's own copies, so it follows a deferred
 // drag at once. Draws in the first pass only.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <vector>

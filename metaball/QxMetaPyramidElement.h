@@ -4,7 +4,7 @@
 // The local z axis runs through the apex; the origin lies halfway between the
 // base plane and the apex.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"

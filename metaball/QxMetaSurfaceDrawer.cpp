@@ -1,8 +1,8 @@
 #include "metaball/QxMetaSurfaceDrawer.h"
 
-#include "figures/QxGLEngine.h"
-#include "figures/QxMetaCell.h"
-#include "figures/QxMetaSurface.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/metafield/QxMetaCell.h"
+#include "figures/metafield/QxMetaSurface.h"
 
 #include <GL/gl.h>
 

@@ -7,7 +7,7 @@
 // refreshed only by the operations that change the field, inside the drawing
 // lock; drawing threads only read it, so several views may draw it at once.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 
 #include <array>
 #include <cstdint>

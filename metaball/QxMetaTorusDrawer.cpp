@@ -1,6 +1,6 @@
 #include "metaball/QxMetaTorusDrawer.h"
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaTorusFigure.h"

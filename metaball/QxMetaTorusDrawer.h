@@ -4,7 +4,7 @@
 // sections), warped with the figure's warp, plus the three local axes. It
 // reads the figure's own copies, so it follows a deferred drag at once.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxMetaTorusFigure;

@@ -4,7 +4,7 @@
 // turned by three angles (degrees, local frame Rz * Ry * Rx). The tube radius
 // is half the difference of the radii, the ring radius half their sum.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"

@@ -1,7 +1,7 @@
 #include "metaball/QxMetaTorusFigure.h"
 
-#include "figures/QxControlPoint.h"
-#include "figures/QxPointwiseTransform.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"

@@ -4,7 +4,7 @@
 // values. Undo and redo are the same swap, so any number of steps alternate
 // between the two states; the element is re-added at the end of every swap.
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 #include "metaball/QxMetaWarp.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "metaball/QxMetaWireDrawing.h"
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxGLEngine.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaFigure.h"
 
 #include <GL/gl.h>

@@ -1,9 +1,9 @@
 #include "subdivision/QxSDivCreaseTool.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxModelFigure.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivCreaseUndoRecord.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 

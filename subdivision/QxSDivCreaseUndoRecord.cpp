@@ -1,6 +1,6 @@
 #include "subdivision/QxSDivCreaseUndoRecord.h"
 
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>

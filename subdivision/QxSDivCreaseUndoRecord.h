@@ -4,7 +4,7 @@
 // current ones, then rebuilds the figure's subdivision. Unnamed: it lives
 // inside a compound record that carries the command's name.
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 // The marker's mode is its position in the tool's list, the name under which
 // picking reports it.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 
 #include <cstdint>
 

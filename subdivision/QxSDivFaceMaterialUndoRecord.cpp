@@ -1,6 +1,6 @@
 #include "subdivision/QxSDivFaceMaterialUndoRecord.h"
 
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // faces' current pairs, followed by a rebuild of the figure's subdivision.
 // Unnamed: it lives inside a compound record.
 
-#include "figures/QxSDivMesh.h"
-#include "figures/QxUndoRecord.h"
+#include "figures/sdiv/QxSDivMesh.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <cstdint>
 #include <vector>

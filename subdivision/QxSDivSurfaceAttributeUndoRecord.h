@@ -4,7 +4,7 @@
 // level and mirror settings). Undo and redo are one swap with the figure; the
 // cache is rebuilt by the compound record that holds it.
 
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "subdivision/QxSDivSurfaceAttributes.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxSDivSurfaceMesh.h"
-#include "figures/QxTexture.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/materials/QxTexture.h"
 #include "subdivision/QxSDivSurfaceAttributeUndoRecord.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceCompoundUndoRecord.h"

@@ -19,8 +19,8 @@
 // loop, and every sum is formed in a fixed order, so the cache is
 // bit-identical whatever the thread count.
 
-#include "figures/QxSDivMesh.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxMeshTopology.h"
 #include "geometry/QxVectors.h"

@@ -3,7 +3,7 @@
 // have run (undo last to first, redo first to last) the figure's cache is
 // rebuilt once.
 
-#include "figures/QxCompoundUndoRecord.h"
+#include "figures/core/QxCompoundUndoRecord.h"
 
 class QxSDivSurfaceFigure;
 

@@ -6,7 +6,7 @@
 // Several views' threads draw one drawer at once, so every scratch value
 // (including the last bound texture) lives in the drawing call, never here.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 
 class QxSDivSurfaceFigure;
 

@@ -14,8 +14,8 @@
 // Control points: vertex i of the control mesh is point i; with the mirror on,
 // mirrorPoint is point V and mirrorTarget point V + 1 (V = vertex count).
 
-#include "figures/QxModelFigure.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxVectors.h"
 

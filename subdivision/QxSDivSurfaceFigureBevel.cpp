@@ -2,7 +2,7 @@
 
 #include "subdivision/QxSDivSurfaceFigure.h"
 
-#include "figures/QxShapeBackupRecord.h"
+#include "figures/core/QxShapeBackupRecord.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 
 #include "subdivision/QxSDivSurfaceFigure.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxShapeBackupRecord.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxShapeBackupRecord.h"
 #include "geometry/Qx3DSegment.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 
 #include "subdivision/QxSDivSurfaceFigure.h"
 
-#include "figures/QxControlPoint.h"
-#include "figures/QxInfluenceFunction.h"
-#include "figures/QxMoveControlPointsUndoRecord.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxInfluenceFunction.h"
+#include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>

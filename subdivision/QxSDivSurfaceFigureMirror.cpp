@@ -2,8 +2,8 @@
 
 #include "subdivision/QxSDivSurfaceFigure.h"
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxShapeBackupRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxShapeBackupRecord.h"
 #include "subdivision/QxSDivSurfaceAttributeUndoRecord.h"
 #include "subdivision/QxSDivSurfaceCompoundUndoRecord.h"
 

@@ -6,8 +6,8 @@
 // a redo takes away sets that the undo brought back. Unnamed: it lives inside
 // a compound record.
 
-#include "figures/QxSDivMesh.h"
-#include "figures/QxUndoRecord.h"
+#include "figures/sdiv/QxSDivMesh.h"
+#include "figures/core/QxUndoRecord.h"
 
 #include <cstdint>
 #include <vector>

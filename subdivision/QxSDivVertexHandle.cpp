@@ -1,8 +1,8 @@
 #include "subdivision/QxSDivVertexHandle.h"
 
-#include "figures/QxControlPoint.h"
-#include "figures/QxGLEngine.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/QxCamera.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 

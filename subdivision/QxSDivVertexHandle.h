@@ -3,7 +3,7 @@
 // division and the cusp command: drawn like a control point at the vertex's
 // live position, orange when cusps are shown and the vertex is one.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <cstdint>

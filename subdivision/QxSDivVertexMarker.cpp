@@ -1,7 +1,7 @@
 #include "subdivision/QxSDivVertexMarker.h"
 
-#include "figures/QxGLEngine.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/QxCamera.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 

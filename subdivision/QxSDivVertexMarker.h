@@ -4,7 +4,7 @@
 // vertex live through the figure's control mesh, so moves and undo show at
 // once. With showCusp set a cusp vertex is drawn orange.
 
-#include "figures/QxControlPoint.h"
+#include "figures/core/QxControlPoint.h"
 
 #include <cstdint>
 

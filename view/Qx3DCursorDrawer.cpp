@@ -1,6 +1,6 @@
 #include "view/Qx3DCursorDrawer.h"
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 #include "geometry/QxTransforms.h"
 
 #include <GL/gl.h>

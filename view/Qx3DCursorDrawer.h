@@ -4,7 +4,7 @@
 // little in front of the scene. The view manager owns the one instance and
 // registers it with every editing view while the cursor is shown.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 

@@ -4,7 +4,7 @@
 #include "view/Qx3DViewManager.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxTexture.h"
+#include "figures/materials/QxTexture.h"
 #include "geometry/QxImageBuffer.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManagerEngineAccess.h"

@@ -4,7 +4,7 @@
 #include "view/Qx3DViewManager.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxModelFigure.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DCursorDrawer.h"
 #include "view/Qx3DView.h"

@@ -6,7 +6,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxModelFigure.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DView.h"
 #include "view/QxCommandRegistry.h"

@@ -7,8 +7,8 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxModelFigure.h"
 #include "view/QxCommandRegistry.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // drawing plane's grid display and the grid's spacing and line count.
 #include "view/Qx3DView.h"
 
-#include "figures/QxDrawingPlaneGridDrawer.h"
+#include "figures/basic/QxDrawingPlaneGridDrawer.h"
 
 // The placement references keep two rules: at least one of them is on, and
 // the 3D cursor excludes the other two. Each setter first makes room for the

@@ -3,7 +3,7 @@
 #include "view/Qx3DView.h"
 
 #include "document/QxViewManagerServices.h"
-#include "figures/QxDrawingPlaneGridDrawer.h"
+#include "figures/basic/QxDrawingPlaneGridDrawer.h"
 #include "geometry/QxCamera.h"
 #include "view/QxViewMapping.h"
 

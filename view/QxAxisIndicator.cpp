@@ -1,6 +1,6 @@
 #include "view/QxAxisIndicator.h"
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxCamera.h"

@@ -1,8 +1,8 @@
 #include "view/QxCoordinateAxesDrawer.h"
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxDocumentLookups.h"
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxDocumentLookups.h"
+#include "figures/core/QxGLEngine.h"
 #include "geometry/QxCamera.h"
 
 #include <GL/gl.h>

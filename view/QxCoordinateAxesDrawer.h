@@ -3,7 +3,7 @@
 // front of everything at a quarter of the view's visible half extent, so they
 // keep their on-screen length when zooming.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxUserCoordinates;

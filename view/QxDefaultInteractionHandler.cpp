@@ -2,9 +2,9 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"

@@ -1,8 +1,8 @@
 // Context, framebuffers, the drawing thread, locking and presentation.
 #include "view/QxGLViewEngine.h"
 
-#include "figures/QxDrawer.h"
-#include "figures/QxTextureImage.h"
+#include "figures/core/QxDrawer.h"
+#include "figures/materials/QxTextureImage.h"
 #include "geometry/QxCamera.h"
 #include "view/QxAxisIndicator.h"
 

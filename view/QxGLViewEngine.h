@@ -14,7 +14,7 @@
 // textures) stops the running frame, takes the counted drawing lock, changes,
 // unlocks; the owner then asks for a redraw.
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 #include "view/QxGLPicture.h"
 
 #include <QImage>

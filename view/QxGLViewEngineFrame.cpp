@@ -2,7 +2,7 @@
 // background and sky, the material cache, partial redraws.
 #include "view/QxGLViewEngine.h"
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
 
 #include <GL/gl.h>

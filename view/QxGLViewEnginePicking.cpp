@@ -1,7 +1,7 @@
 // Picking through the GL selection buffer.
 #include "view/QxGLViewEngine.h"
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
 
 #include <GL/gl.h>

@@ -2,8 +2,8 @@
 // background and sky pictures, uploaded at the first bind after a change.
 #include "view/QxGLViewEngine.h"
 
-#include "figures/QxTexture.h"
-#include "figures/QxTextureImage.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/materials/QxTextureImage.h"
 #include "geometry/QxImageBuffer.h"
 
 #include <GL/gl.h>

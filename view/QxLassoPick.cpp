@@ -1,6 +1,6 @@
 #include "view/QxLassoPick.h"
 
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxModelFigure.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <algorithm>

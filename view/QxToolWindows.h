@@ -4,7 +4,7 @@
 // until the frame has created a window its reference stays null, and every
 // call site checks for that.
 
-#include "figures/QxFigureServices.h"
+#include "figures/core/QxFigureServices.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "view/QxViewMapping.h"
 
 #include "document/QxUserCoordinateSystem.h"
-#include "figures/QxDrawingPlaneGridDrawer.h"
+#include "figures/basic/QxDrawingPlaneGridDrawer.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxGeometryConstants.h"

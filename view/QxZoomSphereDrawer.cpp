@@ -2,7 +2,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 #include "geometry/QxDegreeTables.h"
 
 #include <GL/gl.h>

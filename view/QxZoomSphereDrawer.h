@@ -4,7 +4,7 @@
 // centre is kept in the current user coordinate system, so the circles lie in
 // that system's planes.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxViewManagerServices;

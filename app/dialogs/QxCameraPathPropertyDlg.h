@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figures/QxCameraPathFigure.h"
+#include "figures/basic/QxCameraPathFigure.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figures/QxHeightFieldPropertyForm.h"
+#include "figures/basic/QxHeightFieldPropertyForm.h"
 
 #include <QDialog>
 

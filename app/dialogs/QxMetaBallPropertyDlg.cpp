@@ -6,9 +6,9 @@
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMetaWarpDlg.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMaterialChooser.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxMaterialChooser.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

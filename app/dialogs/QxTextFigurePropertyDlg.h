@@ -1,7 +1,7 @@
 #pragma once
 
-#include "figures/QxFontRecord.h"
-#include "figures/QxTextFigurePropertyForm.h"
+#include "figures/basic/QxFontRecord.h"
+#include "figures/basic/QxTextFigurePropertyForm.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figures/QxTriangleMeshAttributes.h"
+#include "figures/trimesh/QxTriangleMeshAttributes.h"
 
 #include <QColor>
 #include <QDialog>

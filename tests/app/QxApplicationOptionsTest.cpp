@@ -5,7 +5,7 @@
 #include "app/QxSettingsCommands.h"
 #include "app/controls/QxInputEdit.h"
 #include "document/QxRenderSettings.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "metaball/QxMetaballDocument.h"
 #include "tests/app/main_frame_fixture.h"

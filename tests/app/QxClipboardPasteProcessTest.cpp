@@ -3,9 +3,9 @@
 // the second one, which pastes.
 
 #include "app/QxQtDocumentPrompts.h"
-#include "figures/QxUndoRecord.h" // QxUndoHistory.h needs it complete
+#include "figures/core/QxUndoRecord.h" // QxUndoHistory.h needs it complete
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxPointFigure.h"
+#include "figures/basic/QxPointFigure.h"
 
 #include <QAbstractButton>
 #include <QApplication>

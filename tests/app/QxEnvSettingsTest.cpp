@@ -2,7 +2,7 @@
 // written back with the clamps of the sheet's OK.
 #include "app/QxEnvSettings.h"
 #include "app/CMy3DViewApp.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "interaction/QxInteractionHandler.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/view/view_manager_test_host.h"

@@ -12,7 +12,7 @@
 #include "app/QxRecentFileMenu.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "exchange/QxFileMenuCommands.h"
-#include "figures/QxPointFigure.h"
+#include "figures/basic/QxPointFigure.h"
 #include "view/Qx3DView.h"
 
 #include <QAction>

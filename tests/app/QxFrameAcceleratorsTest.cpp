@@ -2,7 +2,7 @@
 #include "app/QxFrameAccelerators.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "tests/support/gui_focus.h"
 
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxFileReaderTable.h"
-#include "figures/QxPointFigure.h"
+#include "figures/basic/QxPointFigure.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 

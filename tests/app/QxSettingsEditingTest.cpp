@@ -4,7 +4,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxXmlDocument.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxGLViewEngine.h"
 

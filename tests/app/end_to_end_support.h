@@ -5,9 +5,9 @@
 // condition holds, and pixels of a view's picture.
 
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
 #include "tests/document/fake_view_manager.h"
 #include "view/Qx3DView.h"

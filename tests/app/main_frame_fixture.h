@@ -13,7 +13,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"

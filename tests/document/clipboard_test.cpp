@@ -1,11 +1,11 @@
 // Copying figures to the clipboard and pasting them back through the native
 // file and the loader.
 
-#include "figures/QxUndoRecord.h" // QxUndoHistory.h needs it complete
+#include "figures/core/QxUndoRecord.h" // QxUndoHistory.h needs it complete
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxLineSegmentFigure.h"
-#include "figures/QxPointFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/basic/QxPointFigure.h"
 #include "geometry/QxException.h"
 #include "geometry/QxTransforms.h"
 #include "tests/document/document_test_support.h"

@@ -1,8 +1,8 @@
 // Moving the document to an animation position.
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMaterialUndoRecords.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
 #include "interaction/QxInteractionHandler.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "tests/document/document_test_support.h"

@@ -1,10 +1,10 @@
 // The document's construction, clearing, New, the save settings, the undo
 // history through the document, the automatic save and the statistics.
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPart.h"
-#include "figures/QxTexture.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxTexture.h"
 #include "geometry/QxException.h"
 #include "geometry/QxTransforms.h"
 #include "interaction/QxInteractionHandler.h"

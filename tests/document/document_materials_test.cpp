@@ -1,8 +1,8 @@
 // The document's materials by colour and name, the current material, the
 // default material and unique group names.
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
 #include "tests/document/document_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // restored after each test.
 
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 

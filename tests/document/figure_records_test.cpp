@@ -2,9 +2,9 @@
 // extra data, dispatch by tag and what is never written.
 
 #include "document/QxFigureRecords.h"
-#include "figures/QxJointFigure.h"
-#include "figures/QxLightFigure.h"
-#include "figures/QxPointFigure.h"
+#include "figures/groups/QxJointFigure.h"
+#include "figures/basic/QxLightFigure.h"
+#include "figures/basic/QxPointFigure.h"
 #include "mesh/QxTriangleFigure.h"
 #include "tests/document/figure_records_support.h"
 

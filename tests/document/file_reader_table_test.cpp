@@ -5,9 +5,9 @@
 #include "document/QxDocumentLoader.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPointFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPointFigure.h"
 #include "geometry/QxException.h"
 #include "tests/document/document_test_support.h"
 

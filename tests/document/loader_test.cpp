@@ -4,11 +4,11 @@
 
 #include "document/QxDocumentLoader.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPart.h"
-#include "figures/QxTexture.h"
-#include "figures/QxPointFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/basic/QxPointFigure.h"
 #include "tests/document/document_test_support.h"
 
 #include <gtest/gtest.h>

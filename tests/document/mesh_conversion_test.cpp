@@ -1,11 +1,11 @@
 // Surfaces and height maps turned into triangle-mesh figures; axis permutations.
 
 #include "document/QxMeshConversion.h"
-#include "figures/QxHeightField.h"
-#include "figures/QxHeightFieldFigure.h"
-#include "figures/QxTexture.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
 

@@ -2,8 +2,8 @@
 // partial selections of polylines.
 
 #include "document/QxSelectionUndoRecord.h"
-#include "figures/QxPointFigure.h"
-#include "figures/QxPolylineFigure.h"
+#include "figures/basic/QxPointFigure.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxPointList.h"
 #include "tests/document/document_test_support.h"
 

@@ -4,11 +4,11 @@
 #include "document/QxNativeFileContext.h"
 #include "document/QxTexturesChunk.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxModelFigure.h"
-#include "figures/QxPart.h"
-#include "figures/QxTexture.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxTexture.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The linear undo history and the history box entries it keeps in step.
 
 #include "document/QxUndoHistory.h"
-#include "figures/QxUndoRecord.h"
+#include "figures/core/QxUndoRecord.h"
 #include "interaction/QxInteractionHandler.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "document/QxFileProgressSink.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxExtraDataStore.h"
+#include "figures/core/QxExtraDataStore.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>

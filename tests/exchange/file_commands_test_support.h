@@ -6,7 +6,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxWqzFileIO.h"
-#include "figures/QxPointFigure.h"
+#include "figures/basic/QxPointFigure.h"
 #include "geometry/QxTransforms.h"
 #include "tests/document/document_test_support.h"
 

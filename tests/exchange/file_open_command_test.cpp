@@ -3,7 +3,7 @@
 // they go to a new process; any failed file gives way to a new document.
 
 #include "exchange/QxFileMenuCommands.h"
-#include "figures/QxMaterial.h"
+#include "figures/materials/QxMaterial.h"
 #include "tests/exchange/file_commands_test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 
 #include "exchange/QxFileCommandGuards.h"
 #include "exchange/QxFileMenuCommands.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMaterialUndoRecords.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
 #include "tests/exchange/file_commands_test_support.h"
 
 #include <gtest/gtest.h>

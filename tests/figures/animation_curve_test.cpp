@@ -1,4 +1,4 @@
-#include "figures/QxAnimationCurve.h"
+#include "figures/groups/QxAnimationCurve.h"
 
 #include "nurbs/QxBSplineCurve.h"
 

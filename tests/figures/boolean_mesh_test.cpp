@@ -1,4 +1,4 @@
-#include "figures/QxBooleanMesh.h"
+#include "figures/trimesh/QxBooleanMesh.h"
 
 #include <gtest/gtest.h>
 

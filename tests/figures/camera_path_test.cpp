@@ -4,13 +4,13 @@
 
 #include "figure_test_support.h"
 
-#include "figures/QxCameraPath.h"
-#include "figures/QxCameraPathAttributeUndoRecord.h"
-#include "figures/QxCameraPathFigure.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxMoveControlPointsUndoRecord.h"
-#include "figures/QxShapeBackupRecord.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/basic/QxCameraPath.h"
+#include "figures/basic/QxCameraPathAttributeUndoRecord.h"
+#include "figures/basic/QxCameraPathFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxMoveControlPointsUndoRecord.h"
+#include "figures/core/QxShapeBackupRecord.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "figure_test_support.h"
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxExtraDataStore.h"
-#include "figures/QxPrivateBlock.h"
-#include "figures/QxTexCoords.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxExtraDataStore.h"
+#include "figures/core/QxPrivateBlock.h"
+#include "figures/materials/QxTexCoords.h"
 #include "geometry/Qx4DPoint.h"
 #include "geometry/QxException.h"
 #include "geometry/QxImageBuffer.h"

@@ -1,6 +1,6 @@
-#include "figures/QxFaceCutRecord.h"
+#include "figures/trimesh/QxFaceCutRecord.h"
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DTriangle.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "figures/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivMesh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The normal worker: hand-over in jobs of 1000, the stop that waits for every
 // normal, and the polygonizing thread taking over when no thread starts.
 
-#include "figures/FieldWorkerPool.h"
-#include "figures/QxMetaCell.h"
-#include "figures/QxMetaFieldEvaluation.h"
+#include "figures/metafield/FieldWorkerPool.h"
+#include "figures/metafield/QxMetaCell.h"
+#include "figures/metafield/QxMetaFieldEvaluation.h"
 #include "meta_test_ball.h"
 
 #include <gtest/gtest.h>

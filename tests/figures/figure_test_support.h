@@ -2,12 +2,12 @@
 // In-memory stand-ins for the document, the view manager and a figure kind,
 // used by the figure framework's tests.
 
-#include "figures/QxControlPoint.h"
-#include "figures/QxDrawer.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxGLEngine.h"
-#include "figures/QxModelFigure.h"
-#include "figures/QxShapeBackupRecord.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxDrawer.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/core/QxShapeBackupRecord.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // (half way rounds down, off-plane points get none), the boxes and the
 // spacing setter.
 
-#include "figures/QxDrawingPlaneGridDrawer.h"
+#include "figures/basic/QxDrawingPlaneGridDrawer.h"
 #include "geometry/Qx3DTriangle.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "group_test_support.h"
 
-#include "figures/QxAnimationCurve.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupUndoRecords.h"
+#include "figures/groups/QxAnimationCurve.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupUndoRecords.h"
 
 #include <algorithm>
 #include <charconv>

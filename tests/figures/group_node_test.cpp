@@ -2,8 +2,8 @@
 
 #include "group_test_support.h"
 
-#include "figures/QxControlPointBone.h"
-#include "figures/QxMemberEntry.h"
+#include "figures/groups/QxControlPointBone.h"
+#include "figures/groups/QxMemberEntry.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "group_test_support.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupUndoRecords.h"
-#include "figures/QxJointUndoRecord.h"
-#include "figures/QxPart.h"
-#include "figures/QxPartUndoRecords.h"
-#include "figures/QxPoseUndoRecord.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupUndoRecords.h"
+#include "figures/groups/QxJointUndoRecord.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartUndoRecords.h"
+#include "figures/groups/QxPoseUndoRecord.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // are test figures of type 17, matrix comparisons and small joint builders.
 
 #include "figure_test_support.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxJointFigureHook.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxJointFigureHook.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "group_test_support.h"
 
-#include "figures/QxAnimationCurve.h"
+#include "figures/groups/QxAnimationCurve.h"
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxNurbsCurve.h"
 

@@ -1,12 +1,12 @@
 // The light shape and the light figure: defaults, boxes, transforms, control
 // point drags, the attribute dialog through a scripted stand-in, its undo
 // record and the summary of several lights.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxLight.h"
-#include "figures/QxLightAttributeUndoRecord.h"
-#include "figures/QxLightFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/basic/QxLight.h"
+#include "figures/basic/QxLightAttributeUndoRecord.h"
+#include "figures/basic/QxLightFigure.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

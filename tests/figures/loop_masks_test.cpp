@@ -1,4 +1,4 @@
-#include "figures/QxLoopMasks.h"
+#include "figures/sdiv/QxLoopMasks.h"
 
 #include <gtest/gtest.h>
 

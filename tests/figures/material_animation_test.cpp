@@ -1,6 +1,6 @@
-#include "figures/QxAnimationCurve.h"
-#include "figures/QxFunctionalMaterial.h"
-#include "figures/QxMaterial.h"
+#include "figures/groups/QxAnimationCurve.h"
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "figures/materials/QxMaterial.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "tests/figures/figure_test_support.h"
 

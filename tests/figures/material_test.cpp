@@ -1,6 +1,6 @@
-#include "figures/QxMaterial.h"
+#include "figures/materials/QxMaterial.h"
 
-#include "figures/QxAnimationCurve.h"
+#include "figures/groups/QxAnimationCurve.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "tests/figures/material_test_support.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // In-memory document, view manager and figure for the material tests.
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxModelFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxModelFigure.h"
 
 #include <vector>
 

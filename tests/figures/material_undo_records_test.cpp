@@ -1,6 +1,6 @@
-#include "figures/QxMaterialUndoRecords.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
 
-#include "figures/QxGroupNode.h"
+#include "figures/groups/QxGroupNode.h"
 #include "tests/figures/material_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The triangle-mesh attribute command, driven through a scripted dialog.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTriangleMeshAttributes.h"
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshUndoRecords.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMeshAttributes.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <gtest/gtest.h>

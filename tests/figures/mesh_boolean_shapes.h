@@ -2,8 +2,8 @@
 // Closed test solids for the mesh boolean, with faces counter-clockwise seen
 // from outside, and helpers that look at the pieces.
 
-#include "figures/QxBooleanMesh.h"
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxBooleanMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTriangle.h"
 

@@ -1,4 +1,4 @@
-#include "figures/QxMeshBoolean.h"
+#include "figures/trimesh/QxMeshBoolean.h"
 
 #include "mesh_boolean_shapes.h"
 

@@ -1,8 +1,8 @@
-#include "figures/QxTriangleMeshEdgeCut.h"
+#include "figures/trimesh/QxTriangleMeshEdgeCut.h"
 
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshUndoRecords.h"
-#include "figures/QxTriangleTexCoords.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The information text of the triangle-mesh attribute dialog.
-#include "figures/QxTexture.h"
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshInformation.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshInformation.h"
 
 #include <gtest/gtest.h>
 

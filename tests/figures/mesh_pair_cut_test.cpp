@@ -1,4 +1,4 @@
-#include "figures/QxMeshPairCut.h"
+#include "figures/trimesh/QxMeshPairCut.h"
 
 #include "mesh_boolean_shapes.h"
 

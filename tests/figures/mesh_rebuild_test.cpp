@@ -1,10 +1,10 @@
-#include "figures/QxTriangleMeshRebuild.h"
+#include "figures/trimesh/QxTriangleMeshRebuild.h"
 
-#include "figures/QxShapeBackupRecord.h"
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshServices.h"
-#include "figures/QxTriangleMeshUndoRecords.h"
-#include "figures/QxTriangleTexCoords.h"
+#include "figures/core/QxShapeBackupRecord.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshServices.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
 
 #include <gtest/gtest.h>
 

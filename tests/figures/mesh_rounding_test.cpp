@@ -1,7 +1,7 @@
-#include "figures/QxMeshRounding.h"
-#include "figures/QxSDivSubdivisionSteps.h"
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshUndoRecords.h"
+#include "figures/trimesh/QxMeshRounding.h"
+#include "figures/sdiv/QxSDivSubdivisionSteps.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 
 #include <gtest/gtest.h>
 

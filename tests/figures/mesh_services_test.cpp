@@ -1,7 +1,7 @@
-#include "figures/QxMeshNormals.h"
-#include "figures/QxTriangleMeshFacesUndoRecord.h"
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshServices.h"
+#include "figures/trimesh/QxMeshNormals.h"
+#include "figures/trimesh/QxTriangleMeshFacesUndoRecord.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxPointList.h"
 
 #include <gtest/gtest.h>

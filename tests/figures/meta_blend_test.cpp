@@ -1,7 +1,7 @@
 // Which metaball elements may blend, by the fusion settings of their groups.
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxMetaElement.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "meta_test_ball.h"
 
 #include <gtest/gtest.h>

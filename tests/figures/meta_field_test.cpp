@@ -1,9 +1,9 @@
 // The combined metaball field: non-blending elements, the choice search and
 // the blended corner colour.
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxMetaFieldEvaluation.h"
-#include "figures/QxMetaSurface.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/metafield/QxMetaFieldEvaluation.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "meta_test_ball.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The generated marching-cubes table of the metaball polygonizer, checked
 // against its construction rules on all 256 cases and on telling rows.
 
-#include "figures/QxMetaPolygonTable.h"
+#include "figures/metafield/QxMetaPolygonTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // elements, components of separate and merged balls, edge interpolation and
 // the sizing of its hash tables.
 
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 
-#include "figures/QxMetaPolygonTable.h"
+#include "figures/metafield/QxMetaPolygonTable.h"
 #include "tests/figures/meta_test_ball.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // crossed cells, their normals, the figures reported at a hit, and the cases
 // that must give no hit.
 
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 
 #include "geometry/Qx3DPoint.h"
 #include "tests/figures/meta_test_ball.h"

@@ -4,7 +4,7 @@
 // t = (u - s * (1 - k)) / k while |t| <= 1, and 0 beyond; its isolated 0.5
 // level stays at s * R whatever the softness.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // A ball-shaped metaball element for the field and polygonizer tests: the
 // cubic falloff weight * (1 - d^2 / R^2)^3 inside the radius R, 0 beyond.
 
-#include "figures/QxMetaElement.h"
+#include "figures/metafield/QxMetaElement.h"
 
 #include <cmath>
 

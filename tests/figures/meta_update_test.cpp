@@ -3,10 +3,10 @@
 // groups, the store and index queries against brute force, and elements far
 // away or not finite.
 
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxMetaElement.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "tests/figures/meta_soft_test_ball.h"
 #include "tests/figures/meta_test_ball.h"
 

@@ -1,8 +1,8 @@
 #include "figure_test_support.h"
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxMoveControlPointsUndoRecord.h"
-#include "figures/QxPointwiseTransform.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxMoveControlPointsUndoRecord.h"
+#include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxNurbsCurveFigure.h"
-#include "figures/QxNurbsCurveUndoRecord.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsCurveUndoRecord.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "tests/figures/nurbs_curve_test_shapes.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Curves used by the NURBS curve figure tests.
 
-#include "figures/QxControlPoint.h"
-#include "figures/QxNurbsCurveFigure.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
 
 #include <cmath>

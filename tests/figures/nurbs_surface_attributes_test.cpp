@@ -1,11 +1,11 @@
 // The surface attribute routine driven through a scripted dialog, and the
 // information text.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxNurbsSurfaceAttributes.h"
-#include "figures/QxNurbsSurfaceFigure.h"
-#include "figures/QxNurbsSurfaceUndoRecord.h"
-#include "figures/QxTexture.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/curves/QxNurbsSurfaceAttributes.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/curves/QxNurbsSurfaceUndoRecord.h"
+#include "figures/materials/QxTexture.h"
 #include "tests/figures/figure_test_support.h"
 #include "tests/figures/nurbs_surface_edit_support.h"
 

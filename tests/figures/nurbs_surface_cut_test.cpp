@@ -1,8 +1,8 @@
 // Knot insertion along a cutting stroke, under the default orthographic
 // camera (looking along world -x: screen x follows world y, screen y world -z).
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxNurbsCurveFigure.h"
-#include "figures/QxNurbsSurfaceFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "geometry/QxCamera.h"
 #include "nurbs/QxNurbsSurface.h"
 

@@ -2,7 +2,7 @@
 // Small surfaces for the surface-editing tests: clamped open nets with a bump
 // so that shape comparisons see every control point.
 
-#include "figures/QxNurbsSurfaceFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxNurbsSurface.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Surface control points and their moves, the crease and part-deletion
 // edits, and the surface's attribute and texture undo records.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxInfluenceFunction.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxNurbsControlPoint.h"
-#include "figures/QxNurbsSurfaceFigure.h"
-#include "figures/QxNurbsSurfaceUndoRecord.h"
-#include "figures/QxShapeBackupRecord.h"
-#include "figures/QxSurfaceTextureUndoRecord.h"
-#include "figures/QxTexture.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxInfluenceFunction.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/curves/QxNurbsControlPoint.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/curves/QxNurbsSurfaceUndoRecord.h"
+#include "figures/core/QxShapeBackupRecord.h"
+#include "figures/curves/QxSurfaceTextureUndoRecord.h"
+#include "figures/materials/QxTexture.h"
 #include "geometry/QxTransforms.h"
 #include "tests/figures/nurbs_surface_edit_support.h"
 

@@ -1,10 +1,10 @@
 // The surface figure: parts, creases, on-surface flags, trimming, textures,
 // boxes, transforms with undo and copies.
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxNurbsSurfaceFigure.h"
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/core/QxUndoRecord.h"
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxKnotInsertion.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"

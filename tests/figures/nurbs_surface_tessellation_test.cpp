@@ -1,6 +1,6 @@
 // The surface figure's tessellation, wireframe and triangle access.
 
-#include "figures/QxNurbsSurfaceFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxTrimmedNurbsSurface.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
 

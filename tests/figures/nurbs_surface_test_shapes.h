@@ -1,7 +1,7 @@
 #pragma once
 // Surfaces and surface figures shared by the surface figure tests.
 
-#include "figures/QxNurbsSurfaceFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "tests/nurbs/tessellation_shapes.h"
 
 #include <memory>

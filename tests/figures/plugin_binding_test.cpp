@@ -1,7 +1,7 @@
-#include "figures/QxFunctionalBackground.h"
-#include "figures/QxFunctionalMaterial.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPluginRegistry.h"
+#include "figures/materials/QxFunctionalBackground.h"
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginRegistry.h"
 
 #include <gtest/gtest.h>
 

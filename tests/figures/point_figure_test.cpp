@@ -4,15 +4,15 @@
 
 #include "figure_test_support.h"
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPointAttributes.h"
-#include "figures/QxPointDrawer.h"
-#include "figures/QxPointFigure.h"
-#include "figures/QxShapeBackupRecord.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPointAttributes.h"
+#include "figures/basic/QxPointDrawer.h"
+#include "figures/basic/QxPointFigure.h"
+#include "figures/core/QxShapeBackupRecord.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "figures/QxPolygonFilling.h"
+#include "figures/trimesh/QxPolygonFilling.h"
 
 #include "geometry/QxTransforms.h"
 

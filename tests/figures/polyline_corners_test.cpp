@@ -1,10 +1,10 @@
 #include "polyline_test_support.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxPolylineAttributeUndoRecord.h"
-#include "figures/QxPolylineChains.h"
-#include "figures/QxPolylineCorners.h"
-#include "figures/QxShapeBackupRecord.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/basic/QxPolylineAttributeUndoRecord.h"
+#include "figures/basic/QxPolylineChains.h"
+#include "figures/basic/QxPolylineCorners.h"
+#include "figures/core/QxShapeBackupRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "figure_test_support.h"
 #include "polyline_test_support.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPolylineAttributeUndoRecord.h"
-#include "figures/QxPolylineAttributes.h"
-#include "figures/QxPolylineDrawer.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPolylineAttributeUndoRecord.h"
+#include "figures/basic/QxPolylineAttributes.h"
+#include "figures/basic/QxPolylineDrawer.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "polyline_test_support.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPolylineStructureEdits.h"
-#include "figures/QxPolylineStructureUndoRecord.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPolylineStructureEdits.h"
+#include "figures/basic/QxPolylineStructureUndoRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Polyline fixtures shared by the polyline tests.
 
-#include "figures/QxPolylineFigure.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxPointList.h"
 
 #include <gtest/gtest.h>

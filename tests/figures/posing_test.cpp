@@ -3,10 +3,10 @@
 
 #include "group_test_support.h"
 
-#include "figures/QxBoneWeightTransform.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxJointUndoRecord.h"
-#include "figures/QxMoveControlPointsUndoRecord.h"
+#include "figures/groups/QxBoneWeightTransform.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxJointUndoRecord.h"
+#include "figures/core/QxMoveControlPointsUndoRecord.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Adding an edge across a face of a subdivision control mesh.
 
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

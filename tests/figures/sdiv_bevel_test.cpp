@@ -2,7 +2,7 @@
 // by wall rings of the chosen profile, and the result split into rest, wall
 // and top.
 
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Cutting a subdivision control mesh along a cutting strip.
 
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Deleting faces of subdivision control meshes and closing their holes.
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_face_edit_support.h"
 
 #include <gtest/gtest.h>

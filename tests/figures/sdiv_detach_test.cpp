@@ -1,5 +1,5 @@
 // Detaching faces of a subdivision control mesh into a mesh of their own.
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_face_edit_support.h"
 
 #include <gtest/gtest.h>

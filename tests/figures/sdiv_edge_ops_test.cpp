@@ -1,6 +1,6 @@
 // Edge listings, edge removal, border extension and slits of subdivision
 // control meshes.
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_face_edit_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "figures/QxSDivElementRefs.h"
+#include "figures/sdiv/QxSDivElementRefs.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Extrusion of control faces: the region's border is split off and joined to
 // the rest by wall rings; the push lists tell which vertices move how far.
 
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Grids and lookups shared by the tests of the face and edge edits of
 // subdivision control meshes.
 
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

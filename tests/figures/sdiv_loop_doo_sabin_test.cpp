@@ -1,8 +1,8 @@
 // The Loop and Doo-Sabin steps of subdivision meshes and the step function
 // of the triangle-mesh rounding.
-#include "figures/QxMeshRounding.h"
-#include "figures/QxSDivMesh.h"
-#include "figures/QxSDivSubdivisionSteps.h"
+#include "figures/trimesh/QxMeshRounding.h"
+#include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSubdivisionSteps.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Reversal of the orientation of a subdivision control mesh.
 
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

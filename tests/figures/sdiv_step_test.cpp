@@ -1,6 +1,6 @@
 // The Catmull-Clark step of subdivision meshes.
-#include "figures/QxSDivMesh.h"
-#include "figures/QxSDivSubdivisionSteps.h"
+#include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSubdivisionSteps.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

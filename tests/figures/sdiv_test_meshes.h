@@ -1,7 +1,7 @@
 #pragma once
 // Small control meshes and a topology check shared by the subdivision-step tests.
 
-#include "figures/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivMesh.h"
 
 #include <gtest/gtest.h>
 

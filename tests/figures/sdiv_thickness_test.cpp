@@ -1,8 +1,8 @@
 // Appending one control mesh to another (with and without welding), the point
 // box query behind the weld, and giving a surface thickness.
 
-#include "figures/QxSDivPointBoxQuery.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/sdiv/QxSDivPointBoxQuery.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
 #include <gtest/gtest.h>

@@ -5,14 +5,14 @@
 
 #include "figure_test_support.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxDeleteFiguresUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxLineSegmentAttributes.h"
-#include "figures/QxLineSegmentFigure.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxShapeBackupRecord.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxDeleteFiguresUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/basic/QxLineSegmentAttributes.h"
+#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/core/QxShapeBackupRecord.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "figures/QxSegmentGraph.h"
+#include "figures/trimesh/QxSegmentGraph.h"
 
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"

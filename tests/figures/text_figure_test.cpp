@@ -2,13 +2,13 @@
 // attribute command with its form.
 #include "figure_test_support.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPointwiseTransform.h"
-#include "figures/QxTextAttributeUndoRecord.h"
-#include "figures/QxTextFigure.h"
-#include "figures/QxTextFigurePropertyForm.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/core/QxPointwiseTransform.h"
+#include "figures/basic/QxTextAttributeUndoRecord.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextFigurePropertyForm.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

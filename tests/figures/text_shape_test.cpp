@@ -1,9 +1,9 @@
 // The text shape: lines, font records, measuring, box and size rules, and the
 // glyph outlines and glyph texture.
-#include "figures/QxFontFace.h"
-#include "figures/QxFontRecord.h"
-#include "figures/QxGlyphTexture.h"
-#include "figures/QxTextShape.h"
+#include "figures/basic/QxFontFace.h"
+#include "figures/basic/QxFontRecord.h"
+#include "figures/basic/QxGlyphTexture.h"
+#include "figures/basic/QxTextShape.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxNurbsCurve.h"

@@ -1,5 +1,5 @@
-#include "figures/QxTexture.h"
-#include "figures/QxTextureImage.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/materials/QxTextureImage.h"
 
 #include <gtest/gtest.h>
 

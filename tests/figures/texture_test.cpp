@@ -3,9 +3,9 @@
 
 #include "figure_test_support.h"
 
-#include "figures/QxTexture.h"
-#include "figures/QxTextureChangeUndoRecord.h"
-#include "figures/QxTexturePixelsUndoRecord.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/materials/QxTextureChangeUndoRecord.h"
+#include "figures/materials/QxTexturePixelsUndoRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // figure and mesh drawer tests. The caller owns the returned shape (usually by
 // handing it to a figure's setShape).
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <array>

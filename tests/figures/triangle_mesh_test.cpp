@@ -1,4 +1,4 @@
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 
 #include "geometry/Qx3DTMatrix.h"
 

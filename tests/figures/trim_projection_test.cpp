@@ -1,6 +1,6 @@
 // Parameter-space trim curves fitted from model-space curves: seams, poles,
 // loose ends, and inputs left untouched.
-#include "figures/QxNurbsSurfaceTrimCurves.h"
+#include "figures/curves/QxNurbsSurfaceTrimCurves.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"

@@ -1,7 +1,7 @@
 // The renderer's trim region: parameter curves cut into Bezier segments in
 // normalised parameters, and the closing segment of an open chain.
-#include "figures/QxNurbsSurfaceFigure.h"
-#include "figures/QxTrimRegion.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/curves/QxTrimRegion.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "tests/nurbs/tessellation_shapes.h"

@@ -1,4 +1,4 @@
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxMeshDetach.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 

@@ -1,6 +1,6 @@
 #include "mesh/QxEdgeFlips.h"
 
-#include "figures/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "figures/QxTriangleMeshServices.h"
+#include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxMeshBuilder.h"
 #include "geometry/QxPointList.h"
 #include "mesh/QxMeshElementQueries.h"

@@ -1,5 +1,5 @@
-#include "figures/QxMaterial.h"
-#include "figures/QxTexture.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
 #include "mesh/QxMeshExportGroups.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 

@@ -1,11 +1,11 @@
 // The property forms of meshes and triangles and the partial subdivision
 // options, driven the way their dialogs drive them.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMaterialChooser.h"
-#include "figures/QxTriangleMeshAttributes.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxMaterialChooser.h"
+#include "figures/trimesh/QxTriangleMeshAttributes.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxPartialSubdivisionForm.h"
 #include "mesh/QxTriangleMeshPropertyForm.h"
 #include "mesh/QxTrianglePropertyForm.h"

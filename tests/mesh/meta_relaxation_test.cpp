@@ -1,8 +1,8 @@
 #include "mesh/QxMetaSurfaceRelaxation.h"
 
-#include "figures/QxMetaCell.h"
-#include "figures/QxMetaSurface.h"
-#include "figures/QxTriangleMesh.h"
+#include "figures/metafield/QxMetaCell.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTriangle.h"
 #include "mesh/QxFieldGradient.h"

@@ -1,6 +1,6 @@
 #include "mesh/QxMeshOffsetShells.h"
 
-#include "figures/QxTriangleMeshServices.h"
+#include "figures/trimesh/QxTriangleMeshServices.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <gtest/gtest.h>

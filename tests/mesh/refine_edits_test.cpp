@@ -1,9 +1,9 @@
 #include "mesh/QxTriangleMeshRefineEdits.h"
 
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshRebuild.h"
-#include "figures/QxTriangleMeshUndoRecords.h"
-#include "figures/QxTriangleTexCoords.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshRebuild.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <gtest/gtest.h>

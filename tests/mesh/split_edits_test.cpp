@@ -1,6 +1,6 @@
-#include "figures/QxMaterial.h"
-#include "figures/QxTriangleMeshFigure.h"
-#include "figures/QxTriangleMeshServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshServices.h"
 #include "mesh/QxTriangleMeshSplitEdits.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 

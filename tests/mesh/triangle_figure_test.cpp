@@ -1,11 +1,11 @@
 // The triangle figure: cut by a drawn line, information text, control points,
 // reversal with texture coordinates, the attribute routine and its records.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxDeleteFiguresUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTexture.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxDeleteFiguresUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "mesh/QxFigureTextureUndoRecord.h"
 #include "mesh/QxTextureCoordinateUndoRecord.h"

@@ -1,7 +1,7 @@
 #include "mesh/QxTriangleReduction.h"
 
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleReductionData.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleReductionData.h"
 #include "geometry/Qx3DPoint.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 

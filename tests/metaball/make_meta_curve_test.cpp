@@ -3,11 +3,11 @@
 
 #include "metaball/QxMakeMetaCurve.h"
 
-#include "figures/QxArcFigure.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxNurbsCurveFigure.h"
+#include "figures/basic/QxArcFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
 #include "geometry/QxArc.h"
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"

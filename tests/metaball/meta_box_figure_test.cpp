@@ -4,7 +4,7 @@
 
 #include "metaball/QxMetaBoxFigure.h"
 
-#include "figures/QxMaterial.h"
+#include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaBoxDrawer.h"
 #include "metaball/QxMetaBoxElement.h"

@@ -6,9 +6,9 @@
 #include "metaball/QxMetaConePropertyForm.h"
 #include "metaball/QxMetaCylinderPropertyForm.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaConeElement.h"
 #include "metaball/QxMetaConeFigure.h"
 #include "metaball/QxMetaCylinderElement.h"

@@ -3,8 +3,8 @@
 
 #include "metaball/QxMetaConeFigure.h"
 
-#include "figures/QxMaterial.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaConeDrawer.h"
 #include "metaball/QxMetaConeElement.h"

@@ -1,9 +1,9 @@
 #include "metaball/QxMetaballDocument.h"
 
-#include "figures/QxMetaCell.h"
-#include "figures/QxMetaSurface.h"
-#include "figures/QxTriangleMesh.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/metafield/QxMetaCell.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaBallElement.h"
 #include "tests/figures/figure_test_support.h"

@@ -4,8 +4,8 @@
 
 #include "metaball/QxMetaCurveFigure.h"
 
-#include "figures/QxControlPoint.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaCurveDrawer.h"
 #include "metaball/QxMetaCurveElement.h"

@@ -4,8 +4,8 @@
 
 #include "metaball/QxMetaCurvePropertyForm.h"
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"
 

@@ -4,7 +4,7 @@
 
 #include "metaball/QxMetaCylinderFigure.h"
 
-#include "figures/QxMaterial.h"
+#include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaCylinderDrawer.h"
 #include "metaball/QxMetaCylinderElement.h"

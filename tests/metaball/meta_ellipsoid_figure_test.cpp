@@ -3,10 +3,10 @@
 
 #include "metaball/QxMetaEllipsoidFigure.h"
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaEllipsoidElement.h"
 #include "metaball/QxMetaEllipsoidUndoRecord.h"

@@ -3,10 +3,10 @@
 // services (field, drawer, conversion) and logs every withdraw (mode 0) and
 // add (mode 1) with the group the element carried.
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMetaElement.h"
-#include "figures/QxMetaSurface.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/metafield/QxMetaElement.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaballDocument.h"
 
 #include <vector>

@@ -3,9 +3,9 @@
 // logs field calls with the drawing-lock depth, a dialog stand-in that
 // scripts a form, user coordinate systems and figure makers.
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMetaElement.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "metaball/QxMetaKindPropertyForm.h"
 #include "tests/figures/figure_test_support.h"
 

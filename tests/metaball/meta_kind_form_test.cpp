@@ -3,7 +3,7 @@
 // weight alone, a posed-joint member, several figures keeping their warps,
 // cancel, and the shared softness bar and material rules.
 
-#include "figures/QxGroupNode.h"
+#include "figures/groups/QxGroupNode.h"
 #include "geometry/Qx3DSegment.h"
 #include "metaball/QxMetaBoxElement.h"
 #include "metaball/QxMetaBoxFigure.h"

@@ -5,12 +5,12 @@
 
 #include "metaball/QxMetaLineFigure.h"
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMetaSurface.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLineElement.h"

@@ -3,11 +3,11 @@
 
 #include "metaball/QxMetaPyramidFigure.h"
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMetaSurface.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaPyramidDrawer.h"
 #include "metaball/QxMetaPyramidElement.h"

@@ -4,10 +4,10 @@
 
 #include "metaball/QxMetaTorusFigure.h"
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxMetaSurface.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaTorusElement.h"

@@ -1,11 +1,11 @@
 // The attribute command of subdivision surfaces: the information text, the
 // drawType table of the display boxes, and the apply of changed fields under
 // the drawing lock with one undoable record per figure.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxSDivSurfaceMesh.h"
-#include "figures/QxTexCoords.h"
-#include "figures/QxTexture.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/materials/QxTexCoords.h"
+#include "figures/materials/QxTexture.h"
 #include "subdivision/QxSDivSurfaceAttributes.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"

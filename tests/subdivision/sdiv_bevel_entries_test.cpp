@@ -1,6 +1,6 @@
 // The figure entries for pushing, bevelling and thickening selected faces.
 
-#include "figures/QxShapeBackupRecord.h"
+#include "figures/core/QxShapeBackupRecord.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 

@@ -1,7 +1,7 @@
 // The figure entries for connecting places, adding an edge and cutting.
 
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxShapeBackupRecord.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxShapeBackupRecord.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 

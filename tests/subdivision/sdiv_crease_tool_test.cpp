@@ -1,8 +1,8 @@
 // The crease and cusp tools' logic, driven headless with scripted pick results:
 // edge listing, pick rectangles, selection changes, buttons, the undo steps
 // and what the tools leave behind.
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/QxTransforms.h"
 #include "subdivision/QxSDivCreaseTool.h"
 #include "subdivision/QxSDivCreaseUndoRecord.h"

@@ -1,8 +1,8 @@
 // The figure entries for deleting faces, removing an edge, filling holes and
 // detaching faces.
 
-#include "figures/QxGroupNode.h"
-#include "figures/QxShapeBackupRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxShapeBackupRecord.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 

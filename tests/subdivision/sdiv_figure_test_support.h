@@ -2,8 +2,8 @@
 // Subdivision-surface figures made from the mesh fixtures, and a counting
 // drawing lock that fails a test when a figure changes while it is not held.
 
-#include "figures/QxFigureServices.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/figures/sdiv_test_meshes.h"
 

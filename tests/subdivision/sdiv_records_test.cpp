@@ -1,8 +1,8 @@
 // Undo records of subdivision surfaces: crease and cusp snapshots, face
 // materials, texture-coordinate sets and the rebuilding edit compound; and the
 // figure's crease entry, which checks every edge before it changes one.
-#include "figures/QxSDivSurfaceMesh.h"
-#include "figures/QxTexCoords.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/materials/QxTexCoords.h"
 #include "subdivision/QxSDivCreaseUndoRecord.h"
 #include "subdivision/QxSDivFaceMaterialUndoRecord.h"
 #include "subdivision/QxSDivSurfaceCache.h"

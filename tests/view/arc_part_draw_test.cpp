@@ -2,12 +2,12 @@
 // read back through feedback mode, the box-only part outline with its axes,
 // and the arc's pixels.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxArcFigure.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPart.h"
-#include "figures/QxPartFigure.h"
-#include "figures/QxPartReference.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/basic/QxArcFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxCamera.h"
 #include "tests/figures/figure_test_support.h"

@@ -1,9 +1,9 @@
 // The camera-path drawer against what GL makes of it (feedback): the ribbon
 // display's rails and end sticks, the direction display's arrows and
 // station strips, and the parts that draw nothing.
-#include "figures/QxCameraPath.h"
-#include "figures/QxCameraPathDrawer.h"
-#include "figures/QxCameraPathFigure.h"
+#include "figures/basic/QxCameraPath.h"
+#include "figures/basic/QxCameraPathDrawer.h"
+#include "figures/basic/QxCameraPathFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/gl_test_support.h"
 

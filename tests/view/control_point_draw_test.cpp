@@ -1,10 +1,10 @@
 // Drawing of control points: where, in which colour, as a point or a cube, and
 // in front of faces with the "ThisSide" option.
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMemberEntry.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxMemberEntry.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/gl_test_support.h"
 

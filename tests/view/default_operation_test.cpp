@@ -3,9 +3,9 @@
 // text. Clicks are answered by a scripted pick unless a test draws.
 
 #include "document/QxSelectionUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxJointFigure.h"
-#include "figures/QxPointFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxJointFigure.h"
+#include "figures/basic/QxPointFigure.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxCommandRegistry.h"
 #include "view/QxDefaultInteractionHandler.h"

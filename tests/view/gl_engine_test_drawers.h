@@ -1,7 +1,7 @@
 #pragma once
 // Drawers and an engine wrapper shared by the engine tests.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "view/QxGLViewEngine.h"
 
 #include <GL/gl.h>

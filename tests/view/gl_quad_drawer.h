@@ -2,7 +2,7 @@
 // A drawer of flat, unlit quads facing the viewer at view angles (0, 0, 0),
 // who looks along world -x with y to the right and z up: a larger x is nearer.
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
 #include "view/QxGLViewEngine.h"
 

@@ -2,7 +2,7 @@
 // GL test helpers: a current context with a framebuffer to draw into, and an
 // engine double that records what drawers ask of it.
 
-#include "figures/QxGLEngine.h"
+#include "figures/core/QxGLEngine.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "figures/QxTexture.h"
+#include "figures/materials/QxTexture.h"
 #include "tests/view/gl_engine_test_drawers.h"
 #include "tests/view/gl_quad_drawer.h"
 #include "tests/view/gl_test_support.h"

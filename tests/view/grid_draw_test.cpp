@@ -2,8 +2,8 @@
 // pixels: line counts and the thick every-fifth lines, their places under a
 // panned view, the lift behind the plane and the two line widths.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxDrawingPlaneGridDrawer.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/basic/QxDrawingPlaneGridDrawer.h"
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/gl_test_support.h"

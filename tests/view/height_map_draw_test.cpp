@@ -1,10 +1,10 @@
 // The height-map drawer against what GL makes of it: feedback for its lines
 // and faces per pass, and lit pixels for its normals.
-#include "figures/QxHeightField.h"
-#include "figures/QxHeightFieldDrawer.h"
-#include "figures/QxHeightFieldFigure.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTexture.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldDrawer.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>

@@ -3,11 +3,11 @@
 // the second pass, the "JointThisSide" depth range in front of a nearer face,
 // and the GL state it leaves; the joint's control-point handles.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxControlPoint.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxJointFigure.h"
-#include "figures/QxJointFigureHookImpl.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxJointFigure.h"
+#include "figures/groups/QxJointFigureHookImpl.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/gl_test_support.h"
 

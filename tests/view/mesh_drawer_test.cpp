@@ -1,9 +1,9 @@
 // The triangle-mesh drawer against what GL makes of it: feedback for lines and
 // polygons, pixels for the two passes, and a count of the GL_TRIANGLES batches.
-#include "figures/QxMaterial.h"
-#include "figures/QxTexture.h"
-#include "figures/QxTriangleMeshDrawer.h"
-#include "figures/QxTriangleMeshFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMeshDrawer.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/view/gl_test_support.h"

@@ -2,8 +2,8 @@
 // the material and highlight colours, the warp's circles and axis lines,
 // nothing in the second pass, and views drawing while the ball moves.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaBallDrawer.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"

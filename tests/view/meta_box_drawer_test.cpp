@@ -2,8 +2,8 @@
 // the right, z up): the two z faces, the four side edges and the axis lines,
 // with and without a warp, and nothing in the second pass.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaBoxDrawer.h"
 #include "metaball/QxMetaBoxElement.h"
 #include "metaball/QxMetaBoxFigure.h"

@@ -2,8 +2,8 @@
 // the right, z up): the base circle edge on, the lines to the apex and the
 // axis lines, drawn in the second pass as well.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaConeDrawer.h"
 #include "metaball/QxMetaConeElement.h"
 #include "metaball/QxMetaConeFigure.h"

@@ -3,8 +3,8 @@
 // curve in the material colour, the control polygon when asked, nothing in
 // the second pass or without control points.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCurveDrawer.h"
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"

@@ -2,8 +2,8 @@
 // (x to the right, z up): the end circles edge on, the side lines and the
 // axis lines, and nothing in the second pass.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCylinderDrawer.h"
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaCylinderFigure.h"

@@ -2,8 +2,8 @@
 // 1.05 times the visible semi-axes, the axis lines (never warped), a warped
 // ellipse, and nothing in the second pass.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaEllipsoidElement.h"
 #include "metaball/QxMetaEllipsoidFigure.h"
 #include "metaball/QxMetaFalloff.h"

@@ -3,8 +3,8 @@
 // touching both visible end spheres, the cube around a contained end sphere,
 // the warped frame and the drawer's boxes.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLineDrawer.h"

@@ -2,8 +2,8 @@
 // lateral edges and the three axis lines with and without a warp, the
 // highlight colour, and nothing in the second pass.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaPyramidDrawer.h"
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidFigure.h"

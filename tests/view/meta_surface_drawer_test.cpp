@@ -3,7 +3,7 @@
 // triangles-quadrilaterals-rest order, and views drawing while the field
 // changes under the drawing lock.
 
-#include "figures/QxMetaSurface.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
 #include "tests/figures/meta_test_ball.h"
 #include "tests/view/gl_test_support.h"

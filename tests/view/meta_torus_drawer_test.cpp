@@ -2,8 +2,8 @@
 // equators at the enlarged visible radii, the three axis lines without a warp,
 // nothing in the second pass, and the drawer's narrowed boxes.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaTorusDrawer.h"
 #include "metaball/QxMetaTorusElement.h"

@@ -3,9 +3,9 @@
 // polygon, crease and part-selection colours of the knot points, and arrow
 // heads that keep their size on screen.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxNurbsCurveFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/figures/nurbs_curve_test_shapes.h"
 #include "tests/view/gl_test_support.h"

@@ -1,9 +1,9 @@
 // The NURBS surface drawer against GL: which pass draws shading and lines,
 // face wireframe, crease colours, the trimmed surface as one part with its
 // trim lines, and the picking draw that must not write the material.
-#include "figures/QxMaterial.h"
-#include "figures/QxNurbsSurfaceDrawer.h"
-#include "figures/QxNurbsSurfaceFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/curves/QxNurbsSurfaceDrawer.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "tests/view/gl_test_support.h"

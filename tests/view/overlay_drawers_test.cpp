@@ -1,8 +1,8 @@
 // The overlay drawers and the camera's projection, checked against what GL
 // itself makes of them (feedback and pixels).
-#include "figures/QxControlPoint.h"
-#include "figures/QxLatticeDrawer.h"
-#include "figures/QxOrientedBoxDrawer.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/basic/QxLatticeDrawer.h"
+#include "figures/basic/QxOrientedBoxDrawer.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"

@@ -2,12 +2,12 @@
 // and pixels: the cross or the "Rect" dot of a point and its radius circles,
 // and a segment's line, arrowhead and tube outline.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxLineSegmentDrawer.h"
-#include "figures/QxLineSegmentFigure.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPointDrawer.h"
-#include "figures/QxPointFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/basic/QxLineSegmentDrawer.h"
+#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPointDrawer.h"
+#include "figures/basic/QxPointFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/gl_test_support.h"
 

@@ -3,10 +3,10 @@
 // GL feedback mode, the direction arrows, the vertex dots with the point size
 // restored, and nothing in the second pass.
 
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPolylineDrawer.h"
-#include "figures/QxPolylineFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPolylineDrawer.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/gl_test_support.h"
 

@@ -3,8 +3,8 @@
 // unchanged scene opens the first and imports the others with undo.
 
 #include "document/QxWqzFileIO.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPointFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPointFigure.h"
 #include "tests/view/view_test_host.h"
 
 #include <QDropEvent>

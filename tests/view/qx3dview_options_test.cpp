@@ -2,7 +2,7 @@
 // grid, and the drawing plane's display in every view.
 #include "tests/view/view_manager_test_host.h"
 
-#include "figures/QxDrawingPlaneGridDrawer.h"
+#include "figures/basic/QxDrawingPlaneGridDrawer.h"
 #include "view/QxGLViewEngine.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // figures of a view and the order in which they are cleared.
 #include "tests/view/view_test_host.h"
 
-#include "figures/QxLineSegmentFigure.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxPointFigure.h"
+#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxPointFigure.h"
 #include "geometry/QxCamera.h"
 #include "view/QxLassoPick.h"
 

@@ -3,7 +3,7 @@
 
 #include "view/QxViewMapping.h"
 
-#include "figures/QxDrawingPlaneGridDrawer.h"
+#include "figures/basic/QxDrawingPlaneGridDrawer.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/view_test_host.h"
 

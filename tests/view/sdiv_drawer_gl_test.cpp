@@ -3,10 +3,10 @@
 // translucent face, the control faces drawn as polygons at level 0, part
 // selections, the mirror arrow, per-call texture binding and the bare picking
 // geometry.
-#include "figures/QxMaterial.h"
-#include "figures/QxSDivSurfaceMesh.h"
-#include "figures/QxTexCoords.h"
-#include "figures/QxTexture.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/materials/QxTexCoords.h"
+#include "figures/materials/QxTexture.h"
 #include "geometry/QxTransforms.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceDrawer.h"

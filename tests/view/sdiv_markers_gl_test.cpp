@@ -1,8 +1,8 @@
 // The crease tool's edge markers and the cusp tool's vertex markers, drawn on
 // the software rasteriser and read back: their colours, the doubled line
 // width, the depth shift over coincident faces and the empty second pass.
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivEdgeMarker.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "subdivision/QxSDivVertexMarker.h"

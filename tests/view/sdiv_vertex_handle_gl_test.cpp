@@ -1,8 +1,8 @@
 // The handle of a subdivision surface's control vertex, read back as pixels:
 // where it is drawn and in which colour (selected, orange for a shown cusp,
 // else the control-point colour).
-#include "figures/QxApplicationOptions.h"
-#include "figures/QxSDivSurfaceMesh.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "subdivision/QxSDivVertexHandle.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"

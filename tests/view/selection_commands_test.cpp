@@ -2,8 +2,8 @@
 // clearing part selections, with their history entries and update rules.
 
 #include "document/QxUndoHistory.h"
-#include "figures/QxPointFigure.h"
-#include "figures/QxPolylineFigure.h"
+#include "figures/basic/QxPointFigure.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxPointList.h"
 #include "interaction/QxInteractionHandler.h"
 #include "tests/view/view_manager_test_host.h"

@@ -1,8 +1,8 @@
 // The text figure's drawer against GL: the glyph texture in the material's
 // colour through the alpha test, the selection outline, and the passes.
-#include "figures/QxMaterial.h"
-#include "figures/QxTextFigure.h"
-#include "figures/QxTextFigureDrawer.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextFigureDrawer.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>

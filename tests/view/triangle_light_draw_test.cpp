@@ -1,7 +1,7 @@
 // The triangle and light drawers against what GL makes of them: feedback mode
 // gives the lines and polygons each pass draws, in world coordinates.
-#include "figures/QxLightFigure.h"
-#include "figures/QxMaterial.h"
+#include "figures/basic/QxLightFigure.h"
+#include "figures/materials/QxMaterial.h"
 #include "geometry/QxCamera.h"
 #include "mesh/QxTriangleDrawer.h"
 #include "mesh/QxTriangleFigure.h"

@@ -6,7 +6,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUserCoordinateSystem.h"
 #include "document/QxViewpoint.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxTransforms.h"
 #include "tests/document/fake_view_manager.h"

@@ -3,7 +3,7 @@
 // coordinate axes.
 #include "tests/view/view_manager_test_host.h"
 
-#include "figures/QxTexture.h"
+#include "figures/materials/QxTexture.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
 #include "tests/view/gl_test_support.h"

@@ -3,8 +3,8 @@
 #include "tests/view/view_manager_test_host.h"
 
 #include "document/QxUserCoordinateSystem.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTexture.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
 #include "metaball/QxMetaBallElement.h"

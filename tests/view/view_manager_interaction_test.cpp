@@ -3,8 +3,8 @@
 // captions from menu texts, and the joint notification.
 
 #include "document/QxSelectionUndoRecord.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxPointFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/basic/QxPointFigure.h"
 #include "interaction/QxInteractionHandler.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/Qx3DView.h"

@@ -5,7 +5,7 @@
 
 #include "tests/view/gl_test_support.h"
 
-#include "figures/QxDrawer.h"
+#include "figures/core/QxDrawer.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QEvent>

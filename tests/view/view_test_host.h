@@ -10,7 +10,7 @@
 //   host.redraw();                            // a new frame drawn and shown
 
 #include "document/CMy3DViewDoc.h"
-#include "figures/QxApplicationOptions.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionHandler.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"

@@ -2,10 +2,10 @@
 // figure's attribute edit.
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
-#include "figures/QxCameraPath.h"
-#include "figures/QxCameraPathAttributeUndoRecord.h"
-#include "figures/QxCameraPathFigure.h"
-#include "figures/QxCompoundUndoRecord.h"
+#include "figures/basic/QxCameraPath.h"
+#include "figures/basic/QxCameraPathAttributeUndoRecord.h"
+#include "figures/basic/QxCameraPathFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
 
 #include "tests/app/dialog_test_support.h"
 

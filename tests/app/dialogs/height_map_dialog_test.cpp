@@ -5,10 +5,10 @@
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxHeightField.h"
-#include "figures/QxHeightFieldFigure.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/materials/QxMaterial.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxMetaConePropertyDlg.h"
-#include "figures/QxGroupNode.h"
-#include "figures/QxMaterial.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaConeElement.h"
 #include "metaball/QxMetaConeFigure.h"
 #include "tests/figures/figure_test_support.h"

@@ -3,8 +3,8 @@
 
 #include "app/dialogs/QxMakeMetaCurveFromCurveDlg.h"
 #include "app/dialogs/QxMetaCurvePropertyDlg.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxMaterial.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"
 #include "tests/figures/figure_test_support.h"

@@ -3,7 +3,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxMetaCylinderPropertyDlg.h"
-#include "figures/QxMaterial.h"
+#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaCylinderFigure.h"
 #include "tests/figures/figure_test_support.h"

@@ -4,9 +4,9 @@
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxTextFigurePropertyDlg.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
-#include "figures/QxCompoundUndoRecord.h"
-#include "figures/QxMaterial.h"
-#include "figures/QxTextFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/basic/QxTextFigure.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QApplication>

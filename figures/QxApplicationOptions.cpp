@@ -1,6 +1,0 @@
-#include "figures/QxApplicationOptions.h"
-
-QxApplicationOptions& getApplicationOptions() {
-    static QxApplicationOptions options;
-    return options;
-}

@@ -1,4 +1,0 @@
-#include "figures/QxBooleanMesh.h"
-
-QxBooleanMesh::~QxBooleanMesh() = default;
-QxCutWorkingMesh::~QxCutWorkingMesh() = default;

@@ -1,9 +1,0 @@
-#include "figures/QxHeightFieldTextureUndoRecord.h"
-
-QxHeightFieldTextureUndoRecord::QxHeightFieldTextureUndoRecord(QxHeightFieldFigure* target)
-    : figure(target), mappings(target->copyMappings()) {}
-
-bool QxHeightFieldTextureUndoRecord::doUndo() {
-    figure->swapMappings(mappings);
-    return true;
-}

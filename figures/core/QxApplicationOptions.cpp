@@ -1,0 +1,6 @@
+#include "figures/core/QxApplicationOptions.h"
+
+QxApplicationOptions& getApplicationOptions() {
+    static QxApplicationOptions options;
+    return options;
+}

@@ -1,0 +1,92 @@
+#include "figures/core/QxFigureListMoves.h"
+
+#include "figures/core/QxFigureServices.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
+
+#include <algorithm>
+
+void QxHeldFigures::clear() {
+    for (QxModelFigure* f : figures)
+        delete f;
+    release();
+}
+
+void QxHeldFigures::release() {
+    figures.clear();
+    groups.clear();
+    entries.clear();
+}
+
+void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
+                    QxHeldFigures& held) {
+    std::vector<QxModelFigure*>& list = document.getFigureList();
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    positions.erase(
+        std::remove_if(positions.begin(), positions.end(),
+                       [&](int p) { return p < 0 || p >= static_cast<int>(list.size()); }),
+        positions.end());
+
+    std::vector<bool> marked(list.size(), false);
+    for (int p : positions)
+        marked[static_cast<std::size_t>(p)] = true;
+
+    std::vector<QxModelFigure*> copy;
+    copy.swap(list);
+    list.reserve(copy.size());
+    bool textStays = false;
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+        QxModelFigure* f = copy[i];
+        if (!marked[i]) {
+            list.push_back(f);
+            textStays = textStays || f->getTextObject();
+            continue;
+        }
+        QxGroupNode* node = f->getGroup();
+        std::unique_ptr<QxMemberEntry> entry;
+        if (node) {
+            node->cloneMemberEntry(entry, f);
+            node->removeMember(f);
+        }
+        held.groups.push_back(node);
+        held.entries.push_back(std::move(entry));
+        held.figures.push_back(f);
+        f->removeFromMetaSurface(&document);
+    }
+    if (textStays)
+        document.setTexturesChanged();
+}
+
+void putFiguresBack(QxDocumentServices& document, const std::vector<int>& positions,
+                    QxHeldFigures& held) {
+    std::vector<QxModelFigure*>& list = document.getFigureList();
+    std::vector<QxModelFigure*> copy;
+    copy.swap(list);
+    const std::size_t heldCount = held.figures.size();
+    list.reserve(copy.size() + heldCount);
+
+    std::size_t next = 0;
+    std::size_t c = 0;
+    bool anyText = false;
+    for (int k = 0; next < heldCount || c < copy.size(); ++k) {
+        const bool takeHeld =
+            next < heldCount &&
+            (c >= copy.size() || (next < positions.size() && positions[next] <= k));
+        if (!takeHeld) {
+            list.push_back(copy[c++]);
+            anyText = anyText || list.back()->getTextObject();
+            continue;
+        }
+        QxModelFigure* f = held.figures[next];
+        list.push_back(f);
+        anyText = anyText || f->getTextObject();
+        if (QxGroupNode* node = held.groups[next])
+            node->addMemberEntry(f, std::move(held.entries[next]));
+        f->addToMetaSurface(&document);
+        ++next;
+    }
+    held.release();
+    if (anyText)
+        document.setTexturesChanged();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The two steps of the list pattern for figures: take the figures at recorded
+// positions out of a list into a holder, and merge held figures back at their
+// positions. Group membership leaves and returns with the figure.
+
+#include "figures/groups/QxMemberEntry.h"
+
+#include <memory>
+#include <vector>
+
+class QxDocumentServices;
+class QxGroupNode;
+class QxModelFigure;
+
+// Figures outside the document, with the group and entry each had.
+struct QxHeldFigures {
+    QxHeldFigures() = default;
+    QxHeldFigures(const QxHeldFigures&) = delete;
+    QxHeldFigures& operator=(const QxHeldFigures&) = delete;
+    ~QxHeldFigures() { clear(); }
+
+    // Deletes the held figures and entries.
+    void clear();
+    // Forgets the figures without deleting them (the document has them again).
+    void release();
+    std::size_t size() const noexcept { return figures.size(); }
+
+    std::vector<QxModelFigure*> figures; // owned
+    std::vector<QxGroupNode*> groups;
+    std::vector<std::unique_ptr<QxMemberEntry>> entries;
+};
+
+// Moves the figures at the positions (sorted ascending first, duplicates and
+// positions past the end dropped) from the document's figure list into held,
+// in list order: each leaves its group with a copy of its entry and withdraws
+// from the metaball field. Sets the textures-changed flag when a text figure
+// stays in the list.
+void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions, QxHeldFigures& held);
+
+// Merges the held figures back at the ascending positions; held figures whose
+// position lies past the end of the merged list are appended, so none is lost.
+// Each rejoins its group with its entry and registers with the metaball field;
+// held is then released.
+void putFiguresBack(QxDocumentServices& document, const std::vector<int>& positions,
+                    QxHeldFigures& held);

@@ -1,0 +1,24 @@
+#include "figures/core/QxFigureListUndoRecord.h"
+
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxModelFigure.h"
+
+bool QxFigureListUndoRecord::recordAddedFigure(int index) {
+    if (isUndone())
+        return false;
+    positions.push_back(index);
+    std::vector<QxModelFigure*>& list = document->getFigureList();
+    if (index >= 0 && index < static_cast<int>(list.size()))
+        list[static_cast<std::size_t>(index)]->addToMetaSurface(document);
+    return true;
+}
+
+bool QxFigureListUndoRecord::doUndo() {
+    takeFiguresOut(*document, positions, held);
+    return true;
+}
+
+bool QxFigureListUndoRecord::doRedo() {
+    putFiguresBack(*document, positions, held);
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "figures/core/QxShapeBackupRecord.h"
+
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
+
+namespace {
+std::unique_ptr<QxMemberEntry> entryCopy(QxModelFigure* figure) {
+    std::unique_ptr<QxMemberEntry> entry;
+    if (QxGroupNode* node = figure->getGroup())
+        node->cloneMemberEntry(entry, figure);
+    return entry;
+}
+
+// A copy that keeps everything of the figure: clone alone leaves out the
+// extra data, assign brings it (and the rest) over as a deep copy.
+std::unique_ptr<QxModelFigure> exactCopy(const QxModelFigure& figure) {
+    std::unique_ptr<QxModelFigure> copy(figure.clone());
+    copy->assign(figure);
+    return copy;
+}
+} // namespace
+
+void exchangeMemberEntry(QxGroupNode* group, QxModelFigure* figure,
+                         std::unique_ptr<QxMemberEntry>& stored) {
+    if (!group || !group->isMember(figure))
+        return;
+    std::unique_ptr<QxMemberEntry> current;
+    group->cloneMemberEntry(current, figure);
+    group->replaceMemberEntry(std::move(stored), figure);
+    stored = std::move(current);
+}
+
+QxShapeBackupRecord::QxShapeBackupRecord(QxModelFigure* target)
+    : figure(target), shape(target->newShapeCopy()), entry(entryCopy(target)) {}
+
+QxShapeBackupRecord::~QxShapeBackupRecord() = default;
+
+bool QxShapeBackupRecord::doUndo() {
+    std::unique_ptr<Qx3DFigure> current(figure->newShapeCopy());
+    figure->setShape(shape.release());
+    shape = std::move(current);
+    exchangeMemberEntry(figure->getGroup(), figure, entry);
+    return true;
+}
+
+QxFigureBackupRecord::QxFigureBackupRecord(QxModelFigure* target)
+    : figure(target), copy(exactCopy(*target)), entry(entryCopy(target)) {}
+
+QxFigureBackupRecord::~QxFigureBackupRecord() = default;
+
+bool QxFigureBackupRecord::doUndo() {
+    std::unique_ptr<QxModelFigure> current = exactCopy(*figure);
+    figure->assign(*copy);
+    copy = std::move(current);
+    exchangeMemberEntry(figure->getGroup(), figure, entry);
+    return true;
+}
+
+QxMemberEntryBackupRecord::QxMemberEntryBackupRecord(QxModelFigure* target)
+    : group(target->getGroup()), figure(target), entry(entryCopy(target)) {}
+
+bool QxMemberEntryBackupRecord::doUndo() {
+    exchangeMemberEntry(group, figure, entry);
+    return true;
+}

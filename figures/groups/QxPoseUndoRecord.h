@@ -1,0 +1,29 @@
+#pragma once
+// A pose applied to many joints at once: per joint the parameter values to
+// restore, swapped with the current ones on every undo and redo. Lives as a
+// child of a named compound record.
+
+#include "figures/core/QxUndoRecord.h"
+
+#include <vector>
+
+class QxGroupNode;
+class QxModelFigure;
+
+class QxPoseUndoRecord : public QxUndoRecord {
+public:
+    QxPoseUndoRecord() = default;
+
+    // Appends the node with its current parameters (none for a plain group).
+    void addJoint(QxGroupNode* node);
+    // Member figures bracketed by beginChange / endChange during the swap.
+    std::vector<QxModelFigure*> figures;
+
+protected:
+    bool doUndo() override;
+    bool doRedo() override { return doUndo(); }
+
+private:
+    std::vector<QxGroupNode*> joints;
+    std::vector<std::vector<double>> values;
+};

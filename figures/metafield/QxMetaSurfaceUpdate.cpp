@@ -1,0 +1,423 @@
+// Element changes and the incremental update of the metaball surface: only the
+// cells of the dirty region are rebuilt, grown from the kept cells around it
+// and from the seeds of the elements inside it.
+
+#include "figures/metafield/QxMetaElement.h"
+#include "figures/metafield/QxMetaPolygonTable.h"
+#include "figures/metafield/QxMetaSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Cell indices stay far inside the 32-bit range, so that neighbour steps and
+// edge keys never overflow (the polygonizer clamps to the same range).
+constexpr double indexLimit = 1 << 28;
+
+// The scratch mark of a cell that was visited but not crossed.
+QxMetaCell& discardedCell() {
+    static QxMetaCell mark(0, 0, 0);
+    return mark;
+}
+
+bool isFiniteBox(const std::array<double, 6>& b) {
+    return std::all_of(b.begin(), b.end(), [](double v) {
+        return std::isfinite(v) && std::isfinite(static_cast<float>(v));
+    });
+}
+
+QxFloatBox toFloatBox(const std::array<double, 6>& b) {
+    return {static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
+            static_cast<float>(b[3]), static_cast<float>(b[4]), static_cast<float>(b[5])};
+}
+
+bool readFieldBox(const QxMetaElement& element, std::array<double, 6>& b) {
+    return element.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+}
+
+// A pending growth step: across face `direction` of the source cell.
+struct GrowthStep {
+    std::array<int, 3> source;
+    int direction;
+    std::array<const QxMetaSample*, 4> samples; // in the face's corner order
+};
+
+} // namespace
+
+void QxMetaSurface::markDirty(const std::array<double, 6>& box) {
+    if (dirty_) {
+        for (std::size_t a = 0; a < 3; ++a) {
+            dirtyBox_[a] = std::max(dirtyBox_[a], box[a]);
+            dirtyBox_[a + 3] = std::min(dirtyBox_[a + 3], box[a + 3]);
+        }
+    } else {
+        dirtyBox_ = box;
+    }
+    dirty_ = true;
+}
+
+bool QxMetaSurface::addElement(const QxMetaElement* element, const std::array<double, 6>* dirtyBox,
+                               bool updateNow) {
+    std::array<double, 6> b{};
+    // A non-finite box could be neither indexed nor gridded.
+    if (element == nullptr || !readFieldBox(*element, b) || !isFiniteBox(b)) {
+        return false;
+    }
+    markDirty(dirtyBox != nullptr ? *dirtyBox : b);
+    for (std::size_t a = 0; a < 3; ++a) {
+        unionBox_[a] = std::max(unionBox_[a], b[a]);
+        unionBox_[a + 3] = std::min(unionBox_[a + 3], b[a + 3]);
+    }
+
+    std::array<double, 6> root{};
+    elementIndex_->getBounds(root[0], root[1], root[2], root[3], root[4], root[5]);
+    bool inside = true;
+    for (std::size_t a = 0; a < 3; ++a) {
+        inside = inside && root[a] >= unionBox_[a] && root[a + 3] <= unionBox_[a + 3];
+    }
+    if (inside) {
+        elementIndex_->insert(toFloatBox(b), element);
+    } else {
+        // Re-root the index over the union of every box seen, with room to spare.
+        std::vector<const QxMetaElement*> all;
+        elementIndex_->getAll(all);
+        all.push_back(element);
+        auto index = std::make_unique<QxBoxTree<const QxMetaElement*>>(
+            static_cast<float>(unionBox_[0] + 100.0), static_cast<float>(unionBox_[1] + 100.0),
+            static_cast<float>(unionBox_[2] + 100.0), static_cast<float>(unionBox_[3] - 100.0),
+            static_cast<float>(unionBox_[4] - 100.0), static_cast<float>(unionBox_[5] - 100.0));
+        index->setInsertionRule(QxBoxTreeInsertion::Metaball);
+        for (const QxMetaElement* e : all) {
+            std::array<double, 6> eb{};
+            if (readFieldBox(*e, eb)) {
+                index->insert(toFloatBox(eb), e);
+            }
+        }
+        elementIndex_ = std::move(index);
+    }
+    if (updateNow) {
+        update();
+    }
+    return true;
+}
+
+bool QxMetaSurface::removeElement(const QxMetaElement* element,
+                                  const std::array<double, 6>* dirtyBox) {
+    std::array<double, 6> b{};
+    if (element == nullptr || !readFieldBox(*element, b)) {
+        return false;
+    }
+    // By identity: another element with an equal box stays indexed.
+    if (!elementIndex_->removePayload(element, toFloatBox(b))) {
+        return false;
+    }
+    markDirty(dirtyBox != nullptr ? *dirtyBox : b);
+    return true;
+}
+
+bool QxMetaSurface::gridIndex(double coordinate, int axis, std::int64_t& index) const {
+    const auto a = static_cast<std::size_t>(axis);
+    const double u = std::floor((coordinate - origin_[a]) * reciprocal_[a]);
+    if (!(u >= -indexLimit && u <= indexLimit)) {
+        return false;
+    }
+    index = static_cast<std::int64_t>(u);
+    return true;
+}
+
+bool QxMetaSurface::isIncrementalRegion(const std::array<std::int64_t, 3>& low,
+                                        const std::array<std::int64_t, 3>& high) {
+    std::int64_t cells = 1;
+    for (std::size_t a = 0; a < 3; ++a) {
+        const std::int64_t n = high[a] - low[a] + 3;
+        if (n <= 0 || n > largestRingCells) {
+            return false;
+        }
+        cells *= n; // at most 1e7 * 1e7 before the check below
+        if (cells > largestRingCells) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<const QxMetaPolygon*> QxMetaSurface::collectPolygons() const {
+    std::vector<const QxMetaPolygon*> out;
+    out.reserve(static_cast<std::size_t>(std::max(polygonTotal_, 0)));
+    for (const QxMetaCell* cell : cellIndex_.listCells()) {
+        for (std::size_t p = 0; p < cell->polygonCount; ++p) {
+            out.push_back(&cell->polygons[p]);
+        }
+    }
+    return out;
+}
+
+bool QxMetaSurface::update() {
+    if (!dirty_) {
+        return false;
+    }
+    dirty_ = false;
+    lastUpdateFull_ = false;
+
+    bool covers = true;
+    for (std::size_t a = 0; a < 3; ++a) {
+        covers = covers && dirtyBox_[a + 3] <= constructionBox_[a + 3] &&
+                 dirtyBox_[a] >= constructionBox_[a];
+    }
+    std::array<std::int64_t, 3> low{};
+    std::array<std::int64_t, 3> high{};
+    bool indexable = true;
+    for (int a = 0; a < 3 && indexable; ++a) {
+        const auto s = static_cast<std::size_t>(a);
+        indexable = gridIndex(dirtyBox_[s + 3], a, low[s]) && gridIndex(dirtyBox_[s], a, high[s]);
+    }
+    // A region the grid cannot index is rebuilt by the full pass, which
+    // leaves out what cannot be indexed.
+    if (covers || !indexable || !isIncrementalRegion(low, high)) {
+        polygonize();
+        lastUpdateFull_ = true;
+        return true;
+    }
+
+    UpdateRegion region;
+    for (std::size_t a = 0; a < 3; ++a) {
+        region.low[a] = static_cast<int>(low[a]);
+        region.high[a] = static_cast<int>(high[a]);
+    }
+    const std::array<std::int64_t, 3> n{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+    const double area = 2.0 * (double(n[2] + 1) * double(n[0] + 1 + n[1] + 1) +
+                               double(n[0] + 1) * double(n[1] + 1));
+    const int exponent =
+        static_cast<int>(std::clamp(std::ceil(std::log2(std::cbrt(area) + 1.0)), 2.0, 7.0));
+
+    // The kept ring cells, then the region's cells out of the store.
+    const std::array<int, 3> ringLow{region.low[0] - 1, region.low[1] - 1, region.low[2] - 1};
+    const std::array<int, 3> ringHigh{region.high[0] + 1, region.high[1] + 1, region.high[2] + 1};
+    std::vector<QxMetaCell*> ring = cellIndex_.cellsInBox(ringLow, ringHigh);
+    ring.erase(
+        std::remove_if(ring.begin(), ring.end(),
+                       [&](const QxMetaCell* c) { return region.contains(c->i, c->j, c->k); }),
+        ring.end());
+    {
+        std::vector<std::unique_ptr<QxMetaCell>> removed;
+        cellIndex_.removeCellsInBox(region.low, region.high, removed);
+        for (const auto& cell : removed) {
+            polygonTotal_ -= cell->polygonCount;
+        }
+    }
+
+    region.stride = {1, n[0] + 3, (n[0] + 3) * (n[1] + 3)};
+    const auto slots = static_cast<std::size_t>((n[0] + 3) * (n[1] + 3) * (n[2] + 3));
+    region.scratch.assign(slots, nullptr);
+    region.touchesRegionEdge.assign(slots, 0);
+
+    beginPass(exponent);
+    try {
+        std::vector<QxMetaCell*> stack;
+        stack.reserve(ring.size());
+        for (QxMetaCell* cell : ring) {
+            const std::size_t s = region.slot(cell->i, cell->j, cell->k);
+            region.scratch[s] = cell;
+            region.touchesRegionEdge[s] = 0;
+            stack.push_back(cell);
+        }
+        std::vector<const QxMetaElement*> elements;
+        while (!stack.empty()) {
+            const QxMetaCell& cell = *stack.back();
+            stack.pop_back();
+            if (region.touchesRegionEdge[region.slot(cell.i, cell.j, cell.k)] != 0) {
+                continue;
+            }
+            bool queried = false;
+            for (int d = 0; d < 6; ++d) {
+                const auto& off = QxMetaPolygonTable::faceOffsets[static_cast<std::size_t>(d)];
+                const int ni = cell.i + off[0];
+                const int nj = cell.j + off[1];
+                const int nk = cell.k + off[2];
+                if (!region.contains(ni, nj, nk) ||
+                    region.scratch[region.slot(ni, nj, nk)] != nullptr) {
+                    continue;
+                }
+                if (!queried) {
+                    const float ox = static_cast<float>(cell.i * voxel_[0] + origin_[0]);
+                    const float oy = static_cast<float>(cell.j * voxel_[1] + origin_[1]);
+                    const float oz = static_cast<float>(cell.k * voxel_[2] + origin_[2]);
+                    elements.clear();
+                    elementIndex_->queryBox(elements,
+                                            {ox + static_cast<float>(voxel_[0]),
+                                             oy + static_cast<float>(voxel_[1]),
+                                             oz + static_cast<float>(voxel_[2]), ox, oy, oz},
+                                            2);
+                    queried = true;
+                }
+                const auto& fc = QxMetaPolygonTable::faceCorners[static_cast<std::size_t>(d)];
+                std::array<const QxMetaSample*, 4> face{};
+                int positive = 0;
+                for (std::size_t m = 0; m < 4; ++m) {
+                    face[m] = &cellCornerSample(fc[m], cell.i, cell.j, cell.k, elements.data(),
+                                                static_cast<int>(elements.size()));
+                    // Here a sample of exactly 0 counts with the outside.
+                    positive += face[m]->value > 0.0 ? 1 : 0;
+                }
+                if (positive != 0 && positive != 4) {
+                    growFromFace(cell, d, face, region);
+                    break;
+                }
+            }
+        }
+
+        // Seeds of the elements inside the dirty box.
+        const std::vector<const QxMetaElement*> seeded =
+            elementIndex_->findInBox(toFloatBox(dirtyBox_));
+        for (const QxMetaElement* element : seeded) {
+            std::array<double, 6> b{};
+            if (!readFieldBox(*element, b)) {
+                continue;
+            }
+            std::array<int, 3> centreCell{};
+            bool usable = true;
+            for (int a = 0; a < 3 && usable; ++a) {
+                const auto s = static_cast<std::size_t>(a);
+                std::int64_t lo = 0;
+                std::int64_t hi = 0;
+                usable = gridIndex(b[s + 3], a, lo) && gridIndex(b[s], a, hi);
+                centreCell[s] = static_cast<int>((lo + hi + 1) / 2);
+            }
+            std::int64_t top = 0;
+            if (!usable || !region.contains(centreCell[0], centreCell[1], centreCell[2]) ||
+                !gridIndex(b[2], 2, top)) {
+                continue;
+            }
+            double cx = 0.0;
+            double cy = 0.0;
+            double cz = 0.0;
+            std::array<int, 3> seed{};
+            if (element->getCentre(cx, cy, cz) &&
+                findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed) &&
+                region.contains(seed[0], seed[1], seed[2]) &&
+                region.scratch[region.slot(seed[0], seed[1], seed[2])] == nullptr) {
+                growFromSeed(seed, region);
+            }
+        }
+        if (!cellList_.empty()) {
+            cellIndex_.insertCells(cellList_);
+        }
+    } catch (...) {
+        endPass();
+        cellList_.clear();
+        throw;
+    }
+    endPass();
+    return true;
+}
+
+void QxMetaSurface::growFromSeed(const std::array<int, 3>& seed, UpdateRegion& region) {
+    const std::size_t s = region.slot(seed[0], seed[1], seed[2]);
+    region.scratch[s] = &discardedCell();
+    const std::array<float, 3> o{static_cast<float>(seed[0] * voxel_[0] + origin_[0]),
+                                 static_cast<float>(seed[1] * voxel_[1] + origin_[1]),
+                                 static_cast<float>(seed[2] * voxel_[2] + origin_[2])};
+    elementScratch_.clear();
+    elementIndex_->queryBox(elementScratch_,
+                            {o[0] + static_cast<float>(voxel_[0]),
+                             o[1] + static_cast<float>(voxel_[1]),
+                             o[2] + static_cast<float>(voxel_[2]), o[0], o[1], o[2]},
+                            2);
+    const auto* els = elementScratch_.data();
+    const int count = static_cast<int>(elementScratch_.size());
+    std::array<const QxMetaSample*, 8> samples{};
+    int mask = 0;
+    for (int c = 0; c < 8; ++c) {
+        samples[static_cast<std::size_t>(c)] =
+            &cellCornerSample(c, seed[0], seed[1], seed[2], els, count);
+        mask |= samples[static_cast<std::size_t>(c)]->value < 0.0 ? 1 << c : 0;
+    }
+    if (mask == 0 || mask == 255) {
+        return; // not crossed; the slot stays visited
+    }
+    auto owned = std::make_unique<QxMetaCell>(seed[0], seed[1], seed[2]);
+    QxMetaCell& cell = *owned;
+    region.scratch[s] = &cell;
+    cellList_.push_back(std::move(owned));
+    polygonizeCell(cell, samples, els, count, o);
+    const QxMetaPolygonCase& entry = QxMetaPolygonTable::get().entry(mask);
+    for (int f = 0; f < 6; ++f) {
+        if (!entry.faceCrossed[static_cast<std::size_t>(f)]) {
+            continue;
+        }
+        const auto& fc = QxMetaPolygonTable::faceCorners[static_cast<std::size_t>(f)];
+        growFromFace(
+            cell, f,
+            {samples[static_cast<std::size_t>(fc[0])], samples[static_cast<std::size_t>(fc[1])],
+             samples[static_cast<std::size_t>(fc[2])], samples[static_cast<std::size_t>(fc[3])]},
+            region);
+    }
+}
+
+void QxMetaSurface::growFromFace(const QxMetaCell& source, int direction,
+                                 const std::array<const QxMetaSample*, 4>& samples,
+                                 UpdateRegion& region) {
+    const QxMetaPolygonTable& table = QxMetaPolygonTable::get();
+    std::vector<GrowthStep> stack;
+    stack.push_back(GrowthStep{{source.i, source.j, source.k}, direction, samples});
+    while (!stack.empty()) {
+        const GrowthStep step = stack.back();
+        stack.pop_back();
+        const auto& d = QxMetaPolygonTable::faceOffsets[static_cast<std::size_t>(step.direction)];
+        const int i = step.source[0] + d[0];
+        const int j = step.source[1] + d[1];
+        const int k = step.source[2] + d[2];
+        if (!region.contains(i, j, k)) {
+            region.touchesRegionEdge[region.slot(step.source[0], step.source[1], step.source[2])] =
+                1;
+            continue;
+        }
+        const std::size_t s = region.slot(i, j, k);
+        if (region.scratch[s] != nullptr) {
+            continue;
+        }
+        auto owned = std::make_unique<QxMetaCell>(i, j, k);
+        QxMetaCell& cell = *owned;
+        region.scratch[s] = &cell;
+        cellList_.push_back(std::move(owned));
+        // Origins come from the indices, so that every pass puts a grid point
+        // at the same float position.
+        const std::array<float, 3> o{static_cast<float>(i * voxel_[0] + origin_[0]),
+                                     static_cast<float>(j * voxel_[1] + origin_[1]),
+                                     static_cast<float>(k * voxel_[2] + origin_[2])};
+        elementScratch_.clear();
+        elementIndex_->queryBox(elementScratch_,
+                                {o[0] + static_cast<float>(voxel_[0]),
+                                 o[1] + static_cast<float>(voxel_[1]),
+                                 o[2] + static_cast<float>(voxel_[2]), o[0], o[1], o[2]},
+                                2);
+        const auto* els = elementScratch_.data();
+        const int count = static_cast<int>(elementScratch_.size());
+
+        const int entered = QxMetaPolygonTable::oppositeFace(step.direction);
+        const auto& ec = QxMetaPolygonTable::faceCorners[static_cast<std::size_t>(entered)];
+        std::array<const QxMetaSample*, 8> all{};
+        for (std::size_t m = 0; m < 4; ++m) {
+            all[static_cast<std::size_t>(ec[m])] = step.samples[m];
+        }
+        for (int c = 0; c < 8; ++c) {
+            if (all[static_cast<std::size_t>(c)] == nullptr) {
+                all[static_cast<std::size_t>(c)] = &cellCornerSample(c, i, j, k, els, count);
+            }
+        }
+        const int mask = polygonizeCell(cell, all, els, count, o);
+        const QxMetaPolygonCase& entry = table.entry(mask);
+        for (int f = 0; f < 6; ++f) {
+            if (f == entered || !entry.faceCrossed[static_cast<std::size_t>(f)]) {
+                continue;
+            }
+            const auto& fc = QxMetaPolygonTable::faceCorners[static_cast<std::size_t>(f)];
+            stack.push_back(GrowthStep{
+                {i, j, k},
+                f,
+                {all[static_cast<std::size_t>(fc[0])], all[static_cast<std::size_t>(fc[1])],
+                 all[static_cast<std::size_t>(fc[2])], all[static_cast<std::size_t>(fc[3])]}});
+        }
+    }
+}

@@ -1,0 +1,102 @@
+#include "figures/sdiv/QxSDivMesh.h"
+
+#include <type_traits>
+#include <unordered_map>
+
+// A face record owns its texture-coordinate array, so deleting the records
+// with the topology frees them.
+QxSDivMesh::~QxSDivMesh() = default;
+
+QxMeshVertex* QxSDivMesh::newVertex() {
+    return new QxSDivVertex();
+}
+
+QxMeshEdge* QxSDivMesh::newEdge() {
+    return new QxSDivEdge();
+}
+
+QxMeshFace* QxSDivMesh::newFace() {
+    return new QxSDivFace();
+}
+
+void QxSDivMesh::copyVertexAttributes(const QxMeshVertex* src, QxMeshVertex* dst) {
+    const auto* s = static_cast<const QxSDivVertex*>(src);
+    auto* d = static_cast<QxSDivVertex*>(dst);
+    d->assignPosition(*s);
+    d->cusp = s->cusp;
+}
+
+void QxSDivMesh::copyEdgeAttributes(const QxMeshEdge* src, QxMeshEdge* dst) {
+    static_cast<QxSDivEdge*>(dst)->crease = static_cast<const QxSDivEdge*>(src)->crease;
+}
+
+void QxSDivMesh::copyFaceAttributes(const QxMeshFace* src, QxMeshFace* dst) {
+    const auto* s = static_cast<const QxSDivFace*>(src);
+    auto* d = static_cast<QxSDivFace*>(dst);
+    if (s == d) {
+        return;
+    }
+    d->texCoords.reset();
+    if (s->texCoords) {
+        const std::int32_t kinds = textureKindCount > 0 ? textureKindCount : 0;
+        d->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds);
+        for (std::int32_t k = 0; k < kinds; ++k) {
+            if (const QxTexCoords* record = s->texCoords[k].get()) {
+                d->texCoords[k] = std::make_unique<QxTexCoords>(*record, s->cornerCount);
+            }
+        }
+    }
+    d->cornerCount = s->cornerCount;
+    d->material = s->material;
+    d->texture = s->texture;
+}
+
+void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
+    if (&source == this) {
+        return;
+    }
+    clear();
+    textureKindCount = source.textureKindCount;
+    std::unordered_map<const QxMeshElement*, QxMeshElement*> copies;
+    copies.reserve(
+        static_cast<std::size_t>(source.vertexCount + source.edgeCount + source.faceCount));
+    for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
+        QxMeshVertex* c = newVertex();
+        copyVertexAttributes(v, c);
+        copies.emplace(v, c);
+        appendVertex(c);
+    }
+    for (const QxMeshEdge* e = source.firstEdge; e; e = e->listNext) {
+        QxMeshEdge* c = newEdge();
+        copyEdgeAttributes(e, c);
+        copies.emplace(e, c);
+        appendEdge(c);
+    }
+    for (const QxMeshFace* f = source.firstFace; f; f = f->next) {
+        QxMeshFace* c = newFace();
+        copyFaceAttributes(f, c);
+        copies.emplace(f, c);
+        appendFace(c);
+    }
+    const auto copyOf = [&copies](const auto* record) {
+        using Record = std::remove_cvref_t<decltype(*record)>;
+        return record ? static_cast<Record*>(copies.at(record)) : nullptr;
+    };
+    const QxMeshVertex* sv = source.firstVertex;
+    for (QxMeshVertex* v = firstVertex; v; v = v->next, sv = sv->next) {
+        v->edge = copyOf(sv->edge);
+    }
+    const QxMeshEdge* se = source.firstEdge;
+    for (QxMeshEdge* e = firstEdge; e; e = e->listNext, se = se->listNext) {
+        e->prev = copyOf(se->prev);
+        e->next = copyOf(se->next);
+        e->twin = copyOf(se->twin);
+        e->origin = copyOf(se->origin);
+        e->face = copyOf(se->face);
+    }
+    const QxMeshFace* sf = source.firstFace;
+    for (QxMeshFace* f = firstFace; f; f = f->next, sf = sf->next) {
+        f->edge = copyOf(sf->edge);
+    }
+    updateBoundingBox();
+}

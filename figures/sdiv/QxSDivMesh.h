@@ -1,0 +1,195 @@
+#pragma once
+// The polygon mesh behind every subdivision surface: a polygon mesh whose
+// element records carry the subdivision attributes (a cusp flag on vertices, a
+// crease flag on half-edges, and per face its corner count, texture
+// coordinates per texture kind and a partial material).
+
+#include "figures/materials/QxTexCoords.h"
+#include "geometry/QxPolygonMesh.h"
+#include "geometry/QxVectors.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QxMaterial;
+class QxTexture;
+
+struct QxSDivVertex : QxPolygonMeshVertex {
+    ~QxSDivVertex() override = default;
+
+    void assignPosition(const QxSDivVertex& other) { position.assign(other.position); }
+
+    bool cusp = false; // keeps its position in every refinement step
+};
+
+struct QxSDivEdge : QxMeshEdge {
+    bool crease = false; // refined as a sharp edge; kept per half-edge
+};
+
+struct QxSDivFace : QxMeshFace {
+    // One entry per texture kind (the mesh's textureKindCount); null when the
+    // face has no texture coordinates at all. A null entry leaves that kind
+    // unmapped. Entry k holds u and v per corner, in the face's corner order.
+    std::unique_ptr<std::unique_ptr<QxTexCoords>[]> texCoords;
+    std::int32_t cornerCount = 0;   // length of the face's edge cycle
+    QxMaterial* material = nullptr; // not owned; null means the figure's material
+    QxTexture* texture = nullptr;   // not owned; null means none
+};
+
+// Texture coordinates of one face: one entry per texture kind, null entries
+// for unmapped kinds.
+using QxSDivFaceTexCoords = std::unique_ptr<std::unique_ptr<QxTexCoords>[]>;
+
+// A face's partial material as build takes it and copyTopologyAndData hands it out.
+struct QxSDivFaceMaterial {
+    QxMaterial* material = nullptr;
+    QxTexture* texture = nullptr;
+    bool operator==(const QxSDivFaceMaterial&) const = default;
+};
+
+// A bicubic Bezier patch: b[r][c] stored row by row at index 4r + c.
+using QxBezierPatch = std::array<Qx3DPoint, 16>;
+
+class QxSDivMesh : public QxPolygonMesh {
+public:
+    explicit QxSDivMesh(int textureKindCount) : textureKindCount(textureKindCount) {}
+    // Exports the source (positions, corner indices, texture coordinates,
+    // partial materials) and builds this mesh from the export: element order is
+    // the source's, cusp and crease flags start cleared.
+    QxSDivMesh(const QxSDivMesh& other);
+    QxSDivMesh& operator=(const QxSDivMesh&) = delete;
+    // Every face's texture coordinates go with its record, then the topology.
+    ~QxSDivMesh() override;
+
+    QxMeshVertex* newVertex() override;
+    QxMeshEdge* newEdge() override;
+    QxMeshFace* newFace() override;
+
+    // Position and cusp flag.
+    void copyVertexAttributes(const QxMeshVertex* src, QxMeshVertex* dst) override;
+    // The crease flag.
+    void copyEdgeAttributes(const QxMeshEdge* src, QxMeshEdge* dst) override;
+    // Replaces the destination's texture coordinates by copies of the source's
+    // first cornerCount entries per kind, then copies the corner count and the
+    // partial material.
+    void copyFaceAttributes(const QxMeshFace* src, QxMeshFace* dst) override;
+
+    // Replaces the whole content: face i gets cornerCounts[i] corners
+    // indexLists[i] (edge k from corner k to k + 1), the texture arrays of
+    // faceTexCoords when that list covers every face (taken over; otherwise
+    // arrays of null entries) and faceMaterials[i] when that list has one
+    // entry per face. Half-edges pair with the first opposite half-edge that
+    // has no twin yet. False, leaving an empty mesh, for a corner count of 0
+    // or a corner index outside the positions. Set textureKindCount first.
+    bool build(const std::vector<Qx3DPoint>& positions,
+               const std::vector<std::vector<std::int32_t>>& indexLists,
+               const std::vector<std::int32_t>& cornerCounts,
+               std::vector<QxSDivFaceTexCoords> faceTexCoords,
+               const std::vector<QxSDivFaceMaterial>& faceMaterials);
+    // The inverse of build: appends per face in list order its corner indices,
+    // corner count, a deep copy of its texture array (null without kinds or
+    // without an array) and its partial material.
+    void copyTopologyAndData(std::vector<std::vector<std::int32_t>>& indexLists,
+                             std::vector<std::int32_t>& cornerCounts,
+                             std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+                             std::vector<QxSDivFaceMaterial>& faceMaterials) const;
+    // Joins pairs of adjacent triangles whose normals differ by less than the
+    // angle (degrees) into quadrilaterals, pass after pass until nothing
+    // merges. Creased edges, faces of different selection state (bit i of
+    // `selection` for face i; missing bits read as cleared), materials or
+    // texture coordinates never merge.
+    void mergeTrianglePairs(double angleDegrees, const std::vector<bool>* selection);
+    // Half the step of every vertex towards its Catmull-Clark position, in
+    // vertex-list order (border vertices use their border neighbours only; a
+    // vertex without faces gets 0).
+    void computeSmoothingOffsets(std::vector<Qx3DPoint>& offsets) const;
+    // Replaces every n-gon by n quadrilaterals through its edge midpoints and
+    // centroid (positions and texture coordinates averaged, no smoothing).
+    // Appends, per new face, the index of the old face it came from.
+    void splitFaces(std::vector<std::int32_t>& parents);
+    // One bicubic patch per vertex that has four faces around it, in
+    // vertex-list order, appended to `patches`. `refine` (when given) is the
+    // subdivision step run on the mesh first; the mesh keeps its result.
+    void buildBezierPatches(std::vector<QxBezierPatch>& patches,
+                            const std::function<void(QxSDivMesh&)>& refine = {});
+
+    // Clears this mesh and copies the source element by element in list
+    // order: positions and cusp flags, half-edges with their crease flags and
+    // links, faces with corner count, partial material and deep copies of
+    // their texture coordinates; then recomputes the bounding box. Unlike the
+    // copy constructor it keeps every flag.
+    virtual void copyFrom(const QxSDivMesh& source);
+
+    // One Catmull-Clark step in place (every n-gon becomes n quads), with
+    // sharp rules for boundary and crease edges and fixed cusps. The old
+    // vertices stay first; then one vertex per edge and one per face. A vertex
+    // that belongs to no face keeps its position.
+    void subdivide();
+    // One Loop step limited by a face selection (bit i for face i; missing
+    // bits read as cleared): creases the selection's border and the mesh's
+    // boundary, refines every face into corner triangles and a centre face,
+    // and refills `selection` with one bit per new face (its parent's bit).
+    void loopSubdivideSelection(std::vector<bool>& selection);
+    // One Doo-Sabin (corner cutting) step in place: every face shrinks to its
+    // corner points, every edge and vertex gets a face of its own. Texture
+    // coordinates are dropped; kept faces keep their partial material.
+    void dooSabinSubdivide();
+
+    // Crease and cusp flags as flat bit lists. An edge number is a position in
+    // the edge list, a face number a position in the face list (the order of
+    // the control mesh's face array); setters keep an edge and its twin equal.
+    // Appends the crease of each named edge; false at the first number not
+    // below the edge count, the entries before it appended.
+    bool getEdgeCreases(const std::vector<std::int32_t>& edgeIndices,
+                        std::vector<bool>& creases) const;
+    // False, changing nothing, when the lists differ in length. Otherwise sets
+    // the named edges in order and stops with false at the first bad number,
+    // the entries before it staying set.
+    bool setEdgeCreases(const std::vector<std::int32_t>& edgeIndices,
+                        const std::vector<bool>& creases);
+    // Replaces `creases` by the creases of the face's edges in cycle order from
+    // its edge; false, with `creases` emptied, for a face number out of range.
+    bool getFaceEdgeCreases(std::int32_t faceIndex, std::vector<bool>& creases) const;
+    // Edge k of the face's cycle (and its twin) takes bit k. False, changing
+    // nothing, for a face number out of range or a bit count other than the
+    // face's corner count (file data is checked before anything is written).
+    bool setFaceEdgeCreases(std::int32_t faceIndex, const std::vector<bool>& creases);
+    // Per face in list order, one entry per corner: 1 for a creased edge.
+    void collectFaceEdgeCreases(std::vector<std::vector<unsigned char>>& creases) const;
+    // Appends every vertex's cusp flag in list order.
+    void collectCuspFlags(std::vector<bool>& cusps) const;
+    // vertices[indices[i]] takes cusp bit i. False, changing nothing, when the
+    // lists differ in length or an index lies outside `vertices`.
+    static bool setCuspFlags(const std::vector<std::int32_t>& indices,
+                             const std::vector<QxSDivVertex*>& vertices,
+                             const std::vector<bool>& cusps);
+
+    // Replaces this mesh by the source and its reflection in the plane through
+    // `mirrorPoint` normal to `mirrorDirection` (a zero direction means
+    // (1, 0, 0)). The mirror half runs in reverse corner order. With
+    // `connectRim` the source's open rim is joined to its reflection: rim
+    // vertices lying in the plane are merged, edges between two of them
+    // become twins, every other rim edge is bridged by a quad or triangle.
+    void buildMirrored(const QxSDivMesh& source, const Qx3DPoint& mirrorPoint,
+                       const Qx3DVector& mirrorDirection, bool connectRim);
+
+    static QxSDivVertex* sdivVertex(QxMeshVertex* v) { return static_cast<QxSDivVertex*>(v); }
+    static QxSDivEdge* sdivEdge(QxMeshEdge* e) { return static_cast<QxSDivEdge*>(e); }
+    static QxSDivFace* sdivFace(QxMeshFace* f) { return static_cast<QxSDivFace*>(f); }
+    static const QxSDivVertex* sdivVertex(const QxMeshVertex* v) {
+        return static_cast<const QxSDivVertex*>(v);
+    }
+    static const QxSDivEdge* sdivEdge(const QxMeshEdge* e) {
+        return static_cast<const QxSDivEdge*>(e);
+    }
+    static const QxSDivFace* sdivFace(const QxMeshFace* f) {
+        return static_cast<const QxSDivFace*>(f);
+    }
+
+    // The length of every face's texture-coordinate array (7 for the shapes
+    // of figures: one per texture kind).
+    std::int32_t textureKindCount = 0;
+};

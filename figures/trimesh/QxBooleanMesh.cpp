@@ -1,0 +1,4 @@
+#include "figures/trimesh/QxBooleanMesh.h"
+
+QxBooleanMesh::~QxBooleanMesh() = default;
+QxCutWorkingMesh::~QxCutWorkingMesh() = default;

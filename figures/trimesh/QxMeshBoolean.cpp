@@ -1,0 +1,327 @@
+#include "figures/trimesh/QxMeshBoolean.h"
+
+#include "figures/trimesh/QxBooleanMesh.h"
+#include "figures/trimesh/QxMeshPairCut.h"
+#include "geometry/QxGeometricQueries.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+constexpr double tolerance = 5e-5;
+
+using Mesh = QxTriangleMesh32;
+using Face = Mesh::Face;
+using Edge = Mesh::Edge;
+using PieceList = std::vector<std::unique_ptr<QxTriangleMesh32>>;
+
+double edgeLength(const Edge* e) {
+    return (*e->vertexA - *e->vertexB).length();
+}
+
+bool isCutEdge(const Edge* e) {
+    return getCutEdgeLink(*e) != nullptr;
+}
+
+QxFaceRegionRecord& regionOf(const Face* f) {
+    return *getFaceRegionRecord(*f);
+}
+
+// Numbers the regions of faces connected across edges that are at least
+// minLength long and not cut; returns the number of regions.
+std::int32_t labelRegions(Mesh& mesh, double minLength) {
+    auto& faces = mesh.getFaces();
+    for (auto& f : faces) {
+        f->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
+    }
+    std::int32_t regionCount = 0;
+    std::vector<std::pair<Face*, int>> stack;
+    auto pushSides = [&](Face* f, const Edge* except) {
+        for (int k = 0; k < 3; ++k) {
+            if (f->edges[k] != except && edgeLength(f->edges[k]) >= minLength) {
+                stack.emplace_back(f, k);
+            }
+        }
+    };
+    for (auto& seed : faces) {
+        if (regionOf(seed.get()).region != -1) {
+            continue;
+        }
+        const std::int32_t current = regionCount++;
+        regionOf(seed.get()).region = current;
+        pushSides(seed.get(), nullptr);
+        while (!stack.empty()) {
+            const auto [face, k] = stack.back();
+            stack.pop_back();
+            const Edge* e = face->edges[k];
+            if (e->faceB == nullptr || isCutEdge(e)) {
+                continue;
+            }
+            Face* n = Mesh::getOtherFace(e, face);
+            if (n == nullptr || regionOf(n).region != -1) {
+                continue;
+            }
+            regionOf(n).region = current;
+            pushSides(n, e);
+        }
+    }
+    return regionCount;
+}
+
+// The first corner of f that is no end of the edge (1e-7 per coordinate).
+Qx3DPoint thirdCorner(const Face* f, const Edge* e) {
+    for (int k = 0; k < 3; ++k) {
+        const Qx3DPoint& c = *Mesh::getFaceCorner(f, k);
+        if (!(c == *e->vertexA) && !(c == *e->vertexB)) {
+            return c;
+        }
+    }
+    return *Mesh::getFaceCorner(f, 0);
+}
+
+struct FaceFrame {
+    Qx3DPoint direction; // from the cut edge into the face, in its plane
+    Qx3DPoint normal;
+};
+
+FaceFrame frameOf(const Face* f, const Edge* faceEdge, const Qx3DSegment& line) {
+    const Qx3DPoint third = thirdCorner(f, faceEdge);
+    Qx3DPoint foot;
+    projectPointOntoSegment(third, foot, line);
+    const Qx3DPoint c0 = *Mesh::getFaceCorner(f, 0);
+    const Qx3DPoint c1 = *Mesh::getFaceCorner(f, 1);
+    const Qx3DPoint c2 = *Mesh::getFaceCorner(f, 2);
+    return {(third - foot).normalized(), Qx3DPoint::cross(c1 - c0, c2 - c0).normalized()};
+}
+
+// Grows from -1 (x along a) through 1 (x opposite a) to 3 while x turns from a
+// towards a's normal side and all the way round.
+double pseudoAngle(const FaceFrame& a, const FaceFrame& x) {
+    const double c = Qx3DPoint::dot(-a.direction, x.direction);
+    return Qx3DPoint::dot(x.direction, a.normal) < 0.0 ? 2.0 - c : c;
+}
+
+// +1 when x lies in the wedge swept from a towards a's normal side until b,
+// -1 beyond it, 0 when x coincides with a, with its continuation or with b.
+int classify(const FaceFrame& x, const FaceFrame& a, const FaceFrame& b) {
+    const double reference = pseudoAngle(a, b);
+    const double p = pseudoAngle(a, x);
+    if (std::fabs(p - 3.0) < tolerance || p < -0.99995 || std::fabs(p - reference) < tolerance) {
+        return 0;
+    }
+    return reference <= p ? -1 : 1;
+}
+
+int signOf(int faceClass, int mode) {
+    if (mode == 1) {
+        return faceClass == 1 ? 1 : -1;
+    }
+    return faceClass == -1 ? 1 : -1;
+}
+
+// Verdicts at the cut edges of workA (and so of their twins in workB).
+void classifyAtCutEdges(Mesh& workA, int mode) {
+    for (const auto& edge : workA.getEdges()) {
+        const Edge* e = edge.get();
+        const QxCutEdgeLink* link = getCutEdgeLink(*e);
+        if (link == nullptr || e->faceB == nullptr || link->partner == nullptr ||
+            link->partner->faceB == nullptr) {
+            continue;
+        }
+        const Edge* f = link->partner;
+        const Qx3DSegment line(*e->vertexA, *e->vertexB);
+        const Face* faces[4] = {e->faceA, e->faceB, f->faceA, f->faceB};
+        FaceFrame frames[4];
+        for (int m = 0; m < 4; ++m) {
+            frames[m] = frameOf(faces[m], m < 2 ? e : f, line);
+        }
+        const int classes[4] = {
+            classify(frames[0], frames[2], frames[3]), classify(frames[1], frames[2], frames[3]),
+            classify(frames[2], frames[0], frames[1]), classify(frames[3], frames[0], frames[1])};
+        for (int m = 0; m < 4; ++m) {
+            regionOf(faces[m]).sign = signOf(classes[m], mode);
+        }
+    }
+}
+
+Qx3DPoint centroid(const Face* f) {
+    Qx3DPoint c = *Mesh::getFaceCorner(f, 0) + *Mesh::getFaceCorner(f, 1);
+    c += *Mesh::getFaceCorner(f, 2);
+    c *= 1.0 / 3.0;
+    return c;
+}
+
+// Regions that border no cut edge lie wholly inside or outside the other mesh:
+// a ray from one of their faces decides. 0 leaves a region to its sign sum.
+std::vector<int> verdictsOffCuts(const Mesh& work, std::int32_t regionCount, const Mesh& other,
+                                 int mode) {
+    std::vector<int> verdict(static_cast<std::size_t>(regionCount), 0);
+    std::vector<bool> atCut(static_cast<std::size_t>(regionCount), false);
+    std::vector<const Face*> sample(static_cast<std::size_t>(regionCount), nullptr);
+    for (const auto& face : work.getFaces()) {
+        const auto r = static_cast<std::size_t>(regionOf(face.get()).region);
+        if (sample[r] == nullptr) {
+            sample[r] = face.get();
+        }
+        for (const Edge* e : face->edges) {
+            if (isCutEdge(e)) {
+                atCut[r] = true;
+            }
+        }
+    }
+    for (std::size_t r = 0; r < verdict.size(); ++r) {
+        if (atCut[r] || sample[r] == nullptr) {
+            continue;
+        }
+        const bool inside = isPointInsideMesh(other, centroid(sample[r]));
+        const bool keep = mode == 1 ? inside : !inside;
+        verdict[r] = keep ? -1 : 1;
+    }
+    return verdict;
+}
+
+void assembleResultMeshes(Mesh& work, std::int32_t regionCount, const std::vector<int>& verdict,
+                          PieceList& pieces) {
+    PieceList own(static_cast<std::size_t>(regionCount));
+    for (auto& piece : own) {
+        piece = std::make_unique<QxTriangleMesh32>();
+    }
+    std::vector<std::int64_t> sum(static_cast<std::size_t>(regionCount), 0);
+    Qx3DTriangle triangle;
+    for (const auto& face : work.getFaces()) {
+        const QxFaceRegionRecord& record = regionOf(face.get());
+        const auto r = static_cast<std::size_t>(record.region);
+        sum[r] += record.sign;
+        triangle.setVertex0(*Mesh::getFaceCorner(face.get(), 0));
+        triangle.setVertex1(*Mesh::getFaceCorner(face.get(), 1));
+        triangle.setVertex2(*Mesh::getFaceCorner(face.get(), 2));
+        own[r]->addTriangle(triangle, tolerance);
+    }
+    for (std::size_t r = 0; r < own.size(); ++r) {
+        const bool discard = verdict.empty() || verdict[r] == 0 ? sum[r] > 0 : verdict[r] > 0;
+        if (discard) {
+            continue;
+        }
+        own[r]->buildTopology();
+        pieces.push_back(std::move(own[r]));
+    }
+    for (auto& face : work.getFaces()) {
+        delete getFaceRegionRecord(*face);
+        face->tag = 0;
+    }
+    releaseCutEdgeLinks(work);
+}
+
+// Möller-Trumbore with a margin: 1 hit, 0 miss, -1 too close to call.
+int rayHitsTriangle(const Qx3DPoint& origin, const Qx3DPoint& d, const Qx3DPoint& a,
+                    const Qx3DPoint& b, const Qx3DPoint& c) {
+    constexpr double margin = 1e-9;
+    const Qx3DPoint e1 = b - a;
+    const Qx3DPoint e2 = c - a;
+    const Qx3DPoint pv = Qx3DPoint::cross(d, e2);
+    const double det = Qx3DPoint::dot(e1, pv);
+    const double scale = e1.length() * e2.length();
+    if (scale < 1e-300) {
+        return 0;
+    }
+    if (std::fabs(det) <= margin * scale) {
+        // Ray parallel to the plane: only a ray lying in it is in doubt.
+        const Qx3DPoint n = Qx3DPoint::cross(e1, e2);
+        return std::fabs(Qx3DPoint::dot(n, origin - a)) <= margin * scale * 100.0 ? -1 : 0;
+    }
+    const double inv = 1.0 / det;
+    const Qx3DPoint s = origin - a;
+    const double u = Qx3DPoint::dot(s, pv) * inv;
+    if (u < -margin || u > 1.0 + margin) {
+        return 0;
+    }
+    const Qx3DPoint q = Qx3DPoint::cross(s, e1);
+    const double v = Qx3DPoint::dot(d, q) * inv;
+    if (v < -margin || u + v > 1.0 + margin) {
+        return 0;
+    }
+    const double t = Qx3DPoint::dot(e2, q) * inv;
+    if (t < -1e-9) {
+        return 0;
+    }
+    if (t <= 1e-9 || u <= margin || v <= margin || u + v >= 1.0 - margin) {
+        return -1;
+    }
+    return 1;
+}
+
+} // namespace
+
+bool isPointInsideMesh(const QxTriangleMesh32& mesh, const Qx3DPoint& p) {
+    static const std::array<Qx3DPoint, 6> directions = {
+        Qx3DPoint(0.5773, 0.5774, 0.5775),  Qx3DPoint(-0.3141, 0.8172, -0.4832),
+        Qx3DPoint(0.7071, -0.3019, 0.6393), Qx3DPoint(-0.6007, -0.5519, 0.5785),
+        Qx3DPoint(0.1234, 0.2143, -0.9689), Qx3DPoint(-0.8845, 0.3366, 0.3231)};
+    bool inside = false;
+    for (const Qx3DPoint& direction : directions) {
+        const Qx3DPoint d = direction.normalized();
+        int crossings = 0;
+        bool doubtful = false;
+        for (const auto& face : mesh.getFaces()) {
+            const int hit = rayHitsTriangle(p, d, *Mesh::getFaceCorner(face.get(), 0),
+                                            *Mesh::getFaceCorner(face.get(), 1),
+                                            *Mesh::getFaceCorner(face.get(), 2));
+            if (hit < 0) {
+                doubtful = true;
+                break;
+            }
+            crossings += hit;
+        }
+        inside = crossings % 2 == 1;
+        if (!doubtful) {
+            break;
+        }
+    }
+    return inside;
+}
+
+bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, PieceList& piecesOfA,
+                 PieceList& piecesOfB, int mode) {
+    QxBooleanMesh workA;
+    QxBooleanMesh workB;
+    cutMeshPair(workA, meshA, workB, meshB);
+
+    double diagonal = 0.0;
+    {
+        double maxA[3], minA[3], maxB[3], minB[3];
+        meshA.getBoundingBox(maxA[0], maxA[1], maxA[2], minA[0], minA[1], minA[2]);
+        meshB.getBoundingBox(maxB[0], maxB[1], maxB[2], minB[0], minB[1], minB[2]);
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = std::max(maxA[axis], maxB[axis]) - std::min(minA[axis], minB[axis]);
+            diagonal += d * d;
+        }
+    }
+    const double minLength = 1e-6 * std::sqrt(diagonal);
+
+    Mesh* work[2] = {&workA, &workB};
+    std::int32_t regionCount[2] = {0, 0};
+#pragma omp parallel for schedule(static) num_threads(2)
+    for (int m = 0; m < 2; ++m) {
+        regionCount[m] = labelRegions(*work[m], minLength);
+    }
+
+    std::vector<int> verdict[2];
+    if (mode == 1 || mode == 2) {
+        classifyAtCutEdges(workA, mode);
+        verdict[0] = verdictsOffCuts(workA, regionCount[0], workB, mode);
+        verdict[1] = verdictsOffCuts(workB, regionCount[1], workA, mode);
+    }
+
+#pragma omp parallel sections num_threads(2)
+    {
+#pragma omp section
+        assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA);
+#pragma omp section
+        assembleResultMeshes(workB, regionCount[1], verdict[1], piecesOfB);
+    }
+    return true;
+}

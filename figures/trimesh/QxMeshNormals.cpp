@@ -1,0 +1,213 @@
+#include "figures/trimesh/QxMeshNormals.h"
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Face = QxTriangleMeshFace;
+using Edge = QxTriangleMeshEdge;
+
+// acos over [-1, 1] in 255 intervals, six significant digits, one spare entry
+// for the interpolation at +1.
+struct AcosTable {
+    float values[257];
+    AcosTable() {
+        for (int i = 0; i < 256; ++i) {
+            const double a = std::acos(-1.0 + 2.0 * i / 255.0);
+            // Six significant digits.
+            const double scale = a == 0.0 ? 1.0 : std::pow(10.0, 5 - std::floor(std::log10(a)));
+            values[i] = static_cast<float>(std::round(a * scale) / scale);
+        }
+        values[256] = 0.0f;
+    }
+};
+
+const AcosTable acosTable;
+
+float acosLookup(double d) {
+    float df = static_cast<float>(d);
+    // Rounding can step just outside [-1, 1].
+    if (df < -1.0f)
+        df = -1.0f;
+    if (df > 1.0f)
+        df = 1.0f;
+    const double v = (static_cast<double>(df) + 1.0) * 0.5 * 255.0;
+    const int i = static_cast<int>(v);
+    const double f = v - i;
+    return static_cast<float>(acosTable.values[i] * (1.0 - f) + acosTable.values[i + 1] * f);
+}
+
+Qx3DPoint unitOrZero(const Qx3DPoint& p) {
+    const double l = p.length();
+    if (l < 1e-12)
+        return Qx3DPoint(0.0, 0.0, 0.0);
+    return Qx3DPoint(p.x / l, p.y / l, p.z / l);
+}
+
+// Plain data, so the arrays below are left uninitialised and first touched
+// by the parallel pass that fills them.
+struct TriangleData {
+    double normal[3];
+    double angle[3];
+};
+
+Qx3DPoint normalOf(const TriangleData& d) {
+    return Qx3DPoint(d.normal[0], d.normal[1], d.normal[2]);
+}
+
+bool claim(unsigned char& flag) {
+    return std::atomic_ref<unsigned char>(flag).exchange(1) == 0;
+}
+
+int edgeSlot(const Face* f, const Edge* e) {
+    for (int m = 0; m < 3; ++m)
+        if (f->edges[static_cast<std::size_t>(m)] == e)
+            return m;
+    return -1;
+}
+
+} // namespace
+
+void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& normals,
+                        std::uint32_t& count, double smoothingAngle) {
+    const auto& faces = mesh.getFaces();
+    const long n = static_cast<long>(faces.size());
+    const double cosLimit = std::cos((smoothingAngle - 0.05) * 0.0174532925199433);
+
+    for (long t = 0; t < n; ++t)
+        faces[static_cast<std::size_t>(t)]->tag = static_cast<std::intptr_t>(t);
+
+    const std::size_t size = static_cast<std::size_t>(n);
+    std::unique_ptr<TriangleData[]> data(new TriangleData[size]);
+    // A corner is written by the worker that claims it; a corner claimed by
+    // another worker gets the same group normal from that worker.
+    std::unique_ptr<unsigned char[]> claims(new unsigned char[size * 3]);
+    normals.reset(new float[size * 9]);
+    count = static_cast<std::uint32_t>(size * 9);
+    float* out = normals.get();
+
+#pragma omp parallel for schedule(static)
+    for (long t = 0; t < n; ++t) {
+        const Face* f = faces[static_cast<std::size_t>(t)].get();
+        const Qx3DPoint& a = *QxTriangleMesh::getFaceCorner(f, 0);
+        const Qx3DPoint& b = *QxTriangleMesh::getFaceCorner(f, 1);
+        const Qx3DPoint& c = *QxTriangleMesh::getFaceCorner(f, 2);
+        const Qx3DPoint e1 = unitOrZero(b - a);
+        const Qx3DPoint e2 = unitOrZero(c - b);
+        const Qx3DPoint e3 = unitOrZero(a - c);
+        TriangleData& d = data[static_cast<std::size_t>(t)];
+        const Qx3DPoint normal = unitOrZero(Qx3DPoint::cross(e3, e1));
+        d.normal[0] = normal.x;
+        d.normal[1] = normal.y;
+        d.normal[2] = normal.z;
+        d.angle[0] = acosLookup(-Qx3DPoint::dot(e3, e1));
+        d.angle[1] = acosLookup(-Qx3DPoint::dot(e1, e2));
+        d.angle[2] = acosLookup(-Qx3DPoint::dot(e2, e3));
+        for (int k = 0; k < 9; ++k)
+            out[t * 9 + k] = 0.0f;
+        for (int k = 0; k < 3; ++k)
+            claims[static_cast<std::size_t>(t * 3 + k)] = 0;
+    }
+
+#pragma omp parallel
+    {
+        std::vector<std::pair<long, int>> group;
+#pragma omp for schedule(static)
+        for (long t = 0; t < n; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                const long slot = t * 3 + k;
+                if (!claim(claims[static_cast<std::size_t>(slot)]))
+                    continue;
+                const TriangleData& dt = data[static_cast<std::size_t>(t)];
+                const Qx3DPoint own = normalOf(dt);
+                Qx3DPoint sum(own.x * dt.angle[k], own.y * dt.angle[k], own.z * dt.angle[k]);
+                group.clear();
+                group.emplace_back(t, k);
+
+                auto accept = [&](const Face* o, int corner) {
+                    const long oi = static_cast<long>(o->tag);
+                    const TriangleData& d = data[static_cast<std::size_t>(oi)];
+                    sum += Qx3DPoint(d.normal[0] * d.angle[corner], d.normal[1] * d.angle[corner],
+                                     d.normal[2] * d.angle[corner]);
+                    group.emplace_back(oi, corner);
+                    return normalOf(d);
+                };
+
+                const Face* start = faces[static_cast<std::size_t>(t)].get();
+                bool closed = false;
+                // Forward: across the edge that leaves the corner.
+                {
+                    const Face* c = start;
+                    int j = k;
+                    Qx3DPoint r = own;
+                    for (;;) {
+                        const Edge* e = c->edges[static_cast<std::size_t>(j)];
+                        if (!e->faceB)
+                            break;
+                        const Face* o = QxTriangleMesh::getOtherFace(e, c);
+                        if (!o)
+                            break;
+                        if (o == start) {
+                            closed = true;
+                            break;
+                        }
+                        const TriangleData& d = data[static_cast<std::size_t>(o->tag)];
+                        if (!(Qx3DPoint::dot(normalOf(d), r) > cosLimit))
+                            break;
+                        const int m = edgeSlot(o, e);
+                        if (m < 0)
+                            break;
+                        const int jn = (m + 1) % 3;
+                        r = accept(o, jn);
+                        c = o;
+                        j = jn;
+                    }
+                }
+                // Backward: across the edge that arrives at the corner.
+                if (!closed) {
+                    const Face* c = start;
+                    int j = k;
+                    Qx3DPoint r = own;
+                    for (;;) {
+                        const Edge* e = c->edges[static_cast<std::size_t>((j + 2) % 3)];
+                        if (!e->faceB)
+                            break;
+                        const Face* o = QxTriangleMesh::getOtherFace(e, c);
+                        // A fan that is not a disc (non-manifold) could lead back.
+                        if (!o || o == start)
+                            break;
+                        const TriangleData& d = data[static_cast<std::size_t>(o->tag)];
+                        if (!(Qx3DPoint::dot(normalOf(d), r) > cosLimit))
+                            break;
+                        const int m = edgeSlot(o, e);
+                        if (m < 0)
+                            break;
+                        r = accept(o, m);
+                        c = o;
+                        j = m;
+                    }
+                }
+                const Qx3DPoint normal = unitOrZero(sum);
+                const float nx = static_cast<float>(normal.x);
+                const float ny = static_cast<float>(normal.y);
+                const float nz = static_cast<float>(normal.z);
+                out[slot * 3] = nx;
+                out[slot * 3 + 1] = ny;
+                out[slot * 3 + 2] = nz;
+                for (std::size_t g = 1; g < group.size(); ++g) {
+                    const long other = group[g].first * 3 + group[g].second;
+                    if (!claim(claims[static_cast<std::size_t>(other)]))
+                        continue;
+                    out[other * 3] = nx;
+                    out[other * 3 + 1] = ny;
+                    out[other * 3 + 2] = nz;
+                }
+            }
+        }
+    }
+
+    for (long t = 0; t < n; ++t)
+        faces[static_cast<std::size_t>(t)]->tag = 0;
+}

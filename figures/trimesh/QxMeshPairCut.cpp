@@ -1,0 +1,386 @@
+#include "figures/trimesh/QxMeshPairCut.h"
+
+#include "geometry/QxBoxTree.h"
+#include "geometry/QxGeometricQueries.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double tolerance = 5e-5;
+
+using Mesh = QxTriangleMesh32;
+using Face = Mesh::Face;
+using Edge = Mesh::Edge;
+using Record = QxFaceCutRecord32;
+using RecordList = QxFaceCutRecordList32;
+
+struct Box {
+    double max[3];
+    double min[3];
+};
+
+Box meshBox(const Mesh& mesh) {
+    Box b{};
+    mesh.getBoundingBox(b.max[0], b.max[1], b.max[2], b.min[0], b.min[1], b.min[2]);
+    return b;
+}
+
+Box faceBox(const Face* f) {
+    Box b{};
+    for (int axis = 0; axis < 3; ++axis) {
+        b.max[axis] = -emptyBoxValue;
+        b.min[axis] = emptyBoxValue;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const Qx3DPoint& p = *Mesh::getFaceCorner(f, k);
+        const double c[3] = {p.x, p.y, p.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            b.max[axis] = std::max(b.max[axis], c[axis]);
+            b.min[axis] = std::min(b.min[axis], c[axis]);
+        }
+    }
+    return b;
+}
+
+Qx3DTriangle faceTriangle(const Face* f) {
+    return {*Mesh::getFaceCorner(f, 0), *Mesh::getFaceCorner(f, 1), *Mesh::getFaceCorner(f, 2)};
+}
+
+QxFloatBox widenedFloatBox(const Box& b) {
+    return {static_cast<float>(b.max[0] + tolerance), static_cast<float>(b.max[1] + tolerance),
+            static_cast<float>(b.max[2] + tolerance), static_cast<float>(b.min[0] - tolerance),
+            static_cast<float>(b.min[1] - tolerance), static_cast<float>(b.min[2] - tolerance)};
+}
+
+// Faces whose box meets the overlap box on every axis, in face order.
+void collectOverlapFaces(const Mesh& mesh, const Box& overlap, std::vector<Face*>& out) {
+    for (const auto& face : mesh.getFaces()) {
+        const Box b = faceBox(face.get());
+        bool overlaps = true;
+        for (int axis = 0; axis < 3 && overlaps; ++axis) {
+            const double upper = overlap.max[axis];
+            const double lower = overlap.min[axis];
+            const double hi = b.max[axis];
+            const double lo = b.min[axis];
+            overlaps = (hi < upper && hi > lower) || (lo < upper && lo > lower) ||
+                       (hi > upper && lo < lower);
+        }
+        if (overlaps) {
+            out.push_back(face.get());
+        }
+    }
+}
+
+// Crossings of one face of the shorter candidate list.
+struct ShortSideLists {
+    std::vector<std::int32_t> partnerIds;
+    std::vector<Qx3DSegment> segments;
+    std::vector<std::int32_t> ownCutIds;
+    std::vector<std::int32_t> mirrorPositions;
+};
+
+// Crossings mirrored onto one face of the longer candidate list.
+struct LongSideLists {
+    std::vector<std::int32_t> crossingFaces;
+    std::vector<Qx3DSegment> mirroredSegments;
+    std::vector<std::int32_t> partnerCutIds;
+};
+
+void intersectCandidateFace(Record& record, const std::vector<Face*>& longFaces,
+                            const QxSpatialIndex<std::int32_t>& index,
+                            std::unique_ptr<ShortSideLists>& lists) {
+    const Face* f = record.face;
+    std::vector<std::int32_t> found;
+    index.queryBox(found, widenedFloatBox(faceBox(f)), 2);
+    const Qx3DTriangle triangle = faceTriangle(f);
+    for (std::int32_t g : found) {
+        Qx3DSegment segment;
+        if (!intersectTriangles(triangle, faceTriangle(longFaces[static_cast<std::size_t>(g)]),
+                                segment)) {
+            continue;
+        }
+        if (!lists) {
+            lists = std::make_unique<ShortSideLists>();
+        }
+        std::int32_t cut = -1;
+        if (!addCutChord(record, segment, cut)) {
+            cut = -1;
+        }
+        lists->partnerIds.push_back(g);
+        lists->segments.push_back(segment);
+        lists->ownCutIds.push_back(cut);
+    }
+}
+
+} // namespace
+
+void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
+                             const QxFaceCutRecordList32& longRecords, const double overlapBox[6]) {
+    if (shortRecords.empty() || longRecords.empty()) {
+        return;
+    }
+    const std::size_t nl = longRecords.size();
+    std::vector<Face*> longFaces(nl);
+    std::vector<float> maxX(nl), maxY(nl), maxZ(nl), minX(nl), minY(nl), minZ(nl);
+    std::vector<std::int32_t> ids(nl);
+    for (std::size_t j = 0; j < nl; ++j) {
+        longFaces[j] = longRecords[j]->face;
+        const QxFloatBox b = widenedFloatBox(faceBox(longFaces[j]));
+        maxX[j] = b[0];
+        maxY[j] = b[1];
+        maxZ[j] = b[2];
+        minX[j] = b[3];
+        minY[j] = b[4];
+        minZ[j] = b[5];
+        ids[j] = static_cast<std::int32_t>(j);
+    }
+    auto index = std::make_unique<QxBoxTree<std::int32_t>>(
+        static_cast<float>(overlapBox[0]), static_cast<float>(overlapBox[1]),
+        static_cast<float>(overlapBox[2]), static_cast<float>(overlapBox[3]),
+        static_cast<float>(overlapBox[4]), static_cast<float>(overlapBox[5]));
+    index->build(maxX, maxY, maxZ, minX, minY, minZ, ids);
+
+    const std::size_t ns = shortRecords.size();
+    std::vector<std::unique_ptr<ShortSideLists>> shortLists(ns);
+    const auto count = static_cast<std::int64_t>(ns);
+#pragma omp parallel for schedule(static)
+    for (std::int64_t i = 0; i < count; ++i) {
+        const auto f = static_cast<std::size_t>(i);
+        intersectCandidateFace(*shortRecords[f], longFaces, *index, shortLists[f]);
+    }
+    index.reset();
+
+    // Mirror every crossing onto the face of the longer list it was found with.
+    std::vector<std::unique_ptr<LongSideLists>> longLists(nl);
+    for (std::size_t f = 0; f < ns; ++f) {
+        ShortSideLists* own = shortLists[f].get();
+        if (own == nullptr) {
+            continue;
+        }
+        for (std::size_t n = 0; n < own->partnerIds.size(); ++n) {
+            const auto g = static_cast<std::size_t>(own->partnerIds[n]);
+            if (!longLists[g]) {
+                longLists[g] = std::make_unique<LongSideLists>();
+            }
+            LongSideLists& other = *longLists[g];
+            other.crossingFaces.push_back(static_cast<std::int32_t>(f));
+            other.mirroredSegments.push_back(own->segments[n]);
+            own->mirrorPositions.push_back(static_cast<std::int32_t>(other.partnerCutIds.size()));
+            other.partnerCutIds.push_back(-1);
+        }
+    }
+    for (std::size_t g = 0; g < nl; ++g) {
+        LongSideLists* other = longLists[g].get();
+        if (other == nullptr) {
+            continue;
+        }
+        for (std::size_t m = 0; m < other->mirroredSegments.size(); ++m) {
+            std::int32_t cut = -1;
+            if (addCutChord(*longRecords[g], other->mirroredSegments[m], cut)) {
+                other->partnerCutIds[m] = cut;
+            }
+        }
+    }
+
+    // Link the twin cuts; a later crossing on the same cut overwrites the link.
+    for (std::size_t f = 0; f < ns; ++f) {
+        const ShortSideLists* own = shortLists[f].get();
+        if (own == nullptr) {
+            continue;
+        }
+        Record& fr = *shortRecords[f];
+        for (std::size_t n = 0; n < own->partnerIds.size(); ++n) {
+            const std::int32_t a = own->ownCutIds[n];
+            const auto g = static_cast<std::size_t>(own->partnerIds[n]);
+            const std::int32_t b =
+                longLists[g]->partnerCutIds[static_cast<std::size_t>(own->mirrorPositions[n])];
+            if (a == -1 || b == -1) {
+                continue;
+            }
+            Record& gr = *longRecords[g];
+            gr.partnerCuts[static_cast<std::size_t>(b)] = a;
+            gr.partnerRecords[static_cast<std::size_t>(b)] = &fr;
+            fr.partnerCuts[static_cast<std::size_t>(a)] = b;
+            fr.partnerRecords[static_cast<std::size_t>(a)] = &gr;
+        }
+    }
+}
+
+namespace {
+
+// Flags the faces of the cut records and takes them out of the mesh.
+void removeRecordFaces(Mesh& mesh, const RecordList& records) {
+    for (auto& face : mesh.getFaces()) {
+        face->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
+    }
+    for (const auto& record : records) {
+        if (record->isCut()) {
+            getFaceRegionRecord(*record->face)->cutFlag = 1;
+        }
+    }
+    removeMarkedFaces(mesh);
+}
+
+// Re-triangulates the cut records and adds the new triangles to the mesh;
+// records which new edge lies on which cut.
+void rebuildCutFaces(Mesh& mesh, const RecordList& records, double mergeTolerance) {
+    std::vector<Record*> cut;
+    for (const auto& record : records) {
+        if (record->isCut()) {
+            cut.push_back(record.get());
+        }
+    }
+    std::vector<std::unique_ptr<QxFaceCutTriangles>> results;
+    triangulateCutFaces(cut, mergeTolerance, results);
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        const QxFaceCutTriangles* t = results[i].get();
+        if (t == nullptr) {
+            continue;
+        }
+        const std::int32_t* corners[3] = {t->cornerA.data(), t->cornerB.data(), t->cornerC.data()};
+        const std::int32_t* tags[3] = {t->tagA.data(), t->tagB.data(), t->tagC.data()};
+        for (std::size_t n = 0; n < t->cornerA.size(); ++n) {
+            const Qx3DTriangle triangle(t->points[static_cast<std::size_t>(corners[0][n])],
+                                        t->points[static_cast<std::size_t>(corners[1][n])],
+                                        t->points[static_cast<std::size_t>(corners[2][n])]);
+            if (!mesh.addTriangle(triangle, tolerance)) {
+                continue;
+            }
+            Face* face = mesh.getFaces().back().get();
+            for (int k = 0; k < 3; ++k) {
+                const std::int32_t c = tags[k][n];
+                if (c >= 0) {
+                    cut[i]->cutEdges[static_cast<std::size_t>(c)] = face->edges[k];
+                }
+            }
+        }
+        results[i].reset();
+    }
+}
+
+void clearEdgeTags(Mesh& mesh) {
+    for (auto& edge : mesh.getEdges()) {
+        edge->tag = 0;
+    }
+}
+
+void setLink(Edge* edge, Edge* partner) {
+    delete getCutEdgeLink(*edge);
+    auto* link = new QxCutEdgeLink;
+    link->partner = partner;
+    edge->tag = reinterpret_cast<std::intptr_t>(link);
+}
+
+} // namespace
+
+void removeMarkedFaces(QxTriangleMesh32& mesh) {
+    auto& faces = mesh.getFaces();
+    std::vector<bool> cut(faces.size(), false);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        QxFaceRegionRecord* record = getFaceRegionRecord(*faces[i]);
+        cut[i] = record != nullptr && record->cutFlag != 0;
+        delete record;
+        faces[i]->tag = 0;
+    }
+    removeCutFaces(mesh, cut);
+}
+
+void releaseCutEdgeLinks(QxTriangleMesh32& mesh) {
+    for (auto& edge : mesh.getEdges()) {
+        delete getCutEdgeLink(*edge);
+        edge->tag = 0;
+    }
+}
+
+void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanMesh& workB,
+                 const QxTriangleMesh32& meshB) {
+    workA.assignFrom(meshA);
+    workB.assignFrom(meshB);
+    Mesh* meshes[2] = {&workA, &workB};
+
+    const Box boxA = meshBox(workA);
+    const Box boxB = meshBox(workB);
+    Box overlap{};
+    Box all{};
+    for (int axis = 0; axis < 3; ++axis) {
+        overlap.max[axis] = std::min(boxA.max[axis], boxB.max[axis]) + tolerance;
+        overlap.min[axis] = std::max(boxA.min[axis], boxB.min[axis]) - tolerance;
+        all.max[axis] = std::max(boxA.max[axis], boxB.max[axis]);
+        all.min[axis] = std::min(boxA.min[axis], boxB.min[axis]);
+    }
+
+    std::vector<Face*> candidates[2];
+#pragma omp parallel for schedule(static) num_threads(2)
+    for (int m = 0; m < 2; ++m) {
+        collectOverlapFaces(*meshes[m], overlap, candidates[m]);
+    }
+    RecordList records[2];
+    for (int m = 0; m < 2; ++m) {
+        records[m].reserve(candidates[m].size());
+        for (Face* f : candidates[m]) {
+            records[m].push_back(std::make_unique<Record>(f));
+        }
+    }
+
+    // The index goes over the longer list (workA's on a tie).
+    const int longSide = candidates[1].size() > candidates[0].size() ? 1 : 0;
+    const double overlapBox[6] = {overlap.max[0], overlap.max[1], overlap.max[2],
+                                  overlap.min[0], overlap.min[1], overlap.min[2]};
+    intersectCandidateFaces(records[1 - longSide], records[longSide], overlapBox);
+
+#pragma omp parallel for schedule(static) num_threads(2)
+    for (int m = 0; m < 2; ++m) {
+        removeRecordFaces(*meshes[m], records[m]);
+    }
+
+    double diagonal = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double d = all.max[axis] - all.min[axis];
+        diagonal += d * d;
+    }
+    const double mergeTolerance = 1e-6 * std::sqrt(diagonal);
+
+    clearEdgeTags(workA);
+    clearEdgeTags(workB);
+    // Each mesh's re-triangulation is itself a parallel loop. The per-mesh
+    // loops have two iterations and run with a team of two.
+    const int levels = omp_get_max_active_levels();
+    omp_set_max_active_levels(std::max(levels, 2));
+#pragma omp parallel for schedule(static) num_threads(2)
+    for (int m = 0; m < 2; ++m) {
+        rebuildCutFaces(*meshes[m], records[m], mergeTolerance);
+    }
+    omp_set_max_active_levels(levels);
+    clearEdgeTags(workA);
+    clearEdgeTags(workB);
+
+    for (int m = 0; m < 2; ++m) {
+        for (const auto& record : records[m]) {
+            for (std::size_t k = 0; k < record->cutEdges.size(); ++k) {
+                Edge* e = record->cutEdges[k];
+                const Record* partnerRecord =
+                    k < record->partnerRecords.size() ? record->partnerRecords[k] : nullptr;
+                Edge* p = nullptr;
+                if (partnerRecord != nullptr) {
+                    const auto j = static_cast<std::size_t>(record->partnerCuts[k]);
+                    if (j < partnerRecord->cutEdges.size()) {
+                        p = partnerRecord->cutEdges[j];
+                    }
+                }
+                if (e != nullptr) {
+                    setLink(e, p);
+                }
+                if (p != nullptr) {
+                    setLink(p, e);
+                }
+            }
+        }
+    }
+}

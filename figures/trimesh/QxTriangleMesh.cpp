@@ -1,0 +1,849 @@
+#include "figures/trimesh/QxTriangleMesh.h"
+
+#include "geometry/QxGeometryConstants.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+constexpr double meshTolerance = 0.00005;
+
+void resetBox(double* box) {
+    box[0] = box[1] = box[2] = -emptyBoxValue;
+    box[3] = box[4] = box[5] = emptyBoxValue;
+}
+
+void growBox(double* box, const Qx3DPoint& p) {
+    box[0] = std::max(box[0], p.x);
+    box[1] = std::max(box[1], p.y);
+    box[2] = std::max(box[2], p.z);
+    box[3] = std::min(box[3], p.x);
+    box[4] = std::min(box[4], p.y);
+    box[5] = std::min(box[5], p.z);
+}
+
+template <typename Face, typename Edge> int edgeSlot(const Face* face, const Edge* edge) {
+    for (int k = 0; k < 3; ++k) {
+        if (face->edges[k] == edge) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// Walks the faces around corner `corner` of `start`: first across the edges
+// leaving the corner, and, when that reaches an open edge, a second time from
+// `start` across the entering edges. visit(face, corner) is called for every
+// face, `start` first. `isOpen(edge)` may treat further edges as open. The walk
+// is bounded so that malformed fans end it.
+template <typename Face, typename Visit, typename IsOpen>
+void walkCorner(Face* start, int corner, std::size_t faceCount, Visit visit, IsOpen isOpen) {
+    visit(start, corner);
+    const std::size_t limit = faceCount + 1;
+    Face* face = start;
+    int j = corner;
+    bool closed = false;
+    for (std::size_t step = 0; step < limit; ++step) {
+        const auto* leaving = face->edges[j];
+        Face* next =
+            isOpen(leaving) ? nullptr : (leaving->faceA == face ? leaving->faceB : leaving->faceA);
+        if (next == nullptr) {
+            break;
+        }
+        if (next == start) {
+            closed = true;
+            break;
+        }
+        const int k = edgeSlot(next, leaving);
+        if (k < 0) {
+            return;
+        }
+        face = next;
+        j = (k + 1) % 3;
+        visit(face, j);
+    }
+    if (closed) {
+        return;
+    }
+    face = start;
+    j = corner;
+    for (std::size_t step = 0; step < limit; ++step) {
+        const auto* entering = face->edges[(j + 2) % 3];
+        Face* next = isOpen(entering)
+                         ? nullptr
+                         : (entering->faceA == face ? entering->faceB : entering->faceA);
+        if (next == nullptr || next == start) {
+            break;
+        }
+        const int k = edgeSlot(next, entering);
+        if (k < 0) {
+            return;
+        }
+        face = next;
+        j = k;
+        visit(face, j);
+    }
+}
+
+} // namespace
+
+// ---- construction and the Qx3DFigure slots -----------------------------------
+
+template <typename A> QxTriangleMeshT<A>::QxTriangleMeshT() {
+    resetBox(box_);
+}
+
+template <typename A> QxTriangleMeshT<A>::QxTriangleMeshT(const QxTriangleMeshT& other) {
+    resetBox(box_);
+    assign(other);
+}
+
+template <typename A> QxTriangleMeshT<A>::~QxTriangleMeshT() {
+    faces_.clear();
+    vertices_.clear();
+    edges_.clear();
+}
+
+template <typename A> bool QxTriangleMeshT<A>::transform(const Qx3DTMatrix& m) {
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(vertices_.size());
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        Vertex* v = vertices_[static_cast<std::size_t>(i)].get();
+        const Qx3DPoint p = v->transformed(m);
+        v->x = p.x;
+        v->y = p.y;
+        v->z = p.z;
+    }
+    return true;
+}
+
+template <typename A>
+void QxTriangleMeshT<A>::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                                   double& minX, double& minY, double& minZ,
+                                                   const Qx3DTMatrix& m) const {
+    double box[6];
+    resetBox(box);
+    for (const auto& v : vertices_) {
+        growBox(box, v->transformed(m));
+    }
+    maxX = box[0];
+    maxY = box[1];
+    maxZ = box[2];
+    minX = box[3];
+    minY = box[4];
+    minZ = box[5];
+}
+
+template <typename A>
+void QxTriangleMeshT<A>::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                        double& minY, double& minZ) const {
+    maxX = box_[0];
+    maxY = box_[1];
+    maxZ = box_[2];
+    minX = box_[3];
+    minY = box_[4];
+    minZ = box_[5];
+}
+
+template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
+    resetBox(box_);
+    for (const auto& v : vertices_) {
+        growBox(box_, *v);
+    }
+}
+
+// ---- copying -------------------------------------------------------------------
+
+template <typename A> QxTriangleMeshT<A>& QxTriangleMeshT<A>::assign(const QxTriangleMeshT& other) {
+    if (&other != this) {
+        clear();
+        append(other, meshTolerance);
+    }
+    return *this;
+}
+
+template <typename A> void QxTriangleMeshT<A>::append(const QxTriangleMeshT& other, double t) {
+    if (&other == this) {
+        // Appending a mesh to itself copies a snapshot.
+        const QxTriangleMeshT copy(*this);
+        append(copy, t);
+        return;
+    }
+    const std::size_t vOffset = vertices_.size();
+    const std::size_t eOffset = edges_.size();
+    const std::size_t fOffset = faces_.size();
+
+    // Index holders in the other mesh's records.
+    for (std::size_t i = 0; i < other.vertices_.size(); ++i) {
+        other.vertices_[i]->tag = static_cast<std::intptr_t>(i);
+    }
+    for (std::size_t i = 0; i < other.edges_.size(); ++i) {
+        other.edges_[i]->tag = static_cast<std::intptr_t>(i);
+    }
+    for (std::size_t i = 0; i < other.faces_.size(); ++i) {
+        other.faces_[i]->tag = static_cast<std::intptr_t>(i);
+    }
+    vertices_.reserve(vOffset + other.vertices_.size());
+    edges_.reserve(eOffset + other.edges_.size());
+    faces_.reserve(fOffset + other.faces_.size());
+    for (const auto& v : other.vertices_) {
+        vertices_.push_back(std::make_unique<Vertex>(static_cast<const Qx3DPoint&>(*v)));
+    }
+    for (std::size_t i = 0; i < other.edges_.size(); ++i) {
+        edges_.push_back(std::make_unique<Edge>());
+    }
+    for (const auto& f : other.faces_) {
+        auto face = std::make_unique<Face>();
+        face->attribute = f->attribute;
+        faces_.push_back(std::move(face));
+    }
+    auto mapVertex = [&](const Vertex* v) -> Vertex* {
+        return v ? vertices_[vOffset + static_cast<std::size_t>(v->tag)].get() : nullptr;
+    };
+    auto mapFace = [&](const Face* f) -> Face* {
+        return f ? faces_[fOffset + static_cast<std::size_t>(f->tag)].get() : nullptr;
+    };
+    auto mapEdge = [&](const Edge* e) -> Edge* {
+        return e ? edges_[eOffset + static_cast<std::size_t>(e->tag)].get() : nullptr;
+    };
+    for (std::size_t i = 0; i < other.vertices_.size(); ++i) {
+        vertices_[vOffset + i]->face = mapFace(other.vertices_[i]->face);
+    }
+    for (std::size_t i = 0; i < other.edges_.size(); ++i) {
+        const Edge& src = *other.edges_[i];
+        Edge& dst = *edges_[eOffset + i];
+        dst.faceA = mapFace(src.faceA);
+        dst.faceB = mapFace(src.faceB);
+        dst.vertexA = mapVertex(src.vertexA);
+        dst.vertexB = mapVertex(src.vertexB);
+    }
+    for (std::size_t i = 0; i < other.faces_.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            faces_[fOffset + i]->edges[k] = mapEdge(other.faces_[i]->edges[k]);
+        }
+    }
+    for (const auto& v : other.vertices_) {
+        v->tag = 0;
+    }
+    for (const auto& e : other.edges_) {
+        e->tag = 0;
+    }
+    for (const auto& f : other.faces_) {
+        f->tag = 0;
+    }
+
+    // Stitch the copied open edges to this mesh's open edges.
+    std::vector<Vertex*> seeds;
+    std::vector<std::pair<Vertex*, Vertex*>> known;
+    std::vector<Edge*> stayedOpen;
+    bool anyReplaced = false;
+    for (std::size_t i = eOffset; i < edges_.size(); ++i) {
+        Edge* copied = edges_[i].get();
+        copied->tag = 0;
+        if (copied->faceB != nullptr || copied->vertexA == nullptr || copied->vertexB == nullptr) {
+            continue;
+        }
+        const QxPointIndexEntry* entry =
+            openEdgeIndex_.findFirstWithin(*copied->vertexA + *copied->vertexB, t);
+        Edge* found = entry ? reinterpret_cast<Edge*>(entry->value) : nullptr;
+        if (found == nullptr || !found->vertexA->equals(*copied->vertexB, t) ||
+            copied->faceA == nullptr) {
+            stayedOpen.push_back(copied);
+            continue;
+        }
+        openEdgeIndex_.erase(entry);
+        found->faceB = copied->faceA;
+        for (auto& slot : copied->faceA->edges) {
+            if (slot == copied) {
+                slot = found;
+            }
+        }
+        // The copied edge's ends are the found edge's ends: a corner whose edges
+        // were all replaced would otherwise keep a copied record no edge names.
+        seeds.push_back(found->vertexA);
+        seeds.push_back(found->vertexB);
+        known.emplace_back(copied->vertexB, found->vertexA);
+        known.emplace_back(copied->vertexA, found->vertexB);
+        copied->tag = 1; // replaced
+        anyReplaced = true;
+    }
+    if (anyReplaced) {
+        mergeCornerVertices(seeds, known);
+        std::size_t kept = eOffset;
+        for (std::size_t i = eOffset; i < edges_.size(); ++i) {
+            if (edges_[i]->tag == 0) {
+                edges_[kept++] = std::move(edges_[i]);
+            }
+        }
+        edges_.resize(kept);
+    }
+    for (Edge* e : stayedOpen) {
+        insertOpenEdge(e);
+    }
+    updateBoundingBox();
+}
+
+// ---- adding ----------------------------------------------------------------------
+
+template <typename A>
+int QxTriangleMeshT<A>::addTriangles(const std::vector<Qx3DTriangle>& triangles,
+                                     const std::vector<A>& attributes) {
+    if (locked_) {
+        return 0;
+    }
+    const std::size_t n = std::min(triangles.size(), attributes.size());
+    int added = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (addTriangle(triangles[i], &attributes[i], meshTolerance)) {
+            ++added;
+        }
+    }
+    return added;
+}
+
+template <typename A>
+int QxTriangleMeshT<A>::addTriangleList(const std::vector<Qx3DTriangle>& triangles) {
+    return addTriangles(triangles, std::vector<A>(triangles.size(), A(0)));
+}
+
+template <typename A>
+bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attribute, double t) {
+    if (locked_) {
+        return false;
+    }
+    const Qx3DPoint* p[3] = {&triangle.getVertex0(), &triangle.getVertex1(),
+                             &triangle.getVertex2()};
+    if (p[0]->equals(*p[1], t) || p[2]->equals(*p[0], t) || p[2]->equals(*p[1], t)) {
+        return false;
+    }
+    faces_.push_back(std::make_unique<Face>());
+    Face* face = faces_.back().get();
+    face->attribute = attribute ? *attribute : A(0);
+
+    Vertex* corner[3] = {nullptr, nullptr, nullptr};
+    bool matched[3] = {false, false, false};
+    for (int i = 0; i < 3; ++i) {
+        const int n = (i + 1) % 3;
+        // Only the first hit is examined; a later matched edge overrides an
+        // earlier one's corner.
+        const QxPointIndexEntry* entry = openEdgeIndex_.findFirstWithin(*p[i] + *p[n], t);
+        if (entry == nullptr) {
+            continue;
+        }
+        Edge* edge = reinterpret_cast<Edge*>(entry->value);
+        if (!edge->vertexA->equals(*p[n], t)) {
+            continue;
+        }
+        corner[n] = edge->vertexA;
+        corner[i] = edge->vertexB;
+        face->edges[i] = edge;
+        edge->faceB = face;
+        matched[i] = true;
+        openEdgeIndex_.erase(entry);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (corner[i] == nullptr) {
+            vertices_.push_back(std::make_unique<Vertex>(*p[i]));
+            corner[i] = vertices_.back().get();
+            corner[i]->face = face;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (matched[i]) {
+            continue;
+        }
+        edges_.push_back(std::make_unique<Edge>());
+        Edge* edge = edges_.back().get();
+        edge->faceA = face;
+        edge->vertexA = corner[i];
+        edge->vertexB = corner[(i + 1) % 3];
+        face->edges[i] = edge;
+        insertOpenEdge(edge);
+    }
+    return true;
+}
+
+template <typename A> void QxTriangleMeshT<A>::insertOpenEdge(Edge* edge) {
+    const Qx3DPoint key = *edge->vertexA + *edge->vertexB;
+    openEdgeIndex_.insert(key.x, key.y, key.z, reinterpret_cast<QxPointIndexValue>(edge));
+}
+
+template <typename A> void QxTriangleMeshT<A>::rebuildOpenEdgeIndex() {
+    openEdgeIndex_.clear();
+    for (const auto& e : edges_) {
+        if (e->faceB == nullptr) {
+            insertOpenEdge(e.get());
+        }
+    }
+}
+
+// ---- indexed build -----------------------------------------------------------------
+
+template <typename A>
+bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx3DPoint>& points,
+                               const std::vector<std::int32_t>& corner0,
+                               const std::vector<std::int32_t>& corner1,
+                               const std::vector<std::int32_t>& corner2) {
+    return build(accepted, points, corner0, corner1, corner2, std::vector<A>(corner0.size(), A(0)));
+}
+
+template <typename A>
+bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx3DPoint>& points,
+                               const std::vector<std::int32_t>& corner0,
+                               const std::vector<std::int32_t>& corner1,
+                               const std::vector<std::int32_t>& corner2,
+                               const std::vector<A>& attributes) {
+    const std::size_t count = corner0.size();
+    if (count == 0 || corner1.size() != count || corner2.size() != count ||
+        attributes.size() != count) {
+        return false;
+    }
+    clear();
+    const std::size_t n = points.size();
+    vertices_.reserve(n);
+    for (const Qx3DPoint& p : points) {
+        vertices_.push_back(std::make_unique<Vertex>(p));
+    }
+    std::vector<std::vector<Edge*>> incident(n);
+    accepted.clear();
+    accepted.reserve(count);
+    faces_.reserve(count);
+    const std::vector<std::int32_t>* corners[3] = {&corner0, &corner1, &corner2};
+    for (std::size_t t = 0; t < count; ++t) {
+        std::size_t index[3];
+        bool inRange = true;
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t c = (*corners[k])[t];
+            inRange = inRange && c >= 0 && static_cast<std::size_t>(c) < n;
+            index[k] = static_cast<std::size_t>(c);
+        }
+        if (!inRange) {
+            accepted.push_back(false);
+            continue;
+        }
+        Edge* sides[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t a = index[k];
+            const std::size_t b = index[(k + 1) % 3];
+            Vertex* va = vertices_[a].get();
+            Vertex* vb = vertices_[b].get();
+            Edge* reuse = nullptr;
+            // An edge in both incident lists joins a and b; it is reused when it
+            // runs the other way and has one face so far.
+            for (Edge* e : incident[a]) {
+                if (e->faceB == nullptr && e->vertexA != va &&
+                    (e->vertexA == vb || e->vertexB == vb)) {
+                    reuse = e;
+                    break;
+                }
+            }
+            if (reuse == nullptr) {
+                edges_.push_back(std::make_unique<Edge>());
+                reuse = edges_.back().get();
+                reuse->vertexA = va;
+                reuse->vertexB = vb;
+                incident[a].push_back(reuse);
+                if (b != a) {
+                    incident[b].push_back(reuse);
+                }
+            }
+            sides[k] = reuse;
+        }
+        faces_.push_back(std::make_unique<Face>());
+        Face* face = faces_.back().get();
+        face->attribute = attributes[t];
+        for (int k = 0; k < 3; ++k) {
+            Vertex* v = vertices_[index[k]].get();
+            if (v->face == nullptr) {
+                v->face = face;
+            }
+            face->edges[k] = sides[k];
+            if (sides[k]->faceA == nullptr) {
+                sides[k]->faceA = face;
+            } else {
+                sides[k]->faceB = face;
+            }
+        }
+        accepted.push_back(true);
+    }
+    incident.clear();
+    std::erase_if(vertices_, [](const std::unique_ptr<Vertex>& v) { return v->face == nullptr; });
+
+    if (!hasSimpleBoundary()) {
+        // A vertex where several fans meet: start over with the tolerant path,
+        // which gives every fan its own vertex record.
+        std::vector<Qx3DTriangle> triangles(faces_.size());
+        std::vector<A> faceAttributes(faces_.size());
+        for (std::size_t f = 0; f < faces_.size(); ++f) {
+            getTriangle(static_cast<int>(f), triangles[f]);
+            faceAttributes[f] = faces_[f]->attribute;
+        }
+        clear();
+        addTriangles(triangles, faceAttributes);
+        buildTopology();
+    }
+    updateBoundingBox();
+    locked_ = true;
+    return true;
+}
+
+// ---- topology ------------------------------------------------------------------------
+
+template <typename A>
+void QxTriangleMeshT<A>::mergeCornerVertices(
+    const std::vector<Vertex*>& seeds, const std::vector<std::pair<Vertex*, Vertex*>>& known) {
+    // tag: 0 while a record stands for itself, else the record replacing it.
+    for (const auto& v : vertices_) {
+        v->tag = 0;
+    }
+    for (const auto& [replaced, by] : known) {
+        replaced->tag = reinterpret_cast<std::intptr_t>(by);
+    }
+    const std::size_t faceCount = faces_.size();
+    auto noneOpen = [](const Edge*) { return false; };
+    for (Vertex* v : seeds) {
+        if (v->tag != 0 || v->face == nullptr) {
+            continue;
+        }
+        Face* start = v->face;
+        int corner = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (getFaceCorner(start, k) == v) {
+                corner = k;
+                break;
+            }
+        }
+        if (corner < 0) {
+            continue;
+        }
+        walkCorner(
+            start, corner, faceCount,
+            [&](Face* face, int j) {
+                Edge* entering = face->edges[(j + 2) % 3];
+                Edge* leaving = face->edges[j];
+                Vertex*& atEnd = entering->faceA == face ? entering->vertexB : entering->vertexA;
+                Vertex*& atStart = leaving->faceA == face ? leaving->vertexA : leaving->vertexB;
+                for (Vertex** slot : {&atEnd, &atStart}) {
+                    if (*slot != v) {
+                        (*slot)->tag = reinterpret_cast<std::intptr_t>(v);
+                        *slot = v;
+                    }
+                }
+            },
+            noneOpen);
+    }
+    // A replaced record may still be named by an edge the walks did not reach
+    // (a stitched copy, or a fan broken by disagreeing edges); point such
+    // edges at the replacement so that no edge keeps a deleted vertex.
+    auto resolve = [](Vertex* v) {
+        for (std::size_t guard = 0; v != nullptr && v->tag != 0 && guard < 64; ++guard) {
+            v = reinterpret_cast<Vertex*>(v->tag);
+        }
+        return v;
+    };
+    for (const auto& e : edges_) {
+        if (e->vertexA && e->vertexA->tag != 0) {
+            e->vertexA = resolve(e->vertexA);
+        }
+        if (e->vertexB && e->vertexB->tag != 0) {
+            e->vertexB = resolve(e->vertexB);
+        }
+    }
+    std::erase_if(vertices_, [](const std::unique_ptr<Vertex>& v) { return v->tag != 0; });
+    for (const auto& v : vertices_) {
+        v->tag = 0;
+    }
+}
+
+template <typename A> int QxTriangleMeshT<A>::buildTopology() {
+    locked_ = true;
+    openEdgeIndex_.clear();
+    if (faces_.empty()) {
+        return 0;
+    }
+    std::vector<Vertex*> seeds;
+    seeds.reserve(vertices_.size());
+    for (const auto& v : vertices_) {
+        seeds.push_back(v.get());
+    }
+    mergeCornerVertices(seeds, {});
+    updateBoundingBox();
+    return 1;
+}
+
+template <typename A> bool QxTriangleMeshT<A>::isClosed() const {
+    if (edges_.empty()) {
+        return false;
+    }
+    return std::all_of(edges_.begin(), edges_.end(),
+                       [](const std::unique_ptr<Edge>& e) { return e->faceB != nullptr; });
+}
+
+template <typename A> bool QxTriangleMeshT<A>::hasSimpleBoundary() const {
+    for (const auto& v : vertices_) {
+        v->tag = 0;
+    }
+    for (const auto& e : edges_) {
+        if (e->faceB == nullptr) {
+            ++e->vertexA->tag;
+            ++e->vertexB->tag;
+        }
+    }
+    const bool simple = std::none_of(vertices_.begin(), vertices_.end(),
+                                     [](const std::unique_ptr<Vertex>& v) { return v->tag > 2; });
+    // Tags are scratch words: leave them null for the next operation.
+    for (const auto& v : vertices_) {
+        v->tag = 0;
+    }
+    return simple;
+}
+
+// ---- accessors -------------------------------------------------------------------------
+
+template <typename A>
+typename QxTriangleMeshT<A>::Vertex* QxTriangleMeshT<A>::getFaceCorner(const Face* face, int k) {
+    if (face == nullptr || k < 0 || k > 2) {
+        return nullptr;
+    }
+    const Edge* e = face->edges[k];
+    return e->faceA == face ? e->vertexA : e->vertexB;
+}
+
+template <typename A> void QxTriangleMeshT<A>::getTriangle(int face, Qx3DTriangle& out) const {
+    const Face* f = faces_[static_cast<std::size_t>(face)].get();
+    out.setVertex0(*getFaceCorner(f, 0));
+    out.setVertex1(*getFaceCorner(f, 1));
+    out.setVertex2(*getFaceCorner(f, 2));
+}
+
+template <typename A> void QxTriangleMeshT<A>::getVertex(Qx3DPoint& out, int vertex) const {
+    out.assign(*vertices_[static_cast<std::size_t>(vertex)]);
+}
+
+template <typename A> void QxTriangleMeshT<A>::getEdgeSegment(int edge, Qx3DSegment& out) const {
+    const Edge* e = edges_[static_cast<std::size_t>(edge)].get();
+    out.setStart(*e->vertexA);
+    out.setEnd(*e->vertexB);
+}
+
+template <typename A>
+typename QxTriangleMeshT<A>::EdgeRef QxTriangleMeshT<A>::getEdgeRef(int edge) {
+    return EdgeRef(edges_[static_cast<std::size_t>(edge)].get(), this, edge);
+}
+
+template <typename A>
+bool QxTriangleMeshT<A>::getEdgeFaces(const EdgeRef& edge, FaceRef& first, FaceRef& second) {
+    first = FaceRef(edge.element ? edge.element->faceA : nullptr, this);
+    Face* other = edge.element ? edge.element->faceB : nullptr;
+    second = other ? FaceRef(other, this) : FaceRef();
+    return true;
+}
+
+template <typename A>
+void QxTriangleMeshT<A>::getFaceCorners(std::vector<std::int32_t>& c0,
+                                        std::vector<std::int32_t>& c1,
+                                        std::vector<std::int32_t>& c2) const {
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+        vertices_[i]->tag = static_cast<std::intptr_t>(i);
+    }
+    c0.clear();
+    c1.clear();
+    c2.clear();
+    c0.reserve(faces_.size());
+    c1.reserve(faces_.size());
+    c2.reserve(faces_.size());
+    for (const auto& f : faces_) {
+        c0.push_back(static_cast<std::int32_t>(getFaceCorner(f.get(), 0)->tag));
+        c1.push_back(static_cast<std::int32_t>(getFaceCorner(f.get(), 1)->tag));
+        c2.push_back(static_cast<std::int32_t>(getFaceCorner(f.get(), 2)->tag));
+    }
+    for (const auto& v : vertices_) {
+        v->tag = 0;
+    }
+}
+
+template <typename A>
+void QxTriangleMeshT<A>::collectFacesAroundVertex(const VertexRef& vertex,
+                                                  std::vector<FaceRef>& out) {
+    const Vertex* v = vertex.element;
+    if (v == nullptr || v->face == nullptr) {
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (getFaceCorner(v->face, k) == v) {
+            walkCorner(
+                v->face, k, faces_.size(), [&](Face* f, int) { out.push_back(FaceRef(f, this)); },
+                [](const Edge*) { return false; });
+            return;
+        }
+    }
+}
+
+// ---- removal -------------------------------------------------------------------------------
+
+template <typename A> void QxTriangleMeshT<A>::removeVertex(Vertex* vertex) {
+    auto it =
+        std::find_if(vertices_.begin(), vertices_.end(),
+                     [vertex](const std::unique_ptr<Vertex>& v) { return v.get() == vertex; });
+    if (it != vertices_.end()) {
+        vertices_.erase(it);
+    }
+}
+
+template <typename A> bool QxTriangleMeshT<A>::removeFacelessEdge(Edge* edge) {
+    if (edge->faceA != nullptr || edge->faceB != nullptr) {
+        return false;
+    }
+    auto it = std::find_if(edges_.begin(), edges_.end(),
+                           [edge](const std::unique_ptr<Edge>& e) { return e.get() == edge; });
+    if (it == edges_.end()) {
+        return false;
+    }
+    openEdgeIndex_.removeNear(*edge->vertexA + *edge->vertexB,
+                              reinterpret_cast<QxPointIndexValue>(edge), meshTolerance);
+    edges_.erase(it);
+    return true;
+}
+
+template <typename A> bool QxTriangleMeshT<A>::removeFace(FaceRef& ref) {
+    Face* face = ref.element;
+    if (face == nullptr) {
+        return false;
+    }
+    Vertex* corners[3];
+    bool lone[3];
+    for (int i = 0; i < 3; ++i) {
+        corners[i] = getFaceCorner(face, i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        // The corner goes with the face when both edges there have no other face.
+        lone[i] = face->edges[(i + 2) % 3]->faceB == nullptr && face->edges[i]->faceB == nullptr;
+    }
+    Edge* sides[3] = {face->edges[0], face->edges[1], face->edges[2]};
+    for (Edge* e : sides) {
+        if (e->faceB == face) {
+            e->faceB = nullptr;
+        } else if (e->faceA == face) {
+            e->faceA = e->faceB;
+            e->faceB = nullptr;
+            std::swap(e->vertexA, e->vertexB);
+        }
+    }
+    // Edges first: an edge's index key is made from its end vertices, so the
+    // corners that go with the face are deleted only afterwards.
+    bool deleted[3] = {false, false, false};
+    for (int i = 0; i < 3; ++i) {
+        if (removeFacelessEdge(sides[i])) {
+            deleted[i] = true;
+        } else if (sides[i]->faceB == nullptr && (i == 0 || sides[i] != sides[i - 1])) {
+            insertOpenEdge(sides[i]);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        Vertex* c = corners[i];
+        if ((i > 0 && c == corners[0] && lone[0]) || (i > 1 && c == corners[1] && lone[1])) {
+            continue; // a degenerate face naming one record twice
+        }
+        if (lone[i]) {
+            // A record shared by a second fan at the same point (the indexed
+            // build makes them) is still named by that fan's edges: keep it.
+            const auto user =
+                std::find_if(edges_.begin(), edges_.end(), [c](const std::unique_ptr<Edge>& e) {
+                    return e->faceA != nullptr && (e->vertexA == c || e->vertexB == c);
+                });
+            if (user == edges_.end()) {
+                removeVertex(c);
+            } else {
+                c->face = (*user)->faceA;
+            }
+            continue;
+        }
+        if (c->face != face) {
+            continue;
+        }
+        // Hand the corner to the last other face around it.
+        Face* last = nullptr;
+        walkCorner(
+            face, i, faces_.size(),
+            [&](Face* f, int) {
+                if (f != face) {
+                    last = f;
+                }
+            },
+            [&](const Edge* e) {
+                for (int k = 0; k < 3; ++k) {
+                    if (sides[k] == e) {
+                        return deleted[k];
+                    }
+                }
+                return false;
+            });
+        c->face = last;
+    }
+    // Before buildTopology a corner may still have several records, and one
+    // that is not the corner by the corner rule can hold the face as its
+    // incident face: hand it another face, or drop it when no edge names it.
+    for (std::size_t v = 0; v < vertices_.size();) {
+        Vertex* c = vertices_[v].get();
+        if (c->face != face) {
+            ++v;
+            continue;
+        }
+        const auto user =
+            std::find_if(edges_.begin(), edges_.end(), [c](const std::unique_ptr<Edge>& e) {
+                return e->faceA != nullptr && (e->vertexA == c || e->vertexB == c);
+            });
+        if (user == edges_.end()) {
+            vertices_.erase(vertices_.begin() + static_cast<std::ptrdiff_t>(v));
+        } else {
+            c->face = (*user)->faceA;
+            ++v;
+        }
+    }
+    auto it = std::find_if(faces_.begin(), faces_.end(),
+                           [face](const std::unique_ptr<Face>& f) { return f.get() == face; });
+    if (it != faces_.end()) {
+        faces_.erase(it);
+    }
+    ref.element = nullptr;
+    ref.cachedIndex = -1;
+    updateBoundingBox();
+    return true;
+}
+
+template <typename A> bool QxTriangleMeshT<A>::removeFaces(int first, int end) {
+    for (int i = end - 1; i >= first; --i) {
+        FaceRef ref(faces_[static_cast<std::size_t>(i)].get(), this, i);
+        removeFace(ref);
+    }
+    return true;
+}
+
+template <typename A> void QxTriangleMeshT<A>::clear() {
+    locked_ = false;
+    faces_.clear();
+    vertices_.clear();
+    edges_.clear();
+    openEdgeIndex_.clear();
+    resetBox(box_);
+}
+
+template <typename A> double QxTriangleMeshT<A>::computeVolume() const {
+    double sum = 0.0;
+    for (const auto& f : faces_) {
+        const Qx3DPoint& c0 = *getFaceCorner(f.get(), 0);
+        const Qx3DPoint& c1 = *getFaceCorner(f.get(), 1);
+        const Qx3DPoint& c2 = *getFaceCorner(f.get(), 2);
+        sum += Qx3DPoint::dot(c0, Qx3DPoint::cross(c1 - c0, c2 - c0));
+    }
+    return sum / 6.0;
+}
+
+template class QxTriangleMeshT<std::uint8_t>;
+template class QxTriangleMeshT<std::int32_t>;
+
+QxTriangleMesh::~QxTriangleMesh() = default;
+QxTriangleMeshShape::~QxTriangleMeshShape() = default;
+QxTriangleMesh32::~QxTriangleMesh32() = default;
