@@ -86,6 +86,19 @@ endfunction()
 # km_gui_test_folder(<name> DEPENDS <targets>...)
 # Like km_test_folder for Qt code: the program km_<name>_tests is built from
 # every *.cpp of the current folder and starts with a QApplication.
+#
+# The GUI tests share one X server and run in parallel. A test that depends on
+# what else is on the display (it reads screen pixels, grabs the pointer or the
+# keyboard, needs the focus or an active window, relies on the stacking order
+# or the global pointer position, or uses the clipboard) belongs to a suite
+# whose name ends in "ExclusiveDisplayTest": CTest marks those tests with
+# $KM_EXCLUSIVE_DISPLAY_TEST, and the test main then starts an Xvfb server of
+# the test's own (tests/support/exclusive_display.h), so they run in parallel
+# with the others and with each other. Suites whose name ends in
+# "ChildProcess" are no CTest tests: a test of the same program starts them in
+# a process of its own.
+set(km_exclusive_suites "*ExclusiveDisplayTest.*:*ExclusiveDisplayTest/*")
+set(km_child_suites "*ChildProcess.*:*ChildProcess/*")
 function(km_gui_test_folder name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -97,10 +110,20 @@ function(km_gui_test_folder name)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   km_autogen_on_new_files(${target})
   target_link_libraries(${target} PRIVATE km_gui_test_main Qt6::Test ${ARG_DEPENDS})
+  # The labels go last: the module flattens PROPERTIES into one list of pairs.
   gtest_discover_tests(${target}
     TEST_PREFIX "${name}."
+    TEST_FILTER "-${km_exclusive_suites}:${km_child_suites}"
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${name};gui;${ARG_LABELS}")
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${name}."
+    TEST_FILTER "${km_exclusive_suites}-${km_child_suites}"
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT KM_EXCLUSIVE_DISPLAY_TEST=1
+               LABELS "${name};gui;${ARG_LABELS}")
 endfunction()

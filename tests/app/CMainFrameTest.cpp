@@ -351,7 +351,7 @@ TEST_F(MainFrameTest, CommandsRegisteredLaterJoinOnTheNextUpdate) {
 
 // ---- Shortcuts ---------------------------------------------------------------------------
 
-class MainFrameShortcutTest : public MainFrameTest {
+class MainFrameShortcutExclusiveDisplayTest : public MainFrameTest {
 protected:
     void SetUp() override {
         createFrame();
@@ -366,7 +366,7 @@ protected:
         frame->addDockWidget(Qt::RightDockWidgetArea, dock);
         dock->show();
         connectControlsHooks();
-        // Other test programs share the display: take its focus in turn.
+        // The shortcuts follow the keyboard focus: the frame must be the active window.
         EXPECT_TRUE(activateWindowForTest(frame.get()));
         settle();
     }
@@ -393,7 +393,7 @@ public:
     std::vector<int> keys;
 };
 
-TEST_F(MainFrameShortcutTest, KeyInNumericEditReachesTheEditNotTheCommand) {
+TEST_F(MainFrameShortcutExclusiveDisplayTest, KeyInNumericEditReachesTheEditNotTheCommand) {
     KeyRecorder recorder;
     edit->installEventFilter(&recorder);
     focusOn(edit);
@@ -412,7 +412,7 @@ TEST_F(MainFrameShortcutTest, KeyInNumericEditReachesTheEditNotTheCommand) {
     EXPECT_EQ(runs, std::vector<int>{33737});
 }
 
-TEST_F(MainFrameShortcutTest, ShortcutsAreIgnoredWhileTheAcceleratorFlagIsOff) {
+TEST_F(MainFrameShortcutExclusiveDisplayTest, ShortcutsAreIgnoredWhileTheAcceleratorFlagIsOff) {
     focusOn(button);
     applicationState().acceleratorEnabled = false;
     QTest::keyClick(button, Qt::Key_A);
@@ -424,7 +424,16 @@ TEST_F(MainFrameShortcutTest, ShortcutsAreIgnoredWhileTheAcceleratorFlagIsOff) {
     EXPECT_EQ(runs, std::vector<int>{33737});
 }
 
-TEST_F(MainFrameShortcutTest, ModelessDialogTableIsFilledFromTheRegistry) {
+// The modeless dialogs' table, which needs no keyboard focus.
+class MainFrameAcceleratorTableTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        createFrame();
+        addCountingCommand(33737, u"選択解除、すべて選択\n選択解除");
+    }
+};
+
+TEST_F(MainFrameAcceleratorTableTest, ModelessDialogTableIsFilledFromTheRegistry) {
     const std::optional<int> command =
         frameAcceleratorTable().find(QKeyCombination(Qt::ControlModifier, Qt::Key_A));
     ASSERT_TRUE(command.has_value());

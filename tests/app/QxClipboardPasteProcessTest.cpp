@@ -1,6 +1,6 @@
-// Figures copied in one running instance arrive in another: the first test
-// copies and starts this test program again, under the same display, to run
-// the second one, which pastes.
+// Figures copied in one running instance arrive in another: the test copies
+// and starts this test program again, under the same display, to run the
+// pasting side (a ...ChildProcess suite, which CTest does not run by itself).
 
 #include "app/QxQtDocumentPrompts.h"
 #include "figures/core/QxUndoRecord.h" // QxUndoHistory.h needs it complete
@@ -23,10 +23,7 @@ namespace {
 
 constexpr const char* childFlag = "KM_CLIPBOARD_PASTE_CHILD";
 
-TEST(ClipboardBetweenProcesses, CopiedFiguresArriveInASecondProcess) {
-    if (std::getenv(childFlag) != nullptr) {
-        GTEST_SKIP() << "the pasting process";
-    }
+TEST(ClipboardBetweenProcessesExclusiveDisplayTest, CopiedFiguresArriveInASecondProcess) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     CMy3DViewDoc document(folder.filePath(QStringLiteral("autosave")).toStdString());
@@ -44,7 +41,8 @@ TEST(ClipboardBetweenProcesses, CopiedFiguresArriveInASecondProcess) {
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QStringLiteral("--gtest_filter=ClipboardBetweenProcesses.PasteSide")});
+    child.setArguments(
+        {QStringLiteral("--gtest_filter=ClipboardPasteChildProcess.PastesWhatTheParentCopied")});
     // This process owns the clipboard: it has to answer the other's request
     // from its event loop while it waits.
     QEventLoop loop;
@@ -60,9 +58,10 @@ TEST(ClipboardBetweenProcesses, CopiedFiguresArriveInASecondProcess) {
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-TEST(ClipboardBetweenProcesses, PasteSide) {
+TEST(ClipboardPasteChildProcess, PastesWhatTheParentCopied) {
     if (std::getenv(childFlag) == nullptr) {
-        GTEST_SKIP() << "run by CopiedFiguresArriveInASecondProcess";
+        // A whole-program run outside CTest: the copying test runs this side.
+        GTEST_SKIP() << "started by ClipboardBetweenProcessesExclusiveDisplayTest";
     }
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -446,9 +446,9 @@ void expectEqualAtFloatPrecision(const MeshVertices& read, const MeshVertices& s
     }
 }
 
-class FileMenuEndToEndTest : public ::testing::Test {
+class FileMenuEndToEndExclusiveDisplayTest : public ::testing::Test {
 protected:
-    FileMenuEndToEndTest()
+    FileMenuEndToEndExclusiveDisplayTest()
         : config("XDG_CONFIG_HOME", home.file("config")), data("XDG_DATA_HOME", home.file("data")),
           state("XDG_STATE_HOME", home.file("state")), savedOptions(getApplicationOptions()),
           savedPlacement(QxPasteOptionDlg::rememberedPlacement()),
@@ -457,7 +457,7 @@ protected:
         // program would be this test program).
         setNewProcessProgramForTests(home.file("no-such-program"));
     }
-    ~FileMenuEndToEndTest() override {
+    ~FileMenuEndToEndExclusiveDisplayTest() override {
         app.ExitInstance();
         setNewProcessProgramForTests("");
         QxPasteOptionDlg::setRemembered(savedPlacement, savedFitting);
@@ -475,7 +475,7 @@ protected:
     CMy3DViewApp app;
 };
 
-TEST_F(FileMenuEndToEndTest, OpensEditsSavesAsAndReopensThroughTheFileMenu) {
+TEST_F(FileMenuEndToEndExclusiveDisplayTest, OpensEditsSavesAsAndReopensThroughTheFileMenu) {
     const std::string cubePath = documents.file("cube.kme");
     const std::string copyPath = documents.file("copy.kme");
     {

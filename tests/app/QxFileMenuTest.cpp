@@ -271,7 +271,11 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsInOrderWithTheExportSubmenuAndTheRe
 
 // ---- Enabling -------------------------------------------------------------------------
 
-TEST_F(FileMenuTest, SaveNeedsTheChangedFlagAndExportSelectionAVisibleFigure) {
+// Ctrl+S reaches the frame through the keyboard focus: the frame must be the
+// active window.
+class FileMenuExclusiveDisplayTest : public FileMenuTest {};
+
+TEST_F(FileMenuExclusiveDisplayTest, SaveNeedsTheChangedFlagAndExportSelectionAVisibleFigure) {
     createFrame();
     ASSERT_TRUE(activateWindowForTest(frame.get()));
     settle();

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-class FrameAcceleratorsTest : public ::testing::Test {
+class FrameAcceleratorsExclusiveDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         connectControlsHooks();
@@ -67,7 +67,7 @@ protected:
     std::vector<int> commands_;
 };
 
-TEST_F(FrameAcceleratorsTest, KeyInANumericFieldReachesTheFieldOnly) {
+TEST_F(FrameAcceleratorsExclusiveDisplayTest, KeyInANumericFieldReachesTheFieldOnly) {
     field_->setFocus();
     ASSERT_TRUE(field_->hasFocus());
     EXPECT_FALSE(applicationState().acceleratorEnabled);
@@ -76,7 +76,8 @@ TEST_F(FrameAcceleratorsTest, KeyInANumericFieldReachesTheFieldOnly) {
     EXPECT_TRUE(commands_.empty());
 }
 
-TEST_F(FrameAcceleratorsTest, ShortcutOnAButtonRunsTheCommandAndTheDialogStillGetsTheKey) {
+TEST_F(FrameAcceleratorsExclusiveDisplayTest,
+       ShortcutOnAButtonRunsTheCommandAndTheDialogStillGetsTheKey) {
     field_->setFocus();
     button_->setFocus();
     ASSERT_TRUE(button_->hasFocus());
@@ -86,7 +87,7 @@ TEST_F(FrameAcceleratorsTest, ShortcutOnAButtonRunsTheCommandAndTheDialogStillGe
     EXPECT_EQ(dialog_->keys, std::vector<int>{Qt::Key_5});
 }
 
-TEST_F(FrameAcceleratorsTest, OnlyKeysOfTheTableRunCommands) {
+TEST_F(FrameAcceleratorsExclusiveDisplayTest, OnlyKeysOfTheTableRunCommands) {
     button_->setFocus();
     const struct {
         const char* name;
@@ -108,7 +109,7 @@ TEST_F(FrameAcceleratorsTest, OnlyKeysOfTheTableRunCommands) {
     }
 }
 
-TEST_F(FrameAcceleratorsTest, FlagOffOrOtherWindowRunsNothing) {
+TEST_F(FrameAcceleratorsExclusiveDisplayTest, FlagOffOrOtherWindowRunsNothing) {
     button_->setFocus();
     applicationState().acceleratorEnabled = false;
     QTest::keyClick(button_, Qt::Key_5);
@@ -125,7 +126,7 @@ TEST_F(FrameAcceleratorsTest, FlagOffOrOtherWindowRunsNothing) {
     EXPECT_TRUE(commands_.empty());
 }
 
-TEST_F(FrameAcceleratorsTest, DirectCallReportsWhetherACommandRan) {
+TEST_F(FrameAcceleratorsExclusiveDisplayTest, DirectCallReportsWhetherACommandRan) {
     button_->setFocus(); // the numeric field had it, with the flag off
     QKeyEvent bound(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QKeyEvent unbound(QEvent::KeyPress, Qt::Key_Y, Qt::ControlModifier);

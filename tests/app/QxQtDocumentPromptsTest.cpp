@@ -26,7 +26,7 @@ QAbstractButton* button(QWidget* box, const char* id) {
     return dialogTest::child<QAbstractButton>(box, id);
 }
 
-TEST(QtDocumentPrompts, ClipboardBlockRoundTripsUnderTheProgramsFormat) {
+TEST(QtDocumentPromptsExclusiveDisplayTest, ClipboardBlockRoundTripsUnderTheProgramsFormat) {
     QxQtDocumentPrompts prompts;
     QApplication::clipboard()->clear();
     EXPECT_FALSE(prompts.hasClipboardBlock());

@@ -120,7 +120,9 @@ xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t atom) {
     return reply ? reply->owner : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
-TEST(DesktopCompositionTest, FollowsTheOwnerOfTheCompositingSelection) {
+// Poses as the display's compositing manager for a moment, which every other
+// program on the display would see.
+TEST(DesktopCompositionExclusiveDisplayTest, FollowsTheOwnerOfTheCompositingSelection) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "needs an X11 display";
     }

@@ -1,16 +1,20 @@
 // Entry point of every GUI test program. Points HOME and the XDG folders
 // (XDG_RUNTIME_DIR included) at a private temporary folder before the
 // QApplication starts, so that neither the tests nor Qt touch the user's
-// files, then keeps one QApplication alive for the whole run.
+// files, moves the tests that need a display of their own to it, then keeps
+// one QApplication alive for the whole run.
 #include <gtest/gtest.h>
 
 #include "tests/common/private_home.h"
+#include "tests/support/exclusive_display.h"
 
 #include <QApplication>
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -47,7 +51,14 @@ int main(int argc, char** argv) {
     // under xvfb-run there is none, and the lookup can block a test.
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::setenv("QT_ACCESSIBILITY", "0", 1);
+    // Tests that need the display to themselves run on a server of their own.
+    ExclusiveDisplay exclusive;
+    if (const std::string refused = exclusive.startWhenMarked(); !refused.empty()) {
+        std::fprintf(stderr, "%s\n", refused.c_str());
+        return EXIT_FAILURE;
+    }
     pinSoftwareGLDriver();
     QApplication app(argc, argv);
+    guardTheSharedDisplay();
     return RUN_ALL_TESTS();
 }

@@ -432,7 +432,10 @@ TEST_F(NavigationTest, HoverLightsThePartsUnderTheCursor) {
     EXPECT_FALSE(view->indicatorClick(2, 2));
 }
 
-TEST_F(NavigationTest, TheCursorWrapsAtTheEdgesOfItsScreen) {
+// The wrap moves the display's pointer: no other test may move it meanwhile.
+class NavigationCursorExclusiveDisplayTest : public NavigationTest {};
+
+TEST_F(NavigationCursorExclusiveDisplayTest, TheCursorWrapsAtTheEdgesOfItsScreen) {
     QScreen* screen = view->screen();
     ASSERT_NE(screen, nullptr);
     const QRect area = screen->geometry();

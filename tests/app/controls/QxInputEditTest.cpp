@@ -83,6 +83,10 @@ protected:
     QPushButton* other_ = nullptr;
 };
 
+// The cases that move the keyboard focus (which needs an active window) or use
+// the clipboard: they need the display to themselves.
+class InputEditExclusiveDisplayTest : public InputEditTest {};
+
 struct KeysCase {
     const char* name;
     Kind kind;
@@ -194,7 +198,7 @@ TEST_F(InputEditTest, ControlKeysOfNumericKindsAreDroppedAndCancelTheOperator) {
     EXPECT_EQ(edit_->selectedText(), QStringLiteral("abc"));
 }
 
-TEST_F(InputEditTest, CopyAndPasteThenNormalise) {
+TEST_F(InputEditExclusiveDisplayTest, CopyAndPasteThenNormalise) {
     const struct {
         Kind kind;
         const char* clipboard;
@@ -304,7 +308,7 @@ struct NormaliseCase {
     const char* expected;
 };
 
-TEST_F(InputEditTest, FocusLossNormalises) {
+TEST_F(InputEditExclusiveDisplayTest, FocusLossNormalises) {
     const NormaliseCase cases[] = {
         {"tiny real", Kind::Real, "-0.0000000001", "0"},
         {"large real in exponent form", Kind::Real, "123456789", "1e+08"},
@@ -341,7 +345,7 @@ TEST_F(InputEditTest, FocusLossNormalises) {
     }
 }
 
-TEST_F(InputEditTest, LimitsClampOnFocusLossAndEditingFinishedSeesCanonicalText) {
+TEST_F(InputEditExclusiveDisplayTest, LimitsClampOnFocusLossAndEditingFinishedSeesCanonicalText) {
     activate();
     setKind(Kind::Integer, QStringLiteral("9"));
     edit_->hasMinimum = edit_->hasMaximum = true;
@@ -391,7 +395,7 @@ TEST_F(InputEditTest, NormalisationReadsOnlyTheFirst2048Characters) {
     EXPECT_EQ(edit_->text(), QStringLiteral("7"));
 }
 
-TEST_F(InputEditTest, ClickThatBringsTheFocusSelectsTheWholeValue) {
+TEST_F(InputEditExclusiveDisplayTest, ClickThatBringsTheFocusSelectsTheWholeValue) {
     activate();
     setKind(Kind::Real, QStringLiteral("12.5"));
     takeFocusAway();
@@ -403,7 +407,7 @@ TEST_F(InputEditTest, ClickThatBringsTheFocusSelectsTheWholeValue) {
     EXPECT_TRUE(edit_->selectedText().isEmpty());
 }
 
-TEST_F(InputEditTest, FocusChangeClearsThePendingOperator) {
+TEST_F(InputEditExclusiveDisplayTest, FocusChangeClearsThePendingOperator) {
     activate();
     setKind(Kind::Integer, QStringLiteral("12"));
     giveFocusToEdit();
@@ -509,7 +513,7 @@ TEST_F(InputEditTest, MinusZeroIsReplacedOnWritesButNotWhileTyping) {
     EXPECT_EQ(edit_->text(), QStringLiteral("-0.5"));
 }
 
-TEST_F(InputEditTest, NumericKindsSwitchInputMethodsOff) {
+TEST_F(InputEditExclusiveDisplayTest, NumericKindsSwitchInputMethodsOff) {
     activate();
     takeFocusAway();
     setKind(Kind::Real, QStringLiteral("1"));
@@ -526,7 +530,9 @@ protected:
     QxInputEdit* makeEdit() override { return new Qx3DViewInputEdit(window_.get()); }
 };
 
-TEST_F(ViewInputEditTest, FocusTurnsTheAcceleratorsOffAndOn) {
+class ViewInputEditExclusiveDisplayTest : public ViewInputEditTest {};
+
+TEST_F(ViewInputEditExclusiveDisplayTest, FocusTurnsTheAcceleratorsOffAndOn) {
     bool acceleratorEnabled = true;
     controlsHooks().setAcceleratorEnabled = [&](bool enabled) { acceleratorEnabled = enabled; };
     activate();

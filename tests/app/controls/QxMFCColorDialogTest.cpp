@@ -36,12 +36,13 @@ void whenBlocked(std::function<void()> action) {
     QTimer::singleShot(0, qApp, std::move(action));
 }
 
-class ColorDialogTest : public ::testing::Test {
+class ColorDialogExclusiveDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dialog_ = std::make_unique<QxMFCColorDialog>(QColor(10, 20, 30));
         dialog_->move(20, 20);
-        // Other test programs share the display: hold the focus lock.
+        // The fields take keys, the clipboard buttons and the eyedropper work on
+        // the display's clipboard and screen: the dialog needs the focus.
         ASSERT_TRUE(activateWindowForTest(dialog_.get()));
     }
 
@@ -62,7 +63,7 @@ protected:
     std::unique_ptr<QxMFCColorDialog> dialog_;
 };
 
-TEST_F(ColorDialogTest, StartsWithTheInitialColourEverywhere) {
+TEST_F(ColorDialogExclusiveDisplayTest, StartsWithTheInitialColourEverywhere) {
     EXPECT_EQ(dialog_->currentColor(), QColor(10, 20, 30));
     EXPECT_EQ(dialog_->newColor(), QColor(10, 20, 30));
     EXPECT_EQ(hexEdit()->text(), QStringLiteral("#0A141E"));
@@ -75,7 +76,7 @@ TEST_F(ColorDialogTest, StartsWithTheInitialColourEverywhere) {
     EXPECT_EQ(fieldText("16967"), QString::number(componentToField(hls.luminance)));
 }
 
-TEST_F(ColorDialogTest, HexFieldSetsTheColourAtTheSeventhCharacterAndKeepsTheText) {
+TEST_F(ColorDialogExclusiveDisplayTest, HexFieldSetsTheColourAtTheSeventhCharacterAndKeepsTheText) {
     QLineEdit* edit = hexEdit();
     edit->setFocus();
     const struct {
@@ -111,7 +112,7 @@ TEST_F(ColorDialogTest, HexFieldSetsTheColourAtTheSeventhCharacterAndKeepsTheTex
     EXPECT_EQ(child<QxMFCColorPickerCtrl>("16974")->color(), QColor(0, 255, 128));
 }
 
-TEST_F(ColorDialogTest, CopyPutsUpperCaseTextOnTheClipboardAndEnablesPaste) {
+TEST_F(ColorDialogExclusiveDisplayTest, CopyPutsUpperCaseTextOnTheClipboardAndEnablesPaste) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     auto* paste = child<QPushButton>("10002");
     clipboard->setText(QStringLiteral("not a colour"));
@@ -145,7 +146,7 @@ TEST_F(ColorDialogTest, CopyPutsUpperCaseTextOnTheClipboardAndEnablesPaste) {
     EXPECT_EQ(fieldText("16966"), QStringLiteral("192"));
 }
 
-TEST_F(ColorDialogTest, OutOfRangeFieldsBecome255) {
+TEST_F(ColorDialogExclusiveDisplayTest, OutOfRangeFieldsBecome255) {
     const struct {
         const char* id;
         const char* typed;
@@ -182,7 +183,7 @@ TEST_F(ColorDialogTest, OutOfRangeFieldsBecome255) {
     EXPECT_EQ(red.green(), red.blue());
 }
 
-TEST_F(ColorDialogTest, IncompleteFieldsChangeNothing) {
+TEST_F(ColorDialogExclusiveDisplayTest, IncompleteFieldsChangeNothing) {
     dialog_->setNewColor(QColor(0, 255, 128));
     for (const char* id : {"16964", "16969"}) {
         for (const char* text : {"", "-"}) {
@@ -192,7 +193,7 @@ TEST_F(ColorDialogTest, IncompleteFieldsChangeNothing) {
     }
 }
 
-TEST_F(ColorDialogTest, UpDownButtonsStepWithinTheFieldRange) {
+TEST_F(ColorDialogExclusiveDisplayTest, UpDownButtonsStepWithinTheFieldRange) {
     QxColorValueField* red = field("16964");
     const struct {
         const char* text;
@@ -208,7 +209,7 @@ TEST_F(ColorDialogTest, UpDownButtonsStepWithinTheFieldRange) {
     }
 }
 
-TEST_F(ColorDialogTest, PickingInTheStandardPageReachesEveryPart) {
+TEST_F(ColorDialogExclusiveDisplayTest, PickingInTheStandardPageReachesEveryPart) {
     auto* hexagon = child<QxMFCColorPickerCtrl>("16974");
     auto* grey = child<QxMFCColorPickerCtrl>("16972");
     ASSERT_TRUE(
@@ -229,7 +230,7 @@ TEST_F(ColorDialogTest, PickingInTheStandardPageReachesEveryPart) {
     EXPECT_EQ(fieldText("16966"), QString::number(qBlue(greyCell.color)));
 }
 
-TEST_F(ColorDialogTest, DoubleClickOnACellClosesWithOkButNotBetweenCells) {
+TEST_F(ColorDialogExclusiveDisplayTest, DoubleClickOnACellClosesWithOkButNotBetweenCells) {
     auto* hexagon = child<QxMFCColorPickerCtrl>("16974");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hexagon->cells().empty(); }));
     QPoint gap(2, 2);
@@ -248,7 +249,7 @@ TEST_F(ColorDialogTest, DoubleClickOnACellClosesWithOkButNotBetweenCells) {
     EXPECT_EQ(dialog_->newColor(), QColor::fromRgb(cell.color));
 }
 
-TEST_F(ColorDialogTest, CustomPagePickersDriveTheFieldsAndEachOther) {
+TEST_F(ColorDialogExclusiveDisplayTest, CustomPagePickersDriveTheFieldsAndEachOther) {
     auto* sheet = child<QTabWidget>("16970");
     sheet->setCurrentIndex(1);
     QWidget* custom = page("16963");
@@ -271,7 +272,8 @@ TEST_F(ColorDialogTest, CustomPagePickersDriveTheFieldsAndEachOther) {
     EXPECT_EQ(hexEdit()->text(), QStringLiteral("#FFFFFF"));
 }
 
-TEST_F(ColorDialogTest, HexFieldAndClipboardButtonsStayPlacedRelativeToTheEyedropper) {
+TEST_F(ColorDialogExclusiveDisplayTest,
+       HexFieldAndClipboardButtonsStayPlacedRelativeToTheEyedropper) {
     auto* eyedropper = child<QPushButton>("17045");
     const QRect button = eyedropper->geometry();
     const QRect hex = hexEdit()->geometry();
@@ -294,6 +296,16 @@ TEST_F(ColorDialogTest, HexFieldAndClipboardButtonsStayPlacedRelativeToTheEyedro
 // ---- eyedropper ----
 
 // A window of one colour at a known place on the screen.
+// Whether the eyedropper cannot work because the platform has no screen to
+// read (offscreen); on an X server an unreadable screen fails the test.
+bool screenUnreadableOffX11() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return !QxMFCColorDialog::canReadScreen();
+    }
+    EXPECT_TRUE(QxMFCColorDialog::canReadScreen()) << "the X server's screen cannot be read";
+    return false;
+}
+
 class Target : public QWidget {
 public:
     explicit Target(const QColor& color) : color_(color) {
@@ -308,8 +320,8 @@ private:
     QColor color_;
 };
 
-TEST_F(ColorDialogTest, EyedropperEscapeRestoresAndReturnKeepsThePickedColour) {
-    if (!QxMFCColorDialog::canReadScreen()) {
+TEST_F(ColorDialogExclusiveDisplayTest, EyedropperEscapeRestoresAndReturnKeepsThePickedColour) {
+    if (screenUnreadableOffX11()) {
         GTEST_SKIP() << "the screen cannot be read on this platform";
     }
     Target target(QColor(0, 255, 128));
@@ -347,8 +359,8 @@ TEST_F(ColorDialogTest, EyedropperEscapeRestoresAndReturnKeepsThePickedColour) {
     }
 }
 
-TEST_F(ColorDialogTest, EyedropperEndsOnAClickAndGivesThePagesTheColour) {
-    if (!QxMFCColorDialog::canReadScreen()) {
+TEST_F(ColorDialogExclusiveDisplayTest, EyedropperEndsOnAClickAndGivesThePagesTheColour) {
+    if (screenUnreadableOffX11()) {
         GTEST_SKIP() << "the screen cannot be read on this platform";
     }
     Target target(QColor(200, 40, 40));
@@ -371,8 +383,8 @@ TEST_F(ColorDialogTest, EyedropperEndsOnAClickAndGivesThePagesTheColour) {
     EXPECT_TRUE(dialog_->isVisible());
 }
 
-TEST_F(ColorDialogTest, DestroyingTheDialogEndsTheEyedropper) {
-    if (!QxMFCColorDialog::canReadScreen()) {
+TEST_F(ColorDialogExclusiveDisplayTest, DestroyingTheDialogEndsTheEyedropper) {
+    if (screenUnreadableOffX11()) {
         GTEST_SKIP() << "the screen cannot be read on this platform";
     }
     auto* eyedropper = child<QPushButton>("17045");

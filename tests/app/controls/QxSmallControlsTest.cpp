@@ -306,7 +306,10 @@ TEST_F(ColorButtonTest, AxisButtonsDrawTheirTextInTheAxisColour) {
     EXPECT_GT(countPixels(button.grab().toImage(), QColor(10, 20, 30)), 10);
 }
 
-TEST_F(ColorButtonTest, RaisedFrameAndSunkenWhenPressedWithFocus) {
+// Pressed with the focus: the window must be the active one.
+class ColorButtonExclusiveDisplayTest : public ColorButtonTest {};
+
+TEST_F(ColorButtonExclusiveDisplayTest, RaisedFrameAndSunkenWhenPressedWithFocus) {
     QWidget window;
     window.resize(200, 80);
     auto* button = new YellowButton(QStringLiteral("OK"), &window);

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs the built tests of a build folder the way CI does: every test in
+# parallel, with the sanitizer and software-OpenGL settings, in one Xvfb server
+# (the suites named *ExclusiveDisplayTest start a server of their own each; see
+# cmake/KmProject.cmake).
+# Usage: scripts/run-tests-on-xvfb.sh [build folder] [ctest arguments...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/test}"
+shift || true
+
+# intercept_tls_get_addr=0: GCC 12's runtime takes some of Mesa's dynamic TLS
+# blocks for an old glibc layout and LeakSanitizer's tracer then crashes
+# ("Tracer caught signal 11") after a GL test passed.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=$root/tests/asan.supp"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
+export LIBGL_ALWAYS_SOFTWARE=1
+export GALLIUM_DRIVER=llvmpipe
+# ctest runs one test process per core: idle OpenMP workers must sleep rather
+# than spin, and two workers per process keep every parallel loop parallel
+# without oversubscribing the machine (tests that compare thread counts set
+# their own).
+export OMP_WAIT_POLICY=passive
+export OMP_NUM_THREADS=2
+
+cd "$build"
+# -noreset: without it Xvfb resets whenever its last client leaves, and test
+# programs that connect during the reset are refused.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  ctest --output-on-failure --no-tests=error -j "$(nproc)" "$@"
