@@ -45,13 +45,22 @@ TEST(SettingsValuesTest, RealsMatchPrintfInTheCLocale) {
 
 TEST(SettingsValuesTest, RealsIgnoreALocaleWithADecimalComma) {
     // A locale with a decimal comma changes printf but not the file.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    struct NumericLocale {
+        std::string saved;
+        NumericLocale() {
+            const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+            saved = previous != nullptr ? previous : "C";
+        }
+        ~NumericLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore;
+    // scripts/install-deps.sh generates the locale.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "no de_DE.UTF-8 locale: run scripts/install-deps.sh";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 0.5);
+    ASSERT_STREQ(printed, "0,5") << "the locale has a decimal comma";
     EXPECT_EQ(formatReal(0.5, QxRealFormat::f), "0.500000");
     EXPECT_DOUBLE_EQ(parseReal("1.25"), 1.25);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(SettingsValuesTest, IntegersParseLikeTheCLibrary) {

@@ -27,9 +27,7 @@ TEST(GLCapture, HoldsThePassesOnlyBottomRowFirst) {
     TestEngine engine;
     constexpr int width = 101;
     constexpr int height = 40;
-    if (!setUpViewEngine(engine, width, height)) {
-        GTEST_SKIP() << "no OpenGL context";
-    }
+    ASSERT_TRUE(setUpViewEngine(engine, width, height)) << "no OpenGL context";
     engine.setClearColour(0.2f, 0.4f, 0.6f); // bytes 51, 102, 153
     // Red below the middle of the view.
     QxQuadDrawer lowerHalf(1, {QxTestQuad{0.0, -5.0, 5.0, -5.0, 0.0, 0x0000FF}});

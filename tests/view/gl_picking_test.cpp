@@ -18,9 +18,7 @@ QxTestQuad centreQuad(double x, double h = 0.2) {
 class GLPicking : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!setUpViewEngine(engine, viewSize, viewSize)) {
-            GTEST_SKIP() << "no OpenGL context";
-        }
+        ASSERT_TRUE(setUpViewEngine(engine, viewSize, viewSize)) << "no OpenGL context";
         worldPixel(engine, 0.0, 0.0, 0.0, cx, cy);
     }
 

@@ -43,9 +43,7 @@ bool contains(const std::vector<QPoint>& points, int x, int y) {
 class GLRubberBands : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!setUpViewEngine(engine, width, height)) {
-            GTEST_SKIP() << "no OpenGL context";
-        }
+        ASSERT_TRUE(setUpViewEngine(engine, width, height)) << "no OpenGL context";
         // A picture with two colours, so that XOR changes are visible on both.
         engine.setClearColour(0.2f, 0.4f, 0.6f);
         addFigures(engine, {&scene});

@@ -45,9 +45,7 @@ private:
 class GLTextures : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!setUpViewEngine(engine, 64, 64)) {
-            GTEST_SKIP() << "no OpenGL context";
-        }
+        ASSERT_TRUE(setUpViewEngine(engine, 64, 64)) << "no OpenGL context";
         first.getImage() = solidImage(4, 4, 255, 0, 0);
         second.getImage() = solidImage(4, 4, 0, 255, 0);
     }

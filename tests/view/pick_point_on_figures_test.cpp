@@ -18,9 +18,7 @@ protected:
         view = manager->getMainView();
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->engine, nullptr);
-        if (!view->engine->hasContext()) {
-            GTEST_SKIP() << "no OpenGL context";
-        }
+        ASSERT_TRUE(view->engine->hasContext()) << "no OpenGL context";
         // The views take their orientation at the first rebuild.
         const double box[6] = {20, 20, 20, -20, -20, -20};
         manager->fitToBox(box);
