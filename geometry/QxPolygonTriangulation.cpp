@@ -233,11 +233,13 @@ public:
         for (QxMeshEdge* h : ring_) {
             QxMeshVertex* to = h->next->origin;
             if ((h->origin == vs && to == ve) || (h->origin == ve && to == vs)) {
+                if (h->mark >= 0) {
+                    countRepeatedSegment(h);
+                }
                 h->mark = id;
                 if (h->twin != nullptr) {
                     h->twin->mark = id;
                 }
-                countSegment(h);
                 return true;
             }
         }
@@ -295,7 +297,6 @@ public:
         topology_.appendEdge(backward);
         forward->mark = id;
         backward->mark = id;
-        countSegment(forward);
         forward->origin = vs;
         backward->origin = ve;
         splitMeshFace(forward, backward, face, other, vs, ve, face);
@@ -360,10 +361,11 @@ private:
         std::int32_t id;
     };
 
-    void countSegment(QxMeshEdge* h) {
+    // One more segment on an edge that already carries one.
+    void countRepeatedSegment(QxMeshEdge* h) {
         for (QxMeshEdge* x : {h, h->twin}) {
             if (x != nullptr) {
-                ++segmentCounts_[x];
+                ++segmentCounts_.try_emplace(x, 1).first->second;
             }
         }
     }
@@ -541,7 +543,8 @@ private:
     // segment edges that hung into them.
     std::vector<QxMeshVertex*> enclosed_;
     std::vector<LostSegment> lostSegments_;
-    // Half-edges that carry more than one segment (or one, once counted).
+    // Half-edges that carry more than one segment; a marked edge not listed
+    // carries one.
     std::unordered_map<const QxMeshEdge*, int> segmentCounts_;
 };
 
