@@ -244,11 +244,7 @@ void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
         }
     }
     if (opening != nullptr) {
-        // The eye position keeps its box per axis (max, min); the views take
-        // the maxima first, then the minima.
-        const double* b = opening->box;
-        const double box[6] = {b[0], b[2], b[4], b[1], b[3], b[5]};
-        views->fitToBox(box);
+        views->fitToBox(opening->getViewBox().data());
         doc.selectUserCoordinateSystem(opening->coordinateSystem, true);
         views->applyViewpointToMainCamera(*opening);
         views->set3DViewAngles(opening->viewAngle1, opening->viewAngle2, opening->viewAngle3,

@@ -292,11 +292,7 @@ void CMy3DViewDoc::showOpenedDocumentInViews(const std::function<void()>& closeU
         viewManager_->updateBackgroundImage();
     if (opening) {
         if (viewManager_) {
-            // The eye position keeps max and min per axis; the views take
-            // the three maxima first.
-            const double* b = opening->box;
-            const double box[6] = {b[0], b[2], b[4], b[1], b[3], b[5]};
-            viewManager_->fitToBox(box);
+            viewManager_->fitToBox(opening->getViewBox().data());
         }
         selectUserCoordinateSystem(opening->coordinateSystem, true);
         if (viewManager_) {

@@ -55,6 +55,22 @@ void QxViewpoint::getViewRange(Qx3DPoint& centre, double& radius) const {
     radius = std::sqrt(dx * dx + dy * dy + dz * dz) / 2;
 }
 
+void QxViewpoint::getViewRange(double& maxX, double& minX, double& maxY, double& minY,
+                               double& maxZ, double& minZ) const {
+    maxX = box[0];
+    minX = box[1];
+    maxY = box[2];
+    minY = box[3];
+    maxZ = box[4];
+    minZ = box[5];
+}
+
+std::array<double, 6> QxViewpoint::getViewBox() const {
+    std::array<double, 6> out{};
+    getViewRange(out[0], out[3], out[1], out[4], out[2], out[5]);
+    return out;
+}
+
 void QxViewpoint::applyToCamera(QxCamera& camera) const {
     camera.perspective = perspective;
     if (perspective)

@@ -6,6 +6,7 @@
 #include "figures/core/QxExtraDataStore.h"
 #include "geometry/Qx3DPoint.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ public:
     void applyToCamera(QxCamera& camera) const;
     // Centre of the view box and half its diagonal.
     void getViewRange(Qx3DPoint& centre, double& radius) const;
+    // The six stored values in their stored order, one pair per axis.
+    void getViewRange(double& maxX, double& minX, double& maxY, double& minY, double& maxZ,
+                      double& minZ) const;
+    // The range regrouped as a box: maximum x, y, z, then minimum x, y, z.
+    std::array<double, 6> getViewBox() const;
 
     std::u16string name;
     bool perspective = false;

@@ -271,3 +271,8 @@ std::int64_t binomialCoefficient(int n, int k) {
     }
     return value;
 }
+
+bool binomialRowFits(int n) {
+    // The middle entry is the largest of its row.
+    return n >= 0 && binomialCoefficient(n, n / 2) >= 0;
+}

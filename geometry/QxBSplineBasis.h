@@ -36,3 +36,7 @@ void basisFunctionDerivatives(double* ders, double t, int span, int order,
 // C(n, k) exactly in 64 bits: 0 when k lies outside 0 ... n, and -1 when the
 // value exceeds the 64-bit range (only possible for n > 66).
 std::int64_t binomialCoefficient(int n, int k);
+
+// True when every C(n, k), k = 0 ... n, fits in 64 bits (n = 0 ... 66).
+// Callers that need a whole row of coefficients check this first.
+bool binomialRowFits(int n);

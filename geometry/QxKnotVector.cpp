@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace {
 
@@ -13,7 +14,8 @@ bool enforceMinimumKnotSpan(std::vector<double>& knots, double span) {
     if (!(span >= knotEpsilon) || !std::isfinite(span)) {
         return false;
     }
-    double smallest = 1e18;
+    // No gap above 1e-9 (also no knots at all): nothing to stretch.
+    double smallest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 1; i < knots.size(); ++i) {
         const double gap = knots[i] - knots[i - 1];
         if (gap > knotEpsilon && gap < smallest) {

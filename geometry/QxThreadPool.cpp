@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -76,7 +77,7 @@ void QxThreadPool::flushPending() {
         std::vector<std::unique_ptr<QxThreadJob>> batch;
         batch.swap(pending_);
         for (auto& job : batch) {
-            job->run();
+            runJob(*job);
             job.reset();
         }
         return;
@@ -91,6 +92,30 @@ void QxThreadPool::flushPending() {
     queued_.notify_all();
 }
 
+void QxThreadPool::wait() {
+    flushPending();
+    std::exception_ptr failure;
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+        failure = std::exchange(firstFailure_, nullptr);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void QxThreadPool::runJob(QxThreadJob& job) noexcept {
+    try {
+        job.run();
+    } catch (...) {
+        std::lock_guard lock(mutex_);
+        if (!firstFailure_) {
+            firstFailure_ = std::current_exception();
+        }
+    }
+}
+
 void QxThreadPool::workerLoop() {
     for (;;) {
         std::unique_ptr<QxThreadJob> job;
@@ -99,10 +124,23 @@ void QxThreadPool::workerLoop() {
             queued_.wait(lock, [this] { return !queue_.empty(); });
             job = std::move(queue_.front());
             queue_.pop_front();
+            if (job) {
+                ++running_;
+            }
         }
         if (!job) {
             return;
         }
-        job->run();
+        runJob(*job);
+        job.reset();
+        bool idle = false;
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+            idle = running_ == 0 && queue_.empty();
+        }
+        if (idle) {
+            idle_.notify_all();
+        }
     }
 }

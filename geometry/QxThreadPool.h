@@ -1,11 +1,13 @@
 #pragma once
 // A fixed set of worker threads that runs jobs handed over in batches. The
 // file readers create one per reading; destroying the pool runs every job
-// still waiting and ends the threads.
+// still waiting and ends the threads. A job that throws does not end the
+// process: the pool keeps the first exception and `wait` rethrows it.
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,6 +45,12 @@ public:
     // is ignored.
     void addJob(std::unique_ptr<QxThreadJob> job);
 
+    // Queues the incomplete batch and returns once every job added so far has
+    // run. When a job threw since the last wait, rethrows the first such
+    // exception (the other jobs still ran). The destructor waits the same way
+    // but cannot throw: an owner that needs the jobs' outcome calls wait.
+    void wait();
+
     // Workers actually started.
     std::size_t getThreadCount() const noexcept { return threads_.size(); }
     unsigned getBatchSize() const noexcept { return batchSize_; }
@@ -52,6 +60,8 @@ private:
     void workerLoop();
     // Moves the pending jobs to the queue (or runs them without workers).
     void flushPending();
+    // Runs the job, keeping its exception when it is the first one.
+    void runJob(QxThreadJob& job) noexcept;
 
     std::vector<std::thread> threads_;
     unsigned batchSize_ = 1;
@@ -59,5 +69,9 @@ private:
     std::deque<std::unique_ptr<QxThreadJob>> queue_;
     std::vector<std::unique_ptr<QxThreadJob>> pending_;
     std::condition_variable queued_;
+    // Signalled when the queue is empty and no worker runs a job.
+    std::condition_variable idle_;
+    std::size_t running_ = 0;
+    std::exception_ptr firstFailure_;
     std::mutex mutex_;
 };

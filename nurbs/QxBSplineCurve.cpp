@@ -143,7 +143,9 @@ bool QxBSplineCurve::getDerivative2D(Qx2DVector& out, double t, int order) const
         planar[2 * d + 1] = Y;
         weights[d] = W;
     }
-    rationalCurveDerivatives(planar.data(), weights.data(), order, 2, cartesian.data());
+    if (!rationalCurveDerivatives(planar.data(), weights.data(), order, 2, cartesian.data())) {
+        return false;
+    }
     out = {cartesian[2 * order], cartesian[2 * order + 1]};
     return true;
 }

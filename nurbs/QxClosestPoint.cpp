@@ -54,7 +54,9 @@ bool curveDerivatives(const QxNurbsCurve& curve, double t, Qx3DPoint& c, Qx3DPoi
         return false;
     }
     double result[9] = {};
-    rationalCurveDerivatives(weighted, weights, order, 3, result);
+    if (!rationalCurveDerivatives(weighted, weights, order, 3, result)) {
+        return false;
+    }
     c.set(result[0], result[1], result[2]);
     c1.set(result[3], result[4], result[5]);
     c2.set(result[6], result[7], result[8]);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -108,6 +109,13 @@ std::vector<double> elevatedKnots(const std::vector<double>& K, int p, int ph, b
 }
 
 constexpr double knotTolerance = 1e-9;
+
+// The coefficient table of degree p raised by t needs C(p + t, i) exactly;
+// beyond 64 bits (or when p + t leaves the int range) it cannot be built.
+bool elevationFits(int p, int t) {
+    return p >= 0 && t >= 0 && p <= std::numeric_limits<int>::max() - t &&
+           binomialRowFits(p + t);
+}
 
 // Clamped ends and no interior knot above multiplicity p: then the Bezier
 // pieces can be extracted in one pass instead of one insertion per knot.
@@ -249,7 +257,7 @@ void decomposeSurface(QxNurbsSurface& copy, const std::vector<double>& K, int p,
 bool elevateBezierDegree(int newDegree, const std::vector<Qx4DPoint>& points,
                          std::vector<Qx4DPoint>& out) {
     const int p = static_cast<int>(points.size()) - 1;
-    if (points.empty() || newDegree <= p) {
+    if (points.empty() || newDegree <= p || !binomialRowFits(newDegree)) {
         return false;
     }
     const int t = newDegree - p;
@@ -271,7 +279,7 @@ bool elevateBezierDegree(int newDegree, const std::vector<Qx4DPoint>& points,
 }
 
 bool elevateCurveDegree(QxNurbsCurve& curve, int t) {
-    if (curve.isEmpty() || t < 0) {
+    if (curve.isEmpty() || t < 0 || !elevationFits(curve.getDegree(), t)) {
         return false;
     }
     const int p = curve.getDegree();
@@ -305,6 +313,9 @@ bool elevateSurfaceDegree(QxNurbsSurface& surface, int t, int direction) {
     }
     const int d = direction == 1 ? 1 : 2;
     const int p = surface.getDegree(d);
+    if (!elevationFits(p, t)) {
+        return false;
+    }
     const int ph = p + t;
     const bool closed = surface.isClosed(d);
     const ElevationTable table(p, t);

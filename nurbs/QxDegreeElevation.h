@@ -13,15 +13,17 @@ class QxNurbsCurve;
 class QxNurbsSurface;
 
 // Raises the Bezier polygon P0 ... Pp to degree newDegree (newDegree + 1
-// points, output cleared first). False, output untouched, for an empty input
-// or newDegree <= p.
+// points, output cleared first). False, output untouched, for an empty input,
+// newDegree <= p or a degree whose binomial coefficients exceed 64 bits
+// (above 66).
 bool elevateBezierDegree(int newDegree, const std::vector<Qx4DPoint>& points,
                          std::vector<Qx4DPoint>& out);
 
-// Raises the degree by t. False, curve unchanged, for an empty curve or t < 0.
+// Raises the degree by t. False, curve unchanged, for an empty curve, t < 0,
+// or a degree p + t above 66 (its coefficients exceed 64 bits) or beyond int.
 // t = 0 keeps the degree but still decomposes into Bezier segments.
 bool elevateCurveDegree(QxNurbsCurve& curve, int t);
 
 // Raises the degree of one direction (1 = u, any other value = v) by t. False,
-// surface unchanged, for t <= 0 or an empty surface.
+// surface unchanged, for t <= 0, an empty surface or a degree p + t above 66.
 bool elevateSurfaceDegree(QxNurbsSurface& surface, int t, int direction);

@@ -29,7 +29,10 @@ int knotMultiplicity(std::span<const double> knots, int degree, double t) {
     return i - (s + 1);
 }
 
-void rationalCurveDerivatives(const double* A, const double* w, int order, int dims, double* C) {
+bool rationalCurveDerivatives(const double* A, const double* w, int order, int dims, double* C) {
+    if (!binomialRowFits(order)) {
+        return false;
+    }
     const double inverse = 1.0 / w[0];
     for (int k = 0; k <= order; ++k) {
         for (int c = 0; c < dims; ++c) {
@@ -40,4 +43,5 @@ void rationalCurveDerivatives(const double* A, const double* w, int order, int d
             C[k * dims + c] = v * inverse;
         }
     }
+    return true;
 }

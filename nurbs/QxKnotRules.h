@@ -35,5 +35,6 @@ int knotMultiplicity(std::span<const double> knots, int degree, double t);
 
 // Cartesian derivatives C[0 .. order] of a rational curve from its
 // homogeneous derivatives: A (dims values per order, weighted coordinates)
-// and w (weights). C_k = (A_k - sum_j C(k, j) w_j C_{k-j}) / w_0.
-void rationalCurveDerivatives(const double* A, const double* w, int order, int dims, double* C);
+// and w (weights). C_k = (A_k - sum_j C(k, j) w_j C_{k-j}) / w_0. False, C
+// untouched, when an order above 66 needs binomials beyond 64 bits.
+[[nodiscard]] bool rationalCurveDerivatives(const double* A, const double* w, int order, int dims, double* C);

@@ -240,7 +240,9 @@ bool QxNurbsCurve::getDerivative3D(Qx3DPoint& out, double t, int order) const {
         weighted[3 * d + 2] = z;
         weights[d] = w;
     }
-    rationalCurveDerivatives(weighted.data(), weights.data(), order, 3, result.data());
+    if (!rationalCurveDerivatives(weighted.data(), weights.data(), order, 3, result.data())) {
+        return false;
+    }
     out.set(result[3 * order], result[3 * order + 1], result[3 * order + 2]);
     return true;
 }

@@ -292,7 +292,8 @@ bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double
 }
 
 bool QxNurbsSurface::getDerivatives3D(Qx3DPoint* out, double u, double v, int order) const {
-    if (!isEvaluable() || order < 0) {
+    // The rational rule needs every C(order, i) exactly.
+    if (!isEvaluable() || !binomialRowFits(order)) {
         return false;
     }
     wrapParameters(u, v);

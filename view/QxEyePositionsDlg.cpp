@@ -135,9 +135,7 @@ void QxEyePositionsDlg::onShow() {
     if (rows.front() >= static_cast<int>(eyes.size()))
         return;
     const QxViewpoint& eye = *eyes[static_cast<std::size_t>(rows.front())];
-    // fitToBox takes the maxima first, the eye position alternates max and min.
-    const double box[6] = {eye.box[0], eye.box[2], eye.box[4], eye.box[1], eye.box[3], eye.box[5]};
-    manager_->fitToBox(box);
+    manager_->fitToBox(eye.getViewBox().data());
     doc->selectUserCoordinateSystem(eye.coordinateSystem, true);
     manager_->applyViewpointToMainCamera(eye);
     manager_->set3DViewAngles(eye.viewAngle1, eye.viewAngle2, eye.viewAngle3, false);

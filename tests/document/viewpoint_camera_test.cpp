@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -36,6 +38,30 @@ QxCamera orientedCamera() {
 
 // The view box is a world box: the gaze centre (in orientation coordinates)
 // goes through the orientation, and applying maps it back.
+// The range travels as one (maximum, minimum) pair per axis; the box the
+// views fit to takes the three maxima first.
+TEST(ViewpointCamera, ViewRangeInStoredOrderAndRegroupedAsABox) {
+    struct Case {
+        const char* name;
+        std::array<double, 6> stored;
+        std::array<double, 6> box;
+    };
+    const Case cases[] = {
+        {"new eye position", {10, -10, 10, -10, 10, -10}, {10, 10, 10, -10, -10, -10}},
+        {"pairs (3, 1), (5, -2), (0, 0)", {3, 1, 5, -2, 0, 0}, {3, 5, 0, 1, -2, 0}},
+    };
+    for (const Case& c : cases) {
+        QxViewpoint eye;
+        if (c.stored[0] != 10) {
+            std::copy(c.stored.begin(), c.stored.end(), eye.box);
+        }
+        std::array<double, 6> got{};
+        eye.getViewRange(got[0], got[1], got[2], got[3], got[4], got[5]);
+        EXPECT_EQ(got, c.stored) << c.name;
+        EXPECT_EQ(eye.getViewBox(), c.box) << c.name;
+    }
+}
+
 TEST(ViewpointCamera, BoxIsInWorldThroughTheCamerasOrientation) {
     QxCamera camera = orientedCamera();
     camera.setViewRangeBySphere({1, 2, 3}, std::sqrt(3.0), false);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -201,6 +203,90 @@ TEST(QxThreadPool, WorkersThatFailToStartAreLeftOut) {
     EXPECT_EQ(log.deleted.load(), 25);
     for (std::thread::id id : log.threads) {
         EXPECT_NE(id, std::this_thread::get_id());
+    }
+}
+
+// Throws a runtime_error naming its index after recording that it ran.
+class ThrowingJob : public RecordingJob {
+public:
+    ThrowingJob(Log& log, int index) : RecordingJob(log, index), index_(index) {}
+    void run() override {
+        RecordingJob::run();
+        throw std::runtime_error("job " + std::to_string(index_));
+    }
+
+private:
+    int index_;
+};
+
+// Jobs 0 ... count - 1; the indices in `throwing` throw.
+void addJobsThatMayThrow(QxThreadPool& pool, Log& log, int count,
+                         const std::vector<int>& throwing) {
+    for (int i = 0; i < count; ++i) {
+        if (std::find(throwing.begin(), throwing.end(), i) != throwing.end()) {
+            pool.addJob(std::make_unique<ThrowingJob>(log, i));
+        } else {
+            pool.addJob(std::make_unique<RecordingJob>(log, i));
+        }
+    }
+}
+
+std::string waitForFailure(QxThreadPool& pool) {
+    try {
+        pool.wait();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+TEST(QxThreadPool, WaitRethrowsTheFirstExceptionOfAJob) {
+    struct Case {
+        const char* name;
+        unsigned threads;
+        unsigned batch;
+        bool workersStart;
+        std::vector<int> throwing;
+        const char* expected; // empty: any of the throwing jobs
+    };
+    const Case cases[] = {
+        {"one worker, in queue order", 1, 4, true, {3, 7, 12}, "job 3"},
+        {"several workers", 4, 5, true, {6, 13}, ""},
+        {"no worker: the caller's thread runs the jobs", 4, 5, false, {2, 9}, "job 2"},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        QxThreadPool::ThreadStarter starter = failToStart;
+        if (c.workersStart) {
+            starter = [](std::function<void()> body) { return std::thread(std::move(body)); };
+        }
+        QxThreadPool pool(c.threads, c.batch, starter);
+        // Seventeen jobs: the last batch is incomplete until the wait.
+        addJobsThatMayThrow(pool, log, 17, c.throwing);
+        const std::string message = waitForFailure(pool);
+        if (*c.expected != 0) {
+            EXPECT_EQ(message, c.expected) << c.name;
+        } else {
+            EXPECT_TRUE(message == "job 6" || message == "job 13") << c.name << ": " << message;
+        }
+        EXPECT_EQ(log.ran.load(), 17) << c.name << ": the other jobs still run";
+        EXPECT_EQ(log.deleted.load(), 17) << c.name;
+        EXPECT_NO_THROW(pool.wait()) << c.name << ": the failure is reported once";
+
+        addJobsThatMayThrow(pool, log, 3, {1});
+        EXPECT_EQ(waitForFailure(pool), "job 1") << c.name << ": a later failure is reported";
+    }
+}
+
+TEST(QxThreadPool, AFailureNobodyWaitsForDoesNotEndTheProcess) {
+    for (unsigned threads : {1u, 3u}) {
+        Log log;
+        {
+            QxThreadPool pool(threads, 2);
+            addJobsThatMayThrow(pool, log, 5, {0, 4});
+        }
+        EXPECT_EQ(log.ran.load(), 5) << threads;
+        EXPECT_EQ(log.deleted.load(), 5) << threads;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -158,6 +159,63 @@ TEST(DegreeElevation, RefusesEmptyCurvesAndNegativeElevations) {
     EXPECT_EQ(s.getControlPoints().size(), grid.size());
     QxNurbsSurface emptySurface;
     EXPECT_FALSE(elevateSurfaceDegree(emptySurface, 1, 1));
+}
+
+// The table of degree p + t needs every C(p + t, i) exactly: 66 is the last
+// degree whose binomials fit in 64 bits, and p + t must not overflow int.
+TEST(DegreeElevation, RefusesDegreesWhoseCoefficientsExceed64Bits) {
+    const QxNurbsCurve before = openCubic();
+    QxNurbsCurve highest = before;
+    ASSERT_TRUE(elevateCurveDegree(highest, 63));
+    EXPECT_EQ(highest.getDegree(), 66);
+    expectSameCurve(before, highest, 1e-9);
+
+    for (int t : {64, 1000, std::numeric_limits<int>::max()}) {
+        QxNurbsCurve c = before;
+        EXPECT_FALSE(elevateCurveDegree(c, t)) << t;
+        EXPECT_EQ(c.getDegree(), 3) << t;
+        EXPECT_EQ(c.getKnotVector(), before.getKnotVector()) << t;
+        expectSameCurve(before, c, 1e-15);
+    }
+
+    const QxNurbsSurface surface = testSurface(5, 4, 3, 2, false, false);
+    for (int t : {64, std::numeric_limits<int>::max()}) {
+        QxNurbsSurface s = surface;
+        EXPECT_FALSE(elevateSurfaceDegree(s, t, 1)) << t;
+        EXPECT_EQ(s.getDegree(1), 3);
+        EXPECT_EQ(s.getControlPoints().size(), surface.getControlPoints().size());
+        expectSameSurface(surface, s, 1e-15);
+    }
+
+    const std::vector<Qx4DPoint> cubic = {weighted(0, 0, 0, 1), weighted(1, 2, 0, 2),
+                                          weighted(3, 2, 1, 0.5), weighted(4, 0, 0, 1)};
+    std::vector<Qx4DPoint> out;
+    EXPECT_TRUE(elevateBezierDegree(66, cubic, out));
+    out = {weighted(9, 9, 9, 1)};
+    EXPECT_FALSE(elevateBezierDegree(67, cubic, out));
+    EXPECT_EQ(out.size(), 1u);
+}
+
+// A degree-67 curve: its 67th derivative would need C(67, 33), which does not
+// fit in 64 bits, so the rational rule refuses instead of using -1.
+TEST(DegreeElevation, RationalDerivativesRefuseOrdersBeyond64BitBinomials) {
+    const int degree = 67;
+    std::vector<Qx4DPoint> points;
+    for (int i = 0; i <= degree; ++i) {
+        points.push_back(weighted(i, (i % 3) - 1.0, 0.5 * i, 1.0 + 0.5 * (i % 2)));
+    }
+    std::vector<double> knots(degree + 1, 0.0);
+    knots.insert(knots.end(), degree + 1, 1.0);
+    const QxNurbsCurve curve(knots, degree, points, false);
+    ASSERT_FALSE(curve.isEmpty());
+    Qx3DPoint d;
+    EXPECT_TRUE(curve.getDerivative3D(d, 0.5, 66));
+    EXPECT_FALSE(curve.getDerivative3D(d, 0.5, 67));
+
+    const QxNurbsSurface surface = testSurface(5, 4, 3, 2, false, false);
+    std::vector<Qx3DPoint> ders(68 * 68);
+    EXPECT_TRUE(surface.getDerivatives3D(ders.data(), 0.5, 0.5, 66));
+    EXPECT_FALSE(surface.getDerivatives3D(ders.data(), 0.5, 0.5, 67));
 }
 
 struct SurfaceElevationCase {
