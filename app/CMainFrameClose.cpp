@@ -8,6 +8,7 @@
 #include "app/QxProfile.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxNativeDocumentName.h"
 #include "geometry/QxException.h"
 #include "view/Qx3DViewManager.h"
 
@@ -21,18 +22,6 @@
 namespace {
 
 constexpr const char16_t* saveFilter = u"KalvenModellerファイル (*.kme)|*.kme||";
-
-// The extension from the last "." of the file name is ".kme", in any case.
-bool hasNativeExtension(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".kme";
-}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -84,7 +73,7 @@ bool CMainFrame::confirmCloseDocument() {
     {
         QxHeldViews held(*manager);
         std::string path = current;
-        if (path.empty() || !hasNativeExtension(path)) {
+        if (path.empty() || !hasNativeDocumentExtension(path)) {
             // An exchange file opened as the document is never overwritten.
             std::optional<std::string> chosen = prompts->chooseSavePath(saveFilter);
             if (!chosen)

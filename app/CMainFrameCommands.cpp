@@ -212,10 +212,9 @@ void CMainFrame::timerEvent(QTimerEvent* event) {
 
 void CMainFrame::onAutoSaveTick() {
     const QxApplicationOptions& options = getApplicationOptions();
-    if (!options.autoSaveEnabled || manager->getActiveView() == nullptr)
-        return;
-    if (QxInteractionHandler* operation = manager->currentInteractionHandler();
-        operation != nullptr && !operation->isAutoSaveAllowed())
+    // Ticks while the document may not be saved (autosave off, a load
+    // running, an operation that forbids it) are not counted.
+    if (manager->getActiveView() == nullptr || !doc.isAutoSaveAllowed())
         return;
     ++app.autoSaveMinuteCount;
     if (static_cast<unsigned>(app.autoSaveMinuteCount) <
@@ -230,7 +229,7 @@ void CMainFrame::onAutoSaveTick() {
     // the same way: no dialog inside a timer tick.
     bool saved = false;
     try {
-        saved = doc.rotateAutosaveBackups();
+        saved = doc.autoSave();
     } catch (const std::exception&) {
         setStatusMessage(u"自動保存に失敗しました。");
     }

@@ -76,8 +76,9 @@ void paintTiles(QPainter& painter, int x, int y, int width, int height, const Qx
 
 void paintDibPreview(QPainter& painter, int x, int y, int width, int height,
                      const QxDibSource& image, const QRect& visible, std::size_t onePieceLimit) {
+    // Computed in 64 bits: width * 3 overflows int for widths above ~715 million.
     if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 ||
-        image.bytesPerRow < image.width * 3) {
+        static_cast<std::int64_t>(image.bytesPerRow) < std::int64_t{image.width} * 3) {
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(image.bytesPerRow) * image.height;

@@ -3,11 +3,11 @@
 #include "app/Qx3DViewFileDialog.h"
 #include "app/QxDibPreview.h"
 #include "document/QxExchangeOptions.h"
+#include "document/QxNativeDocumentName.h"
 #include "document/QxWqzFileIO.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
@@ -50,14 +50,6 @@ QStringList filterNames(const QString& filter) {
         names << pair.name;
     }
     return names;
-}
-
-// A native document's name: the text after the last "." of the file name is
-// "kme" in any case.
-bool hasNativeExtension(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 && name.mid(dot + 1).compare(QLatin1String("kme"), Qt::CaseInsensitive) == 0;
 }
 
 // Only a regular file is read on a mere selection: a FIFO or a device named
@@ -226,7 +218,7 @@ QRect QxFileIODlg::previewTarget(const QSize& frame, int imageWidth, int imageHe
 }
 
 void QxFileIODlg::updatePreview(const QString& path) {
-    if (path.isEmpty() || !hasNativeExtension(path) || !isRegularFile(path)) {
+    if (path.isEmpty() || !hasNativeDocumentExtension(path.toStdString()) || !isRegularFile(path)) {
         previewOn_ = false;
         if (memo_ != nullptr) {
             memo_->clear();

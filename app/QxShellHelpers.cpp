@@ -47,11 +47,15 @@ void clientToScreenXY(int& y, int& x, const QWidget* window) {
     y = screen.y();
 }
 
-void removeStaleDumpFile() {
-    const std::filesystem::path dump = getProgramFolder() + "/qx_dump.txt";
+void removeStaleDumpFile(const std::string& programFolder) {
+    if (programFolder.empty())
+        return;
+    const std::filesystem::path dump = std::filesystem::path(programFolder) / "qx_dump.txt";
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::symlink_status(dump, error);
     if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) {
         std::filesystem::remove(dump, error);
     }
 }
+
+void removeStaleDumpFile() { removeStaleDumpFile(getProgramFolder()); }

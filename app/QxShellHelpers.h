@@ -27,5 +27,8 @@ std::string getFileNamePart(std::string_view path);
 // coordinates in place.
 void clientToScreenXY(int& y, int& x, const QWidget* window);
 
-// Deletes a stale "qx_dump.txt" beside the program; called once at start-up.
+// Deletes a stale "qx_dump.txt" in `programFolder`; nothing when the folder is
+// unknown (empty), so that no file of the same name elsewhere is touched.
+void removeStaleDumpFile(const std::string& programFolder);
+// The same beside the program; called once at start-up.
 void removeStaleDumpFile();

@@ -235,11 +235,15 @@ public:
     void refreshMetaballField() override;
 
     // ---- Automatic save ----
+    // Whether an automatic save may run now: autosave is on, no load runs
+    // (its progress window lets timers tick over a half-read document) and
+    // the current mouse operation allows it. The timer counts only such ticks.
+    bool isAutoSaveAllowed();
     // One automatic save of the whole document into the numbered backups
     // (the application's "AutoSave" count of generations), with "自動保存中..."
-    // in the status bar. Skipped (false) while autosave is off or the current
-    // mouse operation forbids it. Never clears the changed flag; a failure
-    // keeps every backup and is shown in the status bar.
+    // in the status bar. Skipped (false) unless isAutoSaveAllowed. Never
+    // clears the changed flag; a failure keeps every backup and is shown in
+    // the status bar.
     bool autoSave();
     // The backups of the given number of generations (the application's
     // count when below 1).
@@ -305,6 +309,9 @@ public:
     // ---- Loader state ----
     std::mutex& fileLock() noexcept { return fileLock_; }
     std::atomic<bool>& stopLoading() noexcept { return stopLoading_; }
+    // Set by the loader road while a load runs (user-interface thread only).
+    bool isLoadRunning() const noexcept { return loadRunning_; }
+    void setLoadRunning(bool running) noexcept { loadRunning_ = running; }
 
     // ---- Saved with the document ----
     // "プレビュー画像を保存する".
@@ -397,6 +404,7 @@ private:
     std::string pathName_;
     std::mutex fileLock_;
     std::atomic<bool> stopLoading_{false};
+    bool loadRunning_ = false;
 
     QxUndoHistory history_;
     float animationPosition_ = 0.0f;

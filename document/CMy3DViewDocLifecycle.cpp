@@ -3,6 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxNativeDocumentName.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -12,56 +13,13 @@
 #include "figures/groups/QxPart.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxException.h"
+#include "geometry/QxUtf8Text.h"
 #include "interaction/QxInteractionHandler.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace {
-
-std::u16string utf8ToU16(const std::string& s) {
-    std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t n = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < s.size()) {
-            cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-            n = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < s.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-            n = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
-            cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
-                 ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
-            n = 4;
-        }
-        if (cp >= 0x10000 && cp <= 0x10FFFF) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += n;
-    }
-    return out;
-}
-
-bool hasNativeExtension(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
-    std::string ext = path.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".kme";
-}
 
 std::u16string failureText(const std::exception& e) {
     if (const auto* q = dynamic_cast<const QxException<int>*>(&e))
@@ -151,7 +109,7 @@ void CMy3DViewDoc::clearDocument() {
 bool CMy3DViewDoc::newDocument() {
     resetInteraction();
     if (modified_) {
-        const std::u16string name = pathName_.empty() ? untitledName : utf8ToU16(pathName_);
+        const std::u16string name = pathName_.empty() ? untitledName : decodeUtf8(pathName_);
         const QxDocumentPrompts::Answer answer =
             prompts_ ? prompts_->askYesNoCancel(name + u"への変更を保存しますか？")
                      : QxDocumentPrompts::Answer::no;
@@ -161,7 +119,7 @@ bool CMy3DViewDoc::newDocument() {
             if (viewManager_)
                 viewManager_->beginUpdate();
             std::string path = pathName_;
-            if (path.empty() || !hasNativeExtension(path)) {
+            if (path.empty() || !hasNativeDocumentExtension(path)) {
                 std::optional<std::string> chosen;
                 if (prompts_)
                     chosen = prompts_->chooseSavePath(u"KalvenModellerファイル (*.kme)|*.kme||");
@@ -332,14 +290,17 @@ void CMy3DViewDoc::editSaveOptions() {
 
 // ---- Automatic save ----
 
+bool CMy3DViewDoc::isAutoSaveAllowed() {
+    if (!getApplicationOptions().autoSaveEnabled || loadRunning_)
+        return false;
+    QxInteractionHandler* handler = currentInteractionHandler();
+    return handler == nullptr || handler->isAutoSaveAllowed();
+}
+
 bool CMy3DViewDoc::autoSave() {
-    const QxApplicationOptions& options = getApplicationOptions();
-    if (!options.autoSaveEnabled)
+    if (!isAutoSaveAllowed())
         return false;
-    if (QxInteractionHandler* handler = currentInteractionHandler();
-        handler && !handler->isAutoSaveAllowed())
-        return false;
-    return rotateAutosaveBackups(options.autoSaveFileNumber);
+    return rotateAutosaveBackups(getApplicationOptions().autoSaveFileNumber);
 }
 
 bool CMy3DViewDoc::rotateAutosaveBackups(int generations) {

@@ -4,6 +4,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxNativeDocumentName.h"
 #include "document/QxReadBatch.h"
 #include "document/QxReadFileUndoRecord.h"
 #include "document/QxViewManagerServices.h"
@@ -14,11 +15,11 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxPart.h"
 #include "figures/materials/QxTexture.h"
+#include "geometry/QxUtf8Text.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <thread>
 
@@ -28,70 +29,17 @@ inline constexpr char16_t cannotOpenMessage[] = u"ファイルが開けません
 inline constexpr char16_t unknownKindMessage[] = u"この種類のファイルは読み込めません。";
 inline constexpr char16_t loadingSuffix[] = u"を読み込み中...";
 
-// UTF-8 path to the program's wide text; malformed bytes become U+FFFD.
-std::u16string widen(const std::string& text) {
-    std::u16string out;
-    std::size_t i = 0;
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    while (i < text.size()) {
-        const unsigned char lead = byte(i);
-        int extra = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            c = lead & 0x07;
-        } else {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool valid = i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const unsigned char next = byte(i + static_cast<std::size_t>(k));
-            if ((next & 0xC0) != 0x80)
-                valid = false;
-            else
-                c = (c << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (!valid || c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
-bool equalsIgnoringCase(const std::string& a, const char* b) {
-    const std::string other(b);
-    return a.size() == other.size() &&
-           std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Runs the loader behind the progress window (or at once without one),
 // always joins it, then shows the loader's messages. The batch is left for
 // the caller to apply or drop. True when the load may be applied.
 bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
+    // The progress window's event loop lets the autosave timer tick: it must
+    // not save the half-opened document meanwhile.
+    struct LoadRunning {
+        explicit LoadRunning(CMy3DViewDoc& d) : document(d) { document.setLoadRunning(true); }
+        ~LoadRunning() { document.setLoadRunning(false); }
+        CMy3DViewDoc& document;
+    } running(document);
     std::atomic<bool>& stop = document.stopLoading();
     stop = false;
     state.stopRequested = &stop;
@@ -99,7 +47,7 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
     std::unique_ptr<QxProgressSession> session;
     QxDocumentPrompts* prompts = document.prompts();
     if (state.showProgress && prompts != nullptr)
-        session = prompts->openProgress(widen(state.loadPath) + loadingSuffix);
+        session = prompts->openProgress(decodeUtf8(state.loadPath) + loadingSuffix);
 
     std::thread loader;
     bool userCancelled = false;
@@ -162,7 +110,7 @@ void prepareLoad(CMy3DViewDoc& document, QxLoaderState& state, const std::string
     state.mergeInto = !openingDocument;
     state.openingDocument = openingDocument;
     state.exchangeOptions = document.exchangeOptions;
-    const bool native = isNativeDocumentExtension(loaderFileExtension(path));
+    const bool native = hasNativeDocumentExtension(path);
     if (!native && loadableFileSize(path).has_value() && document.getMaterialList().empty()) {
         QxDrawingLock lock(document.viewManager());
         document.resetMaterials();
@@ -193,10 +141,6 @@ void applyLoad(CMy3DViewDoc& document, QxLoaderState& state,
 std::string loaderFileExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     return dot == std::string::npos ? std::string() : path.substr(dot);
-}
-
-bool isNativeDocumentExtension(const std::string& extension) {
-    return equalsIgnoringCase(extension, ".kme");
 }
 
 std::string loaderFileFolder(const std::string& path) {
@@ -270,8 +214,12 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
             result = false;
             if (e.code() != 5 && state.reportErrors)
                 state.messages.push_back({e.message(), false});
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Any other failure (out of memory, a library's own error) is a
+            // file the program could not read: said as for a damaged one.
             result = false;
+            if (!context.stopped() && state.reportErrors)
+                state.messages.push_back({wqzDamagedMessage, false});
         }
         // A read that saw the stop request is cancelled, whatever it returned.
         if (context.stopped())
@@ -291,6 +239,9 @@ bool importNativeDocument(QxFileReadContext& context) {
         // Code 5 is the stop request: given up silently.
         if (e.code() != 5 && context.reportErrors)
             context.messages.push_back({e.message(), false});
+    } catch (...) {
+        if (!context.stopped() && context.reportErrors)
+            context.messages.push_back({wqzDamagedMessage, false});
     }
     return false;
 }

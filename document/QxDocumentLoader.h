@@ -75,8 +75,6 @@ struct QxLoaderState {
 // included; empty when there is none (a dot in a folder name gives an
 // extension no reader matches).
 std::string loaderFileExtension(const std::string& path);
-// True for the native document's extension ".kme" in any case.
-bool isNativeDocumentExtension(const std::string& extension);
 // The path's folder with its trailing "/" (everything up to and including the
 // last "/"); "./" for a bare file name.
 std::string loaderFileFolder(const std::string& path);

@@ -329,9 +329,12 @@ std::unique_ptr<QxModelFigure> readSDivSurfaceRecord(QxWqzFileIO& io,
     mesh->rebuildArrays();
     if (mesh->faceCount == 0)
         return nullptr;
+    // Crease flags the mesh refuses (a face the build dropped, or one whose
+    // corners it joined differently) cannot be placed: the record is damaged.
     for (std::size_t f = 0; f < creases.size(); ++f)
-        if (!creases[f].empty())
-            mesh->setFaceEdgeCreases(static_cast<std::int32_t>(f), creases[f]);
+        if (!creases[f].empty() &&
+            !mesh->setFaceEdgeCreases(static_cast<std::int32_t>(f), creases[f]))
+            QxWqzFileIO::throwDamaged();
     for (std::size_t i = 0; i < sharp.size() && i < mesh->vertices.size(); ++i)
         mesh->vertices[i]->cusp = sharp[i];
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -55,6 +57,53 @@ std::string folderOf(const std::string& path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save replaces: `path` itself, or for a symbolic link the file
+// the chain of links finally names (it need not exist yet). Nothing for a
+// chain that loops or cannot be read.
+std::optional<std::string> resolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            return std::nullopt; // unreadable, or changed while it was read
+        const std::string next(target.data(), static_cast<std::size_t>(length));
+        current = next.front() == '/' ? next : folderOf(current) + "/" + next;
+    }
+    return std::nullopt;
+}
+
+// A new file "<pathStart>XXXXXX" created exclusively with `mode` (the umask
+// and the folder's default permissions apply); its path in `pathStart`.
+QxUniqueFd createExclusive(std::string& pathStart, mode_t mode) {
+    static constexpr char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::mt19937 random(device());
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = pathStart;
+        for (int i = 0; i < 6; ++i)
+            path.push_back(letters[pick(random)]);
+        QxUniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd.isValid()) {
+            pathStart = path;
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return QxUniqueFd();
 }
 
 } // namespace
@@ -126,11 +175,27 @@ QxAtomicFileWriter::~QxAtomicFileWriter() { discard(); }
 
 bool QxAtomicFileWriter::open(const std::string& destination) {
     discard();
-    destination_ = destination;
-    const auto slash = destination.find_last_of('/');
-    const std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
-    std::string path = folderOf(destination) + "/." + name + ".saving-XXXXXX";
-    file_ = makeTemporary(path);
+    // A linked document stays a link: the file it names is replaced, from a
+    // temporary file in that file's own folder (a rename cannot cross file
+    // systems).
+    const std::optional<std::string> target = resolveLinks(destination);
+    if (!target)
+        return false;
+    destination_ = *target;
+    std::string path = folderOf(destination_) + "/." + fileNameOf(destination_) + ".saving-";
+    struct stat existing {};
+    if (::stat(destination_.c_str(), &existing) == 0) {
+        // The new version keeps the permissions of the file it replaces.
+        file_ = createExclusive(path, 0600);
+        if (file_.isValid() && ::fchmod(file_.get(), existing.st_mode & 07777) != 0) {
+            temporaryPath_ = path;
+            discard();
+            return false;
+        }
+    } else {
+        // A new file gets the permissions any new file would (0666 less the umask).
+        file_ = createExclusive(path, 0666);
+    }
     if (!file_.isValid())
         return false;
     temporaryPath_ = path;

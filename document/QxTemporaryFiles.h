@@ -1,6 +1,6 @@
 #pragma once
 // Private temporary files and crash-safe replacement of a destination file.
-// Temporary files are created with mkstemp (O_EXCL, mode 0600) so that no
+// Temporary files are created exclusively (O_EXCL, mode 0600) so that no
 // other user can pre-create or read them; a destination is replaced only by
 // renaming a complete, synced file over it.
 
@@ -47,7 +47,9 @@ bool readAllAt(int fd, void* data, std::size_t n, long long offset);
 
 // Writes a new version of `destination` beside it and renames it into place,
 // so that a failure at any point leaves an existing destination untouched and
-// no temporary file behind.
+// no temporary file behind. The new version keeps the permission bits of the
+// file it replaces (a new file gets 0666 less the umask); a destination that
+// is a symbolic link stays one and the file it names is replaced.
 class QxAtomicFileWriter {
 public:
     QxAtomicFileWriter() = default;
@@ -56,8 +58,9 @@ public:
     // Removes the temporary file unless commit succeeded.
     ~QxAtomicFileWriter();
 
-    // Creates the temporary file in the destination's folder; false when it
-    // cannot be created.
+    // Creates the temporary file in the folder of the file to replace (the
+    // destination, or the file its links name); false when it cannot be
+    // created or the links loop.
     bool open(const std::string& destination);
     int fd() const noexcept { return file_.get(); }
     // Syncs and closes the file, renames it over the destination and syncs

@@ -148,9 +148,12 @@ public:
 
     // ---- Reading ----
 
-    // Opens a document, checks the header and pre-scans the blocks. Raises
+    // Opens a container, checks the header and pre-scans the blocks. Raises
     // the cannot-open (2), damaged (1) or version (1) error.
     void openForReading(const std::string& path);
+    // The same for a whole document (read, readPreview): a container without
+    // a block is damaged too, as a document always holds chunks.
+    void openDocumentForReading(const std::string& path);
     void closeReading();
     // Checked after every read; when set, the read raises (empty, 5).
     void setStopFlag(const std::atomic<bool>* stop) { stopFlag_ = stop; }
@@ -187,7 +190,8 @@ public:
     // left of it. Every read inside must stay within it.
     void enterChunk(const QxChunkHeader& header);
     void leaveChunk();
-    // Bytes left in the current chunk (the rest of the stream outside any).
+    // Bytes left in the current chunk; outside any chunk, the most the rest
+    // of the stream can hold (the unread blocks at their full size).
     std::uint64_t bytesLeftInChunk() const;
     // The damaged error unless `bytes` (computed by the caller in 64 bits
     // from a count read from the file) fit in the current chunk.
@@ -253,6 +257,9 @@ private:
     std::uint32_t capacity_ = 0;
     std::uint32_t bufferFill_ = 0;
     std::uint64_t expectedSize_ = 0;
+    // Blocks the pre-scan found, and those read so far.
+    std::uint64_t blockCount_ = 0;
+    std::uint64_t blocksRead_ = 0;
     std::uint64_t progressStep_ = 0;
     std::vector<std::uint64_t> chunkEnds_;
     std::vector<unsigned char> compressed_;

@@ -186,7 +186,7 @@ void readSkySphereImageContent(QxWqzFileIO& io, QxImageBuffer& image, float& sta
 
 void QxWqzFileIO::read(const std::string& path, QxNativeReadBatch& batch) {
     // Opening, magic and version errors keep their own messages.
-    openForReading(path);
+    openDocumentForReading(path);
     try {
         readTopLevelChunks(*this, batch);
         // Every figure is read: bone bindings and member curves can name them.

@@ -29,9 +29,13 @@ void QxWqzFileIO::throwDamaged() { throw QxException<int>(wqzDamagedMessage, 1);
 
 void QxWqzFileIO::openForReading(const std::string& path) {
     closeReading();
-    file_ = QxUniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without blocking: a FIFO put in the file's place since the
+    // caller looked at it would otherwise block here until a writer comes.
+    // Only a regular file is read, in blocking mode again.
+    file_ = QxUniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
-    if (!file_.isValid() || ::fstat(file_.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!file_.isValid() || ::fstat(file_.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(file_.get(), F_SETFL, ::fcntl(file_.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
         file_.reset();
         throw QxException<int>(wqzCannotOpenMessage, 2);
     }
@@ -54,14 +58,16 @@ void QxWqzFileIO::openForReading(const std::string& path) {
     fileOffset_ = headerSize;
 
     // Pre-scan for the progress denominator.
-    expectedSize_ = 0;
+    blockCount_ = 0;
+    blocksRead_ = 0;
     for (std::uint64_t offset = fileOffset_; offset + 4 <= fileSize_;) {
         unsigned char word[4];
         if (!readAllAt(file_.get(), word, 4, static_cast<long long>(offset)))
             break;
-        expectedSize_ += capacity_;
+        ++blockCount_;
         offset += 4 + static_cast<std::uint64_t>(getUInt32(word));
     }
+    expectedSize_ = blockCount_ * capacity_;
     buffer_.assign(capacity_, 0);
     compressed_.assign(compressBound(capacity_), 0);
     bufferPosition_ = 0;
@@ -69,6 +75,16 @@ void QxWqzFileIO::openForReading(const std::string& path) {
     streamPosition_ = 0;
     progressStep_ = 0;
     chunkEnds_.clear();
+}
+
+void QxWqzFileIO::openDocumentForReading(const std::string& path) {
+    openForReading(path);
+    // A document always has chunks, so its writer puts down at least one
+    // block: a file cut right after its header is damaged, not empty.
+    if (blockCount_ == 0) {
+        closeReading();
+        throwDamaged();
+    }
 }
 
 void QxWqzFileIO::closeReading() {
@@ -91,6 +107,7 @@ bool QxWqzFileIO::readNextBlock() {
                    static_cast<long long>(fileOffset_ + 4)))
         throwDamaged(); // a block cut short: the file was truncated
     fileOffset_ += 4 + static_cast<std::uint64_t>(packedLength);
+    ++blocksRead_;
     uLongf length = capacity_;
     if (uncompress(buffer_.data(), &length, compressed_.data(), packedLength) != Z_OK)
         throw QxException<int>(u"", 1);
@@ -195,9 +212,12 @@ bool QxWqzFileIO::readDouble(double& out) {
 }
 
 std::uint64_t QxWqzFileIO::bytesLeftInChunk() const {
-    if (chunkEnds_.empty())
-        return UINT64_MAX;
-    return chunkEnds_.back() - streamPosition_;
+    if (!chunkEnds_.empty())
+        return chunkEnds_.back() - streamPosition_;
+    // No block holds more than the block size, so a top-level chunk that
+    // claims more than this is damage, refused before anything is reserved.
+    const std::uint64_t unreadBlocks = blockCount_ > blocksRead_ ? blockCount_ - blocksRead_ : 0;
+    return (bufferFill_ - bufferPosition_) + unreadBlocks * capacity_;
 }
 
 void QxWqzFileIO::requireInChunk(std::uint64_t bytes) const {

@@ -4,11 +4,20 @@
 #include "document/QxWqzFileIO.h"
 #include "geometry/QxImageBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int thumbnailSide = 256;
+
+// Largest JPEG data a thumbnail may hold. A baseline JPEG of 256 x 256
+// pixels codes each 8 x 8 block of a component in at most about 210 bytes,
+// doubled at worst by byte stuffing: about 1.3 MB with its tables, well below.
+constexpr std::uint64_t thumbnailDataLimit = std::uint64_t{2} << 20;
+// The data is read in pieces of this size, so that memory grows only with
+// bytes that are really there.
+constexpr std::size_t thumbnailReadPiece = std::size_t{64} << 10;
 
 } // namespace
 
@@ -46,11 +55,20 @@ void QxWqzFileIO::readThumbnail(const QxChunkHeader& header, QxImageBuffer& imag
     // the file names a file.
     if (std::memcmp(extension, "jpg", 3) != 0)
         throwDamaged();
-    std::vector<std::uint8_t> data(header.length - 3);
-    if (!readBytes(data.data(), data.size()))
+    const std::uint64_t size = header.length - 3;
+    if (size > thumbnailDataLimit)
         throwDamaged();
+    std::vector<std::uint8_t> data;
+    while (data.size() < size) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(thumbnailReadPiece, size - data.size()));
+        const std::size_t at = data.size();
+        data.resize(at + piece);
+        if (!readBytes(data.data() + at, piece))
+            throwDamaged();
+    }
     leaveChunk();
-    if (!decodeJpeg(data.data(), data.size(), image))
+    if (!decodeJpeg(data.data(), data.size(), image, thumbnailSide))
         throwDamaged();
 }
 
@@ -63,7 +81,7 @@ bool QxWqzFileIO::readPreview(const std::string& path, std::unique_ptr<QxImageBu
     const bool productMagic = productMagic_;
     productMagic_ = true; // the preview knows only the product's own files
     try {
-        openForReading(path);
+        openDocumentForReading(path);
         QxChunkHeader header;
         while (readChunkHeader(header)) {
             if (header.tag == wqzChunkSettings)
@@ -83,7 +101,9 @@ bool QxWqzFileIO::readPreview(const std::string& path, std::unique_ptr<QxImageBu
                 skipChunk(header);
             }
         }
-    } catch (const QxException<int>&) {
+    } catch (const std::exception&) {
+        // Damage, and also running out of memory (std::bad_alloc): the file
+        // dialog calls this on every selection and must survive any file.
         image.reset();
         memo.reset();
         closeReading();

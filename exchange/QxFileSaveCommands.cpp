@@ -5,6 +5,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxNativeDocumentName.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "exchange/QxFileCommandGuards.h"
@@ -80,24 +81,7 @@ void setExportSelectionCompressor(QxBlockCompressor compressor) {
     exportCompressor() = std::move(compressor);
 }
 
-bool savesWithoutDialog(const std::string& path) {
-    if (path.empty())
-        return false;
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    const std::string extension = path.substr(dot + 1);
-    if (extension.size() != 3)
-        return false;
-    static constexpr char native[] = "kme";
-    for (std::size_t i = 0; i < 3; ++i) {
-        const char c = extension[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != native[i])
-            return false;
-    }
-    return true;
-}
+bool savesWithoutDialog(const std::string& path) { return hasNativeDocumentExtension(path); }
 
 bool canSaveDocument(const CMy3DViewDoc& document) {
     return document.isModified();

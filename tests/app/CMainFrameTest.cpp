@@ -547,6 +547,19 @@ TEST_F(MainFrameAutoSaveTest, FirstSaveComesOnTheFifteenthAllowedTick) {
     EXPECT_FALSE(document->isModified());
 }
 
+// The open's progress window lets the timer tick over a half-read document:
+// those ticks neither count nor save.
+TEST_F(MainFrameAutoSaveTest, TicksWhileALoadRunsAreSkipped) {
+    getApplicationOptions().autoSaveInterval = 0; // every counted tick saves
+    document->setLoadRunning(true);
+    tick(3);
+    EXPECT_EQ(app->autoSaveMinuteCount, 0);
+    EXPECT_TRUE(statusWhileWriting.empty());
+    document->setLoadRunning(false);
+    tick(1);
+    EXPECT_EQ(statusWhileWriting.size(), 1u);
+}
+
 TEST_F(MainFrameAutoSaveTest, OffOrIntervalZeroOrNegative) {
     getApplicationOptions().autoSaveEnabled = false;
     tick(20);

@@ -178,6 +178,8 @@ TEST(DibPreviewTest, EmptyOrBrokenImagesPaintNothing) {
         {"zero width", {dib.pixels.data(), 0, 8, dib.stride}},
         {"zero height", {dib.pixels.data(), 8, 0, dib.stride}},
         {"rows too short", {dib.pixels.data(), 8, 8, 20}},
+        // width * 3 does not fit in an int: the rows are still too short.
+        {"row size beyond int", {dib.pixels.data(), 0x2AAAAAAB, 1, dib.stride}},
     };
     for (const auto& c : cases) {
         QImage image = canvas(16, 16);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +93,23 @@ TEST(ShellHelpersTest, StaleDumpFileBesideTheProgramIsRemoved) {
     EXPECT_FALSE(std::filesystem::exists(dump));
     removeStaleDumpFile(); // nothing there: nothing happens
     EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+// Without a known program folder the name must not become "/qx_dump.txt" or
+// a file of the working folder.
+TEST(ShellHelpersTest, UnknownProgramFolderRemovesNothing) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("km-dump-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    std::ofstream("qx_dump.txt") << "someone else's";
+    removeStaleDumpFile(std::string());
+    EXPECT_TRUE(std::filesystem::exists(folder / "qx_dump.txt"));
+    removeStaleDumpFile(folder.string());
+    EXPECT_FALSE(std::filesystem::exists(folder / "qx_dump.txt"));
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
 }
 
 // ---- desktop composition ----

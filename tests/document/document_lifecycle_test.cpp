@@ -1,6 +1,7 @@
 // The document's construction, clearing, New, the save settings, the undo
 // history through the document, the automatic save and the statistics.
 
+#include "document/QxDocumentLoader.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/groups/QxPart.h"
@@ -313,6 +314,38 @@ TEST_F(LifecycleFixture, AutosaveKeepsThreeGenerationsAndRotates) {
     EXPECT_EQ(prompts.statusMessages[0], u"自動保存中...");
     // The changed flag is neither looked at nor cleared.
     EXPECT_FALSE(document->isModified());
+}
+
+// Opening shows a progress window whose event loop lets the autosave timer
+// tick; the document is half-opened then and must not become a generation.
+TEST_F(LifecycleFixture, AutosaveIsSkippedWhileALoadRuns) {
+    getApplicationOptions().autoSaveEnabled = true;
+    getApplicationOptions().autoSaveFileNumber = 3;
+    document->setPathName(root.file("scene.kme"));
+    int writes = 0;
+    document->setDocumentWriter([&](const std::string& path) {
+        ++writes;
+        writeWholeFile(path, {'w'});
+    });
+    const std::string path = root.file("other.kme");
+    writeWholeFile(path, {'k', 'm', 'e'});
+    bool allowedDuringLoad = true;
+    bool savedDuringLoad = true;
+    prompts.whileProgressRuns = [&] {
+        allowedDuringLoad = document->isAutoSaveAllowed();
+        savedDuringLoad = document->autoSave();
+    };
+    prompts.failOnUnscripted = false;
+    EXPECT_FALSE(openDocumentWithProgress(path, *document, false));
+    ASSERT_FALSE(prompts.progressTitles.empty());
+    EXPECT_FALSE(allowedDuringLoad);
+    EXPECT_FALSE(savedDuringLoad);
+    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(backupExists(1));
+    // Once the load is over, the next tick saves.
+    EXPECT_TRUE(document->isAutoSaveAllowed());
+    EXPECT_TRUE(document->autoSave());
+    EXPECT_EQ(writes, 1);
 }
 
 TEST_F(LifecycleFixture, AutosaveFillsTheSmallestMissingGeneration) {

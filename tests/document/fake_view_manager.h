@@ -341,6 +341,8 @@ public:
         ran = true;
         if (start)
             start();
+        if (duringRun)
+            duringRun();
         if (cancelAfterStart && cancel)
             cancel();
         std::unique_lock<std::mutex> lock(mutex_);
@@ -358,6 +360,9 @@ public:
 
     // The user presses cancel right after the work started.
     bool cancelAfterStart = false;
+    // Runs on the calling thread while the window is up, as a timer tick in
+    // the real window's event loop would.
+    std::function<void()> duringRun;
     bool ran = false;
     Sink sink_;
 
@@ -455,6 +460,7 @@ public:
         progressTitles.push_back(title);
         auto session = std::make_unique<FakeProgressSession>();
         session->cancelAfterStart = cancelNextProgress;
+        session->duringRun = whileProgressRuns;
         cancelNextProgress = false;
         lastProgress = session.get();
         return session;
@@ -510,6 +516,8 @@ public:
     std::optional<std::vector<std::uint8_t>> clipboard;
     // The next progress window is cancelled right after its work started.
     bool cancelNextProgress = false;
+    // Given to every progress window (FakeProgressSession::duringRun).
+    std::function<void()> whileProgressRuns;
 
     // ---- Record ----
     std::vector<std::u16string> questions;

@@ -391,7 +391,8 @@ TEST_F(FileReaderTableTest, FailingReaderLeavesTheDocumentAsItWas) {
     } cases[] = {
         // A reader's own (queued) message reaches the user also after a failure.
         {StubReader::Behaviour::fail, u"読めません", {u"読めません"}, {}},
-        {StubReader::Behaviour::throwStd, u"", {}, {}},
+        // A failure that is not the program's own error still says why.
+        {StubReader::Behaviour::throwStd, u"", {}, {wqzDamagedMessage}},
         {StubReader::Behaviour::throwOwn, u"", {}, {u"壊れています"}},
     };
     for (const auto& c : cases) {

@@ -160,21 +160,32 @@ TEST_F(LoaderTest, OnlyNativeDocumentsHaveAReader) {
 
 TEST_F(LoaderTest, DamagedFileChangesNothingAndShowsTheReadersMessage) {
     const std::vector<std::uint8_t> bytes = readWholeFile(writeSource("good.kme"));
-    writeWholeFile(root.file("damaged.kme"),
-                   std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 7));
     fillDocument();
     const DocumentShape before = shape();
+    const struct {
+        const char* what;
+        std::size_t kept;
+    } cuts[] = {
+        {"the last block cut short", bytes.size() - 7},
+        // No block at all is no empty document: the writer always makes one.
+        {"cut right after the header", 12},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        writeWholeFile(root.file("damaged.kme"),
+                       std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + cut.kept));
+        prompts.messages.clear();
+        EXPECT_FALSE(openDocumentWithProgress(root.file("damaged.kme"), *document, true));
+        EXPECT_TRUE(shape() == before);
+        EXPECT_EQ(prompts.messages, std::vector<std::u16string>{wqzDamagedMessage});
 
-    EXPECT_FALSE(openDocumentWithProgress(root.file("damaged.kme"), *document, true));
-    EXPECT_TRUE(shape() == before);
-    EXPECT_EQ(prompts.messages, std::vector<std::u16string>{wqzDamagedMessage});
-
-    prompts.messages.clear();
-    std::vector<QxModelFigure*>& figures = document->getFigureList();
-    EXPECT_FALSE(importFilesWithProgress(true, *document, root.file("damaged.kme"), figures));
-    EXPECT_TRUE(shape() == before);
-    EXPECT_EQ(prompts.messages, std::vector<std::u16string>{wqzDamagedMessage});
-    EXPECT_EQ(views.lockDepth, 0);
+        prompts.messages.clear();
+        std::vector<QxModelFigure*>& figures = document->getFigureList();
+        EXPECT_FALSE(importFilesWithProgress(true, *document, root.file("damaged.kme"), figures));
+        EXPECT_TRUE(shape() == before);
+        EXPECT_EQ(prompts.messages, std::vector<std::u16string>{wqzDamagedMessage});
+        EXPECT_EQ(views.lockDepth, 0);
+    }
 }
 
 TEST_F(LoaderTest, CancelDiscardsTheReadAndShowsNothing) {

@@ -4,7 +4,9 @@
 // variant re-wrapped in a sound container), and the container itself is
 // damaged. Every variant goes through the loader road, opened and merged into
 // a document that holds a scene already: it either loads, or fails with the
-// standard message and leaves the document as it was.
+// standard message and leaves the document as it was. Every variant also goes
+// through the file dialog's preview, which must never throw and never show
+// more than a thumbnail.
 
 #include "document/QxDocumentLoader.h"
 #include "document/QxReadBatch.h"
@@ -14,6 +16,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxPart.h"
 #include "figures/materials/QxTexture.h"
+#include "geometry/QxImageBuffer.h"
 #include "tests/document/document_test_support.h"
 #include "tests/document/native_roundtrip_fixture.h"
 
@@ -114,6 +117,11 @@ protected:
     void SetUp() override {
         source.setViewManager(&sourceViews);
         fillRoundTripScene(source, sourceViews);
+        // A thumbnail and a memo, so that the preview has something to read.
+        sourceViews.capture = QxImageBuffer(40, 30);
+        sourceViews.capture.fillRect(0, 0, 19, 29, 200, 40, 10);
+        source.savePreview = true;
+        source.memo = u"fuzz";
         const std::string path = root.file("scene.kme");
         QxWqzFileIO io(true);
         io.setFieldRecorder(&fields);
@@ -130,6 +138,17 @@ protected:
         SCOPED_TRACE("variant " + std::to_string(index) + ": " + variant.description);
         const std::string path = root.file("variant.kme");
         writeWholeFile(path, variant.file);
+
+        try {
+            std::unique_ptr<QxImageBuffer> image;
+            std::unique_ptr<std::u16string> memo;
+            if (QxWqzFileIO(true).readPreview(path, image, memo) && image) {
+                EXPECT_LE(image->width(), 256);
+                EXPECT_LE(image->height(), 256);
+            }
+        } catch (...) {
+            ADD_FAILURE() << "the preview threw";
+        }
 
         for (const bool open : {true, false}) {
             SCOPED_TRACE(open ? "open" : "merge");
@@ -211,10 +230,22 @@ TEST_F(NativeFuzzCorpusTest, EveryVariantLoadsOrFailsCleanly) {
     // Every chunk length, and a seeded sample of the integers.
     std::vector<QxWrittenField> chosen;
     std::vector<QxWrittenField> integers;
-    for (const QxWrittenField& field : fields)
-        (field.kind == QxWrittenField::Kind::chunkLength ? chosen : integers).push_back(field);
+    std::vector<QxWrittenField> previewed; // the thumbnail's and the memo's lengths
+    for (const QxWrittenField& field : fields) {
+        const bool length = field.kind == QxWrittenField::Kind::chunkLength;
+        const std::uint16_t tag =
+            length && field.offset >= 2
+                ? static_cast<std::uint16_t>(stream[field.offset - 2] | stream[field.offset - 1] << 8)
+                : 0;
+        if (tag == wqzChunkThumbnail || tag == wqzChunkMemo)
+            previewed.push_back(field);
+        else
+            (length ? chosen : integers).push_back(field);
+    }
+    ASSERT_EQ(previewed.size(), 2u);
     std::shuffle(chosen.begin(), chosen.end(), random);
     chosen.resize(std::min<std::size_t>(chosen.size(), 24));
+    chosen.insert(chosen.end(), previewed.begin(), previewed.end());
     std::shuffle(integers.begin(), integers.end(), random);
     integers.resize(std::min<std::size_t>(integers.size(), 20));
     chosen.insert(chosen.end(), integers.begin(), integers.end());
@@ -239,6 +270,17 @@ TEST_F(NativeFuzzCorpusTest, EveryVariantLoadsOrFailsCleanly) {
         const std::size_t at = fields[i].offset + 2;
         rewrap("truncated inside the field at " + std::to_string(fields[i].offset),
                std::vector<std::uint8_t>(stream.begin(), stream.begin() + at));
+    }
+
+    // Flips inside the thumbnail's JPEG data, which only the preview decodes.
+    {
+        const QxWrittenField& thumbnail = previewed.front();
+        for (int i = 0; i < 8; ++i) {
+            std::vector<std::uint8_t> bytes = stream;
+            const std::size_t at = thumbnail.offset + 4 + 3 + random() % (thumbnail.value - 3);
+            bytes[at] ^= static_cast<std::uint8_t>(1 + random() % 255);
+            rewrap("thumbnail byte " + std::to_string(at) + " flipped", std::move(bytes));
+        }
     }
 
     // Seeded flips of one to four bytes.

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 
 namespace {
 
@@ -339,6 +343,11 @@ TEST(WqzContainer, OpeningReportsEachFault) {
         {"compressed length beyond its bound", withBadLength, wqzDamagedMessage, 1},
         {"zlib data damaged", withBadData, u"", 1},
         {"short header", {'k', 'm', 'e', 1, 0}, wqzDamagedMessage, 1},
+        // A top-level chunk cannot be longer than all the blocks can hold.
+        {"top-level chunk longer than the stream", makeContainer({1, 0, 0, 0, 0, 1}),
+         wqzDamagedMessage, 1},
+        {"top-level chunk one byte too long", makeContainer({1, 0, 3, 0, 0, 0, 7, 7}),
+         wqzDamagedMessage, 1},
     };
     for (const Case& c : cases) {
         const std::string path = folder.file("bad.kme");
@@ -358,6 +367,25 @@ TEST(WqzContainer, OpeningReportsEachFault) {
     EXPECT_EQ(missing.message(), std::u16string(wqzCannotOpenMessage));
     const auto folderItself = catchError([&] { r.openForReading(folder.path()); });
     EXPECT_EQ(folderItself.code(), 2);
+}
+
+// A FIFO put where a document was (after the loader's status query) is
+// refused at once rather than blocking the reader until a writer comes.
+TEST(WqzContainer, AFifoIsRefusedWithoutBlocking) {
+    WqzTestFolder folder;
+    const std::string path = folder.file("swapped.kme");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] {
+        QxWqzFileIO r(true);
+        return catchError([&] { r.openForReading(path); }).code();
+    });
+    // A blocked open would wait for ever; a writer is let in only to end the
+    // test after a generous wait, and the test then fails.
+    if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "opening a FIFO blocked";
+        QxUniqueFd writer(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    }
+    EXPECT_EQ(reading.get(), 2);
 }
 
 TEST(WqzContainer, OlderMagicIsReadWhenAsked) {

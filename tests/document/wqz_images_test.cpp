@@ -3,6 +3,7 @@
 #include "document/QxJpegCodec.h"
 #include "document/QxWqzFileIO.h"
 #include "geometry/QxImageBuffer.h"
+#include "tests/document/largest_allocation.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,55 @@ TEST(WqzThumbnail, PreviewRefusesOtherFilesAndBadThumbnails) {
     ASSERT_TRUE(preview.readPreview(good, image, memo));
     EXPECT_EQ(image->width(), 8);
     EXPECT_FALSE(memo);
+}
+
+// The file dialog previews every file the user selects: a thumbnail chunk
+// that claims more than any thumbnail can be, or more than the file holds,
+// is refused without reserving what it claims.
+TEST(WqzThumbnail, PreviewOfAHostileThumbnailReservesNothingLarge) {
+    if (!LargestAllocationProbe::available())
+        GTEST_SKIP() << "this build cannot watch allocations (build with KM_SANITIZE)";
+    {
+        // The probe sees what is allocated while it is armed.
+        LargestAllocationProbe probe;
+        auto block = std::make_unique<std::uint8_t[]>(std::size_t{3} << 20);
+        *static_cast<volatile std::uint8_t*>(block.get()) = 1;
+        EXPECT_GE(probe.largest(), std::size_t{3} << 20);
+    }
+    WqzTestFolder folder;
+    auto claiming = [](std::uint32_t length, std::size_t present) {
+        std::vector<std::uint8_t> stream{0x10, 0x09};
+        putLe32(stream, length);
+        stream.insert(stream.end(), {'j', 'p', 'g'});
+        stream.resize(stream.size() + present, 0);
+        return stream;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> stream;
+    } cases[] = {
+        {"256 MiB claimed, nothing there", claiming(256u << 20, 2)},
+        {"4 GiB claimed, nothing there", claiming(0xffffffffu, 2)},
+        {"64 MiB claimed, 3 MiB there", claiming(64u << 20, 3u << 20)},
+        {"3 MiB claimed and there", claiming(3u << 20, (3u << 20) - 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.file("hostile.kme");
+        writeWholeFile(path, makeContainer(c.stream));
+        std::unique_ptr<QxImageBuffer> image;
+        std::unique_ptr<std::u16string> memo;
+        QxWqzFileIO preview(true);
+        std::size_t largest = 0;
+        {
+            LargestAllocationProbe probe;
+            EXPECT_FALSE(preview.readPreview(path, image, memo));
+            largest = probe.largest();
+        }
+        EXPECT_FALSE(image);
+        // The reader's own two block buffers are the largest things it needs.
+        EXPECT_LE(largest, std::size_t{2} << 20);
+    }
 }
 
 TEST(WqzThumbnail, JpegKeepsRowOrderAndRefusesOversizedImages) {
