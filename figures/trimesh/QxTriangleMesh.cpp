@@ -108,7 +108,8 @@ template <typename A> QxTriangleMeshT<A>::~QxTriangleMeshT() {
 
 template <typename A> bool QxTriangleMeshT<A>::transform(const Qx3DTMatrix& m) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(vertices_.size());
-#pragma omp parallel for schedule(static)
+    // A few thousand vertices move faster than a team wakes up.
+#pragma omp parallel for schedule(static) if (n >= 8192)
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         Vertex* v = vertices_[static_cast<std::size_t>(i)].get();
         const Qx3DPoint p = v->transformed(m);
