@@ -1,5 +1,23 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<QxSDivSurfaceCache::AllocationProbe> allocationProbe{nullptr};
+
+} // namespace
+
+void QxSDivSurfaceCache::setAllocationProbe(AllocationProbe probe) {
+    allocationProbe.store(probe);
+}
+
+void QxSDivSurfaceCache::probeAllocation(std::size_t bytes) {
+    if (const AllocationProbe probe = allocationProbe.load()) {
+        probe(bytes);
+    }
+}
+
 QxSDivSurfaceCache::QxSDivSurfaceCache(int textureKindCount)
     : textureKindCount_(textureKindCount) {}
 

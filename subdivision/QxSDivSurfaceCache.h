@@ -166,6 +166,12 @@ public:
     // Bytes held now (grids and records), for statistics.
     std::size_t memoryBytes() const;
 
+    // Test seam: called with the size before each large allocation of a build
+    // or a refinement; a probe may throw std::bad_alloc to stand for a failed
+    // allocation. Null (none) in the program.
+    using AllocationProbe = void (*)(std::size_t bytes);
+    static void setAllocationProbe(AllocationProbe probe);
+
 private:
     struct LevelWork; // per-level side storage of refine
 
@@ -184,6 +190,8 @@ private:
     }
     // Points every face at its grids in storage_ (a_ must be set).
     void placeGrids();
+    // Runs the allocation probe, if any, for an allocation of `bytes`.
+    static void probeAllocation(std::size_t bytes);
 
     // Build: the first grids, and the flat normals of level 0.
     void initialiseFaceGrids(const std::vector<const Qx3DPoint*>& positions);

@@ -127,6 +127,7 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
     a_ = 2;
     cellsPerFace_ = 1;
     storageFloats_ = faces_.size() * faceFloats();
+    probeAllocation(storageFloats_ * sizeof(float));
     storage_ = std::make_unique_for_overwrite<float[]>(storageFloats_);
     placeGrids();
     initialiseFaceGrids(positions);

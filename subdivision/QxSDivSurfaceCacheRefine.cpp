@@ -78,6 +78,9 @@ void QxSDivSurfaceCache::refine() {
     w.a2 = static_cast<std::size_t>(a_ - 2);
     const std::size_t faceTotal = faces_.size();
     const std::size_t edgeTotal = edges_.size();
+    probeAllocation((faceTotal * 3 * (w.n1 * w.n1 + 2 * w.a2 * w.n1 + w.a2 * w.a2) +
+                     edgeTotal * 3 * (w.n1 + w.a2) + vertices_.size() * 3) *
+                    sizeof(float));
     w.facePoints.resize(faceTotal * 3 * w.n1 * w.n1);
     w.rowSums.resize(faceTotal * 3 * w.a2 * w.n1);
     w.columnSums.resize(faceTotal * 3 * w.a2 * w.n1);
@@ -378,6 +381,7 @@ void QxSDivSurfaceCache::assembleFaceGrids(LevelWork& w) {
     const std::size_t n1 = w.n1;
     const std::size_t a2 = w.a2;
     const std::size_t newFaceFloats = 6 * newPlane;
+    probeAllocation(faces_.size() * newFaceFloats * sizeof(float));
     std::unique_ptr<float[]> next =
         std::make_unique_for_overwrite<float[]>(faces_.size() * newFaceFloats);
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());

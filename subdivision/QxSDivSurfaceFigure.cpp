@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
 #include <utility>
 
 namespace {
@@ -75,19 +76,27 @@ bool QxSDivSurfaceFigure::updateSubdivision() {
     mesh->rebuildArrays();
     const int levels = std::max(level, 0);
     bool built = false;
-    if (QxSDivSurfaceCache::estimateCacheBytes(*mesh, mirror, levels)) {
-        subdivisionCache->build(*mesh, mirror, mirrorPoint, getMirrorUnitNormal(), connectRim,
-                                levels > 0);
-        for (int i = 1; i < levels; ++i)
-            subdivisionCache->refine();
-        built = true;
-    } else {
-        // Too large to hold: an empty cache, so that only the control polygon draws.
+    try {
+        if (QxSDivSurfaceCache::estimateCacheBytes(*mesh, mirror, levels)) {
+            subdivisionCache->build(*mesh, mirror, mirrorPoint, getMirrorUnitNormal(),
+                                    connectRim, levels > 0);
+            for (int i = 1; i < levels; ++i)
+                subdivisionCache->refine();
+            built = true;
+        } else {
+            // Too large to hold: an empty cache, so that only the control polygon draws.
+            subdivisionCache->clear();
+        }
+        subdivisionCache->rebuildFaceArray();
+        if (built && levels > 0)
+            subdivisionCache->computeNormals();
+    } catch (const std::bad_alloc&) {
+        // Out of memory part way: nothing of the half-built cache may be
+        // drawn or picked; the control polygon still draws.
         subdivisionCache->clear();
+        subdivisionCache->rebuildFaceArray();
+        built = false;
     }
-    subdivisionCache->rebuildFaceArray();
-    if (built && levels > 0)
-        subdivisionCache->computeNormals();
     mesh->updateBoundingBox();
     return built;
 }

@@ -58,8 +58,8 @@ public:
     // ---- cache -------------------------------------------------------------------
     // Rebuilds the whole cache from the control mesh, then the control mesh's
     // arrays and box. False when there is no shape or when the cache at this
-    // level would be too large to build (the cache is then left empty, so only
-    // the control polygon draws).
+    // level would be too large to build or an allocation fails while building
+    // it (the cache is then left empty, so only the control polygon draws).
     bool updateSubdivision();
     // drawType 0, 3, 5 and 6 show the shaded surface.
     bool showsSurface() const;

@@ -1,30 +1,48 @@
 #include "figures/sdiv/QxSDivMesh.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
-// The edge at list position `index`, or null when the list is shorter.
-QxMeshEdge* edgeAt(QxMeshEdge* first, std::int32_t index) {
-    if (index < 0) {
-        return nullptr;
+// The edges at the list positions below `count` (fewer when the list is
+// shorter), in one walk.
+std::vector<QxMeshEdge*> edgesUpTo(QxMeshEdge* first, std::size_t count) {
+    std::vector<QxMeshEdge*> edges;
+    edges.reserve(count);
+    for (QxMeshEdge* e = first; e != nullptr && edges.size() < count; e = e->listNext) {
+        edges.push_back(e);
     }
-    QxMeshEdge* e = first;
-    for (std::int32_t i = 0; e != nullptr && i < index; ++i) {
-        e = e->listNext;
-    }
-    return e;
+    return edges;
 }
 
-QxMeshFace* faceAt(QxMeshFace* first, std::int32_t index) {
-    if (index < 0) {
-        return nullptr;
+// The edges the numbers name, up to the first number outside 0..edgeCount-1
+// or the list; `complete` tells whether every number named an edge.
+std::vector<QxMeshEdge*> edgesByNumber(QxMeshEdge* first, std::int32_t edgeCount,
+                                       const std::vector<std::int32_t>& numbers, bool& complete) {
+    std::size_t valid = 0;
+    std::int32_t highest = -1;
+    for (; valid < numbers.size(); ++valid) {
+        const std::int32_t n = numbers[valid];
+        if (n < 0 || n >= edgeCount) {
+            break;
+        }
+        highest = std::max(highest, n);
     }
-    QxMeshFace* f = first;
-    for (std::int32_t i = 0; f != nullptr && i < index; ++i) {
-        f = f->next;
+    const std::vector<QxMeshEdge*> list =
+        edgesUpTo(first, static_cast<std::size_t>(highest) + 1);
+    std::vector<QxMeshEdge*> named;
+    named.reserve(valid);
+    for (std::size_t i = 0; i < valid; ++i) {
+        const auto n = static_cast<std::size_t>(numbers[i]);
+        if (n >= list.size()) {
+            break;
+        }
+        named.push_back(list[n]);
     }
-    return f;
+    complete = named.size() == numbers.size();
+    return named;
 }
 
 void setCrease(QxMeshEdge* e, bool crease) {
@@ -36,16 +54,24 @@ void setCrease(QxMeshEdge* e, bool crease) {
 
 } // namespace
 
+QxMeshFace* QxSDivMesh::faceByNumber(std::int32_t index) const {
+    if (index < 0 || index >= faceCount) {
+        return nullptr;
+    }
+    QxMeshFace* f = firstFace;
+    for (std::int32_t i = 0; f != nullptr && i < index; ++i) {
+        f = f->next;
+    }
+    return f;
+}
+
 bool QxSDivMesh::getEdgeCreases(const std::vector<std::int32_t>& edgeIndices,
                                 std::vector<bool>& creases) const {
-    for (std::int32_t index : edgeIndices) {
-        const QxMeshEdge* e = index < edgeCount ? edgeAt(firstEdge, index) : nullptr;
-        if (e == nullptr) {
-            return false;
-        }
+    bool complete = false;
+    for (const QxMeshEdge* e : edgesByNumber(firstEdge, edgeCount, edgeIndices, complete)) {
         creases.push_back(sdivEdge(e)->crease);
     }
-    return true;
+    return complete;
 }
 
 bool QxSDivMesh::setEdgeCreases(const std::vector<std::int32_t>& edgeIndices,
@@ -53,19 +79,19 @@ bool QxSDivMesh::setEdgeCreases(const std::vector<std::int32_t>& edgeIndices,
     if (edgeIndices.size() != creases.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < edgeIndices.size(); ++i) {
-        QxMeshEdge* e = edgeIndices[i] < edgeCount ? edgeAt(firstEdge, edgeIndices[i]) : nullptr;
-        if (e == nullptr) {
-            return false; // earlier entries stay applied
-        }
-        setCrease(e, creases[i]);
+    bool complete = false;
+    const std::vector<QxMeshEdge*> edges =
+        edgesByNumber(firstEdge, edgeCount, edgeIndices, complete);
+    // Entries before a bad number stay applied.
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        setCrease(edges[i], creases[i]);
     }
-    return true;
+    return complete;
 }
 
 bool QxSDivMesh::getFaceEdgeCreases(std::int32_t faceIndex, std::vector<bool>& creases) const {
     creases.clear();
-    const QxMeshFace* f = faceIndex < faceCount ? faceAt(firstFace, faceIndex) : nullptr;
+    const QxMeshFace* f = faceByNumber(faceIndex);
     if (f == nullptr) {
         return false;
     }
@@ -77,7 +103,7 @@ bool QxSDivMesh::getFaceEdgeCreases(std::int32_t faceIndex, std::vector<bool>& c
 }
 
 bool QxSDivMesh::setFaceEdgeCreases(std::int32_t faceIndex, const std::vector<bool>& creases) {
-    QxMeshFace* f = faceIndex < faceCount ? faceAt(firstFace, faceIndex) : nullptr;
+    QxMeshFace* f = faceByNumber(faceIndex);
     if (f == nullptr || f->edge == nullptr ||
         creases.size() != static_cast<std::size_t>(sdivFace(f)->cornerCount)) {
         return false;

@@ -141,6 +141,7 @@ public:
     // Crease and cusp flags as flat bit lists. An edge number is a position in
     // the edge list, a face number a position in the face list (the order of
     // the control mesh's face array); setters keep an edge and its twin equal.
+    // The edge list is walked once per call, not once per number.
     // Appends the crease of each named edge; false at the first number not
     // below the edge count, the entries before it appended.
     bool getEdgeCreases(const std::vector<std::int32_t>& edgeIndices,
@@ -192,4 +193,9 @@ public:
     // The length of every face's texture-coordinate array (7 for the shapes
     // of figures: one per texture kind).
     std::int32_t textureKindCount = 0;
+
+protected:
+    // Face number `index` (list position), or null out of range. A walk of the
+    // face list here; the control mesh answers from its face array.
+    virtual QxMeshFace* faceByNumber(std::int32_t index) const;
 };

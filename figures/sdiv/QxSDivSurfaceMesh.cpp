@@ -48,6 +48,13 @@ void QxSDivSurfaceMesh::rebuildArrays() {
     }
 }
 
+QxMeshFace* QxSDivSurfaceMesh::faceByNumber(std::int32_t index) const {
+    if (faces.size() != static_cast<std::size_t>(faceCount)) {
+        return QxSDivMesh::faceByNumber(index);
+    }
+    return inRange(index, faces.size()) ? faces[static_cast<std::size_t>(index)] : nullptr;
+}
+
 void QxSDivSurfaceMesh::collectVertices(std::vector<Qx3DPoint*>& out) {
     for (QxMeshVertex* v = firstVertex; v != nullptr; v = v->next) {
         out.push_back(&positionOf(v));

@@ -229,6 +229,10 @@ public:
     std::vector<QxSDivFace*> faces;      // face-list order; not owned
     std::vector<QxSDivVertex*> vertices; // vertex-list order; not owned
 
+protected:
+    // From the face array while it has one entry per face, else by the walk.
+    QxMeshFace* faceByNumber(std::int32_t index) const override;
+
 private:
     void refillArrays();
 };

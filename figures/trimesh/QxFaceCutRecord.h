@@ -12,8 +12,6 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -123,9 +121,8 @@ void triangulateCutFaces(const std::vector<QxFaceCutRecordT<Attribute>*>& record
     results.clear();
     results.resize(records.size());
     const auto n = static_cast<std::int64_t>(records.size());
-    // Inside an enclosing team (one thread per mesh) share the cores out.
-    const int threads = std::max(1, omp_get_max_threads() / std::max(1, omp_get_num_threads()));
-#pragma omp parallel for schedule(static) num_threads(threads)
+    // A handful of records is triangulated faster than a team wakes up.
+#pragma omp parallel for schedule(static) if (n >= 16)
     for (std::int64_t i = 0; i < n; ++i) {
         QxFaceCutRecordT<Attribute>& record = *records[static_cast<std::size_t>(i)];
         if (!record.isCut()) {

@@ -1,6 +1,7 @@
 #include "figures/trimesh/QxMeshBoolean.h"
 
 #include "figures/trimesh/QxBooleanMesh.h"
+#include "figures/trimesh/QxCoincidentFaces.h"
 #include "figures/trimesh/QxMeshPairCut.h"
 #include "geometry/QxGeometricQueries.h"
 
@@ -155,31 +156,66 @@ Qx3DPoint centroid(const Face* f) {
     return c;
 }
 
-// Regions that border no cut edge lie wholly inside or outside the other mesh:
-// a ray from one of their faces decides. 0 leaves a region to its sign sum.
-std::vector<int> verdictsOffCuts(const Mesh& work, std::int32_t regionCount, const Mesh& other,
-                                 int mode) {
-    std::vector<int> verdict(static_cast<std::size_t>(regionCount), 0);
-    std::vector<bool> atCut(static_cast<std::size_t>(regionCount), false);
-    std::vector<const Face*> sample(static_cast<std::size_t>(regionCount), nullptr);
-    for (const auto& face : work.getFaces()) {
-        const auto r = static_cast<std::size_t>(regionOf(face.get()).region);
-        if (sample[r] == nullptr) {
-            sample[r] = face.get();
-        }
-        for (const Edge* e : face->edges) {
-            if (isCutEdge(e)) {
-                atCut[r] = true;
+double area(const Face* f) {
+    const Qx3DPoint& c0 = *Mesh::getFaceCorner(f, 0);
+    return 0.5 * Qx3DPoint::cross(*Mesh::getFaceCorner(f, 1) - c0, *Mesh::getFaceCorner(f, 2) - c0)
+                     .length();
+}
+
+// Per region: -1 keep, +1 discard (modes 1 and 2).
+//
+// A region that lies (by most of its area) on the other mesh's surface is
+// coincident: where both solids face the same way the surface stays once
+// (workA's copy), where they face each other it goes. The cutting outlines
+// such overlaps with cut edges, so they form regions of their own.
+//
+// Any other region is decided by the verdicts at its cut edges, counting only
+// its faces off the other surface; a region without such a verdict lies wholly
+// inside or outside the other mesh and a ray from its largest face decides.
+std::vector<int> decideRegions(const Mesh& work, std::int32_t regionCount,
+                               const QxBooleanMesh& other, bool isWorkA, int mode) {
+    const std::vector<std::int8_t> coincident = findCoincidentFaces(work, other, tolerance);
+    const auto regions = static_cast<std::size_t>(regionCount);
+    std::vector<double> sameArea(regions, 0.0), oppositeArea(regions, 0.0), offArea(regions, 0.0);
+    std::vector<std::int64_t> sum(regions, 0);
+    std::vector<bool> signedOff(regions, false);
+    std::vector<const Face*> sample(regions, nullptr);
+    std::vector<double> sampleArea(regions, -1.0);
+    const auto& faces = work.getFaces();
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const Face* f = faces[i].get();
+        const QxFaceRegionRecord& record = regionOf(f);
+        const auto r = static_cast<std::size_t>(record.region);
+        const double a = area(f);
+        if (coincident[i] > 0) {
+            sameArea[r] += a;
+        } else if (coincident[i] < 0) {
+            oppositeArea[r] += a;
+        } else {
+            offArea[r] += a;
+            sum[r] += record.sign;
+            signedOff[r] = signedOff[r] || record.sign != 0;
+            if (a > sampleArea[r]) {
+                sampleArea[r] = a;
+                sample[r] = f;
             }
         }
     }
-    for (std::size_t r = 0; r < verdict.size(); ++r) {
-        if (atCut[r] || sample[r] == nullptr) {
-            continue;
+    // Ray parity counts a reversed (inside-out) mesh's outside as inside.
+    const bool otherInsideOut = other.getVolume() < 0.0;
+
+    std::vector<int> verdict(regions, -1);
+    for (std::size_t r = 0; r < regions; ++r) {
+        if (sameArea[r] + oppositeArea[r] > offArea[r]) {
+            const bool keep = isWorkA && sameArea[r] >= oppositeArea[r];
+            verdict[r] = keep ? -1 : 1;
+        } else if (signedOff[r]) {
+            verdict[r] = sum[r] > 0 ? 1 : -1;
+        } else if (sample[r] != nullptr) {
+            const bool inside = isPointInsideMesh(other, centroid(sample[r])) != otherInsideOut;
+            const bool keep = mode == 1 ? inside : !inside;
+            verdict[r] = keep ? -1 : 1;
         }
-        const bool inside = isPointInsideMesh(other, centroid(sample[r]));
-        const bool keep = mode == 1 ? inside : !inside;
-        verdict[r] = keep ? -1 : 1;
     }
     return verdict;
 }
@@ -202,7 +238,7 @@ void assembleResultMeshes(Mesh& work, std::int32_t regionCount, const std::vecto
         own[r]->addTriangle(triangle, tolerance);
     }
     for (std::size_t r = 0; r < own.size(); ++r) {
-        const bool discard = verdict.empty() || verdict[r] == 0 ? sum[r] > 0 : verdict[r] > 0;
+        const bool discard = verdict.empty() ? sum[r] > 0 : verdict[r] > 0;
         if (discard) {
             continue;
         }
@@ -304,7 +340,9 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
 
     Mesh* work[2] = {&workA, &workB};
     std::int32_t regionCount[2] = {0, 0};
-#pragma omp parallel for schedule(static) num_threads(2)
+    // One thread per mesh, and only when both are large enough to pay for it.
+    const bool large = std::min(workA.getFaceCount(), workB.getFaceCount()) >= 20000;
+#pragma omp parallel for schedule(static) num_threads(2) if (large)
     for (int m = 0; m < 2; ++m) {
         regionCount[m] = labelRegions(*work[m], minLength);
     }
@@ -312,11 +350,11 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
     std::vector<int> verdict[2];
     if (mode == 1 || mode == 2) {
         classifyAtCutEdges(workA, mode);
-        verdict[0] = verdictsOffCuts(workA, regionCount[0], workB, mode);
-        verdict[1] = verdictsOffCuts(workB, regionCount[1], workA, mode);
+        verdict[0] = decideRegions(workA, regionCount[0], workB, true, mode);
+        verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode);
     }
 
-#pragma omp parallel sections num_threads(2)
+#pragma omp parallel sections num_threads(2) if (large)
     {
 #pragma omp section
         assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA);

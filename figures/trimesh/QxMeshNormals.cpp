@@ -1,5 +1,6 @@
 #include "figures/trimesh/QxMeshNormals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -26,7 +27,9 @@ struct AcosTable {
 
 const AcosTable acosTable;
 
-float acosLookup(double d) {
+} // namespace
+
+float lookupCornerAngle(double d) {
     float df = static_cast<float>(d);
     // Rounding can step just outside [-1, 1].
     if (df < -1.0f)
@@ -38,6 +41,8 @@ float acosLookup(double d) {
     const double f = v - i;
     return static_cast<float>(acosTable.values[i] * (1.0 - f) + acosTable.values[i + 1] * f);
 }
+
+namespace {
 
 Qx3DPoint unitOrZero(const Qx3DPoint& p) {
     const double l = p.length();
@@ -88,7 +93,9 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     count = static_cast<std::uint32_t>(size * 9);
     float* out = normals.get();
 
-#pragma omp parallel for schedule(static)
+    // Small meshes stay on the calling thread: forking costs more than they do.
+    const bool parallel = n >= 2048;
+#pragma omp parallel for schedule(static) if (parallel)
     for (long t = 0; t < n; ++t) {
         const Face* f = faces[static_cast<std::size_t>(t)].get();
         const Qx3DPoint& a = *QxTriangleMesh::getFaceCorner(f, 0);
@@ -102,16 +109,16 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
         d.normal[0] = normal.x;
         d.normal[1] = normal.y;
         d.normal[2] = normal.z;
-        d.angle[0] = acosLookup(-Qx3DPoint::dot(e3, e1));
-        d.angle[1] = acosLookup(-Qx3DPoint::dot(e1, e2));
-        d.angle[2] = acosLookup(-Qx3DPoint::dot(e2, e3));
+        d.angle[0] = lookupCornerAngle(-Qx3DPoint::dot(e3, e1));
+        d.angle[1] = lookupCornerAngle(-Qx3DPoint::dot(e1, e2));
+        d.angle[2] = lookupCornerAngle(-Qx3DPoint::dot(e2, e3));
         for (int k = 0; k < 9; ++k)
             out[t * 9 + k] = 0.0f;
         for (int k = 0; k < 3; ++k)
             claims[static_cast<std::size_t>(t * 3 + k)] = 0;
     }
 
-#pragma omp parallel
+#pragma omp parallel if (parallel)
     {
         std::vector<std::pair<long, int>> group;
 #pragma omp for schedule(static)
@@ -122,17 +129,13 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                     continue;
                 const TriangleData& dt = data[static_cast<std::size_t>(t)];
                 const Qx3DPoint own = normalOf(dt);
-                Qx3DPoint sum(own.x * dt.angle[k], own.y * dt.angle[k], own.z * dt.angle[k]);
                 group.clear();
                 group.emplace_back(t, k);
 
                 auto accept = [&](const Face* o, int corner) {
                     const long oi = static_cast<long>(o->tag);
-                    const TriangleData& d = data[static_cast<std::size_t>(oi)];
-                    sum += Qx3DPoint(d.normal[0] * d.angle[corner], d.normal[1] * d.angle[corner],
-                                     d.normal[2] * d.angle[corner]);
                     group.emplace_back(oi, corner);
-                    return normalOf(d);
+                    return normalOf(data[static_cast<std::size_t>(oi)]);
                 };
 
                 const Face* start = faces[static_cast<std::size_t>(t)].get();
@@ -189,6 +192,17 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                         j = m;
                     }
                 }
+                // Every start corner of a group finds the same corners; summing
+                // them in corner order makes the normal independent of which
+                // worker reached the group first (bit-identical for any
+                // thread count).
+                std::sort(group.begin(), group.end());
+                Qx3DPoint sum(0.0, 0.0, 0.0);
+                for (const auto& [oi, corner] : group) {
+                    const TriangleData& d = data[static_cast<std::size_t>(oi)];
+                    sum += Qx3DPoint(d.normal[0] * d.angle[corner], d.normal[1] * d.angle[corner],
+                                     d.normal[2] * d.angle[corner]);
+                }
                 const Qx3DPoint normal = unitOrZero(sum);
                 const float nx = static_cast<float>(normal.x);
                 const float ny = static_cast<float>(normal.y);
@@ -196,8 +210,10 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                 out[slot * 3] = nx;
                 out[slot * 3 + 1] = ny;
                 out[slot * 3 + 2] = nz;
-                for (std::size_t g = 1; g < group.size(); ++g) {
-                    const long other = group[g].first * 3 + group[g].second;
+                for (const auto& [oi, corner] : group) {
+                    const long other = oi * 3 + corner;
+                    if (other == slot)
+                        continue;
                     if (!claim(claims[static_cast<std::size_t>(other)]))
                         continue;
                     out[other * 3] = nx;

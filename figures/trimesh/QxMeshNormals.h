@@ -13,5 +13,11 @@
 // neighbour in the walk; borders and sharper creases end the fan. Degenerate
 // triangles have the zero normal. Runs two parallel passes; the triangles'
 // tags are used during the call and left 0.
+// The results do not depend on the thread count, to the bit.
 void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& normals,
                         std::uint32_t& count, double smoothingAngle);
+
+// The corner angle (radians) of a corner whose side directions have the given
+// cosine: acos from a 256-entry table (six significant digits) with linear
+// interpolation, in single precision; cosines outside [-1, 1] are clamped.
+float lookupCornerAngle(double cosine);

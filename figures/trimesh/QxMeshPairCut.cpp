@@ -3,17 +3,18 @@
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxGeometricQueries.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 constexpr double tolerance = 5e-5;
+// Meshes from this many faces are worth a thread each in the per-mesh loops.
+constexpr int largeMeshFaces = 20000;
 
 using Mesh = QxTriangleMesh32;
 using Face = Mesh::Face;
@@ -150,7 +151,8 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
     const std::size_t ns = shortRecords.size();
     std::vector<std::unique_ptr<ShortSideLists>> shortLists(ns);
     const auto count = static_cast<std::int64_t>(ns);
-#pragma omp parallel for schedule(static)
+    // A few hundred triangle tests cost less than waking a team.
+#pragma omp parallel for schedule(static) if (count >= 256)
     for (std::int64_t i = 0; i < count; ++i) {
         const auto f = static_cast<std::size_t>(i);
         intersectCandidateFace(*shortRecords[f], longFaces, *index, shortLists[f]);
@@ -228,19 +230,23 @@ void removeRecordFaces(Mesh& mesh, const RecordList& records) {
     removeMarkedFaces(mesh);
 }
 
-// Re-triangulates the cut records and adds the new triangles to the mesh;
-// records which new edge lies on which cut.
-void rebuildCutFaces(Mesh& mesh, const RecordList& records, double mergeTolerance) {
+// The cut records of a mesh, in candidate order.
+std::vector<Record*> cutRecords(const RecordList& records) {
     std::vector<Record*> cut;
     for (const auto& record : records) {
         if (record->isCut()) {
             cut.push_back(record.get());
         }
     }
-    std::vector<std::unique_ptr<QxFaceCutTriangles>> results;
-    triangulateCutFaces(cut, mergeTolerance, results);
-    for (std::size_t i = 0; i < cut.size(); ++i) {
-        const QxFaceCutTriangles* t = results[i].get();
+    return cut;
+}
+
+// Adds the re-triangulations of the cut records to the mesh and records which
+// new edge lies on which cut.
+void addCutTriangles(Mesh& mesh, const std::vector<Record*>& cut,
+                     std::vector<std::unique_ptr<QxFaceCutTriangles>>::iterator results) {
+    for (std::size_t i = 0; i < cut.size(); ++i, ++results) {
+        const QxFaceCutTriangles* t = results->get();
         if (t == nullptr) {
             continue;
         }
@@ -261,7 +267,58 @@ void rebuildCutFaces(Mesh& mesh, const RecordList& records, double mergeToleranc
                 }
             }
         }
-        results[i].reset();
+        results->reset();
+    }
+}
+
+// A side that a record splits (a cut ending on it, or cuts along it meeting
+// inside it) is also a side of the face across it; that face is split at the
+// same points, so that both re-triangulations meet vertex for vertex. Faces
+// that are not candidates get a record of their own for it.
+void shareSideSplits(RecordList& records) {
+    std::unordered_map<const Face*, Record*> recordOf;
+    for (const auto& record : records) {
+        recordOf.emplace(record->face, record.get());
+    }
+    std::vector<Qx3DPoint> points;
+    // Records appended here only receive splits on the side they share with
+    // an earlier record, which is split there already.
+    const std::size_t count = records.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Record& record = *records[i];
+        if (!record.isCut()) {
+            continue;
+        }
+        points.clear();
+        for (const Qx3DSegment& b : record.boundary) {
+            points.push_back(b.getStart());
+            points.push_back(b.getEnd());
+        }
+        for (const Qx3DSegment& c : record.cuts) {
+            points.push_back(c.getStart());
+            points.push_back(c.getEnd());
+        }
+        for (int k = 0; k < 3; ++k) {
+            const Qx3DSegment side(*Mesh::getFaceCorner(record.face, k),
+                                   *Mesh::getFaceCorner(record.face, (k + 1) % 3));
+            const Edge* edge = record.face->edges[static_cast<std::size_t>(k)];
+            Face* across = Mesh::getOtherFace(edge, record.face);
+            if (across == nullptr) {
+                continue;
+            }
+            for (const Qx3DPoint& p : points) {
+                if (!isPointOnSegment(side, p)) {
+                    continue;
+                }
+                auto found = recordOf.find(across);
+                if (found == recordOf.end()) {
+                    records.push_back(std::make_unique<Record>(across));
+                    found = recordOf.emplace(across, records.back().get()).first;
+                }
+                std::int32_t unused = -1;
+                addCutChord(*found->second, Qx3DSegment(p, p), unused);
+            }
+        }
     }
 }
 
@@ -316,8 +373,10 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
         all.min[axis] = std::min(boxA.min[axis], boxB.min[axis]);
     }
 
+    // One iteration per mesh: a team only when both meshes are large.
+    const bool large = std::min(workA.getFaceCount(), workB.getFaceCount()) >= largeMeshFaces;
     std::vector<Face*> candidates[2];
-#pragma omp parallel for schedule(static) num_threads(2)
+#pragma omp parallel for schedule(static) num_threads(2) if (large)
     for (int m = 0; m < 2; ++m) {
         collectOverlapFaces(*meshes[m], overlap, candidates[m]);
     }
@@ -335,7 +394,10 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
                                   overlap.min[0], overlap.min[1], overlap.min[2]};
     intersectCandidateFaces(records[1 - longSide], records[longSide], overlapBox);
 
-#pragma omp parallel for schedule(static) num_threads(2)
+    shareSideSplits(records[0]);
+    shareSideSplits(records[1]);
+
+#pragma omp parallel for schedule(static) num_threads(2) if (large)
     for (int m = 0; m < 2; ++m) {
         removeRecordFaces(*meshes[m], records[m]);
     }
@@ -349,15 +411,18 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
 
     clearEdgeTags(workA);
     clearEdgeTags(workB);
-    // Each mesh's re-triangulation is itself a parallel loop. The per-mesh
-    // loops have two iterations and run with a team of two.
-    const int levels = omp_get_max_active_levels();
-    omp_set_max_active_levels(std::max(levels, 2));
-#pragma omp parallel for schedule(static) num_threads(2)
-    for (int m = 0; m < 2; ++m) {
-        rebuildCutFaces(*meshes[m], records[m], mergeTolerance);
-    }
-    omp_set_max_active_levels(levels);
+    // The cut faces of both meshes are re-triangulated in one parallel loop
+    // (no team per mesh, no nested teams); the new triangles then go into
+    // their meshes in record order.
+    const std::vector<Record*> cutA = cutRecords(records[0]);
+    const std::vector<Record*> cutB = cutRecords(records[1]);
+    std::vector<Record*> cutBoth = cutA;
+    cutBoth.insert(cutBoth.end(), cutB.begin(), cutB.end());
+    std::vector<std::unique_ptr<QxFaceCutTriangles>> results;
+    triangulateCutFaces(cutBoth, mergeTolerance, results);
+    const auto splitAt = results.begin() + static_cast<std::ptrdiff_t>(cutA.size());
+    addCutTriangles(workA, cutA, results.begin());
+    addCutTriangles(workB, cutB, splitAt);
     clearEdgeTags(workA);
     clearEdgeTags(workB);
 

@@ -196,6 +196,39 @@ void readTriangles(const QxTriangleMesh& mesh, std::vector<Qx3DPoint>& positions
 
 } // namespace
 
+bool buildRoundedMesh(QxTriangleMesh& mesh, QxRoundingMeshData& data) {
+    std::vector<std::int32_t> c0, c1, c2;
+    for (const auto& t : data.triangles) {
+        c0.push_back(t[0]);
+        c1.push_back(t[1]);
+        c2.push_back(t[2]);
+    }
+    std::vector<bool> accepted;
+    if (!mesh.build(accepted, data.positions, c0, c1, c2)) {
+        return false;
+    }
+    // Keep the entries of the triangles that became faces, in order.
+    auto keepAccepted = [&accepted](auto& list) {
+        std::size_t kept = 0;
+        for (std::size_t t = 0; t < list.size(); ++t) {
+            if (t < accepted.size() && accepted[t]) {
+                list[kept++] = std::move(list[t]);
+            }
+        }
+        list.resize(kept);
+    };
+    keepAccepted(data.triangles);
+    for (auto& list : data.textureCoords) {
+        if (list) {
+            keepAccepted(*list);
+        }
+    }
+    if (data.materials) {
+        keepAccepted(*data.materials);
+    }
+    return true;
+}
+
 std::unique_ptr<QxTriangleMeshEditUndoRecord> roundTriangleMesh(QxTriangleMeshFigure& figure,
                                                                 int kind, int stepCount, bool merge,
                                                                 double angleDegrees,
@@ -235,16 +268,11 @@ std::unique_ptr<QxTriangleMeshEditUndoRecord> roundTriangleMesh(QxTriangleMeshFi
     if (!roundTriangleMeshData(data, selection, kind, stepCount, merge, angleDegrees, step)) {
         return nullptr;
     }
-    std::vector<std::int32_t> c0, c1, c2;
-    for (const auto& t : data.triangles) {
-        c0.push_back(t[0]);
-        c1.push_back(t[1]);
-        c2.push_back(t[2]);
+    if (!buildRoundedMesh(*mesh, data)) {
+        return nullptr;
     }
-    std::vector<bool> accepted;
     figure.clearTextureCoords();
     figure.clearPartialMaterials();
-    mesh->build(accepted, data.positions, c0, c1, c2);
     for (int k = 0; k < QxRoundingMeshData::textureKindCount; ++k) {
         if (!data.textureCoords[k]) {
             continue;

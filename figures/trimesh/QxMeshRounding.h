@@ -15,6 +15,7 @@
 #include <vector>
 
 class QxMaterial;
+class QxTriangleMesh;
 class QxTriangleMeshEditUndoRecord;
 class QxTriangleMeshFigure;
 
@@ -48,6 +49,12 @@ using QxSubdivisionStep =
 bool roundTriangleMeshData(QxRoundingMeshData& data, const std::vector<bool>& selection, int kind,
                            int stepCount, bool merge, double angleDegrees,
                            const QxSubdivisionStep& step);
+
+// Builds `mesh` from the positions and triangles of `data` (see
+// QxTriangleMesh::build) and drops from `data` the triangles, texture
+// coordinates and materials of the triangles the build refused, so that entry
+// t belongs to face t. False, with both unchanged, when there is no triangle.
+bool buildRoundedMesh(QxTriangleMesh& mesh, QxRoundingMeshData& data);
 
 // Bump reduction: the offsets (one per position, zero for vertices that do
 // not move) that smooth the moving vertices stepCount times, each step

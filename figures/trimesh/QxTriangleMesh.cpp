@@ -108,7 +108,8 @@ template <typename A> QxTriangleMeshT<A>::~QxTriangleMeshT() {
 
 template <typename A> bool QxTriangleMeshT<A>::transform(const Qx3DTMatrix& m) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(vertices_.size());
-#pragma omp parallel for schedule(static)
+    // A few thousand vertices move faster than a team wakes up.
+#pragma omp parallel for schedule(static) if (n >= 8192)
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         Vertex* v = vertices_[static_cast<std::size_t>(i)].get();
         const Qx3DPoint p = v->transformed(m);
@@ -419,7 +420,9 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
             inRange = inRange && c >= 0 && static_cast<std::size_t>(c) < n;
             index[k] = static_cast<std::size_t>(c);
         }
-        if (!inRange) {
+        // A repeated index names no triangle (and would make an edge from a
+        // vertex to itself).
+        if (!inRange || index[0] == index[1] || index[1] == index[2] || index[2] == index[0]) {
             accepted.push_back(false);
             continue;
         }
@@ -473,7 +476,9 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
 
     if (!hasSimpleBoundary()) {
         // A vertex where several fans meet: start over with the tolerant path,
-        // which gives every fan its own vertex record.
+        // which gives every fan its own vertex record. That path refuses
+        // triangles whose corners lie within the tolerance: `accepted` follows
+        // the faces actually built, so per-triangle data stays in line.
         std::vector<Qx3DTriangle> triangles(faces_.size());
         std::vector<A> faceAttributes(faces_.size());
         for (std::size_t f = 0; f < faces_.size(); ++f) {
@@ -481,7 +486,14 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
             faceAttributes[f] = faces_[f]->attribute;
         }
         clear();
-        addTriangles(triangles, faceAttributes);
+        std::size_t face = 0;
+        for (std::size_t t = 0; t < count; ++t) {
+            if (!accepted[t]) {
+                continue;
+            }
+            accepted[t] = addTriangle(triangles[face], &faceAttributes[face], meshTolerance);
+            ++face;
+        }
         buildTopology();
     }
     updateBoundingBox();

@@ -139,9 +139,11 @@ public:
     // Indexed build: triangle t has the corners points[corner0[t]],
     // points[corner1[t]], points[corner2[t]]. False (mesh untouched) without
     // triangles or when the lengths differ. A triangle with an index outside the
-    // points is skipped and reported false in `accepted`; unused points make no
-    // vertex. A vertex with more than two open edges makes the build start over
-    // through addTriangle and buildTopology. Locks the mesh.
+    // points or a repeated index is skipped and reported false in `accepted`;
+    // unused points make no vertex. A vertex with more than two open edges makes
+    // the build start over through addTriangle and buildTopology; triangles that
+    // path refuses are reported false too, so `accepted` is true exactly for the
+    // faces built, in order. Locks the mesh.
     bool build(std::vector<bool>& accepted, const std::vector<Qx3DPoint>& points,
                const std::vector<std::int32_t>& corner0, const std::vector<std::int32_t>& corner1,
                const std::vector<std::int32_t>& corner2, const std::vector<Attribute>& attributes);

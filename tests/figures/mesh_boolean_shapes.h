@@ -15,8 +15,10 @@
 
 namespace boolean_test {
 
-// The box between two corners, two triangles per side.
-inline void addBox(QxTriangleMesh32& mesh, const Qx3DPoint& lo, const Qx3DPoint& hi) {
+// The box between two corners, two triangles per side; `reversed` turns every
+// face inside out.
+inline void addBox(QxTriangleMesh32& mesh, const Qx3DPoint& lo, const Qx3DPoint& hi,
+                   bool reversed = false) {
     std::array<Qx3DPoint, 8> v;
     for (int i = 0; i < 8; ++i) {
         v[static_cast<std::size_t>(i)] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
@@ -26,16 +28,16 @@ inline void addBox(QxTriangleMesh32& mesh, const Qx3DPoint& lo, const Qx3DPoint&
                                      {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
                                      {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
     for (const auto& f : faces) {
-        mesh.addTriangle(Qx3DTriangle(v[static_cast<std::size_t>(f[0])],
-                                      v[static_cast<std::size_t>(f[1])],
-                                      v[static_cast<std::size_t>(f[2])]),
-                         0.00005);
+        const auto b = static_cast<std::size_t>(f[reversed ? 2 : 1]);
+        const auto c = static_cast<std::size_t>(f[reversed ? 1 : 2]);
+        mesh.addTriangle(Qx3DTriangle(v[static_cast<std::size_t>(f[0])], v[b], v[c]), 0.00005);
     }
 }
 
-inline std::unique_ptr<QxBooleanMesh> makeBox(const Qx3DPoint& lo, const Qx3DPoint& hi) {
+inline std::unique_ptr<QxBooleanMesh> makeBox(const Qx3DPoint& lo, const Qx3DPoint& hi,
+                                              bool reversed = false) {
     auto mesh = std::make_unique<QxBooleanMesh>();
-    addBox(*mesh, lo, hi);
+    addBox(*mesh, lo, hi, reversed);
     mesh->buildTopology();
     return mesh;
 }

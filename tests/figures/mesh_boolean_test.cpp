@@ -6,8 +6,11 @@
 
 #include <omp.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using boolean_test::joinPieces;
@@ -144,6 +147,119 @@ INSTANTIATE_TEST_SUITE_P(
                       UncutCase{"innerFirstUnion", innerLo, innerHi, outerLo, outerHi, 2, 0, 1},
                       UncutCase{"innerSplit", outerLo, outerHi, innerLo, innerHi, 0, 1, 1}),
     [](const ::testing::TestParamInfo<UncutCase>& info) { return info.param.name; });
+
+// ---- boxes that share planes ---------------------------------------------------
+
+// The pieces' triangles as one surface: closed and manifold when every
+// directed edge (ends rounded to 1e-3) occurs once and its reverse once.
+struct SurfaceCheck {
+    std::size_t triangles = 0;
+    bool closedManifold = false;
+    double volume = 0.0;
+};
+
+SurfaceCheck checkSurface(const BooleanResult& r) {
+    using Key = std::array<long long, 3>;
+    auto key = [](const Qx3DPoint& p) {
+        return Key{std::llround(p.x * 1000.0), std::llround(p.y * 1000.0),
+                   std::llround(p.z * 1000.0)};
+    };
+    std::map<std::pair<Key, Key>, int> directed;
+    SurfaceCheck out;
+    Qx3DTriangle t;
+    for (const auto* list : {&r.piecesOfA, &r.piecesOfB}) {
+        for (const auto& piece : *list) {
+            for (int f = 0; f < piece->getFaceCount(); ++f) {
+                piece->getTriangle(f, t);
+                const Qx3DPoint* c[3] = {&t.getVertex0(), &t.getVertex1(), &t.getVertex2()};
+                for (int k = 0; k < 3; ++k) {
+                    ++directed[{key(*c[k]), key(*c[(k + 1) % 3])}];
+                }
+                out.volume += Qx3DPoint::dot(*c[0], Qx3DPoint::cross(*c[1] - *c[0], *c[2] - *c[0])) / 6.0;
+                ++out.triangles;
+            }
+        }
+    }
+    out.closedManifold = true;
+    for (const auto& [edge, n] : directed) {
+        const auto reverse = directed.find({edge.second, edge.first});
+        if (n != 1 || reverse == directed.end() || reverse->second != 1) {
+            out.closedManifold = false;
+        }
+    }
+    return out;
+}
+
+struct CoplanarCase {
+    const char* name;
+    Qx3DPoint loA, hiA, loB, hiB;
+    // Expected volumes; 0 means an empty result.
+    double unionVolume, productVolume, differenceVolume;
+};
+
+void PrintTo(const CoplanarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SharedPlanes : public ::testing::TestWithParam<CoplanarCase> {};
+
+// Union (mode 2), product (mode 1) and difference (the product with the second
+// box turned inside out): a closed manifold surface of the exact volume, or
+// nothing at all.
+TEST_P(SharedPlanes, GiveClosedManifoldSolidsOfTheExactVolume) {
+    const CoplanarCase& c = GetParam();
+    const auto a = makeBox(c.loA, c.hiA);
+    const auto b = makeBox(c.loB, c.hiB);
+    const auto inverseB = makeBox(c.loB, c.hiB, true);
+    struct Operation {
+        const char* name;
+        const QxBooleanMesh* second;
+        int mode;
+        double volume;
+    };
+    const Operation operations[] = {{"union", b.get(), 2, c.unionVolume},
+                                    {"product", b.get(), 1, c.productVolume},
+                                    {"difference", inverseB.get(), 1, c.differenceVolume}};
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.name);
+        const SurfaceCheck s = checkSurface(runBoolean(*a, *op.second, op.mode));
+        if (op.volume == 0.0) {
+            EXPECT_EQ(s.triangles, 0u);
+            continue;
+        }
+        EXPECT_TRUE(s.closedManifold);
+        EXPECT_NEAR(s.volume, op.volume, 1e-6 * op.volume);
+    }
+}
+
+constexpr double cube80 = 80.0 * 80.0 * 80.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    MeshBoolean, SharedPlanes,
+    ::testing::Values(
+        // The same box twice.
+        CoplanarCase{"sameBox", {-40, -40, -40}, {40, 40, 40}, {-40, -40, -40}, {40, 40, 40},
+                     cube80, cube80, 0.0},
+        // Side by side, touching over a whole side.
+        CoplanarCase{"flushSide", {-40, -30, -20}, {0, 30, 20}, {0, -30, -20}, {40, 30, 20},
+                     2 * 40.0 * 60 * 40, 0.0, 40.0 * 60 * 40},
+        // Touching over part of a side.
+        CoplanarCase{"flushPartSide", {-40, -30, -20}, {0, 30, 20}, {0, -10, -10}, {40, 40, 30},
+                     40.0 * 60 * 40 + 40.0 * 50 * 40, 0.0, 40.0 * 60 * 40},
+        // A smaller box standing on the top of the first.
+        CoplanarCase{"stacked", {-30, -30, -40}, {30, 30, 0}, {-10, -20, 0}, {20, 10, 30},
+                     60.0 * 60 * 40 + 30.0 * 30 * 30, 0.0, 60.0 * 60 * 40},
+        // Overlapping along x with floor, top, front and back in common.
+        CoplanarCase{"sharedFloorAndSides", {-40, -30, -20}, {10, 30, 20}, {-10, -30, -20},
+                     {40, 30, 20}, 80.0 * 60 * 40, 20.0 * 60 * 40, 30.0 * 60 * 40},
+        // In a corner of the first, sharing three planes.
+        CoplanarCase{"innerCorner", {-40, -40, -40}, {40, 40, 40}, {-40, -40, -40}, {0, 0, 0},
+                     cube80, 40.0 * 40 * 40, cube80 - 40.0 * 40 * 40},
+        // Overlapping at a corner with the floor in common.
+        CoplanarCase{"sharedFloor", {-40, -35, -30}, {20, 25, 30}, {-5, -10, -30}, {45, 40, 50},
+                     60.0 * 60 * 60 + 50.0 * 50 * 80 - 25.0 * 35 * 60, 25.0 * 35 * 60,
+                     60.0 * 60 * 60 - 25.0 * 35 * 60}),
+    [](const ::testing::TestParamInfo<CoplanarCase>& info) { return info.param.name; });
 
 // Two offset, differently tilted spheres: no grid line of one meets the other's.
 class OffsetSpheres : public ::testing::Test {

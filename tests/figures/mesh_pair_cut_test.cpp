@@ -138,6 +138,32 @@ TEST(MeshPairCut, TouchInOnePointInsideASideOnlySplitsThatSide) {
     EXPECT_EQ(countCutEdges(w.b), 0);
 }
 
+// Where the other mesh's faces split a side of a face (its cuts end on it or
+// meet on it), the face across that side is split at the same points even
+// when nothing crosses it (it lies in the other mesh's plane): closed meshes
+// stay closed, with no vertex lying inside another face's side.
+TEST(MeshPairCut, SplitSidesAreSharedWithTheFaceAcross) {
+    struct Case {
+        const char* name;
+        Qx3DPoint loA, hiA, loB, hiB;
+    };
+    const Case cases[] = {
+        {"flushPartSide", {-40, -30, -20}, {0, 30, 20}, {0, -10, -10}, {40, 40, 30}},
+        {"sharedFloor", {-40, -35, -30}, {20, 25, 30}, {-5, -10, -30}, {45, 40, 50}},
+        {"sharedFloorAndSides", {-40, -30, -20}, {10, 30, 20}, {-10, -30, -20}, {40, 30, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a = makeBox(c.loA, c.hiA);
+        const auto b = makeBox(c.loB, c.hiB);
+        WorkPair w;
+        cutMeshPair(w.a, *a, w.b, *b);
+        EXPECT_GT(countCutEdges(w.a), 0);
+        EXPECT_TRUE(w.a.isClosed());
+        EXPECT_TRUE(w.b.isClosed());
+    }
+}
+
 TEST(MeshPairCut, TouchAtACornerChangesNothing) {
     QxTriangleMesh32 flat;
     flat.addTriangle(Qx3DTriangle({0, 0, 0}, {10, 0, 0}, {0, 10, 0}), 0.00005);

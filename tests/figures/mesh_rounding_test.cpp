@@ -147,6 +147,44 @@ TEST(MeshRounding, BadTrianglesLeaveTheDataAlone) {
     EXPECT_EQ(d.textureCoords[0]->size(), 2u);
 }
 
+TEST(MeshRounding, RebuiltMeshKeepsTheDataOfItsOwnFacesOnly) {
+    QxRoundingMeshData d = squareData();
+    // A triangle touching the square only at point 0 sends the build down its
+    // tolerant path, which refuses the triangle of the coincident points 6, 7.
+    d.positions.insert(d.positions.end(),
+                       {{-1, 0, 0}, {-1, -1, 0}, {5, 5, 0}, {5, 5, 0}, {6, 5, 0}});
+    d.triangles.push_back({6, 7, 8});
+    d.triangles.push_back({0, 4, 5});
+    auto& list = *d.textureCoords[0];
+    list.resize(4);
+    std::vector<QxMaterial*> materials;
+    for (std::size_t t = 0; t < 4; ++t) {
+        list[t].emplace().u[0] = static_cast<float>(t); // marks the triangle
+        materials.push_back(reinterpret_cast<QxMaterial*>(std::uintptr_t{0x100 + t}));
+    }
+    d.materials = materials;
+
+    QxTriangleMesh mesh;
+    ASSERT_TRUE(buildRoundedMesh(mesh, d));
+    ASSERT_EQ(mesh.getFaceCount(), 3);
+    EXPECT_EQ(d.triangles, (Triangles{{0, 1, 2}, {1, 3, 2}, {0, 4, 5}}));
+    ASSERT_EQ(d.textureCoords[0]->size(), 3u);
+    ASSERT_EQ(d.materials->size(), 3u);
+    const float marks[3] = {0.0f, 1.0f, 3.0f};
+    for (int f = 0; f < 3; ++f) {
+        const auto t = static_cast<std::size_t>(f);
+        EXPECT_EQ((*d.textureCoords[0])[t]->u[0], marks[f]);
+        EXPECT_EQ((*d.materials)[t], materials[static_cast<std::size_t>(marks[f])]);
+        Qx3DTriangle face;
+        mesh.getTriangle(f, face);
+        EXPECT_TRUE(face.getVertex1().equals(d.positions[static_cast<std::size_t>(d.triangles[t][1])], 0.0));
+    }
+
+    QxRoundingMeshData empty;
+    EXPECT_FALSE(buildRoundedMesh(mesh, empty));
+    EXPECT_EQ(mesh.getFaceCount(), 3);
+}
+
 QxTriangleMeshShape* octahedronShape() {
     auto* mesh = new QxTriangleMeshShape();
     std::vector<std::int32_t> c0, c1, c2;

@@ -5,11 +5,14 @@
 #include "geometry/QxPointList.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -232,6 +235,78 @@ TEST(MeshNormals, ClosedFanWithOneCreaseSharesOneNormal) {
         sum += Qx3DPoint(n.x * w, n.y * w, n.z * w);
     }
     expectNear(cornerNormal(normals.get(), 3, 0), sum.normalized(), 2e-3);
+}
+
+// The corner-angle table: six-digit acos values at the 256 grid cosines,
+// linear between them, clamped outside [-1, 1].
+TEST(MeshNormals, CornerAnglesComeFromTheTable) {
+    struct Row {
+        double cosine;
+        float angle;
+    };
+    const double step = 2.0 / 255.0;
+    const Row rows[] = {
+        {-1.0, 3.14159f},
+        {-1.0 + step, 3.01627f},
+        {1.0 - step, 0.125327f},
+        {1.0, 0.0f},
+        // Halfway between entries 0 and 1, and between entries 254 and 255.
+        {-1.0 + step / 2, static_cast<float>((3.14159 + 3.01627) / 2)},
+        {1.0 - step / 2, static_cast<float>(0.125327 / 2)},
+        // Cosines a rounding step outside the range are clamped.
+        {-1.0000001, 3.14159f},
+        {1.0000001, 0.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.cosine);
+        EXPECT_NEAR(lookupCornerAngle(r.cosine), r.angle, 2e-6);
+    }
+    // Between the grid points the table stays within its interpolation error
+    // of acos (it grows towards the ends of the range).
+    for (int i = 0; i <= 1000; ++i) {
+        const double c = -0.9 + 1.8 * i / 1000.0;
+        EXPECT_NEAR(lookupCornerAngle(c), std::acos(c), 2e-4) << c;
+    }
+}
+
+// A wavy closed surface of about 20 k triangles with creases of every angle:
+// each worker count gives the same normals, to the bit.
+TEST(MeshNormals, OneAndManyThreadsGiveBitIdenticalNormals) {
+    std::vector<Qx3DPoint> points;
+    std::vector<Tri> tris;
+    const int rings = 70, slices = 140;
+    for (int i = 0; i <= rings; ++i) {
+        const double theta = 3.14159265358979 * i / rings;
+        for (int j = 0; j < slices; ++j) {
+            const double phi = 2.0 * 3.14159265358979 * j / slices;
+            const double r = 10.0 + 0.6 * std::sin(7.0 * phi) * std::sin(5.0 * theta) +
+                             ((i * 31 + j * 17) % 11 == 0 ? 0.8 : 0.0);
+            points.emplace_back(r * std::sin(theta) * std::cos(phi),
+                                r * std::sin(theta) * std::sin(phi), r * std::cos(theta));
+        }
+    }
+    auto at = [&](int i, int j) { return i * slices + (j % slices); };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < slices; ++j) {
+            tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            tris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    const auto mesh = makeMesh(points, tris);
+    ASSERT_GT(mesh->getFaceCount(), 19000);
+
+    const int threads = omp_get_max_threads();
+    for (double angle : {0.0, 20.0, 60.0, 180.0}) {
+        SCOPED_TRACE(angle);
+        std::unique_ptr<float[]> one, many;
+        std::uint32_t oneCount = 0, manyCount = 0;
+        omp_set_num_threads(1);
+        computeMeshNormals(*mesh, one, oneCount, angle);
+        omp_set_num_threads(7);
+        computeMeshNormals(*mesh, many, manyCount, angle);
+        omp_set_num_threads(threads);
+        ASSERT_EQ(oneCount, manyCount);
+        EXPECT_EQ(std::memcmp(one.get(), many.get(), oneCount * sizeof(float)), 0);
+    }
 }
 
 // ---- queries ----------------------------------------------------------------
@@ -481,6 +556,61 @@ TEST(MeshFacesRecord, SplittingAVertexBetweenTwoFansAndJoiningItBack) {
     expectConsistent(mesh);
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(mesh.getVertexCount(), 6);
+}
+
+// While the mesh is open for additions its border-edge registry must hold
+// exactly its open edges, each once, under the sum of its ends: removal,
+// restoration and a second removal leave no entry for an edge that closed
+// again or was deleted.
+TEST(MeshFacesRecord, BorderRegistryHoldsExactlyTheOpenEdges) {
+    auto registryMatches = [](const QxTriangleMesh& mesh) {
+        std::multiset<std::intptr_t> entries;
+        for (const QxPointIndexEntry& entry : mesh.getOpenEdgeIndex().getEntries()) {
+            entries.insert(entry.value);
+            const auto* e = reinterpret_cast<const QxTriangleMeshEdge*>(entry.value);
+            if (!entry.point.equals(*e->vertexA + *e->vertexB, 1e-12))
+                return false;
+        }
+        std::multiset<std::intptr_t> open;
+        for (const auto& e : mesh.getEdges())
+            if (e->faceB == nullptr)
+                open.insert(reinterpret_cast<std::intptr_t>(e.get()));
+        return entries == open;
+    };
+    struct Case {
+        const char* name;
+        bool cube; // else a 3 x 3 grid
+        std::vector<int> removed;
+        bool split;
+    };
+    const Case cases[] = {
+        {"cubeSide", true, {0, 1}, false},
+        {"cubeAll", true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, false},
+        {"gridMiddle", false, {8, 9}, false},
+        {"gridBorder", false, {0, 1, 2, 17}, false},
+        {"gridSplit", false, {2, 3, 14, 15}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxTriangleMeshFigure figure;
+        figure.setShape(c.cube ? makeMesh(cubePoints, cubeTris).release() : makeGrid(3).release());
+        QxTriangleMesh& mesh = *figure.getMesh();
+        std::vector<bool> flags(static_cast<std::size_t>(mesh.getFaceCount()), false);
+        for (int f : c.removed)
+            flags[static_cast<std::size_t>(f)] = true;
+        QxTriangleMeshFacesUndoRecord record(false, &figure);
+        record.valid = true;
+        record.splitsVertices = c.split;
+        ASSERT_TRUE(removeSelectedTriangles(flags, record, c.split));
+        EXPECT_TRUE(registryMatches(mesh)) << "after removal";
+        ASSERT_TRUE(record.undo());
+        EXPECT_TRUE(registryMatches(mesh)) << "after restoration";
+        ASSERT_TRUE(record.redo());
+        EXPECT_TRUE(registryMatches(mesh)) << "after the second removal";
+        ASSERT_TRUE(record.undo());
+        EXPECT_TRUE(registryMatches(mesh)) << "after the second restoration";
+        expectConsistent(mesh);
+    }
 }
 
 TEST(MeshFacesRecord, AdditionUndoRemovesExactlyTheAddedTriangles) {

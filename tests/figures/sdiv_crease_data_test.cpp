@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,6 +82,37 @@ TEST(SDivCreaseData, FaceCreasesReadThenWrittenAreRestoredOnBothTwins) {
         creased += c ? 1 : 0;
     }
     EXPECT_EQ(creased, 4);
+}
+
+// A control mesh numbers faces by its face array (as the reader and the undo
+// record do); the same reads and writes through the array and through the
+// list walk of a plain subdivision mesh.
+TEST(SDivCreaseData, ControlMeshFaceNumbersFollowItsFaceArray) {
+    QxSDivSurfaceMesh control(0);
+    QxSDivMesh plain(0);
+    ASSERT_TRUE(buildMesh(control, cubePositions(), cubeFaces()));
+    ASSERT_TRUE(buildMesh(plain, cubePositions(), cubeFaces()));
+    control.rebuildArrays();
+    ASSERT_EQ(control.faces.size(), 6u);
+    for (QxSDivMesh* mesh : {static_cast<QxSDivMesh*>(&control), &plain}) {
+        for (std::int32_t f = 0; f < 6; ++f) {
+            ASSERT_TRUE(mesh->setFaceEdgeCreases(f, {f % 2 == 0, true, false, f == 5}));
+        }
+    }
+    EXPECT_EQ(allCreases(control), allCreases(plain));
+    for (std::int32_t f = 0; f < 6; ++f) {
+        std::vector<bool> a, b;
+        ASSERT_TRUE(control.getFaceEdgeCreases(f, a));
+        ASSERT_TRUE(plain.getFaceEdgeCreases(f, b));
+        EXPECT_EQ(a, b) << "face " << f;
+    }
+    // Face 0 is the array's first entry, whatever the list holds.
+    std::swap(control.faces[0], control.faces[1]);
+    std::vector<bool> first;
+    ASSERT_TRUE(control.getFaceEdgeCreases(0, first));
+    std::vector<bool> second;
+    ASSERT_TRUE(plain.getFaceEdgeCreases(1, second));
+    EXPECT_EQ(first, second);
 }
 
 TEST(SDivCreaseData, BadFaceDataChangesNothing) {

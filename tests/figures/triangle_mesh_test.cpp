@@ -380,6 +380,58 @@ TEST(TriangleMesh, FansTouchingInOnePointFallBackToTheTolerantPath) {
     EXPECT_EQ("", checkMesh(mesh));
 }
 
+// `accepted` must name exactly the faces built, in order: per-triangle data
+// (texture coordinates, materials) is filtered by it.
+TEST(TriangleMesh, AcceptedFollowsTheFacesBuiltOnEveryPath) {
+    // Points 5 and 6 coincide: their triangle is degenerate by position only.
+    const std::vector<Qx3DPoint> points = {{0, 0, 0},   {1, 0, 0}, {1, 1, 0}, {-1, 0, 0},
+                                           {-1, -1, 0}, {3, 3, 0}, {3, 3, 0}, {4, 3, 0}};
+    struct Case {
+        const char* name;
+        std::vector<Corners> faces;
+        std::vector<bool> expected;
+    };
+    const std::vector<Case> cases = {
+        // Fans touching at the origin send the build down the tolerant path,
+        // which refuses the triangle whose corners 5 and 6 coincide.
+        {"fallbackDropsSliver", {{0, 1, 2}, {5, 6, 7}, {0, 3, 4}}, {true, false, true}},
+        {"repeatedIndex", {{0, 1, 2}, {1, 1, 2}, {0, 0, 0}, {2, 1, 0}}, {true, false, false, true}},
+        {"repeatedIndexInFallback", {{0, 1, 2}, {3, 4, 3}, {0, 3, 4}, {5, 6, 7}},
+         {true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int32_t> c0, c1, c2;
+        std::vector<std::uint8_t> attributes;
+        for (std::size_t t = 0; t < c.faces.size(); ++t) {
+            c0.push_back(c.faces[t][0]);
+            c1.push_back(c.faces[t][1]);
+            c2.push_back(c.faces[t][2]);
+            attributes.push_back(static_cast<std::uint8_t>(10 + t));
+        }
+        QxTriangleMesh mesh;
+        std::vector<bool> accepted;
+        ASSERT_TRUE(mesh.build(accepted, points, c0, c1, c2, attributes));
+        EXPECT_EQ(accepted, c.expected);
+        // Face f is the f-th accepted triangle, with its attribute and corners.
+        int face = 0;
+        for (std::size_t t = 0; t < c.faces.size(); ++t) {
+            if (!accepted[t]) {
+                continue;
+            }
+            ASSERT_LT(face, mesh.getFaceCount());
+            EXPECT_EQ(mesh.getFaces()[static_cast<std::size_t>(face)]->attribute, 10 + t);
+            Qx3DTriangle got;
+            mesh.getTriangle(face, got);
+            EXPECT_TRUE(got.getVertex0().equals(points[c.faces[t][0]], 0.0));
+            EXPECT_TRUE(got.getVertex2().equals(points[c.faces[t][2]], 0.0));
+            ++face;
+        }
+        EXPECT_EQ(face, mesh.getFaceCount());
+        EXPECT_EQ("", checkMesh(mesh));
+    }
+}
+
 TEST(TriangleMesh, FaceCornersRoundTripThroughTheIndexedBuild) {
     std::vector<Corners> faces = cubeFaces;
     for (Corners& c : faces)

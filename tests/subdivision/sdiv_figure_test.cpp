@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 using namespace sdivfig;
@@ -183,6 +184,43 @@ TEST(SDivFigure, TooLargeACacheLeavesItEmptyAndReportsFalse) {
     figure->level = 1;
     EXPECT_TRUE(figure->updateSubdivision());
     EXPECT_EQ(figure->subdivisionCache->faceCount(), 40000);
+}
+
+namespace {
+
+// Fails the n-th large cache allocation (counted from the arming) as an
+// exhausted heap would.
+int allocationsLeft = -1;
+void failCountedAllocation(std::size_t) {
+    if (allocationsLeft >= 0 && allocationsLeft-- == 0)
+        throw std::bad_alloc();
+}
+
+} // namespace
+
+TEST(SDivFigure, FailedAllocationLeavesAnEmptyCacheAndReportsFalse) {
+    auto figure = makeCubeFigure();
+    figure->level = 3;
+    ASSERT_TRUE(figure->updateSubdivision());
+    const std::int64_t triangles = figure->getSubdividedTriangleCount();
+    ASSERT_GT(triangles, 0);
+    QxSDivSurfaceCache::setAllocationProbe(failCountedAllocation);
+    // The build's grids, then the work lists and the grids of each refinement.
+    for (int failing = 0; failing < 5; ++failing) {
+        SCOPED_TRACE(failing);
+        allocationsLeft = failing;
+        EXPECT_FALSE(figure->updateSubdivision());
+        ASSERT_NE(figure->subdivisionCache, nullptr);
+        EXPECT_EQ(figure->subdivisionCache->faceCount(), 0);
+        EXPECT_EQ(figure->subdivisionCache->pointsPerSide(), 0);
+        EXPECT_EQ(figure->getSubdividedTriangleCount(), 0);
+        QxSDivSubdividedTriangle t;
+        EXPECT_FALSE(figure->subdivisionCache->getSubdividedTriangle(0, t));
+    }
+    allocationsLeft = -1;
+    QxSDivSurfaceCache::setAllocationProbe(nullptr);
+    EXPECT_TRUE(figure->updateSubdivision());
+    EXPECT_EQ(figure->getSubdividedTriangleCount(), triangles);
 }
 
 TEST(SDivFigure, MirrorNormalAndZeroDirection) {
