@@ -32,6 +32,12 @@ CMy3DViewDoc::CMy3DViewDoc(std::string autosaveFolder)
     applyHistorySettings();
     // Material keys are written at this document's animation position.
     QxMaterial::setActiveDocument(this);
+    // The field reports from inside the drawing lock: the status bar, which
+    // does not wait for the user.
+    metaballs_->setCellLimitReporter([this](const std::u16string& text) {
+        if (prompts_ != nullptr)
+            prompts_->setStatusMessage(text);
+    });
 }
 
 CMy3DViewDoc::~CMy3DViewDoc() {

@@ -1,6 +1,7 @@
 #include "document/QxMetaballRecordTables.h"
 
 #include "document/QxMetaballFigureRecords.h"
+#include "metaball/QxMetaAxialElement.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaBoxElement.h"
@@ -299,22 +300,24 @@ std::unique_ptr<QxMetaFigure> buildLine(const Values& v, const QxMetaRecordColou
     });
 }
 
-// Box.
-void extractBox(const QxModelFigure& f, Values& v) {
-    if (const QxMetaBoxElement* e = as<QxMetaBoxFigure>(f).getElement()) {
+// Box and pyramid: the sizes are the box's widths, the pyramid's bottom
+// width, bottom height and height.
+template <class Figure> void extractBlock(const QxModelFigure& f, Values& v) {
+    if (const auto* e = as<Figure>(f).getElement()) {
         v.centre = narrowPoint(e->getCentrePoint());
         v.weight = narrow(e->getWeight());
-        v.sizes = {narrow(e->getWidthX()), narrow(e->getWidthY()), narrow(e->getWidthZ())};
+        v.sizes = {narrow(e->getSize(0)), narrow(e->getSize(1)), narrow(e->getSize(2))};
         v.softness = narrow(e->getSoftness());
         takeAngles(*e, v);
         v.corner = narrow(e->getCorner());
     }
 }
-std::unique_ptr<QxMetaFigure> buildBox(const Values& v, const QxMetaRecordColour& c) {
-    return buildWith<QxMetaBoxFigure>([&](QxModelFigure* owner) {
-        return new QxMetaBoxElement(v.softness, v.weight, v.sizes[0], v.sizes[1], v.sizes[2],
-                                    v.corner, v.angles[0], v.angles[1], v.angles[2],
-                                    widen(v.centre), c.red, c.green, c.blue, owner);
+template <class Figure, class Element>
+std::unique_ptr<QxMetaFigure> buildBlock(const Values& v, const QxMetaRecordColour& c) {
+    return buildWith<Figure>([&](QxModelFigure* owner) {
+        return new Element(v.softness, v.weight, v.sizes[0], v.sizes[1], v.sizes[2], v.corner,
+                           v.angles[0], v.angles[1], v.angles[2], widen(v.centre), c.red, c.green,
+                           c.blue, owner);
     });
 }
 
@@ -337,16 +340,21 @@ std::unique_ptr<QxMetaFigure> buildTorus(const Values& v, const QxMetaRecordColo
     });
 }
 
+// Cylinder and cone: what their elements share.
+void takeAxial(const QxMetaAxialElement& e, Values& v) {
+    v.centre = narrowPoint(e.getCentrePoint());
+    v.weight = narrow(e.getWeight());
+    v.radius = narrow(e.getRadius());
+    v.softness = narrow(e.getSoftness());
+    takeAngles(e, v);
+    v.corner = narrow(e.getCorner());
+    v.height = narrow(e.getHeight());
+}
+
 // Cylinder.
 void extractCylinder(const QxModelFigure& f, Values& v) {
     if (const QxMetaCylinderElement* e = as<QxMetaCylinderFigure>(f).getElement()) {
-        v.centre = narrowPoint(e->getCentrePoint());
-        v.weight = narrow(e->getWeight());
-        v.radius = narrow(e->getRadius());
-        v.softness = narrow(e->getSoftness());
-        takeAngles(*e, v);
-        v.corner = narrow(e->getCorner());
-        v.height = narrow(e->getHeight());
+        takeAxial(*e, v);
         v.capBottom = e->hasCapBottom();
         v.capTop = e->hasCapTop();
     }
@@ -359,37 +367,10 @@ std::unique_ptr<QxMetaFigure> buildCylinder(const Values& v, const QxMetaRecordC
     });
 }
 
-// Pyramid.
-void extractPyramid(const QxModelFigure& f, Values& v) {
-    if (const QxMetaPyramidElement* e = as<QxMetaPyramidFigure>(f).getElement()) {
-        v.centre = narrowPoint(e->getCentrePoint());
-        v.weight = narrow(e->getWeight());
-        v.sizes = {narrow(e->getBottomWidth()), narrow(e->getBottomHeight()),
-                   narrow(e->getHeight())};
-        v.softness = narrow(e->getSoftness());
-        takeAngles(*e, v);
-        v.corner = narrow(e->getCorner());
-    }
-}
-std::unique_ptr<QxMetaFigure> buildPyramid(const Values& v, const QxMetaRecordColour& c) {
-    return buildWith<QxMetaPyramidFigure>([&](QxModelFigure* owner) {
-        return new QxMetaPyramidElement(v.softness, v.weight, v.sizes[0], v.sizes[1], v.sizes[2],
-                                        v.corner, v.angles[0], v.angles[1], v.angles[2],
-                                        widen(v.centre), c.red, c.green, c.blue, owner);
-    });
-}
-
 // Cone.
 void extractCone(const QxModelFigure& f, Values& v) {
-    if (const QxMetaConeElement* e = as<QxMetaConeFigure>(f).getElement()) {
-        v.centre = narrowPoint(e->getCentrePoint());
-        v.weight = narrow(e->getWeight());
-        v.radius = narrow(e->getRadius());
-        v.softness = narrow(e->getSoftness());
-        takeAngles(*e, v);
-        v.corner = narrow(e->getCorner());
-        v.height = narrow(e->getHeight());
-    }
+    if (const QxMetaConeElement* e = as<QxMetaConeFigure>(f).getElement())
+        takeAxial(*e, v);
 }
 std::unique_ptr<QxMetaFigure> buildCone(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<QxMetaConeFigure>([&](QxModelFigure* owner) {
@@ -474,12 +455,14 @@ constexpr QxMetaRecordKindTable kindTables[] = {
     {kFigureMetaEllipsoid, wqzRecordMetaEllipsoid, ellipsoidRows, false, &extractEllipsoid,
      &buildEllipsoid, &ellipsoidWarpSize},
     {kFigureMetaLine, wqzRecordMetaLine, lineRows, false, &extractLine, &buildLine, &lineWarpSize},
-    {kFigureMetaBox, wqzRecordMetaBox, boxRows, false, &extractBox, &buildBox, &blockWarpSize},
+    {kFigureMetaBox, wqzRecordMetaBox, boxRows, false, &extractBlock<QxMetaBoxFigure>,
+     &buildBlock<QxMetaBoxFigure, QxMetaBoxElement>, &blockWarpSize},
     {kFigureMetaTorus, wqzRecordMetaTorus, torusRows, false, &extractTorus, &buildTorus,
      &torusWarpSize},
     {kFigureMetaCylinder, wqzRecordMetaCylinder, cylinderRows, false, &extractCylinder,
      &buildCylinder, &roundWarpSize},
-    {kFigureMetaPyramid, wqzRecordMetaPyramid, pyramidRows, false, &extractPyramid, &buildPyramid,
+    {kFigureMetaPyramid, wqzRecordMetaPyramid, pyramidRows, false,
+     &extractBlock<QxMetaPyramidFigure>, &buildBlock<QxMetaPyramidFigure, QxMetaPyramidElement>,
      &blockWarpSize},
     {kFigureMetaCone, wqzRecordMetaCone, coneRows, false, &extractCone, &buildCone, &roundWarpSize},
     {kFigureMetaCurve, wqzRecordMetaCurve, curveRows, true, &extractCurve, &buildCurve, nullptr},

@@ -1,6 +1,7 @@
 #include "metaball/QxMetaBoxElement.h"
 
 #include "geometry/QxTransforms.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
@@ -30,6 +31,7 @@ QxMetaBoxElement::QxMetaBoxElement(double softnessValue, double weightValue, dou
                                    QxModelFigure* ownerFigure)
     : weight(weightValue), width{widthX, widthY, widthZ}, angle{angleX, angleY, angleZ},
       centre(centrePoint) {
+    requireFiniteMetaValues("box metaball element", {weightValue, softnessValue});
     softness = std::clamp(softnessValue, 0.0, 1.0);
     softnessComplement = 1.0 - softness;
     corner = std::min(cornerValue, 0.5 * std::min({widthX, widthY, widthZ}));
@@ -86,9 +88,12 @@ void QxMetaBoxElement::setParameters(double widthX, double widthY, double widthZ
     update();
 }
 
-void QxMetaBoxElement::setSoftness(double value) {
+bool QxMetaBoxElement::setSoftness(double value) {
+    if (!std::isfinite(value))
+        return false;
     softness = std::clamp(value, 0.0, 1.0);
     softnessComplement = 1.0 - softness;
+    return true;
 }
 
 void QxMetaBoxElement::setWarp(const QxMetaWarp* value) {

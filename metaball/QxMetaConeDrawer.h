@@ -5,30 +5,21 @@
 // reads the figure's own copies, so it follows a deferred drag at once.
 // Unlike the other metaball drawers it draws in every pass.
 
-#include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaAxialDrawer.h"
 
 #include <vector>
 
 class QxMetaConeFigure;
 
-class QxMetaConeDrawer : public QxFigureDrawer {
+class QxMetaConeDrawer final : public QxMetaAxialDrawer<QxMetaConeDrawer, QxMetaConeFigure> {
 public:
     QxMetaConeDrawer(int pickMode, QxMetaConeFigure* owner);
-
-    void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
-                  QxGLEngine& engine) override;
-    // The figure's boxes shrunk on every side by the band 0.5458 x corner.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
 
     // The world points of the frame as drawn: the 24 base-circle points, then
     // the four lines to the apex (2 points each without a warp, 11 with one),
     // in the order +x, +y, -x, -y.
     static std::vector<Qx3DPoint> framePoints(const QxMetaConeFigure& figure);
-
-private:
-    const QxMetaConeFigure& cone() const;
 };
+
+extern template class QxMetaAxialDrawer<QxMetaConeDrawer, QxMetaConeFigure>;

@@ -3,7 +3,7 @@
 // "円錐メタボールの属性の変更": centre, radius, height, corner, angles, weight,
 // softness, warp, material and selection. Undo and redo are the same swap.
 
-#include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaAxialValues.h"
 #include "metaball/QxMetaUndoRecord.h"
 
 #include <string>
@@ -23,17 +23,6 @@ protected:
     void swapShape() override;
 
 private:
-    struct Values {
-        Qx3DPoint centre;
-        double radius = 0.0;
-        double height = 0.0;
-        double corner = 0.0;
-        double angle[3] = {0, 0, 0};
-        double weight = 1.0;
-        double softness = 1.0;
-    };
-    static Values valuesOf(const QxMetaConeFigure& figure);
-
-    Values values;
+    QxMetaAxialValues values;
     QxMetaConeFigure* figure;
 };

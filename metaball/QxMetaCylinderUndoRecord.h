@@ -4,7 +4,7 @@
 // softness, caps, warp, material and selection. Undo and redo are the same
 // swap.
 
-#include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaAxialValues.h"
 #include "metaball/QxMetaUndoRecord.h"
 
 #include <string>
@@ -25,13 +25,7 @@ protected:
 
 private:
     struct Values {
-        Qx3DPoint centre;
-        double radius = 0.0;
-        double height = 0.0;
-        double corner = 0.0;
-        double angle[3] = {0, 0, 0};
-        double weight = 1.0;
-        double softness = 1.0;
+        QxMetaAxialValues axial;
         bool capTop = true;
         bool capBottom = true;
     };

@@ -1,5 +1,6 @@
 #include "metaball/QxMetaEllipsoidElement.h"
 
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
@@ -45,6 +46,7 @@ QxMetaEllipsoidElement::QxMetaEllipsoidElement(double weightValue, double rx, do
                                                unsigned char blue8, QxModelFigure* ownerFigure)
     : weight(weightValue), radius{rx, ry, rz}, exponent{ex, ey, ez}, angleX(ax), angleY(ay),
       angleZ(az), centre(centrePoint) {
+    requireFiniteMetaValues("ellipsoid metaball element", {weightValue, softnessValue});
     setSoftness(softnessValue);
     owner = ownerFigure;
     red = red8;
@@ -86,9 +88,12 @@ void QxMetaEllipsoidElement::copyValues(const QxMetaEllipsoidElement& other) {
     update();
 }
 
-void QxMetaEllipsoidElement::setSoftness(double value) {
+bool QxMetaEllipsoidElement::setSoftness(double value) {
+    if (!std::isfinite(value))
+        return false;
     softness = clampedSoftness(value);
     softnessComplement = 1.0 - softness;
+    return true;
 }
 
 void QxMetaEllipsoidElement::setParameters(double rx, double ry, double rz, std::uint32_t ex,

@@ -11,11 +11,14 @@
 
 #include <cstdint>
 
+#include <cmath>
+
 class QxMetaWarp;
 
 class QxMetaEllipsoidElement final : public Qx3DFigure, public QxMetaElement {
 public:
-    // Softness clamped to [0, 1] (NaN gives 1); no warp; then update.
+    // Softness clamped to [0, 1]; no warp; then update. Throws
+    // std::invalid_argument when the weight or softness is not finite.
     QxMetaEllipsoidElement(double weight, double radiusX, double radiusY, double radiusZ,
                            std::uint32_t exponentX, std::uint32_t exponentY,
                            std::uint32_t exponentZ, double angleX, double angleY, double angleZ,
@@ -52,9 +55,16 @@ public:
 
     // The warp is not owned; null removes it. Runs update.
     void setWarp(const QxMetaWarp* warp);
-    void setWeight(double value) { weight = value; }
-    // Clamped to [0, 1] (NaN gives 1), complement kept in step.
-    void setSoftness(double value);
+    // The weight and softness setters refuse a value that is not finite
+    // (false, element unchanged).
+    bool setWeight(double value) {
+        if (!std::isfinite(value))
+            return false;
+        weight = value;
+        return true;
+    }
+    // Clamped to [0, 1], complement kept in step.
+    bool setSoftness(double value);
 
     double getWeight() const { return weight; }
     double getRadius(int axis) const { return radius[axis]; }

@@ -1,6 +1,7 @@
 #include "metaball/QxMetaPyramidElement.h"
 
 #include "geometry/QxTransforms.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
@@ -33,6 +34,7 @@ QxMetaPyramidElement::QxMetaPyramidElement(double softnessValue, double weightVa
     : weight(weightValue), bottomWidth(bottomWidthValue), bottomHeight(bottomHeightValue),
       height(heightValue), angleX(angleXValue), angleY(angleYValue), angleZ(angleZValue),
       centre(centrePoint) {
+    requireFiniteMetaValues("pyramid metaball element", {weightValue, softnessValue});
     softness = std::clamp(softnessValue, 0.0, 1.0);
     softnessComplement = 1.0 - softness;
     const double halfSmallest = 0.5 * std::min({bottomWidth, bottomHeight, height});
@@ -60,9 +62,12 @@ void QxMetaPyramidElement::setParameters(double bottomWidthValue, double bottomH
     update();
 }
 
-void QxMetaPyramidElement::setSoftness(double value) {
+bool QxMetaPyramidElement::setSoftness(double value) {
+    if (!std::isfinite(value))
+        return false;
     softness = std::clamp(value, 0.0, 1.0);
     softnessComplement = 1.0 - softness;
+    return true;
 }
 
 void QxMetaPyramidElement::setWarp(const QxMetaWarp* value) {

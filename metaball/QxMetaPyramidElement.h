@@ -9,6 +9,8 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 
+#include <cmath>
+
 class QxMetaWarp;
 
 class QxMetaPyramidElement final : public Qx3DFigure, public QxMetaElement {
@@ -19,6 +21,7 @@ public:
     static constexpr double fieldCutoff = -9.672172072454716;
 
     // Softness clamped to [0, 1]; corner limited to half the smallest size.
+    // Throws std::invalid_argument when the weight or softness is not finite.
     // Angles in degrees. No warp.
     QxMetaPyramidElement(double softness, double weight, double bottomWidth, double bottomHeight,
                          double height, double corner, double angleX, double angleY, double angleZ,
@@ -51,9 +54,16 @@ public:
 
     // The warp is not owned; null removes it.
     void setWarp(const QxMetaWarp* warp);
-    void setWeight(double value) { weight = value; }
+    // The weight and softness setters refuse a value that is not finite
+    // (false, element unchanged).
+    bool setWeight(double value) {
+        if (!std::isfinite(value))
+            return false;
+        weight = value;
+        return true;
+    }
     // Clamped to [0, 1].
-    void setSoftness(double value);
+    bool setSoftness(double value);
 
     const QxMetaWarp* getWarp() const { return warp; }
     double getWeight() const { return weight; }

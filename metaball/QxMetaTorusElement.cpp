@@ -3,6 +3,7 @@
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxSobolSequence.h"
 #include "geometry/QxTransforms.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaWarp.h"
 
@@ -43,6 +44,7 @@ QxMetaTorusElement::QxMetaTorusElement(double weightValue, double outer, double 
                                        QxModelFigure* ownerFigure)
     : weight(weightValue), outerRadius(outer), innerRadius(inner), angleX(ax), angleY(ay),
       angleZ(az), centre(centrePoint) {
+    requireFiniteMetaValues("torus metaball element", {weightValue, softnessValue});
     setSoftness(softnessValue);
     update();
     owner = ownerFigure;
@@ -84,9 +86,12 @@ void QxMetaTorusElement::copyValues(const QxMetaTorusElement& other) {
     update();
 }
 
-void QxMetaTorusElement::setSoftness(double value) {
+bool QxMetaTorusElement::setSoftness(double value) {
+    if (!std::isfinite(value))
+        return false;
     softness = clampedSoftness(value);
     softnessComplement = 1.0 - softness;
+    return true;
 }
 
 void QxMetaTorusElement::setParameters(double outer, double inner, double ax, double ay, double az,

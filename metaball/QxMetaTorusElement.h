@@ -9,11 +9,14 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 
+#include <cmath>
+
 class QxMetaWarp;
 
 class QxMetaTorusElement final : public Qx3DFigure, public QxMetaElement {
 public:
-    // Softness clamped to [0, 1] (NaN gives 1); no warp; radii kept as given.
+    // Softness clamped to [0, 1]; no warp; radii kept as given. Throws
+    // std::invalid_argument when the weight or softness is not finite.
     QxMetaTorusElement(double weight, double outerRadius, double innerRadius, double angleX,
                        double angleY, double angleZ, double softness, const Qx3DPoint& centre,
                        unsigned char red8, unsigned char green8, unsigned char blue8,
@@ -45,9 +48,16 @@ public:
 
     // The warp is not owned; null removes it. Runs update.
     void setWarp(const QxMetaWarp* warp);
-    void setWeight(double value) { weight = value; }
-    // Clamped to [0, 1] (NaN gives 1), complement kept in step.
-    void setSoftness(double value);
+    // The weight and softness setters refuse a value that is not finite
+    // (false, element unchanged).
+    bool setWeight(double value) {
+        if (!std::isfinite(value))
+            return false;
+        weight = value;
+        return true;
+    }
+    // Clamped to [0, 1], complement kept in step.
+    bool setSoftness(double value);
 
     double getWeight() const { return weight; }
     double getOuterRadius() const { return outerRadius; }

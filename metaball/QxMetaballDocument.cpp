@@ -126,6 +126,7 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
     if (!element)
         return;
     QxDrawingLock lock(document_.getViewManager());
+    const bool wasOver = isFieldOverCellLimit();
     if (!field_) {
         std::array<double, 6> box{};
         if (!element->getFieldBounds(box[0], box[1], box[2], box[3], box[4], box[5]) ||
@@ -156,6 +157,7 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
     if (changed)
         refreshDrawer();
     document_.setModified();
+    reportNewCellLimit(wasOver);
 }
 
 void QxMetaballDocument::invalidateMetaSurface() {
@@ -170,10 +172,12 @@ bool QxMetaballDocument::updateMetaSurface() {
     if (!field_)
         return false;
     QxDrawingLock lock(document_.getViewManager());
+    const bool wasOver = field_->isOverCellLimit();
     if (!field_->update())
         return false;
     refreshDrawer();
     document_.setModified();
+    reportNewCellLimit(wasOver);
     return true;
 }
 
@@ -181,29 +185,10 @@ void QxMetaballDocument::polygonizeMetaSurface() {
     if (!field_)
         return;
     QxDrawingLock lock(document_.getViewManager());
+    const bool wasOver = field_->isOverCellLimit();
     field_->polygonize();
     refreshDrawer();
-}
-
-double QxMetaballDocument::estimateCrossedCells(const QxMetaSurface& field, double cellSize) {
-    if (!(cellSize > 0.0))
-        return INFINITY;
-    std::vector<const QxMetaElement*> elements;
-    field.getElementIndex().getAll(elements);
-    // A closed surface inside a box crosses at most about the cells of the
-    // box's six faces; overlapping elements are counted twice (a bound, not
-    // a count).
-    double total = 0.0;
-    for (const QxMetaElement* element : elements) {
-        std::array<double, 6> box{};
-        if (!element->getFieldBounds(box[0], box[1], box[2], box[3], box[4], box[5]))
-            continue;
-        std::array<double, 3> n{};
-        for (int a = 0; a < 3; ++a)
-            n[a] = std::floor(std::max(0.0, box[a] - box[a + 3]) / cellSize) + 2.0;
-        total += 2.0 * (n[0] * n[1] + n[1] * n[2] + n[2] * n[0]);
-    }
-    return std::isfinite(total) ? total : INFINITY;
+    reportNewCellLimit(wasOver);
 }
 
 bool QxMetaballDocument::setMetaSurfaceVoxelSize(float size) {
@@ -217,16 +202,19 @@ bool QxMetaballDocument::setMetaSurfaceVoxelSize(float size) {
     }
     const double cell = size;
     // A size the grid would accept but that would exhaust memory on this
-    // scene is refused outright, before anything is stored or rebuilt.
-    if (cell >= smallestCellSize &&
-        estimateCrossedCells(*field_, cell) > static_cast<double>(largestCrossedCells))
+    // scene keeps the old one, before anything is stored or rebuilt.
+    if (cell >= smallestCellSize && !field_->fitsCellLimit({cell, cell, cell})) {
+        reportCellLimit();
         return false;
+    }
 
     QxDrawingLock lock(document_.getViewManager());
+    const bool wasOver = field_->isOverCellLimit();
     const bool accepted = field_->setVoxelSize(cell, cell, cell);
     field_->polygonize();
     refreshDrawer();
     voxelSize_ = size;
+    reportNewCellLimit(wasOver);
     return accepted;
 }
 
@@ -278,4 +266,18 @@ void QxMetaballDocument::refreshDrawer() {
     if (!drawer_)
         drawer_ = std::make_unique<QxMetaSurfaceDrawer>();
     drawer_->refresh(*field_);
+}
+
+bool QxMetaballDocument::isFieldOverCellLimit() const {
+    return field_ && field_->isOverCellLimit();
+}
+
+void QxMetaballDocument::reportNewCellLimit(bool wasOver) {
+    if (!wasOver && isFieldOverCellLimit())
+        reportCellLimit();
+}
+
+void QxMetaballDocument::reportCellLimit() {
+    if (cellLimitReporter_)
+        cellLimitReporter_(cellLimitMessage);
 }

@@ -9,8 +9,9 @@
 // the field happens inside the view manager's drawing lock and refreshes the
 // drawer there, so drawing threads only read the drawer.
 
-#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class QxDocumentServices;
 class QxMetaElement;
@@ -26,11 +27,11 @@ public:
     static constexpr double constructionMargin = 1000.2;
     // Corner positions closer than this on every axis become one mesh vertex.
     static constexpr double meshMergeTolerance = 0.0001;
-    // The most crossed cells a full polygonization may be estimated at before
-    // a voxel size is refused. The estimate runs about ten times above the
-    // cells a ball really crosses, and each cell with its polygons, vertices
-    // and samples costs a few hundred bytes: this stays near a gigabyte.
-    static constexpr std::int64_t largestCrossedCells = 50000000;
+    // Shown in the status bar when the field is too fine to polygonize (the
+    // field's cell limit, QxMetaSurface::largestCrossedCells).
+    static constexpr const char16_t* cellLimitMessage =
+        u"メタボール形状の近似の度合いが細かすぎるため、形状を作成できませんでした。"
+        u"近似の度合いを大きくしてください。";
 
     explicit QxMetaballDocument(QxDocumentServices& document);
     QxMetaballDocument(const QxMetaballDocument&) = delete;
@@ -50,10 +51,10 @@ public:
     bool updateMetaSurface();
     // Sets the field's cell size and polygonizes it again. A size the field
     // refuses (below 5e-05) is still stored and the field is rebuilt at its
-    // old size; a size whose polygonization is estimated above
-    // largestCrossedCells, or one that is not a positive number, changes
-    // nothing at all. True when the field now uses the size (or, without a
-    // field, when it was stored).
+    // old size; a size too fine for the field's cell limit keeps the old size
+    // and is reported; one that is not a positive number changes nothing at
+    // all. True when the field now uses the size (or, without a field, when
+    // it was stored).
     bool setMetaSurfaceVoxelSize(float size);
     // Rebuilds the whole field (under the drawing lock, drawer refreshed).
     void polygonizeMetaSurface();
@@ -63,9 +64,13 @@ public:
     // Null without a field. Only reads: the field's changes refresh it.
     QxMetaSurfaceDrawer* getMetaSurfaceDrawer() const;
 
-    // The estimated number of cells a full polygonization at the cell size
-    // crosses: the surface cells of every element's field box.
-    static double estimateCrossedCells(const QxMetaSurface& field, double cellSize);
+    // Called (with cellLimitMessage) when the field becomes too fine to
+    // polygonize, and when a voxel size is refused for that reason. Once per
+    // refusal, not again while the field stays over the limit. It runs
+    // inside the drawing lock: it must not wait for the user.
+    void setCellLimitReporter(std::function<void(const std::u16string&)> reporter) {
+        cellLimitReporter_ = std::move(reporter);
+    }
 
     QxMetaSurface* getMetaSurface() const { return field_.get(); }
     bool hasMetaElements() const;
@@ -80,6 +85,10 @@ public:
 private:
     // Brings the drawer up to the field's polygons (inside the drawing lock).
     void refreshDrawer();
+    // Reports when the field went over its cell limit since `wasOver` was read.
+    void reportNewCellLimit(bool wasOver);
+    void reportCellLimit();
+    bool isFieldOverCellLimit() const;
 
     QxDocumentServices& document_;
     std::unique_ptr<QxMetaSurface> field_;
@@ -87,4 +96,5 @@ private:
     bool fieldCurrent_ = true;
     float voxelSize_ = 3.0f;
     bool smoothShading_ = false;
+    std::function<void(const std::u16string&)> cellLimitReporter_;
 };

@@ -73,6 +73,8 @@ public:
     bool isButtonDown() const noexcept { return buttonDown; }
     bool isLeftDrag() const noexcept { return leftDrag; }
     bool isRightDrag() const noexcept { return rightDrag; }
+    int getDragStartX() const noexcept { return dragStartX; }
+    int getDragStartY() const noexcept { return dragStartY; }
     bool isFirstEditPending() const noexcept { return firstEditPending; }
     bool isSetEnabled() const noexcept { return setEnabled; }
     bool isClearEnabled() const noexcept { return clearEnabled; }

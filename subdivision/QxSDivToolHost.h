@@ -10,9 +10,10 @@
 class QxDrawer;
 class QxUndoRecord;
 
-class QxSDivToolHost {
+// The views' drawer lists and the document's history, as the tools use them.
+class QxSDivToolServices {
 public:
-    virtual ~QxSDivToolHost() = default;
+    virtual ~QxSDivToolServices() = default;
 
     // The views' drawer lists (the tool keeps owning the drawers).
     virtual void setTemporaryDrawers(const std::vector<QxDrawer*>& drawers) = 0;
@@ -30,7 +31,10 @@ public:
     virtual void enableUndoHistory(bool enable) = 0;
     // Takes ownership.
     virtual void addUndoRecord(QxUndoRecord* record) = 0;
+};
 
+class QxSDivToolHost : public QxSDivToolServices {
+public:
     // The dialog's two action buttons (set, clear).
     virtual void enableButtons(bool setButton, bool clearButton) = 0;
 };

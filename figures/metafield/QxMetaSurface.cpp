@@ -113,15 +113,50 @@ void QxMetaSurface::endPass() {
     edgeVertexTable_.reset();
 }
 
-void QxMetaSurface::polygonize() {
+double QxMetaSurface::estimateCrossedCells(const std::array<double, 3>& cellSize) const {
+    if (!(cellSize[0] > 0.0 && cellSize[1] > 0.0 && cellSize[2] > 0.0)) {
+        return INFINITY;
+    }
+    std::vector<const QxMetaElement*> elements;
+    elementIndex_->getAll(elements);
+    // A closed surface inside a box crosses at most about the cells of the
+    // box's six faces.
+    double total = 0.0;
+    for (const QxMetaElement* element : elements) {
+        std::array<double, 6> box{};
+        if (!element->getFieldBounds(box[0], box[1], box[2], box[3], box[4], box[5])) {
+            continue;
+        }
+        std::array<double, 3> n{};
+        for (std::size_t a = 0; a < 3; ++a) {
+            n[a] = std::floor(std::max(0.0, box[a] - box[a + 3]) / cellSize[a]) + 2.0;
+        }
+        total += 2.0 * (n[0] * n[1] + n[1] * n[2] + n[2] * n[0]);
+    }
+    return std::isfinite(total) ? total : INFINITY;
+}
+
+bool QxMetaSurface::fitsCellLimit(const std::array<double, 3>& cellSize) const {
+    return estimateCrossedCells(cellSize) <= static_cast<double>(largestCrossedCells);
+}
+
+bool QxMetaSurface::polygonize() {
     dirty_ = false;
     polygonTotal_ = 0;
     cellIndex_.clear();
 
+    // The one gate of every full pass: a cell size too fine for the elements
+    // (set before the first element, read from a file, or a very large
+    // element added) would ask for billions of cells.
+    overCellLimit_ = !fitsCellLimit(voxel_);
+    if (overCellLimit_) {
+        return false;
+    }
+
     std::vector<const QxMetaElement*> elements;
     elementIndex_->getAll(elements);
     if (elements.empty()) {
-        return;
+        return true;
     }
 
     std::array<double, 6> box{-emptyBoxValue, -emptyBoxValue, -emptyBoxValue,
@@ -176,6 +211,7 @@ void QxMetaSurface::polygonize() {
         throw;
     }
     endPass();
+    return true;
 }
 
 bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow,

@@ -44,8 +44,28 @@ public:
     const ElementIndex& getElementIndex() const { return *elementIndex_; }
 
     // Rebuilds every cell, polygon and vertex from the elements; every vertex
-    // has its normal when it returns.
-    void polygonize();
+    // has its normal when it returns. Every full pass goes through here and
+    // is refused when it is estimated above largestCrossedCells: then the
+    // field holds no cell at all, isOverCellLimit() is true and every later
+    // update is a full pass again (refused or not), so that no partial surface
+    // is ever shown. False when refused.
+    bool polygonize();
+
+    // The most crossed cells a full polygonization may be estimated at. The
+    // estimate runs about ten times above the cells a ball really crosses,
+    // and each cell with its polygons, vertices and samples costs a few
+    // hundred bytes: this stays near a gigabyte.
+    static constexpr std::int64_t largestCrossedCells = 50000000;
+    // The estimated number of cells a full polygonization with the cell sizes
+    // crosses: the surface cells of every element's field box (overlapping
+    // elements count twice: a bound, not a count). Infinite for a size that
+    // is not a positive number.
+    double estimateCrossedCells(const std::array<double, 3>& cellSize) const;
+    // Whether a full polygonization with the cell sizes stays within
+    // largestCrossedCells.
+    bool fitsCellLimit(const std::array<double, 3>& cellSize) const;
+    // Whether the last full pass was refused for the limit.
+    bool isOverCellLimit() const { return overCellLimit_; }
 
     // --- element changes and the incremental update ---
 
@@ -61,7 +81,8 @@ public:
     void markDirty(const std::array<double, 6>& box);
     // Rebuilds the cells of the dirty region and joins them to the kept cells
     // around it, or polygonizes everything when the region covers the
-    // construction box or is too large. False when nothing was dirty.
+    // construction box or is too large, or while the last full pass was
+    // refused for the cell limit. False when nothing was dirty.
     bool update();
     // Every polygon, cell by cell in store order.
     std::vector<const QxMetaPolygon*> collectPolygons() const;
@@ -230,6 +251,7 @@ private:
     std::array<double, 6> unionBox_{-9999999999.0, -9999999999.0, -9999999999.0,
                                     9999999999.0,  9999999999.0,  9999999999.0};
     bool lastUpdateFull_ = false;
+    bool overCellLimit_ = false;
     double threshold_ = 0.5;
     std::int32_t polygonTotal_ = 0;
     std::deque<QxMetaSample> samples_; // every corner sample of the pass

@@ -174,7 +174,9 @@ bool QxMetaSurface::update() {
     }
     // A region the grid cannot index is rebuilt by the full pass, which
     // leaves out what cannot be indexed.
-    if (covers || !indexable || !isIncrementalRegion(low, high)) {
+    // After a refused full pass the field holds nothing: a region rebuilt
+    // alone would show a fragment.
+    if (covers || !indexable || overCellLimit_ || !isIncrementalRegion(low, high)) {
         polygonize();
         lastUpdateFull_ = true;
         return true;

@@ -116,11 +116,11 @@ TEST(MetaConeElement, ConstructorLimitsSetParametersStores) {
     QxMetaConeElement c = makeCone();
     c.setParameters(2.0, 4.0, 3.0, 0, 0, 0, centre);
     EXPECT_EQ(c.getCorner(), 3.0);
-    // Softness: NaN and above 1 give 1, below 0 gives 0.
+    // Softness: above 1 gives 1, below 0 gives 0 (not a number is refused).
     const struct {
         double in;
         double out;
-    } softness[] = {{NAN, 1.0}, {1.5, 1.0}, {-0.5, 0.0}, {0.7, 0.7}};
+    } softness[] = {{1.5, 1.0}, {-0.5, 0.0}, {0.7, 0.7}};
     for (const auto& s : softness) {
         const QxMetaConeElement e = makeCone(s.in);
         EXPECT_EQ(e.getSoftness(), s.out) << s.in;

@@ -352,12 +352,121 @@ TEST(MetaballDocument, CrossedCellEstimateBoundsTheBoxFaces) {
     doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
     const QxMetaSurface& field = *doc.meta.getMetaSurface();
     // A 20-unit box at cell 1: 22 cells a side, six faces.
-    EXPECT_DOUBLE_EQ(QxMetaballDocument::estimateCrossedCells(field, 1.0), 2.0 * 3.0 * 22 * 22);
-    EXPECT_TRUE(std::isinf(QxMetaballDocument::estimateCrossedCells(field, 0.0)));
-    EXPECT_TRUE(std::isinf(QxMetaballDocument::estimateCrossedCells(field, NAN)));
+    EXPECT_DOUBLE_EQ(field.estimateCrossedCells({1.0, 1.0, 1.0}), 2.0 * 3.0 * 22 * 22);
+    EXPECT_TRUE(std::isinf(field.estimateCrossedCells({0.0, 1.0, 1.0})));
+    EXPECT_TRUE(std::isinf(field.estimateCrossedCells({1.0, NAN, 1.0})));
     // The estimate is an upper bound of what a full pass really builds.
-    EXPECT_LT(field.getCellIndex().getCount(),
-              QxMetaballDocument::estimateCrossedCells(field, field.getVoxelSize()[0]));
+    EXPECT_LT(field.getCellIndex().getCount(), field.estimateCrossedCells(field.getVoxelSize()));
+}
+
+// Every way a cell size too fine for the scene reaches the field: the full
+// pass is refused (no cell at all), the refusal is reported once, and a
+// coarser size or a smaller scene brings the surface back.
+TEST(MetaballDocument, TooFineFieldIsLeftUnpolygonizedAndReportedOnce) {
+    struct Case {
+        const char* name;
+        // Brings the document to a field over its cell limit.
+        void (*overLimit)(MetaTestDocument& doc, QxMetaBallElement& ball, QxMetaBallElement& extra);
+        // Brings it back within the limit.
+        void (*recover)(MetaTestDocument& doc, QxMetaBallElement& ball, QxMetaBallElement& extra);
+    };
+    const Case cases[] = {
+        {"voxel size from the settings or a file before the first ball",
+         [](MetaTestDocument& doc, QxMetaBallElement& ball, QxMetaBallElement&) {
+             doc.meta.setVoxelSizeValue(0.0001f);
+             doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+         },
+         [](MetaTestDocument& doc, QxMetaBallElement&, QxMetaBallElement&) {
+             EXPECT_TRUE(doc.meta.setMetaSurfaceVoxelSize(2.0f));
+         }},
+        {"voxel size set before the first ball",
+         [](MetaTestDocument& doc, QxMetaBallElement& ball, QxMetaBallElement&) {
+             EXPECT_TRUE(doc.meta.setMetaSurfaceVoxelSize(0.0001f)); // no field yet
+             doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+         },
+         [](MetaTestDocument& doc, QxMetaBallElement&, QxMetaBallElement&) {
+             EXPECT_TRUE(doc.meta.setMetaSurfaceVoxelSize(2.0f));
+         }},
+        {"a very large element added",
+         [](MetaTestDocument& doc, QxMetaBallElement& ball, QxMetaBallElement& extra) {
+             doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+             EXPECT_GT(doc.meta.getMetaSurface()->getPolygonTotal(), 0);
+             ASSERT_TRUE(extra.setRadius(200000.0));
+             doc.changeMetaSurface(&extra, 1, nullptr, nullptr);
+         },
+         [](MetaTestDocument& doc, QxMetaBallElement&, QxMetaBallElement& extra) {
+             doc.changeMetaSurface(&extra, 0, nullptr, nullptr);
+         }},
+        {"deferred changes caught up at once",
+         [](MetaTestDocument& doc, QxMetaBallElement& ball, QxMetaBallElement&) {
+             doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+             DrawAfterMovingScope scope(true);
+             doc.meta.invalidateMetaSurface();
+             doc.changeMetaSurface(&ball, 0, nullptr, nullptr);
+             ASSERT_TRUE(ball.setRadius(300000.0));
+             doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+             EXPECT_TRUE(doc.meta.updateMetaSurface());
+         },
+         [](MetaTestDocument& doc, QxMetaBallElement& ball, QxMetaBallElement&) {
+             doc.changeMetaSurface(&ball, 0, nullptr, nullptr);
+             ASSERT_TRUE(ball.setRadius(10.0));
+             doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetaTestDocument doc;
+        std::vector<std::u16string> reports;
+        doc.meta.setCellLimitReporter([&](const std::u16string& text) {
+            reports.push_back(text);
+            EXPECT_GT(doc.viewManager.depth, 0) << "reported inside the drawing lock";
+        });
+        QxMetaBallElement ball = makeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
+        QxMetaBallElement extra = makeBall(3.0, Qx3DPoint(40.0, 0.0, 0.0));
+        c.overLimit(doc, ball, extra);
+        QxMetaSurface* field = doc.meta.getMetaSurface();
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->isOverCellLimit());
+        EXPECT_EQ(field->getPolygonTotal(), 0);
+        EXPECT_EQ(field->getCellIndex().getCount(), 0);
+        EXPECT_TRUE(doc.meta.getMetaSurfaceDrawer()->getPolygons().empty());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports.front(), QxMetaballDocument::cellLimitMessage);
+
+        // Further changes while over the limit: still nothing built (no
+        // fragment of a region either), and no second report.
+        QxMetaBallElement small = makeBall(0.5, Qx3DPoint(0.0, 30.0, 0.0));
+        doc.changeMetaSurface(&small, 1, nullptr, nullptr);
+        EXPECT_EQ(field->getPolygonTotal(), 0);
+        EXPECT_EQ(reports.size(), 1u);
+        doc.changeMetaSurface(&small, 0, nullptr, nullptr);
+
+        c.recover(doc, ball, extra);
+        EXPECT_FALSE(field->isOverCellLimit());
+        EXPECT_GT(field->getPolygonTotal(), 0);
+        EXPECT_EQ(doc.meta.getMetaSurfaceDrawer()->getPolygons(), field->collectPolygons());
+        EXPECT_EQ(reports.size(), 1u);
+        EXPECT_EQ(doc.viewManager.depth, 0);
+    }
+}
+
+TEST(MetaballDocument, TooFineVoxelSizeKeepsTheOldSizeAndIsReported) {
+    MetaTestDocument doc;
+    int reports = 0;
+    doc.meta.setCellLimitReporter([&](const std::u16string&) { ++reports; });
+    QxMetaBallElement ball = makeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
+    doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    QxMetaSurface& field = *doc.meta.getMetaSurface();
+    const std::vector<const QxMetaPolygon*> before = field.collectPolygons();
+    ASSERT_FALSE(before.empty());
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_FALSE(doc.meta.setMetaSurfaceVoxelSize(0.0001f));
+        EXPECT_EQ(reports, attempt) << "every refused request is reported";
+        EXPECT_EQ(doc.meta.getVoxelSize(), 3.0f);
+        EXPECT_DOUBLE_EQ(field.getVoxelSize()[0], 3.0);
+        EXPECT_FALSE(field.isOverCellLimit());
+        EXPECT_EQ(field.collectPolygons(), before) << "the surface is not rebuilt";
+    }
 }
 
 TEST(MetaballDocument, DrawerFollowsTheFieldOnlyWhenItChanged) {

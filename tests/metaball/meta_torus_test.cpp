@@ -113,10 +113,7 @@ TEST(MetaTorusElement, InnerAboveOuterGivesTheTubeOfTheAbsoluteThickness) {
 }
 
 TEST(MetaTorusElement, SoftnessIsClampedWithItsComplement) {
-    const struct {
-        double given, stored;
-    } cases[] = {
-        {2.0, 1.0}, {-1.0, 0.0}, {0.3, 0.3}, {std::numeric_limits<double>::quiet_NaN(), 1.0}};
+    const struct { double given, stored; } cases[] = {{2.0, 1.0}, {-1.0, 0.0}, {0.3, 0.3}};
     for (const auto& c : cases) {
         const QxMetaTorusElement e = makeTorus(3, 1, placements[0], c.given);
         EXPECT_EQ(e.getSoftness(), c.stored);

@@ -10,6 +10,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/figures/figure_test_support.h"
 #include "tests/figures/sdiv_test_meshes.h"
+#include "tests/subdivision/sdiv_tool_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,12 @@
 
 namespace {
 
+using sdivtest::creaseOf;
 using sdivtest::IndexLists;
+using sdivtest::makeSurface;
+using sdivtest::markerOfEdge;
+using sdivtest::stripFaces;
+using sdivtest::stripPositions;
 
 // Records what the tools ask of the views, the history and the dialog.
 class ScriptedHost : public QxSDivToolHost {
@@ -91,28 +97,6 @@ public:
     GuardedViewManager guarded;
 };
 
-// 0 1 2 along x, 3 4 5 above them: two quads sharing the edge 1-4.
-const std::vector<Qx3DPoint>& stripPositions() {
-    static const std::vector<Qx3DPoint> p = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0},
-                                             {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
-    return p;
-}
-const IndexLists& stripFaces() {
-    static const IndexLists f = {{0, 1, 4, 3}, {1, 2, 5, 4}};
-    return f;
-}
-
-QxSDivSurfaceFigure* makeSurface(const std::vector<Qx3DPoint>& positions, const IndexLists& faces) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    EXPECT_TRUE(sdivtest::buildMesh(*mesh, positions, faces));
-    mesh->rebuildArrays();
-    auto figure = std::make_unique<QxSDivSurfaceFigure>();
-    figure->level = 1;
-    figure->setShape(mesh.release());
-    figure->updateSubdivision();
-    return figure.release();
-}
-
 // Every half-edge's crease and every vertex's cusp of the document's figures.
 std::string flagsOf(CoreTestDocument& doc) {
     std::string s;
@@ -126,20 +110,6 @@ std::string flagsOf(CoreTestDocument& doc) {
         s += '/';
     }
     return s;
-}
-
-bool creaseOf(QxSDivSurfaceFigure& f, int a, int b) {
-    QxMeshEdge* e = sdivtest::findEdge(*f.controlMesh(), a, b);
-    return e != nullptr && QxSDivMesh::sdivEdge(e)->crease;
-}
-
-// The marker of the edge between vertices a and b of the figure, or -1.
-int markerOfEdge(const QxSDivCreaseTool& tool, const QxSDivSurfaceFigure* figure, int a, int b) {
-    for (const auto& m : tool.getMarkers())
-        if (m->figure == figure &&
-            std::minmax(m->startVertexIndex, m->endVertexIndex) == std::minmax<std::int32_t>(a, b))
-            return m->getMode();
-    return -1;
 }
 
 std::vector<int> selectedMarkers(const QxSDivCreaseTool& tool) {
