@@ -8,6 +8,7 @@
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
+#include "app/QxQtJapaneseTexts.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxShellHelpers.h"
 #include "document/CMy3DViewDoc.h"
@@ -22,7 +23,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QString>
-#include <QTranslator>
 
 #include <cstdint>
 #include <memory>
@@ -77,6 +77,12 @@ void showOpenGLRefusal() {
 } // namespace
 
 bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
+    // Qt's own texts (standard buttons, file dialogs) in Japanese before any
+    // window exists, the refusal below included.
+    if (!qtTexts) {
+        qtTexts = std::make_unique<QxQtJapaneseTexts>();
+        qtTexts->install();
+    }
     // Steps 1-2: a display that can draw the views, before anything else.
     if (!isOpenGLSuitable(openGLProbe())) {
         showOpenGLRefusal();
@@ -230,6 +236,10 @@ void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
     doc.resetMaterials();
     doc.raiseAllRefreshFlags();
     updateMainWindowTitle();
+    // Save, Undo and the selection commands follow the loaded document.
+    if (mainFrame != nullptr) {
+        mainFrame->updateCommandStates();
+    }
     if (views == nullptr) {
         return;
     }
