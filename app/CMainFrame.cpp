@@ -9,6 +9,7 @@
 #include "app/QxFrameAccelerators.h"
 #include "app/QxMainMenu.h"
 #include "app/QxQtDocumentPrompts.h"
+#include "app/QxToolBarIcons.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionHandler.h"
@@ -100,6 +101,9 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     };
     manager->commandPoster = [this](int id) { postCommand(id); };
     manager->commandDispatcher = [this](int id) { OnCommand(id); };
+    // Loads end their update bracket while the document still settles: the
+    // states follow once the load has returned.
+    manager->longChangeEnded = [this] { scheduleCommandStateUpdate(); };
     if (auto* prompts = dynamic_cast<QxQtDocumentPrompts*>(doc.prompts()))
         prompts->setStatusHandler(
             [this](const QString& text) { setStatusMessage(text.toStdU16String()); });
@@ -143,6 +147,7 @@ CMainFrame::~CMainFrame() {
         manager->statusTextSink = nullptr;
         manager->commandPoster = nullptr;
         manager->commandDispatcher = nullptr;
+        manager->longChangeEnded = nullptr;
     }
 }
 
@@ -265,6 +270,7 @@ void CMainFrame::placeAction(const QxCommand& command, QAction* item) {
         return;
     // The bar's button carries the short name; the menu keeps the menu text.
     auto* button = new QAction(buttonText(command), item);
+    button->setIcon(toolBarIcon(command.id, bar == QxToolBarTheme::mouse));
     button->setData(command.id);
     button->setStatusTip(item->statusTip());
     button->setToolTip(toQString(
@@ -311,7 +317,8 @@ void CMainFrame::buildToolBars() {
         auto* bar = new QToolBar(toQString(barSpecs[i].title), this);
         bar->setObjectName(QString::fromLatin1(barSpecs[i].objectName));
         bar->setAllowedAreas(Qt::AllToolBarAreas);
-        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // Icons only; the text is the tool tip.
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         bars[i] = bar;
     }
     // Main bar left of the history bar in the top row; the add-figure bar

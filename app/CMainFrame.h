@@ -89,9 +89,12 @@ public:
     QString coordinateText(int pane) const; // pane 0, 1, 2 for 101–103
     QString statusMessage() const;
     void enableCommand(int id, bool enable);
-    // Re-runs every action's update rule (menus opening, after commands and
-    // mode changes).
+    // Re-runs every action's update rule (menus opening, after commands,
+    // loads and mode changes).
     void updateCommandStates();
+    // One update of the command states once the current event is done (after
+    // a mouse operation, a key, a drop: what may have changed the document).
+    void scheduleCommandStateUpdate();
     // The history bar's command ids, most recent first.
     std::vector<int> historyCommands() const;
     QToolBar* toolBar(int index) const; // 0 main, 1 utility, 2 add figure,
@@ -148,8 +151,6 @@ private:
     // Keeps the window's shortcuts from firing while a numeric input edit
     // has the focus (the accelerator flag is off): the key reaches the edit.
     void installShortcutGate();
-    // One update of the command states once the current event is done.
-    void scheduleCommandStateUpdate();
     bool commandStateUpdatePending = false;
     std::map<QString, QMenu*> menus;
     std::vector<std::pair<int, QAction*>> barButtons;

@@ -7,6 +7,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxApplicationState.h"
 #include "app/QxMainMenu.h"
+#include "app/QxToolBarIcons.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionHandler.h"
@@ -48,7 +49,9 @@ public:
 // delivered to the widget (a numeric input edit turns the flag off while it
 // has the focus). Otherwise the frame's command states are brought up to
 // date before the shortcut is looked up, as the update rules would be
-// consulted for a key of the accelerator table.
+// consulted for a key of the accelerator table. The end of every mouse click
+// and key schedules one more update: mouse operations change the document
+// without passing through a command.
 class QxShortcutGate : public QObject {
 public:
     explicit QxShortcutGate(CMainFrame* frame) : QObject(frame), frame_(frame) {
@@ -64,6 +67,14 @@ public:
             }
             if (frame_->isActiveWindow())
                 frame_->updateCommandStates();
+        }
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+            frame_->scheduleCommandStateUpdate();
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -180,6 +191,7 @@ void CMainFrame::rebuildHistoryBar() {
             continue;
         auto* button = new QAction(
             QString::fromStdU16String(commandShortName(command->prompt, command->toolTip)), bar);
+        button->setIcon(toolBarIcon(id, isMouseOperationCommand(*command)));
         button->setData(id);
         button->setStatusTip(
             QString::fromStdU16String(commandStatusPrompt(command->prompt, command->toolTip)));

@@ -4,11 +4,12 @@
 
 #include "app/CMy3DViewApp.h"
 
+#include "app/QxQtJapaneseTexts.h"
+
 #include "app/CMainFrame.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
 
-#include <QTranslator>
 
 #include <algorithm>
 #include <memory>

@@ -25,7 +25,7 @@ class CMainFrame;
 class CMy3DViewDoc;
 class Qx3DViewManager;
 class QxQtDocumentPrompts;
-class QTranslator;
+class QxQtJapaneseTexts;
 
 class CMy3DViewApp {
 public:
@@ -139,7 +139,8 @@ public:
     // Objects start-up makes and ExitInstance releases.
     std::unique_ptr<CMy3DViewDoc> ownedDocument;
     std::unique_ptr<CMainFrame> ownedFrame;
-    std::unique_ptr<QTranslator> translator;
+    // Qt's own texts in Japanese, installed first thing at start-up.
+    std::unique_ptr<QxQtJapaneseTexts> qtTexts;
 };
 
 // The program-wide application object; null when none exists.

@@ -9,6 +9,7 @@
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
+#include "app/QxQtJapaneseTexts.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxShellHelpers.h"
 #include "app/dialogs/QxSetupSDivSurfToolDlg.h"
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QString>
-#include <QTranslator>
 
 #include <cstdint>
 #include <memory>
@@ -79,6 +79,12 @@ void showOpenGLRefusal() {
 } // namespace
 
 bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
+    // Qt's own texts (standard buttons, file dialogs) in Japanese before any
+    // window exists, the refusal below included.
+    if (!qtTexts) {
+        qtTexts = std::make_unique<QxQtJapaneseTexts>();
+        qtTexts->install();
+    }
     // Steps 1-2: a display that can draw the views, before anything else.
     if (!isOpenGLSuitable(openGLProbe())) {
         showOpenGLRefusal();
@@ -236,6 +242,10 @@ void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
     doc.resetMaterials();
     doc.raiseAllRefreshFlags();
     updateMainWindowTitle();
+    // Save, Undo and the selection commands follow the loaded document.
+    if (mainFrame != nullptr) {
+        mainFrame->updateCommandStates();
+    }
     if (views == nullptr) {
         return;
     }

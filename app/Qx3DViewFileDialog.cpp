@@ -1,5 +1,7 @@
 #include "app/Qx3DViewFileDialog.h"
 
+#include "app/QxQtJapaneseTexts.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -56,6 +58,7 @@ void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMod
         suffix.remove(0, 1);
     }
     dialog.setDefaultSuffix(suffix);
+    useJapaneseFileView(dialog);
 }
 
 Qx3DViewFileDialog::Qx3DViewFileDialog(bool open, const QString& defaultExtension,

@@ -90,7 +90,18 @@ bool translateFrameAccelerators(QWidget* dialog, QKeyEvent* event) {
     if (!command || !table.runCommand) {
         return false;
     }
-    table.runCommand(*command);
+    // The key is still on its way to the dialog, and the command may close or
+    // delete the dialog: it runs once the key has been delivered, through the
+    // table's runner of that moment (the frame may be gone by then).
+    QMetaObject::invokeMethod(
+        qApp,
+        [id = *command] {
+            const QxFrameAcceleratorTable& current = frameAcceleratorTable();
+            if (current.runCommand) {
+                current.runCommand(id);
+            }
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

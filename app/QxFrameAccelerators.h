@@ -32,8 +32,9 @@ QxFrameAcceleratorTable& frameAcceleratorTable();
 
 // Pre-translation of a key press in a modeless dialog. While the
 // application's accelerator flag is on, a key of the main window's table
-// runs its command and the call reports it handled; the key is delivered to
-// the dialog as usual in any case. Returns false, running nothing, while the
+// posts its command and the call reports it handled; the key is delivered to
+// the dialog as usual in any case, and the command runs after that (it may
+// delete the dialog). Returns false, running nothing, while the
 // flag is off (a numeric field has the focus) or for other keys.
 bool translateFrameAccelerators(QWidget* dialog, QKeyEvent* event);
 

@@ -6,9 +6,7 @@
 #include "app/CMy3DViewApp.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QStringList>
-#include <QTranslator>
 
 #include <memory>
 #include <string>
@@ -20,14 +18,8 @@ int runKalvenModeller(int argc, char** argv) {
     QApplication::setOrganizationName(QString());
     QApplication::setOrganizationDomain(QString());
 
+    // InitInstance installs the Japanese texts of Qt's own widgets first.
     CMy3DViewApp app;
-    // Qt's own texts (standard buttons, file dialogs) in Japanese, before any
-    // window exists. A missing translation leaves them in English.
-    app.translator = std::make_unique<QTranslator>();
-    if (app.translator->load(QStringLiteral("qtbase_ja"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(app.translator.get());
-    }
 
     // Each argument left after Qt's own options is one path, already split
     // and unquoted by whoever started the program.

@@ -6,6 +6,7 @@
 #include "document/QxDocumentPrompts.h"
 #include "document/QxPlaceAtCursor.h"
 #include "document/QxReadFileUndoRecord.h"
+#include "document/QxSelectionUndoRecord.h"
 #include "document/QxTemporaryFiles.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
@@ -53,36 +54,6 @@ std::u16string copyFailureText(const std::exception& e) {
     }
     return u"図形をクリップボードにコピーできませんでした。";
 }
-
-// The figures that were selected before a paste: undo selects them again.
-class PasteDeselectionRecord : public QxUndoRecord {
-public:
-    explicit PasteDeselectionRecord(std::vector<QxModelFigure*> figures)
-        : figures_(std::move(figures)) {
-        deselect();
-    }
-
-protected:
-    bool doUndo() override {
-        for (QxModelFigure* figure : figures_) {
-            figure->select(true);
-        }
-        return true;
-    }
-    bool doRedo() override {
-        deselect();
-        return true;
-    }
-
-private:
-    void deselect() {
-        for (QxModelFigure* figure : figures_) {
-            figure->select(false);
-        }
-    }
-
-    std::vector<QxModelFigure*> figures_;
-};
 
 // Deletes the file when it goes out of scope.
 class RemoveOnExit {
@@ -251,7 +222,11 @@ bool CMy3DViewDoc::pasteFiguresAtCursor() {
             }
         }
         if (!previouslySelected.empty()) {
-            compound->addRecord(new PasteDeselectionRecord(std::move(previouslySelected)));
+            // Deselects them now; undo selects them again.
+            auto deselection = std::make_unique<QxSelectionUndoRecord>(this);
+            if (deselection->setFigureList(previouslySelected, false)) {
+                compound->addRecord(deselection.release());
+            }
         }
 
         std::vector<QxModelFigure*> pasted;
@@ -283,8 +258,10 @@ bool CMy3DViewDoc::pasteFiguresAtCursor() {
             figure->addToMetaSurface(this);
         }
         addUndoRecord(compound.release());
+        // Asked under the lock: every view keeps the frame owed and the
+        // redraw after the unlock draws it.
         if (viewManager_) {
-            viewManager_->redraw(true);
+            viewManager_->redraw(false);
         }
         sceneChanged_ = true;
         texturesChanged_ = true;

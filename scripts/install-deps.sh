@@ -13,6 +13,8 @@ packages=(
   # user interface and OpenGL
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0
+  # the tool-bar icons are SVG files: Qt's SVG module with its icon engine
+  qt6-svg-dev libqt6svg6
   # text figures
   libfreetype-dev libfontconfig-dev fonts-noto-cjk
   # headless GUI and OpenGL tests

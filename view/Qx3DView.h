@@ -127,6 +127,9 @@ public:
     void beginUpdate();
     void endUpdate();
     void redrawNow();
+    // A frame was asked while another holder kept the drawing lock: the next
+    // paint (redraw after the unlock, with or without the flag) draws it.
+    bool isFrameOwed() const noexcept { return frameInvalid; }
     void getViewMatrix(Qx3DTMatrix& matrix) const;
     void setZoomAndPan(double expandRatio, double panX, double panY);
     // Test hook: the next engine initialisations fail (count of failures).

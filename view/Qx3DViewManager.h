@@ -92,6 +92,9 @@ public:
     // wait, render block, history); without it menu 173 runs the registry's
     // handler directly.
     std::function<void(int)> commandDispatcher;
+    // Told at the end of every long change (an open, an import, a drop: the
+    // update brackets), which may change what the commands may do.
+    std::function<void()> longChangeEnded;
     // The frame's panes: whether pane n is shown; place pane n's floating
     // frame for a content of this size (false when it is not floating).
     std::function<bool(int)> framePaneVisibility;

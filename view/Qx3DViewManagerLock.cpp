@@ -77,17 +77,21 @@ void Qx3DViewManager::beginUpdate() {
 void Qx3DViewManager::endUpdate() {
     unlockDrawing();
     redraw(false);
+    if (longChangeEnded) {
+        longChangeEnded();
+    }
 }
 
 void Qx3DViewManager::redraw(bool onlyThreaded) {
-    // onlyThreaded: only the views whose last frame was abandoned.
+    // onlyThreaded: only the views whose last frame was abandoned or whose
+    // frame a paint under the lock had to leave undrawn.
     for (const auto& view : viewList) {
         if (view == nullptr) {
             continue;
         }
         if (onlyThreaded) {
             QxGLViewEngine* engine = readyEngine(view.get());
-            if (engine == nullptr || !engine->isFrameAborted()) {
+            if (engine == nullptr || !(engine->isFrameAborted() || view->isFrameOwed())) {
                 continue;
             }
         }

@@ -189,7 +189,11 @@ void Qx3DView::paintEvent(QPaintEvent*) {
                 engineLocked = false;
                 engine->unlockDrawing();
             }
-            if (drawDirectly)
+            // Under a lock someone else holds the engine refuses the frame:
+            // it stays owed until a paint after the unlock.
+            if (threaded && engine->getLockCount() > 0)
+                frameInvalid = true;
+            else if (drawDirectly)
                 engine->drawNow();
             else
                 engine->requestRedraw();

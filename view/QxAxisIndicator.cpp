@@ -2,7 +2,6 @@
 
 #include "figures/core/QxGLEngine.h"
 #include "geometry/Qx3DSegment.h"
-#include "geometry/Qx3DTriangle.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
 
@@ -166,18 +165,21 @@ std::uint8_t QxAxisIndicator::hitTest(int mouseX, int mouseY, float& a1, float& 
     if (camera == nullptr) {
         return 0;
     }
+    // The triad as draw puts it on the screen: the same origin (client pixels,
+    // y downwards) and the same screen directions, whatever the projection of
+    // the scene.
     const int w = camera->viewportWidth, h = camera->viewportHeight;
     const double s = getIndicatorSize(w, h);
     const int whole = static_cast<int>(s);
-    // The drawn origin lies 4 pixels higher; the hit test has always used this one.
     const double ox = w - whole - 9;
-    const double oy = h - whole - 9;
+    const double oy = h - (whole + 13);
     double v[3][3];
     for (int j = 0; j < 3; ++j) {
         getRotatedAxis(j, camera->viewAngle1, camera->viewAngle2, camera->viewAngle3, v[j]);
     }
 
-    // Distance to the six half-axes on the screen, in the order +X, -X, +Y, ...
+    // Distance to the six half-axes, each reaching to its label, in the order
+    // +X, -X, +Y, ...
     const Qx3DPoint mouse(mouseX, mouseY, 0);
     const Qx3DPoint origin(ox, oy, 0);
     double best = std::numeric_limits<double>::infinity();
@@ -202,41 +204,33 @@ std::uint8_t QxAxisIndicator::hitTest(int mouseX, int mouseY, float& a1, float& 
         return bestBit;
     }
 
-    // A small model of the triad in the world at the indicator's place, with a
-    // triangle between every two half-axes of different axes; the pick ray
-    // decides which of them was clicked.
-    const Qx3DPoint p0 = camera->screenToWorld(ox, oy);
-    const Qx3DPoint p1 = camera->screenToWorld(ox + 1, oy);
-    const Qx3DPoint p2 = camera->screenToWorld(ox, oy + 1);
-    const double length = s * ((p1 - p0).length() + (p2 - p0).length()) / 2;
-    // The view angles turn the orientation's axes, so the model uses those.
-    Qx3DPoint axes[3];
-    for (int j = 0; j < 3; ++j) {
-        axes[j] = Qx3DPoint(camera->orientation(0, j), camera->orientation(1, j),
-                            camera->orientation(2, j))
-                      .normalized();
-    }
-    const Qx3DSegment ray = camera->getScreenLine(mouseX, mouseY);
-    const Qx3DPoint rayDirection = ray.getDirection();
-    double nearest = std::numeric_limits<double>::infinity();
+    // The triangles between every two half-axes of different axes, as drawn
+    // (half-axes of length s); where several cover the mouse the one nearest
+    // the viewer wins, the earlier one on equal depth. A triangle seen edge-on
+    // covers nothing.
+    const double mx = mouseX - ox, my = oy - mouseY; // right and up from the origin
+    double nearest = -std::numeric_limits<double>::infinity();
     int hit = -1;
     for (int t = 0; t < 12; ++t) {
         const HalfAxis& a = trianglePairs[t][0];
         const HalfAxis& b = trianglePairs[t][1];
-        const Qx3DTriangle triangle(p0, p0 + axes[a.axis] * (length * a.sign),
-                                    p0 + axes[b.axis] * (length * b.sign));
-        Qx3DPoint point;
-        int code = 0;
-        if (!intersectLineWithTriangle(ray, triangle, point, code)) {
+        const double* va = v[a.axis];
+        const double* vb = v[b.axis];
+        const double ax = s * a.sign * va[1], ay = s * a.sign * va[2];
+        const double bx = s * b.sign * vb[1], by = s * b.sign * vb[2];
+        const double det = ax * by - ay * bx;
+        if (std::fabs(det) < 1e-6 * s * s) {
             continue;
         }
-        const Qx3DPoint offset = point - ray.getStart();
-        double distance = offset.length();
-        if (Qx3DPoint::dot(offset, rayDirection) < 0.0) {
-            distance = -distance;
+        // mouse = p a + q b
+        const double p = (mx * by - my * bx) / det;
+        const double q = (ax * my - ay * mx) / det;
+        if (p < 0.0 || q < 0.0 || p + q > 1.0) {
+            continue;
         }
-        if (distance < nearest) {
-            nearest = distance;
+        const double depth = p * a.sign * va[0] + q * b.sign * vb[0];
+        if (depth > nearest) {
+            nearest = depth;
             hit = t;
         }
     }

@@ -29,9 +29,10 @@ public:
     virtual void draw(const double modelview[16], const double projection[16],
                       const int viewport[4]);
     // Mouse in client pixels (y downwards), the client size being the camera's
-    // viewport. A half-axis within 3 pixels gives its bit and leaves the angles
-    // alone; a click between two half-axes gives both bits and the view angles
-    // (degrees) that look along the third axis; anything else gives 0.
+    // viewport; the triad is tested where and as draw shows it, in any
+    // projection. A half-axis within 3 pixels gives its bit and leaves the
+    // angles alone; a click between two half-axes gives both bits and the view
+    // angles (degrees) that look along the third axis; anything else gives 0.
     std::uint8_t hitTest(int mx, int my, float& a1, float& a2, float& a3) const;
 
     // Indicator size in pixels for a client area.

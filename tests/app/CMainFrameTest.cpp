@@ -9,6 +9,7 @@
 #include "app/QxApplicationState.h"
 #include "app/QxFrameAccelerators.h"
 #include "app/QxMainMenu.h"
+#include "app/QxToolBarIcons.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "geometry/QxException.h"
 #include "interaction/QxInteractionHandler.h"
@@ -225,6 +226,59 @@ TEST_F(MainFrameTest, SixToolBarsWithTitlesNamesAndPlaces) {
     for (QAction* button : frame->toolBar(4)->actions())
         zoom = zoom || button->data().toInt() == 32784;
     EXPECT_TRUE(zoom);
+}
+
+namespace {
+
+// Share of the icon's pixels that are drawn (not transparent) at 24 pixels.
+double drawnShare(const QIcon& icon) {
+    const QImage image = icon.pixmap(QSize(24, 24)).toImage();
+    if (image.isNull())
+        return 0.0;
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += qAlpha(image.pixel(x, y)) > 64 ? 1 : 0;
+    return double(drawn) / (image.width() * image.height());
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, EveryToolBarCommandShowsAnIconOfItsOwnWithItsTextAsToolTip) {
+    createFrame();
+    // Run a few commands so that the history bar has buttons too.
+    frame->OnCommand(32794);
+    frame->OnCommand(32790);
+    int checked = 0;
+    for (int bar = 0; bar < 6; ++bar) {
+        EXPECT_EQ(frame->toolBar(bar)->toolButtonStyle(), Qt::ToolButtonIconOnly) << bar;
+        for (QAction* button : frame->toolBar(bar)->actions()) {
+            if (button->isSeparator())
+                continue;
+            ++checked;
+            const int id = button->data().toInt();
+            EXPECT_FALSE(toolBarIconPath(id).isEmpty()) << "no icon of its own: " << id;
+            EXPECT_FALSE(button->icon().isNull()) << id;
+            // The SVG is rendered: a line icon covers some, not all, pixels.
+            const double share = drawnShare(button->icon());
+            EXPECT_GT(share, 0.05) << id;
+            EXPECT_LT(share, 0.8) << id;
+            EXPECT_FALSE(button->toolTip().isEmpty()) << id;
+            EXPECT_FALSE(button->toolTip().contains(u'\n')) << id;
+        }
+    }
+    EXPECT_GT(checked, 80);
+}
+
+TEST_F(MainFrameTest, RightToolBarStaysNarrow) {
+    createFrame();
+    QToolBar* utility = frame->toolBar(1);
+    ASSERT_EQ(frame->toolBarArea(utility), Qt::RightToolBarArea);
+    QApplication::processEvents();
+    // Four icon buttons side by side or stacked: far narrower than the text
+    // labels' 240 pixels.
+    EXPECT_LE(utility->width(), 48);
+    EXPECT_LE(utility->sizeHint().width(), 48);
 }
 
 TEST_F(MainFrameTest, CommandDuringSelectionWaitEndsTheWaitThenRunsOnce) {

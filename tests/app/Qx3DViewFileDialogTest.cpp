@@ -1,9 +1,15 @@
 #include "app/Qx3DViewFileDialog.h"
+#include "app/QxQtJapaneseTexts.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,3 +132,81 @@ TEST(FileDialogTest, InitialPathIsAFolderWhenItEndsWithSlashAndAFileOtherwise) {
 }
 
 } // namespace
+
+namespace {
+
+// The folder view's texts of one entry, once the dialog's model has read it.
+struct EntryTexts {
+    QString size, type, date;
+};
+
+EntryTexts entryTexts(QFileDialog& dialog, const QString& path) {
+    auto* proxy = dialog.proxyModel();
+    EntryTexts texts;
+    if (proxy == nullptr) {
+        return texts;
+    }
+    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+    if (files == nullptr) {
+        return texts;
+    }
+    QModelIndex source = files->index(path);
+    for (int i = 0; i < 200 && files->fileInfo(source).lastModified().isNull(); ++i) {
+        QTest::qWait(10);
+        source = files->index(path);
+    }
+    auto text = [&](int column) {
+        return proxy->mapFromSource(source.siblingAtColumn(column)).data().toString();
+    };
+    texts.size = text(1);
+    texts.type = text(2);
+    texts.date = text(3);
+    return texts;
+}
+
+bool hasLatinLetter(const QString& text) {
+    for (const QChar c : text) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(FileDialogTest, FolderViewShowsJapaneseTypesAndDates) {
+    QxQtJapaneseTexts japanese;
+    japanese.install();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("scenes")));
+    QFile file(folder.filePath(QStringLiteral("robot.kme")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123456789");
+    file.close();
+
+    Qx3DViewFileDialog dialog(true, QStringLiteral("kme"), folder.path() + u'/',
+                              QStringLiteral("シーン (*.kme)|*.kme||"), nullptr, nullptr);
+    const EntryTexts sub = entryTexts(dialog, folder.filePath(QStringLiteral("scenes")));
+    EXPECT_EQ(sub.type, QStringLiteral("フォルダ"));
+    const QDateTime modified = QFileInfo(folder.filePath(QStringLiteral("scenes"))).lastModified();
+    EXPECT_EQ(sub.date, QLocale(QLocale::Japanese, QLocale::Japan)
+                            .toString(modified, QLocale::ShortFormat));
+    EXPECT_FALSE(hasLatinLetter(sub.date)) << sub.date.toStdString();
+
+    const EntryTexts scene = entryTexts(dialog, folder.filePath(QStringLiteral("robot.kme")));
+    EXPECT_EQ(scene.type, QStringLiteral("KME ファイル"));
+    EXPECT_FALSE(hasLatinLetter(scene.date)) << scene.date.toStdString();
+    EXPECT_TRUE(scene.size.startsWith(u'1')) << scene.size.toStdString();
+}
+
+TEST(QtJapaneseTextsTest, QtStandardTextsAreTranslatedAndTheProgramsAreNot) {
+    QxQtJapaneseTexts japanese;
+    ASSERT_TRUE(japanese.install()) << "qtbase_ja.qm (qt6-translations-l10n) is missing";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+              QStringLiteral("フォルダ"));
+    // A text of the program's own passes unchanged.
+    EXPECT_EQ(QCoreApplication::translate("CMainFrame", "Folder"), QStringLiteral("Folder"));
+}

@@ -5,6 +5,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/support/gui_focus.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -83,6 +84,9 @@ TEST_F(FrameAcceleratorsExclusiveDisplayTest,
     ASSERT_TRUE(button_->hasFocus());
     EXPECT_TRUE(applicationState().acceleratorEnabled);
     QTest::keyClick(button_, Qt::Key_5);
+    // The command runs once the key has been delivered.
+    EXPECT_TRUE(commands_.empty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(commands_, std::vector<int>{digitCommand});
     EXPECT_EQ(dialog_->keys, std::vector<int>{Qt::Key_5});
 }
@@ -105,6 +109,7 @@ TEST_F(FrameAcceleratorsExclusiveDisplayTest, OnlyKeysOfTheTableRunCommands) {
         SCOPED_TRACE(c.name);
         commands_.clear();
         QTest::keyClick(button_, c.key, c.modifiers);
+        QCoreApplication::processEvents();
         EXPECT_EQ(commands_, c.expected);
     }
 }
@@ -113,6 +118,7 @@ TEST_F(FrameAcceleratorsExclusiveDisplayTest, FlagOffOrOtherWindowRunsNothing) {
     button_->setFocus();
     applicationState().acceleratorEnabled = false;
     QTest::keyClick(button_, Qt::Key_5);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(commands_.empty());
     EXPECT_EQ(dialog_->keys, std::vector<int>{Qt::Key_5});
 
@@ -123,6 +129,7 @@ TEST_F(FrameAcceleratorsExclusiveDisplayTest, FlagOffOrOtherWindowRunsNothing) {
     ASSERT_TRUE(activateWindowForTest(&other));
     otherButton->setFocus();
     QTest::keyClick(otherButton, Qt::Key_5);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(commands_.empty());
 }
 
@@ -134,9 +141,40 @@ TEST_F(FrameAcceleratorsExclusiveDisplayTest, DirectCallReportsWhetherACommandRa
     EXPECT_TRUE(translateFrameAccelerators(dialog_.get(), &bound));
     EXPECT_FALSE(translateFrameAccelerators(dialog_.get(), &unbound));
     EXPECT_FALSE(translateFrameAccelerators(dialog_.get(), &release));
+    QCoreApplication::processEvents();
     frameAcceleratorTable().runCommand = nullptr;
     EXPECT_FALSE(translateFrameAccelerators(dialog_.get(), &bound));
     EXPECT_EQ(commands_, std::vector<int>{undoCommand});
+}
+
+// A shortcut whose command deletes the dialog its key was typed in: the key
+// reaches the dialog's button first, then the command runs (under ASan a
+// delivery to the freed button fails the run).
+class FrameAcceleratorDeletionExclusiveDisplayTest : public FrameAcceleratorsTest {};
+
+TEST_F(FrameAcceleratorDeletionExclusiveDisplayTest, CommandThatDeletesTheDialogRunsAfterTheKey) {
+    button_->setFocus();
+    ASSERT_TRUE(button_->hasFocus());
+    bool ran = false;
+    frameAcceleratorTable().runCommand = [this, &ran](int command) {
+        EXPECT_EQ(command, digitCommand);
+        EXPECT_EQ(dialog_->keys, std::vector<int>{Qt::Key_5}) << "the key came first";
+        dialog_.reset();
+        ran = true;
+    };
+    QTest::keyClick(button_, Qt::Key_5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(dialog_ == nullptr);
+}
+
+TEST_F(FrameAcceleratorDeletionExclusiveDisplayTest, PostedCommandIsDroppedWhenTheRunnerIsGone) {
+    button_->setFocus();
+    QTest::keyClick(button_, Qt::Key_5);
+    // The main window went away before the command's turn.
+    frameAcceleratorTable().runCommand = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(commands_.empty());
 }
 
 TEST(ApplicationStateTest, StartUpStepsAssignTipsAndConnectColours) {

@@ -9,6 +9,7 @@
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
 #include "geometry/QxImageBuffer.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/fake_view_manager.h"
@@ -16,6 +17,7 @@
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -220,3 +222,69 @@ TEST_F(StartupTest, AnUnsuitableDisplayIsRefusedBeforeAnyWindow) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr int saveCommand = 33049;
+constexpr int undoCommand = 32832;
+constexpr int selectAllCommand = 32794;
+
+// The menu item and every tool-bar button of a command are enabled (all of
+// them), as read without opening a menu.
+bool enabledEverywhere(CMainFrame& frame, int id) {
+    QAction* item = frame.action(id);
+    if (item == nullptr || !item->isEnabled()) {
+        return false;
+    }
+    for (int bar = 0; bar < 6; ++bar) {
+        for (QAction* button : frame.toolBar(bar)->actions()) {
+            if (button->data().toInt() == id && !button->isEnabled()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(StartupTest, CommandStatesFollowTheFilesOfTheCommandLineWithoutAMenuOpened) {
+    const std::string first = folder.file("first.kme");
+    const std::string second = folder.file("second.kme");
+    writeCubeDocument(first, folder.file("writer-autosave"));
+    writeCubeDocument(second, folder.file("writer-autosave-2"), 2.0);
+
+    ASSERT_TRUE(app.InitInstance({first, second}));
+    CMainFrame& frame = *app.mainFrame;
+    ASSERT_EQ(app.document->getFigureList().size(), 2u);
+    // The merge made the document changed and undoable; figures are shown.
+    EXPECT_TRUE(enabledEverywhere(frame, saveCommand));
+    EXPECT_TRUE(enabledEverywhere(frame, undoCommand));
+    EXPECT_TRUE(enabledEverywhere(frame, selectAllCommand));
+    app.document->setModified(false);
+}
+
+TEST_F(StartupTest, CommandStatesFollowALoadThatIsNoCommand) {
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = *app.mainFrame;
+    QApplication::processEvents();
+    ASSERT_FALSE(enabledEverywhere(frame, undoCommand));
+    ASSERT_FALSE(enabledEverywhere(frame, selectAllCommand));
+
+    // A file dropped on a view is merged without a command.
+    const std::string dropped = folder.file("dropped.kme");
+    writeCubeDocument(dropped, folder.file("writer-autosave"));
+    ASSERT_TRUE(importFileWithUndo(dropped, *app.document));
+    QApplication::processEvents();
+    EXPECT_TRUE(enabledEverywhere(frame, undoCommand));
+    EXPECT_TRUE(enabledEverywhere(frame, selectAllCommand));
+    EXPECT_TRUE(enabledEverywhere(frame, saveCommand));
+    app.document->setModified(false);
+}
+
+TEST_F(StartupTest, QtOwnTextsAreJapaneseFromStartUp) {
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+              QStringLiteral("フォルダ"));
+}

@@ -30,7 +30,7 @@ struct Rig {
         engine.camera = &camera;
     }
 
-    // Client-pixel origin of the hit test.
+    // Client-pixel origin of the drawn triad (and of the hit test).
     double originX() const {
         const int s = static_cast<int>(
             QxAxisIndicator::getIndicatorSize(camera.viewportWidth, camera.viewportHeight));
@@ -39,7 +39,7 @@ struct Rig {
     double originY() const {
         const int s = static_cast<int>(
             QxAxisIndicator::getIndicatorSize(camera.viewportWidth, camera.viewportHeight));
-        return camera.viewportHeight - s - 9;
+        return camera.viewportHeight - s - 13;
     }
 };
 
@@ -195,14 +195,16 @@ TEST(AxisIndicatorTest, FourPixelsBesideAnAxisFallsThroughToTheTriangles) {
     EXPECT_EQ(a2, 0.0f);
     EXPECT_EQ(a3, 0.0f);
 
-    // In perspective the model's X axis reaches out towards the eye, so its
-    // triangles lie nearer than the Y-Z one and win: still a pair and a view.
+    // The triad is drawn flat in its corner whatever the scene's projection:
+    // in perspective the same point gives the same pair and view.
     Rig perspective(200, 200, 0, 0, 0, true);
     a1 = a2 = a3 = untouched;
     EXPECT_EQ(perspective.indicator.hitTest(static_cast<int>(ox + 6), static_cast<int>(oy + 4), a1,
                                             a2, a3),
-              QxAxisIndicator::plusX | QxAxisIndicator::minusZ);
-    EXPECT_NE(a1, untouched);
+              QxAxisIndicator::plusY | QxAxisIndicator::minusZ);
+    EXPECT_EQ(a1, 0.0f);
+    EXPECT_EQ(a2, 0.0f);
+    EXPECT_EQ(a3, 0.0f);
 }
 
 TEST(AxisIndicatorTest, FarAwayGivesNothing) {
@@ -368,5 +370,107 @@ TEST(AxisIndicatorTest, AxesPointingAwayAreDashedAndNegativeHalvesInverted) {
             EXPECT_GT(plus, span - 2) << k.a3;
             EXPECT_LT(minus, span / 2) << k.a3;
         }
+    }
+}
+
+namespace {
+
+// The drawn lines of the indicator (GL window coordinates, y up), one per
+// axis X, Y, Z, read back through feedback.
+std::vector<std::array<float, 4>> drawnAxisLines(Rig& rig, int w, int h) {
+    std::vector<GLfloat> buffer(4096);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    drawIndicator(rig, w, h);
+    const int count = glRenderMode(GL_RENDER);
+    std::vector<std::array<float, 4>> lines;
+    for (const FeedbackItem& item : parseFeedback(buffer, count)) {
+        if (item.token == GL_LINE_TOKEN || item.token == GL_LINE_RESET_TOKEN) {
+            lines.push_back({item.vertices[0][0], item.vertices[0][1], item.vertices[1][0],
+                             item.vertices[1][1]});
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(AxisIndicatorTest, HoverFindsTheAxisWhereItIsDrawnInEveryViewType) {
+    // The mouse over the middle of a drawn axis gives that axis; the mouse
+    // inside the drawn corner between two axes gives that pair and a view
+    // along the third. Every view the indicator turns to, and the free 3D
+    // view in both projections.
+    struct ViewCase {
+        const char* name;
+        double a1, a2, a3;
+        bool perspective;
+    };
+    const ViewCase views[] = {
+        {"front (+X)", 0, 0, 0, false},       {"back (-X)", 0, 0, 180, false},
+        {"side (+Y)", 0, 0, 90, false},       {"side (-Y)", 0, 0, -90, false},
+        {"top (+Z)", 0, -90, -90, false},     {"bottom (-Z)", 0, 90, 90, false},
+        {"3D parallel", 0, -30, -45, false},  {"3D perspective", 0, -30, -45, true},
+        {"3D turned", 20, -60, 120, true},
+    };
+    const int w = 500, h = 400;
+    QxGLTestContext gl(w, h);
+    ASSERT_TRUE(gl.isValid());
+    for (const ViewCase& view : views) {
+        Rig rig(w, h, view.a1, view.a2, view.a3, view.perspective);
+        const auto lines = drawnAxisLines(rig, w, h);
+        ASSERT_EQ(lines.size(), 3u) << view.name;
+        int visible = 0;
+        for (int j = 0; j < 3; ++j) {
+            const auto& l = lines[static_cast<std::size_t>(j)];
+            const double dx = l[2] - l[0], dy = l[3] - l[1];
+            if (std::hypot(dx, dy) < 8.0) {
+                continue; // seen end-on: a point at the origin
+            }
+            ++visible;
+            // GL window (y up) to client pixels (y down).
+            const int mx = static_cast<int>(std::lround(l[0] + 0.6 * dx));
+            const int my = static_cast<int>(std::lround(h - (l[1] + 0.6 * dy)));
+            float a1 = untouched, a2 = untouched, a3 = untouched;
+            EXPECT_EQ(rig.indicator.hitTest(mx, my, a1, a2, a3), 1 << (2 * j))
+                << view.name << ": axis " << j;
+            EXPECT_EQ(a1, untouched) << view.name;
+        }
+        EXPECT_GE(visible, 2) << view.name;
+
+        // Between the two longest drawn axes, a third of the way along their
+        // bisector: the pair, and a view that looks along the remaining axis.
+        int first = 0, second = 1;
+        auto length = [&](int j) {
+            const auto& l = lines[static_cast<std::size_t>(j)];
+            return std::hypot(l[2] - l[0], l[3] - l[1]);
+        };
+        for (int j = 0; j < 3; ++j) {
+            if (j != first && j != second && length(j) > std::min(length(first), length(second))) {
+                (length(first) < length(second) ? first : second) = j;
+            }
+        }
+        const auto& p = lines[static_cast<std::size_t>(first)];
+        const auto& q = lines[static_cast<std::size_t>(second)];
+        const double cx = p[0] + 0.35 * ((p[2] - p[0]) + (q[2] - q[0]));
+        const double cy = p[1] + 0.35 * ((p[3] - p[1]) + (q[3] - q[1]));
+        float a1 = untouched, a2 = untouched, a3 = untouched;
+        const std::uint8_t bits = rig.indicator.hitTest(
+            static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(h - cy)), a1, a2, a3);
+        ASSERT_NE(a1, untouched) << view.name << ": bits " << int(bits);
+        int axes[2] = {-1, -1}, n = 0;
+        for (int b = 0; b < 6; ++b) {
+            if ((bits & (1 << b)) != 0 && n < 2) {
+                axes[n++] = b / 2;
+            }
+        }
+        ASSERT_EQ(n, 2) << view.name;
+        ASSERT_NE(axes[0], axes[1]) << view.name;
+        if (visible == 2) {
+            // Looking along an axis: the corner between the other two is theirs.
+            EXPECT_EQ(bits, (1 << (2 * first)) | (1 << (2 * second))) << view.name;
+        }
+        double along[3];
+        QxAxisIndicator::getRotatedAxis(3 - axes[0] - axes[1], a1, a2, a3, along);
+        EXPECT_NEAR(std::fabs(along[0]), 1.0, 1e-9) << view.name;
     }
 }

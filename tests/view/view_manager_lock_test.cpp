@@ -190,6 +190,33 @@ TEST_F(ViewManagerLock, PaintWhileLockedKeepsThePictureUntilRedrawAfterUnlock) {
         [&] { return hasColour(view.engine->getPicture().pixel(corner), 0x0000FF, 8); }));
 }
 
+TEST_F(ViewManagerLock, FrameAskedUnderTheLockIsDrawnByTheRedrawOfInterruptedViews) {
+    createFourViews();
+    Qx3DView& view = *manager->views()[1];
+    manager->setBackgroundColor(0.0f, 0.0f, 0.0f);
+    view.redrawNow();
+    manager->waitForDrawingIdle();
+    settle();
+    const QPoint corner(2, 2);
+    ASSERT_TRUE(hasColour(view.engine->getPicture().pixel(corner), 0x000000, 8));
+    ASSERT_FALSE(view.isFrameOwed());
+
+    // No frame runs, so the lock abandons none: only the refused paint says
+    // that this view is behind.
+    manager->lockDrawing();
+    manager->setBackgroundColor(1.0f, 0.0f, 0.0f);
+    view.redrawNow();
+    manager->unlockDrawing();
+    EXPECT_FALSE(view.engine->isFrameAborted());
+    EXPECT_TRUE(view.isFrameOwed());
+    EXPECT_FALSE(manager->views()[0]->isFrameOwed());
+
+    manager->redraw(true);
+    ASSERT_TRUE(ViewTestHostWait(
+        [&] { return hasColour(view.engine->getPicture().pixel(corner), 0x0000FF, 8); }));
+    EXPECT_FALSE(view.isFrameOwed());
+}
+
 TEST_F(ViewManagerLock, UpdateBracketFreezesEveryViewThenRepaintsThemAll) {
     createFourViews();
     std::atomic<int> started{0};

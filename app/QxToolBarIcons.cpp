@@ -1,0 +1,130 @@
+#include "app/QxToolBarIcons.h"
+
+#include <algorithm>
+#include <iterator>
+
+static void registerToolBarIcons() {
+    // Must be called outside any namespace.
+    Q_INIT_RESOURCE(km_toolbar_icons);
+}
+
+namespace {
+
+struct QxCommandIcon {
+    int id;
+    const char* name;
+};
+
+// Sorted by command id.
+constexpr QxCommandIcon commandIcons[] = {
+    {32784, "zoom-click"},
+    {32788, "pan-view"},
+    {32789, "select-figure"},
+    {32790, "deselect-all"},
+    {32794, "select-all"},
+    {32820, "point"},
+    {32823, "segment"},
+    {32825, "triangle"},
+    {32826, "move-base-point"},
+    {32832, "undo"},
+    {32833, "redo"},
+    {32837, "scale"},
+    {32839, "light-direction"},
+    {32844, "move-control-points"},
+    {32860, "invert-selection"},
+    {32871, "polyline"},
+    {32890, "gaze-point"},
+    {32892, "zoom-drag"},
+    {32900, "texture"},
+    {32903, "lattice-deform"},
+    {32906, "cursor-transform"},
+    {32925, "reduce-triangles"},
+    {32928, "move-direction"},
+    {32934, "rotation-axis"},
+    {32939, "cursor-position"},
+    {32940, "cursor-two-points"},
+    {32949, "thicken"},
+    {32950, "extrude-parts"},
+    {32964, "move-two-points"},
+    {32974, "walkthrough"},
+    {32977, "eye-direction"},
+    {32991, "extrude-along-path"},
+    {33005, "measure-position"},
+    {33006, "measure-length"},
+    {33007, "paint-3d"},
+    {33032, "twist"},
+    {33033, "bend"},
+    {33036, "taper"},
+    {33038, "shear"},
+    {33039, "stretch"},
+    {33047, "perspective"},
+    {33049, "save"},
+    {33050, "cursor-drag"},
+    {33051, "camera-path-from-polyline"},
+    {33052, "walkthrough-animation"},
+    {33056, "cut"},
+    {33062, "measure-angle"},
+    {33063, "wring"},
+    {33083, "extrude-revolve"},
+    {33084, "extrude-linear"},
+    {33106, "compound-duplicate"},
+    {33126, "loft"},
+    {33137, "duplicate-along-path"},
+    {33145, "duplicate-at-vertices"},
+    {33152, "cut-edge"},
+    {33173, "add-delete-edges"},
+    {33181, "cusp"},
+    {33186, "rotate-three-points"},
+    {33203, "triangle-mesh"},
+    {33209, "inverse-kinematics"},
+    {33213, "extend"},
+    {33214, "circle-arc"},
+    {33217, "swap-edge"},
+    {33224, "joint-move"},
+    {33236, "control-points-animation"},
+    {33240, "four-views"},
+    {33555, "add-coordinate-system"},
+    {33592, "crease"},
+    {33602, "zoom-sphere"},
+    {33605, "twist-animation"},
+    {33606, "taper-animation"},
+    {33607, "wring-animation"},
+    {33608, "stretch-animation"},
+    {33609, "shear-animation"},
+    {33610, "bend-animation"},
+    {33613, "lattice-deform-animation"},
+    {33634, "text"},
+    {33712, "extrude-rim"},
+    {33724, "slit"},
+    {33733, "move"},
+    {33735, "rotate"},
+    {57600, "new-document"},
+    {57634, "copy"},
+    {57637, "paste-at-cursor"},
+};
+
+QString resourcePath(const char* name) {
+    return QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(name));
+}
+
+} // namespace
+
+QString toolBarIconPath(int commandId) {
+    const auto found = std::lower_bound(
+        std::begin(commandIcons), std::end(commandIcons), commandId,
+        [](const QxCommandIcon& entry, int id) { return entry.id < id; });
+    if (found == std::end(commandIcons) || found->id != commandId) {
+        return {};
+    }
+    return resourcePath(found->name);
+}
+
+QIcon toolBarIcon(int commandId, bool mouseOperation) {
+    static const bool registered = (registerToolBarIcons(), true);
+    (void)registered;
+    QString path = toolBarIconPath(commandId);
+    if (path.isEmpty()) {
+        path = resourcePath(mouseOperation ? "mouse-operation" : "command");
+    }
+    return QIcon(path);
+}
