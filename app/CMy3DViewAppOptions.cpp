@@ -11,6 +11,7 @@
 #include "app/QxSettingsCommands.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "metaball/QxMetaballDocument.h"
 #include "view/Qx3DView.h"
@@ -42,24 +43,6 @@ std::optional<std::string> chooseSettingsPath(bool open, const std::string& star
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }
-
-// Holds the view lock for a scope.
-class DrawingLock {
-public:
-    explicit DrawingLock(Qx3DViewManager* manager) : manager_(manager) {
-        if (manager_ != nullptr)
-            manager_->lockDrawing();
-    }
-    ~DrawingLock() {
-        if (manager_ != nullptr)
-            manager_->unlockDrawing();
-    }
-    DrawingLock(const DrawingLock&) = delete;
-    DrawingLock& operator=(const DrawingLock&) = delete;
-
-private:
-    Qx3DViewManager* manager_;
-};
 
 void setShowAxes(Qx3DViewManager& manager, bool on) {
     if (manager.showAxes != on && manager.doc != nullptr)
@@ -216,7 +199,7 @@ void CMy3DViewApp::prepareWorkspace() {
 }
 
 void CMy3DViewApp::resetSettings() {
-    DrawingLock lock(viewManager);
+    const QxDrawingLock lock(viewManager);
     QxApplicationOptions& opts = options();
 
     if (document != nullptr)

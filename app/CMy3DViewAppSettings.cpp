@@ -9,6 +9,7 @@
 #include "app/QxXmlDocument.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxExchangeOptions.h"
+#include "figures/core/QxFigureServices.h"
 #include "view/Qx3DViewManager.h"
 
 #include <QFileInfo>
@@ -20,21 +21,6 @@
 namespace {
 
 constexpr const char* settingsRootName = "KalvenModeller";
-
-// Holds the views' drawing lock while the settings are applied, so no
-// drawing thread reads a view or engine setting halfway through a change.
-class QxDrawingLockScope {
-public:
-    explicit QxDrawingLockScope(Qx3DViewManager& manager) : manager(manager) {
-        manager.lockDrawing();
-    }
-    ~QxDrawingLockScope() { manager.unlockDrawing(); }
-    QxDrawingLockScope(const QxDrawingLockScope&) = delete;
-    QxDrawingLockScope& operator=(const QxDrawingLockScope&) = delete;
-
-private:
-    Qx3DViewManager& manager;
-};
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
     const std::string_view other(b);
@@ -246,7 +232,7 @@ bool CMy3DViewApp::readSettingsXml(const std::string& path) {
     {
         // Drawing threads may run while the keys change view and engine
         // settings: they wait until everything is applied.
-        const QxDrawingLockScope lock(manager);
+        const QxDrawingLock lock(&manager);
         readSaveStateAndFileIo(container, targets);
         // Window states: the render window, the material and animation
         // windows and the camera windows do not exist in this program yet,

@@ -7,6 +7,7 @@
 #include "app/QxSettingsValues.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -21,19 +22,6 @@
 namespace {
 
 constexpr double degreesToRadians = 3.14159265358979323846 / 180.0;
-
-// Holds the view lock while the keys are applied, so that no drawing thread
-// reads a half-changed engine.
-class DrawingLock {
-public:
-    explicit DrawingLock(Qx3DViewManager& manager) : manager_(manager) { manager_.lockDrawing(); }
-    ~DrawingLock() { manager_.unlockDrawing(); }
-    DrawingLock(const DrawingLock&) = delete;
-    DrawingLock& operator=(const DrawingLock&) = delete;
-
-private:
-    Qx3DViewManager& manager_;
-};
 
 // A real truncated toward zero, as the file's whole numbers are written.
 long long truncatedWhole(double value) {
@@ -503,7 +491,7 @@ void readEditSettings(QxXmlElement container, QxSettingsTargets& targets) {
     Qx3DViewManager& manager = targets.manager;
     const QxXmlElement edit = container.child("EditSetting");
     {
-        DrawingLock lock(manager);
+        const QxDrawingLock lock(&manager);
         if (edit) {
             Qx3DView* main = manager.getMainView();
             if (QxXmlElement move = edit.child("MoveDirectionByMouse"))

@@ -107,6 +107,31 @@ BENCHMARK(BM_PickTriangleMesh)
     ->Args({100000, 1})
     ->Args({1000000, 0})
     ->Args({1000000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// The first pick after a change of the mesh: the picking hierarchy is built
+// (faces only, or faces and edges for the wire frame), then the ray is cast.
+void BM_PickAfterChange(benchmark::State& state) {
+    const int triangles = static_cast<int>(state.range(0));
+    const bool wireFrame = state.range(1) != 0;
+    const auto figure = meshFigure(gridMesh(triangles));
+    const QxCamera camera = gridCamera();
+    const QxPickToleranceProbe probe(&camera);
+    const Qx3DSegment ray = rayAt(camera, target);
+    Qx3DPoint point;
+    Qx3DPoint normal;
+    int part = 0;
+    for (auto _ : state) {
+        figure->markChanged();
+        benchmark::DoNotOptimize(
+            intersectRayWithFigure(point, normal, part, *figure, ray, probe, wireFrame, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * triangles);
+}
+BENCHMARK(BM_PickAfterChange)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
 
 // A control grid of 125 x 125 quads at level 2: 32 displayed triangles per

@@ -1,5 +1,7 @@
 // The triangle-mesh drawer on 10^6 triangles, flat, smooth and textured, into
-// a 1024 x 1024 off-screen framebuffer (llvmpipe under xvfb-run).
+// a 1024 x 1024 off-screen framebuffer (llvmpipe under xvfb-run), against a
+// bare display list of the same triangles and normals in the same context,
+// and the first frame after a change (the drawer's arrays rebuilt).
 #include "bench/bench_gl_context.h"
 #include "bench/bench_gl_engine.h"
 #include "figures/core/QxGLEngine.h"
@@ -105,6 +107,69 @@ void run(benchmark::State& state, bool smooth, bool withTexture) {
     state.SetItemsProcessed(state.iterations() * f.getTriangleCount());
 }
 
+// The same triangles and normals (flat or the figure's smooth ones) compiled
+// into one display list.
+void runDisplayList(benchmark::State& state, bool smooth) {
+    if (scene == nullptr || !scene->valid) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    QxTriangleMeshFigure& f = scene->figure;
+    f.smoothShading = smooth;
+    if (smooth)
+        f.updateNormals();
+    const QxTriangleMesh& mesh = *f.getMesh();
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < mesh.getFaceCount(); ++i) {
+        Qx3DTriangle t;
+        mesh.getTriangle(i, t);
+        const Qx3DPoint c[3] = {t.getVertex0(), t.getVertex1(), t.getVertex2()};
+        if (!smooth) {
+            const Qx3DPoint n = Qx3DPoint::cross(c[1] - c[0], c[2] - c[0]).normalized();
+            glNormal3d(n.x, n.y, n.z);
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (smooth)
+                glNormal3fv(f.getNormals() + 9 * static_cast<std::size_t>(i) + 3 * k);
+            glVertex3d(c[k].x, c[k].y, c[k].z);
+        }
+    }
+    glEnd();
+    glEndList();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glCallList(list);
+        glFinish();
+    }
+    glDeleteLists(list, 1);
+    state.SetItemsProcessed(state.iterations() * f.getTriangleCount());
+}
+
+// A frame right after the figure changed: the drawer rebuilds its arrays.
+void BM_DrawFlatAfterChange(benchmark::State& state) {
+    if (scene == nullptr || !scene->valid) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    QxTriangleMeshFigure& f = scene->figure;
+    f.smoothShading = false;
+    f.setTextureCoordsOfKind(kTextureStandard, nullptr);
+    for (auto _ : state) {
+        f.markChanged();
+        scene->draw();
+    }
+    state.SetItemsProcessed(state.iterations() * f.getTriangleCount());
+}
+
+void BM_BareDisplayListFlat(benchmark::State& state) {
+    runDisplayList(state, false);
+}
+void BM_BareDisplayListSmooth(benchmark::State& state) {
+    runDisplayList(state, true);
+}
+
 void BM_DrawFlat(benchmark::State& state) {
     run(state, false, false);
 }
@@ -118,6 +183,9 @@ void BM_DrawSmoothTextured(benchmark::State& state) {
 BENCHMARK(BM_DrawFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawSmoothTextured)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareDisplayListFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareDisplayListSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawFlatAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

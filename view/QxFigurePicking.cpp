@@ -7,11 +7,11 @@
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "figures/basic/QxLineSegmentFigure.h"
-#include "figures/metafield/QxMetaSurface.h"
-#include "figures/core/QxModelFigure.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/basic/QxTextFigure.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/metafield/QxMetaSurface.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
@@ -20,6 +20,7 @@
 #include "geometry/QxTransforms.h"
 #include "mesh/QxTriangleFigure.h"
 #include "view/QxFigurePickingDetail.h"
+#include "view/QxMeshPickHierarchy.h"
 
 #include <algorithm>
 #include <array>
@@ -86,6 +87,18 @@ bool edgeTest(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DSegment& ray,
     return true;
 }
 
+bool faceTest(const Qx3DTriangle& triangle, const Qx3DSegment& ray, Qx3DPoint& P) {
+    Qx3DPoint hit;
+    if (!lineTrianglePlaneIntersection(ray, hit, triangle) || !isPointInTriangle(hit, triangle)) {
+        return false;
+    }
+    if (Qx3DPoint::dot(hit - ray.getStart(), ray.getDirection()) < 0.0) {
+        return false;
+    }
+    P = hit;
+    return true;
+}
+
 void snapSmallCoordinates(Qx3DPoint& p) {
     for (double* c : {&p.x, &p.y, &p.z}) {
         if (std::fabs(*c) < pickTolerance) {
@@ -114,20 +127,6 @@ bool nearestOf(const std::vector<Qx3DPoint>& points, const Qx3DPoint p, Qx3DPoin
 
 namespace {
 
-// Where the ray's line meets the triangle, inside it and in front of the ray
-// start.
-bool faceTest(const Qx3DTriangle& triangle, const Qx3DSegment& ray, Qx3DPoint& P) {
-    Qx3DPoint hit;
-    if (!lineTrianglePlaneIntersection(ray, hit, triangle) || !isPointInTriangle(hit, triangle)) {
-        return false;
-    }
-    if (Qx3DPoint::dot(hit - ray.getStart(), ray.getDirection()) < 0.0) {
-        return false;
-    }
-    P = hit;
-    return true;
-}
-
 // C lies within the tolerance of the ray's line, in front of its start.
 bool pointTest(const Qx3DPoint& C, const Qx3DSegment& ray, double tolerance) {
     Qx3DPoint foot;
@@ -138,7 +137,9 @@ bool pointTest(const Qx3DPoint& C, const Qx3DSegment& ray, double tolerance) {
            Qx3DPoint::dot(foot - ray.getStart(), ray.getDirection()) >= 0.0;
 }
 
-Qx3DPoint nearerEnd(const Qx3DPoint& a, const Qx3DPoint& b, double s) { return s < 0.5 ? a : b; }
+Qx3DPoint nearerEnd(const Qx3DPoint& a, const Qx3DPoint& b, double s) {
+    return s < 0.5 ? a : b;
+}
 
 bool meanOf(const std::vector<Qx3DPoint>& points, Qx3DPoint& out) {
     if (points.empty()) {
@@ -267,56 +268,29 @@ bool pickTriangleMesh(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex,
     }
     // A mesh drawn as a frame is picked on its edges like a wire frame: the
     // caller then gets a point on the mesh, never its own initial values.
+    const std::shared_ptr<const QxMeshPickHierarchy> hierarchy = QxMeshPickHierarchy::of(figure);
     if (wireFrame || figure.drawType == 1 || figure.drawType == 2) {
-        double best = farAway;
-        const QxTriangleMesh::Edge* bestEdge = nullptr;
-        Qx3DPoint bestPoint;
-        for (const auto& edge : mesh->getEdges()) {
-            const Qx3DPoint& a = *edge->vertexA;
-            const Qx3DPoint& b = *edge->vertexB;
-            double dist = 0.0;
-            double s = 0.0;
-            Qx3DPoint P;
-            if (edgeTest(a, b, ray, probe, dist, P, s) && dist < best) {
-                best = dist;
-                bestEdge = edge.get();
-                bestPoint = snapKind == 1 ? nearerEnd(a, b, s) : P;
-            }
-        }
-        if (bestEdge == nullptr) {
+        int edgeIndex = -1;
+        Qx3DPoint P;
+        double s = 0.0;
+        if (!hierarchy->nearestEdge(ray, probe, edgeIndex, P, s)) {
             return false;
         }
-        point = bestPoint;
-        const QxTriangleMesh::Face* face = bestEdge->faceA ? bestEdge->faceA : bestEdge->faceB;
+        const QxTriangleMesh::Edge* edge =
+            mesh->getEdges()[static_cast<std::size_t>(edgeIndex)].get();
+        point = snapKind == 1 ? nearerEnd(*edge->vertexA, *edge->vertexB, s) : P;
+        const QxTriangleMesh::Face* face = edge->faceA ? edge->faceA : edge->faceB;
         if (face != nullptr) {
             normal = faceNormal(face);
         }
         return true;
     }
-    const auto& faces = mesh->getFaces();
-    double best = farAway;
     int bestFace = -1;
     Qx3DPoint bestPoint;
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        const QxTriangleMesh::Face* face = faces[i].get();
-        const Qx3DTriangle t(*QxTriangleMesh::getFaceCorner(face, 0),
-                             *QxTriangleMesh::getFaceCorner(face, 1),
-                             *QxTriangleMesh::getFaceCorner(face, 2));
-        Qx3DPoint P;
-        if (!faceTest(t, ray, P)) {
-            continue;
-        }
-        const double d = (P - ray.getStart()).length();
-        if (d < best) {
-            best = d;
-            bestFace = static_cast<int>(i);
-            bestPoint = P;
-        }
-    }
-    if (bestFace < 0) {
+    if (!hierarchy->nearestFace(ray, bestFace, bestPoint)) {
         return false;
     }
-    const QxTriangleMesh::Face* face = faces[static_cast<std::size_t>(bestFace)].get();
+    const QxTriangleMesh::Face* face = mesh->getFaces()[static_cast<std::size_t>(bestFace)].get();
     if (snapKind == 1) {
         const Qx3DPoint corners[3] = {*QxTriangleMesh::getFaceCorner(face, 0),
                                       *QxTriangleMesh::getFaceCorner(face, 1),
@@ -384,9 +358,8 @@ bool pickPolyline(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex, QxPolylin
 
 // ---- camera path ------------------------------------------------------------------
 
-bool pickCameraPath(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex,
-                    QxCameraPathFigure& figure, const Qx3DSegment& ray,
-                    const QxPickToleranceProbe& probe, int snapKind) {
+bool pickCameraPath(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex, QxCameraPathFigure& figure,
+                    const Qx3DSegment& ray, const QxPickToleranceProbe& probe, int snapKind) {
     const QxCameraPath* path = figure.getPath();
     if (path == nullptr) {
         return false;
@@ -554,8 +527,9 @@ bool intersectRayWithFigureOnPath(Qx3DPoint& point, Qx3DPoint& normal, int& part
         return pickTriangle(point, normal, static_cast<QxTriangleFigure&>(figure), ray, probe,
                             wireFrame, snapKind);
     case kFigureTriangleMesh:
-        return pickTriangleMesh(point, normal, partIndex, static_cast<QxTriangleMeshFigure&>(figure),
-                                ray, probe, wireFrame, snapKind);
+        return pickTriangleMesh(point, normal, partIndex,
+                                static_cast<QxTriangleMeshFigure&>(figure), ray, probe, wireFrame,
+                                snapKind);
     case kFigurePolyline:
         return pickPolyline(point, normal, partIndex, static_cast<QxPolylineFigure&>(figure), ray,
                             probe, snapKind);
@@ -625,9 +599,9 @@ bool rayHitsBox(const Qx3DSegment& ray, const double max[3], const double min[3]
 }
 
 bool pickNearestFigure(QxFigurePick& result, const std::vector<std::int32_t>& names,
-                       const std::vector<QxModelFigure*>& figures,
-                       const QxMetaSurface* metaSurface, const Qx3DSegment& ray,
-                       const QxPickToleranceProbe& probe, bool wireFrame, int snapKind) {
+                       const std::vector<QxModelFigure*>& figures, const QxMetaSurface* metaSurface,
+                       const Qx3DSegment& ray, const QxPickToleranceProbe& probe, bool wireFrame,
+                       int snapKind) {
     const Qx3DPoint d = ray.getDirection();
     double best = std::numeric_limits<double>::infinity();
     QxFigurePick winner;

@@ -3,6 +3,7 @@
 // edge, face and point tests and the per-family entry points. Internal to the
 // picking files.
 
+#include "geometry/Qx3DTriangle.h"
 #include "view/QxFigurePicking.h"
 
 #include <vector>
@@ -26,6 +27,10 @@ using PartPath = std::vector<const QxPart*>;
 // P the point on the segment, s its parameter.
 bool edgeTest(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DSegment& ray,
               const QxPickToleranceProbe& probe, double& dist, Qx3DPoint& P, double& s);
+
+// Where the ray's line meets the triangle, inside it and in front of the ray
+// start.
+bool faceTest(const Qx3DTriangle& triangle, const Qx3DSegment& ray, Qx3DPoint& P);
 
 // The point of the list nearest to p (strict, from +infinity); false for an
 // empty list. p is a copy: callers pass the point they replace.

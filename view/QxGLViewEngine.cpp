@@ -303,7 +303,8 @@ bool QxGLViewEngine::createFramebuffers(int width, int height) {
     complete = complete && f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     f->glBindRenderbuffer(GL_RENDERBUFFER, 0);
     // A fresh front buffer shows the clear colour, not undefined memory.
-    glClearColor(clearColour[0], clearColour[1], clearColour[2], 0.0f);
+    glClearColor(activeSettings().clearColour[0], activeSettings().clearColour[1],
+                 activeSettings().clearColour[2], 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     f->glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer);
     framebufferWidth = width;
@@ -435,6 +436,7 @@ void QxGLViewEngine::threadMain() {
             lock.unlock();
             const bool current = makeCurrent(true);
             if (current) {
+                takeSettingsSnapshot();
                 bindBackBuffer();
                 (*job)();
                 makeCurrent(false);
@@ -465,6 +467,7 @@ void QxGLViewEngine::threadMain() {
             frameFinished = true;
         } else {
             frameAborted = false;
+            takeSettingsSnapshot();
             const bool partial = partialRedraw;
             drawThreadFrame(partial ? Frame::partial : Frame::full);
             aborted = frameAborted.load();
@@ -686,7 +689,7 @@ void QxGLViewEngine::present(bool /*intermediate*/) {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     bindBackBuffer();
-    if (renderFrameShown) {
+    if (activeSettings().renderFrameShown) {
         drawRenderFrameRectangle(modelview, projection, viewport);
     }
     drawOverlayDrawers();

@@ -16,6 +16,7 @@
 
 #include "figures/core/QxGLEngine.h"
 #include "view/QxGLPicture.h"
+#include "view/QxViewDisplaySettings.h"
 
 #include <QImage>
 
@@ -36,6 +37,7 @@ class QxDrawer;
 class QxImageBuffer;
 class QxTexture;
 class QxTextureImage;
+class QxTriangleMeshFigure;
 class QOffscreenSurface;
 class QSurfaceFormat;
 class QOpenGLContext;
@@ -175,20 +177,28 @@ public:
     unsigned int getFontListBase() const override { return fontListBase; }
     int getGLMajorVersion() const override { return glMajorVersion; }
     int getGLMinorVersion() const override { return glMinorVersion; }
-    bool isWireFrame() const override { return singlePass; }
-    bool isDrawSelection() const override { return showSelection; }
-    bool isDrawFigureDirection() const override { return drawFigureDirection; }
-    bool isFaceWireFrame() const override { return faceWireFrame; }
-    std::uint32_t getSelectionColor() const override { return displayColours[0]; }
-    std::uint32_t getFigureFrameColor() const override { return displayColours[1]; }
-    std::uint32_t getControlPointColor() const override { return controlPointColour; }
-    std::uint32_t getSelectedControlPointColor() const override {
-        return selectedControlPointColour;
+    bool isWireFrame() const override { return activeSettings().singlePass; }
+    bool isDrawSelection() const override { return activeSettings().showSelection; }
+    bool isDrawFigureDirection() const override { return activeSettings().drawFigureDirection; }
+    bool isFaceWireFrame() const override { return activeSettings().faceWireFrame; }
+    std::uint32_t getSelectionColor() const override { return activeSettings().displayColours[0]; }
+    std::uint32_t getFigureFrameColor() const override {
+        return activeSettings().displayColours[1];
     }
-    float getControlPointSize() const override { return controlPointSize; }
-    bool isPartDisplay() const override { return partDisplay; }
-    std::uint32_t getPartSelectionColor() const override { return partSelectionColour; }
-    void setPartSelectionColor(std::uint32_t rgb) { partSelectionColour = rgb; }
+    std::uint32_t getControlPointColor() const override {
+        return activeSettings().controlPointColour;
+    }
+    std::uint32_t getSelectedControlPointColor() const override {
+        return activeSettings().selectedControlPointColour;
+    }
+    float getControlPointSize() const override { return activeSettings().controlPointSize; }
+    bool isPartDisplay() const override { return activeSettings().partDisplay; }
+    std::uint32_t getPartSelectionColor() const override {
+        return activeSettings().partSelectionColour;
+    }
+    void setPartSelectionColor(std::uint32_t rgb) {
+        changeSettings([rgb](QxViewDisplaySettings& s) { s.partSelectionColour = rgb; });
+    }
 
     // Cached material state (the values last sent to GL).
     std::uint32_t getCurrentColour() const noexcept { return currentColour; }
@@ -199,35 +209,61 @@ public:
     float getOpacity() const noexcept { return opacity; }
 
     // --- display settings (set by the view and the view manager) ---
+    // The setters change the user-interface thread's copy under a small lock;
+    // the drawing thread takes one snapshot at the start of every frame and
+    // job and reads only that, so a frame never sees half a change. Getters
+    // answer the calling thread's view: the snapshot on the drawing thread.
+    QxViewDisplaySettings getDisplaySettings() const;
     void setClearColour(float r, float g, float b);
-    const float* getClearColour() const noexcept { return clearColour; }
-    void setHeadlight(bool flag) { headlight = flag; }
-    bool isHeadlight() const noexcept { return headlight; }
-    bool isClipPlaneEnabled() const noexcept { return clipPlaneEnabled; }
+    const float* getClearColour() const { return activeSettings().clearColour; }
+    void setHeadlight(bool flag) {
+        changeSettings([flag](QxViewDisplaySettings& s) { s.headlight = flag; });
+    }
+    bool isHeadlight() const { return activeSettings().headlight; }
+    bool isClipPlaneEnabled() const { return activeSettings().clipPlaneEnabled; }
     // a, b, c, d: the half space a·x + b·y + c·z + d >= 0 is kept.
-    const double* getClipPlaneCoefficients() const noexcept { return clipPlane; }
-    bool isRenderFrameShown() const noexcept { return renderFrameShown; }
+    const double* getClipPlaneCoefficients() const { return activeSettings().clipPlane; }
+    bool isRenderFrameShown() const { return activeSettings().renderFrameShown; }
     // Left, top, right, bottom.
-    const int* getRenderFrameMargins() const noexcept { return renderFrameMargins; }
+    const int* getRenderFrameMargins() const { return activeSettings().renderFrameMargins; }
     void setLightDirection(double x, double y, double z);
-    void setSinglePass(bool flag) { singlePass = flag; }
-    bool isSinglePass() const noexcept { return singlePass; }
-    void setShowSelection(bool flag) { showSelection = flag; }
-    void setOpacityEnabled(bool flag) { opacityEnabled = flag; }
-    bool isOpacityEnabled() const noexcept { return opacityEnabled; }
-    void setDrawingNumberAtOnce(int units) { drawingNumberAtOnce = units > 0 ? units : 1; }
-    int getDrawingNumberAtOnce() const noexcept { return drawingNumberAtOnce; }
+    void setSinglePass(bool flag) {
+        changeSettings([flag](QxViewDisplaySettings& s) { s.singlePass = flag; });
+    }
+    bool isSinglePass() const { return activeSettings().singlePass; }
+    void setShowSelection(bool flag) {
+        changeSettings([flag](QxViewDisplaySettings& s) { s.showSelection = flag; });
+    }
+    void setOpacityEnabled(bool flag) {
+        changeSettings([flag](QxViewDisplaySettings& s) { s.opacityEnabled = flag; });
+    }
+    bool isOpacityEnabled() const { return activeSettings().opacityEnabled; }
+    void setDrawingNumberAtOnce(int units) {
+        changeSettings(
+            [units](QxViewDisplaySettings& s) { s.drawingNumberAtOnce = units > 0 ? units : 1; });
+    }
+    int getDrawingNumberAtOnce() const { return activeSettings().drawingNumberAtOnce; }
     void setClipPlane(bool enabled, const double plane[4]);
     void setRenderFrame(bool shown, const int margins[4], std::uint32_t colour);
     void setDisplayColours(std::uint32_t selection, std::uint32_t figureFrame, std::uint32_t third);
     void setControlPointColours(std::uint32_t normal, std::uint32_t selected, float size);
-    void setDrawFigureDirection(bool flag) { drawFigureDirection = flag; }
-    void setFaceWireFrame(bool flag) { faceWireFrame = flag; }
-    void setBackgroundImageShown(bool shown) { backgroundImageShown = shown; }
-    void setBackgroundStretch(bool stretch) { backgroundStretch = stretch; }
-    bool isBackgroundImageShown() const noexcept { return backgroundImageShown; }
-    bool isBackgroundStretch() const noexcept { return backgroundStretch; }
-    void setSkySphereShown(bool shown) { skySphereShown = shown; }
+    void setDrawFigureDirection(bool flag) {
+        changeSettings([flag](QxViewDisplaySettings& s) { s.drawFigureDirection = flag; });
+    }
+    void setFaceWireFrame(bool flag) {
+        changeSettings([flag](QxViewDisplaySettings& s) { s.faceWireFrame = flag; });
+    }
+    void setBackgroundImageShown(bool on) {
+        changeSettings([on](QxViewDisplaySettings& s) { s.backgroundImageShown = on; });
+    }
+    void setBackgroundStretch(bool stretch) {
+        changeSettings([stretch](QxViewDisplaySettings& s) { s.backgroundStretch = stretch; });
+    }
+    bool isBackgroundImageShown() const { return activeSettings().backgroundImageShown; }
+    bool isBackgroundStretch() const { return activeSettings().backgroundStretch; }
+    void setSkySphereShown(bool on) {
+        changeSettings([on](QxViewDisplaySettings& s) { s.skySphereShown = on; });
+    }
     void setSkyPlacement(float offset, float scale);
 
     // --- partial redraws, overlays, the axis indicator ---
@@ -322,6 +358,14 @@ protected:
     // glFrustum / glOrtho for the camera window on the current matrix.
     void multiplyProjection() const;
     void stopAndLock();
+    // The settings the calling thread sees (see the display settings above).
+    const QxViewDisplaySettings& activeSettings() const;
+    template <typename Change> void changeSettings(Change&& change) {
+        std::lock_guard lock(settingsMutex);
+        change(settings);
+    }
+    // On the drawing thread, before each frame and job.
+    void takeSettingsSnapshot();
     // Runs change between the stop-and-lock sequence and the unlock.
     template <typename Change> void changeLocked(Change&& change) {
         stopAndLock();
@@ -348,6 +392,16 @@ protected:
 
     // Selection drawing shared by the three picks (drawing thread).
     void drawForSelection();
+    // The selection pass of the meshes drawn as a whole (null entries are
+    // other drawers): their hierarchies against the pick volume, one record
+    // per mesh hit into softwareHits.
+    void selectMeshesWithoutGL(const std::vector<QxDrawer*>& drawers,
+                               const std::vector<QxTriangleMeshFigure*>& meshes);
+    struct SoftwareHit {
+        std::uint32_t depth;
+        std::int32_t name;
+    };
+    std::vector<SoftwareHit> softwareHits;
     bool pickList(std::vector<std::int32_t>& names, std::size_t entries, int width, int height,
                   bool byDepth, bool allHits, int x, int y, bool& pickFlag);
     // Brings the front buffer to picture XOR the current bands (drawing thread).
@@ -489,38 +543,19 @@ private:
     std::function<void()> frameStartHook;
     std::atomic<bool> contextFailure{false};
 
+    // Display settings: the user-interface thread's copy (written under
+    // settingsMutex) and the drawing thread's snapshot.
+    mutable std::mutex settingsMutex;
+    QxViewDisplaySettings settings;
+    QxViewDisplaySettings frameSettings;
+
     // Drawing state.
     std::unique_ptr<QxCamera> camera;
     bool autoFit = true;
-    float clearColour[3] = {0.0f, 0.0f, 0.0f};
-    bool backgroundImageShown = false;
-    bool backgroundStretch = true;
-    bool skySphereShown = false;
-    float skyOffset = 0.0f;
-    float skyScale = 1.0f;
-    bool headlight = true;
-    double lightDirection[3] = {0.0, 1.0, 1.0};
     bool drawBackFaces = false;
-    bool singlePass = false;
-    bool showSelection = true;
-    bool opacityEnabled = false;
-    int drawingNumberAtOnce = 700;
     float pointSize = 8.0f;
     double depthRangeNear = static_cast<double>(0.00024f);
     double depthRangeFar = 1.0;
-    bool clipPlaneEnabled = false;
-    double clipPlane[4] = {0.0, 0.0, 1.0, 0.0};
-    bool renderFrameShown = false;
-    int renderFrameMargins[4] = {0, 0, 0, 0};
-    std::uint32_t renderFrameColour = 0xFFFFFF;
-    std::uint32_t displayColours[3] = {0xFF0000, 0x0000FF, 0x969696};
-    std::uint32_t controlPointColour = 0x0000FF;
-    std::uint32_t selectedControlPointColour = 0x00FFFF;
-    float controlPointSize = 5.0f;
-    bool partDisplay = false;
-    std::uint32_t partSelectionColour = 0x0000FF;
-    bool drawFigureDirection = false;
-    bool faceWireFrame = false;
 
     // Material cache.
     std::uint32_t ambientColour = 0x333333;

@@ -4,6 +4,7 @@
 
 #include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
+#include "view/QxWholeMeshDrawers.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -260,46 +261,74 @@ void QxGLViewEngine::setCamera(const QxCamera& newCamera) {
 
 // --- display settings ----------------------------------------------------------------
 
+const QxViewDisplaySettings& QxGLViewEngine::activeSettings() const {
+    return isDrawingThread() ? frameSettings : settings;
+}
+
+QxViewDisplaySettings QxGLViewEngine::getDisplaySettings() const {
+    std::lock_guard lock(settingsMutex);
+    return settings;
+}
+
+void QxGLViewEngine::takeSettingsSnapshot() {
+    std::lock_guard lock(settingsMutex);
+    frameSettings = settings;
+}
+
 void QxGLViewEngine::setClearColour(float r, float g, float b) {
-    clearColour[0] = r;
-    clearColour[1] = g;
-    clearColour[2] = b;
+    changeSettings([&](QxViewDisplaySettings& s) {
+        s.clearColour[0] = r;
+        s.clearColour[1] = g;
+        s.clearColour[2] = b;
+    });
 }
 
 void QxGLViewEngine::setLightDirection(double x, double y, double z) {
-    lightDirection[0] = x;
-    lightDirection[1] = y;
-    lightDirection[2] = z;
+    changeSettings([&](QxViewDisplaySettings& s) {
+        s.lightDirection[0] = x;
+        s.lightDirection[1] = y;
+        s.lightDirection[2] = z;
+    });
 }
 
 void QxGLViewEngine::setClipPlane(bool enabled, const double plane[4]) {
-    clipPlaneEnabled = enabled;
-    std::copy(plane, plane + 4, clipPlane);
+    changeSettings([&](QxViewDisplaySettings& s) {
+        s.clipPlaneEnabled = enabled;
+        std::copy(plane, plane + 4, s.clipPlane);
+    });
 }
 
 void QxGLViewEngine::setRenderFrame(bool shown, const int margins[4], std::uint32_t colour) {
-    renderFrameShown = shown;
-    std::copy(margins, margins + 4, renderFrameMargins);
-    renderFrameColour = colour;
+    changeSettings([&](QxViewDisplaySettings& s) {
+        s.renderFrameShown = shown;
+        std::copy(margins, margins + 4, s.renderFrameMargins);
+        s.renderFrameColour = colour;
+    });
 }
 
 void QxGLViewEngine::setDisplayColours(std::uint32_t selection, std::uint32_t figureFrame,
                                        std::uint32_t third) {
-    displayColours[0] = selection;
-    displayColours[1] = figureFrame;
-    displayColours[2] = third;
+    changeSettings([&](QxViewDisplaySettings& s) {
+        s.displayColours[0] = selection;
+        s.displayColours[1] = figureFrame;
+        s.displayColours[2] = third;
+    });
 }
 
 void QxGLViewEngine::setControlPointColours(std::uint32_t normal, std::uint32_t selected,
                                             float size) {
-    controlPointColour = normal;
-    selectedControlPointColour = selected;
-    controlPointSize = size;
+    changeSettings([&](QxViewDisplaySettings& s) {
+        s.controlPointColour = normal;
+        s.selectedControlPointColour = selected;
+        s.controlPointSize = size;
+    });
 }
 
 void QxGLViewEngine::setSkyPlacement(float offset, float scale) {
-    skyOffset = offset;
-    skyScale = scale;
+    changeSettings([&](QxViewDisplaySettings& s) {
+        s.skyOffset = offset;
+        s.skyScale = scale;
+    });
 }
 
 // --- material cache and GL state for drawers -------------------------------------------
@@ -359,7 +388,7 @@ void QxGLViewEngine::setShininess(float value) {
 }
 
 void QxGLViewEngine::setOpacity(float value) {
-    const float effective = opacityEnabled ? value : 1.0f;
+    const float effective = activeSettings().opacityEnabled ? value : 1.0f;
     if (std::fabs(opacity - effective) <= 0.001f) {
         return;
     }
@@ -421,16 +450,17 @@ void QxGLViewEngine::applyViewRotations() {
 }
 
 void QxGLViewEngine::applyViewTransform() {
+    const QxViewDisplaySettings& settingsNow = activeSettings();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     if (camera->perspective) {
         glTranslated(0.0, 0.0, -camera->eyeDistance);
     }
-    const GLfloat light[4] = {static_cast<float>(lightDirection[0]),
-                              static_cast<float>(lightDirection[1]),
-                              static_cast<float>(lightDirection[2]), 0.0f};
+    const GLfloat light[4] = {static_cast<float>(settingsNow.lightDirection[0]),
+                              static_cast<float>(settingsNow.lightDirection[1]),
+                              static_cast<float>(settingsNow.lightDirection[2]), 0.0f};
     glEnable(GL_LIGHT0);
-    if (headlight) {
+    if (settingsNow.headlight) {
         glLightfv(GL_LIGHT0, GL_POSITION, light);
     }
     applyViewRotations();
@@ -444,10 +474,10 @@ void QxGLViewEngine::applyViewTransform() {
         }
     }
     glMultMatrixd(columns);
-    if (clipPlaneEnabled) {
-        glClipPlane(GL_CLIP_PLANE0, clipPlane);
+    if (settingsNow.clipPlaneEnabled) {
+        glClipPlane(GL_CLIP_PLANE0, settingsNow.clipPlane);
     }
-    if (!headlight) {
+    if (!settingsNow.headlight) {
         glLightfv(GL_LIGHT0, GL_POSITION, light);
     }
 }
@@ -460,7 +490,8 @@ void QxGLViewEngine::drawThreadFrame(Frame kind) {
         if (camera->viewportWidth != 0) {
             setProjectionGL(camera->viewportWidth, camera->viewportHeight);
         }
-        glClearColor(clearColour[0], clearColour[1], clearColour[2], 0.0f);
+        glClearColor(activeSettings().clearColour[0], activeSettings().clearColour[1],
+                     activeSettings().clearColour[2], 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawSkySphere();
         drawBackground();
@@ -482,14 +513,15 @@ void QxGLViewEngine::endFrameState() {
     glEnable(GL_DEPTH_TEST);
     glClearDepth(1.0);
     setOpacity(1.0f);
-    if (clipPlaneEnabled) {
+    if (activeSettings().clipPlaneEnabled) {
         glDisable(GL_CLIP_PLANE0);
     }
 }
 
 void QxGLViewEngine::drawPasses(bool fullFrame, bool& aborted) {
+    const QxViewDisplaySettings& settingsNow = activeSettings();
     int units = 0;
-    const int passes = singlePass ? 1 : 2;
+    const int passes = settingsNow.singlePass ? 1 : 2;
     for (int pass = 0; pass < passes && !aborted; ++pass) {
         const bool secondPass = pass == 1;
         if (secondPass) {
@@ -499,18 +531,27 @@ void QxGLViewEngine::drawPasses(bool fullFrame, bool& aborted) {
         }
         if (fullFrame) {
             for (QxDrawer* drawer : auxiliaryDrawers) {
-                drawer->draw(singlePass, showSelection && drawer->isSelected(), secondPass, *this);
+                drawer->draw(settingsNow.singlePass,
+                             settingsNow.showSelection && drawer->isSelected(), secondPass, *this);
             }
             setDepthOffset(2.0);
             for (QxDrawer* drawer : temporaryDrawers) {
-                drawer->draw(singlePass, showSelection && drawer->isSelected(), secondPass, *this);
+                drawer->draw(settingsNow.singlePass,
+                             settingsNow.showSelection && drawer->isSelected(), secondPass, *this);
             }
             for (QxDrawer* drawer : handleDrawers) {
-                drawer->draw(singlePass, showSelection && drawer->isSelected(), secondPass, *this);
+                drawer->draw(settingsNow.singlePass,
+                             settingsNow.showSelection && drawer->isSelected(), secondPass, *this);
             }
             resetDepthOffset();
-            if (clipPlaneEnabled && pass == 0) {
+            if (settingsNow.clipPlaneEnabled && pass == 0) {
                 glEnable(GL_CLIP_PLANE0);
+            }
+            // A mesh is drawn whole where its first triangle comes in the
+            // list; its other triangles are skipped.
+            std::vector<char> drawnWhole(figureDrawers.size(), 0);
+            for (std::size_t i = 0; i < figureDrawers.size(); ++i) {
+                drawnWhole[i] = meshDrawnWhole(figureDrawers[i]) != nullptr ? 1 : 0;
             }
             for (const auto& [drawerIndex, part] : figureParts) {
                 if (lockCount.load() != 0) {
@@ -518,12 +559,25 @@ void QxGLViewEngine::drawPasses(bool fullFrame, bool& aborted) {
                     break;
                 }
                 QxDrawer* drawer = figureDrawers[static_cast<std::size_t>(drawerIndex)];
+                const bool selected = settingsNow.showSelection && drawer->isSelected();
                 int load = 1;
-                drawer->drawPart(load, part, singlePass, showSelection && drawer->isSelected(),
-                                 secondPass, *this);
+                char& whole = drawnWhole[static_cast<std::size_t>(drawerIndex)];
+                if (whole == 2) {
+                    continue;
+                }
+                if (whole == 1) {
+                    whole = 2;
+                    drawer->draw(settingsNow.singlePass, selected, secondPass, *this);
+                    load = drawer->getPartCount();
+                } else {
+                    drawer->drawPart(load, part, settingsNow.singlePass, selected, secondPass,
+                                     *this);
+                }
                 units += load;
-                if (units >= drawingNumberAtOnce) {
-                    units -= drawingNumberAtOnce;
+                if (units >= settingsNow.drawingNumberAtOnce) {
+                    // A whole mesh counts once, however many steps it spans.
+                    units = whole != 0 ? units % settingsNow.drawingNumberAtOnce
+                                       : units - settingsNow.drawingNumberAtOnce;
                     if (abortFrame.load()) {
                         aborted = true;
                         break;
@@ -538,14 +592,22 @@ void QxGLViewEngine::drawPasses(bool fullFrame, bool& aborted) {
                     aborted = true;
                     break;
                 }
+                const bool moving = settingsNow.showSelection && partialRedrawMoving;
+                if (!moving && meshDrawnWhole(drawer) != nullptr) {
+                    drawer->draw(settingsNow.singlePass,
+                                 settingsNow.showSelection && drawer->isSelected(), secondPass,
+                                 *this);
+                    continue;
+                }
                 const int parts = drawer->getPartCount();
                 for (int part = 0; part < parts; ++part) {
-                    if (showSelection && partialRedrawMoving) {
-                        drawer->drawHighlight(part, singlePass, *this);
+                    if (settingsNow.showSelection && partialRedrawMoving) {
+                        drawer->drawHighlight(part, settingsNow.singlePass, *this);
                     } else {
                         int load = 1;
-                        drawer->drawPart(load, part, singlePass,
-                                         showSelection && drawer->isSelected(), secondPass, *this);
+                        drawer->drawPart(load, part, settingsNow.singlePass,
+                                         settingsNow.showSelection && drawer->isSelected(),
+                                         secondPass, *this);
                     }
                 }
             }
@@ -563,16 +625,18 @@ void QxGLViewEngine::drawFrame() {
         runOnDrawingThread([this] { drawFrame(); });
         return;
     }
+    const QxViewDisplaySettings& settingsNow = activeSettings();
     bindBackBuffer();
     if (camera->viewportWidth != 0) {
         setProjectionGL(camera->viewportWidth, camera->viewportHeight);
     }
-    glClearColor(clearColour[0], clearColour[1], clearColour[2], 0.0f);
+    glClearColor(settingsNow.clearColour[0], settingsNow.clearColour[1], settingsNow.clearColour[2],
+                 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawSkySphere();
     drawBackground();
     applyViewTransform();
-    const int passes = singlePass ? 1 : 2;
+    const int passes = settingsNow.singlePass ? 1 : 2;
     for (int pass = 0; pass < passes; ++pass) {
         const bool secondPass = pass == 1;
         if (secondPass) {
@@ -581,25 +645,29 @@ void QxGLViewEngine::drawFrame() {
             glDepthRange(depthRangeNear, depthRangeFar);
         }
         for (QxDrawer* drawer : auxiliaryDrawers) {
-            drawer->draw(singlePass, showSelection && drawer->isSelected(), secondPass, *this);
+            drawer->draw(settingsNow.singlePass, settingsNow.showSelection && drawer->isSelected(),
+                         secondPass, *this);
         }
         if (!figureDrawers.empty()) {
-            if (clipPlaneEnabled) {
+            if (settingsNow.clipPlaneEnabled) {
                 glEnable(GL_CLIP_PLANE0);
             } else {
                 glDisable(GL_CLIP_PLANE0);
             }
             for (QxDrawer* drawer : figureDrawers) {
-                drawer->draw(singlePass, showSelection && drawer->isSelected(), secondPass, *this);
+                drawer->draw(settingsNow.singlePass,
+                             settingsNow.showSelection && drawer->isSelected(), secondPass, *this);
             }
             glDisable(GL_CLIP_PLANE0);
         }
         resetDepthOffset();
         for (QxDrawer* drawer : temporaryDrawers) {
-            drawer->draw(singlePass, showSelection && drawer->isSelected(), secondPass, *this);
+            drawer->draw(settingsNow.singlePass, settingsNow.showSelection && drawer->isSelected(),
+                         secondPass, *this);
         }
         for (QxDrawer* drawer : handleDrawers) {
-            drawer->draw(singlePass, showSelection && drawer->isSelected(), secondPass, *this);
+            drawer->draw(settingsNow.singlePass, settingsNow.showSelection && drawer->isSelected(),
+                         secondPass, *this);
         }
         if (secondPass) {
             depthRangeNear = baseDepthNear;
@@ -661,7 +729,7 @@ void QxGLViewEngine::redrawMovingFigures(const std::vector<QxDrawer*>& drawers,
         setProjectionGL(camera->viewportWidth, camera->viewportHeight);
         applyViewTransform();
         const std::size_t count = std::min(drawers.size(), parts.size());
-        const int passes = singlePass ? 1 : 2;
+        const int passes = activeSettings().singlePass ? 1 : 2;
         for (int pass = 0; pass < passes; ++pass) {
             const bool secondPass = pass == 1;
             if (secondPass) {
@@ -671,8 +739,9 @@ void QxGLViewEngine::redrawMovingFigures(const std::vector<QxDrawer*>& drawers,
             }
             for (std::size_t j = 0; j < count; ++j) {
                 int load = 1;
-                drawers[j]->drawPart(load, parts[j], singlePass,
-                                     showSelection && drawers[j]->isSelected(), secondPass, *this);
+                drawers[j]->drawPart(load, parts[j], activeSettings().singlePass,
+                                     activeSettings().showSelection && drawers[j]->isSelected(),
+                                     secondPass, *this);
             }
             if (secondPass) {
                 depthRangeNear = baseDepthNear;
@@ -694,7 +763,7 @@ void QxGLViewEngine::getBackgroundQuad(int imageWidth, int imageHeight, double q
     double x1 = camera->right;
     double y0 = camera->bottom;
     double y1 = camera->top;
-    if (!backgroundStretch && imageWidth > 0 && imageHeight > 0) {
+    if (!activeSettings().backgroundStretch && imageWidth > 0 && imageHeight > 0) {
         const double w = camera->viewportWidth;
         const double h = camera->viewportHeight;
         const double iw = imageWidth;
@@ -718,7 +787,7 @@ void QxGLViewEngine::getBackgroundQuad(int imageWidth, int imageHeight, double q
 }
 
 void QxGLViewEngine::drawBackground() {
-    if (!backgroundImageShown || !hasBackgroundImage()) {
+    if (!activeSettings().backgroundImageShown || !hasBackgroundImage()) {
         return;
     }
     int iw = 0;
@@ -752,8 +821,9 @@ void QxGLViewEngine::drawBackground() {
 }
 
 void QxGLViewEngine::drawSkySphere() {
+    const QxViewDisplaySettings& settingsNow = activeSettings();
     // The sphere around the eye only exists in perspective.
-    if (!skySphereShown || !camera->perspective || !hasSkyImage()) {
+    if (!settingsNow.skySphereShown || !camera->perspective || !hasSkyImage()) {
         return;
     }
     glDisable(GL_ALPHA_TEST);
@@ -776,8 +846,8 @@ void QxGLViewEngine::drawSkySphere() {
             for (int i = 0; i < 24; ++i) {
                 const double theta0 = 15.0 * i * degreesToRadians;
                 const double theta1 = theta0 + 15.0 * degreesToRadians;
-                const double u0 = (12 - i) * skyScale / 24.0 - skyOffset;
-                const double u1 = (11 - i) * skyScale / 24.0 - skyOffset;
+                const double u0 = (12 - i) * settingsNow.skyScale / 24.0 - settingsNow.skyOffset;
+                const double u1 = (11 - i) * settingsNow.skyScale / 24.0 - settingsNow.skyOffset;
                 const auto vertex = [r](double phi, double theta) {
                     glVertex3d(r * std::cos(phi) * std::cos(theta),
                                r * std::cos(phi) * std::sin(theta), r * std::sin(phi));
@@ -805,10 +875,10 @@ void QxGLViewEngine::drawSkySphere() {
 
 void QxGLViewEngine::drawRenderFrameRectangle(const double mv[16], const double pr[16],
                                               const int vp[4]) {
-    setColor(renderFrameColour);
+    setColor(activeSettings().renderFrameColour);
     const double w = vp[2];
     const double h = vp[3];
-    const int* m = renderFrameMargins;
+    const int* m = activeSettings().renderFrameMargins;
     const double cx = w - (m[0] + m[2]) / 2.0;
     const double cy = h - (m[1] + m[3]) / 2.0;
     const double hx = (m[2] - m[0]) / 2.0 - 0.01;

@@ -3,6 +3,8 @@
 
 #include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
+#include "view/QxMeshPickHierarchy.h"
+#include "view/QxWholeMeshDrawers.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -38,7 +40,7 @@ void QxGLViewEngine::drawForSelection() {
     }
     // Clears have no effect in selection mode; the back buffer keeps the picture.
     applyViewTransform();
-    if (clipPlaneEnabled) {
+    if (activeSettings().clipPlaneEnabled) {
         glEnable(GL_CLIP_PLANE0);
     }
     GLint viewport[4];
@@ -55,7 +57,7 @@ void QxGLViewEngine::drawForSelection() {
             glLoadName(static_cast<GLuint>(drawer->getMode()));
             const int parts = drawer->getPartCount();
             for (int part = 0; part < parts; ++part) {
-                drawer->drawTwoPass(part, singlePass, *this);
+                drawer->drawTwoPass(part, activeSettings().singlePass, *this);
             }
         }
     };
@@ -68,12 +70,21 @@ void QxGLViewEngine::drawForSelection() {
     if (!pickFiguresOnly && !pickTemporaryOnly && !pickAuxiliaryOnly) {
         drawList(handleDrawers);
     }
+    softwareHits.clear();
     if (!pickTemporaryOnly && !pickHandlesOnly && !pickAuxiliaryOnly) {
+        std::vector<QxTriangleMeshFigure*> meshes(figureDrawers.size());
+        for (std::size_t i = 0; i < figureDrawers.size(); ++i) {
+            meshes[i] = meshDrawnWhole(figureDrawers[i]);
+        }
         for (const auto& [drawerIndex, part] : figureParts) {
+            if (meshes[static_cast<std::size_t>(drawerIndex)] != nullptr) {
+                continue;
+            }
             QxDrawer* drawer = figureDrawers[static_cast<std::size_t>(drawerIndex)];
             glLoadName(static_cast<GLuint>(drawer->getMode()));
-            drawer->drawTwoPass(part, singlePass, *this);
+            drawer->drawTwoPass(part, activeSettings().singlePass, *this);
         }
+        selectMeshesWithoutGL(figureDrawers, meshes);
     }
 
     glDisable(GL_CLIP_PLANE0);
@@ -82,6 +93,47 @@ void QxGLViewEngine::drawForSelection() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glEnable(GL_LIGHTING);
+}
+
+void QxGLViewEngine::selectMeshesWithoutGL(const std::vector<QxDrawer*>& drawers,
+                                           const std::vector<QxTriangleMeshFigure*>& meshes) {
+    // The matrices of the selection pass: the pick window's projection and
+    // the view transform.
+    GLdouble projection[16];
+    GLdouble modelview[16];
+    GLdouble range[2];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_DEPTH_RANGE, range);
+    double clip[16];
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                sum += projection[4 * k + r] * modelview[4 * c + k];
+            }
+            clip[4 * c + r] = sum;
+        }
+    }
+    const QxViewDisplaySettings& shown = activeSettings();
+    const double* plane = shown.clipPlaneEnabled ? shown.clipPlane : nullptr;
+    for (std::size_t i = 0; i < drawers.size(); ++i) {
+        QxTriangleMeshFigure* figure = meshes[i];
+        if (figure == nullptr) {
+            continue;
+        }
+        const auto hierarchy = QxMeshPickHierarchy::of(*figure);
+        double ndc = 0.0;
+        const bool edgesOnly = shown.singlePass || figure->drawType == 1;
+        if (hierarchy == nullptr || !hierarchy->meetsClipVolume(clip, plane, edgesOnly, ndc)) {
+            continue;
+        }
+        // Window depth as GL's selection records give it.
+        const double z =
+            range[0] + (range[1] - range[0]) * (std::clamp(ndc, -1.0, 1.0) + 1.0) / 2.0;
+        softwareHits.push_back({static_cast<std::uint32_t>(z * 4294967295.0),
+                                static_cast<std::int32_t>(drawers[i]->getMode())});
+    }
 }
 
 bool QxGLViewEngine::pickList(std::vector<std::int32_t>& names, std::size_t entries, int width,
@@ -118,7 +170,19 @@ bool QxGLViewEngine::pickList(std::vector<std::int32_t>& names, std::size_t entr
         pickFlag = true;
         drawForSelection();
         pickFlag = false;
-        glRenderMode(GL_RENDER);
+        // Records of meshes tested without GL follow GL's own.
+        const GLint written = glRenderMode(GL_RENDER);
+        std::size_t next = written > 0 ? static_cast<std::size_t>(written) : 0;
+        for (const SoftwareHit& hit : softwareHits) {
+            if (written < 0 || next >= entries) {
+                break;
+            }
+            std::int32_t* r = selectBuffer.data() + 4 * next++;
+            r[0] = 1;
+            r[1] = static_cast<std::int32_t>(hit.depth);
+            r[2] = static_cast<std::int32_t>(hit.depth);
+            r[3] = hit.name;
+        }
         glPopMatrix();
         glEnable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);

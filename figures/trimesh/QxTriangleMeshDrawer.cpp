@@ -127,7 +127,9 @@ double normalLineLength(const QxGLEngine& engine) {
     return normalLineFraction * (camera != nullptr ? camera->halfSize : 1.0);
 }
 
-bool isPartDisplay(const QxGLEngine& engine) { return engine.isPartDisplay(); }
+bool isPartDisplay(const QxGLEngine& engine) {
+    return engine.isPartDisplay();
+}
 
 std::uint32_t partSelectionColor(const QxGLEngine& engine) {
     return engine.getPartSelectionColor();
@@ -222,18 +224,17 @@ public:
         }
     }
 
-    // Binds entry's texture, or leaves texturing when entry is null; sets the
+    // Binds the texture, or leaves texturing when it is null; sets the
     // diffuse and ambient colours to match. Changes break the batch.
-    void useTexture(const QxTriangleTexCoords* entry, const QxMaterialColors& material,
-                    std::uint32_t diffuse) {
-        if (entry != nullptr) {
-            if (entry->texture != bound) {
+    void useTexture(QxTexture* texture, const QxMaterialColors& material, std::uint32_t diffuse) {
+        if (texture != nullptr) {
+            if (texture != bound) {
                 close();
                 glEnable(GL_TEXTURE_2D);
                 if (alphaTested)
                     glDisable(GL_ALPHA_TEST);
-                alphaTested = engine.bindTexture(entry->texture);
-                bound = entry->texture;
+                alphaTested = engine.bindTexture(texture);
+                bound = texture;
             }
             setColours(white, white);
         } else {
@@ -278,7 +279,137 @@ private:
     std::uint32_t lastAmbient = 0;
 };
 
+// What a fill's arrays were built from.
+struct FillKey {
+    std::uint64_t revision = 0;
+    const QxTriangleMesh* mesh = nullptr;
+    int faces = 0;
+    const float* normals = nullptr;
+    const QxTriangleMeshFigure::MaterialList* materials = nullptr;
+    const QxTriangleTexCoordsList* textures = nullptr;
+    bool operator==(const FillKey&) const = default;
+};
+
+FillKey fillKeyOf(const QxTriangleMeshFigure& figure, const FillSource& source) {
+    return {figure.getRevision(), &source.mesh,     source.mesh.getFaceCount(),
+            source.normals,       source.materials, source.textures};
+}
+
+struct EdgeKey {
+    std::uint64_t revision = 0;
+    const QxTriangleMesh* mesh = nullptr;
+    std::size_t edges = 0;
+    bool operator==(const EdgeKey&) const = default;
+};
+
+EdgeKey edgeKeyOf(const QxTriangleMeshFigure& figure) {
+    const QxTriangleMesh* mesh = figure.getMesh();
+    return {figure.getRevision(), mesh, mesh != nullptr ? mesh->getEdges().size() : 0};
+}
+
+void pushPoint(std::vector<float>& out, const Qx3DPoint& p) {
+    out.insert(out.end(),
+               {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+}
+
 } // namespace
+
+// The fill as vertex arrays: three corners per triangle in triangle order, the
+// same values immediate mode would send (GL keeps vertices in single
+// precision), cut into runs of one material and one texture.
+struct QxTriangleMeshDrawer::FillArrays {
+    struct Run {
+        int first = 0; // triangle
+        int count = 0;
+        const QxMaterial* material = nullptr; // null: the figure's material
+        QxTexture* texture = nullptr;
+    };
+    FillKey key;
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<float> texCoords; // empty when no triangle is textured
+    std::vector<Run> runs;
+    // The texture coordinate of the last textured corner, or null.
+    const float* lastTexCoord = nullptr;
+
+    FillArrays(const FillKey& k, const FillSource& source) : key(k) {
+        const int count = source.mesh.getFaceCount();
+        const auto corners = 9 * static_cast<std::size_t>(count);
+        positions.reserve(corners);
+        normals.reserve(corners);
+        bool textured = false;
+        int lastTextured = -1;
+        for (int i = 0; i < count; ++i) {
+            const Corners t = getCorners(source.mesh, i);
+            for (const Qx3DPoint* p : t.c)
+                pushPoint(positions, *p);
+            if (source.normals != nullptr) {
+                const float* n = source.normals + 9 * static_cast<std::size_t>(i);
+                normals.insert(normals.end(), n, n + 9);
+            } else {
+                const Qx3DPoint n = faceNormal(t);
+                for (int k = 0; k < 3; ++k)
+                    pushPoint(normals, n);
+            }
+            const QxMaterial* material = source.materials != nullptr
+                                             ? (*source.materials)[static_cast<std::size_t>(i)]
+                                             : nullptr;
+            const QxTriangleTexCoords* entry = source.texture(i);
+            QxTexture* texture = entry != nullptr ? entry->texture : nullptr;
+            if (entry != nullptr && !textured) {
+                textured = true;
+                texCoords.assign(6 * static_cast<std::size_t>(i), 0.0f);
+            }
+            if (textured) {
+                for (int k = 0; k < 3; ++k) {
+                    texCoords.push_back(entry != nullptr ? entry->u[k] : 0.0f);
+                    texCoords.push_back(entry != nullptr ? entry->v[k] : 0.0f);
+                }
+            }
+            if (runs.empty() || runs.back().material != material || runs.back().texture != texture)
+                runs.push_back({i, 0, material, texture});
+            ++runs.back().count;
+            if (entry != nullptr)
+                lastTextured = i;
+        }
+        if (lastTextured >= 0)
+            lastTexCoord = texCoords.data() + 6 * static_cast<std::size_t>(lastTextured) + 4;
+    }
+};
+
+struct QxTriangleMeshDrawer::EdgeArrays {
+    EdgeKey key;
+    std::vector<float> positions; // two ends per edge, in edge order
+
+    EdgeArrays(const EdgeKey& k, const QxTriangleMesh& mesh) : key(k) {
+        positions.reserve(6 * mesh.getEdges().size());
+        for (const auto& edge : mesh.getEdges()) {
+            pushPoint(positions, *edge->vertexA);
+            pushPoint(positions, *edge->vertexB);
+        }
+    }
+};
+
+std::shared_ptr<const QxTriangleMeshDrawer::FillArrays>
+QxTriangleMeshDrawer::getFillArrays(bool smooth) {
+    const QxTriangleMesh* mesh = meshFigure.getMesh();
+    const QxMaterialColors& m =
+        meshFigure.getMaterial() != nullptr ? *meshFigure.getMaterial() : fallbackMaterial();
+    const FillSource source(meshFigure, *mesh, m, smooth);
+    const FillKey key = fillKeyOf(meshFigure, source);
+    std::lock_guard lock(cacheMutex);
+    if (fillCache == nullptr || !(fillCache->key == key))
+        fillCache = std::make_shared<const FillArrays>(key, source);
+    return fillCache;
+}
+
+std::shared_ptr<const QxTriangleMeshDrawer::EdgeArrays> QxTriangleMeshDrawer::getEdgeArrays() {
+    const EdgeKey key = edgeKeyOf(meshFigure);
+    std::lock_guard lock(cacheMutex);
+    if (edgeCache == nullptr || !(edgeCache->key == key))
+        edgeCache = std::make_shared<const EdgeArrays>(key, *meshFigure.getMesh());
+    return edgeCache;
+}
 
 std::unique_ptr<QxDrawer> makeTriangleMeshDrawer(QxTriangleMeshFigure& figure) {
     return std::make_unique<QxTriangleMeshDrawer>(figure);
@@ -317,23 +448,38 @@ void QxTriangleMeshDrawer::draw(bool wire, bool selected, bool translucentPass,
 
     if (!outline && translucentPass == isTranslucent(m)) {
         setMaterialState(m, translucentPass, engine);
-        const FillSource source(meshFigure, *mesh, m, smooth);
+        const std::shared_ptr<const FillArrays> arrays = getFillArrays(smooth);
         Batch batch(engine);
         const QxMaterialColors* inForce = &m;
-        for (int i = 0; i < count; ++i) {
-            const QxMaterialColors& material = source.material(i);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, arrays->positions.data());
+        glNormalPointer(GL_FLOAT, 0, arrays->normals.data());
+        if (!arrays->texCoords.empty()) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, 0, arrays->texCoords.data());
+        }
+        for (const FillArrays::Run& run : arrays->runs) {
+            const QxMaterialColors& material =
+                run.material != nullptr ? *run.material : static_cast<const QxMaterialColors&>(m);
             if (&material != inForce) {
-                batch.close();
                 setMaterialState(material, translucentPass, engine);
                 diffuse = material.getDiffuse();
                 inForce = &material;
                 batch.resetColours();
             }
-            const Corners t = getCorners(*mesh, i);
-            const QxTriangleTexCoords* entry = source.texture(i);
-            batch.useTexture(entry, material, diffuse);
-            batch.ensureOpen();
-            source.emit(i, t, entry);
+            batch.useTexture(run.texture, material, diffuse);
+            glDrawArrays(GL_TRIANGLES, 3 * run.first, 3 * run.count);
+        }
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        // GL leaves the current normal and texture coordinate undefined after
+        // arrays; set them to the last corner's, as immediate mode leaves them.
+        if (!arrays->normals.empty()) {
+            glNormal3fv(arrays->normals.data() + arrays->normals.size() - 3);
+            if (arrays->lastTexCoord != nullptr)
+                glTexCoord2fv(arrays->lastTexCoord);
         }
         batch.finish();
     }
@@ -352,12 +498,11 @@ void QxTriangleMeshDrawer::draw(bool wire, bool selected, bool translucentPass,
 
     if (selected || outline || meshFigure.drawType == 3) {
         engine.setColor(selected ? engine.getSelectionColor() : diffuse);
-        glBegin(GL_LINES);
-        for (const auto& edge : mesh->getEdges()) {
-            vertex(*edge->vertexA);
-            vertex(*edge->vertexB);
-        }
-        glEnd();
+        const std::shared_ptr<const EdgeArrays> edges = getEdgeArrays();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, edges->positions.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(edges->positions.size() / 3));
+        glDisableClientState(GL_VERTEX_ARRAY);
     }
 
     if (showParts || showNormals) {
@@ -430,7 +575,7 @@ void QxTriangleMeshDrawer::drawPart(int&, int part, bool wire, bool selected, bo
             const FillSource source(meshFigure, *mesh, figureMaterial, meshFigure.smoothShading);
             Batch batch(engine);
             const QxTriangleTexCoords* entry = source.texture(part);
-            batch.useTexture(entry, m, m.getDiffuse());
+            batch.useTexture(entry != nullptr ? entry->texture : nullptr, m, m.getDiffuse());
             batch.ensureOpen();
             source.emit(part, t, entry);
             batch.finish();

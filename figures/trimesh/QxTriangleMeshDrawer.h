@@ -4,13 +4,22 @@
 // texture changes, with flat or per-corner (smooth) normals, and overlays
 // edges, the outlines of triangles selected as parts and normal lines.
 //
+// The whole-mesh draw keeps the fill (positions, normals, texture coordinates
+// and the runs between material and texture changes) and the edge lines in
+// client vertex arrays, rebuilt only when the figure's revision or what the
+// fill reads (normals, per-triangle lists, textured display) changes; a frame
+// then costs one glDrawArrays per run.
+//
 // Threads: it runs on the views' drawing threads while the figure is changed
-// only under the drawing lock; it keeps no per-frame state of its own, so
-// several views may draw the same figure at once.
+// only under the drawing lock; it keeps no per-frame state of its own and
+// hands each frame a shared snapshot of its arrays, so several views may draw
+// the same figure at once.
 
 #include "figures/core/QxDrawer.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 class QxTriangleMeshFigure;
 
@@ -33,6 +42,15 @@ public:
 
     QxTriangleMeshFigure& getMeshFigure() const noexcept { return meshFigure; }
 
+    struct FillArrays;
+    struct EdgeArrays;
+
 private:
+    std::shared_ptr<const FillArrays> getFillArrays(bool smooth);
+    std::shared_ptr<const EdgeArrays> getEdgeArrays();
+
     QxTriangleMeshFigure& meshFigure;
+    std::mutex cacheMutex;
+    std::shared_ptr<const FillArrays> fillCache;
+    std::shared_ptr<const EdgeArrays> edgeCache;
 };

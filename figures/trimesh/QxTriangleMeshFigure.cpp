@@ -82,6 +82,7 @@ int QxTriangleMeshFigure::getTriangleCount() const {
 
 void QxTriangleMeshFigure::setTriangleTextureCoords(std::unique_ptr<QxTriangleTexCoords> entry,
                                                     int triangle, int kind) {
+    markChanged();
     const int count = getTriangleCount();
     if (!isKind(kind) || triangle < 0 || triangle >= count)
         return; // the entry is dropped
@@ -105,6 +106,7 @@ QxTriangleTexCoords* QxTriangleMeshFigure::getTriangleTextureCoords(int kind, in
 
 void QxTriangleMeshFigure::setTextureCoordsOfKind(int kind,
                                                   std::unique_ptr<QxTriangleTexCoordsList> list) {
+    markChanged();
     if (isKind(kind))
         textureCoords[kind] = std::move(list);
 }
@@ -114,10 +116,12 @@ QxTriangleTexCoordsList* QxTriangleMeshFigure::getTextureCoordsOfKind(int kind) 
 }
 
 std::unique_ptr<QxTriangleTexCoordsList> QxTriangleMeshFigure::takeTextureCoordsOfKind(int kind) {
+    markChanged();
     return isKind(kind) ? std::move(textureCoords[kind]) : nullptr;
 }
 
 void QxTriangleMeshFigure::clearTextureCoords() {
+    markChanged();
     for (auto& list : textureCoords)
         list.reset();
 }
@@ -149,6 +153,7 @@ QxMaterial* QxTriangleMeshFigure::getTrianglePartialMaterial(int triangle) const
 }
 
 bool QxTriangleMeshFigure::setPartialMaterial(int triangle, QxMaterial* m) {
+    markChanged();
     const int count = getTriangleCount();
     if (triangle < 0 || triangle >= count)
         return false;
@@ -161,16 +166,19 @@ bool QxTriangleMeshFigure::setPartialMaterial(int triangle, QxMaterial* m) {
 }
 
 void QxTriangleMeshFigure::setPartialMaterials(const MaterialList& list) {
+    markChanged();
     if (!partialMaterials)
         partialMaterials = std::make_unique<MaterialList>();
     *partialMaterials = list;
 }
 
 void QxTriangleMeshFigure::clearPartialMaterials() {
+    markChanged();
     partialMaterials.reset();
 }
 
 void QxTriangleMeshFigure::resizeTriangleData(int count) {
+    markChanged();
     for (auto& list : textureCoords)
         resizeList(list, count);
     resizeList(partialMaterials, count);
@@ -234,6 +242,7 @@ bool QxTriangleMeshFigure::getSelectedTrianglesBoundingBox(double max[3], double
 // ---- shading normals --------------------------------------------------------
 
 void QxTriangleMeshFigure::updateNormals() {
+    markChanged();
     const QxTriangleMesh* mesh = getMesh();
     if (!mesh) {
         freeNormals();
@@ -243,6 +252,7 @@ void QxTriangleMeshFigure::updateNormals() {
 }
 
 void QxTriangleMeshFigure::freeNormals() {
+    markChanged();
     normals.reset();
     normalCount = 0;
 }
@@ -254,6 +264,7 @@ void QxTriangleMeshFigure::refreshNormals() {
 }
 
 void QxTriangleMeshFigure::refreshAfterGeometryChange() {
+    markChanged();
     if (inChange)
         return;
     if (QxTriangleMesh* mesh = getMesh())
@@ -311,6 +322,7 @@ QxTexture* QxTriangleMeshFigure::getTexture(int triangle) const {
 }
 
 void QxTriangleMeshFigure::removeTexture(QxTexture* texture) {
+    markChanged();
     if (getTriangleCount() == 0)
         return;
     for (auto& list : textureCoords) {
@@ -357,6 +369,7 @@ bool QxTriangleMeshFigure::arePartsSelected() const {
 
 QxMaterial* QxTriangleMeshFigure::replaceMaterial(QxMaterial* oldMaterial,
                                                   QxMaterial* newMaterial) {
+    markChanged();
     QxMaterial* previous = material;
     if (material == oldMaterial)
         material = newMaterial;
@@ -382,6 +395,7 @@ bool QxTriangleMeshFigure::usesMaterial(const QxMaterial* m) const {
 }
 
 void QxTriangleMeshFigure::setShape(Qx3DFigure* newShape) {
+    markChanged();
     std::unique_ptr<Qx3DFigure> owned(newShape);
     if (owned && dynamic_cast<QxTriangleMesh*>(owned.get()) == nullptr)
         return; // not a triangle mesh
@@ -423,6 +437,7 @@ void QxTriangleMeshFigure::updateShape() {
 }
 
 bool QxTriangleMeshFigure::transform(const Qx3DTMatrix& m) {
+    markChanged();
     QxTriangleMesh* mesh = getMesh();
     if (!mesh)
         return false;
@@ -685,6 +700,7 @@ void QxTriangleMeshFigure::assign(const QxModelFigure& source) {
 }
 
 void QxTriangleMeshFigure::reverse() {
+    markChanged();
     QxTriangleMesh* mesh = getMesh();
     if (!mesh)
         return;

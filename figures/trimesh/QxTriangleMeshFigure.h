@@ -20,6 +20,13 @@
 
 class QxTriangleMeshFigure;
 
+// A structure a higher layer derives from a mesh figure and keeps with it
+// (the views' picking hierarchy); the figure only owns it.
+class QxTriangleMeshDerivedCache {
+public:
+    virtual ~QxTriangleMeshDerivedCache() = default;
+};
+
 // The drawer of a mesh figure, made on the figure's first drawer request.
 // Defined with the drawer (figures/trimesh/QxTriangleMeshDrawer.cpp).
 std::unique_ptr<QxDrawer> makeTriangleMeshDrawer(QxTriangleMeshFigure& figure);
@@ -79,7 +86,10 @@ public:
     void setPartialMaterials(const MaterialList& list);
     void clearPartialMaterials();
     const MaterialList* getPartialMaterials() const { return partialMaterials.get(); }
-    std::unique_ptr<MaterialList> takePartialMaterials() { return std::move(partialMaterials); }
+    std::unique_ptr<MaterialList> takePartialMaterials() {
+        markChanged();
+        return std::move(partialMaterials);
+    }
 
     // Every texture list and the material list get count slots (0 drops them);
     // a non-empty selection is resized too. New slots and bits are empty.
@@ -108,6 +118,20 @@ public:
     // shape's box and (with smoothShading) the normals.
     void refreshAfterGeometryChange();
     bool isInChange() const { return inChange; }
+
+    // ---- change revision ----------------------------------------------------
+    // Changes whenever the mesh, its normals or its per-triangle lists change:
+    // every edit ends in one of the figure's refreshes or setters, which bump
+    // it. Caches derived from the figure (display arrays, picking hierarchy)
+    // are rebuilt when it differs from the one they were built for.
+    std::uint64_t getRevision() const { return revision; }
+    void markChanged() { ++revision; }
+    const std::shared_ptr<QxTriangleMeshDerivedCache>& getDerivedCache() const {
+        return derivedCache;
+    }
+    void setDerivedCache(std::shared_ptr<QxTriangleMeshDerivedCache> cache) {
+        derivedCache = std::move(cache);
+    }
 
     // Whether the drawer draws the texture entries (set by getDrawerForMode).
     bool isTexturedDrawing() const { return texturedDrawing; }
@@ -208,4 +232,6 @@ private:
     std::unique_ptr<MaterialList> partialMaterials;
     std::unique_ptr<float[]> normals;
     std::uint32_t normalCount = 0;
+    std::uint64_t revision = 0;
+    std::shared_ptr<QxTriangleMeshDerivedCache> derivedCache;
 };

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -438,3 +441,89 @@ TEST_F(GLEngineThreadTest, PartialRedrawsDrawOnlyTheGivenDrawers) {
 }
 
 } // namespace
+
+namespace {
+
+// The display settings as a drawer sees them through the engine.
+struct SeenSettings {
+    bool wireFrame = false;
+    bool drawSelection = false;
+    bool figureDirection = false;
+    bool faceWireFrame = false;
+    std::uint32_t selectionColour = 0;
+    std::uint32_t controlPointColour = 0;
+    bool operator==(const SeenSettings&) const = default;
+};
+
+SeenSettings seenBy(const QxGLEngine& e) {
+    return {e.isWireFrame(),     e.isDrawSelection(),   e.isDrawFigureDirection(),
+            e.isFaceWireFrame(), e.getSelectionColor(), e.getControlPointColor()};
+}
+
+} // namespace
+
+// The user-interface thread changes every display flag while a frame is
+// half drawn: the frame goes on with the values it started with, and the
+// next frame shows the new ones.
+TEST_F(GLEngineThreadTest, AFrameSeesOneSnapshotOfTheDisplaySettings) {
+    RecordingDrawer figure(2, 1);
+    std::mutex m;
+    std::condition_variable cv;
+    bool halfway = false;
+    bool changed = false;
+    std::vector<SeenSettings> seen;
+    figure.action = [&](int part, QxGLEngine& e) {
+        std::unique_lock lock(m);
+        seen.push_back(seenBy(e));
+        if (part == 0 && !changed) {
+            halfway = true;
+            cv.notify_all();
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return changed; });
+        }
+    };
+    engine->addFigureDrawers({&figure});
+    numberParts(*engine);
+    engine->setShowSelection(true);
+    engine->setDisplayColours(0x0000FF, 0x00FF00, 0x969696);
+    engine->setControlPointColours(0x112233, 0x00FFFF, 5.0f);
+    const long before = engine->getFrameCount();
+    engine->requestRedraw();
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return halfway; }));
+    }
+    engine->setSinglePass(false);
+    engine->setShowSelection(false);
+    engine->setDrawFigureDirection(true);
+    engine->setFaceWireFrame(true);
+    engine->setDisplayColours(0xABCDEF, 0x00FF00, 0x969696);
+    engine->setControlPointColours(0x445566, 0x00FFFF, 5.0f);
+    {
+        std::lock_guard lock(m);
+        changed = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(engine->waitForFrames(before + 1));
+
+    const SeenSettings old{true, true, false, false, 0x0000FF, 0x112233};
+    const SeenSettings now{false, false, true, true, 0xABCDEF, 0x445566};
+    {
+        std::lock_guard lock(m);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_TRUE(seen[0] == old);
+        EXPECT_TRUE(seen[1] == old);
+        seen.clear();
+    }
+    for (const DrawerCall& call : figure.takeCalls()) {
+        EXPECT_TRUE(call.wireframe) << "part " << call.part;
+    }
+    // The user-interface thread reads what it set at once.
+    EXPECT_TRUE(seenBy(*engine) == now);
+
+    ASSERT_TRUE(engine->drawOneFrame());
+    std::lock_guard lock(m);
+    ASSERT_FALSE(seen.empty());
+    for (const SeenSettings& s : seen) {
+        EXPECT_TRUE(s == now);
+    }
+}

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -21,20 +23,30 @@
 
 namespace {
 
-// GL_TRIANGLES batches begun while counting is on (see glBegin below).
+// GL_TRIANGLES batches (begun or drawn from arrays) while counting is on
+// (see glBegin and glDrawArrays below).
 int trianglesBatches = 0;
 bool countingBatches = false;
 
 } // namespace
 
 // The batch count is what the drawer's performance rests on, and GL does not
-// report it: this program's glBegin counts, then hands over to the library's.
+// report it: this program's glBegin and glDrawArrays count, then hand over to
+// the library's.
 extern "C" void glBegin(GLenum mode) {
     using Begin = void (*)(GLenum);
     static const auto next = reinterpret_cast<Begin>(dlsym(RTLD_NEXT, "glBegin"));
     if (countingBatches && mode == GL_TRIANGLES)
         ++trianglesBatches;
     next(mode);
+}
+
+extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    using Draw = void (*)(GLenum, GLint, GLsizei);
+    static const auto next = reinterpret_cast<Draw>(dlsym(RTLD_NEXT, "glDrawArrays"));
+    if (countingBatches && mode == GL_TRIANGLES)
+        ++trianglesBatches;
+    next(mode, first, count);
 }
 
 namespace {
@@ -470,4 +482,164 @@ TEST(TriangleMeshDrawerTest, PickingAndHighlightDrawTheBareTriangle) {
     });
     EXPECT_EQ(none.polygons, 0);
     EXPECT_TRUE(none.segments.empty());
+}
+
+namespace {
+
+// A lit, smooth-shaded wavy grid with two materials and a texture on a band
+// of triangles, drawn in perspective so that every pixel depends on the
+// normals and depths sent.
+struct PictureScene {
+    explicit PictureScene(int n) : fx(wavyGrid(n)) {
+        other.setDiffuse(0x30C040);
+        other.setShininess(60.0f);
+        fx.figure.smoothingAngle = 45.0f;
+        fx.figure.updateNormals();
+        const int count = fx.figure.getTriangleCount();
+        for (int i = 0; i < count; ++i) {
+            if (i % 7 < 3)
+                fx.figure.setPartialMaterial(i, &other);
+        }
+    }
+
+    static QxTriangleMeshShape* wavyGrid(int n) {
+        std::vector<Qx3DPoint> points;
+        std::vector<std::array<int, 3>> faces;
+        for (int j = 0; j <= n; ++j) {
+            for (int i = 0; i <= n; ++i) {
+                const double x = 2.0 * i / n - 1.0;
+                const double y = 2.0 * j / n - 1.0;
+                points.emplace_back(x, y, 0.2 * std::sin(4 * x) * std::cos(3 * y));
+            }
+        }
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const int a = j * (n + 1) + i;
+                faces.push_back({a, a + 1, a + n + 2});
+                faces.push_back({a, a + n + 2, a + n + 1});
+            }
+        }
+        return makeMesh(points, faces);
+    }
+
+    // Clears and draws with the drawer's whole-mesh draw, or triangle by
+    // triangle through drawPart (immediate mode), and reads the picture.
+    QImage draw(QxGLTestContext& gl, bool whole) {
+        glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.6, 0.6, -0.6, 0.6, 2.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslated(0.0, 0.0, -3.5);
+        glRotated(-50.0, 1.0, 0.0, 0.0);
+        glRotated(20.0, 0.0, 0.0, 1.0);
+        QxTriangleMeshDrawer& drawer = fx.drawer();
+        if (whole) {
+            drawer.draw(false, false, false, fx.engine);
+        } else {
+            int load = 1;
+            for (int part = 0; part < drawer.getPartCount(); ++part)
+                drawer.drawPart(load, part, false, false, false, fx.engine);
+        }
+        glFinish();
+        return gl.readPixels();
+    }
+
+    MeshFixture fx;
+    QxMaterial other{u"other"};
+    QxTexture texture;
+};
+
+int differingPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++count;
+        }
+    }
+    return count;
+}
+
+int litPixels(const QImage& a, QRgb background) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != background)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The cached arrays give the very picture the triangles give one by one in
+// immediate mode: flat and smooth, with per-triangle materials and with a
+// textured band.
+TEST(TriangleMeshDrawerPictureTest, ArraysDrawThePictureOfImmediateMode) {
+    QxGLTestContext gl(160, 160);
+    ASSERT_TRUE(gl.isValid());
+    for (const bool smooth : {false, true}) {
+        for (const bool textured : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "smooth " << smooth << " textured " << textured);
+            PictureScene scene(24);
+            scene.fx.figure.smoothShading = smooth;
+            if (textured) {
+                for (int i = 100; i < 300; ++i) {
+                    auto entry = std::make_unique<QxTriangleTexCoords>();
+                    entry->u[1] = entry->u[2] = 1.0f;
+                    entry->v[2] = 1.0f;
+                    entry->texture = &scene.texture;
+                    scene.fx.figure.setTriangleTextureCoords(std::move(entry), i, kTextureStandard);
+                }
+            }
+            const QImage immediate = scene.draw(gl, false);
+            const QImage arrays = scene.draw(gl, true);
+            ASSERT_GT(litPixels(immediate, immediate.pixel(0, 0)), 5000);
+            EXPECT_EQ(differingPixels(immediate, arrays), 0);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
+    }
+}
+
+// The arrays follow every change of the figure: an edit of the vertices, its
+// undo, a material given to one triangle, and a new shape.
+TEST(TriangleMeshDrawerPictureTest, ArraysFollowEditsAndUndo) {
+    QxGLTestContext gl(160, 160);
+    ASSERT_TRUE(gl.isValid());
+    PictureScene scene(16);
+    QxTriangleMeshFigure& figure = scene.fx.figure;
+    const QImage first = scene.draw(gl, true);
+
+    std::vector<Qx3DPoint> offsets;
+    std::vector<int> indices;
+    for (int i = 0; i < figure.getMesh()->getVertexCount(); i += 3) {
+        offsets.emplace_back(0.0, 0.0, 0.3);
+        indices.push_back(i);
+    }
+    figure.offsetControlPoints(offsets, indices, false);
+    const QImage moved = scene.draw(gl, true);
+    EXPECT_GT(differingPixels(first, moved), 100);
+    EXPECT_EQ(differingPixels(moved, scene.draw(gl, false)), 0);
+
+    figure.unmoveControlPoints(offsets, indices);
+    EXPECT_EQ(differingPixels(first, scene.draw(gl, true)), 0);
+
+    QxMaterial red(u"red");
+    red.setDiffuse(0x0000FF);
+    figure.setPartialMaterial(5, &red);
+    const QImage recoloured = scene.draw(gl, true);
+    EXPECT_GT(differingPixels(first, recoloured), 0);
+    EXPECT_EQ(differingPixels(recoloured, scene.draw(gl, false)), 0);
+    figure.setPartialMaterial(5, nullptr);
+
+    figure.setShape(PictureScene::wavyGrid(8));
+    figure.updateNormals();
+    EXPECT_EQ(differingPixels(scene.draw(gl, true), scene.draw(gl, false)), 0);
 }

@@ -1,0 +1,192 @@
+// Two triangle meshes of 10^6 triangles each in an off-screen view engine of
+// 1024 x 768 pixels, as a user meets them: a click-select (the engine's
+// selection pass over a 5 x 5 pixel window, then the exact pick of the
+// candidates), the first click after the meshes changed, a window resize
+// followed by its frame, and a full frame on the drawing thread.
+#include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxCamera.h"
+#include "view/QxFigurePicking.h"
+#include "view/QxGLViewEngine.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int viewWidth = 1024;
+constexpr int viewHeight = 768;
+
+// An n x n grid of squares (two triangles each) in the y-z plane, waved
+// along x, facing the default view (along -x), over [y0, y0 + 1] x [-1, 1].
+std::unique_ptr<QxTriangleMeshFigure> gridFigure(int triangles, double y0) {
+    const int n = static_cast<int>(std::ceil(std::sqrt(triangles / 2.0)));
+    std::vector<Qx3DPoint> points;
+    points.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            const double y = y0 + 1.0 * i / n;
+            const double z = -1.0 + 2.0 * j / n;
+            points.emplace_back(0.05 * std::sin(7 * y) * std::cos(5 * z), y, z);
+        }
+    }
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i;
+            c0.insert(c0.end(), {a, a});
+            c1.insert(c1.end(), {a + 1, a + n + 2});
+            c2.insert(c2.end(), {a + n + 2, a + n + 1});
+        }
+    }
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->setShape(mesh);
+    return figure;
+}
+
+struct Scene {
+    Scene() {
+        figures.push_back(gridFigure(1000000, -1.0));
+        figures.push_back(gridFigure(1000000, 0.0));
+        material.setDefaultValues();
+        std::vector<QxDrawer*> drawers;
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            figures[i]->setMaterial(&material);
+            drawers.push_back(figures[i]->getDrawerForMode(static_cast<int>(i), 0));
+            list.push_back(figures[i].get());
+        }
+        ok = engine.initialise(false);
+        if (!ok)
+            return;
+        engine.resize(viewWidth, viewHeight);
+        engine.setViewAngles(0.0, 0.0, 0.0);
+        engine.setDefaultViewRange(false);
+        engine.setViewRangeByBox(1.0, 1.0, 1.0, -1.0, -1.0, -1.0);
+        engine.setDrawingNumberAtOnce(10000);
+        engine.addFigureDrawers(drawers);
+        // The view manager's list: every part, numbered within its drawer.
+        std::vector<std::pair<std::int32_t, std::int32_t>> parts;
+        for (std::size_t d = 0; d < drawers.size(); ++d) {
+            for (int p = 0; p < drawers[d]->getPartCount(); ++p)
+                parts.emplace_back(static_cast<std::int32_t>(d), p);
+        }
+        engine.setFigureParts(parts);
+    }
+
+    // A full frame on the drawing thread, waited for.
+    bool frame() {
+        const long before = engine.getFrameCount();
+        engine.requestRedraw();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < end) {
+            if (engine.getFrameCount() > before && engine.isIdle())
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+
+    // The click path: the selection pass, then the exact pick of its names.
+    bool click(int x, int y) {
+        std::vector<std::int32_t> names;
+        if (!engine.pickFigures(names, 5, 5, true, x, y) || names.empty())
+            return false;
+        double sx = x;
+        double sy = y;
+        const Qx3DSegment ray = engine.getCamera()->getScreenLine(sx, sy);
+        const QxPickToleranceProbe probe(engine.getCamera());
+        QxFigurePick pick;
+        return pickNearestFigure(pick, names, list, nullptr, ray, probe, false, 0);
+    }
+
+    QxMaterial material;
+    std::vector<std::unique_ptr<QxTriangleMeshFigure>> figures;
+    std::vector<QxModelFigure*> list;
+    QxGLViewEngine engine;
+    bool ok = false;
+};
+
+Scene* scene = nullptr;
+
+bool ready(benchmark::State& state) {
+    if (scene == nullptr || !scene->ok) {
+        state.SkipWithError("no OpenGL context");
+        return false;
+    }
+    return true;
+}
+
+void BM_ClickSelect2M(benchmark::State& state) {
+    if (!ready(state))
+        return;
+    if (!scene->click(viewWidth / 3, viewHeight / 2)) {
+        state.SkipWithError("the click misses the meshes");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene->click(viewWidth / 3, viewHeight / 2));
+}
+
+void BM_ClickSelectAfterChange2M(benchmark::State& state) {
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        for (const auto& figure : scene->figures)
+            figure->markChanged();
+        benchmark::DoNotOptimize(scene->click(viewWidth / 3, viewHeight / 2));
+    }
+}
+
+void BM_Frame2M(benchmark::State& state) {
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        if (!scene->frame()) {
+            state.SkipWithError("the frame did not end");
+            return;
+        }
+    }
+}
+
+void BM_ResizeAndFrame2M(benchmark::State& state) {
+    if (!ready(state))
+        return;
+    int step = 0;
+    for (auto _ : state) {
+        step = 1 - step;
+        scene->engine.resize(viewWidth + 16 * step, viewHeight - 8 * step);
+        if (!scene->frame()) {
+            state.SkipWithError("the frame did not end");
+            return;
+        }
+    }
+}
+
+BENCHMARK(BM_ClickSelect2M)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClickSelectAfterChange2M)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame2M)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResizeAndFrame2M)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    Scene s;
+    scene = &s;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scene = nullptr;
+    return 0;
+}

@@ -1,0 +1,256 @@
+// The triangle-mesh pick through its cached box hierarchy against a scan of
+// every face and edge in list order, on random meshes and rays, and the
+// cache's life: kept while the figure is unchanged, rebuilt after an edit
+// and its undo.
+
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxCamera.h"
+#include "view/QxFigurePicking.h"
+#include "view/QxFigurePickingDetail.h"
+#include "view/QxMeshPickHierarchy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using qx_picking::edgeTest;
+using qx_picking::faceTest;
+
+class FixedProbe : public QxPickToleranceProbe {
+public:
+    explicit FixedProbe(double tolerance) : QxPickToleranceProbe(nullptr), value(tolerance) {}
+    double toleranceAt(const Qx3DPoint&) const override { return value; }
+    double value;
+};
+
+struct Hit {
+    bool hit = false;
+    int index = -1;
+    Qx3DPoint point{0, 0, 0};
+};
+
+// Every face in list order; the first of equally near faces wins.
+Hit scanFaces(const QxTriangleMesh& mesh, const Qx3DSegment& ray) {
+    Hit h;
+    double best = 9999999999.0;
+    const auto& faces = mesh.getFaces();
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const Qx3DTriangle t(*QxTriangleMesh::getFaceCorner(faces[i].get(), 0),
+                             *QxTriangleMesh::getFaceCorner(faces[i].get(), 1),
+                             *QxTriangleMesh::getFaceCorner(faces[i].get(), 2));
+        Qx3DPoint P;
+        if (faceTest(t, ray, P) && (P - ray.getStart()).length() < best) {
+            best = (P - ray.getStart()).length();
+            h = {true, static_cast<int>(i), P};
+        }
+    }
+    return h;
+}
+
+// Every edge in list order; the first of equally near edges wins.
+Hit scanEdges(const QxTriangleMesh& mesh, const Qx3DSegment& ray,
+              const QxPickToleranceProbe& probe) {
+    Hit h;
+    double best = 9999999999.0;
+    const auto& edges = mesh.getEdges();
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        double dist = 0.0;
+        double s = 0.0;
+        Qx3DPoint P;
+        if (edgeTest(*edges[i]->vertexA, *edges[i]->vertexB, ray, probe, dist, P, s) &&
+            dist < best) {
+            best = dist;
+            h = {true, static_cast<int>(i), P};
+        }
+    }
+    return h;
+}
+
+// A random mesh: a wavy grid with jittered points plus loose triangles of
+// every size, some of them slivers, so that faces overlap along most rays.
+std::unique_ptr<QxTriangleMeshFigure> randomMesh(std::mt19937& random, int side, int loose) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<Qx3DPoint> points;
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int j = 0; j <= side; ++j) {
+        for (int i = 0; i <= side; ++i) {
+            points.emplace_back(2.0 * i / side - 1.0 + 0.2 * unit(random) / side,
+                                2.0 * j / side - 1.0 + 0.2 * unit(random) / side,
+                                0.3 * std::sin(3.0 * i / side) + 0.05 * unit(random));
+        }
+    }
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            const int a = j * (side + 1) + i;
+            c0.insert(c0.end(), {a, a});
+            c1.insert(c1.end(), {a + 1, a + side + 2});
+            c2.insert(c2.end(), {a + side + 2, a + side + 1});
+        }
+    }
+    for (int k = 0; k < loose; ++k) {
+        const Qx3DPoint centre(unit(random), unit(random), unit(random));
+        const double size = k % 3 == 0 ? 0.01 : 0.4;
+        const auto first = static_cast<std::int32_t>(points.size());
+        for (int c = 0; c < 3; ++c) {
+            points.push_back(centre + Qx3DPoint(unit(random), unit(random), unit(random)) * size);
+        }
+        if (k % 5 == 0) {
+            // A sliver: its third corner nearly on the first edge.
+            points.back() =
+                (points[first] + points[first + 1]) * 0.5 + Qx3DPoint(1e-7, -1e-7, 1e-7);
+        }
+        c0.push_back(first);
+        c1.push_back(first + 1);
+        c2.push_back(first + 2);
+    }
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->setShape(mesh);
+    return figure;
+}
+
+Qx3DSegment randomRay(std::mt19937& random) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const Qx3DPoint start(3.0 * unit(random), 3.0 * unit(random), 3.0 * unit(random));
+    Qx3DPoint target(unit(random), unit(random), 0.3 * unit(random));
+    // Some rays start inside the mesh's box, some along the axes.
+    switch (random() % 6) {
+    case 0:
+        return {target * 0.5, target + Qx3DPoint(0, 0, unit(random))};
+    case 1:
+        return {start, Qx3DPoint(start.x, start.y, start.z - 1.0)};
+    default:
+        return {start, target};
+    }
+}
+
+TEST(MeshPickHierarchy, FacesAndEdgesAsTheScanOnRandomMeshesAndRays) {
+    std::mt19937 random(20261214);
+    const QxCamera camera = [] {
+        QxCamera c;
+        c.perspective = true;
+        c.setViewRangeBySphere(Qx3DPoint(0, 0, 0), 2.0, true);
+        c.setViewportSize(300, 300);
+        return c;
+    }();
+    const QxPickToleranceProbe cameraProbe(&camera);
+    const FixedProbe fixedProbe(0.02);
+    int faceHits = 0;
+    int edgeHits = 0;
+    for (int meshNumber = 0; meshNumber < 6; ++meshNumber) {
+        auto figure = randomMesh(random, 6 + 5 * meshNumber, 40 * meshNumber);
+        const QxTriangleMesh& mesh = *figure->getMesh();
+        const auto hierarchy = QxMeshPickHierarchy::of(*figure);
+        ASSERT_NE(hierarchy, nullptr);
+        for (int r = 0; r < 400; ++r) {
+            const Qx3DSegment ray = randomRay(random);
+            SCOPED_TRACE(testing::Message() << "mesh " << meshNumber << " ray " << r);
+            const Hit expected = scanFaces(mesh, ray);
+            Hit actual;
+            actual.hit = hierarchy->nearestFace(ray, actual.index, actual.point);
+            ASSERT_EQ(actual.hit, expected.hit);
+            if (expected.hit) {
+                ++faceHits;
+                EXPECT_EQ(actual.index, expected.index);
+                EXPECT_EQ(actual.point, expected.point);
+            }
+            for (const QxPickToleranceProbe* probe :
+                 {static_cast<const QxPickToleranceProbe*>(&cameraProbe),
+                  static_cast<const QxPickToleranceProbe*>(&fixedProbe)}) {
+                const Hit expectedEdge = scanEdges(mesh, ray, *probe);
+                Hit actualEdge;
+                double s = 0.0;
+                actualEdge.hit =
+                    hierarchy->nearestEdge(ray, *probe, actualEdge.index, actualEdge.point, s);
+                ASSERT_EQ(actualEdge.hit, expectedEdge.hit);
+                if (expectedEdge.hit) {
+                    ++edgeHits;
+                    EXPECT_EQ(actualEdge.index, expectedEdge.index);
+                    EXPECT_EQ(actualEdge.point, expectedEdge.point);
+                }
+            }
+        }
+    }
+    // The rays met something often enough for the comparison to mean much.
+    EXPECT_GT(faceHits, 800);
+    EXPECT_GT(edgeHits, 300);
+}
+
+// Many faces at one distance along the ray (a stack of copies): the first
+// listed wins, as in the scan.
+TEST(MeshPickHierarchy, EqualDistancesKeepTheFirstListedFace) {
+    std::vector<Qx3DPoint> points;
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int k = 0; k < 50; ++k) {
+        const auto first = static_cast<std::int32_t>(points.size());
+        points.insert(points.end(), {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}});
+        c0.push_back(first);
+        c1.push_back(first + 1);
+        c2.push_back(first + 2);
+    }
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    QxTriangleMeshFigure figure;
+    figure.setShape(mesh);
+    const Qx3DSegment ray(Qx3DPoint(0.1, 0.1, 5), Qx3DPoint(0.1, 0.1, -5));
+    const Hit expected = scanFaces(*figure.getMesh(), ray);
+    ASSERT_TRUE(expected.hit);
+    Qx3DPoint p;
+    Qx3DPoint n;
+    int part = -1;
+    ASSERT_TRUE(intersectRayWithFigure(p, n, part, figure, ray, FixedProbe(0.01), false, 0));
+    EXPECT_EQ(part, expected.index);
+}
+
+TEST(MeshPickHierarchy, KeptWhileUnchangedRebuiltAfterAnEditAndItsUndo) {
+    std::mt19937 random(7);
+    auto figure = randomMesh(random, 4, 0);
+    const FixedProbe probe(0.01);
+    const auto first = QxMeshPickHierarchy::of(*figure);
+    EXPECT_EQ(QxMeshPickHierarchy::of(*figure), first);
+
+    // Lift every vertex by 10: a ray that met the mesh near z = 0 now meets it
+    // near z = 10.
+    const Qx3DSegment ray(Qx3DPoint(0.05, 0.05, 50), Qx3DPoint(0.05, 0.05, -50));
+    Qx3DPoint p;
+    Qx3DPoint n;
+    int part = 0;
+    ASSERT_TRUE(intersectRayWithFigure(p, n, part, *figure, ray, probe, false, 0));
+    const double before = p.z;
+    std::vector<Qx3DPoint> offsets(figure->getMesh()->getVertices().size(), Qx3DPoint(0, 0, 10));
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        indices.push_back(static_cast<int>(i));
+    }
+    figure->offsetControlPoints(offsets, indices, false);
+    ASSERT_TRUE(intersectRayWithFigure(p, n, part, *figure, ray, probe, false, 0));
+    EXPECT_NEAR(p.z, before + 10.0, 1e-9);
+    EXPECT_NE(QxMeshPickHierarchy::of(*figure), first);
+    // Wire-frame picks follow the edit too.
+    const Qx3DPoint corner = *figure->getMesh()->getVertices()[0];
+    ASSERT_TRUE(intersectRayWithFigure(
+        p, n, part, *figure,
+        Qx3DSegment(Qx3DPoint(corner.x, corner.y, 50), Qx3DPoint(corner.x, corner.y, -50)), probe,
+        true, 1));
+    EXPECT_EQ(p, corner);
+
+    figure->unmoveControlPoints(offsets, indices);
+    ASSERT_TRUE(intersectRayWithFigure(p, n, part, *figure, ray, probe, false, 0));
+    EXPECT_NEAR(p.z, before, 1e-9);
+
+    // A new shape, even one of the same size, is a new structure.
+    const auto beforeShape = QxMeshPickHierarchy::of(*figure);
+    figure->setShape(randomMesh(random, 4, 0)->newShapeCopy());
+    EXPECT_NE(QxMeshPickHierarchy::of(*figure), beforeShape);
+}
+
+} // namespace

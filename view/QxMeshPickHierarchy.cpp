@@ -1,0 +1,411 @@
+#include "view/QxMeshPickHierarchy.h"
+
+#include "geometry/Qx3DTriangle.h"
+#include "view/QxFigurePickingDetail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace qx_picking;
+
+namespace {
+
+// The probe's tolerance grows with the depth of the point (linearly in a
+// perspective view, constant in a parallel one), so its largest value over a
+// box is at a corner; the margin covers rounding.
+constexpr double toleranceMargin = 1.5;
+
+void addPoint(std::vector<double>& boxes, const Qx3DPoint* const* points, int count, double slack) {
+    double lo[3] = {points[0]->x, points[0]->y, points[0]->z};
+    double hi[3] = {lo[0], lo[1], lo[2]};
+    for (int k = 1; k < count; ++k) {
+        const double c[3] = {points[k]->x, points[k]->y, points[k]->z};
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], c[a]);
+            hi[a] = std::max(hi[a], c[a]);
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        boxes.push_back(lo[a] - slack);
+    }
+    for (int a = 0; a < 3; ++a) {
+        boxes.push_back(hi[a] + slack);
+    }
+}
+
+} // namespace
+
+QxMeshPickHierarchy::Signature
+QxMeshPickHierarchy::signatureOf(const QxTriangleMeshFigure& figure) {
+    Signature s;
+    s.mesh = figure.getMesh();
+    s.revision = figure.getRevision();
+    if (s.mesh != nullptr) {
+        s.faces = s.mesh->getFaces().size();
+        s.edges = s.mesh->getEdges().size();
+        s.vertices = s.mesh->getVertices().size();
+        auto& b = s.box;
+        s.mesh->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    }
+    return s;
+}
+
+bool QxMeshPickHierarchy::matches(const QxTriangleMeshFigure& figure) const {
+    return signatureOf(figure) == signature;
+}
+
+std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMeshFigure& figure) {
+    const QxTriangleMesh* mesh = figure.getMesh();
+    if (mesh == nullptr) {
+        return nullptr;
+    }
+    auto cached = std::dynamic_pointer_cast<QxMeshPickHierarchy>(figure.getDerivedCache());
+    if (cached != nullptr && cached->matches(figure)) {
+        return cached;
+    }
+    auto built = std::make_shared<QxMeshPickHierarchy>();
+    built->signature = signatureOf(figure);
+    built->mesh = mesh;
+    built->buildFaces(*mesh);
+    figure.setDerivedCache(built);
+    return built;
+}
+
+void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source) {
+    const auto& faces = source.getFaces();
+    std::vector<double> boxes;
+    boxes.reserve(6 * faces.size());
+    std::vector<double> corners;
+    corners.reserve(9 * faces.size());
+    double extent = 0.0;
+    for (const auto& face : faces) {
+        const Qx3DPoint* c[3] = {QxTriangleMesh::getFaceCorner(face.get(), 0),
+                                 QxTriangleMesh::getFaceCorner(face.get(), 1),
+                                 QxTriangleMesh::getFaceCorner(face.get(), 2)};
+        if (c[0] == nullptr || c[1] == nullptr || c[2] == nullptr) {
+            // Never hit: a box of NaN is left out of the tree.
+            boxes.insert(boxes.end(), 6, std::nan(""));
+            corners.insert(corners.end(), 9, 0.0);
+            continue;
+        }
+        addPoint(boxes, c, 3, 0.0);
+        for (const Qx3DPoint* p : c) {
+            corners.insert(corners.end(), {p->x, p->y, p->z});
+            for (const double v : {p->x, p->y, p->z}) {
+                if (std::isfinite(v)) {
+                    extent = std::max(extent, std::fabs(v));
+                }
+            }
+        }
+    }
+    // The face test accepts points a relative 1e-9 outside the triangle.
+    grow = 1e-7 * extent + 1e-300;
+    faceTree.build(boxes);
+    const auto& order = faceTree.getOrder();
+    faceCorners.resize(9 * order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        std::copy_n(corners.begin() + 9 * static_cast<std::ptrdiff_t>(order[i]), 9,
+                    faceCorners.begin() + 9 * static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void QxMeshPickHierarchy::buildEdges() const {
+    std::call_once(edgesBuilt, [this] {
+        const auto& edges = mesh->getEdges();
+        std::vector<double> boxes;
+        boxes.reserve(6 * edges.size());
+        for (const auto& edge : edges) {
+            const Qx3DPoint* ends[2] = {edge->vertexA, edge->vertexB};
+            // The edge test takes points up to 5e-5 of the length beyond the ends.
+            const double slack = 1e-4 * (*ends[1] - *ends[0]).length() + grow;
+            addPoint(boxes, ends, 2, slack);
+        }
+        edgeTree.build(boxes);
+        const auto& order = edgeTree.getOrder();
+        edgeEnds.resize(6 * order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto& edge = edges[static_cast<std::size_t>(order[i])];
+            const Qx3DPoint& a = *edge->vertexA;
+            const Qx3DPoint& b = *edge->vertexB;
+            const double e[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
+            std::copy_n(e, 6, edgeEnds.begin() + 6 * static_cast<std::ptrdiff_t>(i));
+        }
+    });
+}
+
+bool QxMeshPickHierarchy::nearestFace(const Qx3DSegment& ray, int& face, Qx3DPoint& point) const {
+    const Qx3DPoint& S = ray.getStart();
+    const Qx3DPoint D = ray.getDirection();
+    const double length = D.length();
+    if (faceTree.empty() || !(length > 0.0) || !std::isfinite(length)) {
+        // Nothing can pass the tests (they need a direction).
+        return false;
+    }
+    const double origin[3] = {S.x, S.y, S.z};
+    const double direction[3] = {D.x, D.y, D.z};
+    double best = farAway;
+    int bestFace = -1;
+    Qx3DPoint bestPoint;
+    const auto& order = faceTree.getOrder();
+    // Parameters a little beyond the best distance stay in: the distance is
+    // measured from the computed point, not the parameter.
+    const auto reach = [&] { return best / length * (1.0 + 1e-9) + 1e-9; };
+    faceTree.traverse(
+        origin, direction, grow, -1e-9, reach(),
+        [&](std::int32_t first, std::int32_t count, double) {
+            for (std::int32_t i = first; i < first + count; ++i) {
+                const double* c = faceCorners.data() + 9 * static_cast<std::size_t>(i);
+                const Qx3DTriangle t(Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
+                                     Qx3DPoint(c[6], c[7], c[8]));
+                Qx3DPoint P;
+                if (!faceTest(t, ray, P)) {
+                    continue;
+                }
+                const double d = (P - S).length();
+                const int index = order[static_cast<std::size_t>(i)];
+                if (d < best || (d == best && index < bestFace)) {
+                    best = d;
+                    bestFace = index;
+                    bestPoint = P;
+                }
+            }
+            return reach();
+        });
+    if (bestFace < 0) {
+        return false;
+    }
+    face = bestFace;
+    point = bestPoint;
+    return true;
+}
+
+bool QxMeshPickHierarchy::nearestEdge(const Qx3DSegment& ray, const QxPickToleranceProbe& probe,
+                                      int& edge, Qx3DPoint& point, double& s) const {
+    buildEdges();
+    if (edgeTree.empty()) {
+        return false;
+    }
+    // The largest tolerance anywhere in the tree's box.
+    const QxBoxHierarchy::Node& root = edgeTree.getNodes().front();
+    double tolerance = 0.0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Qx3DPoint p((corner & 1) != 0 ? root.hi[0] : root.lo[0],
+                          (corner & 2) != 0 ? root.hi[1] : root.lo[1],
+                          (corner & 4) != 0 ? root.hi[2] : root.lo[2]);
+        const double t = probe.toleranceAt(p);
+        if (std::isfinite(t)) {
+            tolerance = std::max(tolerance, t);
+        } else {
+            tolerance = farAway;
+        }
+    }
+    const Qx3DPoint& S = ray.getStart();
+    const Qx3DPoint D = ray.getDirection();
+    const double origin[3] = {S.x, S.y, S.z};
+    const double direction[3] = {D.x, D.y, D.z};
+    double best = farAway;
+    int bestEdge = -1;
+    Qx3DPoint bestPoint;
+    double bestS = 0.0;
+    const auto& order = edgeTree.getOrder();
+    edgeTree.traverse(origin, direction, tolerance * toleranceMargin + grow, -1e-4,
+                      std::numeric_limits<double>::infinity(),
+                      [&](std::int32_t first, std::int32_t count, double tMax) {
+                          for (std::int32_t i = first; i < first + count; ++i) {
+                              const double* e = edgeEnds.data() + 6 * static_cast<std::size_t>(i);
+                              const Qx3DPoint a(e[0], e[1], e[2]);
+                              const Qx3DPoint b(e[3], e[4], e[5]);
+                              double dist = 0.0;
+                              double param = 0.0;
+                              Qx3DPoint P;
+                              if (!edgeTest(a, b, ray, probe, dist, P, param)) {
+                                  continue;
+                              }
+                              const int index = order[static_cast<std::size_t>(i)];
+                              if (dist < best || (dist == best && index < bestEdge)) {
+                                  best = dist;
+                                  bestEdge = index;
+                                  bestPoint = P;
+                                  bestS = param;
+                              }
+                          }
+                          return tMax;
+                      });
+    if (bestEdge < 0) {
+        return false;
+    }
+    edge = bestEdge;
+    point = bestPoint;
+    s = bestS;
+    return true;
+}
+
+namespace {
+
+// A vertex in clip coordinates with its user-plane value.
+struct ClipVertex {
+    double c[5];
+};
+
+// Signed distance of v to boundary k: six faces of the clip volume, then the
+// user plane.
+double boundary(const ClipVertex& v, int k) {
+    const double* c = v.c;
+    switch (k) {
+    case 0:
+        return c[3] + c[0];
+    case 1:
+        return c[3] - c[0];
+    case 2:
+        return c[3] + c[1];
+    case 3:
+        return c[3] - c[1];
+    case 4:
+        return c[3] + c[2];
+    case 5:
+        return c[3] - c[2];
+    default:
+        return c[4];
+    }
+}
+
+ClipVertex toClip(const double m[16], const double* plane, double x, double y, double z) {
+    ClipVertex v;
+    for (int r = 0; r < 4; ++r) {
+        v.c[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+    }
+    v.c[4] = plane != nullptr ? plane[0] * x + plane[1] * y + plane[2] * z + plane[3] : 1.0;
+    return v;
+}
+
+// Clips a triangle against every boundary; the smallest z / w of what is
+// left goes into minDepth. False when nothing is left.
+bool clipTriangle(const ClipVertex* in, double& minDepth) {
+    ClipVertex buffer[2][12];
+    const ClipVertex* source = in;
+    int count = 3;
+    for (int k = 0; k < 7 && count > 0; ++k) {
+        ClipVertex* out = buffer[k % 2];
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const ClipVertex& a = source[i];
+            const ClipVertex& b = source[(i + 1) % count];
+            const double da = boundary(a, k);
+            const double db = boundary(b, k);
+            if (da >= 0.0) {
+                out[n++] = a;
+            }
+            if ((da >= 0.0) != (db >= 0.0)) {
+                const double t = da / (da - db);
+                ClipVertex& cut = out[n++];
+                for (int j = 0; j < 5; ++j) {
+                    cut.c[j] = a.c[j] + t * (b.c[j] - a.c[j]);
+                }
+            }
+        }
+        source = out;
+        count = n;
+    }
+    bool hit = false;
+    for (int i = 0; i < count; ++i) {
+        if (source[i].c[3] > 0.0) {
+            minDepth = std::min(minDepth, source[i].c[2] / source[i].c[3]);
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+// The same for a segment, by its parameter range.
+bool clipSegment(const ClipVertex& a, const ClipVertex& b, double& minDepth) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    for (int k = 0; k < 7; ++k) {
+        const double da = boundary(a, k);
+        const double db = boundary(b, k);
+        if (da < 0.0 && db < 0.0) {
+            return false;
+        }
+        if (da < 0.0) {
+            t0 = std::max(t0, da / (da - db));
+        } else if (db < 0.0) {
+            t1 = std::min(t1, da / (da - db));
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    bool hit = false;
+    for (const double t : {t0, t1}) {
+        const double z = a.c[2] + t * (b.c[2] - a.c[2]);
+        const double w = a.c[3] + t * (b.c[3] - a.c[3]);
+        if (w > 0.0) {
+            minDepth = std::min(minDepth, z / w);
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+// Whether the node's box lies wholly outside one boundary.
+bool boxOutside(const QxBoxHierarchy::Node& node, const double m[16], const double* plane) {
+    ClipVertex corners[8];
+    for (int i = 0; i < 8; ++i) {
+        corners[i] =
+            toClip(m, plane, (i & 1) != 0 ? node.hi[0] : node.lo[0],
+                   (i & 2) != 0 ? node.hi[1] : node.lo[1], (i & 4) != 0 ? node.hi[2] : node.lo[2]);
+    }
+    for (int k = 0; k < 7; ++k) {
+        bool allOut = true;
+        for (const ClipVertex& v : corners) {
+            if (boundary(v, k) >= 0.0) {
+                allOut = false;
+                break;
+            }
+        }
+        if (allOut) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool QxMeshPickHierarchy::meetsClipVolume(const double clip[16], const double* plane,
+                                          bool edgesOnly, double& minDepth) const {
+    const auto& nodes = faceTree.getNodes();
+    if (nodes.empty()) {
+        return false;
+    }
+    bool hit = false;
+    minDepth = std::numeric_limits<double>::infinity();
+    std::vector<std::int32_t> stack{0};
+    while (!stack.empty()) {
+        const QxBoxHierarchy::Node& node = nodes[static_cast<std::size_t>(stack.back())];
+        stack.pop_back();
+        if (boxOutside(node, clip, plane)) {
+            continue;
+        }
+        if (node.count == 0) {
+            stack.push_back(node.first);
+            stack.push_back(node.first + 1);
+            continue;
+        }
+        for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
+            const double* c = faceCorners.data() + 9 * static_cast<std::size_t>(i);
+            ClipVertex v[3] = {toClip(clip, plane, c[0], c[1], c[2]),
+                               toClip(clip, plane, c[3], c[4], c[5]),
+                               toClip(clip, plane, c[6], c[7], c[8])};
+            if (edgesOnly) {
+                for (int k = 0; k < 3; ++k) {
+                    hit = clipSegment(v[k], v[(k + 1) % 3], minDepth) || hit;
+                }
+            } else {
+                hit = clipTriangle(v, minDepth) || hit;
+            }
+        }
+    }
+    return hit;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The picking structure of a triangle-mesh figure: box hierarchies over its
+// faces and (built on the first wire-frame pick) its edges, with the corner
+// coordinates copied in leaf order. Kept on the figure and rebuilt when the
+// figure's revision or the mesh's counts or box no longer match. Queries give
+// exactly the answers of a scan over every face or edge in list order (the
+// same tests; the earlier face or edge wins a tie). Qt-free.
+
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/Qx3DPoint.h"
+#include "geometry/Qx3DSegment.h"
+#include "view/QxBoxHierarchy.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QxPickToleranceProbe;
+
+class QxMeshPickHierarchy : public QxTriangleMeshDerivedCache {
+public:
+    // The figure's structure, built or rebuilt as needed; null without a mesh.
+    static std::shared_ptr<const QxMeshPickHierarchy> of(QxTriangleMeshFigure& figure);
+
+    // The face nearest to the ray start whose triangle the ray's line meets in
+    // front of the start (within 9999999999); face index and point.
+    bool nearestFace(const Qx3DSegment& ray, int& face, Qx3DPoint& point) const;
+    // The edge nearest to the ray within the probe's tolerance; edge index,
+    // point on the edge and its parameter.
+    bool nearestEdge(const Qx3DSegment& ray, const QxPickToleranceProbe& probe, int& edge,
+                     Qx3DPoint& point, double& s) const;
+
+    // The selection-buffer test without GL: whether a triangle (edgesOnly: a
+    // triangle's edge) has a piece inside the clip volume -w <= x, y, z <= w
+    // of the column-major matrix clip and, when plane is given, in the half
+    // space plane . (x, y, z, 1) >= 0. minDepth is the smallest z / w of the
+    // pieces. Triangles are taken whichever way they face.
+    bool meetsClipVolume(const double clip[16], const double* plane, bool edgesOnly,
+                         double& minDepth) const;
+
+    // Whether it still describes the figure's mesh.
+    bool matches(const QxTriangleMeshFigure& figure) const;
+
+private:
+    struct Signature {
+        const QxTriangleMesh* mesh = nullptr;
+        std::uint64_t revision = 0;
+        std::size_t faces = 0;
+        std::size_t edges = 0;
+        std::size_t vertices = 0;
+        std::array<double, 6> box{};
+        bool operator==(const Signature&) const = default;
+    };
+    static Signature signatureOf(const QxTriangleMeshFigure& figure);
+    void buildFaces(const QxTriangleMesh& mesh);
+    void buildEdges() const;
+
+    Signature signature;
+    const QxTriangleMesh* mesh = nullptr;
+    double grow = 0.0;
+    QxBoxHierarchy faceTree;
+    std::vector<double> faceCorners; // nine per face, leaf order
+
+    mutable std::once_flag edgesBuilt;
+    mutable QxBoxHierarchy edgeTree;
+    mutable std::vector<double> edgeEnds; // six per edge, leaf order
+};
