@@ -62,9 +62,7 @@ void BM_InterpolateClosed(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_InterpolateClosed)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-// One dense 5,000 x 5,000 solve takes seconds: a single run is enough.
-BENCHMARK(BM_InterpolateClosed)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpolateClosed)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // An animation-like curve sampled densely.
 std::vector<Qx3DPoint> sampledPoints(int count) {

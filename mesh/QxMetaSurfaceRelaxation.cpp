@@ -1,4 +1,5 @@
 #include "mesh/QxMetaSurfaceRelaxation.h"
+#include "geometry/QxParallelWork.h"
 
 #include "figures/metafield/QxMetaSurface.h"
 #include "geometry/QxGeometryConstants.h"
@@ -127,7 +128,7 @@ void computeRelaxOffsets(QxTriangleMesh& mesh, std::vector<Qx3DPoint>& offsets) 
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(vertices.size());
     offsets.assign(vertices.size(), Qx3DPoint());
-#pragma omp parallel
+#pragma omp parallel if (n >= QxParallelWork::kEvaluationItems)
     {
         std::vector<QxMeshEdgeRef> ring;
         std::vector<Qx3DPoint> d;
@@ -143,7 +144,7 @@ void projectRelaxedVertices(QxTriangleMesh& mesh, const QxMetaSurface& field,
                             const std::vector<Qx3DPoint>& offsets, double tol) {
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(std::min(vertices.size(), offsets.size()));
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         Vertex& v = *vertices[k];

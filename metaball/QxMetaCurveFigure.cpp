@@ -1,4 +1,5 @@
 #include "metaball/QxMetaCurveFigure.h"
+#include "geometry/QxParallelWork.h"
 
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxInfluenceFunction.h"
@@ -364,7 +365,7 @@ void QxMetaCurveFigure::updateDrawPoints() {
     std::vector<float> points(static_cast<std::size_t>(total) * 3);
     std::vector<int> written(static_cast<std::size_t>(spans), 0);
     const int steps = divisions;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (total >= QxParallelWork::kEvaluationItems)
     for (int s = 0; s < spans; ++s) {
         const double a = k[degree + s];
         const double b = k[degree + s + 1];

@@ -5,6 +5,7 @@
 #include "nurbs/QxKnotInsertion.h"
 #include "nurbs/QxNurbsCurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -336,14 +337,14 @@ bool solvePlanarControlPoints(std::vector<Qx3DVector>& controlPoints, const Qx3D
     return solveOpen(controlPoints, start, end, points, pivots, multipliers, c);
 }
 
-bool solveCyclicControlPoints(std::vector<Qx4DPoint>& controlPoints,
-                              const std::vector<Qx4DPoint>& points, const std::vector<double>& a,
-                              const std::vector<double>& b, const std::vector<double>& c) {
-    const std::size_t k = b.size();
-    if (k < 3 || a.size() != k || c.size() != k || points.size() != k) {
-        return false;
-    }
-    const int n = static_cast<int>(k);
+namespace {
+
+// Dense LU with partial pivoting: the reference path, taken only when the
+// banded elimination below meets a vanishing pivot or leaves a residual.
+bool solveCyclicDense(std::vector<Qx4DPoint>& result, const std::vector<Qx4DPoint>& points,
+                      const std::vector<double>& a, const std::vector<double>& b,
+                      const std::vector<double>& c) {
+    const int n = static_cast<int>(b.size());
     QxMatrix<double> matrix(n, n);
     for (int i = 0; i < n; ++i) {
         matrix(i, (i + n - 1) % n) += a[i];
@@ -354,19 +355,125 @@ bool solveCyclicControlPoints(std::vector<Qx4DPoint>& controlPoints,
     if (!QxMatrix<double>::decomposeLU(matrix, perm)) {
         return false;
     }
-    std::vector<Qx4DPoint> result(k);
-    std::vector<double> rhs(k);
+    result.assign(b.size(), Qx4DPoint{});
+    std::vector<double> rhs(b.size());
     std::vector<double> x;
     for (unsigned component = 0; component < 4; ++component) {
-        for (std::size_t i = 0; i < k; ++i) {
+        for (std::size_t i = 0; i < b.size(); ++i) {
             points[i].getComponent(rhs[i], component);
         }
         if (!QxMatrix<double>::solveLU(x, matrix, rhs, perm)) {
             return false;
         }
-        for (std::size_t i = 0; i < k; ++i) {
+        for (std::size_t i = 0; i < b.size(); ++i) {
             result[i].setComponent(x[i], component);
         }
+    }
+    return true;
+}
+
+// O(n) solve of the cyclic tridiagonal system by Sherman-Morrison: the corner
+// entries a[0] and c[n-1] become a rank-one update of a plain tridiagonal
+// matrix, which Thomas' algorithm factors once for the right-hand sides and
+// the correction vector. False when a pivot vanishes.
+bool solveCyclicBanded(std::vector<Qx4DPoint>& result, const std::vector<Qx4DPoint>& points,
+                       const std::vector<double>& a, const std::vector<double>& b,
+                       const std::vector<double>& c) {
+    const std::size_t n = b.size();
+    const double gamma = -b[0];
+    if (gamma == 0.0) {
+        return false;
+    }
+    const double alpha = c[n - 1]; // row n-1, column 0
+    const double beta = a[0];      // row 0, column n-1
+    std::vector<double> diagonal(b);
+    diagonal[0] -= gamma;
+    diagonal[n - 1] -= alpha * beta / gamma;
+    // Forward elimination of the tridiagonal part (sub a[i], super c[i]).
+    std::vector<double> upper(n, 0.0);
+    std::vector<double> pivot(n, 0.0);
+    double scale = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        scale = std::max({scale, std::abs(a[i]), std::abs(b[i]), std::abs(c[i])});
+    }
+    const double tiny = scale * 1e-13;
+    pivot[0] = diagonal[0];
+    if (!(std::abs(pivot[0]) > tiny)) {
+        return false;
+    }
+    upper[0] = c[0] / pivot[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        pivot[i] = diagonal[i] - a[i] * upper[i - 1];
+        if (!(std::abs(pivot[i]) > tiny)) {
+            return false;
+        }
+        upper[i] = i + 1 < n ? c[i] / pivot[i] : 0.0;
+    }
+    auto solveTridiagonal = [&](auto&& rhsAt, auto&& store) {
+        // Forward sweep into store, then back substitution in place.
+        auto previous = rhsAt(0) * (1.0 / pivot[0]);
+        store(0, previous);
+        for (std::size_t i = 1; i < n; ++i) {
+            previous = (rhsAt(i) - previous * a[i]) * (1.0 / pivot[i]);
+            store(i, previous);
+        }
+    };
+    std::vector<double> z(n, 0.0);
+    solveTridiagonal([&](std::size_t i) { return i == 0 ? gamma : (i + 1 == n ? alpha : 0.0); },
+                     [&](std::size_t i, double v) { z[i] = v; });
+    for (std::size_t i = n - 1; i-- > 0;) {
+        z[i] -= upper[i] * z[i + 1];
+    }
+    const double denominator = 1.0 + z[0] + beta / gamma * z[n - 1];
+    if (!(std::abs(denominator) > 1e-300)) {
+        return false;
+    }
+    result.assign(n, Qx4DPoint{});
+    solveTridiagonal([&](std::size_t i) { return points[i]; },
+                     [&](std::size_t i, const Qx4DPoint& v) { result[i] = v; });
+    for (std::size_t i = n - 1; i-- > 0;) {
+        result[i] = result[i] - result[i + 1] * upper[i];
+    }
+    const Qx4DPoint factor = (result[0] + result[n - 1] * (beta / gamma)) * (1.0 / denominator);
+    for (std::size_t i = 0; i < n; ++i) {
+        result[i] = result[i] - Qx4DPoint{factor.x * z[i], factor.y * z[i], factor.z * z[i],
+                                          factor.w * z[i]};
+    }
+    return true;
+}
+
+// Largest residual of the cyclic system, relative to the right-hand side.
+bool cyclicResidualIsSmall(const std::vector<Qx4DPoint>& x, const std::vector<Qx4DPoint>& points,
+                           const std::vector<double>& a, const std::vector<double>& b,
+                           const std::vector<double>& c) {
+    const std::size_t n = b.size();
+    double worst = 0.0;
+    double size = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Qx4DPoint& left = x[(i + n - 1) % n];
+        const Qx4DPoint& right = x[(i + 1) % n];
+        const Qx4DPoint r = left * a[i] + x[i] * b[i] + right * c[i] - points[i];
+        worst = std::max({worst, std::abs(r.x), std::abs(r.y), std::abs(r.z), std::abs(r.w)});
+        const Qx4DPoint& p = points[i];
+        size = std::max({size, std::abs(p.x), std::abs(p.y), std::abs(p.z), std::abs(p.w)});
+    }
+    return worst <= 1e-12 * std::max(size, 1.0);
+}
+
+} // namespace
+
+bool solveCyclicControlPoints(std::vector<Qx4DPoint>& controlPoints,
+                              const std::vector<Qx4DPoint>& points, const std::vector<double>& a,
+                              const std::vector<double>& b, const std::vector<double>& c) {
+    const std::size_t k = b.size();
+    if (k < 3 || a.size() != k || c.size() != k || points.size() != k) {
+        return false;
+    }
+    std::vector<Qx4DPoint> result;
+    const bool banded = solveCyclicBanded(result, points, a, b, c) && allFinite(result) &&
+                        cyclicResidualIsSmall(result, points, a, b, c);
+    if (!banded && !solveCyclicDense(result, points, a, b, c)) {
+        return false;
     }
     if (!allFinite(result)) {
         return false;

@@ -1,4 +1,5 @@
 #include "nurbs/QxSurfaceGrid.h"
+#include "geometry/QxParallelWork.h"
 
 #include "geometry/QxGeometryConstants.h"
 #include "nurbs/QxNurbsSurface.h"
@@ -44,7 +45,8 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
         return false;
     }
 
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    if (static_cast<long>(rows * rowLength) >= QxParallelWork::kEvaluationItems)
     for (int sv = 0; sv < spansV; ++sv) {
         const double vA = knotsV[degreeV + sv];
         const double vB = knotsV[degreeV + sv + 1];

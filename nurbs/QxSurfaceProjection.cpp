@@ -1,4 +1,5 @@
 #include "nurbs/QxSurfaceProjection.h"
+#include "geometry/QxParallelWork.h"
 
 #include "geometry/QxBoxTree.h"
 #include "nurbs/QxClosestPoint.h"
@@ -368,7 +369,7 @@ void projectPointsOntoSurface(std::vector<double>& u, std::vector<double>& v,
     // Bytes, not the caller's bits: the threads must not share words.
     std::vector<char> hits(points.size(), 0);
     if (tree) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kHeavyItems)
         for (int i = 0; i < count; ++i) {
             QxSurfaceQueryRecord record{infinity, Qx3DPoint(), 0.0, 0.0};
             double radius = infinity;

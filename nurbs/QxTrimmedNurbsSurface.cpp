@@ -1,4 +1,5 @@
 #include "nurbs/QxTrimmedNurbsSurface.h"
+#include "geometry/QxParallelWork.h"
 
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology2D.h"
@@ -338,7 +339,7 @@ bool tessellateTrimmedNurbsSurface(
     std::vector<Qx3DPoint> outPositions(vertices.size());
     std::vector<Qx3DPoint> outNormals(vertices.size());
     const auto vertexCount = static_cast<std::ptrdiff_t>(vertices.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (vertexCount >= QxParallelWork::kEvaluationItems)
     for (std::ptrdiff_t i = 0; i < vertexCount; ++i) {
         const double u = vertices[i].x;
         const double v = vertices[i].y;

@@ -1,4 +1,5 @@
 #include "subdivision/QxSDivFitSolve.h"
+#include "geometry/QxParallelWork.h"
 
 #include <cstddef>
 
@@ -20,7 +21,7 @@ void solveFitCoordinates(const std::array<QxSparseMatrix, 3>& matrices,
                          std::array<std::vector<double>, 3>& results) {
     // The sections share nothing writable: each has its matrix, right side
     // and result.
-#pragma omp parallel sections
+#pragma omp parallel sections if (matrices[0].rows() >= QxParallelWork::kEvaluationItems)
     {
 #pragma omp section
         solveCoordinate(matrices[0], rightSides[0], results[0]);

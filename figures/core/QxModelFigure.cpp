@@ -1,4 +1,5 @@
 #include "figures/core/QxModelFigure.h"
+#include "geometry/QxParallelWork.h"
 
 #include "geometry/QxTransforms.h"
 
@@ -234,7 +235,7 @@ QxUndoRecord* QxModelFigure::deform(const QxPointwiseTransform& pointwise) {
     // Offsets come from the positions before any point moves, so no point sees
     // the movement of another; each iteration writes only its own entries. The
     // matrix is per thread, so the loop allocates nothing per point.
-#pragma omp parallel
+#pragma omp parallel if (n >= QxParallelWork::kCheapItems)
     {
         Qx3DTMatrix m;
 #pragma omp for schedule(static)

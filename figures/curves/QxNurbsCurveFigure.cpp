@@ -1,4 +1,5 @@
 #include "figures/curves/QxNurbsCurveFigure.h"
+#include "geometry/QxParallelWork.h"
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
@@ -291,7 +292,7 @@ void QxNurbsCurveFigure::updateDrawPoints() {
     std::vector<int> written(static_cast<std::size_t>(S), 0);
     int* writtenOut = written.data();
 
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (static_cast<long>(S) * D >= QxParallelWork::kEvaluationItems)
     for (int s = 0; s < S; ++s) {
         const double ta = knot[p + s];
         const double tb = knot[p + s + 1];

@@ -1,4 +1,5 @@
 #include "figures/curves/QxNurbsSurfaceTrimCurves.h"
+#include "geometry/QxParallelWork.h"
 
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxPointIndex2D.h"
@@ -308,7 +309,7 @@ void projectTrimCurvesToParameterSpace(
 
     const double angle = std::numbers::pi / angleDivisor - 1e-5;
     std::vector<std::vector<Qx3DPoint>> samples(curves.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (curveCount >= QxParallelWork::kHeavyItems)
     for (int k = 0; k < curveCount; ++k) {
         std::vector<double> parameters;
         sampleNurbsCurveByAngle(normalisedCurves[static_cast<std::size_t>(k)],
@@ -347,7 +348,7 @@ void projectTrimCurvesToParameterSpace(
         seamPass(normalised, line);
     closeGaps(frame, lines);
 
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (curveCount >= QxParallelWork::kHeavyItems)
     for (int k = 0; k < curveCount; ++k) {
         auto fitted = std::make_unique<QxBSplineCurve>();
         if (fitBSplineToPoints(*fitted, lines[static_cast<std::size_t>(k)].points, fitTolerance))

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -430,3 +431,50 @@ TEST(QxCurveInterpolation, PlanarCurveMatchesTheSpatialOneInItsPlane) {
 }
 
 } // namespace
+
+// The closed interpolation solves its cyclic system in linear time; its control
+// points must satisfy every row of the system as the dense elimination did,
+// whatever the spacing of the parameters (uniform, random, and intervals that
+// differ by three orders of magnitude).
+TEST(QxCurveInterpolation, CyclicSolveSatisfiesEveryRowForAnySpacing) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const double spread : {0.0, 1.0, 3.0}) {
+        for (const std::size_t count : {3u, 4u, 17u, 400u}) {
+            std::vector<double> t{0.0};
+            for (std::size_t i = 0; i < count; ++i) {
+                t.push_back(t.back() + std::pow(10.0, -spread * unit(random)));
+            }
+            std::vector<double> a, b, c;
+            ASSERT_TRUE(cyclicCubicInterpolationMatrix(t, a, b, c));
+            std::vector<Qx4DPoint> points;
+            for (std::size_t i = 0; i < count; ++i) {
+                points.push_back({100 * unit(random), -50 * unit(random), unit(random), 1.0});
+            }
+            std::vector<Qx4DPoint> x;
+            ASSERT_TRUE(solveCyclicControlPoints(x, points, a, b, c)) << spread << " " << count;
+            ASSERT_EQ(x.size(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const Qx4DPoint row = x[(i + count - 1) % count] * a[i] + x[i] * b[i] +
+                                      x[(i + 1) % count] * c[i];
+                EXPECT_NEAR(row.x, points[i].x, 1e-9) << spread << " " << count << " " << i;
+                EXPECT_NEAR(row.y, points[i].y, 1e-9) << spread << " " << count << " " << i;
+                EXPECT_NEAR(row.z, points[i].z, 1e-9) << spread << " " << count << " " << i;
+                EXPECT_NEAR(row.w, 1.0, 1e-12) << spread << " " << count << " " << i;
+            }
+        }
+    }
+}
+
+// A system whose first diagonal entry is zero has no banded factorisation;
+// the pivoting solve still answers it.
+TEST(QxCurveInterpolation, CyclicSolveWithAZeroLeadingPivotStillSolves) {
+    const std::vector<double> a{2, 1, 1}, b{0, 3, 4}, c{1, 1, 1};
+    const std::vector<Qx4DPoint> points{{1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}};
+    std::vector<Qx4DPoint> x;
+    ASSERT_TRUE(solveCyclicControlPoints(x, points, a, b, c));
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Qx4DPoint row = x[(i + 2) % 3] * a[i] + x[i] * b[i] + x[(i + 1) % 3] * c[i];
+        EXPECT_NEAR(row.x, points[i].x, 1e-12) << i;
+    }
+}
