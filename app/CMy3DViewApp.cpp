@@ -5,6 +5,7 @@
 #include "app/CMy3DViewApp.h"
 
 #include "app/CMainFrame.h"
+#include "app/CMy3DViewAppHooks.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
 
@@ -44,6 +45,8 @@ CMy3DViewApp::CMy3DViewApp() {
 }
 
 CMy3DViewApp::~CMy3DViewApp() {
+    // The hooks name the views and the document: they go before both.
+    hooks.reset();
     // The frame first: its views end their drawing threads while the document
     // still exists.
     ownedFrame.reset();

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CMainFrame;
+class CMy3DViewAppHooks;
 class CMy3DViewDoc;
 class Qx3DViewManager;
 class QxQtDocumentPrompts;
@@ -139,6 +140,8 @@ public:
     // Objects start-up makes and ExitInstance releases.
     std::unique_ptr<CMy3DViewDoc> ownedDocument;
     std::unique_ptr<CMainFrame> ownedFrame;
+    // The figure layers' hooks and attribute dialog runners (released first).
+    std::unique_ptr<CMy3DViewAppHooks> hooks;
     std::unique_ptr<QTranslator> translator;
 };
 

@@ -4,6 +4,7 @@
 #include "app/CMy3DViewApp.h"
 
 #include "app/CMainFrame.h"
+#include "app/CMy3DViewAppHooks.h"
 #include "app/QxApplicationState.h"
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
@@ -139,6 +140,7 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     // clipboard needs no registration here.
     setNewProcessPreLaunchHook(&writeSettingsBeforeNewProcess);
     setJointSelectionRecordFactory(&makeJointSelectionRecord);
+    hooks = std::make_unique<CMy3DViewAppHooks>(*document, *viewManager, mainFrame);
 
     // Step 12: the editing views, every option reset, the settings file read.
     prepareWorkspace();
@@ -170,6 +172,7 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
 int CMy3DViewApp::ExitInstance() {
     setNewProcessPreLaunchHook(nullptr);
     setJointSelectionRecordFactory(nullptr);
+    hooks.reset();
     // The frame first: its views end their drawing threads while the document
     // still exists.
     ownedFrame.reset();
