@@ -182,6 +182,10 @@ void CMainFrame::registerFrameCommands() {
                   [document] {
                       return QxCommandState{document->undoHistory().canRedo(), false};
                   }});
+    registry.add({C::clearEditHistory, u"編集履歴をすべて削除",
+                  u"元に戻すための編集履歴をすべて削除します。", u"編集履歴の削除", "",
+                  [document] { document->clearEditHistory(); },
+                  [document] { return QxCommandState{document->canClearEditHistory(), false}; }});
     registry.add({C::copyFigures, u"図形をクリップボードにコピー(&C)",
                   u"選択されている図形をクリップボードにコピーします。", u"図形のコピー", "Ctrl+C",
                   [document] { document->copyFiguresToClipboard(); }, nullptr});

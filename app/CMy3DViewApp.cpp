@@ -7,6 +7,7 @@
 #include "app/QxQtJapaneseTexts.h"
 
 #include "app/CMainFrame.h"
+#include "app/CMy3DViewAppHooks.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
 
@@ -45,6 +46,8 @@ CMy3DViewApp::CMy3DViewApp() {
 }
 
 CMy3DViewApp::~CMy3DViewApp() {
+    // The hooks name the views and the document: they go before both.
+    hooks.reset();
     // The frame first: its views end their drawing threads while the document
     // still exists.
     ownedFrame.reset();

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CMainFrame;
+class CMy3DViewAppHooks;
 class CMy3DViewDoc;
 class Qx3DViewManager;
 class QxQtDocumentPrompts;
@@ -141,6 +142,8 @@ public:
     std::unique_ptr<CMainFrame> ownedFrame;
     // Qt's own texts in Japanese, installed first thing at start-up.
     std::unique_ptr<QxQtJapaneseTexts> qtTexts;
+    // The figure layers' hooks and attribute dialog runners (released first).
+    std::unique_ptr<CMy3DViewAppHooks> hooks;
 };
 
 // The program-wide application object; null when none exists.

@@ -4,6 +4,7 @@
 #include "app/CMy3DViewApp.h"
 
 #include "app/CMainFrame.h"
+#include "app/CMy3DViewAppHooks.h"
 #include "app/QxApplicationState.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxOpenGLProbe.h"
@@ -150,6 +151,7 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     // The crease and cusp tools' dialogs, placed at the views' corner.
     setSDivToolDialogOpener(
         makeSDivToolDialogOpener(mainFrame, viewManager, &isDwmCompositionEnabled));
+    hooks = std::make_unique<CMy3DViewAppHooks>(*document, *viewManager, mainFrame);
 
     // Step 12: the editing views, every option reset, the settings file read.
     prepareWorkspace();
@@ -182,6 +184,7 @@ int CMy3DViewApp::ExitInstance() {
     setNewProcessPreLaunchHook(nullptr);
     setJointSelectionRecordFactory(nullptr);
     setSDivToolDialogOpener(nullptr);
+    hooks.reset();
     // The frame first: its views end their drawing threads while the document
     // still exists.
     ownedFrame.reset();

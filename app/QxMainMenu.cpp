@@ -48,6 +48,7 @@ std::vector<QxMenuPlacement> makePlacements() {
 
         {C::undo, {editMenu}, Bar::main, false},
         {C::redo, {editMenu}, Bar::main, false},
+        {C::clearEditHistory, {editMenu}, Bar::none, false},
         {C::copyFigures, {editMenu}, Bar::main, true},
         {C::pasteFigures, {editMenu}, Bar::main, false},
         {32789, selection, Bar::none, false},

@@ -47,6 +47,7 @@ namespace QxFrameCommand {
 inline constexpr int newDocument = 57600;
 inline constexpr int undo = 32832;
 inline constexpr int redo = 32833;
+inline constexpr int clearEditHistory = 32873;
 inline constexpr int saveOptions = 33624;
 inline constexpr int copyFigures = 57634;
 inline constexpr int pasteFigures = 57637;

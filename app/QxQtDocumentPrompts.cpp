@@ -116,6 +116,12 @@ bool QxQtDocumentPrompts::askYesNo(const std::u16string& text) {
                          QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QxQtDocumentPrompts::askOkCancel(const std::u16string& text) {
+    return runMessageBox(parent_, QMessageBox::Question, toQString(text),
+                         QMessageBox::Ok | QMessageBox::Cancel,
+                         QMessageBox::Ok) == QMessageBox::Ok;
+}
+
 void QxQtDocumentPrompts::showError(const std::u16string& text) {
     runMessageBox(parent_, QMessageBox::Warning, toQString(text), QMessageBox::Ok,
                   QMessageBox::Ok);

@@ -20,6 +20,7 @@ public:
 
     Answer askYesNoCancel(const std::u16string& text) override;
     bool askYesNo(const std::u16string& text) override;
+    bool askOkCancel(const std::u16string& text) override;
     void showError(const std::u16string& text) override;
     void showMessage(const std::u16string& text) override;
     void setStatusMessage(const std::u16string& text) override;
@@ -37,6 +38,7 @@ public:
     // The program's side of the File menu (QxQtDocumentPromptsFileMenu.cpp):
     // the application's recent list and title, the wait cursor, new processes.
     void addRecentFile(const std::string& path) override;
+    void rememberLastFolder(const std::string& folder) override;
     void documentPathChanged() override;
     void setWaitCursor(bool on) override;
     bool startNewProcess(const std::vector<std::string>& paths) override;

@@ -22,6 +22,11 @@ void QxQtDocumentPrompts::addRecentFile(const std::string& path) {
         menu->refresh();
 }
 
+void QxQtDocumentPrompts::rememberLastFolder(const std::string& folder) {
+    if (CMy3DViewApp* app = getApp(); app != nullptr && !folder.empty())
+        app->setLastFolder(folder);
+}
+
 void QxQtDocumentPrompts::documentPathChanged() {
     if (CMy3DViewApp* app = getApp())
         app->updateMainWindowTitle();

@@ -223,6 +223,17 @@ public:
     bool undoLastEdit() { return history_.undoLastEdit(); }
     bool redoNextEdit() { return history_.redoNextEdit(); }
     bool jumpToHistory(int k) { return history_.jumpToHistory(k); }
+    // Command 32873 "編集履歴をすべて削除": a non-persistent mouse operation
+    // is reset, then, after the question, every record goes. False when the
+    // user cancelled (nothing changed).
+    bool clearEditHistory();
+    // Its update rule: at least one record exists.
+    bool canClearEditHistory() const { return history_.count() > 0; }
+
+    // ---- Attributes ----
+    // The attribute dialogs of the figures, one per figure type present;
+    // every confirmed change goes into one history entry "図形の属性変更".
+    void editFigureAttributes(const std::vector<QxModelFigure*>& figures);
     // Takes "CommandHistory"/"infinite" and "MaxNumber" from the application
     // options (the constructor does it once).
     void applyHistorySettings();

@@ -186,8 +186,13 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
         viewManager_->redraw(false);
     }
     clearDocument();
-    if (freshDocument)
+    if (freshDocument) {
         setPathName(path);
+        if (prompts_) {
+            prompts_->addRecentFile(path);
+            prompts_->rememberLastFolder(loaderFileFolder(path));
+        }
+    }
     wholeDocumentRead = true;
 
     const bool loaded = openDocumentWithProgress(path, *this, true);

@@ -128,6 +128,11 @@ void applyLoad(CMy3DViewDoc& document, QxLoaderState& state,
         state.batch.messages.clear();
     const std::size_t firstFigure = targetFigures.size();
     applyReadBatch(document, state.batch, targetFigures);
+    // A native document with textures is shown with them.
+    QxViewManagerServices* views = document.viewManager();
+    if (views != nullptr && !document.getTextureList().empty() &&
+        isNativeDocumentExtension(loaderFileExtension(state.loadPath)))
+        views->setTextureDrawing(true);
     if (state.finisher) {
         const std::vector<QxModelFigure*> appended(
             targetFigures.begin() + static_cast<std::ptrdiff_t>(firstFigure), targetFigures.end());
@@ -278,6 +283,9 @@ bool openDocumentWithProgress(const std::string& path, CMy3DViewDoc& document,
 
 bool openDroppedDocument(CMy3DViewDoc& document, const std::string& path) {
     QxViewManagerServices* views = document.viewManager();
+    QxDocumentPrompts* prompts = document.prompts();
+    if (prompts != nullptr)
+        prompts->rememberLastFolder(loaderFileFolder(path));
     document.clearDocument();
     if (views != nullptr)
         views->beginUpdate();
@@ -287,6 +295,8 @@ bool openDroppedDocument(CMy3DViewDoc& document, const std::string& path) {
     if (loaded) {
         applyLoad(document, state, document.getFigureList());
         document.setPathName(path);
+        if (prompts != nullptr)
+            prompts->addRecentFile(path);
         const auto& eyes = document.getEyePositions();
         const auto opening = std::find_if(eyes.begin(), eyes.end(),
                                           [](const auto& eye) { return eye->openWithDocument; });

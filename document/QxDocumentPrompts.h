@@ -35,6 +35,8 @@ public:
     virtual Answer askYesNoCancel(const std::u16string& text) = 0;
     // Warning icon, No is the default button.
     virtual bool askYesNo(const std::u16string& text) = 0;
+    // Question icon, OK and Cancel; true for OK.
+    virtual bool askOkCancel(const std::u16string& text) = 0;
     virtual void showError(const std::u16string& text) = 0;
     // An information box with an OK button.
     virtual void showMessage(const std::u16string& text) = 0;
@@ -69,6 +71,8 @@ public:
     }
     // The path joins the front of the recent-file list (kept in the profile).
     virtual void addRecentFile(const std::string& path) { (void)path; }
+    // The folder (ending in "/") where the file dialogs start next time.
+    virtual void rememberLastFolder(const std::string& folder) { (void)folder; }
     // The document's path changed: the window title follows it.
     virtual void documentPathChanged() {}
     // The wait cursor (calls nest: each true is matched by one false).

@@ -46,6 +46,8 @@ public:
     virtual void applyViewpointToMainCamera(const QxViewpoint& viewpoint) = 0;
     // Fits every mini camera window to the figures.
     virtual void fitMiniCameraWindows() = 0;
+    // Texture display on or off in every editing view.
+    virtual void setTextureDrawing(bool on) = 0;
 
     // ---- The main view ----
     // Editing light direction (degrees) and whether it turns with the view.

@@ -1,6 +1,7 @@
 #include "mesh/QxTriangleFigure.h"
 
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxFigureListUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
@@ -123,7 +124,7 @@ QxTriangleFigure::QxTriangleFigure(const Qx3DTriangle& triangle, QxMaterial* ini
 QxTriangleFigure::~QxTriangleFigure() = default;
 
 QxTriangleTexCoords* QxTriangleFigure::getTextureMapping() const {
-    if (!mapping || QxTriangleMeshFigure::getDisplayedTextureKind() != kTextureStandard)
+    if (!mapping || getDisplayedTextureKind() != kTextureStandard)
         return nullptr;
     return mapping.get();
 }

@@ -230,3 +230,22 @@ bool QxSDivSurfaceFigure::editAttributes(QxCompoundUndoRecord& compound,
     }
     return true;
 }
+
+namespace {
+QxSDivSurfaceAttributeDialog* installedSDivDialog = nullptr;
+}
+
+void setSDivSurfaceAttributeDialog(QxSDivSurfaceAttributeDialog* dialog) {
+    installedSDivDialog = dialog;
+}
+
+QxSDivSurfaceAttributeDialog* getSDivSurfaceAttributeDialog() {
+    return installedSDivDialog;
+}
+
+bool QxSDivSurfaceFigure::editAttributes(QxCompoundUndoRecord& compound,
+                                         const std::vector<QxSDivSurfaceFigure*>& figures,
+                                         QxDocumentServices* document) {
+    QxSDivSurfaceAttributeDialog* dialog = getSDivSurfaceAttributeDialog();
+    return dialog != nullptr && editAttributes(compound, figures, document, *dialog);
+}

@@ -45,6 +45,10 @@ public:
     virtual bool run(QxSDivSurfaceAttributeValues& values) = 0;
 };
 
+// The dialog the program installs at start-up (null: none).
+void setSDivSurfaceAttributeDialog(QxSDivSurfaceAttributeDialog* dialog);
+QxSDivSurfaceAttributeDialog* getSDivSurfaceAttributeDialog();
+
 // drawType (0 .. 6) from the three display boxes; 0 when all are cleared.
 int sdivDrawTypeFromDisplay(bool controlPolygon, bool wireframe, bool surface);
 // The three display boxes of a drawType (values outside 0 .. 6 read as 0).

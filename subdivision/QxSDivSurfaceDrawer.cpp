@@ -1,6 +1,7 @@
 #include "subdivision/QxSDivSurfaceDrawer.h"
 
 #include "figures/core/QxGLEngine.h"
+#include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/materials/QxTexCoords.h"
@@ -88,7 +89,7 @@ const QxTexCoords* displayedSet(const std::unique_ptr<QxTexCoords>* sets, int ki
                                 int corners) {
     if (sets == nullptr)
         return nullptr;
-    const int kind = QxTriangleMeshFigure::getDisplayedTextureKind();
+    const int kind = getDisplayedTextureKind();
     if (kind < 0 || kind >= kindCount)
         return nullptr;
     const QxTexCoords* t = sets[kind].get();

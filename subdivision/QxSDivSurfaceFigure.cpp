@@ -1,6 +1,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/core/QxShapeBackupRecord.h"
@@ -334,7 +335,7 @@ QxTexture* QxSDivSurfaceFigure::getTexture(int partIndex) const {
     if (!subdivisionCache || partIndex < 0 || partIndex >= subdivisionCache->faceCount())
         return nullptr;
     const QxSDivCacheFaceGrids grids = subdivisionCache->getFaceGrids(partIndex);
-    const int kind = QxTriangleMeshFigure::getDisplayedTextureKind();
+    const int kind = getDisplayedTextureKind();
     if (!grids.texCoords || kind < 0 || kind >= subdivisionCache->textureKindCount())
         return nullptr;
     return textureOf(grids.texCoords[kind].get());

@@ -150,6 +150,11 @@ public:
     static bool editAttributes(QxCompoundUndoRecord& compound,
                                const std::vector<QxSDivSurfaceFigure*>& figures,
                                QxDocumentServices* document, QxSDivSurfaceAttributeDialog& dialog);
+    // The same with the installed dialog (setSDivSurfaceAttributeDialog);
+    // false without one.
+    static bool editAttributes(QxCompoundUndoRecord& compound,
+                               const std::vector<QxSDivSurfaceFigure*>& figures,
+                               QxDocumentServices* document);
 
     // Copies the shape (flags and face data kept), the base fields and the
     // figure's own fields; drops the cache. No rebuild.

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,9 @@ public:
     QxViewManagerServices* viewManager = nullptr;
     std::vector<std::unique_ptr<QxModelFigure>> temporaryFigures;
     bool transparencyShown = true;
-    int textureKind = 0;
+    // The texture kind shown (0 the colour texture … 6); the main view's is
+    // the one the figures' drawers read from their drawing threads.
+    std::atomic<int> textureKind{0};
     bool frozen = false;
     bool wrapCursor = false;
     int wrapCountX = 0;

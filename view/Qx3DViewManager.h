@@ -203,6 +203,14 @@ public:
     // serves commands of other menus).
     QxCommandState visibleFiguresUpdateRule() const;
 
+    // ==== Attributes from the context menu (Qx3DViewManagerAttributes.cpp) ====
+    // Registers 32858 "属性...".
+    void registerAttributeCommand(QxCommandRegistry& registry);
+    // 32858: the attribute dialogs of the figure under the context menu's
+    // point in the active view, or of the selection; the selection is the
+    // same afterwards.
+    void editAttributesAtContextPoint();
+
     // ---- Fields ----
     CMy3DViewDoc* doc = nullptr;
     bool notifyOnFigureRemoval = true;
@@ -214,7 +222,8 @@ public:
     bool drawAllAtOnce = true;
     bool fitPending = false;
     double fitBox[6] = {20, 20, 20, -20, -20, -20};
-    int layout = 0;
+    // Read by drawing threads through getMainView (the displayed texture kind).
+    std::atomic<int> layout{0};
     std::vector<std::unique_ptr<Qx3DView>> viewList;
     Qx3DView* activeView = nullptr;
     std::array<QxInitialViewState, 4> initialViewStates;
@@ -263,7 +272,7 @@ public:
     void clearGroupSelectionMarks();
     // Display settings: every editing view (and, where noted in the bodies,
     // every camera window).
-    void setTextureDrawing(bool on);
+    void setTextureDrawing(bool on) override;
     void setTransparencyDrawing(bool on);
     void showSelectionInAllViews();
     void setDrawBackFaces(bool on);

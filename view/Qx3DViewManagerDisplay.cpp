@@ -230,7 +230,7 @@ void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int 
 
 int Qx3DViewManager::getMainViewTextureType() const {
     Qx3DView* mainView = const_cast<Qx3DViewManager*>(this)->getMainView();
-    return mainView != nullptr ? mainView->textureKind : 0;
+    return mainView != nullptr ? mainView->textureKind.load() : 0;
 }
 
 void Qx3DViewManager::getEditLight(float& angle1, float& angle2, bool& headlight) const {

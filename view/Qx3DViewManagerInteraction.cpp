@@ -435,6 +435,7 @@ QxCommandRegistry& Qx3DViewManager::commands() {
         }
         registerContextMenuCommands(*commandRegistry);
         registerSelectionCommands(*commandRegistry);
+        registerAttributeCommand(*commandRegistry);
     }
     return *commandRegistry;
 }

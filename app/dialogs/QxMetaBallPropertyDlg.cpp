@@ -2,72 +2,26 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
-#include "app/controls/QxMFCColorDialog.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxMetaDialogParts.h"
 #include "app/dialogs/QxMetaWarpDlg.h"
-#include "figures/core/QxFigureServices.h"
-#include "figures/materials/QxMaterial.h"
-#include "figures/materials/QxMaterialChooser.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <charconv>
 
 namespace {
-
-QColor toQColor(std::uint32_t rgb) {
-    return QColor(int(rgb & 0xffu), int((rgb >> 8) & 0xffu), int((rgb >> 16) & 0xffu));
-}
-
-std::uint32_t fromQColor(const QColor& c) {
-    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
-           (std::uint32_t(c.blue()) << 16);
-}
-
-QString realText(float value) {
-    return QString::fromStdU16String(formatReal(double(value), 8));
-}
-
-// The softness as shown beside its bar, two decimals ("1.00").
-QString softnessText(float value) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 2);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
-}
 
 float readReal(const QLineEdit* edit) {
     return static_cast<float>(parseLeadingReal(edit->text().toStdU16String()));
 }
-
-// The colour swatch: the colour, or "?" while the figures' materials differ.
-class Swatch : public QWidget {
-public:
-    Swatch(const QxMetaBallPropertyForm& form, QWidget* parent) : QWidget(parent), form_(form) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        if (form_.materialVaries) {
-            painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("?"));
-        } else {
-            painter.fillRect(rect(), toQColor(form_.colour));
-        }
-    }
-
-private:
-    const QxMetaBallPropertyForm& form_;
-};
 
 Qx3DViewInputEdit* makeEdit(QWidget* parent, int id, QxInputEdit::ValueKind kind) {
     auto* edit = new Qx3DViewInputEdit(parent);
@@ -90,31 +44,22 @@ QxMetaBallPropertyDlg::QxMetaBallPropertyDlg(QxMetaBallPropertyForm& form,
     : QDialog(parent), form_(form), document_(document), chooser_(chooser) {
     setWindowTitle(QStringLiteral("メタボールの属性"));
     warpRun = QxMetaWarpDlg::runner(this);
-    colourRun = [this](std::uint32_t current, std::uint32_t& chosen) {
-        QxMFCColorDialog dialog(toQColor(current), this);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        chosen = fromQColor(dialog.newColor());
-        return true;
-    };
+    colourRun = metaColourDialogRun(this);
 
-    // Colour row.
-    swatch_ = new Swatch(form_, this);
-    swatch_->setObjectName(QStringLiteral("1034"));
-    swatch_->setFixedSize(34, 20);
-    auto* changeColour = new QPushButton(QStringLiteral("変更..."), this);
-    changeColour->setObjectName(QStringLiteral("1031"));
-    auto* chooseMaterial = new QPushButton(QStringLiteral("材質..."), this);
-    chooseMaterial->setObjectName(QStringLiteral("1036"));
-    chooseMaterial->setEnabled(chooser_ != nullptr);
-    connect(changeColour, &QPushButton::clicked, this, &QxMetaBallPropertyDlg::onChangeColour);
-    connect(chooseMaterial, &QPushButton::clicked, this, &QxMetaBallPropertyDlg::onChooseMaterial);
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(new QLabel(QStringLiteral("色："), this));
-    colourRow->addWidget(swatch_);
-    colourRow->addWidget(changeColour);
-    colourRow->addWidget(chooseMaterial);
-    colourRow->addStretch(1);
+    const QxMetaCommonControls common =
+        makeMetaCommonControls(this, new QxMetaSwatch<QxMetaBallPropertyForm>(form_, this),
+                               chooser_ != nullptr, form_.canEditWarp(), form_.scrollPosition(), 48);
+    swatch_ = common.swatch;
+    softness_ = common.softness;
+    scroll_ = common.softnessBar;
+    connect(common.changeColour, &QPushButton::clicked, this,
+            &QxMetaBallPropertyDlg::onChangeColour);
+    connect(common.chooseMaterial, &QPushButton::clicked, this,
+            &QxMetaBallPropertyDlg::onChooseMaterial);
+    connect(common.ok, &QPushButton::clicked, this, &QxMetaBallPropertyDlg::accept);
+    connect(common.cancel, &QPushButton::clicked, this, &QxMetaBallPropertyDlg::reject);
+    connect(scroll_, &QScrollBar::actionTriggered, this, &QxMetaBallPropertyDlg::onScroll);
+    connect(common.warp, &QPushButton::clicked, this, &QxMetaBallPropertyDlg::onEditWarp);
 
     // Centre group.
     auto* centreBox = new QGroupBox(QStringLiteral("中心"), this);
@@ -142,31 +87,6 @@ QxMetaBallPropertyDlg::QxMetaBallPropertyDlg(QxMetaBallPropertyForm& form,
     valueGrid->addWidget(weight_, 1, 1);
     valueGrid->setRowStretch(2, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(ok, &QPushButton::clicked, this, &QxMetaBallPropertyDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QxMetaBallPropertyDlg::reject);
-    auto* buttonColumn = new QVBoxLayout;
-    buttonColumn->addWidget(ok);
-    buttonColumn->addWidget(cancel);
-    buttonColumn->addStretch(1);
-
-    // Softness.
-    softness_ = new QLineEdit(this);
-    softness_->setObjectName(QStringLiteral("1397"));
-    softness_->setReadOnly(true);
-    softness_->setFixedWidth(48);
-    scroll_ = new QScrollBar(Qt::Horizontal, this);
-    scroll_->setObjectName(QStringLiteral("1396"));
-    scroll_->setRange(0, 100);
-    scroll_->setSingleStep(1);
-    scroll_->setPageStep(10);
-    scroll_->setMinimumWidth(140);
-    scroll_->setSliderPosition(form_.scrollPosition());
-    connect(scroll_, &QScrollBar::actionTriggered, this, &QxMetaBallPropertyDlg::onScroll);
     auto* softnessGrid = new QGridLayout;
     softnessGrid->addWidget(rightLabel(QStringLiteral("柔らかさ："), this), 0, 0);
     softnessGrid->addWidget(softness_, 0, 1);
@@ -174,14 +94,9 @@ QxMetaBallPropertyDlg::QxMetaBallPropertyDlg(QxMetaBallPropertyForm& form,
     softnessGrid->addWidget(new QLabel(QStringLiteral("硬い"), this), 1, 2, Qt::AlignLeft);
     softnessGrid->addWidget(new QLabel(QStringLiteral("柔らかい"), this), 1, 3, Qt::AlignRight);
 
-    auto* warpButton = new QPushButton(QStringLiteral("変形..."), this);
-    warpButton->setObjectName(QStringLiteral("1665"));
-    warpButton->setEnabled(form_.canEditWarp());
-    connect(warpButton, &QPushButton::clicked, this, &QxMetaBallPropertyDlg::onEditWarp);
-
     auto* top = new QHBoxLayout;
-    top->addLayout(colourRow, 1);
-    top->addLayout(buttonColumn);
+    top->addLayout(common.colourRow, 1);
+    top->addLayout(common.buttonColumn);
     auto* middle = new QHBoxLayout;
     middle->addWidget(centreBox);
     middle->addLayout(valueGrid);
@@ -190,7 +105,7 @@ QxMetaBallPropertyDlg::QxMetaBallPropertyDlg(QxMetaBallPropertyForm& form,
     layout->addLayout(middle);
     layout->addLayout(softnessGrid);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(warpButton);
+    bottom->addWidget(common.warp);
     bottom->addStretch(1);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -208,14 +123,14 @@ QxMetaBallPropertyDlg::QxMetaBallPropertyDlg(QxMetaBallPropertyForm& form,
 void QxMetaBallPropertyDlg::writeEdits() {
     for (int axis = 0; axis < 3; ++axis) {
         if (!form_.centreVaries[axis])
-            centre_[axis]->setText(realText(form_.centre[axis]));
+            centre_[axis]->setText(metaRealText(form_.centre[axis]));
     }
     if (!form_.radiusVaries)
-        radius_->setText(realText(form_.radius));
+        radius_->setText(metaRealText(form_.radius));
     if (!form_.weightVaries)
-        weight_->setText(realText(form_.weight));
+        weight_->setText(metaRealText(form_.weight));
     if (!form_.softnessVaries)
-        softness_->setText(softnessText(form_.softness));
+        softness_->setText(metaSoftnessText(form_.softness));
 }
 
 void QxMetaBallPropertyDlg::readEdits() {
@@ -230,61 +145,17 @@ void QxMetaBallPropertyDlg::readEdits() {
 }
 
 void QxMetaBallPropertyDlg::onScroll(int action) {
-    if (form_.softnessVaries) {
-        form_.softnessVaries = false;
-        writeEdits();
-    }
-    readEdits();
-    QxScrollAction kind = QxScrollAction::Other;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        kind = QxScrollAction::LineLeft;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        kind = QxScrollAction::LineRight;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        kind = QxScrollAction::PageLeft;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        kind = QxScrollAction::PageRight;
-        break;
-    case QAbstractSlider::SliderMove:
-        kind = QxScrollAction::ThumbTrack;
-        break;
-    default:
-        break;
-    }
-    form_.scroll(kind, scroll_->sliderPosition());
-    // The bar takes the form's position when the action completes.
-    scroll_->setSliderPosition(form_.scrollPosition());
-    writeEdits();
+    scrollMetaSoftness(form_, *scroll_, action, [this] { readEdits(); }, [this] { writeEdits(); });
 }
 
 void QxMetaBallPropertyDlg::onChangeColour() {
-    std::uint32_t chosen = form_.colour;
-    if (!colourRun || !colourRun(form_.colour, chosen))
-        return;
-    form_.setColourWithMaterial(chosen, findOrCreateMaterialByColor(document_, chosen));
-    swatch_->update();
+    if (changeMetaColour(form_, document_, colourRun))
+        swatch_->update();
 }
 
 void QxMetaBallPropertyDlg::onChooseMaterial() {
-    if (chooser_ == nullptr)
-        return;
-    std::vector<QxMaterial*>& materials = document_.getMaterialList();
-    int preselected = -1;
-    if (!form_.materialVaries) {
-        const auto it = std::find(materials.begin(), materials.end(), form_.material);
-        if (it != materials.end())
-            preselected = int(it - materials.begin());
-    }
-    int chosen = -1;
-    if (!chooser_->chooseMaterial(preselected, chosen) || chosen < 0 ||
-        chosen >= int(materials.size()))
-        return;
-    form_.setMaterial(materials[std::size_t(chosen)]);
-    swatch_->update();
+    if (chooseMetaMaterial(form_, document_, chooser_))
+        swatch_->update();
 }
 
 void QxMetaBallPropertyDlg::onEditWarp() {

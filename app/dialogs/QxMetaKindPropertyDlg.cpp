@@ -2,71 +2,19 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
-#include "app/controls/QxMFCColorDialog.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxMetaDialogParts.h"
 #include "app/dialogs/QxMetaWarpDlg.h"
-#include "figures/core/QxFigureServices.h"
-#include "figures/materials/QxMaterial.h"
-#include "figures/materials/QxMaterialChooser.h"
-#include "metaball/QxMetaBallPropertyForm.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <charconv>
-
-namespace {
-
-QColor toQColor(std::uint32_t rgb) {
-    return QColor(int(rgb & 0xffu), int((rgb >> 8) & 0xffu), int((rgb >> 16) & 0xffu));
-}
-
-std::uint32_t fromQColor(const QColor& c) {
-    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
-           (std::uint32_t(c.blue()) << 16);
-}
-
-QString realText(float value) {
-    return QString::fromStdU16String(formatReal(double(value), 8));
-}
-
-// The softness as shown beside its bar, two decimals ("1.00").
-QString softnessText(float value) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 2);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
-}
-
-// The colour swatch: the colour, or "?" while the figures' materials differ.
-class Swatch : public QWidget {
-public:
-    Swatch(const QxMetaKindPropertyForm& form, QWidget* parent) : QWidget(parent), form_(form) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        if (form_.materialVaries) {
-            painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("?"));
-        } else {
-            painter.fillRect(rect(), toQColor(form_.colour));
-        }
-    }
-
-private:
-    const QxMetaKindPropertyForm& form_;
-};
-
-} // namespace
 
 QxMetaKindPropertyDlg::QxMetaKindPropertyDlg(QxMetaKindPropertyForm& form,
                                              QxDocumentServices& document,
@@ -75,61 +23,27 @@ QxMetaKindPropertyDlg::QxMetaKindPropertyDlg(QxMetaKindPropertyForm& form,
     : QDialog(parent), form_(form), document_(document), chooser_(chooser) {
     setWindowTitle(caption);
     warpRun = QxMetaWarpDlg::runner(this);
-    colourRun = [this](std::uint32_t current, std::uint32_t& chosen) {
-        QxMFCColorDialog dialog(toQColor(current), this);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        chosen = fromQColor(dialog.newColor());
-        return true;
-    };
+    colourRun = metaColourDialogRun(this);
 
-    // Colour row.
-    swatch_ = new Swatch(form_, this);
-    swatch_->setObjectName(QStringLiteral("1034"));
-    swatch_->setFixedSize(34, 20);
-    auto* changeColour = new QPushButton(QStringLiteral("変更..."), this);
-    changeColour->setObjectName(QStringLiteral("1031"));
-    auto* chooseMaterial = new QPushButton(QStringLiteral("材質..."), this);
-    chooseMaterial->setObjectName(QStringLiteral("1036"));
-    chooseMaterial->setEnabled(chooser_ != nullptr);
-    connect(changeColour, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::onChangeColour);
-    connect(chooseMaterial, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::onChooseMaterial);
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(new QLabel(QStringLiteral("色："), this));
-    colourRow->addWidget(swatch_);
-    colourRow->addWidget(changeColour);
-    colourRow->addWidget(chooseMaterial);
-    colourRow->addStretch(1);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(ok, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::reject);
-    auto* buttonColumn = new QVBoxLayout;
-    buttonColumn->addWidget(ok);
-    buttonColumn->addWidget(cancel);
-    buttonColumn->addStretch(1);
+    const QxMetaCommonControls common =
+        makeMetaCommonControls(this, new QxMetaSwatch<QxMetaKindPropertyForm>(form_, this),
+                               chooser_ != nullptr, form_.canEditWarp(), form_.scrollPosition(), 64);
+    swatch_ = common.swatch;
+    softness_ = common.softness;
+    scroll_ = common.softnessBar;
+    connect(common.changeColour, &QPushButton::clicked, this,
+            &QxMetaKindPropertyDlg::onChangeColour);
+    connect(common.chooseMaterial, &QPushButton::clicked, this,
+            &QxMetaKindPropertyDlg::onChooseMaterial);
+    connect(common.ok, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::accept);
+    connect(common.cancel, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::reject);
+    connect(scroll_, &QScrollBar::actionTriggered, this, &QxMetaKindPropertyDlg::onScroll);
+    connect(common.warp, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::onEditWarp);
 
     body_ = new QGridLayout;
     weight_ = makeEdit(this, 1394, QxInputEdit::Real);
     bind(weight_, form_.weight, &form_.weightVaries);
 
-    // Softness.
-    softness_ = new QLineEdit(this);
-    softness_->setObjectName(QStringLiteral("1397"));
-    softness_->setReadOnly(true);
-    softness_->setFixedWidth(64);
-    scroll_ = new QScrollBar(Qt::Horizontal, this);
-    scroll_->setObjectName(QStringLiteral("1396"));
-    scroll_->setRange(0, 100);
-    scroll_->setSingleStep(1);
-    scroll_->setPageStep(10);
-    scroll_->setMinimumWidth(140);
-    scroll_->setSliderPosition(form_.scrollPosition());
-    connect(scroll_, &QScrollBar::actionTriggered, this, &QxMetaKindPropertyDlg::onScroll);
     auto* softnessGrid = new QGridLayout;
     softnessGrid->addWidget(rightLabel(QStringLiteral("柔らかさ："), this), 0, 0);
     softnessGrid->addWidget(softness_, 0, 1);
@@ -140,16 +54,11 @@ QxMetaKindPropertyDlg::QxMetaKindPropertyDlg(QxMetaKindPropertyForm& form,
     ends->addWidget(new QLabel(QStringLiteral("柔らかい"), this));
     softnessGrid->addLayout(ends, 2, 0, 1, 2);
 
-    auto* warpButton = new QPushButton(QStringLiteral("変形..."), this);
-    warpButton->setObjectName(QStringLiteral("1665"));
-    warpButton->setEnabled(form_.canEditWarp());
-    connect(warpButton, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::onEditWarp);
-
     auto* top = new QHBoxLayout;
-    top->addLayout(colourRow, 1);
-    top->addLayout(buttonColumn);
+    top->addLayout(common.colourRow, 1);
+    top->addLayout(common.buttonColumn);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(warpButton, 0, Qt::AlignBottom);
+    bottom->addWidget(common.warp, 0, Qt::AlignBottom);
     bottom->addStretch(1);
     bottom->addLayout(softnessGrid);
     auto* layout = new QVBoxLayout(this);
@@ -224,6 +133,33 @@ QGroupBox* QxMetaKindPropertyDlg::makeAngleGroup(int firstLabelId) {
     return makeAxisGroup(QStringLiteral("傾き（回転角度）"), labels, firstLabelId, edits);
 }
 
+void QxMetaKindPropertyDlg::buildRoundedBody(float& radius, bool& radiusVaries, float& height,
+                                             bool& heightVaries, float& rounding,
+                                             bool& roundingVaries, QLayout* kindRow) {
+    // Sizes below this are refused by the edits' arrow keys.
+    constexpr double smallestSize = 0.001;
+    Qx3DViewInputEdit* radiusEdit = makeSizeEdit(this, 1143, smallestSize);
+    Qx3DViewInputEdit* heightEdit = makeSizeEdit(this, 1121, smallestSize);
+    Qx3DViewInputEdit* roundingEdit = makeSizeEdit(this, 1445, smallestSize);
+    bind(radiusEdit, radius, &radiusVaries);
+    bind(heightEdit, height, &heightVaries);
+    bind(roundingEdit, rounding, &roundingVaries);
+
+    QGridLayout* grid = body();
+    grid->addWidget(makeCentreGroup(), 0, 0, 3, 1);
+    grid->addWidget(rightLabel(QStringLiteral("半径：")), 0, 1);
+    grid->addWidget(radiusEdit, 0, 2);
+    grid->addWidget(rightLabel(QStringLiteral("高さ：")), 1, 1);
+    grid->addWidget(heightEdit, 1, 2);
+    if (kindRow != nullptr)
+        grid->addLayout(kindRow, 2, 1, 1, 2);
+    grid->addWidget(makeAngleGroup(1673), 3, 0, 3, 1);
+    grid->addWidget(rightLabel(QStringLiteral("丸みの大きさ：")), 3, 1);
+    grid->addWidget(roundingEdit, 3, 2);
+    grid->addWidget(rightLabel(QStringLiteral("強度：")), 4, 1);
+    grid->addWidget(weightEdit(), 4, 2);
+}
+
 void QxMetaKindPropertyDlg::bind(Qx3DViewInputEdit* edit, float& value, bool* varies) {
     bindings_.push_back({edit, &value, varies});
     if (varies != nullptr)
@@ -237,10 +173,10 @@ void QxMetaKindPropertyDlg::finishLayout() {
 void QxMetaKindPropertyDlg::writeEdits() {
     for (const Binding& b : bindings_) {
         if (b.varies == nullptr || !*b.varies)
-            b.edit->setText(realText(*b.value));
+            b.edit->setText(metaRealText(*b.value));
     }
     if (!form_.softnessVaries)
-        softness_->setText(softnessText(form_.softness));
+        softness_->setText(metaSoftnessText(form_.softness));
 }
 
 void QxMetaKindPropertyDlg::readEdits() {
@@ -251,61 +187,17 @@ void QxMetaKindPropertyDlg::readEdits() {
 }
 
 void QxMetaKindPropertyDlg::onScroll(int action) {
-    if (form_.softnessVaries) {
-        form_.softnessVaries = false;
-        writeEdits();
-    }
-    readEdits();
-    QxScrollAction kind = QxScrollAction::Other;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        kind = QxScrollAction::LineLeft;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        kind = QxScrollAction::LineRight;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        kind = QxScrollAction::PageLeft;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        kind = QxScrollAction::PageRight;
-        break;
-    case QAbstractSlider::SliderMove:
-        kind = QxScrollAction::ThumbTrack;
-        break;
-    default:
-        break;
-    }
-    form_.scroll(kind, scroll_->sliderPosition());
-    // The bar takes the form's position when the action completes.
-    scroll_->setSliderPosition(form_.scrollPosition());
-    writeEdits();
+    scrollMetaSoftness(form_, *scroll_, action, [this] { readEdits(); }, [this] { writeEdits(); });
 }
 
 void QxMetaKindPropertyDlg::onChangeColour() {
-    std::uint32_t chosen = form_.colour;
-    if (!colourRun || !colourRun(form_.colour, chosen))
-        return;
-    form_.setColourWithMaterial(chosen, findOrCreateMaterialByColor(document_, chosen));
-    swatch_->update();
+    if (changeMetaColour(form_, document_, colourRun))
+        swatch_->update();
 }
 
 void QxMetaKindPropertyDlg::onChooseMaterial() {
-    if (chooser_ == nullptr)
-        return;
-    std::vector<QxMaterial*>& materials = document_.getMaterialList();
-    int preselected = -1;
-    if (!form_.materialVaries) {
-        const auto it = std::find(materials.begin(), materials.end(), form_.material);
-        if (it != materials.end())
-            preselected = int(it - materials.begin());
-    }
-    int chosen = -1;
-    if (!chooser_->chooseMaterial(preselected, chosen) || chosen < 0 ||
-        chosen >= int(materials.size()))
-        return;
-    form_.setMaterial(materials[std::size_t(chosen)]);
-    swatch_->update();
+    if (chooseMetaMaterial(form_, document_, chooser_))
+        swatch_->update();
 }
 
 void QxMetaKindPropertyDlg::onEditWarp() {

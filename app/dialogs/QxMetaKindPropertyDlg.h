@@ -13,6 +13,7 @@ class QxMaterialChooser;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QScrollBar;
 class QWidget;
@@ -68,6 +69,11 @@ protected:
     QGroupBox* makeAngleGroup(int firstLabelId);
     // A right-aligned label.
     QLabel* rightLabel(const QString& text, QWidget* parent = nullptr);
+    // The body the cone and the cylinder share: the centre and angle groups
+    // beside radius (1143), height (1121), an optional row of the kind's own
+    // under them (null: none), the rounding (1445) and the weight.
+    void buildRoundedBody(float& radius, bool& radiusVaries, float& height, bool& heightVaries,
+                          float& rounding, bool& roundingVaries, QLayout* kindRow);
 
     // Reads the edit into value while *varies is clear; typing into it clears
     // *varies (varies may be null: always read).

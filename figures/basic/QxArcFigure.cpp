@@ -2,6 +2,7 @@
 
 #include "figures/basic/QxArcAttributeUndoRecord.h"
 #include "figures/basic/QxArcDrawer.h"
+#include "figures/core/QxActiveViewCamera.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxFigureListUndoRecord.h"
@@ -28,7 +29,6 @@ constexpr double sameValue = 1e-9;
 // Cut angles closer than this to an end (or to each other) make no piece.
 constexpr double smallestPiece = 1e-9;
 
-QxActiveCameraSource cameraSource;
 QxArcAttributeDialog* installedDialog = nullptr;
 
 // v turned by angle about the unit axis (Rodrigues).
@@ -241,15 +241,11 @@ void QxArcFigure::reverse() {
     arc->setAngle(-arc->getAngle());
 }
 
-void setArcCutCameraSource(QxActiveCameraSource source) {
-    cameraSource = std::move(source);
-}
-
 QxCompoundUndoRecord* QxArcFigure::cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                              const std::vector<Qx3DPoint>& cuttingSegments, bool,
                                              QxFigureViewServices*, QxDocumentServices* document) {
     const QxArc* arc = getArc();
-    const QxCamera* camera = cameraSource ? cameraSource() : nullptr;
+    const QxCamera* camera = getActiveViewCamera();
     if (arc == nullptr || camera == nullptr || document == nullptr)
         return nullptr;
     QxNurbsCurve curve;

@@ -7,11 +7,9 @@
 #include "figures/core/QxModelFigure.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class QxArc;
-class QxCamera;
 
 class QxArcFigure : public QxModelFigure {
 public:
@@ -57,7 +55,7 @@ public:
     // Same points, other direction: starts at the old end, angle negated.
     void reverse() override;
     // cuttingSegments are the pick rays as (near, far) pairs; the arc is cut
-    // on the screen of the active view's camera (see setArcCutCameraSource).
+    // on the screen of the active view's camera (getActiveViewCamera).
     // The pieces replace the arc; null when no drawn segment crosses it.
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
@@ -70,10 +68,6 @@ public:
     float renderRadius = 0.0f;
 };
 
-// The camera of the active view, which the cut projects with; the application
-// installs it (without one an arc cannot be cut).
-using QxActiveCameraSource = std::function<const QxCamera*()>;
-void setArcCutCameraSource(QxActiveCameraSource source);
 
 // What the "円弧の属性" dialog shows and returns. A flag per field tells
 // whether the field holds a value: on entry, whether every arc agrees (a

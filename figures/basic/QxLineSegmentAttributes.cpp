@@ -121,3 +121,23 @@ bool QxLineSegmentAttributeUndoRecord::doUndo() {
     selected = now;
     return true;
 }
+
+namespace {
+QxLineSegmentAttributeDialog* installedLineSegmentDialog = nullptr;
+}
+
+void setLineSegmentAttributeDialog(QxLineSegmentAttributeDialog* dialog) {
+    installedLineSegmentDialog = dialog;
+}
+
+QxLineSegmentAttributeDialog* getLineSegmentAttributeDialog() {
+    return installedLineSegmentDialog;
+}
+
+bool editLineSegmentAttributes(QxCompoundUndoRecord& compound,
+                               const std::vector<QxLineSegmentFigure*>& figures,
+                               QxDocumentServices* document, const QxUserCoordinates& ucs) {
+    QxLineSegmentAttributeDialog* dialog = getLineSegmentAttributeDialog();
+    return dialog != nullptr &&
+           editLineSegmentAttributes(compound, figures, document, *dialog, ucs);
+}

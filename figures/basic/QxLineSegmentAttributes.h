@@ -54,6 +54,13 @@ bool editLineSegmentAttributes(QxCompoundUndoRecord& compound,
                                const std::vector<QxLineSegmentFigure*>& figures,
                                QxDocumentServices* document, QxLineSegmentAttributeDialog& dialog,
                                const QxUserCoordinates& ucs = QxUserCoordinates());
+// The dialog the program installs at start-up (null: none, and the routine
+// below changes nothing and returns false).
+void setLineSegmentAttributeDialog(QxLineSegmentAttributeDialog* dialog);
+QxLineSegmentAttributeDialog* getLineSegmentAttributeDialog();
+bool editLineSegmentAttributes(QxCompoundUndoRecord& compound,
+                               const std::vector<QxLineSegmentFigure*>& figures,
+                               QxDocumentServices* document, const QxUserCoordinates& ucs);
 
 // Keeps the base attributes, shape and radius of a segment figure and its
 // selection state; undo and redo exchange them with the figure's.

@@ -99,3 +99,21 @@ bool QxPointAttributeUndoRecord::doUndo() {
     selected = current;
     return true;
 }
+
+namespace {
+QxPointAttributeDialog* installedPointDialog = nullptr;
+}
+
+void setPointAttributeDialog(QxPointAttributeDialog* dialog) {
+    installedPointDialog = dialog;
+}
+
+QxPointAttributeDialog* getPointAttributeDialog() {
+    return installedPointDialog;
+}
+
+bool editPointAttributes(QxCompoundUndoRecord& compound, const std::vector<QxPointFigure*>& figures,
+                         QxDocumentServices* document, const QxUserCoordinates& ucs) {
+    QxPointAttributeDialog* dialog = getPointAttributeDialog();
+    return dialog != nullptr && editPointAttributes(compound, figures, document, *dialog, ucs);
+}

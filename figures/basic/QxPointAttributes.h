@@ -56,6 +56,12 @@ std::u16string makePointInformation(const std::vector<QxPointFigure*>& figures);
 bool editPointAttributes(QxCompoundUndoRecord& compound, const std::vector<QxPointFigure*>& figures,
                          QxDocumentServices* document, QxPointAttributeDialog& dialog,
                          const QxUserCoordinates& ucs = QxUserCoordinates());
+// The dialog the program installs at start-up (null: none, and the routine
+// below changes nothing and returns false).
+void setPointAttributeDialog(QxPointAttributeDialog* dialog);
+QxPointAttributeDialog* getPointAttributeDialog();
+bool editPointAttributes(QxCompoundUndoRecord& compound, const std::vector<QxPointFigure*>& figures,
+                         QxDocumentServices* document, const QxUserCoordinates& ucs);
 
 // Keeps the base attributes, shape and radius of a point figure and its
 // selection state; undo and redo exchange them with the figure's.

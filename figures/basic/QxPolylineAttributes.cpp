@@ -106,3 +106,21 @@ bool editPolylineAttributes(const std::vector<QxPolylineFigure*>& figures,
     }
     return true;
 }
+
+namespace {
+QxPolylineAttributeDialog* installedPolylineDialog = nullptr;
+}
+
+void setPolylineAttributeDialog(QxPolylineAttributeDialog* dialog) {
+    installedPolylineDialog = dialog;
+}
+
+QxPolylineAttributeDialog* getPolylineAttributeDialog() {
+    return installedPolylineDialog;
+}
+
+bool editPolylineAttributes(const std::vector<QxPolylineFigure*>& figures,
+                            QxCompoundUndoRecord& record, QxDocumentServices* document) {
+    QxPolylineAttributeDialog* dialog = getPolylineAttributeDialog();
+    return dialog != nullptr && editPolylineAttributes(figures, record, document, *dialog);
+}

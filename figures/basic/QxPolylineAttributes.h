@@ -60,3 +60,9 @@ makePolylineAttributeValues(const std::vector<QxPolylineFigure*>& figures);
 bool editPolylineAttributes(const std::vector<QxPolylineFigure*>& figures,
                             QxCompoundUndoRecord& record, QxDocumentServices* document,
                             QxPolylineAttributeDialog& dialog);
+// The dialog the program installs at start-up (null: none, and the routine
+// below changes nothing and returns false).
+void setPolylineAttributeDialog(QxPolylineAttributeDialog* dialog);
+QxPolylineAttributeDialog* getPolylineAttributeDialog();
+bool editPolylineAttributes(const std::vector<QxPolylineFigure*>& figures,
+                            QxCompoundUndoRecord& record, QxDocumentServices* document);

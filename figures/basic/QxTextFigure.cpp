@@ -403,3 +403,24 @@ bool QxTextFigure::editAttributes(QxCompoundUndoRecord* compound,
     }
     return true;
 }
+
+namespace {
+QxTextFigurePropertyDialog* installedTextDialog = nullptr;
+}
+
+void setTextFigurePropertyDialog(QxTextFigurePropertyDialog* dialog) {
+    installedTextDialog = dialog;
+}
+
+QxTextFigurePropertyDialog* getTextFigurePropertyDialog() {
+    return installedTextDialog;
+}
+
+bool QxTextFigure::editAttributes(QxCompoundUndoRecord* compound,
+                                  const std::vector<QxTextFigure*>& figures,
+                                  QxDocumentServices* document, const QxUserCoordinates* ucs,
+                                  QxMaterialByColor* colours) {
+    QxTextFigurePropertyDialog* dialog = getTextFigurePropertyDialog();
+    return dialog != nullptr &&
+           editAttributes(compound, figures, document, *dialog, ucs, colours, nullptr);
+}

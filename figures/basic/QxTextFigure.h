@@ -90,6 +90,12 @@ public:
                                const QxUserCoordinates* ucs = nullptr,
                                QxMaterialByColor* colours = nullptr,
                                QxMaterialChooser* chooser = nullptr);
+    // The same with the installed dialog (setTextFigurePropertyDialog);
+    // false without one.
+    static bool editAttributes(QxCompoundUndoRecord* compound,
+                               const std::vector<QxTextFigure*>& figures,
+                               QxDocumentServices* document, const QxUserCoordinates* ucs,
+                               QxMaterialByColor* colours);
 
     float textureU = 1.0f;
     float textureV = 1.0f;

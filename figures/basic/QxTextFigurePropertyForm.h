@@ -100,3 +100,7 @@ public:
     // Shows the form; true on OK with the form holding the values.
     virtual bool run(QxTextFigurePropertyForm& form) = 0;
 };
+
+// The dialog the program installs at start-up (null: none).
+void setTextFigurePropertyDialog(QxTextFigurePropertyDialog* dialog);
+QxTextFigurePropertyDialog* getTextFigurePropertyDialog();

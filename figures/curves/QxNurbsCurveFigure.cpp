@@ -1,6 +1,7 @@
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "geometry/QxParallelWork.h"
 
+#include "figures/core/QxActiveViewCamera.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/core/QxInfluenceFunction.h"
@@ -22,8 +23,6 @@ namespace {
 
 // Knots closer than this are the same knot.
 constexpr double knotTolerance = 0.00005;
-
-QxNurbsCutCameraSource cutCameraSource;
 
 int degreeOf(const QxNurbsCurve* c) {
     return c ? c->getDegree() : 0;
@@ -80,14 +79,6 @@ void emptyBox(double& maxX, double& maxY, double& maxZ, double& minX, double& mi
 }
 
 } // namespace
-
-void setNurbsCutCameraSource(QxNurbsCutCameraSource source) {
-    cutCameraSource = std::move(source);
-}
-
-const QxCamera* getNurbsCutCamera() {
-    return cutCameraSource ? cutCameraSource() : nullptr;
-}
 
 // ---- construction -----------------------------------------------------------
 
@@ -857,7 +848,7 @@ QxCompoundUndoRecord* QxNurbsCurveFigure::cutByLine(std::vector<int>&, int,
                                                     bool, QxFigureViewServices*,
                                                     QxDocumentServices*) {
     QxNurbsCurve* curve = getCurve();
-    const QxCamera* camera = getNurbsCutCamera();
+    const QxCamera* camera = getActiveViewCamera();
     const std::size_t lineCount = cuttingSegments.size() / 2;
     if (curve == nullptr || curve->isEmpty() || camera == nullptr || lineCount < 2)
         return nullptr;

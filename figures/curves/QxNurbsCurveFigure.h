@@ -11,12 +11,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QxCamera;
 class QxCompoundUndoRecord;
 class QxNurbsCurve;
 class QxNurbsCurveAttributeDialog;
@@ -117,7 +115,7 @@ public:
     bool getSelectedControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
     void getControlPoints(std::vector<QxControlPoint*>& points) override;
     // Inserts a knot where each stroke segment first crosses the curve on the
-    // screen of the cut camera (setNurbsCutCameraSource); cuttingSegments are
+    // screen of the cut camera (getActiveViewCamera); cuttingSegments are
     // the view lines as (near, far) pairs. Null when nothing crosses.
     QxCompoundUndoRecord* cutByLine(std::vector<int>& addedPositions, int ownPosition,
                                     const std::vector<Qx3DPoint>& cuttingSegments, bool option,
@@ -184,8 +182,3 @@ private:
     std::vector<bool> markSelectedControlPoints() const;
 };
 
-// The camera the cut projects with (the active view's); the application
-// installs it. Without one a curve is not cut.
-using QxNurbsCutCameraSource = std::function<const QxCamera*()>;
-void setNurbsCutCameraSource(QxNurbsCutCameraSource source);
-const QxCamera* getNurbsCutCamera();

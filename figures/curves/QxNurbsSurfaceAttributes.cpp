@@ -372,3 +372,22 @@ bool QxNurbsSurfaceFigure::editAttributes(QxCompoundUndoRecord& compound,
     }
     return true;
 }
+
+namespace {
+QxNurbsSurfaceAttributeDialog* installedSurfaceDialog = nullptr;
+}
+
+void setNurbsSurfaceAttributeDialog(QxNurbsSurfaceAttributeDialog* dialog) {
+    installedSurfaceDialog = dialog;
+}
+
+QxNurbsSurfaceAttributeDialog* getNurbsSurfaceAttributeDialog() {
+    return installedSurfaceDialog;
+}
+
+bool QxNurbsSurfaceFigure::editAttributes(QxCompoundUndoRecord& compound,
+                                          const std::vector<QxNurbsSurfaceFigure*>& surfaces,
+                                          QxDocumentServices* document) {
+    QxNurbsSurfaceAttributeDialog* dialog = getNurbsSurfaceAttributeDialog();
+    return dialog != nullptr && editAttributes(compound, surfaces, document, *dialog);
+}

@@ -46,6 +46,10 @@ public:
     virtual bool run(QxNurbsSurfaceAttributeValues& values) = 0;
 };
 
+// The dialog the program installs at start-up (null: none).
+void setNurbsSurfaceAttributeDialog(QxNurbsSurfaceAttributeDialog* dialog);
+QxNurbsSurfaceAttributeDialog* getNurbsSurfaceAttributeDialog();
+
 // The dialog's starting values for the selection (at least one surface), with
 // the mixed flags, the trimmed flag and the information text.
 QxNurbsSurfaceAttributeValues

@@ -3,6 +3,7 @@
 // becomes a new knot line.
 
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxActiveViewCamera.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
@@ -139,7 +140,7 @@ QxCompoundUndoRecord* QxNurbsSurfaceFigure::cutByLine(std::vector<int>&, int,
                                                       bool, QxFigureViewServices*,
                                                       QxDocumentServices*) {
     QxNurbsSurface* surface = getSurface();
-    const QxCamera* camera = getNurbsCutCamera();
+    const QxCamera* camera = getActiveViewCamera();
     const std::size_t lineCount = cuttingSegments.size() / 2;
     if (isTrimmed() || surface == nullptr || surface->isEmpty() || camera == nullptr ||
         lineCount < 2)

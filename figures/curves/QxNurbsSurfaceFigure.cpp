@@ -2,6 +2,7 @@
 
 #include "figures/groups/QxGroupNode.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
@@ -263,7 +264,7 @@ void QxNurbsSurfaceFigure::clearTrimCurves() {
 // ---- textures and render caches -------------------------------------------
 
 QxTextureBinding* QxNurbsSurfaceFigure::getTextureBinding() const {
-    const int kind = QxTriangleMeshFigure::getDisplayedTextureKind();
+    const int kind = getDisplayedTextureKind();
     if (kind < 0 || kind >= kTextureKindCount)
         return nullptr;
     return textures[static_cast<std::size_t>(kind)].get();

@@ -129,6 +129,11 @@ public:
     static bool editAttributes(QxCompoundUndoRecord& compound,
                                const std::vector<QxNurbsSurfaceFigure*>& surfaces,
                                QxDocumentServices* document, QxNurbsSurfaceAttributeDialog& dialog);
+    // The same with the installed dialog (setNurbsSurfaceAttributeDialog);
+    // false without one.
+    static bool editAttributes(QxCompoundUndoRecord& compound,
+                               const std::vector<QxNurbsSurfaceFigure*>& surfaces,
+                               QxDocumentServices* document);
 
     // ---- QxModelFigure ----------------------------------------------------------
     QxTexture* getTexture(int partIndex) const override;

@@ -1,12 +1,14 @@
 // Joint kinds, parameters, frames and the cached transforms of a group node.
 
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/groups/QxJointMatrices.h"
 #include "geometry/QxRotationAngles.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -212,10 +214,14 @@ void QxGroupNode::setKind(const int& newKind) {
     kind = newKind;
     initParameters();
     if (kind == 0 && jointFigure) {
-        if (getJointFigureHook()) {
-            getJointFigureHook()->deleteJointFigure(jointFigure);
+        // The node owns the figure from here on (the caller has taken it out
+        // of the document's list): it goes whether or not a hook is installed.
+        QxModelFigure* figure = std::exchange(jointFigure, nullptr);
+        if (QxJointFigureHook* hook = getJointFigureHook()) {
+            hook->deleteJointFigure(figure);
+        } else {
+            delete figure;
         }
-        jointFigure = nullptr;
     }
 }
 

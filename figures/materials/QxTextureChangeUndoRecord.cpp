@@ -16,6 +16,10 @@ void setTextureRecordPaintHook(std::function<void()> hook) {
     paintHook() = std::move(hook);
 }
 
+bool hasTextureRecordPaintHook() {
+    return static_cast<bool>(paintHook());
+}
+
 void runTextureRecordPaintHook() {
     if (paintHook())
         paintHook()();

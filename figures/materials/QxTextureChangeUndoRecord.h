@@ -16,6 +16,7 @@ class QxTexture;
 // installs the 3D paint interaction's re-binding of its texture (which acts
 // only while that interaction is installed). Empty: nothing.
 void setTextureRecordPaintHook(std::function<void()> hook);
+bool hasTextureRecordPaintHook();
 void runTextureRecordPaintHook();
 
 class QxTextureChangeUndoRecord : public QxUndoRecord {

@@ -79,3 +79,21 @@ bool editAttributes(QxCompoundUndoRecord& parent, const std::vector<QxTriangleMe
     }
     return true;
 }
+
+namespace {
+QxTriangleMeshAttributeDialog* installedTriangleMeshDialog = nullptr;
+}
+
+void setTriangleMeshAttributeDialog(QxTriangleMeshAttributeDialog* dialog) {
+    installedTriangleMeshDialog = dialog;
+}
+
+QxTriangleMeshAttributeDialog* getTriangleMeshAttributeDialog() {
+    return installedTriangleMeshDialog;
+}
+
+bool editAttributes(QxCompoundUndoRecord& parent, const std::vector<QxTriangleMeshFigure*>& figures,
+                    QxDocumentServices* document) {
+    QxTriangleMeshAttributeDialog* dialog = getTriangleMeshAttributeDialog();
+    return dialog != nullptr && editAttributes(parent, figures, document, *dialog);
+}

@@ -61,3 +61,9 @@ makeTriangleMeshAttributeValues(const std::vector<QxTriangleMeshFigure*>& figure
 // false.
 bool editAttributes(QxCompoundUndoRecord& parent, const std::vector<QxTriangleMeshFigure*>& figures,
                     QxDocumentServices* document, QxTriangleMeshAttributeDialog& dialog);
+// The dialog the program installs at start-up (null: none, and the routine
+// below changes nothing and returns false).
+void setTriangleMeshAttributeDialog(QxTriangleMeshAttributeDialog* dialog);
+QxTriangleMeshAttributeDialog* getTriangleMeshAttributeDialog();
+bool editAttributes(QxCompoundUndoRecord& parent, const std::vector<QxTriangleMeshFigure*>& figures,
+                    QxDocumentServices* document);

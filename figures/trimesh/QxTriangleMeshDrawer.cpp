@@ -1,6 +1,7 @@
 #include "figures/trimesh/QxTriangleMeshDrawer.h"
 
 #include "figures/core/QxGLEngine.h"
+#include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -154,7 +155,7 @@ struct FillSource {
                bool smooth)
         : figure(f), mesh(m), figureMaterial(mat), materials(f.getPartialMaterials()),
           textures(f.isTexturedDrawing()
-                       ? f.getTextureCoordsOfKind(QxTriangleMeshFigure::getDisplayedTextureKind())
+                       ? f.getTextureCoordsOfKind(getDisplayedTextureKind())
                        : nullptr),
           normals(nullptr) {
         const auto count = static_cast<std::uint32_t>(m.getFaceCount());

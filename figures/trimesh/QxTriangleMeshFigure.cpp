@@ -1,6 +1,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 
 #include "figures/core/QxControlPoint.h"
+#include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxMeshNormals.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
@@ -15,7 +16,6 @@
 namespace {
 
 std::atomic<bool> drawFigureUpdateAfterMoving{false};
-std::atomic<int> displayedTextureKind{0};
 
 bool isKind(int kind) {
     return kind >= 0 && kind < kTextureKindCount;
@@ -133,14 +133,6 @@ bool QxTriangleMeshFigure::hasTextureCoords() const {
 
 QxTriangleTexCoords* QxTriangleMeshFigure::getCurrentTextureCoords(int triangle) const {
     return getTriangleTextureCoords(getDisplayedTextureKind(), triangle);
-}
-
-int QxTriangleMeshFigure::getDisplayedTextureKind() {
-    return displayedTextureKind.load();
-}
-
-void QxTriangleMeshFigure::setDisplayedTextureKind(int kind) {
-    displayedTextureKind.store(kind);
 }
 
 // ---- per-triangle materials -------------------------------------------------

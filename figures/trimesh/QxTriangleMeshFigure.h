@@ -70,11 +70,8 @@ public:
     std::unique_ptr<QxTriangleTexCoordsList> takeTextureCoordsOfKind(int kind);
     void clearTextureCoords();
     bool hasTextureCoords() const;
-    // The entry of the kind the main view displays.
+    // The entry of the kind the main view displays (getDisplayedTextureKind).
     QxTriangleTexCoords* getCurrentTextureCoords(int triangle) const;
-    // The kind the main editing view displays (a view setting, 0 by default).
-    static int getDisplayedTextureKind();
-    static void setDisplayedTextureKind(int kind);
 
     // ---- per-triangle materials ---------------------------------------------
     // Null without a list, out of range or for an empty slot (the figure's

@@ -44,6 +44,14 @@ public:
         questions.push_back(text);
         return false;
     }
+    bool askOkCancel(const std::u16string& text) override {
+        questions.push_back(text);
+        if (okCancelAnswers.empty())
+            return false;
+        const bool answer = okCancelAnswers.front();
+        okCancelAnswers.pop_front();
+        return answer;
+    }
     void showError(const std::u16string& text) override { errors.push_back(text); }
     void showMessage(const std::u16string& text) override { messages.push_back(text); }
     std::optional<std::string> chooseSavePath(const std::u16string& filter) override {
@@ -56,6 +64,7 @@ public:
     }
 
     std::deque<Answer> answers;
+    std::deque<bool> okCancelAnswers;
     std::deque<std::optional<std::string>> savePaths;
     std::vector<std::u16string> questions;
     std::vector<std::u16string> errors;

@@ -65,3 +65,17 @@ TEST_F(OpenFixture, OpeningRestoresTheMarkedEyePositionAndTheMemo) {
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(document->pathName(), path);
 }
+
+TEST_F(OpenFixture, OpeningIntoAFreshDocumentEntersTheRecentListAndRemembersTheFolder) {
+    const std::string path = root.file("fresh.kme");
+    {
+        WqzTestFolder other;
+        CMy3DViewDoc source(other.file("autosave"));
+        source.setDocumentWriter(nullptr);
+        QxWqzFileIO(true).writeDocument(path, nullptr, source);
+    }
+    prompts.failOnUnscripted = false;
+    ASSERT_TRUE(document->openDocument(path));
+    EXPECT_EQ(prompts.recentFiles, std::vector<std::string>{path});
+    EXPECT_EQ(prompts.lastFolders, std::vector<std::string>{root.path() + "/"});
+}

@@ -113,6 +113,10 @@ public:
         record("applyViewpointToMainCamera");
     }
     void fitMiniCameraWindows() override { record("fitMiniCameraWindows"); }
+    void setTextureDrawing(bool on) override {
+        textureDrawing = on;
+        record(on ? "setTextureDrawing(true)" : "setTextureDrawing(false)");
+    }
 
     // ---- The main view ----
     void getEditLight(float& angle1, float& angle2, bool& headlight) const override {
@@ -287,6 +291,8 @@ public:
     bool nestingError = false;
 
     int mainViewTextureType = 0;
+    // The last texture display asked of the views (none yet: unset).
+    std::optional<bool> textureDrawing;
     QxAnimationWindowServices* animationWindow = nullptr;
     QxInteractionHandler* handler = nullptr;
     int interactionMode = 0;
@@ -407,6 +413,16 @@ public:
         yesNoAnswers.pop_front();
         return a;
     }
+    bool askOkCancel(const std::u16string& text) override {
+        questions.push_back(text);
+        if (okCancelAnswers.empty()) {
+            unscripted("askOkCancel");
+            return false;
+        }
+        bool a = okCancelAnswers.front();
+        okCancelAnswers.pop_front();
+        return a;
+    }
     void showError(const std::u16string& text) override { errors.push_back(text); }
     void showMessage(const std::u16string& text) override { messages.push_back(text); }
     void setStatusMessage(const std::u16string& text) override { statusMessages.push_back(text); }
@@ -477,6 +493,7 @@ public:
         return p;
     }
     void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
+    void rememberLastFolder(const std::string& folder) override { lastFolders.push_back(folder); }
     void documentPathChanged() override { ++pathChanges; }
     void setWaitCursor(bool on) override {
         waitCursorDepth += on ? 1 : -1;
@@ -509,6 +526,7 @@ public:
     bool failOnUnscripted = true;
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<bool> yesNoAnswers;
+    std::deque<bool> okCancelAnswers;
     std::deque<std::optional<std::string>> savePaths;
     std::deque<SaveOptionsScript> saveOptions;
     std::deque<PasteScript> pasteOptions;
@@ -531,6 +549,7 @@ public:
     std::vector<std::u16string> openFilters;
     // In the order added (the newest last).
     std::vector<std::string> recentFiles;
+    std::vector<std::string> lastFolders;
     int pathChanges = 0;
     int waitCursorDepth = 0;
     int waitCursorShown = 0;

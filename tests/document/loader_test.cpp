@@ -249,3 +249,59 @@ TEST_F(LoaderTest, DroppedDocumentReplacesTheSceneAndAppliesItsOpeningView) {
     EXPECT_EQ(views.updateDepth, 0);
     EXPECT_FALSE(document->getMaterialList().empty());
 }
+
+namespace {
+
+class LoaderTextureDisplayTest : public LoaderTest {
+protected:
+    // A native document, with one texture or none.
+    std::string writeDocument(const std::string& name, bool withTexture) {
+        CMy3DViewDoc source(root.file("autosave-" + name));
+        if (withTexture) {
+            auto* texture = new QxTexture(QxImageBuffer(2, 2), nullptr);
+            texture->name = u"T";
+            source.getTextureList().push_back(texture);
+        }
+        const std::string path = root.file(name);
+        QxWqzFileIO(true).writeDocument(path, nullptr, source);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(LoaderTextureDisplayTest, ADocumentWithTexturesTurnsTextureDisplayOn) {
+    struct Case {
+        const char* name;
+        bool withTexture;
+        bool opened; // opened, or merged
+    };
+    for (const Case& c : {Case{"open-textured.kme", true, true},
+                          Case{"open-plain.kme", false, true},
+                          Case{"merge-textured.kme", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeDocument(c.name, c.withTexture);
+        document->clearDocument();
+        views.textureDrawing.reset();
+        const bool read = c.opened ? openDocumentWithProgress(path, *document, true)
+                                   : importFileWithUndo(path, *document);
+        ASSERT_TRUE(read);
+        if (c.withTexture)
+            EXPECT_EQ(views.textureDrawing, std::optional<bool>(true));
+        else
+            EXPECT_FALSE(views.textureDrawing.has_value()) << "display left as the user set it";
+    }
+}
+
+TEST_F(LoaderTest, ADroppedDocumentRemembersItsFolderAndEntersTheRecentList) {
+    const std::string path = writeSource("dropped.kme");
+    ASSERT_TRUE(openDroppedDocument(*document, path));
+    EXPECT_EQ(prompts.lastFolders, std::vector<std::string>{root.path() + "/"});
+    EXPECT_EQ(prompts.recentFiles, std::vector<std::string>{path});
+
+    // A failed drop remembers the folder but enters nothing.
+    prompts.failOnUnscripted = false;
+    prompts.recentFiles.clear();
+    EXPECT_FALSE(openDroppedDocument(*document, root.file("missing.kme")));
+    EXPECT_TRUE(prompts.recentFiles.empty());
+}

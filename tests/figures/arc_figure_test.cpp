@@ -1,4 +1,5 @@
 #include "figures/basic/QxArcAttributeUndoRecord.h"
+#include "figures/core/QxActiveViewCamera.h"
 #include "figures/basic/QxArcDrawer.h"
 #include "figures/basic/QxArcFigure.h"
 #include "figures/core/QxCompoundUndoRecord.h"
@@ -379,9 +380,9 @@ struct ArcCutRig {
     ArcCutDocument document;
     ArcCutRig() {
         camera.setViewportSize(400, 400);
-        setArcCutCameraSource([this] { return &camera; });
+        setActiveViewCameraSource([this] { return &camera; });
     }
-    ~ArcCutRig() { setArcCutCameraSource(nullptr); }
+    ~ArcCutRig() { setActiveViewCameraSource(nullptr); }
 };
 
 } // namespace
@@ -455,7 +456,7 @@ TEST(ArcFigureCut, MissesAndMissingCameraReturnNull) {
               nullptr);
     EXPECT_TRUE(added.empty());
     EXPECT_EQ(rig.document.figures.size(), 1u);
-    setArcCutCameraSource(nullptr);
+    setActiveViewCameraSource(nullptr);
     EXPECT_EQ(arc->cutByLine(added, 0, pickRays({{0, -2, 0.5}, {0, 2, 0.5}}), false, nullptr,
                              &rig.document),
               nullptr);

@@ -99,6 +99,27 @@ TEST(JointKinds, SetKindReinitialisesAndDropsCurves) {
     EXPECT_EQ(hook.deleted, 1);
 }
 
+// A joint figure that reports its deletion.
+class WatchedJointFigure : public CoreTestFigure {
+public:
+    explicit WatchedJointFigure(bool& deleted)
+        : CoreTestFigure({Qx3DPoint(0, 0, 0)}, kFigureJoint), deleted_(deleted) {}
+    ~WatchedJointFigure() override { deleted_ = true; }
+
+private:
+    bool& deleted_;
+};
+
+TEST(JointKinds, BecomingAPlainGroupDeletesTheFigureWithoutAHookToo) {
+    ASSERT_EQ(getJointFigureHook(), nullptr);
+    bool deleted = false;
+    QxGroupNode node(u"joint", 2);
+    node.jointFigure = new WatchedJointFigure(deleted);
+    node.setKind(0);
+    EXPECT_EQ(node.jointFigure, nullptr);
+    EXPECT_TRUE(deleted) << "the node's figure leaked";
+}
+
 TEST(JointKinds, LimitsAccessRejectsPlainGroupsAndBadIndices) {
     QxGroupNode rotate(u"r", 2);
     double lower = 7.0;

@@ -1,4 +1,5 @@
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxActiveViewCamera.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/curves/QxNurbsControlPoint.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
@@ -348,7 +349,7 @@ TEST(NurbsCurveTransforms, CentreFollowsMovesButNotTransform) {
 
 TEST(NurbsCurveCut, KnotsWhereTheStrokeCrossesOnScreen) {
     QxCamera camera;
-    setNurbsCutCameraSource([&camera] { return &camera; });
+    setActiveViewCameraSource([&camera] { return &camera; });
     auto lineThrough = [&camera](double px, double py, std::vector<Qx3DPoint>& out) {
         Qx3DSegment s = camera.getScreenLine(px, py);
         out.push_back(s.getStart());
@@ -429,7 +430,7 @@ TEST(NurbsCurveCut, KnotsWhereTheStrokeCrossesOnScreen) {
             EXPECT_EQ(figure->getCurve()->getKnotCount(), 10u);
         }
     }
-    setNurbsCutCameraSource(nullptr);
+    setActiveViewCameraSource(nullptr);
 }
 
 TEST(NurbsCurveFigureCopy, CloneAndReverse) {

@@ -1,6 +1,7 @@
 // Knot insertion along a cutting stroke, under the default orthographic
 // camera (looking along world -x: screen x follows world y, screen y world -z).
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxActiveViewCamera.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "geometry/QxCamera.h"
@@ -50,9 +51,9 @@ const std::vector<double> threeSpanKnots{0, 0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1, 
 struct CutRig {
     QxCamera camera;
     CutRig() {
-        setNurbsCutCameraSource([this] { return &camera; });
+        setActiveViewCameraSource([this] { return &camera; });
     }
-    ~CutRig() { setNurbsCutCameraSource(nullptr); }
+    ~CutRig() { setActiveViewCameraSource(nullptr); }
 
     // The view lines under the pixels of the plane points (u, v).
     std::vector<Qx3DPoint> stroke(const std::vector<std::pair<double, double>>& uv) const {
@@ -176,7 +177,7 @@ TEST(NurbsSurfaceCut, NothingToCutGivesNoRecordAndNoChange) {
         EXPECT_EQ(f->partSelection, selection);
     }
     // Without a camera nothing can be seen to cross.
-    setNurbsCutCameraSource(nullptr);
+    setActiveViewCameraSource(nullptr);
     auto f = figureOf(facingPlane(threeSpanKnots, bezierKnots));
     EXPECT_EQ(cut(*f, rig.stroke({{0.1, 0.4}, {0.9, 0.6}})), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxKnotInsertion.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
+#include "tests/figures/shown_texture_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -230,14 +231,14 @@ TEST(NurbsSurfaceTextures, MaskRemovalAndDisplayedKind) {
     EXPECT_EQ(f->getTextureUseMask(nullptr), 0b10101);
     EXPECT_TRUE(f->usesTexture(b));
 
-    const int shown = QxTriangleMeshFigure::getDisplayedTextureKind();
-    QxTriangleMeshFigure::setDisplayedTextureKind(0);
-    ASSERT_NE(f->getTextureBinding(), nullptr);
-    EXPECT_FLOAT_EQ(f->getTextureBinding()->repeatV, 3.0f);
-    EXPECT_EQ(f->getTexture(0), a);
-    QxTriangleMeshFigure::setDisplayedTextureKind(1);
-    EXPECT_EQ(f->getTexture(0), nullptr);
-    QxTriangleMeshFigure::setDisplayedTextureKind(shown);
+    {
+        ShownTextureKind shown(0);
+        ASSERT_NE(f->getTextureBinding(), nullptr);
+        EXPECT_FLOAT_EQ(f->getTextureBinding()->repeatV, 3.0f);
+        EXPECT_EQ(f->getTexture(0), a);
+        shown.kind = 1;
+        EXPECT_EQ(f->getTexture(0), nullptr);
+    }
 
     f->removeTexture(a);
     EXPECT_EQ(f->getTextureUseMask(nullptr), 0b00100);

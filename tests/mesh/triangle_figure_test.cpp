@@ -13,6 +13,7 @@
 #include "mesh/QxTriangleFigure.h"
 #include "mesh/QxTrianglePropertyForm.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/figures/shown_texture_kind.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -346,11 +347,12 @@ TEST(TriangleFigureEdit, TextureIsReportedOnlyWhileTheMainViewShowsTheStandardKi
     EXPECT_EQ(f.getTexture(0), nullptr);
     f.setTextureMapping(mapping(&texture));
     EXPECT_EQ(f.getTexture(0), &texture);
-    QxTriangleMeshFigure::setDisplayedTextureKind(kTextureBump);
-    EXPECT_EQ(f.getTexture(0), nullptr);
-    EXPECT_EQ(f.getTextureMapping(), nullptr);
-    EXPECT_TRUE(f.usesTexture(&texture));
-    QxTriangleMeshFigure::setDisplayedTextureKind(kTextureStandard);
+    {
+        ShownTextureKind bump(kTextureBump);
+        EXPECT_EQ(f.getTexture(0), nullptr);
+        EXPECT_EQ(f.getTextureMapping(), nullptr);
+        EXPECT_TRUE(f.usesTexture(&texture));
+    }
 }
 
 TEST(TriangleFigureAttributes, OkAppliesEditedCoordinatesAndMaterialWithUndo) {
@@ -461,9 +463,10 @@ TEST(TriangleFigureRecords, TextureRecordKeepsAMappingTheMainViewHides) {
     ASSERT_TRUE(record.undo());
     EXPECT_EQ(f.getStoredTextureMapping(), nullptr);
     // Redo while another kind is displayed still brings the mapping back.
-    QxTriangleMeshFigure::setDisplayedTextureKind(kTextureBump);
-    ASSERT_TRUE(record.redo());
-    QxTriangleMeshFigure::setDisplayedTextureKind(kTextureStandard);
+    {
+        ShownTextureKind bump(kTextureBump);
+        ASSERT_TRUE(record.redo());
+    }
     ASSERT_NE(f.getStoredTextureMapping(), nullptr);
     EXPECT_EQ(f.getStoredTextureMapping()->texture, &texture);
 }

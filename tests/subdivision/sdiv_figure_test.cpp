@@ -17,6 +17,7 @@
 #include "subdivision/QxSDivSurfaceCompoundUndoRecord.h"
 #include "subdivision/QxSDivSurfaceDrawer.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/figures/shown_texture_kind.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 
 #include <gtest/gtest.h>
@@ -560,12 +561,13 @@ TEST(SDivFigure, TexturesThroughTheDisplayedKind) {
     ASSERT_EQ(figure->subdivisionCache->faceCount(), 8);
     EXPECT_EQ(countFaces(&standard), 4);
     EXPECT_EQ(countFaces(&bump), 0);
-    QxTriangleMeshFigure::setDisplayedTextureKind(1);
-    EXPECT_EQ(countFaces(&standard), 0);
-    EXPECT_EQ(countFaces(&bump), 4);
-    QxTriangleMeshFigure::setDisplayedTextureKind(4);
-    EXPECT_EQ(countFaces(&standard), 4);
-    QxTriangleMeshFigure::setDisplayedTextureKind(0);
+    {
+        ShownTextureKind shown(1);
+        EXPECT_EQ(countFaces(&standard), 0);
+        EXPECT_EQ(countFaces(&bump), 4);
+        shown.kind = 4;
+        EXPECT_EQ(countFaces(&standard), 4);
+    }
     EXPECT_EQ(figure->getTexture(-1), nullptr);
     EXPECT_EQ(figure->getTexture(8), nullptr);
 

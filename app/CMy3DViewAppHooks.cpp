@@ -1,0 +1,100 @@
+#include "app/CMy3DViewAppHooks.h"
+
+#include "app/dialogs/QxCameraPathPropertyDlg.h"
+#include "app/dialogs/QxHeightFieldPropertyDlg.h"
+#include "app/dialogs/QxMetaBallPropertyDlg.h"
+#include "app/dialogs/QxMetaBoxPropertyDlg.h"
+#include "app/dialogs/QxMetaConePropertyDlg.h"
+#include "app/dialogs/QxMetaCurvePropertyDlg.h"
+#include "app/dialogs/QxMetaCylinderPropertyDlg.h"
+#include "app/dialogs/QxMetaEllipsoidPropertyDlg.h"
+#include "app/dialogs/QxMetaLinePropertyDlg.h"
+#include "app/dialogs/QxMetaTorusPropertyDlg.h"
+#include "app/dialogs/QxTextFigurePropertyDlg.h"
+#include "app/dialogs/QxTriangleMeshPropertyDlg.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/basic/QxCameraPathFigure.h"
+#include "figures/basic/QxHeightFieldPropertyForm.h"
+#include "figures/basic/QxTextFigurePropertyForm.h"
+#include "figures/core/QxActiveViewCamera.h"
+#include "figures/core/QxDisplayedTextureKind.h"
+#include "figures/groups/QxJointFigureHookImpl.h"
+#include "figures/materials/QxTextureChangeUndoRecord.h"
+#include "figures/trimesh/QxTriangleMeshAttributes.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
+
+namespace {
+
+// The mouse operation of 3D painting, whose paint frame shows one texture.
+constexpr int paintInteractionMode = 60;
+
+} // namespace
+
+CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& views,
+                                     QWidget* dialogParent)
+    : metaBall_(std::make_unique<QxMetaBallPropertyDialogRunner>(dialogParent)),
+      metaBox_(std::make_unique<QxMetaBoxPropertyDialogRunner>(dialogParent)),
+      metaCone_(std::make_unique<QxMetaConePropertyDialogRunner>(dialogParent)),
+      metaCurve_(std::make_unique<QxMetaCurvePropertyDialogRunner>(dialogParent)),
+      metaCylinder_(std::make_unique<QxMetaCylinderPropertyDialogRunner>(dialogParent)),
+      metaEllipsoid_(std::make_unique<QxMetaEllipsoidPropertyDialogRunner>(dialogParent)),
+      metaLine_(std::make_unique<QxMetaLinePropertyDialogRunner>(dialogParent)),
+      metaTorus_(std::make_unique<QxMetaTorusPropertyDialogRunner>(dialogParent)),
+      heightField_(std::make_unique<QxHeightFieldPropertyDialogRunner>(dialogParent, &document)),
+      cameraPath_(std::make_unique<QxCameraPathPropertyDialogRunner>(dialogParent)),
+      text_(std::make_unique<QxTextFigurePropertyDlg>(dialogParent)),
+      triangleMesh_(std::make_unique<QxTriangleMeshPropertyDlg>(&document, &document, nullptr,
+                                                               dialogParent)) {
+    installJointFigureHook();
+
+    Qx3DViewManager* manager = &views;
+    setActiveViewCameraSource([manager]() -> const QxCamera* {
+        Qx3DView* view = manager->getActiveView();
+        return view != nullptr ? &view->camera() : nullptr;
+    });
+    setDisplayedTextureKindSource(manager);
+    // A texture record that exchanged textures while 3D painting runs: the
+    // views show the exchanged pixels again.
+    setTextureRecordPaintHook([manager] {
+        if (manager->currentInteractionMode() == paintInteractionMode)
+            manager->refreshTextures();
+    });
+
+    setMetaBallUserCoordinates(&document);
+    setMetaBallPropertyDialog(metaBall_.get());
+    setMetaBoxPropertyDialog(metaBox_.get());
+    setMetaConePropertyDialog(metaCone_.get());
+    setMetaCurvePropertyDialog(metaCurve_.get());
+    setMetaCylinderPropertyDialog(metaCylinder_.get());
+    setMetaEllipsoidPropertyDialog(metaEllipsoid_.get());
+    setMetaLinePropertyDialog(metaLine_.get());
+    setMetaTorusPropertyDialog(metaTorus_.get());
+    setHeightFieldUserCoordinates(&document, &document);
+    setHeightFieldPropertyDialog(heightField_.get());
+    setCameraPathAttributeDialog(cameraPath_.get());
+    setTextFigurePropertyDialog(text_.get());
+    setTriangleMeshAttributeDialog(triangleMesh_.get());
+}
+
+CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    setTriangleMeshAttributeDialog(nullptr);
+    setTextFigurePropertyDialog(nullptr);
+    setCameraPathAttributeDialog(nullptr);
+    setHeightFieldPropertyDialog(nullptr);
+    setHeightFieldUserCoordinates(nullptr, nullptr);
+    setMetaTorusPropertyDialog(nullptr);
+    setMetaLinePropertyDialog(nullptr);
+    setMetaEllipsoidPropertyDialog(nullptr);
+    setMetaCylinderPropertyDialog(nullptr);
+    setMetaCurvePropertyDialog(nullptr);
+    setMetaConePropertyDialog(nullptr);
+    setMetaBoxPropertyDialog(nullptr);
+    setMetaBallPropertyDialog(nullptr);
+    setMetaBallUserCoordinates(nullptr);
+
+    setTextureRecordPaintHook(nullptr);
+    setDisplayedTextureKindSource(nullptr);
+    setActiveViewCameraSource(nullptr);
+    setJointFigureHook(nullptr);
+}

@@ -1,0 +1,108 @@
+#include "app/dialogs/QxMetaDialogParts.h"
+
+#include "app/controls/QxMFCColorDialog.h"
+#include "app/controls/QxNumberText.h"
+
+#include <QAbstractSlider>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+QColor metaColourToQColor(std::uint32_t rgb) {
+    return QColor(int(rgb & 0xffu), int((rgb >> 8) & 0xffu), int((rgb >> 16) & 0xffu));
+}
+
+std::uint32_t metaColourFromQColor(const QColor& c) {
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
+           (std::uint32_t(c.blue()) << 16);
+}
+
+QString metaRealText(float value) {
+    return QString::fromStdU16String(formatReal(double(value), 8));
+}
+
+QString metaSoftnessText(float value) {
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 2);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+QxScrollAction metaScrollAction(int sliderAction) {
+    switch (sliderAction) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return QxScrollAction::LineLeft;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return QxScrollAction::LineRight;
+    case QAbstractSlider::SliderPageStepSub:
+        return QxScrollAction::PageLeft;
+    case QAbstractSlider::SliderPageStepAdd:
+        return QxScrollAction::PageRight;
+    case QAbstractSlider::SliderMove:
+        return QxScrollAction::ThumbTrack;
+    default:
+        return QxScrollAction::Other;
+    }
+}
+
+QxMetaColourRun metaColourDialogRun(QWidget* parent) {
+    return [parent](std::uint32_t current, std::uint32_t& chosen) {
+        QxMFCColorDialog dialog(metaColourToQColor(current), parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        chosen = metaColourFromQColor(dialog.newColor());
+        return true;
+    };
+}
+
+QxMetaCommonControls makeMetaCommonControls(QWidget* dialog, QWidget* swatch, bool hasChooser,
+                                            bool canEditWarp, int scrollPosition,
+                                            int softnessWidth) {
+    QxMetaCommonControls c;
+    c.swatch = swatch;
+    swatch->setObjectName(QStringLiteral("1034"));
+    swatch->setFixedSize(34, 20);
+    c.changeColour = new QPushButton(QStringLiteral("変更..."), dialog);
+    c.changeColour->setObjectName(QStringLiteral("1031"));
+    c.chooseMaterial = new QPushButton(QStringLiteral("材質..."), dialog);
+    c.chooseMaterial->setObjectName(QStringLiteral("1036"));
+    c.chooseMaterial->setEnabled(hasChooser);
+    c.colourRow = new QHBoxLayout;
+    c.colourRow->addWidget(new QLabel(QStringLiteral("色："), dialog));
+    c.colourRow->addWidget(swatch);
+    c.colourRow->addWidget(c.changeColour);
+    c.colourRow->addWidget(c.chooseMaterial);
+    c.colourRow->addStretch(1);
+
+    c.ok = new QPushButton(QStringLiteral("OK"), dialog);
+    c.ok->setObjectName(QStringLiteral("1"));
+    c.ok->setDefault(true);
+    c.cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), dialog);
+    c.cancel->setObjectName(QStringLiteral("2"));
+    c.buttonColumn = new QVBoxLayout;
+    c.buttonColumn->addWidget(c.ok);
+    c.buttonColumn->addWidget(c.cancel);
+    c.buttonColumn->addStretch(1);
+
+    c.softness = new QLineEdit(dialog);
+    c.softness->setObjectName(QStringLiteral("1397"));
+    c.softness->setReadOnly(true);
+    c.softness->setFixedWidth(softnessWidth);
+    c.softnessBar = new QScrollBar(Qt::Horizontal, dialog);
+    c.softnessBar->setObjectName(QStringLiteral("1396"));
+    c.softnessBar->setRange(0, 100);
+    c.softnessBar->setSingleStep(1);
+    c.softnessBar->setPageStep(10);
+    c.softnessBar->setMinimumWidth(140);
+    c.softnessBar->setSliderPosition(scrollPosition);
+
+    c.warp = new QPushButton(QStringLiteral("変形..."), dialog);
+    c.warp->setObjectName(QStringLiteral("1665"));
+    c.warp->setEnabled(canEditWarp);
+    return c;
+}
