@@ -131,7 +131,7 @@ void applyLoad(CMy3DViewDoc& document, QxLoaderState& state,
     // A native document with textures is shown with them.
     QxViewManagerServices* views = document.viewManager();
     if (views != nullptr && !document.getTextureList().empty() &&
-        isNativeDocumentExtension(loaderFileExtension(state.loadPath)))
+        hasNativeDocumentExtension(state.loadPath))
         views->setTextureDrawing(true);
     if (state.finisher) {
         const std::vector<QxModelFigure*> appended(
