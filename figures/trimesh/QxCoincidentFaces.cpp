@@ -70,29 +70,56 @@ std::vector<std::int8_t> findCoincidentFaces(const QxTriangleMesh32& mesh,
     if (faces.empty() || otherFaces.empty()) {
         return result;
     }
-    const std::size_t n = otherFaces.size();
-    std::vector<Corners> otherCorners(n);
-    std::vector<float> maxX(n), maxY(n), maxZ(n), minX(n), minY(n), minZ(n);
-    std::vector<std::int32_t> ids(n);
+    // Only faces of the other mesh near this one can carry a face of it.
+    double own[6];
+    mesh.getBoundingBox(own[0], own[1], own[2], own[3], own[4], own[5]);
+    auto overlapsOwnBox = [&](const QxFloatBox& b) {
+        for (int a = 0; a < 3; ++a) {
+            if (b[static_cast<std::size_t>(a)] < own[a + 3] - tolerance ||
+                b[static_cast<std::size_t>(a + 3)] > own[a] + tolerance) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<Corners> otherCorners;
+    std::vector<float> maxX, maxY, maxZ, minX, minY, minZ;
+    std::vector<std::int32_t> ids;
+    for (const auto& face : otherFaces) {
+        const Corners corners = cornersOf(face.get());
+        const QxFloatBox b = widenedBox(corners.p, 3, tolerance);
+        if (!overlapsOwnBox(b)) {
+            continue;
+        }
+        ids.push_back(static_cast<std::int32_t>(otherCorners.size()));
+        otherCorners.push_back(corners);
+        maxX.push_back(b[0]);
+        maxY.push_back(b[1]);
+        maxZ.push_back(b[2]);
+        minX.push_back(b[3]);
+        minY.push_back(b[4]);
+        minZ.push_back(b[5]);
+    }
+    if (ids.empty()) {
+        return result;
+    }
     double box[6];
     other.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
-    for (std::size_t j = 0; j < n; ++j) {
-        otherCorners[j] = cornersOf(otherFaces[j].get());
-        const QxFloatBox b = widenedBox(otherCorners[j].p, 3, tolerance);
-        maxX[j] = b[0];
-        maxY[j] = b[1];
-        maxZ[j] = b[2];
-        minX[j] = b[3];
-        minY[j] = b[4];
-        minZ[j] = b[5];
-        ids[j] = static_cast<std::int32_t>(j);
-    }
     const double pad = 2.0 * tolerance;
     QxBoxTree<std::int32_t> index(
         static_cast<float>(box[0] + pad), static_cast<float>(box[1] + pad),
         static_cast<float>(box[2] + pad), static_cast<float>(box[3] - pad),
         static_cast<float>(box[4] - pad), static_cast<float>(box[5] - pad));
     index.build(maxX, maxY, maxZ, minX, minY, minZ, ids);
+    auto insideOtherBox = [&](const Qx3DPoint& p) {
+        const double c[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+            if (c[a] > box[a] + tolerance || c[a] < box[a + 3] - tolerance) {
+                return false;
+            }
+        }
+        return true;
+    };
 
     const auto count = static_cast<std::int64_t>(faces.size());
     // Each face costs one box query: only large meshes are worth a team.
@@ -103,6 +130,9 @@ std::vector<std::int8_t> findCoincidentFaces(const QxTriangleMesh32& mesh,
         Qx3DPoint centre = corners.p[0] + corners.p[1];
         centre += corners.p[2];
         centre *= 1.0 / 3.0;
+        if (!insideOtherBox(centre)) {
+            continue;
+        }
         std::vector<std::int32_t> found;
         index.queryBox(found, widenedBox(&centre, 1, tolerance), 2);
         std::sort(found.begin(), found.end());
