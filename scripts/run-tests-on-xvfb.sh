@@ -8,6 +8,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/test}"
 shift || true
+# Before OMP_NUM_THREADS is set below: nproc obeys it.
+jobs=$(nproc)
 
 # intercept_tls_get_addr=0: GCC 12's runtime takes some of Mesa's dynamic TLS
 # blocks for an old glibc layout and LeakSanitizer's tracer then crashes
@@ -29,4 +31,4 @@ cd "$build"
 # -noreset: without it Xvfb resets whenever its last client leaves, and test
 # programs that connect during the reset are refused.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --output-on-failure --no-tests=error -j "$(nproc)" "$@"
+  ctest --output-on-failure --no-tests=error -j "$jobs" "$@"
