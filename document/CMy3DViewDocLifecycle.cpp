@@ -188,10 +188,8 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
     clearDocument();
     if (freshDocument) {
         setPathName(path);
-        if (prompts_) {
-            prompts_->addRecentFile(path);
+        if (prompts_)
             prompts_->rememberLastFolder(loaderFileFolder(path));
-        }
     }
     wholeDocumentRead = true;
 
@@ -209,6 +207,9 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
     }
     if (!freshDocument)
         setPathName(path);
+    // Only a document that was read enters the recent list.
+    if (prompts_)
+        prompts_->addRecentFile(path);
 
     sceneChanged_ = true;
     texturesChanged_ = true;

@@ -307,11 +307,11 @@ TEST_F(ProgramHooksTest, EachMetaballKindsAttributeDialogOpensFromTheContextComm
     CMy3DViewDoc& doc = *app.document;
     Qx3DViewManager& manager = *app.viewManager;
     QxCommandRegistry& registry = manager.commands();
-    ASSERT_FALSE(doc.getMaterialList().empty());
 
     for (const MetaballKind& kind : metaballKinds()) {
         SCOPED_TRACE(kind.name);
         doc.clearDocument();
+        doc.resetMaterials();
         QxModelFigure* figure = kind.make();
         figure->setMaterial(doc.getMaterialList().front());
         doc.getFigureList().push_back(figure);
