@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
