@@ -360,9 +360,14 @@ protected:
     void stopAndLock();
     // The settings the calling thread sees (see the display settings above).
     const QxViewDisplaySettings& activeSettings() const;
+    // A change made on the drawing thread itself (by a job) shows in its
+    // snapshot at once.
     template <typename Change> void changeSettings(Change&& change) {
         std::lock_guard lock(settingsMutex);
         change(settings);
+        if (isDrawingThread()) {
+            change(frameSettings);
+        }
     }
     // On the drawing thread, before each frame and job.
     void takeSettingsSnapshot();

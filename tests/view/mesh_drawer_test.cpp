@@ -640,6 +640,7 @@ TEST(TriangleMeshDrawerPictureTest, ArraysFollowEditsAndUndo) {
     figure.setPartialMaterial(5, nullptr);
 
     figure.setShape(PictureScene::wavyGrid(8));
+    figure.resizeTriangleData(figure.getTriangleCount());
     figure.updateNormals();
     EXPECT_EQ(differingPixels(scene.draw(gl, true), scene.draw(gl, false)), 0);
 }

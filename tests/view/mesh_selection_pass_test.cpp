@@ -113,8 +113,11 @@ TEST(MeshSelectionPass, SameNamesAndOrderAsGLsSelectionBuffer) {
                 both += expected[i].size() == 2 ? 1 : 0;
                 none += expected[i].empty() ? 1 : 0;
             }
-            // The grid of picks sees both meshes, one of them and none.
-            EXPECT_GT(both, 10);
+            // The grid of picks sees both meshes (unless the plane keeps only
+            // the front one), one of them and none.
+            if (plane != keepFront) {
+                EXPECT_GT(both, 10);
+            }
             EXPECT_GT(none, 10);
         }
     }
