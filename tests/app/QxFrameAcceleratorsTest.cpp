@@ -150,7 +150,7 @@ TEST_F(FrameAcceleratorsExclusiveDisplayTest, DirectCallReportsWhetherACommandRa
 // A shortcut whose command deletes the dialog its key was typed in: the key
 // reaches the dialog's button first, then the command runs (under ASan a
 // delivery to the freed button fails the run).
-class FrameAcceleratorDeletionExclusiveDisplayTest : public FrameAcceleratorsTest {};
+class FrameAcceleratorDeletionExclusiveDisplayTest : public FrameAcceleratorsExclusiveDisplayTest {};
 
 TEST_F(FrameAcceleratorDeletionExclusiveDisplayTest, CommandThatDeletesTheDialogRunsAfterTheKey) {
     button_->setFocus();
