@@ -233,13 +233,11 @@ public:
         for (QxMeshEdge* h : ring_) {
             QxMeshVertex* to = h->next->origin;
             if ((h->origin == vs && to == ve) || (h->origin == ve && to == vs)) {
-                if (h->mark >= 0) {
-                    countRepeatedSegment(h);
-                }
                 h->mark = id;
                 if (h->twin != nullptr) {
                     h->twin->mark = id;
                 }
+                countSegment(h);
                 return true;
             }
         }
@@ -297,6 +295,7 @@ public:
         topology_.appendEdge(backward);
         forward->mark = id;
         backward->mark = id;
+        countSegment(forward);
         forward->origin = vs;
         backward->origin = ve;
         splitMeshFace(forward, backward, face, other, vs, ve, face);
@@ -361,11 +360,10 @@ private:
         std::int32_t id;
     };
 
-    // One more segment on an edge that already carries one.
-    void countRepeatedSegment(QxMeshEdge* h) {
+    void countSegment(QxMeshEdge* h) {
         for (QxMeshEdge* x : {h, h->twin}) {
             if (x != nullptr) {
-                ++segmentCounts_.try_emplace(x, 1).first->second;
+                ++segmentCounts_[x];
             }
         }
     }
@@ -543,8 +541,7 @@ private:
     // segment edges that hung into them.
     std::vector<QxMeshVertex*> enclosed_;
     std::vector<LostSegment> lostSegments_;
-    // Half-edges that carry more than one segment; a marked edge not listed
-    // carries one.
+    // Half-edges that carry more than one segment (or one, once counted).
     std::unordered_map<const QxMeshEdge*, int> segmentCounts_;
 };
 
