@@ -57,7 +57,7 @@ constexpr QxCommandIcon commandIcons[] = {
     {33036, "taper"},
     {33038, "shear"},
     {33039, "stretch"},
-    {33047, "perspective"},
+    {33047, "depth-view"},
     {33049, "save"},
     {33050, "cursor-drag"},
     {33051, "camera-path-from-polyline"},
