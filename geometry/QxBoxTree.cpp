@@ -200,16 +200,17 @@ bool removeLinks(QxBoxTreeNode& node, const std::vector<const QxBoxTreeItem*>& d
     return removed;
 }
 
+// Appends the matching items; an item linked to several nodes comes once per
+// link.
 void collectInBox(const QxBoxTreeNode& node, const QxFloatBox& q, int mode,
-                  std::vector<const QxBoxTreeItem*>& out,
-                  std::unordered_set<const QxBoxTreeItem*>& seen) {
+                  std::vector<const QxBoxTreeItem*>& out) {
     if (!overlaps(node.box, q)) {
         return;
     }
     if (node.children) {
         for (const auto& child : node.children->slot) {
             if (child) {
-                collectInBox(*child, q, mode, out, seen);
+                collectInBox(*child, q, mode, out);
             }
         }
     }
@@ -229,10 +230,43 @@ void collectInBox(const QxBoxTreeNode& node, const QxFloatBox& q, int mode,
         default:
             break;
         }
-        if (accept && seen.insert(item).second) {
+        if (accept) {
             out.push_back(item);
         }
     }
+}
+
+// Drops the repeats among out[first ...], keeping each item where it first
+// appears. Small ranges are compared pairwise; larger ones through a sorted
+// copy kept per thread, so that a query allocates nothing once warm.
+void dropRepeats(std::vector<const QxBoxTreeItem*>& out, std::size_t first) {
+    const std::size_t n = out.size() - first;
+    if (n < 2) {
+        return;
+    }
+    const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
+    if (n <= 32) {
+        auto end = begin + 1;
+        for (auto it = begin + 1; it != out.end(); ++it) {
+            if (std::find(begin, end, *it) == end) {
+                *end++ = *it;
+            }
+        }
+        out.erase(end, out.end());
+        return;
+    }
+    thread_local std::vector<std::pair<const QxBoxTreeItem*, std::size_t>> sorted;
+    sorted.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted.emplace_back(out[first + i], i);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t k = 1; k < n; ++k) {
+        if (sorted[k].first == sorted[k - 1].first) {
+            out[first + sorted[k].second] = nullptr;
+        }
+    }
+    out.erase(std::remove(begin, out.end(), nullptr), out.end());
 }
 
 struct NearestSearch {
@@ -575,8 +609,9 @@ void QxBoxTreeCore::queryBox(std::vector<const QxBoxTreeItem*>& out, const QxFlo
     if (mode < 0 || mode > 2) {
         return;
     }
-    std::unordered_set<const QxBoxTreeItem*> seen;
-    collectInBox(*root_, box, mode, out, seen);
+    const std::size_t first = out.size();
+    collectInBox(*root_, box, mode, out);
+    dropRepeats(out, first);
 }
 
 bool QxBoxTreeCore::querySegment(std::vector<const QxBoxTreeItem*>& out,

@@ -207,7 +207,9 @@ public:
     bool removeByBox(const QxFloatBox& box) override { return core_.removeByBox(box); }
     void clear() override { core_.clear(); }
     bool queryBox(std::vector<Payload>& out, const QxFloatBox& box, int mode) const override {
-        std::vector<const QxBoxTreeItem*> items;
+        // Reused per thread: a query allocates nothing once warm.
+        thread_local std::vector<const QxBoxTreeItem*> items;
+        items.clear();
         core_.queryBox(items, box, mode);
         append(out, items);
         return true;
@@ -289,7 +291,6 @@ private:
                 static_cast<float>(b[3]), static_cast<float>(b[4]), static_cast<float>(b[5])};
     }
     static void append(std::vector<Payload>& out, const std::vector<const QxBoxTreeItem*>& items) {
-        out.reserve(out.size() + items.size());
         for (const QxBoxTreeItem* item : items) {
             out.push_back(fromWord(item->payload));
         }

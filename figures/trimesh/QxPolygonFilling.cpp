@@ -339,10 +339,10 @@ private:
                              floatBelow(std::min({pa.x, pb.x, pc.x}) - d),
                              floatBelow(std::min({pa.y, pb.y, pc.y}) - d),
                              floatBelow(-d)};
-        std::vector<std::int32_t> near;
-        tree_->queryBox(near, box, 2);
+        near_.clear();
+        tree_->queryBox(near_, box, 2);
         const Qx3DTriangle triangle(point3(a), point3(b), point3(c));
-        for (const std::int32_t w : near) {
+        for (const std::int32_t w : near_) {
             if (corners_[w].in < 0) {
                 continue;
             }
@@ -520,6 +520,7 @@ private:
     std::vector<Corner> corners_;
     std::vector<Side> sides_;
     std::unique_ptr<QxBoxTree<std::int32_t>> tree_;
+    mutable std::vector<std::int32_t> near_; // scratch of collectBlocking
     int aliveSides_ = 0;
     int bridgeLimit_ = 0;
     bool severalLoops_ = false;

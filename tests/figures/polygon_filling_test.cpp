@@ -242,6 +242,47 @@ TEST(PolygonFilling, OutlineWithHolesCoversExactlyTheRegion) {
     }
 }
 
+// A long wavy outline around square holes: n corners in all and h holes give
+// n + 2h - 2 triangles covering exactly the region. Such outlines once kept
+// triangles outside the region (or failed with many holes).
+TEST(PolygonFilling, LongWavyOutlineWithHolesGivesExactlyItsTriangles) {
+    struct Case {
+        int ring;
+        int holes;
+    };
+    for (const Case c : {Case{4500, 1}, Case{7500, 1}, Case{3000, 30}}) {
+        SCOPED_TRACE(std::to_string(c.ring) + " corners, " + std::to_string(c.holes) + " holes");
+        QxPointList list;
+        std::vector<Qx3DPoint> outer;
+        for (int i = 0; i < c.ring; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / c.ring;
+            const double r = 100.0 + 10.0 * std::sin(7.0 * a);
+            outer.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+        }
+        addLoop(list, outer);
+        double area = 0.0;
+        for (std::size_t i = 0; i < outer.size(); ++i) {
+            const Qx3DPoint& p = outer[i];
+            const Qx3DPoint& q = outer[(i + 1) % outer.size()];
+            area += 0.5 * (p.x * q.y - q.x * p.y);
+        }
+        const double side = std::min(5.0, 150.0 / c.holes);
+        for (int h = 0; h < c.holes; ++h) {
+            const double a = 2.0 * 3.14159265358979 * h / c.holes;
+            const double x = 50.0 * std::cos(a);
+            const double y = 50.0 * std::sin(a);
+            addLoop(list, {Qx3DPoint(x, y, 0), Qx3DPoint(x, y + side, 0),
+                           Qx3DPoint(x + side, y + side, 0), Qx3DPoint(x + side, y, 0)});
+            area -= side * side;
+        }
+        Triangles t;
+        ASSERT_TRUE(fill(list, t));
+        EXPECT_TRUE(indexesValid(list, t));
+        EXPECT_EQ(t.size(), static_cast<std::size_t>(list.getVertexCount() + 2 * c.holes - 2));
+        EXPECT_NEAR(coveredArea(list, t), area, 1e-9 * area);
+    }
+}
+
 TEST(PolygonFilling, HolesTouchingTheOutlineAreBridgedByEarClipping) {
     // Each hole has a corner on the outline: the outline meets itself there,
     // so the loops are clipped as ears, joined to the holes by bridges.
