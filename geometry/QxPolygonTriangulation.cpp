@@ -12,6 +12,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -31,11 +33,6 @@ bool isFinitePoint(const Qx2DVector& p) {
 bool isTriangle(const QxMeshFace* f) {
     const QxMeshEdge* h = f->edge;
     return h->next->next->next == h;
-}
-
-double edgeLength(const QxMeshEdge* h) {
-    const Qx2DVector d = vertexPosition(h->next->origin) - vertexPosition(h->origin);
-    return std::hypot(d.x, d.y);
 }
 
 void shiftVertices(QxMeshTopology2D& topology, double dx, double dy) {
@@ -128,6 +125,86 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
     return true;
 }
 
+double turn(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Cuts the ear at the corner between h and h->next off `face` as a new face.
+void cutEar(QxMeshTopology2D& topology, QxMeshFace* face, QxMeshEdge* h) {
+    QxMeshEdge* before = h->prev;
+    QxMeshEdge* second = h->next;
+    QxMeshEdge* after = second->next;
+    QxMeshEdge* w = topology.newEdge(); // closes the ear, c -> a
+    QxMeshEdge* x = topology.newEdge(); // takes its place in `face`, a -> c
+    topology.appendEdge(w);
+    topology.appendEdge(x);
+    w->mark = -1;
+    x->mark = -1;
+    w->twin = x;
+    x->twin = w;
+    w->origin = after->origin;
+    x->origin = h->origin;
+    second->next = w;
+    w->prev = second;
+    w->next = h;
+    h->prev = w;
+    before->next = x;
+    x->prev = before;
+    x->next = after;
+    after->prev = x;
+    QxMeshFace* ear = topology.newFace();
+    topology.appendFace(ear);
+    ear->edge = h;
+    h->face = second->face = w->face = ear;
+    x->face = face;
+    face->edge = x;
+}
+
+// Finishes a face that the ear clipper left with more than three corners
+// (it never cuts nearly flat corners): any convex corner whose triangle holds
+// no other corner of the face, inside or on its sides, is cut. False when
+// none is left to cut.
+bool finishFace(QxMeshTopology2D& topology, QxMeshFace* face) {
+    std::vector<QxMeshEdge*> cycle;
+    while (!isTriangle(face)) {
+        cycle.clear();
+        QxMeshEdge* h = face->edge;
+        do {
+            cycle.push_back(h);
+            h = h->next;
+        } while (h != face->edge);
+        QxMeshEdge* ear = nullptr;
+        for (QxMeshEdge* e : cycle) {
+            const QxMeshVertex* va = e->origin;
+            const QxMeshVertex* vb = e->next->origin;
+            const QxMeshVertex* vc = e->next->next->origin;
+            const Qx2DVector& a = vertexPosition(va);
+            const Qx2DVector& b = vertexPosition(vb);
+            const Qx2DVector& c = vertexPosition(vc);
+            if (!(turn(a, b, c) > 0.0)) {
+                continue;
+            }
+            const bool blocked = std::any_of(cycle.begin(), cycle.end(), [&](const QxMeshEdge* x) {
+                const QxMeshVertex* v = x->origin;
+                if (v == va || v == vb || v == vc) {
+                    return false;
+                }
+                const Qx2DVector& p = vertexPosition(v);
+                return turn(a, b, p) >= 0.0 && turn(b, c, p) >= 0.0 && turn(c, a, p) >= 0.0;
+            });
+            if (!blocked) {
+                ear = e;
+                break;
+            }
+        }
+        if (ear == nullptr) {
+            return false;
+        }
+        cutEar(topology, face, ear);
+    }
+    return true;
+}
+
 // Forces segments into the triangulation: the faces a segment crosses are
 // merged into one polygon, which the segment then splits in two, and both
 // halves are triangulated again.
@@ -156,6 +233,7 @@ public:
         for (QxMeshEdge* h : ring_) {
             QxMeshVertex* to = h->next->origin;
             if ((h->origin == vs && to == ve) || (h->origin == ve && to == vs)) {
+                countSegment(h);
                 h->mark = id;
                 if (h->twin != nullptr) {
                     h->twin->mark = id;
@@ -197,12 +275,18 @@ public:
         }
 
         QxMeshFace* face = start->face;
+        enclosed_.clear();
+        lostSegments_.clear();
         if (!mergeCrossedFaces(s, e, length, start, face, vs, ve)) {
             return false;
         }
         if (!isOnCycle(face, vs) || !isOnCycle(face, ve)) {
             return false;
         }
+        // The faces after this one are the sides' new faces (`face` itself may
+        // be deleted when it is triangulated, so it cannot mark the place).
+        const bool faceIsLast = topology_.lastFace == face;
+        QxMeshFace* const lastBefore = faceIsLast ? face->prev : topology_.lastFace;
         QxMeshFace* other = topology_.newFace();
         topology_.appendFace(other);
         QxMeshEdge* forward = topology_.newEdge();
@@ -211,19 +295,150 @@ public:
         topology_.appendEdge(backward);
         forward->mark = id;
         backward->mark = id;
+        ++segmentCounts_[forward];
+        ++segmentCounts_[backward];
         forward->origin = vs;
         backward->origin = ve;
         splitMeshFace(forward, backward, face, other, vs, ve, face);
-        if (!isTriangle(face)) {
+        const bool faceKept = isTriangle(face);
+        if (!faceKept) {
             triangulateFace(topology_, face);
         }
         if (!isTriangle(other)) {
             triangulateFace(topology_, other);
         }
+        // The faces the two sides became: `face` when it stayed a triangle, and
+        // every face appended since.
+        std::vector<QxMeshFace*> sides;
+        if (faceKept && !faceIsLast) {
+            sides.push_back(face);
+        }
+        for (QxMeshFace* f = lastBefore != nullptr ? lastBefore->next : topology_.firstFace;
+             f != nullptr; f = f->next) {
+            sides.push_back(f);
+        }
+        for (std::size_t k = 0, count = sides.size(); k < count; ++k) {
+            if (!isTriangle(sides[k])) {
+                QxMeshFace* const last = topology_.lastFace;
+                finishFace(topology_, sides[k]);
+                for (QxMeshFace* f = last->next; f != nullptr; f = f->next) {
+                    sides.push_back(f);
+                }
+            }
+        }
+        if (enclosed_.empty()) {
+            return true;
+        }
+        const std::vector<QxMeshVertex*> enclosed = std::move(enclosed_);
+        const std::vector<LostSegment> lost = std::move(lostSegments_);
+        for (QxMeshVertex* v : enclosed) {
+            if (!insertEnclosedVertex(v, sides)) {
+                return false;
+            }
+        }
+        // Segment edges that hung into the merged faces come back as segments.
+        for (const LostSegment& l : lost) {
+            if (!insert(vertexPosition(l.from), vertexPosition(l.to), l.id)) {
+                return false;
+            }
+        }
         return true;
     }
 
+    // How many segments lie on the edge of half-edge h (0 when it is none),
+    // whatever their identifiers.
+    int segmentCount(const QxMeshEdge* h) const {
+        const auto it = segmentCounts_.find(h);
+        return it != segmentCounts_.end() ? it->second : 0;
+    }
+
 private:
+    struct LostSegment {
+        QxMeshVertex* from;
+        QxMeshVertex* to;
+        std::int32_t id;
+    };
+
+    // One more segment on the edge of h (both half-edges).
+    void countSegment(QxMeshEdge* h) {
+        for (QxMeshEdge* x : {h, h->twin}) {
+            if (x != nullptr) {
+                ++segmentCounts_[x];
+            }
+        }
+    }
+
+    void forgetEdge(QxMeshEdge* h) { segmentCounts_.erase(h); }
+
+    // Links v into the triangle of `candidates` that holds it: three new edge
+    // pairs from v to the corners, the triangle becoming three. False when v
+    // lies in none of them strictly inside.
+    bool insertEnclosedVertex(QxMeshVertex* v, std::vector<QxMeshFace*>& candidates) {
+        const Qx2DVector& p = vertexPosition(v);
+        QxMeshFace* host = nullptr;
+        double best = 0.0;
+        for (QxMeshFace* f : candidates) {
+            if (!isTriangle(f)) {
+                continue;
+            }
+            const QxMeshEdge* h = f->edge;
+            const Qx2DVector& a = vertexPosition(h->origin);
+            const Qx2DVector& b = vertexPosition(h->next->origin);
+            const Qx2DVector& c = vertexPosition(h->next->next->origin);
+            const double area = turn(a, b, c);
+            if (!(area > 0.0)) {
+                continue;
+            }
+            // Smallest barycentric weight: positive strictly inside.
+            const double weight = std::min({turn(a, b, p), turn(b, c, p), turn(c, a, p)}) / area;
+            if (weight > best) {
+                best = weight;
+                host = f;
+            }
+        }
+        if (host == nullptr || !(best > 1e-12)) {
+            return false;
+        }
+        QxMeshEdge* sides[3] = {host->edge, host->edge->next, host->edge->next->next};
+        QxMeshFace* faces[3] = {host, topology_.newFace(), topology_.newFace()};
+        topology_.appendFace(faces[1]);
+        topology_.appendFace(faces[2]);
+        candidates.push_back(faces[1]);
+        candidates.push_back(faces[2]);
+        QxMeshEdge* toV[3];   // from corner k to v, in face k
+        QxMeshEdge* fromV[3]; // from v to corner k, in face k - 1
+        for (int k = 0; k < 3; ++k) {
+            toV[k] = topology_.newEdge();
+            fromV[k] = topology_.newEdge();
+            topology_.appendEdge(toV[k]);
+            topology_.appendEdge(fromV[k]);
+            toV[k]->mark = -1;
+            fromV[k]->mark = -1;
+            toV[k]->twin = fromV[k];
+            fromV[k]->twin = toV[k];
+            toV[k]->origin = sides[k]->origin;
+            fromV[k]->origin = v;
+        }
+        // Face k: side k (corner k -> corner k + 1), corner k + 1 -> v, v -> corner k.
+        for (int k = 0; k < 3; ++k) {
+            const int k1 = (k + 1) % 3;
+            QxMeshEdge* side = sides[k];
+            QxMeshEdge* up = toV[k1];
+            QxMeshEdge* down = fromV[k];
+            side->next = up;
+            up->next = down;
+            down->next = side;
+            up->prev = side;
+            down->prev = up;
+            side->prev = down;
+            side->face = up->face = down->face = faces[k];
+            faces[k]->edge = side;
+            planarFace(faces[k])->mark = 0;
+        }
+        v->edge = fromV[0];
+        return true;
+    }
+
     static bool isOnCycle(const QxMeshFace* f, const QxMeshVertex* v) {
         const QxMeshEdge* h = f->edge;
         do {
@@ -284,17 +499,30 @@ private:
             if (g->prev->next == g) {
                 return false; // nothing could be merged
             }
+            // The edges come in twin pairs, each pair once; a segment among
+            // them (hanging into the merged faces) is inserted again later.
+            for (std::size_t k = 0; k + 1 < removedEdges_.size(); k += 2) {
+                QxMeshEdge* x = removedEdges_[k];
+                for (int c = segmentCount(x); c > 0; --c) {
+                    lostSegments_.push_back({x->origin, removedEdges_[k + 1]->origin, x->mark});
+                }
+            }
             for (QxMeshEdge* x : removedEdges_) {
+                forgetEdge(x);
                 topology_.deleteEdge(x);
             }
+            // A vertex left without edges lies inside the merged faces, off the
+            // segment: it is kept and linked into the triangles of its side
+            // once the segment is in.
             for (QxMeshVertex* v : freedVertices_) {
                 if (v == vs || v == ve) {
                     return false;
                 }
-                const Qx2DVector& p = vertexPosition(v);
-                vertices_.removeNear(p.x, p.y, v);
-                topology_.deleteVertex(v);
+                v->edge = nullptr;
+                enclosed_.push_back(v);
             }
+            forgetEdge(g);
+            forgetEdge(twin);
             topology_.deleteEdge(g);
             topology_.deleteEdge(twin);
             topology_.deleteFace(absorbed);
@@ -309,257 +537,69 @@ private:
     std::vector<QxMeshEdge*> ring_;
     std::vector<QxMeshEdge*> removedEdges_;
     std::vector<QxMeshVertex*> freedVertices_;
+    // Of the segment being inserted: vertices enclosed by its merged faces and
+    // segment edges that hung into them.
+    std::vector<QxMeshVertex*> enclosed_;
+    std::vector<LostSegment> lostSegments_;
+    // How many segments each half-edge carries; edges without one are not listed.
+    std::unordered_map<const QxMeshEdge*, int> segmentCounts_;
 };
 
-// Segments bucketed into strips across one axis, so that a ray along the
-// other axis only tests the segments whose extent (widened by the ray test's
-// parameter window) reaches its coordinate.
-class SegmentStrips {
-public:
-    // acrossY: strips over y, for rays towards +x; otherwise strips over x.
-    SegmentStrips(const std::vector<Segment>& segments, bool acrossY, double magnitude) {
-        const double slack = 1e-12 * magnitude;
-        std::vector<std::array<double, 2>> ranges(segments.size());
-        std::vector<char> used(segments.size(), 0);
-        low_ = std::numeric_limits<double>::infinity();
-        high_ = -low_;
-        double totalSpan = 0.0;
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            const double a = acrossY ? segments[i].s.y : segments[i].s.x;
-            const double b = acrossY ? segments[i].e.y : segments[i].e.x;
-            const double d = std::fabs(b - a);
-            if (d < geometricTolerance) {
-                continue; // parallel to the ray: never counted
-            }
-            used[i] = 1;
-            ranges[i] = {std::min(a, b) - 1e-4 * d - slack, std::max(a, b) + 1e-4 * d + slack};
-            low_ = std::min(low_, ranges[i][0]);
-            high_ = std::max(high_, ranges[i][1]);
-            totalSpan += ranges[i][1] - ranges[i][0];
-        }
-        if (!(high_ >= low_)) {
-            return;
-        }
-        const std::size_t n = segments.size();
-        const double span = high_ - low_;
-        double count = std::clamp(static_cast<double>(n) / 2.0, 1.0, 65536.0);
-        // Long segments are listed in every strip they reach; keep the total
-        // list length near a few entries per segment.
-        if (span > 0.0 && totalSpan / span * count > 8.0 * static_cast<double>(n)) {
-            count = std::max(1.0, 8.0 * static_cast<double>(n) * span / totalSpan);
-        }
-        count_ = static_cast<std::size_t>(count);
-        scale_ = span > 0.0 ? static_cast<double>(count_) / span : 0.0;
-        start_.assign(count_ + 1, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (used[i]) {
-                for (std::size_t k = strip(ranges[i][0]); k <= strip(ranges[i][1]); ++k) {
-                    ++start_[k + 1];
-                }
-            }
-        }
-        for (std::size_t k = 0; k < count_; ++k) {
-            start_[k + 1] += start_[k];
-        }
-        items_.resize(start_[count_]);
-        std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (used[i]) {
-                for (std::size_t k = strip(ranges[i][0]); k <= strip(ranges[i][1]); ++k) {
-                    items_[fill[k]++] = static_cast<std::uint32_t>(i);
-                }
-            }
-        }
-    }
-
-    // Calls visit(i) once for every segment that may meet a ray at coordinate c.
-    template <typename Visit> void forEach(double c, Visit visit) const {
-        if (count_ == 0 || !(c >= low_ && c <= high_)) {
-            return;
-        }
-        const std::size_t k = strip(c);
-        for (std::size_t j = start_[k]; j < start_[k + 1]; ++j) {
-            visit(items_[j]);
-        }
-    }
-
-private:
-    std::size_t strip(double c) const {
-        const double k = std::floor((c - low_) * scale_);
-        if (!(k > 0.0)) {
-            return 0;
-        }
-        return k >= static_cast<double>(count_ - 1) ? count_ - 1 : static_cast<std::size_t>(k);
-    }
-
-    double low_ = 0.0;
-    double high_ = 0.0;
-    double scale_ = 0.0;
-    std::size_t count_ = 0;
-    std::vector<std::size_t> start_;
-    std::vector<std::uint32_t> items_;
-};
-
-// Even-odd classification of sample points by casting a ray to +x (or to +y
-// near the top and bottom of the loops' box) and counting segment crossings.
-class RayClassifier {
-public:
-    RayClassifier(const std::vector<Segment>& segments, double magnitude)
-        : segments_(segments), rowStrips_(segments, true, magnitude),
-          columnStrips_(segments, false, magnitude) {
-        double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
-        double minX = emptyBoxValue, minY = emptyBoxValue;
-        for (const Segment& seg : segments) {
-            maxX = std::max(maxX, seg.s.x);
-            maxY = std::max(maxY, seg.s.y);
-            minX = std::min(minX, seg.s.x);
-            minY = std::min(minY, seg.s.y);
-        }
-        maxX_ = maxX;
-        maxY_ = maxY;
-        minX_ = minX;
-        minY_ = minY;
-        tx_ = 0.01 * (maxX - minX);
-        ty_ = 0.01 * (maxY - minY);
-    }
-
-    // 1 inside (odd), -1 outside (even), 0 unclassified.
-    int classify(const Qx2DVector& q) {
-        const bool nearY = std::fabs(q.y - minY_) <= ty_ || std::fabs(q.y - maxY_) <= ty_;
-        const bool nearX = std::fabs(q.x - minX_) <= tx_ || std::fabs(q.x - maxX_) <= tx_;
-        if (nearY && nearX) {
-            return 0;
-        }
-        long crossings = 0;
-        events_.clear();
-        if (!nearY) {
-            rowStrips_.forEach(q.y, [&](std::uint32_t i) {
-                const Qx2DVector& s = segments_[i].s;
-                const Qx2DVector& e = segments_[i].e;
-                const double dy = e.y - s.y;
-                if (std::fabs(dy) < geometricTolerance) {
-                    return;
-                }
-                const double t = (q.y - s.y) / dy;
-                if (t < -0.00005 || t > 1.00005 || !(s.x + t * (e.x - s.x) > q.x)) {
-                    return;
-                }
-                if (t >= geometricTolerance && t <= 0.99995) {
-                    ++crossings;
-                } else if (t > 0.99995) {
-                    events_.push_back({e.x, dy < 0.0});
-                } else {
-                    events_.push_back({s.x, dy > 0.0});
-                }
-            });
-        } else {
-            columnStrips_.forEach(q.x, [&](std::uint32_t i) {
-                const Qx2DVector& s = segments_[i].s;
-                const Qx2DVector& e = segments_[i].e;
-                const double dx = e.x - s.x;
-                if (std::fabs(dx) < geometricTolerance) {
-                    return;
-                }
-                const double t = (q.x - s.x) / dx;
-                const double y = s.y + t * (e.y - s.y);
-                if (t < -0.00005 || t > 1.00005 || !(y > q.y)) {
-                    return;
-                }
-                if (t >= geometricTolerance && t <= 0.99995) {
-                    ++crossings;
-                } else if (t > 0.99995) {
-                    events_.push_back({y, dx < 0.0});
-                } else {
-                    events_.push_back({y, dx > 0.0});
-                }
-            });
-        }
-        // Ray passes through segment ends: a group of ends at one place is a
-        // crossing when the boundary continues on the other side of the ray.
-        std::sort(events_.begin(), events_.end(),
-                  [](const Event& a, const Event& b) { return a.coordinate < b.coordinate; });
-        for (std::size_t first = 0; first < events_.size();) {
-            bool side[2] = {false, false};
-            std::size_t k = first;
-            while (k < events_.size() &&
-                   events_[k].coordinate - events_[first].coordinate <= 0.0001) {
-                side[events_[k].flag ? 1 : 0] = true;
-                ++k;
-            }
-            if (side[0] && side[1]) {
-                ++crossings;
-            }
-            first = k;
-        }
-        if (crossings != 0 || events_.empty()) {
-            return crossings % 2 != 0 ? 1 : -1;
-        }
-        return 0;
-    }
-
-private:
-    struct Event {
-        double coordinate;
-        bool flag; // on which side of the ray the segment lies
-    };
-
-    const std::vector<Segment>& segments_;
-    SegmentStrips rowStrips_;
-    SegmentStrips columnStrips_;
-    double maxX_ = 0.0, maxY_ = 0.0, minX_ = 0.0, minY_ = 0.0;
-    double tx_ = 0.0, ty_ = 0.0;
-    std::vector<Event> events_;
-};
-
-// Marks faces inside (1) or outside (-1) the loops and deletes the outside
-// ones. A face's mark spreads to its neighbours across edges that are no
-// segment and not shorter than minLength.
-void removeOutsideFaces(QxMeshTopology2D& topology, const std::vector<Segment>& segments,
-                        double minLength, double magnitude) {
-    RayClassifier classifier(segments, magnitude);
+// Even-odd classification by nesting. A face's depth is the least number of
+// segments a path from outside the mesh must cross to reach it (a mesh
+// boundary edge that carries segments counts them); faces of odd depth lie
+// inside. With closed loops this is the even-odd rule; a segment chain that
+// closes no loop adds no depth anywhere, so the verdict never depends on the
+// order in which faces are visited or on how the triangulation chose its
+// diagonals. Outside faces are deleted.
+void removeOutsideFaces(QxMeshTopology2D& topology, const SegmentInserter& segments) {
+    constexpr std::int32_t unreached = std::numeric_limits<std::int32_t>::max();
     for (QxMeshFace* f = topology.firstFace; f != nullptr; f = f->next) {
-        planarFace(f)->mark = 0;
+        planarFace(f)->mark = unreached;
     }
-    std::vector<QxMeshEdge*> stack;
-    auto pushNeighbours = [&](QxMeshFace* f, const QxMeshEdge* except) {
-        QxMeshEdge* h = f->edge;
+    // Faces by tentative depth; a face is settled when its bucket is reached
+    // (crossings cost at least 1 and the flood within a region costs nothing).
+    std::vector<std::vector<QxMeshFace*>> buckets;
+    auto offer = [&](QxMeshFace* f, std::int32_t depth) {
+        if (depth >= planarFace(f)->mark) {
+            return;
+        }
+        planarFace(f)->mark = depth;
+        if (buckets.size() <= static_cast<std::size_t>(depth)) {
+            buckets.resize(static_cast<std::size_t>(depth) + 1);
+        }
+        buckets[static_cast<std::size_t>(depth)].push_back(f);
+    };
+    for (QxMeshFace* f = topology.firstFace; f != nullptr; f = f->next) {
+        const QxMeshEdge* h = f->edge;
         do {
-            if (h != except && h->mark == -1 && h->twin != nullptr) {
-                stack.push_back(h->twin);
+            if (h->twin == nullptr) {
+                offer(f, segments.segmentCount(h));
             }
             h = h->next;
         } while (h != f->edge);
-    };
-    for (QxMeshFace* f = topology.firstFace; f != nullptr; f = f->next) {
-        if (planarFace(f)->mark != 0) {
-            continue;
-        }
-        const QxMeshEdge* h = f->edge;
-        const Qx2DVector& a = vertexPosition(h->origin);
-        const Qx2DVector& b = vertexPosition(h->next->origin);
-        const Qx2DVector& c = vertexPosition(h->next->next->origin);
-        const Qx2DVector q =
-            a * 0.43333333333333335 + b * 0.2833333333333333 + c * 0.2833333333333333;
-        const int mark = classifier.classify(q);
-        if (mark == 0) {
-            continue;
-        }
-        planarFace(f)->mark = mark;
-        stack.clear();
-        pushNeighbours(f, nullptr);
-        while (!stack.empty()) {
-            QxMeshEdge* x = stack.back();
-            stack.pop_back();
-            QxMeshFace2D* g = planarFace(x->face);
-            if (g->mark == 0 && edgeLength(x) >= minLength) {
-                g->mark = mark;
-                pushNeighbours(g, x);
+    }
+    for (std::size_t depth = 0; depth < buckets.size(); ++depth) {
+        // Offers at this depth append to the bucket being walked.
+        for (std::size_t k = 0; k < buckets[depth].size(); ++k) {
+            QxMeshFace* f = buckets[depth][k];
+            if (static_cast<std::size_t>(planarFace(f)->mark) != depth) {
+                continue; // reached more cheaply since
             }
+            const QxMeshEdge* h = f->edge;
+            do {
+                if (h->twin != nullptr) {
+                    offer(h->twin->face,
+                          static_cast<std::int32_t>(depth) + segments.segmentCount(h));
+                }
+                h = h->next;
+            } while (h != f->edge);
         }
     }
     std::vector<QxMeshFace*> doomed;
     for (QxMeshFace* f = topology.firstFace; f != nullptr; f = f->next) {
-        if (planarFace(f)->mark == -1) {
+        const std::int32_t depth = planarFace(f)->mark;
+        if (depth != unreached && depth % 2 == 0) {
             doomed.push_back(f);
         }
     }
@@ -629,13 +669,11 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     for (std::size_t i = 0; i < segmentStarts.size(); ++i) {
         segments.push_back({shifted[segmentStarts[i]], shifted[segmentEnds[i]]});
     }
-    {
-        SegmentInserter inserter(topology);
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            if (!inserter.insert(segments[i].s, segments[i].e, segmentIds[i])) {
-                classify = false;
-                break;
-            }
+    SegmentInserter inserter(topology);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (!inserter.insert(segments[i].s, segments[i].e, segmentIds[i])) {
+            classify = false;
+            break;
         }
     }
 
@@ -665,8 +703,7 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     }
 
     if (classify) {
-        const double magnitude = 12.0 * std::max(width, height) + 1.0;
-        removeOutsideFaces(topology, segments, 0.01 * std::min(width, height), magnitude);
+        removeOutsideFaces(topology, inserter);
     }
 
     shiftVertices(topology, minX, minY);

@@ -3,8 +3,10 @@
 // segments between them (outer boundaries, holes, trim loops). Every segment
 // becomes an edge whose two half-edges carry the segment's identifier as mark
 // (other half-edges carry -1). On request the triangles outside the loops are
-// removed by an even-odd rule, and a far frame makes the outer boundary of the
-// result independent of the points' convex hull.
+// removed by an even-odd rule (a face is inside when the fewest segments
+// between it and the outside are odd in number, so open chains remove
+// nothing), and a far frame makes the outer boundary of the result independent
+// of the points' convex hull.
 
 #include "geometry/QxMeshTopology2D.h"
 #include "geometry/QxVectors.h"

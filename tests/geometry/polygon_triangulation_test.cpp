@@ -336,30 +336,24 @@ TEST(TriangulatePolygons, SegmentEndNearAPointOfAnotherLoopUsesThatVertex) {
     }
 }
 
-TEST(TriangulatePolygons, TriangleNearACornerOfTheLoopsBoxStaysUnclassified) {
-    // Three points outside the loop, within 1 % of the box corner (10, 10) on
-    // both axes and with sides shorter than the flood's minimum length.
+// Faces are judged by the loops around them, wherever they lie: a small
+// triangle outside the loop, near the corner of the loops' box and with sides
+// shorter than 1 % of the box, is removed like any other outside face.
+TEST(TriangulatePolygons, OutsideTriangleNearACornerOfTheLoopsBoxIsRemoved) {
     Input in;
     in.addLoop({{0, 0}, {10, 0}, {0, 10}}, 1);
     in.points.insert(in.points.end(), {{9.92, 9.98}, {9.98, 9.92}, {9.97, 9.97}});
-    for (std::uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        seedTriangulationRandom(seed);
-        QxMeshTopology2D t;
-        ASSERT_TRUE(in.run(t, true, false));
-        EXPECT_TRUE(isConsistent(t));
-        EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
-        int outside = 0;
-        for (const QxMeshFace* f : faces(t)) {
-            const Qx2DVector c = centroid(f);
-            if (c.x + c.y > 10.0) {
-                ++outside;
-                EXPECT_GT(c.x, 9.9);
-                EXPECT_GT(c.y, 9.9);
-            }
+    for (bool frame : {false, true}) {
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::to_string(seed) + (frame ? " with frame" : ""));
+            seedTriangulationRandom(seed);
+            QxMeshTopology2D t;
+            ASSERT_TRUE(in.run(t, true, frame));
+            EXPECT_TRUE(isConsistent(t));
+            EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
+            EXPECT_EQ(t.faceCount, 1);
+            EXPECT_NEAR(totalArea(t), 50.0, 1e-9);
         }
-        EXPECT_EQ(outside, 1);
-        EXPECT_NEAR(totalArea(t), 50.0 + 0.0012, 1e-9);
     }
 }
 
