@@ -1,11 +1,14 @@
 // 4x4 transforms of many points, and the dense matrix product and LU solve at
-// the sizes of the curve-fitting systems.
+// the sizes of the curve-fitting systems. The product and the solve run with
+// one thread and with all threads, on our side and on Eigen's alike (second
+// argument: the thread count).
 
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxMatrix.h"
 #include "geometry/QxTransforms.h"
 
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
 #include <random>
 #include <vector>
@@ -17,6 +20,37 @@
 namespace {
 
 constexpr int pointCount = 1000000;
+
+// Sizes by thread counts: one thread and every thread of the machine.
+void sizesAndThreads(benchmark::internal::Benchmark* b) {
+    for (int n : {100, 200, 400}) {
+        for (int threads : {1, omp_get_num_procs()}) {
+            b->Args({n, threads});
+        }
+    }
+}
+
+// Sets the thread count of our OpenMP loops and of Eigen for one benchmark.
+class ThreadCount {
+public:
+    explicit ThreadCount(int threads) : saved_(omp_get_max_threads()) {
+        omp_set_num_threads(threads);
+#ifdef KM_BENCH_WITH_EIGEN
+        Eigen::setNbThreads(threads);
+#endif
+    }
+    ~ThreadCount() {
+        omp_set_num_threads(saved_);
+#ifdef KM_BENCH_WITH_EIGEN
+        Eigen::setNbThreads(saved_);
+#endif
+    }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+
+private:
+    int saved_;
+};
 
 Qx3DTMatrix sampleTransform() {
     Qx3DTMatrix rotation;
@@ -81,6 +115,7 @@ BENCHMARK(BM_TransformPoints)->Unit(benchmark::kMillisecond);
 
 void BM_MatrixProduct(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
     const QxMatrix<double> a = randomMatrix(n, 3);
     const QxMatrix<double> b = randomMatrix(n, 4);
     for (auto _ : state) {
@@ -88,10 +123,11 @@ void BM_MatrixProduct(benchmark::State& state) {
         benchmark::DoNotOptimize(r.data());
     }
 }
-BENCHMARK(BM_MatrixProduct)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatrixProduct)->Apply(sizesAndThreads)->Unit(benchmark::kMicrosecond);
 
 void BM_LUSolve(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
     const QxMatrix<double> a = randomMatrix(n, 5);
     const std::vector<double> b = randomValues(static_cast<std::size_t>(n), 6);
     std::vector<int> perm;
@@ -104,7 +140,7 @@ void BM_LUSolve(benchmark::State& state) {
         benchmark::DoNotOptimize(x.data());
     }
 }
-BENCHMARK(BM_LUSolve)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LUSolve)->Apply(sizesAndThreads)->Unit(benchmark::kMicrosecond);
 
 #ifdef KM_BENCH_WITH_EIGEN
 
@@ -141,6 +177,7 @@ Eigen::MatrixXd toEigen(const QxMatrix<double>& m) {
 
 void BM_EigenMatrixProduct(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
     const Eigen::MatrixXd a = toEigen(randomMatrix(n, 3));
     const Eigen::MatrixXd b = toEigen(randomMatrix(n, 4));
     for (auto _ : state) {
@@ -148,10 +185,11 @@ void BM_EigenMatrixProduct(benchmark::State& state) {
         benchmark::DoNotOptimize(r.data());
     }
 }
-BENCHMARK(BM_EigenMatrixProduct)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EigenMatrixProduct)->Apply(sizesAndThreads)->Unit(benchmark::kMicrosecond);
 
 void BM_EigenLUSolve(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
     const Eigen::MatrixXd a = toEigen(randomMatrix(n, 5));
     const std::vector<double> values = randomValues(static_cast<std::size_t>(n), 6);
     const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(values.data(), n);
@@ -160,7 +198,7 @@ void BM_EigenLUSolve(benchmark::State& state) {
         benchmark::DoNotOptimize(x.data());
     }
 }
-BENCHMARK(BM_EigenLUSolve)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EigenLUSolve)->Apply(sizesAndThreads)->Unit(benchmark::kMicrosecond);
 
 #endif
 
