@@ -1,7 +1,8 @@
 // Saving and opening a large native document: a mesh of 10^6 triangles, a
 // 4096 × 4096 texture and 10,000 small figures. Save reports file bytes and
 // uncompressed stream bytes per second; load reads the file into a batch on
-// the calling thread (as the loader thread does), and the apply step appends
+// the calling thread (as the loader thread does), beside inflating the file's
+// blocks alone (the floor a load is measured against), and the apply step appends
 // such a batch to an empty document. Every benchmark also reports the peak
 // resident memory of its timed work and its growth over the memory held
 // before.
@@ -272,6 +273,26 @@ void BM_LoadDocument(benchmark::State& state) {
                  static_cast<double>(streamBytes));
 }
 
+// The peer of loading: opening the same file and inflating its blocks
+// without reading any chunk.
+void BM_InflateDocumentBlocks(benchmark::State& state) {
+    if (!scratch().isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string& path = sceneFile();
+    std::uint64_t blocks = 0;
+    for (auto _ : state) {
+        QxWqzFileIO io(true);
+        io.openDocumentForReading(path);
+        blocks = 0;
+        while (io.readNextBlock())
+            ++blocks;
+        io.closeReading();
+    }
+    state.counters["blocks"] = static_cast<double>(blocks);
+}
+
 // Appending a read scene to an empty document (the user-interface thread's
 // share of opening a file).
 void BM_ApplyReadBatch(benchmark::State& state) {
@@ -298,6 +319,7 @@ void BM_ApplyReadBatch(benchmark::State& state) {
 
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InflateDocumentBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration reads the file untimed first: a few iterations are enough.
 BENCHMARK(BM_ApplyReadBatch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

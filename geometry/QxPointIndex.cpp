@@ -117,6 +117,14 @@ void QxPointIndex::clear() {
     entries_.clear();
 }
 
+void QxPointIndex::widenBox(const double max[3], const double min[3]) {
+    for (int a = 0; a < 3; ++a) {
+        max_[a] = std::max(max_[a], max[a]);
+        min_[a] = std::min(min_[a], min[a]);
+        extent_[a] = max_[a] - min_[a];
+    }
+}
+
 void QxPointIndex::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                   double& minY, double& minZ) const {
     maxX = max_[0];

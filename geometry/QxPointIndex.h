@@ -47,6 +47,10 @@ public:
     // Deletes every entry; the box and the extents stay as they are.
     void clear();
 
+    // Widens the box and the extents to take in another box (max above min
+    // for none), as inserting its corners' coordinates would.
+    void widenBox(const double max[3], const double min[3]);
+
     // The entries in insertion order.
     const std::list<QxPointIndexEntry>& getEntries() const { return entries_; }
     bool isEmpty() const { return entries_.empty(); }

@@ -246,15 +246,15 @@ template <typename A> void QxTriangleMeshT<A>::append(const QxTriangleMeshT& oth
         if (copied->faceB != nullptr || copied->vertexA == nullptr || copied->vertexB == nullptr) {
             continue;
         }
-        const QxPointIndexEntry* entry =
-            openEdgeIndex_.findFirstWithin(*copied->vertexA + *copied->vertexB, t);
-        Edge* found = entry ? reinterpret_cast<Edge*>(entry->value) : nullptr;
+        const QxOpenEdgeLookup::Hit entry =
+            openEdges_.findFirstWithin(*copied->vertexA + *copied->vertexB, t);
+        Edge* found = entry ? reinterpret_cast<Edge*>(entry.value) : nullptr;
         if (found == nullptr || !found->vertexA->equals(*copied->vertexB, t) ||
             copied->faceA == nullptr) {
             stayedOpen.push_back(copied);
             continue;
         }
-        openEdgeIndex_.erase(entry);
+        openEdges_.erase(entry);
         found->faceB = copied->faceA;
         for (auto& slot : copied->faceA->edges) {
             if (slot == copied) {
@@ -329,11 +329,11 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
         const int n = (i + 1) % 3;
         // Only the first hit is examined; a later matched edge overrides an
         // earlier one's corner.
-        const QxPointIndexEntry* entry = openEdgeIndex_.findFirstWithin(*p[i] + *p[n], t);
-        if (entry == nullptr) {
+        const QxOpenEdgeLookup::Hit entry = openEdges_.findFirstWithin(*p[i] + *p[n], t);
+        if (!entry) {
             continue;
         }
-        Edge* edge = reinterpret_cast<Edge*>(entry->value);
+        Edge* edge = reinterpret_cast<Edge*>(entry.value);
         if (!edge->vertexA->equals(*p[n], t)) {
             continue;
         }
@@ -342,7 +342,7 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
         face->edges[i] = edge;
         edge->faceB = face;
         matched[i] = true;
-        openEdgeIndex_.erase(entry);
+        openEdges_.erase(entry);
     }
     for (int i = 0; i < 3; ++i) {
         if (corner[i] == nullptr) {
@@ -368,11 +368,11 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
 
 template <typename A> void QxTriangleMeshT<A>::insertOpenEdge(Edge* edge) {
     const Qx3DPoint key = *edge->vertexA + *edge->vertexB;
-    openEdgeIndex_.insert(key.x, key.y, key.z, reinterpret_cast<QxPointIndexValue>(edge));
+    openEdges_.insert(key, reinterpret_cast<QxPointIndexValue>(edge));
 }
 
 template <typename A> void QxTriangleMeshT<A>::rebuildOpenEdgeIndex() {
-    openEdgeIndex_.clear();
+    openEdges_.clear();
     for (const auto& e : edges_) {
         if (e->faceB == nullptr) {
             insertOpenEdge(e.get());
@@ -571,7 +571,7 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
 
 template <typename A> int QxTriangleMeshT<A>::buildTopology() {
     locked_ = true;
-    openEdgeIndex_.clear();
+    openEdges_.clear();
     if (faces_.empty()) {
         return 0;
     }
@@ -713,7 +713,7 @@ template <typename A> bool QxTriangleMeshT<A>::removeFacelessEdge(Edge* edge) {
     if (it == edges_.end()) {
         return false;
     }
-    openEdgeIndex_.removeNear(*edge->vertexA + *edge->vertexB,
+    openEdges_.removeNear(*edge->vertexA + *edge->vertexB,
                               reinterpret_cast<QxPointIndexValue>(edge), meshTolerance);
     edges_.erase(it);
     return true;
@@ -838,7 +838,7 @@ template <typename A> void QxTriangleMeshT<A>::clear() {
     faces_.clear();
     vertices_.clear();
     edges_.clear();
-    openEdgeIndex_.clear();
+    openEdges_.clear();
     resetBox(box_);
 }
 

@@ -17,6 +17,7 @@
 // concurrently with another on the same mesh (the records' tags are shared
 // scratch words).
 
+#include "figures/trimesh/QxOpenEdgeLookup.h"
 #include "figures/trimesh/QxTriangleMeshRecords.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
@@ -200,8 +201,11 @@ public:
     int getFaceCount() const { return static_cast<int>(faces_.size()); }
     int getVertexCount() const { return static_cast<int>(vertices_.size()); }
     int getEdgeCount() const { return static_cast<int>(edges_.size()); }
-    QxPointIndex& getOpenEdgeIndex() { return openEdgeIndex_; }
-    const QxPointIndex& getOpenEdgeIndex() const { return openEdgeIndex_; }
+    // The open edges as a point index. Asking for it hands the index the
+    // lookups until the index is next emptied (buildTopology, clear,
+    // rebuildOpenEdgeIndex), so that edits made through it count.
+    QxPointIndex& getOpenEdgeIndex() { return openEdges_.index(); }
+    const QxPointIndex& getOpenEdgeIndex() const { return openEdges_.index(); }
     bool isLocked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
 
@@ -220,7 +224,7 @@ private:
     FaceList faces_;
     VertexList vertices_;
     EdgeList edges_;
-    QxPointIndex openEdgeIndex_;
+    QxOpenEdgeLookup openEdges_;
     double box_[6];
     bool locked_ = false;
 };
