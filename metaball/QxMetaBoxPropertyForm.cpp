@@ -17,25 +17,6 @@ Qx3DPoint anglesOf(const auto& figure) {
     return Qx3DPoint(figure.getAngleX(), figure.getAngleY(), figure.getAngleZ());
 }
 
-template <class Figure, class Record>
-bool editBlockAttributes(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                         QxDocumentServices& document, QxMetaBoxPropertyDialog& dialog,
-                         const QxUserCoordinates& ucs, bool pyramid) {
-    for (const Figure* f : figures) {
-        if (f == nullptr || f->getElement() == nullptr)
-            return false;
-    }
-    if (figures.empty())
-        return false;
-    QxMetaBoxPropertyForm form(pyramid);
-    form.fill(figures, ucs);
-    return runMetaKindAttributeEdit(
-        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
-        [&] { return dialog.run(form, document); },
-        [](QxMetaFigure& f) { return new Record(static_cast<Figure&>(f)); },
-        [&](QxMetaFigure& f) { form.applyTo(static_cast<Figure&>(f), ucs); });
-}
-
 } // namespace
 
 template <class Figure>
@@ -146,13 +127,15 @@ QxMetaBoxPropertyDialog* getMetaBoxPropertyDialog() {
 bool editMetaBoxAttributes(const std::vector<QxMetaBoxFigure*>& figures,
                            QxCompoundUndoRecord& record, QxDocumentServices& document,
                            QxMetaBoxPropertyDialog& dialog, const QxUserCoordinates& ucs) {
-    return editBlockAttributes<QxMetaBoxFigure, QxMetaBoxUndoRecord>(figures, record, document,
-                                                                     dialog, ucs, false);
+    QxMetaBoxPropertyForm form(false);
+    return editMetaKindAttributes<QxMetaBoxUndoRecord>(form, figures, record, document, dialog,
+                                                       ucs);
 }
 
 bool editMetaPyramidAttributes(const std::vector<QxMetaPyramidFigure*>& figures,
                                QxCompoundUndoRecord& record, QxDocumentServices& document,
                                QxMetaBoxPropertyDialog& dialog, const QxUserCoordinates& ucs) {
-    return editBlockAttributes<QxMetaPyramidFigure, QxMetaPyramidUndoRecord>(
-        figures, record, document, dialog, ucs, true);
+    QxMetaBoxPropertyForm form(true);
+    return editMetaKindAttributes<QxMetaPyramidUndoRecord>(form, figures, record, document, dialog,
+                                                           ucs);
 }

@@ -98,19 +98,7 @@ bool editMetaEllipsoidAttributes(const std::vector<QxMetaEllipsoidFigure*>& figu
                                  QxCompoundUndoRecord& record, QxDocumentServices& document,
                                  QxMetaEllipsoidPropertyDialog& dialog,
                                  const QxUserCoordinates& ucs) {
-    if (figures.empty())
-        return false;
-    for (const QxMetaEllipsoidFigure* f : figures) {
-        if (f == nullptr || f->getElement() == nullptr)
-            return false;
-    }
     QxMetaEllipsoidPropertyForm form;
-    form.fill(figures, ucs);
-    return runMetaKindAttributeEdit(
-        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
-        [&] { return dialog.run(form, document); },
-        [](QxMetaFigure& f) {
-            return new QxMetaEllipsoidUndoRecord(static_cast<QxMetaEllipsoidFigure&>(f));
-        },
-        [&](QxMetaFigure& f) { form.applyTo(static_cast<QxMetaEllipsoidFigure&>(f), ucs); });
+    return editMetaKindAttributes<QxMetaEllipsoidUndoRecord>(form, figures, record, document,
+                                                             dialog, ucs);
 }

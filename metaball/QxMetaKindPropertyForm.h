@@ -184,6 +184,32 @@ bool runMetaKindAttributeEdit(QxMetaKindPropertyForm& form,
                               const std::function<QxUndoRecord*(QxMetaFigure&)>& makeRecord,
                               const std::function<void(QxMetaFigure&)>& apply);
 
+// The attribute edit over figures of one kind: false without figures or when
+// one is null or has no element; otherwise the form is filled from them and
+// runMetaKindAttributeEdit runs the dialog with one Record per figure.
+template <class Record, class Form, class Figure, class Dialog>
+bool editMetaKindAttributes(Form& form, const std::vector<Figure*>& figures,
+                            QxCompoundUndoRecord& record, QxDocumentServices& document,
+                            Dialog& dialog, const QxUserCoordinates& ucs) {
+    if (figures.empty() || std::any_of(figures.begin(), figures.end(), [](const Figure* f) {
+            return f == nullptr || f->getElement() == nullptr;
+        }))
+        return false;
+    form.fill(figures, ucs);
+    return runMetaKindAttributeEdit(
+        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
+        [&] { return dialog.run(form, document); },
+        [](QxMetaFigure& f) { return new Record(static_cast<Figure&>(f)); },
+        [&](QxMetaFigure& f) { form.applyTo(static_cast<Figure&>(f), ucs); });
+}
+
+// The softness bar's position for a shown softness: softness x 100,
+// truncated, within 0..100 (0 for NaN).
+int softnessBarPosition(float softness);
+// The position of the softness bar after a scroll action from `position`
+// (trackPosition for ThumbTrack), clamped to 0..100.
+int scrolledSoftnessPosition(int position, QxScrollAction action, int trackPosition);
+
 // The user coordinate system the kinds' attribute edits work in: the one the
 // application installed with setMetaBallUserCoordinates (identity otherwise).
 const QxUserCoordinates& getMetaKindUserCoordinates();

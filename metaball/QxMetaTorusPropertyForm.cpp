@@ -113,19 +113,7 @@ QxMetaTorusPropertyDialog* getMetaTorusPropertyDialog() {
 bool editMetaTorusAttributes(const std::vector<QxMetaTorusFigure*>& figures,
                              QxCompoundUndoRecord& record, QxDocumentServices& document,
                              QxMetaTorusPropertyDialog& dialog, const QxUserCoordinates& ucs) {
-    if (figures.empty())
-        return false;
-    for (const QxMetaTorusFigure* f : figures) {
-        if (f == nullptr || f->getElement() == nullptr)
-            return false;
-    }
     QxMetaTorusPropertyForm form;
-    form.fill(figures, ucs);
-    return runMetaKindAttributeEdit(
-        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
-        [&] { return dialog.run(form, document); },
-        [](QxMetaFigure& f) {
-            return new QxMetaTorusUndoRecord(static_cast<QxMetaTorusFigure&>(f));
-        },
-        [&](QxMetaFigure& f) { form.applyTo(static_cast<QxMetaTorusFigure&>(f), ucs); });
+    return editMetaKindAttributes<QxMetaTorusUndoRecord>(form, figures, record, document, dialog,
+                                                         ucs);
 }
