@@ -1,5 +1,6 @@
 #include "app/CMy3DViewAppHooks.h"
 
+#include "app/QxDesktopComposition.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
@@ -10,6 +11,7 @@
 #include "app/dialogs/QxMetaEllipsoidPropertyDlg.h"
 #include "app/dialogs/QxMetaLinePropertyDlg.h"
 #include "app/dialogs/QxMetaTorusPropertyDlg.h"
+#include "app/dialogs/QxSetupSDivSurfToolDlg.h"
 #include "app/dialogs/QxTextFigurePropertyDlg.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
 #include "document/CMy3DViewDoc.h"
@@ -21,6 +23,7 @@
 #include "figures/groups/QxJointFigureHookImpl.h"
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
+#include "subdivision/QxSDivToolDialog.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 
@@ -60,6 +63,9 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
         if (manager->currentInteractionMode() == paintInteractionMode)
             manager->refreshTextures();
     });
+    // The crease and cusp tools' dialogs, placed at the views' corner.
+    setSDivToolDialogOpener(
+        makeSDivToolDialogOpener(dialogParent, manager, &isDwmCompositionEnabled));
 
     setMetaBallUserCoordinates(&document);
     setMetaBallPropertyDialog(metaBall_.get());
@@ -93,6 +99,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     setMetaBallPropertyDialog(nullptr);
     setMetaBallUserCoordinates(nullptr);
 
+    setSDivToolDialogOpener(nullptr);
     setTextureRecordPaintHook(nullptr);
     setDisplayedTextureKindSource(nullptr);
     setActiveViewCameraSource(nullptr);

@@ -2,9 +2,10 @@
 // What the program installs at start-up for the figure layers, which reach
 // the views and the user interface only through these: the joint-figure
 // hook, the active view's camera, the displayed texture kind, the texture
-// records' paint hook and one dialog runner per figure kind's attribute
-// dialog. Made by CMy3DViewApp::InitInstance once the main window exists;
-// destroying it clears every one of them again.
+// records' paint hook, the crease and cusp tools' dialog opener and one
+// dialog runner per figure kind's attribute dialog. Made by
+// CMy3DViewApp::InitInstance once the main window exists; destroying it
+// clears every one of them again.
 
 #include <memory>
 

@@ -6,14 +6,12 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewAppHooks.h"
 #include "app/QxApplicationState.h"
-#include "app/QxDesktopComposition.h"
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxQtJapaneseTexts.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxShellHelpers.h"
-#include "app/dialogs/QxSetupSDivSurfToolDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxSelectionUndoRecord.h"
@@ -148,9 +146,6 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     // clipboard needs no registration here.
     setNewProcessPreLaunchHook(&writeSettingsBeforeNewProcess);
     setJointSelectionRecordFactory(&makeJointSelectionRecord);
-    // The crease and cusp tools' dialogs, placed at the views' corner.
-    setSDivToolDialogOpener(
-        makeSDivToolDialogOpener(mainFrame, viewManager, &isDwmCompositionEnabled));
     hooks = std::make_unique<CMy3DViewAppHooks>(*document, *viewManager, mainFrame);
 
     // Step 12: the editing views, every option reset, the settings file read.
@@ -183,7 +178,6 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
 int CMy3DViewApp::ExitInstance() {
     setNewProcessPreLaunchHook(nullptr);
     setJointSelectionRecordFactory(nullptr);
-    setSDivToolDialogOpener(nullptr);
     hooks.reset();
     // The frame first: its views end their drawing threads while the document
     // still exists.

@@ -10,7 +10,8 @@
 
 class QxTriangleMesh;
 
-// Triangle t has the corners points[c0[t]], points[c1[t]], points[c2[t]].
+// Triangle t has the corners points[c0[t]], points[c1[t]], points[c2[t]]
+// (the three lists are equally long; otherwise nothing is kept).
 // Triangles with a corner index outside the points (negative ones included)
 // or with two equal indices are rejected; so is any triangle the mesh drops
 // while building. Returns one flag per triangle; the mesh's faces are the

@@ -27,27 +27,7 @@ void QxMakeMetaCurveForm::setSoftness(float value) {
 }
 
 void QxMakeMetaCurveForm::scroll(QxScrollAction action, int trackPosition) {
-    int position = position_;
-    switch (action) {
-    case QxScrollAction::LineLeft:
-        position -= 1;
-        break;
-    case QxScrollAction::LineRight:
-        position += 1;
-        break;
-    case QxScrollAction::PageLeft:
-        position -= 10;
-        break;
-    case QxScrollAction::PageRight:
-        position += 10;
-        break;
-    case QxScrollAction::ThumbTrack:
-        position = trackPosition;
-        break;
-    case QxScrollAction::Other:
-        break;
-    }
-    position_ = std::clamp(position, 0, 100);
+    position_ = scrolledSoftnessPosition(position_, action, trackPosition);
     softness = static_cast<float>(position_) * 0.01f;
 }
 

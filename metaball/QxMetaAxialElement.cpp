@@ -13,12 +13,6 @@ namespace {
 // The softness formula never divides by less than this.
 constexpr double smallestSoftness = 5e-05;
 
-double clampedSoftness(double value) {
-    if (!(value < 1.0))
-        return 1.0;
-    return value < 0.0 ? 0.0 : value;
-}
-
 } // namespace
 
 QxMetaAxialElement::QxMetaAxialElement(const char* kind, const QxMetaFalloff& kernel,
@@ -30,8 +24,7 @@ QxMetaAxialElement::QxMetaAxialElement(const char* kind, const QxMetaFalloff& ke
     : weight(weightValue), radius(radiusValue), height(heightValue), angle{angleX, angleY, angleZ},
       centre(centrePoint) {
     requireFiniteMetaValues(kind, {weightValue, softnessValue});
-    softness = clampedSoftness(softnessValue);
-    softnessComplement = 1.0 - softness;
+    setMetaSoftness(softnessValue, softness, softnessComplement);
     corner = std::min({cornerValue, radiusValue, 0.5 * heightValue});
     owner = ownerFigure;
     red = red8;
@@ -92,11 +85,7 @@ bool QxMetaAxialElement::setWeight(double value) {
 }
 
 bool QxMetaAxialElement::setSoftness(double value) {
-    if (!std::isfinite(value))
-        return false;
-    softness = clampedSoftness(value);
-    softnessComplement = 1.0 - softness;
-    return true;
+    return setMetaSoftness(value, softness, softnessComplement);
 }
 
 void QxMetaAxialElement::setWarp(const QxMetaWarp* value) {

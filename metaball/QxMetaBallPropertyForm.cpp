@@ -94,33 +94,12 @@ void QxMetaBallPropertyForm::fill(const std::vector<QxMetaBallFigure*>& figures,
 
 void QxMetaBallPropertyForm::setSoftness(float value) {
     softness = value;
-    const float position = value * 100.0f;
-    position_ = !(position > 0.0f) ? 0 : position >= 100.0f ? 100 : int(position);
+    position_ = softnessBarPosition(value);
 }
 
 void QxMetaBallPropertyForm::scroll(QxScrollAction action, int trackPosition) {
     softnessVaries = false;
-    int position = position_;
-    switch (action) {
-    case QxScrollAction::LineLeft:
-        position -= 1;
-        break;
-    case QxScrollAction::LineRight:
-        position += 1;
-        break;
-    case QxScrollAction::PageLeft:
-        position -= 10;
-        break;
-    case QxScrollAction::PageRight:
-        position += 10;
-        break;
-    case QxScrollAction::ThumbTrack:
-        position = trackPosition;
-        break;
-    case QxScrollAction::Other:
-        break;
-    }
-    position_ = std::clamp(position, 0, 100);
+    position_ = scrolledSoftnessPosition(position_, action, trackPosition);
     softness = float(position_) * 0.01f;
 }
 

@@ -89,11 +89,7 @@ void QxMetaBoxElement::setParameters(double widthX, double widthY, double widthZ
 }
 
 bool QxMetaBoxElement::setSoftness(double value) {
-    if (!std::isfinite(value))
-        return false;
-    softness = std::clamp(value, 0.0, 1.0);
-    softnessComplement = 1.0 - softness;
-    return true;
+    return setMetaSoftness(value, softness, softnessComplement);
 }
 
 void QxMetaBoxElement::setWarp(const QxMetaWarp* value) {

@@ -6,6 +6,8 @@
 #include "metaball/QxMetaBoxUndoRecord.h"
 
 template class QxMetaKindFigure<QxMetaBoxFigure, QxMetaBoxElement, QxMetaBoxDrawer>;
+template class QxMetaPlacedKindFigure<QxMetaBoxFigure, QxMetaBoxElement, QxMetaBoxDrawer,
+                                      QxMetaBoxUndoRecord>;
 template class QxMetaBlockFigure<QxMetaBoxFigure, QxMetaBoxElement, QxMetaBoxDrawer,
                                  QxMetaBoxUndoRecord>;
 

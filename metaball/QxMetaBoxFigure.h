@@ -41,5 +41,7 @@ public:
 };
 
 extern template class QxMetaKindFigure<QxMetaBoxFigure, QxMetaBoxElement, QxMetaBoxDrawer>;
+extern template class QxMetaPlacedKindFigure<QxMetaBoxFigure, QxMetaBoxElement, QxMetaBoxDrawer,
+                                             QxMetaBoxUndoRecord>;
 extern template class QxMetaBlockFigure<QxMetaBoxFigure, QxMetaBoxElement, QxMetaBoxDrawer,
                                         QxMetaBoxUndoRecord>;

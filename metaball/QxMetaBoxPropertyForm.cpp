@@ -13,46 +13,13 @@ namespace {
 
 QxMetaBoxPropertyDialog* installedDialog = nullptr;
 
-Qx3DPoint anglesOf(const auto& figure) {
-    return Qx3DPoint(figure.getAngleX(), figure.getAngleY(), figure.getAngleZ());
-}
-
-template <class Figure, class Record>
-bool editBlockAttributes(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                         QxDocumentServices& document, QxMetaBoxPropertyDialog& dialog,
-                         const QxUserCoordinates& ucs, bool pyramid) {
-    for (const Figure* f : figures) {
-        if (f == nullptr || f->getElement() == nullptr)
-            return false;
-    }
-    if (figures.empty())
-        return false;
-    QxMetaBoxPropertyForm form(pyramid);
-    form.fill(figures, ucs);
-    return runMetaKindAttributeEdit(
-        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
-        [&] { return dialog.run(form, document); },
-        [](QxMetaFigure& f) { return new Record(static_cast<Figure&>(f)); },
-        [&](QxMetaFigure& f) { form.applyTo(static_cast<Figure&>(f), ucs); });
-}
-
 } // namespace
 
 template <class Figure>
 void QxMetaBoxPropertyForm::fillBlock(const std::vector<Figure*>& figures,
                                       const QxUserCoordinates& ucs) {
-    fillShared(metaFiguresOf(figures));
-    if (figures.empty())
+    if (!fillPlacedKind(figures, ucs))
         return;
-    std::vector<Qx3DPoint> centres, degrees;
-    for (const Figure* f : figures) {
-        centres.push_back(f->getCentre());
-        degrees.push_back(anglesOf(*f));
-    }
-    fillPlacement(centres, degrees, ucs);
-    fillWeightAndSoftness(
-        metaValuesOf(figures, [](const Figure& f) { return f.getElement()->getWeight(); }),
-        metaValuesOf(figures, [](const Figure& f) { return f.getElement()->getSoftness(); }));
     for (int axis = 0; axis < 3; ++axis) {
         const std::vector<double> shown =
             metaValuesOf(figures, [axis](const Figure& f) { return f.getShownSize(axis); });
@@ -78,7 +45,7 @@ void QxMetaBoxPropertyForm::applyBlock(Figure& figure, const QxUserCoordinates& 
         figure.setMaterial(material);
 
     const Qx3DPoint c = appliedCentre(figure.getCentre(), ucs);
-    const Qx3DPoint a = appliedAngles(anglesOf(figure), ucs);
+    const Qx3DPoint a = appliedAngles(metaFigureAngles(figure), ucs);
 
     const double shownCorner =
         cornerVaries ? ownShownCorner : metaShownOrOwn(corner, ownShownCorner);
@@ -94,14 +61,7 @@ void QxMetaBoxPropertyForm::applyBlock(Figure& figure, const QxUserCoordinates& 
     figure.setBlockParameters(size[0], size[1], size[2], newCorner, a.x, a.y, a.z, c);
 
     auto& element = *figure.getElement();
-    if (!weightVaries)
-        element.setWeight(metaShownOrOwn(weight, element.getWeight()));
-    if (!softnessVaries)
-        element.setSoftness(storedSoftness());
-    if (!keepWarp)
-        figure.setWarp(warp ? std::make_unique<QxMetaWarp>(*warp) : nullptr);
-    if (!materialVaries)
-        setMetaElementColour(element, colour);
+    applyElementValues(figure, element);
 }
 
 void QxMetaBoxPropertyForm::fill(const std::vector<QxMetaBoxFigure*>& figures,
@@ -146,13 +106,15 @@ QxMetaBoxPropertyDialog* getMetaBoxPropertyDialog() {
 bool editMetaBoxAttributes(const std::vector<QxMetaBoxFigure*>& figures,
                            QxCompoundUndoRecord& record, QxDocumentServices& document,
                            QxMetaBoxPropertyDialog& dialog, const QxUserCoordinates& ucs) {
-    return editBlockAttributes<QxMetaBoxFigure, QxMetaBoxUndoRecord>(figures, record, document,
-                                                                     dialog, ucs, false);
+    QxMetaBoxPropertyForm form(false);
+    return editMetaKindAttributes<QxMetaBoxUndoRecord>(form, figures, record, document, dialog,
+                                                       ucs);
 }
 
 bool editMetaPyramidAttributes(const std::vector<QxMetaPyramidFigure*>& figures,
                                QxCompoundUndoRecord& record, QxDocumentServices& document,
                                QxMetaBoxPropertyDialog& dialog, const QxUserCoordinates& ucs) {
-    return editBlockAttributes<QxMetaPyramidFigure, QxMetaPyramidUndoRecord>(
-        figures, record, document, dialog, ucs, true);
+    QxMetaBoxPropertyForm form(true);
+    return editMetaKindAttributes<QxMetaPyramidUndoRecord>(form, figures, record, document, dialog,
+                                                           ucs);
 }

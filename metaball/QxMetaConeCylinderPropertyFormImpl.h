@@ -110,22 +110,3 @@ void QxMetaConeCylinderPropertyForm<Figure>::applyTo(Figure& figure,
     if (!materialVaries)
         setMetaElementColour(element, colour);
 }
-
-// The attribute edit over cones or cylinders: fill, run the dialog, and on OK
-// one Record per figure in the compound record (see runMetaKindAttributeEdit).
-template <class Form, class Record, class Figure, class Dialog>
-bool editMetaConeCylinderAttributes(const std::vector<Figure*>& figures,
-                                    QxCompoundUndoRecord& record, QxDocumentServices& document,
-                                    Dialog& dialog, const QxUserCoordinates& ucs) {
-    if (figures.empty() || std::any_of(figures.begin(), figures.end(), [](const Figure* f) {
-            return f == nullptr || !f->getElement();
-        }))
-        return false;
-    Form form;
-    form.fill(figures, ucs);
-    return runMetaKindAttributeEdit(
-        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
-        [&] { return dialog.run(form, document); },
-        [](QxMetaFigure& f) { return new Record(static_cast<Figure&>(f)); },
-        [&](QxMetaFigure& f) { form.applyTo(static_cast<Figure&>(f), ucs); });
-}

@@ -6,6 +6,8 @@
 #include "metaball/QxMetaConeUndoRecord.h"
 
 template class QxMetaKindFigure<QxMetaConeFigure, QxMetaConeElement, QxMetaConeDrawer>;
+template class QxMetaPlacedKindFigure<QxMetaConeFigure, QxMetaConeElement, QxMetaConeDrawer,
+                                      QxMetaConeUndoRecord>;
 template class QxMetaConeCylinderFigure<QxMetaConeFigure, QxMetaConeElement, QxMetaConeDrawer,
                                         QxMetaConeUndoRecord>;
 

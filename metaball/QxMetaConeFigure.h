@@ -34,5 +34,7 @@ public:
 };
 
 extern template class QxMetaKindFigure<QxMetaConeFigure, QxMetaConeElement, QxMetaConeDrawer>;
+extern template class QxMetaPlacedKindFigure<QxMetaConeFigure, QxMetaConeElement, QxMetaConeDrawer,
+                                             QxMetaConeUndoRecord>;
 extern template class QxMetaConeCylinderFigure<QxMetaConeFigure, QxMetaConeElement,
                                                QxMetaConeDrawer, QxMetaConeUndoRecord>;

@@ -24,8 +24,9 @@ QxMetaConePropertyDialog* getMetaConePropertyDialog() {
 bool editMetaConeAttributes(const std::vector<QxMetaConeFigure*>& figures,
                             QxCompoundUndoRecord& record, QxDocumentServices& document,
                             QxMetaConePropertyDialog& dialog, const QxUserCoordinates& ucs) {
-    return editMetaConeCylinderAttributes<QxMetaConePropertyForm, QxMetaConeUndoRecord>(
-        figures, record, document, dialog, ucs);
+    QxMetaConePropertyForm form;
+    return editMetaKindAttributes<QxMetaConeUndoRecord>(form, figures, record, document, dialog,
+                                                        ucs);
 }
 
 bool QxMetaConeFigure::editAttributes(const std::vector<QxMetaConeFigure*>& figures,

@@ -6,6 +6,8 @@
 #include "metaball/QxMetaCylinderUndoRecord.h"
 
 template class QxMetaKindFigure<QxMetaCylinderFigure, QxMetaCylinderElement, QxMetaCylinderDrawer>;
+template class QxMetaPlacedKindFigure<QxMetaCylinderFigure, QxMetaCylinderElement,
+                                      QxMetaCylinderDrawer, QxMetaCylinderUndoRecord>;
 template class QxMetaConeCylinderFigure<QxMetaCylinderFigure, QxMetaCylinderElement,
                                         QxMetaCylinderDrawer, QxMetaCylinderUndoRecord>;
 

@@ -37,5 +37,7 @@ public:
 
 extern template class QxMetaKindFigure<QxMetaCylinderFigure, QxMetaCylinderElement,
                                        QxMetaCylinderDrawer>;
+extern template class QxMetaPlacedKindFigure<QxMetaCylinderFigure, QxMetaCylinderElement,
+                                             QxMetaCylinderDrawer, QxMetaCylinderUndoRecord>;
 extern template class QxMetaConeCylinderFigure<QxMetaCylinderFigure, QxMetaCylinderElement,
                                                QxMetaCylinderDrawer, QxMetaCylinderUndoRecord>;

@@ -52,8 +52,9 @@ bool editMetaCylinderAttributes(const std::vector<QxMetaCylinderFigure*>& figure
                                 QxCompoundUndoRecord& record, QxDocumentServices& document,
                                 QxMetaCylinderPropertyDialog& dialog,
                                 const QxUserCoordinates& ucs) {
-    return editMetaConeCylinderAttributes<QxMetaCylinderPropertyForm, QxMetaCylinderUndoRecord>(
-        figures, record, document, dialog, ucs);
+    QxMetaCylinderPropertyForm form;
+    return editMetaKindAttributes<QxMetaCylinderUndoRecord>(form, figures, record, document, dialog,
+                                                            ucs);
 }
 
 bool QxMetaCylinderFigure::editAttributes(const std::vector<QxMetaCylinderFigure*>& figures,

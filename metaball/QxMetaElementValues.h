@@ -1,5 +1,5 @@
 #pragma once
-// The check every metaball element makes of its weight and softness: one
+// The checks every metaball element makes of its weight and softness: one
 // value that is not finite would turn the whole field into NaN.
 
 #include <cmath>
@@ -12,4 +12,15 @@ inline void requireFiniteMetaValues(const char* kind, std::initializer_list<doub
     for (const double v : values)
         if (!std::isfinite(v))
             throw std::invalid_argument(std::string(kind) + ": non-finite parameter");
+}
+
+// The elements' softness setter: false for a value that is not finite, which
+// changes nothing; otherwise softness := the value within [0, 1] and
+// complement := 1 - softness.
+inline bool setMetaSoftness(double value, double& softness, double& complement) {
+    if (!std::isfinite(value))
+        return false;
+    softness = value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value;
+    complement = 1.0 - softness;
+    return true;
 }

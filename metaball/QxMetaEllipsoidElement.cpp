@@ -17,12 +17,6 @@ constexpr double smallestRadius = 5e-05;
 // The softness formula never divides by less than this.
 constexpr double smallestSoftness = 5e-05;
 
-double clampedSoftness(double value) {
-    if (!(value <= 1.0))
-        return 1.0; // above 1 or NaN
-    return value < 0.0 ? 0.0 : value;
-}
-
 // u^n for the exponents 2..12, by squaring: several times faster than pow.
 double integerPower(double u, std::uint32_t n) {
     double result = 1.0;
@@ -89,11 +83,7 @@ void QxMetaEllipsoidElement::copyValues(const QxMetaEllipsoidElement& other) {
 }
 
 bool QxMetaEllipsoidElement::setSoftness(double value) {
-    if (!std::isfinite(value))
-        return false;
-    softness = clampedSoftness(value);
-    softnessComplement = 1.0 - softness;
-    return true;
+    return setMetaSoftness(value, softness, softnessComplement);
 }
 
 void QxMetaEllipsoidElement::setParameters(double rx, double ry, double rz, std::uint32_t ex,

@@ -11,28 +11,12 @@ namespace {
 
 QxMetaEllipsoidPropertyDialog* installedDialog = nullptr;
 
-Qx3DPoint anglesOf(const QxMetaEllipsoidFigure& f) {
-    return Qx3DPoint(f.getAngleX(), f.getAngleY(), f.getAngleZ());
-}
-
 } // namespace
 
 void QxMetaEllipsoidPropertyForm::fill(const std::vector<QxMetaEllipsoidFigure*>& figures,
                                        const QxUserCoordinates& ucs) {
-    fillShared(metaFiguresOf(figures));
-    if (figures.empty())
+    if (!fillPlacedKind(figures, ucs))
         return;
-    std::vector<Qx3DPoint> centres, degrees;
-    for (const QxMetaEllipsoidFigure* f : figures) {
-        centres.push_back(f->getCentre());
-        degrees.push_back(anglesOf(*f));
-    }
-    fillPlacement(centres, degrees, ucs);
-    fillWeightAndSoftness(
-        metaValuesOf(figures,
-                     [](const QxMetaEllipsoidFigure& f) { return f.getElement()->getWeight(); }),
-        metaValuesOf(figures,
-                     [](const QxMetaEllipsoidFigure& f) { return f.getElement()->getSoftness(); }));
     const QxMetaEllipsoidFigure& first = *figures.front();
     for (int axis = 0; axis < 3; ++axis) {
         const std::vector<double> radii = metaValuesOf(
@@ -60,7 +44,7 @@ void QxMetaEllipsoidPropertyForm::applyTo(QxMetaEllipsoidFigure& figure,
         figure.setMaterial(material);
 
     const Qx3DPoint c = appliedCentre(figure.getCentre(), ucs);
-    const Qx3DPoint a = appliedAngles(anglesOf(figure), ucs);
+    const Qx3DPoint a = appliedAngles(metaFigureAngles(figure), ucs);
     QxMetaEllipsoidElement& element = *figure.getElement();
     double radii[3];
     double exponents[3];
@@ -76,14 +60,7 @@ void QxMetaEllipsoidPropertyForm::applyTo(QxMetaEllipsoidFigure& figure,
     }
     figure.setShapeParameters(radii, exponents, a.x, a.y, a.z, c);
 
-    if (!weightVaries)
-        element.setWeight(metaShownOrOwn(weight, element.getWeight()));
-    if (!softnessVaries)
-        element.setSoftness(storedSoftness());
-    if (!keepWarp)
-        figure.setWarp(warp ? std::make_unique<QxMetaWarp>(*warp) : nullptr);
-    if (!materialVaries)
-        setMetaElementColour(element, colour);
+    applyElementValues(figure, element);
 }
 
 void setMetaEllipsoidPropertyDialog(QxMetaEllipsoidPropertyDialog* dialog) {
@@ -98,19 +75,7 @@ bool editMetaEllipsoidAttributes(const std::vector<QxMetaEllipsoidFigure*>& figu
                                  QxCompoundUndoRecord& record, QxDocumentServices& document,
                                  QxMetaEllipsoidPropertyDialog& dialog,
                                  const QxUserCoordinates& ucs) {
-    if (figures.empty())
-        return false;
-    for (const QxMetaEllipsoidFigure* f : figures) {
-        if (f == nullptr || f->getElement() == nullptr)
-            return false;
-    }
     QxMetaEllipsoidPropertyForm form;
-    form.fill(figures, ucs);
-    return runMetaKindAttributeEdit(
-        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
-        [&] { return dialog.run(form, document); },
-        [](QxMetaFigure& f) {
-            return new QxMetaEllipsoidUndoRecord(static_cast<QxMetaEllipsoidFigure&>(f));
-        },
-        [&](QxMetaFigure& f) { form.applyTo(static_cast<QxMetaEllipsoidFigure&>(f), ucs); });
+    return editMetaKindAttributes<QxMetaEllipsoidUndoRecord>(form, figures, record, document,
+                                                             dialog, ucs);
 }

@@ -45,13 +45,15 @@ void setMetaElementColour(QxMetaElement& element, std::uint32_t rgb) {
 
 void QxMetaKindPropertyForm::setSoftness(float value) {
     softness = value;
-    const float position = value * 100.0f;
-    position_ = !(position > 0.0f) ? 0 : position >= 100.0f ? 100 : int(position);
+    position_ = softnessBarPosition(value);
 }
 
-void QxMetaKindPropertyForm::scroll(QxScrollAction action, int trackPosition) {
-    softnessVaries = false;
-    int position = position_;
+int softnessBarPosition(float softness) {
+    const float position = softness * 100.0f;
+    return !(position > 0.0f) ? 0 : position >= 100.0f ? 100 : int(position);
+}
+
+int scrolledSoftnessPosition(int position, QxScrollAction action, int trackPosition) {
     switch (action) {
     case QxScrollAction::LineLeft:
         position -= 1;
@@ -71,7 +73,12 @@ void QxMetaKindPropertyForm::scroll(QxScrollAction action, int trackPosition) {
     case QxScrollAction::Other:
         break;
     }
-    position_ = std::clamp(position, 0, 100);
+    return std::clamp(position, 0, 100);
+}
+
+void QxMetaKindPropertyForm::scroll(QxScrollAction action, int trackPosition) {
+    softnessVaries = false;
+    position_ = scrolledSoftnessPosition(position_, action, trackPosition);
     softness = float(position_) * 0.01f;
 }
 

@@ -124,6 +124,16 @@ protected:
     // Centre and angles (world, degrees) per figure into the user system.
     void fillPlacement(const std::vector<Qx3DPoint>& worldCentres,
                        const std::vector<Qx3DPoint>& worldDegrees, const QxUserCoordinates& ucs);
+    // What the kinds placed by the figure's own centre and angles fill alike:
+    // fillShared, then, with figures, centre and angles from the figures'
+    // copies and weight and softness from their elements. False without
+    // figures.
+    template <class Figure>
+    bool fillPlacedKind(const std::vector<Figure*>& figures, const QxUserCoordinates& ucs);
+    // What a confirmed form gives every such figure alike: weight, softness,
+    // warp and colour, each unless it varies (the warp unless kept).
+    template <class Figure, class Element>
+    void applyElementValues(Figure& figure, Element& element) const;
 
 private:
     int position_ = 100;
@@ -184,6 +194,67 @@ bool runMetaKindAttributeEdit(QxMetaKindPropertyForm& form,
                               const std::function<QxUndoRecord*(QxMetaFigure&)>& makeRecord,
                               const std::function<void(QxMetaFigure&)>& apply);
 
+// The attribute edit over figures of one kind: false without figures or when
+// one is null or has no element; otherwise the form is filled from them and
+// runMetaKindAttributeEdit runs the dialog with one Record per figure.
+template <class Record, class Form, class Figure, class Dialog>
+bool editMetaKindAttributes(Form& form, const std::vector<Figure*>& figures,
+                            QxCompoundUndoRecord& record, QxDocumentServices& document,
+                            Dialog& dialog, const QxUserCoordinates& ucs) {
+    if (figures.empty() || std::any_of(figures.begin(), figures.end(), [](const Figure* f) {
+            return f == nullptr || f->getElement() == nullptr;
+        }))
+        return false;
+    form.fill(figures, ucs);
+    return runMetaKindAttributeEdit(
+        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
+        [&] { return dialog.run(form, document); },
+        [](QxMetaFigure& f) { return new Record(static_cast<Figure&>(f)); },
+        [&](QxMetaFigure& f) { form.applyTo(static_cast<Figure&>(f), ucs); });
+}
+
+// The softness bar's position for a shown softness: softness x 100,
+// truncated, within 0..100 (0 for NaN).
+int softnessBarPosition(float softness);
+// The position of the softness bar after a scroll action from `position`
+// (trackPosition for ThumbTrack), clamped to 0..100.
+int scrolledSoftnessPosition(int position, QxScrollAction action, int trackPosition);
+
 // The user coordinate system the kinds' attribute edits work in: the one the
 // application installed with setMetaBallUserCoordinates (identity otherwise).
 const QxUserCoordinates& getMetaKindUserCoordinates();
+
+// The figure's own angles (degrees, world system).
+template <class Figure> Qx3DPoint metaFigureAngles(const Figure& f) {
+    return Qx3DPoint(f.getAngleX(), f.getAngleY(), f.getAngleZ());
+}
+
+template <class Figure>
+bool QxMetaKindPropertyForm::fillPlacedKind(const std::vector<Figure*>& figures,
+                                            const QxUserCoordinates& ucs) {
+    fillShared(metaFiguresOf(figures));
+    if (figures.empty())
+        return false;
+    std::vector<Qx3DPoint> centres, degrees;
+    for (const Figure* f : figures) {
+        centres.push_back(f->getCentre());
+        degrees.push_back(metaFigureAngles(*f));
+    }
+    fillPlacement(centres, degrees, ucs);
+    fillWeightAndSoftness(
+        metaValuesOf(figures, [](const Figure& f) { return f.getElement()->getWeight(); }),
+        metaValuesOf(figures, [](const Figure& f) { return f.getElement()->getSoftness(); }));
+    return true;
+}
+
+template <class Figure, class Element>
+void QxMetaKindPropertyForm::applyElementValues(Figure& figure, Element& element) const {
+    if (!weightVaries)
+        element.setWeight(metaShownOrOwn(weight, element.getWeight()));
+    if (!softnessVaries)
+        element.setSoftness(storedSoftness());
+    if (!keepWarp)
+        figure.setWarp(warp ? std::make_unique<QxMetaWarp>(*warp) : nullptr);
+    if (!materialVaries)
+        setMetaElementColour(element, colour);
+}

@@ -2,6 +2,7 @@
 
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxGeometryConstants.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaWarp.h"
 
@@ -205,12 +206,7 @@ bool QxMetaLineElement::setRadiusEnd(double radius) {
 }
 
 bool QxMetaLineElement::setSoftness(double value) {
-    if (!std::isfinite(value)) {
-        return false;
-    }
-    softness = std::clamp(value, 0.0, 1.0);
-    oneMinusSoftness = 1.0 - softness;
-    return true;
+    return setMetaSoftness(value, softness, oneMinusSoftness);
 }
 
 bool QxMetaLineElement::setWeight(double value) {

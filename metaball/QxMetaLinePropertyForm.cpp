@@ -109,17 +109,7 @@ QxMetaLinePropertyDialog* getMetaLinePropertyDialog() {
 bool editMetaLineAttributes(const std::vector<QxMetaLineFigure*>& figures,
                             QxCompoundUndoRecord& record, QxDocumentServices& document,
                             QxMetaLinePropertyDialog& dialog, const QxUserCoordinates& ucs) {
-    if (figures.empty())
-        return false;
-    for (const QxMetaLineFigure* f : figures) {
-        if (f == nullptr || f->getElement() == nullptr)
-            return false;
-    }
     QxMetaLinePropertyForm form;
-    form.fill(figures, ucs);
-    return runMetaKindAttributeEdit(
-        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
-        [&] { return dialog.run(form, document); },
-        [](QxMetaFigure& f) { return new QxMetaLineUndoRecord(static_cast<QxMetaLineFigure&>(f)); },
-        [&](QxMetaFigure& f) { form.applyTo(static_cast<QxMetaLineFigure&>(f), ucs); });
+    return editMetaKindAttributes<QxMetaLineUndoRecord>(form, figures, record, document, dialog,
+                                                        ucs);
 }

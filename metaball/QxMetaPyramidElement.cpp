@@ -63,11 +63,7 @@ void QxMetaPyramidElement::setParameters(double bottomWidthValue, double bottomH
 }
 
 bool QxMetaPyramidElement::setSoftness(double value) {
-    if (!std::isfinite(value))
-        return false;
-    softness = std::clamp(value, 0.0, 1.0);
-    softnessComplement = 1.0 - softness;
-    return true;
+    return setMetaSoftness(value, softness, softnessComplement);
 }
 
 void QxMetaPyramidElement::setWarp(const QxMetaWarp* value) {

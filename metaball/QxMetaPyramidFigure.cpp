@@ -6,6 +6,8 @@
 #include "metaball/QxMetaPyramidUndoRecord.h"
 
 template class QxMetaKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement, QxMetaPyramidDrawer>;
+template class QxMetaPlacedKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement,
+                                      QxMetaPyramidDrawer, QxMetaPyramidUndoRecord>;
 template class QxMetaBlockFigure<QxMetaPyramidFigure, QxMetaPyramidElement, QxMetaPyramidDrawer,
                                  QxMetaPyramidUndoRecord>;
 

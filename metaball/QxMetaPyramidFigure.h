@@ -48,5 +48,7 @@ public:
 
 extern template class QxMetaKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement,
                                        QxMetaPyramidDrawer>;
+extern template class QxMetaPlacedKindFigure<QxMetaPyramidFigure, QxMetaPyramidElement,
+                                             QxMetaPyramidDrawer, QxMetaPyramidUndoRecord>;
 extern template class QxMetaBlockFigure<QxMetaPyramidFigure, QxMetaPyramidElement,
                                         QxMetaPyramidDrawer, QxMetaPyramidUndoRecord>;

@@ -20,12 +20,6 @@ constexpr double degree = std::numbers::pi / 180.0;
 // The softness formula never divides by less than this.
 constexpr double smallestSoftness = 5e-05;
 
-double clampedSoftness(double value) {
-    if (!(value <= 1.0))
-        return 1.0; // above 1 or NaN
-    return value < 0.0 ? 0.0 : value;
-}
-
 // Grows the box hi/lo by p.
 void include(double* hi, double* lo, const Qx3DPoint& p) {
     const double c[3] = {p.x, p.y, p.z};
@@ -87,11 +81,7 @@ void QxMetaTorusElement::copyValues(const QxMetaTorusElement& other) {
 }
 
 bool QxMetaTorusElement::setSoftness(double value) {
-    if (!std::isfinite(value))
-        return false;
-    softness = clampedSoftness(value);
-    softnessComplement = 1.0 - softness;
-    return true;
+    return setMetaSoftness(value, softness, softnessComplement);
 }
 
 void QxMetaTorusElement::setParameters(double outer, double inner, double ax, double ay, double az,

@@ -10,10 +10,6 @@ namespace {
 
 QxMetaTorusPropertyDialog* installedDialog = nullptr;
 
-Qx3DPoint anglesOf(const QxMetaTorusFigure& f) {
-    return Qx3DPoint(f.getAngleX(), f.getAngleY(), f.getAngleZ());
-}
-
 } // namespace
 
 void QxMetaTorusPropertyForm::visibleRadii(double outerRadius, double innerRadius,
@@ -34,25 +30,15 @@ void QxMetaTorusPropertyForm::radiiFromVisible(double shownOuter, double shownIn
 
 void QxMetaTorusPropertyForm::fill(const std::vector<QxMetaTorusFigure*>& figures,
                                    const QxUserCoordinates& ucs) {
-    fillShared(metaFiguresOf(figures));
-    if (figures.empty())
+    if (!fillPlacedKind(figures, ucs))
         return;
-    std::vector<Qx3DPoint> centres, degrees;
     std::vector<double> shownOuter, shownInner;
     for (const QxMetaTorusFigure* f : figures) {
-        centres.push_back(f->getCentre());
-        degrees.push_back(anglesOf(*f));
         double o = 0.0, i = 0.0;
         visibleRadii(f->getOuterRadius(), f->getInnerRadius(), o, i);
         shownOuter.push_back(o);
         shownInner.push_back(i);
     }
-    fillPlacement(centres, degrees, ucs);
-    fillWeightAndSoftness(
-        metaValuesOf(figures,
-                     [](const QxMetaTorusFigure& f) { return f.getElement()->getWeight(); }),
-        metaValuesOf(figures,
-                     [](const QxMetaTorusFigure& f) { return f.getElement()->getSoftness(); }));
     outer = float(shownOuter.front());
     inner = float(shownInner.front());
     outerVaries = metaValuesVary(shownOuter);
@@ -81,7 +67,7 @@ void QxMetaTorusPropertyForm::applyTo(QxMetaTorusFigure& figure,
         figure.setMaterial(material);
 
     const Qx3DPoint c = appliedCentre(figure.getCentre(), ucs);
-    const Qx3DPoint a = appliedAngles(anglesOf(figure), ucs);
+    const Qx3DPoint a = appliedAngles(metaFigureAngles(figure), ucs);
     const double o = outerVaries ? ownOuter : metaShownOrOwn(outer, ownOuter);
     const double i = innerVaries ? ownInner : metaShownOrOwn(inner, ownInner);
     double outerRadius = figure.getOuterRadius();
@@ -92,14 +78,7 @@ void QxMetaTorusPropertyForm::applyTo(QxMetaTorusFigure& figure,
     figure.setShapeParameters(outerRadius, innerRadius, a.x, a.y, a.z, c);
 
     QxMetaTorusElement& element = *figure.getElement();
-    if (!weightVaries)
-        element.setWeight(metaShownOrOwn(weight, element.getWeight()));
-    if (!softnessVaries)
-        element.setSoftness(storedSoftness());
-    if (!keepWarp)
-        figure.setWarp(warp ? std::make_unique<QxMetaWarp>(*warp) : nullptr);
-    if (!materialVaries)
-        setMetaElementColour(element, colour);
+    applyElementValues(figure, element);
 }
 
 void setMetaTorusPropertyDialog(QxMetaTorusPropertyDialog* dialog) {
@@ -113,19 +92,7 @@ QxMetaTorusPropertyDialog* getMetaTorusPropertyDialog() {
 bool editMetaTorusAttributes(const std::vector<QxMetaTorusFigure*>& figures,
                              QxCompoundUndoRecord& record, QxDocumentServices& document,
                              QxMetaTorusPropertyDialog& dialog, const QxUserCoordinates& ucs) {
-    if (figures.empty())
-        return false;
-    for (const QxMetaTorusFigure* f : figures) {
-        if (f == nullptr || f->getElement() == nullptr)
-            return false;
-    }
     QxMetaTorusPropertyForm form;
-    form.fill(figures, ucs);
-    return runMetaKindAttributeEdit(
-        form, std::vector<QxMetaFigure*>(figures.begin(), figures.end()), record, document,
-        [&] { return dialog.run(form, document); },
-        [](QxMetaFigure& f) {
-            return new QxMetaTorusUndoRecord(static_cast<QxMetaTorusFigure&>(f));
-        },
-        [&](QxMetaFigure& f) { form.applyTo(static_cast<QxMetaTorusFigure&>(f), ucs); });
+    return editMetaKindAttributes<QxMetaTorusUndoRecord>(form, figures, record, document, dialog,
+                                                         ucs);
 }

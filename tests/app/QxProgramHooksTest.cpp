@@ -49,6 +49,7 @@
 #include "metaball/QxMetaTorusFigure.h"
 #include "metaball/QxMetaTorusPropertyForm.h"
 #include "nurbs/QxNurbsCurve.h"
+#include "subdivision/QxSDivToolDialog.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
@@ -83,6 +84,7 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"active-view camera", hasActiveViewCameraSource()},
         {"displayed texture kind", hasDisplayedTextureKindSource()},
         {"texture paint hook", hasTextureRecordPaintHook()},
+        {"crease and cusp tool dialogs", static_cast<bool>(getSDivToolDialogOpener())},
         {"metaball dialog", getMetaBallPropertyDialog() != nullptr},
         {"box and pyramid metaball dialog", getMetaBoxPropertyDialog() != nullptr},
         {"cone metaball dialog", getMetaConePropertyDialog() != nullptr},

@@ -202,8 +202,9 @@ TEST(SDivConversion, SubdividedShapeCoversEachFacesTextureOnce) {
 }
 
 TEST(SDivConversion, IndexedBuildReportsExactlyTheTrianglesThatBecameFaces) {
-    const std::vector<Qx3DPoint> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0},
-                                           {5, 5, 5}, {5, 5, 5}, {6, 5, 5}, {1, 1, 0}};
+    const std::vector<Qx3DPoint> points = {{0, 0, 0},  {1, 0, 0},      {0, 1, 0}, {-1, 0, 0},
+                                           {0, -1, 0}, {5, 5, 5},      {5, 5, 5}, {6, 5, 5},
+                                           {1, 1, 0},  {5, 5, 5.00002}};
     struct Case {
         const char* name;
         std::vector<std::array<std::int32_t, 3>> triangles;
@@ -211,12 +212,15 @@ TEST(SDivConversion, IndexedBuildReportsExactlyTheTrianglesThatBecameFaces) {
     };
     const Case cases[] = {
         {"index equal to the count, negative index, repeated index",
-         {{0, 1, 9}, {0, 1, 2}, {-1, 1, 2}, {1, 1, 2}, {1, 8, 2}},
+         {{0, 1, 10}, {0, 1, 2}, {-1, 1, 2}, {1, 1, 2}, {1, 8, 2}},
          {false, true, false, false, true}},
         // Two fans meet at vertex 0: the build starts over on its tolerant
         // path, which drops the triangle whose corners 5 and 6 coincide.
         {"degenerate triangle dropped when the build starts over",
          {{0, 1, 2}, {0, 3, 4}, {5, 6, 7}, {1, 8, 2}},
+         {true, true, false, true}},
+        {"corners closer than the merge tolerance dropped when the build starts over",
+         {{0, 1, 2}, {0, 3, 4}, {5, 9, 7}, {1, 8, 2}},
          {true, true, false, true}},
         {"nothing usable", {{0, 0, 0}, {3, 4, 12}}, {false, false}},
     };
