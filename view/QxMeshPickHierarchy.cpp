@@ -72,6 +72,7 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
         // arrays are reused (their pages are already in place).
         built->faceTree = std::move(cached->faceTree);
         built->edgeTree = std::move(cached->edgeTree);
+        built->edgeEnds = std::move(cached->edgeEnds);
     }
     cached.reset();
     built->signature = signatureOf(figure);
@@ -126,6 +127,19 @@ void QxMeshPickHierarchy::buildEdges() const {
             // The edge test takes points up to 5e-5 of the length beyond the ends.
             boxOf(ends, 2, 1e-4 * (b - a).length() + slackGrow, box);
         });
+        // A wire-frame pick meets many leaves: their ends are read from a copy
+        // in leaf order rather than through the mesh's records.
+        const auto& order = edgeTree.getOrder();
+        const auto leaves = static_cast<std::int64_t>(order.size());
+        edgeEnds.resize(6 * order.size());
+        double* const out = edgeEnds.data();
+#pragma omp parallel for schedule(static) if (leaves >= QxParallelWork::kCheapItems)
+        for (std::int64_t i = 0; i < leaves; ++i) {
+            const auto& edge = edges[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+            const double ends[6] = {edge->vertexA->x, edge->vertexA->y, edge->vertexA->z,
+                                    edge->vertexB->x, edge->vertexB->y, edge->vertexB->z};
+            std::copy_n(ends, 6, out + 6 * i);
+        }
     });
 }
 
@@ -221,22 +235,20 @@ bool QxMeshPickHierarchy::nearestEdge(const Qx3DSegment& ray, const QxPickTolera
     Qx3DPoint bestPoint;
     double bestS = 0.0;
     const auto& order = edgeTree.getOrder();
-    const auto& edges = mesh->getEdges();
     edgeTree.traverse(origin, direction, tolerance * toleranceMargin + grow, -1e-4,
                       std::numeric_limits<double>::infinity(),
                       [&](std::int32_t first, std::int32_t count, double tMax) {
                           for (std::int32_t i = first; i < first + count; ++i) {
-                              const int index = order[static_cast<std::size_t>(i)];
-                              const QxTriangleMesh::Edge* e =
-                                  edges[static_cast<std::size_t>(index)].get();
-                              const Qx3DPoint& a = *e->vertexA;
-                              const Qx3DPoint& b = *e->vertexB;
+                              const double* e = edgeEnds.data() + 6 * static_cast<std::size_t>(i);
+                              const Qx3DPoint a(e[0], e[1], e[2]);
+                              const Qx3DPoint b(e[3], e[4], e[5]);
                               double dist = 0.0;
                               double param = 0.0;
                               Qx3DPoint P;
                               if (!edgeTest(a, b, ray, probe, dist, P, param)) {
                                   continue;
                               }
+                              const int index = order[static_cast<std::size_t>(i)];
                               if (dist < best || (dist == best && index < bestEdge)) {
                                   best = dist;
                                   bestEdge = index;

@@ -1,9 +1,9 @@
 #pragma once
 // The picking structure of a triangle-mesh figure: box hierarchies over its
 // faces and (built on the first wire-frame pick) its edges, built in parallel
-// for large meshes; the leaves name faces and edges, whose corners are read
-// from the mesh. Kept on the figure and rebuilt when the figure's revision or
-// the mesh's counts or box no longer match; a rebuild reuses the arrays of the
+// for large meshes; the leaves name faces, whose corners are read from the
+// mesh, and edges, whose ends are copied in leaf order. Kept on the figure and rebuilt when the
+// figure's revision or the mesh's counts or box no longer match; a rebuild reuses the arrays of the
 // structure it replaces when nothing else holds that one. Queries give
 // exactly the answers of a scan over every face or edge in list order (the
 // same tests; the earlier face or edge wins a tie). Qt-free.
@@ -66,4 +66,5 @@ private:
 
     mutable std::once_flag edgesBuilt;
     mutable QxBoxHierarchy edgeTree;
+    mutable QxUninitialisedVector<double> edgeEnds; // six per edge, leaf order
 };
