@@ -1,19 +1,36 @@
 #include "view/QxBoxHierarchy.h"
 
+#include "geometry/QxParallelWork.h"
+
+#include <omp.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr int binCount = 16;
 constexpr int leafSize = 4;
+// Subtrees at least this large are built as tasks of their own.
+constexpr std::int32_t taskItems = 1 << 13;
+// Bits per axis of the Morton codes, and per pass of their radix sort.
+constexpr int codeBits = 10;
+constexpr int radixBits = 10;
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+// Threads for a pass over n items: one per 2^17 items, so that an input of a
+// few hundred thousand items keeps the team small (on a busy machine every
+// thread of a team may hold up its barrier).
+int teamFor(std::int64_t n) {
+    return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, omp_get_max_threads()));
+}
 
 // The nearest float at or below (at or above) a double.
 float floatBelow(double v) {
     float f = static_cast<float>(v);
     if (static_cast<double>(f) > v) {
-        f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+        f = std::nextafter(f, -infinity);
     }
     return f;
 }
@@ -21,210 +38,263 @@ float floatBelow(double v) {
 float floatAbove(double v) {
     float f = static_cast<float>(v);
     if (static_cast<double>(f) < v) {
-        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+        f = std::nextafter(f, infinity);
     }
     return f;
 }
 
-struct Box {
-    double lo[3] = {std::numeric_limits<double>::infinity(),
-                    std::numeric_limits<double>::infinity(),
-                    std::numeric_limits<double>::infinity()};
-    double hi[3] = {-std::numeric_limits<double>::infinity(),
-                    -std::numeric_limits<double>::infinity(),
-                    -std::numeric_limits<double>::infinity()};
+using Ref = QxBoxHierarchy::Ref;
 
-    void add(const double* b) {
+// Twice the centre of a ref's box on an axis; NaN (a box from -infinity to
+// infinity) counts as 0.
+float centreOf(const Ref& r, int axis) {
+    const float c = r.lo[axis] + r.hi[axis];
+    return c == c ? c : 0.0f;
+}
+
+struct Bounds {
+    float lo[3] = {infinity, infinity, infinity};
+    float hi[3] = {-infinity, -infinity, -infinity};
+
+    void add(const float* l, const float* h) {
         for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], b[k]);
-            hi[k] = std::max(hi[k], b[k + 3]);
+            lo[k] = std::min(lo[k], l[k]);
+            hi[k] = std::max(hi[k], h[k]);
         }
     }
-    void add(const Box& b) {
+    void addCentre(const Ref& r) {
         for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], b.lo[k]);
-            hi[k] = std::max(hi[k], b.hi[k]);
+            const float c = centreOf(r, k);
+            lo[k] = std::min(lo[k], c);
+            hi[k] = std::max(hi[k], c);
         }
-    }
-    double halfArea() const {
-        const double dx = hi[0] - lo[0];
-        const double dy = hi[1] - lo[1];
-        const double dz = hi[2] - lo[2];
-        return dx < 0.0 ? 0.0 : dx * dy + dy * dz + dz * dx;
     }
 };
 
-struct Builder {
-    const std::vector<double>& boxes;
-    std::vector<double> centres; // three per item
-    std::vector<std::int32_t>& order;
-    std::vector<QxBoxHierarchy::Node>& nodes;
-    int maxDepth;
+// Spreads the low ten bits of v to every third bit.
+std::uint32_t spreadBits(std::uint32_t v) {
+    v &= 0x3FFu;
+    v = (v | (v << 16)) & 0x030000FFu;
+    v = (v | (v << 8)) & 0x0300F00Fu;
+    v = (v | (v << 4)) & 0x030C30C3u;
+    v = (v | (v << 2)) & 0x09249249u;
+    return v;
+}
 
-    const double* box(std::int32_t item) const {
-        return boxes.data() + 6 * static_cast<std::size_t>(item);
-    }
+// The Morton code of a ref's centre within the centre box.
+struct Coder {
+    float origin[3];
+    float scale[3];
 
-    void setBox(QxBoxHierarchy::Node& node, const Box& b) const {
-        for (int k = 0; k < 3; ++k) {
-            node.lo[k] = floatBelow(b.lo[k]);
-            node.hi[k] = floatAbove(b.hi[k]);
+    // One scale on every axis (a cube around the centres), so that a thin
+    // axis is not split as often as the long ones.
+    explicit Coder(const Bounds& centres) {
+        constexpr float cells = static_cast<float>(1 << codeBits);
+        float extent = 0.0f;
+        for (int a = 0; a < 3; ++a) {
+            origin[a] = centres.lo[a];
+            extent = std::max(extent, centres.hi[a] - centres.lo[a]);
+        }
+        float common = extent > 0.0f ? cells / extent : 0.0f;
+        if (!std::isfinite(common)) {
+            common = 0.0f;
+        }
+        for (float& s : scale) {
+            s = common;
         }
     }
+    std::uint32_t code(const Ref& r) const {
+        constexpr float last = static_cast<float>((1 << codeBits) - 1);
+        std::uint32_t c = 0;
+        for (int a = 0; a < 3; ++a) {
+            // NaN and rounding beyond either end go to the end cells.
+            const float v = (centreOf(r, a) - origin[a]) * scale[a];
+            const auto cell = static_cast<std::uint32_t>(v > 0.0f ? std::min(v, last) : 0.0f);
+            c |= spreadBits(cell) << a;
+        }
+        return c;
+    }
+};
 
-    // Splits order[begin, end) and returns the first item of the right half,
-    // or `end` to make a leaf.
-    std::int32_t split(std::int32_t begin, std::int32_t end, int depth) {
+// Emits the hierarchy over sorted keys (Morton code above, ref index below):
+// a range is split where the highest bit in which its codes differ changes
+// (at its middle when every code is equal); boxes are gathered on the way
+// back up.
+class Emitter {
+public:
+    Emitter(const Ref* refs, const std::uint64_t* keys, QxBoxHierarchy::Node* nodes, int maxDepth)
+        : refs(refs), keys(keys), nodes(nodes), maxDepth(maxDepth) {}
+
+    std::int32_t nodeCount() const { return used.load(); }
+
+    // Builds the subtree of `node` over refs [begin, end) and sets its box.
+    void build(std::int32_t node, std::int32_t begin, std::int32_t end, int depth) {
+        QxBoxHierarchy::Node& target = nodes[node];
         const std::int32_t n = end - begin;
         if (n <= leafSize) {
-            return end;
-        }
-        Box centreBox;
-        for (std::int32_t i = begin; i < end; ++i) {
-            const double* c = centres.data() + 3 * static_cast<std::size_t>(order[i]);
-            const double b[6] = {c[0], c[1], c[2], c[0], c[1], c[2]};
-            centreBox.add(b);
-        }
-        int axis = 0;
-        for (int k = 1; k < 3; ++k) {
-            if (centreBox.hi[k] - centreBox.lo[k] > centreBox.hi[axis] - centreBox.lo[axis]) {
-                axis = k;
+            Bounds box;
+            for (std::int32_t i = begin; i < end; ++i) {
+                const Ref& r = refs[keys[i] & 0xFFFFFFFFu];
+                box.add(r.lo, r.hi);
             }
+            setBox(target, box);
+            target.first = begin;
+            target.count = n;
+            return;
         }
-        const double extent = centreBox.hi[axis] - centreBox.lo[axis];
-        const auto median = [&] {
-            const std::int32_t mid = begin + n / 2;
-            std::nth_element(order.begin() + begin, order.begin() + mid, order.begin() + end,
-                             [&](std::int32_t a, std::int32_t b) {
-                                 return centres[3 * static_cast<std::size_t>(a) + axis] <
-                                        centres[3 * static_cast<std::size_t>(b) + axis];
-                             });
-            return mid;
-        };
-        // Every centre in one place, or a deep chain of lopsided splits:
-        // halve the list.
-        if (!(extent > 0.0) || depth >= maxDepth) {
-            return median();
+        const std::int32_t middle = split(begin, end, depth);
+        const std::int32_t left = used.fetch_add(2);
+        target.first = left;
+        target.count = 0;
+        if (middle - begin >= taskItems && end - middle >= taskItems) {
+#pragma omp task firstprivate(left, begin, middle, depth)
+            build(left, begin, middle, depth + 1);
+            build(left + 1, middle, end, depth + 1);
+#pragma omp taskwait
+        } else {
+            build(left, begin, middle, depth + 1);
+            build(left + 1, middle, end, depth + 1);
         }
-        Box binBoxes[binCount];
-        int binItems[binCount] = {};
-        const double scale = binCount / extent;
-        const auto binOf = [&](std::int32_t item) {
-            const double c = centres[3 * static_cast<std::size_t>(item) + axis];
-            const int b = static_cast<int>((c - centreBox.lo[axis]) * scale);
-            return std::clamp(b, 0, binCount - 1);
-        };
-        for (std::int32_t i = begin; i < end; ++i) {
-            const int b = binOf(order[i]);
-            binBoxes[b].add(box(order[i]));
-            ++binItems[b];
+        const QxBoxHierarchy::Node& a = nodes[left];
+        const QxBoxHierarchy::Node& b = nodes[left + 1];
+        for (int k = 0; k < 3; ++k) {
+            target.lo[k] = std::min(a.lo[k], b.lo[k]);
+            target.hi[k] = std::max(a.hi[k], b.hi[k]);
         }
-        // Cost of each plane between bins: areas times counts on both sides.
-        double rightCost[binCount] = {};
-        Box right;
-        int rightItems = 0;
-        for (int b = binCount - 1; b > 0; --b) {
-            right.add(binBoxes[b]);
-            rightItems += binItems[b];
-            rightCost[b] = right.halfArea() * rightItems;
-        }
-        Box left;
-        int leftItems = 0;
-        double bestCost = std::numeric_limits<double>::infinity();
-        int bestPlane = -1;
-        for (int b = 1; b < binCount; ++b) {
-            left.add(binBoxes[b - 1]);
-            leftItems += binItems[b - 1];
-            if (leftItems == 0 || leftItems == n) {
-                continue;
-            }
-            const double cost = left.halfArea() * leftItems + rightCost[b];
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestPlane = b;
-            }
-        }
-        if (bestPlane < 0) {
-            return median();
-        }
-        const auto middle =
-            std::partition(order.begin() + begin, order.begin() + end,
-                           [&](std::int32_t item) { return binOf(item) < bestPlane; });
-        return static_cast<std::int32_t>(middle - order.begin());
     }
 
-    void run() {
-        struct Task {
-            std::int32_t node;
-            std::int32_t begin;
-            std::int32_t end;
-            int depth;
-        };
-        std::vector<Task> tasks;
-        Box all;
-        for (std::int32_t item : order) {
-            all.add(box(item));
-        }
-        nodes.push_back({});
-        setBox(nodes[0], all);
-        tasks.push_back({0, 0, static_cast<std::int32_t>(order.size()), 0});
-        while (!tasks.empty()) {
-            const Task task = tasks.back();
-            tasks.pop_back();
-            const std::int32_t middle = split(task.begin, task.end, task.depth);
-            QxBoxHierarchy::Node& node = nodes[static_cast<std::size_t>(task.node)];
-            if (middle == task.end || middle == task.begin) {
-                node.first = task.begin;
-                node.count = task.end - task.begin;
-                continue;
-            }
-            const auto left = static_cast<std::int32_t>(nodes.size());
-            node.first = left;
-            node.count = 0;
-            nodes.push_back({});
-            nodes.push_back({});
-            Box leftBox;
-            for (std::int32_t i = task.begin; i < middle; ++i) {
-                leftBox.add(box(order[i]));
-            }
-            Box rightBox;
-            for (std::int32_t i = middle; i < task.end; ++i) {
-                rightBox.add(box(order[i]));
-            }
-            setBox(nodes[static_cast<std::size_t>(left)], leftBox);
-            setBox(nodes[static_cast<std::size_t>(left + 1)], rightBox);
-            tasks.push_back({left, task.begin, middle, task.depth + 1});
-            tasks.push_back({left + 1, middle, task.end, task.depth + 1});
+private:
+    static void setBox(QxBoxHierarchy::Node& node, const Bounds& b) {
+        for (int k = 0; k < 3; ++k) {
+            node.lo[k] = b.lo[k];
+            node.hi[k] = b.hi[k];
         }
     }
+
+    // The first ref of the right half. Codes are sorted, so the refs whose
+    // code has the highest differing bit set form the right half.
+    std::int32_t split(std::int32_t begin, std::int32_t end, int depth) const {
+        const std::uint64_t first = keys[begin] >> 32;
+        const std::uint64_t last = keys[end - 1] >> 32;
+        if (first == last || depth >= maxDepth) {
+            // Beyond the codes' resolution, or a deep chain of lopsided
+            // splits: halve the list.
+            return begin + (end - begin) / 2;
+        }
+        int bit = 31;
+        while (((first ^ last) >> bit) == 0) {
+            --bit;
+        }
+        const std::uint64_t prefix = last >> bit;
+        // The first key whose code has that prefix.
+        return static_cast<std::int32_t>(
+            std::lower_bound(keys + begin, keys + end, (prefix << bit) << 32) - keys);
+    }
+
+    const Ref* refs;
+    const std::uint64_t* keys;
+    QxBoxHierarchy::Node* nodes;
+    int maxDepth;
+    // Slot 1 stays unused: children pairs start at even slots, one cache line
+    // each.
+    std::atomic<std::int32_t> used{2};
 };
+
+// Sorts keys by their upper half (the code), stably, least significant digit
+// first; scratch holds as many keys.
+void radixSort(QxUninitialisedVector<std::uint64_t>& keys,
+               QxUninitialisedVector<std::uint64_t>& scratch) {
+    const std::size_t n = keys.size();
+    constexpr int buckets = 1 << radixBits;
+    for (int shift = 32; shift < 32 + 3 * codeBits; shift += radixBits) {
+        std::size_t start[buckets] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            ++start[(keys[i] >> shift) & (buckets - 1)];
+        }
+        std::size_t sum = 0;
+        for (std::size_t& s : start) {
+            const std::size_t c = s;
+            s = sum;
+            sum += c;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            scratch[start[(keys[i] >> shift) & (buckets - 1)]++] = keys[i];
+        }
+        keys.swap(scratch);
+    }
+}
 
 } // namespace
 
 void QxBoxHierarchy::build(const std::vector<double>& boxes) {
-    nodes.clear();
-    order.clear();
-    const std::size_t count = boxes.size() / 6;
-    std::vector<double> centres(3 * count);
-    order.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double* b = boxes.data() + 6 * i;
+    build(boxes.size() / 6, [&boxes](std::size_t item, double* box) {
+        std::copy_n(boxes.data() + 6 * item, 6, box);
+    });
+}
+
+void QxBoxHierarchy::build(std::size_t count,
+                           const std::function<void(std::size_t, double*)>& boxOf) {
+    const auto n = static_cast<std::int64_t>(count);
+    refs.resize(count);
+    // Items with a non-finite coordinate get item -1 and are dropped below.
+    std::int64_t dropped = 0;
+    const int team = teamFor(n);
+#pragma omp parallel for schedule(static) reduction(+ : dropped) num_threads(team) if (n >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < n; ++i) {
+        double box[6];
+        boxOf(static_cast<std::size_t>(i), box);
+        Ref& r = refs[static_cast<std::size_t>(i)];
         bool finite = true;
         for (int k = 0; k < 6; ++k) {
-            finite = finite && std::isfinite(b[k]);
+            finite = finite && std::isfinite(box[k]);
         }
-        if (!finite) {
-            continue;
-        }
+        r.item = finite ? static_cast<std::int32_t>(i) : -1;
+        r.unused = 0;
         for (int k = 0; k < 3; ++k) {
-            centres[3 * i + static_cast<std::size_t>(k)] = 0.5 * (b[k] + b[k + 3]);
+            r.lo[k] = finite ? floatBelow(box[k]) : 0.0f;
+            r.hi[k] = finite ? floatAbove(box[k + 3]) : 0.0f;
         }
-        order.push_back(static_cast<std::int32_t>(i));
+        dropped += finite ? 0 : 1;
     }
-    if (order.empty()) {
+    if (dropped > 0) {
+        refs.erase(
+            std::remove_if(refs.begin(), refs.end(), [](const Ref& r) { return r.item < 0; }),
+            refs.end());
+    }
+    const auto kept = static_cast<std::int64_t>(refs.size());
+    nodeData.clear();
+    order.resize(refs.size());
+    if (kept == 0) {
         return;
     }
-    nodes.reserve(2 * (order.size() / 2 + 1));
-    Builder builder{boxes, std::move(centres), order, nodes, maxDepth};
-    builder.run();
+    Bounds centres;
+    for (const Ref& r : refs) {
+        centres.addCentre(r);
+    }
+    const Coder coder(centres);
+    keys.resize(refs.size());
+#pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < kept; ++i) {
+        keys[static_cast<std::size_t>(i)] =
+            (std::uint64_t{coder.code(refs[static_cast<std::size_t>(i)])} << 32) |
+            static_cast<std::uint64_t>(i);
+    }
+    keyScratch.resize(refs.size());
+    radixSort(keys, keyScratch);
+    // A binary tree with leaves of one item or more has fewer than twice as
+    // many nodes as items (plus the unused slot 1); the pages beyond the nodes
+    // used are never touched.
+    nodeData.resize(static_cast<std::size_t>(2 * kept + 1));
+    Emitter emitter(refs.data(), keys.data(), nodeData.data(), maxDepth);
+    const auto items = static_cast<std::int32_t>(kept);
+#pragma omp parallel num_threads(team) if (items >= 2 * taskItems)
+#pragma omp single
+    emitter.build(0, 0, items, 0);
+    nodeData.resize(static_cast<std::size_t>(emitter.nodeCount()));
+    nodeData[1] = Node{};
+#pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < kept; ++i) {
+        order[static_cast<std::size_t>(i)] =
+            refs[keys[static_cast<std::size_t>(i)] & 0xFFFFFFFFu].item;
+    }
 }

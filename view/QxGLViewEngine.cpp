@@ -269,9 +269,34 @@ void QxGLViewEngine::buildFontLists() {
     }
 }
 
-bool QxGLViewEngine::createFramebuffers(int width, int height) {
+void QxGLViewEngine::fitFramebuffers(int width, int height) {
+    // Storage far larger than the picture is given back.
+    const bool fits = width <= storageWidth && height <= storageHeight;
+    const bool wasteful = 4LL * width * height < 1LL * storageWidth * storageHeight;
+    if (!fits || wasteful) {
+        createFramebuffers(width, height);
+        return;
+    }
+    framebufferWidth = width;
+    framebufferHeight = height;
+    // As after a reallocation, the front buffer shows the clear colour until
+    // the next frame.
+    QOpenGLExtraFunctions* f = extraFunctions();
+    f->glBindFramebuffer(GL_FRAMEBUFFER, frontFramebuffer);
+    glClearColor(activeSettings().clearColour[0], activeSettings().clearColour[1],
+                 activeSettings().clearColour[2], 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer);
+}
+
+bool QxGLViewEngine::createFramebuffers(int pictureWidth, int pictureHeight) {
     QOpenGLExtraFunctions* f = extraFunctions();
     deleteFramebuffers();
+    // Room for a window dragged a little larger: an eighth more, in steps of
+    // 64 pixels.
+    const auto roomy = [](int size) { return (size + size / 8 + 63) / 64 * 64; };
+    const int width = roomy(pictureWidth);
+    const int height = roomy(pictureHeight);
     f->glGenFramebuffers(1, &backFramebuffer);
     f->glGenRenderbuffers(1, &backColour);
     f->glGenRenderbuffers(1, &backDepth);
@@ -307,8 +332,10 @@ bool QxGLViewEngine::createFramebuffers(int width, int height) {
                  activeSettings().clearColour[2], 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     f->glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer);
-    framebufferWidth = width;
-    framebufferHeight = height;
+    framebufferWidth = pictureWidth;
+    framebufferHeight = pictureHeight;
+    storageWidth = width;
+    storageHeight = height;
     return complete;
 }
 
@@ -325,6 +352,7 @@ void QxGLViewEngine::deleteFramebuffers() {
     f->glDeleteRenderbuffers(1, &frontColour);
     backFramebuffer = frontFramebuffer = backColour = backDepth = frontColour = 0;
     framebufferWidth = framebufferHeight = 0;
+    storageWidth = storageHeight = 0;
 }
 
 void QxGLViewEngine::destroyContextOnThread() {
@@ -632,7 +660,7 @@ void QxGLViewEngine::resize(int width, int height) {
     }
     runOnDrawingThread([&] {
         if (width != framebufferWidth || height != framebufferHeight) {
-            createFramebuffers(width, height);
+            fitFramebuffers(width, height);
             bindBackBuffer();
         }
         setProjectionGL(width, height);

@@ -464,8 +464,13 @@ private:
     bool makeCurrent(bool current);
     bool createContextOnThread();
     void destroyContextOnThread();
+    // Storage of at least width x height (with room to grow); the picture
+    // takes its lower-left width x height.
     bool createFramebuffers(int width, int height);
     void deleteFramebuffers();
+    // Takes width x height as the picture size, keeping the storage when it
+    // holds that size (a resize then reallocates and clears nothing).
+    void fitFramebuffers(int width, int height);
     void initialiseGLState();
     void buildFontLists();
     void setProjectionGL(int width, int height);
@@ -511,8 +516,11 @@ private:
     unsigned int backDepth = 0;
     unsigned int frontFramebuffer = 0;
     unsigned int frontColour = 0;
+    // The picture's size, and the size of the buffers' storage.
     int framebufferWidth = 0;
     int framebufferHeight = 0;
+    int storageWidth = 0;
+    int storageHeight = 0;
     std::vector<unsigned char> readBuffer;
     // Glyph bitmaps of codes 0..255, made on the user-interface thread.
     struct Glyph {

@@ -1,9 +1,11 @@
 #include "view/QxMeshPickHierarchy.h"
 
 #include "geometry/Qx3DTriangle.h"
+#include "geometry/QxParallelWork.h"
 #include "view/QxFigurePickingDetail.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,21 +18,21 @@ namespace {
 // box is at a corner; the margin covers rounding.
 constexpr double toleranceMargin = 1.5;
 
-void addPoint(std::vector<double>& boxes, const Qx3DPoint* const* points, int count, double slack) {
-    double lo[3] = {points[0]->x, points[0]->y, points[0]->z};
-    double hi[3] = {lo[0], lo[1], lo[2]};
+// The box of `count` points given as consecutive x, y, z, grown by slack.
+void boxOf(const double* points, int count, double slack, double* box) {
+    for (int a = 0; a < 3; ++a) {
+        box[a] = points[a];
+        box[a + 3] = points[a];
+    }
     for (int k = 1; k < count; ++k) {
-        const double c[3] = {points[k]->x, points[k]->y, points[k]->z};
         for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], c[a]);
-            hi[a] = std::max(hi[a], c[a]);
+            box[a] = std::min(box[a], points[3 * k + a]);
+            box[a + 3] = std::max(box[a + 3], points[3 * k + a]);
         }
     }
     for (int a = 0; a < 3; ++a) {
-        boxes.push_back(lo[a] - slack);
-    }
-    for (int a = 0; a < 3; ++a) {
-        boxes.push_back(hi[a] + slack);
+        box[a] -= slack;
+        box[a + 3] += slack;
     }
 }
 
@@ -65,6 +67,14 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
         return cached;
     }
     auto built = std::make_shared<QxMeshPickHierarchy>();
+    if (cached != nullptr && cached.use_count() == 2) {
+        // Only the figure and this function hold the old structure: its
+        // arrays are reused (their pages are already in place).
+        built->faceTree = std::move(cached->faceTree);
+        built->edgeTree = std::move(cached->edgeTree);
+        built->edgeEnds = std::move(cached->edgeEnds);
+    }
+    cached.reset();
     built->signature = signatureOf(figure);
     built->mesh = mesh;
     built->buildFaces(*mesh);
@@ -74,62 +84,61 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
 
 void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source) {
     const auto& faces = source.getFaces();
-    std::vector<double> boxes;
-    boxes.reserve(6 * faces.size());
-    std::vector<double> corners;
-    corners.reserve(9 * faces.size());
-    double extent = 0.0;
-    for (const auto& face : faces) {
-        const Qx3DPoint* c[3] = {QxTriangleMesh::getFaceCorner(face.get(), 0),
-                                 QxTriangleMesh::getFaceCorner(face.get(), 1),
-                                 QxTriangleMesh::getFaceCorner(face.get(), 2)};
-        if (c[0] == nullptr || c[1] == nullptr || c[2] == nullptr) {
-            // Never hit: a box of NaN is left out of the tree.
-            boxes.insert(boxes.end(), 6, std::nan(""));
-            corners.insert(corners.end(), 9, 0.0);
-            continue;
+    faceTree.build(faces.size(), [&faces](std::size_t f, double* box) {
+        double corners[9];
+        for (int k = 0; k < 3; ++k) {
+            const Qx3DPoint* p = QxTriangleMesh::getFaceCorner(faces[f].get(), k);
+            if (p == nullptr) {
+                // Left out of the tree: never hit.
+                std::fill_n(box, 6, std::nan(""));
+                return;
+            }
+            corners[3 * k] = p->x;
+            corners[3 * k + 1] = p->y;
+            corners[3 * k + 2] = p->z;
         }
-        addPoint(boxes, c, 3, 0.0);
-        for (const Qx3DPoint* p : c) {
-            corners.insert(corners.end(), {p->x, p->y, p->z});
-            for (const double v : {p->x, p->y, p->z}) {
+        boxOf(corners, 3, 0.0, box);
+    });
+    // The face test accepts points a relative 1e-9 outside the triangle: the
+    // boxes grow by that much of the largest coordinate (taken from the
+    // root's box, which holds every face in the tree).
+    double extent = 0.0;
+    if (!faceTree.empty()) {
+        const QxBoxHierarchy::Node& root = faceTree.nodes()[0];
+        for (int a = 0; a < 3; ++a) {
+            for (const float v : {root.lo[a], root.hi[a]}) {
                 if (std::isfinite(v)) {
-                    extent = std::max(extent, std::fabs(v));
+                    extent = std::max(extent, std::fabs(static_cast<double>(v)));
                 }
             }
         }
     }
-    // The face test accepts points a relative 1e-9 outside the triangle.
     grow = 1e-7 * extent + 1e-300;
-    faceTree.build(boxes);
-    const auto& order = faceTree.getOrder();
-    faceCorners.resize(9 * order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        std::copy_n(corners.begin() + 9 * static_cast<std::ptrdiff_t>(order[i]), 9,
-                    faceCorners.begin() + 9 * static_cast<std::ptrdiff_t>(i));
-    }
 }
 
 void QxMeshPickHierarchy::buildEdges() const {
     std::call_once(edgesBuilt, [this] {
         const auto& edges = mesh->getEdges();
-        std::vector<double> boxes;
-        boxes.reserve(6 * edges.size());
-        for (const auto& edge : edges) {
-            const Qx3DPoint* ends[2] = {edge->vertexA, edge->vertexB};
+        const double slackGrow = grow;
+        edgeTree.build(edges.size(), [&edges, slackGrow](std::size_t e, double* box) {
+            const Qx3DPoint& a = *edges[e]->vertexA;
+            const Qx3DPoint& b = *edges[e]->vertexB;
+            const double ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
             // The edge test takes points up to 5e-5 of the length beyond the ends.
-            const double slack = 1e-4 * (*ends[1] - *ends[0]).length() + grow;
-            addPoint(boxes, ends, 2, slack);
-        }
-        edgeTree.build(boxes);
+            boxOf(ends, 2, 1e-4 * (b - a).length() + slackGrow, box);
+        });
+        // A wire-frame pick meets many leaves: their ends are read from a copy
+        // in leaf order rather than through the mesh's records.
         const auto& order = edgeTree.getOrder();
+        const auto leaves = static_cast<std::int64_t>(order.size());
         edgeEnds.resize(6 * order.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const auto& edge = edges[static_cast<std::size_t>(order[i])];
-            const Qx3DPoint& a = *edge->vertexA;
-            const Qx3DPoint& b = *edge->vertexB;
-            const double e[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
-            std::copy_n(e, 6, edgeEnds.begin() + 6 * static_cast<std::ptrdiff_t>(i));
+        double* const out = edgeEnds.data();
+#pragma omp parallel for schedule(static) if (leaves >= QxParallelWork::kCheapItems)
+        for (std::int64_t i = 0; i < leaves; ++i) {
+            const auto& edge = edges[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+            const double ends[6] = {edge->vertexA->x, edge->vertexA->y, edge->vertexA->z,
+                                    edge->vertexB->x, edge->vertexB->y, edge->vertexB->z};
+            std::copy_n(ends, 6, out + 6 * i);
         }
     });
 }
@@ -148,22 +157,39 @@ bool QxMeshPickHierarchy::nearestFace(const Qx3DSegment& ray, int& face, Qx3DPoi
     int bestFace = -1;
     Qx3DPoint bestPoint;
     const auto& order = faceTree.getOrder();
+    const auto& faces = mesh->getFaces();
     // Parameters a little beyond the best distance stay in: the distance is
     // measured from the computed point, not the parameter.
     const auto reach = [&] { return best / length * (1.0 + 1e-9) + 1e-9; };
+    constexpr double tMin = -1e-9;
+    const qx_box_hierarchy::RaySetup setup(origin, direction, grow);
     faceTree.traverse(
-        origin, direction, grow, -1e-9, reach(),
+        origin, direction, grow, tMin, reach(),
         [&](std::int32_t first, std::int32_t count, double) {
             for (std::int32_t i = first; i < first + count; ++i) {
-                const double* c = faceCorners.data() + 9 * static_cast<std::size_t>(i);
-                const Qx3DTriangle t(Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
-                                     Qx3DPoint(c[6], c[7], c[8]));
+                const int index = order[static_cast<std::size_t>(i)];
+                const QxTriangleMesh::Face* f = faces[static_cast<std::size_t>(index)].get();
+                const Qx3DPoint* c[3] = {QxTriangleMesh::getFaceCorner(f, 0),
+                                         QxTriangleMesh::getFaceCorner(f, 1),
+                                         QxTriangleMesh::getFaceCorner(f, 2)};
+                // The face's own grown box first: the same test that let its
+                // leaf through, by which no hit lies outside it.
+                const double lo[3] = {std::min({c[0]->x, c[1]->x, c[2]->x}),
+                                      std::min({c[0]->y, c[1]->y, c[2]->y}),
+                                      std::min({c[0]->z, c[1]->z, c[2]->z})};
+                const double hi[3] = {std::max({c[0]->x, c[1]->x, c[2]->x}),
+                                      std::max({c[0]->y, c[1]->y, c[2]->y}),
+                                      std::max({c[0]->z, c[1]->z, c[2]->z})};
+                double enter = 0.0;
+                if (!qx_box_hierarchy::enterBox(lo, hi, setup, tMin, reach(), enter)) {
+                    continue;
+                }
+                const Qx3DTriangle t(*c[0], *c[1], *c[2]);
                 Qx3DPoint P;
                 if (!faceTest(t, ray, P)) {
                     continue;
                 }
                 const double d = (P - S).length();
-                const int index = order[static_cast<std::size_t>(i)];
                 if (d < best || (d == best && index < bestFace)) {
                     best = d;
                     bestFace = index;
@@ -187,7 +213,7 @@ bool QxMeshPickHierarchy::nearestEdge(const Qx3DSegment& ray, const QxPickTolera
         return false;
     }
     // The largest tolerance anywhere in the tree's box.
-    const QxBoxHierarchy::Node& root = edgeTree.getNodes().front();
+    const QxBoxHierarchy::Node& root = edgeTree.nodes()[0];
     double tolerance = 0.0;
     for (int corner = 0; corner < 8; ++corner) {
         const Qx3DPoint p((corner & 1) != 0 ? root.hi[0] : root.lo[0],
@@ -375,29 +401,36 @@ bool boxOutside(const QxBoxHierarchy::Node& node, const double m[16], const doub
 
 bool QxMeshPickHierarchy::meetsClipVolume(const double clip[16], const double* plane,
                                           bool edgesOnly, double& minDepth) const {
-    const auto& nodes = faceTree.getNodes();
-    if (nodes.empty()) {
+    const QxBoxHierarchy::Node* nodes = faceTree.nodes();
+    if (faceTree.empty()) {
         return false;
     }
+    const auto& order = faceTree.getOrder();
+    const auto& faces = mesh->getFaces();
     bool hit = false;
     minDepth = std::numeric_limits<double>::infinity();
-    std::vector<std::int32_t> stack{0};
-    while (!stack.empty()) {
-        const QxBoxHierarchy::Node& node = nodes[static_cast<std::size_t>(stack.back())];
-        stack.pop_back();
+    // Depth first: never more entries than the tree's depth plus one.
+    std::array<std::int32_t, 128> stack;
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const QxBoxHierarchy::Node& node = nodes[stack[--top]];
         if (boxOutside(node, clip, plane)) {
             continue;
         }
         if (node.count == 0) {
-            stack.push_back(node.first);
-            stack.push_back(node.first + 1);
+            stack[top++] = node.first;
+            stack[top++] = node.first + 1;
             continue;
         }
         for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
-            const double* c = faceCorners.data() + 9 * static_cast<std::size_t>(i);
-            ClipVertex v[3] = {toClip(clip, plane, c[0], c[1], c[2]),
-                               toClip(clip, plane, c[3], c[4], c[5]),
-                               toClip(clip, plane, c[6], c[7], c[8])};
+            const QxTriangleMesh::Face* f =
+                faces[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])].get();
+            ClipVertex v[3];
+            for (int k = 0; k < 3; ++k) {
+                const Qx3DPoint& c = *QxTriangleMesh::getFaceCorner(f, k);
+                v[k] = toClip(clip, plane, c.x, c.y, c.z);
+            }
             if (edgesOnly) {
                 for (int k = 0; k < 3; ++k) {
                     hit = clipSegment(v[k], v[(k + 1) % 3], minDepth) || hit;

@@ -1,8 +1,10 @@
 #pragma once
 // The picking structure of a triangle-mesh figure: box hierarchies over its
-// faces and (built on the first wire-frame pick) its edges, with the corner
-// coordinates copied in leaf order. Kept on the figure and rebuilt when the
-// figure's revision or the mesh's counts or box no longer match. Queries give
+// faces and (built on the first wire-frame pick) its edges, built in parallel
+// for large meshes; the leaves name faces, whose corners are read from the
+// mesh, and edges, whose ends are copied in leaf order. Kept on the figure and rebuilt when the
+// figure's revision or the mesh's counts or box no longer match; a rebuild reuses the arrays of the
+// structure it replaces when nothing else holds that one. Queries give
 // exactly the answers of a scan over every face or edge in list order (the
 // same tests; the earlier face or edge wins a tie). Qt-free.
 
@@ -61,9 +63,8 @@ private:
     const QxTriangleMesh* mesh = nullptr;
     double grow = 0.0;
     QxBoxHierarchy faceTree;
-    std::vector<double> faceCorners; // nine per face, leaf order
 
     mutable std::once_flag edgesBuilt;
     mutable QxBoxHierarchy edgeTree;
-    mutable std::vector<double> edgeEnds; // six per edge, leaf order
+    mutable QxUninitialisedVector<double> edgeEnds; // six per edge, leaf order
 };

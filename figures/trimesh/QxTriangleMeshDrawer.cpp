@@ -1,15 +1,18 @@
 #include "figures/trimesh/QxTriangleMeshDrawer.h"
 
-#include "figures/core/QxGLEngine.h"
 #include "figures/core/QxDisplayedTextureKind.h"
+#include "figures/core/QxGLEngine.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxCamera.h"
+#include "geometry/QxParallelWork.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -154,9 +157,8 @@ struct FillSource {
     FillSource(const QxTriangleMeshFigure& f, const QxTriangleMesh& m, const QxMaterialColors& mat,
                bool smooth)
         : figure(f), mesh(m), figureMaterial(mat), materials(f.getPartialMaterials()),
-          textures(f.isTexturedDrawing()
-                       ? f.getTextureCoordsOfKind(getDisplayedTextureKind())
-                       : nullptr),
+          textures(f.isTexturedDrawing() ? f.getTextureCoordsOfKind(getDisplayedTextureKind())
+                                         : nullptr),
           normals(nullptr) {
         const auto count = static_cast<std::uint32_t>(m.getFaceCount());
         // Triangles added inside an open change have no normals yet: only a
@@ -308,16 +310,13 @@ EdgeKey edgeKeyOf(const QxTriangleMeshFigure& figure) {
     return {figure.getRevision(), mesh, mesh != nullptr ? mesh->getEdges().size() : 0};
 }
 
-void pushPoint(std::vector<float>& out, const Qx3DPoint& p) {
-    out.insert(out.end(),
-               {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
-}
-
 } // namespace
 
 // The fill as vertex arrays: three corners per triangle in triangle order, the
 // same values immediate mode would send (GL keeps vertices in single
-// precision), cut into runs of one material and one texture.
+// precision), cut into runs of one material and one texture. Built in one
+// pass over the triangles into arrays sized up front, in parallel for large
+// meshes.
 struct QxTriangleMeshDrawer::FillArrays {
     struct Run {
         int first = 0; // triangle
@@ -326,67 +325,97 @@ struct QxTriangleMeshDrawer::FillArrays {
         QxTexture* texture = nullptr;
     };
     FillKey key;
-    std::vector<float> positions;
-    std::vector<float> normals;
-    std::vector<float> texCoords; // empty when no triangle is textured
+    QxUninitialisedVector<float> positions;
+    QxUninitialisedVector<float> normals;
+    QxUninitialisedVector<float> texCoords; // empty when no triangle is textured
     std::vector<Run> runs;
     // The texture coordinate of the last textured corner, or null.
     const float* lastTexCoord = nullptr;
 
     FillArrays(const FillKey& k, const FillSource& source) : key(k) {
         const int count = source.mesh.getFaceCount();
-        const auto corners = 9 * static_cast<std::size_t>(count);
-        positions.reserve(corners);
-        normals.reserve(corners);
-        bool textured = false;
+        // Runs and the last textured triangle: a walk over the per-triangle
+        // lists only, when there are any.
         int lastTextured = -1;
+        if (source.materials != nullptr || source.textures != nullptr) {
+            for (int i = 0; i < count; ++i) {
+                const QxMaterial* material = source.materials != nullptr
+                                                 ? (*source.materials)[static_cast<std::size_t>(i)]
+                                                 : nullptr;
+                const QxTriangleTexCoords* entry = source.texture(i);
+                QxTexture* texture = entry != nullptr ? entry->texture : nullptr;
+                if (runs.empty() || runs.back().material != material ||
+                    runs.back().texture != texture)
+                    runs.push_back({i, 0, material, texture});
+                ++runs.back().count;
+                if (entry != nullptr)
+                    lastTextured = i;
+            }
+        } else if (count > 0) {
+            runs.push_back({0, count, nullptr, nullptr});
+        }
+        const auto corners = 9 * static_cast<std::size_t>(count);
+        positions.resize(corners);
+        normals.resize(corners);
+        // Triangles before the first textured one (and untextured ones after
+        // it) get zero coordinates.
+        const bool textured = lastTextured >= 0;
+        if (textured)
+            texCoords.resize(6 * static_cast<std::size_t>(count));
+        float* const p = positions.data();
+        float* const n = normals.data();
+        float* const uv = texCoords.data();
+#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
         for (int i = 0; i < count; ++i) {
             const Corners t = getCorners(source.mesh, i);
-            for (const Qx3DPoint* p : t.c)
-                pushPoint(positions, *p);
+            const auto base = 9 * static_cast<std::size_t>(i);
+            for (int c = 0; c < 3; ++c) {
+                p[base + 3 * c] = static_cast<float>(t.c[c]->x);
+                p[base + 3 * c + 1] = static_cast<float>(t.c[c]->y);
+                p[base + 3 * c + 2] = static_cast<float>(t.c[c]->z);
+            }
             if (source.normals != nullptr) {
-                const float* n = source.normals + 9 * static_cast<std::size_t>(i);
-                normals.insert(normals.end(), n, n + 9);
+                std::copy_n(source.normals + base, 9, n + base);
             } else {
-                const Qx3DPoint n = faceNormal(t);
-                for (int k = 0; k < 3; ++k)
-                    pushPoint(normals, n);
-            }
-            const QxMaterial* material = source.materials != nullptr
-                                             ? (*source.materials)[static_cast<std::size_t>(i)]
-                                             : nullptr;
-            const QxTriangleTexCoords* entry = source.texture(i);
-            QxTexture* texture = entry != nullptr ? entry->texture : nullptr;
-            if (entry != nullptr && !textured) {
-                textured = true;
-                texCoords.assign(6 * static_cast<std::size_t>(i), 0.0f);
-            }
-            if (textured) {
-                for (int k = 0; k < 3; ++k) {
-                    texCoords.push_back(entry != nullptr ? entry->u[k] : 0.0f);
-                    texCoords.push_back(entry != nullptr ? entry->v[k] : 0.0f);
+                const Qx3DPoint normal = faceNormal(t);
+                for (int c = 0; c < 3; ++c) {
+                    n[base + 3 * c] = static_cast<float>(normal.x);
+                    n[base + 3 * c + 1] = static_cast<float>(normal.y);
+                    n[base + 3 * c + 2] = static_cast<float>(normal.z);
                 }
             }
-            if (runs.empty() || runs.back().material != material || runs.back().texture != texture)
-                runs.push_back({i, 0, material, texture});
-            ++runs.back().count;
-            if (entry != nullptr)
-                lastTextured = i;
+            if (textured) {
+                const QxTriangleTexCoords* entry = source.texture(i);
+                float* out = uv + 6 * static_cast<std::size_t>(i);
+                for (int c = 0; c < 3; ++c) {
+                    out[2 * c] = entry != nullptr ? entry->u[c] : 0.0f;
+                    out[2 * c + 1] = entry != nullptr ? entry->v[c] : 0.0f;
+                }
+            }
         }
-        if (lastTextured >= 0)
+        if (textured)
             lastTexCoord = texCoords.data() + 6 * static_cast<std::size_t>(lastTextured) + 4;
     }
 };
 
 struct QxTriangleMeshDrawer::EdgeArrays {
     EdgeKey key;
-    std::vector<float> positions; // two ends per edge, in edge order
+    QxUninitialisedVector<float> positions; // two ends per edge, in edge order
 
     EdgeArrays(const EdgeKey& k, const QxTriangleMesh& mesh) : key(k) {
-        positions.reserve(6 * mesh.getEdges().size());
-        for (const auto& edge : mesh.getEdges()) {
-            pushPoint(positions, *edge->vertexA);
-            pushPoint(positions, *edge->vertexB);
+        const auto& edges = mesh.getEdges();
+        const auto count = static_cast<long>(edges.size());
+        positions.resize(6 * edges.size());
+        float* const out = positions.data();
+#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+        for (long e = 0; e < count; ++e) {
+            const QxTriangleMeshVertex* ends[2] = {edges[static_cast<std::size_t>(e)]->vertexA,
+                                                   edges[static_cast<std::size_t>(e)]->vertexB};
+            for (int k = 0; k < 2; ++k) {
+                out[6 * e + 3 * k] = static_cast<float>(ends[k]->x);
+                out[6 * e + 3 * k + 1] = static_cast<float>(ends[k]->y);
+                out[6 * e + 3 * k + 2] = static_cast<float>(ends[k]->z);
+            }
         }
     }
 };

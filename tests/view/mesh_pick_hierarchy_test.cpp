@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -251,6 +252,90 @@ TEST(MeshPickHierarchy, KeptWhileUnchangedRebuiltAfterAnEditAndItsUndo) {
     const auto beforeShape = QxMeshPickHierarchy::of(*figure);
     figure->setShape(randomMesh(random, 4, 0)->newShapeCopy());
     EXPECT_NE(QxMeshPickHierarchy::of(*figure), beforeShape);
+}
+
+// Rays that meet the mesh exactly at its vertices and along its edges, where
+// neighbouring faces tie and the boxes are touched rather than crossed: the
+// hierarchy gives the scan's face and edge with the same point, also after an
+// edit that keeps the mesh's counts and box.
+TEST(MeshPickHierarchy, RaysThroughVerticesAndAlongEdgesAsTheScan) {
+    std::mt19937 random(314159);
+    auto figure = randomMesh(random, 9, 12);
+    const FixedProbe probe(0.01);
+    // The ray to a point of the mesh, from each of these directions.
+    const Qx3DPoint directions[] = {{0, 0, -1}, {0.3, -0.2, -1}, {-1, 0.5, -0.2}, {1, 1, 1}};
+
+    const auto compare = [&](const Qx3DSegment& ray) {
+        const QxTriangleMesh& mesh = *figure->getMesh();
+        const auto hierarchy = QxMeshPickHierarchy::of(*figure);
+        const Hit expected = scanFaces(mesh, ray);
+        Hit actual;
+        actual.hit = hierarchy->nearestFace(ray, actual.index, actual.point);
+        ASSERT_EQ(actual.hit, expected.hit);
+        if (expected.hit) {
+            EXPECT_EQ(actual.index, expected.index);
+            EXPECT_EQ(actual.point, expected.point);
+        }
+        const Hit expectedEdge = scanEdges(mesh, ray, probe);
+        Hit actualEdge;
+        double s = 0.0;
+        actualEdge.hit = hierarchy->nearestEdge(ray, probe, actualEdge.index, actualEdge.point, s);
+        ASSERT_EQ(actualEdge.hit, expectedEdge.hit);
+        if (expectedEdge.hit) {
+            EXPECT_EQ(actualEdge.index, expectedEdge.index);
+            EXPECT_EQ(actualEdge.point, expectedEdge.point);
+        }
+    };
+    const auto compareAll = [&](int& hits) {
+        const QxTriangleMesh& mesh = *figure->getMesh();
+        for (std::size_t v = 0; v < mesh.getVertices().size(); v += 3) {
+            const Qx3DPoint p = *mesh.getVertices()[v];
+            for (const Qx3DPoint& d : directions) {
+                SCOPED_TRACE(testing::Message() << "vertex " << v);
+                compare(Qx3DSegment(p - d * 4.0, p));
+                hits += scanFaces(mesh, Qx3DSegment(p - d * 4.0, p)).hit ? 1 : 0;
+            }
+        }
+        for (std::size_t e = 0; e < mesh.getEdges().size(); e += 2) {
+            const Qx3DPoint a = *mesh.getEdges()[e]->vertexA;
+            const Qx3DPoint b = *mesh.getEdges()[e]->vertexB;
+            SCOPED_TRACE(testing::Message() << "edge " << e);
+            // Along the edge's own line, from beyond either end.
+            compare(Qx3DSegment(a + (a - b) * 2.0, a));
+            compare(Qx3DSegment(b + (b - a) * 0.5, b));
+            // Through its middle and through points just inside either end.
+            for (const double f : {0.5, 1e-9, 1.0 - 1e-9}) {
+                const Qx3DPoint p = a + (b - a) * f;
+                for (const Qx3DPoint& d : directions) {
+                    compare(Qx3DSegment(p - d * 4.0, p));
+                }
+            }
+        }
+    };
+    int hits = 0;
+    compareAll(hits);
+    EXPECT_GT(hits, 40);
+
+    // Pull the vertex nearest the middle along x: the counts and the box
+    // stay, the revision changes, and the picks follow the moved faces.
+    const auto before = QxMeshPickHierarchy::of(*figure);
+    const auto& vertices = figure->getMesh()->getVertices();
+    const auto middle =
+        std::min_element(vertices.begin(), vertices.end(), [](const auto& a, const auto& b) {
+            return a->squaredLength() < b->squaredLength();
+        });
+    double box[6];
+    figure->getMesh()->getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+    const std::vector<Qx3DPoint> offsets{Qx3DPoint(0.05, 0, 0)};
+    const std::vector<int> indices{static_cast<int>(middle - vertices.begin())};
+    figure->offsetControlPoints(offsets, indices, false);
+    double after[6];
+    figure->getMesh()->getBoundingBox(after[0], after[1], after[2], after[3], after[4], after[5]);
+    ASSERT_TRUE(std::equal(box, box + 6, after));
+    EXPECT_NE(QxMeshPickHierarchy::of(*figure), before);
+    hits = 0;
+    compareAll(hits);
+    EXPECT_GT(hits, 40);
 }
 
 } // namespace

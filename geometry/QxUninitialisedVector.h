@@ -1,0 +1,64 @@
+#pragma once
+// A std::vector whose resize leaves new elements of a trivial type
+// uninitialised: large work arrays that are written in full right after
+// (often in parallel) skip a pass of zeroing. Blocks of several megabytes are
+// asked for in huge pages, which the kernel fills with a fraction of the page
+// faults, and freed ones are kept (up to a bound) for the next large array,
+// so a rebuild after an edit reuses pages already in place. Thread-safe.
+// Qt-free.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace qx_large_blocks {
+
+// Blocks of at least this many bytes come from allocateLarge.
+inline constexpr std::size_t threshold = std::size_t{4} << 20;
+// A kept block that fits, or a new one aligned to huge pages and advised to
+// use them; throws std::bad_alloc.
+void* allocateLarge(std::size_t bytes);
+// Keeps the block for reuse, giving back the oldest kept ones beyond the
+// bound.
+void freeLarge(void* block) noexcept;
+
+} // namespace qx_large_blocks
+
+template <typename T> struct QxUninitialisedAllocator {
+    static_assert(std::is_trivially_default_constructible_v<T>);
+    using value_type = T;
+
+    QxUninitialisedAllocator() = default;
+    template <typename U> QxUninitialisedAllocator(const QxUninitialisedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) >= qx_large_blocks::threshold) {
+            return static_cast<T*>(qx_large_blocks::allocateLarge(n * sizeof(T)));
+        }
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) >= qx_large_blocks::threshold) {
+            qx_large_blocks::freeLarge(p);
+            return;
+        }
+        std::allocator<T>().deallocate(p, n);
+    }
+
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0) {
+            ::new (static_cast<void*>(p)) U;
+        } else {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    }
+
+    template <typename U> bool operator==(const QxUninitialisedAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+template <typename T> using QxUninitialisedVector = std::vector<T, QxUninitialisedAllocator<T>>;
