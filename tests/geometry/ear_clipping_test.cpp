@@ -40,16 +40,6 @@ QxMeshFace* makePolygon(QxMeshTopology2D& t, const std::vector<Qx2DVector>& poin
     return f;
 }
 
-double polygonArea(const std::vector<Qx2DVector>& p) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const Qx2DVector& a = p[i];
-        const Qx2DVector& b = p[(i + 1) % p.size()];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return 0.5 * sum;
-}
-
 bool isInsidePolygon(const std::vector<Qx2DVector>& p, const Qx2DVector& q) {
     bool inside = false;
     for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {

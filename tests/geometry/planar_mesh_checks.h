@@ -3,11 +3,13 @@
 // of the triangulation code.
 
 #include "geometry/QxMeshTopology2D.h"
+#include "geometry/QxPolygonTriangulation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -178,6 +180,46 @@ inline ::testing::AssertionResult isDelaunay(const QxMeshTopology2D& t, double s
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// Points and the segments of closed loops through them, as the polygon
+// triangulation takes them.
+struct PolygonInput {
+    std::vector<Qx2DVector> points;
+    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> ends;
+    std::vector<std::int32_t> ids;
+
+    // Appends a closed loop; segment k gets the id firstId + k.
+    void addLoop(const std::vector<Qx2DVector>& loop, std::int32_t firstId) {
+        const auto base = static_cast<std::int32_t>(points.size());
+        const auto n = static_cast<std::int32_t>(loop.size());
+        points.insert(points.end(), loop.begin(), loop.end());
+        for (std::int32_t k = 0; k < n; ++k) {
+            starts.push_back(base + k);
+            ends.push_back(base + (k + 1) % n);
+            ids.push_back(firstId + k);
+        }
+    }
+    // Appends a closed loop whose segments continue the numbering.
+    void addLoop(const std::vector<Qx2DVector>& loop) {
+        addLoop(loop, static_cast<std::int32_t>(ids.size()));
+    }
+
+    bool run(QxMeshTopology2D& t, bool removeOutside, bool addFrame) const {
+        return triangulatePolygons(points, t, starts, ends, ids, removeOutside, addFrame);
+    }
+};
+
+// Signed area of a closed polygon (positive counter-clockwise).
+inline double polygonArea(const std::vector<Qx2DVector>& p) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Qx2DVector& a = p[i];
+        const Qx2DVector& b = p[(i + 1) % p.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return 0.5 * sum;
 }
 
 } // namespace planar_mesh

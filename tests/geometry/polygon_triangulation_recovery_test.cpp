@@ -22,37 +22,7 @@ using namespace planar_mesh;
 
 constexpr double pi = 3.14159265358979323846;
 
-struct Input {
-    std::vector<Qx2DVector> points;
-    std::vector<std::int32_t> starts;
-    std::vector<std::int32_t> ends;
-    std::vector<std::int32_t> ids;
-
-    void addLoop(const std::vector<Qx2DVector>& loop) {
-        const auto base = static_cast<std::int32_t>(points.size());
-        const auto n = static_cast<std::int32_t>(loop.size());
-        points.insert(points.end(), loop.begin(), loop.end());
-        for (std::int32_t k = 0; k < n; ++k) {
-            starts.push_back(base + k);
-            ends.push_back(base + (k + 1) % n);
-            ids.push_back(static_cast<std::int32_t>(ids.size()));
-        }
-    }
-
-    bool run(QxMeshTopology2D& t, bool removeOutside, bool addFrame) const {
-        return triangulatePolygons(points, t, starts, ends, ids, removeOutside, addFrame);
-    }
-};
-
-double signedArea(const std::vector<Qx2DVector>& p) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const Qx2DVector& a = p[i];
-        const Qx2DVector& b = p[(i + 1) % p.size()];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return 0.5 * sum;
-}
+using Input = PolygonInput;
 
 bool everySegmentIsAnEdge(const QxMeshTopology2D& t, const Input& in) {
     for (std::size_t i = 0; i < in.starts.size(); ++i) {
@@ -92,7 +62,7 @@ TEST(PolygonTriangulationRecovery, KeepsEveryVertexWhenMergingCrossedFaces) {
         EXPECT_TRUE(everySegmentIsAnEdge(t, in));
         // The convex hull of the six points: no triangle may cover another.
         const double hull =
-            signedArea({{6.1, -19.2}, {10.3, 5.9}, {-7.3, 21.0}, {-1.3, 2.7}, {5.2, -16.8}});
+            polygonArea({{6.1, -19.2}, {10.3, 5.9}, {-7.3, 21.0}, {-1.3, 2.7}, {5.2, -16.8}});
         EXPECT_NEAR(totalArea(t), hull, 1e-9);
     }
 }
@@ -106,7 +76,7 @@ TEST(PolygonTriangulationRecovery, OutsideRemovalFollowsTheLoopsNotRays) {
                                           {10, -90}, {10, 0},    {10.5, 1}, {10.5, 50}, {0, 50}};
     in.addLoop(loop);
     in.points.insert(in.points.end(), {{5, -0.001}, {5.01, -0.001}, {5.005, -0.0056}});
-    const double area = signedArea(loop);
+    const double area = polygonArea(loop);
     ASSERT_NEAR(area, 3124.75, 1e-9);
     for (bool frame : {false, true}) {
         for (std::uint32_t seed = 1; seed <= 20; ++seed) {
@@ -228,7 +198,7 @@ Input polygonWithHoles(std::mt19937& gen, int& cornerCount, int& holeCount, doub
     outer.emplace_back(0.0, size);
     in.addLoop(outer);
     cornerCount = static_cast<int>(outer.size());
-    area = signedArea(outer);
+    area = polygonArea(outer);
     holeCount = 0;
     for (int i = 0; i < side; ++i) {
         for (int j = 0; j < side; ++j) {
@@ -240,7 +210,7 @@ Input polygonWithHoles(std::mt19937& gen, int& cornerCount, int& holeCount, doub
                 starLoop(gen, centre, 0.9, corners(gen), unit(gen) < 0.5);
             in.addLoop(hole);
             cornerCount += static_cast<int>(hole.size());
-            area -= std::fabs(signedArea(hole));
+            area -= std::fabs(polygonArea(hole));
             ++holeCount;
         }
     }

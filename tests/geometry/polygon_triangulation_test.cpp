@@ -18,29 +18,7 @@ using namespace planar_mesh;
 
 constexpr double pi = 3.14159265358979;
 
-// Points and the segments of closed loops through them.
-struct Input {
-    std::vector<Qx2DVector> points;
-    std::vector<std::int32_t> starts;
-    std::vector<std::int32_t> ends;
-    std::vector<std::int32_t> ids;
-
-    // Appends a closed loop; segment k gets the id firstId + k.
-    void addLoop(const std::vector<Qx2DVector>& loop, std::int32_t firstId) {
-        const auto base = static_cast<std::int32_t>(points.size());
-        const auto n = static_cast<std::int32_t>(loop.size());
-        points.insert(points.end(), loop.begin(), loop.end());
-        for (std::int32_t k = 0; k < n; ++k) {
-            starts.push_back(base + k);
-            ends.push_back(base + (k + 1) % n);
-            ids.push_back(firstId + k);
-        }
-    }
-
-    bool run(QxMeshTopology2D& t, bool removeOutside, bool addFrame) const {
-        return triangulatePolygons(points, t, starts, ends, ids, removeOutside, addFrame);
-    }
-};
+using Input = PolygonInput;
 
 std::vector<Qx2DVector> square(double x0, double y0, double side) {
     return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
