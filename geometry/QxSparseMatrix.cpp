@@ -215,7 +215,7 @@ void compress(const QxSparseMatrix& A, CompressedRows& a, CompressedRows& at) {
 
 using Sums = std::array<double, 2>;
 
-// The solver's vector loops run over fixed blocks of indices, on the calling
+// The solver's loops run over fixed blocks of indices, on the calling
 // thread for small systems and spread over threads for large ones. Each block
 // returns its own partial sums and the blocks' sums are added in block order,
 // so the results do not depend on the thread count.
@@ -223,9 +223,8 @@ class BlockLoop {
 public:
     static constexpr std::size_t blockSize = 2048;
 
-    explicit BlockLoop(std::size_t n)
-        : n_(n), partial_((n + blockSize - 1) / blockSize),
-          parallel_(static_cast<long>(n) >= QxParallelWork::kCheapItems) {}
+    BlockLoop(std::size_t n, bool parallel)
+        : n_(n), partial_((n + blockSize - 1) / blockSize), parallel_(parallel) {}
 
     // body(begin, end) handles the indices [begin, end) and returns its sums.
     template <typename Body> Sums run(Body&& body) {
@@ -287,7 +286,11 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
     const auto g = workArray(size);
     const auto d = workArray(size);
     const auto q = workArray(size);
-    BlockLoop loop(size);
+    // The products spread over threads for large systems. The vector updates
+    // between them stay on the calling thread: they cost less than the
+    // threads' meeting at a barrier, which a busy machine makes long.
+    BlockLoop loop(size, n >= QxParallelWork::kCheapItems);
+    BlockLoop vectorLoop(size, false);
 
     double beta2 = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -310,7 +313,7 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
     };
     // x += alpha d
     const auto step = [&](double alpha) {
-        loop.run([&](std::size_t begin, std::size_t end) {
+        vectorLoop.run([&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 x[i] += alpha * d[i];
             }
@@ -348,7 +351,7 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
             }
             const double alpha = gamma / delta;
             // r += alpha q: the residual after the step x + alpha d.
-            double rhoNew = loop.run([&](std::size_t begin, std::size_t end) {
+            double rhoNew = vectorLoop.run([&](std::size_t begin, std::size_t end) {
                 double sum = 0.0;
                 for (std::size_t i = begin; i < end; ++i) {
                     r[i] += alpha * q[i];
@@ -382,7 +385,7 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
             });
             const double beta = sigma == 0.0 ? 0.0 : numerator / sigma;
             // x += alpha d; d = g + beta d
-            loop.run([&](std::size_t begin, std::size_t end) {
+            vectorLoop.run([&](std::size_t begin, std::size_t end) {
                 for (std::size_t j = begin; j < end; ++j) {
                     x[j] += alpha * d[j];
                     d[j] = g[j] + beta * d[j];
