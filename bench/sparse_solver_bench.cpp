@@ -8,6 +8,7 @@
 #include "geometry/QxSparseMatrix.h"
 
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
 #include <cmath>
 #include <vector>
@@ -45,6 +46,32 @@ template <typename Set> void forEachEntry(Set set) {
     }
 }
 
+void oneAndAllThreads(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(omp_get_num_procs());
+}
+
+// Sets the thread count of our OpenMP loops and of Eigen for one benchmark.
+class ThreadCount {
+public:
+    explicit ThreadCount(int threads) : saved_(omp_get_max_threads()) {
+        omp_set_num_threads(threads);
+#ifdef KM_BENCH_WITH_EIGEN
+        Eigen::setNbThreads(threads);
+#endif
+    }
+    ~ThreadCount() {
+        omp_set_num_threads(saved_);
+#ifdef KM_BENCH_WITH_EIGEN
+        Eigen::setNbThreads(saved_);
+#endif
+    }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+
+private:
+    int saved_;
+};
+
 const QxSparseMatrix& laplacian() {
     static const QxSparseMatrix a = [] {
         QxSparseMatrix m(unknowns, unknowns);
@@ -66,6 +93,7 @@ const std::vector<double>& rightSide() {
 }
 
 void BM_SolveSparse(benchmark::State& state) {
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     const QxSparseMatrix& a = laplacian();
     const std::vector<double>& b = rightSide();
     std::vector<double> x(unknowns);
@@ -75,7 +103,7 @@ void BM_SolveSparse(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SolveSparse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveSparse)->Apply(oneAndAllThreads)->Unit(benchmark::kMillisecond);
 
 void BM_SparseMultiplyVector(benchmark::State& state) {
     const QxSparseMatrix& a = laplacian();
@@ -112,15 +140,10 @@ Eigen::SparseMatrix<double> eigenLaplacian() {
 // sqrt(n) tol; the Eigen solvers get the same relative bound.
 const double eigenTolerance = std::sqrt(static_cast<double>(unknowns)) * tolerance;
 
-// Eigen would spread its products over OpenMP threads; solveSparse runs on
-// one thread, and so do the peers here.
-struct SingleThreadedEigen {
-    SingleThreadedEigen() { Eigen::setNbThreads(1); }
-} const singleThreadedEigen;
-
 // Plain CG on the symmetric system: fewer iterations than any normal-equation
 // method, the bound to compare against.
 void BM_EigenConjugateGradient(benchmark::State& state) {
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     const Eigen::SparseMatrix<double> a = eigenLaplacian();
     const Eigen::Map<const Eigen::VectorXd> b(rightSide().data(), unknowns);
     Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper> solver;
@@ -132,10 +155,11 @@ void BM_EigenConjugateGradient(benchmark::State& state) {
     }
     state.counters["iterations"] = static_cast<double>(solver.iterations());
 }
-BENCHMARK(BM_EigenConjugateGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EigenConjugateGradient)->Apply(oneAndAllThreads)->Unit(benchmark::kMillisecond);
 
 // CG on the normal equations, the method of solveSparse.
 void BM_EigenLeastSquaresConjugateGradient(benchmark::State& state) {
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     const Eigen::SparseMatrix<double> a = eigenLaplacian();
     const Eigen::Map<const Eigen::VectorXd> b(rightSide().data(), unknowns);
     Eigen::LeastSquaresConjugateGradient<Eigen::SparseMatrix<double>, Eigen::IdentityPreconditioner>
@@ -148,7 +172,7 @@ void BM_EigenLeastSquaresConjugateGradient(benchmark::State& state) {
     }
     state.counters["iterations"] = static_cast<double>(solver.iterations());
 }
-BENCHMARK(BM_EigenLeastSquaresConjugateGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EigenLeastSquaresConjugateGradient)->Apply(oneAndAllThreads)->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -1,7 +1,11 @@
 #include "geometry/QxSparseMatrix.h"
 
+#include "geometry/QxParallelWork.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 // ---- QxSparseRow ------------------------------------------------------------
 
@@ -157,14 +161,6 @@ void QxSparseMatrix::multiplyVector(double* result, const double* x) const {
 
 namespace {
 
-double dotProduct(const std::vector<double>& a, const std::vector<double>& b) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        sum += a[i] * b[i];
-    }
-    return sum;
-}
-
 // Compressed rows of a matrix for the solver's products: the same entries in
 // the same order as the rows' own, so every sum is the one that
 // multiplyVector forms, but read from three flat arrays.
@@ -173,15 +169,12 @@ struct CompressedRows {
     std::vector<int> column;
     std::vector<double> value;
 
-    void multiply(double* result, const double* x) const {
-        const std::size_t rows = start.size() - 1;
-        for (std::size_t i = 0; i < rows; ++i) {
-            double sum = 0.0;
-            for (std::size_t k = start[i]; k < start[i + 1]; ++k) {
-                sum += value[k] * x[column[k]];
-            }
-            result[i] = sum;
+    double rowTimes(std::size_t i, const double* x) const noexcept {
+        double sum = 0.0;
+        for (std::size_t k = start[i]; k < start[i + 1]; ++k) {
+            sum += value[k] * x[column[k]];
         }
+        return sum;
     }
 };
 
@@ -220,12 +213,60 @@ void compress(const QxSparseMatrix& A, CompressedRows& a, CompressedRows& at) {
     }
 }
 
-// r = A x - b
-void residual(std::vector<double>& r, const CompressedRows& A, const double* x, const double* b) {
-    A.multiply(r.data(), x);
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        r[i] -= b[i];
+using Sums = std::array<double, 2>;
+
+// The solver's loops run over fixed blocks of indices, on the calling
+// thread for small systems and spread over threads for large ones. Each block
+// returns its own partial sums and the blocks' sums are added in block order,
+// so the results do not depend on the thread count.
+class BlockLoop {
+public:
+    static constexpr std::size_t blockSize = 2048;
+
+    BlockLoop(std::size_t n, bool parallel)
+        : n_(n), partial_((n + blockSize - 1) / blockSize), parallel_(parallel) {}
+
+    // body(begin, end) handles the indices [begin, end) and returns its sums.
+    template <typename Body> Sums run(Body&& body) {
+        const long blocks = static_cast<long>(partial_.size());
+        if (parallel_) {
+#pragma omp parallel for schedule(static)
+            for (long k = 0; k < blocks; ++k) {
+                partial_[static_cast<std::size_t>(k)] = runBlock(body, k);
+            }
+        } else {
+            for (long k = 0; k < blocks; ++k) {
+                partial_[static_cast<std::size_t>(k)] = runBlock(body, k);
+            }
+        }
+        Sums total = {0.0, 0.0};
+        for (const Sums& p : partial_) {
+            total[0] += p[0];
+            total[1] += p[1];
+        }
+        return total;
     }
+
+private:
+    template <typename Body> Sums runBlock(Body& body, long k) const {
+        const std::size_t begin = static_cast<std::size_t>(k) * blockSize;
+        return body(begin, std::min(n_, begin + blockSize));
+    }
+
+    std::size_t n_;
+    std::vector<Sums> partial_;
+    bool parallel_;
+};
+
+// The residual is updated by r += alpha A d instead of being formed from x
+// every step. Every decision to stop or restart is still taken on the true
+// residual: whenever the updated one claims convergence, stagnation or growth,
+// and every refreshPeriod steps so that rounding cannot pile up.
+constexpr long long refreshPeriod = 50;
+
+// Work arrays that every loop writes before it reads them.
+std::unique_ptr<double[]> workArray(std::size_t size) {
+    return std::make_unique_for_overwrite<double[]>(size);
 }
 
 } // namespace
@@ -236,68 +277,124 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
         return false;
     }
     CompressedRows a;
-    CompressedRows At;
-    compress(A, a, At);
+    CompressedRows at;
+    compress(A, a, at);
 
     const std::size_t size = static_cast<std::size_t>(n);
-    const double bound = n * tolerance * tolerance;
     const long long maxCount = 10LL * n;
-    std::vector<double> r(size), g(size), d(size), q(size), s(size), kept(size);
+    const auto r = workArray(size);
+    const auto g = workArray(size);
+    const auto d = workArray(size);
+    const auto q = workArray(size);
+    // The products spread over threads for large systems. The vector updates
+    // between them stay on the calling thread: they cost less than the
+    // threads' meeting at a barrier, which a busy machine makes long.
+    BlockLoop loop(size, n >= QxParallelWork::kCheapItems);
+    BlockLoop vectorLoop(size, false);
 
     double beta2 = 0.0;
     for (int i = 0; i < n; ++i) {
         beta2 += b[i] * b[i];
     }
+    const double limit = beta2 * (n * tolerance * tolerance);
+
+    // r = A (x + alpha d) - b, with q = A d; returns |r|^2. x itself changes
+    // only once a step is accepted.
+    const auto trueResidual = [&](double alpha) {
+        return loop.run([&](std::size_t begin, std::size_t end) {
+            double sum = 0.0;
+            for (std::size_t i = begin; i < end; ++i) {
+                const double v = a.rowTimes(i, x) - b[i] + alpha * q[i];
+                r[i] = v;
+                sum += v * v;
+            }
+            return Sums{sum, 0.0};
+        })[0];
+    };
+    // x += alpha d
+    const auto step = [&](double alpha) {
+        vectorLoop.run([&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                x[i] += alpha * d[i];
+            }
+            return Sums{};
+        });
+    };
 
     for (int pass = 0; pass < 2; ++pass) {
-        residual(r, a, x, b);
-        double rho = dotProduct(r, r);
-        At.multiply(g.data(), r.data());
-        for (double& v : g) {
-            v = -v;
-        }
-        d = g;
+        double rho = trueResidual(0.0);
+        // g = -A^T r; d = g
+        loop.run([&](std::size_t begin, std::size_t end) {
+            for (std::size_t j = begin; j < end; ++j) {
+                g[j] = -at.rowTimes(j, r.get());
+                d[j] = g[j];
+            }
+            return Sums{};
+        });
 
         bool restart = true; // reaching the iteration limit starts the next pass too
         for (long long count = 1; count < maxCount; ++count) {
-            a.multiply(q.data(), d.data());
-            const double gamma = dotProduct(g, d);
-            const double delta = dotProduct(q, q);
+            // q = A d; gamma = g . d; delta = |q|^2
+            const auto [gamma, delta] = loop.run([&](std::size_t begin, std::size_t end) {
+                Sums sums = {0.0, 0.0};
+                for (std::size_t i = begin; i < end; ++i) {
+                    const double qi = a.rowTimes(i, d.get());
+                    q[i] = qi;
+                    sums[0] += g[i] * d[i];
+                    sums[1] += qi * qi;
+                }
+                return sums;
+            });
             if (delta == 0.0) {
                 restart = false;
                 break;
             }
             const double alpha = gamma / delta;
-            std::copy_n(x, size, kept.begin());
-            for (std::size_t i = 0; i < size; ++i) {
-                x[i] += alpha * d[i];
-            }
-            residual(r, a, x, b);
-            const double rhoNew = dotProduct(r, r);
-            if (rhoNew == rho || rhoNew <= beta2 * bound) {
-                restart = false;
-                break;
-            }
-            if (rhoNew > rho) {
-                std::copy(kept.begin(), kept.end(), x);
-                break;
+            // r += alpha q: the residual after the step x + alpha d.
+            double rhoNew = vectorLoop.run([&](std::size_t begin, std::size_t end) {
+                double sum = 0.0;
+                for (std::size_t i = begin; i < end; ++i) {
+                    r[i] += alpha * q[i];
+                    sum += r[i] * r[i];
+                }
+                return Sums{sum, 0.0};
+            })[0];
+            if (!(rhoNew < rho) || rhoNew <= limit || count % refreshPeriod == 0) {
+                rhoNew = trueResidual(alpha);
+                if (rhoNew == rho || rhoNew <= limit) {
+                    step(alpha);
+                    restart = false;
+                    break;
+                }
+                if (rhoNew > rho) {
+                    break; // x keeps its value; the next pass recomputes r
+                }
             }
             rho = rhoNew;
-            At.multiply(s.data(), r.data());
-            const double sigma = dotProduct(g, g);
+            // s = A^T r, held in g once the old g has been read; the
+            // Polak-Ribiere numerator s . (s + g) since g = -(previous s).
+            const auto [numerator, sigma] = loop.run([&](std::size_t begin, std::size_t end) {
+                Sums sums = {0.0, 0.0};
+                for (std::size_t j = begin; j < end; ++j) {
+                    const double s = at.rowTimes(j, r.get());
+                    sums[0] += s * (s + g[j]);
+                    sums[1] += g[j] * g[j];
+                    g[j] = -s;
+                }
+                return sums;
+            });
+            const double beta = sigma == 0.0 ? 0.0 : numerator / sigma;
+            // x += alpha d; d = g + beta d
+            vectorLoop.run([&](std::size_t begin, std::size_t end) {
+                for (std::size_t j = begin; j < end; ++j) {
+                    x[j] += alpha * d[j];
+                    d[j] = g[j] + beta * d[j];
+                }
+                return Sums{};
+            });
             if (sigma == 0.0) {
                 restart = false;
                 break;
-            }
-            // g = -(previous s), so this is the Polak-Ribiere ratio.
-            double numerator = 0.0;
-            for (std::size_t i = 0; i < size; ++i) {
-                numerator += s[i] * (s[i] + g[i]);
-            }
-            const double beta = numerator / sigma;
-            for (std::size_t i = 0; i < size; ++i) {
-                g[i] = -s[i];
-                d[i] = g[i] + beta * d[i];
             }
         }
         if (!restart) {

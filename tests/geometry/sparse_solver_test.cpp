@@ -1,5 +1,7 @@
 #include "geometry/QxSparseMatrix.h"
 
+#include "geometry/QxMatrix.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -252,6 +254,86 @@ TEST(SolveSparse, RecoversKnownSolutions) {
             worst = std::max(worst, std::fabs(x[i] - expected[i]));
         }
         EXPECT_LT(worst, 1e-5) << c.name;
+    }
+}
+
+// Rows scaled over four orders of magnitude, random couplings: many steps, and
+// a residual whose running update loses digits against A x - b.
+QxSparseMatrix badlyScaled(int n) {
+    std::mt19937 engine(7u);
+    std::uniform_int_distribution<int> column(0, n - 1);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    QxSparseMatrix a(n, n);
+    for (int i = 0; i < n; ++i) {
+        const double scale = std::pow(10.0, (i % 5) - 2.0);
+        a.setValue(i, i, 4.0 * scale);
+        for (int k = 0; k < 3; ++k) {
+            const int c = column(engine);
+            if (c != i) {
+                a.setValue(i, c, value(engine) * scale);
+            }
+        }
+    }
+    return a;
+}
+
+std::vector<double> denseSolve(const QxSparseMatrix& a, const std::vector<double>& b) {
+    const int n = a.rows();
+    QxMatrix<double> lu(n, n);
+    for (int i = 0; i < n; ++i) {
+        a.row(i).forEachEntry([&](int c, double v) { lu(i, c) = v; });
+    }
+    std::vector<int> perm;
+    std::vector<double> x;
+    EXPECT_TRUE(QxMatrix<double>::decomposeLU(lu, perm));
+    EXPECT_TRUE(QxMatrix<double>::solveLU(x, lu, b, perm));
+    return x;
+}
+
+TEST(SolveSparse, MatchesADenseSolveWithAnHonestFinalResidual) {
+    struct Case {
+        const char* name;
+        int n;
+        QxSparseMatrix (*build)(int n);
+        double tolerance;
+    };
+    // The 1D Laplacian of 300 unknowns needs hundreds of steps; the badly
+    // scaled system needs many steps with a widely varying residual.
+    const Case cases[] = {
+        {"2D smoothing", 900, smoothing2D, 1e-10},
+        {"unsymmetric with a full row", 300, unsymmetric, 1e-12},
+        {"long 1D Laplacian", 300, laplacian1D, 1e-10},
+        {"badly scaled", 400, badlyScaled, 1e-10},
+    };
+    for (const Case& c : cases) {
+        const QxSparseMatrix a = c.build(c.n);
+        std::vector<double> b(c.n);
+        for (int i = 0; i < c.n; ++i) {
+            b[i] = std::sin(0.37 * i) + 0.2;
+        }
+        const std::vector<double> dense = denseSolve(a, b);
+        std::vector<double> x(c.n, 0.0);
+        ASSERT_TRUE(solveSparse(x.data(), a, b.data(), c.tolerance)) << c.name;
+
+        // The stopping bound |A x - b|^2 <= n tol^2 |b|^2 holds for the
+        // returned x itself, not only for a running residual.
+        std::vector<double> ax(c.n);
+        a.multiplyVector(ax.data(), x.data());
+        double residual2 = 0.0;
+        double b2 = 0.0;
+        for (int i = 0; i < c.n; ++i) {
+            residual2 += (ax[i] - b[i]) * (ax[i] - b[i]);
+            b2 += b[i] * b[i];
+        }
+        EXPECT_LE(residual2, c.n * c.tolerance * c.tolerance * b2) << c.name;
+
+        double largest = 0.0;
+        double worst = 0.0;
+        for (int i = 0; i < c.n; ++i) {
+            largest = std::max(largest, std::fabs(dense[i]));
+            worst = std::max(worst, std::fabs(x[i] - dense[i]));
+        }
+        EXPECT_LT(worst, 1e-6 * largest) << c.name;
     }
 }
 
