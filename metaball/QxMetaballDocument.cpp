@@ -6,106 +6,23 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
-#include "geometry/Qx3DTriangle.h"
 #include "mesh/QxMetaSurfaceRelaxation.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
+#include "metaball/QxMetaSurfaceMesh.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
 // The field refuses cell sizes below this.
 constexpr double smallestCellSize = 5e-05;
-// Tolerance with which mesh triangles are added (corners closer are degenerate).
-constexpr double triangleTolerance = 0.00001;
 
 bool isFiniteBox(const std::array<double, 6>& box) {
     return std::all_of(box.begin(), box.end(), [](double v) { return std::isfinite(v); });
 }
-
-// Merges positions that lie within a tolerance of an earlier one on every
-// axis. The field's vertices sit on grid edges, so two of their coordinates
-// repeat along whole grid planes: a sorted-axis scan would walk those planes,
-// while buckets of a few tolerances touch only close points.
-class VertexMerger {
-public:
-    explicit VertexMerger(double tolerance) : tolerance_(tolerance), cell_(4.0 * tolerance) {}
-
-    // The position of the earliest kept vertex within the tolerance, or the
-    // point itself, which is kept.
-    Qx3DPoint merge(const Qx3DPoint& p) {
-        const double c[3] = {p.x, p.y, p.z};
-        std::array<std::int64_t, 3> low{};
-        std::array<std::int64_t, 3> high{};
-        bool indexable = true;
-        for (int a = 0; a < 3; ++a) {
-            const double lo = std::floor((c[a] - tolerance_) / cell_);
-            const double hi = std::floor((c[a] + tolerance_) / cell_);
-            if (!(std::abs(lo) < 1e15 && std::abs(hi) < 1e15)) {
-                indexable = false; // not finite or beyond any grid: kept alone
-                break;
-            }
-            low[a] = static_cast<std::int64_t>(lo);
-            high[a] = static_cast<std::int64_t>(hi);
-        }
-        if (!indexable) {
-            points_.push_back(p);
-            next_.push_back(-1);
-            return p;
-        }
-        int best = -1;
-        for (std::int64_t i = low[0]; i <= high[0]; ++i)
-            for (std::int64_t j = low[1]; j <= high[1]; ++j)
-                for (std::int64_t k = low[2]; k <= high[2]; ++k) {
-                    const auto found = heads_.find(Key{i, j, k});
-                    if (found == heads_.end())
-                        continue;
-                    for (int v = found->second; v >= 0; v = next_[static_cast<std::size_t>(v)]) {
-                        const Qx3DPoint& q = points_[static_cast<std::size_t>(v)];
-                        if (std::abs(q.x - p.x) <= tolerance_ &&
-                            std::abs(q.y - p.y) <= tolerance_ &&
-                            std::abs(q.z - p.z) <= tolerance_ && (best < 0 || v < best))
-                            best = v;
-                    }
-                }
-        if (best >= 0)
-            return points_[static_cast<std::size_t>(best)];
-        const Key key{static_cast<std::int64_t>(std::floor(p.x / cell_)),
-                      static_cast<std::int64_t>(std::floor(p.y / cell_)),
-                      static_cast<std::int64_t>(std::floor(p.z / cell_))};
-        const int index = static_cast<int>(points_.size());
-        points_.push_back(p);
-        auto [slot, inserted] = heads_.try_emplace(key, index);
-        next_.push_back(inserted ? -1 : slot->second);
-        slot->second = index;
-        return p;
-    }
-
-private:
-    struct Key {
-        std::int64_t i, j, k;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            std::uint64_t h = static_cast<std::uint64_t>(key.i) * 0x9E3779B97F4A7C15ull;
-            h ^= static_cast<std::uint64_t>(key.j) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-            h ^= static_cast<std::uint64_t>(key.k) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-            return static_cast<std::size_t>(h);
-        }
-    };
-
-    double tolerance_;
-    double cell_;
-    std::vector<Qx3DPoint> points_;
-    std::vector<int> next_; // the previous vertex of the same bucket, or -1
-    std::unordered_map<Key, int, KeyHash> heads_;
-};
 
 } // namespace
 
@@ -225,26 +142,11 @@ std::unique_ptr<QxTriangleMeshFigure> QxMetaballDocument::makeTriangleMeshFromMe
     if (polygons.empty())
         return nullptr;
 
-    auto mesh = std::make_unique<QxTriangleMeshShape>();
-    VertexMerger merger(meshMergeTolerance);
-    std::vector<Qx3DPoint> corners;
-    for (const QxMetaPolygon* polygon : polygons) {
-        const int count = polygon->getCount();
-        corners.clear();
-        for (int k = 0; k < count; ++k) {
-            const QxMetaVertex* v = polygon->getVertex(k);
-            corners.push_back(merger.merge(Qx3DPoint(v->x, v->y, v->z)));
-        }
-        // A fan keeps the polygon's winding, so the normals stay outward.
-        for (int k = 2; k < count; ++k)
-            mesh->addTriangle(Qx3DTriangle(corners[0], corners[static_cast<std::size_t>(k - 1)],
-                                           corners[static_cast<std::size_t>(k)]),
-                              triangleTolerance);
-    }
+    std::unique_ptr<QxTriangleMeshShape> mesh = makeMetaSurfaceMesh(polygons, meshMergeTolerance);
 
     // The polygonizer's triangles follow the voxel grid: even them out on the
     // iso-surface.
-    if (mesh->buildTopology() != 0)
+    if (mesh->getFaceCount() != 0)
         relaxMetaSurfaceMesh(*mesh, *field_);
 
     auto figure = std::make_unique<QxTriangleMeshFigure>();

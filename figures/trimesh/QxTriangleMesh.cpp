@@ -3,6 +3,7 @@
 #include "geometry/QxGeometryConstants.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -386,8 +387,10 @@ template <typename A>
 bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx3DPoint>& points,
                                const std::vector<std::int32_t>& corner0,
                                const std::vector<std::int32_t>& corner1,
-                               const std::vector<std::int32_t>& corner2) {
-    return build(accepted, points, corner0, corner1, corner2, std::vector<A>(corner0.size(), A(0)));
+                               const std::vector<std::int32_t>& corner2,
+                               QxIndexedEdgeSharing sharing) {
+    return build(accepted, points, corner0, corner1, corner2, std::vector<A>(corner0.size(), A(0)),
+                 sharing);
 }
 
 template <typename A>
@@ -395,7 +398,8 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
                                const std::vector<std::int32_t>& corner0,
                                const std::vector<std::int32_t>& corner1,
                                const std::vector<std::int32_t>& corner2,
-                               const std::vector<A>& attributes) {
+                               const std::vector<A>& attributes,
+                               QxIndexedEdgeSharing sharing) {
     const std::size_t count = corner0.size();
     if (count == 0 || corner1.size() != count || corner2.size() != count ||
         attributes.size() != count) {
@@ -407,7 +411,15 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
     for (const Qx3DPoint& p : points) {
         vertices_.push_back(std::make_unique<Vertex>(p));
     }
-    std::vector<std::vector<Edge*>> incident(n);
+    // The edges at every point in the order they were made, as lists linked
+    // through the edges' positions: the first, the last, and per edge the next
+    // one at its vertexA and at its vertexB.
+    constexpr std::int32_t none = -1;
+    std::vector<std::int32_t> first(n, none);
+    std::vector<std::int32_t> last(n, none);
+    std::vector<std::array<std::int32_t, 2>> next;
+    next.reserve(count * 3 / 2 + 3);
+    edges_.reserve(count * 3 / 2 + 3);
     accepted.clear();
     accepted.reserve(count);
     faces_.reserve(count);
@@ -433,23 +445,39 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
             Vertex* va = vertices_[a].get();
             Vertex* vb = vertices_[b].get();
             Edge* reuse = nullptr;
-            // An edge in both incident lists joins a and b; it is reused when it
+            // An edge at a that ends at b joins a and b; it is reused when it
             // runs the other way and has one face so far.
-            for (Edge* e : incident[a]) {
-                if (e->faceB == nullptr && e->vertexA != va &&
-                    (e->vertexA == vb || e->vertexB == vb)) {
+            for (std::int32_t i = first[a]; i != none;) {
+                Edge* e = edges_[static_cast<std::size_t>(i)].get();
+                const bool fromA = e->vertexA == va;
+                i = next[static_cast<std::size_t>(i)][fromA ? 0 : 1];
+                if (e->faceB != nullptr || (fromA ? e->vertexB : e->vertexA) != vb) {
+                    continue;
+                }
+                if (!fromA) {
                     reuse = e;
+                    break;
+                }
+                if (sharing == QxIndexedEdgeSharing::firstOpen) {
                     break;
                 }
             }
             if (reuse == nullptr) {
+                const auto id = static_cast<std::int32_t>(edges_.size());
                 edges_.push_back(std::make_unique<Edge>());
                 reuse = edges_.back().get();
                 reuse->vertexA = va;
                 reuse->vertexB = vb;
-                incident[a].push_back(reuse);
-                if (b != a) {
-                    incident[b].push_back(reuse);
+                next.push_back({none, none});
+                for (int end = 0; end < 2; ++end) {
+                    const std::size_t v = end == 0 ? a : b;
+                    if (last[v] == none) {
+                        first[v] = id;
+                    } else {
+                        const Edge* tail = edges_[static_cast<std::size_t>(last[v])].get();
+                        next[static_cast<std::size_t>(last[v])][tail->vertexA == vertices_[v].get() ? 0 : 1] = id;
+                    }
+                    last[v] = id;
                 }
             }
             sides[k] = reuse;
@@ -471,7 +499,9 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
         }
         accepted.push_back(true);
     }
-    incident.clear();
+    first = {};
+    last = {};
+    next = {};
     std::erase_if(vertices_, [](const std::unique_ptr<Vertex>& v) { return v->face == nullptr; });
 
     if (!hasSimpleBoundary()) {

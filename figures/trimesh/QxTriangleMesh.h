@@ -34,6 +34,12 @@
 
 template <typename Attribute> class QxTriangleMeshT;
 
+// Which earlier edge the indexed build gives a triangle's side from a to b:
+// the earliest open edge that runs from b to a (anyOpposite), or, as
+// addTriangle does, the earliest open edge between a and b, and only when it
+// runs from b to a (firstOpen).
+enum class QxIndexedEdgeSharing { anyOpposite, firstOpen };
+
 // A face's triangle (corners 0, 1, 2) with the face's attribute.
 template <typename Attribute> struct QxAttributedTriangleT {
     Qx3DTriangle triangle;
@@ -147,10 +153,12 @@ public:
     // faces built, in order. Locks the mesh.
     bool build(std::vector<bool>& accepted, const std::vector<Qx3DPoint>& points,
                const std::vector<std::int32_t>& corner0, const std::vector<std::int32_t>& corner1,
-               const std::vector<std::int32_t>& corner2, const std::vector<Attribute>& attributes);
+               const std::vector<std::int32_t>& corner2, const std::vector<Attribute>& attributes,
+               QxIndexedEdgeSharing sharing = QxIndexedEdgeSharing::anyOpposite);
     bool build(std::vector<bool>& accepted, const std::vector<Qx3DPoint>& points,
                const std::vector<std::int32_t>& corner0, const std::vector<std::int32_t>& corner1,
-               const std::vector<std::int32_t>& corner2);
+               const std::vector<std::int32_t>& corner2,
+               QxIndexedEdgeSharing sharing = QxIndexedEdgeSharing::anyOpposite);
 
     // Locks the mesh, empties the open-edge index and merges the vertex records
     // around every corner fan; updates the box. Nonzero when there are faces.
