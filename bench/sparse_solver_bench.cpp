@@ -7,6 +7,8 @@
 
 #include "geometry/QxSparseMatrix.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -50,27 +52,6 @@ void oneAndAllThreads(benchmark::internal::Benchmark* b) {
     b->Arg(1)->Arg(omp_get_num_procs());
 }
 
-// Sets the thread count of our OpenMP loops and of Eigen for one benchmark.
-class ThreadCount {
-public:
-    explicit ThreadCount(int threads) : saved_(omp_get_max_threads()) {
-        omp_set_num_threads(threads);
-#ifdef KM_BENCH_WITH_EIGEN
-        Eigen::setNbThreads(threads);
-#endif
-    }
-    ~ThreadCount() {
-        omp_set_num_threads(saved_);
-#ifdef KM_BENCH_WITH_EIGEN
-        Eigen::setNbThreads(saved_);
-#endif
-    }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-
-private:
-    int saved_;
-};
 
 const QxSparseMatrix& laplacian() {
     static const QxSparseMatrix a = [] {

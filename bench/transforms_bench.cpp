@@ -7,6 +7,8 @@
 #include "geometry/QxMatrix.h"
 #include "geometry/QxTransforms.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -30,27 +32,6 @@ void sizesAndThreads(benchmark::internal::Benchmark* b) {
     }
 }
 
-// Sets the thread count of our OpenMP loops and of Eigen for one benchmark.
-class ThreadCount {
-public:
-    explicit ThreadCount(int threads) : saved_(omp_get_max_threads()) {
-        omp_set_num_threads(threads);
-#ifdef KM_BENCH_WITH_EIGEN
-        Eigen::setNbThreads(threads);
-#endif
-    }
-    ~ThreadCount() {
-        omp_set_num_threads(saved_);
-#ifdef KM_BENCH_WITH_EIGEN
-        Eigen::setNbThreads(saved_);
-#endif
-    }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-
-private:
-    int saved_;
-};
 
 Qx3DTMatrix sampleTransform() {
     Qx3DTMatrix rotation;

@@ -1,0 +1,31 @@
+#pragma once
+// Sets the thread count of our OpenMP loops (and of Eigen, in benchmarks that
+// compare with it) for the lifetime of one benchmark run, so that both sides
+// of a comparison run with the same number of threads.
+
+#include <omp.h>
+
+#ifdef KM_BENCH_WITH_EIGEN
+#include <Eigen/Core>
+#endif
+
+class ThreadCount {
+public:
+    explicit ThreadCount(int threads) : saved_(omp_get_max_threads()) {
+        omp_set_num_threads(threads);
+#ifdef KM_BENCH_WITH_EIGEN
+        Eigen::setNbThreads(threads);
+#endif
+    }
+    ~ThreadCount() {
+        omp_set_num_threads(saved_);
+#ifdef KM_BENCH_WITH_EIGEN
+        Eigen::setNbThreads(saved_);
+#endif
+    }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+
+private:
+    int saved_;
+};
