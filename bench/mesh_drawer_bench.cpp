@@ -91,15 +91,25 @@ struct Scene {
 
 Scene* scene = nullptr;
 
-void run(benchmark::State& state, bool smooth, bool withTexture) {
+// The scene's figure shaded flat or smooth; null (the run marked as an
+// error) without an OpenGL context.
+QxTriangleMeshFigure* shadedFigure(benchmark::State& state, bool smooth) {
     if (scene == nullptr || !scene->valid) {
         state.SkipWithError("no OpenGL context");
-        return;
+        return nullptr;
     }
     QxTriangleMeshFigure& f = scene->figure;
     f.smoothShading = smooth;
     if (smooth)
         f.updateNormals();
+    return &f;
+}
+
+void run(benchmark::State& state, bool smooth, bool withTexture) {
+    QxTriangleMeshFigure* figure = shadedFigure(state, smooth);
+    if (figure == nullptr)
+        return;
+    QxTriangleMeshFigure& f = *figure;
     f.setTextureCoordsOfKind(kTextureStandard,
                              withTexture ? copyTexCoordsList(&scene->textured) : nullptr);
     for (auto _ : state)
@@ -110,14 +120,10 @@ void run(benchmark::State& state, bool smooth, bool withTexture) {
 // The same triangles and normals (flat or the figure's smooth ones) compiled
 // into one display list.
 void runDisplayList(benchmark::State& state, bool smooth) {
-    if (scene == nullptr || !scene->valid) {
-        state.SkipWithError("no OpenGL context");
+    QxTriangleMeshFigure* figure = shadedFigure(state, smooth);
+    if (figure == nullptr)
         return;
-    }
-    QxTriangleMeshFigure& f = scene->figure;
-    f.smoothShading = smooth;
-    if (smooth)
-        f.updateNormals();
+    QxTriangleMeshFigure& f = *figure;
     const QxTriangleMesh& mesh = *f.getMesh();
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
