@@ -5,6 +5,7 @@
 #include "geometry/Qx4DPoint.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "nurbs/QxSpanBoxes.h"
 
 #include <algorithm>
 #include <array>
@@ -61,23 +62,98 @@ bool surfaceRange(const QxNurbsSurface& surface, int direction, double& lo, doub
     return true;
 }
 
+// The knot spans a start value lies on: the span it was made in and, for a
+// value on that span's first knot, the spans back to the last one of non-zero
+// length before it.
+struct SpanRange {
+    int first;
+    int last;
+};
+
 // p evenly spaced values in every span of the range at least 1e-9 long, then
-// the range end.
-void appendStartValues(std::vector<double>& starts, const std::vector<double>& knots, int p) {
+// the range end. `spans`, when given, gets the span range of every value.
+void appendStartValues(std::vector<double>& starts, const std::vector<double>& knots, int p,
+                       std::vector<SpanRange>* spans = nullptr) {
     const int m = static_cast<int>(knots.size());
     if (p <= 0 || m < 2 * p + 2) {
         return;
     }
+    int previous = -1;
     for (int i = p; i <= m - p - 2; ++i) {
         const double span = knots[i + 1] - knots[i];
         if (span >= knotTolerance) {
             for (int k = 0; k < p; ++k) {
                 starts.push_back(knots[i] + k * span / p);
+                if (spans) {
+                    spans->push_back({k == 0 && previous >= 0 ? previous : i, i});
+                }
             }
+            previous = i;
         }
     }
     starts.push_back(knots[m - p - 1]);
+    if (spans) {
+        spans->push_back(previous >= 0 ? SpanRange{previous, previous} : SpanRange{p, m - p - 2});
+    }
 }
+
+// Boxes around the pieces the start values lie on, to skip a start whose
+// curve piece and surface piece are apart: no crossing can lie there, and the
+// Newton run from it is the bulk of the cost. Without positive weights the
+// boxes prove nothing and every start runs.
+class SeedBoxes {
+public:
+    SeedBoxes(const QxNurbsSurface& surface, const QxNurbsCurve& curve,
+              const std::vector<SpanRange>& spansU, const std::vector<SpanRange>& spansV,
+              const std::vector<SpanRange>& spansT)
+        : surface_(surface), spansU_(spansU), spansV_(spansV),
+          active_(allWeightsPositive(surface.getControlPoints()) &&
+                  allWeightsPositive(curve.getControlPoints())) {
+        if (!active_) {
+            return;
+        }
+        // Grown by the solver's tolerance, relative to the size of the data,
+        // so that rounding in the boxes never hides a crossing on an edge.
+        margin_ = knotTolerance * (1.0 + std::max(largestCoordinate(surface.getControlPoints()),
+                                                  largestCoordinate(curve.getControlPoints())));
+        curveBoxes_.reserve(spansT.size());
+        for (const SpanRange& range : spansT) {
+            QxSpanBox box;
+            for (int s = range.first; s <= range.last; ++s) {
+                box.add(curveSpanBox(curve, s));
+            }
+            curveBoxes_.push_back(box);
+        }
+    }
+
+    // Prepares the surface box of the start pair (u index i, v index j).
+    void selectSurfaceStart(std::size_t i, std::size_t j) {
+        if (!active_) {
+            return;
+        }
+        surfaceBox_ = QxSpanBox();
+        for (int sv = spansV_[j].first; sv <= spansV_[j].last; ++sv) {
+            for (int su = spansU_[i].first; su <= spansU_[i].last; ++su) {
+                surfaceBox_.add(surfacePatchBox(surface_, su, sv));
+            }
+        }
+    }
+
+    // Whether the curve start k may lead to a crossing near the selected
+    // surface start.
+    bool worthTrying(std::size_t k) const {
+        return !active_ || surfaceBox_.overlaps(curveBoxes_[k], margin_);
+    }
+
+private:
+    const QxNurbsSurface& surface_;
+    const std::vector<SpanRange>& spansU_;
+    const std::vector<SpanRange>& spansV_;
+    bool active_;
+    double margin_ = 0.0;
+    std::vector<QxSpanBox> curveBoxes_;
+    QxSpanBox surfaceBox_;
+};
 
 struct Planar {
     double x;
@@ -335,9 +411,13 @@ bool intersectCurveWithSurface(std::vector<double>& uValues, std::vector<double>
     std::vector<double> startsU;
     std::vector<double> startsV;
     std::vector<double> startsT;
-    appendStartValues(startsU, surface.getKnotVector(1), surface.getDegree(1));
-    appendStartValues(startsV, surface.getKnotVector(2), surface.getDegree(2));
-    appendStartValues(startsT, curve.getKnotVector(), curve.getDegree());
+    std::vector<SpanRange> spansU;
+    std::vector<SpanRange> spansV;
+    std::vector<SpanRange> spansT;
+    appendStartValues(startsU, surface.getKnotVector(1), surface.getDegree(1), &spansU);
+    appendStartValues(startsV, surface.getKnotVector(2), surface.getDegree(2), &spansV);
+    appendStartValues(startsT, curve.getKnotVector(), curve.getDegree(), &spansT);
+    SeedBoxes seeds(surface, curve, spansU, spansV, spansT);
 
     auto isStored = [&](double u, double v, double t) {
         for (std::size_t k = 0; k < uValues.size(); ++k) {
@@ -349,12 +429,16 @@ bool intersectCurveWithSurface(std::vector<double>& uValues, std::vector<double>
         }
         return false;
     };
-    for (double v0 : startsV) {
-        for (double u0 : startsU) {
-            for (double t0 : startsT) {
-                double u = u0;
-                double v = v0;
-                double t = t0;
+    for (std::size_t j = 0; j < startsV.size(); ++j) {
+        for (std::size_t i = 0; i < startsU.size(); ++i) {
+            seeds.selectSurfaceStart(i, j);
+            for (std::size_t k = 0; k < startsT.size(); ++k) {
+                if (!seeds.worthTrying(k)) {
+                    continue;
+                }
+                double u = startsU[i];
+                double v = startsV[j];
+                double t = startsT[k];
                 if (refineCurveSurfaceIntersection(surface, u, v, curve, t) && !isStored(u, v, t)) {
                     uValues.push_back(u);
                     vValues.push_back(v);

@@ -216,18 +216,22 @@ TEST(NewtonIntersections, TwoCurvesCrossInXY) {
     EXPECT_FALSE(refineCurveCurveIntersection(c, tc, d, td));
 }
 
-// A bicubic height field over [0, 3] x [0, 3].
-QxNurbsSurface heightField(const std::function<double(double, double)>& z, double weightWave) {
+// A bicubic height field of spans x spans patches over [0, size] x [0, size]
+// (by default 3 x 3 over [0, 3] x [0, 3]).
+QxNurbsSurface heightField(const std::function<double(double, double)>& z, double weightWave,
+                           int spans = 3, double size = 3.0) {
+    const int count = spans + 3;
     std::vector<Qx4DPoint> grid;
-    for (int j = 0; j < 6; ++j) {
-        for (int i = 0; i < 6; ++i) {
-            const double x = 0.6 * i;
-            const double y = 0.6 * j;
+    for (int j = 0; j < count; ++j) {
+        for (int i = 0; i < count; ++i) {
+            const double x = size * i / (count - 1);
+            const double y = size * j / (count - 1);
             const double w = 1.0 + weightWave * std::cos(i + 2.0 * j);
             grid.emplace_back(x * w, y * w, z(x, y) * w, w);
         }
     }
-    return QxNurbsSurface(clampedKnots(3, 3), clampedKnots(3, 3), 6, 6, grid, 3, 3, false, false);
+    return QxNurbsSurface(clampedKnots(3, spans), clampedKnots(3, spans), count, count, grid, 3, 3,
+                          false, false);
 }
 
 TEST(NewtonIntersections, CurveMeetsASurface) {
@@ -289,6 +293,119 @@ TEST(NewtonIntersections, CurveMeetsASurface) {
     EXPECT_TRUE(us.empty());
     double u = 0.5, v = 0.5, t = 0.5;
     EXPECT_FALSE(refineCurveSurfaceIntersection(QxNurbsSurface(), u, v, above, t));
+}
+
+// Starts whose curve piece and surface piece lie apart are skipped; the
+// crossings found must be those that running every start finds. The expected
+// values were taken from the driver running every start.
+TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
+    const auto bumpyHeight = [](double x, double y) { return 0.2 * std::sin(2 * x) * std::cos(y); };
+    const auto rippleHeight = [](double x, double y) {
+        return 0.15 * std::sin(7 * x) * std::cos(5 * y);
+    };
+    const QxNurbsSurface bumpy = heightField(bumpyHeight, 0.0);
+    const QxNurbsSurface rationalPlane = heightField([](double x, double) { return 0.1 * x; }, 0.3);
+    const QxNurbsSurface flat = heightField([](double, double) { return 0.0; }, 0.0);
+    const QxNurbsSurface ripples8 = heightField(rippleHeight, 0.0, 8, 1.0);
+    const QxNurbsSurface ripples20 = heightField(rippleHeight, 0.0, 20, 1.0);
+
+    std::vector<Qx3DPoint> diagonal;
+    for (int i = 0; i < 12; ++i) {
+        diagonal.emplace_back(0.1 + 0.25 * i, 0.2 + 0.22 * i, 0.4 * std::cos(1.3 * i));
+    }
+    auto rippleCurve = [](int count) {
+        std::vector<Qx3DPoint> points;
+        for (int i = 0; i < count; ++i) {
+            const double s = 0.05 + 0.9 * i / (count - 1);
+            points.emplace_back(s, 0.3 + 0.4 * s, 0.4 * std::cos(1.3 * i));
+        }
+        return openCurve(points, 3);
+    };
+    // A vertical line through the surface point on the knot lines u = 1/3, v = 2/3.
+    Qx3DPoint onKnots;
+    ASSERT_TRUE(bumpy.getPosition3D(1.0 / 3.0, 2.0 / 3.0, onKnots));
+    std::vector<Qx3DPoint> vertical;
+    for (int i = 0; i < 5; ++i) {
+        vertical.emplace_back(onKnots.x, onKnots.y, onKnots.z - 1.0 + 0.5 * i);
+    }
+    // A quadratic arch over the flat surface: touching z = 0 at its middle,
+    // lifted 1e-7 above it, or dipping just below it.
+    auto arch = [](double lift, double dip) {
+        return openCurve(
+            {{0.3, 1.4, 0.2 + lift}, {1.5, 1.4, -0.2 + lift - dip}, {2.7, 1.4, 0.2 + lift}}, 2);
+    };
+
+    struct Case {
+        const char* name;
+        const QxNurbsSurface* surface;
+        QxNurbsCurve curve;
+        std::vector<std::array<double, 3>> expected; // u, v, t
+    };
+    const Case cases[] = {
+        {"wave along the diagonal of a bumpy surface",
+         &bumpy,
+         openCurve(diagonal, 3),
+         {{0.072264521423031261, 0.088810820599910328, 0.045294248059307575},
+          {0.55453400096656469, 0.51459582128236991, 0.56038633012682171},
+          {0.28828420486915529, 0.28274550901719414, 0.30901450136202246},
+          {0.82346859354529467, 0.76934907008726527, 0.84749881381698211},
+          {0.95156007401990172, 0.90090612971942119, 0.98522644702325091}}},
+        {"rational wave across a rational plane",
+         &rationalPlane,
+         openCurve(diagonal, 3, {1, 0.5, 2, 1, 0.7, 1.5, 1, 0.8, 1.2, 1, 2, 1}),
+         {{0.08024724049750466, 0.10396055778859292, 0.039792490687798297},
+          {0.29734227652504563, 0.27751903352337065, 0.32249551481404709},
+          {0.51689368095529586, 0.49870121713053484, 0.52893015702289037},
+          {0.92254670610975087, 0.87095809100670596, 0.9652937016948151},
+          {0.8657476180289323, 0.8029317794281412, 0.8948225789737837}}},
+        {"arch touching the surface", &flat, arch(0.0, 0.0), {}},
+        {"arch missing the surface by 1e-7", &flat, arch(1e-7, 0.0), {}},
+        {"arch grazing through the surface",
+         &flat,
+         arch(0.0, 0.004),
+         {{0.44130445445340444, 0.45077630744964625, 0.45024814048950051},
+          {0.55869554554659506, 0.4507763074496462, 0.54975185951049921}}},
+        {"line through a patch corner at the curve's knot",
+         &bumpy,
+         openCurve(vertical, 3),
+         {{0.33333333333333326, 0.66666666666666685, 0.49999999999999994}}},
+        {"wave over 8 x 8 ripples",
+         &ripples8,
+         rippleCurve(11),
+         {{0.10306059924366574, 0.33436592042224456, 0.072689511253434716},
+          {0.59092320888996097, 0.53636928355598434, 0.60102578765551196},
+          {0.33232590636430964, 0.43293036254572359, 0.31369545151589956},
+          {0.89089037800778414, 0.66235665774309238, 0.92177528326235658}}},
+        {"wave over 20 x 20 ripples",
+         &ripples20,
+         rippleCurve(23),
+         {{0.063541972943777086, 0.32477066167788105, 0.027484489588838534},
+          {0.16294923272425002, 0.36517969308969989, 0.12549914747138891},
+          {0.28435627823515336, 0.41374251129406131, 0.26039586470572618},
+          {0.4903362187981154, 0.49613448751924616, 0.48926246533123929},
+          {0.61715966310058534, 0.54686386524023423, 0.63017740344509521},
+          {0.38143161255167118, 0.45257264502066868, 0.36825734727963477},
+          {0.69511858420560635, 0.57804743368224254, 0.71679842689511797},
+          {0.83141337221522604, 0.63256534888609028, 0.8682370802391397},
+          {0.92634743071020531, 0.67078283957274443, 0.96486272714542565}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> us, vs, ts;
+        EXPECT_EQ(intersectCurveWithSurface(us, vs, ts, *c.surface, c.curve), !c.expected.empty());
+        ASSERT_EQ(us.size(), c.expected.size());
+        // The same crossings, in whatever order the remaining starts find them.
+        for (const std::array<double, 3>& e : c.expected) {
+            int matches = 0;
+            for (std::size_t k = 0; k < us.size(); ++k) {
+                if (std::fabs(us[k] - e[0]) < 1e-9 && std::fabs(vs[k] - e[1]) < 1e-9 &&
+                    std::fabs(ts[k] - e[2]) < 1e-9) {
+                    ++matches;
+                }
+            }
+            EXPECT_EQ(matches, 1) << "crossing at t = " << e[2];
+        }
+    }
 }
 
 } // namespace
