@@ -4,11 +4,13 @@
 #include "nurbs/QxClosestPoint.h"
 #include "nurbs/QxCurveConversions.h"
 #include "nurbs/QxCurveInterpolation.h"
+#include "nurbs/QxErasableMinimum.h"
 #include "nurbs/QxKnotRemoval.h"
 #include "nurbs/QxNurbsCurve.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -22,6 +24,7 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 struct PlanarFit {
     using Curve = QxBSplineCurve;
     using Point = Qx2DVector;
+    using ControlPoint = Qx3DVector;
     static constexpr bool spatial = false;
 
     static bool segment(Curve& curve, const Point& a, const Point& b) {
@@ -30,13 +33,9 @@ struct PlanarFit {
     static bool interpolate(Curve& curve, const std::vector<Point>& points, bool) {
         return interpolatePlanarPoints(points, curve);
     }
-    static double removalError(int r, const Curve& curve) {
-        double error = infinity;
-        return bsplineKnotRemovalError(r, curve, error) ? error : infinity;
-    }
-    static bool removeOnce(Curve& curve, double u) {
-        int count = 1;
-        return removeBSplineKnot(curve, u, count);
+    static bool build(Curve& curve, int degree, std::vector<double> knots,
+                      std::vector<ControlPoint> points, bool closed) {
+        return curve.init(degree, std::move(points), std::move(knots), closed);
     }
     static bool project(const Curve& curve, const Point& target, double start, double& parameter,
                         double& distance) {
@@ -73,6 +72,7 @@ struct PlanarFit {
 struct SpatialFit {
     using Curve = QxNurbsCurve;
     using Point = Qx3DPoint;
+    using ControlPoint = Qx4DPoint;
     static constexpr bool spatial = true;
 
     static bool segment(Curve& curve, const Point& a, const Point& b) {
@@ -83,13 +83,9 @@ struct SpatialFit {
     static bool interpolate(Curve& curve, const std::vector<Point>& points, bool closed) {
         return interpolatePointsWithCurve(points, curve, closed);
     }
-    static double removalError(int r, const Curve& curve) {
-        double error = infinity;
-        return curveKnotRemovalError(r, curve, error) ? error : infinity;
-    }
-    static bool removeOnce(Curve& curve, double u) {
-        int count = 1;
-        return removeKnot(curve, u, count);
+    static bool build(Curve& curve, int degree, std::vector<double> knots,
+                      std::vector<ControlPoint> points, bool closed) {
+        return curve.init(degree, std::move(knots), std::move(points), closed, false);
     }
     static bool project(const Curve& curve, const Point& target, double start, double& parameter,
                         double& distance) {
@@ -114,30 +110,36 @@ struct SpatialFit {
 // A closed fit keeps at least this many in knot count - degree - 1.
 constexpr int closedMinimum = 7;
 
+// The reduction works on the bare knots and control points: a removal
+// changes them in place, and a curve object is built only to measure the
+// distances between passes.
 template <typename Fit> class KnotReduction {
 public:
     using Curve = typename Fit::Curve;
     using Point = typename Fit::Point;
+    using ControlPoint = typename Fit::ControlPoint;
 
     KnotReduction(Curve curve, const std::vector<Point>& points, bool closed, double tolerance)
-        : curve_(std::move(curve)), lastMeasured_(curve_), points_(points), closed_(closed),
-          tolerance_(tolerance), degree_(curve_.getDegree()) {}
+        : knots_(curve.getKnotVector()), controlPoints_(curve.getControlPoints()),
+          lastMeasured_(std::move(curve)), points_(points), closed_(closed), tolerance_(tolerance),
+          degree_(lastMeasured_.getDegree()) {}
 
     // The reduced curve: the last one whose measured distance to every point
     // stayed within the tolerance.
     Curve run() {
-        const std::vector<double>& u = curve_.getKnotVector();
+        const std::vector<double>& u = knots_;
         n_ = static_cast<int>(u.size()) - degree_ - 1;
         if (degree_ + 1 >= n_ || (closed_ && n_ <= closedMinimum)) {
-            return std::move(curve_);
+            return std::move(lastMeasured_);
         }
         errors_.assign(points_.size(), 0.0);
         parameters_.resize(points_.size());
         for (std::size_t i = 0; i < points_.size(); ++i) {
             parameters_[i] = u[degree_ + 1 + i];
         }
+        parametersAscending_ = ascending(parameters_);
         step_ = (u[n_] - u[degree_]) / (n_ * degree_);
-        removalErrors_.assign(u.size(), infinity);
+        removalErrors_ = QxErasableMinimum(std::vector<double>(u.size(), infinity));
         updateRemovalErrors(degree_ + 1, n_ - 1);
 
         for (;;) {
@@ -152,14 +154,16 @@ public:
                 if (!withinBound(r)) {
                     break;
                 }
-                const double rangeStart = curve_.getKnotVector()[degree_];
-                if (!Fit::removeOnce(curve_, curve_.getKnotVector()[r])) {
+                const double rangeStart = knots_[degree_];
+                int count = 1;
+                if (!removeKnotFromData(knots_, controlPoints_, degree_, closed_, knots_[r],
+                                        count)) {
                     stop = true;
                     break;
                 }
                 // A closed curve's rebuilt knot vector starts at 0 again: the
                 // same curve, its parameters shifted. The points follow.
-                const double shift = curve_.getKnotVector()[degree_] - rangeStart;
+                const double shift = knots_[degree_] - rangeStart;
                 if (shift != 0.0) {
                     for (double& t : parameters_) {
                         t += shift;
@@ -172,8 +176,8 @@ public:
                     stop = true;
                     break;
                 }
-                removalErrors_.erase(removalErrors_.begin() + r);
-                removalErrors_.resize(curve_.getKnotCount(), infinity);
+                removalErrors_.erase(static_cast<std::size_t>(r));
+                removalErrors_.resize(knots_.size(), infinity);
                 updateRemovalErrors(std::max(r - degree_, degree_ + 1),
                                     std::min(r + degree_, n_) - 1);
             }
@@ -184,39 +188,55 @@ public:
                 return std::move(lastMeasured_);
             }
         }
-        if (!measured_ && !remeasure()) {
-            return std::move(lastMeasured_);
+        if (!measured_) {
+            remeasure();
         }
-        return std::move(curve_);
+        return std::move(lastMeasured_);
     }
 
 private:
+    // True when no value is below the one before (false for a NaN).
+    static bool ascending(const std::vector<double>& values) {
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            if (!(values[i - 1] <= values[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void updateRemovalErrors(int from, int to) {
         for (int l = from; l <= to; ++l) {
-            removalErrors_[l] = Fit::removalError(l, curve_);
+            double error = infinity;
+            removalErrors_.set(
+                static_cast<std::size_t>(l),
+                knotRemovalError(l, knots_, controlPoints_, degree_, error) ? error : infinity);
         }
     }
 
-    // The interior knot whose removal moves the curve least; -1 for none.
+    // The interior knot whose removal moves the curve least (the first of
+    // equal ones); -1 for none. Only interior knots get a finite error, so
+    // the smallest entry is interior unless every interior one is infinite.
     int bestCandidate() const {
-        int best = -1;
-        for (int r = degree_ + 1; r <= n_ - 1; ++r) {
-            if (best < 0 || removalErrors_[r] < removalErrors_[best]) {
-                best = r;
-            }
+        if (degree_ + 1 > n_ - 1) {
+            return -1;
         }
-        return best;
+        const std::size_t best = removalErrors_.leftmostMinimum();
+        if (!(removalErrors_[best] < infinity)) {
+            return degree_ + 1;
+        }
+        return static_cast<int>(best);
     }
 
     // Adds the candidate's weighted removal error to every point's bound;
     // false at the first point whose bound would exceed the tolerance (the
     // increments made until then stay).
     bool withinBound(int r) {
-        const double error = removalErrors_[r];
+        const double error = removalErrors_[static_cast<std::size_t>(r)];
         if (!(error < infinity)) {
             return false;
         }
-        const std::vector<double>& u = curve_.getKnotVector();
+        const std::vector<double>& u = knots_;
         const int p = degree_;
         int a = 0;
         double scale = 1.0;
@@ -227,10 +247,22 @@ private:
             const double alpha = (u[r] - u[a]) / (u[a + p + 1] - u[a]);
             scale = 1.0 - alpha;
         }
-        // The basis function vanishes outside [u[a], u[a + p + 1]).
+        // The basis function vanishes outside [u[a], u[a + p + 1]). With the
+        // parameters in ascending order the points inside form one run.
         const double low = u[a];
         const double high = u[a + p + 1];
-        for (std::size_t i = 0; i < points_.size(); ++i) {
+        std::size_t i = 0;
+        std::size_t end = points_.size();
+        if (parametersAscending_) {
+            i = static_cast<std::size_t>(
+                std::lower_bound(parameters_.begin(), parameters_.end(), low) -
+                parameters_.begin());
+            end = static_cast<std::size_t>(
+                std::lower_bound(parameters_.begin() + static_cast<std::ptrdiff_t>(i),
+                                 parameters_.end(), high) -
+                parameters_.begin());
+        }
+        for (; i < end; ++i) {
             const double t = parameters_[i];
             if (t < low || t >= high) {
                 continue;
@@ -250,6 +282,10 @@ private:
     // curve (point 0 of a closed curve lies near the end of the range while
     // its start parameter is near the beginning).
     bool remeasure() {
+        Curve curve;
+        if (!Fit::build(curve, degree_, knots_, controlPoints_, closed_)) {
+            return false;
+        }
         std::optional<QxNurbsCurve> spatial;
         for (std::size_t i = 0; i < points_.size(); ++i) {
             double best = tolerance_ + 1.0;
@@ -257,7 +293,7 @@ private:
             for (int k = -3; k <= 2; ++k) {
                 double parameter = 0.0;
                 double distance = 0.0;
-                if (Fit::project(curve_, points_[i], parameters_[i] + k * step_, parameter,
+                if (Fit::project(curve, points_[i], parameters_[i] + k * step_, parameter,
                                  distance) &&
                     distance < best) {
                     best = distance;
@@ -267,7 +303,7 @@ private:
             if (best > tolerance_) {
                 double parameter = 0.0;
                 double distance = 0.0;
-                if (Fit::projectGlobally(curve_, points_[i], spatial, parameter, distance) &&
+                if (Fit::projectGlobally(curve, points_[i], spatial, parameter, distance) &&
                     distance < best) {
                     best = distance;
                     bestParameter = parameter;
@@ -279,12 +315,14 @@ private:
             errors_[i] = best;
             parameters_[i] = bestParameter;
         }
+        parametersAscending_ = ascending(parameters_);
         measured_ = true;
-        lastMeasured_ = curve_;
+        lastMeasured_ = std::move(curve);
         return true;
     }
 
-    Curve curve_;
+    std::vector<double> knots_;
+    std::vector<ControlPoint> controlPoints_;
     // The interpolating curve passes through every point: measured from the start.
     Curve lastMeasured_;
     bool measured_ = true;
@@ -296,7 +334,9 @@ private:
     double step_ = 0.0;
     std::vector<double> errors_;
     std::vector<double> parameters_;
-    std::vector<double> removalErrors_;
+    bool parametersAscending_ = false;
+    // Per knot index; infinite outside the interior knots.
+    QxErasableMinimum removalErrors_;
 };
 
 template <typename Fit>

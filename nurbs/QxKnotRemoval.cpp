@@ -55,23 +55,15 @@ std::vector<double> rebuildPeriodicKnots(const std::vector<double>& U, int p, in
     return knots;
 }
 
-// The forced removal shared by the space and the planar curve. On success
-// knots and points hold the new data and count the number of removals.
+// The forced removal shared by the space and the planar curve, in place. On
+// success U and Pw hold the new data and count the number of removals; on
+// failure they are unchanged.
 template <typename Point>
-bool removeFromCurve(std::vector<double> U, const std::vector<Point>& points, int p, bool closed,
-                     double u, int& count, std::vector<double>& knotsOut,
-                     std::vector<Point>& pointsOut) {
-    const int n = static_cast<int>(points.size());
+bool removeFromData(std::vector<double>& U, std::vector<Point>& Pw, int p, bool closed, double u,
+                    int& count) {
+    const int n = static_cast<int>(Pw.size());
     if (p <= 0 || n == 0 || !std::isfinite(u)) {
         return false;
-    }
-    std::vector<Point> Pw(points);
-    std::vector<Point> kept;
-    if (closed) {
-        for (int i = 0; i < p; ++i) {
-            Pw.push_back(points[static_cast<std::size_t>(i % n)]);
-        }
-        kept.assign(Pw.end() - p, Pw.end());
     }
     const int m = static_cast<int>(U.size());
     const int span = findKnotSpan(U, u, p);
@@ -90,11 +82,19 @@ bool removeFromCurve(std::vector<double> U, const std::vector<Point>& points, in
     const int s = r - span;
     const int num = std::min(count, s);
     count = num;
+    // A closed curve works on its points unwrapped by p.
+    const int pwSize = closed ? n + p : n;
     // A closed curve's unwrapped points must reach the knot, and its knot
     // vector must hold a whole period after the range start to be rebuilt.
-    const int pwSize = static_cast<int>(Pw.size());
     if (num <= 0 || r >= pwSize || (closed && m < n + 2 * p + 1)) {
         return false;
+    }
+    std::vector<Point> kept;
+    if (closed) {
+        for (int k = 0; k < p; ++k) {
+            Pw.push_back(Pw[static_cast<std::size_t>(k % n)]);
+        }
+        kept.assign(Pw.end() - p, Pw.end());
     }
 
     int first = r - p;
@@ -158,11 +158,8 @@ bool removeFromCurve(std::vector<double> U, const std::vector<Point>& points, in
             }
         }
         Pw.resize(static_cast<std::size_t>(N - p));
-        knotsOut = rebuildPeriodicKnots(U, p, N - p);
-    } else {
-        knotsOut = std::move(U);
+        U = rebuildPeriodicKnots(U, p, N - p);
     }
-    pointsOut = std::move(Pw);
     return true;
 }
 
@@ -237,10 +234,9 @@ bool removeKnot(QxNurbsCurve& curve, double u, int& count) {
     if (curve.isEmpty()) {
         return false;
     }
-    std::vector<double> knots;
-    std::vector<Qx4DPoint> points;
-    if (!removeFromCurve(curve.getKnotVector(), curve.getControlPoints(), curve.getDegree(),
-                         curve.isClosed(), u, count, knots, points)) {
+    std::vector<double> knots = curve.getKnotVector();
+    std::vector<Qx4DPoint> points = curve.getControlPoints();
+    if (!removeFromData(knots, points, curve.getDegree(), curve.isClosed(), u, count)) {
         return false;
     }
     curve.init(curve.getDegree(), std::move(knots), std::move(points), curve.isClosed(), false);
@@ -251,20 +247,29 @@ bool removeBSplineKnot(QxBSplineCurve& curve, double u, int& count) {
     if (curve.getDegree() <= 0 || curve.getControlPointCount() == 0) {
         return false;
     }
-    std::vector<double> knots;
-    std::vector<Qx3DVector> points;
-    if (!removeFromCurve(curve.getKnotVector(), curve.getControlPoints(), curve.getDegree(),
-                         curve.isClosed(), u, count, knots, points)) {
+    std::vector<double> knots = curve.getKnotVector();
+    std::vector<Qx3DVector> points = curve.getControlPoints();
+    if (!removeFromData(knots, points, curve.getDegree(), curve.isClosed(), u, count)) {
         return false;
     }
     curve.init(curve.getDegree(), std::move(points), std::move(knots), curve.isClosed());
     return true;
 }
 
-bool bsplineKnotRemovalError(int r, const QxBSplineCurve& curve, double& error) {
-    const auto& points = curve.getControlPoints();
+bool removeKnotFromData(std::vector<double>& knots, std::vector<Qx4DPoint>& points, int degree,
+                        bool closed, double u, int& count) {
+    return removeFromData(knots, points, degree, closed, u, count);
+}
+
+bool removeKnotFromData(std::vector<double>& knots, std::vector<Qx3DVector>& points, int degree,
+                        bool closed, double u, int& count) {
+    return removeFromData(knots, points, degree, closed, u, count);
+}
+
+bool knotRemovalError(int r, const std::vector<double>& knots,
+                      const std::vector<Qx3DVector>& points, int degree, double& error) {
     return removalError<Qx2DVector>(
-        r, curve.getKnotVector(), curve.getDegree(), static_cast<int>(points.size()),
+        r, knots, degree, static_cast<int>(points.size()),
         [&](int i) {
             const Qx3DVector& h = points[static_cast<std::size_t>(i)];
             return Qx2DVector(h.x / h.z, h.y / h.z);
@@ -272,15 +277,25 @@ bool bsplineKnotRemovalError(int r, const QxBSplineCurve& curve, double& error) 
         error);
 }
 
+bool knotRemovalError(int r, const std::vector<double>& knots, const std::vector<Qx4DPoint>& points,
+                      int degree, double& error) {
+    return removalError<Qx3DPoint>(
+        r, knots, degree, static_cast<int>(points.size()),
+        [&](int i) { return points[static_cast<std::size_t>(i)].to3DPoint(); }, error);
+}
+
+bool bsplineKnotRemovalError(int r, const QxBSplineCurve& curve, double& error) {
+    return knotRemovalError(r, curve.getKnotVector(), curve.getControlPoints(), curve.getDegree(),
+                            error);
+}
+
 bool curveKnotRemovalError(int r, const QxNurbsCurve& curve, double& error) {
     if (curve.isEmpty()) {
         error = std::numeric_limits<double>::infinity();
         return false;
     }
-    const auto& points = curve.getControlPoints();
-    return removalError<Qx3DPoint>(
-        r, curve.getKnotVector(), curve.getDegree(), static_cast<int>(points.size()),
-        [&](int i) { return points[static_cast<std::size_t>(i)].to3DPoint(); }, error);
+    return knotRemovalError(r, curve.getKnotVector(), curve.getControlPoints(), curve.getDegree(),
+                            error);
 }
 
 double oneBasisFunction(std::span<const double> U, int p, int i, double u) {

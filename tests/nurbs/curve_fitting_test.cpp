@@ -4,9 +4,11 @@
 #include "nurbs/QxCurveFitting.h"
 #include "nurbs/QxCurveInterpolation.h"
 #include "nurbs/QxNurbsCurve.h"
+#include "tests/nurbs/curve_fitting_recorded.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -231,6 +233,95 @@ TEST(QxCurveFitting, TwoPointsGiveASegmentAndDegenerateInputIsRefused) {
     }
     EXPECT_FALSE(fitBSplineToPoints(planar, {{1, 1}}, 0.1));
     EXPECT_EQ(planar.getDegree(), 1);
+}
+
+// Knots equal in count and value, control points equal in every stored
+// coordinate, both up to rounding.
+template <std::size_t D, typename ControlPoint>
+void expectSameCurve(const std::vector<double>& knots, const std::vector<ControlPoint>& points,
+                     const std::vector<double>& expectedKnots,
+                     const std::vector<std::array<double, D>>& expectedPoints,
+                     std::array<double, D> (*coordinates)(const ControlPoint&)) {
+    ASSERT_EQ(knots.size(), expectedKnots.size());
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+        EXPECT_NEAR(knots[i], expectedKnots[i], 1e-9 * (1.0 + std::fabs(expectedKnots[i])))
+            << "knot " << i;
+    }
+    ASSERT_EQ(points.size(), expectedPoints.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::array<double, D> c = coordinates(points[i]);
+        for (std::size_t k = 0; k < D; ++k) {
+            EXPECT_NEAR(c[k], expectedPoints[i][k], 1e-9 * (1.0 + std::fabs(expectedPoints[i][k])))
+                << "control point " << i << " coordinate " << k;
+        }
+    }
+}
+
+std::array<double, 4> spatialCoordinates(const Qx4DPoint& p) {
+    return {p.x, p.y, p.z, p.w};
+}
+
+std::array<double, 3> planarCoordinates(const Qx3DVector& p) {
+    return {p.x, p.y, p.z};
+}
+
+// The knot reduction keeps only the bookkeeping it needs between removals;
+// its decisions (which knots go, in which order, when a pass ends) must stay
+// those of the full re-evaluation, so it ends with the curves that one gave.
+TEST(QxCurveFitting, ReductionEndsWithTheRecordedCurves) {
+    std::vector<Qx3DPoint> sampled;
+    for (int i = 0; i < 400; ++i) {
+        const double t = 10.0 * i / 399.0;
+        sampled.emplace_back(t, std::sin(t) * std::exp(-0.1 * t), 0.5 * std::cos(0.7 * t));
+    }
+    std::vector<Qx3DPoint> helix;
+    for (int i = 0; i < 150; ++i) {
+        const double t = 0.08 * i;
+        helix.emplace_back(std::cos(t) + 0.001 * std::sin(37.0 * i), std::sin(t),
+                           0.2 * t + 0.001 * std::cos(23.0 * i));
+    }
+    std::vector<Qx3DPoint> loop;
+    for (int i = 0; i < 100; ++i) {
+        const double t = 2.0 * M_PI * i / 100;
+        loop.emplace_back(std::cos(t) * (1.0 + 0.2 * std::sin(7.0 * t)), std::sin(t),
+                          0.3 * std::cos(3.0 * t));
+    }
+    struct SpatialRecord {
+        const char* name;
+        const std::vector<Qx3DPoint>& points;
+        bool closed;
+        double tolerance;
+        const std::vector<double>& knots;
+        const std::vector<std::array<double, 4>>& controlPoints;
+    };
+    const SpatialRecord records[] = {
+        {"densely sampled open curve", sampled, false, 1e-3, recorded_fits::sampledCurveKnots,
+         recorded_fits::sampledCurvePoints},
+        {"helix with a fine wobble", helix, false, 1e-2, recorded_fits::wobblyHelixKnots,
+         recorded_fits::wobblyHelixPoints},
+        {"closed wavy loop", loop, true, 1e-2, recorded_fits::wavyLoopKnots,
+         recorded_fits::wavyLoopPoints},
+    };
+    for (const SpatialRecord& r : records) {
+        SCOPED_TRACE(r.name);
+        QxNurbsCurve curve;
+        ASSERT_TRUE(fitCurveToPoints(curve, r.points, r.closed, r.tolerance));
+        EXPECT_EQ(curve.isClosed(), r.closed);
+        expectSameCurve(curve.getKnotVector(), curve.getControlPoints(), r.knots, r.controlPoints,
+                        spatialCoordinates);
+    }
+
+    SCOPED_TRACE("planar damped sine");
+    std::vector<Qx2DVector> sine;
+    for (int i = 0; i <= 100; ++i) {
+        const double t = 0.01 * i;
+        sine.push_back({t, std::sin(9.0 * t) * std::exp(-2.0 * t)});
+    }
+    QxBSplineCurve planar;
+    ASSERT_TRUE(fitBSplineToPoints(planar, sine, 1e-3));
+    expectSameCurve(planar.getKnotVector(), planar.getControlPoints(),
+                    recorded_fits::dampedSineKnots, recorded_fits::dampedSinePoints,
+                    planarCoordinates);
 }
 
 } // namespace
