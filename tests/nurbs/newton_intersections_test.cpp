@@ -335,6 +335,20 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
             {{0.3, 1.4, 0.2 + lift}, {1.5, 1.4, -0.2 + lift - dip}, {2.7, 1.4, 0.2 + lift}}, 2);
     };
 
+    // A closed (periodic) cubic loop standing across the bumpy surface.
+    std::vector<Qx4DPoint> loopPoints;
+    for (int i = 0; i < 8; ++i) {
+        const double a = 2.0 * M_PI * i / 8;
+        loopPoints.emplace_back(1.5 + 1.1 * std::cos(a), 1.2 + 0.4 * std::cos(a), 0.6 * std::sin(a),
+                                1.0);
+    }
+    std::vector<double> loopKnots;
+    for (int k = 0; k < 15; ++k) {
+        loopKnots.push_back(k);
+    }
+    const QxNurbsCurve loop(loopKnots, 3, loopPoints, true);
+    ASSERT_TRUE(loop.isClosed() && !loop.isEmpty());
+
     struct Case {
         const char* name;
         const QxNurbsSurface* surface;
@@ -369,6 +383,11 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
          &bumpy,
          openCurve(vertical, 3),
          {{0.33333333333333326, 0.66666666666666685, 0.49999999999999994}}},
+        {"closed loop through the surface",
+         &bumpy,
+         loop,
+         {{0.11333552970234188, 0.2112239008210029, 5.8187208609664056},
+          {0.88937213338930776, 0.53006076825693227, 9.9968377292616104}}},
         {"wave over 8 x 8 ripples",
          &ripples8,
          rippleCurve(11),
