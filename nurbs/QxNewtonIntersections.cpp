@@ -97,8 +97,8 @@ void appendStartValues(std::vector<double>& starts, const std::vector<double>& k
     }
 }
 
-// Boxes around the pieces the start values lie on, to skip a start whose
-// curve piece and surface piece are apart: no crossing can lie there, and the
+// Boxes around the spans and patches the start values lie on, to skip a start
+// whose curve span and surface patch are apart: no crossing can lie there; the
 // Newton run from it is the bulk of the cost. Without positive weights the
 // boxes prove nothing and every start runs.
 class SeedBoxes {

@@ -1,8 +1,8 @@
 #pragma once
 // Axis-aligned boxes of the control points that shape one knot span of a
 // curve or one patch of a surface. While every weight is positive, the curve
-// over the span (the surface over the patch) lies inside its box, so pieces
-// whose boxes do not overlap cannot meet.
+// over the span (the surface over the patch) lies inside its box, so a span
+// and a patch whose boxes do not overlap cannot meet.
 
 #include "geometry/Qx4DPoint.h"
 

@@ -295,7 +295,7 @@ TEST(NewtonIntersections, CurveMeetsASurface) {
     EXPECT_FALSE(refineCurveSurfaceIntersection(QxNurbsSurface(), u, v, above, t));
 }
 
-// Starts whose curve piece and surface piece lie apart are skipped; the
+// Starts whose curve span and surface patch lie apart are skipped; the
 // crossings found must be those that running every start finds. The expected
 // values were taken from the driver running every start.
 TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
