@@ -10,7 +10,6 @@
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <random>
 #include <vector>
@@ -26,7 +25,7 @@ constexpr int pointCount = 1000000;
 // Sizes by thread counts: one thread and every thread of the machine.
 void sizesAndThreads(benchmark::internal::Benchmark* b) {
     for (int n : {100, 200, 400}) {
-        for (int threads : {1, omp_get_num_procs()}) {
+        for (int threads : {1, allThreads()}) {
             b->Args({n, threads});
         }
     }
