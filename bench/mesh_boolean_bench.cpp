@@ -87,6 +87,10 @@ void BM_MeshBoolean(benchmark::State& state) {
         std::vector<std::unique_ptr<QxTriangleMesh32>> piecesOfB;
         meshBoolean(*b, *a, piecesOfA, piecesOfB, mode);
         pieces = piecesOfA.size() + piecesOfB.size();
+        if (pieces == 0) {
+            state.SkipWithError("the boolean gave no pieces");
+            break;
+        }
         benchmark::DoNotOptimize(pieces);
     }
     state.counters["pieces"] = static_cast<double>(pieces);
@@ -127,7 +131,11 @@ void BM_CgalCorefineUnion(benchmark::State& state) {
         SurfaceMesh out;
         const bool ok =
             CGAL::Polygon_mesh_processing::corefine_and_compute_union(copyA, copyB, out);
-        benchmark::DoNotOptimize(ok);
+        if (!ok) {
+            state.SkipWithError("CGAL's union failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out.number_of_faces());
     }
     state.SetItemsProcessed(state.iterations() * 2 *
                             static_cast<std::int64_t>(a.number_of_faces()));

@@ -116,7 +116,10 @@ void BM_LUSolve(benchmark::State& state) {
         QxMatrix<double> lu(a);
         const bool ok =
             QxMatrix<double>::decomposeLU(lu, perm) && QxMatrix<double>::solveLU(x, lu, b, perm);
-        benchmark::DoNotOptimize(ok);
+        if (!ok) {
+            state.SkipWithError("the LU solve failed");
+            break;
+        }
         benchmark::DoNotOptimize(x.data());
     }
 }
