@@ -1,13 +1,19 @@
 #pragma once
 // Sets the thread count of our OpenMP loops (and of Eigen, in benchmarks that
 // compare with it) for the lifetime of one benchmark run, so that both sides
-// of a comparison run with the same number of threads.
+// of a comparison run with the same number of threads. Benchmarks of a
+// parallel path have a 1-thread row and an allThreads() row.
 
 #include <omp.h>
 
 #ifdef KM_BENCH_WITH_EIGEN
 #include <Eigen/Core>
 #endif
+
+// Every processor of the machine, whatever OMP_NUM_THREADS says.
+inline int allThreads() {
+    return omp_get_num_procs();
+}
 
 class ThreadCount {
 public:

@@ -7,13 +7,23 @@
 // Points on a circle (all co-circular) and on a wavy closed outline, as the
 // polygon filling passes them, are the cases where a sweep-ordered insertion
 // turns quadratic.
+//
+// Each side's result is checked once before timing (indices in range, every
+// triangle counter-clockwise with non-zero area); its triangle count, the
+// number of distinct points it uses and its slivers (area zero up to
+// rounding) are reported. Ours snaps the lifted points to a 31-bit grid, so
+// on clustered input it may use fewer points than CGAL: the counters show
+// that, it is not an error.
 
 #include "geometry/QxDelaunayTriangulation.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #ifdef KM_BENCH_WITH_CGAL
@@ -62,15 +72,117 @@ std::vector<Qx2DVector> ring(int n, bool wavy) {
     return p;
 }
 
+// Orientation tallies of a triangulation's output, on the input coordinates.
+// With CGAL at hand its exact predicate decides; without it the signed area
+// in long double does, and a triangle within rounding of zero area is not
+// called wrong. Slivers (area zero up to rounding, as along a rotated
+// lattice's border) are counted either way.
+struct Orientations {
+    std::size_t slivers = 0;
+    std::size_t degenerate = 0; // zero area
+    std::size_t clockwise = 0;
+    std::string firstFault;
+
+    // True when the triangle is degenerate or clockwise.
+    bool add(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& c) {
+        const long double abx = static_cast<long double>(b.x) - a.x;
+        const long double aby = static_cast<long double>(b.y) - a.y;
+        const long double acx = static_cast<long double>(c.x) - a.x;
+        const long double acy = static_cast<long double>(c.y) - a.y;
+        const long double twiceArea = abx * acy - aby * acx;
+        const long double rounding = 1e-12L * (std::fabs(abx * acy) + std::fabs(aby * acx));
+        const bool sliver = std::fabs(twiceArea) <= rounding;
+        if (sliver)
+            ++slivers;
+#ifdef KM_BENCH_WITH_CGAL
+        using Point = CGAL::Exact_predicates_inexact_constructions_kernel::Point_2;
+        const int sign = static_cast<int>(
+            CGAL::orientation(Point(a.x, a.y), Point(b.x, b.y), Point(c.x, c.y)));
+#else
+        if (sliver)
+            return false;
+        const int sign = twiceArea > 0.0L ? 1 : -1;
+#endif
+        if (sign > 0)
+            return false;
+        ++(sign == 0 ? degenerate : clockwise);
+        return true;
+    }
+
+    // Empty when no triangle is degenerate or clockwise.
+    std::string fault(std::size_t triangleCount) const {
+        if (degenerate == 0 && clockwise == 0)
+            return {};
+        return std::to_string(degenerate) + " degenerate and " + std::to_string(clockwise) +
+               " clockwise of " + std::to_string(triangleCount) + " triangles (first: " +
+               firstFault + ")";
+    }
+};
+
+// Empty when every corner index is in range and every triangle is
+// counter-clockwise with non-zero area; otherwise what is wrong.
+std::string checkTriangles(const std::vector<Qx2DVector>& points,
+                           const std::vector<std::array<std::int32_t, 3>>& triangles,
+                           std::size_t& slivers) {
+    const auto n = static_cast<std::int64_t>(points.size());
+    Orientations tally;
+    for (const auto& t : triangles) {
+        for (const std::int32_t i : t) {
+            if (i < 0 || i >= n)
+                return "corner index " + std::to_string(i) + " out of range";
+        }
+        if (tally.add(points[static_cast<std::size_t>(t[0])],
+                      points[static_cast<std::size_t>(t[1])],
+                      points[static_cast<std::size_t>(t[2])]) &&
+            tally.firstFault.empty()) {
+            tally.firstFault = std::to_string(t[0]) + " " + std::to_string(t[1]) + " " +
+                               std::to_string(t[2]);
+        }
+    }
+    slivers = tally.slivers;
+    return tally.fault(triangles.size());
+}
+
+std::size_t distinctCorners(std::size_t pointCount,
+                            const std::vector<std::array<std::int32_t, 3>>& triangles) {
+    std::vector<bool> used(pointCount, false);
+    std::size_t count = 0;
+    for (const auto& t : triangles) {
+        for (const std::int32_t i : t) {
+            if (!used[static_cast<std::size_t>(i)]) {
+                used[static_cast<std::size_t>(i)] = true;
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 void runKalven(benchmark::State& state, const std::vector<Qx2DVector>& points) {
     std::vector<std::array<std::int32_t, 3>> triangles;
+    {
+        QxDelaunayContext context;
+        if (!triangulateDelaunay(context, triangles, points)) {
+            state.SkipWithError("triangulateDelaunay gave no triangulation");
+            return;
+        }
+        std::size_t slivers = 0;
+        const std::string fault = checkTriangles(points, triangles, slivers);
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            return;
+        }
+        state.counters["slivers"] = static_cast<double>(slivers);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles.size());
+    state.counters["points_used"] =
+        static_cast<double>(distinctCorners(points.size(), triangles));
     for (auto _ : state) {
         QxDelaunayContext context;
         triangles.clear();
         const bool ok = triangulateDelaunay(context, triangles, points);
         benchmark::DoNotOptimize(ok);
     }
-    state.counters["triangles"] = static_cast<double>(triangles.size());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
 }
 
@@ -113,13 +225,36 @@ void runCgal(benchmark::State& state, const std::vector<Qx2DVector>& points) {
     for (const Qx2DVector& p : points) {
         in.emplace_back(p.x, p.y);
     }
-    std::size_t faces = 0;
+    {
+        const CgalDelaunay dt(in.begin(), in.end());
+        if (dt.dimension() != 2) {
+            state.SkipWithError("CGAL gave no two-dimensional triangulation");
+            return;
+        }
+        Orientations tally;
+        for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
+            Qx2DVector corner[3];
+            for (int k = 0; k < 3; ++k)
+                corner[k] = {f->vertex(k)->point().x(), f->vertex(k)->point().y()};
+            if (tally.add(corner[0], corner[1], corner[2]) && tally.firstFault.empty())
+                tally.firstFault = "a face at " + std::to_string(corner[0].x) + ", " +
+                                   std::to_string(corner[0].y);
+        }
+        const std::string fault = tally.fault(dt.number_of_faces());
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            return;
+        }
+        state.counters["slivers"] = static_cast<double>(tally.slivers);
+        // A finite face's corners are vertices of the triangulation, and every
+        // finite vertex is a corner of a finite face in two dimensions.
+        state.counters["triangles"] = static_cast<double>(dt.number_of_faces());
+        state.counters["points_used"] = static_cast<double>(dt.number_of_vertices());
+    }
     for (auto _ : state) {
         CgalDelaunay dt(in.begin(), in.end());
-        faces = dt.number_of_faces();
-        benchmark::DoNotOptimize(faces);
+        benchmark::DoNotOptimize(dt.number_of_faces());
     }
-    state.counters["triangles"] = static_cast<double>(faces);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
 }
 

@@ -10,8 +10,9 @@
 #include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxTransforms.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cmath>
 #include <memory>
@@ -86,17 +87,15 @@ public:
     }
 };
 
-void deform(benchmark::State& state, bool allThreads) {
+void deform(benchmark::State& state, bool all) {
     const int n = static_cast<int>(state.range(0));
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(allThreads ? omp_get_num_procs() : 1);
+    const ThreadCount threads(all ? allThreads() : 1);
     PointsFigure figure(n);
     const Twist twist;
     for (auto _ : state) {
         std::unique_ptr<QxUndoRecord> record(figure.deform(twist));
         benchmark::DoNotOptimize(record.get());
     }
-    omp_set_num_threads(saved);
     state.SetItemsProcessed(state.iterations() * n);
 }
 

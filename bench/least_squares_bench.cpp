@@ -3,6 +3,8 @@
 
 #include "geometry/QxLeastSquares.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -67,15 +69,18 @@ private:
     std::vector<double> y_;
 };
 
+// The numeric Jacobian's columns run in parallel once residuals x
+// parameters reach 512 (the 200-residual rows).
 void BM_SolveLinear(benchmark::State& state) {
     const LinearResidual f(static_cast<int>(state.range(0)), 3);
+    const ThreadCount threads(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         std::vector<double> x{0.0, 0.0, 0.0};
         benchmark::DoNotOptimize(solveLeastSquares(x, f));
         benchmark::DoNotOptimize(x.data());
     }
 }
-BENCHMARK(BM_SolveLinear)->Arg(20)->Arg(200);
+BENCHMARK(BM_SolveLinear)->ArgsProduct({{20, 200}, {1, allThreads()}});
 
 void BM_SolveExponentialFit(benchmark::State& state) {
     const ExponentialFit f(false);

@@ -68,7 +68,10 @@ void BM_BevelHalfOfMesh(benchmark::State& state) {
         std::vector<std::unique_ptr<QxTriangleMesh>> made;
         state.ResumeTiming();
         const bool done = bevelTriangles(*mesh, made, 0.2, 1.0, g.lowerHalf, section, divisions);
-        benchmark::DoNotOptimize(done);
+        if (!done) {
+            state.SkipWithError("the bevel failed");
+            break;
+        }
         state.PauseTiming();
         mesh.reset();
         made.clear();

@@ -5,6 +5,8 @@
 #include "figures/trimesh/QxBooleanMesh.h"
 #include "figures/trimesh/QxMeshBoolean.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -79,6 +81,7 @@ const Qx3DPoint centreB(13.0, -4.0, 5.0);
 void BM_MeshBoolean(benchmark::State& state) {
     const int triangles = static_cast<int>(state.range(0));
     const int mode = static_cast<int>(state.range(1));
+    const ThreadCount threads(static_cast<int>(state.range(2)));
     const auto a = makeSphere(triangles, centreA, 0.0);
     const auto b = makeSphere(triangles, centreB, 0.8);
     std::size_t pieces = 0;
@@ -87,6 +90,10 @@ void BM_MeshBoolean(benchmark::State& state) {
         std::vector<std::unique_ptr<QxTriangleMesh32>> piecesOfB;
         meshBoolean(*b, *a, piecesOfA, piecesOfB, mode);
         pieces = piecesOfA.size() + piecesOfB.size();
+        if (pieces == 0) {
+            state.SkipWithError("the boolean gave no pieces");
+            break;
+        }
         benchmark::DoNotOptimize(pieces);
     }
     state.counters["pieces"] = static_cast<double>(pieces);
@@ -94,8 +101,8 @@ void BM_MeshBoolean(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2 * a->getFaceCount());
 }
 BENCHMARK(BM_MeshBoolean)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}})
-    ->ArgNames({"triangles", "mode"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}, {1, allThreads()}})
+    ->ArgNames({"triangles", "mode", "threads"})
     ->Unit(benchmark::kMillisecond);
 
 #ifdef KM_BENCH_WITH_CGAL
@@ -117,6 +124,7 @@ SurfaceMesh makeCgalSphere(int triangles, const Qx3DPoint& centre, double tilt) 
     return mesh;
 }
 
+// Serial: compare it with the 1-thread rows.
 void BM_CgalCorefineUnion(benchmark::State& state) {
     const int triangles = static_cast<int>(state.range(0));
     const SurfaceMesh a = makeCgalSphere(triangles, centreA, 0.0);
@@ -127,7 +135,11 @@ void BM_CgalCorefineUnion(benchmark::State& state) {
         SurfaceMesh out;
         const bool ok =
             CGAL::Polygon_mesh_processing::corefine_and_compute_union(copyA, copyB, out);
-        benchmark::DoNotOptimize(ok);
+        if (!ok) {
+            state.SkipWithError("CGAL's union failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out.number_of_faces());
     }
     state.SetItemsProcessed(state.iterations() * 2 *
                             static_cast<std::int64_t>(a.number_of_faces()));

@@ -6,8 +6,9 @@
 #include "figures/trimesh/QxTriangleMeshCut.h"
 #include "figures/trimesh/QxTriangleMeshEdgeCut.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -74,8 +75,7 @@ void BM_CutMeshByLines(benchmark::State& state) {
     const QxTriangleMesh& mesh = torus(static_cast<int>(state.range(0)));
     const auto lines = zigzag(static_cast<int>(state.range(1)));
     const int threads = static_cast<int>(state.range(2));
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(threads);
+    const ThreadCount guard(threads);
     std::size_t pieces = 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<QxTriangleMesh>> out;
@@ -83,12 +83,11 @@ void BM_CutMeshByLines(benchmark::State& state) {
         pieces = out.size();
         benchmark::DoNotOptimize(out.data());
     }
-    omp_set_num_threads(saved);
     state.counters["pieces"] = static_cast<double>(pieces);
 }
 
 void cutArguments(benchmark::internal::Benchmark* b) {
-    const int maxThreads = omp_get_num_procs();
+    const int maxThreads = allThreads();
     for (int triangles : {100000, 1000000}) {
         for (int points : {2, 10, 50}) {
             for (int threads = 1; threads <= maxThreads; threads *= 2) {

@@ -1,13 +1,14 @@
 // Per-corner shading normals of a closed, gently curved mesh of about 10^6
 // triangles (a torus) at the default smoothing angle of 60 degrees, on 1 to N
-// threads. With OpenMesh installed, its update_normals on the same triangles
-// (face and vertex normals) runs for comparison.
+// threads. With OpenMesh installed, its per-corner (halfedge) normals at the
+// same feature angle, after its face normals, run for comparison.
 
 #include "figures/trimesh/QxMeshNormals.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -71,26 +72,33 @@ const QxTriangleMesh& torus() {
 
 void BM_ComputeMeshNormals(benchmark::State& state) {
     const QxTriangleMesh& mesh = torus();
-    const int previous = omp_get_max_threads();
-    omp_set_num_threads(static_cast<int>(state.range(0)));
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     std::unique_ptr<float[]> normals;
     std::uint32_t count = 0;
     for (auto _ : state) {
         computeMeshNormals(mesh, normals, count, 60.0);
         benchmark::DoNotOptimize(normals.get());
     }
-    omp_set_num_threads(previous);
     state.counters["triangles"] = static_cast<double>(mesh.getFaceCount());
 }
+// 1, 2, 4 ... threads and always a row on every thread of the machine.
+void threadRows(benchmark::internal::Benchmark* b) {
+    const int most = allThreads();
+    for (int t = 1; t < most; t *= 2)
+        b->Arg(t);
+    b->Arg(most);
+}
 BENCHMARK(BM_ComputeMeshNormals)
-    ->DenseRange(1, 2)
-    ->Arg(4)
-    ->Arg(8)
+    ->Apply(threadRows)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 #ifdef KM_BENCH_WITH_OPENMESH
-void BM_OpenMeshUpdateNormals(benchmark::State& state) {
+// Face normals, then one normal per corner from the faces around its vertex up
+// to edges sharper than 60 degrees, as computeMeshNormals does. OpenMesh sums
+// the face normals unweighted (ours weights them by corner angle) and runs
+// serially, so compare it with the 1-thread row.
+void BM_OpenMeshHalfedgeNormalsSerial(benchmark::State& state) {
     using Mesh = OpenMesh::TriMesh_ArrayKernelT<>;
     Mesh mesh;
     const TorusLists& t = torusLists();
@@ -104,14 +112,16 @@ void BM_OpenMeshUpdateNormals(benchmark::State& state) {
                       vertices[static_cast<std::size_t>(t.c1[i])],
                       vertices[static_cast<std::size_t>(t.c2[i])]);
     mesh.request_face_normals();
-    mesh.request_vertex_normals();
+    mesh.request_halfedge_normals();
+    const double featureAngle = 60.0 * 3.14159265358979 / 180.0;
     for (auto _ : state) {
-        mesh.update_normals();
+        mesh.update_face_normals();
+        mesh.update_halfedge_normals(featureAngle);
         benchmark::ClobberMemory();
     }
     state.counters["triangles"] = static_cast<double>(mesh.n_faces());
 }
-BENCHMARK(BM_OpenMeshUpdateNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenMeshHalfedgeNormalsSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace

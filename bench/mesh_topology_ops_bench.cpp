@@ -3,7 +3,7 @@
 // triangle turned over; the split input is the torus cut into four tube
 // pieces; the export input carries texture coordinates with a seam where the
 // parameters wrap. With CGAL installed, its polygon-soup orientation and its
-// connected components run on the same triangles.
+// split into connected components run on the same triangles.
 
 #include "mesh/QxMeshDetach.h"
 #include "mesh/QxMeshExportGroups.h"
@@ -147,13 +147,21 @@ BENCHMARK(BM_MeshOrienterComputeFlips)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_SplitMeshByConnectivity(benchmark::State& state) {
     const QxTriangleMesh& mesh = pieces();
+    std::size_t pieceCount = 0;
+    std::size_t pieceTriangles = 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<QxTriangleMesh>> out;
         std::vector<std::vector<int>> indices;
         splitMeshByConnectivity(mesh, out, indices);
         benchmark::DoNotOptimize(out.data());
+        pieceCount = out.size();
+        pieceTriangles = 0;
+        for (const auto& piece : out)
+            pieceTriangles += piece->getFaceCount();
     }
     state.counters["triangles"] = static_cast<double>(mesh.getFaceCount());
+    state.counters["pieces"] = static_cast<double>(pieceCount);
+    state.counters["piece_triangles"] = static_cast<double>(pieceTriangles);
 }
 BENCHMARK(BM_SplitMeshByConnectivity)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -195,7 +203,8 @@ void BM_CgalOrientPolygonSoup(benchmark::State& state) {
 }
 BENCHMARK(BM_CgalOrientPolygonSoup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CgalConnectedComponents(benchmark::State& state) {
+// One new mesh per connected piece, as splitMeshByConnectivity makes.
+void BM_CgalSplitConnectedComponents(benchmark::State& state) {
     const QxTriangleMesh& mesh = pieces();
     SurfaceMesh sm;
     std::vector<SurfaceMesh::Vertex_index> vertices;
@@ -207,14 +216,22 @@ void BM_CgalConnectedComponents(benchmark::State& state) {
         sm.add_face(vertices[static_cast<std::size_t>(c0[t])],
                     vertices[static_cast<std::size_t>(c1[t])],
                     vertices[static_cast<std::size_t>(c2[t])]);
-    auto component = sm.add_property_map<SurfaceMesh::Face_index, std::size_t>("f:cc").first;
+    std::size_t pieceCount = 0;
+    std::size_t pieceTriangles = 0;
     for (auto _ : state) {
-        const std::size_t n = CGAL::Polygon_mesh_processing::connected_components(sm, component);
-        benchmark::DoNotOptimize(n);
+        std::vector<SurfaceMesh> out;
+        CGAL::Polygon_mesh_processing::split_connected_components(sm, out);
+        benchmark::DoNotOptimize(out.data());
+        pieceCount = out.size();
+        pieceTriangles = 0;
+        for (const SurfaceMesh& piece : out)
+            pieceTriangles += piece.number_of_faces();
     }
     state.counters["triangles"] = static_cast<double>(sm.number_of_faces());
+    state.counters["pieces"] = static_cast<double>(pieceCount);
+    state.counters["piece_triangles"] = static_cast<double>(pieceTriangles);
 }
-BENCHMARK(BM_CgalConnectedComponents)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CgalSplitConnectedComponents)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace

@@ -7,8 +7,9 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaCurveElement.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #ifdef KM_HAVE_CMINPACK
 #include <cminpack.h>
@@ -101,19 +102,17 @@ void BM_CurveEvaluateSpans(benchmark::State& state) {
 }
 BENCHMARK(BM_CurveEvaluateSpans)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// range(0) spans, range(1) threads (0: all).
+// range(0) spans, range(1) threads.
 void BM_RebuildApproximation(benchmark::State& state) {
     QxMetaCurveElement element(2.0, helix(int(state.range(0))), 1.0, 1.0, 255, 255, 255);
-    const int previous = omp_get_max_threads();
-    omp_set_num_threads(state.range(1) > 0 ? int(state.range(1)) : omp_get_num_procs());
+    const ThreadCount threads(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         element.rebuildApproximation();
         benchmark::DoNotOptimize(element.getApproximation().entryCount());
     }
-    omp_set_num_threads(previous);
 }
 BENCHMARK(BM_RebuildApproximation)
-    ->ArgsProduct({{10, 100, 1000}, {1, 0}})
+    ->ArgsProduct({{10, 100, 1000}, {1, allThreads()}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -5,8 +5,9 @@
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cmath>
 #include <memory>
@@ -44,19 +45,17 @@ void BM_UpdateDrawPoints(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(1));
     QxNurbsCurveFigure figure(makeCurve(spans), nullptr);
     figure.drawPrecision = precision;
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(threads);
+    const ThreadCount guard(threads);
     for (auto _ : state) {
         figure.updateDrawPoints();
         benchmark::DoNotOptimize(figure.drawPoints.data());
     }
-    omp_set_num_threads(saved);
     state.SetItemsProcessed(state.iterations() *
                             (static_cast<std::int64_t>(spans) * precision + 1));
 }
 
 void spanThreadArgs(benchmark::internal::Benchmark* b) {
-    const int most = omp_get_num_procs();
+    const int most = allThreads();
     for (int spans : {1000, 100000}) {
         for (int t = 1; t < most; t *= 2)
             b->Args({spans, t});
@@ -67,7 +66,8 @@ void spanThreadArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_UpdateDrawPoints)->Apply(spanThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_SISL
-// The same parameters as updateDrawPoints, one thread, into a float polyline.
+// The same parameters as updateDrawPoints into a float polyline; SISL is
+// serial, so compare it with the 1-thread rows.
 template <void (*Evaluate)(SISLCurve*, int, double, int*, double[], int*)>
 void BM_SislEvaluation(benchmark::State& state) {
     const int spans = static_cast<int>(state.range(0));

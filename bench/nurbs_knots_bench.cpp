@@ -101,6 +101,10 @@ void BM_CutIntoHundredPieces(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::unique_ptr<QxNurbsCurve>> pieces;
         cutCurveAtKnots(pieces, indices, curve);
+        if (pieces.size() != 100) {
+            state.SkipWithError("the cut did not give 100 pieces");
+            break;
+        }
         benchmark::DoNotOptimize(pieces.size());
     }
 }
@@ -150,16 +154,80 @@ void BM_OcctElevateThousandSpans(benchmark::State& state) {
 }
 BENCHMARK(BM_OcctElevateThousandSpans)->Unit(benchmark::kMillisecond);
 
+// As cutCurveAtKnots does: one copy refined to full multiplicity at the 99
+// cut knots, then each piece built from its slice of knots and poles, its
+// parameters starting at 0.
+std::vector<Handle(Geom_BSplineCurve)> occtCutIntoHundredPieces(
+    const Handle(Geom_BSplineCurve)& curve, const TColStd_Array1OfReal& cutKnots,
+    const TColStd_Array1OfInteger& cutMults) {
+    Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
+    c->InsertKnots(cutKnots, cutMults, 1e-9);
+    const TColStd_Array1OfReal& knots = c->Knots();
+    const TColStd_Array1OfInteger& mults = c->Multiplicities();
+    const TColgp_Array1OfPnt& poles = c->Poles();
+    const TColStd_Array1OfReal* weights = c->Weights();
+    std::vector<Handle(Geom_BSplineCurve)> pieces;
+    int firstKnot = 1;
+    int firstPole = 1;
+    int flat = mults.Value(1); // knot slots up to and including knot j
+    for (int j = 2; j <= knots.Upper(); ++j) {
+        flat += mults.Value(j);
+        if (mults.Value(j) < degree && j < knots.Upper())
+            continue;
+        // The piece from distinct knot firstKnot to j ends on the pole at the
+        // break (the last pole at the curve's end).
+        const int lastPole = flat - degree - (j == knots.Upper() ? 1 : 0);
+        const int n = lastPole - firstPole + 1;
+        TColgp_Array1OfPnt p(1, n);
+        TColStd_Array1OfReal w(1, n);
+        for (int i = 0; i < n; ++i) {
+            p.SetValue(i + 1, poles.Value(firstPole + i));
+            w.SetValue(i + 1, weights->Value(firstPole + i));
+        }
+        const int m = j - firstKnot + 1;
+        TColStd_Array1OfReal pk(1, m);
+        TColStd_Array1OfInteger pm(1, m);
+        for (int i = 0; i < m; ++i) {
+            pk.SetValue(i + 1, knots.Value(firstKnot + i) - knots.Value(firstKnot));
+            pm.SetValue(i + 1, i == 0 || i == m - 1 ? degree + 1 : mults.Value(firstKnot + i));
+        }
+        pieces.push_back(new Geom_BSplineCurve(p, w, pk, pm, degree));
+        firstKnot = j;
+        firstPole = lastPole;
+    }
+    return pieces;
+}
+
+// As cutCurveAtKnots does: one copy refined to full multiplicity at the 99
+// cut knots, then each piece built from its slice of knots and poles, its
+// parameters starting at 0.
 void BM_OcctCutIntoHundredPieces(benchmark::State& state) {
     const Handle(Geom_BSplineCurve) curve = toOcct(makeCurve(1000));
-    for (auto _ : state) {
-        std::vector<Handle(Geom_BSplineCurve)> pieces;
-        for (int k = 0; k < 100; ++k) {
-            Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
-            c->Segment(10.0 * k, 10.0 * (k + 1));
-            pieces.push_back(c);
+    TColStd_Array1OfReal cutKnots(1, 99);
+    TColStd_Array1OfInteger cutMults(1, 99);
+    for (int k = 1; k < 100; ++k) {
+        cutKnots.SetValue(k, 10.0 * k);
+        cutMults.SetValue(k, degree);
+    }
+    // Each piece must follow the curve between its two cuts.
+    const auto check = occtCutIntoHundredPieces(curve, cutKnots, cutMults);
+    if (check.size() != 100) {
+        state.SkipWithError("OpenCASCADE's refined curve did not give 100 pieces");
+        return;
+    }
+    for (std::size_t k = 0; k < check.size(); ++k) {
+        const double u = 10.0 * static_cast<double>(k);
+        bool matches = true;
+        for (const double t : {0.0, 3.7, 10.0})
+            matches = matches && check[k]->Value(t).Distance(curve->Value(u + t)) < 1e-9;
+        if (!matches) {
+            state.SkipWithError("an OpenCASCADE piece does not match the curve");
+            return;
         }
-        benchmark::DoNotOptimize(pieces.size());
+    }
+    for (auto _ : state) {
+        const auto pieces = occtCutIntoHundredPieces(curve, cutKnots, cutMults);
+        benchmark::DoNotOptimize(pieces.data());
     }
 }
 BENCHMARK(BM_OcctCutIntoHundredPieces)->Unit(benchmark::kMillisecond);

@@ -6,8 +6,9 @@
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxNurbsSurface.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cmath>
 #include <memory>
@@ -55,18 +56,16 @@ void BM_Tessellate(benchmark::State& state) {
     figure.drawPrecision = precision;
     figure.showSurface = false; // setShape builds the wireframe only
     figure.setShape(makeSurface());
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(threads);
+    const ThreadCount guard(threads);
     for (auto _ : state) {
         figure.tessellate();
         benchmark::DoNotOptimize(figure.meshVertices.get());
     }
-    omp_set_num_threads(saved);
     state.SetItemsProcessed(state.iterations() * triangles);
 }
 
 void threadArgs(benchmark::internal::Benchmark* b) {
-    const int most = omp_get_num_procs();
+    const int most = allThreads();
     for (int t = 1; t < most; t *= 2)
         b->Arg(t);
     b->Arg(most);
@@ -76,7 +75,8 @@ BENCHMARK(BM_Tessellate)->Apply(threadArgs)->Unit(benchmark::kMillisecond)->UseR
 
 #ifdef KM_BENCH_WITH_SISL
 // The same (precision + 1)^2 samples per span, position and unit normal into
-// float arrays of the same layout, one thread.
+// float arrays of the same layout; SISL is serial, so compare it with the
+// 1-thread row.
 void BM_SislSurfaceEvaluation(benchmark::State& state) {
     std::unique_ptr<QxNurbsSurface> surface(makeSurface());
     std::vector<double> knots = clampedKnots();

@@ -3,12 +3,14 @@
 // 8, 16 and 32, reporting the triangle count (OpenCASCADE's
 // BRepMesh_IncrementalMesh on the same face as a peer, with the same angle
 // limit), and the untrimmed span grid of a 50 x 50-span surface at d = 8 in
-// samples per second.
+// samples per second; ours each on one thread and on all.
 
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "nurbs/QxSurfaceGrid.h"
 #include "nurbs/QxTrimmedNurbsSurface.h"
+
+#include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +117,7 @@ QxBSplineCurve loopCurve(const Loop& l) {
 void BM_TrimmedTessellation(benchmark::State& state) {
     const int loops = static_cast<int>(state.range(0));
     const auto d = static_cast<std::uint32_t>(state.range(1));
+    const ThreadCount threads(static_cast<int>(state.range(2)));
     QxTrimmedNurbsSurface trimmed(makeSurface(8));
     for (const Loop& l : makeLoops(loops)) {
         trimmed.addParameterCurve(loopCurve(l));
@@ -131,13 +134,14 @@ void BM_TrimmedTessellation(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(positions.size());
 }
 BENCHMARK(BM_TrimmedTessellation)
-    ->ArgsProduct({{1, 10, 100}, {8, 16, 32}})
-    ->ArgNames({"loops", "d"})
+    ->ArgsProduct({{1, 10, 100}, {8, 16, 32}, {1, allThreads()}})
+    ->ArgNames({"loops", "d", "threads"})
     ->Unit(benchmark::kMillisecond);
 
 void BM_SpanGridSamples(benchmark::State& state) {
     const int spans = 50;
     const int d = 8;
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     const QxNurbsSurface surface = makeSurface(spans);
     const int rowLength = spans * (d + 1);
     std::vector<float> positions(static_cast<std::size_t>(rowLength) * rowLength * 3);
@@ -149,7 +153,7 @@ void BM_SpanGridSamples(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * rowLength * rowLength);
 }
-BENCHMARK(BM_SpanGridSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpanGridSamples)->Arg(1)->Arg(allThreads())->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_OCCT
 
@@ -196,6 +200,8 @@ TopoDS_Face occtTrimmedFace(int loops) {
     return result;
 }
 
+// Serial (BRepMesh without its parallel flag): compare it with the 1-thread
+// rows.
 void BM_OcctTrimmedTessellation(benchmark::State& state) {
     const int loops = static_cast<int>(state.range(0));
     const int d = static_cast<int>(state.range(1));

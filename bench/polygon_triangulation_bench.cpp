@@ -72,7 +72,10 @@ void BM_TriangulatePolygons(benchmark::State& state, bool addFrame) {
         QxMeshTopology2D topology;
         const bool ok =
             triangulatePolygons(in.points, topology, in.starts, in.ends, in.ids, true, addFrame);
-        benchmark::DoNotOptimize(ok);
+        if (!ok) {
+            state.SkipWithError("the triangulation failed");
+            break;
+        }
         benchmark::DoNotOptimize(topology.faceCount);
     }
     state.counters["segments"] = static_cast<double>(in.starts.size());

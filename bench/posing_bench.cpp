@@ -1,5 +1,6 @@
 // Posing a skinned 50-bone chain, recomputing bone weights, and (when Eigen
-// is present) a plain linear-blend skinning loop for comparison.
+// is present) a plain linear-blend skinning loop as a floor for the blend
+// itself (not a like-for-like peer of posing).
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxControlPoint.h"
@@ -139,8 +140,9 @@ BENCHMARK(BM_UpdateMemberEntry)->Arg(100000)->Unit(benchmark::kMillisecond);
 #ifdef KM_BENCH_WITH_EIGEN
 // The same blend as the bone transform's two-joint case, written directly:
 // every point is the weighted sum of two 3x4 matrices applied to its rest
-// position.
-void BM_EigenLinearBlendSkinning(benchmark::State& state) {
+// position. Not posing's work: no joint update, no undo record, no weights
+// lookup. Serial.
+void BM_EigenLinearBlendSkinning_NotPeer_BlendOnlySerial(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<Eigen::Matrix<double, 3, 4>> matrices(boneCount + 1);
     for (int i = 0; i <= boneCount; ++i) {
@@ -168,7 +170,7 @@ void BM_EigenLinearBlendSkinning(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_EigenLinearBlendSkinning)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EigenLinearBlendSkinning_NotPeer_BlendOnlySerial)->Arg(100000)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

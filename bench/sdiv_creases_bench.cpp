@@ -64,3 +64,5 @@ void BM_EdgeCreasesAllEdges(benchmark::State& state) {
 BENCHMARK(BM_EdgeCreasesAllEdges)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

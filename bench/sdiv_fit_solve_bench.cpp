@@ -3,6 +3,8 @@
 // other, at m = 10^4 and 10^5 unknowns.
 #include "subdivision/QxSDivFitSolve.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -42,6 +44,7 @@ struct Problem {
 
 void BM_FitSolveSections(benchmark::State& state) {
     const Problem problem(static_cast<int>(state.range(0)));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         std::array<std::vector<double>, 3> results;
         for (auto& r : results)
@@ -51,6 +54,7 @@ void BM_FitSolveSections(benchmark::State& state) {
     }
 }
 
+// The three solves one after another on the calling thread: the baseline.
 void BM_FitSolveSequential(benchmark::State& state) {
     const Problem problem(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -65,6 +69,8 @@ void BM_FitSolveSequential(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FitSolveSections)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitSolveSections)
+    ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitSolveSequential)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

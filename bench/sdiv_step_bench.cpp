@@ -3,8 +3,9 @@
 // triangle mesh of the same grid for scale.
 #include "figures/sdiv/QxSDivMesh.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,7 @@ void buildMixedGrid(QxSDivMesh& mesh, int size, bool trianglesOnly) {
 
 void BM_CatmullClarkStep(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
-    omp_set_num_threads(static_cast<int>(state.range(1)));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
     QxSDivMesh source(7);
     buildMixedGrid(source, size, false);
     QxSDivMesh mesh(7);
@@ -98,7 +99,7 @@ void BM_DooSabinStep(benchmark::State& state) {
 }
 
 void threadArguments(benchmark::internal::Benchmark* b) {
-    const int maxThreads = omp_get_max_threads();
+    const int maxThreads = allThreads();
     for (int size : {320, 1000}) { // about 10^5 and 10^6 faces
         for (int t = 1; t <= maxThreads; t *= 2) {
             b->Args({size, t});
@@ -111,7 +112,8 @@ void threadArguments(benchmark::internal::Benchmark* b) {
 
 #ifdef KM_BENCH_WITH_OSD
 // OpenSubdiv's uniform refinement to level 1 of the same grid: the topology
-// refinement and the interpolation of double positions, per iteration.
+// refinement and the interpolation of double positions, per iteration. Its
+// Far refiner is serial: compare it with the 1-thread rows.
 struct OsdPoint {
     void Clear(void* = nullptr) { x = y = z = 0.0; }
     void AddWithWeight(const OsdPoint& p, float w) {

@@ -6,8 +6,9 @@
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -85,7 +86,7 @@ int sizeFor(std::int64_t faces) {
 
 void BM_CacheUpdate(benchmark::State& state) {
     const int level = static_cast<int>(state.range(1));
-    omp_set_num_threads(static_cast<int>(state.range(2)));
+    const ThreadCount threads(static_cast<int>(state.range(2)));
     const ControlData data = makeControl(sizeFor(state.range(0)));
     QxSDivSurfaceMesh control(7);
     buildControl(control, data);
@@ -102,11 +103,10 @@ void BM_CacheUpdate(benchmark::State& state) {
     state.counters["controlFaces"] = control.faceCount;
     state.counters["cacheBytes"] = static_cast<double>(cache.memoryBytes());
     state.counters["triangles"] = static_cast<double>(cache.subdividedTriangleCount());
-    omp_set_num_threads(omp_get_num_procs());
 }
 
 void cacheArguments(benchmark::internal::Benchmark* b) {
-    const int maxThreads = omp_get_num_procs();
+    const int maxThreads = allThreads();
     for (const int faces : {1000, 10000}) {
         for (int level = 1; level <= 5; ++level) {
             for (int t = 1; t <= maxThreads; t *= 2)
@@ -129,7 +129,8 @@ struct OsdPoint {
 };
 
 // Topology refinement and float position interpolation to the same level,
-// with the same creases as infinitely sharp edges.
+// with the same creases as infinitely sharp edges. Serial (OpenSubdiv's Far
+// refiner): compare it with the 1-thread rows.
 void BM_OpenSubdivUniform(benchmark::State& state) {
     using namespace OpenSubdiv;
     const int level = static_cast<int>(state.range(1));

@@ -10,7 +10,6 @@
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cmath>
 #include <vector>
@@ -49,7 +48,7 @@ template <typename Set> void forEachEntry(Set set) {
 }
 
 void oneAndAllThreads(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(omp_get_num_procs());
+    b->Arg(1)->Arg(allThreads());
 }
 
 

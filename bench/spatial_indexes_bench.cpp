@@ -6,8 +6,9 @@
 #include "geometry/QxMeshBuilder.h"
 #include "geometry/QxQuadTree.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <array>
 #include <cmath>
@@ -56,19 +57,14 @@ const Boxes& randomBoxes(int n) {
     return *cache.back();
 }
 
-// Threads 0 means the runtime's default.
-class ThreadCount {
-public:
-    explicit ThreadCount(int threads) : saved_(omp_get_max_threads()) {
-        if (threads > 0) {
-            omp_set_num_threads(threads);
-        }
+// Bulk-build rows: each size on one thread and on all.
+void sizesByThreads(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "threads"});
+    for (int n : {100000, 1000000}) {
+        b->Args({n, 1});
+        b->Args({n, allThreads()});
     }
-    ~ThreadCount() { omp_set_num_threads(saved_); }
-
-private:
-    int saved_;
-};
+}
 
 std::vector<std::array<float, 6>> randomQueries(int count, float extent) {
     std::mt19937 rng(77);
@@ -97,13 +93,7 @@ void BM_QuadTreeBuild(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_QuadTreeBuild)
-    ->ArgNames({"n", "threads"})
-    ->Args({100000, 1})
-    ->Args({100000, 0})
-    ->Args({1000000, 1})
-    ->Args({1000000, 0})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadTreeBuild)->Apply(sizesByThreads)->Unit(benchmark::kMillisecond);
 
 void BM_QuadTreeInsert(benchmark::State& state) {
     const Boxes& b = randomBoxes(static_cast<int>(state.range(0)));
@@ -164,13 +154,7 @@ void BM_BoxTreeBuild(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BoxTreeBuild)
-    ->ArgNames({"n", "threads"})
-    ->Args({100000, 1})
-    ->Args({100000, 0})
-    ->Args({1000000, 1})
-    ->Args({1000000, 0})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxTreeBuild)->Apply(sizesByThreads)->Unit(benchmark::kMillisecond);
 
 void BM_BoxTreeQueryBox(benchmark::State& state) {
     const Boxes& b = randomBoxes(static_cast<int>(state.range(0)));
@@ -335,6 +319,7 @@ std::vector<BValue> boostValues(const Boxes& b) {
     return v;
 }
 
+// Boost's packing build is serial: compare it with the 1-thread build rows.
 void BM_BoostRtreeBuild(benchmark::State& state) {
     const auto values = boostValues(randomBoxes(static_cast<int>(state.range(0))));
     for (auto _ : state) {

@@ -10,7 +10,6 @@
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <random>
 #include <vector>
@@ -26,7 +25,7 @@ constexpr int pointCount = 1000000;
 // Sizes by thread counts: one thread and every thread of the machine.
 void sizesAndThreads(benchmark::internal::Benchmark* b) {
     for (int n : {100, 200, 400}) {
-        for (int threads : {1, omp_get_num_procs()}) {
+        for (int threads : {1, allThreads()}) {
             b->Args({n, threads});
         }
     }
@@ -117,7 +116,10 @@ void BM_LUSolve(benchmark::State& state) {
         QxMatrix<double> lu(a);
         const bool ok =
             QxMatrix<double>::decomposeLU(lu, perm) && QxMatrix<double>::solveLU(x, lu, b, perm);
-        benchmark::DoNotOptimize(ok);
+        if (!ok) {
+            state.SkipWithError("the LU solve failed");
+            break;
+        }
         benchmark::DoNotOptimize(x.data());
     }
 }

@@ -7,8 +7,9 @@
 // (Point-index queries on 10^6 points are in point_index_bench.cpp.)
 #include "figures/trimesh/QxTriangleMesh.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <array>
 #include <cmath>
@@ -105,18 +106,16 @@ void BM_TransformMillionVertices(benchmark::State& state) {
     mesh.build(accepted, g.points, g.c0, g.c1, g.c2);
     const double values[16] = {0.8, -0.6, 0, 1, 0.6, 0.8, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1};
     const Qx3DTMatrix m(values);
-    const int previous = omp_get_max_threads();
-    omp_set_num_threads(static_cast<int>(state.range(0)));
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         mesh.transform(m);
         benchmark::ClobberMemory();
     }
-    omp_set_num_threads(previous);
     state.SetItemsProcessed(state.iterations() * mesh.getVertexCount());
 }
 
 void threadCounts(benchmark::internal::Benchmark* b) {
-    const int most = omp_get_max_threads();
+    const int most = allThreads();
     for (int t = 1; t < most; t *= 2) {
         b->Arg(t);
     }

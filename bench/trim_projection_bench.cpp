@@ -8,8 +8,9 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cmath>
 #include <memory>
@@ -75,8 +76,7 @@ void BM_ProjectTrimCurves(benchmark::State& state) {
     std::vector<double> parameters;
     sampleNurbsCurveByAngle(curves.front(), samples, parameters, M_PI / 24 - 1e-5);
     state.counters["samples"] = static_cast<double>(samples.size());
-    const int previous = omp_get_max_threads();
-    omp_set_num_threads(static_cast<int>(state.range(0)));
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::vector<std::unique_ptr<QxBSplineCurve>> out;
         projectTrimCurvesToParameterSpace(out, surface, pointers, 24);
@@ -86,13 +86,14 @@ void BM_ProjectTrimCurves(benchmark::State& state) {
             fitted += c ? 1 : 0;
         state.counters["fitted"] = fitted;
     }
-    omp_set_num_threads(previous);
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_ProjectTrimCurves)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int t = 1; t <= omp_get_num_procs(); t *= 2)
+        const int most = allThreads();
+        for (int t = 1; t < most; t *= 2)
             b->Arg(t);
+        b->Arg(most);
     })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
