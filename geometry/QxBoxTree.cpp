@@ -79,34 +79,50 @@ struct BuildEntry {
 };
 using BuildList = std::vector<BuildEntry>;
 
+using Centre = std::array<float, 3>;
+
+Centre centreOf(const QxFloatBox& b) {
+    return {(b[0] + b[3]) / 2, (b[1] + b[4]) / 2, (b[2] + b[5]) / 2};
+}
+
+// Bit k set: the box reaches octant k of a node with that centre, bounds
+// included (none for a NaN bound).
+int octantMask(const Centre& centre, const QxFloatBox& box) {
+    // Bit i set: the box reaches the lower (upper) half along axis i.
+    int low = 0;
+    int high = 0;
+    for (int i = 0; i < 3; ++i) {
+        low |= (box[3 + i] <= centre[i] ? 1 : 0) << i;
+        high |= (box[i] >= centre[i] ? 1 : 0) << i;
+    }
+    int mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        // Octant k takes the upper half on the axes of its set bits.
+        if ((k & ~high) == 0 && (~k & 7 & ~low) == 0) {
+            mask |= 1 << k;
+        }
+    }
+    return mask;
+}
+
 // Distributes the items over the octants of `node` at its centre; items that
 // cover the node go to `stay`. True when any item went to an octant.
 bool distribute(const QxBoxTreeNode& node, const BuildList& list,
                 std::array<BuildList, 8>& octants, BuildList& stay) {
-    float centre[3];
-    for (int i = 0; i < 3; ++i) {
-        centre[i] = (node.box[i] + node.box[3 + i]) / 2;
-    }
+    const Centre centre = centreOf(node.box);
     bool any = false;
     for (const BuildEntry& item : list) {
         if (covers(item.box, node.box)) {
             stay.push_back(item);
             continue;
         }
-        // Bit i set: the item reaches the lower (upper) half along axis i.
-        int low = 0;
-        int high = 0;
-        for (int i = 0; i < 3; ++i) {
-            low |= (item.box[3 + i] <= centre[i] ? 1 : 0) << i;
-            high |= (item.box[i] >= centre[i] ? 1 : 0) << i;
-        }
+        const int mask = octantMask(centre, item.box);
         for (int k = 0; k < 8; ++k) {
-            // Octant k takes the upper half on the axes of its set bits.
-            if ((k & ~high) == 0 && (~k & 7 & ~low) == 0) {
+            if (mask >> k & 1) {
                 octants[k].push_back(item);
-                any = true;
             }
         }
+        any = any || mask != 0;
     }
     return any;
 }
@@ -157,9 +173,39 @@ void appendStaying(QxBoxTreeNode& node, const BuildList& stay) {
     }
 }
 
+// buildSubtree for a single item, without the work lists: most of the deeper
+// nodes of a build hold one item.
+void buildSingle(QxBoxTreeNode& node, const BuildEntry& entry, int depth, int limit,
+                 std::pmr::memory_resource& block) {
+    if (depth < limit && !covers(entry.box, node.box)) {
+        const int mask = octantMask(centreOf(node.box), entry.box);
+        if (mask != 0) {
+            node.children.reset(placeInBlock<QxBoxTreeChildren>(block));
+            for (int k = 0; k < 8; ++k) {
+                if (mask >> k & 1) {
+                    auto& child = node.children->slot[k];
+                    child.reset(placeInBlock<QxBoxTreeNode>(block, node, k, &block));
+                    buildSingle(*child, entry, depth + 1, limit, block);
+                }
+            }
+        }
+        return;
+    }
+    node.links.reserve(1);
+    if (depth >= limit) {
+        node.addLeaf(entry.item);
+    } else {
+        node.links.push_back(entry.item);
+    }
+}
+
 // Nodes, child arrays and links come from `block`.
 void buildSubtree(QxBoxTreeNode& node, const BuildList& list, int depth, int limit,
                   BuildLists& lists, std::pmr::memory_resource& block) {
+    if (list.size() == 1 && node.links.empty()) {
+        buildSingle(node, list.front(), depth, limit, block);
+        return;
+    }
     if (depth >= limit) {
         node.links.reserve(node.links.size() + list.size());
         for (const BuildEntry& entry : list) {
