@@ -77,7 +77,17 @@ struct BuildEntry {
     QxFloatBox box;
     QxBoxTreeItem* item;
 };
-using BuildList = std::vector<BuildEntry>;
+// The lists of one build are large and short-lived: they come from the block
+// heap, whose kept blocks spare the next build from faulting in fresh pages.
+using BuildList = std::pmr::vector<BuildEntry>;
+// Eight lists, one per octant.
+using OctantLists = std::pmr::vector<BuildList>;
+
+OctantLists makeOctantLists() {
+    OctantLists lists(&qxSpatialBlockHeap());
+    lists.resize(8); // the lists share the outer list's resource
+    return lists;
+}
 
 using Centre = std::array<float, 3>;
 
@@ -108,7 +118,7 @@ int octantMask(const Centre& centre, const QxFloatBox& box) {
 // Distributes the items over the octants of `node` at its centre; items that
 // cover the node go to `stay`. True when any item went to an octant.
 bool distribute(const QxBoxTreeNode& node, const BuildList& list,
-                std::array<BuildList, 8>& octants, BuildList& stay) {
+                OctantLists& octants, BuildList& stay) {
     const Centre centre = centreOf(node.box);
     bool any = false;
     for (const BuildEntry& item : list) {
@@ -161,9 +171,14 @@ void pruneChildren(QxBoxTreeNode& node) {
 // allocates lists only while it first goes down.
 struct BuildLists {
     explicit BuildLists(int limit)
-        : octants(static_cast<std::size_t>(limit) + 1), stay(static_cast<std::size_t>(limit) + 1) {}
-    std::vector<std::array<BuildList, 8>> octants;
-    std::vector<BuildList> stay;
+        : octants(static_cast<std::size_t>(limit) + 1, &qxSpatialBlockHeap()),
+          stay(static_cast<std::size_t>(limit) + 1, &qxSpatialBlockHeap()) {
+        for (OctantLists& lists : octants) {
+            lists.resize(8);
+        }
+    }
+    std::pmr::vector<OctantLists> octants;
+    std::pmr::vector<BuildList> stay;
 };
 
 void appendStaying(QxBoxTreeNode& node, const BuildList& stay) {
@@ -612,7 +627,7 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
     root_.reset(placeInBlock<QxBoxTreeNode>(first, rootBox, &first));
     auto* items = static_cast<QxBoxTreeItem*>(
         first.allocate(n * sizeof(QxBoxTreeItem), alignof(QxBoxTreeItem)));
-    BuildList all(n);
+    BuildList all(n, &qxSpatialBlockHeap());
 #pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
     for (std::int64_t j = 0; j < count; ++j) {
         const auto u = static_cast<std::size_t>(j);
@@ -639,10 +654,11 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
         }
         return true;
     }
-    std::array<BuildList, 8> octants;
-    BuildList stay;
+    OctantLists octants = makeOctantLists();
+    BuildList stay(&qxSpatialBlockHeap());
     if (distribute(root, all, octants, stay)) {
-        all = BuildList();
+        all.clear();
+        all.shrink_to_fit();
         root.children.reset(placeInBlock<QxBoxTreeChildren>(first));
         auto& slots = root.children->slot;
         for (int k = 0; k < 8; ++k) {

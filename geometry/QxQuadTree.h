@@ -140,7 +140,17 @@ private:
         float maxX, maxY, minX, minY;
         Item* item;
     };
-    using EntryList = std::vector<Entry>;
+    // The lists of one build are large and short-lived: they come from the
+    // block heap, whose kept blocks spare the next build from faulting in
+    // fresh pages.
+    using EntryList = std::pmr::vector<Entry>;
+    // Four lists, one per quadrant, sharing the outer list's resource.
+    using QuadrantLists = std::pmr::vector<EntryList>;
+    static QuadrantLists makeQuadrantLists() {
+        QuadrantLists lists(&qxSpatialBlockHeap());
+        lists.resize(4);
+        return lists;
+    }
 
     template <typename T, typename... Args>
     static T* placeInBlock(std::pmr::memory_resource& block, Args&&... args) {
@@ -211,10 +221,14 @@ private:
     // build allocates lists only while it first goes down.
     struct BuildLists {
         explicit BuildLists(int limit)
-            : quadrants(static_cast<std::size_t>(limit) + 1),
-              stay(static_cast<std::size_t>(limit) + 1) {}
-        std::vector<std::array<EntryList, 4>> quadrants;
-        std::vector<EntryList> stay;
+            : quadrants(static_cast<std::size_t>(limit) + 1, &qxSpatialBlockHeap()),
+              stay(static_cast<std::size_t>(limit) + 1, &qxSpatialBlockHeap()) {
+            for (QuadrantLists& lists : quadrants) {
+                lists.resize(4);
+            }
+        }
+        std::pmr::vector<QuadrantLists> quadrants;
+        std::pmr::vector<EntryList> stay;
     };
     // Nodes, child arrays and references come from `block`.
     static void buildSubtree(Node& node, const EntryList& list, int depth, int limit,
@@ -223,7 +237,7 @@ private:
     static void makeLeaf(Node& node, const EntryList& list);
     // Distributes `list` over the quadrants of `node`; covering items go to `stay`.
     static bool distribute(const Node& node, const EntryList& list,
-                           std::array<EntryList, 4>& quadrants, EntryList& stay);
+                           QuadrantLists& quadrants, EntryList& stay);
     void appendItem(Item* item);
     template <typename Match> bool removeMatching(Match match);
     // Unlinks the doomed items (sorted by address) from `node` and below,
@@ -403,7 +417,7 @@ bool QxQuadTree<Payload>::insertIntoNode(Node& node, Item* item, int depth) {
 
 template <typename Payload>
 bool QxQuadTree<Payload>::distribute(const Node& node, const EntryList& list,
-                                     std::array<EntryList, 4>& quadrants, EntryList& stay) {
+                                     QuadrantLists& quadrants, EntryList& stay) {
     const float mx = (node.maxX + node.minX) / 2;
     const float my = (node.maxY + node.minY) / 2;
     bool any = false;
@@ -510,7 +524,7 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
     std::pmr::memory_resource& first = *blocks_.back();
     root_.reset(placeInBlock<Node>(first, bmaxX, bmaxY, bminX, bminY, &first));
     auto* items = static_cast<Item*>(first.allocate(n * sizeof(Item), alignof(Item)));
-    EntryList all(n);
+    EntryList all(n, &qxSpatialBlockHeap());
 #pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
     for (std::int64_t j = 0; j < count; ++j) {
         const auto i = static_cast<std::size_t>(j);
@@ -531,10 +545,11 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
         root.counted = static_cast<int>(n);
         return true;
     }
-    std::array<EntryList, 4> quadrants;
-    EntryList stay;
+    QuadrantLists quadrants = makeQuadrantLists();
+    EntryList stay(&qxSpatialBlockHeap());
     if (distribute(root, all, quadrants, stay)) {
-        all = EntryList();
+        all.clear();
+        all.shrink_to_fit();
         root.children.reset(placeInBlock<Children>(first));
         auto& children = *root.children;
         for (int k = 0; k < 4; ++k) {
