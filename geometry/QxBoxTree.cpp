@@ -661,22 +661,23 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
         all.shrink_to_fit();
         root.children.reset(placeInBlock<QxBoxTreeChildren>(first));
         auto& slots = root.children->slot;
+        // One block per octant, holding the octant's node and everything
+        // below it, so that the threads never share a resource.
+        std::array<std::pmr::memory_resource*, 8> octantBlocks{};
         for (int k = 0; k < 8; ++k) {
             if (!octants[k].empty()) {
-                slots[k].reset(placeInBlock<QxBoxTreeNode>(first, root, k, &first));
+                blocks_.push_back(
+                    makeBlock(octants[k].size() * 4 * sizeof(QxBoxTreeNode) + 4096));
+                octantBlocks[k] = blocks_.back().get();
+                slots[k].reset(placeInBlock<QxBoxTreeNode>(*octantBlocks[k], root, k,
+                                                           octantBlocks[k]));
             }
-        }
-        // One block per octant, so that the threads never share a resource.
-        const std::size_t firstBlock = blocks_.size();
-        for (int k = 0; k < 8; ++k) {
-            blocks_.push_back(makeBlock(octants[k].size() * 4 * sizeof(QxBoxTreeNode) + 4096));
         }
 #pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
         for (int k = 0; k < 8; ++k) {
             if (!octants[k].empty()) {
                 BuildLists lists(limit);
-                buildSubtree(*slots[k], octants[k], 2, limit, lists,
-                             *blocks_[firstBlock + static_cast<std::size_t>(k)]);
+                buildSubtree(*slots[k], octants[k], 2, limit, lists, *octantBlocks[k]);
             }
         }
     }

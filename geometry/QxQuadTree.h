@@ -552,24 +552,24 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
         all.shrink_to_fit();
         root.children.reset(placeInBlock<Children>(first));
         auto& children = *root.children;
+        // One block per quadrant, holding the quadrant's node and everything
+        // below it, so that the threads never share a resource.
+        std::array<std::pmr::memory_resource*, 4> quadrantBlocks{};
         for (int k = 0; k < 4; ++k) {
             if (!quadrants[k].empty()) {
+                blocks_.push_back(std::make_unique<std::pmr::monotonic_buffer_resource>(
+                    quadrants[k].size() * sizeof(Node) + 4096, &qxSpatialBlockHeap()));
+                quadrantBlocks[k] = blocks_.back().get();
                 const auto q = quadrant(root, k);
-                children[k].reset(placeInBlock<Node>(first, q[0], q[1], q[2], q[3], &first));
+                children[k].reset(placeInBlock<Node>(*quadrantBlocks[k], q[0], q[1], q[2], q[3],
+                                                     quadrantBlocks[k]));
             }
-        }
-        // One block per quadrant, so that the threads never share a resource.
-        const std::size_t firstBlock = blocks_.size();
-        for (int k = 0; k < 4; ++k) {
-            blocks_.push_back(std::make_unique<std::pmr::monotonic_buffer_resource>(
-                quadrants[k].size() * sizeof(Node) + 4096, &qxSpatialBlockHeap()));
         }
 #pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
         for (int k = 0; k < 4; ++k) {
             if (!quadrants[k].empty()) {
                 BuildLists lists(limit);
-                buildSubtree(*children[k], quadrants[k], 2, limit, lists,
-                             *blocks_[firstBlock + static_cast<std::size_t>(k)]);
+                buildSubtree(*children[k], quadrants[k], 2, limit, lists, *quadrantBlocks[k]);
             }
         }
     }
