@@ -620,7 +620,7 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
     }
 
     // The items fill one block, in input order, already linked as the list;
-    // the root and its octants come from the same block.
+    // the root and its child array come from the same block.
     const auto count = static_cast<std::int64_t>(n);
     blocks_.push_back(makeBlock(n * sizeof(QxBoxTreeItem) + 16 * sizeof(QxBoxTreeNode) + 4096));
     std::pmr::memory_resource& first = *blocks_.back();

@@ -517,7 +517,7 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
     }
 
     // The items fill one block, in input order, already linked as the list;
-    // the root and its quadrants come from the same block.
+    // the root and its child array come from the same block.
     const auto count = static_cast<std::int64_t>(n);
     blocks_.push_back(std::make_unique<std::pmr::monotonic_buffer_resource>(
         n * sizeof(Item) + 8 * sizeof(Node) + 4096, &qxSpatialBlockHeap()));
