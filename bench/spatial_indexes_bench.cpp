@@ -319,7 +319,8 @@ std::vector<BValue> boostValues(const Boxes& b) {
     return v;
 }
 
-// Boost's packing build is serial: compare it with the 1-thread build rows.
+// Boost's packing load is serial: the threads argument only labels the row
+// (always 1), for comparison with both rows of our builds.
 void BM_BoostRtreeBuild(benchmark::State& state) {
     const auto values = boostValues(randomBoxes(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -328,7 +329,11 @@ void BM_BoostRtreeBuild(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BoostRtreeBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostRtreeBuild)
+    ->ArgNames({"n", "threads"})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BoostRtreeQueryBox(benchmark::State& state) {
     const auto values = boostValues(randomBoxes(static_cast<int>(state.range(0))));

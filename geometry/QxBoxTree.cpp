@@ -1,7 +1,10 @@
 #include "geometry/QxBoxTree.h"
 
+#include "geometry/QxParallelWork.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <unordered_set>
 #include <utility>
@@ -68,39 +71,84 @@ bool clipBox(const double* start, const double* d, const QxFloatBox& b, double g
     return true;
 }
 
+// An item on a build's work lists, with a copy of its box: the lists are read
+// in order, where the items themselves would be visited all over the memory.
+struct BuildEntry {
+    QxFloatBox box;
+    QxBoxTreeItem* item;
+};
+// The lists of one build are large and short-lived: they come from the block
+// heap, whose kept blocks spare the next build from faulting in fresh pages.
+using BuildList = std::pmr::vector<BuildEntry>;
+// Eight lists, one per octant.
+using OctantLists = std::pmr::vector<BuildList>;
+
+OctantLists makeOctantLists() {
+    OctantLists lists(&qxSpatialBlockHeap());
+    lists.resize(8); // the lists share the outer list's resource
+    return lists;
+}
+
+using Centre = std::array<float, 3>;
+
+Centre centreOf(const QxFloatBox& b) {
+    return {(b[0] + b[3]) / 2, (b[1] + b[4]) / 2, (b[2] + b[5]) / 2};
+}
+
+// Bit k set: the box reaches octant k of a node with that centre, bounds
+// included (none for a NaN bound).
+int octantMask(const Centre& centre, const QxFloatBox& box) {
+    // Bit i set: the box reaches the lower (upper) half along axis i.
+    int low = 0;
+    int high = 0;
+    for (int i = 0; i < 3; ++i) {
+        low |= (box[3 + i] <= centre[i] ? 1 : 0) << i;
+        high |= (box[i] >= centre[i] ? 1 : 0) << i;
+    }
+    int mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        // Octant k takes the upper half on the axes of its set bits.
+        if ((k & ~high) == 0 && (~k & 7 & ~low) == 0) {
+            mask |= 1 << k;
+        }
+    }
+    return mask;
+}
+
 // Distributes the items over the octants of `node` at its centre; items that
 // cover the node go to `stay`. True when any item went to an octant.
-bool distribute(const QxBoxTreeNode& node, const std::vector<QxBoxTreeItem*>& list,
-                std::array<std::vector<QxBoxTreeItem*>, 8>& octants,
-                std::vector<QxBoxTreeItem*>& stay) {
-    float centre[3];
-    for (int i = 0; i < 3; ++i) {
-        centre[i] = (node.box[i] + node.box[3 + i]) / 2;
-    }
+bool distribute(const QxBoxTreeNode& node, const BuildList& list,
+                OctantLists& octants, BuildList& stay) {
+    const Centre centre = centreOf(node.box);
     bool any = false;
-    for (QxBoxTreeItem* item : list) {
-        if (covers(item->box, node.box)) {
+    for (const BuildEntry& item : list) {
+        if (covers(item.box, node.box)) {
             stay.push_back(item);
             continue;
         }
-        bool low[3];
-        bool high[3];
-        for (int i = 0; i < 3; ++i) {
-            low[i] = item->box[3 + i] <= centre[i];
-            high[i] = item->box[i] >= centre[i];
-        }
+        const int mask = octantMask(centre, item.box);
         for (int k = 0; k < 8; ++k) {
-            bool in = true;
-            for (int i = 0; i < 3 && in; ++i) {
-                in = (k >> i & 1) ? high[i] : low[i];
-            }
-            if (in) {
+            if (mask >> k & 1) {
                 octants[k].push_back(item);
-                any = true;
             }
         }
+        any = any || mask != 0;
     }
     return any;
+}
+
+// Constructs a T in a build's block, marked so that deleting it only destroys it.
+template <typename T, typename... Args> T* placeInBlock(std::pmr::memory_resource& block,
+                                                       Args&&... args) {
+    T* object = ::new (block.allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    object->inBlock = true;
+    return object;
+}
+
+// A block resource for one thread of a build: chunks from the spatial heap's
+// block upstream, growing geometrically from `initial` bytes.
+std::unique_ptr<std::pmr::monotonic_buffer_resource> makeBlock(std::size_t initial) {
+    return std::make_unique<std::pmr::monotonic_buffer_resource>(initial, &qxSpatialBlockHeap());
 }
 
 void pruneChildren(QxBoxTreeNode& node) {
@@ -123,16 +171,60 @@ void pruneChildren(QxBoxTreeNode& node) {
 // allocates lists only while it first goes down.
 struct BuildLists {
     explicit BuildLists(int limit)
-        : octants(static_cast<std::size_t>(limit) + 1), stay(static_cast<std::size_t>(limit) + 1) {}
-    std::vector<std::array<std::vector<QxBoxTreeItem*>, 8>> octants;
-    std::vector<std::vector<QxBoxTreeItem*>> stay;
+        : octants(static_cast<std::size_t>(limit) + 1, &qxSpatialBlockHeap()),
+          stay(static_cast<std::size_t>(limit) + 1, &qxSpatialBlockHeap()) {
+        for (OctantLists& lists : octants) {
+            lists.resize(8);
+        }
+    }
+    std::pmr::vector<OctantLists> octants;
+    std::pmr::vector<BuildList> stay;
 };
 
-void buildSubtree(QxBoxTreeNode& node, const std::vector<QxBoxTreeItem*>& list, int depth,
-                  int limit, BuildLists& lists) {
+void appendStaying(QxBoxTreeNode& node, const BuildList& stay) {
+    node.links.reserve(node.links.size() + stay.size());
+    for (const BuildEntry& entry : stay) {
+        node.links.push_back(entry.item);
+    }
+}
+
+// buildSubtree for a single item, without the work lists: most of the deeper
+// nodes of a build hold one item.
+void buildSingle(QxBoxTreeNode& node, const BuildEntry& entry, int depth, int limit,
+                 std::pmr::memory_resource& block) {
+    if (depth < limit && !covers(entry.box, node.box)) {
+        const int mask = octantMask(centreOf(node.box), entry.box);
+        if (mask != 0) {
+            node.children.reset(placeInBlock<QxBoxTreeChildren>(block));
+            for (int k = 0; k < 8; ++k) {
+                if (mask >> k & 1) {
+                    auto& child = node.children->slot[k];
+                    child.reset(placeInBlock<QxBoxTreeNode>(block, node, k, &block));
+                    buildSingle(*child, entry, depth + 1, limit, block);
+                }
+            }
+        }
+        return;
+    }
+    node.links.reserve(1);
     if (depth >= limit) {
-        for (QxBoxTreeItem* item : list) {
-            node.addLeaf(item);
+        node.addLeaf(entry.item);
+    } else {
+        node.links.push_back(entry.item);
+    }
+}
+
+// Nodes, child arrays and links come from `block`.
+void buildSubtree(QxBoxTreeNode& node, const BuildList& list, int depth, int limit,
+                  BuildLists& lists, std::pmr::memory_resource& block) {
+    if (list.size() == 1 && node.links.empty()) {
+        buildSingle(node, list.front(), depth, limit, block);
+        return;
+    }
+    if (depth >= limit) {
+        node.links.reserve(node.links.size() + list.size());
+        for (const BuildEntry& entry : list) {
+            node.addLeaf(entry.item);
         }
         return;
     }
@@ -144,16 +236,16 @@ void buildSubtree(QxBoxTreeNode& node, const std::vector<QxBoxTreeItem*>& list, 
     stay.clear();
     if (distribute(node, list, octants, stay)) {
         // Only the octants that received items are materialised.
-        node.children = std::make_unique<QxBoxTreeChildren>();
+        node.children.reset(placeInBlock<QxBoxTreeChildren>(block));
         for (int k = 0; k < 8; ++k) {
             if (!octants[k].empty()) {
                 auto& child = node.children->slot[k];
-                child = std::make_unique<QxBoxTreeNode>(node, k);
-                buildSubtree(*child, octants[k], depth + 1, limit, lists);
+                child.reset(placeInBlock<QxBoxTreeNode>(block, node, k, &block));
+                buildSubtree(*child, octants[k], depth + 1, limit, lists, block);
             }
         }
     }
-    node.links.insert(node.links.end(), stay.begin(), stay.end());
+    appendStaying(node, stay);
 }
 
 // Unlinks the doomed items (sorted by address) at and below `node`, visiting
@@ -303,9 +395,12 @@ struct NearestSearch {
 
 } // namespace
 
-QxBoxTreeNode::QxBoxTreeNode(const QxFloatBox& nodeBox) : box(nodeBox), links(&qxSpatialHeap()) {}
+QxBoxTreeNode::QxBoxTreeNode(const QxFloatBox& nodeBox, std::pmr::memory_resource* block)
+    : box(nodeBox), links(block ? block : &qxSpatialHeap()) {}
 
-QxBoxTreeNode::QxBoxTreeNode(const QxBoxTreeNode& parent, int octant) : links(&qxSpatialHeap()) {
+QxBoxTreeNode::QxBoxTreeNode(const QxBoxTreeNode& parent, int octant,
+                             std::pmr::memory_resource* block)
+    : links(block ? block : &qxSpatialHeap()) {
     for (int i = 0; i < 3; ++i) {
         const float centre = (parent.box[i] + parent.box[3 + i]) / 2;
         const bool upper = (octant >> i & 1) != 0;
@@ -315,6 +410,42 @@ QxBoxTreeNode::QxBoxTreeNode(const QxBoxTreeNode& parent, int octant) : links(&q
 }
 
 QxBoxTreeNode::~QxBoxTreeNode() = default;
+
+void* QxBoxTreeNode::operator new(std::size_t size) {
+    return QxSpatialHeapObject::operator new(size);
+}
+
+void* QxBoxTreeChildren::operator new(std::size_t size) {
+    return QxSpatialHeapObject::operator new(size);
+}
+
+void* QxBoxTreeItem::operator new(std::size_t size) {
+    return QxSpatialHeapObject::operator new(size);
+}
+
+void QxBoxTreeNode::operator delete(QxBoxTreeNode* node, std::destroying_delete_t) {
+    const bool inBlock = node->inBlock;
+    node->~QxBoxTreeNode();
+    if (!inBlock) {
+        QxSpatialHeapObject::operator delete(node, sizeof(QxBoxTreeNode));
+    }
+}
+
+void QxBoxTreeChildren::operator delete(QxBoxTreeChildren* children, std::destroying_delete_t) {
+    const bool inBlock = children->inBlock;
+    children->~QxBoxTreeChildren();
+    if (!inBlock) {
+        QxSpatialHeapObject::operator delete(children, sizeof(QxBoxTreeChildren));
+    }
+}
+
+void QxBoxTreeItem::operator delete(QxBoxTreeItem* item, std::destroying_delete_t) {
+    const bool inBlock = item->inBlock;
+    item->~QxBoxTreeItem();
+    if (!inBlock) {
+        QxSpatialHeapObject::operator delete(item, sizeof(QxBoxTreeItem));
+    }
+}
 
 void QxBoxTreeNode::split() {
     if (!children) {
@@ -396,6 +527,7 @@ bool QxBoxTreeCore::insert(const QxFloatBox& box, std::uint64_t payload) {
             return false;
         }
     }
+    onlyBlocks_ = false;
     growRoot(box);
     auto item = std::make_unique<QxBoxTreeItem>(payload, box);
     if (!insertIntoNode(*root_, item.get(), 0)) {
@@ -480,7 +612,6 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
             rootBox[3 + i] = std::min(rootBox[3 + i], (*boxes[3 + i])[j]);
         }
     }
-    root_ = std::make_unique<QxBoxTreeNode>(rootBox);
 
     int limit =
         static_cast<int>(std::floor(1.5 * std::log(static_cast<double>(n)) / std::log(8.0)));
@@ -488,41 +619,69 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
         limit = 1;
     }
 
-    std::vector<QxBoxTreeItem*> all;
-    all.reserve(n);
-    for (std::size_t j = 0; j < n; ++j) {
+    // The items fill one block, in input order, already linked as the list;
+    // the root and its child array come from the same block.
+    const auto count = static_cast<std::int64_t>(n);
+    blocks_.push_back(makeBlock(n * sizeof(QxBoxTreeItem) + 16 * sizeof(QxBoxTreeNode) + 4096));
+    std::pmr::memory_resource& first = *blocks_.back();
+    root_.reset(placeInBlock<QxBoxTreeNode>(first, rootBox, &first));
+    auto* items = static_cast<QxBoxTreeItem*>(
+        first.allocate(n * sizeof(QxBoxTreeItem), alignof(QxBoxTreeItem)));
+    BuildList all(n, &qxSpatialBlockHeap());
+#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+    for (std::int64_t j = 0; j < count; ++j) {
+        const auto u = static_cast<std::size_t>(j);
         QxFloatBox box;
         for (int i = 0; i < 6; ++i) {
-            box[i] = (*boxes[i])[j];
+            box[i] = (*boxes[i])[u];
         }
-        auto item = std::make_unique<QxBoxTreeItem>(payloads[j], box);
-        all.push_back(item.get());
-        appendItem(item.release());
+        QxBoxTreeItem* item = ::new (items + j) QxBoxTreeItem(payloads[u], box);
+        item->inBlock = true;
+        item->prev = j > 0 ? items + j - 1 : nullptr;
+        item->next = j + 1 < count ? items + j + 1 : nullptr;
+        all[u] = {box, item};
     }
+    first_ = items;
+    last_ = items + (count - 1);
+    count_ = static_cast<int>(n);
+    onlyBlocks_ = true;
 
     QxBoxTreeNode& root = *root_;
     if (limit == 1) {
-        for (QxBoxTreeItem* item : all) {
-            root.addLeaf(item);
+        root.links.reserve(n);
+        for (const BuildEntry& entry : all) {
+            root.addLeaf(entry.item);
         }
         return true;
     }
-    std::array<std::vector<QxBoxTreeItem*>, 8> octants;
-    std::vector<QxBoxTreeItem*> stay;
+    OctantLists octants = makeOctantLists();
+    BuildList stay(&qxSpatialBlockHeap());
     if (distribute(root, all, octants, stay)) {
-        root.split();
+        all.clear();
+        all.shrink_to_fit();
+        root.children.reset(placeInBlock<QxBoxTreeChildren>(first));
         auto& slots = root.children->slot;
-#pragma omp parallel for schedule(static)
+        // One block per octant, holding the octant's node and everything
+        // below it, so that the threads never share a resource.
+        std::array<std::pmr::memory_resource*, 8> octantBlocks{};
         for (int k = 0; k < 8; ++k) {
-            if (octants[k].empty()) {
-                slots[k].reset();
-            } else {
+            if (!octants[k].empty()) {
+                blocks_.push_back(
+                    makeBlock(octants[k].size() * 4 * sizeof(QxBoxTreeNode) + 4096));
+                octantBlocks[k] = blocks_.back().get();
+                slots[k].reset(placeInBlock<QxBoxTreeNode>(*octantBlocks[k], root, k,
+                                                           octantBlocks[k]));
+            }
+        }
+#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+        for (int k = 0; k < 8; ++k) {
+            if (!octants[k].empty()) {
                 BuildLists lists(limit);
-                buildSubtree(*slots[k], octants[k], 2, limit, lists);
+                buildSubtree(*slots[k], octants[k], 2, limit, lists, *octantBlocks[k]);
             }
         }
     }
-    root.links.insert(root.links.end(), stay.begin(), stay.end());
+    appendStaying(root, stay);
     return true;
 }
 
@@ -580,6 +739,17 @@ bool QxBoxTreeCore::removeByBox(const QxFloatBox& box) {
 
 void QxBoxTreeCore::clear() {
     auto fresh = std::make_unique<QxBoxTreeNode>(root_->box);
+    if (onlyBlocks_) {
+        // Every node, link and item lives in the blocks and owns nothing else:
+        // dropping the blocks frees it all without visiting it.
+        root_.release();
+        first_ = last_ = nullptr;
+        count_ = 0;
+        onlyBlocks_ = false;
+        blocks_.clear();
+        root_ = std::move(fresh);
+        return;
+    }
     // Tear the old tree down through a work list rather than by recursion.
     std::vector<std::unique_ptr<QxBoxTreeNode>> work;
     work.push_back(std::move(root_));
@@ -601,6 +771,8 @@ void QxBoxTreeCore::clear() {
     }
     first_ = last_ = nullptr;
     count_ = 0;
+    // Nothing placed in the blocks is left.
+    blocks_.clear();
     root_ = std::move(fresh);
 }
 

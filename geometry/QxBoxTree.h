@@ -5,7 +5,9 @@
 // The tree is loose: an item is linked from every leaf it overlaps, and from a
 // node it covers instead of that node's subtree. Inserting outside the root
 // doubles the root until the box fits; the root never shrinks. All storage
-// comes from the spatial heap (geometry/QxSpatialHeap.h).
+// comes from the spatial heap (geometry/QxSpatialHeap.h): one object at a time
+// for insertions, in large blocks for a bulk build. The blocks of a build go
+// back to the heap when the tree is cleared, rebuilt or destroyed.
 //
 // Changes must not run concurrently with anything else on the same tree;
 // `findNearest` only reads and may run in several threads at once.
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -36,24 +39,34 @@ class QxBoxTreeItem : public QxSpatialHeapObject {
 public:
     QxBoxTreeItem(std::uint64_t payloadWord, const QxFloatBox& itemBox)
         : box(itemBox), payload(payloadWord) {}
+    // Frees only items that were allocated one at a time; a build's items live
+    // in its blocks.
+    static void* operator new(std::size_t size);
+    static void operator delete(QxBoxTreeItem* item, std::destroying_delete_t);
 
     QxFloatBox box;
     std::uint64_t payload;         // the payload's bits (see QxBoxTree)
     QxBoxTreeItem* prev = nullptr; // position in the tree's item list
     QxBoxTreeItem* next = nullptr;
+    bool inBlock = false; // placed in a build's block
 };
 
 struct QxBoxTreeChildren;
 
 class QxBoxTreeNode : public QxSpatialHeapObject {
 public:
-    explicit QxBoxTreeNode(const QxFloatBox& nodeBox);
+    explicit QxBoxTreeNode(const QxFloatBox& nodeBox, std::pmr::memory_resource* block = nullptr);
     // Empty node over octant k of the parent's box: bit 0 upper x, bit 1 upper
-    // y, bit 2 upper z; the halves meet at the parent's centre.
-    QxBoxTreeNode(const QxBoxTreeNode& parent, int octant);
+    // y, bit 2 upper z; the halves meet at the parent's centre. With a block
+    // resource the node's links come from it too (a build's nodes).
+    QxBoxTreeNode(const QxBoxTreeNode& parent, int octant,
+                  std::pmr::memory_resource* block = nullptr);
     QxBoxTreeNode(const QxBoxTreeNode&) = delete;
     QxBoxTreeNode& operator=(const QxBoxTreeNode&) = delete;
     ~QxBoxTreeNode();
+    // Frees only nodes that were allocated one at a time.
+    static void* operator new(std::size_t size);
+    static void operator delete(QxBoxTreeNode* node, std::destroying_delete_t);
 
     // Creates the missing children, each an empty octant.
     void split();
@@ -71,10 +84,15 @@ public:
     std::pmr::vector<QxBoxTreeItem*> links;
     // Items added as leaf items; items kept because they cover the node are not counted.
     int leafCount = 0;
+    bool inBlock = false; // placed in a build's block
 };
 
 struct QxBoxTreeChildren : public QxSpatialHeapObject {
+    static void* operator new(std::size_t size);
+    static void operator delete(QxBoxTreeChildren* children, std::destroying_delete_t);
+
     std::array<std::unique_ptr<QxBoxTreeNode>, 8> slot;
+    bool inBlock = false; // placed in a build's block
 };
 
 // Squared distance of the payload whose bits are given.
@@ -114,10 +132,15 @@ private:
     void appendItem(QxBoxTreeItem* item);
     template <typename Match> bool removeMatching(Match match);
 
+    // Declared before the root so that the nodes placed in them go first.
+    std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> blocks_;
     std::unique_ptr<QxBoxTreeNode> root_;
     QxBoxTreeItem* first_ = nullptr;
     QxBoxTreeItem* last_ = nullptr;
     int count_ = 0;
+    // Set by a build, cleared by any insertion: no node, link or item is
+    // allocated outside the blocks.
+    bool onlyBlocks_ = false;
 };
 
 // The box index as callers see it. Payloads are small trivially copyable

@@ -4,17 +4,25 @@
 // node it covers completely instead of that node's subtree. Inserting outside
 // the root doubles the root until the rectangle fits; the root never shrinks.
 //
+// Insertions allocate one item or node at a time; a bulk build places its
+// items, nodes and references in large blocks (geometry/QxSpatialHeap.h) that
+// are freed when the tree is cleared, rebuilt or destroyed.
+//
 // Not safe for concurrent use; only `build` runs in parallel internally.
 
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelWork.h"
+#include "geometry/QxSpatialHeap.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
-#include <list>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -34,7 +42,9 @@ public:
     virtual bool insert(float maxX, float maxY, float minX, float minY, const Payload& payload);
 
     // Replaces the content by the given rectangles; false (tree untouched) for
-    // empty or unequal arrays. The four root quadrants are built in parallel.
+    // empty or unequal arrays. Every listed rectangle goes down to the depth
+    // limit 1.5 * log(n) / log(4) unless it covers a quadrant's middle; the
+    // four root quadrants are built in parallel.
     virtual bool build(const std::vector<float>& maxX, const std::vector<float>& maxY,
                        const std::vector<float>& minX, const std::vector<float>& minY,
                        const std::vector<Payload>& payloads);
@@ -60,7 +70,7 @@ public:
     virtual bool querySegment(std::vector<Payload>& out, float x1, float y1, float x2, float y2,
                               int mode) const;
 
-    virtual int getCount() const { return static_cast<int>(items_.size()); }
+    virtual int getCount() const { return count_; }
 
     // Replaces `out` by every payload in insertion order.
     virtual void collectAll(std::vector<Payload>& out) const;
@@ -73,46 +83,106 @@ public:
     }
 
 private:
+    // Deleting an item, node or child array placed in a build's block only
+    // destroys it; the block is freed with the tree.
+    template <typename T> static void destroy(T* object) {
+        const bool inBlock = object->inBlock;
+        object->~T();
+        if (!inBlock) {
+            ::operator delete(object);
+        }
+    }
+
     struct Item {
         float maxX, maxY, minX, minY;
         Payload payload;
-        typename std::list<Item>::iterator position;
+        Item* prev = nullptr; // position in the tree's item list
+        Item* next = nullptr;
+        bool inBlock = false;
+
+        static void* operator new(std::size_t size) { return ::operator new(size); }
+        static void operator delete(Item* item, std::destroying_delete_t) { destroy(item); }
+    };
+
+    struct Node;
+    // Single slots may be null (empty quadrant).
+    struct Children : std::array<std::unique_ptr<Node>, 4> {
+        bool inBlock = false;
+
+        static void* operator new(std::size_t size) { return ::operator new(size); }
+        static void operator delete(Children* children, std::destroying_delete_t) {
+            destroy(children);
+        }
     };
 
     struct Node {
-        Node(float ax, float ay, float ix, float iy) : maxX(ax), maxY(ay), minX(ix), minY(iy) {}
+        Node(float ax, float ay, float ix, float iy, std::pmr::memory_resource* block = nullptr)
+            : maxX(ax), maxY(ay), minX(ix), minY(iy),
+              refs(block ? block : std::pmr::new_delete_resource()) {}
         float maxX, maxY, minX, minY;
-        // Null for a leaf; single slots may be null (empty quadrant).
-        std::unique_ptr<std::array<std::unique_ptr<Node>, 4>> children;
+        // Null for a leaf.
+        std::unique_ptr<Children> children;
         // Oldest first; walked from the back so that the newest comes first.
-        std::vector<Item*> refs;
+        std::pmr::vector<Item*> refs;
         // References added as leaf entries (covering items are not counted).
         int counted = 0;
+        bool inBlock = false;
 
         bool isEmpty() const { return !children && refs.empty(); }
+
+        static void* operator new(std::size_t size) { return ::operator new(size); }
+        static void operator delete(Node* node, std::destroying_delete_t) { destroy(node); }
     };
+
+    // An item on a build's work lists, with a copy of its rectangle: the lists
+    // are read in order, where the items would be visited all over the memory.
+    struct Entry {
+        float maxX, maxY, minX, minY;
+        Item* item;
+    };
+    // The lists of one build are large and short-lived: they come from the
+    // block heap, whose kept blocks spare the next build from faulting in
+    // fresh pages.
+    using EntryList = std::pmr::vector<Entry>;
+    // Four lists, one per quadrant, sharing the outer list's resource.
+    using QuadrantLists = std::pmr::vector<EntryList>;
+    static QuadrantLists makeQuadrantLists() {
+        QuadrantLists lists(&qxSpatialBlockHeap());
+        lists.resize(4);
+        return lists;
+    }
+
+    template <typename T, typename... Args>
+    static T* placeInBlock(std::pmr::memory_resource& block, Args&&... args) {
+        T* object = ::new (block.allocate(sizeof(T), alignof(T))) T{std::forward<Args>(args)...};
+        object->inBlock = true;
+        return object;
+    }
 
     static constexpr double tolerance = geometricTolerance;
 
-    static bool covers(const Item& item, const Node& node) {
+    template <typename Rect> static bool covers(const Rect& item, const Node& node) {
         return item.minX <= node.minX && item.maxX >= node.maxX && item.minY <= node.minY &&
                item.maxY >= node.maxY;
     }
 
-    // Quadrant k of `node`: bit 0 the half of larger x, bit 1 of larger y.
-    static std::unique_ptr<Node> makeQuadrant(const Node& node, int k) {
+    // The rectangle of quadrant k of `node`: bit 0 the half of larger x, bit 1
+    // of larger y.
+    static std::array<float, 4> quadrant(const Node& node, int k) {
         const float mx = (node.maxX + node.minX) / 2;
         const float my = (node.maxY + node.minY) / 2;
-        const float ax = (k & 1) ? node.maxX : mx;
-        const float ix = (k & 1) ? mx : node.minX;
-        const float ay = (k & 2) ? node.maxY : my;
-        const float iy = (k & 2) ? my : node.minY;
-        return std::make_unique<Node>(ax, ay, ix, iy);
+        return {(k & 1) ? node.maxX : mx, (k & 2) ? node.maxY : my, (k & 1) ? mx : node.minX,
+                (k & 2) ? my : node.minY};
+    }
+
+    static std::unique_ptr<Node> makeQuadrant(const Node& node, int k) {
+        const auto q = quadrant(node, k);
+        return std::make_unique<Node>(q[0], q[1], q[2], q[3]);
     }
 
     static void ensureChildren(Node& node) {
         if (!node.children) {
-            node.children = std::make_unique<std::array<std::unique_ptr<Node>, 4>>();
+            node.children = std::make_unique<Children>();
         }
         for (int k = 0; k < 4; ++k) {
             if (!(*node.children)[k]) {
@@ -139,11 +209,10 @@ private:
     }
 
     float insertionDepthLimit() const {
-        const std::size_t n = items_.size();
-        if (n == 0) {
+        if (count_ == 0) {
             return 1.0f;
         }
-        return 1.5f * std::log(static_cast<float>(n)) / std::log(4.0f);
+        return 1.5f * std::log(static_cast<float>(count_)) / std::log(4.0f);
     }
 
     bool insertIntoNode(Node& node, Item* item, int depth);
@@ -152,16 +221,24 @@ private:
     // build allocates lists only while it first goes down.
     struct BuildLists {
         explicit BuildLists(int limit)
-            : quadrants(static_cast<std::size_t>(limit) + 1),
-              stay(static_cast<std::size_t>(limit) + 1) {}
-        std::vector<std::array<std::vector<Item*>, 4>> quadrants;
-        std::vector<std::vector<Item*>> stay;
+            : quadrants(static_cast<std::size_t>(limit) + 1, &qxSpatialBlockHeap()),
+              stay(static_cast<std::size_t>(limit) + 1, &qxSpatialBlockHeap()) {
+            for (QuadrantLists& lists : quadrants) {
+                lists.resize(4);
+            }
+        }
+        std::pmr::vector<QuadrantLists> quadrants;
+        std::pmr::vector<EntryList> stay;
     };
-    void buildSubtree(Node& node, const std::vector<Item*>& list, int depth, int limit,
-                      BuildLists& lists);
+    // Nodes, child arrays and references come from `block`.
+    static void buildSubtree(Node& node, const EntryList& list, int depth, int limit,
+                             BuildLists& lists, std::pmr::memory_resource& block);
+    // Makes `node` a leaf holding the entries.
+    static void makeLeaf(Node& node, const EntryList& list);
     // Distributes `list` over the quadrants of `node`; covering items go to `stay`.
-    static bool distribute(const Node& node, const std::vector<Item*>& list,
-                           std::array<std::vector<Item*>, 4>& quadrants, std::vector<Item*>& stay);
+    static bool distribute(const Node& node, const EntryList& list,
+                           QuadrantLists& quadrants, EntryList& stay);
+    void appendItem(Item* item);
     template <typename Match> bool removeMatching(Match match);
     // Unlinks the doomed items (sorted by address) from `node` and below,
     // visiting only nodes that the union `span` of their rectangles reaches.
@@ -170,8 +247,15 @@ private:
                           int mode, std::vector<const Item*>& taken,
                           std::unordered_set<const Item*>& seen);
 
-    std::list<Item> items_;
+    // Declared before the root so that the nodes placed in them go first.
+    std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> blocks_;
     std::unique_ptr<Node> root_;
+    Item* first_ = nullptr; // insertion order
+    Item* last_ = nullptr;
+    int count_ = 0;
+    // Set by a build, cleared by any insertion: no node, reference or item is
+    // allocated outside the blocks.
+    bool onlyBlocks_ = false;
 };
 
 namespace qx_quadtree_detail {
@@ -246,7 +330,7 @@ void QxQuadTree<Payload>::growRoot(float maxX, float maxY, float minX, float min
         }
         auto grown = std::make_unique<Node>(nmaxX, nmaxY, nminX, nminY);
         const int old = (ox != 1 ? 1 : 0) + (oy != 1 ? 2 : 0);
-        grown->children = std::make_unique<std::array<std::unique_ptr<Node>, 4>>();
+        grown->children = std::make_unique<Children>();
         for (int k = 0; k < 4; ++k) {
             (*grown->children)[k] = k == old ? std::move(root_) : makeQuadrant(*grown, k);
         }
@@ -260,18 +344,24 @@ bool QxQuadTree<Payload>::insert(float maxX, float maxY, float minX, float minY,
     if (minX - tolerance > maxX || minY - tolerance > maxY) {
         return false;
     }
+    onlyBlocks_ = false;
     growRoot(maxX, maxY, minX, minY);
     // The item enters the list only after it is linked, so the depth limit
     // counts the items already stored.
-    std::list<Item> pending;
-    pending.push_back(Item{maxX, maxY, minX, minY, payload, {}});
-    Item* item = &pending.back();
-    if (!insertIntoNode(*root_, item, 0)) {
+    auto item = std::make_unique<Item>(Item{maxX, maxY, minX, minY, payload});
+    if (!insertIntoNode(*root_, item.get(), 0)) {
         return false;
     }
-    items_.splice(items_.end(), pending);
-    item->position = std::prev(items_.end());
+    appendItem(item.release());
     return true;
+}
+
+template <typename Payload> void QxQuadTree<Payload>::appendItem(Item* item) {
+    item->prev = last_;
+    item->next = nullptr;
+    (last_ ? last_->next : first_) = item;
+    last_ = item;
+    ++count_;
 }
 
 template <typename Payload>
@@ -284,8 +374,8 @@ bool QxQuadTree<Payload>::insertIntoNode(Node& node, Item* item, int depth) {
     if (!node.refs.empty() && node.counted > 3 && limit > static_cast<float>(depth)) {
         node.refs.push_back(item);
         ensureChildren(node);
-        std::vector<Item*> refs;
-        refs.swap(node.refs);
+        const std::vector<Item*> refs(node.refs.begin(), node.refs.end());
+        node.refs.clear();
         node.counted = 0;
         std::vector<Item*> stay;
         for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
@@ -326,21 +416,20 @@ bool QxQuadTree<Payload>::insertIntoNode(Node& node, Item* item, int depth) {
 }
 
 template <typename Payload>
-bool QxQuadTree<Payload>::distribute(const Node& node, const std::vector<Item*>& list,
-                                     std::array<std::vector<Item*>, 4>& quadrants,
-                                     std::vector<Item*>& stay) {
+bool QxQuadTree<Payload>::distribute(const Node& node, const EntryList& list,
+                                     QuadrantLists& quadrants, EntryList& stay) {
     const float mx = (node.maxX + node.minX) / 2;
     const float my = (node.maxY + node.minY) / 2;
     bool any = false;
-    for (Item* item : list) {
-        if (covers(*item, node)) {
+    for (const Entry& item : list) {
+        if (covers(item, node)) {
             stay.push_back(item);
             continue;
         }
-        const bool lowX = item->minX <= mx;
-        const bool highX = item->maxX >= mx;
-        const bool lowY = item->minY <= my;
-        const bool highY = item->maxY >= my;
+        const bool lowX = item.minX <= mx;
+        const bool highX = item.maxX >= mx;
+        const bool lowY = item.minY <= my;
+        const bool highY = item.maxY >= my;
         for (int k = 0; k < 4; ++k) {
             const bool inX = (k & 1) ? highX : lowX;
             const bool inY = (k & 2) ? highY : lowY;
@@ -354,31 +443,44 @@ bool QxQuadTree<Payload>::distribute(const Node& node, const std::vector<Item*>&
 }
 
 template <typename Payload>
-void QxQuadTree<Payload>::buildSubtree(Node& node, const std::vector<Item*>& list, int depth,
-                                       int limit, BuildLists& lists) {
+void QxQuadTree<Payload>::makeLeaf(Node& node, const EntryList& list) {
+    node.refs.reserve(list.size());
+    for (const Entry& entry : list) {
+        node.refs.push_back(entry.item);
+        node.counted += covers(entry, node) ? 0 : 1;
+    }
+}
+
+template <typename Payload>
+void QxQuadTree<Payload>::buildSubtree(Node& node, const EntryList& list, int depth, int limit,
+                                       BuildLists& lists, std::pmr::memory_resource& block) {
     if (depth >= limit) {
-        node.refs.assign(list.begin(), list.end());
+        makeLeaf(node, list);
         node.counted = static_cast<int>(list.size());
         return;
     }
     auto& quadrants = lists.quadrants[static_cast<std::size_t>(depth)];
     auto& stay = lists.stay[static_cast<std::size_t>(depth)];
-    for (auto& quadrant : quadrants) {
-        quadrant.clear();
+    for (auto& q : quadrants) {
+        q.clear();
     }
     stay.clear();
     if (distribute(node, list, quadrants, stay)) {
         // Only the quadrants that received items are materialised.
-        node.children = std::make_unique<std::array<std::unique_ptr<Node>, 4>>();
+        node.children.reset(placeInBlock<Children>(block));
         for (int k = 0; k < 4; ++k) {
             if (!quadrants[k].empty()) {
                 auto& child = (*node.children)[k];
-                child = makeQuadrant(node, k);
-                buildSubtree(*child, quadrants[k], depth + 1, limit, lists);
+                const auto q = quadrant(node, k);
+                child.reset(placeInBlock<Node>(block, q[0], q[1], q[2], q[3], &block));
+                buildSubtree(*child, quadrants[k], depth + 1, limit, lists, block);
             }
         }
     }
-    node.refs.insert(node.refs.end(), stay.begin(), stay.end());
+    node.refs.reserve(node.refs.size() + stay.size());
+    for (const Entry& entry : stay) {
+        node.refs.push_back(entry.item);
+    }
 }
 
 template <typename Payload>
@@ -401,7 +503,6 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
         bminX = std::min(bminX, minX[i]);
         bminY = std::min(bminY, minY[i]);
     }
-    root_ = std::make_unique<Node>(bmaxX, bmaxY, bminX, bminY);
 
     int limit =
         static_cast<int>(std::floor(1.5 * std::log(static_cast<double>(n)) / std::log(4.0)));
@@ -409,36 +510,67 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
         limit = 1;
     }
 
-    std::vector<Item*> all;
-    all.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        items_.push_back(Item{maxX[i], maxY[i], minX[i], minY[i], payloads[i], {}});
-        items_.back().position = std::prev(items_.end());
-        all.push_back(&items_.back());
+    // The items fill one block, in input order, already linked as the list;
+    // the root and its child array come from the same block.
+    const auto count = static_cast<std::int64_t>(n);
+    blocks_.push_back(std::make_unique<std::pmr::monotonic_buffer_resource>(
+        n * sizeof(Item) + 8 * sizeof(Node) + 4096, &qxSpatialBlockHeap()));
+    std::pmr::memory_resource& first = *blocks_.back();
+    root_.reset(placeInBlock<Node>(first, bmaxX, bmaxY, bminX, bminY, &first));
+    auto* items = static_cast<Item*>(first.allocate(n * sizeof(Item), alignof(Item)));
+    EntryList all(n, &qxSpatialBlockHeap());
+#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+    for (std::int64_t j = 0; j < count; ++j) {
+        const auto i = static_cast<std::size_t>(j);
+        Item* item = ::new (items + j) Item{maxX[i], maxY[i], minX[i], minY[i], payloads[i]};
+        item->inBlock = true;
+        item->prev = j > 0 ? items + j - 1 : nullptr;
+        item->next = j + 1 < count ? items + j + 1 : nullptr;
+        all[i] = {maxX[i], maxY[i], minX[i], minY[i], item};
     }
+    first_ = items;
+    last_ = items + (count - 1);
+    count_ = static_cast<int>(n);
+    onlyBlocks_ = true;
 
     Node& root = *root_;
     if (limit == 1) {
-        root.refs = all;
+        makeLeaf(root, all);
         root.counted = static_cast<int>(n);
         return true;
     }
-    std::array<std::vector<Item*>, 4> quadrants;
-    std::vector<Item*> stay;
+    QuadrantLists quadrants = makeQuadrantLists();
+    EntryList stay(&qxSpatialBlockHeap());
     if (distribute(root, all, quadrants, stay)) {
-        ensureChildren(root);
+        all.clear();
+        all.shrink_to_fit();
+        root.children.reset(placeInBlock<Children>(first));
         auto& children = *root.children;
-#pragma omp parallel for schedule(static)
+        // One block per quadrant, holding the quadrant's node and everything
+        // below it, so that the threads never share a resource.
+        std::array<std::pmr::memory_resource*, 4> quadrantBlocks{};
         for (int k = 0; k < 4; ++k) {
-            if (quadrants[k].empty()) {
-                children[k].reset();
-            } else {
+            if (!quadrants[k].empty()) {
+                blocks_.push_back(std::make_unique<std::pmr::monotonic_buffer_resource>(
+                    quadrants[k].size() * sizeof(Node) + 4096, &qxSpatialBlockHeap()));
+                quadrantBlocks[k] = blocks_.back().get();
+                const auto q = quadrant(root, k);
+                children[k].reset(placeInBlock<Node>(*quadrantBlocks[k], q[0], q[1], q[2], q[3],
+                                                     quadrantBlocks[k]));
+            }
+        }
+#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+        for (int k = 0; k < 4; ++k) {
+            if (!quadrants[k].empty()) {
                 BuildLists lists(limit);
-                buildSubtree(*children[k], quadrants[k], 2, limit, lists);
+                buildSubtree(*children[k], quadrants[k], 2, limit, lists, *quadrantBlocks[k]);
             }
         }
     }
-    root.refs.insert(root.refs.end(), stay.begin(), stay.end());
+    root.refs.reserve(stay.size());
+    for (const Entry& entry : stay) {
+        root.refs.push_back(entry.item);
+    }
     return true;
 }
 
@@ -488,14 +620,14 @@ template <typename Match>
 bool QxQuadTree<Payload>::removeMatching(Match match) {
     std::vector<const Item*> doomed;
     constexpr float inf = std::numeric_limits<float>::infinity();
-    Item span{-inf, -inf, inf, inf, Payload{}, {}};
-    for (const Item& item : items_) {
-        if (match(item)) {
-            doomed.push_back(&item);
-            span.maxX = std::max(span.maxX, item.maxX);
-            span.maxY = std::max(span.maxY, item.maxY);
-            span.minX = std::min(span.minX, item.minX);
-            span.minY = std::min(span.minY, item.minY);
+    Item span{-inf, -inf, inf, inf, Payload{}};
+    for (const Item* item = first_; item; item = item->next) {
+        if (match(*item)) {
+            doomed.push_back(item);
+            span.maxX = std::max(span.maxX, item->maxX);
+            span.maxY = std::max(span.maxY, item->maxY);
+            span.minX = std::min(span.minX, item->minX);
+            span.minY = std::min(span.minY, item->minY);
         }
     }
     if (doomed.empty()) {
@@ -506,12 +638,16 @@ bool QxQuadTree<Payload>::removeMatching(Match match) {
             return std::isnan(item->maxX + item->maxY + item->minX + item->minY);
         })) {
         // A NaN rectangle passes every node test: search the whole tree.
-        span = Item{inf, inf, -inf, -inf, Payload{}, {}};
+        span = Item{inf, inf, -inf, -inf, Payload{}};
     }
     std::sort(doomed.begin(), doomed.end());
     removeRefs(*root_, doomed, span);
     for (const Item* item : doomed) {
-        items_.erase(item->position);
+        Item* doomedItem = const_cast<Item*>(item);
+        (item->prev ? item->prev->next : first_) = item->next;
+        (item->next ? item->next->prev : last_) = item->prev;
+        --count_;
+        delete doomedItem;
     }
     return true;
 }
@@ -534,6 +670,17 @@ bool QxQuadTree<Payload>::removeRect(float maxX, float maxY, float minX, float m
 template <typename Payload> void QxQuadTree<Payload>::clear() {
     const Node& r = *root_;
     auto fresh = std::make_unique<Node>(r.maxX, r.maxY, r.minX, r.minY);
+    if (onlyBlocks_) {
+        // Every node, reference and item lives in the blocks and owns nothing
+        // else: dropping the blocks frees it all without visiting it.
+        root_.release();
+        first_ = last_ = nullptr;
+        count_ = 0;
+        onlyBlocks_ = false;
+        blocks_.clear();
+        root_ = std::move(fresh);
+        return;
+    }
     // Tear the old tree down through a work list rather than by recursion.
     std::vector<std::unique_ptr<Node>> work;
     work.push_back(std::move(root_));
@@ -548,7 +695,14 @@ template <typename Payload> void QxQuadTree<Payload>::clear() {
             }
         }
     }
-    items_.clear();
+    for (Item* item = first_; item;) {
+        Item* next = item->next;
+        delete item;
+        item = next;
+    }
+    first_ = last_ = nullptr;
+    count_ = 0;
+    blocks_.clear();
     root_ = std::move(fresh);
 }
 
@@ -698,8 +852,8 @@ bool QxQuadTree<Payload>::querySegment(std::vector<Payload>& out, float x1, floa
 
 template <typename Payload> void QxQuadTree<Payload>::collectAll(std::vector<Payload>& out) const {
     out.clear();
-    out.reserve(items_.size());
-    for (const Item& item : items_) {
-        out.push_back(item.payload);
+    out.reserve(static_cast<std::size_t>(count_));
+    for (const Item* item = first_; item; item = item->next) {
+        out.push_back(item->payload);
     }
 }

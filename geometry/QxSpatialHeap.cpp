@@ -1,5 +1,14 @@
 #include "geometry/QxSpatialHeap.h"
 
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 std::pmr::memory_resource& qxSpatialHeap() {
     static std::pmr::synchronized_pool_resource heap;
     return heap;
@@ -14,7 +23,87 @@ constexpr std::size_t roundedSize(std::size_t size) {
     return (size + a - 1) / a * a;
 }
 
+constexpr std::size_t hugePage = std::size_t{2} << 20;
+
+// Freed blocks are kept, up to keptLimit bytes, for the next build: like the
+// pool's chunks, they stay with the process, and reusing them saves faulting
+// and clearing fresh pages.
+class BlockHeap final : public std::pmr::memory_resource {
+public:
+    BlockHeap() = default;
+    BlockHeap(const BlockHeap&) = delete;
+    BlockHeap& operator=(const BlockHeap&) = delete;
+    ~BlockHeap() override {
+        for (const auto& [size, p] : kept_) {
+            std::free(p);
+        }
+    }
+
+private:
+    static constexpr std::size_t keptLimit = std::size_t{1} << 30;
+
+    static std::size_t pages(std::size_t bytes) {
+        return (bytes + hugePage - 1) / hugePage * hugePage;
+    }
+
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        if (bytes < hugePage || alignment > hugePage) {
+            return qxSpatialHeap().allocate(bytes, alignment);
+        }
+        const std::size_t size = pages(bytes);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            const auto it = kept_.find(size);
+            if (it != kept_.end()) {
+                void* p = it->second;
+                kept_.erase(it);
+                keptBytes_ -= size;
+                return p;
+            }
+        }
+        void* p = std::aligned_alloc(hugePage, size);
+        if (!p) {
+            throw std::bad_alloc();
+        }
+#ifdef MADV_HUGEPAGE
+        // Advice only: without huge pages the block still works.
+        madvise(p, size, MADV_HUGEPAGE);
+#endif
+        return p;
+    }
+
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        if (bytes < hugePage || alignment > hugePage) {
+            qxSpatialHeap().deallocate(p, bytes, alignment);
+            return;
+        }
+        const std::size_t size = pages(bytes);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (keptBytes_ + size <= keptLimit) {
+                kept_.emplace(size, p);
+                keptBytes_ += size;
+                return;
+            }
+        }
+        std::free(p);
+    }
+
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+
+    std::mutex mutex_;
+    std::multimap<std::size_t, void*> kept_; // by size
+    std::size_t keptBytes_ = 0;
+};
+
 } // namespace
+
+std::pmr::memory_resource& qxSpatialBlockHeap() {
+    static BlockHeap heap;
+    return heap;
+}
 
 void* QxSpatialHeapObject::operator new(std::size_t size) {
     return qxSpatialHeap().allocate(roundedSize(size), alignof(std::max_align_t));
