@@ -67,24 +67,29 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
         return cached;
     }
     auto built = std::make_shared<QxMeshPickHierarchy>();
+    bool refit = false;
     if (cached != nullptr && cached.use_count() == 2) {
         // Only the figure and this function hold the old structure: its
-        // arrays are reused (their pages are already in place).
+        // arrays are reused (their pages are already in place). After an
+        // edit of the same mesh that kept its counts (vertices moved), its
+        // trees are refitted rather than built.
         built->faceTree = std::move(cached->faceTree);
         built->edgeTree = std::move(cached->edgeTree);
         built->edgeEnds = std::move(cached->edgeEnds);
+        refit = cached->signature.mesh == mesh;
+        built->refitEdges = refit && cached->signature.edges == mesh->getEdges().size();
     }
     cached.reset();
     built->signature = signatureOf(figure);
     built->mesh = mesh;
-    built->buildFaces(*mesh);
+    built->buildFaces(*mesh, refit);
     figure.setDerivedCache(built);
     return built;
 }
 
-void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source) {
+void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source, bool refit) {
     const auto& faces = source.getFaces();
-    faceTree.build(faces.size(), [&faces](std::size_t f, double* box) {
+    const auto faceBox = [&faces](std::size_t f, double* box) {
         double corners[9];
         for (int k = 0; k < 3; ++k) {
             const Qx3DPoint* p = QxTriangleMesh::getFaceCorner(faces[f].get(), k);
@@ -98,7 +103,10 @@ void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source) {
             corners[3 * k + 2] = p->z;
         }
         boxOf(corners, 3, 0.0, box);
-    });
+    };
+    if (!refit || !faceTree.refit(faces.size(), faceBox)) {
+        faceTree.build(faces.size(), faceBox);
+    }
     // The face test accepts points a relative 1e-9 outside the triangle: the
     // boxes grow by that much of the largest coordinate (taken from the
     // root's box, which holds every face in the tree).
@@ -120,13 +128,16 @@ void QxMeshPickHierarchy::buildEdges() const {
     std::call_once(edgesBuilt, [this] {
         const auto& edges = mesh->getEdges();
         const double slackGrow = grow;
-        edgeTree.build(edges.size(), [&edges, slackGrow](std::size_t e, double* box) {
+        const auto edgeBox = [&edges, slackGrow](std::size_t e, double* box) {
             const Qx3DPoint& a = *edges[e]->vertexA;
             const Qx3DPoint& b = *edges[e]->vertexB;
             const double ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
             // The edge test takes points up to 5e-5 of the length beyond the ends.
             boxOf(ends, 2, 1e-4 * (b - a).length() + slackGrow, box);
-        });
+        };
+        if (!refitEdges || !edgeTree.refit(edges.size(), edgeBox)) {
+            edgeTree.build(edges.size(), edgeBox);
+        }
         // A wire-frame pick meets many leaves: their ends are read from a copy
         // in leaf order rather than through the mesh's records.
         const auto& order = edgeTree.getOrder();
