@@ -137,14 +137,17 @@ Qx3DSegment randomRay(std::mt19937& random) {
 
 TEST(MeshPickHierarchy, FacesAndEdgesAsTheScanOnRandomMeshesAndRays) {
     std::mt19937 random(20261214);
-    const QxCamera camera = [] {
+    const auto cameraWith = [](bool perspective) {
         QxCamera c;
-        c.perspective = true;
+        c.perspective = perspective;
         c.setViewRangeBySphere(Qx3DPoint(0, 0, 0), 2.0, true);
         c.setViewportSize(300, 300);
         return c;
-    }();
+    };
+    const QxCamera camera = cameraWith(true);
+    const QxCamera parallelCamera = cameraWith(false);
     const QxPickToleranceProbe cameraProbe(&camera);
+    const QxPickToleranceProbe parallelProbe(&parallelCamera);
     const FixedProbe fixedProbe(0.02);
     int faceHits = 0;
     int edgeHits = 0;
@@ -167,6 +170,7 @@ TEST(MeshPickHierarchy, FacesAndEdgesAsTheScanOnRandomMeshesAndRays) {
             }
             for (const QxPickToleranceProbe* probe :
                  {static_cast<const QxPickToleranceProbe*>(&cameraProbe),
+                  static_cast<const QxPickToleranceProbe*>(&parallelProbe),
                   static_cast<const QxPickToleranceProbe*>(&fixedProbe)}) {
                 const Hit expectedEdge = scanEdges(mesh, ray, *probe);
                 Hit actualEdge;
