@@ -108,7 +108,10 @@ double distanceBound(const double* e, const UnitLine& line) {
         d[k] = b[k] - a[k];
         ad += a[k] * d[k];
         dd += d[k] * d[k];
-        size += std::fabs(a[k]) + std::fabs(b[k]);
+        // The edge test's points carry the rounding of the coordinates
+        // themselves.
+        size += std::fabs(a[k]) + std::fabs(b[k]) + std::fabs(line.start[k]) + std::fabs(e[k]) +
+                std::fabs(e[3 + k]);
     }
     const double free = dd > 0.0 ? -ad / dd : 0.0;
     const double edgeLength2 = edge[0] * edge[0] + edge[1] * edge[1] + edge[2] * edge[2];
