@@ -45,6 +45,28 @@ float floatAbove(double v) {
 
 using Ref = QxBoxHierarchy::Ref;
 
+// A refit may raise the summed node areas (relative to the root's) by this
+// factor before the tree is built anew.
+constexpr double refitSlack = 1.5;
+
+// Half the surface area of a node's box.
+double areaOf(const QxBoxHierarchy::Node& n) {
+    const double dx = static_cast<double>(n.hi[0]) - n.lo[0];
+    const double dy = static_cast<double>(n.hi[1]) - n.lo[1];
+    const double dz = static_cast<double>(n.hi[2]) - n.lo[2];
+    return dx * dy + dy * dz + dz * dx;
+}
+
+// The cost the refit compares: summed areas over the root's; 0 for a root
+// without area, and NaN (never refitted) when a box reaches infinity.
+double costOf(double summedAreas, const QxBoxHierarchy::Node& root) {
+    const double rootArea = areaOf(root);
+    if (!std::isfinite(summedAreas) || !std::isfinite(rootArea)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return rootArea > 0.0 ? summedAreas / rootArea : 0.0;
+}
+
 // Twice the centre of a ref's box on an axis; NaN (a box from -infinity to
 // infinity) counts as 0.
 float centreOf(const Ref& r, int axis) {
@@ -127,8 +149,9 @@ public:
 
     std::int32_t nodeCount() const { return used.load(); }
 
-    // Builds the subtree of `node` over refs [begin, end) and sets its box.
-    void build(std::int32_t node, std::int32_t begin, std::int32_t end, int depth) {
+    // Builds the subtree of `node` over refs [begin, end) and sets its box;
+    // returns the summed areas of the subtree's boxes.
+    double build(std::int32_t node, std::int32_t begin, std::int32_t end, int depth) {
         QxBoxHierarchy::Node& target = nodes[node];
         const std::int32_t n = end - begin;
         if (n <= leafSize) {
@@ -140,20 +163,22 @@ public:
             setBox(target, box);
             target.first = begin;
             target.count = n;
-            return;
+            return areaOf(target);
         }
         const std::int32_t middle = split(begin, end, depth);
         const std::int32_t left = used.fetch_add(2);
         target.first = left;
         target.count = 0;
+        double leftAreas = 0.0;
+        double rightAreas = 0.0;
         if (middle - begin >= taskItems && end - middle >= taskItems) {
-#pragma omp task firstprivate(left, begin, middle, depth)
-            build(left, begin, middle, depth + 1);
-            build(left + 1, middle, end, depth + 1);
+#pragma omp task firstprivate(left, begin, middle, depth) shared(leftAreas)
+            leftAreas = build(left, begin, middle, depth + 1);
+            rightAreas = build(left + 1, middle, end, depth + 1);
 #pragma omp taskwait
         } else {
-            build(left, begin, middle, depth + 1);
-            build(left + 1, middle, end, depth + 1);
+            leftAreas = build(left, begin, middle, depth + 1);
+            rightAreas = build(left + 1, middle, end, depth + 1);
         }
         const QxBoxHierarchy::Node& a = nodes[left];
         const QxBoxHierarchy::Node& b = nodes[left + 1];
@@ -161,6 +186,7 @@ public:
             target.lo[k] = std::min(a.lo[k], b.lo[k]);
             target.hi[k] = std::max(a.hi[k], b.hi[k]);
         }
+        return leftAreas + rightAreas + areaOf(target);
     }
 
 private:
@@ -287,9 +313,11 @@ void QxBoxHierarchy::build(std::size_t count,
     nodeData.resize(static_cast<std::size_t>(2 * kept + 1));
     Emitter emitter(refs.data(), keys.data(), nodeData.data(), maxDepth);
     const auto items = static_cast<std::int32_t>(kept);
+    double areas = 0.0;
 #pragma omp parallel num_threads(team) if (items >= 2 * taskItems)
 #pragma omp single
-    emitter.build(0, 0, items, 0);
+    areas = emitter.build(0, 0, items, 0);
+    builtCost = costOf(areas, nodeData[0]);
     nodeData.resize(static_cast<std::size_t>(emitter.nodeCount()));
     nodeData[1] = Node{};
 #pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
@@ -297,4 +325,76 @@ void QxBoxHierarchy::build(std::size_t count,
         order[static_cast<std::size_t>(i)] =
             refs[keys[static_cast<std::size_t>(i)] & 0xFFFFFFFFu].item;
     }
+}
+
+bool QxBoxHierarchy::refit(std::size_t count,
+                           const std::function<void(std::size_t, double*)>& boxOf) {
+    // A tree without left-out items holds every item once.
+    if (nodeData.empty() || order.size() != count || !std::isfinite(builtCost)) {
+        nodeData.clear();
+        return false;
+    }
+    // The items' boxes in item order (the order boxOf reads them fastest),
+    // then the leaves' from them, in parallel; children are stored after
+    // their parent (slot 1 aside), so the inner nodes follow from the last
+    // one back.
+    const auto n = static_cast<std::int64_t>(count);
+    const int team = teamFor(n);
+    refs.resize(count);
+    std::int64_t lost = 0;
+#pragma omp parallel for schedule(static) reduction(+ : lost) num_threads(team) if (n >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < n; ++i) {
+        double b[6];
+        boxOf(static_cast<std::size_t>(i), b);
+        Ref& r = refs[static_cast<std::size_t>(i)];
+        for (int a = 0; a < 3; ++a) {
+            lost += std::isfinite(b[a]) && std::isfinite(b[a + 3]) ? 0 : 1;
+            r.lo[a] = floatBelow(b[a]);
+            r.hi[a] = floatAbove(b[a + 3]);
+        }
+    }
+    if (lost > 0) {
+        nodeData.clear();
+        return false;
+    }
+    Node* const tree = nodeData.data();
+    const std::int32_t* const items = order.data();
+    const Ref* const boxes = refs.data();
+    const auto nodes = static_cast<std::int64_t>(nodeData.size());
+    double areas = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : areas) num_threads(team) if (n >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < nodes; ++i) {
+        Node& node = tree[i];
+        if (node.count <= 0) {
+            continue;
+        }
+        Bounds box;
+        for (std::int32_t k = node.first; k < node.first + node.count; ++k) {
+            const Ref& r = boxes[items[k]];
+            box.add(r.lo, r.hi);
+        }
+        for (int a = 0; a < 3; ++a) {
+            node.lo[a] = box.lo[a];
+            node.hi[a] = box.hi[a];
+        }
+        areas += areaOf(node);
+    }
+    for (std::int64_t i = nodes - 1; i >= 0; --i) {
+        Node& node = tree[i];
+        if (i == 1 || node.count > 0) {
+            continue;
+        }
+        const Node& a = tree[node.first];
+        const Node& b = tree[node.first + 1];
+        for (int k = 0; k < 3; ++k) {
+            node.lo[k] = std::min(a.lo[k], b.lo[k]);
+            node.hi[k] = std::max(a.hi[k], b.hi[k]);
+        }
+        areas += areaOf(node);
+    }
+    if (!(costOf(areas, tree[0]) <= refitSlack * builtCost)) {
+        nodeData.clear();
+        return false;
+    }
+    return true;
 }

@@ -47,6 +47,14 @@ public:
     // threads at once for large counts.
     void build(std::size_t count, const std::function<void(std::size_t, double*)>& boxOf);
 
+    // Recomputes the boxes of the items after they moved, keeping the tree's
+    // shape: for the same items (boxOf as for build), far cheaper than a new
+    // build. False, with the tree emptied, when it cannot stand for them: it
+    // does not hold every one of the `count` items, one of them has a
+    // non-finite coordinate now, or its boxes overlap so much more than after
+    // its build that queries would slow down; the caller builds anew then.
+    bool refit(std::size_t count, const std::function<void(std::size_t, double*)>& boxOf);
+
     // The root first; empty without items.
     const Node* nodes() const noexcept { return nodeData.data(); }
     std::size_t nodeCount() const noexcept { return nodeData.size(); }
@@ -73,6 +81,9 @@ private:
     // Morton code above, index into refs below; sorted.
     QxUninitialisedVector<std::uint64_t> keys;
     QxUninitialisedVector<std::uint64_t> keyScratch;
+    // The surface areas of all node boxes over that of the root, after the
+    // last build (a refit that raises it far starts a new build).
+    double builtCost = 0.0;
 };
 
 namespace qx_box_hierarchy {

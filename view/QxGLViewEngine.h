@@ -420,6 +420,9 @@ protected:
     // Picking.
     std::vector<std::int32_t> selectBuffer = std::vector<std::int32_t>(40000, -10);
     int selectBufferCapacity = 10000;
+    // The ints of selectBuffer the last pick may have written; the rest hold
+    // the unwritten mark.
+    std::size_t selectBufferWritten = 0;
     int pickX = 0;
     int pickY = 0;
     int pickWidth = 1;

@@ -23,6 +23,16 @@ struct Hit {
     std::int32_t name;
 };
 
+// The end of GL's first `records` selection records (a name count, two
+// depths, the names), at most `ints`.
+std::size_t recordsEnd(const std::int32_t* buffer, std::size_t records, std::size_t ints) {
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < records && end < ints; ++k) {
+        end += 3 + static_cast<std::uint32_t>(buffer[end]);
+    }
+    return std::min(end, ints);
+}
+
 } // namespace
 
 void QxGLViewEngine::reserveSelectBuffer(int records) {
@@ -31,6 +41,7 @@ void QxGLViewEngine::reserveSelectBuffer(int records) {
     }
     selectBuffer.assign(static_cast<std::size_t>(records) * 4, unwritten);
     selectBufferCapacity = records;
+    selectBufferWritten = 0;
 }
 
 void QxGLViewEngine::drawForSelection() {
@@ -157,7 +168,9 @@ bool QxGLViewEngine::pickList(std::vector<std::int32_t>& names, std::size_t entr
         pickHeight = height == 0 ? 1 : height;
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
-        std::fill_n(selectBuffer.begin(), ints, unwritten);
+        // Only what the previous pick wrote is reset: the buffer is sized by
+        // the scene, a pick writes a record per figure hit.
+        std::fill_n(selectBuffer.begin(), std::min(ints, selectBufferWritten), unwritten);
         // int32 and uint32 may alias; GL writes unsigned depths and names.
         glSelectBuffer(static_cast<GLsizei>(ints), reinterpret_cast<GLuint*>(selectBuffer.data()));
         GLint viewport[4];
@@ -173,6 +186,7 @@ bool QxGLViewEngine::pickList(std::vector<std::int32_t>& names, std::size_t entr
         // Records of meshes tested without GL follow GL's own.
         const GLint written = glRenderMode(GL_RENDER);
         std::size_t next = written > 0 ? static_cast<std::size_t>(written) : 0;
+        selectBufferWritten = written < 0 ? ints : recordsEnd(selectBuffer.data(), next, ints);
         for (const SoftwareHit& hit : softwareHits) {
             if (written < 0 || next >= entries) {
                 break;
@@ -182,6 +196,7 @@ bool QxGLViewEngine::pickList(std::vector<std::int32_t>& names, std::size_t entr
             r[1] = static_cast<std::int32_t>(hit.depth);
             r[2] = static_cast<std::int32_t>(hit.depth);
             r[3] = hit.name;
+            selectBufferWritten = std::max(selectBufferWritten, 4 * next);
         }
         glPopMatrix();
         glEnable(GL_LIGHTING);
@@ -192,8 +207,10 @@ bool QxGLViewEngine::pickList(std::vector<std::int32_t>& names, std::size_t entr
         return false;
     }
 
+    // Records beyond what this pick wrote are all unwritten.
+    const std::size_t records = std::min(entries, (selectBufferWritten + 3) / 4);
     std::vector<Hit> hits;
-    for (std::size_t record = 0; record < entries; ++record) {
+    for (std::size_t record = 0; record < records; ++record) {
         const std::int32_t* r = selectBuffer.data() + record * 4;
         if (r[3] == unwritten) {
             if (!allHits) {

@@ -36,6 +36,107 @@ void boxOf(const double* points, int count, double slack, double* box) {
     }
 }
 
+// The largest tolerance over a box, from its corners (farAway when one is
+// not finite).
+double largestTolerance(const QxPickToleranceProbe& probe, const double lo[3],
+                        const double hi[3]) {
+    double tolerance = 0.0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Qx3DPoint p((corner & 1) != 0 ? hi[0] : lo[0], (corner & 2) != 0 ? hi[1] : lo[1],
+                          (corner & 4) != 0 ? hi[2] : lo[2]);
+        const double t = probe.toleranceAt(p);
+        if (!std::isfinite(t)) {
+            return farAway;
+        }
+        tolerance = std::max(tolerance, t);
+    }
+    return tolerance;
+}
+
+// The ray's line with a unit direction, for the cheap edge test below.
+struct UnitLine {
+    double start[3];
+    double direction[3];
+    double unit[3];
+    bool valid;
+
+    UnitLine(const Qx3DPoint& s, const Qx3DPoint& d)
+        : start{s.x, s.y, s.z}, direction{d.x, d.y, d.z} {
+        const double length = d.length();
+        valid = length > 0.0 && std::isfinite(length);
+        const double inverse = valid ? 1.0 / length : 0.0;
+        for (int k = 0; k < 3; ++k) {
+            unit[k] = direction[k] * inverse;
+        }
+    }
+};
+
+// A cheap lower bound on the distance the edge test gives for an edge (ends
+// e[0..2] and e[3..5]) it accepts; infinity for one it rejects on the
+// parameter. The point of the edge's line nearest to the ray's line must lie
+// in the parameter range the edge test takes (checked where the lines are
+// clearly not parallel, as there the edge test checks it), and no point of
+// the segment extended over that range is nearer to the ray's line than the
+// bound. The slack covers the rounding of either test.
+double distanceBound(const double* e, const UnitLine& line) {
+    if (!line.valid) {
+        return 0.0;
+    }
+    // Both ends projected onto the plane across the line through its start:
+    // the distance of a point to the line is that of its projection to the
+    // start.
+    double a[3];
+    double b[3];
+    double along[2] = {0.0, 0.0};
+    double fromStart = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        a[k] = e[k] - line.start[k];
+        b[k] = e[3 + k] - line.start[k];
+        along[0] += a[k] * line.unit[k];
+        along[1] += b[k] * line.unit[k];
+        fromStart += a[k] * a[k];
+    }
+    double ad = 0.0;
+    double dd = 0.0;
+    double size = std::fabs(along[0]) + std::fabs(along[1]);
+    double d[3];
+    double edge[3];
+    for (int k = 0; k < 3; ++k) {
+        edge[k] = e[3 + k] - e[k];
+        a[k] -= along[0] * line.unit[k];
+        b[k] -= along[1] * line.unit[k];
+        d[k] = b[k] - a[k];
+        ad += a[k] * d[k];
+        dd += d[k] * d[k];
+        // The edge test's points carry the rounding of the coordinates
+        // themselves.
+        size += std::fabs(a[k]) + std::fabs(b[k]) + std::fabs(line.start[k]) + std::fabs(e[k]) +
+                std::fabs(e[3 + k]);
+    }
+    const double free = dd > 0.0 ? -ad / dd : 0.0;
+    const double edgeLength2 = edge[0] * edge[0] + edge[1] * edge[1] + edge[2] * edge[2];
+    const double* r = line.direction;
+    const double n[3] = {edge[1] * r[2] - edge[2] * r[1], edge[2] * r[0] - edge[0] * r[2],
+                         edge[0] * r[1] - edge[1] * r[0]};
+    const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    const double sine2 = edgeLength2 > 0.0 ? dd / edgeLength2 : 0.0;
+    if (nn >= 1e-13 && sine2 >= 1e-8) {
+        const double slack = 1e-12 * (1.0 + std::sqrt(fromStart / edgeLength2)) / sine2;
+        if (free < -pickTolerance - slack || free > segmentEndSlack + slack) {
+            return std::numeric_limits<double>::infinity();
+        }
+    }
+    const double s = std::clamp(free, -pickTolerance, segmentEndSlack);
+    double squared = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double q = a[k] + s * d[k];
+        squared += q * q;
+    }
+    const double bound = std::sqrt(squared) - 1e-12 * size;
+    // NaN (a coordinate beyond range) bounds nothing.
+    return bound > 0.0 ? bound : 0.0;
+}
+
 } // namespace
 
 QxMeshPickHierarchy::Signature
@@ -67,24 +168,29 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
         return cached;
     }
     auto built = std::make_shared<QxMeshPickHierarchy>();
+    bool refit = false;
     if (cached != nullptr && cached.use_count() == 2) {
         // Only the figure and this function hold the old structure: its
-        // arrays are reused (their pages are already in place).
+        // arrays are reused (their pages are already in place). After an
+        // edit of the same mesh that kept its counts (vertices moved), its
+        // trees are refitted rather than built.
         built->faceTree = std::move(cached->faceTree);
         built->edgeTree = std::move(cached->edgeTree);
         built->edgeEnds = std::move(cached->edgeEnds);
+        refit = cached->signature.mesh == mesh;
+        built->refitEdges = refit && cached->signature.edges == mesh->getEdges().size();
     }
     cached.reset();
     built->signature = signatureOf(figure);
     built->mesh = mesh;
-    built->buildFaces(*mesh);
+    built->buildFaces(*mesh, refit);
     figure.setDerivedCache(built);
     return built;
 }
 
-void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source) {
+void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source, bool refit) {
     const auto& faces = source.getFaces();
-    faceTree.build(faces.size(), [&faces](std::size_t f, double* box) {
+    const auto faceBox = [&faces](std::size_t f, double* box) {
         double corners[9];
         for (int k = 0; k < 3; ++k) {
             const Qx3DPoint* p = QxTriangleMesh::getFaceCorner(faces[f].get(), k);
@@ -98,7 +204,10 @@ void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source) {
             corners[3 * k + 2] = p->z;
         }
         boxOf(corners, 3, 0.0, box);
-    });
+    };
+    if (!refit || !faceTree.refit(faces.size(), faceBox)) {
+        faceTree.build(faces.size(), faceBox);
+    }
     // The face test accepts points a relative 1e-9 outside the triangle: the
     // boxes grow by that much of the largest coordinate (taken from the
     // root's box, which holds every face in the tree).
@@ -120,13 +229,16 @@ void QxMeshPickHierarchy::buildEdges() const {
     std::call_once(edgesBuilt, [this] {
         const auto& edges = mesh->getEdges();
         const double slackGrow = grow;
-        edgeTree.build(edges.size(), [&edges, slackGrow](std::size_t e, double* box) {
+        const auto edgeBox = [&edges, slackGrow](std::size_t e, double* box) {
             const Qx3DPoint& a = *edges[e]->vertexA;
             const Qx3DPoint& b = *edges[e]->vertexB;
             const double ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
             // The edge test takes points up to 5e-5 of the length beyond the ends.
             boxOf(ends, 2, 1e-4 * (b - a).length() + slackGrow, box);
-        });
+        };
+        if (!refitEdges || !edgeTree.refit(edges.size(), edgeBox)) {
+            edgeTree.build(edges.size(), edgeBox);
+        }
         // A wire-frame pick meets many leaves: their ends are read from a copy
         // in leaf order rather than through the mesh's records.
         const auto& order = edgeTree.getOrder();
@@ -212,20 +324,9 @@ bool QxMeshPickHierarchy::nearestEdge(const Qx3DSegment& ray, const QxPickTolera
     if (edgeTree.empty()) {
         return false;
     }
-    // The largest tolerance anywhere in the tree's box.
     const QxBoxHierarchy::Node& root = edgeTree.nodes()[0];
-    double tolerance = 0.0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Qx3DPoint p((corner & 1) != 0 ? root.hi[0] : root.lo[0],
-                          (corner & 2) != 0 ? root.hi[1] : root.lo[1],
-                          (corner & 4) != 0 ? root.hi[2] : root.lo[2]);
-        const double t = probe.toleranceAt(p);
-        if (std::isfinite(t)) {
-            tolerance = std::max(tolerance, t);
-        } else {
-            tolerance = farAway;
-        }
-    }
+    const double rootLo[3] = {root.lo[0], root.lo[1], root.lo[2]};
+    const double rootHi[3] = {root.hi[0], root.hi[1], root.hi[2]};
     const Qx3DPoint& S = ray.getStart();
     const Qx3DPoint D = ray.getDirection();
     const double origin[3] = {S.x, S.y, S.z};
@@ -235,11 +336,22 @@ bool QxMeshPickHierarchy::nearestEdge(const Qx3DSegment& ray, const QxPickTolera
     Qx3DPoint bestPoint;
     double bestS = 0.0;
     const auto& order = edgeTree.getOrder();
-    edgeTree.traverse(origin, direction, tolerance * toleranceMargin + grow, -1e-4,
-                      std::numeric_limits<double>::infinity(),
+    // No point farther than this from the ray is in the probe's tolerance
+    // (its largest value anywhere in the tree's box): the leaves' boxes are
+    // grown by it, and the edges of a leaf pass a cheap bound before the
+    // exact test, whose tolerance is dear.
+    const double reach = largestTolerance(probe, rootLo, rootHi) * toleranceMargin + grow;
+    const UnitLine line(S, D);
+    edgeTree.traverse(origin, direction, reach, -1e-4, std::numeric_limits<double>::infinity(),
                       [&](std::int32_t first, std::int32_t count, double tMax) {
                           for (std::int32_t i = first; i < first + count; ++i) {
                               const double* e = edgeEnds.data() + 6 * static_cast<std::size_t>(i);
+                              // Beyond the reach, or farther than the best
+                              // edge so far (ties go to the edge test).
+                              const double bound = distanceBound(e, line);
+                              if (bound > reach || bound > best) {
+                                  continue;
+                              }
                               const Qx3DPoint a(e[0], e[1], e[2]);
                               const Qx3DPoint b(e[3], e[4], e[5]);
                               double dist = 0.0;

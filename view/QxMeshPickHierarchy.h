@@ -2,9 +2,11 @@
 // The picking structure of a triangle-mesh figure: box hierarchies over its
 // faces and (built on the first wire-frame pick) its edges, built in parallel
 // for large meshes; the leaves name faces, whose corners are read from the
-// mesh, and edges, whose ends are copied in leaf order. Kept on the figure and rebuilt when the
-// figure's revision or the mesh's counts or box no longer match; a rebuild reuses the arrays of the
-// structure it replaces when nothing else holds that one. Queries give
+// mesh, and edges, whose ends are copied in leaf order. Kept on the figure and
+// rebuilt when the figure's revision or the mesh's counts or box no longer
+// match; a rebuild reuses the arrays of the structure it replaces when nothing
+// else holds that one, and after an edit that kept the counts it refits the
+// trees' boxes instead of building them. Queries give
 // exactly the answers of a scan over every face or edge in list order (the
 // same tests; the earlier face or edge wins a tie). Qt-free.
 
@@ -56,7 +58,9 @@ private:
         bool operator==(const Signature&) const = default;
     };
     static Signature signatureOf(const QxTriangleMeshFigure& figure);
-    void buildFaces(const QxTriangleMesh& mesh);
+    // refit: the face tree holds this mesh's faces before an edit that kept
+    // their count; its boxes are recomputed when that serves.
+    void buildFaces(const QxTriangleMesh& mesh, bool refit);
     void buildEdges() const;
 
     Signature signature;
@@ -65,6 +69,9 @@ private:
     QxBoxHierarchy faceTree;
 
     mutable std::once_flag edgesBuilt;
+    // The edge tree holds this mesh's edges before an edit that kept their
+    // count (or is empty): it may be refitted.
+    bool refitEdges = false;
     mutable QxBoxHierarchy edgeTree;
     mutable QxUninitialisedVector<double> edgeEnds; // six per edge, leaf order
 };

@@ -162,3 +162,41 @@ TEST_F(GLPicking, ReserveSelectBufferZeroKeepsIt) {
 }
 
 } // namespace
+
+// The buffer is reset only where the previous pick wrote: a pick after one
+// that met many figures, in any list, names only what it meets itself.
+TEST_F(GLPicking, APickAfterALargerOneNamesOnlyItsOwnHits) {
+    constexpr int stacked = 50;
+    std::vector<QxDrawer*> list;
+    for (int i = 0; i < stacked; ++i) {
+        list.push_back(makeDrawer(i, {centreQuad(-0.5 + i * 0.01, 0.1)}));
+    }
+    list.push_back(makeDrawer(stacked, {QxTestQuad{0.0, 0.6, 0.9, 0.6, 0.9}}));
+    addFigures(engine, list);
+    engine.addTemporaryDrawer(makeDrawer(70, {QxTestQuad{0.0, 0.6, 0.9, 0.6, 0.9}}));
+    engine.addTemporaryDrawer(makeDrawer(71, {QxTestQuad{0.0, -0.9, -0.6, -0.9, -0.6}}));
+    int ox = 0;
+    int oy = 0;
+    worldPixel(engine, 0.0, 0.75, 0.75, ox, oy);
+    std::vector<std::int32_t> all(stacked);
+    std::iota(all.begin(), all.end(), 0);
+
+    struct Step {
+        bool parts; // pickFigureParts, else pickFigures
+        bool atCentre;
+        std::vector<std::int32_t> expected;
+    };
+    const Step steps[] = {{false, true, all},  {false, false, {stacked}}, {false, true, all},
+                          {true, false, {70}}, {true, true, {}},          {false, true, all}};
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(k);
+        const Step& step = steps[k];
+        const int x = step.atCentre ? cx : ox;
+        const int y = step.atCentre ? cy : oy;
+        std::vector<std::int32_t> names;
+        const bool found = step.parts ? engine.pickFigureParts(names, 3, 3, false, x, y)
+                                      : engine.pickFigures(names, 3, 3, false, x, y);
+        EXPECT_EQ(found, !step.expected.empty());
+        EXPECT_EQ(names, step.expected);
+    }
+}

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -135,14 +137,17 @@ Qx3DSegment randomRay(std::mt19937& random) {
 
 TEST(MeshPickHierarchy, FacesAndEdgesAsTheScanOnRandomMeshesAndRays) {
     std::mt19937 random(20261214);
-    const QxCamera camera = [] {
+    const auto cameraWith = [](bool perspective) {
         QxCamera c;
-        c.perspective = true;
+        c.perspective = perspective;
         c.setViewRangeBySphere(Qx3DPoint(0, 0, 0), 2.0, true);
         c.setViewportSize(300, 300);
         return c;
-    }();
+    };
+    const QxCamera camera = cameraWith(true);
+    const QxCamera parallelCamera = cameraWith(false);
     const QxPickToleranceProbe cameraProbe(&camera);
+    const QxPickToleranceProbe parallelProbe(&parallelCamera);
     const FixedProbe fixedProbe(0.02);
     int faceHits = 0;
     int edgeHits = 0;
@@ -165,6 +170,7 @@ TEST(MeshPickHierarchy, FacesAndEdgesAsTheScanOnRandomMeshesAndRays) {
             }
             for (const QxPickToleranceProbe* probe :
                  {static_cast<const QxPickToleranceProbe*>(&cameraProbe),
+                  static_cast<const QxPickToleranceProbe*>(&parallelProbe),
                   static_cast<const QxPickToleranceProbe*>(&fixedProbe)}) {
                 const Hit expectedEdge = scanEdges(mesh, ray, *probe);
                 Hit actualEdge;
@@ -183,6 +189,97 @@ TEST(MeshPickHierarchy, FacesAndEdgesAsTheScanOnRandomMeshesAndRays) {
     // The rays met something often enough for the comparison to mean much.
     EXPECT_GT(faceHits, 800);
     EXPECT_GT(edgeHits, 300);
+}
+
+// Edits that keep the counts: the trees' boxes are refitted, or built anew
+// when the moved faces overlap too much; either way the picks stay those of
+// the scan, for faces and edges, edit after edit.
+TEST(MeshPickHierarchy, PicksFollowEditsThatKeepTheCounts) {
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    auto figure = randomMesh(random, 14, 30);
+    const FixedProbe probe(0.02);
+    using Points = std::vector<Qx3DPoint>;
+    struct Edit {
+        const char* what;
+        // The offset of vertex i given all vertices.
+        std::function<Qx3DPoint(const Points&, std::size_t)> offset;
+    };
+    std::vector<std::size_t> shuffled;
+    const Edit edits[] = {
+        {"a small jitter of every vertex",
+         [&](const Points&, std::size_t) {
+             return Qx3DPoint(unit(random), unit(random), unit(random)) * 0.01;
+         }},
+        {"one vertex pulled far out",
+         [&](const Points&, std::size_t i) {
+             return i == 7 ? Qx3DPoint(0.5, -3.0, 2.0) : Qx3DPoint(0, 0, 0);
+         }},
+        {"the whole mesh doubled in size",
+         [&](const Points& p, std::size_t i) { return p[i]; }},
+        {"every vertex moved onto another one",
+         [&](const Points& p, std::size_t i) { return p[shuffled[i]] - p[i]; }},
+        {"a small jitter again", [&](const Points&, std::size_t) {
+             return Qx3DPoint(unit(random), unit(random), unit(random)) * 0.01;
+         }}};
+
+    const auto compare = [&](int& faceHits, int& edgeHits) {
+        const QxTriangleMesh& mesh = *figure->getMesh();
+        const auto hierarchy = QxMeshPickHierarchy::of(*figure);
+        for (int r = 0; r < 300; ++r) {
+            const Qx3DSegment ray = randomRay(random);
+            SCOPED_TRACE(testing::Message() << "ray " << r);
+            const Hit expected = scanFaces(mesh, ray);
+            Hit actual;
+            actual.hit = hierarchy->nearestFace(ray, actual.index, actual.point);
+            ASSERT_EQ(actual.hit, expected.hit);
+            if (expected.hit) {
+                ++faceHits;
+                EXPECT_EQ(actual.index, expected.index);
+                EXPECT_EQ(actual.point, expected.point);
+            }
+            const Hit expectedEdge = scanEdges(mesh, ray, probe);
+            Hit actualEdge;
+            double s = 0.0;
+            actualEdge.hit =
+                hierarchy->nearestEdge(ray, probe, actualEdge.index, actualEdge.point, s);
+            ASSERT_EQ(actualEdge.hit, expectedEdge.hit);
+            if (expectedEdge.hit) {
+                ++edgeHits;
+                EXPECT_EQ(actualEdge.index, expectedEdge.index);
+                EXPECT_EQ(actualEdge.point, expectedEdge.point);
+            }
+        }
+    };
+    int faceHits = 0;
+    int edgeHits = 0;
+    compare(faceHits, edgeHits);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        Points points;
+        for (const auto& v : figure->getMesh()->getVertices()) {
+            points.push_back(*v);
+        }
+        shuffled.resize(points.size());
+        std::iota(shuffled.begin(), shuffled.end(), std::size_t{0});
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        std::vector<Qx3DPoint> offsets;
+        std::vector<int> indices;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            offsets.push_back(edit.offset(points, i));
+            indices.push_back(static_cast<int>(i));
+        }
+        const std::size_t faces = figure->getMesh()->getFaces().size();
+        const std::size_t edges = figure->getMesh()->getEdges().size();
+        figure->offsetControlPoints(offsets, indices, false);
+        ASSERT_EQ(figure->getMesh()->getFaces().size(), faces);
+        ASSERT_EQ(figure->getMesh()->getEdges().size(), edges);
+        faceHits = 0;
+        edgeHits = 0;
+        compare(faceHits, edgeHits);
+        EXPECT_GT(faceHits, 30);
+        EXPECT_GT(edgeHits, 10);
+    }
 }
 
 // Many faces at one distance along the ray (a stack of copies): the first
