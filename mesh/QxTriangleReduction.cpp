@@ -78,18 +78,25 @@ void applyLastStep(Mesh& mesh, QxTriangleReductionData& data, Vertex* removed, V
     data.step(mesh, true);
 }
 
-// An entry of the queue of collapse candidates. Costs compared with a
-// tolerance are not a strict weak order, so costs are grouped into buckets of
-// the tie width; inside a bucket the shorter edge (length when the entry was
-// made) comes first, and then the older entry. The order is total and
-// independent of later vertex moves, so the sequence is fully determined.
+// A collapse candidate. Costs compared with a tolerance are not a strict weak
+// order, so costs are grouped into buckets of the tie width; inside a bucket
+// the shorter edge (length when the entry was made) comes first, and then the
+// older entry. The order is total and independent of later vertex moves, so
+// the sequence is fully determined.
+//
+// An edge's two directions always enter and leave the queue together (an edge
+// is costed both ways, direction 1 first, and both entries go when either is
+// taken), so only the first of the two can ever be taken: the queue holds
+// that one per edge. The two get consecutive order numbers, direction 1 the
+// even one, so the number's lowest bit tells the direction.
 struct QueueEntry {
     std::int64_t bucket;
     double length2;
     std::uint64_t order;
-    float cost;
     std::int32_t edge;
-    std::uint8_t direction;
+    float cost;
+
+    int direction() const { return (order & 1u) != 0 ? 0 : 1; }
 };
 
 bool comesFirst(const QueueEntry& a, const QueueEntry& b) {
@@ -100,24 +107,34 @@ bool comesFirst(const QueueEntry& a, const QueueEntry& b) {
     return a.order < b.order;
 }
 
-// A binary min-heap of entries that keeps, per edge and direction, the
-// position of its entry so that any entry is removed in logarithmic time.
+// A binary min-heap of entries, at most one per edge, that keeps the position
+// of each edge's entry so that any entry is replaced or removed in
+// logarithmic time.
 class CollapseQueue {
 public:
-    // slots[2 * edge + direction]: the entry's heap position, -1 when not queued.
-    void reset(std::size_t edges) { slots_.assign(2 * edges, -1); }
+    void reset(std::size_t edges) { slots_.assign(edges, -1); }
     bool empty() const { return heap_.empty(); }
     std::size_t size() const { return heap_.size(); }
     const QueueEntry& front() const { return heap_.front(); }
-    bool contains(std::int32_t edge, int direction) const { return slot(edge, direction) >= 0; }
+    bool contains(std::int32_t edge) const { return slot(edge) >= 0; }
 
     void push(const QueueEntry& entry) {
         heap_.push_back(entry);
         place(heap_.size() - 1);
         siftUp(heap_.size() - 1);
     }
-    void erase(std::int32_t edge, int direction) {
-        std::int32_t& s = slot(edge, direction);
+    // Gives the queued edge of `entry` that entry in place of its old one.
+    void replace(const QueueEntry& entry) {
+        const auto pos = static_cast<std::size_t>(slot(entry.edge));
+        const bool earlier = comesFirst(entry, heap_[pos]);
+        heap_[pos] = entry;
+        if (earlier)
+            siftUp(pos);
+        else
+            siftDown(pos);
+    }
+    void erase(std::int32_t edge) {
+        std::int32_t& s = slot(edge);
         if (s < 0)
             return;
         const auto pos = static_cast<std::size_t>(s);
@@ -137,15 +154,9 @@ public:
     }
 
 private:
-    std::int32_t& slot(std::int32_t edge, int direction) {
-        return slots_[2 * static_cast<std::size_t>(edge) + static_cast<std::size_t>(direction)];
-    }
-    std::int32_t slot(std::int32_t edge, int direction) const {
-        return slots_[2 * static_cast<std::size_t>(edge) + static_cast<std::size_t>(direction)];
-    }
-    void place(std::size_t pos) {
-        slot(heap_[pos].edge, heap_[pos].direction) = static_cast<std::int32_t>(pos);
-    }
+    std::int32_t& slot(std::int32_t edge) { return slots_[static_cast<std::size_t>(edge)]; }
+    std::int32_t slot(std::int32_t edge) const { return slots_[static_cast<std::size_t>(edge)]; }
+    void place(std::size_t pos) { slot(heap_[pos].edge) = static_cast<std::int32_t>(pos); }
     void siftUp(std::size_t pos) {
         const QueueEntry moving = heap_[pos];
         while (pos > 0) {
@@ -212,11 +223,11 @@ private:
     static std::int32_t indexOf(const Edge* e) { return static_cast<std::int32_t>(e->tag); }
     static std::int32_t indexOf(const Face* f) { return static_cast<std::int32_t>(f->tag); }
     EdgeState& state(std::int32_t e) { return edges_[static_cast<std::size_t>(e)]; }
-    bool bothQueued(std::int32_t e) const { return queue_.contains(e, 0) && queue_.contains(e, 1); }
+    bool bothQueued(std::int32_t e) const { return queue_.contains(e); }
 
     void prepare(const std::vector<bool>& selection);
     double collapseCost(std::int32_t e, int direction) const;
-    void insert(std::int32_t e, int direction);
+    QueueEntry costEdge(std::int32_t e);
     void removeEntries(std::int32_t e);
     void reportProgress(std::size_t initial);
     void collapse(std::int32_t e, int direction);
@@ -292,17 +303,23 @@ double Reducer::collapseCost(std::int32_t e, int direction) const {
     return cost;
 }
 
-void Reducer::insert(std::int32_t e, int direction) {
-    float cost = static_cast<float>(collapseCost(e, direction));
-    if (std::isnan(cost))
-        cost = std::numeric_limits<float>::infinity();
-    queue_.push(QueueEntry{costBucket(cost), squaredLength(edge(e)), order_++, cost, e,
-                           static_cast<std::uint8_t>(direction)});
+// The first of the edge's two entries, direction 1 costed before direction 0.
+QueueEntry Reducer::costEdge(std::int32_t e) {
+    const double length2 = squaredLength(edge(e));
+    QueueEntry first{};
+    for (int d : {1, 0}) {
+        float cost = static_cast<float>(collapseCost(e, d));
+        if (std::isnan(cost))
+            cost = std::numeric_limits<float>::infinity();
+        const QueueEntry entry{costBucket(cost), length2, order_++, e, cost};
+        if (d == 1 || comesFirst(entry, first))
+            first = entry;
+    }
+    return first;
 }
 
 void Reducer::removeEntries(std::int32_t e) {
-    queue_.erase(e, 1);
-    queue_.erase(e, 0);
+    queue_.erase(e);
 }
 
 void Reducer::reportProgress(std::size_t initial) {
@@ -314,7 +331,7 @@ void Reducer::reportProgress(std::size_t initial) {
     if (now == lastReport_)
         return;
     lastReport_ = now;
-    const std::size_t done = initial - queue_.size();
+    const std::size_t done = initial - 2 * queue_.size();
     const int position = static_cast<int>(std::min<std::size_t>(100, done * 100 / initial));
     progress_(position, std::to_string(done) + "/" + std::to_string(initial));
 }
@@ -400,12 +417,8 @@ void Reducer::recost(const Vertex* c, std::int32_t collapsed) {
     for (std::int32_t s : marked_) {
         EdgeState& st = state(s);
         st.recost = false;
-        for (int d : {1, 0}) {
-            if (queue_.contains(s, d)) {
-                queue_.erase(s, d);
-                insert(s, d);
-            }
-        }
+        if (queue_.contains(s))
+            queue_.replace(costEdge(s));
     }
 }
 
@@ -463,17 +476,17 @@ void Reducer::run(const std::vector<bool>& selection) {
             continue;
         const auto index = static_cast<std::int32_t>(i);
         state(index).tagged = true;
-        insert(index, 1);
-        insert(index, 0);
+        queue_.push(costEdge(index));
     }
-    const std::size_t initial = queue_.size();
+    // Progress counts both entries of every edge.
+    const std::size_t initial = 2 * queue_.size();
     while (!queue_.empty()) {
         reportProgress(initial);
         const QueueEntry front = queue_.front();
         if (static_cast<double>(front.cost) > lastCost)
             break;
         removeEntries(front.edge);
-        collapse(front.edge, front.direction);
+        collapse(front.edge, front.direction());
     }
     finish();
 }
