@@ -32,15 +32,6 @@ Qx3DPoint corner(const Face* f, int k) {
     return position(Mesh::getFaceCorner(f, k));
 }
 
-double squaredLength(const Edge* e) {
-    return (position(e->vertexA) - position(e->vertexB)).squaredLength();
-}
-
-double area(const Face* f) {
-    const Qx3DPoint c0 = corner(f, 0);
-    return 0.5 * Qx3DPoint::cross(corner(f, 1) - c0, corner(f, 2) - c0).length();
-}
-
 bool hasEqualCorners(const Face* f) {
     const Qx3DPoint c0 = corner(f, 0);
     const Qx3DPoint c1 = corner(f, 1);
@@ -201,6 +192,26 @@ std::int64_t costBucket(float cost) {
     return b > -top ? static_cast<std::int64_t>(b) : -static_cast<std::int64_t>(top);
 }
 
+// The quadric of the plane through three corners (see computeFaceQuadric).
+Quadric planeQuadric(const Qx3DPoint& c0, const Qx3DPoint& c1, const Qx3DPoint& c2) {
+    Quadric q{};
+    Qx3DPoint n = Qx3DPoint::cross(c1 - c0, c2 - c0);
+    if (isZeroVector(n))
+        return q;
+    n.normalize();
+    const double d = -Qx3DPoint::dot(n, c0);
+    const double p[4] = {n.x, n.y, n.z, d};
+    int k = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i; j < 4; ++j)
+            q[static_cast<std::size_t>(k++)] = static_cast<float>(p[i] * p[j]);
+    return q;
+}
+
+// Computes the sequence on index arrays of its own: a vertex stands exactly
+// on its representative, and a representative has never moved, so every
+// position is read from the snapshot taken at the start through a
+// union-find of the collapses instead of from the mesh records.
 class Reducer {
 public:
     Reducer(Mesh& mesh, QxTriangleReductionData& data, const QxReductionProgress& progress)
@@ -210,23 +221,57 @@ public:
 
 private:
     struct EdgeState {
+        std::int32_t vertexA = 0;
+        std::int32_t vertexB = 0;
+        std::int32_t faceA = -1;
+        std::int32_t faceB = -1; // -1 on a border
         bool tagged = false;
         bool recost = false;
     };
     struct FaceState {
-        bool selected = false;
         Quadric quadric{};
+        std::array<std::int32_t, 3> corners{};
+        bool selected = false;
     };
 
     Edge* edge(std::int32_t e) const { return mesh_.getEdges()[static_cast<std::size_t>(e)].get(); }
-    Face* face(std::int32_t f) const { return mesh_.getFaces()[static_cast<std::size_t>(f)].get(); }
     static std::int32_t indexOf(const Edge* e) { return static_cast<std::int32_t>(e->tag); }
     static std::int32_t indexOf(const Face* f) { return static_cast<std::int32_t>(f->tag); }
     EdgeState& state(std::int32_t e) { return edges_[static_cast<std::size_t>(e)]; }
+    FaceState& faceState(std::int32_t f) { return faces_[static_cast<std::size_t>(f)]; }
     bool bothQueued(std::int32_t e) const { return queue_.contains(e); }
+    QxReductionVertexTag& tag(std::int32_t v) const { return *tags_[static_cast<std::size_t>(v)]; }
+
+    // The representative of the vertex, halving the path on the way.
+    std::int32_t find(std::int32_t v) {
+        auto i = static_cast<std::size_t>(v);
+        while (parent_[i] != static_cast<std::int32_t>(i)) {
+            parent_[i] = parent_[static_cast<std::size_t>(parent_[i])];
+            i = static_cast<std::size_t>(parent_[i]);
+        }
+        return static_cast<std::int32_t>(i);
+    }
+    const Qx3DPoint& point(std::int32_t v) { return points_[static_cast<std::size_t>(find(v))]; }
+    const Qx3DPoint& corner(std::int32_t f, int k) {
+        return point(faceState(f).corners[static_cast<std::size_t>(k)]);
+    }
+    double squaredLength(std::int32_t e) {
+        const EdgeState& st = state(e);
+        return (point(st.vertexA) - point(st.vertexB)).squaredLength();
+    }
+    double area(std::int32_t f) {
+        const Qx3DPoint& c0 = corner(f, 0);
+        return 0.5 * Qx3DPoint::cross(corner(f, 1) - c0, corner(f, 2) - c0).length();
+    }
+    bool hasEqualCorners(std::int32_t f) {
+        const Qx3DPoint& c0 = corner(f, 0);
+        const Qx3DPoint& c1 = corner(f, 1);
+        const Qx3DPoint& c2 = corner(f, 2);
+        return c0 == c1 || c1 == c2 || c0 == c2;
+    }
 
     void prepare(const std::vector<bool>& selection);
-    double collapseCost(std::int32_t e, int direction) const;
+    double collapseCost(std::int32_t e, int direction);
     QueueEntry costEdge(std::int32_t e);
     void removeEntries(std::int32_t e);
     void reportProgress(std::size_t initial);
@@ -234,7 +279,7 @@ private:
     void mergeRings(QxReductionVertexTag& removed, QxReductionVertexTag& kept);
     void cleanRingEdges(QxReductionVertexTag& c);
     void cleanRingTriangles(QxReductionVertexTag& c);
-    void recost(const Vertex* c, std::int32_t collapsed);
+    void recost(std::int32_t c, std::int32_t collapsed);
     void finish();
 
     Mesh& mesh_;
@@ -243,6 +288,9 @@ private:
     CollapseQueue queue_;
     std::vector<EdgeState> edges_;
     std::vector<FaceState> faces_;
+    std::vector<Qx3DPoint> points_;
+    std::vector<std::int32_t> parent_;
+    std::vector<QxReductionVertexTag*> tags_;
     std::uint64_t order_ = 0;
     std::int64_t lastReport_ = std::numeric_limits<std::int64_t>::min();
     std::vector<std::int32_t> scratch_;
@@ -250,25 +298,48 @@ private:
 };
 
 void Reducer::prepare(const std::vector<bool>& selection) {
+    attachReductionVertexTags(mesh_);
+    const auto& vertices = mesh_.getVertices();
+    points_.reserve(vertices.size());
+    parent_.resize(vertices.size());
+    tags_.reserve(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex* v = vertices[i].get();
+        points_.push_back(position(v));
+        parent_[i] = static_cast<std::int32_t>(i);
+        tags_.push_back(getReductionVertexTag(v));
+    }
+    auto indexOfVertex = [](const Vertex* v) { return tagOf(v).index; };
+
     const auto& faces = mesh_.getFaces();
     faces_.assign(faces.size(), FaceState{});
     for (std::size_t i = 0; i < faces.size(); ++i) {
-        faces[i]->tag = static_cast<std::intptr_t>(i);
+        const Face* f = faces[i].get();
+        f->tag = static_cast<std::intptr_t>(i);
+        FaceState& fs = faces_[i];
+        for (int k = 0; k < 3; ++k)
+            fs.corners[static_cast<std::size_t>(k)] = indexOfVertex(Mesh::getFaceCorner(f, k));
         if (selection[i]) {
-            faces_[i].selected = true;
-            faces_[i].quadric = computeFaceQuadric(*faces[i]);
+            fs.selected = true;
+            fs.quadric = computeFaceQuadric(*f);
         }
     }
     const auto& edgeList = mesh_.getEdges();
     edges_.assign(edgeList.size(), EdgeState{});
     queue_.reset(edgeList.size());
-    for (std::size_t i = 0; i < edgeList.size(); ++i)
-        edgeList[i]->tag = static_cast<std::intptr_t>(i);
+    for (std::size_t i = 0; i < edgeList.size(); ++i) {
+        const Edge* e = edgeList[i].get();
+        e->tag = static_cast<std::intptr_t>(i);
+        EdgeState& st = edges_[i];
+        st.vertexA = indexOfVertex(e->vertexA);
+        st.vertexB = indexOfVertex(e->vertexB);
+        st.faceA = e->faceA ? indexOf(e->faceA) : -1;
+        st.faceB = e->faceB ? indexOf(e->faceB) : -1;
+    }
 
-    attachReductionVertexTags(mesh_);
     std::vector<QxMeshEdgeRef> ring;
     std::vector<QxMeshFaceRef> around;
-    for (const auto& v : mesh_.getVertices()) {
+    for (const auto& v : vertices) {
         if (!v->face)
             continue;
         const QxMeshVertexRef ref(v.get(), &mesh_);
@@ -281,31 +352,29 @@ void Reducer::prepare(const std::vector<bool>& selection) {
         });
         const bool closed = std::all_of(ring.begin(), ring.end(),
                                         [](const auto& e) { return e.element->faceB != nullptr; });
-        QxReductionVertexTag& tag = tagOf(v.get());
-        tag.reducible = allSelected && closed;
-        if (!tag.reducible)
+        QxReductionVertexTag& vt = tagOf(v.get());
+        vt.reducible = allSelected && closed;
+        if (!vt.reducible)
             continue;
         for (const auto& e : ring)
-            tag.ringEdges.push_back(indexOf(e.element));
+            vt.ringEdges.push_back(indexOf(e.element));
         for (const auto& f : around)
-            tag.ringTriangles.push_back(indexOf(f.element));
+            vt.ringTriangles.push_back(indexOf(f.element));
     }
 }
 
-double Reducer::collapseCost(std::int32_t e, int direction) const {
-    const Edge* ed = edge(e);
-    const Vertex* target = direction == 1 ? ed->vertexB : ed->vertexA;
-    Vertex* removed = direction == 1 ? ed->vertexA : ed->vertexB;
-    const Qx3DPoint p = position(target);
+double Reducer::collapseCost(std::int32_t e, int direction) {
+    const EdgeState& st = state(e);
+    const Qx3DPoint& p = point(direction == 1 ? st.vertexB : st.vertexA);
     double cost = 0.0;
-    for (std::int32_t f : tagOf(findReductionRepresentative(removed)).ringTriangles)
-        cost += evaluateQuadric(faces_[static_cast<std::size_t>(f)].quadric, p);
+    for (std::int32_t f : tag(find(direction == 1 ? st.vertexA : st.vertexB)).ringTriangles)
+        cost += evaluateQuadric(faceState(f).quadric, p);
     return cost;
 }
 
 // The first of the edge's two entries, direction 1 costed before direction 0.
 QueueEntry Reducer::costEdge(std::int32_t e) {
-    const double length2 = squaredLength(edge(e));
+    const double length2 = squaredLength(e);
     QueueEntry first{};
     for (int d : {1, 0}) {
         float cost = static_cast<float>(collapseCost(e, d));
@@ -339,10 +408,10 @@ void Reducer::reportProgress(std::size_t initial) {
 void Reducer::mergeRings(QxReductionVertexTag& removed, QxReductionVertexTag& kept) {
     constexpr double shortest2 = shortestCollapse * shortestCollapse;
     for (std::int32_t e : removed.ringEdges)
-        if (bothQueued(e) && squaredLength(edge(e)) >= shortest2)
+        if (bothQueued(e) && squaredLength(e) >= shortest2)
             kept.ringEdges.push_back(e);
     for (std::int32_t f : removed.ringTriangles)
-        if (area(face(f)) >= shortestCollapse)
+        if (area(f) >= shortestCollapse)
             kept.ringTriangles.push_back(f);
     std::vector<std::int32_t>().swap(removed.ringEdges);
     std::vector<std::int32_t>().swap(removed.ringTriangles);
@@ -353,19 +422,19 @@ void Reducer::cleanRingEdges(QxReductionVertexTag& c) {
     for (std::int32_t e : c.ringEdges) {
         if (!bothQueued(e))
             continue;
-        const Edge* ed = edge(e);
-        if (squaredLength(ed) < 1e-12) {
+        if (squaredLength(e) < 1e-12) {
             removeEntries(e);
             continue;
         }
-        const double areaB = ed->faceB ? area(ed->faceB) : missingArea;
-        if (std::min(area(ed->faceA), areaB) < 1e-9) {
-            const Qx3DPoint a = position(ed->vertexA);
-            const Qx3DPoint b = position(ed->vertexB);
+        const EdgeState& st = state(e);
+        const double areaB = st.faceB >= 0 ? area(st.faceB) : missingArea;
+        if (std::min(area(st.faceA), areaB) < 1e-9) {
+            const Qx3DPoint a = point(st.vertexA);
+            const Qx3DPoint b = point(st.vertexB);
             const bool duplicate =
                 std::any_of(scratch_.begin(), scratch_.end(), [&](std::int32_t k) {
-                    const Qx3DPoint ka = position(edge(k)->vertexA);
-                    const Qx3DPoint kb = position(edge(k)->vertexB);
+                    const Qx3DPoint& ka = point(state(k).vertexA);
+                    const Qx3DPoint& kb = point(state(k).vertexB);
                     return (ka == a && kb == b) || (ka == b && kb == a);
                 });
             if (duplicate) {
@@ -381,30 +450,29 @@ void Reducer::cleanRingEdges(QxReductionVertexTag& c) {
 void Reducer::cleanRingTriangles(QxReductionVertexTag& c) {
     auto& ring = c.ringTriangles;
     ring.erase(std::remove_if(ring.begin(), ring.end(),
-                              [&](std::int32_t f) { return hasEqualCorners(face(f)); }),
+                              [&](std::int32_t f) { return hasEqualCorners(f); }),
                ring.end());
     for (std::int32_t f : ring)
-        faces_[static_cast<std::size_t>(f)].quadric = computeFaceQuadric(*face(f));
+        faceState(f).quadric = planeQuadric(corner(f, 0), corner(f, 1), corner(f, 2));
 }
 
-void Reducer::recost(const Vertex* c, std::int32_t collapsed) {
+void Reducer::recost(std::int32_t c, std::int32_t collapsed) {
     constexpr double shortest2 = shortestCollapse * shortestCollapse;
-    const Qx3DPoint at = position(c);
+    const Qx3DPoint at = point(c);
     marked_.clear();
-    for (std::int32_t t : tagOf(c).ringEdges) {
-        const Edge* te = edge(t);
-        if (squaredLength(te) < shortest2) {
+    for (std::int32_t t : tag(c).ringEdges) {
+        if (squaredLength(t) < shortest2) {
             if (bothQueued(t))
                 removeEntries(t);
             continue;
         }
-        Vertex* end = position(te->vertexA) == at ? te->vertexB : te->vertexA;
-        const Vertex* u = findReductionRepresentative(end);
-        for (std::int32_t s : tagOf(u).ringEdges) {
+        const EdgeState& te = state(t);
+        const std::int32_t end = point(te.vertexA) == at ? te.vertexB : te.vertexA;
+        for (std::int32_t s : tag(find(end)).ringEdges) {
             EdgeState& st = state(s);
             if (!st.tagged || s == collapsed)
                 continue;
-            if (squaredLength(edge(s)) >= shortest2) {
+            if (squaredLength(s) >= shortest2) {
                 if (!st.recost) {
                     st.recost = true;
                     marked_.push_back(s);
@@ -415,19 +483,18 @@ void Reducer::recost(const Vertex* c, std::int32_t collapsed) {
         }
     }
     for (std::int32_t s : marked_) {
-        EdgeState& st = state(s);
-        st.recost = false;
+        state(s).recost = false;
         if (queue_.contains(s))
             queue_.replace(costEdge(s));
     }
 }
 
 void Reducer::collapse(std::int32_t e, int direction) {
-    const Edge* ed = edge(e);
-    if (squaredLength(ed) < shortestCollapse * shortestCollapse)
+    if (squaredLength(e) < shortestCollapse * shortestCollapse)
         return;
     // The triangles of the edge fold away: one of their two remaining edges
     // each becomes a copy of the other.
+    const Edge* ed = edge(e);
     for (const Face* f : {ed->faceA, ed->faceB}) {
         if (!f)
             continue;
@@ -439,15 +506,17 @@ void Reducer::collapse(std::int32_t e, int direction) {
             break;
         }
     }
-    Vertex* r = findReductionRepresentative(direction == 1 ? ed->vertexA : ed->vertexB);
-    Vertex* c = findReductionRepresentative(direction == 1 ? ed->vertexB : ed->vertexA);
+    const EdgeState& st = state(e);
+    const std::int32_t r = find(direction == 1 ? st.vertexA : st.vertexB);
+    const std::int32_t c = find(direction == 1 ? st.vertexB : st.vertexA);
     if (r == c)
         return;
-    data_.appendStep(tagOf(r).index, tagOf(c).index);
+    parent_[static_cast<std::size_t>(r)] = c;
+    data_.appendStep(r, c);
     data_.step(mesh_, true, [this](QxReductionVertexTag& removed, QxReductionVertexTag& kept) {
         mergeRings(removed, kept);
     });
-    QxReductionVertexTag& ct = tagOf(c);
+    QxReductionVertexTag& ct = tag(c);
     cleanRingEdges(ct);
     cleanRingTriangles(ct);
     recost(c, e);
@@ -461,21 +530,20 @@ void Reducer::finish() {
         e->tag = 0;
     // The rings served only the computation; the tags stay for browsing.
     for (const auto& v : mesh_.getVertices()) {
-        QxReductionVertexTag& tag = tagOf(v.get());
-        std::vector<std::int32_t>().swap(tag.ringEdges);
-        std::vector<std::int32_t>().swap(tag.ringTriangles);
+        QxReductionVertexTag& vt = tagOf(v.get());
+        std::vector<std::int32_t>().swap(vt.ringEdges);
+        std::vector<std::int32_t>().swap(vt.ringTriangles);
     }
 }
 
 void Reducer::run(const std::vector<bool>& selection) {
     prepare(selection);
-    const auto& edgeList = mesh_.getEdges();
-    for (std::size_t i = 0; i < edgeList.size(); ++i) {
-        const Edge* e = edgeList[i].get();
-        if (!tagOf(e->vertexA).reducible || !tagOf(e->vertexB).reducible)
-            continue;
+    for (std::size_t i = 0; i < edges_.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        state(index).tagged = true;
+        EdgeState& st = state(index);
+        if (!tag(st.vertexA).reducible || !tag(st.vertexB).reducible)
+            continue;
+        st.tagged = true;
         queue_.push(costEdge(index));
     }
     // Progress counts both entries of every edge.
@@ -494,19 +562,7 @@ void Reducer::run(const std::vector<bool>& selection) {
 } // namespace
 
 std::array<float, 10> computeFaceQuadric(const QxTriangleMeshFace& face) {
-    std::array<float, 10> q{};
-    const Qx3DPoint c0 = corner(&face, 0);
-    Qx3DPoint n = Qx3DPoint::cross(corner(&face, 1) - c0, corner(&face, 2) - c0);
-    if (isZeroVector(n))
-        return q;
-    n.normalize();
-    const double d = -Qx3DPoint::dot(n, c0);
-    const double p[4] = {n.x, n.y, n.z, d};
-    int k = 0;
-    for (int i = 0; i < 4; ++i)
-        for (int j = i; j < 4; ++j)
-            q[static_cast<std::size_t>(k++)] = static_cast<float>(p[i] * p[j]);
-    return q;
+    return planeQuadric(corner(&face, 0), corner(&face, 1), corner(&face, 2));
 }
 
 void computeTriangleReduction(QxTriangleMesh& mesh, QxTriangleReductionData& data,
