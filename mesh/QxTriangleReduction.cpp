@@ -114,6 +114,17 @@ public:
         place(heap_.size() - 1);
         siftUp(heap_.size() - 1);
     }
+    // Starts loading the queued edge's entry and its children, ahead of a
+    // replace.
+    void prefetch(std::int32_t edge) const {
+        const auto pos = static_cast<std::size_t>(slot(edge));
+        const QueueEntry* at = heap_.data() + pos;
+        __builtin_prefetch(at);
+        if (2 * pos + 2 < heap_.size()) {
+            __builtin_prefetch(heap_.data() + 2 * pos + 1);
+            __builtin_prefetch(heap_.data() + 2 * pos + 2);
+        }
+    }
     // Gives the queued edge of `entry` that entry in place of its old one.
     void replace(const QueueEntry& entry) {
         const auto pos = static_cast<std::size_t>(slot(entry.edge));
@@ -295,6 +306,7 @@ private:
     std::int64_t lastReport_ = std::numeric_limits<std::int64_t>::min();
     std::vector<std::int32_t> scratch_;
     std::vector<std::int32_t> marked_;
+    std::vector<QueueEntry> recosted_;
 };
 
 void Reducer::prepare(const std::vector<bool>& selection) {
@@ -482,11 +494,18 @@ void Reducer::recost(std::int32_t c, std::int32_t collapsed) {
             }
         }
     }
+    // Costed first, all in marking order, then replaced: the queue entries
+    // are loaded meanwhile.
+    recosted_.clear();
     for (std::int32_t s : marked_) {
         state(s).recost = false;
-        if (queue_.contains(s))
-            queue_.replace(costEdge(s));
+        if (queue_.contains(s)) {
+            queue_.prefetch(s);
+            recosted_.push_back(costEdge(s));
+        }
     }
+    for (const QueueEntry& entry : recosted_)
+        queue_.replace(entry);
 }
 
 void Reducer::collapse(std::int32_t e, int direction) {
