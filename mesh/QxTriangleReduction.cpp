@@ -494,16 +494,27 @@ void Reducer::recost(std::int32_t c, std::int32_t collapsed) {
             }
         }
     }
-    // Costed first, all in marking order, then replaced: the queue entries
-    // are loaded meanwhile.
-    recosted_.clear();
+    // What the costs read is scattered over the mesh: start loading it for
+    // all marked edges before costing them (in marking order), and replace
+    // the queue entries only afterwards.
+    std::size_t kept = 0;
     for (std::int32_t s : marked_) {
         state(s).recost = false;
-        if (queue_.contains(s)) {
-            queue_.prefetch(s);
-            recosted_.push_back(costEdge(s));
-        }
+        if (!queue_.contains(s))
+            continue;
+        marked_[kept++] = s;
+        queue_.prefetch(s);
+        __builtin_prefetch(&tag(find(state(s).vertexA)));
+        __builtin_prefetch(&tag(find(state(s).vertexB)));
     }
+    marked_.resize(kept);
+    for (std::int32_t s : marked_)
+        for (std::int32_t v : {state(s).vertexA, state(s).vertexB})
+            for (std::int32_t f : tag(find(v)).ringTriangles)
+                __builtin_prefetch(&faceState(f).quadric);
+    recosted_.clear();
+    for (std::int32_t s : marked_)
+        recosted_.push_back(costEdge(s));
     for (const QueueEntry& entry : recosted_)
         queue_.replace(entry);
 }
@@ -530,19 +541,38 @@ void Reducer::collapse(std::int32_t e, int direction) {
     const std::int32_t c = find(direction == 1 ? st.vertexB : st.vertexA);
     if (r == c)
         return;
-    parent_[static_cast<std::size_t>(r)] = c;
+    // The step is recorded without moving the mesh: r and c are
+    // representatives, so both still stand where they started.
+    const Qx3DPoint& pr = points_[static_cast<std::size_t>(r)];
+    const Qx3DPoint& pc = points_[static_cast<std::size_t>(c)];
     data_.appendStep(r, c);
-    data_.step(mesh_, true, [this](QxReductionVertexTag& removed, QxReductionVertexTag& kept) {
-        mergeRings(removed, kept);
-    });
+    data_.offsets.back() = Qx3DPoint(pr.x - pc.x, pr.y - pc.y, pr.z - pc.z);
+    parent_[static_cast<std::size_t>(r)] = c;
     QxReductionVertexTag& ct = tag(c);
+    mergeRings(tag(r), ct);
     cleanRingEdges(ct);
     cleanRingTriangles(ct);
     recost(c, e);
 }
 
 void Reducer::finish() {
-    data_.setLevel(0, mesh_);
+    // Level 0 as undoing every step would leave it: each removed vertex back
+    // at its target's position plus the recorded offset, last step first
+    // (which can differ from the start by rounding).
+    for (std::int32_t k = data_.getStepCount() - 1; k >= 0; --k) {
+        const auto i = static_cast<std::size_t>(k);
+        Qx3DPoint& r = points_[static_cast<std::size_t>(data_.removedIndices[i])];
+        const Qx3DPoint& c = points_[static_cast<std::size_t>(data_.keptIndices[i])];
+        const Qx3DPoint& offset = data_.offsets[i];
+        r = Qx3DPoint(c.x + offset.x, c.y + offset.y, c.z + offset.z);
+    }
+    const auto& vertices = mesh_.getVertices();
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        Vertex* v = vertices[i].get();
+        v->x = points_[i].x;
+        v->y = points_[i].y;
+        v->z = points_[i].z;
+    }
     for (const auto& f : mesh_.getFaces())
         f->tag = 0;
     for (const auto& e : mesh_.getEdges())
