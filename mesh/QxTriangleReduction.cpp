@@ -307,6 +307,7 @@ private:
     std::vector<std::int32_t> scratch_;
     std::vector<std::int32_t> marked_;
     std::vector<QueueEntry> recosted_;
+    std::vector<std::int32_t> farEnds_;
 };
 
 void Reducer::prepare(const std::vector<bool>& selection) {
@@ -368,6 +369,9 @@ void Reducer::prepare(const std::vector<bool>& selection) {
         vt.reducible = allSelected && closed;
         if (!vt.reducible)
             continue;
+        // One block each, made in vertex order: neighbours' rings lie close.
+        vt.ringEdges.reserve(ring.size());
+        vt.ringTriangles.reserve(around.size());
         for (const auto& e : ring)
             vt.ringEdges.push_back(indexOf(e.element));
         for (const auto& f : around)
@@ -470,17 +474,35 @@ void Reducer::cleanRingTriangles(QxReductionVertexTag& c) {
 
 void Reducer::recost(std::int32_t c, std::int32_t collapsed) {
     constexpr double shortest2 = shortestCollapse * shortestCollapse;
+    // What is read below is scattered over the mesh: every pass first finds
+    // the representatives it will need and starts loading their rings.
     const Qx3DPoint at = point(c);
-    marked_.clear();
-    for (std::int32_t t : tag(c).ringEdges) {
+    const std::vector<std::int32_t>& ring = tag(c).ringEdges;
+    farEnds_.clear();
+    for (std::int32_t t : ring) {
         if (squaredLength(t) < shortest2) {
+            farEnds_.push_back(-1);
+            continue;
+        }
+        const EdgeState& te = state(t);
+        const std::int32_t u = find(point(te.vertexA) == at ? te.vertexB : te.vertexA);
+        __builtin_prefetch(&tag(u));
+        farEnds_.push_back(u);
+    }
+    for (std::int32_t u : farEnds_)
+        if (u >= 0)
+            __builtin_prefetch(tag(u).ringEdges.data());
+
+    marked_.clear();
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const std::int32_t t = ring[k];
+        const std::int32_t u = farEnds_[k];
+        if (u < 0) {
             if (bothQueued(t))
                 removeEntries(t);
             continue;
         }
-        const EdgeState& te = state(t);
-        const std::int32_t end = point(te.vertexA) == at ? te.vertexB : te.vertexA;
-        for (std::int32_t s : tag(find(end)).ringEdges) {
+        for (std::int32_t s : tag(u).ringEdges) {
             EdgeState& st = state(s);
             if (!st.tagged || s == collapsed)
                 continue;
@@ -494,9 +516,9 @@ void Reducer::recost(std::int32_t c, std::int32_t collapsed) {
             }
         }
     }
-    // What the costs read is scattered over the mesh: start loading it for
-    // all marked edges before costing them (in marking order), and replace
-    // the queue entries only afterwards.
+
+    // The marked edges still queued are costed in marking order, and their
+    // queue entries replaced only afterwards.
     std::size_t kept = 0;
     for (std::int32_t s : marked_) {
         state(s).recost = false;
@@ -508,6 +530,9 @@ void Reducer::recost(std::int32_t c, std::int32_t collapsed) {
         __builtin_prefetch(&tag(find(state(s).vertexB)));
     }
     marked_.resize(kept);
+    for (std::int32_t s : marked_)
+        for (std::int32_t v : {state(s).vertexA, state(s).vertexB})
+            __builtin_prefetch(tag(find(v)).ringTriangles.data());
     for (std::int32_t s : marked_)
         for (std::int32_t v : {state(s).vertexA, state(s).vertexB})
             for (std::int32_t f : tag(find(v)).ringTriangles)
