@@ -98,8 +98,9 @@ bool comesFirst(const QueueEntry& a, const QueueEntry& b) {
     return a.order < b.order;
 }
 
-// A binary min-heap of entries, at most one per edge, that keeps the position
-// of each edge's entry so that any entry is replaced or removed in
+// A four-way min-heap of entries (half the depth of a binary one, and four
+// children side by side), at most one entry per edge, that keeps the
+// position of each edge's entry so that any entry is replaced or removed in
 // logarithmic time.
 class CollapseQueue {
 public:
@@ -118,11 +119,12 @@ public:
     // replace.
     void prefetch(std::int32_t edge) const {
         const auto pos = static_cast<std::size_t>(slot(edge));
-        const QueueEntry* at = heap_.data() + pos;
-        __builtin_prefetch(at);
-        if (2 * pos + 2 < heap_.size()) {
-            __builtin_prefetch(heap_.data() + 2 * pos + 1);
-            __builtin_prefetch(heap_.data() + 2 * pos + 2);
+        __builtin_prefetch(heap_.data() + pos);
+        const std::size_t child = arity * pos + 1;
+        if (child + arity <= heap_.size()) {
+            for (std::size_t k = 0; k < arity; k += 2)
+                __builtin_prefetch(heap_.data() + child + k);
+            __builtin_prefetch(heap_.data() + child + arity - 1);
         }
     }
     // Gives the queued edge of `entry` that entry in place of its old one.
@@ -146,7 +148,7 @@ public:
             heap_[pos] = heap_[last];
             heap_.pop_back();
             place(pos);
-            if (pos > 0 && comesFirst(heap_[pos], heap_[(pos - 1) / 2]))
+            if (pos > 0 && comesFirst(heap_[pos], heap_[(pos - 1) / arity]))
                 siftUp(pos);
             else
                 siftDown(pos);
@@ -156,13 +158,15 @@ public:
     }
 
 private:
+    static constexpr std::size_t arity = 4;
+
     std::int32_t& slot(std::int32_t edge) { return slots_[static_cast<std::size_t>(edge)]; }
     std::int32_t slot(std::int32_t edge) const { return slots_[static_cast<std::size_t>(edge)]; }
     void place(std::size_t pos) { slot(heap_[pos].edge) = static_cast<std::int32_t>(pos); }
     void siftUp(std::size_t pos) {
         const QueueEntry moving = heap_[pos];
         while (pos > 0) {
-            const std::size_t parent = (pos - 1) / 2;
+            const std::size_t parent = (pos - 1) / arity;
             if (!comesFirst(moving, heap_[parent]))
                 break;
             heap_[pos] = heap_[parent];
@@ -176,11 +180,14 @@ private:
         const QueueEntry moving = heap_[pos];
         const std::size_t n = heap_.size();
         for (;;) {
-            std::size_t child = 2 * pos + 1;
-            if (child >= n)
+            const std::size_t first = arity * pos + 1;
+            if (first >= n)
                 break;
-            if (child + 1 < n && comesFirst(heap_[child + 1], heap_[child]))
-                ++child;
+            std::size_t child = first;
+            const std::size_t end = std::min(first + arity, n);
+            for (std::size_t k = first + 1; k < end; ++k)
+                if (comesFirst(heap_[k], heap_[child]))
+                    child = k;
             if (!comesFirst(heap_[child], moving))
                 break;
             heap_[pos] = heap_[child];
