@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
@@ -49,12 +52,23 @@ std::unique_ptr<QxTriangleMeshShape> makeTorus(int nu, int nv) {
     return mesh;
 }
 
-// A bumpy open height field of n x n quads; vertex (i, j) has index i * (n + 1) + j.
-std::unique_ptr<QxTriangleMeshShape> makeHeightField(int n) {
+double bumpyHeight(int i, int j) {
+    return 0.3 * std::sin(0.9 * i) * std::cos(1.3 * j);
+}
+
+// A flat floor with one round hill in the middle: many collapses of equal cost.
+double hillHeight(int i, int j) {
+    const double r2 = (i - 10.0) * (i - 10.0) + (j - 9.0) * (j - 9.0);
+    return r2 < 16.0 ? 0.05 * (16.0 - r2) : 0.0;
+}
+
+// An open height field of n x n quads; vertex (i, j) has index i * (n + 1) + j.
+std::unique_ptr<QxTriangleMeshShape> makeHeightField(int n,
+                                                     double (*height)(int, int) = bumpyHeight) {
     std::vector<Qx3DPoint> points;
     for (int i = 0; i <= n; ++i)
         for (int j = 0; j <= n; ++j)
-            points.emplace_back(i, j, 0.3 * std::sin(0.9 * i) * std::cos(1.3 * j));
+            points.emplace_back(i, j, height(i, j));
     std::vector<Tri> tris;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
@@ -83,6 +97,25 @@ bool hasEqualCorners(const Qx3DTriangle& t) {
     return t.getVertex0() == t.getVertex1() || t.getVertex1() == t.getVertex2() ||
            t.getVertex0() == t.getVertex2();
 }
+
+// FNV-1a over the bytes of each value.
+class Fingerprint {
+public:
+    template <typename T> void add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t k = 0; k < sizeof(T); ++k)
+            hash_ = (hash_ ^ bytes[k]) * 1099511628211ull;
+    }
+    void add(const Qx3DPoint& p) {
+        add(p.x);
+        add(p.y);
+        add(p.z);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
 
 void expectNoWorkTags(const QxTriangleMesh& mesh) {
     for (const auto& f : mesh.getFaces())
@@ -382,4 +415,96 @@ TEST(TriangleReduction, FaceQuadricMeasuresSquaredPlaneDistance) {
     const std::array<float, 10> zero = computeFaceQuadric(*mesh->getFaces()[1]);
     for (float v : zero)
         EXPECT_EQ(v, 0.0f);
+}
+
+// The recorded sequence is part of what a reduction saves the user from
+// recomputing: the same mesh must give the same steps, the same shapes at
+// every level and the same reduced meshes, bit for bit.
+TEST(TriangleReduction, SequenceAndReducedMeshesStayAsRecorded) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<QxTriangleMeshShape> (*make)();
+        bool halfSelected;
+        int steps;
+        std::uint64_t sequence;
+        // At a third, two thirds and all of the steps.
+        std::array<std::uint64_t, 3> shapes;
+        std::array<int, 3> reducedTriangles;
+        std::array<std::uint64_t, 3> reducedShapes;
+    };
+    const Case cases[] = {
+        {"closed torus",
+         [] { return makeTorus(48, 20); },
+         false,
+         959,
+         0x4cfa49abde5a423full,
+         {0x4205ea11119e1378ull, 0x82035044fe1d7edaull, 0x0d131be60d985f25ull},
+         {1282, 642, 0},
+         {0x5e66a3feefc1c5f5ull, 0x13d79fa6ea7c8f63ull, 0xcbf29ce484222325ull}},
+        {"half of a torus",
+         [] { return makeTorus(48, 20); },
+         true,
+         459,
+         0x81fffc233af37f31ull,
+         {0xacc5a94bcbf285f4ull, 0xb5a42a466e263159ull, 0xa238b1ab5af0e7ebull},
+         {1614, 1308, 1000},
+         {0x7a12622fe1a5392cull, 0x4acab7377aaab1a8ull, 0x78437a75897befb3ull}},
+        {"bumpy height field",
+         [] { return makeHeightField(20); },
+         false,
+         360,
+         0xf27fb4274fa3100eull,
+         {0xfa1c8e62d9130821ull, 0xdeb16d151549adb2ull, 0xb8a310b04052d1fdull},
+         {560, 320, 80},
+         {0xe7e62925624690c2ull, 0x0dab82330ff13817ull, 0x41492f78a6d29923ull}},
+        {"flat floor with a hill",
+         [] { return makeHeightField(20, hillHeight); },
+         false,
+         360,
+         0x96d53e26c862ead1ull,
+         {0x20cfee40568eca58ull, 0x6fbee958eab907a2ull, 0x19a9b7f867cc5781ull},
+         {537, 308, 80},
+         {0x2e688f105068a2dcull, 0x2d14067ba1be06caull, 0x328d529331bdc8e9ull}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QxTriangleMeshShape> mesh = c.make();
+        std::vector<bool> selection(mesh->getFaces().size(), true);
+        if (c.halfSelected)
+            std::fill(selection.begin() + static_cast<std::ptrdiff_t>(selection.size() / 2),
+                      selection.end(), false);
+        Reduction r(*mesh);
+        r.compute(selection);
+        const int steps = r.data.getStepCount();
+        EXPECT_EQ(steps, c.steps);
+        Fingerprint sequence;
+        for (int k = 0; k < steps; ++k) {
+            sequence.add(r.data.removedIndices[static_cast<std::size_t>(k)]);
+            sequence.add(r.data.keptIndices[static_cast<std::size_t>(k)]);
+            sequence.add(r.data.offsets[static_cast<std::size_t>(k)]);
+        }
+        EXPECT_EQ(sequence.value(), c.sequence) << std::hex << sequence.value();
+        for (std::size_t m = 0; m < 3; ++m) {
+            const int level = steps * static_cast<int>(m + 1) / 3;
+            SCOPED_TRACE(level);
+            ASSERT_TRUE(r.data.setLevel(level, *mesh));
+            Fingerprint shape;
+            for (const Qx3DPoint& p : positions(*mesh))
+                shape.add(p);
+            EXPECT_EQ(shape.value(), c.shapes[m]) << std::hex << shape.value();
+            QxTriangleMeshShape reduced;
+            buildReducedMesh(*mesh, reduced);
+            EXPECT_EQ(reduced.getFaceCount(), c.reducedTriangles[m]);
+            Fingerprint reducedShape;
+            for (int f = 0; f < reduced.getFaceCount(); ++f) {
+                Qx3DTriangle t;
+                reduced.getTriangle(f, t);
+                reducedShape.add(t.getVertex0());
+                reducedShape.add(t.getVertex1());
+                reducedShape.add(t.getVertex2());
+            }
+            EXPECT_EQ(reducedShape.value(), c.reducedShapes[m]) << std::hex << reducedShape.value();
+        }
+        ASSERT_TRUE(r.data.setLevel(0, *mesh));
+    }
 }
