@@ -2,6 +2,7 @@
 
 #include "geometry/QxException.h"
 #include "geometry/MatrixTileKernel.h"
+#include "geometry/PivotedElimination.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <algorithm>
@@ -26,9 +27,6 @@ std::size_t checkedElementCount(int rows, int cols) {
     }
     return static_cast<std::size_t>(count);
 }
-
-// Columns eliminated together before the rest of the matrix is updated.
-constexpr int luPanelWidth = 32;
 
 } // namespace
 
@@ -168,66 +166,7 @@ bool QxMatrix<T>::decomposeLU(QxMatrix& a, std::vector<int>& perm) {
         }
         scale[i] = 1.0 / s;
     }
-    // Blocked right-looking elimination: a panel of luPanelWidth columns is
-    // eliminated on its own, then the rows of U right of it, then the rest of
-    // the matrix in one tiled update. Each element still receives its
-    // updates one pivot at a time in ascending order, so the factors equal
-    // those of plain column-by-column elimination bit for bit.
-    T* const base = a.data_;
-    const auto rowAt = [&](int position) {
-        return base + static_cast<std::size_t>(perm[position]) * n;
-    };
-    std::vector<double> panel;
-    for (int k0 = 0; k0 < n; k0 += luPanelWidth) {
-        const int k1 = std::min(n, k0 + luPanelWidth);
-        for (int k = k0; k < k1; ++k) {
-            int best = k;
-            double bestValue = -1.0;
-            for (int p = k; p < n; ++p) {
-                const int r = perm[p];
-                const double value = std::fabs(a(r, k)) * scale[r];
-                if (value > bestValue) {
-                    bestValue = value;
-                    best = p;
-                }
-            }
-            if (best != k) {
-                std::swap(perm[k], perm[best]);
-            }
-            const double* pivotRow = rowAt(k);
-            const double h = pivotRow[k];
-            if (std::fabs(h) < geometricTolerance) {
-                return false;
-            }
-            const double inverse = 1.0 / h;
-            for (int q = k + 1; q < n; ++q) {
-                double* row = rowAt(q);
-                const double m = row[k] * inverse;
-                row[k] = m;
-#pragma omp simd
-                for (int j = k + 1; j < k1; ++j) {
-                    row[j] -= m * pivotRow[j];
-                }
-            }
-        }
-        for (int p = k0 + 1; p < k1; ++p) {
-            double* row = rowAt(p);
-            for (int k = k0; k < p; ++k) {
-                const double m = row[k];
-                const double* pivotRow = rowAt(k);
-#pragma omp simd
-                for (int j = k1; j < n; ++j) {
-                    row[j] -= m * pivotRow[j];
-                }
-            }
-        }
-        matrix_tiles::multiplyAccumulate<matrix_tiles::Accumulate::subtract>(
-            [&](int i) { return rowAt(k1 + i) + k1; },
-            [&](int i) { return static_cast<const double*>(rowAt(k1 + i) + k0); },
-            [&](int k) { return static_cast<const double*>(rowAt(k0 + k) + k1); }, n - k1, n - k1,
-            k1 - k0, panel);
-    }
-    return true;
+    return eliminateWithScaledPivots(a.data_, n, perm, scale);
 }
 
 template <typename T>

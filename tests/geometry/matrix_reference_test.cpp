@@ -139,7 +139,7 @@ QxMatrix<double> dependentRows(int n, double noise, unsigned seed) {
 // the panel and tile borders, and for singular and nearly singular ones.
 TEST(QxMatrixReference, DecompositionAndSolveEqualPlainElimination) {
     std::vector<LUCase> cases;
-    for (const int n : {1, 2, 5, 31, 32, 33, 64, 97, 150, 300}) {
+    for (const int n : {1, 2, 5, 9, 31, 32, 33, 64, 65, 97, 150, 300}) {
         cases.push_back({"random", randomMatrix(n, n, 100u + n)});
     }
     cases.push_back({"singular", dependentRows(50, 0.0, 7u)});
