@@ -1,12 +1,15 @@
 #include "geometry/QxMatrix.h"
 
 #include "geometry/QxException.h"
+#include "geometry/MatrixTileKernel.h"
+#include "geometry/PivotedElimination.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <omp.h>
 #include <utility>
 
 namespace {
@@ -163,36 +166,7 @@ bool QxMatrix<T>::decomposeLU(QxMatrix& a, std::vector<int>& perm) {
         }
         scale[i] = 1.0 / s;
     }
-    for (int k = 0; k < n; ++k) {
-        int best = k;
-        double bestValue = -1.0;
-        for (int p = k; p < n; ++p) {
-            const int r = perm[p];
-            const double value = std::fabs(a(r, k)) * scale[r];
-            if (value > bestValue) {
-                bestValue = value;
-                best = p;
-            }
-        }
-        if (best != k) {
-            std::swap(perm[k], perm[best]);
-        }
-        const int e = perm[k];
-        const double h = a(e, k);
-        if (std::fabs(h) < geometricTolerance) {
-            return false;
-        }
-        const double inverse = 1.0 / h;
-        for (int q = k + 1; q < n; ++q) {
-            const int u = perm[q];
-            const double m = a(u, k) * inverse;
-            a(u, k) = m;
-            for (int j = k + 1; j < n; ++j) {
-                a(u, j) -= m * a(e, j);
-            }
-        }
-    }
-    return true;
+    return eliminateWithScaledPivots(a.data_, n, perm, scale);
 }
 
 template <typename T>
@@ -227,21 +201,16 @@ template class QxMatrix<double>;
 
 namespace {
 
-// One row of the product; each element is summed in ascending k.
-inline void multiplyRow(const QxMatrix<double>& a, const QxMatrix<double>& b,
-                        QxMatrix<double>& r, int i) {
-    const int inner = a.cols();
-    const int cols = b.cols();
-    double* out = r.data() + static_cast<std::size_t>(i) * cols;
-    std::fill(out, out + cols, 0.0);
-    const double* rowA = a.data() + static_cast<std::size_t>(i) * inner;
-    for (int k = 0; k < inner; ++k) {
-        const double aik = rowA[k];
-        const double* rowB = b.data() + static_cast<std::size_t>(k) * cols;
-        for (int j = 0; j < cols; ++j) {
-            out[j] += aik * rowB[j];
-        }
-    }
+// Rows rowBegin .. rowEnd - 1 of r = a * b, r zero on entry.
+void multiplyRows(const QxMatrix<double>& a, const QxMatrix<double>& b, QxMatrix<double>& r,
+                  int rowBegin, int rowEnd) {
+    const std::size_t inner = static_cast<std::size_t>(a.cols());
+    const std::size_t cols = static_cast<std::size_t>(b.cols());
+    std::vector<double> panel;
+    matrix_tiles::multiplyAccumulate<matrix_tiles::Accumulate::add>(
+        [&](int i) { return r.data() + (rowBegin + i) * cols; },
+        [&](int i) { return a.data() + (rowBegin + i) * inner; },
+        [&](int k) { return b.data() + k * cols; }, rowEnd - rowBegin, b.cols(), a.cols(), panel);
 }
 
 } // namespace
@@ -254,14 +223,23 @@ QxMatrix<double> operator*(const QxMatrix<double>& a, const QxMatrix<double>& b)
     const double work = static_cast<double>(a.rows()) * a.cols() * b.cols();
     const int rows = a.rows();
     if (work > 8000000.0) {
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < rows; ++i) {
-            multiplyRow(a, b, r, i);
+        // Each thread takes one contiguous range of whole row tiles.
+#pragma omp parallel
+        {
+            const int tiles = (rows + matrix_tiles::tileRows - 1) / matrix_tiles::tileRows;
+            const int threads = omp_get_num_threads();
+            const int thread = omp_get_thread_num();
+            const int begin = static_cast<int>(static_cast<long long>(tiles) * thread / threads) *
+                              matrix_tiles::tileRows;
+            const int end = std::min(
+                rows, static_cast<int>(static_cast<long long>(tiles) * (thread + 1) / threads) *
+                          matrix_tiles::tileRows);
+            if (begin < end) {
+                multiplyRows(a, b, r, begin, end);
+            }
         }
     } else {
-        for (int i = 0; i < rows; ++i) {
-            multiplyRow(a, b, r, i);
-        }
+        multiplyRows(a, b, r, 0, rows);
     }
     return r;
 }

@@ -45,7 +45,8 @@ public:
 
     // LU decomposition in place with scaled partial pivoting; rows are
     // addressed through perm and never moved. False when a is not square or is
-    // singular by geometricTolerance.
+    // singular by geometricTolerance. Eliminates in column panels; besides the
+    // scale vector it allocates one packing buffer for the panel updates.
     static bool decomposeLU(QxMatrix& a, std::vector<int>& perm);
     // Solves lu * x = b with the factors of decomposeLU. False (x untouched)
     // when lu is not square or perm or b has not lu.rows() entries.
