@@ -1,8 +1,8 @@
 #include "geometry/QxMatrix.h"
 
 #include "geometry/QxException.h"
-#include "geometry/MatrixTileKernel.h"
-#include "geometry/PivotedElimination.h"
+#include "geometry/QxMatrixTileKernel.h"
+#include "geometry/QxPivotedElimination.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <algorithm>

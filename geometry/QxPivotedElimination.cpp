@@ -1,6 +1,6 @@
-#include "geometry/PivotedElimination.h"
+#include "geometry/QxPivotedElimination.h"
 
-#include "geometry/MatrixTileKernel.h"
+#include "geometry/QxMatrixTileKernel.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <algorithm>
