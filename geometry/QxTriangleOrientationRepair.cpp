@@ -3,6 +3,7 @@
 #include "geometry/QxExactOrientation.h"
 
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -35,16 +36,30 @@ public:
 
     std::size_t run() {
         // Each flip or drop fixes at least one triangle in the usual sliver
-        // configurations; the bound only guards against circling.
+        // configurations; the bound only guards against circling. A triangle
+        // that no edge lets go is tried again in the next round, once its
+        // neighbours have changed.
         const std::size_t stepLimit = 16 * (triangles_.size() - first_) + 64;
         std::size_t steps = 0;
-        while (!work_.empty() && steps < stepLimit) {
-            const std::size_t t = work_.back();
-            work_.pop_back();
-            if (removed_[t - first_] || isCounterClockwise(t)) {
-                continue;
+        for (int round = 0; round < 4 && !work_.empty(); ++round) {
+            const std::size_t before = steps;
+            while (!work_.empty() && steps < stepLimit) {
+                const std::size_t t = work_.back();
+                work_.pop_back();
+                if (removed_[t - first_] || isCounterClockwise(t)) {
+                    continue;
+                }
+                if (repair(t)) {
+                    ++steps;
+                } else {
+                    stuck_.push_back(t);
+                }
             }
-            steps += repair(t) ? 1 : 0;
+            if (steps == before || steps >= stepLimit) {
+                break;
+            }
+            work_.swap(stuck_);
+            stuck_.clear();
         }
         compact();
         return steps;
@@ -76,6 +91,8 @@ private:
         return it == edges_.end() ? -1 : static_cast<std::int64_t>(it->second);
     }
 
+    // Drops t when its longest edge lies on the border, else flips that
+    // edge; false when the flipped edge exists already.
     bool repair(std::size_t t) {
         const Triangle v = triangles_[t];
         int k = 0;
@@ -90,18 +107,27 @@ private:
         const std::int32_t a = v[k], b = v[(k + 1) % 3], c = v[(k + 2) % 3];
         const std::int64_t across = holder(b, a);
         if (across < 0) {
-            // On the border: drop it and look again at the neighbours it bared.
-            unlink(t);
-            removed_[t - first_] = true;
-            for (const auto& [p, q] : {std::pair{b, c}, std::pair{c, a}}) {
-                const std::int64_t n = holder(q, p);
-                if (n >= 0) {
-                    work_.push_back(static_cast<std::size_t>(n));
-                }
-            }
+            drop(t, a, b, c);
             return true;
         }
-        const auto u = static_cast<std::size_t>(across);
+        return flip(t, static_cast<std::size_t>(across), a, b, c);
+    }
+
+    // Removes t, whose edge a -> b lies on the border, and looks again at the
+    // neighbours it bares.
+    void drop(std::size_t t, std::int32_t a, std::int32_t b, std::int32_t c) {
+        unlink(t);
+        removed_[t - first_] = true;
+        for (const auto& [p, q] : {std::pair{b, c}, std::pair{c, a}}) {
+            const std::int64_t n = holder(q, p);
+            if (n >= 0) {
+                work_.push_back(static_cast<std::size_t>(n));
+            }
+        }
+    }
+
+    // Replaces edge a - b of t = (a, b, c) and u = (b, a, d) by c - d.
+    bool flip(std::size_t t, std::size_t u, std::int32_t a, std::int32_t b, std::int32_t c) {
         const Triangle& w = triangles_[u];
         int j = 0;
         while (w[j] != b) {
@@ -109,7 +135,7 @@ private:
         }
         const std::int32_t d = w[(j + 2) % 3];
         if (d == c || holder(c, d) >= 0 || holder(d, c) >= 0) {
-            return false; // the flipped edge exists already: leave it
+            return false;
         }
         unlink(t);
         unlink(u);
@@ -137,6 +163,7 @@ private:
     const std::vector<Qx2DVector>& points_;
     std::vector<bool> removed_;
     std::vector<std::size_t> work_;
+    std::vector<std::size_t> stuck_;
     std::unordered_map<std::uint64_t, std::size_t> edges_;
 };
 
