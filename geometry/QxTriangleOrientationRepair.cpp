@@ -26,6 +26,7 @@ public:
              const std::vector<Qx2DVector>& points)
         : triangles_(triangles), first_(first), points_(points),
           removed_(triangles.size() - first, false) {
+        edges_.reserve(3 * (triangles.size() - first));
         for (std::size_t t = first_; t < triangles_.size(); ++t) {
             link(t);
             if (!isCounterClockwise(t)) {
