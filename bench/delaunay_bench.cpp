@@ -9,13 +9,14 @@
 // turns quadratic.
 //
 // Each side's result is checked once before timing (indices in range, every
-// triangle counter-clockwise with non-zero area); its triangle count, the
-// number of distinct points it uses and its slivers (area zero up to
-// rounding) are reported. Ours snaps the lifted points to a 31-bit grid, so
+// triangle counter-clockwise with non-zero area by an exact test on the input
+// coordinates); its triangle count, the number of distinct points it uses
+// and its slivers (area zero up to rounding) are reported. Ours snaps the lifted points to a 31-bit grid, so
 // on clustered input it may use fewer points than CGAL: the counters show
 // that, it is not an error.
 
 #include "geometry/QxDelaunayTriangulation.h"
+#include "geometry/QxExactOrientation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,11 +73,10 @@ std::vector<Qx2DVector> ring(int n, bool wavy) {
     return p;
 }
 
-// Orientation tallies of a triangulation's output, on the input coordinates.
-// With CGAL at hand its exact predicate decides; without it the signed area
-// in long double does, and a triangle within rounding of zero area is not
-// called wrong. Slivers (area zero up to rounding, as along a rotated
-// lattice's border) are counted either way.
+// Orientation tallies of a triangulation's output, on the input coordinates,
+// decided by the library's exact orientation test (the same for CGAL's faces).
+// Slivers (area zero up to rounding, as along a rotated lattice's border) are
+// counted as well: they are valid when counter-clockwise.
 struct Orientations {
     std::size_t slivers = 0;
     std::size_t degenerate = 0; // zero area
@@ -91,18 +91,9 @@ struct Orientations {
         const long double acy = static_cast<long double>(c.y) - a.y;
         const long double twiceArea = abx * acy - aby * acx;
         const long double rounding = 1e-12L * (std::fabs(abx * acy) + std::fabs(aby * acx));
-        const bool sliver = std::fabs(twiceArea) <= rounding;
-        if (sliver)
+        if (std::fabs(twiceArea) <= rounding)
             ++slivers;
-#ifdef KM_BENCH_WITH_CGAL
-        using Point = CGAL::Exact_predicates_inexact_constructions_kernel::Point_2;
-        const int sign = static_cast<int>(
-            CGAL::orientation(Point(a.x, a.y), Point(b.x, b.y), Point(c.x, c.y)));
-#else
-        if (sliver)
-            return false;
-        const int sign = twiceArea > 0.0L ? 1 : -1;
-#endif
+        const int sign = orientation2DExact(a, b, c);
         if (sign > 0)
             return false;
         ++(sign == 0 ? degenerate : clockwise);

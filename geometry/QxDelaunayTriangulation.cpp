@@ -1,5 +1,7 @@
 #include "geometry/QxDelaunayTriangulation.h"
 
+#include "geometry/QxTriangleOrientationRepair.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -691,6 +693,7 @@ bool triangulateDelaunay(QxDelaunayContext& context,
     std::vector<std::array<std::int32_t, 3>> hull;
     const bool ok = buildConvexHull(context, hull, lifted);
     if (ok) {
+        const std::size_t first = triangles.size();
         // Lower hull: facets that see a point straight below their vertex 0.
         for (std::int32_t f = context.firstFacet; f >= 0; f = context.facetPool[f].next) {
             const auto& v = context.facetPool[f].vertex;
@@ -701,6 +704,10 @@ bool triangulateDelaunay(QxDelaunayContext& context,
                                      context.points[v[2]].inputIndex});
             }
         }
+        // The grid moves every point by up to half a unit, so nearly collinear
+        // corners (rows of points, rounded collinear runs) can come out flat
+        // or clockwise on the real coordinates.
+        repairTriangleOrientation(triangles, first, points);
     }
     context = QxDelaunayContext(); // releases the hull's storage
     return ok;

@@ -3,7 +3,8 @@
 // are lifted onto the paraboloid w = 0.1 (u^2 + v^2), snapped to a 31-bit
 // integer grid, and their convex hull is built by beneath-beyond insertion
 // with exact integer orientation tests. The hull facets that face downwards
-// are the triangles.
+// are the triangles. Those that the grid's rounding left flat or clockwise on
+// the input coordinates are dropped on the border and flipped inside.
 //
 // Insertion follows a biased randomised order (rounds of growing size, each
 // along a Hilbert curve) and every point is located by a walk over the lower
@@ -79,8 +80,9 @@ public:
     std::vector<std::int32_t> newFacetOfHorizon;
 };
 
-// Triangles (input indices, counter-clockwise for x right and y up) of the
-// Delaunay triangulation of `points`, appended to `triangles`. False with no
+// Triangles (input indices, counter-clockwise for x right and y up by an
+// exact test on `points`) of the Delaunay triangulation of `points`, appended
+// to `triangles`. False with no
 // triangles when there are fewer than four points, a coordinate is not
 // finite, all points coincide, or no four of them are affinely independent
 // after lifting (all points on one line). Of points that coincide on the
