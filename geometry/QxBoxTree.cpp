@@ -750,20 +750,8 @@ void QxBoxTreeCore::clear() {
         root_ = std::move(fresh);
         return;
     }
-    // Tear the old tree down through a work list rather than by recursion.
-    std::vector<std::unique_ptr<QxBoxTreeNode>> work;
-    work.push_back(std::move(root_));
-    while (!work.empty()) {
-        std::unique_ptr<QxBoxTreeNode> node = std::move(work.back());
-        work.pop_back();
-        if (node->children) {
-            for (auto& child : node->children->slot) {
-                if (child) {
-                    work.push_back(std::move(child));
-                }
-            }
-        }
-    }
+    destroyTreeNodes(std::move(root_),
+                     [](QxBoxTreeNode& node) -> auto& { return node.children->slot; });
     for (QxBoxTreeItem* item = first_; item;) {
         QxBoxTreeItem* next = item->next;
         delete item;

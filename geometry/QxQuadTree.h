@@ -681,20 +681,7 @@ template <typename Payload> void QxQuadTree<Payload>::clear() {
         root_ = std::move(fresh);
         return;
     }
-    // Tear the old tree down through a work list rather than by recursion.
-    std::vector<std::unique_ptr<Node>> work;
-    work.push_back(std::move(root_));
-    while (!work.empty()) {
-        std::unique_ptr<Node> node = std::move(work.back());
-        work.pop_back();
-        if (node->children) {
-            for (auto& child : *node->children) {
-                if (child) {
-                    work.push_back(std::move(child));
-                }
-            }
-        }
-    }
+    destroyTreeNodes(std::move(root_), [](Node& node) -> auto& { return *node.children; });
     for (Item* item = first_; item;) {
         Item* next = item->next;
         delete item;

@@ -6,7 +6,10 @@
 // outlive the pool.
 
 #include <cstddef>
+#include <memory>
 #include <memory_resource>
+#include <utility>
+#include <vector>
 
 std::pmr::memory_resource& qxSpatialHeap();
 
@@ -24,3 +27,22 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 };
+
+// Frees a tree's nodes through a work list rather than by recursion;
+// `children(node)` names the range of a split node's child pointers.
+template <typename Node, typename ChildSlots>
+void destroyTreeNodes(std::unique_ptr<Node> root, ChildSlots children) {
+    std::vector<std::unique_ptr<Node>> work;
+    work.push_back(std::move(root));
+    while (!work.empty()) {
+        std::unique_ptr<Node> node = std::move(work.back());
+        work.pop_back();
+        if (node->children) {
+            for (auto& child : children(*node)) {
+                if (child) {
+                    work.push_back(std::move(child));
+                }
+            }
+        }
+    }
+}
