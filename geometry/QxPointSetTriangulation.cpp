@@ -1,8 +1,10 @@
 #include "geometry/QxPointSetTriangulation.h"
 
 #include "geometry/QxDelaunayTriangulation.h"
+#include "geometry/QxExactOrientation.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxPlaneFitting.h"
+#include "geometry/QxTriangleOrientationRepair.h"
 #include "geometry/QxTrianglePredicates.h"
 
 #include <algorithm>
@@ -144,7 +146,78 @@ public:
         return false;
     }
 
+    // Flips the longest side of every face that is flat or clockwise by the
+    // exact test on the current coordinates, where both triangles of the flip
+    // come out counter-clockwise: the tolerant location and flip tests can
+    // put a point beside nearly collinear corners on the wrong side by a
+    // hair. Only faces around the inserted vertices can be wrong (every face
+    // the insertions made holds one). Faces on the border are left alone; a
+    // few rounds settle the chains that one flip unblocks.
+    void repairOrientations(const std::vector<QxMeshVertex*>& inserted) {
+        std::vector<QxMeshFace*> candidates;
+        for (QxMeshVertex* v : inserted) {
+            around_.clear();
+            collectFaceRing(around_, v);
+            for (QxMeshFace* f : around_) {
+                // Bad faces are few: a linear search keeps the first-seen order.
+                if (!isCounterClockwise(f) &&
+                    std::find(candidates.begin(), candidates.end(), f) == candidates.end()) {
+                    candidates.push_back(f);
+                }
+            }
+        }
+        std::vector<QxMeshFace*> next;
+        for (int round = 0; round < 4 && !candidates.empty(); ++round) {
+            next.clear();
+            for (QxMeshFace* f : candidates) {
+                if (isCounterClockwise(f)) {
+                    continue;
+                }
+                QxMeshEdge* e = longestSide(f);
+                QxMeshEdge* t = e->twin;
+                if (t == nullptr) {
+                    continue;
+                }
+                const Qx2DVector& a = vertexPosition(e->origin);
+                const Qx2DVector& b = vertexPosition(t->origin);
+                const Qx2DVector& p = vertexPosition(e->prev->origin);
+                const Qx2DVector& q = vertexPosition(t->prev->origin);
+                if (orientation2DExact(q, p, a) > 0 && orientation2DExact(p, q, b) > 0) {
+                    flip(e, t);
+                } else {
+                    next.push_back(f); // blocked: another flip may free it
+                }
+            }
+            stack_.clear();
+            if (next.size() == candidates.size()) {
+                return; // nothing moved
+            }
+            candidates.swap(next);
+        }
+    }
+
 private:
+    static bool isCounterClockwise(const QxMeshFace* f) {
+        const QxMeshEdge* h = f->edge;
+        return orientation2DExact(vertexPosition(h->origin), vertexPosition(h->next->origin),
+                                  vertexPosition(h->next->next->origin)) > 0;
+    }
+
+    static QxMeshEdge* longestSide(const QxMeshFace* f) {
+        QxMeshEdge* best = nullptr;
+        double longest = -1.0;
+        QxMeshEdge* h = f->edge;
+        for (int k = 0; k < 3; ++k, h = h->next) {
+            const Qx2DVector d = vertexPosition(h->next->origin) - vertexPosition(h->origin);
+            const double length = d.x * d.x + d.y * d.y;
+            if (length > longest) {
+                longest = length;
+                best = h;
+            }
+        }
+        return best;
+    }
+
     // Walks from a face near p towards p across the edges p lies beyond, up
     // to the face holding p or the boundary edge p lies beyond; null when the
     // walk gives up.
@@ -241,7 +314,51 @@ private:
             legalize();
             return 1;
         }
+        if (!isNearCorner(f, p)) {
+            // Close to two sides of a sliver yet far from its corners: the
+            // tolerant test cannot tell where p lies, the exact one can.
+            return tryFaceExactly(f, p, v);
+        }
         return 0;
+    }
+
+    static bool isNearCorner(const QxMeshFace* f, const Qx2DVector& p) {
+        const QxMeshEdge* h = f->edge;
+        for (int k = 0; k < 3; ++k, h = h->next) {
+            const Qx2DVector& c = vertexPosition(h->origin);
+            if (std::hypot(p.x - c.x, p.y - c.y) < geometricTolerance) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // As tryFace, by exact orientation tests: p on no side of f is inserted
+    // into f, p on one side splits that side, p outside is not in f.
+    int tryFaceExactly(QxMeshFace* f, const Qx2DVector& p, QxMeshVertex* v) {
+        QxMeshEdge* h = f->edge;
+        QxMeshEdge* onSide = nullptr;
+        int sides = 0;
+        for (int k = 0; k < 3; ++k, h = h->next) {
+            const int o =
+                orientation2DExact(vertexPosition(h->origin), vertexPosition(h->next->origin), p);
+            if (o < 0) {
+                return -1;
+            }
+            if (o == 0) {
+                onSide = h;
+                ++sides;
+            }
+        }
+        if (sides == 0) {
+            splitFace(f, v);
+        } else if (sides == 1) {
+            splitEdge(onSide, v);
+        } else {
+            return 0;
+        }
+        legalize();
+        return 1;
     }
 
     // The faces around the corners of f, which hold p when it lies on or
@@ -504,6 +621,10 @@ bool triangulatePointSet(QxMeshTopology2D& topology, const std::vector<Qx2DVecto
     if (!delaunayTriangles(rotated, triangles)) {
         return false;
     }
+    // The Delaunay step makes its triangles counter-clockwise on the rotated
+    // coordinates; the rounding of the rotation can turn nearly collinear
+    // corners flat or clockwise on the input's own coordinates.
+    repairTriangleOrientation(triangles, 0, points);
     // Collinear points reach the hull step as a rounded, nearly coplanar set
     // after the rotation and give only flat triangles: that is no
     // triangulation either.
@@ -716,15 +837,20 @@ bool insertPointsIntoTriangulation(QxMeshTopology2D& topology,
 
     PointInserter inserter(topology);
     inserter.indexVertices();
+    std::vector<QxMeshVertex*> inserted;
     for (std::size_t i : order) {
         const Qx2DVector& p = points[i];
         const Qx2DVector local((p.x - minX) * sx, (p.y - minY) * sy);
         if (inserter.insert(local, indices[i])) {
             saved.emplace_back(topology.lastVertex, p);
+            inserted.push_back(topology.lastVertex);
         }
     }
     for (auto& [v, p] : saved) {
         vertexPosition(v) = p;
+    }
+    if (!inserted.empty()) {
+        inserter.repairOrientations(inserted);
     }
     return true;
 }

@@ -30,7 +30,9 @@ bool triangulatePointSet(QxMeshTopology2D& topology, const std::vector<Qx2DVecto
 // Inserts `points` one by one (random order) into a triangulation that holds
 // at least three vertices and only triangular faces, restoring the Delaunay
 // property by edge flips; the new vertices get `indices`. Points that coincide
-// with a vertex or lie outside the triangulation are dropped. False, with the
+// with a vertex or lie outside the triangulation are dropped. A face around a
+// new vertex that comes out flat or clockwise by the exact test is flipped
+// across its longest side where that mends it. False, with the
 // topology unchanged, for no points, fewer than three vertices, arrays of
 // unequal length, a face that is not a triangle, or points and vertices that
 // share one x or one y coordinate or have a non-finite coordinate.

@@ -345,6 +345,26 @@ public:
         return true;
     }
 
+    // Whether the segment s -> e is an edge carrying a segment. An end the
+    // triangulation dropped fails; a segment whose ends merged into one
+    // vertex is never inserted and counts as held.
+    bool holds(const Qx2DVector& s, const Qx2DVector& e) {
+        QxMeshVertex* vs = vertices_.findPointNear(s).value_or(nullptr);
+        QxMeshVertex* ve = vertices_.findPointNear(e).value_or(nullptr);
+        if (vs == nullptr || ve == nullptr) {
+            return false;
+        }
+        if (vs == ve) {
+            return true;
+        }
+        collectVertexRing(ring_, vs);
+        return std::any_of(ring_.begin(), ring_.end(), [&](const QxMeshEdge* h) {
+            const QxMeshVertex* to = h->next->origin;
+            const bool joins = (h->origin == vs && to == ve) || (h->origin == ve && to == vs);
+            return joins && segmentCount(h) > 0;
+        });
+    }
+
     // How many segments lie on the edge of half-edge h (0 when it is none),
     // whatever their identifiers.
     int segmentCount(const QxMeshEdge* h) const {
@@ -670,10 +690,27 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
         segments.push_back({shifted[segmentStarts[i]], shifted[segmentEnds[i]]});
     }
     SegmentInserter inserter(topology);
+    bool recovered = true;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (!inserter.insert(segments[i].s, segments[i].e, segmentIds[i])) {
             classify = false;
+            recovered = false;
             break;
+        }
+    }
+    // Without a frame, flat triangles along the hull are trimmed away by the
+    // point-set step; a segment on such a stretch of hull cannot be recovered,
+    // and the loop it leaves open would let the parity rule take the whole
+    // polygon for outside. The frame keeps the full hull, and with the
+    // outside removed it changes none of the region kept: try again with it.
+    if (removeOutside && !framed) {
+        recovered =
+            recovered && std::all_of(segments.begin(), segments.end(),
+                                     [&](const Segment& g) { return inserter.holds(g.s, g.e); });
+        if (!recovered) {
+            topology.clear();
+            return triangulatePolygons(points, topology, segmentStarts, segmentEnds, segmentIds,
+                                       true, true);
         }
     }
 

@@ -24,7 +24,10 @@
 // with an empty topology when the Delaunay step fails. Segments that cross or
 // run through a point give the plain Delaunay triangulation (all marks -1)
 // and true; a segment whose recovery fails ends the recovery and the outside
-// removal, and the result is still true.
+// removal, and the result is still true. With the outside removed and no
+// frame asked for, a segment left out of the result (its stretch of hull was
+// trimmed as flat, or its end point dropped) makes the call start again with
+// the frame.
 bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D& topology,
                          const std::vector<std::int32_t>& segmentStarts,
                          const std::vector<std::int32_t>& segmentEnds,

@@ -197,4 +197,63 @@ TEST(CollinearTriangulation, PolygonTrianglesAreCounterClockwiseAndTileThePolygo
     }
 }
 
+// A polygon under a flat arc: a densely sampled base and two sides up to the
+// arc's ends, then the arc from right to left. Slanted sides run from the
+// unit square's bottom corners; upright ones stand under the arc's ends.
+Points underFlatArc(int perSide, double radius, double spacing, bool slanted) {
+    Points arc = flatArc(500, radius, spacing);
+    std::reverse(arc.begin(), arc.end());
+    const Qx2DVector right = arc.front();
+    const Qx2DVector left = arc.back();
+    const Qx2DVector baseLeft = slanted ? Qx2DVector(0, 0) : Qx2DVector(left.x, 0);
+    const Qx2DVector baseRight = slanted ? Qx2DVector(1, 0) : Qx2DVector(right.x, 0);
+    // denseLoop over corners {baseLeft, baseRight, right} gives the base and
+    // the right side before it closes back along the diagonal.
+    Points loop = denseLoop({baseLeft, baseRight, right}, perSide);
+    loop.resize(2 * static_cast<std::size_t>(perSide));
+    loop.insert(loop.end(), arc.begin(), arc.end() - 1);
+    const Points down = denseLoop({left, baseLeft}, perSide);
+    loop.insert(loop.end(), down.begin(), down.begin() + perSide);
+    return loop;
+}
+
+TEST(CollinearTriangulation, PolygonUnderAFlatArcKeepsEverySegmentAndItsArea) {
+    // These once lost points beside slivers, came out with clockwise
+    // triangles, or (without a frame) lost a hull segment and with it the
+    // whole polygon to the parity rule.
+    struct ArcCase {
+        const char* name;
+        Points loop;
+        bool frame;
+    };
+    const ArcCase cases[] = {
+        {"SlantedR100", underFlatArc(200, 100.0, 6e-5, true), false},
+        {"SlantedR30", underFlatArc(200, 30.0, 6e-5, true), false},
+        {"UprightR100Framed", underFlatArc(200, 100.0, 6e-5, false), true},
+        {"UprightR1000Framed", underFlatArc(200, 1000.0, 1e-4, false), true},
+        {"UprightR3000Framed", underFlatArc(400, 3000.0, 1e-4, false), true},
+    };
+    for (const ArcCase& c : cases) {
+        const double area = polygonArea(c.loop);
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            seedTriangulationRandom(seed);
+            PolygonInput in;
+            in.addLoop(c.loop);
+            QxMeshTopology2D t;
+            ASSERT_TRUE(in.run(t, true, c.frame));
+            EXPECT_TRUE(isConsistent(t));
+            EXPECT_TRUE(allCounterClockwise(t));
+            EXPECT_NEAR(totalArea(t), area, 1e-12 * area);
+            std::vector<char> marked(in.ids.size(), 0);
+            for (const QxMeshEdge* e : edges(t)) {
+                if (e->mark >= 0) {
+                    marked[static_cast<std::size_t>(e->mark)] = 1;
+                }
+            }
+            EXPECT_EQ(std::count(marked.begin(), marked.end(), 0), 0) << "segments missing";
+        }
+    }
+}
+
 } // namespace
