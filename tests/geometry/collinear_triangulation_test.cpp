@@ -169,34 +169,6 @@ TEST(CollinearTriangulation, PointSetTrianglesAreCounterClockwiseAndTileTheHull)
     }
 }
 
-TEST(CollinearTriangulation, PolygonTrianglesAreCounterClockwiseAndTileThePolygon) {
-    // Densely sampled straight sides, on the hull or inside a frame.
-    struct PolygonCase {
-        const char* name;
-        Points loop;
-        bool frame;
-    };
-    const Points ell = denseLoop({{0, 0}, {64, 0}, {64, 16}, {16, 16}, {16, 64}, {0, 64}}, 100);
-    const PolygonCase cases[] = {
-        {"Ell", ell, false},
-        {"EllFramed", ell, true},
-    };
-    for (const PolygonCase& c : cases) {
-        const double area = polygonArea(c.loop);
-        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
-            seedTriangulationRandom(seed);
-            PolygonInput in;
-            in.addLoop(c.loop);
-            QxMeshTopology2D t;
-            ASSERT_TRUE(in.run(t, true, c.frame));
-            EXPECT_TRUE(isConsistent(t));
-            EXPECT_TRUE(allCounterClockwise(t));
-            EXPECT_NEAR(totalArea(t), area, 1e-12 * area);
-        }
-    }
-}
-
 // A polygon under a flat arc: a densely sampled base and two sides up to the
 // arc's ends, then the arc from right to left. Slanted sides run from the
 // unit square's bottom corners; upright ones stand under the arc's ends.
@@ -217,23 +189,27 @@ Points underFlatArc(int perSide, double radius, double spacing, bool slanted) {
     return loop;
 }
 
-TEST(CollinearTriangulation, PolygonUnderAFlatArcKeepsEverySegmentAndItsArea) {
-    // These once lost points beside slivers, came out with clockwise
-    // triangles, or (without a frame) lost a hull segment and with it the
-    // whole polygon to the parity rule.
-    struct ArcCase {
+TEST(CollinearTriangulation, PolygonTrianglesAreCounterClockwiseTileThePolygonAndKeepEverySegment) {
+    // Densely sampled straight sides, on the hull or inside a frame; and
+    // polygons under flat arcs, which once lost points beside slivers, came
+    // out with clockwise triangles, or (without a frame) lost a hull segment
+    // and with it the whole polygon to the parity rule.
+    struct PolygonCase {
         const char* name;
         Points loop;
         bool frame;
     };
-    const ArcCase cases[] = {
+    const Points ell = denseLoop({{0, 0}, {64, 0}, {64, 16}, {16, 16}, {16, 64}, {0, 64}}, 100);
+    const PolygonCase cases[] = {
+        {"Ell", ell, false},
+        {"EllFramed", ell, true},
         {"SlantedR100", underFlatArc(200, 100.0, 6e-5, true), false},
         {"SlantedR30", underFlatArc(200, 30.0, 6e-5, true), false},
         {"UprightR100Framed", underFlatArc(200, 100.0, 6e-5, false), true},
         {"UprightR1000Framed", underFlatArc(200, 1000.0, 1e-4, false), true},
         {"UprightR3000Framed", underFlatArc(400, 3000.0, 1e-4, false), true},
     };
-    for (const ArcCase& c : cases) {
+    for (const PolygonCase& c : cases) {
         const double area = polygonArea(c.loop);
         for (std::uint32_t seed = 1; seed <= 8; ++seed) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
