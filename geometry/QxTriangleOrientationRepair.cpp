@@ -22,13 +22,29 @@ double squaredLength(const Qx2DVector& a, const Qx2DVector& b) {
 
 class Repairer {
 public:
+    // Only the neighbourhood of the failing triangles enters the edge table:
+    // a vertex's triangles are linked the first time an edge from it is
+    // looked up. Triangles not linked yet are unchanged, so the incidence
+    // lists, built once in two flat passes, stay true for them.
     Repairer(std::vector<Triangle>& triangles, std::size_t first,
              const std::vector<Qx2DVector>& points)
         : triangles_(triangles), first_(first), points_(points),
-          removed_(triangles.size() - first, false) {
-        edges_.reserve(3 * (triangles.size() - first));
+          removed_(triangles.size() - first, false), linked_(triangles.size() - first, false),
+          vertexLoaded_(points.size(), false), incidenceStart_(points.size() + 1, 0) {
         for (std::size_t t = first_; t < triangles_.size(); ++t) {
-            link(t);
+            for (const std::int32_t v : triangles_[t]) {
+                ++incidenceStart_[static_cast<std::size_t>(v) + 1];
+            }
+        }
+        for (std::size_t v = 0; v < points.size(); ++v) {
+            incidenceStart_[v + 1] += incidenceStart_[v];
+        }
+        incidence_.resize(incidenceStart_.back());
+        std::vector<std::size_t> fill(incidenceStart_.begin(), incidenceStart_.end() - 1);
+        for (std::size_t t = first_; t < triangles_.size(); ++t) {
+            for (const std::int32_t v : triangles_[t]) {
+                incidence_[fill[static_cast<std::size_t>(v)]++] = static_cast<std::uint32_t>(t);
+            }
             if (!isCounterClockwise(t)) {
                 work_.push_back(t);
             }
@@ -79,6 +95,22 @@ private:
         }
     }
 
+    // Links every triangle around v that is not linked yet.
+    void load(std::int32_t v) {
+        const auto i = static_cast<std::size_t>(v);
+        if (vertexLoaded_[i]) {
+            return;
+        }
+        vertexLoaded_[i] = true;
+        for (std::size_t k = incidenceStart_[i]; k < incidenceStart_[i + 1]; ++k) {
+            const std::size_t t = incidence_[k];
+            if (!linked_[t - first_]) {
+                linked_[t - first_] = true;
+                link(t);
+            }
+        }
+    }
+
     void unlink(std::size_t t) {
         const Triangle& v = triangles_[t];
         for (int k = 0; k < 3; ++k) {
@@ -87,7 +119,8 @@ private:
     }
 
     // The triangle holding directed edge a -> b, or -1.
-    std::int64_t holder(std::int32_t a, std::int32_t b) const {
+    std::int64_t holder(std::int32_t a, std::int32_t b) {
+        load(a);
         const auto it = edges_.find(edgeKey(a, b));
         return it == edges_.end() ? -1 : static_cast<std::int64_t>(it->second);
     }
@@ -106,6 +139,7 @@ private:
             }
         }
         const std::int32_t a = v[k], b = v[(k + 1) % 3], c = v[(k + 2) % 3];
+        load(a); // links t itself
         const std::int64_t across = holder(b, a);
         if (across < 0) {
             drop(t, a, b, c);
@@ -163,6 +197,10 @@ private:
     const std::size_t first_;
     const std::vector<Qx2DVector>& points_;
     std::vector<bool> removed_;
+    std::vector<bool> linked_;
+    std::vector<bool> vertexLoaded_;
+    std::vector<std::size_t> incidenceStart_;
+    std::vector<std::uint32_t> incidence_; // triangle indices, grouped by vertex
     std::vector<std::size_t> work_;
     std::vector<std::size_t> stuck_;
     std::unordered_map<std::uint64_t, std::size_t> edges_;
