@@ -1,6 +1,8 @@
 // One Catmull-Clark step (QxSDivMesh::subdivide) on large control meshes of
 // mixed polygons, with 1..N threads; the Loop and Doo-Sabin steps on the
-// triangle mesh of the same grid for scale.
+// triangle mesh of the same grid for scale. Peers, when installed: OpenSubdiv's
+// uniform refinement and OpenMesh's uniform Catmull-Clark and Loop
+// subdividers on the same grids (all serial).
 #include "figures/sdiv/QxSDivMesh.h"
 
 #include "bench_thread_count.h"
@@ -10,6 +12,13 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#ifdef KM_BENCH_WITH_OPENMESH
+#include <OpenMesh/Core/Mesh/PolyMesh_ArrayKernelT.hh>
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+#include <OpenMesh/Tools/Subdivider/Uniform/CatmullClarkT.hh>
+#include <OpenMesh/Tools/Subdivider/Uniform/LoopT.hh>
+#endif
 
 #ifdef KM_BENCH_WITH_OSD
 #include <opensubdiv/far/primvarRefiner.h>
@@ -162,6 +171,71 @@ void BM_OpenSubdivUniformLevel1(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * source.faceCount);
 }
 BENCHMARK(BM_OpenSubdivUniformLevel1)->Arg(320)->Arg(1000)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef KM_BENCH_WITH_OPENMESH
+// Double positions, as ours.
+struct OpenMeshTraits : OpenMesh::DefaultTraits {
+    using Point = OpenMesh::Vec3d;
+    using Normal = OpenMesh::Vec3d;
+};
+using OpenMeshPolygons = OpenMesh::PolyMesh_ArrayKernelT<OpenMeshTraits>;
+using OpenMeshTriangles = OpenMesh::TriMesh_ArrayKernelT<OpenMeshTraits>;
+
+template <typename Mesh> void copyIntoOpenMesh(QxSDivMesh& source, Mesh& mesh) {
+    IndexLists corners;
+    std::vector<std::int32_t> counts;
+    getMeshFaceIndices(source, corners, counts);
+    std::vector<Qx3DPoint> positions;
+    source.getVertexPositions(positions);
+    std::vector<typename Mesh::VertexHandle> handles;
+    for (const Qx3DPoint& p : positions) {
+        handles.push_back(mesh.add_vertex(typename Mesh::Point(p.x, p.y, p.z)));
+    }
+    std::vector<typename Mesh::VertexHandle> face;
+    for (const auto& f : corners) {
+        face.clear();
+        for (const std::int32_t i : f) {
+            face.push_back(handles[static_cast<std::size_t>(i)]);
+        }
+        mesh.add_face(face);
+    }
+}
+
+// One uniform step of an OpenMesh subdivider on a copy of the grid (the copy
+// is not timed).
+template <typename Mesh, typename Subdivider>
+void runOpenMeshStep(benchmark::State& state, bool trianglesOnly) {
+    QxSDivMesh source(7);
+    buildMixedGrid(source, static_cast<int>(state.range(0)), trianglesOnly);
+    Mesh original;
+    copyIntoOpenMesh(source, original);
+    Mesh mesh;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mesh = original;
+        state.ResumeTiming();
+        Subdivider subdivider;
+        subdivider.attach(mesh);
+        subdivider(1);
+        subdivider.detach();
+        benchmark::DoNotOptimize(mesh.n_faces());
+    }
+    state.counters["faces"] = static_cast<double>(original.n_faces());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(original.n_faces()));
+}
+
+void BM_OpenMeshCatmullClarkStep(benchmark::State& state) {
+    runOpenMeshStep<OpenMeshPolygons,
+                    OpenMesh::Subdivider::Uniform::CatmullClarkT<OpenMeshPolygons>>(state, false);
+}
+BENCHMARK(BM_OpenMeshCatmullClarkStep)->Arg(320)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMeshLoopStep(benchmark::State& state) {
+    runOpenMeshStep<OpenMeshTriangles, OpenMesh::Subdivider::Uniform::LoopT<OpenMeshTriangles>>(
+        state, true);
+}
+BENCHMARK(BM_OpenMeshLoopStep)->Arg(320)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -47,8 +47,11 @@ template <typename Set> void forEachEntry(Set set) {
     }
 }
 
+// Wall time: with several threads the timing thread's own CPU time says
+// little (it waits at the barriers), and iterations chosen by it run for
+// minutes.
 void oneAndAllThreads(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(allThreads());
+    b->Arg(1)->Arg(allThreads())->UseRealTime();
 }
 
 
