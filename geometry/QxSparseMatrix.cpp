@@ -286,6 +286,9 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
     const auto g = workArray(size);
     const auto d = workArray(size);
     const auto q = workArray(size);
+    // The first true residual reads q (times alpha = 0): it must not hold
+    // whatever the memory held before, a NaN there would spoil x.
+    std::fill_n(q.get(), size, 0.0);
     // The products spread over threads for large systems. The vector updates
     // between them stay on the calling thread: they cost less than the
     // threads' meeting at a barrier, which a busy machine makes long.

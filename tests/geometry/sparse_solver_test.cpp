@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -171,6 +174,40 @@ TEST(SolveSparse, IdentityGivesBExactlyInOneStep) {
     std::vector<double> x(n, 0.0);
     EXPECT_TRUE(solveSparse(x.data(), a, b.data(), 1e-8));
     EXPECT_EQ(x, b);
+}
+
+TEST(SolveSparse, MemoryLeftByEarlierWorkDoesNotReachTheSolution) {
+    // The solver's work arrays are not cleared on allocation. Freed blocks of
+    // their size, full of NaN, are what the allocator hands out next (in a
+    // sanitizer build it fills them itself): once a NaN in them reached x.
+    const int n = 40;
+    QxSparseMatrix a(n, n);
+    for (int i = 0; i < n; ++i) {
+        a.setValue(i, i, 4.0);
+        if (i > 0) {
+            a.setValue(i, i - 1, -1.0);
+        }
+        if (i + 1 < n) {
+            a.setValue(i, i + 1, -1.0);
+        }
+    }
+    const std::vector<double> b(n, 1.0);
+    for (int round = 0; round < 3; ++round) {
+        {
+            std::vector<std::unique_ptr<double[]>> freed;
+            for (int k = 0; k < 8; ++k) {
+                freed.push_back(std::make_unique<double[]>(n));
+                std::fill_n(freed.back().get(), n, std::numeric_limits<double>::quiet_NaN());
+            }
+        }
+        std::vector<double> x(n, 0.0);
+        ASSERT_TRUE(solveSparse(x.data(), a, b.data(), 1e-10));
+        for (int i = 0; i < n; ++i) {
+            const double residual =
+                4.0 * x[i] - (i > 0 ? x[i - 1] : 0.0) - (i + 1 < n ? x[i + 1] : 0.0) - b[i];
+            ASSERT_LT(std::fabs(residual), 1e-9) << "row " << i;
+        }
+    }
 }
 
 // Builds a system with a known solution and checks the solver recovers it.
