@@ -13,10 +13,4 @@ if(KM_OSD_INCLUDE_DIR AND KM_OSD_CPU_LIBRARY)
 endif()
 # OpenMesh's uniform Catmull-Clark and Loop subdividers on the same grids,
 # only when it is installed (scripts/install-bench-peers.sh).
-find_path(KM_OPENMESH_INCLUDE_DIR OpenMesh/Tools/Subdivider/Uniform/CatmullClarkT.hh)
-find_library(KM_OPENMESH_CORE_LIBRARY NAMES OpenMeshCore)
-if(KM_OPENMESH_INCLUDE_DIR AND KM_OPENMESH_CORE_LIBRARY)
-  target_include_directories(km_bench_sdiv_step SYSTEM PRIVATE ${KM_OPENMESH_INCLUDE_DIR})
-  target_link_libraries(km_bench_sdiv_step PRIVATE ${KM_OPENMESH_CORE_LIBRARY})
-  target_compile_definitions(km_bench_sdiv_step PRIVATE KM_BENCH_WITH_OPENMESH=1)
-endif()
+km_bench_link_openmesh(km_bench_sdiv_step)
