@@ -5,24 +5,15 @@
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxMatrix.h"
 
+#include "random_matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace {
-
-QxMatrix<double> randomMatrix(int rows, int cols, unsigned seed) {
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    QxMatrix<double> m(rows, cols);
-    for (int i = 0; i < rows * cols; ++i) {
-        m.data()[i] = value(engine);
-    }
-    return m;
-}
 
 QxMatrix<double> referenceProduct(const QxMatrix<double>& a, const QxMatrix<double>& b) {
     QxMatrix<double> r(a.rows(), b.cols());
@@ -101,9 +92,9 @@ TEST(QxMatrixReference, ProductEqualsTheTripleLoop) {
         int cols;
     };
     const Case cases[] = {
-        {1, 1, 1},     {1, 7, 1},     {3, 1, 5},    {0, 3, 4},   {4, 0, 3},   {5, 9, 2},
-        {2, 13, 11},   {17, 33, 9},   {64, 64, 64}, {66, 129, 70}, {7, 300, 261},
-        {131, 257, 5}, {303, 150, 259}, // above the parallel threshold
+        {1, 1, 1},     {1, 7, 1},     {3, 1, 5},       {0, 3, 4},    {4, 0, 3},
+        {5, 9, 2},     {2, 13, 11},   {17, 33, 9},     {64, 64, 64}, {66, 129, 70},
+        {7, 300, 261}, {131, 257, 5}, {303, 150, 259}, // above the parallel threshold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " x " << c.inner << " x " << c.cols);

@@ -1,11 +1,12 @@
 #include "geometry/QxException.h"
 #include "geometry/QxMatrix.h"
 
+#include "random_matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <exception>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,6 @@ template <typename F> void expectMatrixError(F&& f, const std::u16string& text) 
         EXPECT_EQ(message, text);
         EXPECT_EQ(code, 1);
     }
-}
-
-QxMatrix<double> randomMatrix(int rows, int cols, unsigned seed) {
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    QxMatrix<double> m(rows, cols);
-    for (int i = 0; i < rows * cols; ++i) {
-        m.data()[i] = value(engine);
-    }
-    return m;
 }
 
 TEST(QxMatrix, ProductOfMismatchedSizesThrowsCodeOneWithFixedText) {
