@@ -8,9 +8,18 @@ target_link_libraries(km_build_settings INTERFACE OpenMP::OpenMP_CXX Threads::Th
 if(KM_SANITIZE)
   set(km_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
-  target_compile_options(km_build_settings INTERFACE ${km_sanitize_flags} -O1)
+  # The libraries run at -O1 so the suite stays quick under the sanitizers;
+  # the tests' own code is mostly assertions and fixtures, which compile four
+  # times faster unoptimised. Line tables (-g1) are all the sanitizers'
+  # reports need; a full-debug build is a plain Debug build.
+  target_compile_options(km_build_settings INTERFACE ${km_sanitize_flags} -g1
+                         $<IF:$<BOOL:$<TARGET_PROPERTY:KM_TEST_CODE>>,-O0,-O1>)
   target_link_options(km_build_settings INTERFACE ${km_sanitize_flags})
 endif()
+
+# Set on the tests folder: every target below it is test code.
+define_property(TARGET PROPERTY KM_TEST_CODE INHERITED)
+define_property(DIRECTORY PROPERTY KM_TEST_CODE INHERITED)
 
 # km_library(<target> [RECURSE] [DEPENDS <targets>...])
 # One static library per source folder; every *.cpp of the folder belongs to it
