@@ -32,7 +32,12 @@ struct CursorMoveHandlerTest : ::testing::Test {
         manager.interactionViews = {&view};
         manager.cursorVisible = false;
     }
-    void TearDown() override { Qx3DCursorSetupForm::resetRemembered(); }
+    void TearDown() override {
+        if (manager.currentInteractionHandler() != nullptr) {
+            manager.resetToDefaultInteraction();
+        }
+        Qx3DCursorSetupForm::resetRemembered();
+    }
 
     void start() {
         manager.startInteraction(Qx3DCursorMoveHandler::mode, [this] {
