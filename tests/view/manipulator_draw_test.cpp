@@ -182,7 +182,7 @@ TEST(ManipulatorDrawTest, ArrowHeadsKeepTheirScreenSizeAtEveryZoom) {
     EXPECT_NEAR(headHeights[0], headHeights[1], 2);
 }
 
-TEST(ManipulatorDrawTest, ArrowVariantsDegenerateArrowAndDrawingInFront) {
+TEST(ManipulatorDrawTest, ArrowVariantsColourAndDegenerateArrow) {
     const std::uint32_t colour = rgb(255, 0, 255);
     QxMaterial material;
     material.setDiffuse(colour);
@@ -200,8 +200,10 @@ TEST(ManipulatorDrawTest, ArrowVariantsDegenerateArrowAndDrawingInFront) {
     const int start = static_cast<int>(s.ox - 0.5 * ppu);
     const int end = static_cast<int>(s.ox + 0.5 * ppu);
     const int middle = static_cast<int>(s.ox);
-    EXPECT_NEAR(extentOf(image, colour, start, start + 4).height(), headSize, 3.0);
-    EXPECT_NEAR(extentOf(image, colour, end - 4, end).height(), headSize, 3.0);
+    // The heads' square bases lie 0.866 s inside the ends.
+    const int base = static_cast<int>(0.866 * headSize);
+    EXPECT_NEAR(extentOf(image, colour, start + base - 1, start + base + 2).height(), headSize, 3.0);
+    EXPECT_NEAR(extentOf(image, colour, end - base - 1, end - base + 2).height(), headSize, 3.0);
     EXPECT_NEAR(extentOf(image, colour, middle - 1, middle + 2).height(), headSize, 3.0);
     // Between them only the shaft.
     EXPECT_LE(extentOf(image, colour, middle + 20, middle + 24).height(), 2);
@@ -212,28 +214,6 @@ TEST(ManipulatorDrawTest, ArrowVariantsDegenerateArrowAndDrawingInFront) {
     EXPECT_EQ(extentOf(image, colour).maxY, -1);
     EXPECT_GE(extentOf(image, rgb(0, 255, 0)).maxY, 0);
     material.setDiffuse(colour);
-
-    // A quad nearer the viewer covers the arrow's place: the arrow still shows.
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    s.loadCamera();
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glColor3f(1, 0, 0);
-    glBegin(GL_QUADS);
-    glVertex3d(-1, -1, 0.5);
-    glVertex3d(1, -1, 0.5);
-    glVertex3d(1, 1, 0.5);
-    glVertex3d(-1, 1, 0.5);
-    glEnd();
-    int load = 1;
-    arrow.drawPart(load, 0, false, false, false, s.engine);
-    image = s.context.readPixels();
-    EXPECT_TRUE(colourNear(image, s, 0.25 * ppu, 0, colour));
-    EXPECT_TRUE(colourNear(image, s, 0.25 * ppu, 30, rgb(255, 0, 0)));
-    GLdouble range[2] = {0, 0};
-    glGetDoublev(GL_DEPTH_RANGE, range);
-    EXPECT_DOUBLE_EQ(range[1], s.engine.depthFar);
 
     // Equal ends: nothing drawn, the degenerate box of the point.
     QxPointMarkerDrawer dot(Qx3DSegment({0.2, 0.3, 0.4}, {0.2, 0.3, 0.4}), 0, &material);

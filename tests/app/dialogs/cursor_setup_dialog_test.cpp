@@ -3,6 +3,7 @@
 
 #include "app/dialogs/Qx3DCursorSetupDlg.h"
 #include "interaction/Qx3DCursorSetupForm.h"
+#include "interaction/QxOptionWindow.h"
 #include "tests/document/fake_view_manager.h"
 
 #include <QCheckBox>
@@ -44,6 +45,14 @@ TEST_F(CursorSetupDialogTest, ApplyTwiceRepeatsTheTypedMove) {
     manager.windowOrigin[1] = 50;
     Qx3DCursorSetupForm form(manager, nullptr);
     Qx3DCursorSetupDlg dialog(form, nullptr);
+    // The operation's handle: form changes are shown in the dialog.
+    struct Shown : QxOptionWindow {
+        Qx3DCursorSetupDlg& d;
+        explicit Shown(Qx3DCursorSetupDlg& dialog) : d(dialog) {}
+        void pressOk() override { d.pressOk(); }
+        void showFormValues() override { d.showFormValues(); }
+    } shown(dialog);
+    form.window = &shown;
     dialog.show();
     EXPECT_EQ(dialog.pos(), QPoint(40, 50));
     for (int id : {1547, 1499, 1548}) {
