@@ -85,6 +85,12 @@ public:
     virtual void showInteractionHelp() = 0;
     // The editing views as operations see them, in order.
     virtual std::vector<QxInteractionView*> getInteractionViews() = 0;
+    // The main view as operations see it (the first editing view unless the
+    // view manager says otherwise).
+    virtual QxInteractionView* getMainInteractionView() {
+        const std::vector<QxInteractionView*> views = getInteractionViews();
+        return views.empty() ? nullptr : views.front();
+    }
     // A main-window command enabled or disabled (the frame's update routing
     // consults it).
     virtual void enableCommand(int commandId, bool enable) = 0;

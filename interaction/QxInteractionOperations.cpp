@@ -1,6 +1,11 @@
 #include "interaction/QxInteractionOperations.h"
 
+#include "document/QxViewManagerServices.h"
+#include "interaction/Qx3DCursorMoveHandler.h"
+#include "interaction/QxDrawingPlaneBasePointHandler.h"
 #include "interaction/QxInteractionFactories.h"
+
+#include <memory>
 
 namespace {
 bool registered = false;
@@ -9,7 +14,14 @@ bool registered = false;
 void registerInteractionOperations() {
     // One line per mode: registerInteractionFactory(mode, maker).
     // 24: drawing-plane base point.
+    registerInteractionFactory(24, [](QxViewManagerServices& manager) {
+        manager.setDrawingPlaneDrawing(true);
+        return std::make_unique<QxDrawingPlaneBasePointHandler>(manager);
+    });
     // 40-43: 3D cursor move/rotate/scale, by click, by two points, by drag.
+    registerInteractionFactory(40, [](QxViewManagerServices& manager) {
+        return std::make_unique<Qx3DCursorMoveHandler>(manager, manager.getMainInteractionView());
+    });
     // 51-53: movement pickers (axis, centre, direction).
     // 57-59: position, length and angle measurements.
     registered = true;

@@ -291,6 +291,8 @@ std::vector<QxInteractionView*> Qx3DViewManager::getInteractionViews() {
     return out;
 }
 
+QxInteractionView* Qx3DViewManager::getMainInteractionView() { return getMainView(); }
+
 void Qx3DViewManager::enableCommand(int commandId, bool enable) {
     if (commandEnabler)
         commandEnabler(commandId, enable);
