@@ -2,6 +2,7 @@
 
 #include "geometry/QxRotationAngles.h"
 
+#include <algorithm>
 #include <numbers>
 
 bool& Qx3DCursorClickForm::keptAlign() {
@@ -21,8 +22,8 @@ Qx3DCursorClickForm::Qx3DCursorClickForm(QxCurrentSystem system, Qx3DCursorAcces
     if (cursor_.read)
         opening = cursor_.read();
     centre = QxFormCoordinates::shownPoint(system_, opening.centre);
-    pickedPoint = opening.bottomCentre();
-    alignedAngles = opening.angles;
+    pickedPoint = cursorBottomCentre(opening);
+    alignedAngles = {opening.angles[0], opening.angles[1], opening.angles[2]};
 }
 
 Qx3DCursorClickForm::~Qx3DCursorClickForm() {
@@ -60,13 +61,16 @@ void Qx3DCursorClickForm::chooseReference(int newReference) {
 void Qx3DCursorClickForm::reposition() {
     Qx3DCursorState state = cursor_.read ? cursor_.read() : opening;
     Qx3DCursorState turned = state;
-    turned.angles = alignToNormal ? alignedAngles : opening.angles;
-    const Qx3DPoint halfHeight = turned.zAxis() * (state.size[2] / 2);
+    if (alignToNormal)
+        std::copy(alignedAngles.begin(), alignedAngles.end(), turned.angles);
+    else
+        std::copy(opening.angles, opening.angles + 3, turned.angles);
+    const Qx3DPoint halfHeight = cursorZAxis(turned) * (state.sizes[2] / 2);
     state.centre = reference == Centre   ? pickedPoint
                    : reference == Bottom ? pickedPoint + halfHeight
                                          : pickedPoint - halfHeight;
     if (alignToNormal)
-        state.angles = alignedAngles;
+        std::copy(alignedAngles.begin(), alignedAngles.end(), state.angles);
     centre = QxFormCoordinates::shownPoint(system_, state.centre);
     if (cursor_.write)
         cursor_.write(state);
@@ -80,7 +84,7 @@ void Qx3DCursorClickForm::finish() {
         state.centre = QxFormCoordinates::worldPoint(system_, centre);
     } else {
         state.centre = opening.centre;
-        state.angles = opening.angles;
+        std::copy(opening.angles, opening.angles + 3, state.angles);
     }
     cursor_.write(state);
 }

@@ -4,7 +4,7 @@
 // turned so that its Z axis follows the surface normal there. The centre
 // fields (user coordinates) may be typed; OK takes them.
 
-#include "interaction/Qx3DCursorState.h"
+#include "interaction/Qx3DCursorAccess.h"
 #include "interaction/QxFormCoordinates.h"
 
 #include <array>

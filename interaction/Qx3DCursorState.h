@@ -1,27 +1,22 @@
 #pragma once
-// The 3D cursor as the placement operations read and write it: centre
-// (world), rotation angles about x, y, z (radians, makeRotationMatrix) and
-// edge lengths along its own axes.
+// The 3D cursor's values as the cursor operations handle them: centre (world),
+// rotation angles about X, Y and Z (world, radians) and the three sizes. The
+// view manager stores the angles about Z, X and Y; this converts.
 
 #include "geometry/Qx3DPoint.h"
+#include "geometry/Qx3DTMatrix.h"
 
-#include <array>
-#include <functional>
+class QxViewManagerServices;
 
 struct Qx3DCursorState {
     Qx3DPoint centre{0, 0, 0};
-    std::array<double, 3> angles{};
-    std::array<double, 3> size{20, 20, 20};
+    double angles[3] = {0.0, 0.0, 0.0};
+    double sizes[3] = {20.0, 20.0, 20.0};
 
-    // The cursor's Z axis (a unit vector in world).
-    Qx3DPoint zAxis() const;
-    // Centre of the bottom (-Z) and top (+Z) face.
-    Qx3DPoint bottomCentre() const { return centre - zAxis() * (size[2] / 2); }
-    Qx3DPoint topCentre() const { return centre + zAxis() * (size[2] / 2); }
-};
-
-// How a form reaches the view manager's cursor; writing also redraws it.
-struct Qx3DCursorAccess {
-    std::function<Qx3DCursorState()> read;
-    std::function<void(const Qx3DCursorState&)> write;
+    static Qx3DCursorState read(const QxViewManagerServices& manager);
+    // Centre and angles (not the sizes).
+    void writePlacement(QxViewManagerServices& manager) const;
+    void writeSizes(QxViewManagerServices& manager) const;
+    // The orientation: its columns are the cursor's axes in world coordinates.
+    Qx3DTMatrix rotation() const;
 };

@@ -2,12 +2,14 @@
 
 #include "geometry/QxRotationAngles.h"
 
+#include <algorithm>
+
 Qx3DCursorTwoPointForm::Qx3DCursorTwoPointForm(QxCurrentSystem system, Qx3DCursorAccess cursor)
     : QxMoveAxisForm(std::move(system)), cursor_(std::move(cursor)) {
     if (cursor_.read)
         opening = cursor_.read();
-    setFirstPoint(opening.bottomCentre());
-    setSecondPoint(opening.topCentre());
+    setFirstPoint(cursorBottomCentre(opening));
+    setSecondPoint(cursorTopCentre(opening));
 }
 
 std::u16string Qx3DCursorTwoPointForm::pressOk() {
@@ -30,8 +32,8 @@ Qx3DCursorState Qx3DCursorTwoPointForm::fromTwoPoints(const QxCurrentSystem& sys
         getFrameRotationAngles(side.normalized(), d, angles[0], angles[1], angles[2]);
     QxUcs::ucsToWorldAngles(ucs, angles);
     state.centre = centre;
-    state.angles = {angles[0], angles[1], angles[2]};
-    state.size[2] = d.length();
+    std::copy(angles, angles + 3, state.angles);
+    state.sizes[2] = d.length();
     return state;
 }
 

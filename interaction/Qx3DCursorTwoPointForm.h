@@ -4,7 +4,7 @@
 // fields, focus rule and Cancel of the move-axis form; accepted is its
 // keep-changes flag.
 
-#include "interaction/Qx3DCursorState.h"
+#include "interaction/Qx3DCursorAccess.h"
 #include "interaction/QxMoveAxisForm.h"
 
 class Qx3DCursorTwoPointForm : public QxMoveAxisForm {

@@ -4,11 +4,18 @@
 #include "interaction/Qx3DCursorTwoPointForm.h"
 #include "ucs_test_frames.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <numbers>
 
 namespace {
+
+void setValues(double (&target)[3], const std::array<double, 3>& v) {
+    std::copy(v.begin(), v.end(), target);
+}
+std::array<double, 3> values(const double (&v)[3]) { return {v[0], v[1], v[2]}; }
 
 // The view manager's cursor as the forms reach it.
 struct CursorHolder {
@@ -27,8 +34,8 @@ void expectSameState(const Qx3DCursorState& a, const Qx3DCursorState& b) {
     EXPECT_EQ(a.centre.x, b.centre.x);
     EXPECT_EQ(a.centre.y, b.centre.y);
     EXPECT_EQ(a.centre.z, b.centre.z);
-    EXPECT_EQ(a.angles, b.angles);
-    EXPECT_EQ(a.size, b.size);
+    EXPECT_TRUE(std::equal(a.angles, a.angles + 3, b.angles));
+    EXPECT_TRUE(std::equal(a.sizes, a.sizes + 3, b.sizes));
 }
 
 struct ClickFormTest : ::testing::Test {
@@ -36,8 +43,8 @@ struct ClickFormTest : ::testing::Test {
         Qx3DCursorClickForm::keptAlign() = false;
         Qx3DCursorClickForm::keptReference() = Qx3DCursorClickForm::Bottom;
         cursor.state.centre = {1, 2, 3};
-        cursor.state.angles = {0.1, 0.2, 0.3};
-        cursor.state.size = {4, 6, 20};
+        setValues(cursor.state.angles, {0.1, 0.2, 0.3});
+        setValues(cursor.state.sizes, {4, 6, 20});
     }
     CursorHolder cursor;
 };
@@ -48,15 +55,15 @@ TEST_F(ClickFormTest, BottomReferencePutsTheBottomFaceOnTheClickAndKeepsTheOrien
     const Qx3DCursorState opening = cursor.state;
     Qx3DCursorClickForm form(nullptr, cursor.access());
     form.placeAt({5, 5, 5}, {0, 0, 1});
-    expectNear(cursor.state.bottomCentre(), {5, 5, 5});
-    EXPECT_EQ(cursor.state.angles, opening.angles);
+    expectNear(cursorBottomCentre(cursor.state), {5, 5, 5});
+    EXPECT_TRUE(std::equal(opening.angles, opening.angles + 3, cursor.state.angles));
     EXPECT_EQ(form.centre, QxFormCoordinates::toFloats(cursor.state.centre));
 
     // Switching to the top face moves the cursor down by its height.
     const Qx3DPoint before = cursor.state.centre;
     form.chooseReference(Qx3DCursorClickForm::Top);
-    expectNear(cursor.state.centre, before - opening.zAxis() * 20);
-    expectNear(cursor.state.topCentre(), {5, 5, 5});
+    expectNear(cursor.state.centre, before - cursorZAxis(opening) * 20);
+    expectNear(cursorTopCentre(cursor.state), {5, 5, 5});
     form.chooseReference(Qx3DCursorClickForm::Centre);
     expectNear(cursor.state.centre, {5, 5, 5});
 }
@@ -69,13 +76,13 @@ TEST_F(ClickFormTest, AlignedCursorTakesTheNormalAsItsZAxis) {
     EXPECT_DOUBLE_EQ(cursor.state.angles[0], 0);
     EXPECT_DOUBLE_EQ(cursor.state.angles[1], -std::numbers::pi);
     EXPECT_DOUBLE_EQ(cursor.state.angles[2], 0);
-    expectNear(cursor.state.bottomCentre(), {0, 0, 0});
+    expectNear(cursorBottomCentre(cursor.state), {0, 0, 0});
 
     const Qx3DPoint normals[] = {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}, Qx3DPoint(1, 1, 1).normalized()};
     for (const Qx3DPoint& n : normals) {
         form.placeAt({1, 1, 1}, n);
-        expectNear(cursor.state.zAxis(), n);
-        expectNear(cursor.state.bottomCentre(), {1, 1, 1});
+        expectNear(cursorZAxis(cursor.state), n);
+        expectNear(cursorBottomCentre(cursor.state), {1, 1, 1});
     }
 }
 
@@ -86,8 +93,8 @@ TEST_F(ClickFormTest, AlignedAnglesFollowTheUserSystem) {
     for (const Qx3DPoint& n : normals) {
         Qx3DCursorState state;
         const auto angles = Qx3DCursorClickForm::alignedAnglesFor(current, n);
-        state.angles = angles;
-        expectNear(state.zAxis(), n);
+        setValues(state.angles, angles);
+        expectNear(cursorZAxis(state), n);
     }
 }
 
@@ -119,15 +126,15 @@ TEST(CursorTwoPointForm, TheAxisPointsUpWhicheverPointComesFirst) {
     const Qx3DPoint ends[2][2] = {{{0, 0, 0}, {0, 0, 10}}, {{0, 0, 10}, {0, 0, 0}}};
     for (const auto& [p1, p2] : ends) {
         CursorHolder cursor;
-        cursor.state.angles = {0.5, 0.5, 0.5};
-        cursor.state.size = {3, 4, 5};
+        setValues(cursor.state.angles, {0.5, 0.5, 0.5});
+        setValues(cursor.state.sizes, {3, 4, 5});
         Qx3DCursorTwoPointForm form(nullptr, cursor.access());
         form.first = QxFormCoordinates::toFloats(p1);
         form.second = QxFormCoordinates::toFloats(p2);
         form.applyToCursor();
         expectNear(cursor.state.centre, {0, 0, 5});
-        EXPECT_EQ(cursor.state.angles, (std::array<double, 3>{0, 0, 0}));
-        EXPECT_EQ(cursor.state.size, (std::array<double, 3>{3, 4, 10}));
+        EXPECT_EQ(values(cursor.state.angles), (std::array<double, 3>{0, 0, 0}));
+        EXPECT_EQ(values(cursor.state.sizes), (std::array<double, 3>{3, 4, 10}));
     }
 }
 
@@ -137,9 +144,9 @@ TEST(CursorTwoPointForm, SlantedAxisRunsFromTheFirstToTheSecondPoint) {
     form.first = {1, 1, 1};
     form.second = {4, 5, 1};
     form.applyToCursor();
-    expectNear(cursor.state.zAxis(), {0.6, 0.8, 0});
+    expectNear(cursorZAxis(cursor.state), {0.6, 0.8, 0});
     expectNear(cursor.state.centre, {2.5, 3, 1});
-    EXPECT_DOUBLE_EQ(cursor.state.size[2], 5);
+    EXPECT_DOUBLE_EQ(cursor.state.sizes[2], 5);
 }
 
 TEST(CursorTwoPointForm, StartsOnTheFacesAndOnlyDifferentPointsEndIt) {
@@ -159,7 +166,7 @@ TEST(CursorTwoPointForm, StartsOnTheFacesAndOnlyDifferentPointsEndIt) {
     EXPECT_EQ(form.pressOk(), u"");
     EXPECT_EQ(ends, 1);
     form.finish();
-    EXPECT_DOUBLE_EQ(cursor.state.size[2], 4);
+    EXPECT_DOUBLE_EQ(cursor.state.sizes[2], 4);
 
     // Cancel puts back exactly what was there.
     form.pressCancel();

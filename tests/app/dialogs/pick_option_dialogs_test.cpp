@@ -131,7 +131,9 @@ TEST_F(PickOptionDialogTest, CentreAndDirectionDialogsTakeTypedValues) {
 
 TEST_F(PickOptionDialogTest, CursorDialogsShowTheFormAndEndThroughIt) {
     Qx3DCursorState cursor;
-    cursor.size = {4, 4, 10};
+    cursor.sizes[0] = 4;
+    cursor.sizes[1] = 4;
+    cursor.sizes[2] = 10;
     const Qx3DCursorAccess access{[&] { return cursor; },
                                   [&](const Qx3DCursorState& s) { cursor = s; }};
     Qx3DCursorClickForm::keptReference() = Qx3DCursorClickForm::Bottom;
