@@ -1,6 +1,7 @@
 #include "app/dialogs/Qx3DCursorClickDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxOptionDialogLayout.h"
 #include "app/dialogs/QxOptionDialogWindow.h"
 
@@ -40,6 +41,7 @@ Qx3DCursorClickDlg::Qx3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* paren
     content->addLayout(referenceRow);
     content->addWidget(centre_.group);
     addOkCancel(this, content);
+    colorAxisLabels(this);
     writeFields();
 }
 

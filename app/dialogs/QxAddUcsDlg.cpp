@@ -3,6 +3,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxOptionDialogLayout.h"
 #include "app/dialogs/QxOptionDialogWindow.h"
 
@@ -50,6 +51,7 @@ QxAddUcsDlg::QxAddUcsDlg(QxAddUcsForm& form, QWidget* parent)
     content->addWidget(yDirection_.group);
     content->addWidget(cursor);
     addOkCancel(this, content);
+    colorAxisLabels(this);
 
     for (const QxCoordinateFields* fields : {&origin_, &xDirection_, &yDirection_}) {
         for (auto* edit : fields->edits)

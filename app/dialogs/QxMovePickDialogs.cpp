@@ -2,6 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxOptionDialogLayout.h"
 #include "app/dialogs/QxOptionDialogWindow.h"
 
@@ -47,6 +48,7 @@ QxMoveAxisDlg::QxMoveAxisDlg(QxMoveAxisForm& form, const Captions& captions, QWi
     content->addWidget(first_.group);
     content->addWidget(second_.group);
     addOkCancel(this, content);
+    colorAxisLabels(this);
     writeFields();
     readOnEdit(first_, this, [this] { readFields(); });
     readOnEdit(second_, this, [this] { readFields(); });
@@ -86,6 +88,7 @@ QxMoveCentreDlg::QxMoveCentreDlg(QxMoveCentreForm& form, QWidget* parent)
     auto* content = new QVBoxLayout;
     content->addWidget(point_.group);
     addOkCancel(this, content);
+    colorAxisLabels(this);
     writeFields();
     readOnEdit(point_, this, [this] { form_.point = point_.floatValues(); });
 }
@@ -121,6 +124,7 @@ QxMoveDirectionDlg::QxMoveDirectionDlg(QxMoveDirectionForm& form, QWidget* paren
     });
     content->addWidget(cursorAxis);
     addOkCancel(this, content);
+    colorAxisLabels(this);
     writeFields();
     readOnEdit(vector_, this, [this] { form_.vector = vector_.floatValues(); });
 }

@@ -5,6 +5,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/Qx3DCursorClickDlg.h"
+#include "app/dialogs/Qx3DCursorDragDlg.h"
 #include "app/dialogs/QxAddUcsDlg.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMovePickDialogs.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -208,4 +210,48 @@ TEST_F(PickOptionDialogTest, AddUcsDialogShowsTheProposalAndChecksTheArea) {
     EXPECT_EQ(form.yPoint, (std::array<double, 3>{3, 2, 0}));
     press(dialog, 2);
     EXPECT_FALSE(form.accepted);
+}
+
+TEST_F(PickOptionDialogTest, CursorDragDialogAppliesItsFieldsAndFollowsTheMode) {
+    Qx3DCursorState cursor;
+    cursor.centre = {1, 2, 3};
+    cursor.sizes[2] = 10;
+    const Qx3DCursorState opening = cursor;
+    const Qx3DCursorAccess access{[&] { return cursor; },
+                                  [&](const Qx3DCursorState& s) { cursor = s; }};
+    Qx3DCursorDragForm::kept() = {};
+    Qx3DCursorDragForm::kept().collapsed = false;
+    Qx3DCursorDragForm form(nullptr, access);
+    form.endOperation = [this] { ++ends; };
+    int modeChanges = 0;
+    form.modeChanged = [&] { ++modeChanges; };
+    auto window = open3DCursorDragDlg(form, &parent);
+    QWidget* dialog = dialogOf(*window);
+    EXPECT_EQ(text(dialog, 1236), QStringLiteral("3"));
+    EXPECT_EQ(text(dialog, 1242), QStringLiteral("10"));
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("2218"))->isChecked());
+
+    // Rotate mode: no reference, no "中心から指定".
+    dialog->findChild<QRadioButton*>(QStringLiteral("2294"))->click();
+    EXPECT_EQ(form.mode, Qx3DCursorDragForm::Rotate);
+    EXPECT_EQ(modeChanges, 1);
+    EXPECT_FALSE(dialog->findChild<QGroupBox*>(QStringLiteral("2296"))->isEnabled());
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>(QStringLiteral("1109"))->isEnabled());
+    dialog->findChild<QRadioButton*>(QStringLiteral("2218"))->click();
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("1109"))->isEnabled());
+
+    // "上面" moves the centre fields down by the height and applies them.
+    dialog->findChild<QRadioButton*>(QStringLiteral("2297"))->click();
+    EXPECT_EQ(text(dialog, 1236), QStringLiteral("-7"));
+    EXPECT_DOUBLE_EQ(cursor.centre.z, -7);
+
+    edit(dialog, 1238)->setText(QStringLiteral("8"));
+    press(dialog, 1078);
+    EXPECT_DOUBLE_EQ(cursor.sizes[0], 8);
+    EXPECT_EQ(ends, 0);
+    press(dialog, 2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(form.keepChanges);
+    EXPECT_DOUBLE_EQ(cursor.sizes[0], opening.sizes[0]);
+    EXPECT_DOUBLE_EQ(cursor.centre.z, 3);
 }
