@@ -85,6 +85,11 @@ public:
     virtual void showInteractionHelp() = 0;
     // The editing views as operations see them, in order.
     virtual std::vector<QxInteractionView*> getInteractionViews() = 0;
+    // The main view as operations see it (by default the first editing view).
+    virtual QxInteractionView* getMainInteractionView() {
+        const std::vector<QxInteractionView*> views = getInteractionViews();
+        return views.empty() ? nullptr : views.front();
+    }
     // A main-window command enabled or disabled (the frame's update routing
     // consults it).
     virtual void enableCommand(int commandId, bool enable) = 0;

@@ -175,6 +175,7 @@ public:
     bool startInteraction(int mode,
                           std::function<std::unique_ptr<QxInteractionHandler>()> make) override;
     std::vector<QxInteractionView*> getInteractionViews() override;
+    QxInteractionView* getMainInteractionView() override;
     void enableCommand(int commandId, bool enable) override;
     void setStatusMessage(const std::u16string& text) override;
     void optionWindowOrigin(int& x, int& y) override;

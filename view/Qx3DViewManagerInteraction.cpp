@@ -284,6 +284,8 @@ bool Qx3DViewManager::startInteraction(
     return true;
 }
 
+QxInteractionView* Qx3DViewManager::getMainInteractionView() { return getMainView(); }
+
 std::vector<QxInteractionView*> Qx3DViewManager::getInteractionViews() {
     std::vector<QxInteractionView*> out;
     for (Qx3DView* view : getEditingViews())
