@@ -1,20 +1,44 @@
 #include "app/QxInteractionWindows.h"
 
+#include "app/dialogs/Qx3DCursorClickDlg.h"
+#include "app/dialogs/Qx3DCursorDragDlg.h"
+#include "app/dialogs/QxAddUcsDlg.h"
+#include "app/dialogs/QxMovePickDialogs.h"
 #include "interaction/QxOptionWindow.h"
 
 namespace {
 QWidget* installedParent = nullptr;
 bool installed = false;
+
+// The form's dialog over the installed parent.
+template <class Form>
+void installDialog(std::unique_ptr<QxOptionWindow> (*open)(Form&, QWidget*)) {
+    installOptionWindow<Form>([open](Form& form) { return open(form, installedParent); });
+}
 } // namespace
 
 void installInteractionWindows(QWidget* dialogParent) {
     installedParent = dialogParent;
     // One line per form: installOptionWindow<Form>(maker over installedParent).
+    installDialog<QxMoveAxisForm>(&openMoveAxisDlg);
+    installDialog<QxMoveCentreForm>(&openMoveCentreDlg);
+    installDialog<QxMoveDirectionForm>(&openMoveDirectionDlg);
+    installDialog<Qx3DCursorClickForm>(&open3DCursorClickDlg);
+    installDialog<Qx3DCursorTwoPointForm>(&open3DCursorTwoPointDlg);
+    installDialog<Qx3DCursorDragForm>(&open3DCursorDragDlg);
+    installDialog<QxAddUcsForm>(&openAddUcsDlg);
     installed = true;
 }
 
 void removeInteractionWindows() {
     // One line per form: installOptionWindow<Form>(nullptr).
+    installOptionWindow<QxMoveAxisForm>(nullptr);
+    installOptionWindow<QxMoveCentreForm>(nullptr);
+    installOptionWindow<QxMoveDirectionForm>(nullptr);
+    installOptionWindow<Qx3DCursorClickForm>(nullptr);
+    installOptionWindow<Qx3DCursorTwoPointForm>(nullptr);
+    installOptionWindow<Qx3DCursorDragForm>(nullptr);
+    installOptionWindow<QxAddUcsForm>(nullptr);
     installedParent = nullptr;
     installed = false;
 }

@@ -1,16 +1,37 @@
 #include "interaction/QxInteractionOperations.h"
 
+#include "interaction/Qx3DCursorClickHandler.h"
+#include "interaction/Qx3DCursorDragHandler.h"
+#include "interaction/Qx3DCursorTwoPointHandler.h"
 #include "interaction/QxInteractionFactories.h"
+#include "interaction/QxMoveAxisPickHandler.h"
+#include "interaction/QxMoveCentrePickHandler.h"
+#include "interaction/QxMoveDirectionPickHandler.h"
+
+#include <memory>
 
 namespace {
 bool registered = false;
+
+template <class Handler>
+void registerOperation() {
+    registerInteractionFactory(Handler::mode, [](QxViewManagerServices& viewManager) {
+        return std::make_unique<Handler>(viewManager);
+    });
+}
 } // namespace
 
 void registerInteractionOperations() {
     // One line per mode: registerInteractionFactory(mode, maker).
     // 24: drawing-plane base point.
     // 40-43: 3D cursor move/rotate/scale, by click, by two points, by drag.
+    registerOperation<Qx3DCursorClickHandler>();
+    registerOperation<Qx3DCursorTwoPointHandler>();
+    registerOperation<Qx3DCursorDragHandler>();
     // 51-53: movement pickers (axis, centre, direction).
+    registerOperation<QxMoveAxisPickHandler>();
+    registerOperation<QxMoveCentrePickHandler>();
+    registerOperation<QxMoveDirectionPickHandler>();
     // 57-59: position, length and angle measurements.
     registered = true;
 }
