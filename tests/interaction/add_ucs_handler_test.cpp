@@ -75,7 +75,7 @@ TEST_F(AddUcsHandlerTest, OkAddsTheSystemMakesItCurrentAndUndoRemovesIt) {
     expectNear(plane.getVertex0(), {1, 1, 1});
     expectNear(plane.getVertex1(), {1 + l, 1, 1});
     expectNear(plane.getVertex2(), {1, 1 + l, 1});
-    EXPECT_EQ(historyEntry(1), u"1 ユーザー座標系の追加");
+    EXPECT_EQ(historyEntry(0), u"1 ユーザー座標系の追加");
 
     document->undoLastEdit();
     EXPECT_EQ(document->getUserCoordinateSystems().size(), 1u);

@@ -21,14 +21,15 @@ protected:
         views.set3DCursorSize(size);
     }
     Qx3DCursorState cursor() const { return Qx3DCursorState::read(views); }
-    // The pixel of a world point and where the pointer's ray meets z = 0.
+    // The pixel of a world point and where the pointer's ray meets x = 0
+    // (the camera looks along -x).
     std::pair<QxMousePoint, Qx3DPoint> pixelOn(const Qx3DPoint& p) {
         double x = 0, y = 0;
         view.camera().worldToScreen(p, x, y);
         QxMousePoint pixel{int(x), int(y)};
         const Qx3DSegment ray = view.camera().getScreenLine(pixel.x, pixel.y);
         const Qx3DPoint d = ray.getEnd() - ray.getStart();
-        const double t = -ray.getStart().z / d.z;
+        const double t = -ray.getStart().x / d.x;
         return {pixel, ray.getStart() + d * t};
     }
 };
@@ -38,21 +39,25 @@ protected:
 TEST_F(CursorDragTest, ShiftSizeDragSpansASquareOfTheLongerSide) {
     auto& drag = start<Qx3DCursorDragHandler>();
     EXPECT_TRUE(views.disabledCommands.contains(32905));
-    view.pointAnswers.push_back({true, {0, 0, 0}, {0, 0, 1}, -1});
+    // A face at x = 0 looking at the viewer: the rectangle's frame has X along
+    // world y (level in the user system) and Y along world z.
+    view.pointAnswers.push_back({true, {0, 0, 0}, {1, 0, 0}, 0});
     QxMousePoint press{500, 500};
     drag.onLButtonDown(press, view);
     ASSERT_TRUE(drag.dragging());
-    const auto [pixel, c] = pixelOn({3, -1, 0});
+    const auto [pixel, c] = pixelOn({0, 3, -1});
     view.shiftDown = true;
     QxMousePoint at = pixel;
     drag.onMouseMove(at, view);
-    const double l = std::max(std::abs(c.x), std::abs(c.y));
+    const double l = std::max(std::abs(c.y), std::abs(c.z));
     EXPECT_NEAR(l, 3, 0.5);
     const Qx3DCursorState placed = cursor();
     EXPECT_NEAR(placed.sizes[0], l, 1e-9);
     EXPECT_NEAR(placed.sizes[1], l, 1e-9);
-    // The far corner of the base is (l, -l); the bottom face lies on z = 0.
-    expectNear(placed.centre, {l / 2, -l / 2, 5});
+    expectNear(cursorZAxis(placed), {1, 0, 0});
+    // The far corner of the base is (l, -l) in the frame; the bottom face
+    // lies on the pressed face.
+    expectNear(placed.centre, {5, l / 2, -l / 2});
     QxMousePoint release = at;
     drag.onLButtonUp(release, view);
     EXPECT_FALSE(drag.dragging());
@@ -60,7 +65,7 @@ TEST_F(CursorDragTest, ShiftSizeDragSpansASquareOfTheLongerSide) {
 
     // The right button brings the opening sizes back with the corner kept.
     rightClick(drag);
-    expectNear(cursor().centre, {0 + 2, -l + 3, 5});
+    expectNear(cursor().centre, {5, 2, -l + 3});
     EXPECT_DOUBLE_EQ(cursor().sizes[0], 4);
 }
 
