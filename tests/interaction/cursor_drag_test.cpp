@@ -52,8 +52,9 @@ TEST_F(CursorDragTest, ShiftSizeDragSpansASquareOfTheLongerSide) {
     const double l = std::max(std::abs(c.y), std::abs(c.z));
     EXPECT_NEAR(l, 3, 0.5);
     const Qx3DCursorState placed = cursor();
-    EXPECT_NEAR(placed.sizes[0], l, 1e-9);
-    EXPECT_NEAR(placed.sizes[1], l, 1e-9);
+    // The sizes pass through the single-precision fields.
+    EXPECT_NEAR(placed.sizes[0], l, 1e-5);
+    EXPECT_NEAR(placed.sizes[1], l, 1e-5);
     expectNear(cursorZAxis(placed), {1, 0, 0});
     // The far corner of the base is (l, -l) in the frame; the bottom face
     // lies on the pressed face.
