@@ -2,8 +2,13 @@
 
 #include "app/dialogs/Qx3DCursorClickDlg.h"
 #include "app/dialogs/Qx3DCursorDragDlg.h"
+#include "app/dialogs/Qx3DCursorSetupDlg.h"
 #include "app/dialogs/QxAddUcsDlg.h"
+#include "app/dialogs/QxDrawingPlaneBasePointDlg.h"
 #include "app/dialogs/QxMovePickDialogs.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
+#include "interaction/Qx3DCursorSetupForm.h"
+#include "interaction/QxDrawingPlaneBasePointForm.h"
 #include "interaction/QxOptionWindow.h"
 
 namespace {
@@ -20,6 +25,12 @@ void installDialog(std::unique_ptr<QxOptionWindow> (*open)(Form&, QWidget*)) {
 void installInteractionWindows(QWidget* dialogParent) {
     installedParent = dialogParent;
     // One line per form: installOptionWindow<Form>(maker over installedParent).
+    installOptionWindow<Qx3DCursorSetupForm>([](Qx3DCursorSetupForm& form) {
+        return openModelessDialog<Qx3DCursorSetupDlg>(form, installedParent);
+    });
+    installOptionWindow<QxDrawingPlaneBasePointForm>([](QxDrawingPlaneBasePointForm& form) {
+        return openModelessDialog<QxDrawingPlaneBasePointDlg>(form, installedParent);
+    });
     installDialog<QxMoveAxisForm>(&openMoveAxisDlg);
     installDialog<QxMoveCentreForm>(&openMoveCentreDlg);
     installDialog<QxMoveDirectionForm>(&openMoveDirectionDlg);
@@ -32,6 +43,8 @@ void installInteractionWindows(QWidget* dialogParent) {
 
 void removeInteractionWindows() {
     // One line per form: installOptionWindow<Form>(nullptr).
+    installOptionWindow<Qx3DCursorSetupForm>(nullptr);
+    installOptionWindow<QxDrawingPlaneBasePointForm>(nullptr);
     installOptionWindow<QxMoveAxisForm>(nullptr);
     installOptionWindow<QxMoveCentreForm>(nullptr);
     installOptionWindow<QxMoveDirectionForm>(nullptr);

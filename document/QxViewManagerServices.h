@@ -85,7 +85,8 @@ public:
     virtual void showInteractionHelp() = 0;
     // The editing views as operations see them, in order.
     virtual std::vector<QxInteractionView*> getInteractionViews() = 0;
-    // The main view as operations see it (by default the first editing view).
+    // The main view as operations see it (the first editing view unless the
+    // view manager says otherwise).
     virtual QxInteractionView* getMainInteractionView() {
         const std::vector<QxInteractionView*> views = getInteractionViews();
         return views.empty() ? nullptr : views.front();

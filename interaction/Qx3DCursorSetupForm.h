@@ -92,6 +92,9 @@ public:
     // A new program run.
     static void resetRemembered();
 
+    // The view manager the operation runs in (where the window opens).
+    QxViewManagerServices& services() const { return manager; }
+
 private:
     const QxUserCoordinates* coordinates() const;
     void showFields();

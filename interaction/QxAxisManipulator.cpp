@@ -172,18 +172,18 @@ void QxAxisManipulator::drawPart(int& /*load*/, int /*part*/, bool /*wireframe*/
     if (rotationFeedback && ownerDrawn) {
         bool ring = true;
         Qx3DPoint axis;
-        const int mode = owner->rotationRestriction;
-        if (mode == screenRotationMode) {
+        const int restriction = owner->rotationRestriction;
+        if (restriction == screenRotationMode) {
             drawing.drawRing(p, Qx3DPoint(0, 0, 1));
             ring = false;
-        } else if (mode == givenAxisRotationMode) {
+        } else if (restriction == givenAxisRotationMode) {
             axis = owner->specifiedRotationAxis;
             ring = !(std::fabs(axis.x) < 1e-7 && std::fabs(axis.y) < 1e-7 &&
                      std::fabs(axis.z) < 1e-7);
-        } else if (mode >= cursorXRotationMode && mode <= cursorXRotationMode + 2 &&
+        } else if (restriction >= cursorXRotationMode && restriction <= cursorXRotationMode + 2 &&
                    owner->viewManager != nullptr) {
-            axis = cursorAxis(*owner->viewManager, coordinates, mode - cursorXRotationMode);
-        } else if (mode == automaticAxisRotationMode) {
+            axis = cursorAxis(*owner->viewManager, coordinates, restriction - cursorXRotationMode);
+        } else if (restriction == automaticAxisRotationMode) {
             const Qx3DPoint v = centralViewDirection(*camera, coordinates);
             if (std::fabs(v.x - 0.001) > std::fabs(v.y) && std::fabs(v.x - 0.001) > std::fabs(v.z)) {
                 axis = Qx3DPoint(1, 0, 0);

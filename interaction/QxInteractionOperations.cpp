@@ -1,8 +1,11 @@
 #include "interaction/QxInteractionOperations.h"
 
+#include "document/QxViewManagerServices.h"
 #include "interaction/Qx3DCursorClickHandler.h"
 #include "interaction/Qx3DCursorDragHandler.h"
+#include "interaction/Qx3DCursorMoveHandler.h"
 #include "interaction/Qx3DCursorTwoPointHandler.h"
+#include "interaction/QxDrawingPlaneBasePointHandler.h"
 #include "interaction/QxInteractionFactories.h"
 #include "interaction/QxMoveAxisPickHandler.h"
 #include "interaction/QxMoveCentrePickHandler.h"
@@ -24,7 +27,14 @@ void registerOperation() {
 void registerInteractionOperations() {
     // One line per mode: registerInteractionFactory(mode, maker).
     // 24: drawing-plane base point.
+    registerInteractionFactory(24, [](QxViewManagerServices& manager) {
+        manager.setDrawingPlaneDrawing(true);
+        return std::make_unique<QxDrawingPlaneBasePointHandler>(manager);
+    });
     // 40-43: 3D cursor move/rotate/scale, by click, by two points, by drag.
+    registerInteractionFactory(40, [](QxViewManagerServices& manager) {
+        return std::make_unique<Qx3DCursorMoveHandler>(manager, manager.getMainInteractionView());
+    });
     registerOperation<Qx3DCursorClickHandler>();
     registerOperation<Qx3DCursorTwoPointHandler>();
     registerOperation<Qx3DCursorDragHandler>();

@@ -284,14 +284,14 @@ bool Qx3DViewManager::startInteraction(
     return true;
 }
 
-QxInteractionView* Qx3DViewManager::getMainInteractionView() { return getMainView(); }
-
 std::vector<QxInteractionView*> Qx3DViewManager::getInteractionViews() {
     std::vector<QxInteractionView*> out;
     for (Qx3DView* view : getEditingViews())
         out.push_back(view);
     return out;
 }
+
+QxInteractionView* Qx3DViewManager::getMainInteractionView() { return getMainView(); }
 
 void Qx3DViewManager::enableCommand(int commandId, bool enable) {
     if (commandEnabler)

@@ -4,7 +4,7 @@
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionHandler.h"
 #include "interaction/QxTwoAxisManipulator.h"
-#include "tests/interaction/camera_only_view.h"
+#include "tests/interaction/scripted_view.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@ namespace {
 
 // A parallel camera of the given viewport looking at the origin.
 struct Screen {
-    QxCameraOnlyView view;
+    QxScriptedView view;
     double ox = 0.0, oy = 0.0;
 
     Screen(int width, int height, double a1, double a2, double a3) {
-        QxCamera& c = view.viewCamera;
+        QxCamera& c = view.camera();
         c.viewAngle1 = a1;
         c.viewAngle2 = a2;
         c.viewAngle3 = a3;
@@ -36,8 +36,8 @@ struct Screen {
     // own projection.
     void screenDirection(const Qx3DPoint& v, double& right, double& up) const {
         double x = 0.0, y = 0.0;
-        view.viewCamera.worldToScreen(v, x, y);
-        const QxCamera& c = view.viewCamera;
+        view.camera().worldToScreen(v, x, y);
+        const QxCamera& c = view.camera();
         const double pixelsPerUnit = c.viewportWidth / (c.right - c.left);
         right = (x - ox) / pixelsPerUnit;
         up = (oy - y) / pixelsPerUnit;
@@ -103,9 +103,13 @@ TEST(AxisManipulatorHitTest, OverlappingPlanesGoToTheNearerTipsAndTiesToTheEarli
     for (const Row& row : {Row{0.0, QxAxisManipulator::planeXY, QxAxisManipulator::planeXY},
                            Row{0.3, QxAxisManipulator::planeYZ, QxAxisManipulator::planeZX},
                            Row{-0.3, QxAxisManipulator::planeXY, QxAxisManipulator::planeXY}}) {
-        Screen s = Screen::plan();
+        // The unturned camera (view depth = user x, right = user y, up =
+        // user z) keeps the depths exact, so equal keys are really equal.
+        Screen s(1000, 1000, 0, 0, 0);
         QxAxisManipulator m(&s.view);
-        m.axes[2] = Qx3DPoint(0.9, 0.9, row.zDepth);
+        m.axes[0] = Qx3DPoint(0, 1, 0);
+        m.axes[1] = Qx3DPoint(0, 0, 1);
+        m.axes[2] = Qx3DPoint(row.zDepth, 0.9, 0.9);
         EXPECT_EQ(hit(m, s, s.at(16, 40)), row.upperLeft) << row.zDepth;
         EXPECT_EQ(hit(m, s, s.at(40, 16)), row.lowerRight) << row.zDepth;
         EXPECT_EQ(hit(m, s, s.at(-20, -20)), -1) << row.zDepth;
@@ -139,7 +143,7 @@ TEST(AxisManipulatorHitTest, OriginFollowsTheGivenPoint) {
     QxAxisManipulator m(&s.view);
     m.origin = Qx3DPoint(0.5, 0, 0);
     double x = 0.0, y = 0.0;
-    s.view.viewCamera.worldToScreen(m.origin, x, y);
+    s.view.camera().worldToScreen(m.origin, x, y);
     ASSERT_GT(x - s.ox, 100.0);
     EXPECT_EQ(hit(m, s, s.at(x - s.ox + 60, 0)), QxAxisManipulator::axisX);
     EXPECT_EQ(hit(m, s, s.at(60, 0)), -1);

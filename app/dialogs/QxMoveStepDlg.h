@@ -1,0 +1,25 @@
+#pragma once
+
+#include "interaction/QxMoveStepForm.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class Qx3DViewInputEdit;
+
+// "動く距離の刻み幅" (dialog 222), modal, over a QxMoveStepForm: "一度に動く
+// 距離：" 1222 and "常に移動距離を制限" 2222. OK with a negative step shows
+// the form's message and stays open.
+class QxMoveStepDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    QxMoveStepDlg(QxMoveStepForm& form, QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    QxMoveStepForm& form_;
+    Qx3DViewInputEdit* step_ = nullptr;
+    QCheckBox* always_ = nullptr;
+};

@@ -1,0 +1,80 @@
+// The 3D cursor settings window over its form: ids, Apply twice, collapsing,
+// the cube box and Cancel from the close box.
+
+#include "app/dialogs/Qx3DCursorSetupDlg.h"
+#include "interaction/Qx3DCursorSetupForm.h"
+#include "tests/document/fake_view_manager.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+T* child(QWidget& dialog, int id) {
+    T* widget = dialog.findChild<T*>(QString::number(id));
+    EXPECT_NE(widget, nullptr) << id;
+    return widget;
+}
+
+void typeInto(QWidget& dialog, int id, const QString& text) {
+    QLineEdit* edit = child<QLineEdit>(dialog, id);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+struct CursorSetupDialogTest : ::testing::Test {
+    FakeViewManager manager;
+    void SetUp() override { Qx3DCursorSetupForm::resetRemembered(); }
+    void TearDown() override { Qx3DCursorSetupForm::resetRemembered(); }
+    double centreX() const {
+        double c[3], a[3], s[3];
+        manager.get3DCursor(c, a, s);
+        return c[0];
+    }
+};
+
+TEST_F(CursorSetupDialogTest, ApplyTwiceRepeatsTheTypedMove) {
+    manager.windowOrigin[0] = 40;
+    manager.windowOrigin[1] = 50;
+    Qx3DCursorSetupForm form(manager, nullptr);
+    Qx3DCursorSetupDlg dialog(form, nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.pos(), QPoint(40, 50));
+    for (int id : {1547, 1499, 1548}) {
+        child<QRadioButton>(dialog, id);
+    }
+    EXPECT_TRUE(child<QRadioButton>(dialog, 1547)->isChecked());
+    // Collapsed at first: the fields are hidden until ">>".
+    EXPECT_FALSE(child<QLineEdit>(dialog, 1234)->isVisible());
+    QTest::mouseClick(child<QPushButton>(dialog, 1061), Qt::LeftButton);
+    EXPECT_TRUE(child<QLineEdit>(dialog, 1234)->isVisible());
+    EXPECT_FALSE(form.collapsed);
+
+    typeInto(dialog, 1234, QStringLiteral("10"));
+    QTest::mouseClick(child<QPushButton>(dialog, 1078), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(centreX(), 10.0);
+    QTest::mouseClick(child<QPushButton>(dialog, 1078), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(centreX(), 20.0);
+    EXPECT_EQ(child<QLineEdit>(dialog, 1234)->text(), QStringLiteral("20"));
+
+    // Cube: Y and Z show X and are disabled; turning it off enables them.
+    QTest::mouseClick(child<QCheckBox>(dialog, 1790), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(dialog, 1239)->text(), child<QLineEdit>(dialog, 1237)->text());
+    EXPECT_FALSE(child<QLineEdit>(dialog, 1239)->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(dialog, 1241)->isEnabled());
+    QTest::mouseClick(child<QCheckBox>(dialog, 1790), Qt::LeftButton);
+    EXPECT_TRUE(child<QLineEdit>(dialog, 1241)->isEnabled());
+
+    // The close box is Cancel.
+    dialog.reject();
+    EXPECT_FALSE(form.keepChanges);
+    EXPECT_EQ(manager.count("resetToDefaultInteraction"), 1);
+}
+
+} // namespace
