@@ -4,6 +4,7 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
+#include "document/QxViewManagerServices.h"
 #include "interaction/Qx3DCursorSetupForm.h"
 
 #include <QCheckBox>
