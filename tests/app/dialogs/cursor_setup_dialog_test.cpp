@@ -72,7 +72,7 @@ TEST_F(CursorSetupDialogTest, ApplyTwiceRepeatsTheTypedMove) {
     EXPECT_TRUE(child<QLineEdit>(dialog, 1241)->isEnabled());
 
     // The close box is Cancel.
-    dialog.reject();
+    static_cast<QDialog&>(dialog).reject();
     EXPECT_FALSE(form.keepChanges);
     EXPECT_EQ(manager.count("resetToDefaultInteraction"), 1);
 }
