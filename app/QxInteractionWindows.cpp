@@ -1,7 +1,11 @@
 #include "app/QxInteractionWindows.h"
 
+#include "app/dialogs/Qx3DCursorClickDlg.h"
+#include "app/dialogs/Qx3DCursorDragDlg.h"
 #include "app/dialogs/Qx3DCursorSetupDlg.h"
+#include "app/dialogs/QxAddUcsDlg.h"
 #include "app/dialogs/QxDrawingPlaneBasePointDlg.h"
+#include "app/dialogs/QxMovePickDialogs.h"
 #include "app/dialogs/QxOptionWindowHandle.h"
 #include "interaction/Qx3DCursorSetupForm.h"
 #include "interaction/QxDrawingPlaneBasePointForm.h"
@@ -10,6 +14,12 @@
 namespace {
 QWidget* installedParent = nullptr;
 bool installed = false;
+
+// The form's dialog over the installed parent.
+template <class Form>
+void installDialog(std::unique_ptr<QxOptionWindow> (*open)(Form&, QWidget*)) {
+    installOptionWindow<Form>([open](Form& form) { return open(form, installedParent); });
+}
 } // namespace
 
 void installInteractionWindows(QWidget* dialogParent) {
@@ -21,6 +31,13 @@ void installInteractionWindows(QWidget* dialogParent) {
     installOptionWindow<QxDrawingPlaneBasePointForm>([](QxDrawingPlaneBasePointForm& form) {
         return openModelessDialog<QxDrawingPlaneBasePointDlg>(form, installedParent);
     });
+    installDialog<QxMoveAxisForm>(&openMoveAxisDlg);
+    installDialog<QxMoveCentreForm>(&openMoveCentreDlg);
+    installDialog<QxMoveDirectionForm>(&openMoveDirectionDlg);
+    installDialog<Qx3DCursorClickForm>(&open3DCursorClickDlg);
+    installDialog<Qx3DCursorTwoPointForm>(&open3DCursorTwoPointDlg);
+    installDialog<Qx3DCursorDragForm>(&open3DCursorDragDlg);
+    installDialog<QxAddUcsForm>(&openAddUcsDlg);
     installed = true;
 }
 
@@ -28,6 +45,13 @@ void removeInteractionWindows() {
     // One line per form: installOptionWindow<Form>(nullptr).
     installOptionWindow<Qx3DCursorSetupForm>(nullptr);
     installOptionWindow<QxDrawingPlaneBasePointForm>(nullptr);
+    installOptionWindow<QxMoveAxisForm>(nullptr);
+    installOptionWindow<QxMoveCentreForm>(nullptr);
+    installOptionWindow<QxMoveDirectionForm>(nullptr);
+    installOptionWindow<Qx3DCursorClickForm>(nullptr);
+    installOptionWindow<Qx3DCursorTwoPointForm>(nullptr);
+    installOptionWindow<Qx3DCursorDragForm>(nullptr);
+    installOptionWindow<QxAddUcsForm>(nullptr);
     installedParent = nullptr;
     installed = false;
 }

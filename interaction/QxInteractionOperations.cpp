@@ -1,14 +1,27 @@
 #include "interaction/QxInteractionOperations.h"
 
 #include "document/QxViewManagerServices.h"
+#include "interaction/Qx3DCursorClickHandler.h"
+#include "interaction/Qx3DCursorDragHandler.h"
 #include "interaction/Qx3DCursorMoveHandler.h"
+#include "interaction/Qx3DCursorTwoPointHandler.h"
 #include "interaction/QxDrawingPlaneBasePointHandler.h"
 #include "interaction/QxInteractionFactories.h"
+#include "interaction/QxMoveAxisPickHandler.h"
+#include "interaction/QxMoveCentrePickHandler.h"
+#include "interaction/QxMoveDirectionPickHandler.h"
 
 #include <memory>
 
 namespace {
 bool registered = false;
+
+template <class Handler>
+void registerOperation() {
+    registerInteractionFactory(Handler::mode, [](QxViewManagerServices& viewManager) {
+        return std::make_unique<Handler>(viewManager);
+    });
+}
 } // namespace
 
 void registerInteractionOperations() {
@@ -22,7 +35,13 @@ void registerInteractionOperations() {
     registerInteractionFactory(40, [](QxViewManagerServices& manager) {
         return std::make_unique<Qx3DCursorMoveHandler>(manager, manager.getMainInteractionView());
     });
+    registerOperation<Qx3DCursorClickHandler>();
+    registerOperation<Qx3DCursorTwoPointHandler>();
+    registerOperation<Qx3DCursorDragHandler>();
     // 51-53: movement pickers (axis, centre, direction).
+    registerOperation<QxMoveAxisPickHandler>();
+    registerOperation<QxMoveCentrePickHandler>();
+    registerOperation<QxMoveDirectionPickHandler>();
     // 57-59: position, length and angle measurements.
     registered = true;
 }

@@ -1,0 +1,71 @@
+#include "app/dialogs/Qx3DCursorClickDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxOptionDialogLayout.h"
+#include "app/dialogs/QxOptionDialogWindow.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+Qx3DCursorClickDlg::Qx3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* parent)
+    : QDialog(parent), form_(form),
+      centre_(this, QStringLiteral("中心の座標"), Qx3DCursorClickForm::centreIds, 1670) {
+    setUpOptionDialog(this, QStringLiteral("三次元カーソルの位置を直接指定"));
+    align_ = new QCheckBox(QStringLiteral("法線方向にあわせる"), this);
+    align_->setObjectName(QString::number(Qx3DCursorClickForm::alignId));
+    connect(align_, &QCheckBox::toggled, this, [this](bool on) { form_.alignToNormal = on; });
+
+    const QString names[3] = {QStringLiteral("中心"), QStringLiteral("下面"),
+                              QStringLiteral("上面")};
+    auto* referenceRow = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        references_[i] = new QRadioButton(names[i], this);
+        references_[i]->setObjectName(QString::number(Qx3DCursorClickForm::referenceIds[i]));
+        referenceRow->addWidget(references_[i]);
+        connect(references_[i], &QRadioButton::clicked, this, [this, i] {
+            form_.centre = centre_.floatValues();
+            form_.chooseReference(i);
+            writeFields();
+        });
+    }
+    for (auto* edit : centre_.edits)
+        connect(edit, &QLineEdit::textEdited, this,
+                [this] { form_.centre = centre_.floatValues(); });
+
+    auto* content = new QVBoxLayout;
+    content->addWidget(align_);
+    content->addLayout(referenceRow);
+    content->addWidget(centre_.group);
+    addOkCancel(this, content);
+    colorAxisLabels(this);
+    writeFields();
+}
+
+void Qx3DCursorClickDlg::writeFields() {
+    align_->setChecked(form_.alignToNormal);
+    references_[form_.reference]->setChecked(true);
+    centre_.show(form_.centre);
+}
+
+void Qx3DCursorClickDlg::focusField(int controlId) {
+    if (auto* edit = centre_.edit(controlId)) {
+        activateWindow();
+        edit->setFocus();
+    }
+}
+
+void Qx3DCursorClickDlg::accept() {
+    form_.centre = centre_.floatValues();
+    form_.pressOk();
+}
+
+void Qx3DCursorClickDlg::reject() { form_.pressCancel(); }
+
+std::unique_ptr<QxOptionWindow> open3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* parent) {
+    return showOptionDialog(new Qx3DCursorClickDlg(form, parent), form.windowPlace.x,
+                            form.windowPlace.y);
+}
