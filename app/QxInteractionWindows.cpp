@@ -1,5 +1,8 @@
 #include "app/QxInteractionWindows.h"
 
+#include "app/QxFrameAccelerators.h"
+#include "app/dialogs/QxPlacingDialog.h"
+#include "app/dialogs/QxPlacingWindows.h"
 #include "interaction/QxOptionWindow.h"
 
 namespace {
@@ -10,11 +13,15 @@ bool installed = false;
 void installInteractionWindows(QWidget* dialogParent) {
     installedParent = dialogParent;
     // One line per form: installOptionWindow<Form>(maker over installedParent).
+    installPlacingWindows(dialogParent);
+    placingDialogOpenHook() = &installFrameAccelerators;
     installed = true;
 }
 
 void removeInteractionWindows() {
     // One line per form: installOptionWindow<Form>(nullptr).
+    removePlacingWindows();
+    placingDialogOpenHook() = nullptr;
     installedParent = nullptr;
     installed = false;
 }
