@@ -14,9 +14,22 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 namespace {
+
+// A saved file's bytes without the header word that every save fills at
+// random (readers ignore it).
+std::vector<std::uint8_t> savedBytes(const std::string& path) {
+    std::vector<std::uint8_t> bytes = readWholeFile(path);
+    EXPECT_GT(bytes.size(), 8u);
+    if (bytes.size() > 8)
+        std::fill(bytes.begin() + 4, bytes.begin() + 8, std::uint8_t{0});
+    return bytes;
+}
 
 class PlacingOperations : public ViewManagerFixture {
 protected:
@@ -98,5 +111,5 @@ TEST_F(PlacingOperations, ClickedPointsUndoneToTheFloorLeaveTheSavedDocumentUnch
     EXPECT_TRUE(document->undoHistory().isEnabled());
     EXPECT_TRUE(document->undoHistory().historyBox().isEnabled());
     document->writeWholeDocument(after);
-    EXPECT_EQ(readWholeFile(after), readWholeFile(before));
+    EXPECT_EQ(savedBytes(after), savedBytes(before));
 }
