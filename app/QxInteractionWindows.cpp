@@ -9,6 +9,9 @@
 #include "app/dialogs/QxOptionWindowHandle.h"
 #include "interaction/Qx3DCursorSetupForm.h"
 #include "interaction/QxDrawingPlaneBasePointForm.h"
+#include "app/QxFrameAccelerators.h"
+#include "app/dialogs/QxPlacingDialog.h"
+#include "app/dialogs/QxPlacingWindows.h"
 #include "interaction/QxOptionWindow.h"
 
 namespace {
@@ -38,6 +41,8 @@ void installInteractionWindows(QWidget* dialogParent) {
     installDialog<Qx3DCursorTwoPointForm>(&open3DCursorTwoPointDlg);
     installDialog<Qx3DCursorDragForm>(&open3DCursorDragDlg);
     installDialog<QxAddUcsForm>(&openAddUcsDlg);
+    installPlacingWindows(dialogParent);
+    placingDialogOpenHook() = &installFrameAccelerators;
     installed = true;
 }
 
@@ -52,6 +57,8 @@ void removeInteractionWindows() {
     installOptionWindow<Qx3DCursorTwoPointForm>(nullptr);
     installOptionWindow<Qx3DCursorDragForm>(nullptr);
     installOptionWindow<QxAddUcsForm>(nullptr);
+    removePlacingWindows();
+    placingDialogOpenHook() = nullptr;
     installedParent = nullptr;
     installed = false;
 }

@@ -7,6 +7,12 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxInteractionWindows.h"
+#include "interaction/QxAddPointForm.h"
+#include "interaction/QxAddPolylineForm.h"
+#include "interaction/QxAddSegmentForm.h"
+#include "interaction/QxAddTriangleForm.h"
+#include "interaction/QxAddTriangleMeshForm.h"
+#include "interaction/QxOptionWindow.h"
 #include "app/QxMainMenu.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxCameraPathFigure.h"
@@ -100,6 +106,10 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"text dialog", getTextFigurePropertyDialog() != nullptr},
         {"triangle-mesh dialog", getTriangleMeshAttributeDialog() != nullptr},
         {"operation option windows", interactionWindowsInstalled()},
+        {"placing option windows",
+         optionWindowMaker<QxAddPointForm>() && optionWindowMaker<QxAddSegmentForm>() &&
+             optionWindowMaker<QxAddTriangleForm>() && optionWindowMaker<QxAddPolylineForm>() &&
+             optionWindowMaker<QxAddTriangleMeshForm>()},
         {"resumed operations", interactionOperationsRegistered()},
     };
 }

@@ -1,0 +1,65 @@
+#include "app/dialogs/QxAddPolylineInteractiveDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "interaction/QxAddPolylineForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QxAddPolylineInteractiveDlg::QxAddPolylineInteractiveDlg(QxAddPolylineForm& form, QWidget* owner)
+    : QxPlacingDialog(form, 186, QStringLiteral("ポリラインの追加"), owner), form_(form) {
+    closed_ = new QCheckBox(QStringLiteral("閉じたポリライン"), this);
+    closed_->setObjectName(QString::number(QxAddPolylineForm::closedCheck));
+    compactLayout()->addWidget(closed_);
+
+    auto* holder = new QWidget(fullPart());
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const QString axes[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："), QStringLiteral("Ｚ：")};
+    const int ids[3] = {QxAddPolylineForm::xField, QxAddPolylineForm::yField,
+                        QxAddPolylineForm::zField};
+    for (int c = 0; c < 3; ++c)
+        position_[std::size_t(c)] = addNumberField(grid, c, axes[c], ids[c], false, 1670 + c);
+    radius_ = addNumberField(grid, 3, QStringLiteral("レンダリング時の半径："),
+                             QxAddPolylineForm::renderRadiusField, true);
+    fullLayout()->addWidget(holder);
+
+    auto* steps = new QHBoxLayout;
+    back_ = makeButton(QStringLiteral("前へ"), QxAddPolylineForm::backButton);
+    QPushButton* next = makeButton(QStringLiteral("次へ"), QxAddPolylineForm::nextButton);
+    steps->addWidget(back_);
+    steps->addWidget(next);
+    fullLayout()->addLayout(steps);
+    connect(next, &QPushButton::clicked, this, [this] {
+        if (!isDetached())
+            form_.addTypedVertex();
+    });
+    connect(back_, &QPushButton::clicked, this, [this] {
+        if (!isDetached())
+            form_.takeBackVertex();
+    });
+    addEndButtons(QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ"));
+}
+
+void QxAddPolylineInteractiveDlg::loadControls() {
+    closed_->setChecked(form_.closed);
+    writeNumber(position_[0], form_.position.x);
+    writeNumber(position_[1], form_.position.y);
+    writeNumber(position_[2], form_.position.z);
+    writeNumber(radius_, form_.renderRadius);
+    back_->setEnabled(form_.canTakeBack());
+}
+
+bool QxAddPolylineInteractiveDlg::readControls() {
+    double v[3];
+    for (int c = 0; c < 3; ++c)
+        if (!readNumber(position_[std::size_t(c)], v[c]))
+            return false;
+    form_.position.set(v[0], v[1], v[2]);
+    form_.renderRadius = readRadius(radius_);
+    form_.closed = closed_->isChecked();
+    return true;
+}

@@ -1,0 +1,98 @@
+#include "app/dialogs/QxAddSegmentInteractiveDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "interaction/QxAddSegmentForm.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QxAddSegmentInteractiveDlg::QxAddSegmentInteractiveDlg(QxAddSegmentForm& form, QWidget* owner)
+    : QxPlacingDialog(form, 158, QStringLiteral("線分の追加"), owner), form_(form) {
+    const QString axes[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："), QStringLiteral("Ｚ：")};
+    const int startIds[3] = {QxAddSegmentForm::startXField, QxAddSegmentForm::startYField,
+                             QxAddSegmentForm::startZField};
+    const int endIds[3] = {QxAddSegmentForm::endXField, QxAddSegmentForm::endYField,
+                           QxAddSegmentForm::endZField};
+
+    endAsVector_ = new QCheckBox(QStringLiteral("終点をベクトルで表示"), fullPart());
+    endAsVector_->setObjectName(QString::number(QxAddSegmentForm::endAsVectorCheck));
+    fullLayout()->addWidget(endAsVector_);
+
+    auto* startGroup = new QGroupBox(QStringLiteral("始点"), fullPart());
+    auto* startGrid = new QGridLayout(startGroup);
+    endGroup_ = new QGroupBox(fullPart());
+    endGroup_->setObjectName(QString::number(QxAddSegmentForm::endGroup));
+    auto* endGrid = new QGridLayout(endGroup_);
+    for (int c = 0; c < 3; ++c) {
+        start_[std::size_t(c)] = addNumberField(startGrid, c, axes[c], startIds[c], false,
+                                                1670 + c);
+        end_[std::size_t(c)] = addNumberField(endGrid, c, axes[c], endIds[c], false, 1673 + c);
+        start_[std::size_t(c)]->installEventFilter(this);
+        end_[std::size_t(c)]->installEventFilter(this);
+    }
+    fullLayout()->addWidget(startGroup);
+    fullLayout()->addWidget(endGroup_);
+
+    auto* radiusGrid = new QGridLayout;
+    auto* radiusHolder = new QWidget(this);
+    radiusHolder->setLayout(radiusGrid);
+    radiusGrid->setContentsMargins(0, 0, 0, 0);
+    radius_ = addNumberField(radiusGrid, 0, QStringLiteral("レンダリング時の半径："),
+                             QxAddSegmentForm::renderRadiusField, true);
+    compactLayout()->addWidget(radiusHolder);
+
+    QPushButton* add = makeButton(QStringLiteral("追加"), QxAddSegmentForm::addButton);
+    compactLayout()->addWidget(add);
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (!isDetached())
+            form_.addTypedSegment();
+    });
+    connect(endAsVector_, &QCheckBox::clicked, this, [this](bool on) {
+        if (isDetached())
+            return;
+        form_.switchEndAsVector(on);
+        showFormValues();
+    });
+    addEndButtons(QStringLiteral("閉じる"), QString());
+}
+
+bool QxAddSegmentInteractiveDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && !isDetached() && !isLoading()) {
+        const bool inStart = std::find(start_.begin(), start_.end(), watched) != start_.end();
+        const bool inEnd = std::find(end_.begin(), end_.end(), watched) != end_.end();
+        if (inStart || inEnd)
+            form_.focusPointGroup(inEnd);
+    }
+    return QxPlacingDialog::eventFilter(watched, event);
+}
+
+void QxAddSegmentInteractiveDlg::loadControls() {
+    const Qx3DPoint* points[2] = {&form_.startPoint, &form_.endPoint};
+    const std::array<Qx3DViewInputEdit*, 3>* edits[2] = {&start_, &end_};
+    for (int g = 0; g < 2; ++g) {
+        writeNumber((*edits[g])[0], points[g]->x);
+        writeNumber((*edits[g])[1], points[g]->y);
+        writeNumber((*edits[g])[2], points[g]->z);
+    }
+    writeNumber(radius_, form_.renderRadius);
+    endAsVector_->setChecked(form_.endAsVector);
+    endGroup_->setTitle(QString::fromStdU16String(form_.endGroupCaption()));
+}
+
+bool QxAddSegmentInteractiveDlg::readControls() {
+    double s[3];
+    double e[3];
+    for (int c = 0; c < 3; ++c)
+        if (!readNumber(start_[std::size_t(c)], s[c]) || !readNumber(end_[std::size_t(c)], e[c]))
+            return false;
+    form_.startPoint.set(s[0], s[1], s[2]);
+    form_.endPoint.set(e[0], e[1], e[2]);
+    form_.renderRadius = readRadius(radius_);
+    return true;
+}

@@ -1,0 +1,67 @@
+#include "app/dialogs/QxAddTriangleMeshInteractiveDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "interaction/QxAddTriangleMeshForm.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QxAddTriangleMeshInteractiveDlg::QxAddTriangleMeshInteractiveDlg(QxAddTriangleMeshForm& form, QWidget* owner)
+    : QxPlacingDialog(form, 418, QStringLiteral("三角形メッシュの追加"), owner), form_(form) {
+    auto* modeRow = new QHBoxLayout;
+    auto* group = new QButtonGroup(this);
+    const QString texts[3] = {QStringLiteral("右回転"), QStringLiteral("左回転"),
+                              QStringLiteral("交互")};
+    const int ids[3] = {QxAddTriangleMeshForm::turnRightRadio,
+                        QxAddTriangleMeshForm::turnLeftRadio,
+                        QxAddTriangleMeshForm::alternateRadio};
+    for (int m = 0; m < 3; ++m) {
+        auto* radio = new QRadioButton(texts[m], this);
+        radio->setObjectName(QString::number(ids[m]));
+        group->addButton(radio, m);
+        modeRow->addWidget(radio);
+        modes_[std::size_t(m)] = radio;
+    }
+    compactLayout()->addLayout(modeRow);
+
+    auto* holder = new QWidget(fullPart());
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const QString axes[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："), QStringLiteral("Ｚ：")};
+    const int fields[3] = {QxAddTriangleMeshForm::xField, QxAddTriangleMeshForm::yField,
+                           QxAddTriangleMeshForm::zField};
+    for (int c = 0; c < 3; ++c)
+        position_[std::size_t(c)] = addNumberField(grid, c, axes[c], fields[c], false, 1670 + c);
+    fullLayout()->addWidget(holder);
+    QPushButton* add = makeButton(QStringLiteral("追加"), QxAddTriangleMeshForm::addButton);
+    fullLayout()->addWidget(add);
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (!isDetached())
+            form_.addTypedPoint();
+    });
+    addEndButtons(QStringLiteral("閉じる"), QString());
+}
+
+void QxAddTriangleMeshInteractiveDlg::loadControls() {
+    writeNumber(position_[0], form_.position.x);
+    writeNumber(position_[1], form_.position.y);
+    writeNumber(position_[2], form_.position.z);
+    if (form_.fanMode >= 0 && form_.fanMode < 3)
+        modes_[std::size_t(form_.fanMode)]->setChecked(true);
+}
+
+bool QxAddTriangleMeshInteractiveDlg::readControls() {
+    double v[3];
+    for (int c = 0; c < 3; ++c)
+        if (!readNumber(position_[std::size_t(c)], v[c]))
+            return false;
+    form_.position.set(v[0], v[1], v[2]);
+    for (int m = 0; m < 3; ++m)
+        if (modes_[std::size_t(m)]->isChecked())
+            form_.fanMode = m;
+    return true;
+}

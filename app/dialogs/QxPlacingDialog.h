@@ -1,0 +1,106 @@
+#pragma once
+// The frame of the placing operations' option dialogs: a tool window over the
+// main window at the views' top-left corner, with the colour swatch,
+// "変更..." and "材質...", the ">>" button that hides the full part, and the
+// OK/Cancel road into the form. Each operation's dialog adds its fields and
+// reads and writes them from and to its form.
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class Qx3DViewInputEdit;
+class QxIconToggleButton;
+class QxMaterialSwatch;
+class QxOptionWindow;
+class QxPlacingForm;
+
+// Run on every dialog as it opens: the program installs the pre-translation
+// of the main window's shortcut keys there (null: nothing).
+using QxDialogOpenHook = std::function<void(QWidget* dialog)>;
+QxDialogOpenHook& placingDialogOpenHook();
+
+class QxPlacingDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `dialogId` becomes the object name; the dialog floats over `owner`'s
+    // window (none: a window of its own).
+    QxPlacingDialog(QxPlacingForm& form, int dialogId, const QString& caption, QWidget* owner);
+    ~QxPlacingDialog() override;
+
+    // Writes the form's values into the controls.
+    void showFormValues();
+    // Reads the controls into the form; false (the form unchanged where a
+    // field failed) when a field holds no valid number.
+    bool readFormValues();
+    // The OK button's action.
+    void pressOk();
+    // Gives a field the focus in an active window.
+    void focusField(int controlId);
+    // The window is closing: the form goes away and is never touched again.
+    void detach();
+
+    // Escape and the close box.
+    void reject() override;
+    void accept() override;
+
+    // Builds the controls from the subclass's layout, fills them, moves the
+    // dialog to the views' corner and shows it.
+    void open(int left, int top);
+
+protected:
+
+    // The subclass's fields and buttons.
+    virtual void loadControls() = 0;
+    virtual bool readControls() = 0;
+
+    // The part that ">>" hides (the full frame beyond the compact one).
+    QWidget* fullPart() const { return fullPart_; }
+    QVBoxLayout* fullLayout() const { return fullLayout_; }
+    QVBoxLayout* compactLayout() const { return compactLayout_; }
+    bool isDetached() const { return detached_; }
+    bool isLoading() const { return loading_; }
+
+    // A labelled numeric field in a grid row; `axisLabelId` names the label
+    // (0: none; 1670-1681 are drawn in the axis colours).
+    Qx3DViewInputEdit* addNumberField(QGridLayout* grid, int row, const QString& label,
+                                      int controlId, bool nonNegative, int axisLabelId = 0);
+    // A push button named after its id.
+    QPushButton* makeButton(const QString& text, int controlId);
+    // The OK (1) and Cancel (2) row; Cancel is left out when `cancelText` is
+    // empty.
+    void addEndButtons(const QString& okText, const QString& cancelText);
+
+    static void writeNumber(Qx3DViewInputEdit* edit, double value);
+    static bool readNumber(Qx3DViewInputEdit* edit, double& value);
+    // A render radius: a text that is no number reads as NaN, which the
+    // forms store as 0 like any radius not above 0.
+    static float readRadius(Qx3DViewInputEdit* edit);
+
+private:
+    void applyCollapsed();
+    void refreshSwatch();
+    bool readBeforeMaterial();
+
+    QxPlacingForm* form_;
+    bool detached_ = false;
+    bool loading_ = false;
+    QxMaterialSwatch* swatch_ = nullptr;
+    QPushButton* materialButton_ = nullptr;
+    QxIconToggleButton* collapseButton_ = nullptr;
+    QWidget* fullPart_ = nullptr;
+    QVBoxLayout* compactLayout_ = nullptr;
+    QVBoxLayout* fullLayout_ = nullptr;
+    QVBoxLayout* mainLayout_ = nullptr;
+};
+
+// The option window the operations hold: the dialog lives until the event
+// loop runs after the operation has ended, but never touches the form again.
+std::unique_ptr<QxOptionWindow> makePlacingWindow(QxPlacingDialog* dialog);
