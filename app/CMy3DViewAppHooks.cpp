@@ -1,6 +1,8 @@
 #include "app/CMy3DViewAppHooks.h"
 
 #include "app/QxDesktopComposition.h"
+#include "app/dialogs/QxAddArcInteractiveDlg.h"
+#include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
@@ -23,6 +25,8 @@
 #include "figures/groups/QxJointFigureHookImpl.h"
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
+#include "interaction/QxAddArcForm.h"
+#include "interaction/QxAddTextForm.h"
 #include "subdivision/QxSDivToolDialog.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -81,9 +85,21 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     setCameraPathAttributeDialog(cameraPath_.get());
     setTextFigurePropertyDialog(text_.get());
     setTriangleMeshAttributeDialog(triangleMesh_.get());
+
+    // Option dialogs of the placing operations open at the views' corner.
+    const QxOptionDialogOrigin optionOrigin = [manager] {
+        QPoint corner = manager->mapToGlobal(QPoint(0, 0));
+        if (isDwmCompositionEnabled())
+            corner += QPoint(5, 5);
+        return corner;
+    };
+    QxAddArcInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
+    QxAddTextInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    installOptionWindow<QxAddTextForm>({});
+    installOptionWindow<QxAddArcForm>({});
     setTriangleMeshAttributeDialog(nullptr);
     setTextFigurePropertyDialog(nullptr);
     setCameraPathAttributeDialog(nullptr);
