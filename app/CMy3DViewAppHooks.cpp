@@ -1,6 +1,7 @@
 #include "app/CMy3DViewAppHooks.h"
 
 #include "app/QxDesktopComposition.h"
+#include "app/QxInteractionWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
@@ -25,6 +26,7 @@
 #include "figures/groups/QxJointFigureHookImpl.h"
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
+#include "interaction/QxInteractionOperations.h"
 #include "interaction/QxAddArcForm.h"
 #include "interaction/QxAddTextForm.h"
 #include "subdivision/QxSDivToolDialog.h"
@@ -54,6 +56,10 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
       triangleMesh_(std::make_unique<QxTriangleMeshPropertyDlg>(&document, &document, nullptr,
                                                                dialogParent)) {
     installJointFigureHook();
+    // The mouse operations' option windows and the operations the view
+    // manager creates anew for persistent modes.
+    installInteractionWindows(dialogParent);
+    registerInteractionOperations();
 
     Qx3DViewManager* manager = &views;
     setActiveViewCameraSource([manager]() -> const QxCamera* {
@@ -88,16 +94,18 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
 
     // Option dialogs of the placing operations open at the views' corner.
     const QxOptionDialogOrigin optionOrigin = [manager] {
-        QPoint corner = manager->mapToGlobal(QPoint(0, 0));
-        if (isDwmCompositionEnabled())
-            corner += QPoint(5, 5);
-        return corner;
+        int x = 0;
+        int y = 0;
+        manager->optionWindowOrigin(x, y);
+        return QPoint(x, y);
     };
     QxAddArcInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
     QxAddTextInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeInteractionOperations();
+    removeInteractionWindows();
     installOptionWindow<QxAddTextForm>({});
     installOptionWindow<QxAddArcForm>({});
     setTriangleMeshAttributeDialog(nullptr);
