@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPushButton* makeButton(const char16_t* text, int id, QWidget* parent) {
@@ -50,7 +52,7 @@ QxAddArcInteractiveDlg::QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc&
     auto* inputModes = new QButtonGroup(this);
     inputModes->addButton(threePoints_, 0);
     inputModes->addButton(centreAndTwo_, 1);
-    materials_ = new QxMaterialButtons(document, chooser, this);
+    materials_ = new QxPlacingMaterialRow(document, chooser, this);
     collapse_ = new QxIconToggleButton(this);
     collapse_->setObjectName(QString::number(F::idCollapse));
     auto* ok = makeButton(u"OK", F::idOk, this);
@@ -146,12 +148,12 @@ QxAddArcInteractiveDlg::QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc&
     connect(apply, &QPushButton::clicked, this, [this] {
         if (form_) form_->apply();
     });
-    connect(materials_, &QxMaterialButtons::colourChosen, this, [this](std::uint32_t colour) {
+    connect(materials_, &QxPlacingMaterialRow::colourChosen, this, [this](std::uint32_t colour) {
         if (!form_) return;
         form_->setColour(colour);
         materials_->showMaterial(form_->material);
     });
-    connect(materials_, &QxMaterialButtons::materialChosen, this, [this](QxMaterial* material) {
+    connect(materials_, &QxPlacingMaterialRow::materialChosen, this, [this](QxMaterial* material) {
         if (!form_) return;
         form_->setMaterial(material);
         materials_->showMaterial(form_->material);
@@ -175,7 +177,13 @@ void QxAddArcInteractiveDlg::readFields() {
     readFieldValue(*radius_, form_->radius);
     readFieldValue(*startAngle_, form_->startAngle);
     readFieldValue(*endAngle_, form_->endAngle);
-    readFieldValue(*divisions_, form_->divisionCount);
+    // The edit clamps when it loses the focus; a count typed beyond the
+    // limits never reaches the form meanwhile.
+    int divisions = form_->divisionCount;
+    if (readFieldValue(*divisions_, divisions)) {
+        form_->divisionCount = std::clamp(divisions, QxAddArcForm::minimumDivisionCount,
+                                          QxAddArcForm::maximumDivisionCount);
+    }
 }
 
 void QxAddArcInteractiveDlg::showFormValues() {

@@ -13,7 +13,7 @@ class QRadioButton;
 class Qx3DViewInputEdit;
 class QxAddArcForm;
 class QxIconToggleButton;
-class QxMaterialButtons;
+class QxPlacingMaterialRow;
 class QxMaterialChooser;
 
 class QxAddArcInteractiveDlg : public QDialog {
@@ -53,7 +53,7 @@ private:
     QRadioButton* centreAndTwo_ = nullptr;
     QRadioButton* arcFigure_ = nullptr;
     QRadioButton* polyline_ = nullptr;
-    QxMaterialButtons* materials_ = nullptr;
+    QxPlacingMaterialRow* materials_ = nullptr;
     QxIconToggleButton* collapse_ = nullptr;
     QWidget* fullPart_ = nullptr;
 };

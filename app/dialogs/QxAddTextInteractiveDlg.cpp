@@ -106,7 +106,7 @@ QxAddTextInteractiveDlg::QxAddTextInteractiveDlg(QxAddTextForm& form, CMy3DViewD
     vertical_ = makeCombo({u"下", u"中心", u"上"}, F::idVerticalAlign, fullPart_);
     alongNormal_ = new QCheckBox(QStringLiteral("傾きを\n法線方向に\n合わせる"), fullPart_);
     alongNormal_->setObjectName(QString::number(F::idTiltAlongNormal));
-    materials_ = new QxMaterialButtons(document, chooser, fullPart_);
+    materials_ = new QxPlacingMaterialRow(document, chooser, fullPart_);
 
     auto* alignRow = new QHBoxLayout;
     alignRow->addWidget(new QLabel(QStringLiteral("横："), fullPart_));
@@ -167,10 +167,10 @@ QxAddTextInteractiveDlg::QxAddTextInteractiveDlg(QxAddTextForm& form, CMy3DViewD
     connect(addAndNext_, &QPushButton::clicked, this, [this] {
         if (form_) form_->addAndNext();
     });
-    connect(materials_, &QxMaterialButtons::colourChosen, this, [this](std::uint32_t colour) {
+    connect(materials_, &QxPlacingMaterialRow::colourChosen, this, [this](std::uint32_t colour) {
         if (form_) form_->setColour(colour);
     });
-    connect(materials_, &QxMaterialButtons::materialChosen, this, [this](QxMaterial* material) {
+    connect(materials_, &QxPlacingMaterialRow::materialChosen, this, [this](QxMaterial* material) {
         if (form_) form_->setMaterial(material);
     });
     connect(collapse_, &QPushButton::clicked, this, [this] {

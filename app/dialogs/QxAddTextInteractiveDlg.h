@@ -58,7 +58,7 @@ private:
     QComboBox* vertical_ = nullptr;
     QCheckBox* alongNormal_ = nullptr;
     QPushButton* addAndNext_ = nullptr;
-    QxMaterialButtons* materials_ = nullptr;
+    QxPlacingMaterialRow* materials_ = nullptr;
     QxIconToggleButton* collapse_ = nullptr;
     QWidget* fullPart_ = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
-#include "app/controls/QxMFCColorDialog.h"
+#include "app/dialogs/QxTriangleMeshPropertyDlg.h" // propertyDialogColourPicker
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialChooser.h"
@@ -21,12 +21,7 @@ void showOptionDialogAt(QDialog& dialog, const QPoint& origin) {
 }
 
 QColor materialColour(const QxMaterial* material) {
-    if (material == nullptr) {
-        return QColor(0, 0, 0);
-    }
-    const std::uint32_t c = material->getDiffuse();
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+    return material != nullptr ? packedToColour(material->getDiffuse()) : QColor(0, 0, 0);
 }
 
 QLabel* makeAxisLabel(int axis, int controlId, QWidget* parent) {
@@ -75,7 +70,7 @@ bool readFieldValue(const Qx3DViewInputEdit& field, int& value) {
     return true;
 }
 
-QxMaterialButtons::QxMaterialButtons(CMy3DViewDoc& document, QxMaterialChooser* chooser,
+QxPlacingMaterialRow::QxPlacingMaterialRow(CMy3DViewDoc& document, QxMaterialChooser* chooser,
                                      QWidget* parent)
     : QWidget(parent), document_(document), chooser_(chooser) {
     auto* change = new QPushButton(QStringLiteral("変更..."), this);
@@ -93,29 +88,26 @@ QxMaterialButtons::QxMaterialButtons(CMy3DViewDoc& document, QxMaterialChooser* 
     row->addWidget(swatch_);
     row->addWidget(change);
     row->addWidget(choose);
-    connect(change, &QPushButton::clicked, this, &QxMaterialButtons::chooseColour);
-    connect(choose, &QPushButton::clicked, this, &QxMaterialButtons::chooseMaterial);
+    connect(change, &QPushButton::clicked, this, &QxPlacingMaterialRow::chooseColour);
+    connect(choose, &QPushButton::clicked, this, &QxPlacingMaterialRow::chooseMaterial);
 }
 
-void QxMaterialButtons::showMaterial(const QxMaterial* material) {
+void QxPlacingMaterialRow::showMaterial(const QxMaterial* material) {
     shown_ = material;
     QPalette palette = swatch_->palette();
     palette.setColor(QPalette::Window, materialColour(material));
     swatch_->setPalette(palette);
 }
 
-void QxMaterialButtons::chooseColour() {
-    QxMFCColorDialog dialog(materialColour(shown_), this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
+void QxPlacingMaterialRow::chooseColour() {
+    QColor colour = materialColour(shown_);
+    QxColourPicker& picker = propertyDialogColourPicker();
+    if (picker && picker(this, colour)) {
+        emit colourChosen(colourToPacked(colour));
     }
-    const QColor c = dialog.newColor();
-    emit colourChosen(static_cast<std::uint32_t>(c.red()) |
-                      (static_cast<std::uint32_t>(c.green()) << 8) |
-                      (static_cast<std::uint32_t>(c.blue()) << 16));
 }
 
-void QxMaterialButtons::chooseMaterial() {
+void QxPlacingMaterialRow::chooseMaterial() {
     const auto& list = document_.getMaterialList();
     const auto found = std::find(list.begin(), list.end(), shown_);
     const int preselected = found == list.end() ? -1 : static_cast<int>(found - list.begin());

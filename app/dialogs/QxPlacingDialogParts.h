@@ -81,12 +81,12 @@ bool readFieldValue(const Qx3DViewInputEdit& field, int& value);
 // "変更..." (1031), "材質..." (1036) and the swatch (1034). The swatch
 // shows the material given to showMaterial; a chosen colour or material is
 // reported, the dialog applies it to its form.
-class QxMaterialButtons : public QWidget {
+class QxPlacingMaterialRow : public QWidget {
     Q_OBJECT
 
 public:
     // Without a chooser "材質..." stays disabled.
-    QxMaterialButtons(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent);
+    QxPlacingMaterialRow(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent);
     void showMaterial(const QxMaterial* material);
 
 signals:

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -84,12 +85,16 @@ TEST_F(PlacingDialogsTest, ArcDialogEditsTheFormAndClampsTheDivisions) {
     // The divisions only matter for the polyline.
     auto* divisions = control<Qx3DViewInputEdit>(dialog, QxAddArcForm::idDivisionCount);
     EXPECT_FALSE(divisions->isEnabled());
-    QTest::mouseClick(control<QRadioButton>(dialog, QxAddArcForm::idPolyline), Qt::LeftButton);
+    control<QRadioButton>(dialog, QxAddArcForm::idPolyline)->click();
     EXPECT_EQ(form.outputKind, 1);
     EXPECT_TRUE(divisions->isEnabled());
     typeInto(divisions, QStringLiteral("100000000"));
     EXPECT_EQ(form.divisionCount, QxAddArcForm::maximumDivisionCount);
+    // Leaving the field rewrites it clamped.
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(divisions, &leave);
     EXPECT_EQ(divisions->text(), QStringLiteral("10000"));
+    EXPECT_EQ(form.divisionCount, QxAddArcForm::maximumDivisionCount);
 
     typeInto(control<Qx3DViewInputEdit>(dialog, QxAddArcForm::idCentreY), QStringLiteral("-2.5"));
     EXPECT_FLOAT_EQ(form.centre[1], -2.5f);
