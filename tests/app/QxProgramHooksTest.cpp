@@ -23,7 +23,10 @@
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
 #include "geometry/Qx3DSegment.h"
+#include "interaction/QxAddArcForm.h"
+#include "interaction/QxAddTextForm.h"
 #include "interaction/QxInteractionOperations.h"
+#include "interaction/QxOptionWindow.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaBallPropertyForm.h"
@@ -101,6 +104,8 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"triangle-mesh dialog", getTriangleMeshAttributeDialog() != nullptr},
         {"operation option windows", interactionWindowsInstalled()},
         {"resumed operations", interactionOperationsRegistered()},
+        {"arc option window", static_cast<bool>(optionWindowMaker<QxAddArcForm>())},
+        {"text option window", static_cast<bool>(optionWindowMaker<QxAddTextForm>())},
     };
 }
 
