@@ -2,6 +2,8 @@
 
 #include "app/QxDesktopComposition.h"
 #include "app/QxInteractionWindows.h"
+#include "app/dialogs/QxAddArcInteractiveDlg.h"
+#include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
@@ -25,6 +27,8 @@
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
 #include "interaction/QxInteractionOperations.h"
+#include "interaction/QxAddArcForm.h"
+#include "interaction/QxAddTextForm.h"
 #include "subdivision/QxSDivToolDialog.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -87,11 +91,23 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     setCameraPathAttributeDialog(cameraPath_.get());
     setTextFigurePropertyDialog(text_.get());
     setTriangleMeshAttributeDialog(triangleMesh_.get());
+
+    // Option dialogs of the placing operations open at the views' corner.
+    const QxOptionDialogOrigin optionOrigin = [manager] {
+        int x = 0;
+        int y = 0;
+        manager->optionWindowOrigin(x, y);
+        return QPoint(x, y);
+    };
+    QxAddArcInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
+    QxAddTextInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeInteractionOperations();
     removeInteractionWindows();
+    installOptionWindow<QxAddTextForm>({});
+    installOptionWindow<QxAddArcForm>({});
     setTriangleMeshAttributeDialog(nullptr);
     setTextFigurePropertyDialog(nullptr);
     setCameraPathAttributeDialog(nullptr);

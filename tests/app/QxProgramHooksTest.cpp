@@ -29,7 +29,10 @@
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
 #include "geometry/Qx3DSegment.h"
+#include "interaction/QxAddArcForm.h"
+#include "interaction/QxAddTextForm.h"
 #include "interaction/QxInteractionOperations.h"
+#include "interaction/QxOptionWindow.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaBallPropertyForm.h"
@@ -111,6 +114,8 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
              optionWindowMaker<QxAddTriangleForm>() && optionWindowMaker<QxAddPolylineForm>() &&
              optionWindowMaker<QxAddTriangleMeshForm>()},
         {"resumed operations", interactionOperationsRegistered()},
+        {"arc option window", static_cast<bool>(optionWindowMaker<QxAddArcForm>())},
+        {"text option window", static_cast<bool>(optionWindowMaker<QxAddTextForm>())},
     };
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+// The option dialog "文字列の追加" of the text operation over its form.
+
+#include "app/dialogs/QxPlacingDialogParts.h"
+#include "figures/basic/QxFontRecord.h"
+
+#include <QDialog>
+#include <QFont>
+
+class CMy3DViewDoc;
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class Qx3DViewInputEdit;
+class QxAddTextForm;
+class QxIconToggleButton;
+class QxMaterialChooser;
+
+// The font dialog's font and the text figure's font record, both ways: the
+// face, the weight, italics, and the record's height as the font's pixel
+// size (a negative record height is the em size, a positive one the cell).
+QFont fontFromRecord(const QxFontRecord& record);
+QxFontRecord recordFromFont(const QFont& font, const QxFontRecord& base);
+
+class QxAddTextInteractiveDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    QxAddTextInteractiveDlg(QxAddTextForm& form, CMy3DViewDoc& document,
+                            QxMaterialChooser* chooser, QWidget* parent);
+
+    void pressOk();
+    void showFormValues();
+    void focusControl(int controlId);
+    void detachForm() { form_ = nullptr; }
+
+    static void install(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent,
+                        QxOptionDialogOrigin origin);
+
+protected:
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readFields();
+    void leaveField();
+    void chooseFont();
+    void applyCollapsed();
+
+    QxAddTextForm* form_;
+    bool showing_ = false;
+    QPlainTextEdit* text_ = nullptr;
+    Qx3DViewInputEdit* height_ = nullptr;
+    Qx3DViewInputEdit* origin_[3] = {};
+    Qx3DViewInputEdit* tilt_[3] = {};
+    QComboBox* horizontal_ = nullptr;
+    QComboBox* vertical_ = nullptr;
+    QCheckBox* alongNormal_ = nullptr;
+    QPushButton* addAndNext_ = nullptr;
+    QxPlacingMaterialRow* materials_ = nullptr;
+    QxIconToggleButton* collapse_ = nullptr;
+    QWidget* fullPart_ = nullptr;
+};
