@@ -1,7 +1,7 @@
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/controls/QxControlsHooks.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
@@ -39,9 +39,6 @@ QGroupBox* editGroup(const QString& title, const QString (&labels)[3], int first
         auto* label = new QLabel(labels[k], group);
         label->setObjectName(QString::number(firstLabel + k));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, controlsAxisColor(k));
-        label->setPalette(palette);
         auto* edit = new Qx3DViewInputEdit(group);
         edit->setObjectName(QString::number(ids[k]));
         edit->valueKind = kind;
@@ -49,6 +46,7 @@ QGroupBox* editGroup(const QString& title, const QString (&labels)[3], int first
         grid->addWidget(label, k, 0);
         grid->addWidget(edit, k, 1);
     }
+    colorAxisLabels(group);
     return group;
 }
 

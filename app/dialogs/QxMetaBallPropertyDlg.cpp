@@ -1,7 +1,7 @@
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/controls/QxControlsHooks.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMetaDialogParts.h"
@@ -68,14 +68,12 @@ QxMetaBallPropertyDlg::QxMetaBallPropertyDlg(QxMetaBallPropertyForm& form,
     for (int axis = 0; axis < 3; ++axis) {
         auto* label = rightLabel(QString::fromUtf16(axisLabels[axis]), centreBox);
         label->setObjectName(QString::number(1670 + axis));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, controlsAxisColor(axis));
-        label->setPalette(palette);
         centre_[axis] = makeEdit(centreBox, 1140 + axis, QxInputEdit::Real);
         centre_[axis]->setEnabled(!form_.centreLocked);
         centreGrid->addWidget(label, axis, 0);
         centreGrid->addWidget(centre_[axis], axis, 1);
     }
+    colorAxisLabels(centreBox);
 
     // Radius and weight.
     radius_ = makeEdit(this, 1143, QxInputEdit::NonNegativeReal);

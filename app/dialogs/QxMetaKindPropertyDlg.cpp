@@ -1,7 +1,7 @@
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/controls/QxControlsHooks.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMetaDialogParts.h"
@@ -99,15 +99,11 @@ QGroupBox* QxMetaKindPropertyDlg::makeAxisGroup(const QString& title,
         const int id = firstLabelId + row;
         auto* label = rightLabel(QString::fromUtf16(labels[row]), box);
         label->setObjectName(QString::number(id));
-        if (id >= 1670 && id <= 1681) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, controlsAxisColor((id - 1670) % 3));
-            label->setPalette(palette);
-        }
         edits[row]->setParent(box);
         grid->addWidget(label, row, 0);
         grid->addWidget(edits[row], row, 1);
     }
+    colorAxisLabels(box);
     return box;
 }
 

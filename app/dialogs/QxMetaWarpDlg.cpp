@@ -1,7 +1,7 @@
 #include "app/dialogs/QxMetaWarpDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/controls/QxControlsHooks.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxDialogMessage.h"
 
@@ -71,9 +71,7 @@ QxMetaWarpDlg::QxMetaWarpDlg(const QxMetaWarpDialogValues& values, QWidget* pare
         auto* boxGrid = new QGridLayout(box);
         for (int axis = 0; axis < 3; ++axis) {
             auto* label = new QLabel(QString::fromLatin1(axisNames[axis]), box);
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, controlsAxisColor(axis));
-            label->setPalette(palette);
+            colorAxisLabel(label, axis);
             auto* edit = new Qx3DViewInputEdit(box);
             edit->setObjectName(QString::number(group.ids[axis]));
             edit->valueKind = limits.nonNegative ? QxInputEdit::NonNegativeReal : QxInputEdit::Real;

@@ -1,0 +1,12 @@
+#include "interaction/QxOperationPieces.h"
+
+#include "interaction/QxInteractionHandler.h"
+#include "interaction/QxOptionWindow.h"
+
+int loadOperationCursor() { return placementCursorId; }
+
+void confirmOptionDialog(QxOptionWindow* window) {
+    if (window != nullptr) {
+        window->pressOk();
+    }
+}
