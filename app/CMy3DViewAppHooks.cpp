@@ -2,6 +2,7 @@
 
 #include "app/QxDesktopComposition.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
+#include "app/dialogs/QxMeasurementWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
 #include "app/dialogs/QxMetaBoxPropertyDlg.h"
@@ -81,9 +82,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     setCameraPathAttributeDialog(cameraPath_.get());
     setTextFigurePropertyDialog(text_.get());
     setTriangleMeshAttributeDialog(triangleMesh_.get());
+    installMeasurementWindows(dialogParent, &views);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeMeasurementWindows();
     setTriangleMeshAttributeDialog(nullptr);
     setTextFigurePropertyDialog(nullptr);
     setCameraPathAttributeDialog(nullptr);

@@ -7,6 +7,7 @@
 #include "geometry/Qx3DPoint.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 class QxMeasureAngleForm {
@@ -33,6 +34,10 @@ public:
 
     static void resetRemembered();
 
+    // The dialog's "閉じる", its close box or Escape: the operation ends.
+    std::function<void()> closeRequested;
+    // A radio button chose angleMode; the argument is the mode before.
+    std::function<void(int previousMode)> angleModeChanged;
     int angleMode = ThreePoints;
     bool collapsed = true;
     std::u16string degrees = u"0";

@@ -6,6 +6,7 @@
 
 #include "geometry/Qx3DPoint.h"
 
+#include <functional>
 #include <string>
 
 class QxMeasureLengthForm {
@@ -36,6 +37,8 @@ public:
     // Back to the first run's values (collapsed, plane XY).
     static void resetRemembered();
 
+    // The dialog's "閉じる", its close box or Escape: the operation ends.
+    std::function<void()> closeRequested;
     Qx3DPoint first;
     Qx3DPoint second;
     Qx3DPoint delta;

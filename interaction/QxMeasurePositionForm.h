@@ -5,10 +5,13 @@
 #include "geometry/Qx3DPoint.h"
 #include "interaction/QxMeasurementText.h"
 
+#include <functional>
 #include <string>
 
 class QxMeasurePositionForm {
 public:
+    // The dialog's "閉じる", its close box or Escape: the operation ends.
+    std::function<void()> closeRequested;
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
