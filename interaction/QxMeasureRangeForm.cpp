@@ -1,6 +1,11 @@
 #include "interaction/QxMeasureRangeForm.h"
 
+#include "document/CMy3DViewDoc.h"
+#include "figures/core/QxModelFigure.h"
+#include "geometry/QxGeometryConstants.h"
 #include "interaction/QxMeasurementText.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -21,4 +26,28 @@ std::u16string QxMeasureRangeForm::clipboardText() const {
     return joinNumbers({minimum[0], minimum[1], minimum[2], maximum[0], maximum[1], maximum[2]},
                        10) +
            u"\n";
+}
+
+bool measureSelectedFigureRange(CMy3DViewDoc& document, QxMeasureRangeForm& form) {
+    double box[6] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue,
+                     emptyBoxValue,  emptyBoxValue,  emptyBoxValue};
+    bool any = false;
+    const Qx3DTMatrix& toUser = document.getWorldToUcsMatrix();
+    for (const QxModelFigure* figure : document.getFigureList()) {
+        double high[3];
+        double low[3];
+        if (!figure || !figure->isVisible() ||
+            !figure->getSelectedTransformedBoundingBox(high, low, toUser)) {
+            continue;
+        }
+        any = true;
+        for (int i = 0; i < 3; ++i) {
+            box[i] = std::max(box[i], high[i]);
+            box[i + 3] = std::min(box[i + 3], low[i]);
+        }
+    }
+    if (any) {
+        form.setBox(box);
+    }
+    return any;
 }

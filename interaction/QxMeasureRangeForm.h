@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CMy3DViewDoc;
+
 class QxMeasureRangeForm {
 public:
     // From a box in the current user coordinate system (maximum x, y, z,
@@ -19,3 +21,8 @@ public:
     double maximum[3] = {0.0, 0.0, 0.0};
     double width[3] = {0.0, 0.0, 0.0};
 };
+
+// Fills the form with the box of the document's visible selected figures in
+// the current user coordinate system; false (form unchanged) when nothing
+// is selected.
+bool measureSelectedFigureRange(CMy3DViewDoc& document, QxMeasureRangeForm& form);

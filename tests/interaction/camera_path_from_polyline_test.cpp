@@ -8,6 +8,7 @@
 #include "geometry/QxTransforms.h"
 #include "interaction/QxCameraPathStations.h"
 #include "interaction/QxCameraPathsFromPolylines.h"
+#include "interaction/QxMeasureRangeForm.h"
 #include "tests/document/document_test_support.h"
 
 #include <cmath>
@@ -148,6 +149,26 @@ TEST_F(CameraPathFromPolylineTest, LookingAtAPointInAUserSystemAimsEveryStationA
         EXPECT_NEAR(distanceToLine(target, v, lookAtWorld), 0.0, 1e-6) << i;
         EXPECT_GT(Qx3DPoint::dot(target - v, lookAtWorld - v), 0.0) << i;
     }
+}
+
+TEST_F(CameraPathFromPolylineTest, RangeOfTheSelectionIsTakenInTheCurrentUserSystem) {
+    QxMeasureRangeForm form;
+    EXPECT_FALSE(measureSelectedFigureRange(*document, form));
+    figures()[static_cast<std::size_t>(addPolyline({{1, 2, 3}, {4, -2, 3}}))]->select(true);
+    addPolyline({{100, 100, 100}, {101, 100, 100}}); // not selected
+    Qx3DTMatrix toWorld;
+    makeRotationMatrix(toWorld, 0.0, 0.0, std::numbers::pi / 2); // user X is world Y
+    document->getUserCoordinateSystems().push_back(
+        std::make_unique<QxUserCoordinateSystem>(u"UCS1", toWorld));
+    ASSERT_TRUE(document->selectUserCoordinateSystem(
+        static_cast<int>(document->getUserCoordinateSystems().size()) - 1, false));
+    ASSERT_TRUE(measureSelectedFigureRange(*document, form));
+    EXPECT_NEAR(form.minimum[0], -2.0, 1e-9);
+    EXPECT_NEAR(form.maximum[0], 2.0, 1e-9);
+    EXPECT_NEAR(form.minimum[1], -4.0, 1e-9);
+    EXPECT_NEAR(form.maximum[1], -1.0, 1e-9);
+    EXPECT_EQ(form.minimum[2], form.maximum[2]);
+    EXPECT_EQ(form.width[2], 0.0);
 }
 
 TEST(CameraPathStationsTest, ATinySegmentKeepsItsUpSideOnZ) {
