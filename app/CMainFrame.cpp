@@ -4,6 +4,8 @@
 
 #include "app/CMainFrame.h"
 
+#include "app/QxDesktopComposition.h"
+
 #include "app/CMy3DViewApp.h"
 #include "app/QxAboutDlg.h"
 #include "app/QxFrameAccelerators.h"
@@ -100,6 +102,8 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
         scheduleCommandStateUpdate();
     };
     manager->commandPoster = [this](int id) { postCommand(id); };
+    manager->commandEnabler = [this](int id, bool enable) { enableCommand(id, enable); };
+    manager->desktopComposition = [] { return isDwmCompositionEnabled(); };
     manager->commandDispatcher = [this](int id) { OnCommand(id); };
     // Loads end their update bracket while the document still settles: the
     // states follow once the load has returned.
@@ -146,6 +150,8 @@ CMainFrame::~CMainFrame() {
         manager->coordinateSink = nullptr;
         manager->statusTextSink = nullptr;
         manager->commandPoster = nullptr;
+        manager->commandEnabler = nullptr;
+        manager->desktopComposition = nullptr;
         manager->commandDispatcher = nullptr;
         manager->longChangeEnded = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "app/CMy3DViewAppHooks.h"
 
 #include "app/QxDesktopComposition.h"
+#include "app/QxInteractionWindows.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxMeasurementWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
@@ -24,6 +25,7 @@
 #include "figures/groups/QxJointFigureHookImpl.h"
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
+#include "interaction/QxInteractionOperations.h"
 #include "subdivision/QxSDivToolDialog.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -51,6 +53,10 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
       triangleMesh_(std::make_unique<QxTriangleMeshPropertyDlg>(&document, &document, nullptr,
                                                                dialogParent)) {
     installJointFigureHook();
+    // The mouse operations' option windows and the operations the view
+    // manager creates anew for persistent modes.
+    installInteractionWindows(dialogParent);
+    registerInteractionOperations();
 
     Qx3DViewManager* manager = &views;
     setActiveViewCameraSource([manager]() -> const QxCamera* {
@@ -87,6 +93,8 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeMeasurementWindows();
+    removeInteractionOperations();
+    removeInteractionWindows();
     setTriangleMeshAttributeDialog(nullptr);
     setTextFigurePropertyDialog(nullptr);
     setCameraPathAttributeDialog(nullptr);

@@ -9,6 +9,7 @@
 #include "geometry/Qx3DTMatrix.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class QxAnimationSettings;
 class QxViewpoint;
 class QxUserCoordinateSystem;
 class Qx3DView;
+class QxInteractionView;
 class QxDrawer;
 class CMy3DViewDoc;
 
@@ -66,6 +68,69 @@ public:
     // True when suitable figures are selected; otherwise lets the user pick
     // them and returns false when cancelled.
     virtual bool requireSelectionBeforeCommand(int commandId) = 0;
+    // Starts an operation the way every view command does: when `mode` is
+    // current already it only ends it (resetToDefaultInteraction) and gives
+    // false; otherwise (mode 24 first shows the drawing plane) the default
+    // operation replaces the current one, so the old one is gone before
+    // `make` builds the new one, which is stored and installed with `mode`.
+    // A null handler from `make` leaves the default operation (false).
+    virtual bool startInteraction(int mode,
+                                  std::function<std::unique_ptr<QxInteractionHandler>()> make) = 0;
+    // A new default operation becomes current; no help text, no mode change.
+    virtual void installDefaultInteraction() = 0;
+    // After the caller stored its operation: undo permission, help text,
+    // return mode and current mode (mode 0 installs a new default first).
+    virtual void setInteractionHandler(int mode) = 0;
+    // The current operation's help text in the status bar.
+    virtual void showInteractionHelp() = 0;
+    // The editing views as operations see them, in order.
+    virtual std::vector<QxInteractionView*> getInteractionViews() = 0;
+    // A main-window command enabled or disabled (the frame's update routing
+    // consults it).
+    virtual void enableCommand(int commandId, bool enable) = 0;
+    // The status bar's message (mouse-button words exchanged when the right
+    // and middle buttons are).
+    virtual void setStatusMessage(const std::u16string& text) = 0;
+    // Where option windows of operations open: the view manager's global
+    // top-left, 5 pixels further right and down with desktop composition.
+    virtual void optionWindowOrigin(int& x, int& y) = 0;
+
+    // ---- Temporary figures, drawers and overlays of every editing view ----
+    // Colours are packed RGB, red in the low byte. The views own the figures.
+    virtual void addTemporaryPoint(const Qx3DPoint& p, std::uint32_t rgb) = 0;
+    virtual void addTemporarySegment(const Qx3DPoint& p0, const Qx3DPoint& p1,
+                                     std::uint32_t rgb) = 0;
+    virtual void addTemporaryTriangle(const Qx3DPoint& p0, const Qx3DPoint& p1,
+                                      const Qx3DPoint& p2, std::uint32_t rgb) = 0;
+    virtual void removeLastTemporaryFigure() = 0;
+    virtual void clearTemporaryFigures() = 0;
+    virtual void redrawTemporaryFigures() = 0;
+    // Empties the temporary drawer lists and deletes the temporary figures.
+    virtual void deleteTemporaryDrawers() = 0;
+    // Empties the temporary drawer lists (the drawers are not deleted).
+    virtual void clearTemporaryDrawers() = 0;
+    // Overlays are drawn over the picture of every view; not owned.
+    virtual void addOverlayDrawer(QxDrawer* drawer) = 0;
+    virtual void clearOverlayDrawers() = 0;
+    virtual void drawOverlaysNow() = 0;
+    // Repaints the views for changed (moving) drawers; the current operation
+    // is told of each repaint.
+    virtual void redrawFigures(const std::vector<QxDrawer*>& drawers) = 0;
+    virtual void redrawMovingFigures(const std::vector<QxDrawer*>& drawers) = 0;
+
+    // ---- The 3D cursor and the drawing plane shown ----
+    // Both mark the scene changed when the value changes; no redraw.
+    virtual void setDraw3DCursor(bool show) = 0;
+    virtual bool is3DCursorVisible() const = 0;
+    virtual void setDrawingPlaneDrawing(bool on) = 0;
+    // The rotation frame of get3DRotationByMouseDrag taken from the 3D
+    // cursor (at the start of a cursor drag), and dropped.
+    virtual void setRotationFrameFromCursor() = 0;
+    virtual void clearRotationFrame() = 0;
+    // The 3D cursor in the current coordinate system: centre, angles in
+    // degrees (magnitudes below 1e-9 as 0), sizes.
+    virtual void getInitialPrimitivePlacement(double centre[3], double angles[3],
+                                              double size[3]) const = 0;
 
     // ---- The 3D cursor ----
     virtual void get3DCursor(double centre[3], double angles[3], double size[3]) const = 0;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-class Qx3DView;
+class QxInteractionView;
 
 // Client coordinates of the view that received a message; while an endless
 // drag runs they may lie far outside the window.
@@ -30,17 +30,17 @@ public:
     // Asked by the auto-save timer and the record-count auto-save.
     virtual bool isAutoSaveAllowed() { return true; }
     // After a view has put a new picture on screen.
-    virtual void onViewRepainted(Qx3DView& /*view*/) {}
-    virtual void onLButtonDown(QxMousePoint& /*point*/, Qx3DView& /*view*/) {}
-    virtual void onLButtonUp(QxMousePoint& /*point*/, Qx3DView& /*view*/) {}
-    virtual void onLButtonDblClk(QxMousePoint& /*point*/, Qx3DView& /*view*/) {}
+    virtual void onViewRepainted(QxInteractionView& /*view*/) {}
+    virtual void onLButtonDown(QxMousePoint& /*point*/, QxInteractionView& /*view*/) {}
+    virtual void onLButtonUp(QxMousePoint& /*point*/, QxInteractionView& /*view*/) {}
+    virtual void onLButtonDblClk(QxMousePoint& /*point*/, QxInteractionView& /*view*/) {}
     // The middle button when the right and middle buttons are exchanged.
-    virtual void onRButtonDown(QxMousePoint& /*point*/, Qx3DView& /*view*/) {}
-    virtual void onRButtonUp(QxMousePoint& /*point*/, Qx3DView& /*view*/) {}
-    virtual void onRButtonDblClk(QxMousePoint& /*point*/, Qx3DView& /*view*/) {}
-    virtual void onMouseMove(QxMousePoint& /*point*/, Qx3DView& /*view*/) {}
+    virtual void onRButtonDown(QxMousePoint& /*point*/, QxInteractionView& /*view*/) {}
+    virtual void onRButtonUp(QxMousePoint& /*point*/, QxInteractionView& /*view*/) {}
+    virtual void onRButtonDblClk(QxMousePoint& /*point*/, QxInteractionView& /*view*/) {}
+    virtual void onMouseMove(QxMousePoint& /*point*/, QxInteractionView& /*view*/) {}
     // Also called when the handler released the capture itself.
-    virtual void onCaptureLost(Qx3DView& /*view*/) {}
+    virtual void onCaptureLost(QxInteractionView& /*view*/) {}
     // Before the document's animation position changes.
     virtual void onAnimationFrameChanging() {}
     // Undo and redo run between these, inside the drawing lock.
@@ -66,7 +66,7 @@ public:
 namespace QxInteractionBodies {
 
 // A lost capture cancels a drag like a release at (0, 0).
-inline void cancelOnCaptureLost(QxInteractionHandler& handler, Qx3DView& view) {
+inline void cancelOnCaptureLost(QxInteractionHandler& handler, QxInteractionView& view) {
     QxMousePoint origin;
     handler.onLButtonUp(origin, view);
 }

@@ -86,6 +86,8 @@ public:
     // ---- Drawing plane ----
     virtual const Qx3DTriangle& getDrawingPlane() const = 0;
     virtual void setDrawingPlane(const Qx3DTriangle& plane) = 0;
+    // Whether the view shows its drawing plane.
+    virtual bool isDrawingPlaneShown() const = 0;
 
     // ---- Rubber bands (XOR lines over the presented picture; a repaint
     //      drops them, see onViewRepainted) ----

@@ -7,34 +7,34 @@ QxSDivCreaseHandler::~QxSDivCreaseHandler() {
     removeBand();
 }
 
-void QxSDivCreaseHandler::onViewRepainted(Qx3DView& view) {
+void QxSDivCreaseHandler::onViewRepainted(QxInteractionView& view) {
     if (bandView() != nullptr && bandView() != &view)
         removeBand();
 }
 
-void QxSDivCreaseHandler::onLButtonDown(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCreaseHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     if (tool_.beginDrag(point.x, point.y))
         views_.captureMouse(view);
 }
 
-void QxSDivCreaseHandler::onRButtonDown(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCreaseHandler::onRButtonDown(QxMousePoint& point, QxInteractionView& view) {
     onLButtonDown(point, view);
 }
 
-void QxSDivCreaseHandler::onMouseMove(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCreaseHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     if (tool_.isDragging())
         showBand(view, tool_.getDragStartX(), tool_.getDragStartY(), point.x, point.y);
 }
 
-void QxSDivCreaseHandler::onLButtonUp(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCreaseHandler::onLButtonUp(QxMousePoint& point, QxInteractionView& view) {
     release(point, view, true);
 }
 
-void QxSDivCreaseHandler::onRButtonUp(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCreaseHandler::onRButtonUp(QxMousePoint& point, QxInteractionView& view) {
     release(point, view, false);
 }
 
-void QxSDivCreaseHandler::release(const QxMousePoint& point, Qx3DView& view, bool select) {
+void QxSDivCreaseHandler::release(const QxMousePoint& point, QxInteractionView& view, bool select) {
     if (!tool_.isDragging())
         return;
     const int minimum =
@@ -50,7 +50,7 @@ void QxSDivCreaseHandler::release(const QxMousePoint& point, Qx3DView& view, boo
     views_.releaseMouse(view);
 }
 
-void QxSDivCreaseHandler::onCaptureLost(Qx3DView&) {
+void QxSDivCreaseHandler::onCaptureLost(QxInteractionView&) {
     removeBand();
     tool_.cancelDrag();
 }

@@ -25,14 +25,14 @@ public:
     void addFigures(const std::vector<int>& figureIndices) { tool_.addFigures(figureIndices); }
 
     // The band stays only in the view it was drawn in.
-    void onViewRepainted(Qx3DView& view) override;
-    void onLButtonDown(QxMousePoint& point, Qx3DView& view) override;
-    void onLButtonUp(QxMousePoint& point, Qx3DView& view) override;
-    void onRButtonDown(QxMousePoint& point, Qx3DView& view) override;
-    void onRButtonUp(QxMousePoint& point, Qx3DView& view) override;
-    void onMouseMove(QxMousePoint& point, Qx3DView& view) override;
+    void onViewRepainted(QxInteractionView& view) override;
+    void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
+    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
+    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
+    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
+    void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
     // Cancels the drag: the band goes, nothing is picked.
-    void onCaptureLost(Qx3DView& view) override;
+    void onCaptureLost(QxInteractionView& view) override;
     void onAfterUndo() override { tool_.updateButtons(); }
     void onAfterRedo() override { tool_.updateButtons(); }
     void getHelpText(std::u16string& text) override { text = QxSDivCreaseTool::helpText; }
@@ -46,7 +46,7 @@ protected:
 private:
     // Ends the drag at the point: picks the markers in the tool's region and
     // selects or deselects them.
-    void release(const QxMousePoint& point, Qx3DView& view, bool select);
+    void release(const QxMousePoint& point, QxInteractionView& view, bool select);
 
     QxSDivCreaseTool tool_;
 };

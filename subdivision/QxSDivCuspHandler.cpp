@@ -7,25 +7,25 @@ QxSDivCuspHandler::~QxSDivCuspHandler() {
     removeBand();
 }
 
-void QxSDivCuspHandler::press(const QxMousePoint& point, Qx3DView& view, bool rightButton) {
+void QxSDivCuspHandler::press(const QxMousePoint& point, QxInteractionView& view, bool rightButton) {
     if (tool_.beginDrag(point.x, point.y, rightButton))
         views_.captureMouse(view);
 }
 
-void QxSDivCuspHandler::onLButtonDown(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCuspHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     press(point, view, false);
 }
 
-void QxSDivCuspHandler::onRButtonDown(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCuspHandler::onRButtonDown(QxMousePoint& point, QxInteractionView& view) {
     press(point, view, true);
 }
 
-void QxSDivCuspHandler::onMouseMove(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCuspHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     if (tool_.isButtonDown())
         showBand(view, tool_.getDragStartX(), tool_.getDragStartY(), point.x, point.y);
 }
 
-void QxSDivCuspHandler::onLButtonUp(QxMousePoint& point, Qx3DView& view) {
+void QxSDivCuspHandler::onLButtonUp(QxMousePoint& point, QxInteractionView& view) {
     if (!tool_.isButtonDown())
         return;
     removeBand();
@@ -36,7 +36,7 @@ void QxSDivCuspHandler::onLButtonUp(QxMousePoint& point, Qx3DView& view) {
     views_.releaseMouse(view);
 }
 
-void QxSDivCuspHandler::onCaptureLost(Qx3DView&) {
+void QxSDivCuspHandler::onCaptureLost(QxInteractionView&) {
     removeBand();
     tool_.cancelDrag();
 }

@@ -25,14 +25,14 @@ public:
     // The subdivision surfaces among the document figures at the indices.
     void addFigures(const std::vector<int>& figureIndices) { tool_.addFigures(figureIndices); }
 
-    void onLButtonDown(QxMousePoint& point, Qx3DView& view) override;
+    void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     // Either button's release ends the drag it started.
-    void onLButtonUp(QxMousePoint& point, Qx3DView& view) override;
-    void onRButtonDown(QxMousePoint& point, Qx3DView& view) override;
-    void onRButtonUp(QxMousePoint& point, Qx3DView& view) override { onLButtonUp(point, view); }
-    void onMouseMove(QxMousePoint& point, Qx3DView& view) override;
+    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
+    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
+    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override { onLButtonUp(point, view); }
+    void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
     // Cancels the drag: the band goes, nothing is picked.
-    void onCaptureLost(Qx3DView& view) override;
+    void onCaptureLost(QxInteractionView& view) override;
     void onAfterUndo() override { tool_.updateButtons(); }
     void onAfterRedo() override { tool_.updateButtons(); }
     void getHelpText(std::u16string& text) override { text = QxSDivCuspTool::helpText; }
@@ -44,7 +44,7 @@ protected:
     void pressClear() override { tool_.releaseCusps(); }
 
 private:
-    void press(const QxMousePoint& point, Qx3DView& view, bool rightButton);
+    void press(const QxMousePoint& point, QxInteractionView& view, bool rightButton);
 
     QxSDivCuspTool tool_;
 };

@@ -14,7 +14,7 @@ QxSDivToolHandler::~QxSDivToolHandler() {
     removeBand();
 }
 
-void QxSDivToolHandler::showBand(Qx3DView& view, int x0, int y0, int x1, int y1) {
+void QxSDivToolHandler::showBand(QxInteractionView& view, int x0, int y0, int x1, int y1) {
     removeBand();
     band_ = views_.addRubberBand(view, x0, y0, x1, y1);
     bandView_ = &view;

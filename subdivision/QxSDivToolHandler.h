@@ -37,9 +37,9 @@ protected:
     virtual void pressClear() = 0;
 
     // Replaces the band by one from (x0, y0) to (x1, y1) in the view.
-    void showBand(Qx3DView& view, int x0, int y0, int x1, int y1);
+    void showBand(QxInteractionView& view, int x0, int y0, int x1, int y1);
     void removeBand();
-    Qx3DView* bandView() const noexcept { return bandView_; }
+    QxInteractionView* bandView() const noexcept { return bandView_; }
 
     // QxSDivToolHost: the view side, and the dialog's buttons.
     void setTemporaryDrawers(const std::vector<QxDrawer*>& drawers) override;
@@ -59,5 +59,5 @@ protected:
 private:
     std::unique_ptr<QxSDivToolDialog> dialog_;
     std::uint64_t band_ = 0;
-    Qx3DView* bandView_ = nullptr;
+    QxInteractionView* bandView_ = nullptr;
 };

@@ -37,13 +37,20 @@ double normaliseViewAngle(double a) {
     return a;
 }
 
-// The navigation cursor is resource 460, the operations' placement cursor 461.
+// The navigation cursor is resource 460, the operations' placement cursor 461;
+// 154 and 155 are the open and the closed hand of grabbing operations.
 constexpr int navigationCursorId = 460;
+constexpr int openHandCursorId = 154;
+constexpr int closedHandCursorId = 155;
 
 Qt::CursorShape cursorShapeFor(int id) {
     switch (id) {
     case navigationCursorId:
         return Qt::SizeAllCursor;
+    case openHandCursorId:
+        return Qt::OpenHandCursor;
+    case closedHandCursorId:
+        return Qt::ClosedHandCursor;
     case placementCursorId:
         return Qt::CrossCursor;
     default:
@@ -54,7 +61,8 @@ Qt::CursorShape cursorShapeFor(int id) {
 } // namespace
 
 Qx3DView::Qx3DView(QxViewManagerServices* manager, QWidget* parent)
-    : QWidget(parent), viewManager(manager) {
+    : QWidget(parent) {
+    viewManager = manager;
     drawingPlane = Qx3DTriangle(Qx3DPoint(0, 0, 0), Qx3DPoint(100, 0, 0), Qx3DPoint(0, 100, 0));
     specifiedAxis = Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(0, 0, 100));
     engine = std::make_unique<QxGLViewEngine>(this);
@@ -98,6 +106,19 @@ Qx3DView::~Qx3DView() {
 
 QxCamera& Qx3DView::camera() const {
     return *engine->getCamera();
+}
+
+bool Qx3DView::isShiftDown() const {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool Qx3DView::isCtrlDown() const {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void Qx3DView::getViewBounds(double& maxX, double& minX, double& maxY, double& minY,
+                             double& maxZ, double& minZ) const {
+    engine->getViewBounds(maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 QxInteractionHandler* Qx3DView::currentHandler() const {

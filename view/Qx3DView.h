@@ -16,6 +16,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/Qx3DTriangle.h"
+#include "interaction/QxInteractionView.h"
 
 #include <QImage>
 #include <QString>
@@ -41,23 +42,16 @@ class QxCamera;
 class QxMouseMapping;
 class QPoint;
 
-// Handle of a rubber band shown in a view; null when none.
-using QxRubberBandHandle = const void*;
-
-class Qx3DView : public QWidget {
+class Qx3DView : public QWidget, public QxInteractionView {
     Q_OBJECT
 public:
     // ---- Fields (initial values as the view starts) ----
-    QxViewManagerServices* viewManager = nullptr;
     std::vector<std::unique_ptr<QxModelFigure>> temporaryFigures;
     bool transparencyShown = true;
     // The texture kind shown (0 the colour texture … 6); the main view's is
     // the one the figures' drawers read from their drawing threads.
     std::atomic<int> textureKind{0};
     bool frozen = false;
-    bool wrapCursor = false;
-    int wrapCountX = 0;
-    int wrapCountY = 0;
     std::unique_ptr<QxGLViewEngine> engine;
     double viewAngle3 = -45.0;
     double viewAngle1 = 0.0;
@@ -78,17 +72,6 @@ public:
     int gridSnap = 0;
     bool snapOn3DCursor = false;
     int cursorSnapMode = 0;
-    int moveRestriction = 16;
-    Qx3DPoint specifiedDirection{0, 0, 0};
-    Qx3DPoint specifiedPoint{0, 0, 0};
-    Qx3DSegment specifiedAxis;
-    double moveStep = 10.0;
-    bool moveStepInverted = false;
-    int rotationRestriction = 15;
-    Qx3DPoint specifiedRotationAxis{0, 0, 100};
-    double rotationStep = 30.0;
-    bool rotationStepInverted = false;
-    int viewType = 6;
     bool navigationCursorShown = false;
     std::vector<std::unique_ptr<QxMaterial>> temporaryMaterials;
     bool drawDirectly = true;
@@ -99,7 +82,13 @@ public:
     explicit Qx3DView(QxViewManagerServices* manager, QWidget* parent = nullptr);
     ~Qx3DView() override;
 
-    QxCamera& camera() const;
+    // The fields operations set and read (viewManager, the endless drag, the
+    // restrictions and steps, viewType) live in QxInteractionView.
+    QxCamera& camera() const override;
+    bool isShiftDown() const override;
+    bool isCtrlDown() const override;
+    void getViewBounds(double& maxX, double& minX, double& maxY, double& minY, double& maxZ,
+                       double& minZ) const override;
 
     // ---- Window, paint, camera set-up, drawing lock, drops (Qx3DView.cpp,
     //      Qx3DViewPaint.cpp, Qx3DViewDrop.cpp) ----
@@ -123,8 +112,8 @@ public:
     void setPlaneToUcsXY();
     void setPlaneToUcsYZ();
     void setPlaneToUcsZX();
-    const Qx3DTriangle& getDrawingPlane() const { return drawingPlane; }
-    void setDrawingPlane(const Qx3DTriangle& plane);
+    const Qx3DTriangle& getDrawingPlane() const override { return drawingPlane; }
+    void setDrawingPlane(const Qx3DTriangle& plane) override;
     void lockDrawing();
     void unlockDrawing();
     void beginUpdate();
@@ -140,13 +129,14 @@ public:
 
     // ---- Mouse to 3D points and snapping (Qx3DViewPoints.cpp) ----
     bool get3DPointByMouse(Qx3DPoint& point, Qx3DPoint& normal, int& figureIndex, int& partKind,
-                           int x, int y);
+                           int x, int y) override;
 
     // ---- Drags to movements and rotations (Qx3DViewMovement.cpp) ----
-    void get3DVectorByMouseMove(Qx3DPoint& vector, int dx, int dy, const Qx3DPoint& basePoint);
+    void get3DVectorByMouseMove(Qx3DPoint& vector, int dx, int dy,
+                                const Qx3DPoint& basePoint) override;
     void get3DRotationByMouseDrag(double& angleX, double& angleY, double& angleZ, int startX,
                                   int startY, int x, int y, int previousX, int previousY,
-                                  const Qx3DPoint& pivot);
+                                  const Qx3DPoint& pivot) override;
     void get3DRotationByMouseMove(int dx, int dy, int freeDx, int freeDy, double& angleX,
                                   double& angleY, double& angleZ);
     bool isCtrlModeActive() const;
@@ -162,9 +152,10 @@ public:
     // ---- Overlays, picking and temporary figures (Qx3DViewOverlays.cpp,
     //      Qx3DViewPicking.cpp) ----
     QxRubberBandHandle addRubberBandRect(int x1, int y1, int x2, int y2);
-    QxRubberBandHandle addRubberBandLine(int x1, int y1, int x2, int y2);
-    bool updateRubberBand(int x, int y, QxRubberBandHandle handle);
-    bool removeRubberBand(QxRubberBandHandle handle);
+    QxRubberBandHandle addRubberBandLine(int x1, int y1, int x2, int y2) override;
+    QxRubberBandHandle addRubberBand(const std::vector<std::pair<int, int>>& points) override;
+    bool updateRubberBand(int x, int y, QxRubberBandHandle handle) override;
+    bool removeRubberBand(QxRubberBandHandle handle) override;
     void addTemporaryPoint(const Qx3DPoint& p, std::uint32_t rgb);
     void addTemporarySegment(const Qx3DPoint& p0, const Qx3DPoint& p1, std::uint32_t rgb);
     void addTemporaryTriangle(const Qx3DPoint& p0, const Qx3DPoint& p1, const Qx3DPoint& p2,
@@ -178,7 +169,7 @@ public:
     void uploadTextureRect(QxTexture* texture, int x, int y, int width, int height,
                            const std::uint8_t* rgb, bool skip);
     bool pickFigures(std::vector<std::int32_t>& names, int width, int height, bool byDepth, int x,
-                     int y);
+                     int y) override;
     bool pickFigureParts(std::vector<std::int32_t>& names, int width, int height, bool byDepth,
                          int x, int y);
     bool pickControlPoints(std::vector<std::int32_t>& names, int width, int height, int x, int y);
@@ -196,9 +187,9 @@ public:
     void invalidateFrame();
     // The mouse capture: a grab of the mouse by this view. Releasing it (and
     // losing it to another window or a popup) reports the capture lost.
-    void captureMouse();
-    void releaseMouseCapture();
-    bool hasMouseCapture() const noexcept { return mouseCaptured; }
+    void captureMouse() override;
+    void releaseMouseCapture() override;
+    bool hasMouseCapture() const noexcept override { return mouseCaptured; }
     // The capture-lost routing: ends navigation, otherwise tells the current
     // mouse operation.
     void handleCaptureLost();
@@ -215,10 +206,10 @@ public:
     // Any button press: the keyboard focus, and this view made the active one.
     void activateForPress();
     // The cursor of a navigation drag, else the current operation's.
-    void updateViewCursor();
+    void updateViewCursor() override;
     // Client size in device pixels.
-    int clientWidth() const;
-    int clientHeight() const;
+    int clientWidth() const override;
+    int clientHeight() const override;
 
     bool painting = false;
     bool frameInvalid = true;
@@ -241,7 +232,7 @@ public:
     void setPositionByCursor(bool on, int mode);
     // The drawing plane's grid shown in this view ("DrawDrawingPlane").
     void setDrawingPlaneShown(bool on);
-    bool isDrawingPlaneShown() const { return drawingPlaneShown; }
+    bool isDrawingPlaneShown() const override { return drawingPlaneShown; }
     // Grid spacing (a negative one ignored) and line count.
     void setGrid(double spacing, int lineCount);
     double getGridSpacing() const;

@@ -12,6 +12,7 @@
 #include "document/QxRenderSettings.h"
 #include "document/QxViewManagerServices.h"
 #include "geometry/Qx3DPoint.h"
+#include "interaction/QxInteractionFactories.h"
 #include "view/QxToolWindows.h"
 
 #include <QPoint>
@@ -122,6 +123,10 @@ public:
                        const std::vector<QxDrawer*>& drawers, bool notify);
     void redrawMovingFigures(const std::vector<QxModelFigure*>& figures,
                              const std::vector<QxDrawer*>& drawers, bool notify);
+    // The drawer-list forms operations use: every view repainted, the
+    // current operation told.
+    void redrawFigures(const std::vector<QxDrawer*>& drawers) override;
+    void redrawMovingFigures(const std::vector<QxDrawer*>& drawers) override;
     int drawingLockCount() const { return lockCount.load(); }
 
     // ==== Draw lists and view ranges (Qx3DViewManagerDrawLists.cpp) ====
@@ -163,15 +168,21 @@ public:
     // ==== Current mouse operation, default operation, commands
     //      (Qx3DViewManagerInteraction.cpp, QxDefaultInteractionHandler.cpp) ====
     QxInteractionHandler* currentInteractionHandler() override;
-    void setInteractionHandler(int mode);
+    void setInteractionHandler(int mode) override;
     void resetToDefaultInteraction() override;
     void resetInteractionUnlessPersistent() override;
-    void installDefaultInteraction();
+    void installDefaultInteraction() override;
+    bool startInteraction(int mode,
+                          std::function<std::unique_ptr<QxInteractionHandler>()> make) override;
+    std::vector<QxInteractionView*> getInteractionViews() override;
+    void enableCommand(int commandId, bool enable) override;
+    void setStatusMessage(const std::u16string& text) override;
+    void optionWindowOrigin(int& x, int& y) override;
     int currentInteractionMode() const override { return modeNumber; }
     int secondaryInteractionMode() const { return secondaryModeNumber; }
     bool isPersistentInteractionMode(int mode) const override;
     bool requireSelectionBeforeCommand(int commandId) override;
-    void showInteractionHelp();
+    void showInteractionHelp() override;
     void refreshHandlerOptionDialog() override;
     void notifyGroupsChanged(const std::vector<QxGroupNode*>& nodes) override;
     QxCommandRegistry& commands();
@@ -292,21 +303,22 @@ public:
     void setFigureFrameColor(std::uint32_t rgb);
     void setControlPointSize(unsigned int size);
     // Temporary figures and drawers of every editing view.
-    void addTemporaryPoint(const Qx3DPoint& p, std::uint32_t rgb);
-    void addTemporarySegment(const Qx3DPoint& p0, const Qx3DPoint& p1, std::uint32_t rgb);
+    void addTemporaryPoint(const Qx3DPoint& p, std::uint32_t rgb) override;
+    void addTemporarySegment(const Qx3DPoint& p0, const Qx3DPoint& p1,
+                             std::uint32_t rgb) override;
     void addTemporaryTriangle(const Qx3DPoint& p0, const Qx3DPoint& p1, const Qx3DPoint& p2,
-                              std::uint32_t rgb);
-    void removeLastTemporaryFigure();
-    void clearTemporaryFigures();
-    void redrawTemporaryFigures();
+                              std::uint32_t rgb) override;
+    void removeLastTemporaryFigure() override;
+    void clearTemporaryFigures() override;
+    void redrawTemporaryFigures() override;
     void setTemporaryDrawers(const std::vector<QxDrawer*>& drawers);
-    void clearTemporaryDrawers();
-    void deleteTemporaryDrawers();
+    void clearTemporaryDrawers() override;
+    void deleteTemporaryDrawers() override;
     void addHandleDrawer(QxDrawer* drawer);
     void clearHandleDrawers();
-    void addOverlayDrawer(QxDrawer* drawer);
-    void drawOverlaysNow();
-    void clearOverlayDrawers();
+    void addOverlayDrawer(QxDrawer* drawer) override;
+    void drawOverlaysNow() override;
+    void clearOverlayDrawers() override;
     // Repaints every view after these drawers changed (a selection change).
     void redrawDrawers(const std::vector<QxDrawer*>& drawers);
     // Every engine empties its figure, part, temporary, handle and aid lists.
@@ -316,12 +328,14 @@ public:
     // no longer has the uploaded size, or when skip is set.
     void updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
                              const std::uint8_t* pixels, bool skip);
-    void setDraw3DCursor(bool show);
-    void setRotationFrameFromCursor();
-    void clearRotationFrame() { rotationFrameValid = false; }
+    void setDraw3DCursor(bool show) override;
+    bool is3DCursorVisible() const override { return show3DCursor; }
+    void setRotationFrameFromCursor() override;
+    void clearRotationFrame() override { rotationFrameValid = false; }
     // The 3D cursor's placement in the current coordinate system: centre,
     // angles in degrees, sizes.
-    void getInitialPrimitivePlacement(double centre[3], double angles[3], double size[3]) const;
+    void getInitialPrimitivePlacement(double centre[3], double angles[3],
+                                      double size[3]) const override;
     // The main view's metaball-surface display ("ImplicitSurface" "show").
     bool showMetaSurface = true;
     // Texture display of the views ("DrawTexture"), handed to the figures'
@@ -332,12 +346,16 @@ public:
     // Seeded engine of the shuffles of progressive drawing.
     std::uint32_t shuffleSeed = 5489u;
     // ---- (F) interaction and commands ----
-    using QxInteractionFactory =
-        std::function<std::unique_ptr<QxInteractionHandler>(Qx3DViewManager&)>;
-    // The operation a resumable mode creates when it is resumed; the later
-    // operations register theirs. False (nothing stored) for mode 0, whose
-    // default operation is built in, and for modes that are not resumable.
+    using QxInteractionFactory = ::QxInteractionFactory;
+    // The operation a resumable mode creates when it is resumed (the shared
+    // table of interaction/QxInteractionFactories.h). False (nothing stored)
+    // for mode 0, whose default operation is built in, and for modes that are
+    // not resumable.
     static bool registerInteractionFactory(int mode, QxInteractionFactory factory);
+    // Main-window bridges the frame installs: enabling a command, and whether
+    // desktop composition runs (option windows then open 5 pixels further in).
+    std::function<void(int, bool)> commandEnabler;
+    std::function<bool()> desktopComposition;
     // The operation of the secondary mode number, after the mode's side
     // effect; null for a mode without an operation (or none registered).
     std::unique_ptr<QxInteractionHandler> createHandlerForMode();
@@ -383,7 +401,7 @@ public:
     // The drawing plane of every editing view shown or hidden
     // ("DrawDrawingPlane"); the document's scene-changed flag set so the next
     // rebuild registers the grids anew. The callers redraw.
-    void setDrawingPlaneDrawing(bool on);
+    void setDrawingPlaneDrawing(bool on) override;
     // The main view's drawing-plane display.
     bool isDrawingPlaneDrawing() const;
 

@@ -13,6 +13,7 @@
 #include "view/QxDefaultInteractionHandler.h"
 
 #include <QEventLoop>
+#include <QPoint>
 #include <QPointer>
 
 #include <algorithm>
@@ -71,11 +72,6 @@ const QxResumableMode* findResumableMode(int mode) {
         if (row.mode == mode)
             return &row;
     return nullptr;
-}
-
-std::map<int, Qx3DViewManager::QxInteractionFactory>& interactionFactories() {
-    static std::map<int, Qx3DViewManager::QxInteractionFactory> factories;
-    return factories;
 }
 
 Qx3DViewManager::QxSelectionOperationFactory& selectionOperationFactory() {
@@ -189,13 +185,7 @@ bool Qx3DViewManager::isPersistentInteractionMode(int mode) const {
 }
 
 bool Qx3DViewManager::registerInteractionFactory(int mode, QxInteractionFactory factory) {
-    if (mode == 0 || !findResumableMode(mode))
-        return false;
-    if (factory)
-        interactionFactories()[mode] = std::move(factory);
-    else
-        interactionFactories().erase(mode);
-    return true;
+    return ::registerInteractionFactory(mode, std::move(factory));
 }
 
 void Qx3DViewManager::registerSelectionOperationFactory(QxSelectionOperationFactory factory) {
@@ -209,8 +199,8 @@ std::unique_ptr<QxInteractionHandler> Qx3DViewManager::createHandlerForMode() {
     const QxResumableMode* row = findResumableMode(mode);
     if (!row)
         return nullptr;
-    auto found = interactionFactories().find(mode);
-    if (found == interactionFactories().end())
+    const QxInteractionFactory* factory = findInteractionFactory(mode);
+    if (!factory || !*factory)
         return nullptr;
     switch (row->effect) {
     case QxResumeEffect::show3DCursor:
@@ -222,7 +212,7 @@ std::unique_ptr<QxInteractionHandler> Qx3DViewManager::createHandlerForMode() {
     case QxResumeEffect::none:
         break;
     }
-    return found->second(*this);
+    return (*factory)(*this);
 }
 
 void Qx3DViewManager::installInteractionHandler(std::unique_ptr<QxInteractionHandler> handler,
@@ -273,12 +263,56 @@ void Qx3DViewManager::installDefaultInteraction() {
     currentOperation = std::make_unique<QxDefaultInteractionHandler>(*this);
 }
 
+bool Qx3DViewManager::startInteraction(
+    int mode, std::function<std::unique_ptr<QxInteractionHandler>()> make) {
+    if (modeNumber == mode) {
+        resetToDefaultInteraction();
+        return false;
+    }
+    // The drawing-plane base point shows the plane before the old operation goes.
+    if (mode == 24)
+        setDrawingPlaneDrawing(true);
+    // The old operation's destructor runs before the new one exists.
+    installDefaultInteraction();
+    std::unique_ptr<QxInteractionHandler> handler = make ? make() : nullptr;
+    if (!handler) {
+        setInteractionHandler(0);
+        return false;
+    }
+    currentOperation = std::move(handler);
+    setInteractionHandler(mode);
+    return true;
+}
+
+std::vector<QxInteractionView*> Qx3DViewManager::getInteractionViews() {
+    std::vector<QxInteractionView*> out;
+    for (Qx3DView* view : getEditingViews())
+        out.push_back(view);
+    return out;
+}
+
+void Qx3DViewManager::enableCommand(int commandId, bool enable) {
+    if (commandEnabler)
+        commandEnabler(commandId, enable);
+}
+
+void Qx3DViewManager::setStatusMessage(const std::u16string& text) {
+    if (statusTextSink)
+        statusTextSink(text);
+}
+
+void Qx3DViewManager::optionWindowOrigin(int& x, int& y) {
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const int offset = desktopComposition && desktopComposition() ? 5 : 0;
+    x = origin.x() + offset;
+    y = origin.y() + offset;
+}
+
 void Qx3DViewManager::showInteractionHelp() {
     std::u16string text;
     if (currentOperation)
         currentOperation->getHelpText(text);
-    if (statusTextSink)
-        statusTextSink(text);
+    setStatusMessage(text);
 }
 
 void Qx3DViewManager::refreshHandlerOptionDialog() {

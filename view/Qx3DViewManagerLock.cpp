@@ -118,3 +118,11 @@ void Qx3DViewManager::redrawMovingFigures(const std::vector<QxModelFigure*>& fig
                                           const std::vector<QxDrawer*>& drawers, bool notify) {
     redrawFigures(figures, drawers, notify);
 }
+
+void Qx3DViewManager::redrawFigures(const std::vector<QxDrawer*>& drawers) {
+    redrawFigures({}, drawers, true);
+}
+
+void Qx3DViewManager::redrawMovingFigures(const std::vector<QxDrawer*>& drawers) {
+    redrawMovingFigures({}, drawers, true);
+}

@@ -40,6 +40,16 @@ QxRubberBandHandle Qx3DView::addRubberBandLine(int x1, int y1, int x2, int y2) {
     return engine->addRubberBand({QPoint(x1, y1), QPoint(x2, y2)});
 }
 
+QxRubberBandHandle Qx3DView::addRubberBand(const std::vector<std::pair<int, int>>& points) {
+    if (!engine)
+        return nullptr;
+    QxGLViewEngine::RubberBand strip;
+    strip.reserve(points.size());
+    for (const auto& [x, y] : points)
+        strip.emplace_back(x, y);
+    return engine->addRubberBand(strip);
+}
+
 bool Qx3DView::updateRubberBand(int x, int y, QxRubberBandHandle handle) {
     if (!engine || !handle)
         return false;

@@ -98,7 +98,8 @@ QxDefaultInteractionHandler::QxDefaultInteractionHandler(Qx3DViewManager& manage
 
 void QxDefaultInteractionHandler::getHelpText(std::u16string& text) { text = helpText; }
 
-void QxDefaultInteractionHandler::onLButtonDown(QxMousePoint& point, Qx3DView& view) {
+void QxDefaultInteractionHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& anyView) {
+    auto& view = static_cast<Qx3DView&>(anyView);
     pressPoint = point;
     previousPoint = point;
     view.grabMouse();
@@ -118,12 +119,14 @@ void QxDefaultInteractionHandler::endDrag(Qx3DView& view) {
         view.releaseMouse();
 }
 
-void QxDefaultInteractionHandler::onCaptureLost(Qx3DView& view) {
+void QxDefaultInteractionHandler::onCaptureLost(QxInteractionView& anyView) {
+    auto& view = static_cast<Qx3DView&>(anyView);
     if (buttonDown)
         endDrag(view);
 }
 
-void QxDefaultInteractionHandler::onMouseMove(QxMousePoint& point, Qx3DView& view) {
+void QxDefaultInteractionHandler::onMouseMove(QxMousePoint& point, QxInteractionView& anyView) {
+    auto& view = static_cast<Qx3DView&>(anyView);
     if (!buttonDown || viewManager.getMainView() != &view)
         return;
     switch (viewManager.eyeRotationMode) {
@@ -192,7 +195,8 @@ void QxDefaultInteractionHandler::rotateFreely(const QxMousePoint& point, Qx3DVi
     viewManager.set3DViewAngles(a1 * 180.0 / pi, a2 * 180.0 / pi, a3 * 180.0 / pi, true);
 }
 
-void QxDefaultInteractionHandler::onLButtonUp(QxMousePoint& point, Qx3DView& view) {
+void QxDefaultInteractionHandler::onLButtonUp(QxMousePoint& point, QxInteractionView& anyView) {
+    auto& view = static_cast<Qx3DView&>(anyView);
     if (!buttonDown)
         return;
     endDrag(view);
@@ -275,6 +279,7 @@ void QxDefaultInteractionHandler::clickSelect(const QxMousePoint& point, Qx3DVie
     viewManager.syncMaterialWindowsWithSelection();
 }
 
-void QxDefaultInteractionHandler::onRButtonUp(QxMousePoint& point, Qx3DView& view) {
+void QxDefaultInteractionHandler::onRButtonUp(QxMousePoint& point, QxInteractionView& anyView) {
+    auto& view = static_cast<Qx3DView&>(anyView);
     viewManager.showContextMenu(view, point.x, point.y);
 }

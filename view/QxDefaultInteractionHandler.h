@@ -10,18 +10,21 @@
 #include <string>
 #include <vector>
 
+class Qx3DView;
 class Qx3DViewManager;
 
+// It only ever runs in the real editing views, so its slots treat the view
+// they are given as a Qx3DView.
 class QxDefaultInteractionHandler : public QxInteractionHandler {
 public:
     explicit QxDefaultInteractionHandler(Qx3DViewManager& manager);
 
     bool isAutoSaveAllowed() override { return true; }
-    void onLButtonDown(QxMousePoint& point, Qx3DView& view) override;
-    void onLButtonUp(QxMousePoint& point, Qx3DView& view) override;
-    void onRButtonUp(QxMousePoint& point, Qx3DView& view) override;
-    void onMouseMove(QxMousePoint& point, Qx3DView& view) override;
-    void onCaptureLost(Qx3DView& view) override;
+    void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
+    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
+    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
+    void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
+    void onCaptureLost(QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
     int getCursor() override { return arrowCursorId; }
     bool isUndoAllowed() override { return true; }

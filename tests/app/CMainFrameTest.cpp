@@ -517,6 +517,28 @@ TEST_F(MainFrameTest, IdleMessageIsTheCurrentOperationsHelpText) {
     EXPECT_EQ(frame->statusMessage(), QString::fromStdU16String(swapMouseButtonWords(help)));
 }
 
+// What an operation asks of the frame through the view manager: its help
+// text when it starts (mouse-button words exchanged with the option on) and
+// commands switched off while it runs.
+TEST_F(MainFrameTest, OperationsReachTheStatusBarAndTheCommandsThroughTheViewManager) {
+    createFrame();
+    addCountingCommand(40000, u"a\nA");
+    struct HelpOperation : QxInteractionHandler {
+        void getHelpText(std::u16string& text) override { text = u"右クリック：終了します。"; }
+    };
+    getApplicationOptions().exchangeRightAndMiddleButton = true;
+    QxViewManagerServices& services = frame->viewManager();
+    ASSERT_TRUE(services.startInteraction(17, [] { return std::make_unique<HelpOperation>(); }));
+    EXPECT_EQ(frame->statusMessage(), QStringLiteral("中クリック：終了します。"));
+
+    services.enableCommand(40000, false);
+    EXPECT_TRUE(frame->OnCommand(40000));
+    EXPECT_TRUE(runs.empty());
+    services.enableCommand(40000, true);
+    run(40000);
+    EXPECT_EQ(runs, std::vector<int>{40000});
+}
+
 TEST_F(MainFrameTest, CoordinatePanesShowThePointUnderTheMouse) {
     createFrame();
     EXPECT_TRUE(frame->coordinateText(0).isEmpty());

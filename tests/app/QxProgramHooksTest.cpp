@@ -6,6 +6,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
+#include "app/QxInteractionWindows.h"
 #include "app/QxMainMenu.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxCameraPathFigure.h"
@@ -22,6 +23,7 @@
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
 #include "geometry/Qx3DSegment.h"
+#include "interaction/QxInteractionOperations.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaBallPropertyForm.h"
@@ -97,6 +99,8 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"camera-path dialog", getCameraPathAttributeDialog() != nullptr},
         {"text dialog", getTextFigurePropertyDialog() != nullptr},
         {"triangle-mesh dialog", getTriangleMeshAttributeDialog() != nullptr},
+        {"operation option windows", interactionWindowsInstalled()},
+        {"resumed operations", interactionOperationsRegistered()},
     };
 }
 

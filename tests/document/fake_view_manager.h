@@ -10,6 +10,7 @@
 #include "document/QxViewManagerServices.h"
 #include "document/QxViewpoint.h"
 #include "geometry/QxImageBuffer.h"
+#include "interaction/QxInteractionHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,7 +140,14 @@ public:
 
     // ---- Mouse operations ----
     QxInteractionHandler* currentInteractionHandler() override { return handler; }
-    void resetToDefaultInteraction() override { record("resetToDefaultInteraction"); }
+    // Ends an operation started through startInteraction (its destructor
+    // runs inside this call, as in the real view manager); otherwise only
+    // recorded.
+    void resetToDefaultInteraction() override {
+        record("resetToDefaultInteraction");
+        if (ownedHandler)
+            endOwnedInteraction();
+    }
     void resetInteractionUnlessPersistent() override { record("resetInteractionUnlessPersistent"); }
     int currentInteractionMode() const override { return interactionMode; }
     bool isPersistentInteractionMode(int mode) const override {
@@ -147,6 +157,59 @@ public:
     bool requireSelectionBeforeCommand(int) override {
         record("requireSelectionBeforeCommand");
         return selectionAvailable;
+    }
+    // The start sequence over an owned operation: the same mode only ends
+    // it; otherwise the old operation is deleted before the new one is made.
+    bool startInteraction(int mode,
+                          std::function<std::unique_ptr<QxInteractionHandler>()> make) override {
+        record("startInteraction");
+        if (mode == interactionMode && ownedHandler) {
+            endOwnedInteraction();
+            return false;
+        }
+        if (mode == 24)
+            setDrawingPlaneDrawing(true);
+        installDefaultInteraction();
+        ownedHandler = make ? make() : nullptr;
+        handler = ownedHandler.get();
+        startedModes.push_back(mode);
+        setInteractionHandler(ownedHandler ? mode : 0);
+        return ownedHandler != nullptr;
+    }
+    void installDefaultInteraction() override {
+        record("installDefaultInteraction");
+        if (ownedHandler) {
+            // The operation may call back while it is torn down.
+            std::unique_ptr<QxInteractionHandler> old = std::move(ownedHandler);
+            handler = nullptr;
+            old.reset();
+        }
+    }
+    void setInteractionHandler(int mode) override {
+        record("setInteractionHandler");
+        if (handler)
+            undoAllowed = handler->isUndoAllowed();
+        showInteractionHelp();
+        interactionMode = mode;
+    }
+    void showInteractionHelp() override {
+        std::u16string text;
+        if (handler)
+            handler->getHelpText(text);
+        setStatusMessage(text);
+    }
+    std::vector<QxInteractionView*> getInteractionViews() override { return interactionViews; }
+    void enableCommand(int commandId, bool enable) override {
+        record("enableCommand");
+        if (enable)
+            disabledCommands.erase(commandId);
+        else
+            disabledCommands.insert(commandId);
+    }
+    void setStatusMessage(const std::u16string& text) override { statusMessages.push_back(text); }
+    void optionWindowOrigin(int& x, int& y) override {
+        x = windowOrigin[0];
+        y = windowOrigin[1];
     }
 
     // ---- The 3D cursor ----
@@ -233,6 +296,79 @@ public:
         std::erase(temporaryDrawers, drawer);
     }
     void fit() override { record("fit"); }
+
+    // ---- Temporary figures, drawers and overlays ----
+    void addTemporaryPoint(const Qx3DPoint& p, std::uint32_t rgb) override {
+        record("addTemporaryPoint");
+        temporaryFigures.push_back({{p}, rgb});
+    }
+    void addTemporarySegment(const Qx3DPoint& p0, const Qx3DPoint& p1,
+                             std::uint32_t rgb) override {
+        record("addTemporarySegment");
+        temporaryFigures.push_back({{p0, p1}, rgb});
+    }
+    void addTemporaryTriangle(const Qx3DPoint& p0, const Qx3DPoint& p1, const Qx3DPoint& p2,
+                              std::uint32_t rgb) override {
+        record("addTemporaryTriangle");
+        temporaryFigures.push_back({{p0, p1, p2}, rgb});
+    }
+    void removeLastTemporaryFigure() override {
+        record("removeLastTemporaryFigure");
+        if (!temporaryFigures.empty())
+            temporaryFigures.pop_back();
+    }
+    void clearTemporaryFigures() override {
+        record("clearTemporaryFigures");
+        temporaryFigures.clear();
+    }
+    void redrawTemporaryFigures() override { record("redrawTemporaryFigures"); }
+    void deleteTemporaryDrawers() override {
+        record("deleteTemporaryDrawers");
+        temporaryDrawers.clear();
+        temporaryFigures.clear();
+    }
+    void clearTemporaryDrawers() override {
+        record("clearTemporaryDrawers");
+        temporaryDrawers.clear();
+    }
+    void addOverlayDrawer(QxDrawer* drawer) override {
+        record("addOverlayDrawer");
+        overlayDrawers.push_back(drawer);
+    }
+    void clearOverlayDrawers() override {
+        record("clearOverlayDrawers");
+        overlayDrawers.clear();
+    }
+    void drawOverlaysNow() override { record("drawOverlaysNow"); }
+    void redrawFigures(const std::vector<QxDrawer*>&) override { record("redrawFigures"); }
+    void redrawMovingFigures(const std::vector<QxDrawer*>&) override {
+        record("redrawMovingFigures");
+    }
+
+    // ---- The 3D cursor and the drawing plane shown ----
+    void setDraw3DCursor(bool show) override {
+        record("setDraw3DCursor");
+        cursorVisible = show;
+    }
+    bool is3DCursorVisible() const override { return cursorVisible; }
+    void setDrawingPlaneDrawing(bool on) override {
+        record("setDrawingPlaneDrawing");
+        drawingPlaneShown = on;
+    }
+    void setRotationFrameFromCursor() override {
+        record("setRotationFrameFromCursor");
+        rotationFrameSet = true;
+    }
+    void clearRotationFrame() override {
+        record("clearRotationFrame");
+        rotationFrameSet = false;
+    }
+    void getInitialPrimitivePlacement(double centre[3], double angles[3],
+                                      double size[3]) const override {
+        std::copy(placementCentre, placementCentre + 3, centre);
+        std::copy(placementAngles, placementAngles + 3, angles);
+        std::copy(cursorSize, cursorSize + 3, size);
+    }
     bool pickPointOnFigures(const Qx3DSegment& ray, Qx3DPoint& point, Qx3DPoint& normal,
                             int& figureIndex, int& partKind, int x, int y, Qx3DView&,
                             int snapKind) override {
@@ -270,6 +406,27 @@ public:
 
     // ---- State ----
     std::vector<Call> calls;
+    // A temporary figure: its points (one, two or three) and colour.
+    struct TemporaryFigure {
+        std::vector<Qx3DPoint> points;
+        std::uint32_t rgb = 0;
+    };
+    std::vector<TemporaryFigure> temporaryFigures;
+    std::vector<QxDrawer*> overlayDrawers;
+    std::vector<QxInteractionView*> interactionViews;
+    // The operation started through startInteraction; `handler` points at it.
+    std::unique_ptr<QxInteractionHandler> ownedHandler;
+    std::vector<int> startedModes;
+    bool undoAllowed = false;
+    std::set<int> disabledCommands;
+    std::vector<std::u16string> statusMessages;
+    int windowOrigin[2] = {0, 0};
+    bool cursorVisible = true;
+    bool drawingPlaneShown = true;
+    bool rotationFrameSet = false;
+    // What getInitialPrimitivePlacement answers (with cursorSize).
+    double placementCentre[3] = {0, 0, 0};
+    double placementAngles[3] = {0, 0, 0};
     CMy3DViewDoc* documentForViews = nullptr;
     Qx3DView* mainView = nullptr;
     Qx3DView* activeView = nullptr;
@@ -321,6 +478,11 @@ public:
 
 private:
     void record(const char* name) { calls.push_back({name, lockDepth}); }
+    void endOwnedInteraction() {
+        installDefaultInteraction();
+        interactionMode = 0;
+        showInteractionHelp();
+    }
 };
 
 // A progress window that runs `start` at once and then blocks until finish()

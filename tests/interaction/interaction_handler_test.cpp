@@ -1,15 +1,15 @@
 // The defaults every mouse operation inherits, and the shared bodies.
 
 #include "interaction/QxInteractionHandler.h"
+#include "tests/interaction/scripted_view.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A view is only passed through; the handler never looks inside it here.
-Qx3DView& someView() {
-    static char storage[16];
-    return *reinterpret_cast<Qx3DView*>(storage);
+QxInteractionView& someView() {
+    static QxScriptedView view;
+    return view;
 }
 
 struct PlainHandler : QxInteractionHandler {};
@@ -17,11 +17,11 @@ struct PlainHandler : QxInteractionHandler {};
 struct DraggingHandler : QxInteractionHandler {
     bool dragging = true;
     QxMousePoint releasedAt{-1, -1};
-    void onLButtonUp(QxMousePoint& point, Qx3DView&) override {
+    void onLButtonUp(QxMousePoint& point, QxInteractionView&) override {
         dragging = false;
         releasedAt = point;
     }
-    void onCaptureLost(Qx3DView& view) override {
+    void onCaptureLost(QxInteractionView& view) override {
         QxInteractionBodies::cancelOnCaptureLost(*this, view);
     }
 };

@@ -7,6 +7,7 @@
 #include "subdivision/QxSDivCuspHandler.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/interaction/scripted_view.h"
 #include "tests/subdivision/sdiv_tool_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,10 @@
 #include <string>
 #include <vector>
 
-// The editing view as this test program knows it: the real one lives in
-// view/, which is not linked here, and the handlers only pass it through.
-class Qx3DView {
+// The handlers only pass the view through to the view side.
+class TestView : public QxScriptedView {
 public:
-    explicit Qx3DView(int viewId) : id(viewId) {}
+    explicit TestView(int viewId) : id(viewId) {}
     int id;
 };
 
@@ -46,29 +46,29 @@ public:
     void enableUndoHistory(bool enable) override { historyEnabled = enable; }
     void addUndoRecord(QxUndoRecord* record) override { history.emplace_back(record); }
 
-    void captureMouse(Qx3DView& view) override { captured = &view; }
-    void releaseMouse(Qx3DView& view) override {
+    void captureMouse(QxInteractionView& view) override { captured = &view; }
+    void releaseMouse(QxInteractionView& view) override {
         EXPECT_EQ(captured, &view);
         captured = nullptr;
     }
-    std::uint64_t addRubberBand(Qx3DView& view, int x0, int y0, int x1, int y1) override {
+    std::uint64_t addRubberBand(QxInteractionView& view, int x0, int y0, int x1, int y1) override {
         EXPECT_EQ(band, 0u) << "the old band goes first";
         band = ++lastBand;
         bandView = &view;
         bandCorners = {x0, y0, x1, y1};
         return band;
     }
-    void removeRubberBand(Qx3DView& view, std::uint64_t handle) override {
+    void removeRubberBand(QxInteractionView& view, std::uint64_t handle) override {
         EXPECT_EQ(handle, band);
         EXPECT_EQ(&view, bandView);
         band = 0;
         bandView = nullptr;
     }
-    std::vector<std::int32_t> pickTemporaryDrawers(Qx3DView& view,
+    std::vector<std::int32_t> pickTemporaryDrawers(QxInteractionView& view,
                                                    const QxSDivPickRegion& region) override {
         return pick(view, region, false);
     }
-    std::vector<std::int32_t> pickHandleDrawers(Qx3DView& view,
+    std::vector<std::int32_t> pickHandleDrawers(QxInteractionView& view,
                                                 const QxSDivPickRegion& region) override {
         return pick(view, region, true);
     }
@@ -81,21 +81,21 @@ public:
     int redraws = 0;
     bool floorActive = false;
     bool historyEnabled = true;
-    Qx3DView* captured = nullptr;
+    QxInteractionView* captured = nullptr;
     std::uint64_t band = 0;
     std::uint64_t lastBand = 0;
-    Qx3DView* bandView = nullptr;
+    QxInteractionView* bandView = nullptr;
     std::array<int, 4> bandCorners{};
     // The next pick's answer, and what was asked.
     std::vector<std::int32_t> hits;
     std::optional<QxSDivPickRegion> pickedRegion;
-    Qx3DView* pickedView = nullptr;
+    QxInteractionView* pickedView = nullptr;
     bool pickedHandles = false;
     bool addKey = false;
     int endRequests = 0;
 
 private:
-    std::vector<std::int32_t> pick(Qx3DView& view, const QxSDivPickRegion& region,
+    std::vector<std::int32_t> pick(QxInteractionView& view, const QxSDivPickRegion& region,
                                    bool handleDrawers) {
         pickedRegion = region;
         pickedView = &view;
@@ -155,13 +155,13 @@ protected:
     CoreTestDocument doc;
     FakeViews views;
     DialogState dialog;
-    Qx3DView viewA{1};
-    Qx3DView viewB{2};
+    TestView viewA{1};
+    TestView viewB{2};
 };
 
 // A press at one point, moves, and a release at the last point.
 template <class Handler>
-void leftDrag(Handler& handler, Qx3DView& view, std::vector<QxMousePoint> points) {
+void leftDrag(Handler& handler, QxInteractionView& view, std::vector<QxMousePoint> points) {
     handler.onLButtonDown(points.front(), view);
     for (QxMousePoint& p : points)
         handler.onMouseMove(p, view);

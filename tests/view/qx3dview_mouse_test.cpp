@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class Qx3DViewMouseTest : public ::testing::Test {
@@ -124,6 +126,20 @@ TEST_F(Qx3DViewMouseTest, MovesReachTheOperationAndTheStatusBar) {
     EXPECT_EQ(handler.count("Move 100 90"), 1);
     EXPECT_TRUE(host.views.called("showMouseCoordinates"));
     EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(Qx3DViewMouseTest, TheOperationsCursorIdsShowTheirShapes) {
+    const std::pair<int, Qt::CursorShape> cases[] = {
+        {arrowCursorId, Qt::ArrowCursor},
+        {placementCursorId, Qt::CrossCursor},
+        {154, Qt::OpenHandCursor},
+        {155, Qt::ClosedHandCursor},
+    };
+    for (const auto& [id, shape] : cases) {
+        handler.cursor = id;
+        view.updateViewCursor();
+        EXPECT_EQ(view.cursor().shape(), shape) << id;
+    }
 }
 
 TEST_F(Qx3DViewMouseTest, CaptureLossGoesToTheOperationOrEndsNavigation) {

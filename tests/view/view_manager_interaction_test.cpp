@@ -60,7 +60,7 @@ protected:
     ViewManagerInteraction() {
         for (int mode : {27, 44, 57})
             Qx3DViewManager::registerInteractionFactory(
-                mode, [mode](Qx3DViewManager&) { return std::make_unique<StandIn>(mode); });
+                mode, [mode](QxViewManagerServices&) { return std::make_unique<StandIn>(mode); });
         StandIn::created = 0;
     }
     ~ViewManagerInteraction() override {
@@ -171,8 +171,8 @@ TEST_F(ViewManagerInteraction, ResumableTableHasExactlyTheTwentyOneModes) {
 TEST_F(ViewManagerInteraction, ResumingShowsWhatTheOperationWorksOn) {
     createManager();
     Qx3DViewManager::registerInteractionFactory(
-        41, [](Qx3DViewManager& m) {
-            EXPECT_TRUE(m.show3DCursor);
+        41, [](QxViewManagerServices& m) {
+            EXPECT_TRUE(m.is3DCursorVisible());
             return std::make_unique<StandIn>(41);
         });
     install(41);
@@ -184,8 +184,8 @@ TEST_F(ViewManagerInteraction, ResumingShowsWhatTheOperationWorksOn) {
     Qx3DViewManager::registerInteractionFactory(41, nullptr);
 
     Qx3DViewManager::registerInteractionFactory(
-        24, [](Qx3DViewManager& m) {
-            EXPECT_TRUE(m.isDrawingPlaneDrawing());
+        24, [](QxViewManagerServices& m) {
+            EXPECT_TRUE(static_cast<Qx3DViewManager&>(m).isDrawingPlaneDrawing());
             return std::make_unique<StandIn>(24);
         });
     install(24);

@@ -30,19 +30,19 @@
 // "CaptureLost", ...); onRepainted runs after each recorded repaint.
 class RecordingInteractionHandler : public QxInteractionHandler {
 public:
-    void onViewRepainted(Qx3DView& view) override {
+    void onViewRepainted(QxInteractionView& view) override {
         events.push_back("Repainted");
         if (onRepainted)
-            onRepainted(view);
+            onRepainted(static_cast<Qx3DView&>(view));
     }
-    void onLButtonDown(QxMousePoint& p, Qx3DView&) override { add("LDown", p); }
-    void onLButtonUp(QxMousePoint& p, Qx3DView&) override { add("LUp", p); }
-    void onLButtonDblClk(QxMousePoint& p, Qx3DView&) override { add("LDbl", p); }
-    void onRButtonDown(QxMousePoint& p, Qx3DView&) override { add("RDown", p); }
-    void onRButtonUp(QxMousePoint& p, Qx3DView&) override { add("RUp", p); }
-    void onRButtonDblClk(QxMousePoint& p, Qx3DView&) override { add("RDbl", p); }
-    void onMouseMove(QxMousePoint& p, Qx3DView&) override { add("Move", p); }
-    void onCaptureLost(Qx3DView&) override { events.push_back("CaptureLost"); }
+    void onLButtonDown(QxMousePoint& p, QxInteractionView&) override { add("LDown", p); }
+    void onLButtonUp(QxMousePoint& p, QxInteractionView&) override { add("LUp", p); }
+    void onLButtonDblClk(QxMousePoint& p, QxInteractionView&) override { add("LDbl", p); }
+    void onRButtonDown(QxMousePoint& p, QxInteractionView&) override { add("RDown", p); }
+    void onRButtonUp(QxMousePoint& p, QxInteractionView&) override { add("RUp", p); }
+    void onRButtonDblClk(QxMousePoint& p, QxInteractionView&) override { add("RDbl", p); }
+    void onMouseMove(QxMousePoint& p, QxInteractionView&) override { add("Move", p); }
+    void onCaptureLost(QxInteractionView&) override { events.push_back("CaptureLost"); }
     int getCursor() override { return cursor; }
 
     int count(const std::string& prefix) const {
