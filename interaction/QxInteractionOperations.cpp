@@ -1,6 +1,9 @@
 #include "interaction/QxInteractionOperations.h"
 
 #include "interaction/QxInteractionFactories.h"
+#include "interaction/QxMeasureHandlers.h"
+
+#include <memory>
 
 namespace {
 bool registered = false;
@@ -12,6 +15,15 @@ void registerInteractionOperations() {
     // 40-43: 3D cursor move/rotate/scale, by click, by two points, by drag.
     // 51-53: movement pickers (axis, centre, direction).
     // 57-59: position, length and angle measurements.
+    registerInteractionFactory(measurePositionMode, [](QxViewManagerServices& views) {
+        return std::make_unique<QxMeasurePositionHandler>(views);
+    });
+    registerInteractionFactory(measureLengthMode, [](QxViewManagerServices& views) {
+        return std::make_unique<QxMeasureLengthHandler>(views);
+    });
+    registerInteractionFactory(measureAngleMode, [](QxViewManagerServices& views) {
+        return std::make_unique<QxMeasureAngleHandler>(views);
+    });
     registered = true;
 }
 
