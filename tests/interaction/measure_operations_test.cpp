@@ -66,14 +66,15 @@ protected:
         EXPECT_NE(handler, nullptr);
         return *handler;
     }
-    // A left (or right) click answered with the world point p.
-    void click(QxInteractionHandler& handler, const Qx3DPoint& p, bool right = false) {
+    // A left click answered with the world point p.
+    void click(QxInteractionHandler& handler, const Qx3DPoint& p) {
         view.pointAnswers.push_back({true, p, {0, 0, 1}});
         QxMousePoint pixel{100, 100};
-        if (right)
-            handler.onRButtonDown(pixel, view);
-        else
-            handler.onLButtonDown(pixel, view);
+        handler.onLButtonDown(pixel, view);
+    }
+    void rightClick(QxInteractionHandler& handler) {
+        QxMousePoint pixel{100, 100};
+        handler.onRButtonDown(pixel, view);
     }
     void move(QxInteractionHandler& handler) {
         QxMousePoint pixel{300, 200};
@@ -114,7 +115,7 @@ TEST_F(MeasureOperationsTest, LengthMarksBothPointsAndTheBandFollowsTheMouse) {
 
     // The right button drops a first point only.
     click(handler, {5, 5, 5});
-    click(handler, {0, 0, 0}, true);
+    rightClick(handler);
     EXPECT_TRUE(handler.isAwaitingFirst());
     EXPECT_TRUE(views.temporaryFigures.empty());
 
@@ -160,7 +161,7 @@ TEST_F(MeasureOperationsTest, CameraPathDirectionComesFromTheLastTwoClicks) {
     click(handler, {0, 0, 0});
     move(handler);
     EXPECT_EQ(view.bands.size(), 1u);
-    click(handler, {}, true);
+    rightClick(handler);
     EXPECT_TRUE(handler.isAwaitingFirst());
     EXPECT_TRUE(view.bands.empty());
     click(handler, {1, 1, 1});
