@@ -30,6 +30,7 @@ public:
     }
     const Qx3DTriangle& getDrawingPlane() const override { return plane; }
     void setDrawingPlane(const Qx3DTriangle& p) override { plane = p; }
+    bool isDrawingPlaneShown() const override { return false; }
     QxRubberBandHandle addRubberBandLine(int, int, int, int) override { return nullptr; }
     QxRubberBandHandle addRubberBand(const std::vector<std::pair<int, int>>&) override {
         return nullptr;
