@@ -103,9 +103,13 @@ TEST(AxisManipulatorHitTest, OverlappingPlanesGoToTheNearerTipsAndTiesToTheEarli
     for (const Row& row : {Row{0.0, QxAxisManipulator::planeXY, QxAxisManipulator::planeXY},
                            Row{0.3, QxAxisManipulator::planeYZ, QxAxisManipulator::planeZX},
                            Row{-0.3, QxAxisManipulator::planeXY, QxAxisManipulator::planeXY}}) {
-        Screen s = Screen::plan();
+        // The unturned camera (view depth = user x, right = user y, up =
+        // user z) keeps the depths exact, so equal keys are really equal.
+        Screen s(1000, 1000, 0, 0, 0);
         QxAxisManipulator m(&s.view);
-        m.axes[2] = Qx3DPoint(0.9, 0.9, row.zDepth);
+        m.axes[0] = Qx3DPoint(0, 1, 0);
+        m.axes[1] = Qx3DPoint(0, 0, 1);
+        m.axes[2] = Qx3DPoint(row.zDepth, 0.9, 0.9);
         EXPECT_EQ(hit(m, s, s.at(16, 40)), row.upperLeft) << row.zDepth;
         EXPECT_EQ(hit(m, s, s.at(40, 16)), row.lowerRight) << row.zDepth;
         EXPECT_EQ(hit(m, s, s.at(-20, -20)), -1) << row.zDepth;
