@@ -88,7 +88,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     setCameraPathAttributeDialog(cameraPath_.get());
     setTextFigurePropertyDialog(text_.get());
     setTriangleMeshAttributeDialog(triangleMesh_.get());
-    installMeasurementWindows(dialogParent, &views);
+    installMeasurementWindows(dialogParent, &views, &isDwmCompositionEnabled);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {

@@ -1,6 +1,5 @@
 #include "app/dialogs/QxMeasureDialogParts.h"
 
-#include "app/QxDesktopComposition.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "interaction/QxMeasurementText.h"
 
@@ -87,12 +86,12 @@ QPushButton* QxMeasureToolDialog::makeCloseButton() {
     return button;
 }
 
-void placeBesideAnchor(QWidget* window, const QWidget* anchor, bool compositionOffset) {
+void placeBesideAnchor(QWidget* window, const QWidget* anchor, bool offset) {
     if (!anchor) {
         return;
     }
     QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
-    if (compositionOffset && isDwmCompositionEnabled()) {
+    if (offset) {
         origin += QPoint(5, 5);
     }
     window->move(origin);

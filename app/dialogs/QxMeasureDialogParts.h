@@ -51,5 +51,5 @@ protected:
 };
 
 // Puts a window's top-left at the anchor's global top-left, 5 pixels further
-// right and down when `compositionOffset` is set and desktop composition is on.
-void placeBesideAnchor(QWidget* window, const QWidget* anchor, bool compositionOffset);
+// right and down with `offset` (desktop composition on).
+void placeBesideAnchor(QWidget* window, const QWidget* anchor, bool offset);

@@ -43,30 +43,34 @@ private:
 
 template <class Dialog, class Form>
 std::unique_ptr<QxOptionWindow> openMeasureWindow(Form& form, QWidget* parent,
-                                                  const QWidget* anchor, bool compositionOffset) {
+                                                  const QWidget* anchor, bool offset) {
     auto* dialog = new Dialog(form, parent);
     dialog->closeRequested = [&form] {
         if (form.closeRequested) {
             form.closeRequested();
         }
     };
-    placeBesideAnchor(dialog, anchor, compositionOffset);
+    placeBesideAnchor(dialog, anchor, offset);
     dialog->show();
     return std::make_unique<QxMeasureWindow>(dialog);
 }
 
 } // namespace
 
-void installMeasurementWindows(QWidget* dialogParent, const QWidget* anchor) {
+void installMeasurementWindows(QWidget* dialogParent, const QWidget* anchor,
+                               std::function<bool()> compositionEnabled) {
+    const auto offset = [compositionEnabled] {
+        return compositionEnabled && compositionEnabled();
+    };
     installOptionWindow<QxMeasurePositionForm>([=](QxMeasurePositionForm& form) {
-        return openMeasureWindow<QxMeasurePositionDlg>(form, dialogParent, anchor, true);
+        return openMeasureWindow<QxMeasurePositionDlg>(form, dialogParent, anchor, offset());
     });
     // The length dialog sits at the corner itself.
     installOptionWindow<QxMeasureLengthForm>([=](QxMeasureLengthForm& form) {
         return openMeasureWindow<QxMeasureLengthDlg>(form, dialogParent, anchor, false);
     });
     installOptionWindow<QxMeasureAngleForm>([=](QxMeasureAngleForm& form) {
-        return openMeasureWindow<QxMeasureAngleDlg>(form, dialogParent, anchor, true);
+        return openMeasureWindow<QxMeasureAngleDlg>(form, dialogParent, anchor, offset());
     });
     installClipboardTextSink([](const std::u16string& text) {
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {

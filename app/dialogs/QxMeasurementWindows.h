@@ -3,9 +3,13 @@
 // and the system clipboard as the sink of measurement texts; the program does
 // it once at start-up and takes them away at exit.
 
+#include <functional>
+
 class QWidget;
 
 // The windows open over `dialogParent` at the top-left of `anchor` (the view
-// manager).
-void installMeasurementWindows(QWidget* dialogParent, const QWidget* anchor);
+// manager); all but the length window 5 pixels further right and down while
+// `compositionEnabled` answers true.
+void installMeasurementWindows(QWidget* dialogParent, const QWidget* anchor,
+                               std::function<bool()> compositionEnabled);
 void removeMeasurementWindows();

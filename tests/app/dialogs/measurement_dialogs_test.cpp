@@ -36,7 +36,7 @@ protected:
         QxMeasureAngleForm::resetRemembered();
         anchor.setGeometry(40, 60, 300, 200);
         anchor.show();
-        installMeasurementWindows(nullptr, &anchor);
+        installMeasurementWindows(nullptr, &anchor, [] { return true; });
         savedNotice = setClipboardNotice([this](QWidget*, const QString& text) {
             notices.push_back(text);
         });
@@ -73,6 +73,7 @@ TEST_F(MeasurementDialogsExclusiveDisplayTest, PositionShowsThePointCopiesItAndC
     QDialog* dialog = shownDialog(QStringLiteral("位置の測定"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(dialog->pos(), anchor.mapToGlobal(QPoint(5, 5)));
 
     form.setPoint({1, 2, 3});
     window->showFormValues();
