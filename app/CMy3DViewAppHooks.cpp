@@ -5,6 +5,7 @@
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
+#include "app/dialogs/QxMeasurementWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
 #include "app/dialogs/QxMetaBoxPropertyDlg.h"
@@ -101,9 +102,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     };
     QxAddArcInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
     QxAddTextInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
+    installMeasurementWindows(dialogParent, &views, &isDwmCompositionEnabled);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeMeasurementWindows();
     removeInteractionOperations();
     removeInteractionWindows();
     installOptionWindow<QxAddTextForm>({});

@@ -316,6 +316,10 @@ public:
     void setMetaballVoxelSize(float size) { metaballs_->setVoxelSizeValue(size); }
 
     QxFigureViewServices* getViewManager() override;
+    // The listed figures leave the figure list (and their groups) under the
+    // drawing lock; the returned record ("図形の削除" inside a compound) puts
+    // them back. The caller owns it.
+    QxCompoundUndoRecord* replaceFiguresWithUndo(const std::vector<int>& indices) override;
 
     // ---- Loader state ----
     std::mutex& fileLock() noexcept { return fileLock_; }

@@ -10,6 +10,7 @@
 #include "interaction/QxMoveAxisPickHandler.h"
 #include "interaction/QxMoveCentrePickHandler.h"
 #include "interaction/QxMoveDirectionPickHandler.h"
+#include "interaction/QxMeasureHandlers.h"
 
 #include <memory>
 
@@ -43,6 +44,15 @@ void registerInteractionOperations() {
     registerOperation<QxMoveCentrePickHandler>();
     registerOperation<QxMoveDirectionPickHandler>();
     // 57-59: position, length and angle measurements.
+    registerInteractionFactory(measurePositionMode, [](QxViewManagerServices& views) {
+        return std::make_unique<QxMeasurePositionHandler>(views);
+    });
+    registerInteractionFactory(measureLengthMode, [](QxViewManagerServices& views) {
+        return std::make_unique<QxMeasureLengthHandler>(views);
+    });
+    registerInteractionFactory(measureAngleMode, [](QxViewManagerServices& views) {
+        return std::make_unique<QxMeasureAngleHandler>(views);
+    });
     registered = true;
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// Pieces the measurement dialogs share: read-only number fields, the copy
+// button with its notice, and the modeless frame whose close ends the
+// operation.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class Qx3DViewInputEdit;
+
+// A read-only numeric field (kind Real) with the control id as object name.
+Qx3DViewInputEdit* makeMeasureField(QWidget* parent, int id);
+// "%.9g" of the value.
+QString measureNumberText(double value);
+// A right-aligned label with a control id (0: none).
+QLabel* makeMeasureLabel(const QString& text, QWidget* parent, int id = 0);
+
+// The button 1444 "クリップボードに\nコピー": copies the text `text` gives and
+// tells the user.
+QPushButton* makeClipboardButton(QWidget* parent, std::function<std::u16string()> text);
+
+// The notice after a copy ("クリップボードへコピーしました。", OK and Cancel).
+// Replaceable, so tests read it instead of answering a modal box.
+using QxClipboardNotice = std::function<void(QWidget* parent, const QString& text)>;
+QxClipboardNotice setClipboardNotice(QxClipboardNotice notice);
+
+// The modeless frame of an operation's dialog: a tool window whose close
+// box, Escape and "閉じる" (id 2) call `closeRequested` (the operation ends and
+// destroys the window) instead of closing it.
+class QxMeasureToolDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    QxMeasureToolDialog(const QString& title, QWidget* parent);
+
+    // The fields show the form's values again.
+    virtual void writeFields() = 0;
+
+    std::function<void()> closeRequested;
+
+    void reject() override;
+
+protected:
+    QPushButton* makeCloseButton();
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// Puts a window's top-left at the anchor's global top-left, 5 pixels further
+// right and down with `offset` (desktop composition on).
+void placeBesideAnchor(QWidget* window, const QWidget* anchor, bool offset);

@@ -1,0 +1,32 @@
+#include "interaction/QxMeasureHandlerPieces.h"
+
+#include "document/QxViewManagerServices.h"
+#include "interaction/QxInteractionHandler.h"
+#include "interaction/QxInteractionView.h"
+
+void showMeasureMarks(QxViewManagerServices& views, const QxMeasureMarks& marks) {
+    if (marks.clearFirst) {
+        views.clearTemporaryFigures();
+    }
+    for (const Qx3DSegment& s : marks.segments) {
+        views.addTemporarySegment(s.getStart(), s.getEnd(), measureMarkColour);
+    }
+    for (const Qx3DPoint& p : marks.points) {
+        views.addTemporaryPoint(p, measureMarkColour);
+    }
+    if (!marks.changed) {
+        return;
+    }
+    if (marks.clearFirst) {
+        views.redraw(false);
+    } else {
+        views.redrawTemporaryFigures();
+    }
+}
+
+bool pointUnderMouse(QxInteractionView& view, const QxMousePoint& mouse, Qx3DPoint& point,
+                     Qx3DPoint& normal) {
+    int figureIndex = -1;
+    int partKind = 0;
+    return view.get3DPointByMouse(point, normal, figureIndex, partKind, mouse.x, mouse.y);
+}

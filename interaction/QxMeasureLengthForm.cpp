@@ -1,0 +1,76 @@
+#include "interaction/QxMeasureLengthForm.h"
+
+#include "interaction/QxMeasurementText.h"
+
+#include <cmath>
+
+namespace {
+
+struct Remembered {
+    bool collapsed = true;
+    int plane = QxMeasureLengthForm::XY;
+};
+
+Remembered& remembered() {
+    static Remembered values;
+    return values;
+}
+
+double cleaned(double v) {
+    return std::fabs(v) < 1e-8 ? 0.0 : v;
+}
+
+} // namespace
+
+QxMeasureLengthForm::QxMeasureLengthForm()
+    : plane(remembered().plane), collapsed(remembered().collapsed) {}
+
+QxMeasureLengthForm::~QxMeasureLengthForm() {
+    remembered().plane = plane;
+    remembered().collapsed = collapsed;
+}
+
+void QxMeasureLengthForm::resetRemembered() {
+    remembered() = Remembered{};
+}
+
+void QxMeasureLengthForm::setFirstPoint(const Qx3DPoint& p) {
+    first = p;
+    delta = Qx3DPoint();
+    length = 0.0;
+    planeDistance = 0.0;
+}
+
+void QxMeasureLengthForm::setSecondPoint(const Qx3DPoint& p) {
+    second = p;
+    computeResults();
+}
+
+void QxMeasureLengthForm::computeResults() {
+    const double dx = cleaned(second.x - first.x);
+    const double dy = cleaned(second.y - first.y);
+    const double dz = cleaned(second.z - first.z);
+    delta = Qx3DPoint(dx, dy, dz);
+    length = cleaned(std::sqrt(dx * dx + dy * dy + dz * dz));
+    switch (plane) {
+    case YZ:
+        planeDistance = std::sqrt(dy * dy + dz * dz);
+        break;
+    case ZX:
+        planeDistance = std::sqrt(dx * dx + dz * dz);
+        break;
+    default:
+        planeDistance = std::sqrt(dx * dx + dy * dy);
+        break;
+    }
+    planeDistance = cleaned(planeDistance);
+}
+
+void QxMeasureLengthForm::setPlane(int newPlane) {
+    plane = newPlane;
+    computeResults();
+}
+
+std::u16string QxMeasureLengthForm::clipboardText() const {
+    return joinNumbers({first.x, first.y, first.z, second.x, second.y, second.z, length}, 10);
+}
