@@ -70,6 +70,8 @@ public:
     // ---- The 3D cursor ----
     virtual void get3DCursor(double centre[3], double angles[3], double size[3]) const = 0;
     virtual void set3DCursor(const double centre[3], const double angles[3]) = 0;
+    // Whether the views show the 3D cursor.
+    virtual bool is3DCursorDrawing() const { return false; }
 
     // ---- Companion windows ----
     // The material list window's selected index while its pane is shown; -1

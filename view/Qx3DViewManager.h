@@ -317,6 +317,7 @@ public:
     void updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
                              const std::uint8_t* pixels, bool skip);
     void setDraw3DCursor(bool show);
+    bool is3DCursorDrawing() const override { return show3DCursor; }
     void setRotationFrameFromCursor();
     void clearRotationFrame() { rotationFrameValid = false; }
     // The 3D cursor's placement in the current coordinate system: centre,
