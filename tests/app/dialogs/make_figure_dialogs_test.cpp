@@ -49,8 +49,10 @@ void typeInto(QWidget& dialog, int id, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// Clicks near the left edge, where check boxes and radio buttons have their box.
 void press(QWidget& dialog, int id) {
-    QTest::mouseClick(child<QAbstractButton>(dialog, id), Qt::LeftButton);
+    QAbstractButton* button = child<QAbstractButton>(dialog, id);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 QColor labelColour(QWidget& dialog, int id) {
