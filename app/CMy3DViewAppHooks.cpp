@@ -4,9 +4,18 @@
 #include "app/QxInteractionWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
+#include "app/QxImageFileBrowser.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxMeasurementWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
+#include "app/dialogs/QxMakeCurveDlg.h"
+#include "app/dialogs/QxMakeHeightMapDlg.h"
+#include "app/dialogs/QxMakeMeshFromSDivSurfaceDlg.h"
+#include "app/dialogs/QxMakeMeshFromSurfaceDlg.h"
+#include "app/dialogs/QxMakeMeshInPolylineDlg.h"
+#include "app/dialogs/QxMakeMetaCurveFromCurveDlg.h"
+#include "app/dialogs/QxMakePolylineFromCurveDlg.h"
+#include "app/dialogs/QxMakeSDivSurfaceDlg.h"
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
 #include "app/dialogs/QxMetaBoxPropertyDlg.h"
 #include "app/dialogs/QxMetaConePropertyDlg.h"
@@ -55,7 +64,17 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
       cameraPath_(std::make_unique<QxCameraPathPropertyDialogRunner>(dialogParent)),
       text_(std::make_unique<QxTextFigurePropertyDlg>(dialogParent)),
       triangleMesh_(std::make_unique<QxTriangleMeshPropertyDlg>(&document, &document, nullptr,
-                                                               dialogParent)) {
+                                                               dialogParent)),
+      makeCurve_(std::make_unique<QxMakeCurveDialogRunner>(dialogParent)),
+      makeMeshInPolyline_(std::make_unique<QxMakeMeshInPolylineDialogRunner>(dialogParent)),
+      makeHeightMap_(
+          std::make_unique<QxMakeHeightMapDialogRunner>(dialogParent, &browseImageFile)),
+      makeMetaCurve_(std::make_unique<QxMakeMetaCurveDialogRunner>(dialogParent)),
+      makePolyline_(std::make_unique<QxMakePolylineFromCurveDialogRunner>(dialogParent)),
+      makeMeshFromSurface_(std::make_unique<QxMakeMeshFromSurfaceDialogRunner>(dialogParent)),
+      makeSDivSurface_(std::make_unique<QxMakeSDivSurfaceDialogRunner>(dialogParent)),
+      makeMeshFromSDivSurface_(
+          std::make_unique<QxMakeMeshFromSDivSurfaceDialogRunner>(dialogParent)) {
     installJointFigureHook();
     // The mouse operations' option windows and the operations the view
     // manager creates anew for persistent modes.
@@ -103,9 +122,26 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     QxAddArcInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
     QxAddTextInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
     installMeasurementWindows(dialogParent, &views, &isDwmCompositionEnabled);
+    installFormDialog<QxMakeCurveForm>(makeCurve_.get());
+    installFormDialog<QxMakeMeshInPolylineForm>(makeMeshInPolyline_.get());
+    installFormDialog<QxMakeHeightMapForm>(makeHeightMap_.get());
+    installFormDialog<QxMakeMetaCurveForm>(makeMetaCurve_.get());
+    installFormDialog<QxMakePolylineFromCurveForm>(makePolyline_.get());
+    installFormDialog<QxMakeMeshFromSurfaceForm>(makeMeshFromSurface_.get());
+    installFormDialog<QxMakeSDivSurfaceForm>(makeSDivSurface_.get());
+    installFormDialog<QxMakeMeshFromSDivSurfaceForm>(makeMeshFromSDivSurface_.get());
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);
+    installFormDialog<QxMakeSDivSurfaceForm>(nullptr);
+    installFormDialog<QxMakeMeshFromSurfaceForm>(nullptr);
+    installFormDialog<QxMakePolylineFromCurveForm>(nullptr);
+    installFormDialog<QxMakeMetaCurveForm>(nullptr);
+    installFormDialog<QxMakeHeightMapForm>(nullptr);
+    installFormDialog<QxMakeMeshInPolylineForm>(nullptr);
+    installFormDialog<QxMakeCurveForm>(nullptr);
+
     removeMeasurementWindows();
     removeInteractionOperations();
     removeInteractionWindows();

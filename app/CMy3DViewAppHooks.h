@@ -2,8 +2,9 @@
 // What the program installs at start-up for the figure layers, which reach
 // the views and the user interface only through these: the joint-figure
 // hook, the active view's camera, the displayed texture kind, the texture
-// records' paint hook, the crease and cusp tools' dialog opener and one
-// dialog runner per figure kind's attribute dialog. Made by
+// records' paint hook, the crease and cusp tools' dialog opener, one
+// dialog runner per figure kind's attribute dialog and one per option dialog
+// of the make-figure commands. Made by
 // CMy3DViewApp::InitInstance once the main window exists; destroying it
 // clears every one of them again.
 
@@ -24,6 +25,14 @@ class QxMetaEllipsoidPropertyDialogRunner;
 class QxMetaLinePropertyDialogRunner;
 class QxMetaTorusPropertyDialogRunner;
 class QxTextFigurePropertyDlg;
+class QxMakeCurveDialogRunner;
+class QxMakeHeightMapDialogRunner;
+class QxMakeMeshFromSDivSurfaceDialogRunner;
+class QxMakeMeshFromSurfaceDialogRunner;
+class QxMakeMeshInPolylineDialogRunner;
+class QxMakeMetaCurveDialogRunner;
+class QxMakePolylineFromCurveDialogRunner;
+class QxMakeSDivSurfaceDialogRunner;
 class QxTriangleMeshPropertyDlg;
 
 class CMy3DViewAppHooks {
@@ -49,4 +58,13 @@ private:
     // Dialogs that run themselves, made once and shown for each edit.
     std::unique_ptr<QxTextFigurePropertyDlg> text_;
     std::unique_ptr<QxTriangleMeshPropertyDlg> triangleMesh_;
+    // The option dialogs of the make-figure commands.
+    std::unique_ptr<QxMakeCurveDialogRunner> makeCurve_;
+    std::unique_ptr<QxMakeMeshInPolylineDialogRunner> makeMeshInPolyline_;
+    std::unique_ptr<QxMakeHeightMapDialogRunner> makeHeightMap_;
+    std::unique_ptr<QxMakeMetaCurveDialogRunner> makeMetaCurve_;
+    std::unique_ptr<QxMakePolylineFromCurveDialogRunner> makePolyline_;
+    std::unique_ptr<QxMakeMeshFromSurfaceDialogRunner> makeMeshFromSurface_;
+    std::unique_ptr<QxMakeSDivSurfaceDialogRunner> makeSDivSurface_;
+    std::unique_ptr<QxMakeMeshFromSDivSurfaceDialogRunner> makeMeshFromSDivSurface_;
 };

@@ -3,6 +3,7 @@
 // curves into curve metaballs, without its controls: visible radius,
 // strength and softness, remembered for the rest of the program's run.
 
+#include "figures/core/QxFormDialog.h"
 #include "metaball/QxMetaKindPropertyForm.h" // QxScrollAction
 
 class QxMakeMetaCurveForm {
@@ -37,9 +38,6 @@ private:
 };
 
 // The dialog as the command sees it: run shows it modally on the form and
-// returns true on OK (the form has accepted).
-class QxMakeMetaCurveDialog {
-public:
-    virtual ~QxMakeMetaCurveDialog() = default;
-    virtual bool run(QxMakeMetaCurveForm& form) = 0;
-};
+// returns true on OK (the form has accepted). The program installs one at
+// start-up (installFormDialog).
+using QxMakeMetaCurveDialog = QxFormDialog<QxMakeMetaCurveForm>;

@@ -79,7 +79,7 @@ QxMakeMetaCurveFromCurveDlg::QxMakeMetaCurveFromCurveDlg(QxMakeMetaCurveForm& fo
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("2"));
     connect(ok, &QPushButton::clicked, this, &QxMakeMetaCurveFromCurveDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &QxMakeMetaCurveFromCurveDlg::reject);

@@ -14,8 +14,10 @@
 #include "interaction/QxAddTriangleMeshForm.h"
 #include "interaction/QxOptionWindow.h"
 #include "app/QxMainMenu.h"
+#include "app/dialogs/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxCameraPathFigure.h"
+#include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/basic/QxHeightFieldPropertyForm.h"
 #include "figures/basic/QxTextFigurePropertyForm.h"
 #include "figures/core/QxActiveViewCamera.h"
@@ -33,8 +35,18 @@
 #include "interaction/QxAddTextForm.h"
 #include "interaction/QxInteractionOperations.h"
 #include "interaction/QxOptionWindow.h"
+#include "geometry/QxImageBuffer.h"
+#include "interaction/QxMakeCurveForm.h"
+#include "interaction/QxMakeHeightMapForm.h"
+#include "interaction/QxMakeMeshFromSDivSurfaceForm.h"
+#include "interaction/QxMakeMeshFromSurfaceForm.h"
+#include "interaction/QxMakeMeshInPolylineForm.h"
+#include "interaction/QxMakePolylineFromCurveForm.h"
+#include "interaction/QxMakeSDivSurfaceForm.h"
+#include "materials/QxImageFileReader.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
+#include "metaball/QxMakeMetaCurveForm.h"
 #include "metaball/QxMetaBallPropertyForm.h"
 #include "metaball/QxMetaBoxElement.h"
 #include "metaball/QxMetaBoxFigure.h"
@@ -70,6 +82,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -116,6 +129,16 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"resumed operations", interactionOperationsRegistered()},
         {"arc option window", static_cast<bool>(optionWindowMaker<QxAddArcForm>())},
         {"text option window", static_cast<bool>(optionWindowMaker<QxAddTextForm>())},
+        {"make-curve dialog", installedFormDialog<QxMakeCurveForm>() != nullptr},
+        {"mesh-in-polyline dialog", installedFormDialog<QxMakeMeshInPolylineForm>() != nullptr},
+        {"height-map-from-image dialog", installedFormDialog<QxMakeHeightMapForm>() != nullptr},
+        {"curve-metaball-from-curve dialog", installedFormDialog<QxMakeMetaCurveForm>() != nullptr},
+        {"polyline-from-curve dialog",
+         installedFormDialog<QxMakePolylineFromCurveForm>() != nullptr},
+        {"mesh-from-surface dialog", installedFormDialog<QxMakeMeshFromSurfaceForm>() != nullptr},
+        {"subdivision-surface dialog", installedFormDialog<QxMakeSDivSurfaceForm>() != nullptr},
+        {"mesh-from-subdivision-surface dialog",
+         installedFormDialog<QxMakeMeshFromSDivSurfaceForm>() != nullptr},
     };
 }
 
@@ -176,6 +199,50 @@ TEST_F(ProgramHooksTest, StartUpInstallsEveryHookAndDialogRunnerAndExitClearsThe
     app.ExitInstance();
     for (const auto& [name, installed] : installedHooks())
         EXPECT_FALSE(installed) << name << " left installed after exit";
+}
+
+TEST_F(ProgramHooksTest, TheHeightMapDialogReadsImagesWithTheProgramsReader) {
+    start();
+    QxMakeHeightMapDialog* dialog = installedFormDialog<QxMakeHeightMapForm>();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<QString> messages;
+    const QxDialogMessageHandler previous = setDialogMessageHandler(
+        [&messages](QWidget*, const QString& text) { messages.push_back(text); });
+
+    QxMakeHeightMapForm form(*app.viewManager);
+    double centre[3];
+    double angles[3];
+    double size[3];
+    app.viewManager->get3DCursor(centre, angles, size);
+    ASSERT_TRUE(app.viewManager->is3DCursorVisible());
+    EXPECT_EQ(form.size[0], float(size[0])) << "sized by the shown 3D cursor";
+    ASSERT_GT(form.size[0], 0.0f);
+    const std::size_t figures = app.document->getFigureList().size();
+
+    answerNextDialog([](QWidget& shown) -> QAbstractButton* {
+        shown.findChild<QLineEdit*>(QStringLiteral("1744"))->setText(QStringLiteral("hill.tga"));
+        okButton(shown)->click(); // no reader installed yet: refused, stays open
+        installImageFileReader([](const std::string&) {
+            QxImageBuffer image(3, 2);
+            image.fillRect(0, 0, 2, 1, 255, 255, 255);
+            return image;
+        });
+        return okButton(shown);
+    });
+    const bool accepted = dialog->run(form);
+    installImageFileReader({});
+    setDialogMessageHandler(previous);
+
+    EXPECT_TRUE(accepted);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], QStringLiteral("画像から高さマップの作成"));
+    const std::vector<QString> expected = {QStringLiteral("この形式のファイルは読み込めません。")};
+    EXPECT_EQ(messages, expected);
+    ASSERT_EQ(app.document->getFigureList().size(), figures + 1);
+    EXPECT_NE(dynamic_cast<QxHeightFieldFigure*>(app.document->getFigureList().back()), nullptr);
+    const auto& history = app.document->undoHistory().historyBox();
+    ASSERT_GT(history.recordEntryCount(), 0u);
+    EXPECT_EQ(history.recordEntry(history.recordEntryCount() - 1), u"1 高さマップ作成");
 }
 
 TEST_F(ProgramHooksTest, FiguresReadTheMainViewsTextureKindAndTheActiveViewsCamera) {

@@ -63,6 +63,35 @@ TEST(AffineWarpStep, AppliesRowsFromIncomingCoordinatesAndClonesIndependently) {
     expectNear(mapForward(*copy, {0.0f, 0.0f, 0.0f}), 0.5, -2.0, 3.0, 0.0);
 }
 
+TEST(AffineWarpStep, IdentityRowsKeepAndTranslationRowsShiftTheUnwarpedPoint) {
+    struct Case {
+        float t[3];
+    };
+    const Case cases[] = {{{0.0f, 0.0f, 0.0f}}, {{2.5f, -4.0f, 0.125f}}, {{-1e4f, 3.0f, 7.5f}}};
+    const Point points[] = {{0.0f, 0.0f, 0.0f}, {1.25f, -2.5f, 7.0f}, {-300.0f, 0.5f, 1e-3f}};
+    for (const Case& c : cases) {
+        const QxAffineWarpStep::Rows rows = {1, 0, 0, c.t[0], 0, 1, 0, c.t[1], 0, 0, 1, c.t[2]};
+        const QxAffineWarpStep::Rows other = {2, 0, 0, 9, 0, 2, 0, 9, 0, 0, 2, 9};
+        const QxAffineWarpStep step(rows, other);
+        for (const Point& p : points)
+            expectNear(mapInverse(step, p), double(p.x + c.t[0]), double(p.y + c.t[1]),
+                       double(p.z + c.t[2]), 0.0);
+    }
+}
+
+TEST(AffineWarpStep, CloneKeepsBothMatricesAfterItsSourceIsGone) {
+    const QxAffineWarpStep::Rows toElement = {0.5f, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const QxAffineWarpStep::Rows toWorld = {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12.5f};
+    auto source = std::make_unique<QxAffineWarpStep>(toElement, toWorld);
+    std::unique_ptr<QxWarpTransform> copy = source->clone();
+    ASSERT_NE(copy, nullptr);
+    source.reset();
+    const auto* step = dynamic_cast<const QxAffineWarpStep*>(copy.get());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->toElement, toElement);
+    EXPECT_EQ(step->toWorld, toWorld);
+}
+
 TEST(BendWarp, QuarterTurnAboutZMapsAxisPointOntoArcAndBack) {
     const auto bend = makeBend(0, 0, 90);
     const Point bent = mapForward(*bend, {1.0f, 0.0f, 0.0f});

@@ -1,0 +1,29 @@
+#include "app/QxImageFileBrowser.h"
+
+#include "app/CMy3DViewApp.h"
+#include "app/Qx3DViewFileDialog.h"
+
+#include <QFileInfo>
+
+const char16_t imageFileFilter[] =
+    u"読み込める画像ファイル|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*tiff;*.tga|"
+    u"bmpファイル(*.bmp)|*.bmp|jpegファイル(*.jpg,*.jpeg)|*.jpg;*.jpeg|pngファイル(*.png)|*.png|"
+    u"gifファイル(*.gif)|*.gif|tiffファイル(*.tif;*.tiff)|*.tif;*.tiff|targaファイル(*.tga)|*tga||";
+
+bool browseImageFile(QWidget* parent, QString& path) {
+    CMy3DViewApp* app = getApp();
+    QString start = path;
+    if (start.isEmpty() && app != nullptr && !app->lastFolder.empty()) {
+        start = QString::fromStdString(app->lastFolder);
+        if (!start.endsWith(u'/'))
+            start += u'/';
+    }
+    Qx3DViewFileDialog dialog(true, QString(), start, QString::fromUtf16(imageFileFilter), nullptr,
+                              parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    if (app != nullptr)
+        app->setLastFolder(QFileInfo(path).absolutePath().toStdString());
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The open dialog of image files that "参照..." of the height-map dialog
+// runs: the program's open dialog with the image filter, starting at the
+// current name or, without one, in the program's last folder.
+
+#include <QString>
+
+class QWidget;
+
+// The filter of the image-open dialogs.
+extern const char16_t imageFileFilter[];
+
+// True with the chosen file's full path in `path`; its folder becomes the
+// program's last folder.
+bool browseImageFile(QWidget* parent, QString& path);

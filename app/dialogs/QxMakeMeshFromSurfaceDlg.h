@@ -1,0 +1,33 @@
+#pragma once
+
+#include "interaction/QxMakeMeshFromSurfaceForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+
+// "曲面から三角形メッシュ作成" (IDD 305) over a QxMakeMeshFromSurfaceForm:
+// the divisions per span 縦 (1182) and 横 (1453), each at least 1.
+class QxMakeMeshFromSurfaceDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxMakeMeshFromSurfaceDlg(QxMakeMeshFromSurfaceForm& form, QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    QxMakeMeshFromSurfaceForm& form_;
+    Qx3DViewInputEdit* vertical_ = nullptr;
+    Qx3DViewInputEdit* horizontal_ = nullptr;
+};
+
+// Shows QxMakeMeshFromSurfaceDlg modally for the command.
+class QxMakeMeshFromSurfaceDialogRunner : public QxMakeMeshFromSurfaceDialog {
+public:
+    explicit QxMakeMeshFromSurfaceDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxMakeMeshFromSurfaceForm& form) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "interaction/QxMakePolylineFromCurveForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+
+// "曲線からポリラインを作成" (IDD 304) over a QxMakePolylineFromCurveForm:
+// the divisions per span (1177, at least 1).
+class QxMakePolylineFromCurveDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxMakePolylineFromCurveDlg(QxMakePolylineFromCurveForm& form,
+                                        QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    QxMakePolylineFromCurveForm& form_;
+    Qx3DViewInputEdit* divisions_ = nullptr;
+};
+
+// Shows QxMakePolylineFromCurveDlg modally for the command.
+class QxMakePolylineFromCurveDialogRunner : public QxMakePolylineFromCurveDialog {
+public:
+    explicit QxMakePolylineFromCurveDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxMakePolylineFromCurveForm& form) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "interaction/QxMakeSDivSurfaceForm.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class Qx3DViewInputEdit;
+
+// "細分割曲面作成" (IDD 403) over a QxMakeSDivSurfaceForm: quadrilaterals
+// from neighbouring triangles (1577) with their allowed angle (1581 between
+// the labels 1579 and 1580, enabled only while 1577 is on) and creases from
+// the triangles' angles (2261). The form remembers its values on every close.
+class QxMakeSDivSurfaceDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxMakeSDivSurfaceDlg(QxMakeSDivSurfaceForm& form, QWidget* parent = nullptr);
+
+    void accept() override;
+    void done(int result) override;
+
+private:
+    void readFields();
+    void refreshEnabled();
+
+    QxMakeSDivSurfaceForm& form_;
+    QCheckBox* quads_ = nullptr;
+    Qx3DViewInputEdit* angle_ = nullptr;
+    QLabel* angleLabel_ = nullptr;
+    QLabel* degreeLabel_ = nullptr;
+    QCheckBox* creases_ = nullptr;
+};
+
+// Shows QxMakeSDivSurfaceDlg modally for the command.
+class QxMakeSDivSurfaceDialogRunner : public QxMakeSDivSurfaceDialog {
+public:
+    explicit QxMakeSDivSurfaceDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxMakeSDivSurfaceForm& form) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The options of "曲線を作成" (IDD 333), the command that makes curves from
+// polylines, segments and arcs: the kind of curve and, for kind 3, the
+// tolerance the curve keeps to.
+
+#include "figures/core/QxFormDialog.h"
+
+#include <string>
+
+class QxMakeCurveForm {
+public:
+    // 0 control points at the vertices, 1 through the vertices, 2 the same
+    // shape, 3 within the tolerance.
+    static constexpr int withinToleranceKind = 3;
+
+    // The kind of the last confirmation (0 at first), tolerance 1.
+    QxMakeCurveForm();
+
+    bool isToleranceEnabled() const { return kind == withinToleranceKind; }
+    // OK: a refusal message (the dialog stays), or empty with the kind
+    // remembered.
+    std::u16string accept();
+
+    // Back to kind 0 (a new program run).
+    static void resetRemembered();
+
+    int kind;
+    float tolerance = 1.0f;
+};
+
+using QxMakeCurveDialog = QxFormDialog<QxMakeCurveForm>;
