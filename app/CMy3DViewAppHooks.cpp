@@ -5,6 +5,7 @@
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/QxImageFileBrowser.h"
+#include "interaction/QxOptionWindow.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxMeasurementWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"

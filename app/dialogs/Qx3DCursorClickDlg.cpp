@@ -3,7 +3,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxOptionDialogLayout.h"
-#include "app/dialogs/QxOptionDialogWindow.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -29,7 +29,7 @@ Qx3DCursorClickDlg::Qx3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* paren
         connect(references_[i], &QRadioButton::clicked, this, [this, i] {
             form_.centre = centre_.floatValues();
             form_.chooseReference(i);
-            writeFields();
+            showFormValues();
         });
     }
     for (auto* edit : centre_.edits)
@@ -42,10 +42,10 @@ Qx3DCursorClickDlg::Qx3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* paren
     content->addWidget(centre_.group);
     addOkCancel(this, content);
     colorAxisLabels(this);
-    writeFields();
+    showFormValues();
 }
 
-void Qx3DCursorClickDlg::writeFields() {
+void Qx3DCursorClickDlg::showFormValues() {
     align_->setChecked(form_.alignToNormal);
     references_[form_.reference]->setChecked(true);
     centre_.show(form_.centre);

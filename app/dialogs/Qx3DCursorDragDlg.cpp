@@ -4,7 +4,7 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxOptionDialogLayout.h"
-#include "app/dialogs/QxOptionDialogWindow.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -44,7 +44,7 @@ Qx3DCursorDragDlg::Qx3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent)
         connect(references_[i], &QRadioButton::clicked, this, [this, i] {
             readFields();
             form_.chooseReference(i);
-            writeFields();
+            showFormValues();
         });
     }
     fromCentre_ = new QCheckBox(QStringLiteral("中心から指定"), this);
@@ -77,7 +77,7 @@ Qx3DCursorDragDlg::Qx3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent)
     content->addWidget(apply);
     addOkCancel(this, content);
     colorAxisLabels(this);
-    writeFields();
+    showFormValues();
     showMode();
     showCollapsed();
 }
@@ -88,7 +88,7 @@ void Qx3DCursorDragDlg::readFields() {
     form_.size = size_.floatValues();
 }
 
-void Qx3DCursorDragDlg::writeFields() {
+void Qx3DCursorDragDlg::showFormValues() {
     modes_[form_.mode]->setChecked(true);
     references_[form_.reference]->setChecked(true);
     fromCentre_->setChecked(form_.fromCentre);

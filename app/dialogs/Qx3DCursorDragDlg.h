@@ -25,8 +25,9 @@ public:
     Qx3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent = nullptr);
 
     void accept() override;
+    void pressOk() { accept(); }
     void reject() override;
-    void writeFields();
+    void showFormValues();
     void focusField(int controlId);
 
 private:

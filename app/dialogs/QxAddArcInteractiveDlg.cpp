@@ -2,6 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
 #include "interaction/QxAddArcForm.h"
 
 #include <QButtonGroup>
@@ -218,7 +219,7 @@ void QxAddArcInteractiveDlg::applyCollapsed() {
     collapse_->setState(form_->collapsed);
 }
 
-void QxAddArcInteractiveDlg::focusControl(int controlId) {
+void QxAddArcInteractiveDlg::focusField(int controlId) {
     if (auto* field = findChild<QWidget*>(QString::number(controlId))) {
         activateWindow();
         field->setFocus();
@@ -246,6 +247,6 @@ void QxAddArcInteractiveDlg::install(CMy3DViewDoc& document, QxMaterialChooser* 
         [&document, chooser, parent, origin](QxAddArcForm& form) -> std::unique_ptr<QxOptionWindow> {
             auto* dialog = new QxAddArcInteractiveDlg(form, document, chooser, parent);
             showOptionDialogAt(*dialog, origin ? origin() : QPoint());
-            return std::make_unique<QxOptionDialogWindow<QxAddArcInteractiveDlg>>(dialog);
+            return std::make_unique<QxOptionWindowHandle<QxAddArcInteractiveDlg>>(dialog);
         });
 }

@@ -23,11 +23,11 @@ public:
     QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc& document,
                            QxMaterialChooser* chooser, QWidget* parent);
 
-    // QxOptionDialogWindow's calls.
+    // QxOptionWindowHandle's calls.
     void pressOk();
     void showFormValues();
-    void focusControl(int controlId);
-    void detachForm() { form_ = nullptr; }
+    void focusField(int controlId);
+    void detach() { form_ = nullptr; }
 
     // Installs the maker that opens this dialog for every arc operation.
     static void install(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent,

@@ -2,6 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
 #include "interaction/QxAddTextForm.h"
 
 #include <QCheckBox>
@@ -247,7 +248,7 @@ void QxAddTextInteractiveDlg::applyCollapsed() {
     collapse_->setState(form_->collapsed);
 }
 
-void QxAddTextInteractiveDlg::focusControl(int controlId) {
+void QxAddTextInteractiveDlg::focusField(int controlId) {
     if (auto* field = findChild<QWidget*>(QString::number(controlId))) {
         activateWindow();
         field->setFocus();
@@ -268,6 +269,6 @@ void QxAddTextInteractiveDlg::install(CMy3DViewDoc& document, QxMaterialChooser*
         [&document, chooser, parent, origin](QxAddTextForm& form) -> std::unique_ptr<QxOptionWindow> {
             auto* dialog = new QxAddTextInteractiveDlg(form, document, chooser, parent);
             showOptionDialogAt(*dialog, origin ? origin() : QPoint());
-            return std::make_unique<QxOptionDialogWindow<QxAddTextInteractiveDlg>>(dialog);
+            return std::make_unique<QxOptionWindowHandle<QxAddTextInteractiveDlg>>(dialog);
         });
 }

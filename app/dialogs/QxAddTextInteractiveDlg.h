@@ -32,8 +32,8 @@ public:
 
     void pressOk();
     void showFormValues();
-    void focusControl(int controlId);
-    void detachForm() { form_ = nullptr; }
+    void focusField(int controlId);
+    void detach() { form_ = nullptr; }
 
     static void install(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent,
                         QxOptionDialogOrigin origin);

@@ -5,7 +5,7 @@
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxOptionDialogLayout.h"
-#include "app/dialogs/QxOptionDialogWindow.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +35,7 @@ QxAddUcsDlg::QxAddUcsDlg(QxAddUcsForm& form, QWidget* parent)
         // OK follows at once; a refusal leaves the dialog open.
         const std::u16string refusal = form_.useCursor();
         if (!refusal.empty()) {
-            writeFields();
+            showFormValues();
             refuse(refusal);
         }
     });
@@ -59,7 +59,7 @@ QxAddUcsDlg::QxAddUcsDlg(QxAddUcsForm& form, QWidget* parent)
         watchFieldFocus(this, *fields, [this](int id) { form_.fieldFocused(id); });
     }
     connect(name_, &QLineEdit::textEdited, this, [this] { readFields(); });
-    writeFields();
+    showFormValues();
     showCollapsed();
 }
 
@@ -68,7 +68,7 @@ void QxAddUcsDlg::readFields() {
                    yDirection_.values());
 }
 
-void QxAddUcsDlg::writeFields() {
+void QxAddUcsDlg::showFormValues() {
     name_->setText(QString::fromStdU16String(form_.name));
     origin_.show(form_.origin);
     xDirection_.show(form_.xDirection);

@@ -22,8 +22,9 @@ public:
     QxAddUcsDlg(QxAddUcsForm& form, QWidget* parent = nullptr);
 
     void accept() override;
+    void pressOk() { accept(); }
     void reject() override;
-    void writeFields();
+    void showFormValues();
     void focusField(int controlId);
 
 private:

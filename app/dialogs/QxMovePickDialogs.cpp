@@ -4,7 +4,7 @@
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxOptionDialogLayout.h"
-#include "app/dialogs/QxOptionDialogWindow.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -49,7 +49,7 @@ QxMoveAxisDlg::QxMoveAxisDlg(QxMoveAxisForm& form, const Captions& captions, QWi
     content->addWidget(second_.group);
     addOkCancel(this, content);
     colorAxisLabels(this);
-    writeFields();
+    showFormValues();
     readOnEdit(first_, this, [this] { readFields(); });
     readOnEdit(second_, this, [this] { readFields(); });
     watchFieldFocus(this, first_, [this](int id) { form_.fieldFocused(id); });
@@ -61,7 +61,7 @@ void QxMoveAxisDlg::readFields() {
     form_.second = second_.floatValues();
 }
 
-void QxMoveAxisDlg::writeFields() {
+void QxMoveAxisDlg::showFormValues() {
     first_.show(form_.first);
     second_.show(form_.second);
 }
@@ -89,11 +89,11 @@ QxMoveCentreDlg::QxMoveCentreDlg(QxMoveCentreForm& form, QWidget* parent)
     content->addWidget(point_.group);
     addOkCancel(this, content);
     colorAxisLabels(this);
-    writeFields();
+    showFormValues();
     readOnEdit(point_, this, [this] { form_.point = point_.floatValues(); });
 }
 
-void QxMoveCentreDlg::writeFields() { point_.show(form_.point); }
+void QxMoveCentreDlg::showFormValues() { point_.show(form_.point); }
 
 void QxMoveCentreDlg::focusField(int controlId) { focusEdit(point_, controlId); }
 
@@ -120,16 +120,16 @@ QxMoveDirectionDlg::QxMoveDirectionDlg(QxMoveDirectionForm& form, QWidget* paren
     connect(cursorAxis, &QPushButton::clicked, this, [this] {
         form_.vector = vector_.floatValues();
         form_.useCursorZAxis();
-        writeFields();
+        showFormValues();
     });
     content->addWidget(cursorAxis);
     addOkCancel(this, content);
     colorAxisLabels(this);
-    writeFields();
+    showFormValues();
     readOnEdit(vector_, this, [this] { form_.vector = vector_.floatValues(); });
 }
 
-void QxMoveDirectionDlg::writeFields() { vector_.show(form_.vector); }
+void QxMoveDirectionDlg::showFormValues() { vector_.show(form_.vector); }
 
 void QxMoveDirectionDlg::focusField(int controlId) { focusEdit(vector_, controlId); }
 

@@ -32,8 +32,9 @@ public:
     QxMoveAxisDlg(QxMoveAxisForm& form, const Captions& captions, QWidget* parent = nullptr);
 
     void accept() override;
+    void pressOk() { accept(); }
     void reject() override;
-    void writeFields();
+    void showFormValues();
     void focusField(int controlId);
 
 private:
@@ -51,8 +52,9 @@ public:
     QxMoveCentreDlg(QxMoveCentreForm& form, QWidget* parent = nullptr);
 
     void accept() override;
+    void pressOk() { accept(); }
     void reject() override;
-    void writeFields();
+    void showFormValues();
     void focusField(int controlId);
 
 private:
@@ -67,8 +69,9 @@ public:
     QxMoveDirectionDlg(QxMoveDirectionForm& form, QWidget* parent = nullptr);
 
     void accept() override;
+    void pressOk() { accept(); }
     void reject() override;
-    void writeFields();
+    void showFormValues();
     void focusField(int controlId);
 
 private:

@@ -2,6 +2,10 @@
 // What an operation holds of its Qt option window: forwarding to the dialog,
 // and on destruction hiding it and deleting it later, since the operation
 // may end inside one of the dialog's own signals (OK, Cancel).
+//
+// The dialog offers pressOk (what its OK button does), showFormValues (form
+// to controls) and focusField (control id); a dialog that could still act on
+// its form while hidden also offers detach, called first.
 
 #include "interaction/QxOptionWindow.h"
 
@@ -16,7 +20,9 @@ public:
     explicit QxOptionWindowHandle(Dialog* shownDialog) : dialog(shownDialog) {}
     ~QxOptionWindowHandle() override {
         if (dialog) {
-            dialog->detach();
+            if constexpr (requires(Dialog& d) { d.detach(); }) {
+                dialog->detach();
+            }
             dialog->hide();
             dialog->deleteLater();
         }
@@ -47,6 +53,15 @@ private:
 template <class Dialog, class Form>
 std::unique_ptr<QxOptionWindow> openModelessDialog(Form& form, QWidget* parent) {
     auto* dialog = new Dialog(form, parent);
+    dialog->show();
+    return std::make_unique<QxOptionWindowHandle<Dialog>>(dialog);
+}
+
+// Shows a dialog made over its form at a global position and hands the
+// operation its handle.
+template <class Dialog>
+std::unique_ptr<QxOptionWindow> showOptionDialog(Dialog* dialog, int x, int y) {
+    dialog->move(x, y);
     dialog->show();
     return std::make_unique<QxOptionWindowHandle<Dialog>>(dialog);
 }

@@ -1,16 +1,13 @@
 #pragma once
-// Pieces the option dialogs of the placing operations share: the adapter
-// through which an operation holds its Qt dialog, the colour and material
+// Pieces the arc and text option dialogs share: the colour and material
 // row, coloured axis labels, numeric fields bound to form values and the
 // placement of a dialog at the views' corner.
 
 #include "figures/materials/QxMaterial.h" // signal argument type
-#include "interaction/QxOptionWindow.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -24,42 +21,6 @@ class QxMaterialChooser;
 // Where a placing dialog opens, in global coordinates (the view manager's
 // top-left corner, moved by 5 pixels with desktop composition).
 using QxOptionDialogOrigin = std::function<QPoint()>;
-
-// The operation's handle on its dialog. The dialog must offer pressOk,
-// showFormValues, focusControl and detachForm. When the operation lets go of
-// it, the dialog forgets its form, hides and is deleted once control is back
-// in the event loop (its own button may be what ended the operation).
-template <class Dialog>
-class QxOptionDialogWindow : public QxOptionWindow {
-public:
-    explicit QxOptionDialogWindow(Dialog* dialog) : dialog_(dialog) {}
-    ~QxOptionDialogWindow() override {
-        if (dialog_) {
-            dialog_->detachForm();
-            dialog_->hide();
-            dialog_->deleteLater();
-        }
-    }
-    void pressOk() override {
-        if (dialog_) {
-            dialog_->pressOk();
-        }
-    }
-    void showFormValues() override {
-        if (dialog_) {
-            dialog_->showFormValues();
-        }
-    }
-    void focusField(int controlId) override {
-        if (dialog_) {
-            dialog_->focusControl(controlId);
-        }
-    }
-    Dialog* dialog() const { return dialog_; }
-
-private:
-    QPointer<Dialog> dialog_;
-};
 
 // Shows a modeless option dialog as a tool window at the origin.
 void showOptionDialogAt(QDialog& dialog, const QPoint& origin);

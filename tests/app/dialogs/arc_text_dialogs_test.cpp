@@ -4,6 +4,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
 #include "document/CMy3DViewDoc.h"
 #include "interaction/QxAddArcForm.h"
 #include "interaction/QxAddTextForm.h"
@@ -33,8 +34,8 @@ template <typename T> T* control(QWidget* dialog, int id) {
 }
 
 template <class Dialog> Dialog* dialogOf(QxOptionWindow* window) {
-    auto* adapter = dynamic_cast<QxOptionDialogWindow<Dialog>*>(window);
-    return adapter != nullptr ? adapter->dialog() : nullptr;
+    auto* adapter = dynamic_cast<QxOptionWindowHandle<Dialog>*>(window);
+    return adapter != nullptr ? adapter->window() : nullptr;
 }
 
 void typeInto(QWidget* field, const QString& text) {
