@@ -41,3 +41,4 @@ void BM_PlacedStripCommit(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PlacedStripCommit)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
