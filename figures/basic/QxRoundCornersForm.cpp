@@ -1,0 +1,32 @@
+#include "figures/basic/QxRoundCornersForm.h"
+
+namespace {
+
+struct Remembered {
+    float radius = 5.0f;
+    unsigned divisions = 10;
+};
+
+Remembered remembered;
+
+} // namespace
+
+QxRoundCornersForm::QxRoundCornersForm()
+    : radius(remembered.radius), divisions(remembered.divisions) {}
+
+bool QxRoundCornersForm::accept(std::u16string& message) {
+    if (divisions == 0) {
+        message = u"コーナーの分割数は、0より大きな値を指定してください。";
+        return false;
+    }
+    if (!(radius > 1e-6f)) {
+        message = u"コーナーの半径は、0より大きな値を指定してください。";
+        return false;
+    }
+    remembered = {radius, divisions};
+    return true;
+}
+
+void QxRoundCornersForm::resetRemembered() {
+    remembered = {};
+}
