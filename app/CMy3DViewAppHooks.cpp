@@ -1,5 +1,6 @@
 #include "app/CMy3DViewAppHooks.h"
 
+#include "app/QxCommandParameterDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxInteractionWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
@@ -131,9 +132,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installFormDialog<QxMakeMeshFromSurfaceForm>(makeMeshFromSurface_.get());
     installFormDialog<QxMakeSDivSurfaceForm>(makeSDivSurface_.get());
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(makeMeshFromSDivSurface_.get());
+    installCommandParameterDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeCommandParameterDialogs();
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);
     installFormDialog<QxMakeSDivSurfaceForm>(nullptr);
     installFormDialog<QxMakeMeshFromSurfaceForm>(nullptr);

@@ -1,0 +1,68 @@
+#include "app/QxCommandParameterDialogs.h"
+
+#include "app/QxFrameAccelerators.h"
+#include "app/dialogs/QxBendDlg.h"
+#include "app/dialogs/QxCurveInterpolationDlg.h"
+#include "app/dialogs/QxDeformDirectionDlg.h"
+#include "app/dialogs/QxEqualizeSpacingDlg.h"
+#include "app/dialogs/QxMeshBooleanDlg.h"
+#include "app/dialogs/QxOffsetDistanceDlg.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
+#include "app/dialogs/QxRoundCornersDlg.h"
+#include "app/dialogs/QxRoundCurveSurfaceDlg.h"
+#include "app/dialogs/QxRoundTriangleMeshDlg.h"
+#include "interaction/QxOptionWindow.h"
+
+#include <memory>
+
+namespace {
+
+struct Runners {
+    explicit Runners(QWidget* parent)
+        : offset(parent), corners(parent), curveSurface(parent), mesh(parent),
+          interpolation(parent), boolean(parent), spacing(parent), axis(parent) {}
+    QxOffsetDistanceDialogRunner offset;
+    QxRoundCornersDialogRunner corners;
+    QxRoundCurveSurfaceDialogRunner curveSurface;
+    QxRoundTriangleMeshDialogRunner mesh;
+    QxCurveInterpolationDialogRunner interpolation;
+    QxMeshBooleanDialogRunner boolean;
+    QxEqualizeSpacingDialogRunner spacing;
+    QxDeformDirectionDialogRunner axis;
+};
+
+std::unique_ptr<Runners> runners;
+
+} // namespace
+
+void installCommandParameterDialogs(QWidget* dialogParent) {
+    runners = std::make_unique<Runners>(dialogParent);
+    installFormDialog<QxOffsetDistanceForm>(&runners->offset);
+    installFormDialog<QxRoundCornersForm>(&runners->corners);
+    installFormDialog<QxRoundCurveSurfaceForm>(&runners->curveSurface);
+    installFormDialog<QxRoundTriangleMeshForm>(&runners->mesh);
+    installFormDialog<QxCurveInterpolationForm>(&runners->interpolation);
+    installFormDialog<QxMeshBooleanForm>(&runners->boolean);
+    installFormDialog<QxEqualizeSpacingForm>(&runners->spacing);
+    installFormDialog<QxDeformDirectionForm>(&runners->axis);
+    installOptionWindow<QxBendForm>([dialogParent](QxBendForm& form) {
+        auto window = openBendDlg(form, dialogParent);
+        if (auto* handle = dynamic_cast<QxOptionWindowHandle<QxBendDlg>*>(window.get());
+            handle && handle->window())
+            installFrameAccelerators(handle->window());
+        return window;
+    });
+}
+
+void removeCommandParameterDialogs() {
+    installOptionWindow<QxBendForm>(nullptr);
+    installFormDialog<QxDeformDirectionForm>(nullptr);
+    installFormDialog<QxEqualizeSpacingForm>(nullptr);
+    installFormDialog<QxMeshBooleanForm>(nullptr);
+    installFormDialog<QxCurveInterpolationForm>(nullptr);
+    installFormDialog<QxRoundTriangleMeshForm>(nullptr);
+    installFormDialog<QxRoundCurveSurfaceForm>(nullptr);
+    installFormDialog<QxRoundCornersForm>(nullptr);
+    installFormDialog<QxOffsetDistanceForm>(nullptr);
+    runners.reset();
+}

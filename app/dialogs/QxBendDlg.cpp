@@ -1,0 +1,98 @@
+#include "app/dialogs/QxBendDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxMakeFigureDlgParts.h"
+#include "app/dialogs/QxOptionWindowHandle.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QxBendDlg::QxBendDlg(QxBendForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+    setWindowTitle(QStringLiteral("曲げる"));
+    setWindowFlag(Qt::Tool);
+
+    auto* group = new QGroupBox(QStringLiteral("曲げ"), this);
+    angle_ = makeRealField(group, 1010, QxInputEdit::Real);
+    direction_ = makeRealField(group, 1572, QxInputEdit::Text);
+    range_ = makeRealField(group, 1407, QxInputEdit::NonNegativeReal);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(makeFieldLabel(group, QStringLiteral("角度：")), 0, 0);
+    grid->addWidget(angle_, 0, 1);
+    grid->addWidget(makeFieldLabel(group, QStringLiteral("方向：")), 1, 0);
+    grid->addWidget(direction_, 1, 1);
+    grid->addWidget(makeFieldLabel(group, QStringLiteral("範囲：")), 2, 0);
+    grid->addWidget(range_, 2, 1);
+
+    auto* apply = new QPushButton(QStringLiteral("適用"), this);
+    apply->setObjectName(QStringLiteral("1078"));
+    apply->setAutoDefault(false);
+    auto* zero = new QPushButton(QStringLiteral("0"), this);
+    zero->setObjectName(QStringLiteral("1621"));
+    zero->setAutoDefault(false);
+    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    close->setObjectName(QStringLiteral("2"));
+    close->setAutoDefault(false);
+    connect(apply, &QPushButton::clicked, this, [this] {
+        readControls();
+        form_.apply();
+        writeControls();
+    });
+    connect(zero, &QPushButton::clicked, this, [this] {
+        readControls();
+        form_.zero();
+        writeControls();
+    });
+    connect(close, &QPushButton::clicked, this, &QxBendDlg::reject);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(apply);
+    buttons->addWidget(zero);
+    buttons->addWidget(close);
+    buttons->addStretch(1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    writeControls();
+    colorAxisLabels(this);
+}
+
+void QxBendDlg::readControls() {
+    form_.amounts.angle = readRealField(*angle_);
+    form_.amounts.direction = readRealField(*direction_);
+    form_.amounts.range = readRealField(*range_);
+}
+
+void QxBendDlg::writeControls() {
+    showRealField(*angle_, form_.amounts.angle);
+    showRealField(*direction_, form_.amounts.direction);
+    showRealField(*range_, form_.amounts.range);
+}
+
+void QxBendDlg::setBend(float angle, float direction) {
+    form_.amounts.setBend(angle, direction);
+    writeControls();
+}
+
+void QxBendDlg::focusField(int controlId) {
+    activateWindow();
+    if (auto* field = findChild<QWidget*>(QString::number(controlId)))
+        field->setFocus();
+}
+
+// Both end the operation, which deletes this window later.
+void QxBendDlg::accept() {
+    form_.close();
+}
+
+void QxBendDlg::reject() {
+    form_.close();
+}
+
+std::unique_ptr<QxOptionWindow> openBendDlg(QxBendForm& form, QWidget* parent) {
+    return showOptionDialog(new QxBendDlg(form, parent), form.windowPlace.x, form.windowPlace.y);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "interaction/QxBendForm.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class Qx3DViewInputEdit;
+class QxOptionWindow;
+
+// "曲げる" (IDD 267), modeless for the life of the bend operation: angle
+// (1010), direction (1572) and range (1407) in the group "曲げ", with
+// "適用" (1078), "0" (1621) and "閉じる" (2). The main window's shortcuts
+// work while it has the focus.
+class QxBendDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    QxBendDlg(QxBendForm& form, QWidget* parent = nullptr);
+
+    // A bend made with the mouse: shown, and taken as the applied state.
+    void setBend(float angle, float direction);
+
+    // The option-window protocol (QxOptionWindowHandle).
+    void pressOk() { accept(); }
+    void showFormValues() { writeControls(); }
+    void focusField(int controlId);
+
+    void accept() override;
+    void reject() override;
+
+private:
+    void readControls();
+    void writeControls();
+
+    QxBendForm& form_;
+    Qx3DViewInputEdit* angle_ = nullptr;
+    Qx3DViewInputEdit* direction_ = nullptr;
+    Qx3DViewInputEdit* range_ = nullptr;
+};
+
+// Shows the window at the form's place; the handle the operation keeps.
+std::unique_ptr<QxOptionWindow> openBendDlg(QxBendForm& form, QWidget* parent);

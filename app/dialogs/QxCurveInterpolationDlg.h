@@ -1,0 +1,37 @@
+#pragma once
+
+#include "figures/basic/QxCurveInterpolationForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+class QRadioButton;
+
+// "曲線で補間" (IDD 196): split by a division count (1300, field 1177,
+// 1 ... 10000) or by a division parameter (1301, field 1302); the field of
+// the other mode is disabled.
+class QxCurveInterpolationDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxCurveInterpolationDlg(QxCurveInterpolationForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    void updateEnabling();
+
+    QxCurveInterpolationForm& form_;
+    QRadioButton* byCount_ = nullptr;
+    QRadioButton* byParameter_ = nullptr;
+    Qx3DViewInputEdit* count_ = nullptr;
+    Qx3DViewInputEdit* parameter_ = nullptr;
+};
+
+class QxCurveInterpolationDialogRunner : public QxCurveInterpolationDialog {
+public:
+    explicit QxCurveInterpolationDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxCurveInterpolationForm& form) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,94 @@
+#include "app/dialogs/QxDeformDirectionDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxMakeFigureDlgParts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+QxDeformDirectionDlg::QxDeformDirectionDlg(QxDeformDirectionForm& form, QWidget* parent)
+    : QDialog(parent), form_(form) {
+    setWindowTitle(QString::fromStdU16String(form.caption));
+
+    const struct {
+        int id;
+        const char* text;
+    } modes[4] = {{1467, "自動"}, {2168, "視線方向"}, {2166, "三次元カーソル"}, {1471, "指定"}};
+    auto* choices = new QVBoxLayout;
+    for (int k = 0; k < 4; ++k) {
+        modes_[k] = new QRadioButton(QString::fromUtf8(modes[k].text), this);
+        modes_[k]->setObjectName(QString::number(modes[k].id));
+        choices->addWidget(modes_[k]);
+        connect(modes_[k], &QRadioButton::clicked, this, [this] {
+            readControls();
+            updateEnabling();
+        });
+    }
+
+    auto* group = new QGroupBox(QStringLiteral("変形方向"), this);
+    auto* grid = new QGridLayout(group);
+    const char* const names[3] = {"Ｘ：", "Ｙ：", "Ｚ："};
+    const int ids[3] = {1020, 1022, 1024};
+    for (int axis = 0; axis < 3; ++axis) {
+        axis_[axis] = makeRealField(group, ids[axis], QxInputEdit::Real);
+        grid->addWidget(makeFieldLabel(group, QString::fromUtf8(names[axis]), 1670 + axis), axis, 0);
+        grid->addWidget(axis_[axis], axis, 1);
+    }
+
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(choices);
+    fields->addWidget(group);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addLayout(makeOkCancelColumn(this));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    writeControls();
+    colorAxisLabels(this);
+}
+
+void QxDeformDirectionDlg::readControls() {
+    for (int k = 0; k < 4; ++k) {
+        if (modes_[k]->isChecked())
+            form_.mode = k;
+    }
+    form_.x = readRealField(*axis_[0]);
+    form_.y = readRealField(*axis_[1]);
+    form_.z = readRealField(*axis_[2]);
+}
+
+void QxDeformDirectionDlg::writeControls() {
+    if (form_.mode >= 0 && form_.mode < 4)
+        modes_[form_.mode]->setChecked(true);
+    showRealField(*axis_[0], form_.x);
+    showRealField(*axis_[1], form_.y);
+    showRealField(*axis_[2], form_.z);
+    updateEnabling();
+}
+
+void QxDeformDirectionDlg::updateEnabling() {
+    for (Qx3DViewInputEdit* field : axis_)
+        field->setEnabled(form_.mode == 3);
+}
+
+void QxDeformDirectionDlg::accept() {
+    readControls();
+    std::u16string message;
+    if (!form_.accept(message)) {
+        showDialogMessage(this, QString::fromStdU16String(message));
+        return;
+    }
+    writeControls();
+    QDialog::accept();
+}
+
+bool QxDeformDirectionDialogRunner::run(QxDeformDirectionForm& form) {
+    QxDeformDirectionDlg dialog(form, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "figures/curves/QxEqualizeSpacingForm.h"
+
+#include <QDialog>
+
+class QCheckBox;
+
+// "等間隔にする" (IDD 373): in which directions a surface's control points are
+// evened out, "横方向" (1617) and "縦方向" (1618).
+class QxEqualizeSpacingDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxEqualizeSpacingDlg(QxEqualizeSpacingForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    QxEqualizeSpacingForm& form_;
+    QCheckBox* horizontal_ = nullptr;
+    QCheckBox* vertical_ = nullptr;
+};
+
+class QxEqualizeSpacingDialogRunner : public QxEqualizeSpacingDialog {
+public:
+    explicit QxEqualizeSpacingDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxEqualizeSpacingForm& form) override;
+
+private:
+    QWidget* parent_;
+};

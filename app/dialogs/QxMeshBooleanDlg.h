@@ -1,0 +1,34 @@
+#pragma once
+
+#include "mesh/QxMeshBooleanForm.h"
+
+#include <QDialog>
+
+class QRadioButton;
+class QTextEdit;
+
+// "三角形メッシュのブーリアン演算" (IDD 358): intersection curves (1410),
+// union (1574) or intersection (1573). When the command found an open mesh
+// only the first is usable and its message shows in 1003 below the choices;
+// otherwise the message area is left out and the dialog is shorter.
+class QxMeshBooleanDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxMeshBooleanDlg(QxMeshBooleanForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    QxMeshBooleanForm& form_;
+    QRadioButton* operations_[3] = {};
+    QTextEdit* message_ = nullptr;
+};
+
+class QxMeshBooleanDialogRunner : public QxMeshBooleanDialog {
+public:
+    explicit QxMeshBooleanDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxMeshBooleanForm& form) override;
+
+private:
+    QWidget* parent_;
+};

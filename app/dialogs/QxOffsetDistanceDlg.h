@@ -1,0 +1,30 @@
+#pragma once
+
+#include "figures/curves/QxOffsetDistanceForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+
+// The offset dialog (IDD 251) with the command's caption: "オフセット量："
+// (1334), a signed distance.
+class QxOffsetDistanceDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxOffsetDistanceDlg(QxOffsetDistanceForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    QxOffsetDistanceForm& form_;
+    Qx3DViewInputEdit* distance_ = nullptr;
+};
+
+class QxOffsetDistanceDialogRunner : public QxOffsetDistanceDialog {
+public:
+    explicit QxOffsetDistanceDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxOffsetDistanceForm& form) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "figures/curves/QxRoundCurveSurfaceForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+
+// "曲線/曲面の丸み付け" (IDD 400): the rounding distance (1143).
+class QxRoundCurveSurfaceDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxRoundCurveSurfaceDlg(QxRoundCurveSurfaceForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    QxRoundCurveSurfaceForm& form_;
+    Qx3DViewInputEdit* distance_ = nullptr;
+};
+
+class QxRoundCurveSurfaceDialogRunner : public QxRoundCurveSurfaceDialog {
+public:
+    explicit QxRoundCurveSurfaceDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxRoundCurveSurfaceForm& form) override;
+
+private:
+    QWidget* parent_;
+};

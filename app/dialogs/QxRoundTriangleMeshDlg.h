@@ -1,0 +1,43 @@
+#pragma once
+
+#include "mesh/QxRoundTriangleMeshForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+// "三角形メッシュを丸める" (IDD 360): the kind of subdivision (1626, 1627,
+// 1633), the number of roundings (1177 with the spin 1578, 1 ... 10), the
+// pairing of adjacent triangles (1577) and its tolerance angle (1581).
+class QxRoundTriangleMeshDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxRoundTriangleMeshDlg(QxRoundTriangleMeshForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    void readControls();
+    void writeControls();
+    void updateEnabling();
+
+    QxRoundTriangleMeshForm& form_;
+    QRadioButton* kinds_[3] = {};
+    Qx3DViewInputEdit* roundings_ = nullptr;
+    QCheckBox* pairing_ = nullptr;
+    QLabel* angleLabel_ = nullptr;
+    Qx3DViewInputEdit* angle_ = nullptr;
+    QLabel* angleUnit_ = nullptr;
+};
+
+class QxRoundTriangleMeshDialogRunner : public QxRoundTriangleMeshDialog {
+public:
+    explicit QxRoundTriangleMeshDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxRoundTriangleMeshForm& form) override;
+
+private:
+    QWidget* parent_;
+};
