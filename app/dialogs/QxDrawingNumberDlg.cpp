@@ -6,6 +6,7 @@
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 QxDrawingNumberDlg::QxDrawingNumberDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("マルチスレッド描画"));

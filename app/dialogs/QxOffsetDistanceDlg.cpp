@@ -5,6 +5,7 @@
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 QxOffsetDistanceDlg::QxOffsetDistanceDlg(QxOffsetDistanceForm& form, QWidget* parent)
     : QDialog(parent), form_(form) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 
 QxRegisterCurrentEyePositionDlg::QxRegisterCurrentEyePositionDlg(QWidget* parent)
     : QDialog(parent) {

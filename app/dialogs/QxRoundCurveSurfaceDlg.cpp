@@ -6,6 +6,7 @@
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 #include <string>
 

@@ -47,6 +47,15 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMakeMetaCurveForm.h"
+#include "figures/basic/QxCurveInterpolationForm.h"
+#include "figures/basic/QxRoundCornersForm.h"
+#include "figures/curves/QxEqualizeSpacingForm.h"
+#include "figures/curves/QxOffsetDistanceForm.h"
+#include "figures/curves/QxRoundCurveSurfaceForm.h"
+#include "interaction/QxBendForm.h"
+#include "interaction/QxDeformDirectionForm.h"
+#include "mesh/QxMeshBooleanForm.h"
+#include "mesh/QxRoundTriangleMeshForm.h"
 #include "metaball/QxMetaBallPropertyForm.h"
 #include "metaball/QxMetaBoxElement.h"
 #include "metaball/QxMetaBoxFigure.h"
@@ -139,6 +148,16 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"subdivision-surface dialog", installedFormDialog<QxMakeSDivSurfaceForm>() != nullptr},
         {"mesh-from-subdivision-surface dialog",
          installedFormDialog<QxMakeMeshFromSDivSurfaceForm>() != nullptr},
+        {"offset dialog", installedFormDialog<QxOffsetDistanceForm>() != nullptr},
+        {"corner rounding dialog", installedFormDialog<QxRoundCornersForm>() != nullptr},
+        {"curve/surface rounding dialog",
+         installedFormDialog<QxRoundCurveSurfaceForm>() != nullptr},
+        {"mesh rounding dialog", installedFormDialog<QxRoundTriangleMeshForm>() != nullptr},
+        {"curve interpolation dialog", installedFormDialog<QxCurveInterpolationForm>() != nullptr},
+        {"mesh boolean dialog", installedFormDialog<QxMeshBooleanForm>() != nullptr},
+        {"equal spacing dialog", installedFormDialog<QxEqualizeSpacingForm>() != nullptr},
+        {"deformation axis dialog", installedFormDialog<QxDeformDirectionForm>() != nullptr},
+        {"bend window", static_cast<bool>(optionWindowMaker<QxBendForm>())},
     };
 }
 
