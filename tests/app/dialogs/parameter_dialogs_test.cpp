@@ -17,6 +17,7 @@
 #include "tests/app/dialogs/message_log.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
