@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -92,6 +93,14 @@ void QxBendDlg::accept() {
 
 void QxBendDlg::reject() {
     form_.close();
+}
+
+void QxBendDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 std::unique_ptr<QxOptionWindow> openBendDlg(QxBendForm& form, QWidget* parent) {

@@ -30,6 +30,10 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    // Enter is OK: it ends the operation, as "閉じる" does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void readControls();
     void writeControls();

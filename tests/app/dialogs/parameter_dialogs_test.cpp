@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -248,8 +249,11 @@ TEST(BendDialog, ApplyRepeatsTheStepUntilTheRangeChanges) {
     EXPECT_EQ(dialog.findChild<Qx3DViewInputEdit*>(QStringLiteral("1572"))->text(),
               QStringLiteral("2"));
 
-    dialog.findChild<QPushButton*>(QStringLiteral("2"))->click();
+    // Enter in a field and "閉じる" both end the operation.
+    QTest::keyClick(angle, Qt::Key_Return);
     EXPECT_EQ(ended, 1);
+    dialog.findChild<QPushButton*>(QStringLiteral("2"))->click();
+    EXPECT_EQ(ended, 2);
 }
 
 } // namespace
