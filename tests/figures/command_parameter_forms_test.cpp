@@ -53,7 +53,8 @@ TEST_F(CommandParameterFormsTest, RoundCornersChecksDivisionsBeforeRadius) {
         form.divisions = c.divisions;
         form.radius = c.radius;
         std::u16string message;
-        EXPECT_EQ(form.accept(message), message.empty());
+        const bool accepted = form.accept(message);
+        EXPECT_EQ(accepted, message.empty());
         EXPECT_EQ(message, c.message) << c.divisions << ' ' << c.radius;
     }
     const QxRoundCornersForm next;
