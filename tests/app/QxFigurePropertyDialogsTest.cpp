@@ -217,12 +217,7 @@ TEST_F(FigurePropertyDialogTest, SegmentsWithinTheToleranceShowTheirStartX) {
 }
 
 QxArcFigure* makeArc(const Qx3DPoint& normal, const Qx3DPoint& start) {
-    QxArc arc;
-    arc.setCentre(Qx3DPoint(0, 0, 0));
-    arc.setNormal(normal);
-    arc.setStartVector(start);
-    arc.setAngle(1.0);
-    return new QxArcFigure(arc, nullptr);
+    return new QxArcFigure(QxArc(Qx3DPoint(0, 0, 0), normal, start, 1.0), nullptr);
 }
 
 TEST_F(FigurePropertyDialogTest, LeavingTheArcNormalKeepsTheStartInItsPlane) {
