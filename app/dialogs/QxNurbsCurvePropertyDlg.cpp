@@ -39,6 +39,7 @@ QxNurbsCurvePropertyDlg::QxNurbsCurvePropertyDlg(QxNurbsCurveAttributeValues& va
     auto* grid = new QGridLayout;
     Qx3DViewInputEdit* precision = bindInteger(this, 1464, precision_, precisionMixed_);
     Qx3DViewInputEdit* degree = bindInteger(this, 1429, degree_, degreeMixed_);
+    degree->setEnabled(!values.posedJoint);
     grid->addWidget(new QLabel(QStringLiteral("描画の細かさ："), this), 0, 0);
     grid->addWidget(precision, 0, 1);
     grid->addWidget(makeSpin(1461,

@@ -96,9 +96,9 @@ QxNurbsSurfacePropertyDlg::QxNurbsSurfacePropertyDlg(QxNurbsSurfaceAttributeValu
                              }),
                     3, 4);
     layout->addLayout(grid);
-    // Curves on the surfaces lock their shape.
+    // Curves on the surfaces lock their shape; so does a posed joint.
     for (QWidget* w : shapeControls)
-        w->setEnabled(!values.trimmed);
+        w->setEnabled(!values.trimmed && !values.posedJoint);
     layout->addWidget(makeInformation(values.information));
     layout->addLayout(makeButtons());
     layout->setSizeConstraint(QLayout::SetFixedSize);

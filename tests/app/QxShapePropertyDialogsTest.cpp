@@ -97,6 +97,22 @@ TEST_F(ShapePropertyDialogTest, SurfaceFinenessWrapsFromZeroAndShapeLockDisables
     EXPECT_TRUE(child<QWidget>(dialog, 1464)->isEnabled());
 }
 
+TEST_F(ShapePropertyDialogTest, PosedJointsLockTheShapeFields) {
+    QxNurbsCurveAttributeValues curve;
+    curve.posedJoint = true;
+    QxNurbsCurvePropertyDlg curveDialog(curve, document.get(), document.get(), nullptr,
+                                        frame.get());
+    EXPECT_FALSE(child<QWidget>(curveDialog, 1429)->isEnabled());
+    EXPECT_TRUE(child<QWidget>(curveDialog, 1464)->isEnabled());
+
+    QxNurbsSurfaceAttributeValues surface;
+    surface.posedJoint = true;
+    QxNurbsSurfacePropertyDlg surfaceDialog(surface, document.get(), document.get(), nullptr,
+                                            frame.get());
+    for (int id : {1457, 1458, 1459, 1460, 1462, 1463})
+        EXPECT_FALSE(child<QWidget>(surfaceDialog, id)->isEnabled()) << id;
+}
+
 TEST_F(ShapePropertyDialogTest, SurfaceDrawingBoxesCheckTheNextOne) {
     struct Case {
         int clicked;
