@@ -8,6 +8,7 @@
 #include "app/QxImageFileBrowser.h"
 #include "interaction/QxOptionWindow.h"
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
+#include "app/dialogs/QxFigurePropertyDialogs.h"
 #include "app/dialogs/QxMeasurementWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMakeCurveDlg.h"
@@ -76,7 +77,8 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
       makeMeshFromSurface_(std::make_unique<QxMakeMeshFromSurfaceDialogRunner>(dialogParent)),
       makeSDivSurface_(std::make_unique<QxMakeSDivSurfaceDialogRunner>(dialogParent)),
       makeMeshFromSDivSurface_(
-          std::make_unique<QxMakeMeshFromSDivSurfaceDialogRunner>(dialogParent)) {
+          std::make_unique<QxMakeMeshFromSDivSurfaceDialogRunner>(dialogParent)),
+      figureProperties_(std::make_unique<QxFigurePropertyDialogs>(document, dialogParent)) {
     installJointFigureHook();
     // The mouse operations' option windows and the operations the view
     // manager creates anew for persistent modes.

@@ -34,6 +34,7 @@ class QxMakeMetaCurveDialogRunner;
 class QxMakePolylineFromCurveDialogRunner;
 class QxMakeSDivSurfaceDialogRunner;
 class QxTriangleMeshPropertyDlg;
+class QxFigurePropertyDialogs;
 
 class CMy3DViewAppHooks {
 public:
@@ -67,4 +68,6 @@ private:
     std::unique_ptr<QxMakeMeshFromSurfaceDialogRunner> makeMeshFromSurface_;
     std::unique_ptr<QxMakeSDivSurfaceDialogRunner> makeSDivSurface_;
     std::unique_ptr<QxMakeMeshFromSDivSurfaceDialogRunner> makeMeshFromSDivSurface_;
+    // Points, segments, arcs and part figures (installed while it lives).
+    std::unique_ptr<QxFigurePropertyDialogs> figureProperties_;
 };

@@ -2,6 +2,7 @@
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxValueSpread.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/materials/QxTexture.h"
 #include "subdivision/QxSDivSurfaceAttributeUndoRecord.h"
@@ -207,6 +208,32 @@ makeSDivSurfaceAttributeValues(const std::vector<QxSDivSurfaceFigure*>& figures)
         values.mirrorDirection[i] = static_cast<float>(axis[i]);
     }
     values.information = makeSDivSurfaceInformation(figures);
+
+    QxSDivSurfaceMixedFlags& mixed = values.mixed;
+    using Figure = QxSDivSurfaceFigure;
+    mixed.material = differsFromFirst(figures, [](const Figure& f) { return f.getMaterial(); });
+    mixed.display = differsFromFirst(figures, [](const Figure& f) { return f.drawType; });
+    mixed.smooth = differsFromFirst(figures, [](const Figure& f) { return f.smoothDrawing; });
+    mixed.level = differsFromFirst(figures, [](const Figure& f) { return f.level; });
+    mixed.mirror = differsFromFirst(figures, [](const Figure& f) { return f.mirror; });
+    mixed.connectRim = differsFromFirst(figures, [](const Figure& f) { return f.connectRim; });
+    // These spreads start from plus and minus infinity.
+    QxValueSpread pointSpread[3] = {QxValueSpread(true), QxValueSpread(true), QxValueSpread(true)};
+    QxValueSpread directionSpread[3] = {QxValueSpread(true), QxValueSpread(true),
+                                        QxValueSpread(true)};
+    for (const Figure* f : figures) {
+        const Qx3DVector d = f->getMirrorNormal();
+        const double p[3] = {f->mirrorPoint.x, f->mirrorPoint.y, f->mirrorPoint.z};
+        const double n[3] = {d.x, d.y, d.z};
+        for (int i = 0; i < 3; ++i) {
+            pointSpread[i].add(static_cast<float>(p[i]));
+            directionSpread[i].add(static_cast<float>(n[i]));
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        mixed.mirrorPoint[i] = pointSpread[i].mixed();
+        mixed.mirrorDirection[i] = directionSpread[i].mixed();
+    }
     return values;
 }
 

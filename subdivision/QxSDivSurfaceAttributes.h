@@ -10,6 +10,20 @@
 class QxMaterial;
 class QxSDivSurfaceFigure;
 
+// Which values differ between the figures: exact comparison for the
+// material, the display boxes (together), smoothing, level, mirror and
+// rim; a spread above 5e-05 for each mirror coordinate.
+struct QxSDivSurfaceMixedFlags {
+    bool material = false;
+    bool display = false;
+    bool smooth = false;
+    bool level = false;
+    bool mirror = false;
+    bool connectRim = false;
+    bool mirrorPoint[3] = {false, false, false};
+    bool mirrorDirection[3] = {false, false, false};
+};
+
 // The dialog's values, filled from the first figure with every changed marker
 // cleared. The dialog sets a field's marker when the user changes the field;
 // only marked fields are applied, to every figure.
@@ -35,6 +49,8 @@ struct QxSDivSurfaceAttributeValues {
     bool mirrorDirectionChanged[3] = {false, false, false};
     // The read-only "その他：" text.
     std::u16string information;
+    // Filled with the values: which of them differ between the figures.
+    QxSDivSurfaceMixedFlags mixed;
 };
 
 // Dialog 402. run shows it modally on the values; true on OK (values hold the

@@ -1,4 +1,6 @@
 #include "figures/basic/QxArcFigure.h"
+#include "figures/core/QxValueSpread.h"
+#include "figures/groups/QxPosedJointMembers.h"
 
 #include "figures/basic/QxArcAttributeUndoRecord.h"
 #include "figures/basic/QxArcDrawer.h"
@@ -24,8 +26,6 @@ namespace {
 
 constexpr double degreeToRadian = 0.0174532925199433;
 constexpr double fullTurn = 2.0 * 3.14159265358979;
-// Values agree when they differ by less than this.
-constexpr double sameValue = 1e-9;
 // Cut angles closer than this to an end (or to each other) make no piece.
 constexpr double smallestPiece = 1e-9;
 
@@ -343,47 +343,53 @@ QxArcAttributeValues getArcAttributeValues(const std::vector<QxArcFigure*>& arcs
                                            const QxUserCoordinates& ucs) {
     QxArcAttributeValues v;
     bool first = true;
+    QxValueSpread centreSpread[3], startSpread[3], normalSpread[3];
+    QxValueSpread radiusSpread, angleSpread, renderRadiusSpread;
     for (const QxArcFigure* f : arcs) {
         const QxArc* arc = f->getArc();
         if (arc == nullptr)
             continue;
         const Qx3DPoint centre = ucs.worldToUcs(arc->getCentre());
-        const Qx3DPoint start = vectorToUcs(arc->getStartVector(), ucs).normalized();
+        // From the centre to the start point: its length is the radius.
+        const Qx3DPoint start = vectorToUcs(arc->getStartVector(), ucs);
         const Qx3DPoint normal = vectorToUcs(arc->getNormal(), ucs);
         const double angle = arc->getAngle() * 180.0 / 3.14159265358979;
-        const QxMaterial* m = f->getMaterial();
-        const std::uint32_t colour = m ? m->getDiffuse() : 0xFFFFFF;
+        for (int k = 0; k < 3; ++k) {
+            centreSpread[k].add(component(centre, k));
+            startSpread[k].add(component(start, k));
+            normalSpread[k].add(component(normal, k));
+        }
+        radiusSpread.add(arc->getRadius());
+        angleSpread.add(arc->getAngle());
+        renderRadiusSpread.add(f->renderRadius);
         if (first) {
             first = false;
-            v.colour = colour;
+            const QxMaterial* m = f->getMaterial();
+            v.colour = m ? m->getDiffuse() : 0xFFFFFF;
             v.material = f->getMaterial();
             v.materialSet = true;
             for (int k = 0; k < 3; ++k) {
                 v.centre[k] = component(centre, k);
                 v.startDirection[k] = component(start, k);
                 v.normal[k] = component(normal, k);
-                v.centreSet[k] = v.startDirectionSet[k] = v.normalSet[k] = true;
             }
             v.radius = arc->getRadius();
             v.angle = angle;
             v.renderRadius = f->renderRadius;
-            v.radiusSet = v.angleSet = v.renderRadiusSet = true;
             continue;
         }
         v.materialSet = v.materialSet && v.material == f->getMaterial();
-        for (int k = 0; k < 3; ++k) {
-            v.centreSet[k] =
-                v.centreSet[k] && std::fabs(v.centre[k] - component(centre, k)) < sameValue;
-            v.startDirectionSet[k] =
-                v.startDirectionSet[k] &&
-                std::fabs(v.startDirection[k] - component(start, k)) < sameValue;
-            v.normalSet[k] =
-                v.normalSet[k] && std::fabs(v.normal[k] - component(normal, k)) < sameValue;
-        }
-        v.radiusSet = v.radiusSet && std::fabs(v.radius - arc->getRadius()) < sameValue;
-        v.angleSet = v.angleSet && std::fabs(v.angle - angle) < sameValue;
-        v.renderRadiusSet = v.renderRadiusSet && v.renderRadius == f->renderRadius;
     }
+    // Values within the spread tolerance count as shared (the first arc's).
+    for (int k = 0; k < 3; ++k) {
+        v.centreSet[k] = !first && !centreSpread[k].mixed();
+        v.startDirectionSet[k] = !first && !startSpread[k].mixed();
+        v.normalSet[k] = !first && !normalSpread[k].mixed();
+    }
+    v.radiusSet = !first && !radiusSpread.mixed();
+    v.angleSet = !first && !angleSpread.mixed();
+    v.renderRadiusSet = !first && !renderRadiusSpread.mixed();
+    v.centreLocked = anyInPosedJoint(arcs);
     return v;
 }
 

@@ -92,6 +92,8 @@ struct QxArcAttributeValues {
     bool angleSet = false;
     double renderRadius = 0.0;
     bool renderRadiusSet = false;
+    // An arc follows a posed joint: its centre cannot be edited.
+    bool centreLocked = false;
 };
 
 // The dialog as the attribute routine sees it: true on OK with the values edited.

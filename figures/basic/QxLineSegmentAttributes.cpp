@@ -3,6 +3,8 @@
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/core/QxValueSpread.h"
+#include "figures/groups/QxPosedJointMembers.h"
 #include "figures/materials/QxMaterial.h"
 
 #include <algorithm>
@@ -70,6 +72,31 @@ std::u16string makeLineSegmentInformation(const std::vector<QxLineSegmentFigure*
     return text;
 }
 
+QxLineSegmentMixedFlags getLineSegmentMixedFlags(const std::vector<QxLineSegmentFigure*>& figures,
+                                                 const QxUserCoordinates& ucs) {
+    QxLineSegmentMixedFlags mixed;
+    mixed.material =
+        differsFromFirst(figures, [](const QxLineSegmentFigure& f) { return f.getMaterial(); });
+    QxValueSpread start[3], end[3], radius;
+    for (const QxLineSegmentFigure* f : figures) {
+        const Qx3DPoint s = ucs.worldToUcs(f->getSegment().getStart());
+        const Qx3DPoint e = ucs.worldToUcs(f->getSegment().getEnd());
+        const double sv[3] = {s.x, s.y, s.z};
+        const double ev[3] = {e.x, e.y, e.z};
+        for (int k = 0; k < 3; ++k) {
+            start[k].add(sv[k]);
+            end[k].add(ev[k]);
+        }
+        radius.add(f->getRadius());
+    }
+    for (int k = 0; k < 3; ++k) {
+        mixed.start[k] = start[k].mixed();
+        mixed.end[k] = end[k].mixed();
+    }
+    mixed.radius = radius.mixed();
+    return mixed;
+}
+
 bool editLineSegmentAttributes(QxCompoundUndoRecord& compound,
                                const std::vector<QxLineSegmentFigure*>& figures,
                                QxDocumentServices* document, QxLineSegmentAttributeDialog& dialog,
@@ -84,6 +111,8 @@ bool editLineSegmentAttributes(QxCompoundUndoRecord& compound,
     copyCoordinates(ucs.worldToUcs(first.getSegment().getEnd()), values.end);
     values.radius = first.getRadius();
     values.information = makeLineSegmentInformation(figures);
+    values.mixed = getLineSegmentMixedFlags(figures, ucs);
+    values.positionLocked = anyInPosedJoint(figures);
     if (!dialog.run(values))
         return false;
 

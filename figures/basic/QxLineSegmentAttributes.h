@@ -16,6 +16,18 @@ class QxDocumentServices;
 class QxLineSegmentFigure;
 class QxMaterial;
 
+// Which values differ between the segments: the material (pointer), each end
+// coordinate in the user coordinate system and the render radius (spread
+// above 5e-05).
+struct QxLineSegmentMixedFlags {
+    bool material = false;
+    bool start[3] = {false, false, false};
+    bool end[3] = {false, false, false};
+    bool radius = false;
+};
+QxLineSegmentMixedFlags getLineSegmentMixedFlags(const std::vector<QxLineSegmentFigure*>& figures,
+                                                 const QxUserCoordinates& ucs);
+
 // What the dialog shows and returns. Each field has an unchanged flag, set
 // when the dialog opens; the dialog clears it when the user edits the field,
 // and only cleared fields are applied.
@@ -32,6 +44,10 @@ struct QxLineSegmentAttributeValues {
     bool radiusUnchanged = true;
     // The read-only "その他：" text.
     std::u16string information;
+    // Filled by the routine: the values that differ between the segments, and
+    // whether a segment follows a posed joint (its ends cannot be edited).
+    QxLineSegmentMixedFlags mixed;
+    bool positionLocked = false;
 };
 
 // Dialog 171. run shows it modally; true on OK (values hold the result).

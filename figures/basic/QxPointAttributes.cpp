@@ -4,6 +4,8 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/core/QxValueSpread.h"
+#include "figures/groups/QxPosedJointMembers.h"
 
 #include <charconv>
 
@@ -46,6 +48,25 @@ std::u16string makePointInformation(const std::vector<QxPointFigure*>& figures) 
     return text;
 }
 
+QxPointMixedFlags getPointMixedFlags(const std::vector<QxPointFigure*>& figures,
+                                     const QxUserCoordinates& ucs) {
+    QxPointMixedFlags mixed;
+    mixed.material = differsFromFirst(figures, [](const QxPointFigure& f) { return f.getMaterial(); });
+    QxValueSpread x, y, z, radius;
+    for (const QxPointFigure* f : figures) {
+        const Qx3DPoint p = ucs.worldToUcs(f->getPoint());
+        x.add(p.x);
+        y.add(p.y);
+        z.add(p.z);
+        radius.add(f->getRadius());
+    }
+    mixed.x = x.mixed();
+    mixed.y = y.mixed();
+    mixed.z = z.mixed();
+    mixed.radius = radius.mixed();
+    return mixed;
+}
+
 bool editPointAttributes(QxCompoundUndoRecord& compound, const std::vector<QxPointFigure*>& figures,
                          QxDocumentServices* document, QxPointAttributeDialog& dialog,
                          const QxUserCoordinates& ucs) {
@@ -61,6 +82,9 @@ bool editPointAttributes(QxCompoundUndoRecord& compound, const std::vector<QxPoi
     values.z = static_cast<float>(shown.z);
     values.radius = first.getRadius();
     values.information = makePointInformation(figures);
+    values.mixed = getPointMixedFlags(figures, ucs);
+    values.positionLocked = anyInPosedJoint(figures);
+    values.figureCount = static_cast<int>(figures.size());
     if (!dialog.run(values))
         return false;
 

@@ -16,6 +16,19 @@ class QxDocumentServices;
 class QxMaterial;
 class QxPointFigure;
 
+// Which values differ between the points: the material (pointer), each
+// coordinate in the user coordinate system and the render radius (spread above
+// 5e-05).
+struct QxPointMixedFlags {
+    bool material = false;
+    bool x = false;
+    bool y = false;
+    bool z = false;
+    bool radius = false;
+};
+QxPointMixedFlags getPointMixedFlags(const std::vector<QxPointFigure*>& figures,
+                                     const QxUserCoordinates& ucs);
+
 // What the dialog shows and returns. Each field has an unchanged flag, set
 // when the dialog opens; the dialog clears it when the user edits the field,
 // and only cleared fields are applied.
@@ -34,6 +47,11 @@ struct QxPointAttributeValues {
     bool radiusUnchanged = true;
     // The read-only "その他：" text.
     std::u16string information;
+    // Filled by the routine: the values that differ between the points, and
+    // whether a point follows a posed joint (its position cannot be edited).
+    QxPointMixedFlags mixed;
+    bool positionLocked = false;
+    int figureCount = 1;
 };
 
 // Dialog 170. run shows it modally; true on OK (values hold the result).

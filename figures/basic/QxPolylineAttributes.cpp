@@ -2,6 +2,7 @@
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxValueSpread.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/basic/QxPolylineAttributeUndoRecord.h"
 #include "figures/basic/QxPolylineFigure.h"
@@ -74,11 +75,14 @@ makePolylineAttributeValues(const std::vector<QxPolylineFigure*>& figures) {
     values.color = values.material != nullptr ? values.material->getDiffuse() : 0;
     values.drawVertices = first.getDrawVertices() ? 1 : 0;
     values.radius = first.getRadius();
+    QxValueSpread radius;
     for (const QxPolylineFigure* f : figures) {
         values.materialUnchanged |= f->getMaterial() != first.getMaterial();
         values.drawVerticesUnchanged |= f->getDrawVertices() != first.getDrawVertices();
-        values.radiusUnchanged |= f->getRadius() != first.getRadius();
+        radius.add(f->getRadius());
     }
+    // Radii within the spread tolerance count as the first one's.
+    values.radiusUnchanged = radius.mixed();
     if (values.drawVerticesUnchanged)
         values.drawVertices = 2;
     values.information = makePolylineInformationText(figures);

@@ -2,6 +2,8 @@
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxValueSpread.h"
+#include "figures/groups/QxPosedJointMembers.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsCurveUndoRecord.h"
@@ -121,15 +123,18 @@ getNurbsCurveAttributeValues(const std::vector<QxNurbsCurveFigure*>& curves) {
     v.drawPrecision = first->drawPrecision;
     v.degree = degreeOf(first);
     v.radius = first->radius;
+    QxValueSpread radius;
     for (const QxNurbsCurveFigure* f : curves) {
+        radius.add(f->radius);
         v.materialMixed |= f->getMaterial() != v.material;
         v.displayMixed |=
             f->showControlPolygon != first->showControlPolygon || f->showCurve != first->showCurve;
         v.closedMixed |= closedOf(f) != closedOf(first);
         v.drawPrecisionMixed |= f->drawPrecision != first->drawPrecision;
         v.degreeMixed |= degreeOf(f) != v.degree;
-        v.radiusMixed |= f->radius != first->radius;
     }
+    v.radiusMixed = radius.mixed();
+    v.posedJoint = anyInPosedJoint(curves);
     v.information = getNurbsCurveInformationText(curves);
     return v;
 }

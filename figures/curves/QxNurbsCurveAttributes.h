@@ -35,6 +35,8 @@ struct QxNurbsCurveAttributeValues {
     bool radiusMixed = false;
     // "その他：" (read only), lines separated by CR LF.
     std::u16string information;
+    // A curve follows a posed joint: the degree cannot be edited.
+    bool posedJoint = false;
 };
 
 class QxNurbsCurveAttributeDialog {

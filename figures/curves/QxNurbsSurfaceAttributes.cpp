@@ -2,6 +2,7 @@
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/groups/QxPosedJointMembers.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/curves/QxNurbsSurfaceUndoRecord.h"
@@ -337,6 +338,7 @@ makeNurbsSurfaceAttributeValues(const std::vector<QxNurbsSurfaceFigure*>& surfac
     }
     values.trimmed = trimCurveCount(surfaces) > 0;
     values.information = makeNurbsSurfaceInformation(surfaces);
+    values.posedJoint = anyInPosedJoint(surfaces);
     return values;
 }
 

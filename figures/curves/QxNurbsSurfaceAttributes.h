@@ -34,6 +34,8 @@ struct QxNurbsSurfaceAttributeValues {
     // The selection holds trim curves: the dialog disables the degree edits,
     // their spins and both closed boxes.
     bool trimmed = false;
+    // A surface follows a posed joint: the same controls are disabled.
+    bool posedJoint = false;
     // The read-only "その他：" text.
     std::u16string information;
 };

@@ -1,4 +1,6 @@
 #include "figures/groups/QxPartFigure.h"
+#include "figures/core/QxValueSpread.h"
+#include "figures/groups/QxPosedJointMembers.h"
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxControlPoint.h"
@@ -53,9 +55,6 @@ double component(const Qx3DPoint& p, int k) {
 void setComponent(Qx3DPoint& p, int k, double v) {
     (k == 0 ? p.x : (k == 1 ? p.y : p.z)) = v;
 }
-
-// Values agree when they differ by less than this.
-constexpr double sameValue = 1e-9;
 
 } // namespace
 
@@ -178,6 +177,7 @@ QxPartFigureAttributeValues getPartFigureAttributeValues(const std::vector<QxPar
                                                          const QxUserCoordinates& ucs) {
     QxPartFigureAttributeValues v;
     bool first = true;
+    QxValueSpread originSpread[3], angleSpread[3], expansionSpread[3];
     for (const QxPartFigure* f : figures) {
         const QxPartReference* reference = f->getReference();
         if (reference == nullptr)
@@ -185,6 +185,11 @@ QxPartFigureAttributeValues getPartFigureAttributeValues(const std::vector<QxPar
         const Qx3DPoint origin = ucs.worldToUcs(reference->getOrigin());
         const Qx3DPoint angles = anglesToUcs(reference->getAngles(), ucs);
         const Qx3DPoint& expansion = reference->getExpansion();
+        for (int k = 0; k < 3; ++k) {
+            originSpread[k].add(component(origin, k));
+            angleSpread[k].add(component(angles, k) / degreeToRadian);
+            expansionSpread[k].add(component(expansion, k));
+        }
         if (first) {
             first = false;
             v.part = reference->getPart();
@@ -195,22 +200,19 @@ QxPartFigureAttributeValues getPartFigureAttributeValues(const std::vector<QxPar
                 v.origin[k] = component(origin, k);
                 v.angles[k] = component(angles, k) / degreeToRadian;
                 v.expansion[k] = component(expansion, k);
-                v.originSet[k] = v.anglesSet[k] = v.expansionSet[k] = true;
             }
             continue;
         }
         v.partSet = v.partSet && v.part == reference->getPart();
         v.boxOnlySet = v.boxOnlySet && v.boxOnly == (f->boxOnly == 1);
-        for (int k = 0; k < 3; ++k) {
-            v.originSet[k] =
-                v.originSet[k] && std::fabs(v.origin[k] - component(origin, k)) < sameValue;
-            v.anglesSet[k] =
-                v.anglesSet[k] &&
-                std::fabs(v.angles[k] - component(angles, k) / degreeToRadian) < sameValue;
-            v.expansionSet[k] = v.expansionSet[k] &&
-                                std::fabs(v.expansion[k] - component(expansion, k)) < sameValue;
-        }
     }
+    // Values within the spread tolerance count as shared (the first figure's).
+    for (int k = 0; k < 3; ++k) {
+        v.originSet[k] = !first && !originSpread[k].mixed();
+        v.anglesSet[k] = !first && !angleSpread[k].mixed();
+        v.expansionSet[k] = !first && !expansionSpread[k].mixed();
+    }
+    v.placementLocked = anyInPosedJoint(figures);
     return v;
 }
 

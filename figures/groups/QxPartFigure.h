@@ -67,6 +67,8 @@ struct QxPartFigureAttributeValues {
     bool anglesSet[3] = {false, false, false};
     double expansion[3] = {1, 1, 1};
     bool expansionSet[3] = {false, false, false};
+    // A figure follows a posed joint: origin, angles and expansion are locked.
+    bool placementLocked = false;
 };
 
 // The dialog as the attribute routine sees it: true on OK with the values edited.

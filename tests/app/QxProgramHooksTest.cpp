@@ -8,6 +8,14 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxInteractionWindows.h"
 #include "interaction/QxAddPointForm.h"
+#include "figures/basic/QxArcFigure.h"
+#include "figures/basic/QxLineSegmentAttributes.h"
+#include "figures/basic/QxPointAttributes.h"
+#include "figures/basic/QxPolylineAttributes.h"
+#include "figures/curves/QxNurbsCurveAttributes.h"
+#include "figures/curves/QxNurbsSurfaceAttributes.h"
+#include "subdivision/QxSDivSurfaceAttributes.h"
+#include "figures/groups/QxPartFigure.h"
 #include "interaction/QxAddPolylineForm.h"
 #include "interaction/QxAddSegmentForm.h"
 #include "interaction/QxAddTriangleForm.h"
@@ -130,6 +138,14 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"camera-path dialog", getCameraPathAttributeDialog() != nullptr},
         {"text dialog", getTextFigurePropertyDialog() != nullptr},
         {"triangle-mesh dialog", getTriangleMeshAttributeDialog() != nullptr},
+        {"point dialog", getPointAttributeDialog() != nullptr},
+        {"segment dialog", getLineSegmentAttributeDialog() != nullptr},
+        {"polyline dialog", getPolylineAttributeDialog() != nullptr},
+        {"curve dialog", getNurbsCurveAttributeDialog() != nullptr},
+        {"surface dialog", getNurbsSurfaceAttributeDialog() != nullptr},
+        {"subdivision surface dialog", getSDivSurfaceAttributeDialog() != nullptr},
+        {"arc dialog", getArcAttributeDialog() != nullptr},
+        {"part figure dialog", getPartFigureAttributeDialog() != nullptr},
         {"operation option windows", interactionWindowsInstalled()},
         {"placing option windows",
          optionWindowMaker<QxAddPointForm>() && optionWindowMaker<QxAddSegmentForm>() &&

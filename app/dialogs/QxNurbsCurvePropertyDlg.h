@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/dialogs/QxFigurePropertyDlg.h"
+#include "figures/curves/QxNurbsCurveAttributes.h"
+
+class QCheckBox;
+class QWidget;
+
+// "曲線の属性" (302): drawing boxes, closedness, drawing fineness, degree and
+// render radius of the selected curves.
+class QxNurbsCurvePropertyDlg : public QxFigurePropertyDlg {
+    Q_OBJECT
+
+public:
+    QxNurbsCurvePropertyDlg(QxNurbsCurveAttributeValues& values, QxMaterialByColor* materials,
+                            QxDocumentServices* document, QxMaterialChooser* chooser,
+                            QWidget* parent = nullptr);
+
+protected:
+    bool checkOnOk() override;
+
+private:
+    // One of the two drawing boxes stays checked.
+    void keepOneDrawingBox(bool polygonClicked);
+
+    QxNurbsCurveAttributeValues& values_;
+    bool showCurve_;
+    bool showPolygon_;
+    bool displayMixed_;
+    bool closed_;
+    bool closedMixed_;
+    int precision_;
+    bool precisionMixed_;
+    int degree_;
+    bool degreeMixed_;
+    float radius_;
+    bool radiusMixed_;
+};
+
+// The dialog that the curve attribute routine runs.
+class QxNurbsCurvePropertyDialogRunner : public QxNurbsCurveAttributeDialog {
+public:
+    QxNurbsCurvePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
+                                     QxDocumentServices* document,
+                                     QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
+    bool run(QxNurbsCurveAttributeValues& values) override;
+
+private:
+    QWidget* parent_;
+    QxMaterialByColor* materials_;
+    QxDocumentServices* document_;
+    QxMaterialChooser* chooser_;
+};

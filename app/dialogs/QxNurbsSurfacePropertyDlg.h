@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/dialogs/QxFigurePropertyDlg.h"
+#include "figures/curves/QxNurbsSurfaceAttributes.h"
+
+class QWidget;
+
+// "曲面の属性" (303): drawing boxes, closedness and degree per direction and
+// drawing fineness of the selected surfaces.
+class QxNurbsSurfacePropertyDlg : public QxFigurePropertyDlg {
+    Q_OBJECT
+
+public:
+    QxNurbsSurfacePropertyDlg(QxNurbsSurfaceAttributeValues& values, QxMaterialByColor* materials,
+                              QxDocumentServices* document, QxMaterialChooser* chooser,
+                              QWidget* parent = nullptr);
+
+protected:
+    bool checkOnOk() override;
+
+private:
+    // One of the three drawing boxes stays checked: `clicked` 0 wireframe,
+    // 1 surface, 2 control polygon.
+    void keepOneDrawingBox(int clicked);
+
+    QxNurbsSurfaceAttributeValues& values_;
+    bool display_[3];
+    bool displayMixed_;
+    bool closedU_, closedV_;
+    bool closedUMixed_, closedVMixed_;
+    int degreeU_, degreeV_, precision_;
+    bool degreeUMixed_, degreeVMixed_, precisionMixed_;
+};
+
+// The dialog that the surface attribute routine runs.
+class QxNurbsSurfacePropertyDialogRunner : public QxNurbsSurfaceAttributeDialog {
+public:
+    QxNurbsSurfacePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
+                                       QxDocumentServices* document,
+                                       QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
+    bool run(QxNurbsSurfaceAttributeValues& values) override;
+
+private:
+    QWidget* parent_;
+    QxMaterialByColor* materials_;
+    QxDocumentServices* document_;
+    QxMaterialChooser* chooser_;
+};

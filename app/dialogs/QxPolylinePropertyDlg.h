@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/dialogs/QxFigurePropertyDlg.h"
+#include "figures/basic/QxPolylineAttributes.h"
+
+class QWidget;
+
+// "ポリラインの属性" (187): vertex drawing and render radius of the selected
+// polylines.
+class QxPolylinePropertyDlg : public QxFigurePropertyDlg {
+    Q_OBJECT
+
+public:
+    QxPolylinePropertyDlg(QxPolylineAttributeValues& values, QxMaterialByColor* materials,
+                          QxDocumentServices* document, QxMaterialChooser* chooser,
+                          QWidget* parent = nullptr);
+
+protected:
+    bool checkOnOk() override;
+
+private:
+    QxPolylineAttributeValues& values_;
+    bool drawVertices_;
+    bool drawVerticesMixed_;
+    float radius_;
+    bool radiusMixed_;
+};
+
+// The dialog that editPolylineAttributes runs.
+class QxPolylinePropertyDialogRunner : public QxPolylineAttributeDialog {
+public:
+    QxPolylinePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
+                                   QxDocumentServices* document,
+                                   QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
+    bool run(QxPolylineAttributeValues& values) override;
+
+private:
+    QWidget* parent_;
+    QxMaterialByColor* materials_;
+    QxDocumentServices* document_;
+    QxMaterialChooser* chooser_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/dialogs/QxFigurePropertyDlg.h"
+#include "subdivision/QxSDivSurfaceAttributes.h"
+
+class QCheckBox;
+class QGroupBox;
+class QWidget;
+
+// "細分割曲面の属性" (402): drawing boxes, smoothing, drawing fineness and
+// the mirrored shape of the selected subdivision surfaces.
+class QxSDivSurfacePropertyDlg : public QxFigurePropertyDlg {
+    Q_OBJECT
+
+public:
+    QxSDivSurfacePropertyDlg(QxSDivSurfaceAttributeValues& values, QxMaterialByColor* materials,
+                             QxDocumentServices* document, QxMaterialChooser* chooser,
+                             QWidget* parent = nullptr);
+
+private:
+    bool checkOnOk() override;
+    // One of the three drawing boxes stays checked (0 wireframe, 1 surface,
+    // 2 control polygon).
+    void keepOneDrawingBox(int clicked);
+    // The mirror's controls follow its box (unless the box is mixed).
+    void enableMirrorControls();
+
+    QxSDivSurfaceAttributeValues& values_;
+    QxSDivSurfaceMixedFlags mixed_;
+    bool display_[3];
+    bool smooth_;
+    int level_;
+    bool mirror_;
+    bool connectRim_;
+    float point_[3];
+    float direction_[3];
+    QCheckBox* mirrorBox_ = nullptr;
+    std::vector<QWidget*> mirrorControls_;
+};
+
+// The dialog that the subdivision surface attribute routine runs.
+class QxSDivSurfacePropertyDialogRunner : public QxSDivSurfaceAttributeDialog {
+public:
+    QxSDivSurfacePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
+                                      QxDocumentServices* document,
+                                      QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
+    bool run(QxSDivSurfaceAttributeValues& values) override;
+
+private:
+    QWidget* parent_;
+    QxMaterialByColor* materials_;
+    QxDocumentServices* document_;
+    QxMaterialChooser* chooser_;
+};
