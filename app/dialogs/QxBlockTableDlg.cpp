@@ -1,12 +1,13 @@
 #include "app/dialogs/QxBlockTableDlg.h"
 
+#include "app/dialogs/QxNameInputDlg.h"
+
 #include "document/CMy3DViewDoc.h"
 #include "document/QxPartTableSteps.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/groups/QxPart.h"
 
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,14 +29,13 @@ QxBlockTableDlg::QxBlockTableDlg(QxViewManagerServices& views, QWidget* parent)
     : QDialog(parent), views_(views) {
     setWindowTitle(QStringLiteral("パーツ一覧"));
     askName = [this](std::u16string& name) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(
-            this, QStringLiteral("新しいパーツ名の入力"),
-            QStringLiteral("新しいパーツ名を入力して下さい。"), QLineEdit::Normal,
-            QString::fromStdU16String(name), &ok);
-        if (ok)
-            name = text.toStdU16String();
-        return ok;
+        QxNameInputDlg dialog(QStringLiteral("新しいパーツ名の入力"),
+                              QStringLiteral("新しいパーツ名を入力して下さい。"), this);
+        dialog.name = QString::fromStdU16String(name);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        name = dialog.name.toStdU16String();
+        return true;
     };
 
     list_ = new QListWidget(this);
