@@ -16,20 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* button(const QString& text, int id, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* parent)
-    : QDialog(parent, Qt::Tool), form_(&form) {
-    setWindowTitle(QStringLiteral("三次元カーソルの設定"));
+    : QxOptionDialogBase(QStringLiteral("三次元カーソルの設定"), parent), form_(&form) {
     auto* top = new QHBoxLayout;
     const char16_t* const modeTexts[3] = {u"移動", u"回転", u"拡大/縮小"};
     const int modeIds[3] = {1547, 1499, 1548};
@@ -48,8 +36,8 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
     expand_ = new QxIconToggleButton(this);
     expand_->setObjectName(QStringLiteral("1061"));
     top->addWidget(expand_);
-    auto* ok = button(QStringLiteral("OK"), 1, this);
-    auto* cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), 2, this);
+    auto* ok = makeOkButton();
+    auto* cancel = makeCancelButton();
     top->addWidget(ok);
     top->addWidget(cancel);
 
@@ -74,7 +62,7 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
             grid->addWidget(label, k, 0);
             grid->addWidget(edit, k, 1);
         }
-        auto* reset = button(QStringLiteral("0"), resetIds[g], group);
+        auto* reset = makeButton(QStringLiteral("0"), resetIds[g], group);
         grid->addWidget(reset, 0, 2);
         connect(reset, &QPushButton::clicked, this, [this, g] {
             if (form_ == nullptr) {
@@ -103,7 +91,7 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
         }
         lowerLayout->addWidget(group);
     }
-    auto* apply = button(QStringLiteral("適用"), 1078, lower_);
+    auto* apply = makeButton(QStringLiteral("適用"), 1078, lower_);
     lowerLayout->addWidget(apply, 0, Qt::AlignRight);
     colorAxisLabels(this);
 
@@ -117,8 +105,6 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
             form_->apply();
         }
     });
-    connect(ok, &QPushButton::clicked, this, &Qx3DCursorSetupDlg::pressOk);
-    connect(cancel, &QPushButton::clicked, this, &Qx3DCursorSetupDlg::reject);
     connect(expand_, &QPushButton::clicked, this, [this] {
         if (form_ != nullptr) {
             setCollapsed(!form_->collapsed);
@@ -127,9 +113,7 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
 
     showFormValues();
     setCollapsed(form.collapsed);
-    int x = 0, y = 0;
-    form.services().optionWindowOrigin(x, y);
-    move(x, y);
+    move(optionWindowOrigin(form.services()));
 }
 
 void Qx3DCursorSetupDlg::readFields() {
@@ -154,20 +138,9 @@ void Qx3DCursorSetupDlg::showFormValues() {
     edits_[Qx3DCursorSetupForm::sizeIndex + 2]->setEnabled(!form_->cube);
 }
 
-void Qx3DCursorSetupDlg::focusField(int controlId) {
-    for (Qx3DViewInputEdit* edit : edits_) {
-        if (edit->objectName() == QString::number(controlId)) {
-            activateWindow();
-            edit->setFocus();
-        }
-    }
-}
-
 void Qx3DCursorSetupDlg::setCollapsed(bool collapsed) {
     form_->collapsed = collapsed;
-    expand_->setState(collapsed);
-    lower_->setVisible(!collapsed);
-    adjustSize();
+    collapseLowerParts(collapsed, expand_, {lower_});
 }
 
 void Qx3DCursorSetupDlg::pressOk() {

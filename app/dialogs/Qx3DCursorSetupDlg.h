@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/dialogs/QxOptionDialogBase.h"
 
 class QAbstractButton;
 class QRadioButton;
@@ -16,19 +16,16 @@ class QxIconToggleButton;
 // 1239, 1241 with their "0" buttons 1716, 1718, 1717, "立方体" 1790, "適用"
 // 1078, OK and Cancel (also the close box and Escape). Each button reads the
 // edits into the form before the form's rule runs.
-class Qx3DCursorSetupDlg : public QDialog {
+class Qx3DCursorSetupDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* parent);
 
-    void pressOk();
-    void showFormValues();
-    void focusField(int controlId);
+    void pressOk() override;
+    void showFormValues() override;
     // The operation ended: the dialog no longer touches the form.
-    void detach() { form_ = nullptr; }
-
-protected:
+    void detach() override { form_ = nullptr; }
     void reject() override;
 
 private:

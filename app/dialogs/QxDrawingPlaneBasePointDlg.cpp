@@ -15,19 +15,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-QPushButton* button(const QString& text, int id, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointForm& form,
                                                        QWidget* parent)
-    : QDialog(parent, Qt::Tool), form_(&form) {
-    setWindowTitle(QStringLiteral("描画平面の基準点の移動"));
+    : QxOptionDialogBase(QStringLiteral("描画平面の基準点の移動"), parent), form_(&form) {
     auto* top = new QHBoxLayout;
     const char16_t* const modeTexts[2] = {u"移動", u"直接指定"};
     const int modeIds[2] = {1547, 2102};
@@ -64,10 +54,10 @@ QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointFo
     }
     lowerLayout->addWidget(group);
     auto* buttons = new QHBoxLayout;
-    auto* apply = button(QStringLiteral("適用"), 1333, lower_);
-    auto* initial = button(QStringLiteral("初期位置"), 2104, lower_);
-    auto* ok = button(QStringLiteral("OK"), 1, this);
-    auto* cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), 2, this);
+    auto* apply = makeButton(QStringLiteral("適用"), 1333, lower_);
+    auto* initial = makeButton(QStringLiteral("初期位置"), 2104, lower_);
+    auto* ok = makeOkButton();
+    auto* cancel = makeCancelButton();
     top->addWidget(ok);
     top->addWidget(cancel);
     for (QPushButton* b : {apply, initial}) {
@@ -91,8 +81,6 @@ QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointFo
             form_->backToOpening();
         }
     });
-    connect(ok, &QPushButton::clicked, this, &QxDrawingPlaneBasePointDlg::pressOk);
-    connect(cancel, &QPushButton::clicked, this, &QxDrawingPlaneBasePointDlg::reject);
     connect(expand_, &QPushButton::clicked, this, [this] {
         if (form_ != nullptr) {
             setCollapsed(!form_->collapsed);
@@ -101,9 +89,7 @@ QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointFo
 
     showFormValues();
     setCollapsed(form.collapsed);
-    int x = 0, y = 0;
-    form.services().optionWindowOrigin(x, y);
-    move(x, y);
+    move(optionWindowOrigin(form.services()));
 }
 
 void QxDrawingPlaneBasePointDlg::readFields() {
@@ -124,20 +110,9 @@ void QxDrawingPlaneBasePointDlg::showFormValues() {
     }
 }
 
-void QxDrawingPlaneBasePointDlg::focusField(int controlId) {
-    for (Qx3DViewInputEdit* edit : edits_) {
-        if (edit->objectName() == QString::number(controlId)) {
-            activateWindow();
-            edit->setFocus();
-        }
-    }
-}
-
 void QxDrawingPlaneBasePointDlg::setCollapsed(bool collapsed) {
     form_->collapsed = collapsed;
-    expand_->setState(collapsed);
-    lower_->setVisible(!collapsed);
-    adjustSize();
+    collapseLowerParts(collapsed, expand_, {lower_});
 }
 
 void QxDrawingPlaneBasePointDlg::pressOk() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/dialogs/QxOptionDialogBase.h"
 
 class QRadioButton;
 class QWidget;
@@ -12,18 +12,16 @@ class QxIconToggleButton;
 // radios 1547 "移動" and 2102 "直接指定", ">>" 1061, the base point 1020,
 // 1022, 1024 in the group "基準点", "適用" 1333, "初期位置" 2104, OK and
 // Cancel (also the close box and Escape).
-class QxDrawingPlaneBasePointDlg : public QDialog {
+class QxDrawingPlaneBasePointDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointForm& form, QWidget* parent);
 
-    void pressOk();
-    void showFormValues();
-    void focusField(int controlId);
-    void detach() { form_ = nullptr; }
-
-protected:
+    void pressOk() override;
+    void showFormValues() override;
+    // The operation ended: the dialog no longer touches the form.
+    void detach() override { form_ = nullptr; }
     void reject() override;
 
 private:

@@ -82,7 +82,7 @@ QxMeasureAngleDlg::QxMeasureAngleDlg(QxMeasureAngleForm& form, QWidget* parent)
         form_.collapsed = !form_.collapsed;
         applyCollapsed();
     });
-    writeFields();
+    showFormValues();
     applyCollapsed();
 }
 
@@ -98,12 +98,10 @@ void QxMeasureAngleDlg::chooseMode(int mode) {
 }
 
 void QxMeasureAngleDlg::applyCollapsed() {
-    toggle_->setState(form_.collapsed);
-    full_->setVisible(!form_.collapsed);
-    adjustSize();
+    collapseLowerParts(form_.collapsed, toggle_, {full_});
 }
 
-void QxMeasureAngleDlg::writeFields() {
+void QxMeasureAngleDlg::showFormValues() {
     if (form_.angleMode >= 0 && form_.angleMode < 3 && !modes_[form_.angleMode]->isChecked()) {
         const QSignalBlocker blocker(modes_[form_.angleMode]);
         modes_[form_.angleMode]->setChecked(true);

@@ -64,9 +64,7 @@ QPushButton* makeClipboardButton(QWidget* parent, std::function<std::u16string()
 }
 
 QxMeasureToolDialog::QxMeasureToolDialog(const QString& title, QWidget* parent)
-    : QDialog(parent, Qt::Tool) {
-    setWindowTitle(title);
-}
+    : QxOptionDialogBase(title, parent) {}
 
 void QxMeasureToolDialog::reject() {
     if (closeRequested) {
@@ -86,13 +84,7 @@ QPushButton* QxMeasureToolDialog::makeCloseButton() {
     return button;
 }
 
-void placeBesideAnchor(QWidget* window, const QWidget* anchor, bool offset) {
-    if (!anchor) {
-        return;
-    }
-    QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
-    if (offset) {
-        origin += QPoint(5, 5);
-    }
-    window->move(origin);
+QPoint anchorCorner(const QWidget& anchor, bool offset) {
+    const QPoint corner = anchor.mapToGlobal(QPoint(0, 0));
+    return offset ? corner + QPoint(5, 5) : corner;
 }

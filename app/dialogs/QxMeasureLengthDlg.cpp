@@ -79,24 +79,22 @@ QxMeasureLengthDlg::QxMeasureLengthDlg(QxMeasureLengthForm& form, QWidget* paren
 
     connect(plane_, &QComboBox::activated, this, [this](int index) {
         form_.setPlane(index);
-        writeFields();
+        showFormValues();
     });
     connect(toggle_, &QPushButton::clicked, this, [this] {
         form_.collapsed = !form_.collapsed;
         applyCollapsed();
     });
     colorAxisLabels(this);
-    writeFields();
+    showFormValues();
     applyCollapsed();
 }
 
 void QxMeasureLengthDlg::applyCollapsed() {
-    toggle_->setState(form_.collapsed);
-    full_->setVisible(!form_.collapsed);
-    adjustSize();
+    collapseLowerParts(form_.collapsed, toggle_, {full_});
 }
 
-void QxMeasureLengthDlg::writeFields() {
+void QxMeasureLengthDlg::showFormValues() {
     length_->setText(measureNumberText(form_.length));
     const Qx3DPoint* points[3] = {&form_.first, &form_.second, &form_.delta};
     Qx3DViewInputEdit** fields[3] = {first_, second_, delta_};
