@@ -4,7 +4,6 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "document/QxViewManagerServices.h"
 #include "interaction/Qx3DCursorSetupForm.h"
 
 #include <QCheckBox>
@@ -17,7 +16,7 @@
 #include <QVBoxLayout>
 
 Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("三次元カーソルの設定"), parent), form_(&form) {
+    : QxCollapsibleOptionDialog(form, QStringLiteral("三次元カーソルの設定"), parent) {
     auto* top = new QHBoxLayout;
     const char16_t* const modeTexts[3] = {u"移動", u"回転", u"拡大/縮小"};
     const int modeIds[3] = {1547, 1499, 1548};
@@ -33,22 +32,20 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
             form_->chooseMode(m);
         });
     }
-    expand_ = new QxIconToggleButton(this);
-    expand_->setObjectName(QStringLiteral("1061"));
-    top->addWidget(expand_);
-    auto* ok = makeOkButton();
-    auto* cancel = makeCancelButton();
-    top->addWidget(ok);
-    top->addWidget(cancel);
+    auto* expand = new QxIconToggleButton(this);
+    expand->setObjectName(QStringLiteral("1061"));
+    top->addWidget(expand);
+    top->addWidget(makeOkButton());
+    top->addWidget(makeCancelButton());
 
-    lower_ = new QWidget(this);
-    auto* lowerLayout = new QVBoxLayout(lower_);
+    auto* lower = new QWidget(this);
+    auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     const char16_t* const groupTitles[3] = {u"中心", u"方向（度）", u"大きさ"};
     const int resetIds[3] = {1716, 1718, 1717};
     const char16_t* const axisTexts[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
     for (int g = 0; g < 3; ++g) {
-        auto* group = new QGroupBox(QString::fromUtf16(groupTitles[g]), lower_);
+        auto* group = new QGroupBox(QString::fromUtf16(groupTitles[g]), lower);
         auto* grid = new QGridLayout(group);
         for (int k = 0; k < 3; ++k) {
             auto* label = new QLabel(QString::fromUtf16(axisTexts[k]), group);
@@ -91,29 +88,11 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
         }
         lowerLayout->addWidget(group);
     }
-    auto* apply = makeButton(QStringLiteral("適用"), 1078, lower_);
+    auto* apply = makeButton(QStringLiteral("適用"), 1078, lower);
     lowerLayout->addWidget(apply, 0, Qt::AlignRight);
     colorAxisLabels(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lower_);
-
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            readFields();
-            form_->apply();
-        }
-    });
-    connect(expand_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            setCollapsed(!form_->collapsed);
-        }
-    });
-
-    showFormValues();
-    setCollapsed(form.collapsed);
-    move(optionWindowOrigin(form.services()));
+    finishLayout(top, lower, apply, expand);
 }
 
 void Qx3DCursorSetupDlg::readFields() {
@@ -136,25 +115,4 @@ void Qx3DCursorSetupDlg::showFormValues() {
     cube_->setChecked(form_->cube);
     edits_[Qx3DCursorSetupForm::sizeIndex + 1]->setEnabled(!form_->cube);
     edits_[Qx3DCursorSetupForm::sizeIndex + 2]->setEnabled(!form_->cube);
-}
-
-void Qx3DCursorSetupDlg::setCollapsed(bool collapsed) {
-    form_->collapsed = collapsed;
-    collapseLowerParts(collapsed, expand_, {lower_});
-}
-
-void Qx3DCursorSetupDlg::pressOk() {
-    if (form_ == nullptr) {
-        return;
-    }
-    readFields();
-    // Ends the operation, which detaches this dialog: nothing after it.
-    form_->pressOk();
-}
-
-void Qx3DCursorSetupDlg::reject() {
-    if (form_ == nullptr) {
-        return;
-    }
-    form_->pressCancel();
 }

@@ -4,7 +4,6 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "document/QxViewManagerServices.h"
 #include "interaction/QxDrawingPlaneBasePointForm.h"
 
 #include <QGridLayout>
@@ -17,7 +16,7 @@
 
 QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointForm& form,
                                                        QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("描画平面の基準点の移動"), parent), form_(&form) {
+    : QxCollapsibleOptionDialog(form, QStringLiteral("描画平面の基準点の移動"), parent) {
     auto* top = new QHBoxLayout;
     const char16_t* const modeTexts[2] = {u"移動", u"直接指定"};
     const int modeIds[2] = {1547, 2102};
@@ -32,14 +31,14 @@ QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointFo
             }
         });
     }
-    expand_ = new QxIconToggleButton(this);
-    expand_->setObjectName(QStringLiteral("1061"));
-    top->addWidget(expand_);
+    auto* expand = new QxIconToggleButton(this);
+    expand->setObjectName(QStringLiteral("1061"));
+    top->addWidget(expand);
 
-    lower_ = new QWidget(this);
-    auto* lowerLayout = new QVBoxLayout(lower_);
+    auto* lower = new QWidget(this);
+    auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* group = new QGroupBox(QStringLiteral("基準点"), lower_);
+    auto* group = new QGroupBox(QStringLiteral("基準点"), lower);
     auto* grid = new QGridLayout(group);
     const char16_t* const axisTexts[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
     for (int k = 0; k < 3; ++k) {
@@ -54,42 +53,22 @@ QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointFo
     }
     lowerLayout->addWidget(group);
     auto* buttons = new QHBoxLayout;
-    auto* apply = makeButton(QStringLiteral("適用"), 1333, lower_);
-    auto* initial = makeButton(QStringLiteral("初期位置"), 2104, lower_);
-    auto* ok = makeOkButton();
-    auto* cancel = makeCancelButton();
-    top->addWidget(ok);
-    top->addWidget(cancel);
+    auto* apply = makeButton(QStringLiteral("適用"), 1333, lower);
+    auto* initial = makeButton(QStringLiteral("初期位置"), 2104, lower);
+    top->addWidget(makeOkButton());
+    top->addWidget(makeCancelButton());
     for (QPushButton* b : {apply, initial}) {
         buttons->addWidget(b);
     }
     lowerLayout->addLayout(buttons);
     colorAxisLabels(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lower_);
-
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            readFields();
-            form_->apply();
-        }
-    });
     connect(initial, &QPushButton::clicked, this, [this] {
         if (form_ != nullptr) {
             form_->backToOpening();
         }
     });
-    connect(expand_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            setCollapsed(!form_->collapsed);
-        }
-    });
-
-    showFormValues();
-    setCollapsed(form.collapsed);
-    move(optionWindowOrigin(form.services()));
+    finishLayout(top, lower, apply, expand);
 }
 
 void QxDrawingPlaneBasePointDlg::readFields() {
@@ -107,24 +86,5 @@ void QxDrawingPlaneBasePointDlg::showFormValues() {
     }
     for (int m = 0; m < 2; ++m) {
         modes_[m]->setChecked(form_->mode == m);
-    }
-}
-
-void QxDrawingPlaneBasePointDlg::setCollapsed(bool collapsed) {
-    form_->collapsed = collapsed;
-    collapseLowerParts(collapsed, expand_, {lower_});
-}
-
-void QxDrawingPlaneBasePointDlg::pressOk() {
-    if (form_ == nullptr) {
-        return;
-    }
-    readFields();
-    form_->pressOk();
-}
-
-void QxDrawingPlaneBasePointDlg::reject() {
-    if (form_ != nullptr) {
-        form_->pressCancel();
     }
 }

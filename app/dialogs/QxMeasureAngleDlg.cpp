@@ -67,16 +67,7 @@ QxMeasureAngleDlg::QxMeasureAngleDlg(QxMeasureAngleForm& form, QWidget* parent)
         fullLayout->addWidget(box);
     }
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(makeClipboardButton(this, [this] { return form_.clipboardText(); }));
-    buttons->addWidget(makeCloseButton());
-    buttons->addStretch(1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(compact);
-    left->addWidget(full_);
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(left, 1);
-    top->addLayout(buttons);
+    layOutBesideButtons(compact, full_, [this] { return form_.clipboardText(); });
 
     connect(toggle_, &QPushButton::clicked, this, [this] {
         form_.collapsed = !form_.collapsed;

@@ -4,9 +4,11 @@
 #include "interaction/QxMeasurementText.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -82,6 +84,20 @@ QPushButton* QxMeasureToolDialog::makeCloseButton() {
     button->setObjectName(QStringLiteral("2"));
     connect(button, &QPushButton::clicked, this, &QxMeasureToolDialog::reject);
     return button;
+}
+
+void QxMeasureToolDialog::layOutBesideButtons(QWidget* compact, QWidget* full,
+                                              std::function<std::u16string()> clipboardText) {
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(makeClipboardButton(this, std::move(clipboardText)));
+    buttons->addWidget(makeCloseButton());
+    buttons->addStretch(1);
+    auto* parts = new QVBoxLayout;
+    parts->addWidget(compact);
+    parts->addWidget(full);
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(parts, 1);
+    top->addLayout(buttons);
 }
 
 QPoint anchorCorner(const QWidget& anchor, bool offset) {

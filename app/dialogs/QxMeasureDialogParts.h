@@ -47,6 +47,10 @@ public:
 
 protected:
     QPushButton* makeCloseButton();
+    // The compact part above the full one, the copy button (copying what
+    // `clipboardText` gives) and "閉じる" on their right.
+    void layOutBesideButtons(QWidget* compact, QWidget* full,
+                             std::function<std::u16string()> clipboardText);
     void closeEvent(QCloseEvent* event) override;
 };
 

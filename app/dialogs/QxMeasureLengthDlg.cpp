@@ -66,16 +66,7 @@ QxMeasureLengthDlg::QxMeasureLengthDlg(QxMeasureLengthForm& form, QWidget* paren
     planeRow->addWidget(planeDistance_, 1);
     fullLayout->addLayout(planeRow);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(makeClipboardButton(this, [this] { return form_.clipboardText(); }));
-    buttons->addWidget(makeCloseButton());
-    buttons->addStretch(1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(compact);
-    left->addWidget(full_);
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(left, 1);
-    top->addLayout(buttons);
+    layOutBesideButtons(compact, full_, [this] { return form_.clipboardText(); });
 
     connect(plane_, &QComboBox::activated, this, [this](int index) {
         form_.setPlane(index);
