@@ -178,6 +178,22 @@ bool QxPlacingDialog::readNumber(Qx3DViewInputEdit* edit, double& value) {
     return true;
 }
 
+void QxPlacingDialog::writePoint(const std::array<Qx3DViewInputEdit*, 3>& edits,
+                                 const Qx3DPoint& point) {
+    writeNumber(edits[0], point.x);
+    writeNumber(edits[1], point.y);
+    writeNumber(edits[2], point.z);
+}
+
+bool QxPlacingDialog::readPoint(const std::array<Qx3DViewInputEdit*, 3>& edits, Qx3DPoint& point) {
+    double v[3];
+    for (std::size_t c = 0; c < 3; ++c)
+        if (!readNumber(edits[c], v[c]))
+            return false;
+    point.set(v[0], v[1], v[2]);
+    return true;
+}
+
 float QxPlacingDialog::readRadius(Qx3DViewInputEdit* edit) {
     double parsed = 0.0;
     if (!parseFormReal(edit->text().toStdString(), parsed))

@@ -6,7 +6,9 @@
 // reads and writes them from and to its form.
 
 #include "app/dialogs/QxOptionDialogBase.h"
+#include "geometry/Qx3DPoint.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +77,10 @@ protected:
 
     static void writeNumber(Qx3DViewInputEdit* edit, double value);
     static bool readNumber(Qx3DViewInputEdit* edit, double& value);
+    // Three fields as a point; false (the point untouched) when one of them
+    // holds no valid number.
+    static void writePoint(const std::array<Qx3DViewInputEdit*, 3>& edits, const Qx3DPoint& point);
+    static bool readPoint(const std::array<Qx3DViewInputEdit*, 3>& edits, Qx3DPoint& point);
     // A render radius: a text that is no number reads as NaN, which the
     // forms store as 0 like any radius not above 0.
     static float readRadius(Qx3DViewInputEdit* edit);
