@@ -1,22 +1,29 @@
 #include "app/QxInteractionWindows.h"
 
+#include "app/QxFrameAccelerators.h"
 #include "app/dialogs/Qx3DCursorClickDlg.h"
 #include "app/dialogs/Qx3DCursorDragDlg.h"
 #include "app/dialogs/Qx3DCursorSetupDlg.h"
 #include "app/dialogs/QxAddUcsDlg.h"
 #include "app/dialogs/QxDrawingPlaneBasePointDlg.h"
 #include "app/dialogs/QxMovePickDialogs.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
-#include "interaction/Qx3DCursorSetupForm.h"
-#include "interaction/QxDrawingPlaneBasePointForm.h"
-#include "app/QxFrameAccelerators.h"
+#include "app/dialogs/QxOptionDialogBase.h"
 #include "app/dialogs/QxPlacingDialog.h"
 #include "app/dialogs/QxPlacingWindows.h"
+#include "interaction/Qx3DCursorSetupForm.h"
+#include "interaction/QxDrawingPlaneBasePointForm.h"
 #include "interaction/QxOptionWindow.h"
 
 namespace {
 QWidget* installedParent = nullptr;
 bool installed = false;
+
+// A dialog that places itself at the views' corner, over the installed
+// parent.
+template <class Dialog, class Form> std::unique_ptr<QxOptionWindow> openPlacedDialog(Form& form) {
+    auto* dialog = new Dialog(form, installedParent);
+    return showOptionDialog(dialog, dialog->pos());
+}
 
 // The form's dialog over the installed parent.
 template <class Form>
@@ -28,11 +35,10 @@ void installDialog(std::unique_ptr<QxOptionWindow> (*open)(Form&, QWidget*)) {
 void installInteractionWindows(QWidget* dialogParent) {
     installedParent = dialogParent;
     // One line per form: installOptionWindow<Form>(maker over installedParent).
-    installOptionWindow<Qx3DCursorSetupForm>([](Qx3DCursorSetupForm& form) {
-        return openModelessDialog<Qx3DCursorSetupDlg>(form, installedParent);
-    });
+    installOptionWindow<Qx3DCursorSetupForm>(
+        [](Qx3DCursorSetupForm& form) { return openPlacedDialog<Qx3DCursorSetupDlg>(form); });
     installOptionWindow<QxDrawingPlaneBasePointForm>([](QxDrawingPlaneBasePointForm& form) {
-        return openModelessDialog<QxDrawingPlaneBasePointDlg>(form, installedParent);
+        return openPlacedDialog<QxDrawingPlaneBasePointDlg>(form);
     });
     installDialog<QxMoveAxisForm>(&openMoveAxisDlg);
     installDialog<QxMoveCentreForm>(&openMoveCentreDlg);

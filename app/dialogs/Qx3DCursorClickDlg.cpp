@@ -2,8 +2,6 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "app/dialogs/QxOptionDialogLayout.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,9 +10,8 @@
 #include <QVBoxLayout>
 
 Qx3DCursorClickDlg::Qx3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* parent)
-    : QDialog(parent), form_(form),
+    : QxOptionDialogBase(QStringLiteral("三次元カーソルの位置を直接指定"), parent), form_(form),
       centre_(this, QStringLiteral("中心の座標"), Qx3DCursorClickForm::centreIds, 1670) {
-    setUpOptionDialog(this, QStringLiteral("三次元カーソルの位置を直接指定"));
     align_ = new QCheckBox(QStringLiteral("法線方向にあわせる"), this);
     align_->setObjectName(QString::number(Qx3DCursorClickForm::alignId));
     connect(align_, &QCheckBox::toggled, this, [this](bool on) { form_.alignToNormal = on; });
@@ -40,7 +37,7 @@ Qx3DCursorClickDlg::Qx3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* paren
     content->addWidget(align_);
     content->addLayout(referenceRow);
     content->addWidget(centre_.group);
-    addOkCancel(this, content);
+    addOkCancel(content);
     colorAxisLabels(this);
     showFormValues();
 }
@@ -51,13 +48,6 @@ void Qx3DCursorClickDlg::showFormValues() {
     centre_.show(form_.centre);
 }
 
-void Qx3DCursorClickDlg::focusField(int controlId) {
-    if (auto* edit = centre_.edit(controlId)) {
-        activateWindow();
-        edit->setFocus();
-    }
-}
-
 void Qx3DCursorClickDlg::accept() {
     form_.centre = centre_.floatValues();
     form_.pressOk();
@@ -66,6 +56,6 @@ void Qx3DCursorClickDlg::accept() {
 void Qx3DCursorClickDlg::reject() { form_.pressCancel(); }
 
 std::unique_ptr<QxOptionWindow> open3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* parent) {
-    return showOptionDialog(new Qx3DCursorClickDlg(form, parent), form.windowPlace.x,
-                            form.windowPlace.y);
+    return showOptionDialog(new Qx3DCursorClickDlg(form, parent),
+                            {form.windowPlace.x, form.windowPlace.y});
 }

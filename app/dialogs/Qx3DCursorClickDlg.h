@@ -6,26 +6,23 @@
 #include "app/dialogs/QxCoordinateFields.h"
 #include "interaction/Qx3DCursorClickForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxOptionDialogBase.h"
 
 #include <array>
 #include <memory>
 
 class QCheckBox;
 class QRadioButton;
-class QxOptionWindow;
 
-class Qx3DCursorClickDlg : public QDialog {
+class Qx3DCursorClickDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     Qx3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* parent = nullptr);
 
     void accept() override;
-    void pressOk() { accept(); }
     void reject() override;
-    void showFormValues();
-    void focusField(int controlId);
+    void showFormValues() override;
 
 private:
     Qx3DCursorClickForm& form_;

@@ -3,8 +3,6 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "app/dialogs/QxOptionDialogLayout.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,11 +12,10 @@
 #include <QVBoxLayout>
 
 Qx3DCursorDragDlg::Qx3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent)
-    : QDialog(parent), form_(form),
+    : QxOptionDialogBase(QStringLiteral("三次元カーソルをドラッグで指定"), parent), form_(form),
       centre_(this, QStringLiteral("中心"), Qx3DCursorDragForm::centreIds, 1670),
       direction_(this, QStringLiteral("方向"), Qx3DCursorDragForm::directionIds, 1673),
       size_(this, QStringLiteral("大きさ"), Qx3DCursorDragForm::sizeIds, 1676) {
-    setUpOptionDialog(this, QStringLiteral("三次元カーソルをドラッグで指定"));
     const QString modeNames[3] = {QStringLiteral("大きさ"), QStringLiteral("回転"),
                                   QStringLiteral("高さ")};
     auto* modeRow = new QHBoxLayout;
@@ -75,7 +72,7 @@ Qx3DCursorDragDlg::Qx3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent)
     content->addWidget(direction_.group);
     content->addWidget(size_.group);
     content->addWidget(apply);
-    addOkCancel(this, content);
+    addOkCancel(content);
     colorAxisLabels(this);
     showFormValues();
     showMode();
@@ -104,18 +101,7 @@ void Qx3DCursorDragDlg::showMode() {
 }
 
 void Qx3DCursorDragDlg::showCollapsed() {
-    toggle_->setState(form_.collapsed);
-    for (const QxCoordinateFields* fields : {&centre_, &direction_, &size_})
-        fields->group->setVisible(!form_.collapsed);
-    adjustSize();
-}
-
-void Qx3DCursorDragDlg::focusField(int controlId) {
-    for (const QxCoordinateFields* fields : {&centre_, &direction_, &size_})
-        if (auto* edit = fields->edit(controlId)) {
-            activateWindow();
-            edit->setFocus();
-        }
+    collapseLowerParts(form_.collapsed, toggle_, {centre_.group, direction_.group, size_.group});
 }
 
 void Qx3DCursorDragDlg::accept() {
@@ -126,6 +112,6 @@ void Qx3DCursorDragDlg::accept() {
 void Qx3DCursorDragDlg::reject() { form_.pressCancel(); }
 
 std::unique_ptr<QxOptionWindow> open3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent) {
-    return showOptionDialog(new Qx3DCursorDragDlg(form, parent), form.windowPlace.x,
-                            form.windowPlace.y);
+    return showOptionDialog(new Qx3DCursorDragDlg(form, parent),
+                            {form.windowPlace.x, form.windowPlace.y});
 }

@@ -7,7 +7,7 @@
 #include "app/dialogs/QxCoordinateFields.h"
 #include "interaction/Qx3DCursorDragForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxOptionDialogBase.h"
 
 #include <array>
 #include <memory>
@@ -16,19 +16,16 @@ class QCheckBox;
 class QGroupBox;
 class QRadioButton;
 class QxIconToggleButton;
-class QxOptionWindow;
 
-class Qx3DCursorDragDlg : public QDialog {
+class Qx3DCursorDragDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     Qx3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent = nullptr);
 
     void accept() override;
-    void pressOk() { accept(); }
     void reject() override;
-    void showFormValues();
-    void focusField(int controlId);
+    void showFormValues() override;
 
 private:
     void readFields();

@@ -4,7 +4,6 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "document/QxViewManagerServices.h"
 #include "interaction/Qx3DCursorSetupForm.h"
 
 #include <QCheckBox>
@@ -16,20 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* button(const QString& text, int id, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* parent)
-    : QDialog(parent, Qt::Tool), form_(&form) {
-    setWindowTitle(QStringLiteral("三次元カーソルの設定"));
+    : QxCollapsibleOptionDialog(form, QStringLiteral("三次元カーソルの設定"), parent) {
     auto* top = new QHBoxLayout;
     const char16_t* const modeTexts[3] = {u"移動", u"回転", u"拡大/縮小"};
     const int modeIds[3] = {1547, 1499, 1548};
@@ -45,22 +32,20 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
             form_->chooseMode(m);
         });
     }
-    expand_ = new QxIconToggleButton(this);
-    expand_->setObjectName(QStringLiteral("1061"));
-    top->addWidget(expand_);
-    auto* ok = button(QStringLiteral("OK"), 1, this);
-    auto* cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), 2, this);
-    top->addWidget(ok);
-    top->addWidget(cancel);
+    auto* expand = new QxIconToggleButton(this);
+    expand->setObjectName(QStringLiteral("1061"));
+    top->addWidget(expand);
+    top->addWidget(makeOkButton());
+    top->addWidget(makeCancelButton());
 
-    lower_ = new QWidget(this);
-    auto* lowerLayout = new QVBoxLayout(lower_);
+    auto* lower = new QWidget(this);
+    auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     const char16_t* const groupTitles[3] = {u"中心", u"方向（度）", u"大きさ"};
     const int resetIds[3] = {1716, 1718, 1717};
     const char16_t* const axisTexts[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
     for (int g = 0; g < 3; ++g) {
-        auto* group = new QGroupBox(QString::fromUtf16(groupTitles[g]), lower_);
+        auto* group = new QGroupBox(QString::fromUtf16(groupTitles[g]), lower);
         auto* grid = new QGridLayout(group);
         for (int k = 0; k < 3; ++k) {
             auto* label = new QLabel(QString::fromUtf16(axisTexts[k]), group);
@@ -74,7 +59,7 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
             grid->addWidget(label, k, 0);
             grid->addWidget(edit, k, 1);
         }
-        auto* reset = button(QStringLiteral("0"), resetIds[g], group);
+        auto* reset = makeButton(QStringLiteral("0"), resetIds[g], group);
         grid->addWidget(reset, 0, 2);
         connect(reset, &QPushButton::clicked, this, [this, g] {
             if (form_ == nullptr) {
@@ -103,33 +88,11 @@ Qx3DCursorSetupDlg::Qx3DCursorSetupDlg(Qx3DCursorSetupForm& form, QWidget* paren
         }
         lowerLayout->addWidget(group);
     }
-    auto* apply = button(QStringLiteral("適用"), 1078, lower_);
+    auto* apply = makeButton(QStringLiteral("適用"), 1078, lower);
     lowerLayout->addWidget(apply, 0, Qt::AlignRight);
     colorAxisLabels(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lower_);
-
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            readFields();
-            form_->apply();
-        }
-    });
-    connect(ok, &QPushButton::clicked, this, &Qx3DCursorSetupDlg::pressOk);
-    connect(cancel, &QPushButton::clicked, this, &Qx3DCursorSetupDlg::reject);
-    connect(expand_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            setCollapsed(!form_->collapsed);
-        }
-    });
-
-    showFormValues();
-    setCollapsed(form.collapsed);
-    int x = 0, y = 0;
-    form.services().optionWindowOrigin(x, y);
-    move(x, y);
+    finishLayout(top, lower, apply, expand);
 }
 
 void Qx3DCursorSetupDlg::readFields() {
@@ -152,36 +115,4 @@ void Qx3DCursorSetupDlg::showFormValues() {
     cube_->setChecked(form_->cube);
     edits_[Qx3DCursorSetupForm::sizeIndex + 1]->setEnabled(!form_->cube);
     edits_[Qx3DCursorSetupForm::sizeIndex + 2]->setEnabled(!form_->cube);
-}
-
-void Qx3DCursorSetupDlg::focusField(int controlId) {
-    for (Qx3DViewInputEdit* edit : edits_) {
-        if (edit->objectName() == QString::number(controlId)) {
-            activateWindow();
-            edit->setFocus();
-        }
-    }
-}
-
-void Qx3DCursorSetupDlg::setCollapsed(bool collapsed) {
-    form_->collapsed = collapsed;
-    expand_->setState(collapsed);
-    lower_->setVisible(!collapsed);
-    adjustSize();
-}
-
-void Qx3DCursorSetupDlg::pressOk() {
-    if (form_ == nullptr) {
-        return;
-    }
-    readFields();
-    // Ends the operation, which detaches this dialog: nothing after it.
-    form_->pressOk();
-}
-
-void Qx3DCursorSetupDlg::reject() {
-    if (form_ == nullptr) {
-        return;
-    }
-    form_->pressCancel();
 }

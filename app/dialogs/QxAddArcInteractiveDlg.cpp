@@ -2,7 +2,6 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
 #include "interaction/QxAddArcForm.h"
 
 #include <QButtonGroup>
@@ -18,13 +17,6 @@
 
 namespace {
 
-QPushButton* makeButton(const char16_t* text, int id, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromStdU16String(text), parent);
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QRadioButton* makeRadio(const char16_t* text, int id, QWidget* parent) {
     auto* radio = new QRadioButton(QString::fromStdU16String(text), parent);
     radio->setObjectName(QString::number(id));
@@ -35,9 +27,8 @@ QRadioButton* makeRadio(const char16_t* text, int id, QWidget* parent) {
 
 QxAddArcInteractiveDlg::QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc& document,
                                                QxMaterialChooser* chooser, QWidget* parent)
-    : QDialog(parent), form_(&form) {
+    : QxOptionDialogBase(QStringLiteral("円/円弧の追加"), parent), form_(&form) {
     using F = QxAddArcForm;
-    setWindowTitle(QStringLiteral("円/円弧の追加"));
 
     // The compact part: centre, input mode, colour and the buttons.
     auto* centreBox = new QGroupBox(QStringLiteral("中心"), this);
@@ -56,8 +47,8 @@ QxAddArcInteractiveDlg::QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc&
     materials_ = new QxPlacingMaterialRow(document, chooser, this);
     collapse_ = new QxIconToggleButton(this);
     collapse_->setObjectName(QString::number(F::idCollapse));
-    auto* ok = makeButton(u"OK", F::idOk, this);
-    auto* cancel = makeButton(u"ｷｬﾝｾﾙ", F::idCancel, this);
+    auto* ok = makeButton(QStringLiteral("OK"), F::idOk, this);
+    auto* cancel = makeButton(QStringLiteral("ｷｬﾝｾﾙ"), F::idCancel, this);
 
     // The full part: radius, angles, output.
     fullPart_ = new QWidget(this);
@@ -77,9 +68,9 @@ QxAddArcInteractiveDlg::QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc&
     auto* outputs = new QButtonGroup(this);
     outputs->addButton(arcFigure_, 0);
     outputs->addButton(polyline_, 1);
-    auto* circle = makeButton(u"円", F::idCircle, fullPart_);
-    auto* supplementary = makeButton(u"補角", F::idSupplementary, fullPart_);
-    auto* apply = makeButton(u"適用", F::idApply, fullPart_);
+    auto* circle = makeButton(QStringLiteral("円"), F::idCircle, fullPart_);
+    auto* supplementary = makeButton(QStringLiteral("補角"), F::idSupplementary, fullPart_);
+    auto* apply = makeButton(QStringLiteral("適用"), F::idApply, fullPart_);
 
     auto* fullGrid = new QGridLayout(fullPart_);
     fullGrid->setContentsMargins(0, 0, 0, 0);
@@ -215,15 +206,7 @@ void QxAddArcInteractiveDlg::applyCollapsed() {
     if (form_ == nullptr) {
         return;
     }
-    fullPart_->setVisible(!form_->collapsed);
-    collapse_->setState(form_->collapsed);
-}
-
-void QxAddArcInteractiveDlg::focusField(int controlId) {
-    if (auto* field = findChild<QWidget*>(QString::number(controlId))) {
-        activateWindow();
-        field->setFocus();
-    }
+    collapseLowerParts(form_->collapsed, collapse_, {fullPart_});
 }
 
 void QxAddArcInteractiveDlg::pressOk() {
@@ -243,10 +226,9 @@ void QxAddArcInteractiveDlg::reject() {
 
 void QxAddArcInteractiveDlg::install(CMy3DViewDoc& document, QxMaterialChooser* chooser,
                                      QWidget* parent, QxOptionDialogOrigin origin) {
-    installOptionWindow<QxAddArcForm>(
-        [&document, chooser, parent, origin](QxAddArcForm& form) -> std::unique_ptr<QxOptionWindow> {
-            auto* dialog = new QxAddArcInteractiveDlg(form, document, chooser, parent);
-            showOptionDialogAt(*dialog, origin ? origin() : QPoint());
-            return std::make_unique<QxOptionWindowHandle<QxAddArcInteractiveDlg>>(dialog);
-        });
+    installOptionWindow<QxAddArcForm>([&document, chooser, parent, origin](
+                                          QxAddArcForm& form) -> std::unique_ptr<QxOptionWindow> {
+        return showOptionDialog(new QxAddArcInteractiveDlg(form, document, chooser, parent),
+                                origin ? origin() : QPoint());
+    });
 }

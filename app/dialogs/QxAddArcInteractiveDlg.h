@@ -1,9 +1,8 @@
 #pragma once
 // The option dialog "円/円弧の追加" of the arc operation over its form.
 
+#include "app/dialogs/QxOptionDialogBase.h"
 #include "app/dialogs/QxPlacingDialogParts.h"
-
-#include <QDialog>
 
 #include <memory>
 
@@ -16,18 +15,16 @@ class QxIconToggleButton;
 class QxPlacingMaterialRow;
 class QxMaterialChooser;
 
-class QxAddArcInteractiveDlg : public QDialog {
+class QxAddArcInteractiveDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc& document,
                            QxMaterialChooser* chooser, QWidget* parent);
 
-    // QxOptionWindowHandle's calls.
-    void pressOk();
-    void showFormValues();
-    void focusField(int controlId);
-    void detach() { form_ = nullptr; }
+    void pressOk() override;
+    void showFormValues() override;
+    void detach() override { form_ = nullptr; }
 
     // Installs the maker that opens this dialog for every arc operation.
     static void install(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent,

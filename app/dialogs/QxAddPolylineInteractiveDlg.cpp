@@ -46,19 +46,14 @@ QxAddPolylineInteractiveDlg::QxAddPolylineInteractiveDlg(QxAddPolylineForm& form
 
 void QxAddPolylineInteractiveDlg::loadControls() {
     closed_->setChecked(form_.closed);
-    writeNumber(position_[0], form_.position.x);
-    writeNumber(position_[1], form_.position.y);
-    writeNumber(position_[2], form_.position.z);
+    writePoint(position_, form_.position);
     writeNumber(radius_, form_.renderRadius);
     back_->setEnabled(form_.canTakeBack());
 }
 
 bool QxAddPolylineInteractiveDlg::readControls() {
-    double v[3];
-    for (int c = 0; c < 3; ++c)
-        if (!readNumber(position_[std::size_t(c)], v[c]))
-            return false;
-    form_.position.set(v[0], v[1], v[2]);
+    if (!readPoint(position_, form_.position))
+        return false;
     form_.renderRadius = readRadius(radius_);
     form_.closed = closed_->isChecked();
     return true;

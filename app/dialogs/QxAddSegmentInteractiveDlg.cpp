@@ -73,26 +73,20 @@ bool QxAddSegmentInteractiveDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QxAddSegmentInteractiveDlg::loadControls() {
-    const Qx3DPoint* points[2] = {&form_.startPoint, &form_.endPoint};
-    const std::array<Qx3DViewInputEdit*, 3>* edits[2] = {&start_, &end_};
-    for (int g = 0; g < 2; ++g) {
-        writeNumber((*edits[g])[0], points[g]->x);
-        writeNumber((*edits[g])[1], points[g]->y);
-        writeNumber((*edits[g])[2], points[g]->z);
-    }
+    writePoint(start_, form_.startPoint);
+    writePoint(end_, form_.endPoint);
     writeNumber(radius_, form_.renderRadius);
     endAsVector_->setChecked(form_.endAsVector);
     endGroup_->setTitle(QString::fromStdU16String(form_.endGroupCaption()));
 }
 
 bool QxAddSegmentInteractiveDlg::readControls() {
-    double s[3];
-    double e[3];
-    for (int c = 0; c < 3; ++c)
-        if (!readNumber(start_[std::size_t(c)], s[c]) || !readNumber(end_[std::size_t(c)], e[c]))
-            return false;
-    form_.startPoint.set(s[0], s[1], s[2]);
-    form_.endPoint.set(e[0], e[1], e[2]);
+    Qx3DPoint start;
+    Qx3DPoint end;
+    if (!readPoint(start_, start) || !readPoint(end_, end))
+        return false;
+    form_.startPoint.set(start.x, start.y, start.z);
+    form_.endPoint.set(end.x, end.y, end.z);
     form_.renderRadius = readRadius(radius_);
     return true;
 }

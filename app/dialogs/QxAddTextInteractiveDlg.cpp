@@ -2,7 +2,6 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
 #include "interaction/QxAddTextForm.h"
 
 #include <QCheckBox>
@@ -20,13 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-QPushButton* makeButton(const char16_t* text, int id, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromStdU16String(text), parent);
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QComboBox* makeCombo(std::initializer_list<const char16_t*> items, int id, QWidget* parent) {
     auto* combo = new QComboBox(parent);
@@ -69,19 +61,18 @@ QxFontRecord recordFromFont(const QFont& font, const QxFontRecord& base) {
 
 QxAddTextInteractiveDlg::QxAddTextInteractiveDlg(QxAddTextForm& form, CMy3DViewDoc& document,
                                                  QxMaterialChooser* chooser, QWidget* parent)
-    : QDialog(parent), form_(&form) {
+    : QxOptionDialogBase(QStringLiteral("文字列の追加"), parent), form_(&form) {
     using F = QxAddTextForm;
-    setWindowTitle(QStringLiteral("文字列の追加"));
 
     // The compact part: text, font, height and the buttons.
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QString::number(F::idText));
     text_->setTabChangesFocus(true);
     text_->setMaximumHeight(80);
-    auto* font = makeButton(u"フォント...", F::idFont, this);
+    auto* font = makeButton(QStringLiteral("フォント..."), F::idFont, this);
     height_ = makeNumberField(QxInputEdit::Real, F::idHeight, this);
-    addAndNext_ = makeButton(u"追加して次へ", F::idAddAndNext, this);
-    auto* close = makeButton(u"閉じる", F::idClose, this);
+    addAndNext_ = makeButton(QStringLiteral("追加して次へ"), F::idAddAndNext, this);
+    auto* close = makeButton(QStringLiteral("閉じる"), F::idClose, this);
     collapse_ = new QxIconToggleButton(this);
     collapse_->setObjectName(QString::number(F::idCollapse));
 
@@ -244,15 +235,7 @@ void QxAddTextInteractiveDlg::applyCollapsed() {
     if (form_ == nullptr) {
         return;
     }
-    fullPart_->setVisible(!form_->collapsed);
-    collapse_->setState(form_->collapsed);
-}
-
-void QxAddTextInteractiveDlg::focusField(int controlId) {
-    if (auto* field = findChild<QWidget*>(QString::number(controlId))) {
-        activateWindow();
-        field->setFocus();
-    }
+    collapseLowerParts(form_->collapsed, collapse_, {fullPart_});
 }
 
 void QxAddTextInteractiveDlg::pressOk() {
@@ -265,10 +248,9 @@ void QxAddTextInteractiveDlg::reject() { pressOk(); }
 
 void QxAddTextInteractiveDlg::install(CMy3DViewDoc& document, QxMaterialChooser* chooser,
                                       QWidget* parent, QxOptionDialogOrigin origin) {
-    installOptionWindow<QxAddTextForm>(
-        [&document, chooser, parent, origin](QxAddTextForm& form) -> std::unique_ptr<QxOptionWindow> {
-            auto* dialog = new QxAddTextInteractiveDlg(form, document, chooser, parent);
-            showOptionDialogAt(*dialog, origin ? origin() : QPoint());
-            return std::make_unique<QxOptionWindowHandle<QxAddTextInteractiveDlg>>(dialog);
-        });
+    installOptionWindow<QxAddTextForm>([&document, chooser, parent, origin](
+                                           QxAddTextForm& form) -> std::unique_ptr<QxOptionWindow> {
+        return showOptionDialog(new QxAddTextInteractiveDlg(form, document, chooser, parent),
+                                origin ? origin() : QPoint());
+    });
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The option dialog "文字列の追加" of the text operation over its form.
 
+#include "app/dialogs/QxOptionDialogBase.h"
 #include "app/dialogs/QxPlacingDialogParts.h"
 #include "figures/basic/QxFontRecord.h"
 
-#include <QDialog>
 #include <QFont>
 
 class CMy3DViewDoc;
@@ -23,17 +23,16 @@ class QxMaterialChooser;
 QFont fontFromRecord(const QxFontRecord& record);
 QxFontRecord recordFromFont(const QFont& font, const QxFontRecord& base);
 
-class QxAddTextInteractiveDlg : public QDialog {
+class QxAddTextInteractiveDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     QxAddTextInteractiveDlg(QxAddTextForm& form, CMy3DViewDoc& document,
                             QxMaterialChooser* chooser, QWidget* parent);
 
-    void pressOk();
-    void showFormValues();
-    void focusField(int controlId);
-    void detach() { form_ = nullptr; }
+    void pressOk() override;
+    void showFormValues() override;
+    void detach() override { form_ = nullptr; }
 
     static void install(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent,
                         QxOptionDialogOrigin origin);

@@ -47,19 +47,14 @@ QxAddTriangleMeshInteractiveDlg::QxAddTriangleMeshInteractiveDlg(QxAddTriangleMe
 }
 
 void QxAddTriangleMeshInteractiveDlg::loadControls() {
-    writeNumber(position_[0], form_.position.x);
-    writeNumber(position_[1], form_.position.y);
-    writeNumber(position_[2], form_.position.z);
+    writePoint(position_, form_.position);
     if (form_.fanMode >= 0 && form_.fanMode < 3)
         modes_[std::size_t(form_.fanMode)]->setChecked(true);
 }
 
 bool QxAddTriangleMeshInteractiveDlg::readControls() {
-    double v[3];
-    for (int c = 0; c < 3; ++c)
-        if (!readNumber(position_[std::size_t(c)], v[c]))
-            return false;
-    form_.position.set(v[0], v[1], v[2]);
+    if (!readPoint(position_, form_.position))
+        return false;
     for (int m = 0; m < 3; ++m)
         if (modes_[std::size_t(m)]->isChecked())
             form_.fanMode = m;

@@ -2,10 +2,8 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
-#include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "app/dialogs/QxOptionDialogLayout.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
+#include "app/dialogs/QxDialogMessage.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,11 +12,10 @@
 #include <QVBoxLayout>
 
 QxAddUcsDlg::QxAddUcsDlg(QxAddUcsForm& form, QWidget* parent)
-    : QDialog(parent), form_(form),
+    : QxOptionDialogBase(QStringLiteral("ユーザー座標系の追加"), parent), form_(form),
       origin_(this, QStringLiteral("原点"), QxAddUcsForm::originIds, 1670),
       xDirection_(this, QStringLiteral("X軸方向"), QxAddUcsForm::xDirectionIds, 1673),
       yDirection_(this, QStringLiteral("Ｙ軸方向"), QxAddUcsForm::yDirectionIds, 1676) {
-    setUpOptionDialog(this, QStringLiteral("ユーザー座標系の追加"));
     name_ = new Qx3DViewInputEdit(this);
     name_->setObjectName(QString::number(QxAddUcsForm::nameId));
     toggle_ = new QxIconToggleButton(this);
@@ -50,7 +47,7 @@ QxAddUcsDlg::QxAddUcsDlg(QxAddUcsForm& form, QWidget* parent)
     content->addWidget(xDirection_.group);
     content->addWidget(yDirection_.group);
     content->addWidget(cursor);
-    addOkCancel(this, content);
+    addOkCancel(content);
     colorAxisLabels(this);
 
     for (const QxCoordinateFields* fields : {&origin_, &xDirection_, &yDirection_}) {
@@ -76,18 +73,7 @@ void QxAddUcsDlg::showFormValues() {
 }
 
 void QxAddUcsDlg::showCollapsed() {
-    toggle_->setState(form_.collapsed);
-    xDirection_.group->setVisible(!form_.collapsed);
-    yDirection_.group->setVisible(!form_.collapsed);
-    adjustSize();
-}
-
-void QxAddUcsDlg::focusField(int controlId) {
-    for (const QxCoordinateFields* fields : {&origin_, &xDirection_, &yDirection_})
-        if (auto* edit = fields->edit(controlId)) {
-            activateWindow();
-            edit->setFocus();
-        }
+    collapseLowerParts(form_.collapsed, toggle_, {xDirection_.group, yDirection_.group});
 }
 
 void QxAddUcsDlg::refuse(const std::u16string& message) {
@@ -104,6 +90,6 @@ void QxAddUcsDlg::accept() {
 void QxAddUcsDlg::reject() { form_.pressCancel(); }
 
 std::unique_ptr<QxOptionWindow> openAddUcsDlg(QxAddUcsForm& form, QWidget* parent) {
-    return showOptionDialog(new QxAddUcsDlg(form, parent), form.windowPlace.x,
-                            form.windowPlace.y);
+    return showOptionDialog(new QxAddUcsDlg(form, parent),
+                            {form.windowPlace.x, form.windowPlace.y});
 }

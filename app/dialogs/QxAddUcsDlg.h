@@ -7,25 +7,22 @@
 #include "app/dialogs/QxCoordinateFields.h"
 #include "interaction/QxAddUcsForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxOptionDialogBase.h"
 
 #include <memory>
 
 class QLineEdit;
 class QxIconToggleButton;
-class QxOptionWindow;
 
-class QxAddUcsDlg : public QDialog {
+class QxAddUcsDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     QxAddUcsDlg(QxAddUcsForm& form, QWidget* parent = nullptr);
 
     void accept() override;
-    void pressOk() { accept(); }
     void reject() override;
-    void showFormValues();
-    void focusField(int controlId);
+    void showFormValues() override;
 
 private:
     void readFields();

@@ -4,7 +4,6 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "document/QxViewManagerServices.h"
 #include "interaction/QxDrawingPlaneBasePointForm.h"
 
 #include <QGridLayout>
@@ -15,19 +14,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-QPushButton* button(const QString& text, int id, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointForm& form,
                                                        QWidget* parent)
-    : QDialog(parent, Qt::Tool), form_(&form) {
-    setWindowTitle(QStringLiteral("描画平面の基準点の移動"));
+    : QxCollapsibleOptionDialog(form, QStringLiteral("描画平面の基準点の移動"), parent) {
     auto* top = new QHBoxLayout;
     const char16_t* const modeTexts[2] = {u"移動", u"直接指定"};
     const int modeIds[2] = {1547, 2102};
@@ -42,14 +31,14 @@ QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointFo
             }
         });
     }
-    expand_ = new QxIconToggleButton(this);
-    expand_->setObjectName(QStringLiteral("1061"));
-    top->addWidget(expand_);
+    auto* expand = new QxIconToggleButton(this);
+    expand->setObjectName(QStringLiteral("1061"));
+    top->addWidget(expand);
 
-    lower_ = new QWidget(this);
-    auto* lowerLayout = new QVBoxLayout(lower_);
+    auto* lower = new QWidget(this);
+    auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* group = new QGroupBox(QStringLiteral("基準点"), lower_);
+    auto* group = new QGroupBox(QStringLiteral("基準点"), lower);
     auto* grid = new QGridLayout(group);
     const char16_t* const axisTexts[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
     for (int k = 0; k < 3; ++k) {
@@ -64,46 +53,22 @@ QxDrawingPlaneBasePointDlg::QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointFo
     }
     lowerLayout->addWidget(group);
     auto* buttons = new QHBoxLayout;
-    auto* apply = button(QStringLiteral("適用"), 1333, lower_);
-    auto* initial = button(QStringLiteral("初期位置"), 2104, lower_);
-    auto* ok = button(QStringLiteral("OK"), 1, this);
-    auto* cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), 2, this);
-    top->addWidget(ok);
-    top->addWidget(cancel);
+    auto* apply = makeButton(QStringLiteral("適用"), 1333, lower);
+    auto* initial = makeButton(QStringLiteral("初期位置"), 2104, lower);
+    top->addWidget(makeOkButton());
+    top->addWidget(makeCancelButton());
     for (QPushButton* b : {apply, initial}) {
         buttons->addWidget(b);
     }
     lowerLayout->addLayout(buttons);
     colorAxisLabels(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lower_);
-
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            readFields();
-            form_->apply();
-        }
-    });
     connect(initial, &QPushButton::clicked, this, [this] {
         if (form_ != nullptr) {
             form_->backToOpening();
         }
     });
-    connect(ok, &QPushButton::clicked, this, &QxDrawingPlaneBasePointDlg::pressOk);
-    connect(cancel, &QPushButton::clicked, this, &QxDrawingPlaneBasePointDlg::reject);
-    connect(expand_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            setCollapsed(!form_->collapsed);
-        }
-    });
-
-    showFormValues();
-    setCollapsed(form.collapsed);
-    int x = 0, y = 0;
-    form.services().optionWindowOrigin(x, y);
-    move(x, y);
+    finishLayout(top, lower, apply, expand);
 }
 
 void QxDrawingPlaneBasePointDlg::readFields() {
@@ -121,35 +86,5 @@ void QxDrawingPlaneBasePointDlg::showFormValues() {
     }
     for (int m = 0; m < 2; ++m) {
         modes_[m]->setChecked(form_->mode == m);
-    }
-}
-
-void QxDrawingPlaneBasePointDlg::focusField(int controlId) {
-    for (Qx3DViewInputEdit* edit : edits_) {
-        if (edit->objectName() == QString::number(controlId)) {
-            activateWindow();
-            edit->setFocus();
-        }
-    }
-}
-
-void QxDrawingPlaneBasePointDlg::setCollapsed(bool collapsed) {
-    form_->collapsed = collapsed;
-    expand_->setState(collapsed);
-    lower_->setVisible(!collapsed);
-    adjustSize();
-}
-
-void QxDrawingPlaneBasePointDlg::pressOk() {
-    if (form_ == nullptr) {
-        return;
-    }
-    readFields();
-    form_->pressOk();
-}
-
-void QxDrawingPlaneBasePointDlg::reject() {
-    if (form_ != nullptr) {
-        form_->pressCancel();
     }
 }

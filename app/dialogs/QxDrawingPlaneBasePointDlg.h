@@ -1,38 +1,27 @@
 #pragma once
 
-#include <QDialog>
+#include "app/dialogs/QxCollapsibleOptionDialog.h"
+#include "interaction/QxDrawingPlaneBasePointForm.h"
 
 class QRadioButton;
 class QWidget;
-class QxDrawingPlaneBasePointForm;
 class Qx3DViewInputEdit;
-class QxIconToggleButton;
 
 // "描画平面の基準点の移動" (dialog 160) over a QxDrawingPlaneBasePointForm:
 // radios 1547 "移動" and 2102 "直接指定", ">>" 1061, the base point 1020,
 // 1022, 1024 in the group "基準点", "適用" 1333, "初期位置" 2104, OK and
 // Cancel (also the close box and Escape).
-class QxDrawingPlaneBasePointDlg : public QDialog {
+class QxDrawingPlaneBasePointDlg : public QxCollapsibleOptionDialog<QxDrawingPlaneBasePointForm> {
     Q_OBJECT
 
 public:
     QxDrawingPlaneBasePointDlg(QxDrawingPlaneBasePointForm& form, QWidget* parent);
 
-    void pressOk();
-    void showFormValues();
-    void focusField(int controlId);
-    void detach() { form_ = nullptr; }
-
-protected:
-    void reject() override;
+    void showFormValues() override;
 
 private:
-    void readFields();
-    void setCollapsed(bool collapsed);
+    void readFields() override;
 
-    QxDrawingPlaneBasePointForm* form_;
     Qx3DViewInputEdit* edits_[3] = {};
     QRadioButton* modes_[2] = {};
-    QxIconToggleButton* expand_ = nullptr;
-    QWidget* lower_ = nullptr;
 };

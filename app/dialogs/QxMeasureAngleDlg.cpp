@@ -67,22 +67,13 @@ QxMeasureAngleDlg::QxMeasureAngleDlg(QxMeasureAngleForm& form, QWidget* parent)
         fullLayout->addWidget(box);
     }
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(makeClipboardButton(this, [this] { return form_.clipboardText(); }));
-    buttons->addWidget(makeCloseButton());
-    buttons->addStretch(1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(compact);
-    left->addWidget(full_);
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(left, 1);
-    top->addLayout(buttons);
+    layOutBesideButtons(compact, full_, [this] { return form_.clipboardText(); });
 
     connect(toggle_, &QPushButton::clicked, this, [this] {
         form_.collapsed = !form_.collapsed;
         applyCollapsed();
     });
-    writeFields();
+    showFormValues();
     applyCollapsed();
 }
 
@@ -98,12 +89,10 @@ void QxMeasureAngleDlg::chooseMode(int mode) {
 }
 
 void QxMeasureAngleDlg::applyCollapsed() {
-    toggle_->setState(form_.collapsed);
-    full_->setVisible(!form_.collapsed);
-    adjustSize();
+    collapseLowerParts(form_.collapsed, toggle_, {full_});
 }
 
-void QxMeasureAngleDlg::writeFields() {
+void QxMeasureAngleDlg::showFormValues() {
     if (form_.angleMode >= 0 && form_.angleMode < 3 && !modes_[form_.angleMode]->isChecked()) {
         const QSignalBlocker blocker(modes_[form_.angleMode]);
         modes_[form_.angleMode]->setChecked(true);

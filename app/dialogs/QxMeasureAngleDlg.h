@@ -15,7 +15,7 @@ class QxMeasureAngleDlg : public QxMeasureToolDialog {
 
 public:
     QxMeasureAngleDlg(QxMeasureAngleForm& form, QWidget* parent = nullptr);
-    void writeFields() override;
+    void showFormValues() override;
 
 private:
     void applyCollapsed();

@@ -4,9 +4,11 @@
 #include "interaction/QxMeasurementText.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -64,9 +66,7 @@ QPushButton* makeClipboardButton(QWidget* parent, std::function<std::u16string()
 }
 
 QxMeasureToolDialog::QxMeasureToolDialog(const QString& title, QWidget* parent)
-    : QDialog(parent, Qt::Tool) {
-    setWindowTitle(title);
-}
+    : QxOptionDialogBase(title, parent) {}
 
 void QxMeasureToolDialog::reject() {
     if (closeRequested) {
@@ -86,13 +86,21 @@ QPushButton* QxMeasureToolDialog::makeCloseButton() {
     return button;
 }
 
-void placeBesideAnchor(QWidget* window, const QWidget* anchor, bool offset) {
-    if (!anchor) {
-        return;
-    }
-    QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
-    if (offset) {
-        origin += QPoint(5, 5);
-    }
-    window->move(origin);
+void QxMeasureToolDialog::layOutBesideButtons(QWidget* compact, QWidget* full,
+                                              std::function<std::u16string()> clipboardText) {
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(makeClipboardButton(this, std::move(clipboardText)));
+    buttons->addWidget(makeCloseButton());
+    buttons->addStretch(1);
+    auto* parts = new QVBoxLayout;
+    parts->addWidget(compact);
+    parts->addWidget(full);
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(parts, 1);
+    top->addLayout(buttons);
+}
+
+QPoint anchorCorner(const QWidget& anchor, bool offset) {
+    const QPoint corner = anchor.mapToGlobal(QPoint(0, 0));
+    return offset ? corner + QPoint(5, 5) : corner;
 }

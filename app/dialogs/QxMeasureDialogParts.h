@@ -3,7 +3,8 @@
 // button with its notice, and the modeless frame whose close ends the
 // operation.
 
-#include <QDialog>
+#include "app/dialogs/QxOptionDialogBase.h"
+
 #include <QString>
 
 #include <functional>
@@ -29,27 +30,30 @@ QPushButton* makeClipboardButton(QWidget* parent, std::function<std::u16string()
 using QxClipboardNotice = std::function<void(QWidget* parent, const QString& text)>;
 QxClipboardNotice setClipboardNotice(QxClipboardNotice notice);
 
-// The modeless frame of an operation's dialog: a tool window whose close
-// box, Escape and "閉じる" (id 2) call `closeRequested` (the operation ends and
-// destroys the window) instead of closing it.
-class QxMeasureToolDialog : public QDialog {
+// The modeless frame of an operation's dialog: its close box, Escape and
+// "閉じる" (id 2), which is also its OK, call `closeRequested` (the operation
+// ends and destroys the window) instead of closing it.
+class QxMeasureToolDialog : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     QxMeasureToolDialog(const QString& title, QWidget* parent);
 
-    // The fields show the form's values again.
-    virtual void writeFields() = 0;
-
     std::function<void()> closeRequested;
 
+    void pressOk() override { reject(); }
     void reject() override;
+    void detach() override { closeRequested = nullptr; }
 
 protected:
     QPushButton* makeCloseButton();
+    // The compact part above the full one, the copy button (copying what
+    // `clipboardText` gives) and "閉じる" on their right.
+    void layOutBesideButtons(QWidget* compact, QWidget* full,
+                             std::function<std::u16string()> clipboardText);
     void closeEvent(QCloseEvent* event) override;
 };
 
-// Puts a window's top-left at the anchor's global top-left, 5 pixels further
-// right and down with `offset` (desktop composition on).
-void placeBesideAnchor(QWidget* window, const QWidget* anchor, bool offset);
+// The anchor's global top-left, 5 pixels further right and down with
+// `offset` (desktop composition on).
+QPoint anchorCorner(const QWidget& anchor, bool offset);

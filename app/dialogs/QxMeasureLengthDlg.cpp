@@ -66,37 +66,26 @@ QxMeasureLengthDlg::QxMeasureLengthDlg(QxMeasureLengthForm& form, QWidget* paren
     planeRow->addWidget(planeDistance_, 1);
     fullLayout->addLayout(planeRow);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(makeClipboardButton(this, [this] { return form_.clipboardText(); }));
-    buttons->addWidget(makeCloseButton());
-    buttons->addStretch(1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(compact);
-    left->addWidget(full_);
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(left, 1);
-    top->addLayout(buttons);
+    layOutBesideButtons(compact, full_, [this] { return form_.clipboardText(); });
 
     connect(plane_, &QComboBox::activated, this, [this](int index) {
         form_.setPlane(index);
-        writeFields();
+        showFormValues();
     });
     connect(toggle_, &QPushButton::clicked, this, [this] {
         form_.collapsed = !form_.collapsed;
         applyCollapsed();
     });
     colorAxisLabels(this);
-    writeFields();
+    showFormValues();
     applyCollapsed();
 }
 
 void QxMeasureLengthDlg::applyCollapsed() {
-    toggle_->setState(form_.collapsed);
-    full_->setVisible(!form_.collapsed);
-    adjustSize();
+    collapseLowerParts(form_.collapsed, toggle_, {full_});
 }
 
-void QxMeasureLengthDlg::writeFields() {
+void QxMeasureLengthDlg::showFormValues() {
     length_->setText(measureNumberText(form_.length));
     const Qx3DPoint* points[3] = {&form_.first, &form_.second, &form_.delta};
     Qx3DViewInputEdit** fields[3] = {first_, second_, delta_};

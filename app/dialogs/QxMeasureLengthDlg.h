@@ -15,7 +15,7 @@ class QxMeasureLengthDlg : public QxMeasureToolDialog {
 
 public:
     QxMeasureLengthDlg(QxMeasureLengthForm& form, QWidget* parent = nullptr);
-    void writeFields() override;
+    void showFormValues() override;
 
 private:
     void applyCollapsed();

@@ -27,10 +27,10 @@ QxMeasurePositionDlg::QxMeasurePositionDlg(QxMeasurePositionForm& form, QWidget*
     top->addLayout(grid, 1);
     top->addLayout(buttons);
     colorAxisLabels(this);
-    writeFields();
+    showFormValues();
 }
 
-void QxMeasurePositionDlg::writeFields() {
+void QxMeasurePositionDlg::showFormValues() {
     const double values[3] = {form_.x, form_.y, form_.z};
     for (int i = 0; i < 3; ++i) {
         fields_[i]->setText(measureNumberText(values[i]));

@@ -10,7 +10,7 @@ class QxMeasurePositionDlg : public QxMeasureToolDialog {
 
 public:
     QxMeasurePositionDlg(QxMeasurePositionForm& form, QWidget* parent = nullptr);
-    void writeFields() override;
+    void showFormValues() override;
 
 private:
     QxMeasurePositionForm& form_;

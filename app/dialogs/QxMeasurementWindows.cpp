@@ -4,42 +4,13 @@
 #include "app/dialogs/QxMeasureLengthDlg.h"
 #include "app/dialogs/QxMeasurePositionDlg.h"
 #include "interaction/QxMeasurementText.h"
-#include "interaction/QxOptionWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 
 #include <memory>
 
 namespace {
-
-// The option window over a measurement dialog: hidden and deleted later when
-// the operation lets it go (it may be inside one of the dialog's signals).
-class QxMeasureWindow : public QxOptionWindow {
-public:
-    explicit QxMeasureWindow(QxMeasureToolDialog* dialog) : dialog_(dialog) {}
-    ~QxMeasureWindow() override {
-        if (dialog_) {
-            dialog_->closeRequested = nullptr;
-            dialog_->hide();
-            dialog_->deleteLater();
-        }
-    }
-    void pressOk() override {
-        if (dialog_) {
-            dialog_->reject();
-        }
-    }
-    void showFormValues() override {
-        if (dialog_) {
-            dialog_->writeFields();
-        }
-    }
-
-private:
-    QPointer<QxMeasureToolDialog> dialog_;
-};
 
 template <class Dialog, class Form>
 std::unique_ptr<QxOptionWindow> openMeasureWindow(Form& form, QWidget* parent,
@@ -50,9 +21,9 @@ std::unique_ptr<QxOptionWindow> openMeasureWindow(Form& form, QWidget* parent,
             form.closeRequested();
         }
     };
-    placeBesideAnchor(dialog, anchor, offset);
-    dialog->show();
-    return std::make_unique<QxMeasureWindow>(dialog);
+    // Without an anchor the window opens where the window system puts it.
+    return showOptionDialog(dialog,
+                            anchor != nullptr ? anchorCorner(*anchor, offset) : dialog->pos());
 }
 
 } // namespace

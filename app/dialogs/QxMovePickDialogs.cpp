@@ -1,10 +1,8 @@
 #include "app/dialogs/QxMovePickDialogs.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "app/dialogs/QxOptionDialogLayout.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
+#include "app/dialogs/QxDialogMessage.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,13 +15,6 @@ namespace {
 void readOnEdit(const QxCoordinateFields& fields, QDialog* dialog, std::function<void()> read) {
     for (auto* edit : fields.edits)
         QObject::connect(edit, &QLineEdit::textEdited, dialog, [read] { read(); });
-}
-
-void focusEdit(const QxCoordinateFields& fields, int controlId) {
-    if (auto* edit = fields.edit(controlId)) {
-        edit->window()->activateWindow();
-        edit->setFocus();
-    }
 }
 
 } // namespace
@@ -40,14 +31,13 @@ QxMoveAxisDlg::Captions QxMoveAxisDlg::cursorCaptions() {
 }
 
 QxMoveAxisDlg::QxMoveAxisDlg(QxMoveAxisForm& form, const Captions& captions, QWidget* parent)
-    : QDialog(parent), form_(form),
+    : QxOptionDialogBase(captions.title, parent), form_(form),
       first_(this, captions.firstGroup, QxMoveAxisForm::firstPointIds, 1670),
       second_(this, captions.secondGroup, QxMoveAxisForm::secondPointIds, 1673) {
-    setUpOptionDialog(this, captions.title);
     auto* content = new QVBoxLayout;
     content->addWidget(first_.group);
     content->addWidget(second_.group);
-    addOkCancel(this, content);
+    addOkCancel(content);
     colorAxisLabels(this);
     showFormValues();
     readOnEdit(first_, this, [this] { readFields(); });
@@ -66,11 +56,6 @@ void QxMoveAxisDlg::showFormValues() {
     second_.show(form_.second);
 }
 
-void QxMoveAxisDlg::focusField(int controlId) {
-    focusEdit(first_, controlId);
-    focusEdit(second_, controlId);
-}
-
 void QxMoveAxisDlg::accept() {
     readFields();
     const std::u16string refusal = form_.pressOk();
@@ -83,19 +68,17 @@ void QxMoveAxisDlg::reject() { form_.pressCancel(); }
 // ---- QxMoveCentreDlg ----
 
 QxMoveCentreDlg::QxMoveCentreDlg(QxMoveCentreForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), point_(this, QString(), QxMoveCentreForm::pointIds, 1670) {
-    setUpOptionDialog(this, QStringLiteral("中心点の指定"));
+    : QxOptionDialogBase(QStringLiteral("中心点の指定"), parent), form_(form),
+      point_(this, QString(), QxMoveCentreForm::pointIds, 1670) {
     auto* content = new QVBoxLayout;
     content->addWidget(point_.group);
-    addOkCancel(this, content);
+    addOkCancel(content);
     colorAxisLabels(this);
     showFormValues();
     readOnEdit(point_, this, [this] { form_.point = point_.floatValues(); });
 }
 
 void QxMoveCentreDlg::showFormValues() { point_.show(form_.point); }
-
-void QxMoveCentreDlg::focusField(int controlId) { focusEdit(point_, controlId); }
 
 void QxMoveCentreDlg::accept() {
     form_.point = point_.floatValues();
@@ -110,9 +93,8 @@ void QxMoveCentreDlg::reject() {
 // ---- QxMoveDirectionDlg ----
 
 QxMoveDirectionDlg::QxMoveDirectionDlg(QxMoveDirectionForm& form, QWidget* parent)
-    : QDialog(parent), form_(form),
+    : QxOptionDialogBase(QStringLiteral("マウスによる移動方向の指定"), parent), form_(form),
       vector_(this, QString(), QxMoveDirectionForm::vectorIds, 1670) {
-    setUpOptionDialog(this, QStringLiteral("マウスによる移動方向の指定"));
     auto* content = new QVBoxLayout;
     content->addWidget(vector_.group);
     auto* cursorAxis = new QPushButton(QStringLiteral("三次元カーソルのＺ軸"), this);
@@ -123,15 +105,13 @@ QxMoveDirectionDlg::QxMoveDirectionDlg(QxMoveDirectionForm& form, QWidget* paren
         showFormValues();
     });
     content->addWidget(cursorAxis);
-    addOkCancel(this, content);
+    addOkCancel(content);
     colorAxisLabels(this);
     showFormValues();
     readOnEdit(vector_, this, [this] { form_.vector = vector_.floatValues(); });
 }
 
 void QxMoveDirectionDlg::showFormValues() { vector_.show(form_.vector); }
-
-void QxMoveDirectionDlg::focusField(int controlId) { focusEdit(vector_, controlId); }
 
 void QxMoveDirectionDlg::accept() {
     form_.vector = vector_.floatValues();
@@ -144,21 +124,21 @@ void QxMoveDirectionDlg::reject() { form_.pressCancel(); }
 
 std::unique_ptr<QxOptionWindow> openMoveAxisDlg(QxMoveAxisForm& form, QWidget* parent) {
     return showOptionDialog(new QxMoveAxisDlg(form, QxMoveAxisDlg::axisCaptions(), parent),
-                            form.windowPlace.x, form.windowPlace.y);
+                            {form.windowPlace.x, form.windowPlace.y});
 }
 
 std::unique_ptr<QxOptionWindow> openMoveCentreDlg(QxMoveCentreForm& form, QWidget* parent) {
-    return showOptionDialog(new QxMoveCentreDlg(form, parent), form.windowPlace.x,
-                            form.windowPlace.y);
+    return showOptionDialog(new QxMoveCentreDlg(form, parent),
+                            {form.windowPlace.x, form.windowPlace.y});
 }
 
 std::unique_ptr<QxOptionWindow> openMoveDirectionDlg(QxMoveDirectionForm& form, QWidget* parent) {
-    return showOptionDialog(new QxMoveDirectionDlg(form, parent), form.windowPlace.x,
-                            form.windowPlace.y);
+    return showOptionDialog(new QxMoveDirectionDlg(form, parent),
+                            {form.windowPlace.x, form.windowPlace.y});
 }
 
 std::unique_ptr<QxOptionWindow> open3DCursorTwoPointDlg(Qx3DCursorTwoPointForm& form,
                                                         QWidget* parent) {
     return showOptionDialog(new QxMoveAxisDlg(form, QxMoveAxisDlg::cursorCaptions(), parent),
-                            form.windowPlace.x, form.windowPlace.y);
+                            {form.windowPlace.x, form.windowPlace.y});
 }

@@ -11,13 +11,11 @@
 #include "interaction/QxMoveCentreForm.h"
 #include "interaction/QxMoveDirectionForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxOptionDialogBase.h"
 
 #include <memory>
 
-class QxOptionWindow;
-
-class QxMoveAxisDlg : public QDialog {
+class QxMoveAxisDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
@@ -32,10 +30,8 @@ public:
     QxMoveAxisDlg(QxMoveAxisForm& form, const Captions& captions, QWidget* parent = nullptr);
 
     void accept() override;
-    void pressOk() { accept(); }
     void reject() override;
-    void showFormValues();
-    void focusField(int controlId);
+    void showFormValues() override;
 
 private:
     void readFields();
@@ -45,34 +41,30 @@ private:
     QxCoordinateFields second_;
 };
 
-class QxMoveCentreDlg : public QDialog {
+class QxMoveCentreDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     QxMoveCentreDlg(QxMoveCentreForm& form, QWidget* parent = nullptr);
 
     void accept() override;
-    void pressOk() { accept(); }
     void reject() override;
-    void showFormValues();
-    void focusField(int controlId);
+    void showFormValues() override;
 
 private:
     QxMoveCentreForm& form_;
     QxCoordinateFields point_;
 };
 
-class QxMoveDirectionDlg : public QDialog {
+class QxMoveDirectionDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
     QxMoveDirectionDlg(QxMoveDirectionForm& form, QWidget* parent = nullptr);
 
     void accept() override;
-    void pressOk() { accept(); }
     void reject() override;
-    void showFormValues();
-    void focusField(int controlId);
+    void showFormValues() override;
 
 private:
     QxMoveDirectionForm& form_;

@@ -4,14 +4,12 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
-#include "interaction/QxOptionWindow.h"
 #include "interaction/QxPlacingForm.h"
 #include "mesh/QxTriangleMeshPropertyForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,9 +23,8 @@ QxDialogOpenHook& placingDialogOpenHook() {
 
 QxPlacingDialog::QxPlacingDialog(QxPlacingForm& form, int dialogId, const QString& caption,
                                  QWidget* owner)
-    : QDialog(owner ? owner->window() : nullptr, Qt::Tool), form_(&form) {
+    : QxOptionDialogBase(caption, owner ? owner->window() : nullptr), form_(&form) {
     setObjectName(QString::number(dialogId));
-    setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     mainLayout_ = new QVBoxLayout(this);
@@ -81,22 +78,17 @@ QxPlacingDialog::QxPlacingDialog(QxPlacingForm& form, int dialogId, const QStrin
 
 QxPlacingDialog::~QxPlacingDialog() = default;
 
-void QxPlacingDialog::open(int left, int top) {
+std::unique_ptr<QxOptionWindow> QxPlacingDialog::openAt(const QPoint& at) {
     colorAxisLabels(this);
     if (placingDialogOpenHook())
         placingDialogOpenHook()(this);
     showFormValues();
     applyCollapsed();
-    move(left, top);
-    show();
-    update();
+    return showOptionDialog(this, at);
 }
 
 void QxPlacingDialog::applyCollapsed() {
-    const bool collapsed = form_->collapsed;
-    fullPart_->setVisible(!collapsed);
-    collapseButton_->setState(collapsed);
-    adjustSize();
+    collapseLowerParts(form_->collapsed, collapseButton_, {fullPart_});
 }
 
 void QxPlacingDialog::refreshSwatch() {
@@ -137,15 +129,6 @@ void QxPlacingDialog::reject() {
         form_->cancel();
 }
 
-void QxPlacingDialog::focusField(int controlId) {
-    if (detached_)
-        return;
-    if (auto* field = findChild<QWidget*>(QString::number(controlId))) {
-        activateWindow();
-        field->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void QxPlacingDialog::detach() {
     if (detached_)
         return;
@@ -168,24 +151,12 @@ Qx3DViewInputEdit* QxPlacingDialog::addNumberField(QGridLayout* grid, int row,
     return edit;
 }
 
-QPushButton* QxPlacingDialog::makeButton(const QString& text, int controlId) {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QString::number(controlId));
-    button->setAutoDefault(false);
-    return button;
-}
-
 void QxPlacingDialog::addEndButtons(const QString& okText, const QString& cancelText) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton* ok = makeButton(okText, 1);
-    row->addWidget(ok);
-    connect(ok, &QPushButton::clicked, this, [this] { pressOk(); });
-    if (!cancelText.isEmpty()) {
-        QPushButton* cancel = makeButton(cancelText, 2);
-        row->addWidget(cancel);
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    }
+    row->addWidget(makeOkButton(okText));
+    if (!cancelText.isEmpty())
+        row->addWidget(makeCancelButton(cancelText));
     compactLayout_->addLayout(row);
 }
 
@@ -207,46 +178,25 @@ bool QxPlacingDialog::readNumber(Qx3DViewInputEdit* edit, double& value) {
     return true;
 }
 
+void QxPlacingDialog::writePoint(const std::array<Qx3DViewInputEdit*, 3>& edits,
+                                 const Qx3DPoint& point) {
+    writeNumber(edits[0], point.x);
+    writeNumber(edits[1], point.y);
+    writeNumber(edits[2], point.z);
+}
+
+bool QxPlacingDialog::readPoint(const std::array<Qx3DViewInputEdit*, 3>& edits, Qx3DPoint& point) {
+    double v[3];
+    for (std::size_t c = 0; c < 3; ++c)
+        if (!readNumber(edits[c], v[c]))
+            return false;
+    point.set(v[0], v[1], v[2]);
+    return true;
+}
+
 float QxPlacingDialog::readRadius(Qx3DViewInputEdit* edit) {
     double parsed = 0.0;
     if (!parseFormReal(edit->text().toStdString(), parsed))
         return std::nanf("");
     return static_cast<float>(parsed);
-}
-
-// ---- the window the operation holds ----------------------------------------------
-
-namespace {
-
-class QxPlacingWindow : public QxOptionWindow {
-public:
-    explicit QxPlacingWindow(QxPlacingDialog* dialog) : dialog_(dialog) {}
-    ~QxPlacingWindow() override {
-        if (!dialog_)
-            return;
-        dialog_->detach();
-        dialog_->hide();
-        dialog_->deleteLater();
-    }
-    void pressOk() override {
-        if (dialog_)
-            dialog_->pressOk();
-    }
-    void showFormValues() override {
-        if (dialog_)
-            dialog_->showFormValues();
-    }
-    void focusField(int controlId) override {
-        if (dialog_)
-            dialog_->focusField(controlId);
-    }
-
-private:
-    QPointer<QxPlacingDialog> dialog_;
-};
-
-} // namespace
-
-std::unique_ptr<QxOptionWindow> makePlacingWindow(QxPlacingDialog* dialog) {
-    return std::make_unique<QxPlacingWindow>(dialog);
 }

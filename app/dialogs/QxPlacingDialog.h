@@ -5,8 +5,10 @@
 // OK/Cancel road into the form. Each operation's dialog adds its fields and
 // reads and writes them from and to its form.
 
-#include <QDialog>
+#include "app/dialogs/QxOptionDialogBase.h"
+#include "geometry/Qx3DPoint.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +20,6 @@ class QVBoxLayout;
 class Qx3DViewInputEdit;
 class QxIconToggleButton;
 class QxMaterialSwatch;
-class QxOptionWindow;
 class QxPlacingForm;
 
 // Run on every dialog as it opens: the program installs the pre-translation
@@ -26,7 +27,7 @@ class QxPlacingForm;
 using QxDialogOpenHook = std::function<void(QWidget* dialog)>;
 QxDialogOpenHook& placingDialogOpenHook();
 
-class QxPlacingDialog : public QDialog {
+class QxPlacingDialog : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
@@ -36,24 +37,22 @@ public:
     ~QxPlacingDialog() override;
 
     // Writes the form's values into the controls.
-    void showFormValues();
+    void showFormValues() override;
     // Reads the controls into the form; false (the form unchanged where a
     // field failed) when a field holds no valid number.
     bool readFormValues();
     // The OK button's action.
-    void pressOk();
-    // Gives a field the focus in an active window.
-    void focusField(int controlId);
+    void pressOk() override;
     // The window is closing: the form goes away and is never touched again.
-    void detach();
+    void detach() override;
 
     // Escape and the close box.
     void reject() override;
     void accept() override;
 
-    // Builds the controls from the subclass's layout, fills them, moves the
-    // dialog to the views' corner and shows it.
-    void open(int left, int top);
+    // Fills the controls from the form, shows the dialog at the views'
+    // corner `at` and hands the operation its handle.
+    std::unique_ptr<QxOptionWindow> openAt(const QPoint& at);
 
 protected:
 
@@ -72,14 +71,16 @@ protected:
     // (0: none; 1670-1681 are drawn in the axis colours).
     Qx3DViewInputEdit* addNumberField(QGridLayout* grid, int row, const QString& label,
                                       int controlId, bool nonNegative, int axisLabelId = 0);
-    // A push button named after its id.
-    QPushButton* makeButton(const QString& text, int controlId);
     // The OK (1) and Cancel (2) row; Cancel is left out when `cancelText` is
     // empty.
     void addEndButtons(const QString& okText, const QString& cancelText);
 
     static void writeNumber(Qx3DViewInputEdit* edit, double value);
     static bool readNumber(Qx3DViewInputEdit* edit, double& value);
+    // Three fields as a point; false (the point untouched) when one of them
+    // holds no valid number.
+    static void writePoint(const std::array<Qx3DViewInputEdit*, 3>& edits, const Qx3DPoint& point);
+    static bool readPoint(const std::array<Qx3DViewInputEdit*, 3>& edits, Qx3DPoint& point);
     // A render radius: a text that is no number reads as NaN, which the
     // forms store as 0 like any radius not above 0.
     static float readRadius(Qx3DViewInputEdit* edit);
@@ -100,7 +101,3 @@ private:
     QVBoxLayout* fullLayout_ = nullptr;
     QVBoxLayout* mainLayout_ = nullptr;
 };
-
-// The option window the operations hold: the dialog lives until the event
-// loop runs after the operation has ended, but never touches the form again.
-std::unique_ptr<QxOptionWindow> makePlacingWindow(QxPlacingDialog* dialog);

@@ -13,13 +13,6 @@
 #include <algorithm>
 #include <charconv>
 
-void showOptionDialogAt(QDialog& dialog, const QPoint& origin) {
-    dialog.setWindowFlag(Qt::Tool, true);
-    dialog.setModal(false);
-    dialog.move(origin);
-    dialog.show();
-}
-
 QColor materialColour(const QxMaterial* material) {
     return material != nullptr ? packedToColour(material->getDiffuse()) : QColor(0, 0, 0);
 }

@@ -22,9 +22,6 @@ class QxMaterialChooser;
 // top-left corner, moved by 5 pixels with desktop composition).
 using QxOptionDialogOrigin = std::function<QPoint()>;
 
-// Shows a modeless option dialog as a tool window at the origin.
-void showOptionDialogAt(QDialog& dialog, const QPoint& origin);
-
 // The colour of a material's diffuse value (red in the low byte).
 QColor materialColour(const QxMaterial* material);
 

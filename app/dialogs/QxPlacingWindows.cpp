@@ -25,12 +25,7 @@ void installDialog(QWidget* dialogParent) {
         // The real view manager is a widget: without a parent the dialog
         // floats over its window.
         QWidget* owner = parent ? parent.data() : dynamic_cast<QWidget*>(&form.views());
-        auto* dialog = new Dialog(form, owner);
-        int left = 0;
-        int top = 0;
-        form.views().optionWindowOrigin(left, top);
-        dialog->open(left, top);
-        return makePlacingWindow(dialog);
+        return (new Dialog(form, owner))->openAt(optionWindowOrigin(form.views()));
     });
 }
 

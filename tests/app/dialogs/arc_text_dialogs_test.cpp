@@ -4,12 +4,12 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
+#include "app/dialogs/QxOptionDialogBase.h"
 #include "document/CMy3DViewDoc.h"
-#include "interaction/QxAddArcForm.h"
-#include "interaction/QxAddTextForm.h"
 #include "figures/basic/QxTextShape.h"
 #include "figures/core/QxModelFigure.h"
+#include "interaction/QxAddArcForm.h"
+#include "interaction/QxAddTextForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,8 +34,8 @@ template <typename T> T* control(QWidget* dialog, int id) {
 }
 
 template <class Dialog> Dialog* dialogOf(QxOptionWindow* window) {
-    auto* adapter = dynamic_cast<QxOptionWindowHandle<Dialog>*>(window);
-    return adapter != nullptr ? adapter->window() : nullptr;
+    auto* handle = dynamic_cast<QxOptionDialogHandle*>(window);
+    return handle != nullptr ? qobject_cast<Dialog*>(handle->window()) : nullptr;
 }
 
 void typeInto(QWidget* field, const QString& text) {

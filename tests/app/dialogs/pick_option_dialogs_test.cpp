@@ -9,7 +9,7 @@
 #include "app/dialogs/QxAddUcsDlg.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMovePickDialogs.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
+#include "app/dialogs/QxOptionDialogBase.h"
 #include "interaction/Qx3DCursorTwoPointForm.h"
 
 #include <QApplication>
