@@ -7,7 +7,7 @@
 #include "app/dialogs/QxEqualizeSpacingDlg.h"
 #include "app/dialogs/QxMeshBooleanDlg.h"
 #include "app/dialogs/QxOffsetDistanceDlg.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
+#include "app/dialogs/QxOptionDialogBase.h"
 #include "app/dialogs/QxRoundCornersDlg.h"
 #include "app/dialogs/QxRoundCurveSurfaceDlg.h"
 #include "app/dialogs/QxRoundTriangleMeshDlg.h"
@@ -47,7 +47,7 @@ void installCommandParameterDialogs(QWidget* dialogParent) {
     installFormDialog<QxDeformDirectionForm>(&runners->axis);
     installOptionWindow<QxBendForm>([dialogParent](QxBendForm& form) {
         auto window = openBendDlg(form, dialogParent);
-        if (auto* handle = dynamic_cast<QxOptionWindowHandle<QxBendDlg>*>(window.get());
+        if (auto* handle = dynamic_cast<QxOptionDialogHandle*>(window.get());
             handle && handle->window())
             installFrameAccelerators(handle->window());
         return window;

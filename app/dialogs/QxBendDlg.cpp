@@ -3,7 +3,6 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
-#include "app/dialogs/QxOptionWindowHandle.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,9 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QxBendDlg::QxBendDlg(QxBendForm& form, QWidget* parent) : QDialog(parent), form_(form) {
-    setWindowTitle(QStringLiteral("曲げる"));
-    setWindowFlag(Qt::Tool);
+QxBendDlg::QxBendDlg(QxBendForm& form, QWidget* parent)
+    : QxOptionDialogBase(QStringLiteral("曲げる"), parent), form_(form) {
 
     auto* group = new QGroupBox(QStringLiteral("曲げ"), this);
     angle_ = makeRealField(group, 1010, QxInputEdit::Real);
@@ -29,15 +27,9 @@ QxBendDlg::QxBendDlg(QxBendForm& form, QWidget* parent) : QDialog(parent), form_
     grid->addWidget(makeFieldLabel(group, QStringLiteral("範囲：")), 2, 0);
     grid->addWidget(range_, 2, 1);
 
-    auto* apply = new QPushButton(QStringLiteral("適用"), this);
-    apply->setObjectName(QStringLiteral("1078"));
-    apply->setAutoDefault(false);
-    auto* zero = new QPushButton(QStringLiteral("0"), this);
-    zero->setObjectName(QStringLiteral("1621"));
-    zero->setAutoDefault(false);
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
-    close->setObjectName(QStringLiteral("2"));
-    close->setAutoDefault(false);
+    auto* apply = makeButton(QStringLiteral("適用"), 1078);
+    auto* zero = makeButton(QStringLiteral("0"), 1621);
+    auto* close = makeButton(QStringLiteral("閉じる"), 2);
     connect(apply, &QPushButton::clicked, this, [this] {
         readControls();
         form_.apply();
@@ -80,12 +72,6 @@ void QxBendDlg::setBend(float angle, float direction) {
     writeControls();
 }
 
-void QxBendDlg::focusField(int controlId) {
-    activateWindow();
-    if (auto* field = findChild<QWidget*>(QString::number(controlId)))
-        field->setFocus();
-}
-
 // Both end the operation, which deletes this window later.
 void QxBendDlg::accept() {
     form_.close();
@@ -100,9 +86,10 @@ void QxBendDlg::keyPressEvent(QKeyEvent* event) {
         accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    QxOptionDialogBase::keyPressEvent(event);
 }
 
 std::unique_ptr<QxOptionWindow> openBendDlg(QxBendForm& form, QWidget* parent) {
-    return showOptionDialog(new QxBendDlg(form, parent), form.windowPlace.x, form.windowPlace.y);
+    return showOptionDialog(new QxBendDlg(form, parent),
+                            QPoint(form.windowPlace.x, form.windowPlace.y));
 }

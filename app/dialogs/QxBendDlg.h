@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/dialogs/QxOptionDialogBase.h"
 #include "interaction/QxBendForm.h"
-
-#include <QDialog>
 
 #include <memory>
 
@@ -13,7 +12,7 @@ class QxOptionWindow;
 // (1010), direction (1572) and range (1407) in the group "曲げ", with
 // "適用" (1078), "0" (1621) and "閉じる" (2). The main window's shortcuts
 // work while it has the focus.
-class QxBendDlg : public QDialog {
+class QxBendDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
@@ -22,10 +21,7 @@ public:
     // A bend made with the mouse: shown, and taken as the applied state.
     void setBend(float angle, float direction);
 
-    // The option-window protocol (QxOptionWindowHandle).
-    void pressOk() { accept(); }
-    void showFormValues() { writeControls(); }
-    void focusField(int controlId);
+    void showFormValues() override { writeControls(); }
 
     void accept() override;
     void reject() override;
