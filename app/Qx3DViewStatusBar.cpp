@@ -55,6 +55,11 @@ Qx3DViewStatusBar::Qx3DViewStatusBar(QWidget* parent) : QStatusBar(parent) {
     notice->installEventFilter(balloon);
 }
 
+Qx3DViewStatusBar::~Qx3DViewStatusBar() {
+    // The pane outlives this part of the bar while its children go.
+    notice->removeEventFilter(balloon);
+}
+
 void Qx3DViewStatusBar::showNewVersion(const QString& text) {
     versionText = text;
     pending = true;

@@ -38,6 +38,7 @@ public:
     static constexpr int noticePaneWidth = 5;
 
     explicit Qx3DViewStatusBar(QWidget* parent = nullptr);
+    ~Qx3DViewStatusBar() override;
 
     QLabel* noticePane() const { return notice; }
     Qx3DViewNewVersionToolTipCtrl* noticeBalloon() const { return balloon; }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class ExposedToolButton : public QToolButton {
@@ -31,6 +33,12 @@ QImage renderPrimitive(const QStyle& style, QStyle::PrimitiveElement element, co
     QPainter painter(&image);
     style.drawPrimitive(element, &option, &painter, widget);
     return image;
+}
+
+// Within a step of rounding (the gradient is sampled at pixel centres).
+bool isNear(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
 }
 
 bool isHighlightGradient(QColor c) {
@@ -60,7 +68,9 @@ TEST_F(Qx3DViewVisualManagerExclusiveDisplayTest, BarFaceKeptAfterPaletteChange)
     const auto* message = frame->statusBar()->findChild<QLabel*>(QStringLiteral("MessagePane"));
     ASSERT_NE(message, nullptr);
     const QImage bar = frame->grab().toImage();
-    const QPoint inside = message->mapTo(frame.get(), message->rect().center());
+    // Right of the message text.
+    const QPoint inside =
+        message->mapTo(frame.get(), QPoint(message->width() - 3, message->height() / 2));
     EXPECT_EQ(QColor(bar.pixel(inside)), barFaceColor);
     EXPECT_EQ(frame->toolBar(0)->palette().color(QPalette::Button), barFaceColor);
 }
@@ -80,8 +90,8 @@ TEST_F(Qx3DViewVisualManagerExclusiveDisplayTest, CaptionFilledByActivity) {
     QPainter painter(&active);
     paintCaptionFill(painter, active.rect(), true);
     painter.end();
-    EXPECT_EQ(QColor(active.pixel(5, 0)), activeCaptionStart);
-    EXPECT_EQ(QColor(active.pixel(5, 19)), activeCaptionEnd);
+    EXPECT_TRUE(isNear(active.pixel(5, 0), activeCaptionStart));
+    EXPECT_TRUE(isNear(active.pixel(5, 19), activeCaptionEnd));
 }
 
 TEST_F(Qx3DViewVisualManagerExclusiveDisplayTest, HotButtonWithOpenMenuKeepsDefaultFill) {

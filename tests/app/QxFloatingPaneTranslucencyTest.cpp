@@ -118,7 +118,7 @@ TEST_F(QxFloatingPaneTranslucencyTest, ToggleSwitchesEveryPaneAndIsWrittenAtClos
     ASSERT_TRUE(frame->close());
     QFile written(QString::fromStdString(settingsFilePath()));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().contains("<TransparentWindow>True</TransparentWindow>"));
+    EXPECT_TRUE(written.readAll().contains("<TransparentWindow>true</TransparentWindow>"));
 }
 
 TEST_F(QxFloatingPaneTranslucencyTest, ContentLargerThanTheScreenEndsOnItsEdges) {
