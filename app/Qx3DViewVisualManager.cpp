@@ -85,6 +85,11 @@ Qx3DViewVisualManager::Qx3DViewVisualManager() : QProxyStyle(QStyleFactory::crea
 
 void Qx3DViewVisualManager::drawControl(ControlElement element, const QStyleOption* option,
                                         QPainter* painter, const QWidget* widget) const {
+    if (element == CE_ToolBar) {
+        // Bars are flat in the bar face.
+        painter->fillRect(option->rect, option->palette.window());
+        return;
+    }
     if (element == CE_MenuItem && option->state.testFlag(State_Selected) &&
         option->state.testFlag(State_Enabled)) {
         if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);

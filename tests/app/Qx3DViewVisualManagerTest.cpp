@@ -72,7 +72,11 @@ TEST_F(Qx3DViewVisualManagerExclusiveDisplayTest, BarFaceKeptAfterPaletteChange)
     const QPoint inside =
         message->mapTo(frame.get(), QPoint(message->width() - 3, message->height() / 2));
     EXPECT_EQ(QColor(bar.pixel(inside)), barFaceColor);
-    EXPECT_EQ(frame->toolBar(0)->palette().color(QPalette::Button), barFaceColor);
+    // The main bar right of its last button.
+    QToolBar* mainBar = frame->toolBar(0);
+    const QPoint barEnd = mainBar->mapTo(frame.get(), QPoint(mainBar->width() - 12, mainBar->height() / 2));
+    EXPECT_EQ(QColor(bar.pixel(barEnd)), barFaceColor);
+    EXPECT_EQ(mainBar->palette().color(QPalette::Button), barFaceColor);
 }
 
 TEST_F(Qx3DViewVisualManagerExclusiveDisplayTest, CaptionFilledByActivity) {
