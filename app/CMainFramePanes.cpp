@@ -90,9 +90,9 @@ void Qx3DViewFramePane::setContent(QWidget* dialog, bool floatPane) {
     }
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
-    const QxFrameRect fitted = fitFloatingFrame(
-        frameRectOf(content), frameRectOf(frame), dialog->width(), dialog->height(),
-        frameRectOf(screenArea(this, false)));
+    const QxFrameRect fitted =
+        fitFloatingFrame(frameRectOf(content), frameRectOf(frame), dialog->width(),
+                         dialog->height(), frameRectOf(screenArea(this, false)));
     // setGeometry places the window inside the window manager's decorations.
     setGeometry(QRect(fitted.left, fitted.top, fitted.width, fitted.height)
                     .adjusted(inner.left() - frame.left(), inner.top() - frame.top(),

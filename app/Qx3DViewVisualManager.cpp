@@ -79,7 +79,8 @@ void paintHighlightFill(QPainter& painter, const QRect& rect) {
     painter.fillRect(rect, gradient);
 }
 
-Qx3DViewVisualManager::Qx3DViewVisualManager() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+Qx3DViewVisualManager::Qx3DViewVisualManager()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     setObjectName(QStringLiteral("Qx3DViewVisualManager"));
 }
 

@@ -83,7 +83,7 @@ Qx3DViewFramePaneFrameWnd* Qx3DViewFramePaneFrameWnd::of(const QDockWidget* pane
         return nullptr;
     }
     return pane->findChild<Qx3DViewFramePaneFrameWnd*>(QStringLiteral("FramePaneFrameWnd"),
-                                                         Qt::FindDirectChildrenOnly);
+                                                       Qt::FindDirectChildrenOnly);
 }
 
 const std::vector<Qx3DViewFramePaneFrameWnd*>& Qx3DViewFramePaneFrameWnd::floatingFrames() {

@@ -54,7 +54,8 @@ void QxTranslucencyCaptionButton::paintEvent(QPaintEvent* event) {
     painter.drawLine(glyph.left(), glyph.top() + 3, glyph.right(), glyph.top() + 3);
 }
 
-QxFramePaneTitleBar::QxFramePaneTitleBar(QDockWidget& dockPane) : QWidget(&dockPane), pane(dockPane) {
+QxFramePaneTitleBar::QxFramePaneTitleBar(QDockWidget& dockPane)
+    : QWidget(&dockPane), pane(dockPane) {
     setObjectName(QStringLiteral("PaneTitleBar"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(captionMargin, 2, 2, 2);
@@ -62,14 +63,17 @@ QxFramePaneTitleBar::QxFramePaneTitleBar(QDockWidget& dockPane) : QWidget(&dockP
     layout->addStretch(1);
     translucency = new QxTranslucencyCaptionButton(this);
     layout->addWidget(translucency);
-    floatButton = makeCaptionButton(this, QStyle::SP_TitleBarNormalButton, QStringLiteral("FloatButton"));
+    floatButton =
+        makeCaptionButton(this, QStyle::SP_TitleBarNormalButton, QStringLiteral("FloatButton"));
     layout->addWidget(floatButton);
-    closeButton = makeCaptionButton(this, QStyle::SP_TitleBarCloseButton, QStringLiteral("CloseButton"));
+    closeButton =
+        makeCaptionButton(this, QStyle::SP_TitleBarCloseButton, QStringLiteral("CloseButton"));
     layout->addWidget(closeButton);
 
     connect(translucency, &QToolButton::clicked, this,
             [] { applyFloatingPaneTranslucency(!translucencyOn()); });
-    connect(floatButton, &QToolButton::clicked, this, [this] { pane.setFloating(!pane.isFloating()); });
+    connect(floatButton, &QToolButton::clicked, this,
+            [this] { pane.setFloating(!pane.isFloating()); });
     connect(closeButton, &QToolButton::clicked, this, [this] { pane.close(); });
     connect(&pane, &QDockWidget::windowTitleChanged, this, [this] { update(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
@@ -92,7 +96,8 @@ void QxFramePaneTitleBar::updateButtons() {
 
 QSize QxFramePaneTitleBar::sizeHint() const {
     const int height = std::max(fontMetrics().height(), buttonSize) + 4;
-    return QSize(QWidget::sizeHint().width() + fontMetrics().horizontalAdvance(pane.windowTitle()), height);
+    return QSize(QWidget::sizeHint().width() + fontMetrics().horizontalAdvance(pane.windowTitle()),
+                 height);
 }
 
 QSize QxFramePaneTitleBar::minimumSizeHint() const {
@@ -105,7 +110,8 @@ void QxFramePaneTitleBar::paintEvent(QPaintEvent*) {
     painter.setPen(captionTextColor());
     // Up to the first button shown.
     int right = width() - captionMargin;
-    for (const QWidget* button : {static_cast<QWidget*>(translucency), static_cast<QWidget*>(floatButton)}) {
+    for (const QWidget* button :
+         {static_cast<QWidget*>(translucency), static_cast<QWidget*>(floatButton)}) {
         if (button->isVisible()) {
             right = std::min(right, button->x() - captionMargin);
             break;

@@ -64,8 +64,10 @@ void QxNewVersionAlertDlg::showAt(const QPoint& topLeft) {
     QPoint end = topLeft;
     if (screen != nullptr) {
         const QRect area = screen->availableGeometry();
-        end.setX(std::clamp(end.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
-        end.setY(std::clamp(end.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+        end.setX(
+            std::clamp(end.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
+        end.setY(
+            std::clamp(end.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
     }
     move(end + QPoint(0, height()));
     show();

@@ -113,7 +113,8 @@ bool QxVersionCheck::start() {
     }
     keepForProcessLife(std::move(lock));
 
-    const QUrl url = QUrl(settings.serverAddress).resolved(QUrl(QStringLiteral("/info/Version.aspx")));
+    const QUrl url =
+        QUrl(settings.serverAddress).resolved(QUrl(QStringLiteral("/info/Version.aspx")));
     request = settings.fetch(url);
     if (request == nullptr) {
         return false;
@@ -143,8 +144,8 @@ void QxVersionCheck::finish(bool ok) {
     if (!ok) {
         return;
     }
-    const std::vector<int> numbers =
-        parseVersionReply(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
+    const std::vector<int> numbers = parseVersionReply(
+        std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
     if (isNewerVersion(numbers, ownMajor, ownMinor)) {
         emit newVersionFound(QString::fromStdString(versionNoticeText(numbers)));
     }

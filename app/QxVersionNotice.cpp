@@ -10,7 +10,8 @@ QxVersionCheck* startVersionCheck(QMainWindow& frame, QxVersionCheck::Settings s
         return nullptr;
     }
     auto* check = new QxVersionCheck(std::move(settings), &frame);
-    QObject::connect(check, &QxVersionCheck::newVersionFound, bar, &Qx3DViewStatusBar::showNewVersion);
+    QObject::connect(check, &QxVersionCheck::newVersionFound, bar,
+                     &Qx3DViewStatusBar::showNewVersion);
     if (!check->start()) {
         delete check;
         return nullptr;

@@ -9,5 +9,6 @@ class QMainWindow;
 // Starts the check for `frame`, whose status bar must be a
 // Qx3DViewStatusBar. Returns the check (a child of the frame) or null when
 // the start rule sent no request.
-QxVersionCheck* startVersionCheck(QMainWindow& frame,
-                                  QxVersionCheck::Settings settings = QxVersionCheck::defaultSettings());
+QxVersionCheck*
+startVersionCheck(QMainWindow& frame,
+                  QxVersionCheck::Settings settings = QxVersionCheck::defaultSettings());

@@ -14,9 +14,8 @@ namespace {
 bool equalsIgnoringCase(const char* text, std::string_view name) {
     std::size_t i = 0;
     for (; text[i] != '\0'; ++i) {
-        if (i >= name.size() ||
-            std::tolower(static_cast<unsigned char>(text[i])) !=
-                std::tolower(static_cast<unsigned char>(name[i]))) {
+        if (i >= name.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                    std::tolower(static_cast<unsigned char>(name[i]))) {
             return false;
         }
     }

@@ -26,8 +26,8 @@ public:
     using QToolButton::initStyleOption;
 };
 
-QImage renderPrimitive(const QStyle& style, QStyle::PrimitiveElement element, const QStyleOption& option,
-                       const QWidget* widget) {
+QImage renderPrimitive(const QStyle& style, QStyle::PrimitiveElement element,
+                       const QStyleOption& option, const QWidget* widget) {
     QImage image(option.rect.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -74,7 +74,8 @@ TEST_F(Qx3DViewVisualManagerExclusiveDisplayTest, BarFaceKeptAfterPaletteChange)
     EXPECT_EQ(QColor(bar.pixel(inside)), barFaceColor);
     // The main bar right of its last button.
     QToolBar* mainBar = frame->toolBar(0);
-    const QPoint barEnd = mainBar->mapTo(frame.get(), QPoint(mainBar->width() - 12, mainBar->height() / 2));
+    const QPoint barEnd =
+        mainBar->mapTo(frame.get(), QPoint(mainBar->width() - 12, mainBar->height() / 2));
     EXPECT_EQ(QColor(bar.pixel(barEnd)), barFaceColor);
     EXPECT_EQ(mainBar->palette().color(QPalette::Button), barFaceColor);
 }

@@ -2,9 +2,9 @@
 // start rule, the notice in the status bar, the alert, the read limit and
 // the abort when the frame closes. Nothing here touches the network.
 
-#include "app/QxNewVersionAlertDlg.h"
-#include "app/Qx3DViewStatusBar.h"
 #include "app/QxVersionNotice.h"
+#include "app/Qx3DViewStatusBar.h"
+#include "app/QxNewVersionAlertDlg.h"
 #include "app/QxVersionReply.h"
 #include "tests/app/main_frame_fixture.h"
 

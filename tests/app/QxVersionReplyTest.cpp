@@ -26,17 +26,26 @@ TEST(QxVersionReplyTest, BodiesAgainstOwnVersion) {
     const std::vector<ReplyCase> cases = {
         {"third number ignored", replyWithBody("2.8.0.1"), {2, 8, 0, 1}, false, ""},
         {"newer major", replyWithBody("3.0"), {3, 0}, true, "Version 3.0"},
-        {"minor compared as a number", replyWithBody("2.10.0.0"), {2, 10, 0, 0}, true,
+        {"minor compared as a number",
+         replyWithBody("2.10.0.0"),
+         {2, 10, 0, 0},
+         true,
          "Version 2.10.0.0"},
         {"empty piece dropped", replyWithBody("2..9"), {2, 9}, true, "Version 2.9"},
         {"leading zero", replyWithBody("09.1"), {9, 1}, true, "Version 9.1"},
-        {"saturated", replyWithBody("99999999999999.0"), {INT_MAX, 0}, true,
+        {"saturated",
+         replyWithBody("99999999999999.0"),
+         {INT_MAX, 0},
+         true,
          "Version 2147483647.0"},
         {"older", replyWithBody("1.9"), {1, 9}, false, ""},
         {"one number", replyWithBody("3"), {3}, false, ""},
         {"not XML", "Service Unavailable", {}, false, ""},
         {"no BODY", "<Version><HEAD>3.0</HEAD></Version>", {}, false, ""},
-        {"body in another case", "<r><Body>2.9</Body><BODY>1.0</BODY></r>", {2, 9}, true,
+        {"body in another case",
+         "<r><Body>2.9</Body><BODY>1.0</BODY></r>",
+         {2, 9},
+         true,
          "Version 2.9"},
         {"empty body", "<r><BODY/></r>", {}, false, ""},
     };
@@ -53,9 +62,8 @@ TEST(QxVersionReplyTest, BodiesAgainstOwnVersion) {
 
 TEST(QxVersionReplyTest, PiecesReadLikeDecimalConversion) {
     const std::vector<std::pair<const char*, int>> pieces = {
-        {"12", 12},          {"12abc", 12},          {"abc", 0},
-        {" 7", 7},           {"-3", -3},             {"+4", 4},
-        {"", 0},             {"-99999999999999", INT_MIN},
+        {"12", 12}, {"12abc", 12}, {"abc", 0}, {" 7", 7},
+        {"-3", -3}, {"+4", 4},     {"", 0},    {"-99999999999999", INT_MIN},
     };
     for (const auto& [piece, value] : pieces) {
         SCOPED_TRACE(piece);
@@ -65,7 +73,8 @@ TEST(QxVersionReplyTest, PiecesReadLikeDecimalConversion) {
 
 TEST(QxVersionReplyTest, CutReplyIsNotRead) {
     // A reply cut at the read limit inside its padding is no complete XML.
-    std::string reply = "<Version><BODY>3.0</BODY><!--" + std::string(200000, 'x') + "--></Version>";
+    std::string reply =
+        "<Version><BODY>3.0</BODY><!--" + std::string(200000, 'x') + "--></Version>";
     reply.resize(maxVersionReplyBytes);
     EXPECT_TRUE(parseVersionReply(reply).empty());
     EXPECT_EQ(maxVersionReplyBytes, 102375u);
