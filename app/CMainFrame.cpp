@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMy3DViewApp.h"
+#include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
 #include "app/QxFrameAccelerators.h"
 #include "app/QxMainMenu.h"
@@ -342,13 +343,13 @@ void CMainFrame::buildToolBars() {
 }
 
 void CMainFrame::buildStatusBar() {
-    QStatusBar* bar = statusBar();
+    auto* bar = new Qx3DViewStatusBar(this);
+    setStatusBar(bar);
     messagePane = new QLabel(bar);
     messagePane->setObjectName(QStringLiteral("MessagePane"));
     bar->addWidget(messagePane, 1);
-    auto* gap = new QLabel(bar);
-    gap->setFixedWidth(5);
-    bar->addWidget(gap);
+    // Pane 1: the new-version notice.
+    bar->addWidget(bar->noticePane());
     const int width = fontMetrics().horizontalAdvance(QString(17, QLatin1Char(' ')));
     for (std::size_t i = 0; i < coordinatePanes.size(); ++i) {
         auto* pane = new QLabel(bar);

@@ -4,6 +4,8 @@
 
 #include "app/CMainFrame.h"
 
+#include "app/QxFloatingFramePlacement.h"
+#include "app/QxFloatingPaneTranslucency.h"
 #include "app/QxProfile.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxEyePositionsDlg.h"
@@ -48,13 +50,8 @@ QRect screenArea(const QWidget* widget, bool available) {
     return available ? screen->availableGeometry() : screen->geometry();
 }
 
-// Keeps a top-level rectangle on the work area (its top-left corner wins when
-// it is larger than the area).
-QPoint keptOnArea(const QRect& rect, const QRect& area) {
-    QPoint topLeft = rect.topLeft();
-    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - rect.width())));
-    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - rect.height())));
-    return topLeft;
+QxFrameRect frameRectOf(const QRect& rect) {
+    return QxFrameRect{rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 } // namespace
@@ -68,6 +65,8 @@ Qx3DViewFramePane::Qx3DViewFramePane(int paneIndex, const QString& caption, QWid
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);
+    // Its title bar and, floating, its translucency.
+    new Qx3DViewFramePaneFrameWnd(*this);
 }
 
 void Qx3DViewFramePane::setContent(QWidget* dialog, bool floatPane) {
@@ -76,20 +75,28 @@ void Qx3DViewFramePane::setContent(QWidget* dialog, bool floatPane) {
         setWidget(nullptr);
         return;
     }
-    const QSize contentSize = dialog->size();
+    // Where the content stands now on the screen, before the pane takes it.
+    const QRect content = dialog->isWindow()
+                              ? dialog->geometry()
+                              : QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
     setWidget(dialog);
     if (!floatPane || !isFloatingAlone()) {
         return;
     }
-    // Size the floating frame so that the dialog keeps its own size: the
-    // pane's chrome is what its layout leaves around the content.
+    // The frame goes to the content's place and grows so that the content
+    // keeps its size; the pane's layout shows what the client area is now.
     if (layout() != nullptr) {
         layout()->activate();
     }
-    const QSize chrome(std::max(0, width() - dialog->width()),
-                       std::max(0, height() - dialog->height()));
-    resize(contentSize + chrome);
-    move(keptOnArea(frameGeometry(), screenArea(this, true)));
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QxFrameRect fitted =
+        fitFloatingFrame(frameRectOf(content), frameRectOf(frame), dialog->width(),
+                         dialog->height(), frameRectOf(screenArea(this, false)));
+    // setGeometry places the window inside the window manager's decorations.
+    setGeometry(QRect(fitted.left, fitted.top, fitted.width, fitted.height)
+                    .adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                              inner.right() - frame.right(), inner.bottom() - frame.bottom()));
 }
 
 bool Qx3DViewFramePane::isFloatingAlone() const {

@@ -3,6 +3,7 @@
 // exchange-file options, start-up's pre-read and the standard path.
 
 #include "app/CMy3DViewApp.h"
+#include "app/QxFloatingPaneTranslucency.h"
 #include "app/QxProfile.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxSettingsValues.h"
@@ -243,6 +244,8 @@ bool CMy3DViewApp::readSettingsXml(const std::string& path) {
         readEditSettings(container, targets);
         readRenderSettings(container, targets);
     }
+    // "TransparentWindow" reaches the floating panes.
+    refreshFloatingPaneTranslucency();
     // The layout last. Only the four layout codes are applied: any other
     // code would leave the program without a view.
     if (layout != manager.getViewLayout() && layout >= 1 && layout <= 4)

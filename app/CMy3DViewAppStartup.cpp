@@ -5,13 +5,17 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewAppHooks.h"
+#include "app/Qx3DViewVisualManager.h"
 #include "app/QxApplicationState.h"
+#include "app/QxDesktopComposition.h"
+#include "app/QxFloatingPaneTranslucency.h"
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxQtJapaneseTexts.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxShellHelpers.h"
+#include "app/QxVersionNotice.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxSelectionUndoRecord.h"
@@ -124,8 +128,11 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     document = ownedDocument.get();
     auto manager = std::make_unique<Qx3DViewManager>(document);
     viewManager = manager.get();
+    // Floating panes can be translucent only with composition at start-up.
+    setCompositionAtStart(isDwmCompositionEnabled());
     ownedFrame = std::make_unique<CMainFrame>(*this, *document, std::move(manager));
     mainFrame = ownedFrame.get();
+    installVisualManager(*mainFrame);
     prompts = std::make_unique<QxQtDocumentPrompts>(mainFrame);
     prompts->setStatusHandler([frame = mainFrame](const QString& text) {
         frame->setStatusMessage(text.toStdU16String());
@@ -137,6 +144,8 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     // bars' resource layout (step 16).
     const bool workspaceRestored =
         !toolBarsOutdated && mainFrame->restoreWorkspaceState(*openProfile());
+    // Once per start: whether the server names a newer version.
+    startVersionCheck(*mainFrame);
     updateMainWindowTitle();
     options().processingCommandLine = false;
     options().openRequestedDuringCommandLine = false;
