@@ -9,6 +9,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxAboutDlg.h"
 #include "app/QxFrameAccelerators.h"
+#include "app/QxFrameCustomization.h"
 #include "app/QxMainMenu.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
@@ -94,6 +95,7 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     buildStatusBar();
     createPanes();
     installShortcutGate();
+    installFrameCustomization(*this);
 
     manager->coordinateSink = [this](const std::u16string& x, const std::u16string& y,
                                      const std::u16string& z) { setCoordinateTexts(x, y, z); };
@@ -238,6 +240,7 @@ void CMainFrame::registerFrameCommands() {
                       dialog.exec();
                   },
                   nullptr});
+    registerCustomizeCommand(*this);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------
