@@ -10,6 +10,7 @@
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
 #include "app/QxFrameAccelerators.h"
+#include "app/QxFrameCustomization.h"
 #include "app/QxMainMenu.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
@@ -95,6 +96,7 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     buildStatusBar();
     createPanes();
     installShortcutGate();
+    installFrameCustomization(*this);
 
     manager->coordinateSink = [this](const std::u16string& x, const std::u16string& y,
                                      const std::u16string& z) { setCoordinateTexts(x, y, z); };
@@ -239,6 +241,7 @@ void CMainFrame::registerFrameCommands() {
                       dialog.exec();
                   },
                   nullptr});
+    registerCustomizeCommand(*this);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

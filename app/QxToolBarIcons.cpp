@@ -17,6 +17,7 @@ struct QxCommandIcon {
 
 // Sorted by command id.
 constexpr QxCommandIcon commandIcons[] = {
+    {135, "customize"},
     {32784, "zoom-click"},
     {32788, "pan-view"},
     {32789, "select-figure"},

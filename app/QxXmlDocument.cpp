@@ -80,9 +80,9 @@ QxXmlElement QxXmlDocument::root() const {
     return QxXmlElement(document->RootElement());
 }
 
-QxXmlElement QxXmlDocument::createRoot(const char* name) {
+QxXmlElement QxXmlDocument::createRoot(const char* name, const char* encoding) {
     document = std::make_unique<TiXmlDocument>();
-    document->InsertEndChild(TiXmlDeclaration("1.0", "", ""));
+    document->InsertEndChild(TiXmlDeclaration("1.0", encoding, ""));
     TiXmlNode* added = document->InsertEndChild(TiXmlElement(name));
     return QxXmlElement(added ? added->ToElement() : nullptr);
 }

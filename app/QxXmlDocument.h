@@ -55,8 +55,9 @@ public:
     bool load(const std::string& path);
     // The first child element of the document (null when none).
     QxXmlElement root() const;
-    // A new document: the declaration (version "1.0" only) and the root.
-    QxXmlElement createRoot(const char* name);
+    // A new document: the declaration (version "1.0" only, or with the
+    // encoding when one is given) and the root.
+    QxXmlElement createRoot(const char* name, const char* encoding = "");
     // The text of the whole document.
     std::string toString() const;
     // Writes through a temporary file in the same folder, renamed over the
