@@ -81,8 +81,8 @@ void QxBmpFileIODlg::buildPanel() {
 QRect QxBmpFileIODlg::previewTarget(const QRect& frame, int imageWidth, int imageHeight) {
     const int w = frame.width() - 2;
     const int h = frame.height() - 2;
-    double scale = std::max(static_cast<double>(imageHeight) / h,
-                            static_cast<double>(imageWidth) / w);
+    double scale =
+        std::max(static_cast<double>(imageHeight) / h, static_cast<double>(imageWidth) / w);
     if (scale < 1.0)
         scale = 1.0;
     const int drawnWidth = static_cast<int>(imageWidth / scale);
@@ -135,8 +135,7 @@ void QxBmpFileIODlg::loadPreview(const QString& path) {
 bool QxBmpFileIODlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == previewFrame_ && event->type() == QEvent::Paint && imageLoaded_) {
         const QRect frame = previewFrame_->rect();
-        const QRect target =
-            previewTarget(frame, previewImage_->width(), previewImage_->height());
+        const QRect target = previewTarget(frame, previewImage_->width(), previewImage_->height());
         if (!target.isEmpty()) {
             QPainter painter(previewFrame_);
             paintDibPreview(painter, target.x(), target.y(), target.width(), target.height(),

@@ -185,11 +185,12 @@ QxEnvDrawPage::QxEnvDrawPage(bool multiSampleAvailable, QWidget* parent) : QxEnv
                       this),
         1842);
     doubleBuffer->hide();
-    QLabel* note = label(this,
-                         multiSampleAvailable
-                             ? u"KalvenModellerの再起動が必要です。また、\nマルチスレッド描画の表示がおかしくなることがあります。"
-                             : u"このコンピューターでは、描画品質を上げることは出来ません。",
-                         2230);
+    QLabel* note =
+        label(this,
+              multiSampleAvailable ? u"KalvenModellerの再起動が必要です。また、\nマルチスレッド描画"
+                                     u"の表示がおかしくなることがあります。"
+                                   : u"このコンピューターでは、描画品質を上げることは出来ません。",
+              2230);
     multiSample->setEnabled(multiSampleAvailable);
 
     auto* points = new QGroupBox(QStringLiteral("点"), this);
@@ -455,9 +456,8 @@ QxEnvWndPage::QxEnvWndPage(QWidget* parent) : QxEnvPage(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row({label(this, u"ミニ3D画面の最大表示数："), field, upDown}));
     layout->addStretch(1);
-    connect(upDown, &QSpinBox::valueChanged, this, [this](int stepped) {
-        showValue(std::clamp(stepped, 1, 10));
-    });
+    connect(upDown, &QSpinBox::valueChanged, this,
+            [this](int stepped) { showValue(std::clamp(stepped, 1, 10)); });
 }
 
 void QxEnvWndPage::showValue(int shown) {
@@ -486,7 +486,8 @@ QxEnvMousePage::QxEnvMousePage(QWidget* parent) : QxEnvPage(parent) {
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(twoAxes);
     groupLayout->addWidget(freeRotation);
-    exchangeButtons = named(new QCheckBox(QStringLiteral("中ボタンと右ボタンの機能を交換"), this), 2293);
+    exchangeButtons =
+        named(new QCheckBox(QStringLiteral("中ボタンと右ボタンの機能を交換"), this), 2293);
     reverseWheel = named(new QCheckBox(QStringLiteral("ホイールの拡大/縮小を反転"), this), 2345);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);

@@ -1,11 +1,11 @@
 #include "figures/basic/QxArcEndControlPoint.h"
 
 #include "figures/basic/QxArcFigure.h"
+#include "figures/core/QxGLEngine.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxTransforms.h"
-#include "figures/core/QxGLEngine.h"
 
 #include <GL/gl.h>
 

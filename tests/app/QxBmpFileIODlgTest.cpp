@@ -5,6 +5,7 @@
 #include "app/QxImageFileBrowser.h"
 #include "geometry/QxException.h"
 #include "materials/QxImageFileReader.h"
+#include "tests/app/dialog_test_support.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -173,6 +174,23 @@ TEST_F(BmpFileIODlgTest, InitialPathAndFilters) {
     EXPECT_TRUE(filters[0].contains(QStringLiteral("*tiff")));
     EXPECT_TRUE(filters[6].contains(QStringLiteral("*tga")));
     EXPECT_FALSE(onFile->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST_F(BmpFileIODlgTest, TheHeightMapBrowseOpensTheImageDialogOnTheCurrentName) {
+    const QString image = file(QStringLiteral("40x30.img"));
+    bool ran = false;
+    dialogTest::whenShown([&](QWidget* shown) {
+        ran = true;
+        auto* dialog = qobject_cast<QxBmpFileIODlg*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+        EXPECT_EQ(dialog->nameFilters().size(), 7);
+        dialog->reject();
+    });
+    QString path = image;
+    EXPECT_FALSE(browseImageFile(nullptr, path));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(path, image);
 }
 
 } // namespace

@@ -59,16 +59,19 @@ protected:
 
 TEST_F(EnvSheetTest, SevenPagesInOrderAndTheLastPageShownAgain) {
     createFrame();
-    runSheet([](QWidget* sheet) {
-        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("編集画面の環境設定"));
-        QTabWidget* pages = tabs(sheet);
-        const QStringList captions{"保存", "編集履歴", "表示", "初期状態", "色", "ウインドウ", "マウス"};
-        ASSERT_EQ(pages->count(), captions.size());
-        for (int i = 0; i < pages->count(); ++i)
-            EXPECT_EQ(pages->tabText(i), captions[i]);
-        EXPECT_EQ(pages->currentIndex(), 0);
-        pages->setCurrentIndex(4);
-    }, false);
+    runSheet(
+        [](QWidget* sheet) {
+            EXPECT_EQ(sheet->windowTitle(), QStringLiteral("編集画面の環境設定"));
+            QTabWidget* pages = tabs(sheet);
+            const QStringList captions{"保存", "編集履歴",   "表示",  "初期状態",
+                                       "色",   "ウインドウ", "マウス"};
+            ASSERT_EQ(pages->count(), captions.size());
+            for (int i = 0; i < pages->count(); ++i)
+                EXPECT_EQ(pages->tabText(i), captions[i]);
+            EXPECT_EQ(pages->currentIndex(), 0);
+            pages->setCurrentIndex(4);
+        },
+        false);
     runSheet([](QWidget* sheet) { EXPECT_EQ(tabs(sheet)->currentIndex(), 4); });
 }
 
@@ -156,7 +159,8 @@ TEST_F(EnvSheetTest, PointSizeSliderStepsWithinOneToTen) {
             SCOPED_TRACE(c.field);
             type(sheet, "2076", QString::fromLatin1(c.field));
             slider->triggerAction(c.action);
-            EXPECT_EQ(child<Qx3DViewInputEdit>(sheet, "2076")->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(child<Qx3DViewInputEdit>(sheet, "2076")->text(),
+                      QString::fromLatin1(c.shown));
             EXPECT_LE(slider->value(), 10);
         }
         type(sheet, "2076", QStringLiteral("10"));
@@ -204,15 +208,18 @@ TEST_F(EnvSheetTest, MultisamplingUnavailableDisablesTheChoice) {
         bool available;
         const char16_t* note;
     } cases[] = {
-        {true, u"KalvenModellerの再起動が必要です。また、\nマルチスレッド描画の表示がおかしくなることがあります。"},
+        {true, u"KalvenModellerの再起動が必要です。また、\nマルチスレッド描画の表示がおかしくなるこ"
+               u"とがあります。"},
         {false, u"このコンピューターでは、描画品質を上げることは出来ません。"},
     };
     for (const auto& c : cases) {
         app->multiSampleAvailable = c.available;
-        runSheet([&c](QWidget* sheet) {
-            EXPECT_EQ(child<QCheckBox>(sheet, "2229")->isEnabled(), c.available);
-            EXPECT_EQ(child<QLabel>(sheet, "2230")->text(), QString::fromUtf16(c.note));
-        }, false);
+        runSheet(
+            [&c](QWidget* sheet) {
+                EXPECT_EQ(child<QCheckBox>(sheet, "2229")->isEnabled(), c.available);
+                EXPECT_EQ(child<QLabel>(sheet, "2230")->text(), QString::fromUtf16(c.note));
+            },
+            false);
     }
 }
 
