@@ -9,6 +9,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
+#include "app/QxEnvSheet.h"
 #include "app/QxFrameAccelerators.h"
 #include "app/QxFrameCustomization.h"
 #include "app/QxMainMenu.h"
@@ -205,9 +206,10 @@ void CMainFrame::registerFrameCommands() {
                       return QxCommandState{document->canPasteFigures(), false};
                   }});
 
-    // The environment sheet comes later: known by its texts, disabled.
     registry.add({C::environment, u"編集画面の環境設定(&O)...",
-                  u"編集画面の各種設定を行います。\n環境設定", u"", "", nullptr, nullptr});
+                  u"編集画面の各種設定を行います。\n環境設定", u"環境設定", "",
+                  [this] { runEnvSheet(app, doc, *manager, app.multiSampleAvailable, this); },
+                  nullptr});
     registry.add({C::importSettings, u"読み込み...(&R)",
                   u"ショートカットキーやカスタマイズバー以外のすべての設定をファイルから読み込みま"
                   u"す。",

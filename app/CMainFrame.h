@@ -128,6 +128,12 @@ public:
     // The manager's isFramePaneVisible and placeFramePane.
     bool isPaneVisible(int index) const;
     bool placePane(int index, int width, int height);
+    // The panes of the camera windows, in the view manager's order: a copy
+    // of the list (not of the panes); emptying it neither closes nor frees
+    // a pane.
+    std::vector<Qx3DViewFramePane*> getCameraPanes() const { return cameraPanes; }
+    void clearCameraPanes() { cameraPanes.clear(); }
+    void appendCameraPane(Qx3DViewFramePane* framePane) { cameraPanes.push_back(framePane); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -170,4 +176,5 @@ private:
     // ---- (C2) panes ----
     std::array<Qx3DViewFramePane*, paneCount> panes{};
     std::vector<std::unique_ptr<QWidget>> paneContents;
+    std::vector<Qx3DViewFramePane*> cameraPanes;
 };

@@ -173,6 +173,13 @@ void CMainFrame::createPanes() {
         views->framePanePlacement = [this](int n, int width, int height) {
             return placePane(n, width, height);
         };
+        views->cameraPanesSource = [this] {
+            return std::vector<QWidget*>(cameraPanes.begin(), cameraPanes.end());
+        };
+        views->cameraPanesClear = [this] { clearCameraPanes(); };
+        views->cameraPaneAppend = [this](QWidget* framePane) {
+            appendCameraPane(static_cast<Qx3DViewFramePane*>(framePane));
+        };
     }
 
     for (int i = 0; i < paneCount; ++i) {

@@ -117,6 +117,9 @@ public:
     bool toolBarsOutdated = false;
     // The pre-read "MultiSample" of the settings file (start-up step 9).
     bool earlyMultiSample = false;
+    // False when this computer cannot draw the editing views with higher
+    // quality: the environment sheet then offers no choice.
+    bool multiSampleAvailable = true;
     // Folder where file dialogs start, always ending in "/".
     std::string lastFolder;
     // The recent-file list of the profile (loaded at start-up).

@@ -23,6 +23,7 @@
 #include "figures/groups/QxJointFigureDialogs.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxGLViewEngine.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -119,6 +120,7 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     earlyMultiSample = preReadMultiSample(settingsFilePath());
     options().doubleBuffer = true;
     options().multiSample = earlyMultiSample;
+    multiSampleAvailable = findMultisamplePixelFormat() > 0;
 
     // Step 10: document, view manager and main window, in this order. While
     // they are made, an open through the shell only notes the request.

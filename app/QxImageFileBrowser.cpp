@@ -1,7 +1,7 @@
 #include "app/QxImageFileBrowser.h"
 
 #include "app/CMy3DViewApp.h"
-#include "app/Qx3DViewFileDialog.h"
+#include "app/QxBmpFileIODlg.h"
 
 #include <QFileInfo>
 
@@ -18,8 +18,8 @@ bool browseImageFile(QWidget* parent, QString& path) {
         if (!start.endsWith(u'/'))
             start += u'/';
     }
-    Qx3DViewFileDialog dialog(true, QString(), start, QString::fromUtf16(imageFileFilter), nullptr,
-                              parent);
+    QxBmpFileIODlg dialog(6, QString(), true, parent, start, QString::fromUtf16(imageFileFilter),
+                          parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();

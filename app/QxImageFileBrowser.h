@@ -1,6 +1,6 @@
 #pragma once
 // The open dialog of image files that "参照..." of the height-map dialog
-// runs: the program's open dialog with the image filter, starting at the
+// runs: the image file dialog with its preview and the image filter, starting at the
 // current name or, without one, in the program's last folder.
 
 #include <QString>

@@ -157,12 +157,22 @@ void Qx3DViewManager::applyInitialViewState(int index) {
 void Qx3DViewManager::setMaxCameraWindows(int n) {
     const std::size_t keep = static_cast<std::size_t>(std::max(n, 0));
     if (keep < cameraWindows.size()) {
-        // Surplus windows go, the last created first; their panes own them.
-        while (cameraWindows.size() > keep) {
-            QWidget* window = cameraWindows.back();
-            cameraWindows.pop_back();
-            delete window;
-        }
+        // The frame's list is emptied and given its first panes back; the
+        // windows and the panes from position `keep` on are destroyed, each
+        // window before the pane that may hold it.
+        std::vector<QWidget*> panes;
+        if (cameraPanesSource)
+            panes = cameraPanesSource();
+        if (cameraPanesClear)
+            cameraPanesClear();
+        for (std::size_t i = 0; i < panes.size() && i < keep; ++i)
+            if (cameraPaneAppend)
+                cameraPaneAppend(panes[i]);
+        for (std::size_t i = keep; i < cameraWindows.size(); ++i)
+            delete cameraWindows[i];
+        cameraWindows.resize(keep);
+        for (std::size_t i = keep; i < panes.size(); ++i)
+            delete panes[i];
     }
     maxCameraWindows = n;
 }

@@ -100,6 +100,12 @@ public:
     // frame for a content of this size (false when it is not floating).
     std::function<bool(int)> framePaneVisibility;
     std::function<bool(int, int, int)> framePanePlacement;
+    // The frame's camera panes, one per camera window in the same order: a
+    // copy of the list, emptying it, and appending one pane back. Lowering
+    // the maximum of camera windows keeps the first panes through them.
+    std::function<std::vector<QWidget*>()> cameraPanesSource;
+    std::function<void()> cameraPanesClear;
+    std::function<void(QWidget*)> cameraPaneAppend;
     void showMouseCoordinates(const std::u16string& x, const std::u16string& y,
                               const std::u16string& z) override;
     // ---- Layouts and splitter (Qx3DViewManagerLayout.cpp) ----

@@ -12,6 +12,10 @@ QString limitText(double value) {
 
 } // namespace
 
+QString numberMessage() {
+    return QStringLiteral("数値を入力してください。");
+}
+
 QString rangeMessage(double minimum, double maximum) {
     return limitText(minimum) + QStringLiteral(" から ") + limitText(maximum) +
            QStringLiteral(" までの数値を入力してください。");

@@ -182,9 +182,9 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandsUnderTheirPaths) {
     // Key and first line of the prompt.
     EXPECT_EQ(frame->action(32794)->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
     EXPECT_EQ(frame->action(33150)->statusTip(), QStringLiteral("編集画面の各種設定を行います。"));
-    // The environment sheet and the help pages (no address built in) are off.
+    // The environment sheet is on; the help pages (no address built in) are off.
     frame->updateCommandStates();
-    EXPECT_FALSE(frame->action(33150)->isEnabled());
+    EXPECT_TRUE(frame->action(33150)->isEnabled());
     EXPECT_FALSE(frame->action(33136)->isEnabled());
     EXPECT_FALSE(frame->action(33647)->isEnabled());
     EXPECT_TRUE(frame->action(57664)->isEnabled());
