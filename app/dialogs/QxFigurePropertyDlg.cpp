@@ -1,4 +1,5 @@
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
@@ -230,7 +231,7 @@ bool QxFigurePropertyDlg::readFields() {
         if (*f->mixed)
             continue;
         if (!f->read(f->edit->text())) {
-            showDialogMessage(this, QStringLiteral("数値を入力してください。"));
+            showDialogMessage(this, numberMessage());
             f->edit->setFocus();
             f->edit->selectAll();
             return false;

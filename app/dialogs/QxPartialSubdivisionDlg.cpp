@@ -1,4 +1,5 @@
 #include "app/dialogs/QxPartialSubdivisionDlg.h"
+#include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxDialogMessage.h"
@@ -78,7 +79,7 @@ void QxPartialSubdivisionDlg::updateEnabling() {
 void QxPartialSubdivisionDlg::accept() {
     form_.subdivideSurroundings = surroundings_->isChecked();
     if (!form_.accept(angle_->text().toStdString())) {
-        showDialogMessage(this, QStringLiteral("数値を入力してください。"));
+        showDialogMessage(this, numberMessage());
         return;
     }
     QDialog::accept();

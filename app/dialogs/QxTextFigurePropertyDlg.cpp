@@ -1,4 +1,5 @@
 #include "app/dialogs/QxTextFigurePropertyDlg.h"
+#include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxDialogMessage.h"
@@ -276,7 +277,7 @@ void QxTextFigurePropertyDlg::accept() {
             continue;
         Qx3DViewInputEdit* edit = valueEdit(field);
         if (!form_->readValue(field, edit->text().toStdString())) {
-            showDialogMessage(this, QStringLiteral("数値を入力してください。"));
+            showDialogMessage(this, numberMessage());
             edit->setFocus();
             return;
         }

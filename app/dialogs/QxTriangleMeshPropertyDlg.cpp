@@ -1,4 +1,5 @@
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
+#include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxMFCColorDialog.h"
@@ -247,7 +248,7 @@ void QxTriangleMeshPropertyDlg::accept() {
         if (!angle_->text().trimmed().isEmpty())
             angle_->normalizeText(); // clamps to 0 .. 180 as leaving the field does
         if (!f.readSmoothingAngle(angle_->text().toStdString())) {
-            showDialogMessage(this, QStringLiteral("数値を入力してください。"));
+            showDialogMessage(this, numberMessage());
             angle_->setFocus();
             return;
         }

@@ -1,4 +1,5 @@
 #include "app/dialogs/QxTrianglePropertyDlg.h"
+#include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxDialogMessage.h"
@@ -118,7 +119,7 @@ void QxTrianglePropertyDlg::accept() {
                 continue;
             Qx3DViewInputEdit* edit = coordinateEdit(p, c);
             if (!form_.readCoordinate(p, c, edit->text().toStdString())) {
-                showDialogMessage(this, QStringLiteral("数値を入力してください。"));
+                showDialogMessage(this, numberMessage());
                 edit->setFocus();
                 return;
             }
