@@ -13,6 +13,7 @@
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
 #include "document/CMy3DViewDoc.h"
+#include "document/QxHistoryItemTexts.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
@@ -94,6 +95,19 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     buildStatusBar();
     createPanes();
     installShortcutGate();
+    createHistoryCombo();
+    installClickHelp();
+    doc.undoHistory().setHistoryBoxNotice([this] {
+        syncHistoryCombo();
+        refreshHistoryItemTexts();
+    });
+    // The undo, redo and repeat items name their step when their menu opens.
+    for (int id : {QxFrameCommand::undo, QxFrameCommand::redo, 33208})
+        if (QAction* item = action(id))
+            for (QObject* holder : item->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(holder))
+                    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::refreshHistoryItemTexts,
+                            Qt::UniqueConnection);
 
     manager->coordinateSink = [this](const std::u16string& x, const std::u16string& y,
                                      const std::u16string& z) { setCoordinateTexts(x, y, z); };
@@ -105,6 +119,12 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     manager->commandEnabler = [this](int id, bool enable) { enableCommand(id, enable); };
     manager->desktopComposition = [] { return isDwmCompositionEnabled(); };
     manager->commandDispatcher = [this](int id) { OnCommand(id); };
+    manager->contextMenuShown = [this](QMenu& menu) {
+        for (QAction* item : menu.actions())
+            if (item->data().toInt() == 33208)
+                item->setText(QString::fromStdU16String(
+                    repeatLastItemText(item->text().toStdU16String(), lastCommandShortName())));
+    };
     // Loads end their update bracket while the document still settles: the
     // states follow once the load has returned.
     manager->longChangeEnded = [this] { scheduleCommandStateUpdate(); };
@@ -139,6 +159,7 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 
 CMainFrame::~CMainFrame() {
     killAutoSaveTimer();
+    doc.undoHistory().setHistoryBoxNotice(nullptr);
     QxFrameAcceleratorTable& table = frameAcceleratorTable();
     table.runCommand = nullptr;
     table.clear();
@@ -153,6 +174,7 @@ CMainFrame::~CMainFrame() {
         manager->commandEnabler = nullptr;
         manager->desktopComposition = nullptr;
         manager->commandDispatcher = nullptr;
+        manager->contextMenuShown = nullptr;
         manager->longChangeEnded = nullptr;
     }
 }
@@ -238,6 +260,8 @@ void CMainFrame::registerFrameCommands() {
                       dialog.exec();
                   },
                   nullptr});
+    registerHistoryCommands();
+    registerChromeCommands();
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------
