@@ -188,7 +188,9 @@ TEST_F(MainFrameChromeTest, RestoredFloatingPanesComeBackIntoTheWorkArea) {
     EXPECT_TRUE(high->isVisible());
     EXPECT_EQ(high->frameGeometry().top(), area.top());
     EXPECT_EQ(high->frameGeometry().left(), highLeft);
-    for (int i = 0; i < CMainFrame::paneCount; ++i)
-        if (i != 3 && i != 4)
+    for (int i = 0; i < CMainFrame::paneCount; ++i) {
+        if (i != 3 && i != 4) {
             EXPECT_FALSE(frame->pane(i)->isVisible()) << i;
+        }
+    }
 }
