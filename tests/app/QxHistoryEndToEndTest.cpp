@@ -45,12 +45,13 @@ protected:
                 return w;
         return nullptr;
     }
-    // A shown plan view (the points land on its drawing plane).
+    // A shown plan view, else the main view (the points land on the
+    // drawing plane).
     Qx3DView* planView() {
         for (Qx3DView* view : app.viewManager->getEditingViews())
             if ((view->viewType == 4 || view->viewType == 5) && view->isVisible())
                 return view;
-        return nullptr;
+        return app.viewManager->getMainView();
     }
     int shownViews() {
         int n = 0;
