@@ -16,6 +16,7 @@
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
 #include "document/CMy3DViewDoc.h"
+#include "document/QxHistoryItemTexts.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
@@ -97,6 +98,20 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     buildStatusBar();
     createPanes();
     installShortcutGate();
+    createHistoryCombo();
+    installClickHelp();
+    doc.undoHistory().setHistoryBoxNotice([this] {
+        syncHistoryCombo();
+        refreshHistoryItemTexts();
+    });
+    // The undo, redo and repeat items name their step when their menu opens.
+    for (int id : {QxFrameCommand::undo, QxFrameCommand::redo, 33208})
+        if (QAction* item = action(id))
+            for (QObject* holder : item->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(holder))
+                    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::refreshHistoryItemTexts,
+                            Qt::UniqueConnection);
+    historyComboRecreator() = [](CMainFrame& frame, QToolBar&) { frame.createHistoryCombo(); };
     installFrameCustomization(*this);
 
     manager->coordinateSink = [this](const std::u16string& x, const std::u16string& y,
@@ -109,6 +124,12 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     manager->commandEnabler = [this](int id, bool enable) { enableCommand(id, enable); };
     manager->desktopComposition = [] { return isDwmCompositionEnabled(); };
     manager->commandDispatcher = [this](int id) { OnCommand(id); };
+    manager->contextMenuShown = [this](QMenu& menu) {
+        for (QAction* item : menu.actions())
+            if (item->data().toInt() == 33208)
+                item->setText(QString::fromStdU16String(
+                    repeatLastItemText(item->text().toStdU16String(), lastCommandShortName())));
+    };
     // Loads end their update bracket while the document still settles: the
     // states follow once the load has returned.
     manager->longChangeEnded = [this] { scheduleCommandStateUpdate(); };
@@ -143,6 +164,7 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 
 CMainFrame::~CMainFrame() {
     killAutoSaveTimer();
+    doc.undoHistory().setHistoryBoxNotice(nullptr);
     QxFrameAcceleratorTable& table = frameAcceleratorTable();
     table.runCommand = nullptr;
     table.clear();
@@ -157,6 +179,7 @@ CMainFrame::~CMainFrame() {
         manager->commandEnabler = nullptr;
         manager->desktopComposition = nullptr;
         manager->commandDispatcher = nullptr;
+        manager->contextMenuShown = nullptr;
         manager->longChangeEnded = nullptr;
     }
 }
@@ -244,6 +267,8 @@ void CMainFrame::registerFrameCommands() {
                   },
                   nullptr});
     registerCustomizeCommand(*this);
+    registerHistoryCommands();
+    registerChromeCommands();
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,6 +30,8 @@ class QSettings;
 class QToolBar;
 class QAction;
 class QMenu;
+class QComboBox;
+class QUrl;
 struct QxCommand;
 
 // One docking pane of the frame, holding one tool window.
@@ -113,6 +117,36 @@ public:
     // go on. Shows the question, saves, shows a writer's failure.
     bool confirmCloseDocument();
 
+    // ==== History combo, undo and redo texts, repeat-last
+    //      (CMainFrameHistory.cpp) ====
+    // The history combo of the main tool bar (command 33587) in any bar;
+    // null when none exists.
+    QComboBox* findHistoryComboButton() const;
+    // (Re)creates the history combo in place of the old one (or in front of
+    // the main bar's undo button) and fills it from the document's history;
+    // a reset of the main tool bar calls it.
+    void createHistoryCombo();
+    // The undo, redo and repeat-last items and the undo and redo tips name
+    // the step or command they would take.
+    void refreshHistoryItemTexts();
+
+    // ==== Tool-bar toggles, click help, context help, home page, floating
+    //      pane restore (CMainFrameChrome.cpp) ====
+    // Opens the context-help page of a help identifier (0x10000 + command,
+    // 0x20000 + dialog resource); other identifiers open nothing.
+    void showContextHelp(std::uint32_t helpId);
+    // The context-help page and the home page; empty: not configured (57669
+    // and 33676 are disabled).
+    std::string contextHelpPage;
+    std::string homePage;
+    // Opens a page (QDesktopServices::openUrl; tests put their own).
+    std::function<void(const QUrl&)> urlOpener;
+    // Shows, hides and places the floating panes the profile names (after
+    // the workspace layout is restored).
+    void restoreFloatingPanes(const QSettings& profile);
+    // The tool-bar pop-up: the six toggles and the repeat-last command.
+    QMenu* createPopupMenu() override;
+
     // ==== Panes, pane layout, workspace state (CMainFramePanes.cpp) ====
     static constexpr int paneCount = 9;
     Qx3DViewFramePane* pane(int index) const { return panes[static_cast<std::size_t>(index)]; }
@@ -142,6 +176,14 @@ protected:
 private:
     // ---- (C1) bars, routing, close ----
     void registerFrameCommands();
+    // (CMainFrameHistory.cpp, CMainFrameChrome.cpp)
+    void registerHistoryCommands();
+    void registerChromeCommands();
+    void syncHistoryCombo();
+    // The short name of the history bar's first command; empty when none.
+    std::u16string lastCommandShortName();
+    void installClickHelp();
+    QObject* clickHelpFilter = nullptr;
     // The File menu's commands and recent-file entries
     // (CMainFrameFileCommands.cpp).
     void registerFileCommands();

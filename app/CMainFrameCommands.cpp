@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <QWhatsThis>
 
 #include <algorithm>
 #include <exception>
@@ -139,7 +140,10 @@ void CMainFrame::updateCommandStates() {
         buildActions();
     auto apply = [this](int id, QAction* item) {
         const QxCommandState state = commands().state(id);
-        const bool enabled = state.enabled && disabledCommands.count(id) == 0;
+        // Click help enables every item; otherwise the render block, then the
+        // commands switched off one by one.
+        const bool enabled = QWhatsThis::inWhatsThisMode() ||
+                             (commandsEnabled && state.enabled && disabledCommands.count(id) == 0);
         item->setEnabled(enabled);
         item->setCheckable(state.checked);
         item->setChecked(state.checked);
@@ -198,6 +202,7 @@ void CMainFrame::rebuildHistoryBar() {
         connect(button, &QAction::triggered, this, [this, id] { OnCommand(id); });
         bar->addAction(button);
     }
+    refreshHistoryItemTexts();
 }
 
 std::vector<int> CMainFrame::historyCommands() const {

@@ -225,6 +225,7 @@ bool CMainFrame::restoreWorkspaceState(const QSettings& profile) {
     const QByteArray geometry = profile.value(workspaceGeometryKey).toByteArray();
     const QByteArray state = profile.value(workspaceStateKey).toByteArray();
     if (geometry.isEmpty() && state.isEmpty()) {
+        restoreFloatingPanes(profile);
         return false;
     }
     bool restored = true;
@@ -234,6 +235,7 @@ bool CMainFrame::restoreWorkspaceState(const QSettings& profile) {
     if (!state.isEmpty()) {
         restored = restoreState(state) && restored;
     }
+    restoreFloatingPanes(profile);
     return restored;
 }
 

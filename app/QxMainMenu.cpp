@@ -61,6 +61,12 @@ std::vector<QxMenuPlacement> makePlacements() {
 
         {C::toggleFourViews, {viewMenu, u"編集画面(&E)"}, Bar::utility, false},
         {33047, {viewMenu}, Bar::mouse, true},
+        {32856, {viewMenu, u"ツールバー"}, Bar::none, false},
+        {32857, {viewMenu, u"ツールバー"}, Bar::none, false},
+        {32941, {viewMenu, u"ツールバー"}, Bar::none, false},
+        {32942, {viewMenu, u"ツールバー"}, Bar::none, false},
+        {33686, {viewMenu, u"ツールバー"}, Bar::none, false},
+        {33159, {viewMenu, u"ツールバー"}, Bar::none, false},
 
         {C::environment, {settingsMenu}, Bar::none, false},
         {C::importSettings, allSettings, Bar::none, false},
@@ -69,6 +75,8 @@ std::vector<QxMenuPlacement> makePlacements() {
 
         {C::help, {helpMenu}, Bar::none, false},
         {C::basics, {helpMenu}, Bar::none, false},
+        {57669, {helpMenu}, Bar::none, false},
+        {33676, {helpMenu}, Bar::none, false},
         {C::about, {helpMenu}, Bar::none, true},
 
         // Mouse operations without a menu of their own yet: the bars of

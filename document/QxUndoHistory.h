@@ -7,6 +7,7 @@
 #include "document/QxHistoryBoxModel.h"
 #include "figures/core/QxUndoRecord.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     int count() const noexcept { return static_cast<int>(records_.size()); }
     QxUndoRecord* record(int i) const { return records_.at(static_cast<std::size_t>(i)).get(); }
     const QxHistoryBoxModel& historyBox() const noexcept { return box_; }
+    // The history box's change notice (see QxHistoryBoxModel).
+    void setHistoryBoxNotice(std::function<void()> notice) { box_.setChangeNotice(std::move(notice)); }
 
 private:
     void updateBoxEnabled();

@@ -93,6 +93,9 @@ public:
     // wait, render block, history); without it menu 173 runs the registry's
     // handler directly.
     std::function<void(int)> commandDispatcher;
+    // Rewrites items of menu 173 before it shows (the repeat item names the
+    // command it repeats); the main frame installs it.
+    std::function<void(QMenu&)> contextMenuShown;
     // Told at the end of every long change (an open, an import, a drop: the
     // update brackets), which may change what the commands may do.
     std::function<void()> longChangeEnded;

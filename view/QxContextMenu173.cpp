@@ -69,6 +69,8 @@ std::unique_ptr<QMenu> Qx3DViewManager::buildContextMenu(QWidget* parent) {
             action->setChecked(true);
         }
     }
+    if (contextMenuShown)
+        contextMenuShown(*menu);
     return menu;
 }
 

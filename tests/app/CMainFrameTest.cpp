@@ -254,7 +254,8 @@ TEST_F(MainFrameTest, EveryToolBarCommandShowsAnIconOfItsOwnWithItsTextAsToolTip
     for (int bar = 0; bar < 6; ++bar) {
         EXPECT_EQ(frame->toolBar(bar)->toolButtonStyle(), Qt::ToolButtonIconOnly) << bar;
         for (QAction* button : frame->toolBar(bar)->actions()) {
-            if (button->isSeparator())
+            // The history combo is a list, not a button (its own tests).
+            if (button->isSeparator() || button->data().toInt() == 33587)
                 continue;
             ++checked;
             const int id = button->data().toInt();
