@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/QxMainMenu.h"
+#include "app/QxSizeToolBarButton.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxHistoryItemTexts.h"
 #include "view/Qx3DViewManager.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int historyComboCommand = 33587;
 constexpr int repeatLastCommand = 33208;
-constexpr int historyComboWidth = 150;
-constexpr int historyDropDownHeight = 200;
 
 QString toQString(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -85,10 +84,7 @@ void CMainFrame::createHistoryCombo() {
         delete old;
     }
 
-    auto* combo = new QComboBox();
-    combo->setObjectName(QStringLiteral("HistoryCombo"));
-    combo->setFixedWidth(historyComboWidth);
-    combo->setMaxVisibleItems(historyDropDownHeight / std::max(1, combo->fontMetrics().height()));
+    auto* combo = new QxToolBarCombo(historyComboCommand);
     combo->setToolTip(QStringLiteral("元に戻す"));
     combo->setStatusTip(QStringLiteral("複数の動作を一度に元に戻します。"));
     combo->setFocusPolicy(Qt::ClickFocus);
