@@ -18,10 +18,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <numbers>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 class CursorViewManager : public FakeViewManager {
 public:
@@ -90,7 +89,7 @@ TEST_F(MakeHeightMapFormTest, OpensOnTheCursorCornerOrWithZeroPlacement) {
     views.cursorSize[1] = 6.0;
     views.cursorSize[2] = 8.0;
     // Stored about z, x and y: a quarter turn about z.
-    views.cursorAngles[0] = pi / 2.0;
+    views.cursorAngles[0] = std::numbers::pi / 2.0;
     views.cursorAngles[1] = 0.0;
     views.cursorAngles[2] = 0.0;
 
@@ -216,7 +215,7 @@ TEST_F(MakeHeightMapFormTest, WhiteImageIsFlatAtTheHeightAndTiltIsInDegrees) {
             EXPECT_FLOAT_EQ(h, 7.25f);
     EXPECT_FLOAT_EQ(field.maxHeight, 7.25f);
     EXPECT_FLOAT_EQ(field.minHeight, 7.25f);
-    EXPECT_NEAR(field.angles[0], pi / 2.0, 1e-6);
+    EXPECT_NEAR(field.angles[0], std::numbers::pi / 2.0, 1e-6);
     // Tilted a quarter turn about x, the grid's y steps run along z.
     const Qx3DPoint far = field.place(0, 2, 0);
     EXPECT_NEAR(far.x, 1.0, 1e-5);
