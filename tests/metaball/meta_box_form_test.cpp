@@ -8,6 +8,7 @@
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidFigure.h"
 #include "tests/metaball/meta_kind_form_support.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
+using meta_test::ratio;
 
 std::unique_ptr<QxMetaBoxFigure> makeBox(double wx, double wy, double wz, double corner,
                                          const Qx3DPoint& centre = Qx3DPoint(0, 0, 0)) {

@@ -11,6 +11,7 @@
 #include "metaball/QxMetaConeUndoRecord.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr double band = 0.545797981052593; // per unit corner
+using meta_test::band;
 
 QxMetaConeElement* makeElement(double az = 30.0) {
     return new QxMetaConeElement(1.0, 1.0, 2.0, 10.0, 0.5, 10.0, 0.0, az, Qx3DPoint(1, 2, 3), 255,

@@ -15,6 +15,7 @@
 #include "metaball/QxMetaballDocument.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr double band = 0.545797981052593;
+using meta_test::band;
 
 using PyramidTestDocument = MetaFigureTestDocument;
 

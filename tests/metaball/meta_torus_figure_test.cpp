@@ -15,6 +15,7 @@
 #include "metaball/QxMetaballDocument.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+using meta_test::degree;
 
 using TorusTestDocument = MetaFigureTestDocument;
 
