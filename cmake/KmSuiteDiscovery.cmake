@@ -13,7 +13,11 @@ endif()
 
 if(NOT EXISTS "${KM_CACHE}" OR NOT "${KM_CACHE}" IS_NEWER_THAN "${KM_EXE}"
    OR NOT "${KM_CACHE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
-  execute_process(COMMAND "${KM_EXE}" --gtest_list_tests "--gtest_filter=${KM_FILTER}"
+  set(filter_argument "")
+  if(NOT KM_FILTER STREQUAL "")
+    set(filter_argument "--gtest_filter=${KM_FILTER}")
+  endif()
+  execute_process(COMMAND "${KM_EXE}" --gtest_list_tests ${filter_argument}
                   WORKING_DIRECTORY "${KM_WORKDIR}"
                   TIMEOUT 60
                   OUTPUT_VARIABLE listing
