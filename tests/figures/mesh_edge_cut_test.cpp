@@ -201,7 +201,8 @@ TEST(MeshEdgeCut, AllThreeEdgesCrossedGiveFourTrianglesWithTheMiddleLast) {
     figure.setTriangleTextureCoords(std::move(entry), 0, kTextureBump);
     figure.selectTriangle(0, true);
 
-    auto record = cutMeshEdgesByViewLines(figure, shortStrokeDown(kThreeEdgeStroke), true, topView());
+    auto record =
+        cutMeshEdgesByViewLines(figure, shortStrokeDown(kThreeEdgeStroke), true, topView());
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(figure.getTriangleCount(), 4);
     Qx3DTriangle middle;
@@ -253,8 +254,8 @@ TEST(MeshEdgeCut, SharedEdgeSplitsBothNeighboursAndKeepsTheOthersAndTheirData) {
 
     // The line x - y = 0 between (0.5, 0.5) and (1.5, 1.5) crosses the
     // diagonal (2,0)-(0,2) at (1, 1) only.
-    auto record =
-        cutMeshEdgesByViewLines(figure, shortStrokeDown({{0.6, 0.6}, {1.4, 1.4}}), false, topView());
+    auto record = cutMeshEdgesByViewLines(figure, shortStrokeDown({{0.6, 0.6}, {1.4, 1.4}}), false,
+                                          topView());
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(figure.getTriangleCount(), 5);
     // The untouched third triangle comes first now, with its entry.
@@ -280,7 +281,8 @@ TEST(MeshEdgeCut, NoCrossingGivesNoRecordAndLeavesTheFigure) {
     figure.selectTriangle(0, true);
     EXPECT_EQ(cutMeshEdgesByViewLines(figure, shortStrokeDown({{5, 5}, {6, 6}}), false, topView()),
               nullptr);
-    EXPECT_EQ(cutMeshEdgesByViewLines(figure, shortStrokeDown({{0.5, -1}}), false, topView()), nullptr);
+    EXPECT_EQ(cutMeshEdgesByViewLines(figure, shortStrokeDown({{0.5, -1}}), false, topView()),
+              nullptr);
     EXPECT_EQ(figure.getTriangleCount(), 1);
     EXPECT_TRUE(figure.isPartSelected(0));
 }

@@ -177,7 +177,8 @@ TEST(NurbsSurfaceAttributesTest, ChangesHappenUnderTheLockWithOneRecordEach) {
     for (int k = 0; k < 2; ++k) {
         auto f = std::make_unique<LockCheckedSurface>(&document.viewManager);
         f->showSurface = false;
-        f->setShape(makeSurface(nurbs_surface_edit::clampedKnots(5, 3), nurbs_surface_edit::clampedKnots(4, 3), 5, 4, 3, 3));
+        f->setShape(makeSurface(nurbs_surface_edit::clampedKnots(5, 3),
+                                nurbs_surface_edit::clampedKnots(4, 3), 5, 4, 3, 3));
         f->setMaterial(&red);
         f->checking = true;
         surfaces.push_back(std::move(f));

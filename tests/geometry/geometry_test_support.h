@@ -27,7 +27,8 @@ inline bool meets(const QxFloatBox& a, const QxFloatBox& b) {
     return true;
 }
 
-inline void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-12) {
+inline void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected,
+                        double tolerance = 1e-12) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);

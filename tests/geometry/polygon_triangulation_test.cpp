@@ -410,7 +410,8 @@ TEST(TriangulatePolygons, LongSegmentsAreRecoveredThroughScatteredPoints) {
         std::vector<Qx2DVector> star;
         for (int k = 0; k < 14; ++k) {
             const double r = k % 2 == 0 ? 10.0 : 3.0 + 2.0 * unit(gen);
-            star.emplace_back(r * std::cos(k * std::numbers::pi / 7.0), r * std::sin(k * std::numbers::pi / 7.0));
+            star.emplace_back(r * std::cos(k * std::numbers::pi / 7.0),
+                              r * std::sin(k * std::numbers::pi / 7.0));
         }
         Input in;
         in.addLoop(star, 50);

@@ -210,11 +210,19 @@ TEST(SphericalAngles, WorkedExamplesAndRoundTrip) {
     const Case cases[] = {
         {{0, 0, -1}, std::numbers::pi, 0, std::numbers::pi, std::numbers::pi},
         {{0, -1, 0}, std::numbers::pi / 2, -std::numbers::pi / 2, std::numbers::pi / 2, 0},
-        {{-1, 0, 0}, std::numbers::pi / 2, std::numbers::pi, std::numbers::pi / 2, 3 * std::numbers::pi / 2},
+        {{-1, 0, 0},
+         std::numbers::pi / 2,
+         std::numbers::pi,
+         std::numbers::pi / 2,
+         3 * std::numbers::pi / 2},
         {{1, 0, 0}, std::numbers::pi / 2, 0, std::numbers::pi / 2, std::numbers::pi / 2},
         {{0, 0, 2}, 0, 0, 0, 0},
         {{0, 0, 0}, 0, 0, std::numbers::pi, std::numbers::pi},
-        {{0, 1, 1}, std::numbers::pi / 4, std::numbers::pi / 2, std::numbers::pi / 4, std::numbers::pi},
+        {{0, 1, 1},
+         std::numbers::pi / 4,
+         std::numbers::pi / 2,
+         std::numbers::pi / 4,
+         std::numbers::pi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v.x << ", " << c.v.y << ", " << c.v.z);

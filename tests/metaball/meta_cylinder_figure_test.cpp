@@ -23,7 +23,8 @@ namespace {
 
 using meta_test::band;
 
-QxMetaCylinderElement* makeCylinderElement(double corner = 1.0, bool top = true, bool bottom = true) {
+QxMetaCylinderElement* makeCylinderElement(double corner = 1.0, bool top = true,
+                                           bool bottom = true) {
     return new QxMetaCylinderElement(1.0, 1.0, 3.0, 8.0, corner, 0.0, 0.0, 0.0, Qx3DPoint(1, 2, 3),
                                      top, bottom, 255, 255, 255, nullptr);
 }

@@ -49,20 +49,22 @@ std::vector<Kind> kinds() {
         kind<QxMetaBoxElement>(
             "box",
             [](double w, double s) {
-                return new QxMetaBoxElement(s, w, 4, 4, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3, nullptr);
+                return new QxMetaBoxElement(s, w, 4, 4, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3,
+                                            nullptr);
             },
             elementCentre),
         kind<QxMetaConeElement>(
             "cone",
             [](double w, double s) {
-                return new QxMetaConeElement(s, w, 2, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3, nullptr);
+                return new QxMetaConeElement(s, w, 2, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3,
+                                             nullptr);
             },
             elementCentre),
         kind<QxMetaCylinderElement>(
             "cylinder",
             [](double w, double s) {
-                return new QxMetaCylinderElement(w, s, 2, 4, 0.5, 0, 0, 0, elementCentre, true, true, 1, 2,
-                                                 3, nullptr);
+                return new QxMetaCylinderElement(w, s, 2, 4, 0.5, 0, 0, 0, elementCentre, true,
+                                                 true, 1, 2, 3, nullptr);
             },
             elementCentre),
         kind<QxMetaPyramidElement>(
@@ -75,8 +77,8 @@ std::vector<Kind> kinds() {
         kind<QxMetaEllipsoidElement>(
             "ellipsoid",
             [](double w, double s) {
-                return new QxMetaEllipsoidElement(w, 2, 3, 4, 2, 2, 2, 0, 0, 0, s, elementCentre, 1, 2, 3,
-                                                  nullptr);
+                return new QxMetaEllipsoidElement(w, 2, 3, 4, 2, 2, 2, 0, 0, 0, s, elementCentre, 1,
+                                                  2, 3, nullptr);
             },
             elementCentre),
         kind<QxMetaTorusElement>(

@@ -120,7 +120,8 @@ TEST(BendWarp, InactiveAxesAndParameterPlaneLeavePointsAlone) {
     expectNear(mapInverse(flat, {0.5f, 0.5f, 0.5f}), 0.5, 0.5, 0.5, 0.0);
     // A clone carries the half sizes and flags.
     const auto copy = bend->clone();
-    expectNear(mapForward(*copy, {1.0f, 0.0f, 0.0f}), 2.0 / std::numbers::pi, 2.0 / std::numbers::pi, 0.0, 1e-6);
+    expectNear(mapForward(*copy, {1.0f, 0.0f, 0.0f}), 2.0 / std::numbers::pi,
+               2.0 / std::numbers::pi, 0.0, 1e-6);
 }
 
 TEST(TaperWarp, InverseDividesByAtLeastOneThousandth) {
