@@ -7,6 +7,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QCheckBox>
@@ -23,17 +24,8 @@
 
 namespace {
 
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
-
-void typeInto(QWidget& dialog, int id, const QString& text) {
-    QLineEdit* edit = child<QLineEdit>(dialog, id);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
+using dialogTest::child;
+using dialogTest::typeInto;
 
 // Shows the dialog on the form, lets the test act on it and clicks OK.
 class ClickingCurveDialog : public QxMetaCurvePropertyDialog {

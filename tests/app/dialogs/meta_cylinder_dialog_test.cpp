@@ -6,6 +6,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaCylinderFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QCheckBox>
@@ -20,11 +21,7 @@
 
 namespace {
 
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
+using dialogTest::child;
 
 class MetaCylinderDialogTest : public ::testing::Test {
 protected:
