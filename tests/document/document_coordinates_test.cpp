@@ -32,8 +32,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CoordinatesFixture, TranslatedSystemConvertsPointsBothWaysAndCleansTinyComponents) {
     const int i = addPlain(makeSystem(u"A", {10, 0, 0}, 0.0));
     ASSERT_TRUE(document->selectUserCoordinateSystem(i, false));
@@ -217,3 +215,5 @@ TEST_F(CoordinatesFixture, WorldIsNeverRemoved) {
     EXPECT_FALSE(record.remove(5));
     EXPECT_EQ(document->getUserCoordinateSystems().size(), 1u);
 }
+
+} // namespace

@@ -41,8 +41,6 @@ protected:
     int previews = 0;
 };
 
-} // namespace
-
 TEST_F(AddArcFormTest, ClickSequencesBuildTheArc) {
     struct Case {
         int mode;
@@ -180,3 +178,5 @@ TEST_F(AddArcFormTest, ChoicesAreRememberedForTheNextRun) {
     EXPECT_FLOAT_EQ(next.radius, 0);
     EXPECT_FALSE(next.commitPending);
 }
+
+} // namespace

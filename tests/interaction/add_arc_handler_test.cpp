@@ -67,8 +67,6 @@ protected:
     QxScriptedView view;
 };
 
-} // namespace
-
 TEST_F(AddArcHandlerTest, ThreeClicksShowBandsAndCommitTheArcWhenItEnds) {
     std::u16string help;
     handler().getHelpText(help);
@@ -174,3 +172,5 @@ TEST_F(AddArcHandlerTest, OkCommitsTheTypedPolyline) {
     EXPECT_EQ(next.inputMode, 1);
     EXPECT_EQ(next.divisionCount, 1);
 }
+
+} // namespace

@@ -30,8 +30,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(MakeFigureFormsTest, CurveToleranceIsCheckedOnlyForTheWithinToleranceKind) {
     struct Case {
         int kind;
@@ -156,3 +154,5 @@ TEST_F(MakeFigureFormsTest, SubdivisionOptionsAreRememberedOnEveryClose) {
               QxMakeMeshFromSDivSurfaceForm::ControlMesh);
     EXPECT_EQ(QxMakeMeshFromSDivSurfaceForm().source, QxMakeMeshFromSDivSurfaceForm::ControlMesh);
 }
+
+} // namespace

@@ -79,8 +79,6 @@ protected:
     std::map<std::string, QxImageBuffer> images;
 };
 
-} // namespace
-
 TEST_F(MakeHeightMapFormTest, OpensOnTheCursorCornerOrWithZeroPlacement) {
     views.cursorCentre[0] = 10.0;
     views.cursorCentre[1] = 20.0;
@@ -235,3 +233,5 @@ TEST_F(MakeHeightMapFormTest, ImageNameIsRememberedWhenTheDialogCloses) {
     form.close();
     EXPECT_EQ(QxMakeHeightMapForm(views).imageName, "/pictures/hill.bmp");
 }
+
+} // namespace

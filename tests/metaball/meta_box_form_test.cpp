@@ -41,8 +41,6 @@ protected:
     QxUserCoordinates world;
 };
 
-} // namespace
-
 TEST_F(MetaBoxFormTest, ShowsTheShownBoxOfTheFirstFigureInTheUserSystem) {
     boxes.push_back(makeBox(4, 6, 8, 1, Qx3DPoint(5, 6, 7)));
     boxes.push_back(makeBox(4, 7, 8, 1, Qx3DPoint(5, 9, 7)));
@@ -149,3 +147,5 @@ TEST_F(MetaBoxFormTest, PyramidShowsItsVisibleSizes) {
     EXPECT_NEAR(pyramids[0]->getHeight(), 10.0 + 2 * (1 - ratio) * 0.5, 1e-6);
     EXPECT_EQ(pyramids[0]->getCorner(), 0.5);
 }
+
+} // namespace

@@ -79,8 +79,6 @@ protected:
     MetaFigureTestDocument doc;
 };
 
-} // namespace
-
 TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
     auto figure = makeFigure();
     EXPECT_EQ(figure->getType(), 19);
@@ -217,3 +215,5 @@ TEST_F(MetaConeFigureTest, DeferredDragCloneAndDrawerBox) {
     EXPECT_NEAR(frame[0].x, 2.0 + 1.05 * figure->getVisibleRadius(), 1e-12);
     EXPECT_NEAR(frame[25].z, 3.0 + figure->getVisibleHeight() / 2.0, 1e-12);
 }
+
+} // namespace

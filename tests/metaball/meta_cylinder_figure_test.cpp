@@ -68,8 +68,6 @@ protected:
     MetaFigureTestDocument doc;
 };
 
-} // namespace
-
 TEST_F(MetaCylinderFigureTest, SetShapeKeepsTheWarpPointerTheElementCarries) {
     auto figure = makeCylinderFigure();
     EXPECT_EQ(figure->getType(), 14);
@@ -180,3 +178,5 @@ TEST_F(MetaCylinderFigureTest, CloneAndDrawerFrame) {
     figure->getDrawer()->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_NEAR(b[0], 1.0 + 3.0 - band, 1e-12);
 }
+
+} // namespace

@@ -74,8 +74,6 @@ protected:
     PyramidTestDocument doc;
 };
 
-} // namespace
-
 TEST_F(MetaPyramidFigureTest, SetShapeKeepsTheFiguresValuesAndRaisesTheElements) {
     auto figure = makeFigure();
     EXPECT_EQ(figure->getType(), 18);
@@ -231,3 +229,5 @@ TEST_F(MetaPyramidFigureTest, ReverseCloneAndWarpOwnership) {
     EXPECT_NEAR(b[0], 1.0 + 2.0 - band, 1e-12);
     EXPECT_NEAR(b[5], 3.0 - 3.0 + band, 1e-12);
 }
+
+} // namespace

@@ -75,8 +75,6 @@ protected:
     TorusTestDocument doc;
 };
 
-} // namespace
-
 TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
     struct Case {
         const char* name;
@@ -307,3 +305,5 @@ TEST_F(MetaTorusFigureTest, VisibleRadiiAndTheDrawerBoxAroundThem) {
     EXPECT_GT(hi[0], 1.05 * visibleOuter(*f));
     EXPECT_GT(hi[2], 1.05 * visibleTube(*f));
 }
+
+} // namespace

@@ -105,8 +105,6 @@ protected:
     QxRecordingGLEngine engine;
 };
 
-} // namespace
-
 TEST_F(CameraPathDrawerTest, RibbonJoinsTheRailsWithSticksAtBothEnds) {
     const std::vector<Qx3DPoint> v = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}};
     QxCameraPathFigure figure(stations(v));
@@ -205,3 +203,5 @@ TEST_F(CameraPathDrawerTest, SecondPassAndPartsOutOfRangeDrawNothingAndHighlight
     drawer->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_EQ(std::vector<double>(b, b + 6), (std::vector<double>{4, 5, 0, 0, 0, -1}));
 }
+
+} // namespace

@@ -364,10 +364,6 @@ TEST(GLEngineContext, OperationsBeforeInitialiseTouchNoGL) {
     EXPECT_FALSE(engine.initialise(false, -1));
 }
 
-} // namespace
-
-namespace {
-
 // Making the context current can fail; it is reported, not ignored.
 TEST(GLEngineContextFailure, FramesAndJobsWithoutTheContextAreSkipped) {
     TestEngine engine;
@@ -401,10 +397,6 @@ TEST(GLEngineContextFailure, FramesAndJobsWithoutTheContextAreSkipped) {
     ASSERT_TRUE(engine.drawOneFrame());
     EXPECT_FALSE(engine.isFrameAborted());
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(GLEngineThreadTest, PartialRedrawsDrawOnlyTheGivenDrawers) {
     RecordingDrawer figure(1);
@@ -441,10 +433,6 @@ TEST_F(GLEngineThreadTest, PartialRedrawsDrawOnlyTheGivenDrawers) {
     EXPECT_EQ(figure.takeCalls().size(), 2u);
 }
 
-} // namespace
-
-namespace {
-
 // The display settings as a drawer sees them through the engine.
 struct SeenSettings {
     bool wireFrame = false;
@@ -460,8 +448,6 @@ SeenSettings seenBy(const QxGLEngine& e) {
     return {e.isWireFrame(),     e.isDrawSelection(),   e.isDrawFigureDirection(),
             e.isFaceWireFrame(), e.getSelectionColor(), e.getControlPointColor()};
 }
-
-} // namespace
 
 // The user-interface thread changes every display flag while a frame is
 // half drawn: the frame goes on with the values it started with, and the
@@ -528,3 +514,5 @@ TEST_F(GLEngineThreadTest, AFrameSeesOneSnapshotOfTheDisplaySettings) {
         EXPECT_TRUE(s == now);
     }
 }
+
+} // namespace

@@ -162,8 +162,6 @@ TEST_F(GLPicking, ReserveSelectBufferZeroKeepsIt) {
     EXPECT_EQ(engine.getSelectBufferCapacity(), 20000);
 }
 
-} // namespace
-
 // The buffer is reset only where the previous pick wrote: a pick after one
 // that met many figures, in any list, names only what it meets itself.
 TEST_F(GLPicking, APickAfterALargerOneNamesOnlyItsOwnHits) {
@@ -201,3 +199,5 @@ TEST_F(GLPicking, APickAfterALargerOneNamesOnlyItsOwnHits) {
         EXPECT_EQ(names, step.expected);
     }
 }
+
+} // namespace

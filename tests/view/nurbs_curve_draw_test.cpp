@@ -85,8 +85,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(NurbsCurveDrawTest, WithoutCurveAndPolygonOnlyFourPixelKnotPointsAreDrawn) {
     auto figure = makeCurve(material);
     figure->showCurve = false;
@@ -181,3 +179,5 @@ TEST_F(NurbsCurveDrawTest, ArrowHeadsKeepTheirPixelSizeAtTwoZooms) {
     EXPECT_GT(barbPixels[0], 0);
     EXPECT_NEAR(barbPixels[0], barbPixels[1], 2);
 }
+
+} // namespace

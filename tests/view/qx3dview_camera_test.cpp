@@ -37,8 +37,6 @@ protected:
     Qx3DView& view = *host.view;
 };
 
-} // namespace
-
 TEST_F(Qx3DViewCameraTest, StartsAsTheFreeViewWithTheDefaultPlane) {
     expectAngles(view, 0.0, -45.0, -45.0);
     EXPECT_EQ(view.viewType, 6);
@@ -257,3 +255,5 @@ TEST(Qx3DViewLifetime, ViewDestroyedDuringASphereZoomTakesItsSphereOutOfEveryVie
     EXPECT_TRUE(host.views.called("removeTemporaryDrawer"));
     EXPECT_TRUE(host.views.temporaryDrawers.empty());
 }
+
+} // namespace

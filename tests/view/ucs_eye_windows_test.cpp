@@ -524,8 +524,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(UcsViewManager, LeavingSavesTheMainViewAndComingBackRestoresIt) {
     createManager(800, 600);
     document->setViewManager(manager.get());
@@ -628,3 +626,5 @@ TEST_F(UcsViewManager, ListWindowsAreReachedThroughTheToolWindows) {
     EXPECT_NEAR(radius, std::sqrt(3.0), 1e-12);
     EXPECT_EQ(camera.expandRatio, 3);
 }
+
+} // namespace

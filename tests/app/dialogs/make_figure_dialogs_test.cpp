@@ -75,8 +75,6 @@ protected:
     MessageCatcher catcher;
 };
 
-} // namespace
-
 TEST_F(MakeFigureDialogsTest, CaptionsAndButtons) {
     FakeViewManager views;
     QxMakeCurveForm curve;
@@ -308,3 +306,5 @@ TEST_F(MakeFigureDialogsTest, HeightMapRefusesUntilSizedAndNamedThenAddsTheMap) 
     }
     EXPECT_EQ(QxMakeHeightMapForm(views).imageName, "white.png");
 }
+
+} // namespace

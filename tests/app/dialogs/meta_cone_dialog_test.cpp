@@ -61,8 +61,6 @@ private:
     QxDocumentServices* previous_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(MetaConeDialogTest, ShowsVisibleSizesAndLimitsTheRoundingRadiusAtOk) {
     addCone(2.0, 10.0, 1.0);
     QxMetaConePropertyForm form;
@@ -121,3 +119,5 @@ TEST_F(MetaConeDialogTest, WarpButtonUsesTheShownSizes) {
     ASSERT_NE(form.warp, nullptr);
     EXPECT_FLOAT_EQ(form.warp->move[0], 1.0f);
 }
+
+} // namespace

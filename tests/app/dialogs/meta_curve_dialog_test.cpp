@@ -70,8 +70,6 @@ protected:
     std::vector<std::unique_ptr<QxMetaCurveFigure>> figures;
 };
 
-} // namespace
-
 TEST_F(MetaCurveDialogTest, VaryingRadiusShowsEmptyAndOkKeepsEach) {
     add(2.0);
     add(3.0);
@@ -148,3 +146,5 @@ TEST(MakeMetaCurveFromCurveDlgTest, ScrollToTheRightEndAndOkRemembers) {
     EXPECT_EQ(next.softness, 1.0f);
     QxMakeMetaCurveForm::resetRemembered();
 }
+
+} // namespace

@@ -58,8 +58,6 @@ private:
     QxDocumentServices* previous_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(MetaCylinderDialogTest, ShownCornerFiveRadiusThreeHeightFourConfirmsCornerTwo) {
     addCylinder(true, false);
     QxMetaCylinderPropertyForm form;
@@ -98,3 +96,5 @@ TEST_F(MetaCylinderDialogTest, DifferingCapsShowGreyUntilClicked) {
     EXPECT_EQ(form.capBottom, bottom->isChecked());
     EXPECT_NE(bottom->palette().color(QPalette::WindowText), grey);
 }
+
+} // namespace

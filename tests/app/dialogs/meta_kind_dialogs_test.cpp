@@ -117,8 +117,6 @@ protected:
     QxUserCoordinates world;
 };
 
-} // namespace
-
 TEST_F(MetaKindDialogTest, BoxShowsSharedRowsAndEmptyEditsForVaryingValues) {
     addBox(4.0, Qx3DPoint(0, 0, 0));
     addBox(5.0, Qx3DPoint(0, 3, 0));
@@ -266,3 +264,5 @@ TEST_F(MetaKindDialogTest, EllipsoidTypedVisibleRadiusBecomesTheInfluenceRadius)
     EXPECT_EQ(ellipsoids[0]->getElement()->getExponent(2), 4u);
     ellipsoids.clear();
 }
+
+} // namespace
