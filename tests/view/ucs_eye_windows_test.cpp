@@ -134,8 +134,6 @@ using UcsListWindow = WindowFixture;
 using EyePositionListWindow = WindowFixture;
 using SelectEyePositionDialog = WindowFixture;
 
-} // namespace
-
 // ---- The coordinate-system list ----
 
 TEST_F(UcsListWindow, ListsTheSystemsAndTheButtonsFollowTheSelection) {
@@ -501,8 +499,6 @@ TEST_F(SelectEyePositionDialog, DoubleClickActsAsOkAndHandsTheAnglesOn) {
 }
 
 // ---- The view manager's part of switching systems ----
-
-namespace {
 
 class UcsViewManager : public ViewManagerFixture {
 protected:
