@@ -43,8 +43,60 @@ function(km_library target)
   target_link_libraries(${target} PUBLIC km_build_settings ${ARG_DEPENDS})
 endfunction()
 
+# Settings every test program shares. Most of a test file's compile time is
+# parsing GoogleTest and the standard headers, so each program precompiles them
+# once (GUI programs also the Qt headers their files use). Test programs link
+# as position-dependent executables: a sanitizer build's test program is large,
+# and the dynamic loader's relocation of a position-independent one costs a
+# noticeable part of every short test's run.
+set(km_test_pch_headers <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint>
+    <functional> <limits> <memory> <random> <string> <vector>)
+set(km_gui_test_pch_headers <QApplication> <QString> <QTest> <QTimer> <QWidget>)
+function(km_test_program_settings target)
+  cmake_parse_arguments(ARG "GUI" "" "" ${ARGN})
+  set(headers ${km_test_pch_headers})
+  if(ARG_GUI)
+    list(APPEND headers ${km_gui_test_pch_headers})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  # Test files compile in batches: most of an unoptimised test file's code is
+  # the inline and template code of the headers, which a batch emits once.
+  # Helpers in a test file's anonymous namespace therefore need names unique
+  # within the program.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
+# km_discover_suites(<target> PREFIX <p> [FILTER <f>] [ENVIRONMENT <e>] LABELS <l>...)
+# One CTest test per GoogleTest suite of the program, found when CTest starts
+# (cmake/KmSuiteDiscovery.cmake). A suite's tests share one process: starting
+# a sanitizer-built program, and a GUI program's connection to the display,
+# costs more than most tests themselves.
+set(km_suite_discovery_script ${CMAKE_CURRENT_LIST_DIR}/KmSuiteDiscovery.cmake)
+function(km_discover_suites target)
+  cmake_parse_arguments(ARG "" "PREFIX;FILTER;ENVIRONMENT" "LABELS" ${ARGN})
+  get_property(count DIRECTORY PROPERTY km_suite_discovery_count)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(DIRECTORY PROPERTY km_suite_discovery_count ${count})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_${count}")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"set(KM_EXE [==[$<TARGET_FILE:${target}>]==])
+set(KM_CACHE [==[${base}_tests.cmake]==])
+set(KM_PREFIX [==[${ARG_PREFIX}]==])
+set(KM_FILTER [==[${ARG_FILTER}]==])
+set(KM_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(KM_LABELS [==[${ARG_LABELS}]==])
+set(KM_ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])
+include([==[${km_suite_discovery_script}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
+
 # km_test_folder(<folder> DEPENDS <targets>...)
-# One test program per tests/<folder>; each GoogleTest case becomes one CTest test.
+# One test program per tests/<folder>; each GoogleTest suite becomes one CTest test.
 function(km_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -55,12 +107,8 @@ function(km_test_folder folder)
   set(target km_${folder}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE km_test_main ${ARG_DEPENDS})
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${folder}."
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${folder};${ARG_LABELS}")
+  km_test_program_settings(${target})
+  km_discover_suites(${target} PREFIX "${folder}." LABELS ${folder} ${ARG_LABELS})
 endfunction()
 
 # km_benchmark(<name> SOURCES <files>... DEPENDS <targets>...)
@@ -119,20 +167,13 @@ function(km_gui_test_folder name)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   km_autogen_on_new_files(${target})
   target_link_libraries(${target} PRIVATE km_gui_test_main Qt6::Test ${ARG_DEPENDS})
+  km_test_program_settings(${target} GUI)
   # The labels go last: the module flattens PROPERTIES into one list of pairs.
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${name}."
-    TEST_FILTER "-${km_exclusive_suites}:${km_child_suites}"
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${name};gui;${ARG_LABELS}")
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${name}."
-    TEST_FILTER "${km_exclusive_suites}-${km_child_suites}"
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT KM_EXCLUSIVE_DISPLAY_TEST=1
-               LABELS "${name};gui;${ARG_LABELS}")
+  km_discover_suites(${target} PREFIX "${name}."
+    FILTER "-${km_exclusive_suites}:${km_child_suites}"
+    LABELS ${name} gui ${ARG_LABELS})
+  km_discover_suites(${target} PREFIX "${name}."
+    FILTER "${km_exclusive_suites}-${km_child_suites}"
+    ENVIRONMENT KM_EXCLUSIVE_DISPLAY_TEST=1
+    LABELS ${name} gui ${ARG_LABELS})
 endfunction()

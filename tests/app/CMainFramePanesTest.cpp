@@ -37,8 +37,6 @@ protected:
     QTemporaryDir folder;
 };
 
-} // namespace
-
 TEST_F(CMainFramePanesTest, StartUpMakesNineHiddenFloatingPanesWithTheirCaptions) {
     createFrame();
     const char16_t* captions[] = {
@@ -253,3 +251,5 @@ TEST(Qx3DViewFramePaneTest, ContentKeepsItsSizeInAFloatingPane) {
     EXPECT_FALSE(pane->isFloatingAlone());
     EXPECT_FALSE(other->isFloatingAlone());
 }
+
+} // namespace

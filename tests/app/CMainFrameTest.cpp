@@ -229,8 +229,6 @@ TEST_F(MainFrameTest, SixToolBarsWithTitlesNamesAndPlaces) {
     EXPECT_TRUE(zoom);
 }
 
-namespace {
-
 // Share of the icon's pixels that are drawn (not transparent) at 24 pixels.
 double drawnShare(const QIcon& icon) {
     const QImage image = icon.pixmap(QSize(24, 24)).toImage();
@@ -242,8 +240,6 @@ double drawnShare(const QIcon& icon) {
             drawn += qAlpha(image.pixel(x, y)) > 64 ? 1 : 0;
     return double(drawn) / (image.width() * image.height());
 }
-
-} // namespace
 
 TEST_F(MainFrameTest, EveryToolBarCommandShowsAnIconOfItsOwnWithItsTextAsToolTip) {
     createFrame();

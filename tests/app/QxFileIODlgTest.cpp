@@ -8,6 +8,7 @@
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxExchangeOptions.h"
+#include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
@@ -81,19 +82,8 @@ void writeDocument(const std::string& path, const std::string& autosave, std::u1
     writer.setViewManager(nullptr);
 }
 
-// Processes events until `done` holds; false after a generous while (the
-// file list is filled by Qt's own thread).
-bool processEventsUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 30000) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
+// Waits go through the events: the file list is filled by Qt's own thread.
+using endToEnd::processEventsUntil;
 
 void writeText(const std::string& path, const char* text) {
     writeWholeFile(path, std::vector<std::uint8_t>(text, text + std::strlen(text)));

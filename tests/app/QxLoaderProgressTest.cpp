@@ -106,8 +106,6 @@ protected:
     std::unique_ptr<CMy3DViewDoc> document;
 };
 
-} // namespace
-
 TEST_F(LoaderProgressTest, DialogShowsTheReadersProgressAndCancelAppliesNothing) {
     std::vector<QxModelFigure*> privateList;
     const struct {
@@ -149,3 +147,5 @@ TEST_F(LoaderProgressTest, DialogShowsTheReadersProgressAndCancelAppliesNothing)
         EXPECT_FALSE(document->stopLoading().load());
     }
 }
+
+} // namespace

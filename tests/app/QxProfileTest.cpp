@@ -60,8 +60,6 @@ protected:
     ScopedXdgFolders xdg;
 };
 
-} // namespace
-
 TEST_F(QxProfileTest, SettingsFolderIsMadeUnderTheConfigHomeEachTime) {
     const QString expected = xdg.config + QStringLiteral("/KalvenModeller");
     EXPECT_EQ(settingsFolder(), expected);
@@ -199,3 +197,5 @@ TEST_F(QxProfileTest, RecentFilesSurviveSaveAndLoad) {
     loaded.load(*openProfile());
     EXPECT_EQ(loaded.entries(), paths);
 }
+
+} // namespace

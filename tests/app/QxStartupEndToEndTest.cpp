@@ -221,10 +221,6 @@ TEST_F(StartupTest, AnUnsuitableDisplayIsRefusedBeforeAnyWindow) {
         QFile::exists(QString::fromStdString(settingsFolderPath() + "/KalvenModeller.ini")));
 }
 
-} // namespace
-
-namespace {
-
 constexpr int saveCommand = 33049;
 constexpr int undoCommand = 32832;
 constexpr int selectAllCommand = 32794;
@@ -245,8 +241,6 @@ bool enabledEverywhere(CMainFrame& frame, int id) {
     }
     return true;
 }
-
-} // namespace
 
 TEST_F(StartupTest, CommandStatesFollowTheFilesOfTheCommandLineWithoutAMenuOpened) {
     const std::string first = folder.file("first.kme");
@@ -288,3 +282,5 @@ TEST_F(StartupTest, QtOwnTextsAreJapaneseFromStartUp) {
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
               QStringLiteral("フォルダ"));
 }
+
+} // namespace

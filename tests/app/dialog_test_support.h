@@ -3,14 +3,21 @@
 // Driving modal dialogs from a test: a script runs on the dialog from inside
 // its own event loop, and controls are found by their object names.
 
+#include "app/dialogs/QxDialogMessage.h"
+
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace dialogTest {
 
@@ -29,5 +36,56 @@ template <typename T> T* child(QWidget* dialog, const char* id) {
     EXPECT_NE(found, nullptr) << id;
     return found;
 }
+
+// The control of `dialog` whose object name is the number `id`.
+template <typename T> T* child(QWidget& dialog, int id) {
+    T* found = dialog.findChild<T*>(QString::number(id));
+    EXPECT_NE(found, nullptr) << id;
+    return found;
+}
+
+// Replaces the text of line edit `id` as typed keys.
+inline void typeInto(QWidget& dialog, int id, const QString& text) {
+    QLineEdit* edit = child<QLineEdit>(dialog, id);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Clicks the dialog's OK button (control 1).
+inline void clickOk(QWidget& dialog) {
+    QTest::mouseClick(child<QPushButton>(dialog, 1), Qt::LeftButton);
+}
+
+// Collects the messages dialogs show while it lives instead of showing them.
+class MessageCatcher {
+public:
+    MessageCatcher() {
+        previous_ = setDialogMessageHandler(
+            [this](QWidget*, const QString& text) { messages.push_back(text); });
+    }
+    ~MessageCatcher() { setDialogMessageHandler(previous_); }
+    MessageCatcher(const MessageCatcher&) = delete;
+    MessageCatcher& operator=(const MessageCatcher&) = delete;
+    std::vector<QString> messages;
+
+private:
+    QxDialogMessageHandler previous_;
+};
+
+// The same, collected as a string list.
+class MessageLog {
+public:
+    MessageLog() {
+        previous_ = setDialogMessageHandler(
+            [this](QWidget*, const QString& text) { messages.push_back(text); });
+    }
+    ~MessageLog() { setDialogMessageHandler(previous_); }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+    QStringList messages;
+
+private:
+    QxDialogMessageHandler previous_;
+};
 
 } // namespace dialogTest

@@ -39,8 +39,6 @@ struct AutosaveFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST(AutosaveNames, BaseNameAndDefaultFolder) {
     EXPECT_EQ(QxAutosaveBackups::baseNameOf("/work/scene.kme"), "scene");
     EXPECT_EQ(QxAutosaveBackups::baseNameOf("/work/a.b.KME"), "a.b");
@@ -133,3 +131,5 @@ TEST_F(AutosaveFixture, AFolderOthersCanReadIsRefused) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(backups.backupPath(1)));
 }
+
+} // namespace

@@ -20,11 +20,7 @@ std::unique_ptr<QxUserCoordinateSystem> makeSystem(const std::u16string& name,
     return std::make_unique<QxUserCoordinateSystem>(name, m);
 }
 
-void expectPoint(const Qx3DPoint& p, double x, double y, double z) {
-    EXPECT_NEAR(p.x, x, 1e-12);
-    EXPECT_NEAR(p.y, y, 1e-12);
-    EXPECT_NEAR(p.z, z, 1e-12);
-}
+using document_test::expectPoint;
 
 class CoordinatesFixture : public DocumentFixture {
 protected:
@@ -35,8 +31,6 @@ protected:
         return static_cast<int>(systems.size()) - 1;
     }
 };
-
-} // namespace
 
 TEST_F(CoordinatesFixture, TranslatedSystemConvertsPointsBothWaysAndCleansTinyComponents) {
     const int i = addPlain(makeSystem(u"A", {10, 0, 0}, 0.0));
@@ -221,3 +215,5 @@ TEST_F(CoordinatesFixture, WorldIsNeverRemoved) {
     EXPECT_FALSE(record.remove(5));
     EXPECT_EQ(document->getUserCoordinateSystems().size(), 1u);
 }
+
+} // namespace

@@ -82,8 +82,6 @@ public:
     bool isAutoSaveAllowed() override { return false; }
 };
 
-} // namespace
-
 TEST_F(LifecycleFixture, ANewDocumentHasTheDefaultMaterialWorldAndItsInitialFlags) {
     expectEmptyDocument();
     EXPECT_TRUE(document->isSceneChanged());
@@ -437,3 +435,5 @@ TEST_F(LifecycleFixture, StatisticsCountVisibleHiddenPartAndSelectedFigures) {
     document->updateSelectionCounts();
     EXPECT_EQ(document->figureStatistics()[CMy3DViewDoc::statSelected], 0u);
 }
+
+} // namespace

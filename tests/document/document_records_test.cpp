@@ -39,8 +39,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RecordsFixture, ReadFileUndoTakesOutWhatTheReadAppendedAndRedoPutsItBack) {
     CoreMetaCounts counts;
     document->addFigure(figure());
@@ -168,3 +166,5 @@ TEST_F(RecordsFixture, AttributeChangeRestoresEveryMarkButKeepsSystemIndices) {
     EXPECT_TRUE(eyes[0]->openWithDocument);
     EXPECT_FALSE(eyes[2]->openWithDocument);
 }
+
+} // namespace

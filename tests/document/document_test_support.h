@@ -37,3 +37,14 @@ protected:
 private:
     QxApplicationOptions savedOptions_;
 };
+
+namespace document_test {
+
+inline void expectPoint(const Qx3DPoint& p, double x, double y, double z,
+                        double tolerance = 1e-12) {
+    EXPECT_NEAR(p.x, x, tolerance);
+    EXPECT_NEAR(p.y, y, tolerance);
+    EXPECT_NEAR(p.z, z, tolerance);
+}
+
+} // namespace document_test

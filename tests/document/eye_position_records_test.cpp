@@ -48,8 +48,6 @@ protected:
     int deaths = 0;
 };
 
-} // namespace
-
 TEST_F(EyeRecordsFixture, NamesInTheHistory) {
     addEyePositions(u"a");
     registerEyePositions(u"N");
@@ -146,3 +144,5 @@ TEST_F(EyeRecordsFixture, ChangeRecordUndoneAndRedoneTwiceEndsAsBefore) {
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(eyeNames(), u"Ab");
 }
+
+} // namespace

@@ -132,8 +132,6 @@ protected:
     StubReader stub;
 };
 
-} // namespace
-
 TEST(FileReaderTable, HasThePartsRowsInOrderWithOnlyTheNativeOneBound) {
     resetFileReaderTable();
     const std::vector<std::vector<std::string>> expected = {{".kme"}, {".csv"}, {".wrl"},
@@ -436,3 +434,5 @@ TEST_F(FileReaderTableTest, ReaderStoppedByCancelAppliesNothing) {
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_FALSE(document->stopLoading().load());
 }
+
+} // namespace

@@ -84,8 +84,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(LoaderExtension, IsTakenFromTheLastDotOfThePath) {
     EXPECT_EQ(loaderFileExtension("/a/b.kme"), ".kme");
     EXPECT_EQ(loaderFileExtension("/a/b.tar.KME"), ".KME");
@@ -250,8 +248,6 @@ TEST_F(LoaderTest, DroppedDocumentReplacesTheSceneAndAppliesItsOpeningView) {
     EXPECT_FALSE(document->getMaterialList().empty());
 }
 
-namespace {
-
 class LoaderTextureDisplayTest : public LoaderTest {
 protected:
     // A native document, with one texture or none.
@@ -267,8 +263,6 @@ protected:
         return path;
     }
 };
-
-} // namespace
 
 TEST_F(LoaderTextureDisplayTest, ADocumentWithTexturesTurnsTextureDisplayOn) {
     struct Case {
@@ -305,3 +299,5 @@ TEST_F(LoaderTest, ADroppedDocumentRemembersItsFolderAndEntersTheRecentList) {
     EXPECT_FALSE(openDroppedDocument(*document, root.file("missing.kme")));
     EXPECT_TRUE(prompts.recentFiles.empty());
 }
+
+} // namespace

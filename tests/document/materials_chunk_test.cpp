@@ -181,8 +181,6 @@ void putRange(QxWqzFileIO& w, float minimum, float maximum) {
     w.endChunk();
 }
 
-} // namespace
-
 TEST_F(MaterialsChunk, EveryValueRoundTripsAndAPlainMaterialWritesOnlyItsTable) {
     QxMaterial m(u"赤い金属");
     m.setSeparateAmbient(true);
@@ -619,3 +617,5 @@ TEST_F(MaterialsChunk, EmptyListWritesAnEmptyChunk) {
     read(path, batch);
     EXPECT_TRUE(batch.materials.empty());
 }
+
+} // namespace

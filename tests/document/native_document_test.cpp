@@ -87,8 +87,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(NativeDocumentTest, EmptyDocumentWritesTheBaseChunksOnly) {
     document->clearDocument();
     document->savePreview = false;
@@ -341,3 +339,5 @@ TEST_F(NativeDocumentTest, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
     }
     EXPECT_EQ(root.entries(), entriesBefore);
 }
+
+} // namespace

@@ -211,8 +211,6 @@ std::vector<std::uint32_t> boundaryValues(std::uint32_t v) {
     return out;
 }
 
-} // namespace
-
 TEST_F(NativeFuzzCorpusTest, EveryVariantLoadsOrFailsCleanly) {
     ASSERT_FALSE(fields.empty());
     ASSERT_FALSE(stream.empty());
@@ -362,3 +360,5 @@ TEST_F(NativeFuzzCorpusTest, CancelledLoadLeavesTheDocumentAsItWas) {
         EXPECT_TRUE(sameScene(expected, expectedViews, target.document, target.views));
     }
 }
+
+} // namespace

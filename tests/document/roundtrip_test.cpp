@@ -60,8 +60,6 @@ std::vector<char> streamBytes(const std::string& path) {
     return out;
 }
 
-} // namespace
-
 TEST_F(RoundTripTest, OpenedSceneHoldsEveryFigureKindWithItsReferences) {
     document->clearDocument();
     ASSERT_TRUE(openDocumentWithProgress(path, *document, true));
@@ -194,3 +192,5 @@ TEST_F(RoundTripTest, SelectionWriterTakesEveryPartReachedAndTheirMaterials) {
     ASSERT_EQ(batch.figures.size(), 1u);
     EXPECT_EQ(static_cast<QxPartFigure&>(*batch.figures[0]).getPart(), batch.parts[0].get());
 }
+
+} // namespace

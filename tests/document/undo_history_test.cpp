@@ -75,8 +75,6 @@ struct HistoryFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(HistoryFixture, PushNumbersEntriesAndTrimsToTheMaximum) {
     history.setUnlimited(false);
     history.setMaximumLength(3);
@@ -188,3 +186,5 @@ TEST_F(HistoryFixture, NullRecordsChangeNothingAndRecordsCanReenableTheHistory) 
     EXPECT_EQ(history.historyBox().entries(), std::vector<std::u16string>{u"-----"});
     EXPECT_FALSE(host.modified);
 }
+
+} // namespace

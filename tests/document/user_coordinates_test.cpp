@@ -4,6 +4,7 @@
 #include "document/QxViewpoint.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxTransforms.h"
+#include "tests/document/document_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@ Qx3DTMatrix frame(const Qx3DPoint& x, const Qx3DPoint& y, const Qx3DPoint& z, co
     return m;
 }
 
-void expectPoint(const Qx3DPoint& p, double x, double y, double z) {
-    EXPECT_NEAR(p.x, x, 1e-12);
-    EXPECT_NEAR(p.y, y, 1e-12);
-    EXPECT_NEAR(p.z, z, 1e-12);
-}
+using document_test::expectPoint;
 
 } // namespace
 

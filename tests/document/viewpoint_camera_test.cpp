@@ -5,6 +5,7 @@
 #include "document/QxViewpoint.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxTransforms.h"
+#include "tests/document/document_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@
 
 namespace {
 
-void expectPoint(const Qx3DPoint& p, double x, double y, double z, double tolerance = 1e-12) {
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-    EXPECT_NEAR(p.z, z, tolerance);
-}
+using document_test::expectPoint;
 
 // A camera whose orientation shifts by (10, 0, 0) and turns 90° about z.
 QxCamera orientedCamera() {

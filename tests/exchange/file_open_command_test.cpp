@@ -32,8 +32,6 @@ std::unique_ptr<QxViewpoint> openingEye(int system) {
     return eye;
 }
 
-} // namespace
-
 TEST_F(FileOpenTest, EmptyDocumentOpensTheFirstFileAndMergesTheOthers) {
     const std::string a = writePointDocument(root, "a.kme", {{1, 2, 3}, {4, 5, 6}});
     const std::string b = writePointDocument(root, "b.kme", {{7, 8, 9}});
@@ -243,3 +241,5 @@ TEST(FileCommandsHeadless, RunWithoutViewsOrPrompts) {
     EXPECT_TRUE(std::filesystem::exists(folder.file("x.kme")));
     EXPECT_EQ(document.getFigureList().size(), 1u);
 }
+
+} // namespace

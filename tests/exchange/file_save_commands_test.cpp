@@ -84,8 +84,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(FileSaveRules, SavesWithoutDialogOnlyToANativeExtension) {
     const std::pair<const char*, bool> cases[] = {
         {"", false},
@@ -459,3 +457,5 @@ TEST_F(FileSaveTest, AnyWriterFailureShowsTheOneMessage) {
     EXPECT_TRUE(document->isModified());
     EXPECT_TRUE(viewsDrawAgain(views, prompts));
 }
+
+} // namespace

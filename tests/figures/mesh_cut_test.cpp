@@ -24,7 +24,7 @@
 namespace {
 
 // The box [-1, 1]^3, two triangles per side, counter-clockwise from outside.
-std::unique_ptr<QxTriangleMesh> makeBox(double offsetX = 0.0) {
+std::unique_ptr<QxTriangleMesh> makeOffsetBox(double offsetX = 0.0) {
     auto mesh = std::make_unique<QxTriangleMesh>();
     std::array<Qx3DPoint, 8> v;
     for (int i = 0; i < 8; ++i) {
@@ -74,7 +74,7 @@ int countTaggedEdges(const QxTriangleMesh& mesh) {
 }
 
 TEST(MeshCut, ClosedBoxCutRightThroughGivesTwoClosedHalves) {
-    const auto box = makeBox();
+    const auto box = makeOffsetBox();
     std::vector<std::unique_ptr<QxTriangleMesh>> pieces;
     ASSERT_TRUE(cutMeshByLines(pieces, *box, strokeDown({{0.0, -5.0}, {0.0, 5.0}}), false));
     ASSERT_EQ(pieces.size(), 2u);
@@ -94,7 +94,7 @@ TEST(MeshCut, ClosedBoxCutRightThroughGivesTwoClosedHalves) {
 }
 
 TEST(MeshCut, FrontOnlyLeavesTheBackSideWholeSoTheBoxStaysOnePiece) {
-    const auto box = makeBox();
+    const auto box = makeOffsetBox();
     std::vector<std::unique_ptr<QxTriangleMesh>> pieces;
     EXPECT_TRUE(cutMeshByLines(pieces, *box, strokeDown({{0.0, -5.0}, {0.0, 5.0}}), true));
     ASSERT_EQ(pieces.size(), 1u);
@@ -104,7 +104,7 @@ TEST(MeshCut, FrontOnlyLeavesTheBackSideWholeSoTheBoxStaysOnePiece) {
 }
 
 TEST(MeshCut, LinesThatCrossNoFaceReportNoCutButReturnTheCopy) {
-    const auto box = makeBox();
+    const auto box = makeOffsetBox();
     struct Case {
         const char* name;
         std::vector<Qx3DSegment> lines;
@@ -131,8 +131,8 @@ TEST(MeshCut, LinesThatCrossNoFaceReportNoCutButReturnTheCopy) {
 }
 
 TEST(MeshCut, SeparatePartsComeBackSeparatelyInFirstFaceOrder) {
-    auto mesh = makeBox();
-    const auto second = makeBox(5.0);
+    auto mesh = makeOffsetBox();
+    const auto second = makeOffsetBox(5.0);
     mesh->setLocked(false);
     mesh->append(*second, 0.00005);
     mesh->buildTopology();
@@ -147,7 +147,7 @@ TEST(MeshCut, SeparatePartsComeBackSeparatelyInFirstFaceOrder) {
 }
 
 TEST(MeshCut, StrokeEndingInsideAFaceLeavesTheMeshConnected) {
-    const auto box = makeBox();
+    const auto box = makeOffsetBox();
     QxCutWorkingMesh work;
     // The quadrilateral ends at y = 0.3, inside a triangle of the top and of
     // the bottom.
@@ -165,7 +165,7 @@ TEST(MeshCut, StrokeEndingInsideAFaceLeavesTheMeshConnected) {
 }
 
 TEST(MeshCut, CutEdgesLieOnTheCuttingPlane) {
-    const auto box = makeBox();
+    const auto box = makeOffsetBox();
     QxCutWorkingMesh work;
     ASSERT_TRUE(splitMeshAlongLines(work, *box, strokeDown({{0.25, -5.0}, {0.25, 5.0}}), false));
     int tagged = 0;
@@ -248,7 +248,7 @@ QxMaterial* const kMaterial = reinterpret_cast<QxMaterial*>(0x40);
 QxTriangleMeshFigure* addBoxFigure(CutTestDocument& doc) {
     doc.figures.push_back(new CoreTestFigure({Qx3DPoint(0, 0, 0)}));
     auto* figure = new QxTriangleMeshFigure;
-    figure->setShape(makeBox().release());
+    figure->setShape(makeOffsetBox().release());
     figure->smoothingAngle = 25.0f;
     figure->drawType = 3;
     figure->roundInward = true;

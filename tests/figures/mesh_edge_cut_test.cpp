@@ -23,7 +23,7 @@ Qx3DTMatrix perspectiveView() {
     return Qx3DTMatrix(m);
 }
 
-std::vector<Qx3DSegment> strokeDown(const std::vector<std::array<double, 2>>& points) {
+std::vector<Qx3DSegment> shortStrokeDown(const std::vector<std::array<double, 2>>& points) {
     std::vector<Qx3DSegment> lines;
     for (const auto& p : points) {
         lines.emplace_back(Qx3DPoint(p[0], p[1], 4), Qx3DPoint(p[0], p[1], -4));
@@ -51,8 +51,8 @@ void expectNear(const Qx3DPoint& a, const Qx3DPoint& b) {
 
 TEST(MeshEdgeCut, CuttingSurfaceHasTwoTrianglesPerLinePair) {
     EXPECT_TRUE(buildEdgeCuttingSurface({}).empty());
-    EXPECT_TRUE(buildEdgeCuttingSurface(strokeDown({{0, 0}})).empty());
-    const auto surface = buildEdgeCuttingSurface(strokeDown({{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_TRUE(buildEdgeCuttingSurface(shortStrokeDown({{0, 0}})).empty());
+    const auto surface = buildEdgeCuttingSurface(shortStrokeDown({{0, 0}, {1, 0}, {1, 1}}));
     ASSERT_EQ(surface.size(), 4u);
     // (start i, start i+1, end i) and (start i+1, end i+1, end i)
     expectNear(surface[0].getVertex1(), Qx3DPoint(1, 0, 4));
@@ -109,7 +109,7 @@ class EdgeCrossingCases : public ::testing::TestWithParam<CrossingCase> {};
 TEST_P(EdgeCrossingCases, FindsTheCrossedEdges) {
     const CrossingCase& c = GetParam();
     const auto mesh = meshOf(c.triangles);
-    const auto crossings = findCrossedMeshEdges(*mesh, strokeDown(c.stroke), c.frontOnly,
+    const auto crossings = findCrossedMeshEdges(*mesh, shortStrokeDown(c.stroke), c.frontOnly,
                                                 c.perspective ? perspectiveView() : topView());
     EXPECT_EQ(static_cast<int>(crossings.size()), c.expectedCrossings);
 }
@@ -201,7 +201,8 @@ TEST(MeshEdgeCut, AllThreeEdgesCrossedGiveFourTrianglesWithTheMiddleLast) {
     figure.setTriangleTextureCoords(std::move(entry), 0, kTextureBump);
     figure.selectTriangle(0, true);
 
-    auto record = cutMeshEdgesByViewLines(figure, strokeDown(kThreeEdgeStroke), true, topView());
+    auto record =
+        cutMeshEdgesByViewLines(figure, shortStrokeDown(kThreeEdgeStroke), true, topView());
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(figure.getTriangleCount(), 4);
     Qx3DTriangle middle;
@@ -253,8 +254,8 @@ TEST(MeshEdgeCut, SharedEdgeSplitsBothNeighboursAndKeepsTheOthersAndTheirData) {
 
     // The line x - y = 0 between (0.5, 0.5) and (1.5, 1.5) crosses the
     // diagonal (2,0)-(0,2) at (1, 1) only.
-    auto record =
-        cutMeshEdgesByViewLines(figure, strokeDown({{0.6, 0.6}, {1.4, 1.4}}), false, topView());
+    auto record = cutMeshEdgesByViewLines(figure, shortStrokeDown({{0.6, 0.6}, {1.4, 1.4}}), false,
+                                          topView());
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(figure.getTriangleCount(), 5);
     // The untouched third triangle comes first now, with its entry.
@@ -278,9 +279,10 @@ TEST(MeshEdgeCut, NoCrossingGivesNoRecordAndLeavesTheFigure) {
     QxTriangleMeshFigure figure;
     figure.setShape(meshOf({kFrontTriangle}).release());
     figure.selectTriangle(0, true);
-    EXPECT_EQ(cutMeshEdgesByViewLines(figure, strokeDown({{5, 5}, {6, 6}}), false, topView()),
+    EXPECT_EQ(cutMeshEdgesByViewLines(figure, shortStrokeDown({{5, 5}, {6, 6}}), false, topView()),
               nullptr);
-    EXPECT_EQ(cutMeshEdgesByViewLines(figure, strokeDown({{0.5, -1}}), false, topView()), nullptr);
+    EXPECT_EQ(cutMeshEdgesByViewLines(figure, shortStrokeDown({{0.5, -1}}), false, topView()),
+              nullptr);
     EXPECT_EQ(figure.getTriangleCount(), 1);
     EXPECT_TRUE(figure.isPartSelected(0));
 }

@@ -119,8 +119,6 @@ protected:
     QxMetaSurface surface;
 };
 
-} // namespace
-
 TEST_F(MetaPolygonizer, OneBallGivesOneClosedSurface) {
     MetaTestBall ball(0.3, -0.2, 0.1, 2.0);
     ball.setColour(200.0f, 100.0f, 50.0f);
@@ -366,3 +364,5 @@ TEST(MetaPolygonizerTables, CellIndexBuildsRangesAndRefusesMismatchedLists) {
     index.clear();
     EXPECT_TRUE(index.listCells().empty());
 }
+
+} // namespace

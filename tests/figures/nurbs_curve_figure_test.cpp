@@ -16,13 +16,6 @@
 
 namespace {
 
-std::vector<bool> bits(std::initializer_list<int> values) {
-    std::vector<bool> out;
-    for (int v : values)
-        out.push_back(v != 0);
-    return out;
-}
-
 std::vector<int> selectedHandles(QxNurbsCurveFigure& figure) {
     OwnedHandles handles;
     figure.getSelectedControlPoints(handles.points, false);

@@ -6,6 +6,7 @@
 #include "nurbs/QxNurbsCurve.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -82,5 +83,13 @@ inline std::vector<Qx3DPoint> sampleCurve(const QxNurbsCurve& curve, int count) 
         curve.getPosition3D(a + (b - a) * i / count, p);
         out.push_back(p);
     }
+    return out;
+}
+
+// Flags from 0/1 values, for the figures' per-point selection lists.
+inline std::vector<bool> bits(std::initializer_list<int> values) {
+    std::vector<bool> out;
+    for (int v : values)
+        out.push_back(v != 0);
     return out;
 }

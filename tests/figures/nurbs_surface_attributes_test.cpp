@@ -70,7 +70,7 @@ QxNurbsSurface* closedUSurface(int nu, int nv) {
     std::vector<double> knotsU;
     for (int i = 0; i < nu + 7; ++i)
         knotsU.push_back(i);
-    return makeSurface(knotsU, clampedKnots(nv, 3), nu, nv, 3, 3, true, false);
+    return makeSurface(knotsU, nurbs_surface_edit::clampedKnots(nv, 3), nu, nv, 3, 3, true, false);
 }
 
 void addTrims(QxNurbsSurfaceFigure& f, int count) {
@@ -177,7 +177,8 @@ TEST(NurbsSurfaceAttributesTest, ChangesHappenUnderTheLockWithOneRecordEach) {
     for (int k = 0; k < 2; ++k) {
         auto f = std::make_unique<LockCheckedSurface>(&document.viewManager);
         f->showSurface = false;
-        f->setShape(makeSurface(clampedKnots(5, 3), clampedKnots(4, 3), 5, 4, 3, 3));
+        f->setShape(makeSurface(nurbs_surface_edit::clampedKnots(5, 3),
+                                nurbs_surface_edit::clampedKnots(4, 3), 5, 4, 3, 3));
         f->setMaterial(&red);
         f->checking = true;
         surfaces.push_back(std::move(f));

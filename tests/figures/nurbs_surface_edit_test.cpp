@@ -96,7 +96,8 @@ TEST(NurbsSurfaceControlPointsTest, HideInnerLeavesOutTwistPointsOnly) {
 }
 
 TEST(NurbsSurfaceControlPointsTest, HandlesReadTheLiveWeightedPoint) {
-    auto f = makeFigure(makeSurface(clampedKnots(4, 3), clampedKnots(4, 3), 4, 4, 3, 3, false,
+    auto f = makeFigure(makeSurface(nurbs_surface_edit::clampedKnots(4, 3),
+                                    nurbs_surface_edit::clampedKnots(4, 3), 4, 4, 3, 3, false,
                                     false, bumpyNet(4, 4, 2.0)));
     HandleList list;
     f->collectControlPoints(list.points, false);
@@ -190,7 +191,7 @@ TEST(NurbsSurfaceControlPointsTest, DraggingBeyondACreaseSwingsTheNearSideHandle
     // u crease at 0.5 (columns 0, 3, 6 on the surface); degree 1 in v so no
     // twist points interfere.
     const std::vector<double> knotsU{0, 0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1, 1};
-    auto f = makeFigure(makeSurface(knotsU, clampedKnots(3, 1), 7, 3, 3, 1));
+    auto f = makeFigure(makeSurface(knotsU, nurbs_surface_edit::clampedKnots(3, 1), 7, 3, 3, 1));
     ASSERT_EQ(f->onSurfaceFlagsU, (std::vector<std::uint8_t>{1, 0, 0, 1, 0, 0, 1}));
     const QxNurbsSurface& s = *f->getSurface();
     const int row = 1;
@@ -363,7 +364,8 @@ TEST(NurbsSurfaceCreaseTest, CreasingTheSeamOfAClosedDirectionKeepsItClosed) {
     std::vector<double> knotsU;
     for (int i = 0; i < nu + 2 * pu + 1; ++i)
         knotsU.push_back(i);
-    auto f = makeFigure(makeSurface(knotsU, clampedKnots(4, 3), nu, 4, pu, 3, true, false));
+    auto f = makeFigure(
+        makeSurface(knotsU, nurbs_surface_edit::clampedKnots(4, 3), nu, 4, pu, 3, true, false));
     const QxNurbsSurface original(*f->getSurface());
     double start, end;
     ASSERT_TRUE(original.getParameterRange(start, end, kU));
@@ -401,7 +403,8 @@ TEST(NurbsSurfaceCreaseTest, ClearingOnlyReducesKnotsOfTheDegreesMultiplicity) {
         {{0, 0, 0, 0, 1, 1, 2, 2, 2, 2}, 6, 2},    // multiplicity 2 in a cubic: unchanged
     };
     for (const Case& c : cases) {
-        auto f = makeFigure(makeSurface(c.knotsU, clampedKnots(4, 3), c.count, 4, 3, 3));
+        auto f = makeFigure(
+            makeSurface(c.knotsU, nurbs_surface_edit::clampedKnots(4, 3), c.count, 4, 3, 3));
         selectPart(*f, 1); // selects every coincident part at knot 1
         std::unique_ptr<QxUndoRecord> record(f->clearCreases());
         ASSERT_NE(record, nullptr);
@@ -492,8 +495,8 @@ TEST(NurbsSurfaceUndoRecordTest, ExchangeRestoresEverythingAndRedoesIt) {
 
     // The edit: new shape, material, switches, precision; trim curves dropped.
     QxNurbsSurface changed(*f->getSurface());
-    changed.init(clampedKnots(5, 2), clampedKnots(4, 3), 5, 4, changed.getControlPoints(), 2, 3,
-                 false, false, false, 0.0, false);
+    changed.init(nurbs_surface_edit::clampedKnots(5, 2), nurbs_surface_edit::clampedKnots(4, 3), 5,
+                 4, changed.getControlPoints(), 2, 3, false, false, false, 0.0, false);
     *f->getSurface() = changed;
     f->setMaterial(&after);
     f->showWireframe = false;

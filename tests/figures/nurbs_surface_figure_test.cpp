@@ -7,6 +7,7 @@
 #include "figures/core/QxUndoRecord.h"
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxKnotInsertion.h"
+#include "tests/figures/nurbs_curve_test_shapes.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
 #include "tests/figures/shown_texture_kind.h"
 
@@ -18,13 +19,6 @@
 using namespace surface_test;
 
 namespace {
-
-std::vector<bool> bits(std::initializer_list<int> values) {
-    std::vector<bool> out;
-    for (int v : values)
-        out.push_back(v != 0);
-    return out;
-}
 
 std::vector<std::uint8_t> flags(std::initializer_list<int> values) {
     std::vector<std::uint8_t> out;
@@ -125,7 +119,7 @@ TEST(NurbsSurfaceParts, ClosedDirectionSelectionWrapsAroundThePartIndices) {
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 9; ++i)
             grid.emplace_back(std::cos(i * 0.7), std::sin(i * 0.7), j, 1.0);
-    QxNurbsSurface s(knotsU, clampedKnots(4, 3), 9, 4, grid, 3, 3, true, false);
+    QxNurbsSurface s(knotsU, tess_test::clampedKnots(4, 3), 9, 4, grid, 3, 3, true, false);
     ASSERT_FALSE(s.isEmpty());
     ASSERT_EQ(s.getKnotVector(1), knotsU);
     auto f = makeFigure(s);

@@ -131,8 +131,8 @@ TEST(NurbsSurfaceTessellation, ShortSpanPatchesAreDegenerateAndZeroed) {
     // than the tolerance.
     QxNurbsSurface good = bentSurface(4, 6);
     std::vector<Qx4DPoint> grid = good.getControlPoints();
-    QxNurbsSurface shortSpan(clampedKnots(4, 3), {0, 0, 0, 0, 0.5, 0.500001, 1, 1, 1, 1}, 4, 6,
-                             grid, 3, 3, false, false);
+    QxNurbsSurface shortSpan(tess_test::clampedKnots(4, 3), {0, 0, 0, 0, 0.5, 0.500001, 1, 1, 1, 1},
+                             4, 6, grid, 3, 3, false, false);
     ASSERT_FALSE(shortSpan.isEmpty());
 
     // Same array size as before: the arrays are reused and the skipped
@@ -165,7 +165,8 @@ TEST(NurbsSurfaceTessellation, PoleNormalComesFromInsideThePatch) {
             const double a = i * 0.5;
             grid.emplace_back(r * std::cos(a), r * std::sin(a), 1.0 - r * r, 1.0);
         }
-    QxNurbsSurface s(clampedKnots(4, 3), clampedKnots(4, 3), 4, 4, grid, 3, 3, false, false);
+    QxNurbsSurface s(tess_test::clampedKnots(4, 3), tess_test::clampedKnots(4, 3), 4, 4, grid, 3, 3,
+                     false, false);
     auto f = makeFigure(s, 4);
     for (int column = 0; column <= 4; ++column) {
         const double u = column / 4.0;

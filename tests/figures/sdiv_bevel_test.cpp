@@ -16,14 +16,6 @@ namespace {
 using namespace sdivtest;
 using Meshes = std::vector<std::unique_ptr<QxSDivSurfaceMesh>>;
 
-int countTwinless(const QxSDivMesh& mesh) {
-    int n = 0;
-    for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
-        n += e->twin ? 0 : 1;
-    }
-    return n;
-}
-
 std::vector<Qx3DPoint> positionsOf(const QxSDivMesh& mesh) {
     std::vector<Qx3DPoint> out;
     mesh.getVertexPositions(out);

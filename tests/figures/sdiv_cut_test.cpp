@@ -16,7 +16,7 @@ using sdivtest::IndexLists;
 
 // nx by ny quads of the given size in the plane z = 0; every face maps the
 // standard kind with u = x and v = y at its corners.
-std::unique_ptr<QxSDivSurfaceMesh> makeGrid(int nx, int ny, double size = 1.0) {
+std::unique_ptr<QxSDivSurfaceMesh> makeScaledGrid(int nx, int ny, double size = 1.0) {
     std::vector<Qx3DPoint> positions;
     for (int y = 0; y <= ny; ++y) {
         for (int x = 0; x <= nx; ++x) {
@@ -96,7 +96,7 @@ TEST(SDivCut, StraightStripsAddAVertexPerCrossedEdgeAndDivideCrossedFaces) {
         {"across a corner", {{-1, 1.5}, {1.5, -1}}, 2, 1, {5}},
     };
     for (const Case& c : cases) {
-        auto mesh = makeGrid(4, 3);
+        auto mesh = makeScaledGrid(4, 3);
         ASSERT_TRUE(mesh->cutAlongSegments(strip(c.line), false, true)) << c.what;
         sdivtest::expectSoundTopology(*mesh);
         expectTexCoordsFollowCorners(*mesh);
@@ -112,7 +112,7 @@ TEST(SDivCut, StraightStripsAddAVertexPerCrossedEdgeAndDivideCrossedFaces) {
     }
     // The column cut: every new vertex lies on the line, the pieces are
     // quads, the cut edges are twinned across the line.
-    auto mesh = makeGrid(4, 3);
+    auto mesh = makeScaledGrid(4, 3);
     ASSERT_TRUE(mesh->cutAlongSegments(strip({{1.25, -1}, {1.25, 10}}), false, true));
     for (int v = 20; v < 24; ++v) {
         EXPECT_NEAR(mesh->vertices[static_cast<std::size_t>(v)]->position.x, 1.25, 1e-6);
@@ -121,7 +121,7 @@ TEST(SDivCut, StraightStripsAddAVertexPerCrossedEdgeAndDivideCrossedFaces) {
         EXPECT_EQ(f->cornerCount, 4);
     }
     // The corner cut leaves a triangle in the face's place.
-    auto corner = makeGrid(4, 3);
+    auto corner = makeScaledGrid(4, 3);
     ASSERT_TRUE(corner->cutAlongSegments(strip({{-1, 1.5}, {1.5, -1}}), false, true));
     EXPECT_EQ(corner->faces[0]->cornerCount, 3);
 }
@@ -129,7 +129,7 @@ TEST(SDivCut, StraightStripsAddAVertexPerCrossedEdgeAndDivideCrossedFaces) {
 TEST(SDivCut, AStripThroughVerticesAddsNoVertexThere) {
     // The line y = 1 + (x - 1) / 2 passes the grid vertices (1, 1) and (3, 2)
     // and crosses three edges in between.
-    auto mesh = makeGrid(4, 3);
+    auto mesh = makeScaledGrid(4, 3);
     ASSERT_TRUE(mesh->cutAlongSegments(strip({{-1, 0}, {5, 3}}), false, true));
     sdivtest::expectSoundTopology(*mesh);
     expectTexCoordsFollowCorners(*mesh);
@@ -150,7 +150,7 @@ TEST(SDivCut, AStripAlongOrJustBesideAnEdgeDividesNothing) {
     // Crossings within 1e-5 of an end belong to that end vertex: a strip just
     // before the grid line x = 2 must not divide the faces diagonally.
     for (const double x : {2.0, 2.0 - 5e-6, 2.0 + 5e-6}) {
-        auto mesh = makeGrid(4, 3);
+        auto mesh = makeScaledGrid(4, 3);
         EXPECT_TRUE(mesh->cutAlongSegments(strip({{x, -1}, {x, 10}}), false, true)) << x;
         sdivtest::expectSoundTopology(*mesh);
         EXPECT_EQ(mesh->vertexCount, 20) << x;
@@ -183,7 +183,7 @@ TEST(SDivCut, FrontOnlyLeavesTheFarSideOfAClosedSurfaceWhole) {
 TEST(SDivCut, AFaceCrossedTwiceGetsItsVerticesButStaysWhole) {
     // One 4 x 4 quad; the zig-zag cuts off corner 0 (left and bottom edges),
     // goes round outside and cuts off corner 2 (top and right edges).
-    auto mesh = makeGrid(1, 1, 4.0);
+    auto mesh = makeScaledGrid(1, 1, 4.0);
     ASSERT_TRUE(mesh->cutAlongSegments(strip({{-1, 2}, {2, -1}, {6, -1}, {6, 5}, {2, 5}, {5, 2}}),
                                        false, true));
     sdivtest::expectSoundTopology(*mesh);
@@ -196,7 +196,7 @@ TEST(SDivCut, AFaceCrossedTwiceGetsItsVerticesButStaysWhole) {
 TEST(SDivCut, NoStripOrNoCrossingChangesNothing) {
     for (const auto& line : std::vector<std::vector<std::pair<double, double>>>{
              {}, {{1.5, -1}}, {{10, -1}, {10, 10}}}) {
-        auto mesh = makeGrid(2, 2);
+        auto mesh = makeScaledGrid(2, 2);
         EXPECT_FALSE(mesh->cutAlongSegments(strip(line), false, true));
         EXPECT_EQ(mesh->vertexCount, 9);
         EXPECT_EQ(mesh->edgeCount, 16);
@@ -205,7 +205,7 @@ TEST(SDivCut, NoStripOrNoCrossingChangesNothing) {
 }
 
 TEST(SDivCut, WithoutSplittingOnlyVerticesAreInserted) {
-    auto mesh = makeGrid(4, 3);
+    auto mesh = makeScaledGrid(4, 3);
     ASSERT_TRUE(mesh->cutAlongSegments(strip({{1.25, -1}, {1.25, 10}}), false, false));
     sdivtest::expectSoundTopology(*mesh);
     expectTexCoordsFollowCorners(*mesh);

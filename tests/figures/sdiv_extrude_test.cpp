@@ -37,14 +37,6 @@ void push(QxSDivSurfaceMesh& mesh, const PushLists& lists, double distance) {
     }
 }
 
-int countTwinless(const QxSDivMesh& mesh) {
-    int n = 0;
-    for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
-        n += e->twin ? 0 : 1;
-    }
-    return n;
-}
-
 class SDivExtrude : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -144,4 +144,13 @@ inline bool buildFlatGrid(QxSDivMesh& mesh, int columns, int rows, double z = 0.
     return buildMesh(mesh, positions, faces);
 }
 
+// The number of edges without a twin: the mesh's border edges.
+inline int countTwinless(const QxSDivMesh& mesh) {
+    int n = 0;
+    for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
+        n += e->twin ? 0 : 1;
+    }
+    return n;
+}
+
 } // namespace sdivtest

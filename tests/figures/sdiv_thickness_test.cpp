@@ -14,14 +14,6 @@ namespace {
 
 using namespace sdivtest;
 
-int countTwinless(const QxSDivMesh& mesh) {
-    int n = 0;
-    for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
-        n += e->twin ? 0 : 1;
-    }
-    return n;
-}
-
 // A grid of two quads along x, starting at height y0; `flip` reverses its
 // faces.
 void buildStrip(QxSDivMesh& mesh, double y0, bool flip) {

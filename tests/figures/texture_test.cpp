@@ -15,7 +15,7 @@
 
 namespace {
 
-QxImageBuffer patternImage(int width, int height) {
+QxImageBuffer steppedPatternImage(int width, int height) {
     QxImageBuffer image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -65,7 +65,7 @@ TEST(DocumentTexture, MaskIsKeptOnlyWithTheImageSize) {
         {"other height", 4, 2, false, false, false},
         {"other size, clip colour on", 3, 3, true, false, true},
     };
-    const QxImageBuffer image = patternImage(4, 3);
+    const QxImageBuffer image = steppedPatternImage(4, 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QxGrayImage mask(c.maskWidth, c.maskHeight);
@@ -86,7 +86,7 @@ TEST(DocumentTexture, MaskIsKeptOnlyWithTheImageSize) {
 
 TEST(DocumentTexture, CopiesHaveIndependentExtraDataAndCarryBumpDisplacement) {
     const QxGrayImage mask(4, 3);
-    QxTexture source(patternImage(4, 3), &mask);
+    QxTexture source(steppedPatternImage(4, 3), &mask);
     source.name = u"wood";
     source.bumpDisplacement = true;
     const char bytes[] = {1, 2, 3};
@@ -109,7 +109,7 @@ TEST(DocumentTexture, CopiesHaveIndependentExtraDataAndCarryBumpDisplacement) {
 
     // Assigning a texture without extra data removes the target's.
     QxTexture plain;
-    plain = QxTexture(patternImage(2, 2), nullptr);
+    plain = QxTexture(steppedPatternImage(2, 2), nullptr);
     copy = plain;
     EXPECT_EQ(copy.getExtraData(), nullptr);
     EXPECT_FALSE(copy.bumpDisplacement);
@@ -125,8 +125,8 @@ TEST(DocumentTexture, CopiesHaveIndependentExtraDataAndCarryBumpDisplacement) {
 
 TEST(TextureChangeUndoRecord, UndoRestoresEveryTextureAndRedoReapplies) {
     TextureDocument document;
-    QxTexture a(patternImage(3, 2), nullptr);
-    QxTexture b(patternImage(2, 2), nullptr);
+    QxTexture a(steppedPatternImage(3, 2), nullptr);
+    QxTexture b(steppedPatternImage(2, 2), nullptr);
     a.name = u"a";
     b.name = u"b";
     const char bytes[] = {5};
@@ -152,7 +152,7 @@ TEST(TextureChangeUndoRecord, UndoRestoresEveryTextureAndRedoReapplies) {
     EXPECT_EQ(a.name, u"a");
     EXPECT_FALSE(a.bumpDisplacement);
     EXPECT_EQ(a.getExtraDataSize(u"ext"), 1);
-    EXPECT_EQ(redOf(a.getImage()), redOf(patternImage(3, 2)));
+    EXPECT_EQ(redOf(a.getImage()), redOf(steppedPatternImage(3, 2)));
     EXPECT_EQ(b.strength, 1.0);
     // Last to first on undo.
     EXPECT_EQ(document.views.invalidated, (std::vector<QxTexture*>{&b, &a}));
@@ -174,7 +174,7 @@ TEST(TextureChangeUndoRecord, UndoRestoresEveryTextureAndRedoReapplies) {
 
 TEST(TexturePixelsUndoRecord, ExchangesTheRectangleInsideTheImage) {
     TextureDocument document;
-    QxTexture texture(patternImage(4, 3), nullptr);
+    QxTexture texture(steppedPatternImage(4, 3), nullptr);
     texture.buildDisplayCopy(1); // 4 x 3 needs a power-of-two copy on GL 1
     ASSERT_NE(texture.getDisplayCopy(), nullptr);
     QxTexturePixelsUndoRecord record(&document);
@@ -205,7 +205,7 @@ TEST(TexturePixelsUndoRecord, ExchangesTheRectangleInsideTheImage) {
     EXPECT_EQ(document.views.invalidated, (std::vector<QxTexture*>{&texture}));
 
     ASSERT_TRUE(record.redo());
-    EXPECT_EQ(redOf(texture.getImage()), redOf(patternImage(4, 3)));
+    EXPECT_EQ(redOf(texture.getImage()), redOf(steppedPatternImage(4, 3)));
     ASSERT_TRUE(texture.getImage().getPixel(2, 1, r, g, b));
     EXPECT_EQ(g, 1);
     EXPECT_EQ(b, 200);

@@ -1,5 +1,6 @@
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxArc.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@ void expectBox(const Box& actual, const Box& expected, double tolerance = 1e-12)
     }
 }
 
-void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using geometry_test::expectPoint;
 
 // The point of the arc at sweep s (Rodrigues' rotation of the start vector).
 Qx3DPoint pointOnArc(const QxArc& arc, double s) {

@@ -1,5 +1,6 @@
 #include "geometry/QxAbstractItem.h"
 #include "geometry/QxBoxTree.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ template <typename P> Bounds boundsOf(const QxBoxTree<P>& tree) {
     return b;
 }
 
-std::vector<int> sorted(std::vector<int> v) {
-    std::sort(v.begin(), v.end());
-    return v;
-}
+using geometry_test::sorted;
 
 bool inside(const QxFloatBox& inner, const QxFloatBox& outer) {
     for (int i = 0; i < 3; ++i) {
@@ -35,14 +33,7 @@ bool inside(const QxFloatBox& inner, const QxFloatBox& outer) {
     return true;
 }
 
-bool meets(const QxFloatBox& a, const QxFloatBox& b) {
-    for (int i = 0; i < 3; ++i) {
-        if (a[i] < b[3 + i] || b[i] < a[3 + i]) {
-            return false;
-        }
-    }
-    return true;
-}
+using geometry_test::meets;
 
 // Reference of the item test of querySegment: the item's key, or nothing.
 std::optional<double> segmentKey(const QxFloatBox& b, const std::array<float, 3>& s,

@@ -218,8 +218,6 @@ void PrintTo(const ViewCase& v, std::ostream* os) {
     *os << viewCaseName(v);
 }
 
-} // namespace
-
 class CameraViewTest : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(CameraViewTest, GazeCentreLandsOnTheViewportCentre) {
@@ -519,3 +517,5 @@ TEST(CameraTest, DegeneratePerspectiveProjectsToTheCentre) {
     EXPECT_EQ(x, 150.0);
     EXPECT_EQ(y, 100.0);
 }
+
+} // namespace

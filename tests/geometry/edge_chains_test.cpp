@@ -1,6 +1,7 @@
 #include "geometry/QxEdgeChains.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxPointList32.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,7 @@ void expectChains(const List& list, const std::vector<Expected>& expected, const
     }
 }
 
-Qx3DSegment seg(double x0, double y0, double x1, double y1) {
-    return Qx3DSegment(Qx3DPoint(x0, y0, 0), Qx3DPoint(x1, y1, 0));
-}
+using geometry_test::seg;
 
 TEST(CollectEdgeChains, WalksOpenChainsThenLoopsAlongTheirSegments) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxPointIndex.h"
 #include "geometry/QxPointList32.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@
 
 namespace {
 
-Qx3DSegment seg(double ax, double ay, double bx, double by) {
-    return {Qx3DPoint(ax, ay, 0.0), Qx3DPoint(bx, by, 0.0)};
-}
+using geometry_test::seg;
 
 bool add(QxPointList32& list, const Qx3DSegment& s, std::int32_t id) {
     return list.addSegment(s, &id);

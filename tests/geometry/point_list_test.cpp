@@ -1,6 +1,7 @@
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxPointList32.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@
 
 namespace {
 
-Qx3DSegment seg(double ax, double ay, double bx, double by) {
-    return {Qx3DPoint(ax, ay, 0.0), Qx3DPoint(bx, by, 0.0)};
-}
+using geometry_test::seg;
 
 template <typename List> bool add(List& list, const Qx3DSegment& s, int attribute = 0) {
     const typename List::Attribute a = static_cast<typename List::Attribute>(attribute);

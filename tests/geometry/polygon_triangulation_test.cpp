@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,8 +16,6 @@
 namespace {
 
 using namespace planar_mesh;
-
-constexpr double pi = 3.14159265358979;
 
 using Input = PolygonInput;
 
@@ -346,7 +345,7 @@ Input squareWithHoles(int rows, std::uint32_t seed) {
         for (int j = 0; j < rows; ++j) {
             std::vector<Qx2DVector> hole;
             for (int k = 0; k < 8; ++k) {
-                const double a = k * pi / 4.0 + 0.1 * i;
+                const double a = k * std::numbers::pi / 4.0 + 0.1 * i;
                 hole.emplace_back(i + 0.5 + 0.25 * std::cos(a), j + 0.5 + 0.25 * std::sin(a));
             }
             in.addLoop((i + j) % 2 == 0 ? hole : reversed(hole), id);
@@ -411,7 +410,8 @@ TEST(TriangulatePolygons, LongSegmentsAreRecoveredThroughScatteredPoints) {
         std::vector<Qx2DVector> star;
         for (int k = 0; k < 14; ++k) {
             const double r = k % 2 == 0 ? 10.0 : 3.0 + 2.0 * unit(gen);
-            star.emplace_back(r * std::cos(k * pi / 7.0), r * std::sin(k * pi / 7.0));
+            star.emplace_back(r * std::cos(k * std::numbers::pi / 7.0),
+                              r * std::sin(k * std::numbers::pi / 7.0));
         }
         Input in;
         in.addLoop(star, 50);

@@ -1,4 +1,5 @@
 #include "geometry/QxQuadTree.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ std::array<double, 4> boundsOf(const QxQuadTree<int>& tree) {
     return b;
 }
 
-std::vector<int> sorted(std::vector<int> v) {
-    std::sort(v.begin(), v.end());
-    return v;
-}
+using geometry_test::sorted;
 
 // Reference of the item test of querySegment: the sort key of an accepted
 // rectangle, or nothing.

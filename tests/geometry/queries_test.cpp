@@ -1,5 +1,6 @@
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxGeometryConstants.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,9 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 const Qx3DPoint sentinel(-99, -99, -99);
 
-void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using geometry_test::expectPoint;
 
 void expectSegment(const Qx3DSegment& actual, const Qx3DPoint& start, const Qx3DPoint& end,
                    double tolerance = 1e-12) {
@@ -38,12 +34,12 @@ TEST(GeometricQueriesAngle, UnsignedAngleWithZeroVectorsRejected) {
         double angle;
     };
     const Case cases[] = {
-        {"opposite", {1, 0, 0}, {-1, 0, 0}, true, pi},
-        {"perpendicular, different lengths", {1, 0, 0}, {0, 2, 0}, true, pi / 2},
-        {"45 degrees", {1, 1, 0}, {3, 0, 0}, true, pi / 4},
+        {"opposite", {1, 0, 0}, {-1, 0, 0}, true, std::numbers::pi},
+        {"perpendicular, different lengths", {1, 0, 0}, {0, 2, 0}, true, std::numbers::pi / 2},
+        {"45 degrees", {1, 1, 0}, {3, 0, 0}, true, std::numbers::pi / 4},
         // Rounding puts the cosine just above 1 here; it must clamp, not NaN.
         {"parallel", {0.1, 0.38, 0.3}, {0.3, 1.14, 0.9}, true, 0.0},
-        {"anti-parallel", {-0.1, -0.38, -0.3}, {0.3, 1.14, 0.9}, true, pi},
+        {"anti-parallel", {-0.1, -0.38, -0.3}, {0.3, 1.14, 0.9}, true, std::numbers::pi},
         {"b zero", {1, 0, 0}, {0, 0, 0}, false, 0},
         {"a below the point equality", {5e-8, 0, 0}, {1, 0, 0}, false, 0},
     };

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 // The angles come from arc cosines, which lose half the digits next to +-1
 // (acos(1 - 1e-16) is 1.5e-8): frames are reproduced to about 1e-8.
 constexpr double frameTolerance = 1e-7;
@@ -66,7 +64,7 @@ TEST(FrameRotationAngles, WorkedExamples) {
     ASSERT_TRUE(getFrameRotationAngles({0, 1, 0}, {0, 0, 1}, ax, ay, az));
     EXPECT_NEAR(ax, 0, 1e-15);
     EXPECT_NEAR(ay, 0, 1e-15);
-    EXPECT_NEAR(az, pi / 2, 1e-15);
+    EXPECT_NEAR(az, std::numbers::pi / 2, 1e-15);
 }
 
 TEST(FrameRotationAngles, RejectsShortAndParallelInput) {
@@ -128,7 +126,7 @@ TEST(FrameRotationAngles, DirectionNextToTheZAxisIsTakenAsTheAxis) {
     // so the frame is met only within about that length.
     double ax, ay, az;
     ASSERT_TRUE(getFrameRotationAngles({1e-5, 0, 1}, {1, 0, 0}, ax, ay, az));
-    EXPECT_NEAR(ay, -pi / 2, 1e-15);
+    EXPECT_NEAR(ay, -std::numbers::pi / 2, 1e-15);
     EXPECT_EQ(az, -0.0);
     Qx3DTMatrix m;
     makeRotationMatrix(m, ax, ay, az);
@@ -146,7 +144,7 @@ TEST(AxisAngleToRotationAngles, MatchesTheAxisRotation) {
     const Qx3DPoint axes[] = {{1, 0, 0}, {0, -2, 0}, {1, 1, 1}, {-0.3, 0.2, 0.9}, {5, -1, 0}};
     const Qx3DPoint unitAxes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (const Qx3DPoint& axis : axes) {
-        for (const double angle : {0.0, 0.3, -1.2, 2.9, pi}) {
+        for (const double angle : {0.0, 0.3, -1.2, 2.9, std::numbers::pi}) {
             SCOPED_TRACE(testing::Message()
                          << axis.x << ", " << axis.y << ", " << axis.z << " by " << angle);
             ASSERT_TRUE(axisAngleToRotationAngles(axis, angle, ax, ay, az));
@@ -167,7 +165,7 @@ TEST(DirectionToRotationAngles, WorkedExamplesAndFailures) {
     double ay = 9, az = 9;
     ASSERT_TRUE(directionToRotationAngles({0, 0, 5}, ay, az));
     EXPECT_EQ(az, 0.0);
-    EXPECT_NEAR(ay, -pi / 2, 1e-15);
+    EXPECT_NEAR(ay, -std::numbers::pi / 2, 1e-15);
     ay = az = 9;
     EXPECT_FALSE(directionToRotationAngles({0, 0, 0.00001}, ay, az));
     EXPECT_EQ(ay, 9.0);
@@ -176,7 +174,7 @@ TEST(DirectionToRotationAngles, WorkedExamplesAndFailures) {
     double ax = 9;
     ay = 9;
     ASSERT_TRUE(directionToRotationAnglesXY({1, 0, 0}, ax, ay));
-    EXPECT_NEAR(ay, pi / 2, 1e-15);
+    EXPECT_NEAR(ay, std::numbers::pi / 2, 1e-15);
     EXPECT_NEAR(ax, 0.0, 1e-15);
     ax = ay = 9;
     EXPECT_FALSE(directionToRotationAnglesXY({0, 0.00003, 0}, ax, ay));
@@ -210,13 +208,21 @@ TEST(SphericalAngles, WorkedExamplesAndRoundTrip) {
         double polarAzimuth;
     };
     const Case cases[] = {
-        {{0, 0, -1}, pi, 0, pi, pi},
-        {{0, -1, 0}, pi / 2, -pi / 2, pi / 2, 0},
-        {{-1, 0, 0}, pi / 2, pi, pi / 2, 3 * pi / 2},
-        {{1, 0, 0}, pi / 2, 0, pi / 2, pi / 2},
+        {{0, 0, -1}, std::numbers::pi, 0, std::numbers::pi, std::numbers::pi},
+        {{0, -1, 0}, std::numbers::pi / 2, -std::numbers::pi / 2, std::numbers::pi / 2, 0},
+        {{-1, 0, 0},
+         std::numbers::pi / 2,
+         std::numbers::pi,
+         std::numbers::pi / 2,
+         3 * std::numbers::pi / 2},
+        {{1, 0, 0}, std::numbers::pi / 2, 0, std::numbers::pi / 2, std::numbers::pi / 2},
         {{0, 0, 2}, 0, 0, 0, 0},
-        {{0, 0, 0}, 0, 0, pi, pi},
-        {{0, 1, 1}, pi / 4, pi / 2, pi / 4, pi},
+        {{0, 0, 0}, 0, 0, std::numbers::pi, std::numbers::pi},
+        {{0, 1, 1},
+         std::numbers::pi / 4,
+         std::numbers::pi / 2,
+         std::numbers::pi / 4,
+         std::numbers::pi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v.x << ", " << c.v.y << ", " << c.v.z);
@@ -241,7 +247,7 @@ TEST(SphericalAngles, WorkedExamplesAndRoundTrip) {
                          u, 1e-12));
         directionToPolarAngles(v, polar, azimuth);
         EXPECT_GE(azimuth, 0.0);
-        EXPECT_LT(azimuth, 2 * pi);
+        EXPECT_LT(azimuth, 2 * std::numbers::pi);
         EXPECT_TRUE(near({std::sin(polar) * std::sin(azimuth), -std::sin(polar) * std::cos(azimuth),
                           std::cos(polar)},
                          u, 1e-12));
@@ -269,19 +275,19 @@ TEST(AxisAngleBetweenFrames, CarriesTheSourceFrameOntoTheTarget) {
         {{0, 0, 1}, 0.0},
         {{0, 0, 1}, 0.7},
         {{1, 2, 3}, -2.0},
-        {{0, 1, 0}, pi / 2},
+        {{0, 1, 0}, std::numbers::pi / 2},
         {{1, -1, 0.5}, 3.0},
         {{0.3, 0.3, -1}, -0.2},
         // Half turns about a frame vector: every vector stays on its line.
-        {{0, 0, -1}, pi},
-        {{1, 0, 0}, pi},
-        {{0, 1, 0}, pi},
+        {{0, 0, -1}, std::numbers::pi},
+        {{1, 0, 0}, std::numbers::pi},
+        {{0, 1, 0}, std::numbers::pi},
         // Half turns about diagonals of the frame.
-        {{1, 1, 0}, pi},
-        {{0, 1, 1}, pi},
-        {{1, 0, 1}, pi},
-        {{1, 1, 1}, pi},
-        {{1, -1, 0}, pi},
+        {{1, 1, 0}, std::numbers::pi},
+        {{0, 1, 1}, std::numbers::pi},
+        {{1, 0, 1}, std::numbers::pi},
+        {{1, 1, 1}, std::numbers::pi},
+        {{1, -1, 0}, std::numbers::pi},
     };
     // Source frames: direction and up, not necessarily unit or perpendicular.
     const std::pair<Qx3DPoint, Qx3DPoint> sources[] = {

@@ -1,6 +1,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/Qx3DTriangle.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,7 @@ void expectBox(const Box& actual, const Box& expected, double tolerance = 1e-12)
     }
 }
 
-void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using geometry_test::expectPoint;
 
 Qx3DTMatrix matrixOf(const std::array<double, 16>& rows) {
     return Qx3DTMatrix(rows.data());

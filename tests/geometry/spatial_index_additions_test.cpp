@@ -1,4 +1,5 @@
 #include "geometry/QxBoxTree.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,13 @@
 
 namespace {
 
-std::vector<int> sorted(std::vector<int> v) {
-    std::sort(v.begin(), v.end());
-    return v;
-}
+using geometry_test::sorted;
 
 bool containsPoint(const QxFloatBox& b, float x, float y, float z) {
     return b[3] <= x && x <= b[0] && b[4] <= y && y <= b[1] && b[5] <= z && z <= b[2];
 }
 
-bool meets(const QxFloatBox& a, const QxFloatBox& b) {
-    for (int i = 0; i < 3; ++i) {
-        if (a[i] < b[3 + i] || b[i] < a[3 + i]) {
-            return false;
-        }
-    }
-    return true;
-}
+using geometry_test::meets;
 
 // Filled one by one and by the bulk build, so both layouts are searched.
 std::vector<std::unique_ptr<QxSpatialIndex<int>>> treesOver(const std::vector<QxFloatBox>& boxes) {

@@ -5,6 +5,7 @@
 
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxQuadTree.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@
 
 namespace {
 
-std::vector<int> sorted(std::vector<int> v) {
-    std::sort(v.begin(), v.end());
-    return v;
-}
+using geometry_test::sorted;
 
 bool accepts(const QxFloatBox& item, const QxFloatBox& q, int mode) {
     for (int i = 0; i < 3; ++i) {

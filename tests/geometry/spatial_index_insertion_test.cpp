@@ -2,6 +2,7 @@
 // which counts covering items when it decides to split a childless leaf.
 
 #include "geometry/QxBoxTree.h"
+#include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@
 
 namespace {
 
-bool meets(const QxFloatBox& a, const QxFloatBox& b) {
-    for (int i = 0; i < 3; ++i) {
-        if (a[i] < b[3 + i] || b[i] < a[3 + i]) {
-            return false;
-        }
-    }
-    return true;
-}
+using geometry_test::meets;
 
 } // namespace
 

@@ -9,7 +9,7 @@ namespace {
 
 using Tokens = std::vector<std::u16string>;
 
-struct Case {
+struct TokenizerCase {
     const char* name;
     std::u16string delimiters;
     std::u16string text;
@@ -17,7 +17,7 @@ struct Case {
 };
 
 TEST(QxStringTokenizer, SplitsAtRunsOfDelimiters) {
-    const Case cases[] = {
+    const TokenizerCase cases[] = {
         {"blanks and tabs", u" \t", u"  v 1.5\t-2  3e4 ", {u"v", u"1.5", u"-2", u"3e4"}},
         {"empty fields vanish", u",", u"a,,b,", {u"a", u"b"}},
         {"empty text", u",", u"", {}},
@@ -31,7 +31,7 @@ TEST(QxStringTokenizer, SplitsAtRunsOfDelimiters) {
          u"\U0001F600;x;\u65E5\u672C",
          {u"\U0001F600", u"x", u"\u65E5\u672C"}},
     };
-    for (const Case& c : cases) {
+    for (const TokenizerCase& c : cases) {
         const QxStringTokenizer tokenizer(c.delimiters);
         Tokens tokens;
         splitString(c.text, tokenizer, tokens);

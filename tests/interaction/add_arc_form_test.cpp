@@ -7,6 +7,7 @@
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
+#include "tests/interaction/interaction_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@
 
 namespace {
 
-void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-6);
-    EXPECT_NEAR(actual.y, expected.y, 1e-6);
-    EXPECT_NEAR(actual.z, expected.z, 1e-6);
-}
+using interaction_test::expectPoint;
 
 class AddArcFormTest : public ::testing::Test {
 protected:
@@ -43,8 +40,6 @@ protected:
     std::unique_ptr<QxAddArcForm> form;
     int previews = 0;
 };
-
-} // namespace
 
 TEST_F(AddArcFormTest, ClickSequencesBuildTheArc) {
     struct Case {
@@ -183,3 +178,5 @@ TEST_F(AddArcFormTest, ChoicesAreRememberedForTheNextRun) {
     EXPECT_FLOAT_EQ(next.radius, 0);
     EXPECT_FALSE(next.commitPending);
 }
+
+} // namespace

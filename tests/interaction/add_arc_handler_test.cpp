@@ -11,6 +11,7 @@
 #include "geometry/QxPointList.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/interaction/scripted_view.h"
+#include "tests/interaction/interaction_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@
 
 namespace {
 
-void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-6);
-    EXPECT_NEAR(actual.y, expected.y, 1e-6);
-    EXPECT_NEAR(actual.z, expected.z, 1e-6);
-}
+using interaction_test::expectPoint;
 
 class AddArcHandlerTest : public ::testing::Test {
 protected:
@@ -69,8 +66,6 @@ protected:
     FakeViewManager views;
     QxScriptedView view;
 };
-
-} // namespace
 
 TEST_F(AddArcHandlerTest, ThreeClicksShowBandsAndCommitTheArcWhenItEnds) {
     std::u16string help;
@@ -177,3 +172,5 @@ TEST_F(AddArcHandlerTest, OkCommitsTheTypedPolyline) {
     EXPECT_EQ(next.inputMode, 1);
     EXPECT_EQ(next.divisionCount, 1);
 }
+
+} // namespace

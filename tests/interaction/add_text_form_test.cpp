@@ -36,8 +36,6 @@ protected:
     std::unique_ptr<QxAddTextForm> form;
 };
 
-} // namespace
-
 TEST_F(AddTextFormTest, ClickTiltFollowsTheViewOrTheNormal) {
     struct Case {
         bool alongNormal;
@@ -165,3 +163,5 @@ TEST_F(AddTextFormTest, StartsOnTheShownCursorAndRemembersItsChoices) {
     EXPECT_EQ(form->font.height, 30);
     EXPECT_FLOAT_EQ(form->height, 10);
 }
+
+} // namespace

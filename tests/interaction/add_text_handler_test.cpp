@@ -44,8 +44,6 @@ protected:
     QxScriptedView view;
 };
 
-} // namespace
-
 TEST_F(AddTextHandlerTest, StartsOnTheShownCursor) {
     views.cursorVisible = true;
     views.cursorSize[0] = 20;
@@ -94,3 +92,5 @@ TEST_F(AddTextHandlerTest, ClicksPlaceOneTextAndUndoStartsAnother) {
     EXPECT_FALSE(document.undoHistory().isUndoFloorActive());
     EXPECT_EQ(document.getFigureList().size(), 1u);
 }
+
+} // namespace

@@ -22,8 +22,6 @@ struct AddUcsFormTest : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(AddUcsFormTest, ProposesTheCurrentSystemNumberedAfterTheExistingOnes) {
     EXPECT_EQ(form.name, u"UCS1");
     EXPECT_EQ(QxAddUcsForm(nullptr, 3, 1.0).name, u"UCS3");
@@ -146,3 +144,5 @@ TEST(AddUcsGeometry, PreviewArrowsAndResultFrame) {
             EXPECT_NEAR(result.systemToWorld(r, c), expected[r][c], 1e-12) << r << c;
     expectNear(result.y, {0, std::sqrt(32.0), 0});
 }
+
+} // namespace

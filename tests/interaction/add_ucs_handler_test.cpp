@@ -18,8 +18,6 @@ protected:
     AddUcsHandlerTest() { QxAddUcsForm::keptCollapsed() = true; }
 };
 
-} // namespace
-
 TEST_F(AddUcsHandlerTest, ShowsTheCurrentSystemAndArrowsOfTheClickedOne) {
     auto& adding = start<QxAddUcsHandler>();
     EXPECT_TRUE(views.undoAllowed);
@@ -91,3 +89,5 @@ TEST_F(AddUcsHandlerTest, CursorButtonAddsTheCursorsSystemAtOnce) {
     ASSERT_EQ(document->getUserCoordinateSystems().size(), 2u);
     expectNear(document->worldToUcs({0, 0, 5}), {0, 0, 0});
 }
+
+} // namespace

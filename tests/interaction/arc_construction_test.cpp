@@ -3,6 +3,7 @@
 #include "interaction/QxArcConstruction.h"
 
 #include "geometry/QxPointList.h"
+#include "tests/interaction/interaction_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@
 
 namespace {
 
-void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-6);
-    EXPECT_NEAR(actual.y, expected.y, 1e-6);
-    EXPECT_NEAR(actual.z, expected.z, 1e-6);
-}
+using interaction_test::expectPoint;
 
 QxArcFrame frameOf(const QxArcThroughPoints& arc) {
     return {arc.centre, arc.radius, arc.startDirection, arc.normal};

@@ -34,8 +34,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CursorDragTest, ShiftSizeDragSpansASquareOfTheLongerSide) {
     auto& drag = start<Qx3DCursorDragHandler>();
     EXPECT_TRUE(views.disabledCommands.contains(32905));
@@ -116,3 +114,5 @@ TEST_F(CursorDragTest, ReferenceButtonsMoveTheCentreAndCancelRestoresEverything)
     expectNear(back.centre, opening.centre, 0);
     EXPECT_FALSE(views.disabledCommands.contains(32905));
 }
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "interaction/QxAxisManipulator.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/interaction/scripted_view.h"
+#include "tests/interaction/interaction_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+using interaction_test::degree;
 
 struct CursorMoveHandlerTest : ::testing::Test {
     FakeViewManager manager;

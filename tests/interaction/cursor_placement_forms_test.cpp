@@ -49,8 +49,6 @@ struct ClickFormTest : ::testing::Test {
     CursorHolder cursor;
 };
 
-} // namespace
-
 TEST_F(ClickFormTest, BottomReferencePutsTheBottomFaceOnTheClickAndKeepsTheOrientation) {
     const Qx3DCursorState opening = cursor.state;
     Qx3DCursorClickForm form(nullptr, cursor.access());
@@ -173,3 +171,5 @@ TEST(CursorTwoPointForm, StartsOnTheFacesAndOnlyDifferentPointsEndIt) {
     form.finish();
     expectSameState(cursor.state, opening);
 }
+
+} // namespace

@@ -34,8 +34,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CursorPlacementTest, ClickPutsTheBottomFaceOnThePointAndCancelRestores) {
     views.cursorVisible = false;
     auto& placement = start<Qx3DCursorClickHandler>();
@@ -95,3 +93,5 @@ TEST_F(CursorPlacementTest, TwoClicksGiveTheZAxisWithABandBetween) {
     EXPECT_FALSE(running());
     expectOpeningState();
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/Qx3DCursorSetupForm.h"
 #include "tests/document/fake_view_manager.h"
+#include "tests/interaction/interaction_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+using interaction_test::degree;
 
 struct CursorSetupFormTest : ::testing::Test {
     FakeViewManager manager;

@@ -13,10 +13,9 @@
 
 #include <cmath>
 #include <string>
+#include <numbers>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 class MakeFigureFormsTest : public ::testing::Test {
 protected:
@@ -30,8 +29,6 @@ protected:
         QxMakeMeshFromSDivSurfaceForm::resetRemembered();
     }
 };
-
-} // namespace
 
 TEST_F(MakeFigureFormsTest, CurveToleranceIsCheckedOnlyForTheWithinToleranceKind) {
     struct Case {
@@ -90,7 +87,7 @@ TEST_F(MakeFigureFormsTest, MeshInPolylineTakesTheCursorZAxisInWorldCoordinates)
     FakeViewManager views;
     // Stored about z, x and y: a quarter turn about x tips Z onto -Y.
     views.cursorAngles[0] = 0.0;
-    views.cursorAngles[1] = pi / 2.0;
+    views.cursorAngles[1] = std::numbers::pi / 2.0;
     views.cursorAngles[2] = 0.0;
     QxMakeMeshInPolylineForm form(&views);
     EXPECT_EQ(form.normal[2], 1.0f);
@@ -101,7 +98,7 @@ TEST_F(MakeFigureFormsTest, MeshInPolylineTakesTheCursorZAxisInWorldCoordinates)
 
     // A quarter turn about y tips Z onto +X.
     views.cursorAngles[1] = 0.0;
-    views.cursorAngles[2] = pi / 2.0;
+    views.cursorAngles[2] = std::numbers::pi / 2.0;
     form.takeCursorZAxis();
     EXPECT_NEAR(form.normal[0], 1.0f, 1e-6);
     EXPECT_NEAR(form.normal[2], 0.0f, 1e-6);
@@ -157,3 +154,5 @@ TEST_F(MakeFigureFormsTest, SubdivisionOptionsAreRememberedOnEveryClose) {
               QxMakeMeshFromSDivSurfaceForm::ControlMesh);
     EXPECT_EQ(QxMakeMeshFromSDivSurfaceForm().source, QxMakeMeshFromSDivSurfaceForm::ControlMesh);
 }
+
+} // namespace

@@ -18,10 +18,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <numbers>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 class CursorViewManager : public FakeViewManager {
 public:
@@ -80,8 +79,6 @@ protected:
     std::map<std::string, QxImageBuffer> images;
 };
 
-} // namespace
-
 TEST_F(MakeHeightMapFormTest, OpensOnTheCursorCornerOrWithZeroPlacement) {
     views.cursorCentre[0] = 10.0;
     views.cursorCentre[1] = 20.0;
@@ -90,7 +87,7 @@ TEST_F(MakeHeightMapFormTest, OpensOnTheCursorCornerOrWithZeroPlacement) {
     views.cursorSize[1] = 6.0;
     views.cursorSize[2] = 8.0;
     // Stored about z, x and y: a quarter turn about z.
-    views.cursorAngles[0] = pi / 2.0;
+    views.cursorAngles[0] = std::numbers::pi / 2.0;
     views.cursorAngles[1] = 0.0;
     views.cursorAngles[2] = 0.0;
 
@@ -216,7 +213,7 @@ TEST_F(MakeHeightMapFormTest, WhiteImageIsFlatAtTheHeightAndTiltIsInDegrees) {
             EXPECT_FLOAT_EQ(h, 7.25f);
     EXPECT_FLOAT_EQ(field.maxHeight, 7.25f);
     EXPECT_FLOAT_EQ(field.minHeight, 7.25f);
-    EXPECT_NEAR(field.angles[0], pi / 2.0, 1e-6);
+    EXPECT_NEAR(field.angles[0], std::numbers::pi / 2.0, 1e-6);
     // Tilted a quarter turn about x, the grid's y steps run along z.
     const Qx3DPoint far = field.place(0, 2, 0);
     EXPECT_NEAR(far.x, 1.0, 1e-5);
@@ -236,3 +233,5 @@ TEST_F(MakeHeightMapFormTest, ImageNameIsRememberedWhenTheDialogCloses) {
     form.close();
     EXPECT_EQ(QxMakeHeightMapForm(views).imageName, "/pictures/hill.bmp");
 }
+
+} // namespace

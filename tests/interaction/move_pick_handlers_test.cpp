@@ -18,8 +18,6 @@ protected:
     void startSomethingElse() { views.startInteraction(17, [] { return nullptr; }); }
 };
 
-} // namespace
-
 TEST_F(MovePickTest, AxisClicksSetBothPointsAndOnlyCancelKeepsTheView) {
     const Qx3DSegment opening = view.specifiedAxis;
     for (int ending = 0; ending < 3; ++ending) {
@@ -113,3 +111,5 @@ TEST_F(MovePickTest, PickersShowTheirHelpAndKeepUndoOff) {
     start<QxMoveCentrePickHandler>();
     EXPECT_EQ(views.statusMessages.back(), u"左クリック：移動の中心点を指定します。");
 }
+
+} // namespace

@@ -25,8 +25,6 @@ void expectMadeFor(int mode, QxViewManagerServices& views) {
 
 class PickFactoriesTest : public PickOperationFixture {};
 
-} // namespace
-
 TEST_F(PickFactoriesTest, PersistentModesMakeTheirOperations) {
     registerInteractionOperations();
     expectMadeFor<Qx3DCursorClickHandler>(41, views);
@@ -38,3 +36,5 @@ TEST_F(PickFactoriesTest, PersistentModesMakeTheirOperations) {
     removeInteractionOperations();
     EXPECT_EQ(findInteractionFactory(51), nullptr);
 }
+
+} // namespace

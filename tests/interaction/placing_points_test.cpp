@@ -29,8 +29,6 @@ struct ScriptedChooser : QxMaterialChooser {
     }
 };
 
-} // namespace
-
 TEST_F(PlacingPoints, UndoReachesOnlyTheOperationsPointsUntilItEnds) {
     // An earlier step of another command.
     auto* earlier = new QxFigureListUndoRecord(document.get());
@@ -137,3 +135,5 @@ TEST_F(PlacingPoints, AFieldThatCannotBeReadAddsNothing) {
     EXPECT_FALSE(handler->form().addTypedPoint());
     EXPECT_TRUE(figures().empty());
 }
+
+} // namespace

@@ -27,8 +27,6 @@ double segmentLength(const QxPointList& list, int i) {
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
-} // namespace
-
 TEST_F(PlacingPolyline, OkWithClosedAddsTheTriangleWithoutAZeroLengthSegment) {
     QxAddPolylineHandler* handler = start<QxAddPolylineHandler>(addPolylineMode);
     QxAddPolylineForm& form = handler->form();
@@ -123,3 +121,5 @@ TEST_F(PlacingPolyline, RightClicksTakeVerticesBackAndTheBandFollowsTheMouse) {
     rightClick(*handler); // nothing left: only a redraw
     EXPECT_TRUE(form.vertices.empty());
 }
+
+} // namespace

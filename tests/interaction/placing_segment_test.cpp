@@ -14,8 +14,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PlacingSegment, EndAsVectorInUserCoordinatesAddsTheClickedSegment) {
     useShiftedSystem();
     QxAddSegmentHandler* handler = start<QxAddSegmentHandler>(addSegmentMode);
@@ -93,3 +91,5 @@ TEST_F(PlacingSegment, RightClickDropsOnlyAPendingStart) {
     ASSERT_EQ(figures().size(), 1u) << "a zero-length segment is not refused";
     expectPointNear(segmentAt(0).getStart(), 2, 0, 0);
 }
+
+} // namespace

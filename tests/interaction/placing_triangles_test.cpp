@@ -29,8 +29,6 @@ std::array<int, 3> numbered(const Qx3DTriangle& t) {
     return out;
 }
 
-} // namespace
-
 TEST_F(PlacingTriangles, MeshModesConnectThePointsInTheirOrders) {
     const struct {
         int mode;
@@ -139,3 +137,5 @@ TEST_F(PlacingTriangles, FocusOnTheThirdCornerThenAClickCommitsWithTheTypedCorne
     expectPointNear(t.getVertex2(), 0, 5, 0);
     EXPECT_EQ(form.nextCorner, 0);
 }
+
+} // namespace

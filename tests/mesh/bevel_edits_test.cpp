@@ -5,6 +5,7 @@
 #include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,7 @@ using Figures = std::vector<std::unique_ptr<QxTriangleMeshFigure>>;
 
 QxMaterial* const kRed = reinterpret_cast<QxMaterial*>(0x10);
 
-// An m x m grid of unit quads in z = 0, split along (i, j)-(i+1, j+1).
-QxTriangleMeshShape* makeGrid(int m) {
-    std::vector<Qx3DPoint> points;
-    for (int j = 0; j <= m; ++j) {
-        for (int i = 0; i <= m; ++i) {
-            points.emplace_back(i, j, 0);
-        }
-    }
-    std::vector<Tri> tris;
-    for (int j = 0; j < m; ++j) {
-        for (int i = 0; i < m; ++i) {
-            const int a = j * (m + 1) + i;
-            tris.push_back({a, a + 1, a + m + 2});
-            tris.push_back({a, a + m + 2, a + m + 1});
-        }
-    }
-    return makeMesh(points, tris);
-}
+using mesh_test::makeGridShape;
 
 std::unique_ptr<QxTriangleTexCoords> entry(float u) {
     auto e = std::make_unique<QxTriangleTexCoords>();
@@ -43,16 +27,16 @@ std::unique_ptr<QxTriangleTexCoords> entry(float u) {
 }
 
 // A 3 x 3 grid figure with a texture entry and a material on triangle 0.
-std::unique_ptr<QxTriangleMeshFigure> makeGridFigure() {
+std::unique_ptr<QxTriangleMeshFigure> makeTexturedGridFigure() {
     auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(makeGrid(3));
+    figure->setShape(makeGridShape(3));
     figure->setTriangleTextureCoords(entry(0.5f), 0, kTextureStandard);
     figure->setPartialMaterial(0, kRed);
     return figure;
 }
 
 TEST(MeshBevelEdits, BevelMakesTopAndWallFiguresAndUndoes) {
-    auto figure = makeGridFigure();
+    auto figure = makeTexturedGridFigure();
     figure->selectTriangle(8, true);
     std::unique_ptr<QxTriangleMeshEditUndoRecord> record = makeCornerCutRecord(*figure);
     Figures made;
@@ -76,7 +60,7 @@ TEST(MeshBevelEdits, BevelMakesTopAndWallFiguresAndUndoes) {
 }
 
 TEST(MeshBevelEdits, WithoutSelectionTheWholeMeshBevels) {
-    auto figure = makeGridFigure();
+    auto figure = makeTexturedGridFigure();
     Figures made;
     ASSERT_TRUE(bevelMeshTriangles(*figure, made, 0.1, 0.1, 3, 2));
     EXPECT_EQ(figure->getTriangleCount(), 0);
@@ -97,7 +81,7 @@ TEST(MeshBevelEdits, RefusedBevelLeavesFigureAlone) {
         {"section above range", 18, 4},
     };
     for (const Case& c : cases) {
-        auto figure = makeGridFigure();
+        auto figure = makeTexturedGridFigure();
         figure->partSelection.assign(c.selectionBits, true);
         Figures made;
         EXPECT_FALSE(bevelMeshTriangles(*figure, made, 0.1, 1.0, c.section, 1)) << c.what;

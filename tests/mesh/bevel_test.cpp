@@ -1,6 +1,7 @@
 #include "mesh/QxMeshBevel.h"
 
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,56 +14,14 @@ namespace {
 
 using MeshList = std::vector<std::unique_ptr<QxTriangleMesh>>;
 
-// An m x m grid of unit quads in z = 0, each split along (i, j)-(i+1, j+1)
-// into (a, b, c) and (a, c, d), facing +z. Quad (i, j) holds triangles
-// 2 (j m + i) and 2 (j m + i) + 1.
-// The build leaves its own work values in the tags; start from clear ones so
-// that a leaked work record shows.
-std::unique_ptr<QxTriangleMesh> withClearTags(QxTriangleMesh* mesh) {
-    for (const auto& f : mesh->getFaces()) {
-        f->tag = 0;
-    }
-    for (const auto& e : mesh->getEdges()) {
-        e->tag = 0;
-    }
-    for (const auto& v : mesh->getVertices()) {
-        v->tag = 0;
-    }
-    return std::unique_ptr<QxTriangleMesh>(mesh);
-}
-
-std::unique_ptr<QxTriangleMesh> makeGrid(int m) {
-    std::vector<Qx3DPoint> points;
-    for (int j = 0; j <= m; ++j) {
-        for (int i = 0; i <= m; ++i) {
-            points.emplace_back(i, j, 0);
-        }
-    }
-    std::vector<Tri> tris;
-    for (int j = 0; j < m; ++j) {
-        for (int i = 0; i < m; ++i) {
-            const int a = j * (m + 1) + i;
-            const int b = a + 1;
-            const int c = a + m + 2;
-            const int d = a + m + 1;
-            tris.push_back({a, b, c});
-            tris.push_back({a, c, d});
-        }
-    }
-    return withClearTags(makeMesh(points, tris));
-}
+using mesh_test::withClearTags;
+using mesh_test::makeClearGrid;
 
 int quadTriangle(int m, int i, int j, int half) {
     return 2 * (j * m + i) + half;
 }
 
-std::unique_ptr<QxTriangleMesh> makeOctahedron() {
-    const std::vector<Qx3DPoint> points = {{1, 0, 0},  {0, 1, 0}, {-1, 0, 0},
-                                           {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    const std::vector<Tri> tris = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4},
-                                   {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}};
-    return withClearTags(makeMesh(points, tris));
-}
+using mesh_test::makeClearOctahedron;
 
 std::vector<bool> selectOnly(const QxTriangleMesh& mesh, const std::vector<int>& triangles) {
     std::vector<bool> bits(static_cast<std::size_t>(mesh.getFaceCount()), false);
@@ -109,7 +68,7 @@ bool allTagsClear(const QxTriangleMesh& mesh) {
 }
 
 TEST(MeshBevel, LiftedTriangleLeavesHoleAndWallOfSix) {
-    auto mesh = makeGrid(3);
+    auto mesh = makeClearGrid(3);
     const int chosen = quadTriangle(3, 1, 1, 0); // (1,1) (2,1) (2,2)
     MeshList made;
     ASSERT_TRUE(bevelTriangles(*mesh, made, 0.0, 1.0, selectOnly(*mesh, {chosen}),
@@ -132,7 +91,7 @@ TEST(MeshBevel, LiftedTriangleLeavesHoleAndWallOfSix) {
 }
 
 TEST(MeshBevel, InwardOnlyShrinksTopWithSidesParallelAtTheInwardDistance) {
-    auto mesh = makeGrid(3);
+    auto mesh = makeClearGrid(3);
     const double c = 0.1;
     MeshList made;
     ASSERT_TRUE(bevelTriangles(*mesh, made, c, 0.0, selectOnly(*mesh, {quadTriangle(3, 1, 1, 0)}),
@@ -150,7 +109,7 @@ TEST(MeshBevel, InwardOnlyShrinksTopWithSidesParallelAtTheInwardDistance) {
 }
 
 TEST(MeshBevel, BlockCentreRisesExactlyAndBorderMovesInward) {
-    auto mesh = makeGrid(4);
+    auto mesh = makeClearGrid(4);
     std::vector<int> block;
     for (int j = 1; j <= 2; ++j) {
         for (int i = 1; i <= 2; ++i) {
@@ -174,7 +133,7 @@ TEST(MeshBevel, BlockCentreRisesExactlyAndBorderMovesInward) {
 }
 
 TEST(MeshBevel, RegionsTouchingAtAVertexMoveItApartInEach) {
-    auto mesh = makeGrid(3);
+    auto mesh = makeClearGrid(3);
     // Quads (0, 0) and (1, 1) share only the vertex (1, 1).
     MeshList made;
     ASSERT_TRUE(
@@ -202,7 +161,7 @@ TEST(MeshBevel, WallRowsFollowSectionAndDivisions) {
         {QxBevelSection::ConcaveArc, 2, 4},
     };
     for (const SectionCase& sc : cases) {
-        auto mesh = makeGrid(3);
+        auto mesh = makeClearGrid(3);
         MeshList made;
         ASSERT_TRUE(bevelTriangles(*mesh, made, 0.1, 1.0,
                                    selectOnly(*mesh, {quadTriangle(3, 1, 1, 0)}), sc.section,
@@ -229,7 +188,7 @@ TEST(MeshBevel, ArcsBulgeOppositeWays) {
         {QxBevelSection::ConcaveArc, {2 - c * s, 1 + c * s, k}, {2 - c * k, 1 + c * k, s}},
     };
     for (const Arc& arc : arcs) {
-        auto mesh = makeGrid(3);
+        auto mesh = makeClearGrid(3);
         MeshList made;
         ASSERT_TRUE(bevelTriangles(*mesh, made, c, 1.0,
                                    selectOnly(*mesh, {quadTriangle(3, 1, 1, 0)}), arc.section, 2));
@@ -240,7 +199,7 @@ TEST(MeshBevel, ArcsBulgeOppositeWays) {
 
 TEST(MeshBevel, WholeSelection) {
     // Closed: no bevel edge, refused untouched.
-    auto closed = makeOctahedron();
+    auto closed = makeClearOctahedron();
     MeshList made;
     EXPECT_FALSE(bevelTriangles(*closed, made, 0.1, 0.1, std::vector<bool>(8, true),
                                 QxBevelSection::Line, 1));
@@ -249,7 +208,7 @@ TEST(MeshBevel, WholeSelection) {
     EXPECT_TRUE(allTagsClear(*closed));
 
     // Open: the open border bevels and the mesh ends empty.
-    auto open = makeGrid(2);
+    auto open = makeClearGrid(2);
     ASSERT_TRUE(
         bevelTriangles(*open, made, 0.1, 0.1, std::vector<bool>(8, true), QxBevelSection::Line, 1));
     EXPECT_EQ(open->getFaceCount(), 0);
@@ -275,7 +234,7 @@ TEST(MeshBevel, RefusalsChangeNothing) {
         {"selection too long", 0.1, 0.1, 1, 19, true},
     };
     for (const Refusal& r : cases) {
-        auto mesh = makeGrid(3);
+        auto mesh = makeClearGrid(3);
         std::vector<bool> selection(
             static_cast<std::size_t>(r.selectionLength < 0 ? 18 : r.selectionLength), false);
         selection[8] = r.anySelected;
@@ -290,7 +249,7 @@ TEST(MeshBevel, RefusalsChangeNothing) {
 }
 
 TEST(MeshBevel, VertexRingsRunBorderToBorderOrFullRound) {
-    auto mesh = makeGrid(3);
+    auto mesh = makeClearGrid(3);
     auto vertexAt = [&](double x, double y) -> const QxTriangleMeshVertex* {
         for (const auto& v : mesh->getVertices()) {
             if (v->equals({x, y, 0}, 1e-12)) {

@@ -1,6 +1,7 @@
 #include "mesh/QxMeshBorderExtrusion.h"
 
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-using Mesh = std::unique_ptr<QxTriangleMesh>;
+using OwnedMesh = std::unique_ptr<QxTriangleMesh>;
 
 // Outputs of one extrusion.
 struct Extrusion {
@@ -28,20 +29,9 @@ struct Extrusion {
     }
 };
 
-Mesh withClearTags(QxTriangleMesh* mesh) {
-    for (const auto& f : mesh->getFaces()) {
-        f->tag = 0;
-    }
-    for (const auto& e : mesh->getEdges()) {
-        e->tag = 0;
-    }
-    for (const auto& v : mesh->getVertices()) {
-        v->tag = 0;
-    }
-    return Mesh(mesh);
-}
+using mesh_test::withClearTags;
 
-Mesh makeTriangle() {
+OwnedMesh makeTriangle() {
     return withClearTags(makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}));
 }
 
@@ -117,7 +107,7 @@ void placeNewVertices(QxTriangleMesh& mesh, const Extrusion& x, double distance)
 }
 
 TEST(MeshBorderExtrusion, OneEdgeOneLayer) {
-    Mesh mesh = makeTriangle();
+    OwnedMesh mesh = makeTriangle();
     const int edge = findEdge(*mesh, {0, 0, 0}, {1, 0, 0});
     ASSERT_GE(edge, 0);
     Extrusion x;
@@ -148,7 +138,7 @@ TEST(MeshBorderExtrusion, OneEdgeOneLayer) {
 }
 
 TEST(MeshBorderExtrusion, AllEdgesOfATriangleInTwoLayers) {
-    Mesh mesh = makeTriangle();
+    OwnedMesh mesh = makeTriangle();
     Extrusion x;
     x.run(*mesh, {0, 1, 2}, 2);
 
@@ -171,7 +161,7 @@ TEST(MeshBorderExtrusion, AllEdgesOfATriangleInTwoLayers) {
 
 TEST(MeshBorderExtrusion, DirectionsOfStraightAndFoldedBorders) {
     // A straight border: length 2, in the plane, at right angles to it.
-    Mesh strip = withClearTags(makeStrip(6)); // bottom border y = 0 from x = 0 to 3
+    OwnedMesh strip = withClearTags(makeStrip(6)); // bottom border y = 0 from x = 0 to 3
     Extrusion x;
     x.run(*strip, {findEdge(*strip, {1, 0, 0}, {2, 0, 0})}, 1);
     ASSERT_EQ(x.directions.size(), 2u);
@@ -183,7 +173,7 @@ TEST(MeshBorderExtrusion, DirectionsOfStraightAndFoldedBorders) {
 
     // A fan round v whose two border edges leave along the same ray: their
     // outward directions cancel.
-    Mesh fan =
+    OwnedMesh fan =
         withClearTags(makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}},
                                {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}));
     ASSERT_EQ(fan->getVertexCount(), 6);
@@ -197,7 +187,7 @@ TEST(MeshBorderExtrusion, DirectionsOfStraightAndFoldedBorders) {
 }
 
 TEST(MeshBorderExtrusion, NothingForZeroLayers) {
-    Mesh mesh = makeTriangle();
+    OwnedMesh mesh = makeTriangle();
     Extrusion x;
     x.vertices = {7};
     x.fractions = {0.5};
@@ -210,7 +200,7 @@ TEST(MeshBorderExtrusion, NothingForZeroLayers) {
 }
 
 TEST(MeshBorderExtrusion, SkipsInnerRepeatedAndUnknownEdges) {
-    Mesh strip = withClearTags(makeStrip(2)); // two triangles sharing one edge
+    OwnedMesh strip = withClearTags(makeStrip(2)); // two triangles sharing one edge
     const int inner = findEdge(*strip, {1, 0, 0}, {0, 1, 0});
     const int border = findEdge(*strip, {0, 0, 0}, {1, 0, 0});
     ASSERT_GE(inner, 0);

@@ -1,6 +1,7 @@
 #include "mesh/QxMeshCornerCut.h"
 
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,30 +11,8 @@
 
 namespace {
 
-std::unique_ptr<QxTriangleMesh> makeOctahedron() {
-    return std::unique_ptr<QxTriangleMesh>(makeMesh(
-        {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
-        {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}}));
-}
-
-// An n x n grid of unit squares in z = 0, two triangles each, facing +z.
-std::unique_ptr<QxTriangleMesh> makeGrid(int n) {
-    std::vector<Qx3DPoint> points;
-    for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) {
-            points.emplace_back(i, j, 0);
-        }
-    }
-    std::vector<Tri> tris;
-    auto at = [n](int i, int j) { return j * (n + 1) + i; };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-            tris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
-        }
-    }
-    return std::unique_ptr<QxTriangleMesh>(makeMesh(points, tris));
-}
+using mesh_test::makeOctahedron;
+using mesh_test::makeGridMesh;
 
 std::vector<Qx3DTriangle> trianglesOf(const QxTriangleMesh& mesh) {
     std::vector<Qx3DTriangle> out(static_cast<std::size_t>(mesh.getFaceCount()));
@@ -95,7 +74,7 @@ TEST(CornerCut, ClosedMeshAllChosenMovesVerticesHalfwayToTheFacePoints) {
 }
 
 TEST(CornerCut, FlatRegionStaysFlatAndBorderVerticesStay) {
-    auto mesh = makeGrid(3);
+    auto mesh = makeGridMesh(3);
     const auto before = trianglesOf(*mesh);
     std::vector<bool> selection(before.size(), false);
     ASSERT_TRUE(cutMeshCorners(std::vector<bool>(before.size(), true), *mesh, selection));
@@ -121,7 +100,7 @@ TEST(CornerCut, FlatRegionStaysFlatAndBorderVerticesStay) {
 }
 
 TEST(CornerCut, UnchosenTrianglesAreCopiedFirstWithTheirBits) {
-    auto mesh = makeGrid(2); // 8 triangles
+    auto mesh = makeGridMesh(2); // 8 triangles
     const auto before = trianglesOf(*mesh);
     std::vector<bool> chosen(8, false);
     chosen[0] = chosen[1] = chosen[2] = chosen[3] = true;
@@ -161,7 +140,7 @@ TEST(CornerCut, OneActiveEdgeGivesTwoPieces) {
 }
 
 TEST(CornerCut, ChosenTriangleWithoutActiveEdgeIsKept) {
-    auto mesh = makeGrid(1);
+    auto mesh = makeGridMesh(1);
     const auto before = trianglesOf(*mesh);
     std::vector<bool> selection = {false, true};
     ASSERT_TRUE(cutMeshCorners({false, true}, *mesh, selection));
@@ -193,7 +172,7 @@ TEST(CornerCut, ParallelCrossingLinesLeaveNoVertexAtTheOrigin) {
 }
 
 TEST(CornerCut, MismatchedBitsAreRefused) {
-    auto mesh = makeGrid(1);
+    auto mesh = makeGridMesh(1);
     const auto before = trianglesOf(*mesh);
     struct Case {
         std::vector<bool> chosen;

@@ -1,6 +1,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxMeshDetach.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,8 @@
 
 namespace {
 
-const std::vector<Qx3DPoint> cubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
-                                           {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
-const std::vector<Tri> cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
-                                   {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
-                                   {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+using mesh_test::cubePoints;
+using mesh_test::cubeTris;
 
 // Two unit cubes three units apart, their triangles interleaved: the second
 // cube's first triangle comes before most of the first cube's.
@@ -65,14 +63,7 @@ void expectSameTriangle(const QxTriangleMesh& a, int i, const QxTriangleMesh& b,
         << i << " vs " << j;
 }
 
-void expectTagsClear(const QxTriangleMesh& mesh) {
-    for (const auto& f : mesh.getFaces())
-        EXPECT_EQ(f->tag, 0);
-    for (const auto& e : mesh.getEdges())
-        EXPECT_EQ(e->tag, 0);
-    for (const auto& v : mesh.getVertices())
-        EXPECT_EQ(v->tag, 0);
-}
+using mesh_test::expectTagsClear;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "geometry/QxPointList.h"
 #include "mesh/QxMeshElementQueries.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,11 @@ namespace {
 
 using MeshPtr = std::unique_ptr<QxTriangleMeshShape>;
 
-const std::vector<Qx3DPoint> cubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
-                                           {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
-const std::vector<Tri> cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
-                                   {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
-                                   {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+using mesh_test::cubePoints;
+using mesh_test::cubeTris;
 
 // An n x n grid of unit squares in z = 0, two triangles each.
-MeshPtr makeGrid(int n) {
+MeshPtr makeGridShapePtr(int n) {
     std::vector<Qx3DPoint> points;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
@@ -45,14 +43,7 @@ int vertexIndex(const QxTriangleMesh& mesh, const QxTriangleMeshVertex* v) {
     return -1;
 }
 
-void expectTagsClear(const QxTriangleMesh& mesh) {
-    for (const auto& v : mesh.getVertices())
-        EXPECT_EQ(v->tag, 0);
-    for (const auto& e : mesh.getEdges())
-        EXPECT_EQ(e->tag, 0);
-    for (const auto& f : mesh.getFaces())
-        EXPECT_EQ(f->tag, 0);
-}
+using mesh_test::expectTagsClear;
 
 bool touches(const QxTriangleMeshEdge* e, const QxTriangleMeshVertex* v) {
     return e->vertexA == v || e->vertexB == v;
@@ -68,7 +59,7 @@ TEST(ElementQueries, BorderAndInteriorEdgesPartitionTheEdgeList) {
     };
     Case cases[] = {
         {"cube", MeshPtr(makeMesh(cubePoints, cubeTris)), 0},
-        {"grid", makeGrid(3), 12},
+        {"grid", makeGridShapePtr(3), 12},
         {"triangle", MeshPtr(makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})), 3}};
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +93,7 @@ TEST(ElementQueries, BorderAndInteriorEdgesPartitionTheEdgeList) {
 }
 
 TEST(ElementQueries, OrientationMasksDrawEveryEdgeOnce) {
-    MeshPtr meshes[] = {MeshPtr(makeMesh(cubePoints, cubeTris)), makeGrid(3)};
+    MeshPtr meshes[] = {MeshPtr(makeMesh(cubePoints, cubeTris)), makeGridShapePtr(3)};
     for (MeshPtr& mesh : meshes) {
         std::vector<int> drawn(static_cast<std::size_t>(mesh->getEdgeCount()), 0);
         for (int t = 0; t < mesh->getFaceCount(); ++t) {
@@ -126,7 +117,7 @@ TEST(ElementQueries, OrientationMasksDrawEveryEdgeOnce) {
 }
 
 TEST(ElementQueries, VertexEdgeRingInteriorBorderAndLoose) {
-    auto grid = makeGrid(2);
+    auto grid = makeGridShapePtr(2);
     // Vertex 4 is the centre of the 2 x 2 grid (six triangles); on the border
     // vertex 0 has two triangles, vertex 1 three and vertex 2 one.
     struct Case {
@@ -213,7 +204,7 @@ TEST(ElementQueries, CornerZeroOfAFaceBOfEdgeZeroIsItsVertexB) {
 }
 
 TEST(ElementQueries, OneSelectedTriangleCentresOnItsCorners) {
-    auto grid = makeGrid(3);
+    auto grid = makeGridShapePtr(3);
     std::vector<bool> selection(18, false);
     selection[8] = true; // a triangle of the middle square
     Qx3DPoint centre;

@@ -2,6 +2,7 @@
 #include "figures/materials/QxTexture.h"
 #include "mesh/QxMeshExportGroups.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,8 @@ namespace {
 
 using MeshPtr = std::unique_ptr<QxTriangleMeshShape>;
 
-const std::vector<Qx3DPoint> cubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
-                                           {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
-const std::vector<Tri> cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
-                                   {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
-                                   {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+using mesh_test::cubePoints;
+using mesh_test::cubeTris;
 
 // Two unit squares side by side in z = 0 (x 0..1 and 1..2), two triangles each.
 MeshPtr makeTwoSquares() {

@@ -79,8 +79,6 @@ protected:
     MetaTestBall ball;
 };
 
-} // namespace
-
 TEST_F(MetaRelaxation, PolygonizedBallEndsOnTheIsoSurfaceWithEvenerEdges) {
     auto mesh = meshFromPolygons(surface);
     ASSERT_TRUE(mesh->isClosed());
@@ -243,3 +241,5 @@ TEST(MetaFieldGradient, TenTimesTheCentralDifference) {
     EXPECT_EQ(gy, 0.0);
     EXPECT_EQ(gz, 0.0);
 }
+
+} // namespace

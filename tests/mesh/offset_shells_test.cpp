@@ -2,6 +2,7 @@
 
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +12,8 @@
 
 namespace {
 
-std::unique_ptr<QxTriangleMesh> makeOctahedron() {
-    return std::unique_ptr<QxTriangleMesh>(makeMesh(
-        {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
-        {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}}));
-}
-
-// An n x n grid of unit squares in z = 0, two triangles each, facing +z.
-std::unique_ptr<QxTriangleMesh> makeGrid(int n) {
-    std::vector<Qx3DPoint> points;
-    for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) {
-            points.emplace_back(i, j, 0);
-        }
-    }
-    std::vector<Tri> tris;
-    auto at = [n](int i, int j) { return j * (n + 1) + i; };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-            tris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
-        }
-    }
-    return std::unique_ptr<QxTriangleMesh>(makeMesh(points, tris));
-}
+using mesh_test::makeOctahedron;
+using mesh_test::makeGridMesh;
 
 std::vector<Qx3DTriangle> trianglesOf(const QxTriangleMesh& mesh) {
     std::vector<Qx3DTriangle> out(static_cast<std::size_t>(mesh.getFaceCount()));
@@ -117,7 +96,7 @@ TEST(OffsetShells, WallRowsAreListedWithTheirShareOfTheThickness) {
     };
     for (const Case& c : {Case{1, {}}, Case{3, {1.0 / 3, 2.0 / 3}}}) {
         SCOPED_TRACE(c.layers);
-        auto mesh = makeGrid(2); // 9 vertices, 8 border vertices, 8 border edges
+        auto mesh = makeGridMesh(2); // 9 vertices, 8 border vertices, 8 border edges
         const auto input = trianglesOf(*mesh);
         QxOffsetShellMoves moves;
         std::vector<int> faceMap;
@@ -172,7 +151,7 @@ TEST(OffsetShells, VertexWhoseTrianglesHaveNoAreaMovesAlongZ) {
 }
 
 TEST(OffsetShells, ThicknessRefusesNoLayers) {
-    auto mesh = makeGrid(1);
+    auto mesh = makeGridMesh(1);
     QxOffsetShellMoves moves;
     std::vector<int> faceMap{5};
     EXPECT_FALSE(buildThicknessShell(*mesh, moves, faceMap, 0));
@@ -181,7 +160,7 @@ TEST(OffsetShells, ThicknessRefusesNoLayers) {
 }
 
 TEST(OffsetShells, PartialPushWithNothingSelectedChangesNothing) {
-    auto mesh = makeGrid(2);
+    auto mesh = makeGridMesh(2);
     const auto input = trianglesOf(*mesh);
     QxOffsetShellMoves moves;
     std::vector<int> faceMap;
@@ -200,7 +179,7 @@ TEST(OffsetShells, PartialPushWithNothingSelectedChangesNothing) {
 }
 
 TEST(OffsetShells, PartialPushLiftsTheSelectionOnWalls) {
-    auto mesh = makeGrid(3); // 18 triangles; the middle square is triangles 8 and 9
+    auto mesh = makeGridMesh(3); // 18 triangles; the middle square is triangles 8 and 9
     const auto input = trianglesOf(*mesh);
     std::vector<bool> selection(18, false);
     selection[8] = selection[9] = true;
@@ -242,7 +221,7 @@ TEST(OffsetShells, PartialPushLiftsTheSelectionOnWalls) {
 }
 
 TEST(OffsetShells, PartialPushRefusesASelectionOfAnotherLength) {
-    auto mesh = makeGrid(1);
+    auto mesh = makeGridMesh(1);
     QxOffsetShellMoves moves;
     std::vector<int> faceMap;
     std::vector<bool> selection = {true};

@@ -1,4 +1,5 @@
 #include "mesh/QxMeshOrienter.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,9 @@ namespace {
 using P = std::array<float, 3>;
 using Tri = std::array<int, 3>;
 
-const std::vector<P> cubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
+const std::vector<P> floatCubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
                                    {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
-const std::vector<Tri> cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
-                                   {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
-                                   {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+using mesh_test::cubeTris;
 
 bool add(QxMeshOrienter& o, const std::vector<P>& points, Tri t, int index) {
     float x[3], y[3], z[3];
@@ -46,7 +45,7 @@ using Flags = std::vector<std::vector<bool>>;
 
 TEST(MeshOrienter, ConsistentClosedMeshIsOneUnflippedGroup) {
     QxMeshOrienter o;
-    feed(o, cubePoints, cubeTris);
+    feed(o, floatCubePoints, cubeTris);
     EXPECT_EQ(o.getEdges().size(), 18u);
     for (const auto& e : o.getEdges()) {
         EXPECT_GE(e.face1, 0);
@@ -70,7 +69,7 @@ TEST(MeshOrienter, ConsistentClosedMeshIsOneUnflippedGroup) {
 TEST(MeshOrienter, FlipsRestoreTheOrientationOfTheFirstTriangle) {
     const std::set<int> reversed = {3, 5, 10};
     QxMeshOrienter o;
-    feed(o, cubePoints, cubeTris, reversed);
+    feed(o, floatCubePoints, cubeTris, reversed);
     std::vector<bool> flips;
     o.computeFlips(flips);
     ASSERT_EQ(flips.size(), 12u);
@@ -86,7 +85,7 @@ TEST(MeshOrienter, FlipsRestoreTheOrientationOfTheFirstTriangle) {
 
     // Starting from a reversed triangle turns the others over instead.
     QxMeshOrienter first;
-    feed(first, cubePoints, cubeTris, {0});
+    feed(first, floatCubePoints, cubeTris, {0});
     first.computeFlips(flips);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(flips[static_cast<std::size_t>(i)], i != 0) << i;

@@ -5,6 +5,7 @@
 #include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,7 @@ QxTriangleMeshShape* makeCentreWithNeighbours() {
                     {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}, {0, 2, 5}});
 }
 
-QxTriangleMeshShape* makeGrid(int n) {
-    std::vector<Qx3DPoint> points;
-    for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) {
-            points.emplace_back(i, j, 0);
-        }
-    }
-    std::vector<Tri> tris;
-    auto at = [n](int i, int j) { return j * (n + 1) + i; };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-            tris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
-        }
-    }
-    return makeMesh(points, tris);
-}
+using mesh_test::makeGridShape;
 
 // Texture coordinates equal to the corners' x and y.
 std::unique_ptr<QxTriangleTexCoords> planarEntry(const QxTriangleMesh& mesh, int triangle) {
@@ -121,7 +106,7 @@ TEST(RefineEdits, SubdivisionRefusesAStaleSelection) {
 }
 
 TEST(RefineEdits, CornerCutDropsTextureDataAndUndoes) {
-    auto figure = makeFigure(makeGrid(3));
+    auto figure = makeFigure(makeGridShape(3));
     figure->setTriangleTextureCoords(planarEntry(*figure->getMesh(), 8), 8, kTextureStandard);
     figure->setPartialMaterial(8, kRed);
     for (int i : {6, 7, 8, 9, 10, 11}) {
@@ -148,7 +133,7 @@ TEST(RefineEdits, CornerCutDropsTextureDataAndUndoes) {
 }
 
 TEST(RefineEdits, CornerCutRefusesWithoutSelectionOrWithStaleBits) {
-    auto figure = makeFigure(makeGrid(1));
+    auto figure = makeFigure(makeGridShape(1));
     figure->setTriangleTextureCoords(planarEntry(*figure->getMesh(), 0), 0, kTextureStandard);
     EXPECT_FALSE(cutMeshCorners(*figure)); // nothing selected
 
@@ -165,7 +150,7 @@ TEST(RefineEdits, CornerCutRefusesWithoutSelectionOrWithStaleBits) {
 }
 
 TEST(RefineEdits, ThicknessMovesPerTriangleDataToTheCopiesAndUndoes) {
-    auto figure = makeFigure(makeGrid(1));
+    auto figure = makeFigure(makeGridShape(1));
     figure->setTriangleTextureCoords(planarEntry(*figure->getMesh(), 1), 1, kTextureStandard);
     figure->setPartialMaterial(1, kRed);
     figure->selectTriangle(1, true);
@@ -199,7 +184,7 @@ TEST(RefineEdits, ThicknessMovesPerTriangleDataToTheCopiesAndUndoes) {
 }
 
 TEST(RefineEdits, PartialPushLiftsTheSelectionAndUndoes) {
-    auto figure = makeFigure(makeGrid(3));
+    auto figure = makeFigure(makeGridShape(3));
     figure->setTriangleTextureCoords(planarEntry(*figure->getMesh(), 9), 9, kTextureStandard);
     figure->selectTriangle(8, true);
     figure->selectTriangle(9, true);

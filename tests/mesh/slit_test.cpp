@@ -1,6 +1,7 @@
 #include "mesh/QxMeshSlit.h"
 
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,45 +12,11 @@
 
 namespace {
 
-using Mesh = std::unique_ptr<QxTriangleMesh>;
+using OwnedMesh = std::unique_ptr<QxTriangleMesh>;
 
-Mesh withClearTags(QxTriangleMesh* mesh) {
-    for (const auto& f : mesh->getFaces()) {
-        f->tag = 0;
-    }
-    for (const auto& e : mesh->getEdges()) {
-        e->tag = 0;
-    }
-    for (const auto& v : mesh->getVertices()) {
-        v->tag = 0;
-    }
-    return Mesh(mesh);
-}
-
-// An m x m grid of unit quads in z = 0, split along (i, j)-(i+1, j+1).
-Mesh makeGrid(int m) {
-    std::vector<Qx3DPoint> points;
-    for (int j = 0; j <= m; ++j) {
-        for (int i = 0; i <= m; ++i) {
-            points.emplace_back(i, j, 0);
-        }
-    }
-    std::vector<Tri> tris;
-    for (int j = 0; j < m; ++j) {
-        for (int i = 0; i < m; ++i) {
-            const int a = j * (m + 1) + i;
-            tris.push_back({a, a + 1, a + m + 2});
-            tris.push_back({a, a + m + 2, a + m + 1});
-        }
-    }
-    return withClearTags(makeMesh(points, tris));
-}
-
-Mesh makeOctahedron() {
-    return withClearTags(makeMesh(
-        {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
-        {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}}));
-}
+using mesh_test::withClearTags;
+using mesh_test::makeClearGrid;
+using mesh_test::makeClearOctahedron;
 
 unsigned findEdge(const QxTriangleMesh& mesh, const Qx3DPoint& p, const Qx3DPoint& q) {
     const auto& edges = mesh.getEdges();
@@ -166,7 +133,7 @@ TEST(MeshSlit, EdgeWhoseEndsDoNotSplitStaysClosed) {
         {"border edge", {1, 0, 0}, {2, 0, 0}, true},
     };
     for (const Case& c : cases) {
-        Mesh mesh = c.strip ? withClearTags(makeStrip(6)) : makeGrid(4);
+        OwnedMesh mesh = c.strip ? withClearTags(makeStrip(6)) : makeClearGrid(4);
         const int vertices = mesh->getVertexCount();
         const int edges = mesh->getEdgeCount();
         Slit slit;
@@ -182,7 +149,7 @@ TEST(MeshSlit, EdgeWhoseEndsDoNotSplitStaysClosed) {
 }
 
 TEST(MeshSlit, PathOpensBetweenClosedTips) {
-    Mesh mesh = makeGrid(4); // 25 vertices, B = (2, 2) is vertex 12
+    OwnedMesh mesh = makeClearGrid(4); // 25 vertices, B = (2, 2) is vertex 12
     const int edges = mesh->getEdgeCount();
     const auto* afterB = mesh->getVertices()[13].get();
     Slit slit;
@@ -229,7 +196,7 @@ TEST(MeshSlit, CutsSeparateTheMesh) {
          4},
     };
     for (const Case& c : cases) {
-        Mesh mesh = c.octahedron ? makeOctahedron() : withClearTags(makeStrip(6));
+        OwnedMesh mesh = c.octahedron ? makeClearOctahedron() : withClearTags(makeStrip(6));
         const int vertices = mesh->getVertexCount();
         const int edges = mesh->getEdgeCount();
         std::vector<unsigned> chosen;
@@ -250,7 +217,7 @@ TEST(MeshSlit, CutsSeparateTheMesh) {
 }
 
 TEST(MeshSlit, RefusesEmptyOrUnknownEdges) {
-    Mesh mesh = makeGrid(2);
+    OwnedMesh mesh = makeClearGrid(2);
     const int edges = mesh->getEdgeCount();
     Slit slit;
     slit.counts = {5};

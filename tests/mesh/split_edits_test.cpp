@@ -3,6 +3,7 @@
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "mesh/QxTriangleMeshSplitEdits.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,8 @@
 
 namespace {
 
-const std::vector<Qx3DPoint> cubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
-                                           {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
-const std::vector<Tri> cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
-                                   {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
-                                   {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+using mesh_test::cubePoints;
+using mesh_test::cubeTris;
 
 // A mesh of loose triangles added one by one (merge tolerance 1e-05).
 QxTriangleMeshShape* makeLoose(const std::vector<Qx3DPoint>& points, const std::vector<Tri>& tris) {

@@ -2,6 +2,7 @@
 
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/mesh/mesh_test_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,8 @@ void expectSound(const QxHeapTriangleMesh& mesh) {
 }
 
 // The unit cube, facing outwards.
-const std::vector<Qx3DPoint> cubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
-                                           {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
-const Corners cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+using mesh_test::cubePoints;
+const Corners cubeCorners = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
                           {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
 
 // A flat strip, bottom side (0,0)-(2,0) with the extra vertex 1 at (1, 0, 0)
@@ -112,7 +112,7 @@ TEST(SuperfluousEdgeVertices, FlatFanAndBentBorderStayAsTheyAre) {
          {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}}},
         {"bent border vertex", stripPoints(0.1), stripTris},
         {"nearly straight but out by more than 1e-4 of the span", stripPoints(3e-4), stripTris},
-        {"closed cube", cubePoints, cubeTris},
+        {"closed cube", cubePoints, cubeCorners},
         // Vertex 1 lies between 0 and 2 on the crease of a folded bipyramid;
         // collapsing it onto either would join two vertices that share the
         // neighbour at the other end outside the edge's own triangles.
@@ -183,7 +183,7 @@ TEST(SuperfluousEdgeVertices, BoxEdgeWithAMiddleVertexIsCleaned) {
     // Edge 0-1 of the cube carries vertex 8; both triangles on it are halved.
     std::vector<Qx3DPoint> points = cubePoints;
     points.emplace_back(0.5, 0, 0);
-    Corners tris = cubeTris;
+    Corners tris = cubeCorners;
     tris[1] = {0, 3, 8};
     tris.push_back({8, 3, 1});
     tris[4] = {0, 8, 5};

@@ -74,8 +74,6 @@ protected:
     ScriptedDialog dialog;
 };
 
-} // namespace
-
 TEST_F(MakeMetaCurveTest, CommonRenderingRadiusIsProposedOtherwiseTheLastConfirmed) {
     const int a = addCurve(0.5f);
     const int b = addCurve(0.5f);
@@ -216,3 +214,5 @@ TEST(MakeMetaCurveForm, RemembersOnOkAndScrollsInSteps) {
     EXPECT_EQ(next.softness, 0.0f);
     QxMakeMetaCurveForm::resetRemembered();
 }
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "metaball/QxMetaWarp.h"
 
 #include "geometry/QxTransforms.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
-const Qx3DPoint centre(1.0, -2.0, 3.5);
+using meta_test::ratio;
+using meta_test::centre;
 constexpr double radius = 2.0;
 
 QxMetaBallElement makeBall(double weight, double softness, double r = radius) {

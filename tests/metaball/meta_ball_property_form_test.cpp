@@ -10,6 +10,7 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
+using meta_test::ratio;
 
 // Logs the field calls and whether the drawing lock was held at each.
 class FieldLogDocument : public CoreTestDocument {
@@ -45,7 +46,7 @@ public:
     }
 };
 
-class ScriptedDialog : public QxMetaBallPropertyDialog {
+class ScriptedPropertyDialog : public QxMetaBallPropertyDialog {
 public:
     bool run(QxMetaBallPropertyForm& form, QxDocumentServices&) override {
         ++runs;
@@ -347,7 +348,7 @@ TEST_F(MetaBallPropertyFormTest, EditAttributesRecordsEachFigureUnderTheLock) {
     document_.withdrawn = document_.added = 0;
     document_.lockedAtEveryCall = true;
 
-    ScriptedDialog dialog;
+    ScriptedPropertyDialog dialog;
     dialog.edit = [&](QxMetaBallPropertyForm& form) {
         form.weightVaries = false;
         form.weight = 2.0f;
@@ -385,7 +386,7 @@ TEST_F(MetaBallPropertyFormTest, CancelOrRefusedRadiusChangesNothing) {
     QxMetaBallFigure* a = addBall(1.0, Qx3DPoint(0, 0, 0));
     document_.withdrawn = document_.added = 0;
     for (bool confirm : {false, true}) {
-        ScriptedDialog dialog;
+        ScriptedPropertyDialog dialog;
         dialog.confirm = confirm;
         dialog.edit = [](QxMetaBallPropertyForm& form) {
             form.radius = 0.0f; // refused: the scripted dialog then cancels
@@ -402,7 +403,7 @@ TEST_F(MetaBallPropertyFormTest, CancelOrRefusedRadiusChangesNothing) {
     setMetaBallPropertyDialog(nullptr);
     QxCompoundUndoRecord record;
     EXPECT_FALSE(QxMetaBallFigure::editAttributes(all(), record, document_));
-    ScriptedDialog installed;
+    ScriptedPropertyDialog installed;
     setMetaBallPropertyDialog(&installed);
     EXPECT_TRUE(QxMetaBallFigure::editAttributes(all(), record, document_));
     EXPECT_EQ(installed.runs, 1);

@@ -60,8 +60,6 @@ protected:
     MetaFigureTestDocument doc;
 };
 
-} // namespace
-
 TEST_F(MetaBoxFigureTest, SetShapeCopiesTheElementsValues) {
     auto figure = makeFigure(5.0);
     EXPECT_EQ(figure->getType(), 10);
@@ -146,3 +144,5 @@ TEST_F(MetaBoxFigureTest, CloneAndDrawerBox) {
     EXPECT_NEAR(frame[0].x, 1.0 - (2.0 - e / 2.0), 1e-12);
     EXPECT_NEAR(frame[6].z, 3.0 + (4.0 - e / 2.0), 1e-12);
 }
+
+} // namespace

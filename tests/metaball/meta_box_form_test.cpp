@@ -8,6 +8,7 @@
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidFigure.h"
 #include "tests/metaball/meta_kind_form_support.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
+using meta_test::ratio;
 
 std::unique_ptr<QxMetaBoxFigure> makeBox(double wx, double wy, double wz, double corner,
                                          const Qx3DPoint& centre = Qx3DPoint(0, 0, 0)) {
@@ -39,8 +40,6 @@ protected:
     std::vector<std::unique_ptr<QxMetaBoxFigure>> boxes;
     QxUserCoordinates world;
 };
-
-} // namespace
 
 TEST_F(MetaBoxFormTest, ShowsTheShownBoxOfTheFirstFigureInTheUserSystem) {
     boxes.push_back(makeBox(4, 6, 8, 1, Qx3DPoint(5, 6, 7)));
@@ -148,3 +147,5 @@ TEST_F(MetaBoxFormTest, PyramidShowsItsVisibleSizes) {
     EXPECT_NEAR(pyramids[0]->getHeight(), 10.0 + 2 * (1 - ratio) * 0.5, 1e-6);
     EXPECT_EQ(pyramids[0]->getCorner(), 0.5);
 }
+
+} // namespace

@@ -2,13 +2,14 @@
 #include "metaball/QxMetaWarp.h"
 
 #include "geometry/QxTransforms.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
-const Qx3DPoint centre(1.0, -2.0, 3.5);
+using meta_test::ratio;
+using meta_test::centre;
 
 // Widths 4, 6, 8 with corner 1 unless given.
 QxMetaBoxElement makeBox(double softness = 1.0, double weight = 1.0, double corner = 1.0,

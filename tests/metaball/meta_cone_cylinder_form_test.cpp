@@ -14,6 +14,7 @@
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaCylinderFigure.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
+using meta_test::ratio;
 
 // Logs the field calls and whether the drawing lock was held at each.
 class FieldLogDocument : public CoreTestDocument {

@@ -11,6 +11,7 @@
 #include "metaball/QxMetaConeUndoRecord.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr double band = 0.545797981052593; // per unit corner
+using meta_test::band;
 
 QxMetaConeElement* makeElement(double az = 30.0) {
     return new QxMetaConeElement(1.0, 1.0, 2.0, 10.0, 0.5, 10.0, 0.0, az, Qx3DPoint(1, 2, 3), 255,
@@ -77,8 +78,6 @@ protected:
 
     MetaFigureTestDocument doc;
 };
-
-} // namespace
 
 TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
     auto figure = makeFigure();
@@ -216,3 +215,5 @@ TEST_F(MetaConeFigureTest, DeferredDragCloneAndDrawerBox) {
     EXPECT_NEAR(frame[0].x, 2.0 + 1.05 * figure->getVisibleRadius(), 1e-12);
     EXPECT_NEAR(frame[25].z, 3.0 + figure->getVisibleHeight() / 2.0, 1e-12);
 }
+
+} // namespace

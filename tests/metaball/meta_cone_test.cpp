@@ -5,6 +5,7 @@
 #include "metaball/QxMetaWarp.h"
 
 #include "geometry/QxTransforms.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-const Qx3DPoint centre(1.0, -2.0, 3.5);
+using meta_test::centre;
 
 // Radius 1, height 10, corner 0.2 unless given.
 QxMetaConeElement makeCone(double softness = 1.0, double weight = 1.0, double corner = 0.2,

@@ -75,8 +75,6 @@ protected:
     RegionDocument doc;
 };
 
-} // namespace
-
 TEST_F(MetaCurveFigureTest, NewFigureDefaultsAndRegistrationBuildsTheApproximation) {
     auto figure = makeFigure(cornerCurve());
     EXPECT_EQ(figure->getType(), 23);
@@ -307,3 +305,5 @@ TEST_F(MetaCurveFigureTest, FigureWithoutControlPointsIsSafe) {
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     EXPECT_NE(copy, nullptr);
 }
+
+} // namespace

@@ -63,8 +63,6 @@ protected:
     ScriptedCurveDialog dialog;
 };
 
-} // namespace
-
 TEST_F(MetaCurvePropertyFormTest, DifferentRadiiVaryAndOkKeepsEach) {
     add(2.0, 0.0);
     add(3.0, 20.0);
@@ -154,3 +152,5 @@ TEST_F(MetaCurvePropertyFormTest, CancelChangesNothingAndNoDialogRefuses) {
     EXPECT_TRUE(QxMetaCurveFigure::editAttributes(raw(), record, doc));
     setMetaCurvePropertyDialog(nullptr);
 }
+
+} // namespace

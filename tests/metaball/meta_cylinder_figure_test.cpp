@@ -11,6 +11,7 @@
 #include "metaball/QxMetaCylinderUndoRecord.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,17 @@
 
 namespace {
 
-constexpr double band = 0.545797981052593; // per unit corner
+using meta_test::band;
 
-QxMetaCylinderElement* makeElement(double corner = 1.0, bool top = true, bool bottom = true) {
+QxMetaCylinderElement* makeCylinderElement(double corner = 1.0, bool top = true,
+                                           bool bottom = true) {
     return new QxMetaCylinderElement(1.0, 1.0, 3.0, 8.0, corner, 0.0, 0.0, 0.0, Qx3DPoint(1, 2, 3),
                                      top, bottom, 255, 255, 255, nullptr);
 }
 
-std::unique_ptr<QxMetaCylinderFigure> makeFigure() {
+std::unique_ptr<QxMetaCylinderFigure> makeCylinderFigure() {
     auto figure = std::make_unique<QxMetaCylinderFigure>();
-    figure->setShape(makeElement());
+    figure->setShape(makeCylinderElement());
     return figure;
 }
 
@@ -66,10 +68,8 @@ protected:
     MetaFigureTestDocument doc;
 };
 
-} // namespace
-
 TEST_F(MetaCylinderFigureTest, SetShapeKeepsTheWarpPointerTheElementCarries) {
-    auto figure = makeFigure();
+    auto figure = makeCylinderFigure();
     EXPECT_EQ(figure->getType(), 14);
     EXPECT_EQ(figure->getElement()->owner, figure.get());
     EXPECT_EQ(figure->getCorner(), 1.0);
@@ -79,7 +79,7 @@ TEST_F(MetaCylinderFigureTest, SetShapeKeepsTheWarpPointerTheElementCarries) {
     doc.clearLog();
 
     QxMetaWarp other;
-    QxMetaCylinderElement* element = makeElement(2.0, false, true);
+    QxMetaCylinderElement* element = makeCylinderElement(2.0, false, true);
     element->setWarp(&other);
     figure->setShape(element);
     EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
@@ -104,7 +104,7 @@ TEST_F(MetaCylinderFigureTest, TransformWithUndoTakesTheAxisThatChangedMore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sy);
-        auto figure = makeFigure();
+        auto figure = makeCylinderFigure();
         Qx3DTMatrix m;
         makeScaleMatrix(m, c.sx, c.sy, 1.0);
         std::unique_ptr<QxUndoRecord> record(figure->transformWithUndo(m));
@@ -113,7 +113,7 @@ TEST_F(MetaCylinderFigureTest, TransformWithUndoTakesTheAxisThatChangedMore) {
         EXPECT_EQ(figure->getCorner(), 1.0);
     }
     // transform takes the smaller image.
-    auto figure = makeFigure();
+    auto figure = makeCylinderFigure();
     Qx3DTMatrix m;
     makeScaleMatrix(m, 2.0, 1.0, 0.5);
     figure->transform(m);
@@ -123,7 +123,7 @@ TEST_F(MetaCylinderFigureTest, TransformWithUndoTakesTheAxisThatChangedMore) {
 }
 
 TEST_F(MetaCylinderFigureTest, AttributeRecordRoundTripsCapsAndWarpExactly) {
-    auto figure = makeFigure();
+    auto figure = makeCylinderFigure();
     auto warp = std::make_unique<QxMetaWarp>();
     warp->move = {0.5f, 0.0f, 0.0f};
     warp->setSize(5.0f, 5.0f, 7.0f);
@@ -156,7 +156,7 @@ TEST_F(MetaCylinderFigureTest, AttributeRecordRoundTripsCapsAndWarpExactly) {
 }
 
 TEST_F(MetaCylinderFigureTest, CloneAndDrawerFrame) {
-    auto figure = makeFigure();
+    auto figure = makeCylinderFigure();
     figure->setWarp(std::make_unique<QxMetaWarp>());
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     auto* cylinder = dynamic_cast<QxMetaCylinderFigure*>(copy.get());
@@ -178,3 +178,5 @@ TEST_F(MetaCylinderFigureTest, CloneAndDrawerFrame) {
     figure->getDrawer()->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_NEAR(b[0], 1.0 + 3.0 - band, 1e-12);
 }
+
+} // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 
-const Qx3DPoint centre(1.0, 2.0, 3.0);
+const Qx3DPoint elementCentre(1.0, 2.0, 3.0);
 
 // A kind seen through what the test needs: its element built from a weight
 // and a softness, its two setters and the field at a point inside it.
@@ -49,42 +49,44 @@ std::vector<Kind> kinds() {
         kind<QxMetaBoxElement>(
             "box",
             [](double w, double s) {
-                return new QxMetaBoxElement(s, w, 4, 4, 4, 0.5, 0, 0, 0, centre, 1, 2, 3, nullptr);
+                return new QxMetaBoxElement(s, w, 4, 4, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3,
+                                            nullptr);
             },
-            centre),
+            elementCentre),
         kind<QxMetaConeElement>(
             "cone",
             [](double w, double s) {
-                return new QxMetaConeElement(s, w, 2, 4, 0.5, 0, 0, 0, centre, 1, 2, 3, nullptr);
+                return new QxMetaConeElement(s, w, 2, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3,
+                                             nullptr);
             },
-            centre),
+            elementCentre),
         kind<QxMetaCylinderElement>(
             "cylinder",
             [](double w, double s) {
-                return new QxMetaCylinderElement(w, s, 2, 4, 0.5, 0, 0, 0, centre, true, true, 1, 2,
-                                                 3, nullptr);
+                return new QxMetaCylinderElement(w, s, 2, 4, 0.5, 0, 0, 0, elementCentre, true,
+                                                 true, 1, 2, 3, nullptr);
             },
-            centre),
+            elementCentre),
         kind<QxMetaPyramidElement>(
             "pyramid",
             [](double w, double s) {
-                return new QxMetaPyramidElement(s, w, 4, 4, 4, 0.5, 0, 0, 0, centre, 1, 2, 3,
+                return new QxMetaPyramidElement(s, w, 4, 4, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3,
                                                 nullptr);
             },
-            centre),
+            elementCentre),
         kind<QxMetaEllipsoidElement>(
             "ellipsoid",
             [](double w, double s) {
-                return new QxMetaEllipsoidElement(w, 2, 3, 4, 2, 2, 2, 0, 0, 0, s, centre, 1, 2, 3,
-                                                  nullptr);
+                return new QxMetaEllipsoidElement(w, 2, 3, 4, 2, 2, 2, 0, 0, 0, s, elementCentre, 1,
+                                                  2, 3, nullptr);
             },
-            centre),
+            elementCentre),
         kind<QxMetaTorusElement>(
             "torus",
             [](double w, double s) {
-                return new QxMetaTorusElement(w, 3, 1, 0, 0, 0, s, centre, 1, 2, 3, nullptr);
+                return new QxMetaTorusElement(w, 3, 1, 0, 0, 0, s, elementCentre, 1, 2, 3, nullptr);
             },
-            Qx3DPoint(centre.x + 2.0, centre.y, centre.z)),
+            Qx3DPoint(elementCentre.x + 2.0, elementCentre.y, elementCentre.z)),
     };
 }
 

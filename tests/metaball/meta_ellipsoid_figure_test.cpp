@@ -56,8 +56,6 @@ protected:
     MetaFigureTestDocument doc;
 };
 
-} // namespace
-
 TEST_F(MetaEllipsoidFigureTest, TransformsFollowTheImagesOfTheRadiusVectors) {
     for (bool withUndo : {false, true}) {
         SCOPED_TRACE(withUndo ? "transformWithUndo" : "transform");
@@ -269,3 +267,5 @@ TEST_F(MetaEllipsoidFigureTest, DrawerBoxIsTheFieldBoxShrunkToTheVisibleSize) {
     EXPECT_NEAR(hi[1], 2 * r0, 1e-6);
     EXPECT_NEAR(lo[2], -3 * r0, 1e-6);
 }
+
+} // namespace

@@ -37,8 +37,6 @@ protected:
     QxUserCoordinates world;
 };
 
-} // namespace
-
 TEST_F(MetaLineFormTest, TypedEndRadiusKeepsEachFiguresVisibleStartRadius) {
     segments.push_back(makeSegment(2.0, 1.0));
     segments.push_back(makeSegment(3.0, 1.0, Qx3DPoint(0, 5, 0), Qx3DPoint(10, 5, 0)));
@@ -106,3 +104,5 @@ TEST_F(MetaLineFormTest, WarpSizeIsTheBoxOfTheVisibleEndSpheres) {
     EXPECT_FLOAT_EQ(y, 6.0f);  // -5 .. 1
     EXPECT_FLOAT_EQ(z, 6.0f);  // -3 .. 3
 }
+
+} // namespace

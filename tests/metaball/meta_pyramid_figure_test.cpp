@@ -15,6 +15,7 @@
 #include "metaball/QxMetaballDocument.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr double band = 0.545797981052593;
+using meta_test::band;
 
 using PyramidTestDocument = MetaFigureTestDocument;
 
@@ -72,8 +73,6 @@ protected:
 
     PyramidTestDocument doc;
 };
-
-} // namespace
 
 TEST_F(MetaPyramidFigureTest, SetShapeKeepsTheFiguresValuesAndRaisesTheElements) {
     auto figure = makeFigure();
@@ -230,3 +229,5 @@ TEST_F(MetaPyramidFigureTest, ReverseCloneAndWarpOwnership) {
     EXPECT_NEAR(b[0], 1.0 + 2.0 - band, 1e-12);
     EXPECT_NEAR(b[5], 3.0 - 3.0 + band, 1e-12);
 }
+
+} // namespace

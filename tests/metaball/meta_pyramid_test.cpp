@@ -2,6 +2,7 @@
 #include "metaball/QxMetaWarp.h"
 
 #include "geometry/QxTransforms.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
+using meta_test::ratio;
 constexpr double degrees = 0.0174532925199433;
-const Qx3DPoint centre(1.0, -2.0, 3.5);
+using meta_test::centre;
 
 QxMetaPyramidElement makePyramid(double softness = 1.0, double weight = 1.0, double width = 4.0,
                                  double depth = 3.0, double height = 6.0, double corner = 0.5,

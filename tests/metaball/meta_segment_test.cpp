@@ -4,6 +4,7 @@
 
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxTransforms.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
+using meta_test::ratio;
 
 QxMetaLineElement makeLine(double rs, double re, const Qx3DPoint& a, const Qx3DPoint& b,
                            double softness = 1.0, double weight = 1.0) {

@@ -15,6 +15,7 @@
 #include "metaball/QxMetaballDocument.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+using meta_test::degree;
 
 using TorusTestDocument = MetaFigureTestDocument;
 
@@ -73,8 +74,6 @@ protected:
     void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
     TorusTestDocument doc;
 };
-
-} // namespace
 
 TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
     struct Case {
@@ -306,3 +305,5 @@ TEST_F(MetaTorusFigureTest, VisibleRadiiAndTheDrawerBoxAroundThem) {
     EXPECT_GT(hi[0], 1.05 * visibleOuter(*f));
     EXPECT_GT(hi[2], 1.05 * visibleTube(*f));
 }
+
+} // namespace

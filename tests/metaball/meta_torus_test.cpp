@@ -6,6 +6,7 @@
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaWarp.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+using meta_test::degree;
 
 struct Placement {
     double ax, ay, az;

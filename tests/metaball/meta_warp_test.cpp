@@ -1,4 +1,5 @@
 #include "metaball/QxMetaWarp.h"
+#include "tests/metaball/warp_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,25 +9,10 @@
 
 namespace {
 
-struct Point {
-    float x, y, z;
-};
-
-Point mapForward(const QxDeformer& d, Point p) {
-    d.forward(p.x, p.y, p.z);
-    return p;
-}
-
-Point mapInverse(const QxDeformer& d, Point p) {
-    d.inverse(p.x, p.y, p.z);
-    return p;
-}
-
-void expectNear(const Point& p, double x, double y, double z, double tolerance) {
-    EXPECT_NEAR(p.x, float(x), tolerance);
-    EXPECT_NEAR(p.y, float(y), tolerance);
-    EXPECT_NEAR(p.z, float(z), tolerance);
-}
+using warp_test::Point;
+using warp_test::mapForward;
+using warp_test::mapInverse;
+using warp_test::expectNear;
 
 bool isFinite(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);

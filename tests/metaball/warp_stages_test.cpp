@@ -3,39 +3,24 @@
 #include "metaball/QxTaperWarp.h"
 #include "metaball/QxTwistWarp.h"
 #include "metaball/QxWringWarp.h"
+#include "tests/metaball/warp_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <vector>
 
 namespace {
 
-constexpr double pi = 3.14159265358979;
-constexpr double degrees = pi / 180.0;
+constexpr double degrees = std::numbers::pi / 180.0;
 
-struct Point {
-    float x, y, z;
-};
-
-// Expected values are taken as floats, so a tolerance of 0 means unchanged.
-void expectNear(const Point& p, double x, double y, double z, double tolerance) {
-    EXPECT_NEAR(p.x, float(x), tolerance);
-    EXPECT_NEAR(p.y, float(y), tolerance);
-    EXPECT_NEAR(p.z, float(z), tolerance);
-}
-
-Point mapForward(const QxDeformer& d, Point p) {
-    d.forward(p.x, p.y, p.z);
-    return p;
-}
-
-Point mapInverse(const QxDeformer& d, Point p) {
-    d.inverse(p.x, p.y, p.z);
-    return p;
-}
+using warp_test::Point;
+using warp_test::expectNear;
+using warp_test::mapForward;
+using warp_test::mapInverse;
 
 std::unique_ptr<QxBendWarp> makeBend(double ax, double ay, double az, float h = 1.0f) {
     auto bend =
@@ -95,7 +80,7 @@ TEST(AffineWarpStep, CloneKeepsBothMatricesAfterItsSourceIsGone) {
 TEST(BendWarp, QuarterTurnAboutZMapsAxisPointOntoArcAndBack) {
     const auto bend = makeBend(0, 0, 90);
     const Point bent = mapForward(*bend, {1.0f, 0.0f, 0.0f});
-    expectNear(bent, 2.0 / pi, 2.0 / pi, 0.0, 1e-6);
+    expectNear(bent, 2.0 / std::numbers::pi, 2.0 / std::numbers::pi, 0.0, 1e-6);
     expectNear(mapInverse(*bend, bent), 1.0, 0.0, 0.0, 1e-5);
 }
 
@@ -128,14 +113,15 @@ TEST(BendWarp, InactiveAxesAndParameterPlaneLeavePointsAlone) {
     // also when only the half size the step divides by is zero.
     const auto tiny = makeBend(1e-4, -1e-4, 1e-4);
     expectNear(mapForward(*tiny, {0.5f, 0.5f, 0.5f}), 0.5, 0.5, 0.5, 0.0);
-    QxBendWarp flat(0.0f, 0.0f, float(pi / 2));
+    QxBendWarp flat(0.0f, 0.0f, float(std::numbers::pi / 2));
     flat.setHalfSizes(0.0f, 1.0f, 1.0f);
     EXPECT_FALSE(flat.active[2]);
     expectNear(mapForward(flat, {0.5f, 0.5f, 0.5f}), 0.5, 0.5, 0.5, 0.0);
     expectNear(mapInverse(flat, {0.5f, 0.5f, 0.5f}), 0.5, 0.5, 0.5, 0.0);
     // A clone carries the half sizes and flags.
     const auto copy = bend->clone();
-    expectNear(mapForward(*copy, {1.0f, 0.0f, 0.0f}), 2.0 / pi, 2.0 / pi, 0.0, 1e-6);
+    expectNear(mapForward(*copy, {1.0f, 0.0f, 0.0f}), 2.0 / std::numbers::pi,
+               2.0 / std::numbers::pi, 0.0, 1e-6);
 }
 
 TEST(TaperWarp, InverseDividesByAtLeastOneThousandth) {

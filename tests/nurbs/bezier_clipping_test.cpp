@@ -7,11 +7,10 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 std::vector<double> clampedUniformKnots(int degree, int spans) {
     std::vector<double> k(static_cast<std::size_t>(degree), 0.0);
@@ -55,7 +54,7 @@ QxNurbsSurface tube() {
     std::vector<Qx4DPoint> grid;
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < n; ++i) {
-            const double a = 2 * pi * i / n;
+            const double a = 2 * std::numbers::pi * i / n;
             grid.emplace_back(std::cos(a), std::sin(a), 2.0 * j / 3, 1.0);
         }
     }

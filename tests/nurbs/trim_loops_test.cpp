@@ -16,7 +16,7 @@ using tess_test::flatSurface;
 
 // Closed in u (six points around a circle, knots 0 ... 12, range [3, 9]),
 // open degree 1 in v on [0, 1].
-QxNurbsSurface tube() {
+QxNurbsSurface closedTube() {
     std::vector<Qx4DPoint> grid;
     for (int j = 0; j < 2; ++j) {
         for (int i = 0; i < 6; ++i) {
@@ -59,7 +59,7 @@ void expectPoint(const Qx2DVector& p, double x, double y, double tol = 1e-12) {
 }
 
 TEST(TrimLoopsTest, SnapAcrossSeamTakesTheNearerPeriodInClosedDirectionsOnly) {
-    const QxTrimmedNurbsSurface trimmed(tube());
+    const QxTrimmedNurbsSurface trimmed(closedTube());
     ASSERT_FALSE(trimmed.getSurface().isEmpty());
     struct Case {
         Qx2DVector p, r, expected;
@@ -78,7 +78,7 @@ TEST(TrimLoopsTest, SnapAcrossSeamTakesTheNearerPeriodInClosedDirectionsOnly) {
 }
 
 TEST(TrimLoopsTest, UnwrapSeamsCascadesFromTheUnflaggedNeighbours) {
-    const QxTrimmedNurbsSurface trimmed(tube());
+    const QxTrimmedNurbsSurface trimmed(closedTube());
     // Forward: two flagged points after an unflagged one near u = 9.
     QxTrimLoop forward = loopOf({{8.5, 0.5}, {3.0, 0.5}, {3.0, 0.6}, {8.6, 0.7}}, {0, 1, 1, 0});
     unwrapSeams(trimmed, forward);
@@ -131,7 +131,7 @@ TEST(TrimLoopsTest, JoinsLooseEndsWithinTheTolerance) {
 }
 
 TEST(TrimLoopsTest, AnEndOnTheSeamJumpsToItsPartnerAcrossTheSeam) {
-    const QxTrimmedNurbsSurface trimmed(tube());
+    const QxTrimmedNurbsSurface trimmed(closedTube());
     const QxTrimLoopSettings settings = settingsFor(trimmed.getSurface(), 0.012);
     std::vector<QxTrimLoop> loops = {loopOf({{3.4, 0.5}, {3.001, 0.5}}),
                                      loopOf({{9.0, 0.5}, {8.5, 0.6}}, {1, 0})};

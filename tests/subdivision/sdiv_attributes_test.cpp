@@ -54,11 +54,7 @@ public:
     sdivfig::CountingLock lock;
 };
 
-std::uint64_t idOf(const QxTexture* t) {
-    std::uint64_t id = 0;
-    std::memcpy(&id, &t, sizeof(t));
-    return id;
-}
+using sdivfig::idOf;
 
 void mapKind(QxSDivSurfaceFigure& figure, int face, int kind, const QxTexture& texture) {
     QxSDivSurfaceMesh& mesh = *figure.controlMesh();

@@ -41,12 +41,6 @@ struct PointList {
     std::vector<QxControlPoint*> points;
 };
 
-std::uint64_t idOf(const QxTexture* t) {
-    std::uint64_t id = 0;
-    std::memcpy(&id, &t, sizeof(t));
-    return id;
-}
-
 // Maps texture kind `kind` of control face `face` with the texture.
 void mapTexture(QxSDivSurfaceFigure& figure, int face, int kind, const QxTexture* texture) {
     QxSDivFace* f = figure.controlMesh()->faces[static_cast<std::size_t>(face)];

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,5 +170,12 @@ private:
     std::vector<const QxSDivSurfaceFigure*> watched;
     std::vector<std::string> states;
 };
+
+// A texture's address as the identifier a material set stores.
+inline std::uint64_t idOf(const QxTexture* t) {
+    std::uint64_t id = 0;
+    std::memcpy(&id, &t, sizeof(t));
+    return id;
+}
 
 } // namespace sdivfig

@@ -168,8 +168,6 @@ void leftDrag(Handler& handler, QxInteractionView& view, std::vector<QxMousePoin
     handler.onLButtonUp(points.back(), view);
 }
 
-} // namespace
-
 TEST_F(SDivToolHandlerTest, CreaseDragSelectsEdgesAndTheDialogCreasesThem) {
     auto handler = std::make_unique<QxSDivCreaseHandler>(doc, views);
     EXPECT_EQ(QxSDivCreaseHandler::mode, 68);
@@ -397,3 +395,5 @@ TEST_F(SDivToolHandlerTest, WithoutADialogOpenerTheToolsStillWork) {
     EXPECT_TRUE(crease.getTool().isSetEnabled());
     EXPECT_FALSE(dialog.kind.has_value());
 }
+
+} // namespace

@@ -25,7 +25,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-void orthographicView() {
+void arcPartOrthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -87,7 +87,7 @@ QxArc planeArc(double angle, double radius = 5.0) {
 TEST(ArcPartDrawTest, ArcSegmentCountsFollowDivAngle) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
-    orthographicView();
+    arcPartOrthographicView();
     QxRecordingGLEngine engine;
     struct Case {
         double angle;
@@ -111,7 +111,7 @@ TEST(ArcPartDrawTest, ArcSegmentCountsFollowDivAngle) {
 TEST(ArcPartDrawTest, ArrowheadAddsFourBarbsAtTheEndPoint) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
-    orthographicView();
+    arcPartOrthographicView();
     DivAngle div(10);
     QxCamera camera;
     QxRecordingGLEngine engine;
@@ -137,7 +137,7 @@ TEST(ArcPartDrawTest, ArcPixelsInMaterialOrSelectionColour) {
     QxArcFigure arc(planeArc(pi, 6.2), &material);
     QxRecordingGLEngine engine;
     for (bool selected : {false, true}) {
-        orthographicView();
+        arcPartOrthographicView();
         arc.getDrawer()->draw(false, selected, false, engine);
         const QImage image = gl.readPixels();
         // (0, 6.2) is window y 51.84: pixel row 12 from the top; the lower
@@ -158,7 +158,7 @@ TEST(ArcPartDrawTest, ArcPixelsInMaterialOrSelectionColour) {
 TEST(ArcPartDrawTest, BoxOnlyPartDrawsOutlineAndAxesOnly) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
-    orthographicView();
+    arcPartOrthographicView();
     QxPart part;
     std::vector<Qx3DPoint> corners;
     for (int i = 0; i < 8; ++i)

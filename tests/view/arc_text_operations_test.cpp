@@ -27,8 +27,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ArcTextOperations, ThreeClicksInTheMainViewAddAnArcWhenTheOperationEnds) {
     QxAddArcForm::resetRemembered();
     createManager();
@@ -87,3 +85,5 @@ TEST_F(ArcTextOperations, AClickPlacesTheTextAndTheFloorHoldsWhileTheOperationRu
     EXPECT_EQ(document->getFigureList().size(), 1u);
     QxAddTextForm::resetRemembered();
 }
+
+} // namespace

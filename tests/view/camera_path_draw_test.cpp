@@ -18,14 +18,14 @@
 
 namespace {
 
-struct Segment {
+struct CameraPathSegment {
     Qx3DPoint a, b;
     std::array<float, 3> colour;
 };
 
 // The drawn lines in world units: an orthographic box of +-10 on a 200 x 200
 // viewport maps window positions back to the world exactly.
-class Feedback {
+class CameraPathFeedback {
 public:
     void capture(const std::function<void()>& draw) {
         std::vector<GLfloat> buffer(1 << 16);
@@ -52,7 +52,7 @@ public:
         }
     }
 
-    std::vector<Segment> segments;
+    std::vector<CameraPathSegment> segments;
     int otherTokens = 0;
 
 private:
@@ -61,14 +61,15 @@ private:
     }
 };
 
-bool sameSegment(const Segment& s, const Qx3DPoint& a, const Qx3DPoint& b) {
+bool sameSegment(const CameraPathSegment& s, const Qx3DPoint& a, const Qx3DPoint& b) {
     constexpr double tol = 1e-3;
     return (s.a.equals(a, tol) && s.b.equals(b, tol)) || (s.a.equals(b, tol) && s.b.equals(a, tol));
 }
 
-int countSegment(const std::vector<Segment>& segments, const Qx3DPoint& a, const Qx3DPoint& b) {
+int countSegment(const std::vector<CameraPathSegment>& segments, const Qx3DPoint& a,
+                 const Qx3DPoint& b) {
     int n = 0;
-    for (const Segment& s : segments)
+    for (const CameraPathSegment& s : segments)
         n += sameSegment(s, a, b) ? 1 : 0;
     return n;
 }
@@ -93,8 +94,8 @@ class CameraPathDrawerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(gl.isValid()); }
 
-    std::vector<Segment> drawAll(QxCameraPathFigure& figure, bool selected = false) {
-        Feedback feedback;
+    std::vector<CameraPathSegment> drawAll(QxCameraPathFigure& figure, bool selected = false) {
+        CameraPathFeedback feedback;
         feedback.capture([&] { figure.getDrawer()->draw(false, selected, false, engine); });
         EXPECT_EQ(feedback.otherTokens, 0);
         return feedback.segments;
@@ -104,13 +105,11 @@ protected:
     QxRecordingGLEngine engine;
 };
 
-} // namespace
-
 TEST_F(CameraPathDrawerTest, RibbonJoinsTheRailsWithSticksAtBothEnds) {
     const std::vector<Qx3DPoint> v = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}};
     QxCameraPathFigure figure(stations(v));
     glDisable(GL_LIGHTING);
-    const std::vector<Segment> s = drawAll(figure);
+    const std::vector<CameraPathSegment> s = drawAll(figure);
     ASSERT_EQ(s.size(), 10u);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(countSegment(s, v[i], v[i + 1]), 1) << i;
@@ -122,7 +121,7 @@ TEST_F(CameraPathDrawerTest, RibbonJoinsTheRailsWithSticksAtBothEnds) {
         EXPECT_EQ(countSegment(s, v[i], v[i] + kUp), 1) << i;
     }
     EXPECT_EQ(countSegment(s, v[1], v[1] + kLook), 0);
-    for (const Segment& seg : s)
+    for (const CameraPathSegment& seg : s)
         EXPECT_EQ(seg.colour, rgb(0x00FFFF));
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
@@ -134,7 +133,7 @@ TEST_F(CameraPathDrawerTest, OneStationDrawsItsTwoSticksInEitherDisplay) {
     for (bool direction : {false, true}) {
         SCOPED_TRACE(direction);
         engine.drawFigureDirection = direction;
-        const std::vector<Segment> s = drawAll(figure);
+        const std::vector<CameraPathSegment> s = drawAll(figure);
         ASSERT_EQ(s.size(), 2u);
         EXPECT_EQ(countSegment(s, p, p + kLook), 1);
         EXPECT_EQ(countSegment(s, p, p + kUp), 1);
@@ -150,7 +149,7 @@ TEST_F(CameraPathDrawerTest, DirectionDisplayPointsArrowsAtTheNextStation) {
     ASSERT_NEAR(h, 1.01, 1e-12);
     const Qx3DPoint p0(-4, 0, 0), p1(4, 0, 0);
     QxCameraPathFigure figure(stations({p0, p1}));
-    const std::vector<Segment> s = drawAll(figure, true);
+    const std::vector<CameraPathSegment> s = drawAll(figure, true);
     ASSERT_EQ(s.size(), 9u);
     EXPECT_EQ(countSegment(s, p0, p1), 1);
     const Qx3DPoint ends[2] = {p0, p1};
@@ -160,7 +159,7 @@ TEST_F(CameraPathDrawerTest, DirectionDisplayPointsArrowsAtTheNextStation) {
     }
     int barbs = 0;
     Qx3DPoint sum;
-    for (const Segment& seg : s) {
+    for (const CameraPathSegment& seg : s) {
         EXPECT_EQ(seg.colour, rgb(engine.selectionColor));
         const bool fromTip = seg.a.equals(p1, 1e-3) && !seg.b.equals(p0, 1e-3) &&
                              !seg.b.equals(p1 + kLook, 1e-3) && !seg.b.equals(p1 + kUp, 1e-3);
@@ -184,7 +183,7 @@ TEST_F(CameraPathDrawerTest, SecondPassAndPartsOutOfRangeDrawNothingAndHighlight
     QxCameraPathFigure figure(stations(v));
     QxDrawer* drawer = figure.getDrawer();
     EXPECT_EQ(drawer->getPartCount(), 3);
-    Feedback nothing;
+    CameraPathFeedback nothing;
     nothing.capture([&] {
         int load = 1;
         drawer->drawPart(load, 0, false, false, true, engine);
@@ -193,7 +192,7 @@ TEST_F(CameraPathDrawerTest, SecondPassAndPartsOutOfRangeDrawNothingAndHighlight
     });
     EXPECT_TRUE(nothing.segments.empty());
 
-    Feedback highlight;
+    CameraPathFeedback highlight;
     highlight.capture([&] { drawer->drawHighlight(1, false, engine); });
     ASSERT_EQ(highlight.segments.size(), 3u);
     EXPECT_EQ(countSegment(highlight.segments, v[1], v[2]), 1);
@@ -204,3 +203,5 @@ TEST_F(CameraPathDrawerTest, SecondPassAndPartsOutOfRangeDrawNothingAndHighlight
     drawer->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_EQ(std::vector<double>(b, b + 6), (std::vector<double>{4, 5, 0, 0, 0, -1}));
 }
+
+} // namespace

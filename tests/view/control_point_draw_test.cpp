@@ -20,15 +20,7 @@
 
 namespace {
 
-// Restores the process-wide options a test changes.
-class OptionsGuard {
-public:
-    OptionsGuard() : saved(getApplicationOptions()) {}
-    ~OptionsGuard() { getApplicationOptions() = saved; }
-
-private:
-    QxApplicationOptions saved;
-};
+using viewTest::OptionsGuard;
 
 struct Vertex {
     double x, y; // window
@@ -37,7 +29,7 @@ struct Vertex {
 
 // Points and polygon corners of a drawing in window coordinates, under an
 // orthographic box of +-half on the 200 x 200 viewport.
-struct Feedback {
+struct ControlPointFeedback {
     std::vector<Vertex> points;
     std::vector<Vertex> corners;
     int polygons = 0;
@@ -78,7 +70,7 @@ struct Feedback {
     }
 };
 
-bool sameColour(const std::array<float, 3>& a, std::uint32_t c) {
+bool controlPointSameColour(const std::array<float, 3>& a, std::uint32_t c) {
     const float b[3] = {(c & 0xFF) / 256.0f, ((c >> 8) & 0xFF) / 256.0f,
                         ((c >> 16) & 0xFF) / 256.0f};
     for (int i = 0; i < 3; ++i) {
@@ -125,13 +117,13 @@ TEST(ControlPointDrawTest, FollowsTheFiguresPointAndDrawsNothingInTheSecondPass)
     figure.move({1, 2, 0});
     Qx3DPoint p;
     EXPECT_TRUE(handles.list[1]->getPosition(p).equals({5, 2, 0}, 1e-12));
-    Feedback f;
+    ControlPointFeedback f;
     f.capture(10.0, [&] { drawHandle(*handles.list[1], engine); });
     ASSERT_EQ(f.points.size(), 1u);
     EXPECT_NEAR(f.points[0].x, 100 + 5 * 10, 1e-3);
     EXPECT_NEAR(f.points[0].y, 100 + 2 * 10, 1e-3);
 
-    Feedback second;
+    ControlPointFeedback second;
     second.capture(10.0, [&] { drawHandle(*handles.list[1], engine, true); });
     EXPECT_TRUE(second.points.empty());
     EXPECT_EQ(second.polygons, 0);
@@ -147,7 +139,7 @@ TEST(ControlPointDrawTest, AnimationColourOnlyForAnimatedPointsOfGroupedFigures)
     const std::uint32_t animation = getApplicationOptions().controlPointAnimationColor;
 
     const auto colourOf = [&](QxControlPoint& point) {
-        Feedback f;
+        ControlPointFeedback f;
         f.capture(10.0, [&] { drawHandle(point, engine); });
         EXPECT_EQ(f.points.size(), 1u);
         return f.points.empty() ? std::array<float, 3>{} : f.points[0].colour;
@@ -159,7 +151,7 @@ TEST(ControlPointDrawTest, AnimationColourOnlyForAnimatedPointsOfGroupedFigures)
     Handles looseHandles;
     loose.collectControlPoints(looseHandles.list, false);
     for (QxControlPoint* p : looseHandles.list)
-        EXPECT_TRUE(sameColour(colourOf(*p), engine.controlPointColor));
+        EXPECT_TRUE(controlPointSameColour(colourOf(*p), engine.controlPointColor));
 
     // In a group whose entry animates point 1.
     QxGroupNode node;
@@ -172,10 +164,11 @@ TEST(ControlPointDrawTest, AnimationColourOnlyForAnimatedPointsOfGroupedFigures)
     Handles handles;
     grouped.collectControlPoints(handles.list, false);
     ASSERT_EQ(handles.list.size(), 3u);
-    EXPECT_TRUE(sameColour(colourOf(*handles.list[0]), engine.controlPointColor));
-    EXPECT_TRUE(sameColour(colourOf(*handles.list[1]), animation));
+    EXPECT_TRUE(controlPointSameColour(colourOf(*handles.list[0]), engine.controlPointColor));
+    EXPECT_TRUE(controlPointSameColour(colourOf(*handles.list[1]), animation));
     handles.list[1]->setSelected(true);
-    EXPECT_TRUE(sameColour(colourOf(*handles.list[1]), engine.selectedControlPointColor));
+    EXPECT_TRUE(
+        controlPointSameColour(colourOf(*handles.list[1]), engine.selectedControlPointColor));
     grouped.setGroup(nullptr);
 }
 
@@ -190,7 +183,7 @@ TEST(ControlPointDrawTest, CubeKeepsItsSizeOnScreenAcrossZooms) {
     engine.camera = &camera;
 
     getApplicationOptions().controlPointCube = false;
-    Feedback single;
+    ControlPointFeedback single;
     single.capture(10.0, [&] { drawHandle(point, engine); });
     EXPECT_EQ(single.points.size(), 1u);
     EXPECT_EQ(single.polygons, 0);
@@ -199,7 +192,7 @@ TEST(ControlPointDrawTest, CubeKeepsItsSizeOnScreenAcrossZooms) {
     std::vector<double> widths;
     for (const double half : {10.0, 40.0}) {
         camera.halfSize = half; // the view shows +-half: the zoom
-        Feedback cube;
+        ControlPointFeedback cube;
         cube.capture(half, [&] { drawHandle(point, engine); });
         EXPECT_TRUE(cube.points.empty());
         EXPECT_GE(cube.polygons, 6);
@@ -207,7 +200,7 @@ TEST(ControlPointDrawTest, CubeKeepsItsSizeOnScreenAcrossZooms) {
         for (const Vertex& v : cube.corners) {
             lo = std::min(lo, v.x);
             hi = std::max(hi, v.x);
-            EXPECT_TRUE(sameColour(v.colour, engine.controlPointColor));
+            EXPECT_TRUE(controlPointSameColour(v.colour, engine.controlPointColor));
         }
         widths.push_back(hi - lo);
     }

@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr int viewSize = 128;
+constexpr int glEngineThreadViewSize = 128;
 
 class GLEngineThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = std::make_unique<TestEngine>();
         ASSERT_TRUE(engine->initialise(true, -1));
-        engine->resize(viewSize, viewSize);
+        engine->resize(glEngineThreadViewSize, glEngineThreadViewSize);
         engine->setSinglePass(true);
     }
 
@@ -49,8 +49,9 @@ void numberParts(QxGLViewEngine& engine) {
 // picture shows how far a frame got.
 void lightPartPixel(RecordingDrawer& drawer) {
     drawer.action = [](int part, QxGLEngine&) {
-        drawWindowPixel(part % (viewSize / 2), viewSize - 1 - part / (viewSize / 2), viewSize,
-                        viewSize, 1.0f, 1.0f, 1.0f);
+        drawWindowPixel(part % (glEngineThreadViewSize / 2),
+                        glEngineThreadViewSize - 1 - part / (glEngineThreadViewSize / 2),
+                        glEngineThreadViewSize, glEngineThreadViewSize, 1.0f, 1.0f, 1.0f);
     };
 }
 
@@ -224,30 +225,30 @@ TEST_F(GLEngineThreadTest, RequestsDuringAFrameAreDroppedUnlessTheFrameIsStopped
 TEST_F(GLEngineThreadTest, ResizeIgnoresAZeroSideAndKeepsBuffersOfTheSameSize) {
     RecordingDrawer first(1);
     first.action = [](int, QxGLEngine&) {
-        drawWindowPixel(1, 1, viewSize, viewSize, 1.0f, 0.0f, 0.0f);
+        drawWindowPixel(1, 1, glEngineThreadViewSize, glEngineThreadViewSize, 1.0f, 0.0f, 0.0f);
     };
     engine->addFigureDrawers({&first});
     ASSERT_TRUE(engine->drawOneFrame());
 
     engine->resize(0, 40);
     engine->resize(40, 0);
-    EXPECT_EQ(engine->getFramebufferWidth(), viewSize);
-    EXPECT_EQ(engine->getCamera()->viewportWidth, viewSize);
-    engine->resize(viewSize, viewSize);
+    EXPECT_EQ(engine->getFramebufferWidth(), glEngineThreadViewSize);
+    EXPECT_EQ(engine->getCamera()->viewportWidth, glEngineThreadViewSize);
+    engine->resize(glEngineThreadViewSize, glEngineThreadViewSize);
 
     // A partial redraw draws over the back buffer: the first frame's pixel
     // survives only if the buffers were kept.
     RecordingDrawer second(1);
     second.action = [](int, QxGLEngine&) {
-        drawWindowPixel(5, 5, viewSize, viewSize, 0.0f, 1.0f, 0.0f);
+        drawWindowPixel(5, 5, glEngineThreadViewSize, glEngineThreadViewSize, 0.0f, 1.0f, 0.0f);
     };
     const long frames = engine->getFrameCount();
     engine->redrawFigures({&second});
     ASSERT_TRUE(engine->waitForFrames(frames + 1));
     const QImage picture = engine->getPicture();
     EXPECT_EQ(countLitPixels(picture), 2);
-    EXPECT_GT(qRed(picture.pixel(1, viewSize - 2)), 200);
-    EXPECT_GT(qGreen(picture.pixel(5, viewSize - 6)), 200);
+    EXPECT_GT(qRed(picture.pixel(1, glEngineThreadViewSize - 2)), 200);
+    EXPECT_GT(qGreen(picture.pixel(5, glEngineThreadViewSize - 6)), 200);
 
     engine->resize(80, 30);
     EXPECT_EQ(engine->getFramebufferWidth(), 80);
@@ -312,13 +313,13 @@ TEST_F(GLEngineThreadTest, OverlaysAreDrawnOverThePresentedPicture) {
     ASSERT_TRUE(engine->drawOneFrame());
     RecordingDrawer overlay(1);
     overlay.action = [](int, QxGLEngine&) {
-        drawWindowPixel(10, 10, viewSize, viewSize, 0.0f, 0.0f, 1.0f);
+        drawWindowPixel(10, 10, glEngineThreadViewSize, glEngineThreadViewSize, 0.0f, 0.0f, 1.0f);
     };
     engine->addOverlayDrawer(&overlay);
     engine->drawOverlaysNow();
     const QImage picture = engine->getPicture();
     EXPECT_EQ(countLitPixels(picture), 2);
-    EXPECT_GT(qBlue(picture.pixel(10, viewSize - 11)), 200);
+    EXPECT_GT(qBlue(picture.pixel(10, glEngineThreadViewSize - 11)), 200);
 }
 
 TEST(GLEngineContext, MultisampledBackBufferResolvesIntoThePicture) {
@@ -331,7 +332,7 @@ TEST(GLEngineContext, MultisampledBackBufferResolvesIntoThePicture) {
     TestEngine engine;
     ASSERT_TRUE(engine.initialise(true, samples));
     EXPECT_TRUE(engine.isMultisampled());
-    engine.resize(viewSize, viewSize);
+    engine.resize(glEngineThreadViewSize, glEngineThreadViewSize);
     RecordingDrawer figure(1);
     lightPartPixel(figure);
     engine.addFigureDrawers({&figure});
@@ -362,10 +363,6 @@ TEST(GLEngineContext, OperationsBeforeInitialiseTouchNoGL) {
     EXPECT_EQ(engine.getFramebufferWidth(), 100);
     EXPECT_FALSE(engine.initialise(false, -1));
 }
-
-} // namespace
-
-namespace {
 
 // Making the context current can fail; it is reported, not ignored.
 TEST(GLEngineContextFailure, FramesAndJobsWithoutTheContextAreSkipped) {
@@ -400,10 +397,6 @@ TEST(GLEngineContextFailure, FramesAndJobsWithoutTheContextAreSkipped) {
     ASSERT_TRUE(engine.drawOneFrame());
     EXPECT_FALSE(engine.isFrameAborted());
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(GLEngineThreadTest, PartialRedrawsDrawOnlyTheGivenDrawers) {
     RecordingDrawer figure(1);
@@ -440,10 +433,6 @@ TEST_F(GLEngineThreadTest, PartialRedrawsDrawOnlyTheGivenDrawers) {
     EXPECT_EQ(figure.takeCalls().size(), 2u);
 }
 
-} // namespace
-
-namespace {
-
 // The display settings as a drawer sees them through the engine.
 struct SeenSettings {
     bool wireFrame = false;
@@ -459,8 +448,6 @@ SeenSettings seenBy(const QxGLEngine& e) {
     return {e.isWireFrame(),     e.isDrawSelection(),   e.isDrawFigureDirection(),
             e.isFaceWireFrame(), e.getSelectionColor(), e.getControlPointColor()};
 }
-
-} // namespace
 
 // The user-interface thread changes every display flag while a frame is
 // half drawn: the frame goes on with the values it started with, and the
@@ -527,3 +514,5 @@ TEST_F(GLEngineThreadTest, AFrameSeesOneSnapshotOfTheDisplaySettings) {
         EXPECT_TRUE(s == now);
     }
 }
+
+} // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int viewSize = 200;
+constexpr int glPickingViewSize = 200;
 
 // A quad of half size h around the view centre at depth x.
 QxTestQuad centreQuad(double x, double h = 0.2) {
@@ -18,7 +18,8 @@ QxTestQuad centreQuad(double x, double h = 0.2) {
 class GLPicking : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(setUpViewEngine(engine, viewSize, viewSize)) << "no OpenGL context";
+        ASSERT_TRUE(setUpViewEngine(engine, glPickingViewSize, glPickingViewSize))
+            << "no OpenGL context";
         worldPixel(engine, 0.0, 0.0, 0.0, cx, cy);
     }
 
@@ -44,7 +45,7 @@ TEST_F(GLPicking, EmptyListsEmptySpaceAndZeroSizedPicks) {
     for (const int size : {0, 1}) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(engine.pickFigures(names, size, size, false, 2, 2));
-        EXPECT_FALSE(engine.pickFigures(names, size, size, true, viewSize - 3, cy));
+        EXPECT_FALSE(engine.pickFigures(names, size, size, true, glPickingViewSize - 3, cy));
         EXPECT_EQ(names, std::vector<std::int32_t>{99});
         EXPECT_TRUE(engine.pickFigures(names, size, size, false, cx, cy));
         EXPECT_EQ(names, (std::vector<std::int32_t>{99, 3}));
@@ -161,8 +162,6 @@ TEST_F(GLPicking, ReserveSelectBufferZeroKeepsIt) {
     EXPECT_EQ(engine.getSelectBufferCapacity(), 20000);
 }
 
-} // namespace
-
 // The buffer is reset only where the previous pick wrote: a pick after one
 // that met many figures, in any list, names only what it meets itself.
 TEST_F(GLPicking, APickAfterALargerOneNamesOnlyItsOwnHits) {
@@ -200,3 +199,5 @@ TEST_F(GLPicking, APickAfterALargerOneNamesOnlyItsOwnHits) {
         EXPECT_EQ(names, step.expected);
     }
 }
+
+} // namespace

@@ -2,6 +2,7 @@
 // GL test helpers: a current context with a framebuffer to draw into, and an
 // engine double that records what drawers ask of it.
 
+#include "figures/core/QxApplicationOptions.h"
 #include "figures/core/QxGLEngine.h"
 
 #include <QImage>
@@ -121,3 +122,19 @@ bool hasColour(QRgb pixel, std::uint32_t rgb, int tolerance = 2);
 // pixelsPerUnit.
 int countPixels(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate,
                 double pixelsPerUnit = 1.0);
+
+namespace viewTest {
+
+// Restores the application options a test changed when it ends.
+class OptionsGuard {
+public:
+    OptionsGuard() : saved(getApplicationOptions()) {}
+    ~OptionsGuard() { getApplicationOptions() = saved; }
+    OptionsGuard(const OptionsGuard&) = delete;
+    OptionsGuard& operator=(const OptionsGuard&) = delete;
+
+private:
+    QxApplicationOptions saved;
+};
+
+} // namespace viewTest

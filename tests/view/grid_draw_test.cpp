@@ -19,14 +19,7 @@
 
 namespace {
 
-class OptionsGuard {
-public:
-    OptionsGuard() : saved(getApplicationOptions()) {}
-    ~OptionsGuard() { getApplicationOptions() = saved; }
-
-private:
-    QxApplicationOptions saved;
-};
+using viewTest::OptionsGuard;
 
 struct WindowLine {
     double ax, ay, az, bx, by, bz;

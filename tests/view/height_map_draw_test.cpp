@@ -18,15 +18,15 @@
 
 namespace {
 
-struct Segment {
+struct HeightMapSegment {
     std::array<float, 2> a, b;
     std::array<float, 3> colour;
 };
 
 // Lines and polygons of a drawing in window coordinates; the orthographic box
 // of +-10 on the viewport maps world x, y to window (x + 10) w / 20.
-struct Feedback {
-    std::vector<Segment> segments;
+struct HeightMapFeedback {
+    std::vector<HeightMapSegment> segments;
     int polygons = 0;
 
     void capture(const std::function<void()>& draw) {
@@ -54,7 +54,7 @@ struct Feedback {
     }
 };
 
-bool sameColour(const std::array<float, 3>& a, std::uint32_t c) {
+bool heightMapSameColour(const std::array<float, 3>& a, std::uint32_t c) {
     const float b[3] = {float(c & 0xFF) / 256.0f, float((c >> 8) & 0xFF) / 256.0f,
                         float((c >> 16) & 0xFF) / 256.0f};
     for (int k = 0; k < 3; ++k) {
@@ -112,14 +112,15 @@ TEST(HeightMapDrawTest, OutlineOnlyMapIsOnePartOfBoxEdges) {
     fx.figure.drawType = 1;
     ASSERT_EQ(fx.drawer().getPartCount(), 1);
     for (const bool selected : {false, true}) {
-        Feedback first;
+        HeightMapFeedback first;
         first.capture([&] { fx.drawPass(false, selected, false); });
         EXPECT_EQ(first.segments.size(), 12u);
         EXPECT_EQ(first.polygons, 0);
-        for (const Segment& s : first.segments)
-            EXPECT_TRUE(sameColour(s.colour, selected ? fx.engine.selectionColor : 0x808080))
+        for (const HeightMapSegment& s : first.segments)
+            EXPECT_TRUE(
+                heightMapSameColour(s.colour, selected ? fx.engine.selectionColor : 0x808080))
                 << s.colour[0] << " " << s.colour[1] << " " << s.colour[2] << " " << selected;
-        Feedback second;
+        HeightMapFeedback second;
         second.capture([&] { fx.drawPass(false, selected, true); });
         EXPECT_TRUE(second.segments.empty());
         EXPECT_EQ(second.polygons, 0);
@@ -147,7 +148,7 @@ TEST(HeightMapDrawTest, SurfacePassFollowsTheOpacity) {
         SCOPED_TRACE(testing::Message() << k.opacity << " " << k.smooth << " " << k.secondPass);
         fx.material.setOpacity(k.opacity);
         fx.figure.smooth = k.smooth;
-        Feedback f;
+        HeightMapFeedback f;
         f.capture([&] { fx.drawPass(false, false, k.secondPass); });
         // 3 strips of 10 cells; a quad may come back as one or two polygons.
         if (k.faces) {
@@ -164,7 +165,7 @@ TEST(HeightMapDrawTest, SurfacePassFollowsTheOpacity) {
 
     // Wireframe: the lines of a translucent map come in whichever pass is drawn.
     for (const bool secondPass : {false, true}) {
-        Feedback wire;
+        HeightMapFeedback wire;
         wire.capture([&] { fx.drawPass(true, false, secondPass); });
         EXPECT_EQ(wire.polygons, 0);
         // Per strip: two rows of 10 segments and 11 rungs.
@@ -177,12 +178,12 @@ TEST(HeightMapDrawTest, SelectedMapAddsItsBoxOnPartZeroAndPicksWithoutState) {
     ASSERT_TRUE(gl.isValid());
     orthoView();
     MapFixture fx(3, 3, [](auto, auto) { return 0.0f; });
-    Feedback f;
+    HeightMapFeedback f;
     f.capture([&] { fx.drawPass(false, true, false); });
     EXPECT_EQ(f.segments.size(), 12u);
     EXPECT_GE(f.polygons, 4);
 
-    Feedback highlight;
+    HeightMapFeedback highlight;
     highlight.capture([&] {
         fx.drawer().drawHighlight(0, false, fx.engine);
         fx.drawer().drawHighlight(1, false, fx.engine);
@@ -190,7 +191,7 @@ TEST(HeightMapDrawTest, SelectedMapAddsItsBoxOnPartZeroAndPicksWithoutState) {
     EXPECT_EQ(highlight.segments.size(), 12u);
     EXPECT_EQ(highlight.polygons, 0);
 
-    Feedback pick;
+    HeightMapFeedback pick;
     const int setters = fx.engine.count("setColor") + fx.engine.count("setDiffuseColor");
     pick.capture([&] {
         fx.drawer().drawTwoPass(0, false, fx.engine);

@@ -67,8 +67,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(InteractionStart, EndingAnInterruptingOperationFollowsThePersistentModes) {
     createManager();
     struct Step {
@@ -174,3 +172,5 @@ TEST_F(InteractionStart, OptionWindowsOpenAtTheCornerFurtherInWithComposition) {
         EXPECT_EQ(y, corner.y() + offset);
     }
 }
+
+} // namespace

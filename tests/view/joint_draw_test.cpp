@@ -22,14 +22,14 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
+constexpr double jointPixelsPerUnit = 3.2;
 
 // Pixels counted in scene units from the image centre.
 int countUnits(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
-    return countPixels(image, predicate, pixelsPerUnit);
+    return countPixels(image, predicate, jointPixelsPerUnit);
 }
 
-void orthographicView() {
+void jointOrthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -73,8 +73,8 @@ TEST_F(JointDrawTest, MoveJointDrawsAxisCrossAndArrowhead) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     const std::uint32_t joint = getApplicationOptions().jointColor;
-    const double px = 1.0 / pixelsPerUnit;
-    orthographicView();
+    const double px = 1.0 / jointPixelsPerUnit;
+    jointOrthographicView();
     figure->getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     GLdouble range[2];
@@ -111,11 +111,11 @@ TEST_F(JointDrawTest, MoveJointDrawsAxisCrossAndArrowhead) {
               0);
 
     // Nothing in the second pass; the highlight is in the selection colour.
-    orthographicView();
+    jointOrthographicView();
     figure->getDrawer()->draw(false, false, true, engine);
     EXPECT_EQ(countUnits(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
     engine.selectionColor = packRgb(255, 0, 0);
-    orthographicView();
+    jointOrthographicView();
     figure->getDrawer()->drawHighlight(0, false, engine);
     glDisable(GL_TEXTURE_2D);
     const QImage selected = gl.readPixels();
@@ -129,10 +129,10 @@ TEST_F(JointDrawTest, JointThisSideDrawsInFrontOfNearerFaces) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     const std::uint32_t joint = getApplicationOptions().jointColor;
-    const double px = 1.0 / pixelsPerUnit;
+    const double px = 1.0 / jointPixelsPerUnit;
     for (bool thisSide : {true, false}) {
         getApplicationOptions().jointThisSide = thisSide;
-        orthographicView();
+        jointOrthographicView();
         // A face nearer to the viewer than the joint, covering it.
         glDisable(GL_LIGHTING);
         glColor3d(0.0, 0.0, 1.0);
@@ -162,7 +162,7 @@ TEST_F(JointDrawTest, ControlPointHandlesSitOnTheJointsPoints) {
     std::vector<QxControlPoint*> points;
     figure->collectControlPoints(points, false);
     ASSERT_EQ(points.size(), 3u);
-    orthographicView();
+    jointOrthographicView();
     glPointSize(3.0f);
     for (QxControlPoint* point : points) {
         int load = 1;

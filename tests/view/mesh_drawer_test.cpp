@@ -64,7 +64,7 @@ std::array<float, 3> rgb(std::uint32_t c) {
     return {(c & 0xFF) / 256.0f, ((c >> 8) & 0xFF) / 256.0f, ((c >> 16) & 0xFF) / 256.0f};
 }
 
-bool sameColour(const std::array<float, 3>& a, std::uint32_t c) {
+bool meshSameColour(const std::array<float, 3>& a, std::uint32_t c) {
     const auto b = rgb(c);
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)]) > 0.01f)
@@ -73,15 +73,15 @@ bool sameColour(const std::array<float, 3>& a, std::uint32_t c) {
     return true;
 }
 
-struct Segment {
+struct MeshSegment {
     Qx3DPoint a, b;
     std::array<float, 3> colour;
 };
 
 // Lines and polygons of a drawing, in world coordinates: an orthographic box
 // of +-10 on the 200 x 200 viewport maps window positions back exactly.
-struct Feedback {
-    std::vector<Segment> segments;
+struct MeshFeedback {
+    std::vector<MeshSegment> segments;
     int polygons = 0;
     int points = 0;
 
@@ -124,7 +124,7 @@ struct Feedback {
     }
 
     bool hasSegment(const Qx3DPoint& a, const Qx3DPoint& b) const {
-        for (const Segment& s : segments) {
+        for (const MeshSegment& s : segments) {
             if ((s.a.equals(a, 1e-3) && s.b.equals(b, 1e-3)) ||
                 (s.a.equals(b, 1e-3) && s.b.equals(a, 1e-3)))
                 return true;
@@ -168,7 +168,7 @@ TEST(TriangleMeshDrawerTest, BoxOutlineIsOnePartOfBoxEdgesInTheOpaquePassOnly) {
     for (const bool selected : {false, true}) {
         SCOPED_TRACE(selected);
         for (const bool whole : {true, false}) {
-            Feedback opaque;
+            MeshFeedback opaque;
             opaque.capture([&] {
                 int load = 1;
                 if (whole)
@@ -181,10 +181,11 @@ TEST(TriangleMeshDrawerTest, BoxOutlineIsOnePartOfBoxEdgesInTheOpaquePassOnly) {
             EXPECT_TRUE(opaque.hasSegment({0, 0, 0}, {2, 0, 0}));
             EXPECT_TRUE(opaque.hasSegment({2, 0, 0}, {2, 1, 0}));
             EXPECT_TRUE(opaque.hasSegment({0, 1, 0}, {0, 0, 0}));
-            for (const Segment& s : opaque.segments)
-                EXPECT_TRUE(sameColour(s.colour, selected ? fx.engine.selectionColor : 0x2060A0));
+            for (const MeshSegment& s : opaque.segments)
+                EXPECT_TRUE(
+                    meshSameColour(s.colour, selected ? fx.engine.selectionColor : 0x2060A0));
 
-            Feedback translucent;
+            MeshFeedback translucent;
             translucent.capture([&] {
                 int load = 1;
                 if (whole)
@@ -310,9 +311,9 @@ TEST(TriangleMeshDrawerTest, CollinearTriangleGetsTheZeroNormal) {
 
     // Its normal line has no length; the other triangle's points along +z.
     fx.engine.drawFigureDirection = true;
-    Feedback lines;
+    MeshFeedback lines;
     lines.capture([&] { fx.drawer().draw(false, false, false, fx.engine); });
-    for (const Segment& s : lines.segments)
+    for (const MeshSegment& s : lines.segments)
         EXPECT_FALSE(std::isnan(s.a.x) || std::isnan(s.b.x));
 }
 
@@ -367,18 +368,18 @@ TEST(TriangleMeshDrawerTest, PartDisplayWithoutEdgesOutlinesOnlySelectedTriangle
     const Qx3DPoint a = shrunk(t.getVertex0(), c), b = shrunk(t.getVertex1(), c),
                     d = shrunk(t.getVertex2(), c);
 
-    Feedback all;
+    MeshFeedback all;
     all.capture([&] { fx.drawer().draw(false, false, false, fx.engine); });
     ASSERT_EQ(all.segments.size(), 3u);
     EXPECT_TRUE(all.hasSegment(a, b));
     EXPECT_TRUE(all.hasSegment(b, d));
     EXPECT_TRUE(all.hasSegment(d, a));
-    for (const Segment& s : all.segments)
-        EXPECT_TRUE(sameColour(s.colour, fx.engine.partColor));
+    for (const MeshSegment& s : all.segments)
+        EXPECT_TRUE(meshSameColour(s.colour, fx.engine.partColor));
 
     // Part by part: the selected triangle gets the same outline, the others none.
     for (int part = 0; part < 3; ++part) {
-        Feedback one;
+        MeshFeedback one;
         one.capture([&] {
             int load = 1;
             fx.drawer().drawPart(load, part, false, false, false, fx.engine);
@@ -391,12 +392,12 @@ TEST(TriangleMeshDrawerTest, PartDisplayWithoutEdgesOutlinesOnlySelectedTriangle
 
     // Without the part display, or with a selection shorter than the mesh, no lines.
     fx.engine.partDisplay = false;
-    Feedback off;
+    MeshFeedback off;
     off.capture([&] { fx.drawer().draw(false, false, false, fx.engine); });
     EXPECT_TRUE(off.segments.empty());
     fx.engine.partDisplay = true;
     fx.figure.partSelection = {false, true};
-    Feedback shortSet;
+    MeshFeedback shortSet;
     shortSet.capture([&] { fx.drawer().draw(false, false, false, fx.engine); });
     EXPECT_TRUE(shortSet.segments.empty());
 }
@@ -425,17 +426,17 @@ TEST(TriangleMeshDrawerTest, EdgesAndNormalLinesFollowTheRequests) {
         SCOPED_TRACE(c.name);
         fx.figure.drawType = c.drawType;
         fx.engine.drawFigureDirection = c.directions;
-        Feedback f;
+        MeshFeedback f;
         f.capture([&] { fx.drawer().draw(c.wire, c.selected, false, fx.engine); }, c.directions);
         EXPECT_EQ(f.segments.size(), c.edges + c.normals);
-        for (const Segment& s : f.segments)
-            EXPECT_TRUE(sameColour(s.colour, c.colour));
+        for (const MeshSegment& s : f.segments)
+            EXPECT_TRUE(meshSameColour(s.colour, c.colour));
         // Filled only outside the outline modes.
         EXPECT_EQ(f.polygons > 0, !c.wire && c.drawType != 1);
         if (c.normals > 0) {
             // 0.025 of the visible half-extent (40) along +z, up the tilted view.
             int found = 0;
-            for (const Segment& s : f.segments)
+            for (const MeshSegment& s : f.segments)
                 found += std::fabs(s.a.x - s.b.x) < 1e-3 &&
                          std::fabs(std::fabs(s.a.y - s.b.y) - 1.0) < 0.02;
             EXPECT_EQ(found, 2);
@@ -452,7 +453,7 @@ TEST(TriangleMeshDrawerTest, NormalLineLengthFollowsTheVisibleExtent) {
     fx.engine.drawFigureDirection = true;
     for (const double half : {40.0, 200.0}) {
         fx.camera.halfSize = half;
-        Feedback f;
+        MeshFeedback f;
         f.capture([&] { fx.drawer().draw(false, false, false, fx.engine); });
         ASSERT_EQ(f.segments.size(), 1u);
         EXPECT_NEAR(std::fabs(f.segments[0].a.y - f.segments[0].b.y), 0.025 * half, 0.02);
@@ -465,17 +466,17 @@ TEST(TriangleMeshDrawerTest, PickingAndHighlightDrawTheBareTriangle) {
     ASSERT_TRUE(gl.isValid());
     MeshFixture fx(makeStrip(2));
     for (const bool outlineOnly : {false, true}) {
-        Feedback pick;
+        MeshFeedback pick;
         pick.capture([&] { fx.drawer().drawTwoPass(1, outlineOnly, fx.engine); });
         EXPECT_EQ(pick.polygons, outlineOnly ? 0 : 1);
         EXPECT_EQ(pick.segments.size(), 3u);
-        Feedback highlight;
+        MeshFeedback highlight;
         highlight.capture([&] { fx.drawer().drawHighlight(1, outlineOnly, fx.engine); });
         EXPECT_EQ(highlight.polygons, 0);
         EXPECT_EQ(highlight.segments.size(), 3u);
     }
     // Out of range parts draw nothing.
-    Feedback none;
+    MeshFeedback none;
     none.capture([&] {
         fx.drawer().drawTwoPass(2, false, fx.engine);
         fx.drawer().drawHighlight(2, false, fx.engine);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int viewSize = 120;
+constexpr int meshSelectionPassViewSize = 120;
 
 // Hands every call to a mesh drawer while being another type: the engine
 // then draws its triangles into GL's selection buffer, as for any drawer.
@@ -76,8 +76,8 @@ struct MeshScene {
 
 std::vector<std::vector<std::int32_t>> pickEverywhere(QxGLViewEngine& engine) {
     std::vector<std::vector<std::int32_t>> all;
-    for (int y = 1; y < viewSize; y += 4) {
-        for (int x = 1; x < viewSize; x += 4) {
+    for (int y = 1; y < meshSelectionPassViewSize; y += 4) {
+        for (int x = 1; x < meshSelectionPassViewSize; x += 4) {
             std::vector<std::int32_t> names;
             engine.pickFigures(names, 5, 5, true, x, y);
             all.push_back(std::move(names));
@@ -91,7 +91,7 @@ TEST(MeshSelectionPass, SameNamesAndOrderAsGLsSelectionBuffer) {
     ThroughGL frontGL(*scene.front.getDrawer());
     ThroughGL backGL(*scene.back.getDrawer());
     TestEngine engine;
-    ASSERT_TRUE(setUpViewEngine(engine, viewSize, viewSize));
+    ASSERT_TRUE(setUpViewEngine(engine, meshSelectionPassViewSize, meshSelectionPassViewSize));
     const double keepFront[4] = {1.0, 0.0, 0.0, -0.1};  // x >= 0.1
     const double cutDiagonal[4] = {0.0, 1.0, 1.0, 0.0}; // y + z >= 0
     for (const bool wire : {false, true}) {

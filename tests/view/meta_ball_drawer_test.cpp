@@ -25,9 +25,9 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
+constexpr double metaBallPixelsPerUnit = 3.2;
 
-void orthographicView() {
+void metaBallOrthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -56,7 +56,7 @@ TEST(MetaBallDrawerTest, ThreeCirclesOfTheVisibleRadiusInTheMaterialColour) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnBall ball(6.0);
-    orthographicView();
+    metaBallOrthographicView();
     QxRecordingGLEngine engine;
     ball.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -64,7 +64,7 @@ TEST(MetaBallDrawerTest, ThreeCirclesOfTheVisibleRadiusInTheMaterialColour) {
 
     // Seen along z: the XY circle as a ring of 19.2 pixels, the other two as
     // the two axis segments inside it.
-    const double ring = 6.0 * pixelsPerUnit;
+    const double ring = 6.0 * metaBallPixelsPerUnit;
     const auto isBall = [](QRgb p) { return hasColour(p, ballColour); };
     EXPECT_GT(countPixels(image,
                           [&](double x, double y, QRgb p) {
@@ -99,7 +99,7 @@ TEST(MetaBallDrawerTest, HighlightUsesTheSelectionColourAndTheSecondPassDrawsNot
     QxRecordingGLEngine engine;
     engine.selectionColor = packRgb(250, 250, 0);
 
-    orthographicView();
+    metaBallOrthographicView();
     drawer->drawHighlight(0, false, engine);
     QImage image = gl.readPixels();
     EXPECT_GT(countPixels(image, [&](double, double,
@@ -108,7 +108,7 @@ TEST(MetaBallDrawerTest, HighlightUsesTheSelectionColourAndTheSecondPassDrawsNot
     EXPECT_EQ(countPixels(image, [&](double, double, QRgb p) { return hasColour(p, ballColour); }),
               0);
 
-    orthographicView();
+    metaBallOrthographicView();
     drawer->draw(false, false, true, engine);
     drawer->draw(true, true, true, engine);
     int load = 1;
@@ -116,10 +116,10 @@ TEST(MetaBallDrawerTest, HighlightUsesTheSelectionColourAndTheSecondPassDrawsNot
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
 
     // The two-pass draw is the first pass alone.
-    orthographicView();
+    metaBallOrthographicView();
     drawer->drawTwoPass(0, false, engine);
     const QImage twoPass = gl.readPixels();
-    orthographicView();
+    metaBallOrthographicView();
     drawer->draw(false, false, false, engine);
     EXPECT_EQ(twoPass, gl.readPixels());
 }
@@ -135,10 +135,10 @@ TEST(MetaBallDrawerTest, AWarpedBallDrawsWarpedCirclesAndTheAxesInTheirColours) 
     const QxApplicationOptions& options = getApplicationOptions();
     QxRecordingGLEngine engine;
 
-    orthographicView();
+    metaBallOrthographicView();
     ball.figure.getDrawer()->draw(false, false, false, engine);
     QImage image = gl.readPixels();
-    const double r = 4.0 * pixelsPerUnit;
+    const double r = 4.0 * metaBallPixelsPerUnit;
     // The XY circle is stretched to twice its width.
     EXPECT_GT(countPixels(image,
                           [&](double x, double, QRgb p) {
@@ -170,7 +170,7 @@ TEST(MetaBallDrawerTest, AWarpedBallDrawsWarpedCirclesAndTheAxesInTheirColours) 
         0);
 
     // Turned so that z shows: the Z axis is drawn too.
-    orthographicView();
+    metaBallOrthographicView();
     glRotated(40.0, 1.0, 0.0, 0.0);
     ball.figure.getDrawer()->draw(false, false, false, engine);
     image = gl.readPixels();

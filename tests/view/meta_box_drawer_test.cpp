@@ -21,10 +21,10 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
-const std::uint32_t frameColour = packRgb(40, 200, 220);
+constexpr double metaBoxPixelsPerUnit = 3.2;
+const std::uint32_t metaBoxFrameColour = packRgb(40, 200, 220);
 
-void frontView() {
+void metaBoxFrontView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -20, 20);
@@ -38,7 +38,7 @@ void frontView() {
 // Corner 0: the shown widths are the stored ones, 12 x 8 x 10.
 struct DrawnBox {
     DrawnBox() {
-        material.setDiffuse(frameColour);
+        material.setDiffuse(metaBoxFrameColour);
         figure.setShape(new QxMetaBoxElement(1.0, 1.0, 12.0, 8.0, 10.0, 0.0, 0, 0, 0,
                                              Qx3DPoint(0, 0, 0), 0, 0, 0, nullptr));
         figure.setMaterial(&material);
@@ -54,20 +54,20 @@ TEST(MetaBoxDrawerTest, FaceLoopsSideEdgesAndAxesWithoutAWarp) {
     ASSERT_TRUE(gl.isValid());
     DrawnBox box;
     const QxApplicationOptions& options = getApplicationOptions();
-    frontView();
+    metaBoxFrontView();
     QxRecordingGLEngine engine;
     box.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const QImage image = gl.readPixels();
 
-    const double hx = 6.0 * pixelsPerUnit;
-    const double hz = 5.0 * pixelsPerUnit;
+    const double hx = 6.0 * metaBoxPixelsPerUnit;
+    const double hz = 5.0 * metaBoxPixelsPerUnit;
     // The z faces, edge on: horizontal lines at z = +-5.
     for (double side : {-1.0, 1.0}) {
         EXPECT_GT(countPixels(image,
                               [&](double x, double y, QRgb p) {
                                   return std::abs(y - side * hz) < 1.0 && std::abs(x) < hx - 2.0 &&
-                                         hasColour(p, frameColour);
+                                         hasColour(p, metaBoxFrameColour);
                               }),
                   25)
             << side;
@@ -75,7 +75,7 @@ TEST(MetaBoxDrawerTest, FaceLoopsSideEdgesAndAxesWithoutAWarp) {
         EXPECT_GT(countPixels(image,
                               [&](double x, double y, QRgb p) {
                                   return std::abs(x - side * hx) < 1.0 && std::abs(y) < hz - 2.0 &&
-                                         hasColour(p, frameColour);
+                                         hasColour(p, metaBoxFrameColour);
                               }),
                   20)
             << side;
@@ -102,7 +102,7 @@ TEST(MetaBoxDrawerTest, FaceLoopsSideEdgesAndAxesWithoutAWarp) {
               0);
 
     // The second pass draws nothing.
-    frontView();
+    metaBoxFrontView();
     int load = 1;
     box.figure.getDrawer()->drawPart(load, 0, false, false, true, engine);
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
@@ -119,17 +119,17 @@ TEST(MetaBoxDrawerTest, AWarpStretchesTheFrameButNotTheAxes) {
     box.figure.setWarp(std::move(warp));
     EXPECT_EQ(QxMetaBoxDrawer::framePoints(box.figure).size(), 2u * 40u + 4u * 11u);
     const QxApplicationOptions& options = getApplicationOptions();
-    frontView();
+    metaBoxFrontView();
     QxRecordingGLEngine engine;
     box.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();
 
-    const double hx = 3.0 * pixelsPerUnit;
+    const double hx = 3.0 * metaBoxPixelsPerUnit;
     // The side edges moved out to twice the half width.
     EXPECT_GT(countPixels(image,
                           [&](double x, double, QRgb p) {
                               return std::abs(std::abs(x) - 2.0 * hx) < 1.0 &&
-                                     hasColour(p, frameColour);
+                                     hasColour(p, metaBoxFrameColour);
                           }),
               20);
     // The x axis still ends at the unwarped half width.

@@ -20,10 +20,10 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
-const std::uint32_t frameColour = packRgb(220, 180, 40);
+constexpr double metaConePixelsPerUnit = 3.2;
+const std::uint32_t metaConeFrameColour = packRgb(220, 180, 40);
 
-void frontView() {
+void metaConeFrontView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -20, 20);
@@ -37,7 +37,7 @@ void frontView() {
 // Corner 0: the shown sizes are the stored ones, radius 8, height 12.
 struct DrawnCone {
     DrawnCone() {
-        material.setDiffuse(frameColour);
+        material.setDiffuse(metaConeFrameColour);
         figure.setShape(new QxMetaConeElement(1.0, 1.0, 8.0, 12.0, 0.0, 0, 0, 0, Qx3DPoint(0, 0, 0),
                                               0, 0, 0, nullptr));
         figure.setMaterial(&material);
@@ -47,7 +47,8 @@ struct DrawnCone {
 };
 
 int framePixels(const QImage& image) {
-    return countPixels(image, [](double, double, QRgb p) { return hasColour(p, frameColour); });
+    return countPixels(image,
+                       [](double, double, QRgb p) { return hasColour(p, metaConeFrameColour); });
 }
 
 } // namespace
@@ -57,13 +58,13 @@ TEST(MetaConeDrawerTest, BaseLinesToTheApexAndAxesInBothPasses) {
     ASSERT_TRUE(gl.isValid());
     DrawnCone cone;
     const QxApplicationOptions& options = getApplicationOptions();
-    const double r = 1.05 * 8.0 * pixelsPerUnit;
-    const double h = 6.0 * pixelsPerUnit;
+    const double r = 1.05 * 8.0 * metaConePixelsPerUnit;
+    const double h = 6.0 * metaConePixelsPerUnit;
 
     int counts[2] = {0, 0};
     for (bool secondPass : {false, true}) {
         SCOPED_TRACE(secondPass);
-        frontView();
+        metaConeFrontView();
         QxRecordingGLEngine engine;
         int load = 1;
         cone.figure.getDrawer()->drawPart(load, 0, false, false, secondPass, engine);
@@ -74,7 +75,7 @@ TEST(MetaConeDrawerTest, BaseLinesToTheApexAndAxesInBothPasses) {
         EXPECT_GT(countPixels(image,
                               [&](double x, double y, QRgb p) {
                                   return std::abs(y + h) < 1.0 && std::abs(x) < r - 2.0 &&
-                                         hasColour(p, frameColour);
+                                         hasColour(p, metaConeFrameColour);
                               }),
                   40);
         // The lines from the rim to the apex, halfway up.
@@ -82,7 +83,7 @@ TEST(MetaConeDrawerTest, BaseLinesToTheApexAndAxesInBothPasses) {
                               [&](double x, double y, QRgb p) {
                                   return std::abs(y) < 1.5 &&
                                          std::abs(std::abs(x) - r / 2.0) < 2.0 &&
-                                         hasColour(p, frameColour);
+                                         hasColour(p, metaConeFrameColour);
                               }),
                   1);
         // The z axis runs up to the apex in the z-axis colour.
@@ -111,17 +112,17 @@ TEST(MetaConeDrawerTest, AWarpMovesTheFrameButNotTheAxes) {
     cone.figure.setWarp(std::move(warp));
     EXPECT_EQ(QxMetaConeDrawer::framePoints(cone.figure).size(), 24u + 4u * 11u);
     const QxApplicationOptions& options = getApplicationOptions();
-    frontView();
+    metaConeFrontView();
     QxRecordingGLEngine engine;
     cone.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();
     // The apex moved right by 3 units; the z axis line stays on x = 0.
-    const double h = 6.0 * pixelsPerUnit;
+    const double h = 6.0 * metaConePixelsPerUnit;
     EXPECT_GT(countPixels(image,
                           [&](double x, double y, QRgb p) {
                               return std::abs(y - (h - 2.0)) < 2.0 &&
-                                     std::abs(x - 3.0 * pixelsPerUnit) < 3.0 &&
-                                     hasColour(p, frameColour);
+                                     std::abs(x - 3.0 * metaConePixelsPerUnit) < 3.0 &&
+                                     hasColour(p, metaConeFrameColour);
                           }),
               0);
     EXPECT_GT(countPixels(image,

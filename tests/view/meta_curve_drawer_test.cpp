@@ -19,12 +19,12 @@
 namespace {
 
 // 64 pixels span 16 units: 4 pixels per unit; the image centre is (6, 0).
-constexpr double pixelsPerUnit = 4.0;
+constexpr double metaCurvePixelsPerUnit = 4.0;
 constexpr double centreX = 6.0;
 const std::uint32_t curveColour = packRgb(40, 200, 220);
 const std::uint32_t green = 0x00FF00;
 
-void topView() {
+void metaCurveTopView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-2, 14, -8, 8, -20, 20);
@@ -41,7 +41,7 @@ int pixelsNear(const QImage& image, double wx, double wy, double radius, std::ui
         [&](double x, double y, QRgb p) {
             return std::hypot(x + centreX - wx, y - wy) <= radius && hasColour(p, colour);
         },
-        pixelsPerUnit);
+        metaCurvePixelsPerUnit);
 }
 
 struct DrawnCurve {
@@ -51,7 +51,7 @@ struct DrawnCurve {
         figure.setMaterial(&material);
     }
     QImage draw(QxGLTestContext& gl, bool selected = false, bool secondPass = false) {
-        topView();
+        metaCurveTopView();
         figure.getDrawer()->draw(false, selected, secondPass, engine);
         return gl.readPixels();
     }

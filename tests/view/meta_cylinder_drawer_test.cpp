@@ -20,10 +20,10 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
-const std::uint32_t frameColour = packRgb(60, 220, 90);
+constexpr double metaCylinderPixelsPerUnit = 3.2;
+const std::uint32_t metaCylinderFrameColour = packRgb(60, 220, 90);
 
-void frontView() {
+void metaCylinderFrontView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -20, 20);
@@ -40,27 +40,27 @@ TEST(MetaCylinderDrawerTest, EndCirclesSideLinesAndAxesInTheFirstPassOnly) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     QxMaterial material{u"cylinder"};
-    material.setDiffuse(frameColour);
+    material.setDiffuse(metaCylinderFrameColour);
     QxMetaCylinderFigure figure;
     // Corner 0: shown radius 6, height 10.
     figure.setShape(new QxMetaCylinderElement(1.0, 1.0, 6.0, 10.0, 0.0, 0, 0, 0, Qx3DPoint(0, 0, 0),
                                               true, true, 0, 0, 0, nullptr));
     figure.setMaterial(&material);
     const QxApplicationOptions& options = getApplicationOptions();
-    frontView();
+    metaCylinderFrontView();
     QxRecordingGLEngine engine;
     figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const QImage image = gl.readPixels();
 
-    const double r = 1.05 * 6.0 * pixelsPerUnit;
-    const double h = 5.0 * pixelsPerUnit;
+    const double r = 1.05 * 6.0 * metaCylinderPixelsPerUnit;
+    const double h = 5.0 * metaCylinderPixelsPerUnit;
     for (double side : {-1.0, 1.0}) {
         // The end circles edge on: horizontal lines at z = +-5.
         EXPECT_GT(countPixels(image,
                               [&](double x, double y, QRgb p) {
                                   return std::abs(y - side * h) < 1.0 && std::abs(x) < r - 2.0 &&
-                                         hasColour(p, frameColour);
+                                         hasColour(p, metaCylinderFrameColour);
                               }),
                   30)
             << side;
@@ -68,7 +68,7 @@ TEST(MetaCylinderDrawerTest, EndCirclesSideLinesAndAxesInTheFirstPassOnly) {
         EXPECT_GT(countPixels(image,
                               [&](double x, double y, QRgb p) {
                                   return std::abs(x - side * r) < 1.0 && std::abs(y) < h - 2.0 &&
-                                         hasColour(p, frameColour);
+                                         hasColour(p, metaCylinderFrameColour);
                               }),
                   20)
             << side;
@@ -88,7 +88,7 @@ TEST(MetaCylinderDrawerTest, EndCirclesSideLinesAndAxesInTheFirstPassOnly) {
               8);
 
     // The second pass draws nothing.
-    frontView();
+    metaCylinderFrontView();
     int load = 1;
     figure.getDrawer()->drawPart(load, 0, false, false, true, engine);
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);

@@ -20,9 +20,9 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
+constexpr double metaEllipsoidPixelsPerUnit = 3.2;
 
-void orthographicView() {
+void metaEllipsoidOrthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -60,14 +60,14 @@ TEST(MetaEllipsoidDrawerTest, EllipseAtTheEnlargedVisibleSemiAxesAndUnwarpedAxes
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnEllipsoid ellipsoid;
-    orthographicView();
+    metaEllipsoidOrthographicView();
     QxRecordingGLEngine engine;
     ellipsoid.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const QImage image = gl.readPixels();
 
-    const double a = 1.05 * metaSurfaceRatio * 16 * pixelsPerUnit;
-    const double b = 1.05 * metaSurfaceRatio * 8 * pixelsPerUnit;
+    const double a = 1.05 * metaSurfaceRatio * 16 * metaEllipsoidPixelsPerUnit;
+    const double b = 1.05 * metaSurfaceRatio * 8 * metaEllipsoidPixelsPerUnit;
     EXPECT_GT(onEllipse(image, a, b, ellipsoidColour), 60);
     EXPECT_EQ(countPixels(image,
                           [&](double x, double y, QRgb p) {
@@ -92,7 +92,7 @@ TEST(MetaEllipsoidDrawerTest, EllipseAtTheEnlargedVisibleSemiAxesAndUnwarpedAxes
     warp->move = {0.0f, 2.0f, 0.0f};
     warp->setSize(14.5f, 7.3f, 7.3f);
     ellipsoid.figure.setWarp(std::move(warp));
-    orthographicView();
+    metaEllipsoidOrthographicView();
     ellipsoid.figure.getDrawer()->draw(false, false, false, engine);
     const QImage warped = gl.readPixels();
     EXPECT_LT(onEllipse(warped, a, b, ellipsoidColour), 20) << "the ellipse moved";
@@ -109,7 +109,7 @@ TEST(MetaEllipsoidDrawerTest, SecondPassDrawsNothing) {
     ASSERT_TRUE(gl.isValid());
     DrawnEllipsoid ellipsoid;
     QxRecordingGLEngine engine;
-    orthographicView();
+    metaEllipsoidOrthographicView();
     int load = 1;
     ellipsoid.figure.getDrawer()->drawPart(load, 0, false, false, true, engine);
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);

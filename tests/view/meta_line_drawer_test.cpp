@@ -23,15 +23,15 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
+constexpr double metaLinePixelsPerUnit = 3.2;
 
 // Pixels counted in scene units from the image centre.
 int countUnits(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
-    return countPixels(image, predicate, pixelsPerUnit);
+    return countPixels(image, predicate, metaLinePixelsPerUnit);
 }
 const std::uint32_t lineColour = packRgb(220, 120, 30);
 
-void orthographicView() {
+void metaLineOrthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -68,11 +68,11 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
     DrawnLine line(Qx3DPoint(-5, 0, 0), Qx3DPoint(5, 0, 0), 3.0 / metaSurfaceRatio,
                    3.0 / metaSurfaceRatio);
     QxRecordingGLEngine engine;
-    orthographicView();
+    metaLineOrthographicView();
     line.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const QImage image = gl.readPixels();
-    const double px = 1.0 / pixelsPerUnit;
+    const double px = 1.0 / metaLinePixelsPerUnit;
     const auto lit = [](QRgb p) { return qGray(p) > 0; };
     // Long sides at y = +-3 and short sides at x = +-8.
     EXPECT_GT(countUnits(image,
@@ -102,11 +102,11 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
               0);
 
     // Nothing in the second pass, and the highlight uses the selection colour.
-    orthographicView();
+    metaLineOrthographicView();
     line.figure.getDrawer()->draw(false, false, true, engine);
     EXPECT_EQ(countUnits(gl.readPixels(), [&](double, double, QRgb p) { return lit(p); }), 0);
     engine.selectionColor = packRgb(250, 250, 0);
-    orthographicView();
+    metaLineOrthographicView();
     line.figure.getDrawer()->drawHighlight(0, false, engine);
     const QImage highlight = gl.readPixels();
     EXPECT_GT(countUnits(highlight, [&](double, double,
@@ -126,7 +126,7 @@ TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
     warp->setSize(1, 1, 1);
     line.figure.setWarp(std::move(warp));
     QxRecordingGLEngine engine;
-    orthographicView();
+    metaLineOrthographicView();
     line.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();
     EXPECT_GT(countUnits(image, [&](double, double, QRgb p) { return hasColour(p, lineColour); }),

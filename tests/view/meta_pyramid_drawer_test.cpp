@@ -21,10 +21,10 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
-const std::uint32_t frameColour = packRgb(40, 200, 220);
+constexpr double metaPyramidPixelsPerUnit = 3.2;
+const std::uint32_t metaPyramidFrameColour = packRgb(40, 200, 220);
 
-void topView() {
+void metaPyramidTopView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -37,7 +37,7 @@ void topView() {
 // Corner 0: the visible sizes are the stored ones, base 12 x 8, height 10.
 struct DrawnPyramid {
     DrawnPyramid() {
-        material.setDiffuse(frameColour);
+        material.setDiffuse(metaPyramidFrameColour);
         figure.setShape(new QxMetaPyramidElement(1.0, 1.0, 12.0, 8.0, 10.0, 0.0, 0, 0, 0,
                                                  Qx3DPoint(0, 0, 0), 0, 0, 0, nullptr));
         figure.setMaterial(&material);
@@ -53,19 +53,19 @@ TEST(MetaPyramidDrawerTest, BaseLoopEdgesAndAxesWithoutAWarp) {
     ASSERT_TRUE(gl.isValid());
     DrawnPyramid pyramid;
     const QxApplicationOptions& options = getApplicationOptions();
-    topView();
+    metaPyramidTopView();
     QxRecordingGLEngine engine;
     pyramid.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const QImage image = gl.readPixels();
 
-    const double hx = 6.0 * pixelsPerUnit;
-    const double hy = 4.0 * pixelsPerUnit;
+    const double hx = 6.0 * metaPyramidPixelsPerUnit;
+    const double hy = 4.0 * metaPyramidPixelsPerUnit;
     // The base rectangle's two long sides.
     EXPECT_GT(countPixels(image,
                           [&](double x, double y, QRgb p) {
                               return std::abs(std::abs(y) - hy) < 1.0 && std::abs(x) < hx - 2.0 &&
-                                     hasColour(p, frameColour);
+                                     hasColour(p, metaPyramidFrameColour);
                           }),
               50);
     // The lateral edges seen from above: the diagonals to the apex.
@@ -73,7 +73,7 @@ TEST(MetaPyramidDrawerTest, BaseLoopEdgesAndAxesWithoutAWarp) {
                           [&](double x, double y, QRgb p) {
                               return std::abs(x) > 2.0 && std::abs(x) < hx - 2.0 &&
                                      std::abs(std::abs(y) - std::abs(x) * hy / hx) < 1.0 &&
-                                     hasColour(p, frameColour);
+                                     hasColour(p, metaPyramidFrameColour);
                           }),
               20);
     // The x and y axis lines to the visible half sizes, in the axis colours.
@@ -106,16 +106,17 @@ TEST(MetaPyramidDrawerTest, HighlightColourAndNothingInTheSecondPass) {
     QxRecordingGLEngine engine;
     engine.selectionColor = packRgb(250, 250, 0);
 
-    topView();
+    metaPyramidTopView();
     drawer->drawHighlight(0, false, engine);
     QImage image = gl.readPixels();
     EXPECT_GT(countPixels(image, [&](double, double,
                                      QRgb p) { return hasColour(p, engine.selectionColor); }),
               50);
-    EXPECT_EQ(countPixels(image, [&](double, double, QRgb p) { return hasColour(p, frameColour); }),
+    EXPECT_EQ(countPixels(image, [&](double, double,
+                                     QRgb p) { return hasColour(p, metaPyramidFrameColour); }),
               0);
 
-    topView();
+    metaPyramidTopView();
     int load = 1;
     drawer->drawPart(load, 0, false, false, true, engine);
     drawer->drawPart(load, 0, false, true, true, engine);
@@ -132,17 +133,17 @@ TEST(MetaPyramidDrawerTest, AWarpStretchesTheFrameButNotTheAxes) {
     warp->setSize(6.0f, 8.0f, 10.0f);
     pyramid.figure.setWarp(std::move(warp));
     const QxApplicationOptions& options = getApplicationOptions();
-    topView();
+    metaPyramidTopView();
     QxRecordingGLEngine engine;
     pyramid.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();
 
-    const double hx = 3.0 * pixelsPerUnit;
+    const double hx = 3.0 * metaPyramidPixelsPerUnit;
     // The base's short sides moved out to twice the half width.
     EXPECT_GT(countPixels(image,
                           [&](double x, double, QRgb p) {
                               return std::abs(std::abs(x) - 2.0 * hx) < 1.0 &&
-                                     hasColour(p, frameColour);
+                                     hasColour(p, metaPyramidFrameColour);
                           }),
               20);
     // The x axis still ends at the unwarped half width.

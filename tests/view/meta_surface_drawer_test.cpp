@@ -38,7 +38,7 @@ struct BallField {
     QxMetaSurfaceDrawer drawer;
 };
 
-void orthographicView() {
+void metaSurfaceOrthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -57,12 +57,12 @@ int countImagePixels(const QImage& image, const std::function<bool(int, int, QRg
 }
 
 // Polygon and line tokens GL's feedback mode reports for a drawing.
-struct Feedback {
+struct MetaSurfaceFeedback {
     int polygons = 0;
     int lines = 0;
     std::vector<std::array<float, 2>> lineStarts;
 
-    explicit Feedback(const std::function<void()>& draw) {
+    explicit MetaSurfaceFeedback(const std::function<void()>& draw) {
         std::vector<GLfloat> buffer(1 << 20);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
         glRenderMode(GL_FEEDBACK);
@@ -102,7 +102,7 @@ TEST(MetaSurfaceDrawerTest, FillsTheBallsSilhouetteInItsColour) {
         EXPECT_NEAR(box[a + 3], -6.0, 0.05);
     }
 
-    orthographicView();
+    metaSurfaceOrthographicView();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -151,7 +151,7 @@ TEST(MetaSurfaceDrawerTest, WireModeDrawsOnlyOutlinesFromTheLastVertex) {
     QxGLTestContext gl(200, 200);
     ASSERT_TRUE(gl.isValid());
     BallField field;
-    orthographicView();
+    metaSurfaceOrthographicView();
     QxRecordingGLEngine engine;
     const auto& polygons = field.drawer.getPolygons();
     int edges = 0;
@@ -159,7 +159,7 @@ TEST(MetaSurfaceDrawerTest, WireModeDrawsOnlyOutlinesFromTheLastVertex) {
         edges += polygon->getCount();
     }
 
-    const Feedback wire([&] { field.drawer.draw(true, false, false, engine); });
+    const MetaSurfaceFeedback wire([&] { field.drawer.draw(true, false, false, engine); });
     EXPECT_EQ(wire.polygons, 0);
     EXPECT_EQ(wire.lines, edges);
     EXPECT_GT(engine.count("setColor"), 0);
@@ -171,7 +171,7 @@ TEST(MetaSurfaceDrawerTest, WireModeDrawsOnlyOutlinesFromTheLastVertex) {
     EXPECT_NEAR(wire.lineStarts[0][0], 100.0f + 10.0f * last.x, 0.01f);
     EXPECT_NEAR(wire.lineStarts[0][1], 100.0f + 10.0f * last.y, 0.01f);
 
-    const Feedback part([&] {
+    const MetaSurfaceFeedback part([&] {
         int load = 1;
         field.drawer.drawPart(load, 0, true, false, false, engine);
     });
@@ -179,10 +179,10 @@ TEST(MetaSurfaceDrawerTest, WireModeDrawsOnlyOutlinesFromTheLastVertex) {
     EXPECT_EQ(part.lines, polygons[0]->getCount());
 
     // Filled: no lines, and every polygon appears (back faces are not culled).
-    const Feedback solid([&] { field.drawer.draw(false, false, false, engine); });
+    const MetaSurfaceFeedback solid([&] { field.drawer.draw(false, false, false, engine); });
     EXPECT_EQ(solid.lines, 0);
     EXPECT_GE(solid.polygons, static_cast<int>(polygons.size()));
-    const Feedback plainOutline([&] { field.drawer.drawPlainPart(0, true); });
+    const MetaSurfaceFeedback plainOutline([&] { field.drawer.drawPlainPart(0, true); });
     EXPECT_EQ(plainOutline.lines, polygons[0]->getCount());
     glDisable(GL_LIGHTING);
 }

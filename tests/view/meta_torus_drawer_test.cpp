@@ -20,9 +20,9 @@
 namespace {
 
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double pixelsPerUnit = 3.2;
+constexpr double metaTorusPixelsPerUnit = 3.2;
 
-void orthographicView() {
+void metaTorusOrthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -52,15 +52,15 @@ TEST(MetaTorusDrawerTest, EquatorsAtTheEnlargedVisibleRadiiAndAxesWithoutWarp) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnTorus torus;
-    orthographicView();
+    metaTorusOrthographicView();
     QxRecordingGLEngine engine;
     torus.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const QImage image = gl.readPixels();
 
     const double tube = metaSurfaceRatio * 2.0;
-    const double outer = 1.05 * (6.0 + tube) * pixelsPerUnit;
-    const double inner = 1.05 * (6.0 - tube) * pixelsPerUnit;
+    const double outer = 1.05 * (6.0 + tube) * metaTorusPixelsPerUnit;
+    const double inner = 1.05 * (6.0 - tube) * metaTorusPixelsPerUnit;
     const auto isTorus = [](QRgb p) { return hasColour(p, torusColour); };
     // Off the axes (where the axis lines and the tube sections lie), lit
     // pixels sit on the outer equator, the inner one or the top/bottom circle
@@ -113,15 +113,15 @@ TEST(MetaTorusDrawerTest, SecondPassDrawsNothing) {
     DrawnTorus torus;
     QxDrawer* drawer = torus.figure.getDrawer();
     QxRecordingGLEngine engine;
-    orthographicView();
+    metaTorusOrthographicView();
     int load = 1;
     drawer->drawPart(load, 0, false, false, true, engine);
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
 
-    orthographicView();
+    metaTorusOrthographicView();
     drawer->drawTwoPass(0, false, engine);
     const QImage twoPass = gl.readPixels();
-    orthographicView();
+    metaTorusOrthographicView();
     drawer->draw(false, false, false, engine);
     EXPECT_EQ(twoPass, gl.readPixels());
 }

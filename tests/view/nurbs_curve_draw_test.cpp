@@ -24,7 +24,7 @@ constexpr int imageSize = 128;
 const std::uint32_t curveColour = packRgb(230, 200, 40);
 const std::uint32_t creaseGreen = 0x00FF00;
 
-void orthographicView(double halfSize) {
+void nurbsCurveOrthographicView(double halfSize) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-halfSize, halfSize, -halfSize, halfSize, -10, 10);
@@ -47,7 +47,7 @@ std::unique_ptr<QxNurbsCurveFigure> makeCurve(QxMaterial& material) {
 
 QImage drawCurve(QxGLTestContext& gl, QxNurbsCurveFigure& figure, QxRecordingGLEngine& engine,
                  bool selected, double halfSize = 10.0) {
-    orthographicView(halfSize);
+    nurbsCurveOrthographicView(halfSize);
     figure.select(selected);
     figure.getDrawer()->draw(false, selected, false, engine);
     return gl.readPixels();
@@ -84,8 +84,6 @@ protected:
         material.setDiffuse(curveColour);
     }
 };
-
-} // namespace
 
 TEST_F(NurbsCurveDrawTest, WithoutCurveAndPolygonOnlyFourPixelKnotPointsAreDrawn) {
     auto figure = makeCurve(material);
@@ -181,3 +179,5 @@ TEST_F(NurbsCurveDrawTest, ArrowHeadsKeepTheirPixelSizeAtTwoZooms) {
     EXPECT_GT(barbPixels[0], 0);
     EXPECT_NEAR(barbPixels[0], barbPixels[1], 2);
 }
+
+} // namespace

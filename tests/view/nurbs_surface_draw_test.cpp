@@ -23,19 +23,19 @@ namespace {
 const std::uint32_t green = 0x00FF00;
 const std::uint32_t materialColour = 0x3080E0;
 
-struct Segment {
+struct NurbsSurfaceSegment {
     std::array<float, 2> a, b;
     std::array<float, 3> colour;
 };
 
 // Lines and polygons GL produced, in window coordinates.
-struct Feedback {
-    std::vector<Segment> segments;
+struct NurbsSurfaceFeedback {
+    std::vector<NurbsSurfaceSegment> segments;
     int polygons = 0;
     bool empty() const { return segments.empty() && polygons == 0; }
 
-    static Feedback of(const std::function<void()>& draw) {
-        Feedback f;
+    static NurbsSurfaceFeedback of(const std::function<void()>& draw) {
+        NurbsSurfaceFeedback f;
         std::vector<GLfloat> buffer(1 << 20);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
         glRenderMode(GL_FEEDBACK);
@@ -65,7 +65,7 @@ struct Feedback {
     }
     int segmentsOf(std::uint32_t rgb) const {
         int n = 0;
-        for (const Segment& s : segments) {
+        for (const NurbsSurfaceSegment& s : segments) {
             bool same = true;
             for (int k = 0; k < 3; ++k)
                 same &= std::fabs(s.colour[std::size_t(k)] -
@@ -115,8 +115,8 @@ struct SurfaceRig {
         return *static_cast<QxNurbsSurfaceDrawer*>(figure.getDrawerForMode(0, 0));
     }
     // Every part of one pass, as the engine draws them.
-    Feedback pass(bool secondPass, bool faceWireframe = false, bool selected = false) {
-        return Feedback::of([&] {
+    NurbsSurfaceFeedback pass(bool secondPass, bool faceWireframe = false, bool selected = false) {
+        return NurbsSurfaceFeedback::of([&] {
             for (int p = 0; p < drawer().getPartCount(); ++p) {
                 int load = 1;
                 drawer().drawPart(load, p, faceWireframe, selected, secondPass, engine);
@@ -151,8 +151,8 @@ TEST(NurbsSurfaceDraw, PassesFollowTheOpacity) {
     for (const Case& c : cases) {
         SurfaceRig rig(c.opacity);
         ASSERT_EQ(rig.drawer().getPartCount(), 4 * 3);
-        const Feedback first = rig.pass(false);
-        const Feedback second = rig.pass(true);
+        const NurbsSurfaceFeedback first = rig.pass(false);
+        const NurbsSurfaceFeedback second = rig.pass(true);
         EXPECT_EQ(first.polygons > 0, c.facesInFirst) << c.opacity;
         EXPECT_EQ(second.polygons > 0, c.facesInSecond) << c.opacity;
         EXPECT_FALSE(first.segments.empty()) << c.opacity;
@@ -161,8 +161,8 @@ TEST(NurbsSurfaceDraw, PassesFollowTheOpacity) {
             EXPECT_TRUE(second.empty());
         }
         // The one-call draw agrees with the part-by-part draw.
-        const Feedback all =
-            Feedback::of([&] { rig.drawer().draw(false, false, true, rig.engine); });
+        const NurbsSurfaceFeedback all =
+            NurbsSurfaceFeedback::of([&] { rig.drawer().draw(false, false, true, rig.engine); });
         EXPECT_EQ(all.polygons, second.polygons);
     }
 
@@ -190,7 +190,7 @@ TEST(NurbsSurfaceDraw, FaceWireframeDrawsIsoLinesWithoutShading) {
     ASSERT_TRUE(gl.isValid());
     setUpView();
     SurfaceRig rig;
-    const Feedback f = rig.pass(false, true);
+    const NurbsSurfaceFeedback f = rig.pass(false, true);
     EXPECT_EQ(f.polygons, 0);
     // Per patch row and column: 3 knot lines in u (0, 0.5, 1) and 2 in v,
     // each of 4 segments per span: (3 * 1 + 2 * 2) * 4 segments.
@@ -219,7 +219,7 @@ TEST(NurbsSurfaceDraw, TrimmedSurfaceIsOnePartDrawnWithItsTrimLines) {
     rig.figure.update();
     ASSERT_EQ(rig.drawer().getPartCount(), 1);
     ASSERT_GT(rig.figure.meshValueCount, 0);
-    const Feedback first = rig.pass(false);
+    const NurbsSurfaceFeedback first = rig.pass(false);
     EXPECT_GT(first.polygons, 0);
     const int points = static_cast<int>(rig.figure.trimLinePoints.size() / 3);
     EXPECT_EQ(static_cast<int>(first.segments.size()), points - 1);
@@ -230,7 +230,7 @@ TEST(NurbsSurfaceDraw, TrimmedSurfaceIsOnePartDrawnWithItsTrimLines) {
         const auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
         return near(p[0], 30) || near(p[0], 70) || near(p[1], 30) || near(p[1], 70);
     };
-    for (const Segment& s : first.segments)
+    for (const NurbsSurfaceSegment& s : first.segments)
         EXPECT_TRUE(onBorder(s.a) && onBorder(s.b));
     // Selected: the trim lines take the selection colour; no shading in
     // face wireframe; nothing in the second pass of an opaque surface.
@@ -254,7 +254,7 @@ TEST(NurbsSurfaceDraw, PickingLeavesTheMaterialAndItsKeysAlone) {
                                                          materialTransparency));
     const QxBSplineCurve before = *rig.material.getParameterCurve(materialTransparency, 0);
 
-    const Feedback picked = Feedback::of([&] {
+    const NurbsSurfaceFeedback picked = NurbsSurfaceFeedback::of([&] {
         for (int p = 0; p < rig.drawer().getPartCount(); ++p)
             rig.drawer().drawTwoPass(p, false, rig.engine);
     });

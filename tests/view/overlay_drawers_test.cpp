@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Segment {
+struct OverlayDrawersSegment {
     Qx3DPoint a, b;
     std::array<float, 3> colour;
 };
@@ -29,9 +29,10 @@ struct Segment {
 // is an orthographic box of +-10 on a 200 x 200 viewport, so a window position
 // maps back to the world exactly; the depth is read back through the depth
 // range in force while drawing.
-class Feedback {
+class OverlayDrawersFeedback {
 public:
-    explicit Feedback(double depthNear = 0.0, double depthFar = 1.0) : n(depthNear), f(depthFar) {}
+    explicit OverlayDrawersFeedback(double depthNear = 0.0, double depthFar = 1.0)
+        : n(depthNear), f(depthFar) {}
 
     int capture(const std::function<void()>& draw) {
         std::vector<GLfloat> buffer(1 << 16);
@@ -48,7 +49,7 @@ public:
         return count;
     }
 
-    std::vector<Segment> segments;
+    std::vector<OverlayDrawersSegment> segments;
     int otherTokens = 0;
 
 private:
@@ -82,13 +83,15 @@ private:
     double n, f;
 };
 
-bool sameSegment(const Segment& s, const Qx3DPoint& a, const Qx3DPoint& b, double tol) {
+bool sameSegment(const OverlayDrawersSegment& s, const Qx3DPoint& a, const Qx3DPoint& b,
+                 double tol) {
     return (s.a.equals(a, tol) && s.b.equals(b, tol)) || (s.a.equals(b, tol) && s.b.equals(a, tol));
 }
 
-int countSegment(const std::vector<Segment>& segments, const Qx3DPoint& a, const Qx3DPoint& b) {
+int countSegment(const std::vector<OverlayDrawersSegment>& segments, const Qx3DPoint& a,
+                 const Qx3DPoint& b) {
     int n = 0;
-    for (const Segment& s : segments) {
+    for (const OverlayDrawersSegment& s : segments) {
         n += sameSegment(s, a, b, 1e-3) ? 1 : 0;
     }
     return n;
@@ -151,7 +154,7 @@ TEST(OrientedBoxDrawerTest, DrawsTheBoxItsAxesAndRestoresState) {
         glDepthRange(engine.depthNear, engine.depthFar);
         glEnable(GL_TEXTURE_2D);
 
-        Feedback feedback(engine.depthNear - 0.00008, engine.depthFar - 0.00008);
+        OverlayDrawersFeedback feedback(engine.depthNear - 0.00008, engine.depthFar - 0.00008);
         feedback.capture([&] {
             int load = 1;
             box.drawPart(load, 0, false, false, false, engine);
@@ -219,7 +222,7 @@ TEST(OrientedBoxDrawerTest, SecondPassHighlightAndTwoPassDrawNothing) {
         [&] { box.drawTwoPass(0, true, engine); },
     };
     for (std::size_t i = 0; i < draws.size(); ++i) {
-        Feedback feedback;
+        OverlayDrawersFeedback feedback;
         EXPECT_EQ(feedback.capture(draws[i]), 0) << i;
     }
     EXPECT_TRUE(engine.calls.empty());
@@ -239,7 +242,7 @@ TEST(LatticeDrawerTest, DrawsTheLinesBetweenNeighbours) {
         QxRecordingGLEngine engine;
         Lattice lattice(k.nx, k.ny, k.nz, {-2, -3, -4});
         lattice.drawer.color = 0x00FF80;
-        Feedback feedback(engine.depthNear - 0.00008, engine.depthFar - 0.00008);
+        OverlayDrawersFeedback feedback(engine.depthNear - 0.00008, engine.depthFar - 0.00008);
         feedback.capture([&] {
             int load = 1;
             lattice.drawer.drawPart(load, 0, false, false, false, engine);
@@ -247,7 +250,7 @@ TEST(LatticeDrawerTest, DrawsTheLinesBetweenNeighbours) {
         // Every segment joins two neighbours (one step along one direction),
         // and no segment is drawn twice.
         int along[3] = {0, 0, 0};
-        for (const Segment& s : feedback.segments) {
+        for (const OverlayDrawersSegment& s : feedback.segments) {
             const Qx3DPoint d = s.b - s.a;
             const int dir = std::fabs(std::fabs(d.x) - 1) < 1e-3   ? 0
                             : std::fabs(std::fabs(d.y) - 2) < 1e-3 ? 1
@@ -279,7 +282,7 @@ TEST(LatticeDrawerTest, MissingHandleDrawsNothingAndBoundsStopAtTheGap) {
     Lattice lattice(3, 2, 2);
     // Entries 0..3 are (0,0,0), (1,0,0), (2,0,0), (0,2,0); entry 4 goes missing.
     lattice.drawer.points[4] = nullptr;
-    Feedback feedback;
+    OverlayDrawersFeedback feedback;
     EXPECT_EQ(feedback.capture([&] {
         int load = 1;
         lattice.drawer.drawPart(load, 0, false, false, false, engine);
@@ -297,7 +300,7 @@ TEST(LatticeDrawerTest, MissingHandleDrawsNothingAndBoundsStopAtTheGap) {
     // an empty box.
     QxLatticeDrawer empty;
     empty.nx = empty.ny = empty.nz = 2;
-    Feedback none;
+    OverlayDrawersFeedback none;
     EXPECT_EQ(none.capture([&] {
         int load = 1;
         empty.drawPart(load, 0, false, false, false, engine);
@@ -309,7 +312,7 @@ TEST(LatticeDrawerTest, MissingHandleDrawsNothingAndBoundsStopAtTheGap) {
 
     // The second pass draws nothing.
     lattice.drawer.points[4] = lattice.handles[4].get();
-    Feedback second;
+    OverlayDrawersFeedback second;
     EXPECT_EQ(second.capture([&] {
         int load = 1;
         lattice.drawer.drawPart(load, 0, false, false, true, engine);

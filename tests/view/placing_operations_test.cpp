@@ -50,8 +50,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PlacingOperations, EachStartsWithItsDialogAndEndsWhenStartedAgain) {
     createManager();
     const struct {
@@ -113,3 +111,5 @@ TEST_F(PlacingOperations, ClickedPointsUndoneToTheFloorLeaveTheSavedDocumentUnch
     document->writeWholeDocument(after);
     EXPECT_EQ(savedBytes(after), savedBytes(before));
 }
+
+} // namespace

@@ -22,14 +22,7 @@
 
 namespace {
 
-class OptionsGuard {
-public:
-    OptionsGuard() : saved(getApplicationOptions()) {}
-    ~OptionsGuard() { getApplicationOptions() = saved; }
-
-private:
-    QxApplicationOptions saved;
-};
+using viewTest::OptionsGuard;
 
 struct FeedbackVertex {
     double x, y; // window pixels
@@ -42,7 +35,7 @@ struct FeedbackLine {
 
 // Lines and points of a drawing in window coordinates, under an orthographic
 // box of +-half on a 200 x 200 viewport (10 pixels per unit for half = 10).
-struct Feedback {
+struct PointSegmentFeedback {
     std::vector<FeedbackLine> lines;
     std::vector<FeedbackVertex> points;
 
@@ -80,7 +73,7 @@ struct Feedback {
     }
 };
 
-bool sameColour(const std::array<float, 3>& a, std::uint32_t c) {
+bool pointSegmentSameColour(const std::array<float, 3>& a, std::uint32_t c) {
     const float b[3] = {(c & 0xFF) / 256.0f, ((c >> 8) & 0xFF) / 256.0f,
                         ((c >> 16) & 0xFF) / 256.0f};
     for (int i = 0; i < 3; ++i) {
@@ -118,7 +111,7 @@ TEST(PointSegmentDraw, PointCrossArmsScaleWithTheViewAndSize) {
     getApplicationOptions().pointRect = false;
     getApplicationOptions().pointSize = 5; // arms of 100 * 5 / 500 = 1
     QxPointFigure point(Qx3DPoint(2, 3, 0), &scene.material);
-    Feedback f;
+    PointSegmentFeedback f;
     f.capture(10.0, [&] { drawFigure(*point.getDrawer(), scene.engine); });
     ASSERT_EQ(f.lines.size(), 3u);
     EXPECT_NEAR(f.lines[0].a.x, 110, 1e-3);
@@ -126,14 +119,14 @@ TEST(PointSegmentDraw, PointCrossArmsScaleWithTheViewAndSize) {
     EXPECT_NEAR(f.lines[0].a.y, 130, 1e-3);
     EXPECT_NEAR(f.lines[1].a.y, 120, 1e-3);
     EXPECT_NEAR(f.lines[1].b.y, 140, 1e-3);
-    EXPECT_TRUE(sameColour(f.lines[0].a.colour, figureColour));
+    EXPECT_TRUE(pointSegmentSameColour(f.lines[0].a.colour, figureColour));
 
-    Feedback selected;
+    PointSegmentFeedback selected;
     selected.capture(10.0, [&] { drawFigure(*point.getDrawer(), scene.engine, true); });
     ASSERT_EQ(selected.lines.size(), 3u);
-    EXPECT_TRUE(sameColour(selected.lines[0].a.colour, scene.engine.selectionColor));
+    EXPECT_TRUE(pointSegmentSameColour(selected.lines[0].a.colour, scene.engine.selectionColor));
 
-    Feedback second;
+    PointSegmentFeedback second;
     second.capture(10.0, [&] { drawFigure(*point.getDrawer(), scene.engine, false, true); });
     EXPECT_TRUE(second.lines.empty());
     EXPECT_TRUE(second.points.empty());
@@ -152,7 +145,7 @@ TEST(PointSegmentDraw, RadiusCirclesOnlyAboveOnePercentOfTheHalfExtent) {
     for (const Case c : {Case{0.0f, 3}, Case{1.0f, 3}, Case{1.001f, 3 + 3 * 24}}) {
         QxPointFigure point(Qx3DPoint(0, 0, 0), &scene.material);
         point.setRadius(c.radius);
-        Feedback f;
+        PointSegmentFeedback f;
         f.capture(10.0, [&] { drawFigure(*point.getDrawer(), scene.engine); });
         ASSERT_EQ(f.lines.size(), c.lines) << c.radius;
         for (std::size_t k = 3; k < 3 + 24 && k < f.lines.size(); ++k) {
@@ -192,7 +185,7 @@ TEST(PointSegmentDraw, RectDrawsOneDotOfSizePixelsAndRestoresThePointSize) {
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 8.0f);
 
-    Feedback f;
+    PointSegmentFeedback f;
     f.capture(10.0, [&] { drawFigure(*point.getDrawer(), scene.engine); });
     EXPECT_EQ(f.points.size(), 1u);
     EXPECT_TRUE(f.lines.empty());
@@ -204,17 +197,17 @@ TEST(PointSegmentDraw, SegmentLineArrowheadFollowsReversal) {
     PointScene scene;
     QxLineSegmentFigure segment(Qx3DSegment({-5, 0, 0}, {5, 0, 0}), &scene.material);
 
-    Feedback plain;
+    PointSegmentFeedback plain;
     plain.capture(10.0, [&] { drawFigure(*segment.getDrawer(), scene.engine); });
     ASSERT_EQ(plain.lines.size(), 1u);
     EXPECT_NEAR(plain.lines[0].a.x, 50, 1e-3);
     EXPECT_NEAR(plain.lines[0].b.x, 150, 1e-3);
-    EXPECT_TRUE(sameColour(plain.lines[0].a.colour, figureColour));
+    EXPECT_TRUE(pointSegmentSameColour(plain.lines[0].a.colour, figureColour));
 
     // Arrow length 0.025 * 100 = 2.5 units, 0.866 of it back along the line.
     scene.engine.drawFigureDirection = true;
     for (const double endX : {150.0, 50.0}) {
-        Feedback f;
+        PointSegmentFeedback f;
         f.capture(10.0, [&] { drawFigure(*segment.getDrawer(), scene.engine); });
         ASSERT_EQ(f.lines.size(), 5u);
         for (std::size_t k = 1; k < 5; ++k) {
@@ -224,11 +217,11 @@ TEST(PointSegmentDraw, SegmentLineArrowheadFollowsReversal) {
         segment.reverse();
     }
 
-    Feedback selected;
+    PointSegmentFeedback selected;
     selected.capture(10.0, [&] { segment.getDrawer()->drawHighlight(0, false, scene.engine); });
     ASSERT_FALSE(selected.lines.empty());
-    EXPECT_TRUE(sameColour(selected.lines[0].a.colour, scene.engine.selectionColor));
-    Feedback second;
+    EXPECT_TRUE(pointSegmentSameColour(selected.lines[0].a.colour, scene.engine.selectionColor));
+    PointSegmentFeedback second;
     second.capture(10.0, [&] { drawFigure(*segment.getDrawer(), scene.engine, false, true); });
     EXPECT_TRUE(second.lines.empty());
 }
@@ -244,7 +237,7 @@ TEST(PointSegmentDraw, TubeOutlineOnceTheRadiusExceedsTheScaleFraction) {
     for (const Case c : {Case{0.0f, 1}, Case{0.4f, 1}, Case{0.6f, 1 + 2 * 24 + 4}}) {
         QxLineSegmentFigure segment(Qx3DSegment({-5, 0, 0}, {5, 0, 0}), &scene.material);
         segment.setRadius(c.radius);
-        Feedback f;
+        PointSegmentFeedback f;
         f.capture(10.0, [&] { drawFigure(*segment.getDrawer(), scene.engine); });
         ASSERT_EQ(f.lines.size(), c.lines) << c.radius;
         if (c.lines == 1)

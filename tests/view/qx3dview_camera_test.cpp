@@ -15,7 +15,7 @@
 
 namespace {
 
-void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected, const char* what) {
+void expectNamedPoint(const Qx3DPoint& actual, const Qx3DPoint& expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
     EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
@@ -37,14 +37,12 @@ protected:
     Qx3DView& view = *host.view;
 };
 
-} // namespace
-
 TEST_F(Qx3DViewCameraTest, StartsAsTheFreeViewWithTheDefaultPlane) {
     expectAngles(view, 0.0, -45.0, -45.0);
     EXPECT_EQ(view.viewType, 6);
-    expectPoint(view.drawingPlane.getVertex1(), {100, 0, 0}, "vertex 1");
-    expectPoint(view.drawingPlane.getVertex2(), {0, 100, 0}, "vertex 2");
-    expectPoint(view.workingPlane.getVertex2(), {0, 100, 0}, "working plane");
+    expectNamedPoint(view.drawingPlane.getVertex1(), {100, 0, 0}, "vertex 1");
+    expectNamedPoint(view.drawingPlane.getVertex2(), {0, 100, 0}, "vertex 2");
+    expectNamedPoint(view.workingPlane.getVertex2(), {0, 100, 0}, "working plane");
     EXPECT_EQ(&view.getDrawingPlane(), &view.drawingPlane);
 }
 
@@ -134,9 +132,9 @@ TEST_F(Qx3DViewCameraTest, AxisViewTypesGetPlanViewSettings) {
         EXPECT_EQ(view.cursorSnapMode, 1);
         EXPECT_EQ(view.rotationRestriction, 6);
         EXPECT_EQ(view.moveRestriction, c.moveRestriction);
-        expectPoint(view.drawingPlane.getVertex0(), origin, "vertex 0 kept");
-        expectPoint(view.drawingPlane.getVertex1(), origin + c.first * 100.0, "vertex 1");
-        expectPoint(view.drawingPlane.getVertex2(), origin + c.second * 100.0, "vertex 2");
+        expectNamedPoint(view.drawingPlane.getVertex0(), origin, "vertex 0 kept");
+        expectNamedPoint(view.drawingPlane.getVertex1(), origin + c.first * 100.0, "vertex 1");
+        expectNamedPoint(view.drawingPlane.getVertex2(), origin + c.second * 100.0, "vertex 2");
     }
 
     // The free view keeps everything.
@@ -168,8 +166,8 @@ TEST_F(Qx3DViewCameraTest, TopSideAndFrontViewsOfTheThreeDView) {
         EXPECT_FALSE(view.camera().perspective);
         EXPECT_EQ(view.moveRestriction, 16);
         EXPECT_EQ(view.rotationRestriction, 15);
-        expectPoint(view.drawingPlane.getVertex1(), c.first * 100.0, "vertex 1");
-        expectPoint(view.drawingPlane.getVertex2(), c.second * 100.0, "vertex 2");
+        expectNamedPoint(view.drawingPlane.getVertex1(), c.first * 100.0, "vertex 1");
+        expectNamedPoint(view.drawingPlane.getVertex2(), c.second * 100.0, "vertex 2");
     }
 }
 
@@ -182,16 +180,16 @@ TEST_F(Qx3DViewCameraTest, PlaneCommandsFollowTheCurrentCoordinateSystem) {
     ASSERT_TRUE(host.document->selectUserCoordinateSystem(1, false));
 
     view.setPlaneToUcsXY();
-    expectPoint(view.drawingPlane.getVertex1(), {0, 100, 0}, "X axis");
-    expectPoint(view.drawingPlane.getVertex2(), {-100, 0, 0}, "Y axis");
+    expectNamedPoint(view.drawingPlane.getVertex1(), {0, 100, 0}, "X axis");
+    expectNamedPoint(view.drawingPlane.getVertex2(), {-100, 0, 0}, "Y axis");
     view.setPlaneToUcsYZ();
-    expectPoint(view.drawingPlane.getVertex1(), {-100, 0, 0}, "Y axis");
-    expectPoint(view.drawingPlane.getVertex2(), {0, 0, 100}, "Z axis");
+    expectNamedPoint(view.drawingPlane.getVertex1(), {-100, 0, 0}, "Y axis");
+    expectNamedPoint(view.drawingPlane.getVertex2(), {0, 0, 100}, "Z axis");
 
     const Qx3DTriangle plane(Qx3DPoint(1, 1, 1), Qx3DPoint(2, 1, 1), Qx3DPoint(1, 2, 1));
     view.setDrawingPlane(plane);
-    expectPoint(view.getDrawingPlane().getVertex0(), {1, 1, 1}, "set plane");
-    expectPoint(view.getDrawingPlane().getVertex2(), {1, 2, 1}, "set plane");
+    expectNamedPoint(view.getDrawingPlane().getVertex0(), {1, 1, 1}, "set plane");
+    expectNamedPoint(view.getDrawingPlane().getVertex2(), {1, 2, 1}, "set plane");
 }
 
 TEST_F(Qx3DViewCameraTest, RendererClipPlaneHasTheOppositeSignAndNoOffset) {
@@ -225,7 +223,7 @@ TEST_F(Qx3DViewCameraTest, EditLightDirectionIsTheTurnedXAxis) {
     view.setEditLightDirection(0, 90);
     EXPECT_DOUBLE_EQ(view.editLightAngle2, 90);
     // Ry(90°) turns +X onto -Z.
-    expectPoint(view.getEditLightDirection(), {0, 0, -1}, "fixed light");
+    expectNamedPoint(view.getEditLightDirection(), {0, 0, -1}, "fixed light");
 
     // A light that follows the camera is turned by the view matrix.
     host.engine().setHeadlight(true);
@@ -257,3 +255,5 @@ TEST(Qx3DViewLifetime, ViewDestroyedDuringASphereZoomTakesItsSphereOutOfEveryVie
     EXPECT_TRUE(host.views.called("removeTemporaryDrawer"));
     EXPECT_TRUE(host.views.temporaryDrawers.empty());
 }
+
+} // namespace

@@ -84,8 +84,6 @@ protected:
     ViewTestHost host{200, 150};
 };
 
-} // namespace
-
 TEST_F(Qx3DViewDropTest, SceneInUseSendsEveryFileToANewProcess) {
     // Paths a command line of quoted names would break.
     const std::vector<std::string> paths = {host.folder.file("a b.kme"),
@@ -151,3 +149,5 @@ TEST_F(Qx3DViewDropTest, DropStopsAtTheFirstFailingFile) {
     EXPECT_EQ(host.document->getFigureList().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(host.folder.file("args")));
 }
+
+} // namespace

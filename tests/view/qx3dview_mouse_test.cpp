@@ -30,8 +30,6 @@ protected:
     const QPoint at{30, 40};
 };
 
-} // namespace
-
 TEST_F(Qx3DViewMouseTest, ButtonRolesFollowTheExchangeSetting) {
     struct Case {
         bool exchanged;
@@ -159,3 +157,5 @@ TEST_F(Qx3DViewMouseTest, CaptureLossGoesToTheOperationOrEndsNavigation) {
     EXPECT_EQ(handler.count("CaptureLost"), 1);
     QTest::mouseRelease(&view, Qt::MiddleButton, {}, at);
 }
+
+} // namespace

@@ -62,7 +62,7 @@ void pixelOf(const QxCamera& camera, const Qx3DPoint& p, int& x, int& y) {
     y = static_cast<int>(std::lround(py));
 }
 
-void expectPoint(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-6) {
+void expectPointNear(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-6) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -104,7 +104,7 @@ TEST(ViewMovementMapping, AxisMovesStepWithTheStepKey) {
         dragFor(camera, Qx3DPoint(1, 2, 3), c.drag, dx, dy);
         Qx3DPoint v = untouched;
         mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(1, 2, 3));
-        expectPoint(v, c.expected);
+        expectPointNear(v, c.expected);
     }
 }
 
@@ -117,10 +117,10 @@ TEST(ViewMovementMapping, UcsPlaneMoveStepsTheTwoComponentsInThePlane) {
     Qx3DPoint v = untouched;
     mapping.moveStepActive = true;
     mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
-    expectPoint(v, {0, 10, 0});
+    expectPointNear(v, {0, 10, 0});
     mapping.moveStepActive = false;
     mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
-    expectPoint(v, {7, 13, 0});
+    expectPointNear(v, {7, 13, 0});
 }
 
 TEST(ViewMovementMapping, DirectionSeenEndOnGivesNoMovement) {
@@ -129,7 +129,7 @@ TEST(ViewMovementMapping, DirectionSeenEndOnGivesNoMovement) {
     mapping.moveRestriction = 5;
     Qx3DPoint v = untouched;
     mapping.vectorByMouseMove(v, 40, -25, Qx3DPoint(3, 4, 5));
-    expectPoint(v, untouched, 0);
+    expectPointNear(v, untouched, 0);
     EXPECT_FALSE(
         mapping.movementAlongDirection(v, Qx3DPoint(1, 0, 0), 40, -25, Qx3DPoint(3, 4, 5)));
     // A zero direction has no screen image either.
@@ -147,7 +147,7 @@ TEST(ViewMovementMapping, AutomaticPlaneFacesTheViewer) {
         dragFor(camera, Qx3DPoint(0, 0, 0), Qx3DPoint(13, 0, 27), dx, dy);
         Qx3DPoint v = untouched;
         mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
-        expectPoint(v, {10, 0, 20});
+        expectPointNear(v, {10, 0, 20});
     }
     // A user system turned a quarter about Z with its origin at (1, 2, 3): its
     // Y axis is world -X, so the side view looks along it.
@@ -163,7 +163,7 @@ TEST(ViewMovementMapping, AutomaticPlaneFacesTheViewer) {
         dragFor(camera, Qx3DPoint(1, 2, 3), Qx3DPoint(0, 13, 27), dx, dy);
         Qx3DPoint v = untouched;
         mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
-        expectPoint(v, {0, 10, 20});
+        expectPointNear(v, {0, 10, 20});
     }
 }
 
@@ -177,7 +177,7 @@ TEST(ViewMovementMapping, TooSmallStepGivesZeroMovement) {
         mapping.moveStep = 4e-5;
         Qx3DPoint v = untouched;
         mapping.vectorByMouseMove(v, 50, 30, Qx3DPoint(0, 0, 0));
-        expectPoint(v, {0, 0, 0}, 0);
+        expectPointNear(v, {0, 0, 0}, 0);
     }
 }
 
@@ -188,7 +188,7 @@ TEST(ViewMovementMapping, ZeroClientAreaWritesNothing) {
     mapping.moveRestriction = 3;
     Qx3DPoint v = untouched;
     mapping.vectorByMouseMove(v, 50, 30, Qx3DPoint(0, 0, 0));
-    expectPoint(v, untouched, 0);
+    expectPointNear(v, untouched, 0);
     double angles[3] = {1, 1, 1};
     mapping.rotationRestriction = 3;
     mapping.rotationByMouseMove(angles, 500, 0, 0, 0);
@@ -230,7 +230,7 @@ TEST(ViewMovementMapping, OtherRestrictions) {
         dragFor(camera, c.base, c.drag, dx, dy);
         Qx3DPoint v = untouched;
         mapping.vectorByMouseMove(v, dx, dy, c.base);
-        expectPoint(v, c.expected);
+        expectPointNear(v, c.expected);
     }
 }
 
@@ -276,7 +276,7 @@ TEST(ViewMovementMapping, DrawingPlaneMoveStepsAlongTheGridDirections) {
     dragFor(camera, Qx3DPoint(0, 0, 0), Qx3DPoint(-27, 13, 0), dx, dy);
     Qx3DPoint v = untouched;
     mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
-    expectPoint(v, {-20, 10, 0});
+    expectPointNear(v, {-20, 10, 0});
 }
 
 // ---- Rotations by a drag ----
@@ -476,7 +476,7 @@ TEST_F(ViewMovement, StepKeyFollowsCtrlAndTheInversionFlags) {
 
         Qx3DPoint v = untouched;
         view.get3DVectorByMouseMove(v, 130, 0, Qx3DPoint(0, 0, 0));
-        expectPoint(v, {moveSteps ? 20.0 : 26.0, 0, 0});
+        expectPointNear(v, {moveSteps ? 20.0 : 26.0, 0, 0});
         double ax = 0, ay = 0, az = 0;
         view.get3DRotationByMouseMove(300, 0, 0, 0, ax, ay, az);
         EXPECT_NEAR(ax, moveSteps ? 108.0 : 90.0, 1e-9);
@@ -504,13 +504,13 @@ TEST_F(ViewMovement, MovesAreInTheDocumentsCurrentSystem) {
     dragFor(view.camera(), Qx3DPoint(1, 2, 3), Qx3DPoint(0, 13, 27), dx, dy);
     Qx3DPoint v = untouched;
     view.get3DVectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
-    expectPoint(v, {0, 10, 20});
+    expectPointNear(v, {0, 10, 20});
 
     // Along the system's X axis (world +Y): the base point's place on screen
     // comes from the system too.
     view.moveRestriction = 5;
     view.get3DVectorByMouseMove(v, 130, 0, Qx3DPoint(0, 0, 0));
-    expectPoint(v, {0, 20, 0});
+    expectPointNear(v, {0, 20, 0});
 }
 
 TEST_F(ViewMovement, CursorAxesForMovesAndTheHeldFrameForRotations) {
@@ -524,7 +524,7 @@ TEST_F(ViewMovement, CursorAxesForMovesAndTheHeldFrameForRotations) {
     view.moveRestriction = 13;
     Qx3DPoint v = untouched;
     view.get3DVectorByMouseMove(v, 130, 0, Qx3DPoint(0, 0, 0));
-    expectPoint(v, {0, 26, 0});
+    expectPointNear(v, {0, 26, 0});
 
     // Rotation about the frame's X axis, which the side view faces.
     view.rotationRestriction = 11;

@@ -473,8 +473,6 @@ TEST_F(NavigationTest, WrappedDragKeepsTurning) {
     view->endNavigation(0, 0);
 }
 
-} // namespace
-
 // With a view range set, one notch keeps the world point under the cursor
 // where it is on screen.
 TEST_F(NavigationTest, WheelZoomKeepsTheWorldPointUnderTheCursorInPlace) {
@@ -494,3 +492,5 @@ TEST_F(NavigationTest, WheelZoomKeepsTheWorldPointUnderTheCursorInPlace) {
         EXPECT_NEAR(sy, y, 0.5);
     }
 }
+
+} // namespace

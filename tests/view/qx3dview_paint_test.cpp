@@ -51,8 +51,6 @@ protected:
     RecordingInteractionHandler handler;
 };
 
-} // namespace
-
 TEST_F(Qx3DViewPaintTest, InvalidationDrawsAFrameAndTellsTheOperation) {
     const qint64 before = host.picture().cacheKey();
     handler.events.clear();
@@ -348,3 +346,5 @@ TEST_F(Qx3DViewPaintTest, StatusCoordinatesOfThePlanePointUnderTheCursor) {
     EXPECT_EQ(host.views.coordinateTexts[0], u"");
     EXPECT_EQ(host.views.coordinateTexts[2], u"");
 }
+
+} // namespace

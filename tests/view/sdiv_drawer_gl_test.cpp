@@ -30,19 +30,19 @@ const std::uint32_t materialColour = 0x3080E0;
 const std::uint32_t faceColour = 0x20C040;
 const std::uint32_t partColour = 0x00FFFF;
 
-struct Segment {
+struct SdivSegment {
     std::array<float, 2> a, b;
     std::array<float, 3> colour;
 };
 
 // Lines and polygons GL produced, in window coordinates.
-struct Feedback {
-    std::vector<Segment> segments;
+struct SdivFeedback {
+    std::vector<SdivSegment> segments;
     int polygons = 0;
     bool empty() const { return segments.empty() && polygons == 0; }
 
-    static Feedback of(const std::function<void()>& draw) {
-        Feedback f;
+    static SdivFeedback of(const std::function<void()>& draw) {
+        SdivFeedback f;
         std::vector<GLfloat> buffer(1 << 20);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
         glRenderMode(GL_FEEDBACK);
@@ -72,7 +72,7 @@ struct Feedback {
     }
     int segmentsOf(std::uint32_t rgb) const {
         int n = 0;
-        for (const Segment& s : segments) {
+        for (const SdivSegment& s : segments) {
             bool same = true;
             for (int k = 0; k < 3; ++k)
                 same &= std::fabs(s.colour[std::size_t(k)] -
@@ -157,8 +157,8 @@ struct SurfaceRig {
             drawer().drawPart(load, p, wireframe, selected, secondPass, engine);
         }
     }
-    Feedback pass(bool secondPass, bool wireframe = false, bool selected = false) {
-        return Feedback::of([&] { drawParts(secondPass, wireframe, selected); });
+    SdivFeedback pass(bool secondPass, bool wireframe = false, bool selected = false) {
+        return SdivFeedback::of([&] { drawParts(secondPass, wireframe, selected); });
     }
     int controlFaces() const { return static_cast<int>(figure.controlMesh()->faces.size()); }
 
@@ -197,7 +197,7 @@ TEST(SDivSurfaceDrawer, ControlPolygonOnlyInTheMaterialColour) {
     ASSERT_GT(rig.figure.subdivisionCache->faceCount(), rig.controlFaces());
     EXPECT_EQ(rig.drawer().getPartCount(), rig.controlFaces());
 
-    const Feedback first = rig.pass(false);
+    const SdivFeedback first = rig.pass(false);
     EXPECT_EQ(first.polygons, 0);
     // One closed loop of four sides per control face, all in the material colour.
     EXPECT_EQ(first.segments.size(), 16u);
@@ -211,8 +211,8 @@ TEST(SDivSurfaceDrawer, ControlPolygonOnlyInTheMaterialColour) {
 
     // Picking: part p is control face p's loop alone.
     for (int p = 0; p < rig.controlFaces(); ++p) {
-        const Feedback picked =
-            Feedback::of([&] { rig.drawer().drawTwoPass(p, false, rig.engine); });
+        const SdivFeedback picked =
+            SdivFeedback::of([&] { rig.drawer().drawTwoPass(p, false, rig.engine); });
         EXPECT_EQ(picked.polygons, 0) << p;
         EXPECT_EQ(picked.segments.size(), 4u) << p;
     }
@@ -226,11 +226,11 @@ TEST(SDivSurfaceDrawer, SelectedSurfaceShowsThePolygonInTheSelectionColour) {
     const std::uint32_t selection = rig.engine.getSelectionColor();
 
     // Unselected, drawType 5 is the surface alone.
-    const Feedback plain = rig.pass(false);
+    const SdivFeedback plain = rig.pass(false);
     EXPECT_GT(plain.polygons, 0);
     EXPECT_TRUE(plain.segments.empty());
 
-    const Feedback selected = rig.pass(false, false, true);
+    const SdivFeedback selected = rig.pass(false, false, true);
     EXPECT_EQ(selected.polygons, plain.polygons);
     EXPECT_EQ(selected.segments.size(), 16u);
     EXPECT_EQ(selected.segmentsOf(selection), 16);
@@ -241,7 +241,8 @@ TEST(SDivSurfaceDrawer, SelectedSurfaceShowsThePolygonInTheSelectionColour) {
     EXPECT_GT(countShaded(image, {selection}), 100 * 100 / 3);
 
     // The one-call draw agrees with the part-by-part draw.
-    const Feedback all = Feedback::of([&] { rig.drawer().draw(false, true, false, rig.engine); });
+    const SdivFeedback all =
+        SdivFeedback::of([&] { rig.drawer().draw(false, true, false, rig.engine); });
     EXPECT_EQ(all.polygons, selected.polygons);
     EXPECT_EQ(all.segmentsOf(selection), 16);
 }
@@ -256,7 +257,7 @@ TEST(SDivSurfaceDrawer, FaceWireframeDrawsOutlinesAndPolygonWithoutShading) {
     ASSERT_EQ(cache.pointsPerSide(), 3);
     ASSERT_EQ(cache.faceCount(), 16);
 
-    const Feedback f = rig.pass(false, true);
+    const SdivFeedback f = rig.pass(false, true);
     EXPECT_EQ(f.polygons, 0);
     // Each of the 16 cache faces: two sides of a 3 x 3 grid, 4 segments.
     EXPECT_EQ(f.segmentsOf(materialColour), 16 * 4);
@@ -291,8 +292,8 @@ TEST(SDivSurfaceDrawer, TranslucentFaceOnlyInTheSecondPass) {
     const auto outsideFace0 = [](double x, double y) { return x > 5 || y > 5; };
     const auto lit = [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) > 30; };
 
-    const Feedback first = rig.pass(false);
-    const Feedback second = rig.pass(true);
+    const SdivFeedback first = rig.pass(false);
+    const SdivFeedback second = rig.pass(true);
     EXPECT_GT(second.polygons, 0);
     EXPECT_EQ(first.polygons, 3 * second.polygons);
     EXPECT_FLOAT_EQ(rig.engine.opacity, 0.5f);
@@ -317,7 +318,7 @@ TEST(SDivSurfaceDrawer, TranslucentFaceOnlyInTheSecondPass) {
               0);
 
     // The one-call draw splits the passes the same way.
-    EXPECT_EQ(Feedback::of([&] { rig.drawer().draw(false, false, true, rig.engine); }).polygons,
+    EXPECT_EQ(SdivFeedback::of([&] { rig.drawer().draw(false, false, true, rig.engine); }).polygons,
               second.polygons);
 }
 
@@ -328,7 +329,7 @@ TEST(SDivSurfaceDrawer, LevelZeroWithoutMirrorDrawsTheControlFaces) {
     SurfaceRig rig(5, 0, pentagon());
     // The cache still splits the pentagon into five quads...
     ASSERT_EQ(rig.figure.subdivisionCache->faceCount(), 5);
-    const Feedback level0 = rig.pass(false);
+    const SdivFeedback level0 = rig.pass(false);
     // ...but the face is drawn as the one pentagon (GL may fan it into three
     // triangles), not as five quads of two triangles each.
     EXPECT_GE(level0.polygons, 1);
@@ -354,10 +355,10 @@ TEST(SDivSurfaceDrawer, SelectedPartsAndFaceNormals) {
     // Without the engine's part display the selection is not shown.
     EXPECT_EQ(rig.pass(false).segmentsOf(partColour), 0);
     rig.engine.partDisplay = true;
-    const Feedback parts = rig.pass(false);
+    const SdivFeedback parts = rig.pass(false);
     EXPECT_EQ(parts.segmentsOf(partColour), 4);
     // The loop is pulled inwards: every end lies inside face 2 (upper left).
-    for (const Segment& s : parts.segments)
+    for (const SdivSegment& s : parts.segments)
         for (const auto& p : {s.a, s.b}) {
             EXPECT_GT(p[0], 10.5f);
             EXPECT_LT(p[0], 49.5f);
@@ -371,7 +372,7 @@ TEST(SDivSurfaceDrawer, SelectedPartsAndFaceNormals) {
     rig.engine.drawFigureDirection = true;
     glMatrixMode(GL_MODELVIEW);
     glRotated(45.0, 1.0, 0.0, 0.0);
-    const Feedback normals = rig.pass(false);
+    const SdivFeedback normals = rig.pass(false);
     EXPECT_EQ(normals.segmentsOf(rig.engine.getFigureFrameColor()), 16);
     EXPECT_EQ(normals.segmentsOf(materialColour), 4);
 }
@@ -386,16 +387,16 @@ TEST(SDivSurfaceDrawer, MirrorArrowWithTheFirstPart) {
     rig.figure.mirrorTarget = Qx3DPoint(0.9, 0.5, 0.0);
     ASSERT_TRUE(rig.figure.updateSubdivision());
     int load = 1;
-    const Feedback part0 =
-        Feedback::of([&] { rig.drawer().drawPart(load, 0, false, false, false, rig.engine); });
-    const Feedback part1 =
-        Feedback::of([&] { rig.drawer().drawPart(load, 1, false, false, false, rig.engine); });
+    const SdivFeedback part0 =
+        SdivFeedback::of([&] { rig.drawer().drawPart(load, 0, false, false, false, rig.engine); });
+    const SdivFeedback part1 =
+        SdivFeedback::of([&] { rig.drawer().drawPart(load, 1, false, false, false, rig.engine); });
     // The face loop, then the shaft and four strokes at each end.
     EXPECT_EQ(part1.segments.size(), 4u);
     EXPECT_EQ(part0.segments.size(), 4u + 1u + 8u);
     EXPECT_EQ(part0.segmentsOf(materialColour), static_cast<int>(part0.segments.size()));
     bool shaft = false;
-    for (const Segment& s : part0.segments)
+    for (const SdivSegment& s : part0.segments)
         shaft |= std::fabs(s.a[0] - 95.0f) < 1.0f && std::fabs(s.b[0] - 95.0f) < 1.0f &&
                  std::fabs(std::fabs(s.a[1] - s.b[1]) - 50.0f) < 1.0f;
     EXPECT_TRUE(shaft);
@@ -450,7 +451,7 @@ TEST(SDivSurfaceDrawer, EmptyCacheStillDrawsTheControlPolygon) {
     rig.figure.subdivisionCache->rebuildFaceArray();
     ASSERT_EQ(rig.figure.subdivisionCache->faceCount(), 0);
     EXPECT_EQ(rig.drawer().getPartCount(), rig.controlFaces());
-    const Feedback f = rig.pass(false);
+    const SdivFeedback f = rig.pass(false);
     EXPECT_EQ(f.polygons, 0);
     EXPECT_EQ(f.segmentsOf(rig.engine.getFigureFrameColor()), 16);
 }

@@ -18,17 +18,10 @@
 
 namespace {
 
-constexpr int viewSize = 60;
-constexpr double pixelsPerUnit = 20.0; // the ortho box -0.5 .. 2.5 on 60 pixels
+constexpr int sdivMarkersViewSize = 60;
+constexpr double sdivMarkersPixelsPerUnit = 20.0; // the ortho box -0.5 .. 2.5 on 60 pixels
 
-class OptionsGuard {
-public:
-    OptionsGuard() : saved(getApplicationOptions()) {}
-    ~OptionsGuard() { getApplicationOptions() = saved; }
-
-private:
-    QxApplicationOptions saved;
-};
+using viewTest::OptionsGuard;
 
 // 0 1 2 along x, 3 4 5 above them: two quads in z = 0 sharing the edge 1-4.
 std::unique_ptr<QxSDivSurfaceFigure> makeStrip() {
@@ -77,14 +70,14 @@ void drawOnce(QxDrawer& drawer, QxGLEngine& engine, bool secondPass = false) {
 
 // The pixel at model point (x, y) of the z = 0 plane.
 QRgb pixelAt(const QImage& image, double x, double y) {
-    const int px = static_cast<int>((x + 0.5) * pixelsPerUnit);
-    const int py = static_cast<int>((y + 0.5) * pixelsPerUnit);
-    return image.pixel(px, viewSize - 1 - py);
+    const int px = static_cast<int>((x + 0.5) * sdivMarkersPixelsPerUnit);
+    const int py = static_cast<int>((y + 0.5) * sdivMarkersPixelsPerUnit);
+    return image.pixel(px, sdivMarkersViewSize - 1 - py);
 }
 
 // Lit pixels in the image column through model x.
 int litRowsInColumn(const QImage& image, double x) {
-    const int px = static_cast<int>((x + 0.5) * pixelsPerUnit);
+    const int px = static_cast<int>((x + 0.5) * sdivMarkersPixelsPerUnit);
     int n = 0;
     for (int row = 0; row < image.height(); ++row) {
         const QRgb c = image.pixel(px, row);
@@ -96,7 +89,7 @@ int litRowsInColumn(const QImage& image, double x) {
 } // namespace
 
 TEST(SDivMarkersGLTest, EdgeMarkersAreOrangeWhenCreasedAndSelectionColouredWhenSelected) {
-    QxGLTestContext gl(viewSize, viewSize);
+    QxGLTestContext gl(sdivMarkersViewSize, sdivMarkersViewSize);
     ASSERT_TRUE(gl.isValid());
     QxRecordingGLEngine engine;
     engine.figureFrameColor = 0x00FF00;
@@ -134,7 +127,7 @@ TEST(SDivMarkersGLTest, EdgeMarkersAreOrangeWhenCreasedAndSelectionColouredWhenS
 }
 
 TEST(SDivMarkersGLTest, EdgeMarkerDoublesTheLineWidthAndWinsOverItsFace) {
-    QxGLTestContext gl(viewSize, viewSize);
+    QxGLTestContext gl(sdivMarkersViewSize, sdivMarkersViewSize);
     ASSERT_TRUE(gl.isValid());
     QxRecordingGLEngine engine;
     engine.figureFrameColor = 0x00FF00;
@@ -179,7 +172,7 @@ TEST(SDivMarkersGLTest, EdgeMarkerDoublesTheLineWidthAndWinsOverItsFace) {
 }
 
 TEST(SDivMarkersGLTest, CuspMarkersAreOrangeAndSelectedOnesInTheSelectionColour) {
-    QxGLTestContext gl(viewSize, viewSize);
+    QxGLTestContext gl(sdivMarkersViewSize, sdivMarkersViewSize);
     ASSERT_TRUE(gl.isValid());
     OptionsGuard guard;
     getApplicationOptions().controlPointCube = false;
@@ -229,7 +222,7 @@ TEST(SDivMarkersGLTest, CuspMarkersAreOrangeAndSelectedOnesInTheSelectionColour)
 }
 
 TEST(SDivMarkersGLTest, VertexMarkerFollowsTheMovedVertex) {
-    QxGLTestContext gl(viewSize, viewSize);
+    QxGLTestContext gl(sdivMarkersViewSize, sdivMarkersViewSize);
     ASSERT_TRUE(gl.isValid());
     OptionsGuard guard;
     getApplicationOptions().controlPointCube = false;

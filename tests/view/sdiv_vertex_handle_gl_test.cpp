@@ -22,14 +22,7 @@ constexpr int kSize = 64;
 constexpr double kHalf = 2.0; // the view shows [-2, 2] on both axes
 constexpr double kPixelsPerUnit = kSize / (2 * kHalf);
 
-class OptionsGuard {
-public:
-    OptionsGuard() : saved(getApplicationOptions()) {}
-    ~OptionsGuard() { getApplicationOptions() = saved; }
-
-private:
-    QxApplicationOptions saved;
-};
+using viewTest::OptionsGuard;
 
 QImage drawHandle(QxGLTestContext& gl, QxSDivVertexHandle& handle, QxGLEngine& engine,
                   bool secondPass = false) {

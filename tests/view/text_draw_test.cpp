@@ -15,7 +15,7 @@
 namespace {
 
 // 64 pixels over 20 units, centre at pixel 32.
-void orthographicView() {
+void textOrthographicView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10, 10, -10, 10, -10, 10);
@@ -68,7 +68,7 @@ TEST(TextFigureDraw, GlyphsInTheMaterialColourThroughTheAlphaTest) {
     material.setDiffuse(0x0000FF00u); // green
     auto figure = makeText(u"漢字WM", material);
     QxRecordingGLEngine engine;
-    orthographicView();
+    textOrthographicView();
     int load = 1;
     figure->getDrawer()->drawPart(load, 0, false, false, false, engine);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -93,25 +93,25 @@ TEST(TextFigureDraw, SelectionOutlineAndPasses) {
     EXPECT_EQ(drawer->getPartCount(), 1);
 
     // An opaque text draws nothing in the second pass.
-    orthographicView();
+    textOrthographicView();
     int load = 1;
     drawer->drawPart(load, 0, false, true, true, engine);
     EXPECT_EQ(countColour(context.readPixels(), 255, 0, 0).coloured, 0);
 
     // Selected in the first pass: the red outline around the rectangle.
-    orthographicView();
+    textOrthographicView();
     drawer->drawPart(load, 0, false, true, false, engine);
     const QImage image = context.readPixels();
     EXPECT_GT(countColour(image, 255, 0, 0).coloured, 40);
 
     // A translucent text is drawn in both passes.
     material.setOpacity(0.5f);
-    orthographicView();
+    textOrthographicView();
     drawer->drawPart(load, 0, false, false, true, engine);
     EXPECT_GT(countColour(context.readPixels(), 255, 255, 255).coloured, 0);
 
     // The highlight is the outline alone.
-    orthographicView();
+    textOrthographicView();
     drawer->drawHighlight(0, false, engine);
     EXPECT_GT(countColour(context.readPixels(), 255, 0, 0).coloured, 40);
     EXPECT_EQ(countColour(context.readPixels(), 255, 255, 255).coloured, 0);

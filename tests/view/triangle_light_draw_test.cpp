@@ -23,7 +23,7 @@ struct Line {
 
 // Lines and polygons of a drawing: an orthographic box of +-10 on a 200 x 200
 // viewport maps window positions back to world x and y exactly.
-struct Feedback {
+struct TriangleLightFeedback {
     std::vector<Line> lines;
     int polygons = 0;
 
@@ -74,8 +74,8 @@ struct TriangleFixture {
         camera.halfSize = 40.0;
     }
     QxTriangleDrawer& drawer() { return *static_cast<QxTriangleDrawer*>(figure.getDrawer()); }
-    Feedback pass(bool selected, bool second, bool wireframe = false) {
-        Feedback f;
+    TriangleLightFeedback pass(bool selected, bool second, bool wireframe = false) {
+        TriangleLightFeedback f;
         f.capture([&] {
             int load = 1;
             drawer().drawPart(load, 0, wireframe, selected, second, engine);
@@ -96,19 +96,19 @@ TEST(TriangleLightDraw, TriangleFillsInThePassItsOpacityCallsFor) {
     ASSERT_TRUE(gl.isValid());
     TriangleFixture fx;
 
-    const Feedback opaqueFirst = fx.pass(false, false);
+    const TriangleLightFeedback opaqueFirst = fx.pass(false, false);
     EXPECT_EQ(opaqueFirst.polygons, 1);
     EXPECT_TRUE(opaqueFirst.lines.empty());
-    const Feedback opaqueSecond = fx.pass(false, true);
+    const TriangleLightFeedback opaqueSecond = fx.pass(false, true);
     EXPECT_EQ(opaqueSecond.polygons, 0);
     EXPECT_TRUE(opaqueSecond.lines.empty());
 
     fx.material.setOpacity(0.5f);
-    const Feedback clearFirst = fx.pass(false, false);
+    const TriangleLightFeedback clearFirst = fx.pass(false, false);
     EXPECT_EQ(clearFirst.polygons, 0);
     EXPECT_EQ(clearFirst.lines.size(), 3u); // the outline
     fx.engine.opacity = 1.0f;
-    const Feedback clearSecond = fx.pass(false, true);
+    const TriangleLightFeedback clearSecond = fx.pass(false, true);
     EXPECT_EQ(clearSecond.polygons, 1);
     EXPECT_TRUE(clearSecond.lines.empty());
     EXPECT_FLOAT_EQ(fx.engine.opacity, 0.5f);
@@ -124,7 +124,7 @@ TEST(TriangleLightDraw, TriangleHighlightLiesJustInsideTheEdges) {
     QxGLTestContext gl(200, 200);
     ASSERT_TRUE(gl.isValid());
     TriangleFixture fx;
-    const Feedback selected = fx.pass(true, false);
+    const TriangleLightFeedback selected = fx.pass(true, false);
     EXPECT_EQ(selected.polygons, 1);
     ASSERT_EQ(selected.lines.size(), 3u);
     // Inset corner 0: 0.96 c0 + 0.02 c1 + 0.02 c2.
@@ -139,7 +139,7 @@ TEST(TriangleLightDraw, TriangleHighlightLiesJustInsideTheEdges) {
 
     // Wireframe and selected: only the highlight.
     fx.engine.drawBackFaces = false;
-    const Feedback wire = fx.pass(true, false, true);
+    const TriangleLightFeedback wire = fx.pass(true, false, true);
     EXPECT_EQ(wire.polygons, 0);
     EXPECT_EQ(wire.lines.size(), 3u);
 }
@@ -151,7 +151,7 @@ TEST(TriangleLightDraw, TriangleNormalLineAndPicking) {
     fx.engine.drawFigureDirection = true;
     EXPECT_EQ(fx.pass(false, false).lines.size(), 1u);
 
-    Feedback pick;
+    TriangleLightFeedback pick;
     pick.capture([&] { fx.drawer().drawTwoPass(0, false, fx.engine); });
     EXPECT_EQ(pick.polygons, 1);
     EXPECT_EQ(pick.lines.size(), 3u);
@@ -169,7 +169,7 @@ TEST(TriangleLightDraw, SpotLightBaseCircleHasTheConesRadius) {
     QxLightFigure toward({0, 0, 0}, 0x00FF00, 1.0, kLightSpot);
     toward.getLight().direction = Qx3DPoint(0, 0, 2);
     toward.updateTarget();
-    Feedback circle;
+    TriangleLightFeedback circle;
     circle.capture([&] {
         int load = 1;
         toward.getDrawer()->drawPart(load, 0, false, false, false, engine);
@@ -192,7 +192,7 @@ TEST(TriangleLightDraw, SpotLightBaseCircleHasTheConesRadius) {
     QxLightFigure side({0, 0, 0}, 0x00FF00, 1.0, kLightSpot);
     side.getLight().direction = Qx3DPoint(2, 0, 0);
     side.updateTarget();
-    Feedback profile;
+    TriangleLightFeedback profile;
     profile.capture([&] {
         int load = 1;
         side.getDrawer()->drawPart(load, 0, false, true, false, engine);
@@ -204,7 +204,7 @@ TEST(TriangleLightDraw, SpotLightBaseCircleHasTheConesRadius) {
     EXPECT_EQ(engine.currentColor, engine.selectionColor);
 
     // Nothing in the second pass.
-    Feedback second;
+    TriangleLightFeedback second;
     second.capture([&] {
         int load = 1;
         side.getDrawer()->drawPart(load, 0, false, false, true, engine);
@@ -237,7 +237,7 @@ TEST(TriangleLightDraw, LightKindsDrawTheirSymbols) {
         light.getLight().size = 1.0;
         light.getLight().squareLight = c.square;
         light.updateTarget();
-        Feedback f;
+        TriangleLightFeedback f;
         f.capture([&] {
             int load = 1;
             light.getDrawer()->drawPart(load, 0, false, false, false, engine);

@@ -134,8 +134,6 @@ using UcsListWindow = WindowFixture;
 using EyePositionListWindow = WindowFixture;
 using SelectEyePositionDialog = WindowFixture;
 
-} // namespace
-
 // ---- The coordinate-system list ----
 
 TEST_F(UcsListWindow, ListsTheSystemsAndTheButtonsFollowTheSelection) {
@@ -502,8 +500,6 @@ TEST_F(SelectEyePositionDialog, DoubleClickActsAsOkAndHandsTheAnglesOn) {
 
 // ---- The view manager's part of switching systems ----
 
-namespace {
-
 class UcsViewManager : public ViewManagerFixture {
 protected:
     static void expectSameMatrix(const Qx3DTMatrix& a, const Qx3DTMatrix& b) {
@@ -523,8 +519,6 @@ protected:
         return centre;
     }
 };
-
-} // namespace
 
 TEST_F(UcsViewManager, LeavingSavesTheMainViewAndComingBackRestoresIt) {
     createManager(800, 600);
@@ -628,3 +622,5 @@ TEST_F(UcsViewManager, ListWindowsAreReachedThroughTheToolWindows) {
     EXPECT_NEAR(radius, std::sqrt(3.0), 1e-12);
     EXPECT_EQ(camera.expandRatio, 3);
 }
+
+} // namespace

@@ -114,7 +114,7 @@ struct RecordingMaterialEditor : QxMaterialEditorWindow {
     void refreshPreviews() override { calls.push_back("previews"); }
 };
 
-struct RecordingAnimationWindow : QxAnimationWindow {
+struct CreationRecordingAnimationWindow : QxAnimationWindow {
     bool shown = false;
     std::vector<std::string> calls;
     void syncToAnimationPosition() override { calls.push_back("sync"); }
@@ -161,7 +161,7 @@ TEST_F(ViewManagerCreateTest, CompanionWindowsAnswerAsNotShownUntilWired) {
 TEST_F(ViewManagerCreateTest, CompanionWindowsAndFrameSinksReceiveTheCalls) {
     RecordingMaterialList list;
     RecordingMaterialEditor editor;
-    RecordingAnimationWindow animation;
+    CreationRecordingAnimationWindow animation;
     RecordingRotationAngles rotation;
     manager = std::make_unique<Qx3DViewManager>(document.get());
     manager->toolWindows().materialList = &list;

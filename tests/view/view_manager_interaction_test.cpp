@@ -403,7 +403,7 @@ TEST_F(SelectionWait, CaptionIsTheCommandsMenuTextWithoutMnemonicAndEllipsis) {
 
 // ---- Joints changed ----
 
-struct RecordingAnimationWindow : QxAnimationWindow {
+struct CallRecordingAnimationWindow : QxAnimationWindow {
     void syncToAnimationPosition() override {}
     void updateGroupItemMark(QxGroupNode*) override {}
     void updateMaterialItemMarks(QxMaterial*) override {}
@@ -422,7 +422,7 @@ struct RecordingAnimationWindow : QxAnimationWindow {
 
 TEST_F(ViewManagerInteraction, AnimationWindowHearsOfJointsOnlyWhileShown) {
     createManager();
-    RecordingAnimationWindow window;
+    CallRecordingAnimationWindow window;
     manager->toolWindows().animation = &window;
     QxGroupNode node;
     const std::vector<QxGroupNode*> nodes{&node};

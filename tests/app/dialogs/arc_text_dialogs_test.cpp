@@ -64,8 +64,6 @@ protected:
     CMy3DViewDoc document;
 };
 
-} // namespace
-
 TEST_F(ArcTextDialogsTest, ArcDialogEditsTheFormAndClampsTheDivisions) {
     QxAddArcForm form(document);
     int ends = 0;
@@ -183,3 +181,5 @@ TEST(TextFontMapping, RecordAndFontRoundTrip) {
     EXPECT_EQ(back.weight, 700);
     EXPECT_EQ(back.italic, 1);
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "app/dialogs/Qx3DCursorSetupDlg.h"
 #include "interaction/Qx3DCursorSetupForm.h"
 #include "interaction/QxOptionWindow.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/document/fake_view_manager.h"
 
 #include <QCheckBox>
@@ -16,18 +17,8 @@
 
 namespace {
 
-template <class T>
-T* child(QWidget& dialog, int id) {
-    T* widget = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(widget, nullptr) << id;
-    return widget;
-}
-
-void typeInto(QWidget& dialog, int id, const QString& text) {
-    QLineEdit* edit = child<QLineEdit>(dialog, id);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
+using dialogTest::child;
+using dialogTest::typeInto;
 
 struct CursorSetupDialogTest : ::testing::Test {
     FakeViewManager manager;

@@ -9,6 +9,7 @@
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/materials/QxMaterial.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QApplication>
@@ -46,18 +47,7 @@ public:
     std::vector<std::unique_ptr<QxMaterial>> made;
 };
 
-class MessageCatcher {
-public:
-    MessageCatcher() {
-        previous_ = setDialogMessageHandler(
-            [this](QWidget*, const QString& text) { messages.push_back(text); });
-    }
-    ~MessageCatcher() { setDialogMessageHandler(previous_); }
-    std::vector<QString> messages;
-
-private:
-    QxDialogMessageHandler previous_;
-};
+using dialogTest::MessageCatcher;
 
 // Runs the script on the dialog once it is shown.
 class ScriptedRunner : public QxHeightFieldPropertyDialog {

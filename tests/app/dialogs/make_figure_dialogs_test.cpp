@@ -16,6 +16,7 @@
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "geometry/QxImageBuffer.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 
@@ -37,17 +38,8 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
-
-void typeInto(QWidget& dialog, int id, const QString& text) {
-    QLineEdit* edit = child<QLineEdit>(dialog, id);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
+using dialogTest::child;
+using dialogTest::typeInto;
 
 // Clicks near the left edge, where check boxes and radio buttons have their box.
 void press(QWidget& dialog, int id) {
@@ -59,20 +51,7 @@ QColor labelColour(QWidget& dialog, int id) {
     return child<QLabel>(dialog, id)->palette().color(QPalette::WindowText);
 }
 
-class MessageCatcher {
-public:
-    MessageCatcher() {
-        previous_ = setDialogMessageHandler(
-            [this](QWidget*, const QString& text) { messages.push_back(text); });
-    }
-    ~MessageCatcher() { setDialogMessageHandler(previous_); }
-    MessageCatcher(const MessageCatcher&) = delete;
-    MessageCatcher& operator=(const MessageCatcher&) = delete;
-    std::vector<QString> messages;
-
-private:
-    QxDialogMessageHandler previous_;
-};
+using dialogTest::MessageCatcher;
 
 class CursorViewManager : public FakeViewManager {
 public:
@@ -95,8 +74,6 @@ protected:
     }
     MessageCatcher catcher;
 };
-
-} // namespace
 
 TEST_F(MakeFigureDialogsTest, CaptionsAndButtons) {
     FakeViewManager views;
@@ -329,3 +306,5 @@ TEST_F(MakeFigureDialogsTest, HeightMapRefusesUntilSizedAndNamedThenAddsTheMap) 
     }
     EXPECT_EQ(QxMakeHeightMapForm(views).imageName, "white.png");
 }
+
+} // namespace

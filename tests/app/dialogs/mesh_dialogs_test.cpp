@@ -52,19 +52,7 @@ public:
     std::vector<std::unique_ptr<QxMaterial>> made;
 };
 
-// Collects the dialogs' messages instead of showing them.
-class MessageCatcher {
-public:
-    MessageCatcher() {
-        previous_ = setDialogMessageHandler(
-            [this](QWidget*, const QString& text) { messages.push_back(text); });
-    }
-    ~MessageCatcher() { setDialogMessageHandler(previous_); }
-    std::vector<QString> messages;
-
-private:
-    QxDialogMessageHandler previous_;
-};
+using dialogTest::MessageCatcher;
 
 class MeshDialogTest : public ::testing::Test {
 protected:

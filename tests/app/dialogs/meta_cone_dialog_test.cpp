@@ -7,7 +7,9 @@
 #include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaConeElement.h"
 #include "metaball/QxMetaConeFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,13 +22,8 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
-
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
+using meta_test::ratio;
+using dialogTest::child;
 
 class MetaConeDialogTest : public ::testing::Test {
 protected:
@@ -63,8 +60,6 @@ protected:
 private:
     QxDocumentServices* previous_ = nullptr;
 };
-
-} // namespace
 
 TEST_F(MetaConeDialogTest, ShowsVisibleSizesAndLimitsTheRoundingRadiusAtOk) {
     addCone(2.0, 10.0, 1.0);
@@ -124,3 +119,5 @@ TEST_F(MetaConeDialogTest, WarpButtonUsesTheShownSizes) {
     ASSERT_NE(form.warp, nullptr);
     EXPECT_FLOAT_EQ(form.warp->move[0], 1.0f);
 }
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QCheckBox>
@@ -23,17 +24,8 @@
 
 namespace {
 
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
-
-void typeInto(QWidget& dialog, int id, const QString& text) {
-    QLineEdit* edit = child<QLineEdit>(dialog, id);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
+using dialogTest::child;
+using dialogTest::typeInto;
 
 // Shows the dialog on the form, lets the test act on it and clicks OK.
 class ClickingCurveDialog : public QxMetaCurvePropertyDialog {
@@ -77,8 +69,6 @@ protected:
     CoreTestDocument document;
     std::vector<std::unique_ptr<QxMetaCurveFigure>> figures;
 };
-
-} // namespace
 
 TEST_F(MetaCurveDialogTest, VaryingRadiusShowsEmptyAndOkKeepsEach) {
     add(2.0);
@@ -156,3 +146,5 @@ TEST(MakeMetaCurveFromCurveDlgTest, ScrollToTheRightEndAndOkRemembers) {
     EXPECT_EQ(next.softness, 1.0f);
     QxMakeMetaCurveForm::resetRemembered();
 }
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaCylinderFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QCheckBox>
@@ -20,11 +21,7 @@
 
 namespace {
 
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
+using dialogTest::child;
 
 class MetaCylinderDialogTest : public ::testing::Test {
 protected:
@@ -60,8 +57,6 @@ protected:
 private:
     QxDocumentServices* previous_ = nullptr;
 };
-
-} // namespace
 
 TEST_F(MetaCylinderDialogTest, ShownCornerFiveRadiusThreeHeightFourConfirmsCornerTwo) {
     addCylinder(true, false);
@@ -101,3 +96,5 @@ TEST_F(MetaCylinderDialogTest, DifferingCapsShowGreyUntilClicked) {
     EXPECT_EQ(form.capBottom, bottom->isChecked());
     EXPECT_NE(bottom->palette().color(QPalette::WindowText), grey);
 }
+
+} // namespace

@@ -13,7 +13,9 @@
 #include "figures/materials/QxMaterialChooser.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/metaball/meta_test_constants.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,31 +31,10 @@
 
 namespace {
 
-constexpr double ratio = 0.454202018947407;
-
-// Collects the messages the dialogs show instead of opening boxes.
-class MessageLog {
-public:
-    MessageLog() {
-        previous_ = setDialogMessageHandler(
-            [this](QWidget*, const QString& text) { messages.push_back(text); });
-    }
-    ~MessageLog() { setDialogMessageHandler(previous_); }
-    QStringList messages;
-
-private:
-    QxDialogMessageHandler previous_;
-};
-
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
-
-void clickOk(QWidget& dialog) {
-    QTest::mouseClick(child<QPushButton>(dialog, 1), Qt::LeftButton);
-}
+using meta_test::ratio;
+using dialogTest::MessageLog;
+using dialogTest::child;
+using dialogTest::clickOk;
 
 // ---- warp dialog -------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include "metaball/QxMetaPyramidFigure.h"
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaTorusFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QLabel>
@@ -39,35 +40,10 @@
 
 namespace {
 
-// Collects the messages the dialogs show instead of opening boxes.
-class MessageLog {
-public:
-    MessageLog() {
-        previous_ = setDialogMessageHandler(
-            [this](QWidget*, const QString& text) { messages.push_back(text); });
-    }
-    ~MessageLog() { setDialogMessageHandler(previous_); }
-    QStringList messages;
-
-private:
-    QxDialogMessageHandler previous_;
-};
-
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
-
-void clickOk(QWidget& dialog) {
-    QTest::mouseClick(child<QPushButton>(dialog, 1), Qt::LeftButton);
-}
-
-void typeInto(QWidget& dialog, int id, const QString& text) {
-    QLineEdit* edit = child<QLineEdit>(dialog, id);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
+using dialogTest::MessageLog;
+using dialogTest::child;
+using dialogTest::clickOk;
+using dialogTest::typeInto;
 
 // Shows the Qt dialog of a form, lets the test act on it, clicks OK and
 // answers whether it closed with OK: the figures' edit runs through it.
@@ -140,8 +116,6 @@ protected:
     std::vector<std::unique_ptr<QxMetaTorusFigure>> tori;
     QxUserCoordinates world;
 };
-
-} // namespace
 
 TEST_F(MetaKindDialogTest, BoxShowsSharedRowsAndEmptyEditsForVaryingValues) {
     addBox(4.0, Qx3DPoint(0, 0, 0));
@@ -290,3 +264,5 @@ TEST_F(MetaKindDialogTest, EllipsoidTypedVisibleRadiusBecomesTheInfluenceRadius)
     EXPECT_EQ(ellipsoids[0]->getElement()->getExponent(2), 4u);
     ellipsoids.clear();
 }
+
+} // namespace

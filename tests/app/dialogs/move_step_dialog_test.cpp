@@ -3,6 +3,7 @@
 
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMoveStepDlg.h"
+#include "tests/app/dialog_test_support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,12 +14,7 @@
 
 namespace {
 
-template <class T>
-T* child(QWidget& dialog, int id) {
-    T* widget = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(widget, nullptr) << id;
-    return widget;
-}
+using dialogTest::child;
 
 TEST(MoveStepDialogTest, NegativeStepIsRefusedZeroIsAccepted) {
     QStringList messages;

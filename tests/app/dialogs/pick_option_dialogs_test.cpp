@@ -57,8 +57,6 @@ protected:
     int ends = 0;
 };
 
-} // namespace
-
 TEST_F(PickOptionDialogTest, AxisDialogShowsBothPointsAndRefusesEqualOnes) {
     QxMoveAxisForm form(nullptr);
     form.endOperation = [this] { ++ends; };
@@ -255,3 +253,5 @@ TEST_F(PickOptionDialogTest, CursorDragDialogAppliesItsFieldsAndFollowsTheMode) 
     EXPECT_DOUBLE_EQ(cursor.sizes[0], opening.sizes[0]);
     EXPECT_DOUBLE_EQ(cursor.centre.z, 3);
 }
+
+} // namespace

@@ -72,8 +72,6 @@ private:
     QxColourPicker savedPicker_ = propertyDialogColourPicker();
 };
 
-} // namespace
-
 TEST_F(PlacingDialogs, PointDialogAddsTypedPointsCollapsesAndEnds) {
     auto form = std::make_unique<QxAddPointForm>(views);
     form->collapsed = false;
@@ -237,3 +235,5 @@ TEST_F(PlacingDialogFocusExclusiveDisplayTest, AFieldTakingTheFocusChoosesWhatTh
     EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(dialog, "1045"));
     close(form);
 }
+
+} // namespace

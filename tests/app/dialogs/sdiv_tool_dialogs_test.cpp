@@ -60,8 +60,6 @@ protected:
         makeSDivToolDialogOpener(&parent, &anchor, [this] { return composited; });
 };
 
-} // namespace
-
 TEST_F(SDivToolDialogTest, EachKindShowsItsTextsAndCallsItsActions) {
     struct Case {
         QxSDivToolKind kind;
@@ -152,3 +150,5 @@ TEST_F(SDivToolDialogTest, OpensAtTheViewsCornerMovedWithComposition) {
         deleteLaterNow();
     }
 }
+
+} // namespace

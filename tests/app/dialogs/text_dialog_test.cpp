@@ -73,8 +73,6 @@ protected:
     QxMaterial blue{u"blue"};
 };
 
-} // namespace
-
 TEST_F(TextDialogTest, DifferingOriginIsEmptyAndNotApplied) {
     addText(u"a", Qx3DPoint(1.0, 0.0, 0.0), &red);
     addText(u"a", Qx3DPoint(3.0, 0.0, 0.0), &red);
@@ -184,3 +182,5 @@ TEST_F(TextDialogTest, TextAlignmentAndFontAreApplied) {
     EXPECT_EQ(s.font.height, -20);
     EXPECT_GE(document.texturesChanged, 1);
 }
+
+} // namespace
