@@ -21,6 +21,14 @@ endif()
 define_property(TARGET PROPERTY KM_TEST_CODE INHERITED)
 define_property(DIRECTORY PROPERTY KM_TEST_CODE INHERITED)
 
+# The standard headers nearly every source file includes, precompiled once per
+# library: parsing them is a large share of an average file's compile time.
+set(km_library_pch_headers <algorithm> <array> <cmath> <cstdint> <functional> <map>
+    <memory> <mutex> <optional> <span> <string> <vector>)
+# Qt libraries add the Qt headers their dialogs and widgets use.
+set(km_qt_library_pch_headers <QDialog> <QGridLayout> <QHBoxLayout> <QLabel> <QPainter>
+    <QPushButton> <QString> <QVBoxLayout> <QWidget>)
+
 # km_library(<target> [RECURSE] [DEPENDS <targets>...])
 # One static library per source folder; every *.cpp of the folder belongs to it
 # (with RECURSE, also those of its sub-folders: a large folder grouped by family).
@@ -41,6 +49,7 @@ function(km_library target)
   endif()
   add_library(${target} STATIC ${sources} ${headers})
   target_link_libraries(${target} PUBLIC km_build_settings ${ARG_DEPENDS})
+  target_precompile_headers(${target} PRIVATE ${km_library_pch_headers})
 endfunction()
 
 # Settings every test program shares. Most of a test file's compile time is
@@ -129,6 +138,7 @@ function(km_qt_library target)
   endif()
   file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   target_sources(${target} PRIVATE ${resources})
+  target_precompile_headers(${target} PRIVATE ${km_qt_library_pch_headers})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   km_autogen_on_new_files(${target})
 endfunction()
