@@ -33,26 +33,3 @@ Qx3DPoint& QxArcEndControlPoint::getPosition(Qx3DPoint& out) const {
     out = arc->getCentre() + turned;
     return out;
 }
-
-void QxArcEndControlPoint::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                          double& minY, double& minZ) const {
-    Qx3DPoint p;
-    getPosition(p);
-    maxX = minX = p.x;
-    maxY = minY = p.y;
-    maxZ = minZ = p.z;
-}
-
-void QxArcEndControlPoint::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngine& engine) {
-    if (secondPass)
-        return;
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    engine.setColor(selected ? engine.getSelectedControlPointColor()
-                             : engine.getControlPointColor());
-    Qx3DPoint p;
-    getPosition(p);
-    const QxCamera* camera = engine.getCamera();
-    drawHandleAt(engine, p, 0.025 * (camera != nullptr ? camera->halfSize : 1.0));
-    glEnable(GL_LIGHTING);
-}

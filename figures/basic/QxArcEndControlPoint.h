@@ -15,10 +15,4 @@ public:
     // arc's angle about its normal, from the centre (the centre itself when
     // the normal is too short to turn about). Any other index: the origin.
     Qx3DPoint& getPosition(Qx3DPoint& out) const override;
-    // With no stored point to read, the box and the drawn handle are taken
-    // from getPosition.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
-                  QxGLEngine& engine) override;
 };

@@ -72,7 +72,9 @@ void QxControlPoint::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngine
     // A fixed fraction of the camera's scale keeps the cube's size on screen.
     const QxCamera* camera = engine.getCamera();
     const double scale = camera != nullptr ? camera->halfSize : 1.0;
-    drawHandleAt(engine, *position, 0.025 * scale);
+    Qx3DPoint p;
+    getPosition(p);
+    drawHandleAt(engine, p, 0.025 * scale);
     glEnable(GL_LIGHTING);
 }
 
@@ -99,9 +101,11 @@ void QxControlPoint::drawHighlight(int, bool, QxGLEngine&) {}
 
 void QxControlPoint::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                     double& minY, double& minZ) const {
-    maxX = minX = position->x;
-    maxY = minY = position->y;
-    maxZ = minZ = position->z;
+    Qx3DPoint p;
+    getPosition(p);
+    maxX = minX = p.x;
+    maxY = minY = p.y;
+    maxZ = minZ = p.z;
 }
 
 Qx3DPoint& QxControlPoint::getPosition(Qx3DPoint& out) const {

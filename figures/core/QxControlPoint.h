@@ -16,7 +16,8 @@ public:
 
     bool isSelected() const override { return selected; }
     // A point (or, with the "Cube" option, a cube of constant screen size) in
-    // the control-point colours; the animation colour only for group members.
+    // the control-point colours at getPosition; the animation colour only for
+    // group members.
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
     void drawHighlight(int part, bool wireframe, QxGLEngine& engine) override;

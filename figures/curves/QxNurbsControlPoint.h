@@ -11,10 +11,6 @@ class QxNurbsControlPoint : public QxControlPoint {
 public:
     QxNurbsControlPoint(int index, QxModelFigure* owner, const Qx4DPoint* controlPoint);
 
-    void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
-                  QxGLEngine& engine) override;
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
     // (x/w, y/w, z/w); (0, 0, 0) when |w| is below the geometric tolerance.
     Qx3DPoint& getPosition(Qx3DPoint& out) const override;
 

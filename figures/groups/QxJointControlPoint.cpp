@@ -31,15 +31,6 @@ Qx3DPoint& QxJointControlPoint::getPosition(Qx3DPoint& out) const {
     return out;
 }
 
-void QxJointControlPoint::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                         double& minY, double& minZ) const {
-    Qx3DPoint p;
-    getPosition(p);
-    maxX = minX = p.x;
-    maxY = minY = p.y;
-    maxZ = minZ = p.z;
-}
-
 void QxJointControlPoint::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngine& engine) {
     if (secondPass)
         return;

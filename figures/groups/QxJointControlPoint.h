@@ -13,9 +13,6 @@ public:
 
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
-    // The handle has no stored point to read: the box is its position.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
     Qx3DPoint& getPosition(Qx3DPoint& out) const override;
 
 private:
