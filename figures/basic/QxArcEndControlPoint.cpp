@@ -1,13 +1,9 @@
 #include "figures/basic/QxArcEndControlPoint.h"
 
 #include "figures/basic/QxArcFigure.h"
-#include "figures/core/QxGLEngine.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxArc.h"
-#include "geometry/QxCamera.h"
 #include "geometry/QxTransforms.h"
-
-#include <GL/gl.h>
 
 QxArcEndControlPoint::QxArcEndControlPoint(int endIndex, QxArcFigure* arcFigure)
     : QxControlPoint(endIndex, nullptr, arcFigure, 0) {}

@@ -1,13 +1,7 @@
 #include "figures/curves/QxNurbsControlPoint.h"
 
-#include "figures/core/QxApplicationOptions.h"
-#include "figures/core/QxGLEngine.h"
-#include "figures/groups/QxMemberEntry.h"
 #include "figures/core/QxModelFigure.h"
-#include "geometry/QxCamera.h"
 #include "geometry/QxGeometryConstants.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
