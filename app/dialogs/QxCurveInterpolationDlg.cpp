@@ -38,10 +38,7 @@ QxCurveInterpolationDlg::QxCurveInterpolationDlg(QxCurveInterpolationForm& form,
     grid->addWidget(byParameter_, 2, 0, 1, 2);
     grid->addWidget(makeFieldLabel(this, QStringLiteral("分割パラメータ：")), 3, 0);
     grid->addWidget(parameter_, 3, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideOkCancel(this, grid);
 
     (form_.mode == 1 ? byParameter_ : byCount_)->setChecked(true);
     showCountField(*count_, int(form_.count));

@@ -46,10 +46,7 @@ QxDeformDirectionDlg::QxDeformDirectionDlg(QxDeformDirectionForm& form, QWidget*
     auto* fields = new QVBoxLayout;
     fields->addLayout(choices);
     fields->addWidget(group);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideOkCancel(this, fields);
     writeControls();
     colorAxisLabels(this);
 }

@@ -22,10 +22,7 @@ QxEqualizeSpacingDlg::QxEqualizeSpacingDlg(QxEqualizeSpacingForm& form, QWidget*
     fields->addWidget(horizontal_);
     fields->addWidget(vertical_);
     fields->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideOkCancel(this, fields);
     colorAxisLabels(this);
 }
 

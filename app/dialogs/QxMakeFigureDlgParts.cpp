@@ -5,6 +5,7 @@
 #include "app/controls/QxNumberText.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -67,4 +68,11 @@ QVBoxLayout* makeOkCancelColumn(QDialog* dialog, const QString& cancelText) {
     column->addWidget(cancel);
     column->addStretch(1);
     return column;
+}
+
+void layOutBesideOkCancel(QDialog* dialog, QLayout* fields) {
+    auto* layout = new QHBoxLayout(dialog);
+    layout->addLayout(fields, 1);
+    layout->addLayout(makeOkCancelColumn(dialog));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -9,6 +9,7 @@
 
 class QDialog;
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 class QWidget;
 class Qx3DViewInputEdit;
@@ -30,3 +31,7 @@ QLabel* makeFieldLabel(QWidget* parent, const QString& text, int id = 0, int axi
 // dialog's accept and reject.
 QVBoxLayout* makeOkCancelColumn(QDialog* dialog,
                                 const QString& cancelText = QStringLiteral("ｷｬﾝｾﾙ"));
+
+// The dialog's layout: `fields` with OK and Cancel on their right, at a fixed
+// size.
+void layOutBesideOkCancel(QDialog* dialog, QLayout* fields);

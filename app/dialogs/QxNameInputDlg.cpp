@@ -21,10 +21,7 @@ QxNameInputDlg::QxNameInputDlg(const QString& title, const QString& prompt, QWid
     fields->addWidget(promptText);
     fields->addWidget(name_);
     fields->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideOkCancel(this, fields);
     colorAxisLabels(this);
 }
 

@@ -65,10 +65,7 @@ QxNewTextureDlg::QxNewTextureDlg(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("ピクセル"), this), 2, 3);
     grid->addWidget(makeFieldLabel(this, QStringLiteral("色：")), 3, 0);
     grid->addWidget(color_, 3, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideOkCancel(this, grid);
     colorAxisLabels(this);
 }
 

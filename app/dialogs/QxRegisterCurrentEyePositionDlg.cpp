@@ -20,10 +20,7 @@ QxRegisterCurrentEyePositionDlg::QxRegisterCurrentEyePositionDlg(QWidget* parent
     grid->addWidget(makeFieldLabel(this, QStringLiteral("名前：")), 0, 0);
     grid->addWidget(name_, 0, 1);
     grid->addWidget(opening_, 1, 0, 1, 2);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideOkCancel(this, grid);
     colorAxisLabels(this);
 }
 

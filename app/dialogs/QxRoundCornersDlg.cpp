@@ -21,10 +21,7 @@ QxRoundCornersDlg::QxRoundCornersDlg(QxRoundCornersForm& form, QWidget* parent)
     grid->addWidget(radius_, 0, 1);
     grid->addWidget(makeFieldLabel(this, QStringLiteral("分割数：")), 1, 0);
     grid->addWidget(divisions_, 1, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideOkCancel(this, grid);
     showRealField(*radius_, form_.radius);
     showCountField(*divisions_, int(form_.divisions));
     colorAxisLabels(this);

@@ -73,10 +73,7 @@ QxRoundTriangleMeshDlg::QxRoundTriangleMeshDlg(QxRoundTriangleMeshForm& form, QW
     fields->addLayout(countRow);
     fields->addWidget(pairing_);
     fields->addLayout(angleRow);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideOkCancel(this, fields);
     writeControls();
     colorAxisLabels(this);
 }
