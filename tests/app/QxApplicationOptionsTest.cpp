@@ -8,6 +8,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "metaball/QxMetaballDocument.h"
+#include "tests/app/file_size_cap.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxGLViewEngine.h"
@@ -352,25 +353,6 @@ TEST_F(ApplicationOptions, ExportThenImportKeepsMultiSampleAndLastFolder) {
     EXPECT_EQ(app.lastFolder, "/start/here/");
 }
 
-// Ignores SIGXFSZ and caps the size of written files while it lives.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit capped = previous_;
-        capped.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeCap() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeCap(const FileSizeCap&) = delete;
-    FileSizeCap& operator=(const FileSizeCap&) = delete;
-
-private:
-    rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "app/QxProfile.h"
 #include "app/QxToolBarsCustomizeDialog.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/file_size_cap.h"
 #include "tests/app/main_frame_fixture.h"
 
 #include <QAction>
@@ -42,25 +43,6 @@ std::string readAll(const std::string& path) {
     return text.str();
 }
 
-// Writes beyond the cap fail (as a full disk would), also for root.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit capped = previous_;
-        capped.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeCap() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeCap(const FileSizeCap&) = delete;
-    FileSizeCap& operator=(const FileSizeCap&) = delete;
-
-private:
-    rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
 
