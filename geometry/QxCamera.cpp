@@ -62,12 +62,12 @@ void toMatrix(const Matrix4& a, Qx3DTMatrix& out) {
 }
 
 // Affine image (fourth row ignored).
-Qx3DPoint apply(const Matrix4& m, double x, double y, double z) {
+Qx3DPoint transformByMatrix(const Matrix4& m, double x, double y, double z) {
     return {m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
             m[8] * x + m[9] * y + m[10] * z + m[11]};
 }
-Qx3DPoint apply(const Matrix4& m, const Qx3DPoint& p) {
-    return apply(m, p.x, p.y, p.z);
+Qx3DPoint transformByMatrix(const Matrix4& m, const Qx3DPoint& p) {
+    return transformByMatrix(m, p.x, p.y, p.z);
 }
 Qx3DPoint applyDirection(const Matrix4& m, const Qx3DPoint& v) {
     return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[4] * v.x + m[5] * v.y + m[6] * v.z,
@@ -253,7 +253,7 @@ void QxCamera::getWorldToScreenMatrix(Qx3DTMatrix& out) const {
 }
 
 void QxCamera::worldToScreen(const Qx3DPoint& p, double& x, double& y) const {
-    const Qx3DPoint q = apply(worldToGaze(*this), p);
+    const Qx3DPoint q = transformByMatrix(worldToGaze(*this), p);
     const double w = viewportWidth, h = viewportHeight;
     if (!perspective) {
         x = (q.x - left) * w / (right - left);
@@ -277,13 +277,13 @@ Qx3DSegment QxCamera::getScreenLine(double px, double py) const {
     Qx3DPoint front, back;
     viewPointsUnderPixel(*this, px, py, front, back);
     const Matrix4 m = viewMatrix(*this);
-    return {apply(m, front), apply(m, back)};
+    return {transformByMatrix(m, front), transformByMatrix(m, back)};
 }
 
 Qx3DPoint QxCamera::screenToWorld(double px, double py) const {
     Qx3DPoint front, back;
     viewPointsUnderPixel(*this, px, py, front, back);
-    return apply(viewMatrix(*this), front);
+    return transformByMatrix(viewMatrix(*this), front);
 }
 
 bool QxCamera::getEyePointAndDirection(Qx3DPoint& eye, Qx3DPoint& direction, Qx3DPoint& up) const {
@@ -291,10 +291,10 @@ bool QxCamera::getEyePointAndDirection(Qx3DPoint& eye, Qx3DPoint& direction, Qx3
         return false;
     }
     const Matrix4 m = viewMatrix(*this);
-    eye = apply(m, 0, 0, 0);
-    direction = apply(m, 0, 0, -1) - eye;
+    eye = transformByMatrix(m, 0, 0, 0);
+    direction = transformByMatrix(m, 0, 0, -1) - eye;
     direction.setLength(eyeDistance);
-    up = (apply(m, 0, 1, 0) - eye).normalized();
+    up = (transformByMatrix(m, 0, 1, 0) - eye).normalized();
     return true;
 }
 
@@ -303,9 +303,9 @@ bool QxCamera::getViewAxes(Qx3DPoint& point, Qx3DPoint& forward, Qx3DPoint& up) 
         return false;
     }
     const Matrix4 m = viewMatrix(*this);
-    point = apply(m, 0, 0, perspectiveNear);
-    forward = (apply(m, 0, 0, perspectiveNear - 1) - point).normalized();
-    up = (apply(m, 0, 1, perspectiveNear) - point).normalized();
+    point = transformByMatrix(m, 0, 0, perspectiveNear);
+    forward = (transformByMatrix(m, 0, 0, perspectiveNear - 1) - point).normalized();
+    up = (transformByMatrix(m, 0, 1, perspectiveNear) - point).normalized();
     return true;
 }
 
@@ -378,7 +378,7 @@ void QxCamera::scaleToPointDepth(double& dx, double& dy, const Qx3DPoint& p) con
     if (!perspective) {
         return;
     }
-    const Qx3DPoint eye = apply(viewMatrix(*this), 0, 0, 0);
+    const Qx3DPoint eye = transformByMatrix(viewMatrix(*this), 0, 0, 0);
     double px = 0.0, py = 0.0;
     worldToScreen(p, px, py);
     const double d = (screenToWorld(px, py) - eye).length();
