@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979;
+// The joints' own value of pi, which their default limits use.
+constexpr double halfTurn = QxGroupNode::pi;
 
 Qx3DPoint apply(const Qx3DTMatrix& m, const Qx3DPoint& p) {
     return p.transformed(m);
@@ -59,8 +60,9 @@ TEST_P(JointKindDefaults, NewNodeHasTheKindsParametersAndLimits) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, JointKindDefaults,
     ::testing::Values(KindDefaultsCase{0, {}, {}, {}}, KindDefaultsCase{1, {0}, {0}, {1}},
-                      KindDefaultsCase{2, {0}, {-pi}, {pi}}, KindDefaultsCase{3, {1}, {1}, {10}},
-                      KindDefaultsCase{4, {0, 0}, {0, -pi}, {pi, pi}},
+                      KindDefaultsCase{2, {0}, {-halfTurn}, {halfTurn}},
+                      KindDefaultsCase{3, {1}, {1}, {10}},
+                      KindDefaultsCase{4, {0, 0}, {0, -halfTurn}, {halfTurn, halfTurn}},
                       KindDefaultsCase{5, {0}, {0}, {1}},
                       KindDefaultsCase{
                           6, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}),
@@ -87,8 +89,8 @@ TEST(JointKinds, SetKindReinitialisesAndDropsCurves) {
 
     node.setKind(4);
     EXPECT_EQ(node.values, (std::vector<double>{0, 0}));
-    EXPECT_EQ(node.lowerLimits, (std::vector<double>{0, -pi}));
-    EXPECT_EQ(node.upperLimits, (std::vector<double>{pi, pi}));
+    EXPECT_EQ(node.lowerLimits, (std::vector<double>{0, -halfTurn}));
+    EXPECT_EQ(node.upperLimits, (std::vector<double>{halfTurn, halfTurn}));
     EXPECT_FALSE(node.limitsEnabled);
     EXPECT_FALSE(node.isAnimated());
 
@@ -161,7 +163,7 @@ struct FreeRotateCase {
 // Angles in whole degrees: "Tilt90Direction45".
 static std::string freeRotateCaseName(const FreeRotateCase& c) {
     const auto degrees = [](double radians) {
-        return std::to_string(static_cast<int>(std::lround(radians * 180.0 / pi)));
+        return std::to_string(static_cast<int>(std::lround(radians * 180.0 / halfTurn)));
     };
     return "Tilt" + degrees(c.tilt) + "Direction" + degrees(c.direction);
 }
@@ -187,9 +189,9 @@ TEST_P(FreeRotatePose, TurnsLocalXOntoTheDirection) {
 INSTANTIATE_TEST_SUITE_P(
     Tilts, FreeRotatePose,
     ::testing::Values(FreeRotateCase{0.0, 0.0, {1, 0, 0}}, FreeRotateCase{0.0, 1.3, {1, 0, 0}},
-                      FreeRotateCase{pi / 2, 0.0, {0, 1, 0}},
-                      FreeRotateCase{pi / 2, pi / 2, {0, 0, 1}},
-                      FreeRotateCase{pi / 4, 0.0, {std::sqrt(0.5), std::sqrt(0.5), 0}}),
+                      FreeRotateCase{halfTurn / 2, 0.0, {0, 1, 0}},
+                      FreeRotateCase{halfTurn / 2, halfTurn / 2, {0, 0, 1}},
+                      FreeRotateCase{halfTurn / 4, 0.0, {std::sqrt(0.5), std::sqrt(0.5), 0}}),
     [](const auto& info) { return freeRotateCaseName(info.param); });
 
 TEST(JointKinds, CachedTransformsAreInversePairsForEveryKind) {
@@ -202,7 +204,7 @@ TEST(JointKinds, CachedTransformsAreInversePairsForEveryKind) {
                           {3, {2.5}},
                           {4, {0.8, -2.0}},
                           {6, {1, -2, 3, 0.3, -0.7, 1.9}},
-                          {6, {0, 0, 0, pi, pi / 2, -pi}}};
+                          {6, {0, 0, 0, halfTurn, halfTurn / 2, -halfTurn}}};
     for (const Case& c : cases) {
         QxGroupNode node(u"j", c.kind);
         node.position = {1, 2, 3};

@@ -13,7 +13,7 @@
 namespace {
 
 // A cubic whose value runs linearly from `from` at time 0 to `to` at time 1.
-std::unique_ptr<QxBSplineCurve> ramp(double from, double to) {
+std::unique_ptr<QxBSplineCurve> curveRamp(double from, double to) {
     std::vector<Qx3DVector> points;
     for (int k = 0; k < 4; ++k) {
         points.push_back({k / 3.0, from + (to - from) * k / 3.0, 1.0});
@@ -119,9 +119,11 @@ TEST_F(MaterialAnimationTest, ParameterTableAndValues) {
 
 TEST_F(MaterialAnimationTest, SetAnimationPositionEvaluatesWithoutRecordingKeys) {
     QxMaterial m;
-    ASSERT_TRUE(m.setParameterAnimationCurves(curves(ramp(0.2, 0.8)), {1}, {0}, materialReflection));
-    ASSERT_TRUE(m.setParameterAnimationCurves(curves(ramp(0, 1), constant(0.5), lateRamp(0, 1)),
-                                              {1, 1, 1}, {0, 0, 0}, materialDiffuse));
+    ASSERT_TRUE(
+        m.setParameterAnimationCurves(curves(curveRamp(0.2, 0.8)), {1}, {0}, materialReflection));
+    ASSERT_TRUE(
+        m.setParameterAnimationCurves(curves(curveRamp(0, 1), constant(0.5), lateRamp(0, 1)),
+                                      {1, 1, 1}, {0, 0, 0}, materialDiffuse));
     const QxBSplineCurve before(*m.getParameterCurve(materialReflection, 0));
     // A time no curve reaches leaves the blue component as it is.
     m.recordKeys = false;
@@ -142,8 +144,8 @@ TEST_F(MaterialAnimationTest, SetAnimationPositionEvaluatesWithoutRecordingKeys)
     const struct {
         float t;
         double expected;
-    } ends[] = {{0.0f, 0.2 + 0.6 * 1e-7}, {1.0f, 0.2 + 0.6 * 0.9999999}, {-3.0f, 0.2},
-                {1.0001f, 0.8}};
+    } ends[] = {
+        {0.0f, 0.2 + 0.6 * 1e-7}, {1.0f, 0.2 + 0.6 * 0.9999999}, {-3.0f, 0.2}, {1.0001f, 0.8}};
     for (const auto& c : ends) {
         m.setAnimationPosition(c.t);
         EXPECT_NEAR(m.getReflection(), c.expected, 1e-6) << c.t;
@@ -205,7 +207,7 @@ TEST_F(MaterialAnimationTest, EffectCurvesRangesAndBadIndices) {
     EXPECT_EQ(max, 4.0f);
     EXPECT_EQ(min, 1.0f);
 
-    ASSERT_TRUE(m.setEffectParameterAnimationCurves(0, 0, curves(ramp(1, 3)), {9}, {-2}));
+    ASSERT_TRUE(m.setEffectParameterAnimationCurves(0, 0, curves(curveRamp(1, 3)), {9}, {-2}));
     ASSERT_TRUE(m.getEffectParameterAnimationCurve(0, 0, 0, curve, max, min));
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(max, 9.0f);
@@ -220,7 +222,8 @@ TEST_F(MaterialAnimationTest, EffectCurvesRangesAndBadIndices) {
     // Fitting a colour parameter: one common range over every component,
     // never narrowed.
     ASSERT_TRUE(m.setEffectParameterAnimationCurves(
-        1, 0, curves(ramp(0, 1.4), constant(0.5), ramp(-0.2, 0.3)), {1, 1, 1}, {0, 0, 0}));
+        1, 0, curves(curveRamp(0, 1.4), constant(0.5), curveRamp(-0.2, 0.3)), {1, 1, 1},
+        {0, 0, 0}));
     m.fitEffectParameterAnimationRange(1, 0);
     for (int c = 0; c < 3; ++c) {
         ASSERT_TRUE(m.getEffectParameterAnimationCurve(1, c, 0, curve, max, min));

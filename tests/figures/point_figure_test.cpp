@@ -4,14 +4,14 @@
 
 #include "figure_test_support.h"
 
-#include "figures/core/QxApplicationOptions.h"
-#include "figures/core/QxCompoundUndoRecord.h"
-#include "figures/groups/QxGroupNode.h"
-#include "figures/materials/QxMaterial.h"
 #include "figures/basic/QxPointAttributes.h"
 #include "figures/basic/QxPointDrawer.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-void expectNear(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-12) {
+void expectSamePoint(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-12) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -74,12 +74,12 @@ TEST(PointFigure, OneDrawerServesBothRequestsAndKeepsItsFigure) {
     EXPECT_TRUE(d->isSelected());
     f.setShape(new Qx3DPoint(4, 5, 6));
     EXPECT_EQ(f.getDrawer(), d);
-    expectNear(f.getPoint(), {4, 5, 6});
+    expectSamePoint(f.getPoint(), {4, 5, 6});
     EXPECT_EQ(f.getType(), kFigurePoint);
     std::vector<Qx3DPoint> vertices;
     f.getVertices(vertices);
     ASSERT_EQ(vertices.size(), 1u);
-    expectNear(vertices[0], {4, 5, 6});
+    expectSamePoint(vertices[0], {4, 5, 6});
 }
 
 TEST(PointFigure, ControlPointMovesOnlyForAListStartingAtIndexZero) {
@@ -97,9 +97,9 @@ TEST(PointFigure, ControlPointMovesOnlyForAListStartingAtIndexZero) {
     for (const Case& c : cases) {
         QxPointFigure f(Qx3DPoint(1, 1, 1));
         f.offsetControlPoints(offsets, c.indices, false);
-        expectNear(f.getPoint(), c.expected);
+        expectSamePoint(f.getPoint(), c.expected);
         f.unmoveControlPoints(offsets, c.indices);
-        expectNear(f.getPoint(), {1, 1, 1});
+        expectSamePoint(f.getPoint(), {1, 1, 1});
     }
     QxPointFigure f(Qx3DPoint(1, 1, 1));
     ControlPoints handles;
@@ -109,30 +109,30 @@ TEST(PointFigure, ControlPointMovesOnlyForAListStartingAtIndexZero) {
     EXPECT_EQ(handles.list[0]->getOwner(), &f);
     f.move({1, 0, 0});
     Qx3DPoint p;
-    expectNear(handles.list[0]->getPosition(p), {2, 1, 1});
+    expectSamePoint(handles.list[0]->getPosition(p), {2, 1, 1});
 }
 
 TEST(PointFigure, MovesRotatesAndTransformsWithUndo) {
     QxPointFigure f(Qx3DPoint(2, 0, 0));
     f.move({1, 2, 3});
-    expectNear(f.getPoint(), {3, 2, 3});
+    expectSamePoint(f.getPoint(), {3, 2, 3});
     f.moveInverse({1, 2, 3});
-    expectNear(f.getPoint(), {2, 0, 0});
+    expectSamePoint(f.getPoint(), {2, 0, 0});
 
     const Qx3DPoint pivot(1, 0, 0);
     f.rotate(0, 0, std::numbers::pi / 2, pivot);
-    expectNear(f.getPoint(), {1, 1, 0});
+    expectSamePoint(f.getPoint(), {1, 1, 0});
     f.rotateInverse(0, 0, std::numbers::pi / 2, pivot);
-    expectNear(f.getPoint(), {2, 0, 0});
+    expectSamePoint(f.getPoint(), {2, 0, 0});
 
     Qx3DTMatrix m;
     makeScaleMatrix(m, 3, 3, 3);
     std::unique_ptr<QxUndoRecord> record(f.transformWithUndo(m));
-    expectNear(f.getPoint(), {6, 0, 0});
+    expectSamePoint(f.getPoint(), {6, 0, 0});
     ASSERT_TRUE(record->undo());
-    expectNear(f.getPoint(), {2, 0, 0});
+    expectSamePoint(f.getPoint(), {2, 0, 0});
     ASSERT_TRUE(record->redo());
-    expectNear(f.getPoint(), {6, 0, 0});
+    expectSamePoint(f.getPoint(), {6, 0, 0});
 }
 
 TEST(PointFigure, CloneOfASelectedGroupedPointIsASelectedCopyInTheSameGroup) {
@@ -148,13 +148,13 @@ TEST(PointFigure, CloneOfASelectedGroupedPointIsASelectedCopyInTheSameGroup) {
     EXPECT_EQ(point.getGroup(), &group);
     EXPECT_EQ(point.getMaterial(), &material);
     EXPECT_EQ(point.getRadius(), 0.5f);
-    expectNear(point.getPoint(), {1, 2, 3});
+    expectSamePoint(point.getPoint(), {1, 2, 3});
     EXPECT_NE(&point.getPoint(), &f.getPoint());
 
     QxPointFigure other(Qx3DPoint(0, 0, 0));
     other.assign(f);
     EXPECT_EQ(other.getRadius(), 0.5f);
-    expectNear(other.getPoint(), {1, 2, 3});
+    expectSamePoint(other.getPoint(), {1, 2, 3});
 }
 
 TEST(PointFigure, FigureBackupUndoKeepsTheExtraData) {
@@ -170,7 +170,7 @@ TEST(PointFigure, FigureBackupUndoKeepsTheExtraData) {
     ASSERT_TRUE(f.readExtraData(u"tag", &read, sizeof read, needed));
     EXPECT_EQ(read, 42);
     EXPECT_EQ(f.getRadius(), 0.0f);
-    expectNear(f.getPoint(), {1, 2, 3});
+    expectSamePoint(f.getPoint(), {1, 2, 3});
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(f.getExtraDataSize(u"tag"), static_cast<int>(sizeof value));
     EXPECT_EQ(f.getRadius(), 3.0f);
@@ -239,9 +239,9 @@ TEST(PointFigure, EditingOnlyYMovesEveryPointToTheNewYAndKeepsXAndZ) {
     EXPECT_EQ(dialog.shown.materialColor, packRgb(255, 0, 0));
     EXPECT_EQ(dialog.shown.information.substr(0, 2), u"3点");
 
-    expectNear(a.getPoint(), {101, -1, 3});
-    expectNear(b.getPoint(), {104, -1, 6});
-    expectNear(c.getPoint(), {107.5, -1, 9});
+    expectSamePoint(a.getPoint(), {101, -1, 3});
+    expectSamePoint(b.getPoint(), {104, -1, 6});
+    expectSamePoint(c.getPoint(), {107.5, -1, 9});
     EXPECT_EQ(a.getRadius(), 0.25f);
     EXPECT_EQ(b.getMaterial(), &red);
     EXPECT_EQ(compound.getRecordCount(), 3u);
@@ -260,7 +260,7 @@ TEST(PointFigure, CancelChangesNothingAndAddsNoRecord) {
     QxCompoundUndoRecord compound;
     EXPECT_FALSE(editPointAttributes(compound, {&a}, &doc, dialog));
     EXPECT_EQ(dialog.shown.information, u"");
-    expectNear(a.getPoint(), {1, 2, 3});
+    expectSamePoint(a.getPoint(), {1, 2, 3});
     EXPECT_EQ(compound.getRecordCount(), 0u);
 }
 
@@ -290,13 +290,13 @@ TEST(PointFigure, AttributeUndoRestoresMaterialRadiusPositionAndSelection) {
     ASSERT_TRUE(compound.undo());
     EXPECT_EQ(f.getMaterial(), &before);
     EXPECT_EQ(f.getRadius(), 1.0f);
-    expectNear(f.getPoint(), {1, 2, 3});
+    expectSamePoint(f.getPoint(), {1, 2, 3});
     EXPECT_FALSE(f.isSelected());
 
     ASSERT_TRUE(compound.redo());
     EXPECT_EQ(f.getMaterial(), &after);
     EXPECT_EQ(f.getRadius(), 4.0f);
-    expectNear(f.getPoint(), {7, 2, 3});
+    expectSamePoint(f.getPoint(), {7, 2, 3});
     EXPECT_TRUE(f.isSelected());
 }
 

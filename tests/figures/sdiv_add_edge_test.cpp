@@ -13,14 +13,7 @@
 namespace {
 
 using sdivtest::IndexLists;
-
-std::unique_ptr<QxSDivSurfaceMesh> makeMesh(const std::vector<Qx3DPoint>& positions,
-                                            const IndexLists& lists) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
-    EXPECT_TRUE(sdivtest::buildMesh(*mesh, positions, lists));
-    mesh->rebuildArrays();
-    return mesh;
-}
+using sdivtest::makeSurfaceMesh;
 
 // Corner vertex numbers of face f in cycle order from its edge.
 std::vector<int> cornersOf(const QxSDivSurfaceMesh& mesh, int f) {
@@ -58,7 +51,7 @@ const std::vector<Qx3DPoint> pentagon = {
     {1, 0, 0}, {0.3, 0.95, 0}, {-0.8, 0.6, 0}, {-0.8, -0.6, 0}, {0.3, -0.95, 0}};
 
 TEST(SDivAddEdge, OppositeCornersOfAQuadGiveTwoTrianglesTheNewOneLast) {
-    auto mesh = makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}});
+    auto mesh = makeSurfaceMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}});
     int marker = 0;
     mesh->faces[0]->material = reinterpret_cast<QxMaterial*>(&marker);
     mapFace(*mesh, 0, 4);
@@ -83,7 +76,7 @@ TEST(SDivAddEdge, OppositeCornersOfAQuadGiveTwoTrianglesTheNewOneLast) {
 }
 
 TEST(SDivAddEdge, PentagonCornersZeroAndTwo) {
-    auto mesh = makeMesh(pentagon, {{0, 1, 2, 3, 4}});
+    auto mesh = makeSurfaceMesh(pentagon, {{0, 1, 2, 3, 4}});
     mapFace(*mesh, 0, 5);
     std::int32_t cornerB = -1, cornerA = -1, face = -1;
     ASSERT_TRUE(mesh->findCommonFace(0, 2, cornerB, cornerA, face));
@@ -102,7 +95,7 @@ TEST(SDivAddEdge, PentagonCornersZeroAndTwo) {
 }
 
 TEST(SDivAddEdge, InnerCornersKeepTheOldFaceStart) {
-    auto mesh = makeMesh(pentagon, {{0, 1, 2, 3, 4}});
+    auto mesh = makeSurfaceMesh(pentagon, {{0, 1, 2, 3, 4}});
     ASSERT_TRUE(mesh->splitFace(0, 1, 3));
     sdivtest::expectSoundTopology(*mesh);
     EXPECT_EQ(cornersOf(*mesh, 0), (std::vector<int>{0, 1, 3, 4}));
@@ -113,16 +106,16 @@ TEST(SDivAddEdge, InnerCornersKeepTheOldFaceStart) {
 
 TEST(SDivAddEdge, RefusalsChangeNothing) {
     // Two quads sharing the edge 1-4, and a separate triangle.
-    auto mesh = makeMesh({{0, 0, 0},
-                          {1, 0, 0},
-                          {2, 0, 0},
-                          {0, 1, 0},
-                          {1, 1, 0},
-                          {2, 1, 0},
-                          {5, 5, 0},
-                          {6, 5, 0},
-                          {5, 6, 0}},
-                         {{0, 1, 4, 3}, {1, 2, 5, 4}, {6, 7, 8}});
+    auto mesh = makeSurfaceMesh({{0, 0, 0},
+                                 {1, 0, 0},
+                                 {2, 0, 0},
+                                 {0, 1, 0},
+                                 {1, 1, 0},
+                                 {2, 1, 0},
+                                 {5, 5, 0},
+                                 {6, 5, 0},
+                                 {5, 6, 0}},
+                                {{0, 1, 4, 3}, {1, 2, 5, 4}, {6, 7, 8}});
     const int edges = mesh->edgeCount;
     std::int32_t cornerB = -1, cornerA = -1, face = -1;
     EXPECT_FALSE(mesh->findCommonFace(4, 4, cornerB, cornerA, face));  // same vertex
@@ -147,8 +140,8 @@ TEST(SDivAddEdge, RefusalsChangeNothing) {
 TEST(SDivAddEdge, CommonFaceFollowsTheRingOfTheSecondVertex) {
     // Vertices 1 and 4 share both quads; the first face in the ring of the
     // second picked vertex is the one divided.
-    auto mesh = makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
-                         {{0, 1, 4, 3}, {1, 2, 5, 4}});
+    auto mesh = makeSurfaceMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
+                                {{0, 1, 4, 3}, {1, 2, 5, 4}});
     std::vector<QxMeshFace*> ring;
     collectFaceRing(ring, mesh->vertices[4]);
     ASSERT_FALSE(ring.empty());

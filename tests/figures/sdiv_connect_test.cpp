@@ -13,14 +13,7 @@
 namespace {
 
 using sdivtest::IndexLists;
-
-std::unique_ptr<QxSDivSurfaceMesh> makeMesh(const std::vector<Qx3DPoint>& positions,
-                                            const IndexLists& lists) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
-    EXPECT_TRUE(sdivtest::buildMesh(*mesh, positions, lists));
-    mesh->rebuildArrays();
-    return mesh;
-}
+using sdivtest::makeSurfaceMesh;
 
 // nx by ny unit quads in the plane z = 0; face (x, y) is number y * nx + x.
 std::unique_ptr<QxSDivSurfaceMesh> makeGrid(int nx, int ny) {
@@ -37,7 +30,7 @@ std::unique_ptr<QxSDivSurfaceMesh> makeGrid(int nx, int ny) {
             lists.push_back({v, v + 1, v + nx + 2, v + nx + 1});
         }
     }
-    return makeMesh(positions, lists);
+    return makeSurfaceMesh(positions, lists);
 }
 
 // Corner positions of every face, for "nothing changed" checks.
@@ -64,7 +57,7 @@ bool everyEdgeTwinned(const QxSDivMesh& mesh) {
 }
 
 TEST(SDivConnect, TwoFarQuadsOfAClosedBoxGetFourBridgeQuads) {
-    auto mesh = makeMesh(sdivtest::cubePositions(), sdivtest::cubeFaces());
+    auto mesh = makeSurfaceMesh(sdivtest::cubePositions(), sdivtest::cubeFaces());
     ASSERT_TRUE(mesh->connectFaces({0, 1})); // bottom and top
 
     sdivtest::expectSoundTopology(*mesh);
@@ -93,7 +86,7 @@ TEST(SDivConnect, TwoFarQuadsOfAClosedBoxGetFourBridgeQuads) {
 }
 
 TEST(SDivConnect, RimCreasesCarryOverAndCuspSidesBecomeCreases) {
-    auto mesh = makeMesh(sdivtest::cubePositions(), sdivtest::cubeFaces());
+    auto mesh = makeSurfaceMesh(sdivtest::cubePositions(), sdivtest::cubeFaces());
     sdivtest::setCrease(*mesh, 3, 0); // a bottom rim edge (side face 5 keeps 3 -> 0)
     sdivtest::vertexAt(*mesh, 1)->cusp = true;
     sdivtest::vertexAt(*mesh, 5)->cusp = true;

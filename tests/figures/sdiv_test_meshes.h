@@ -2,10 +2,12 @@
 // Small control meshes and a topology check shared by the subdivision-step tests.
 
 #include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sdivtest {
@@ -23,6 +25,15 @@ inline std::vector<std::int32_t> countsOf(const IndexLists& lists) {
 inline bool buildMesh(QxSDivMesh& mesh, const std::vector<Qx3DPoint>& positions,
                       const IndexLists& lists) {
     return mesh.build(positions, lists, countsOf(lists), {}, {});
+}
+
+// A surface mesh built from the lists, with its arrays.
+inline std::unique_ptr<QxSDivSurfaceMesh> makeSurfaceMesh(const std::vector<Qx3DPoint>& positions,
+                                                          const IndexLists& lists) {
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
+    EXPECT_TRUE(buildMesh(*mesh, positions, lists));
+    mesh->rebuildArrays();
+    return mesh;
 }
 
 // The cube [-1, 1]^3, faces pointing outwards.

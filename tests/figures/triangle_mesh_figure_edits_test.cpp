@@ -1,5 +1,5 @@
-#include "figures/materials/QxFunctionalMaterial.h"
 #include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxFunctionalMaterial.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFacesUndoRecord.h"
@@ -31,7 +31,7 @@ QxTriangleMeshShape* makeRow(int n) {
     return makeMesh(points, tris);
 }
 
-std::unique_ptr<QxTriangleTexCoords> entry(float tag, QxTexture* texture = nullptr) {
+std::unique_ptr<QxTriangleTexCoords> taggedEntry(float tag, QxTexture* texture = nullptr) {
     auto e = std::make_unique<QxTriangleTexCoords>();
     e->u[0] = tag;
     e->texture = texture;
@@ -48,8 +48,8 @@ double centroidX(const QxTriangleMesh& mesh, int t) {
 // Tags every triangle's texture entry (kind 0) with its centroid x.
 void tagTriangles(QxTriangleMeshFigure& figure) {
     for (int t = 0; t < figure.getTriangleCount(); ++t)
-        figure.setTriangleTextureCoords(entry(static_cast<float>(centroidX(*figure.getMesh(), t))),
-                                        t, 0);
+        figure.setTriangleTextureCoords(
+            taggedEntry(static_cast<float>(centroidX(*figure.getMesh(), t))), t, 0);
 }
 
 void expectTagsOnTheirTriangles(const QxTriangleMeshFigure& figure) {
@@ -83,15 +83,15 @@ TEST(TriangleMeshRecords, TextureRecordDropsListsOfEmptySlots) {
     QxTexture texture;
     QxTriangleMeshFigure figure;
     figure.setShape(makeRow(1));
-    figure.setTriangleTextureCoords(entry(1.0f, &texture), 0, 0);
-    figure.setTriangleTextureCoords(entry(2.0f), 1, 3);
+    figure.setTriangleTextureCoords(taggedEntry(1.0f, &texture), 0, 0);
+    figure.setTriangleTextureCoords(taggedEntry(2.0f), 1, 3);
     figure.getTextureCoordsOfKind(3)->at(1).reset(); // a list holding only empty slots
 
     QxTriangleMeshTextureUndoRecord record(&figure);
     EXPECT_NE(record.getRecordedKind(0), nullptr);
     EXPECT_EQ(record.getRecordedKind(3), nullptr);
     figure.clearTextureCoords();
-    figure.setTriangleTextureCoords(entry(9.0f), 1, 5);
+    figure.setTriangleTextureCoords(taggedEntry(9.0f), 1, 5);
 
     ASSERT_TRUE(record.undo());
     EXPECT_FLOAT_EQ(figure.getTriangleTextureCoords(0, 0)->u[0], 1.0f);
@@ -320,7 +320,7 @@ TEST(TriangleMeshSplit, PartsCarryTheirTrianglesDataInTheirOrder) {
     figure.setShape(makeRow(2));
     figure.setGroup(&group);
     figure.smoothingAngle = 20.0f;
-    figure.setTriangleTextureCoords(entry(3.0f), 3, 2);
+    figure.setTriangleTextureCoords(taggedEntry(3.0f), 3, 2);
     figure.setPartialMaterial(3, &m);
 
     // Hand-made parts: triangles {3, 1} and {0}, {2}.
@@ -364,7 +364,7 @@ TEST(TriangleMeshAppend, ListsGrowWithEmptySlotsAndUndoRestoresAll) {
     tagTriangles(figure);
     figure.setPartialMaterial(2, &m);
     figure.selectTriangle(1, true);
-    figure.setTriangleTextureCoords(entry(1.0f), 0, 4);
+    figure.setTriangleTextureCoords(taggedEntry(1.0f), 0, 4);
     figure.getTextureCoordsOfKind(4)->resize(3); // a list of another length is dropped
 
     const int k = 2;
@@ -413,10 +413,10 @@ TEST(TriangleMeshServices, GroupsByMaterialAndTexture) {
     EXPECT_EQ(groups, (std::vector<std::vector<int>>{{0, 1, 2, 3, 4, 5}}));
 
     // Same material, different standard textures; a partial material.
-    figure.setTriangleTextureCoords(entry(0.0f, &texB), 1, 0);
-    figure.setTriangleTextureCoords(entry(0.0f, &texA), 2, 0);
-    figure.setTriangleTextureCoords(entry(0.0f, &texB), 4, 0);
-    figure.setTriangleTextureCoords(entry(0.0f, &texA), 5, 1); // not the standard kind
+    figure.setTriangleTextureCoords(taggedEntry(0.0f, &texB), 1, 0);
+    figure.setTriangleTextureCoords(taggedEntry(0.0f, &texA), 2, 0);
+    figure.setTriangleTextureCoords(taggedEntry(0.0f, &texB), 4, 0);
+    figure.setTriangleTextureCoords(taggedEntry(0.0f, &texA), 5, 1); // not the standard kind
     figure.setPartialMaterial(3, &other);
     figure.groupTrianglesByMaterial(groups);
     EXPECT_EQ(groups, (std::vector<std::vector<int>>{{0, 5}, {1, 4}, {2}, {3}}));
@@ -441,7 +441,7 @@ TEST(TriangleMeshServices, DisplacementFromEffectsOrBumpTextures) {
     QxTriangleMeshFigure figure;
     figure.setShape(makeRow(1));
     figure.setMaterial(&plain);
-    figure.setTriangleTextureCoords(entry(0.0f, &bump), 0, 1);
+    figure.setTriangleTextureCoords(taggedEntry(0.0f, &bump), 0, 1);
 
     setDisplacementQuery(nullptr); // no plug-in host
     figure.setPartialMaterial(1, &displacing);

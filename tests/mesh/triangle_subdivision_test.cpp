@@ -29,15 +29,15 @@ std::unique_ptr<QxTriangleMesh> makeCentreWithNeighbours() {
                  {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}, {0, 2, 5}}));
 }
 
-struct Result {
+struct SubdivisionResult {
     std::vector<float> a;
     std::vector<float> b;
     std::vector<std::int32_t> counts;
 };
 
-Result subdivide(QxTriangleMesh& mesh, const std::vector<bool>& selection, bool neighbours,
-                 bool approximate = false, double angle = 60.0) {
-    Result r;
+SubdivisionResult subdivide(QxTriangleMesh& mesh, const std::vector<bool>& selection,
+                            bool neighbours, bool approximate = false, double angle = 60.0) {
+    SubdivisionResult r;
     EXPECT_TRUE(subdivideMeshTriangles(mesh, r.a, r.b, r.counts, selection, approximate, neighbours,
                                        angle));
     return r;
@@ -46,7 +46,7 @@ Result subdivide(QxTriangleMesh& mesh, const std::vector<bool>& selection, bool 
 // Every corner of every piece is the barycentric combination of its source
 // triangle's corners that the weights give.
 void expectWeightsReproduceCorners(const std::vector<Qx3DTriangle>& sources,
-                                   const QxTriangleMesh& mesh, const Result& r) {
+                                   const QxTriangleMesh& mesh, const SubdivisionResult& r) {
     ASSERT_EQ(r.counts.size(), sources.size());
     ASSERT_EQ(r.a.size(), static_cast<std::size_t>(3 * mesh.getFaceCount()));
     int piece = 0;
@@ -78,7 +78,7 @@ double area(const Qx3DTriangle& t) {
 TEST(TriangleSubdivision, NothingSelectedCopiesEveryTriangle) {
     auto mesh = makeCentreWithNeighbours();
     const auto before = trianglesOf(*mesh);
-    const Result r = subdivide(*mesh, std::vector<bool>(4, false), true);
+    const SubdivisionResult r = subdivide(*mesh, std::vector<bool>(4, false), true);
     EXPECT_EQ(r.counts, (std::vector<std::int32_t>{1, 1, 1, 1}));
     const auto after = trianglesOf(*mesh);
     ASSERT_EQ(after.size(), before.size());
@@ -96,7 +96,7 @@ TEST(TriangleSubdivision, NothingSelectedCopiesEveryTriangle) {
 TEST(TriangleSubdivision, SelectedTriangleWithNeighboursGivesFourAndTwo) {
     auto mesh = makeCentreWithNeighbours();
     const auto before = trianglesOf(*mesh);
-    const Result r = subdivide(*mesh, {true, false, false, false}, true);
+    const SubdivisionResult r = subdivide(*mesh, {true, false, false, false}, true);
     EXPECT_EQ(r.counts, (std::vector<std::int32_t>{4, 2, 2, 2}));
     EXPECT_EQ(mesh->getFaceCount(), 10);
     // The three midpoints are shared: 6 corners + 3 midpoints, no hanging vertex.
@@ -113,7 +113,7 @@ TEST(TriangleSubdivision, SelectedTriangleWithNeighboursGivesFourAndTwo) {
 TEST(TriangleSubdivision, PlainModeCutsOnlyEdgesBetweenSelectedTriangles) {
     auto mesh = makeCentreWithNeighbours();
     const auto before = trianglesOf(*mesh);
-    const Result r = subdivide(*mesh, std::vector<bool>(4, true), false);
+    const SubdivisionResult r = subdivide(*mesh, std::vector<bool>(4, true), false);
     // Border edges stay whole: the neighbours are cut only on their inner edge.
     EXPECT_EQ(r.counts, (std::vector<std::int32_t>{4, 2, 2, 2}));
     expectWeightsReproduceCorners(before, *mesh, r);
@@ -121,7 +121,7 @@ TEST(TriangleSubdivision, PlainModeCutsOnlyEdgesBetweenSelectedTriangles) {
 
     // A lone triangle has only border edges.
     std::unique_ptr<QxTriangleMesh> lone(makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}));
-    const Result single = subdivide(*lone, {true}, false);
+    const SubdivisionResult single = subdivide(*lone, {true}, false);
     EXPECT_EQ(single.counts, (std::vector<std::int32_t>{1}));
     EXPECT_EQ(lone->getFaceCount(), 1);
 }
@@ -136,7 +136,7 @@ TEST(TriangleSubdivision, ObtuseTriangleIsSplitFromItsLongestEdgesMidpoint) {
     for (const auto& corners : cases) {
         std::unique_ptr<QxTriangleMesh> mesh(makeMesh(corners, {{0, 1, 2}}));
         const auto before = trianglesOf(*mesh);
-        const Result r = subdivide(*mesh, {true}, true);
+        const SubdivisionResult r = subdivide(*mesh, {true}, true);
         ASSERT_EQ(r.counts, (std::vector<std::int32_t>{4}));
         expectWeightsReproduceCorners(before, *mesh, r);
         const Qx3DPoint longestMidpoint(2, 0, 0);
@@ -158,7 +158,7 @@ TEST(TriangleSubdivision, EqualDiagonalsTakeTheSecondDiagonal) {
     std::unique_ptr<QxTriangleMesh> mesh(
         makeMesh({{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 1, 0}, {1, 1, 0}},
                  {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}}));
-    const Result r = subdivide(*mesh, {true, true, true}, false);
+    const SubdivisionResult r = subdivide(*mesh, {true, true, true}, false);
     ASSERT_EQ(r.counts[0], 3);
     // (c1, M1, M0), then (M0, M1, c0), (c2, c0, M1).
     const std::vector<float> a = {0, 0, 0.5f, 0.5f, 0, 1, 0, 1, 0};
@@ -188,7 +188,7 @@ TEST(TriangleSubdivision, CurvedModeLiftsMidpointsTowardsTheSmoothSurface) {
     std::unique_ptr<QxTriangleMesh> mesh(makeMesh(
         {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
         {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}}));
-    const Result r = subdivide(*mesh, std::vector<bool>(8, true), false, true, 90.0);
+    const SubdivisionResult r = subdivide(*mesh, std::vector<bool>(8, true), false, true, 90.0);
     EXPECT_EQ(r.counts, std::vector<std::int32_t>(8, 4));
     EXPECT_EQ(mesh->getVertexCount(), 18);
     EXPECT_TRUE(mesh->isClosed());
