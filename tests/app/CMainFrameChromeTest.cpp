@@ -48,7 +48,6 @@ protected:
     std::vector<std::string> opened;
 };
 
-} // namespace
 
 TEST_F(MainFrameChromeTest, EachToggleShowsOrHidesItsBarAndIsCheckedWhileItShows) {
     createFrame();
@@ -194,3 +193,5 @@ TEST_F(MainFrameChromeTest, RestoredFloatingPanesComeBackIntoTheWorkArea) {
         }
     }
 }
+
+} // namespace

@@ -70,7 +70,6 @@ protected:
     std::vector<std::u16string> log;
 };
 
-} // namespace
 
 TEST_F(MainFrameHistoryTest, AFreshFrameShowsTheFinalEntryBetweenSaveAndUndo) {
     createFrame();
@@ -210,3 +209,5 @@ TEST_F(MainFrameRepeatKeyExclusiveDisplayTest, KeyPRunsNothingWhileTheHistoryBar
     settle();
     EXPECT_EQ(runs, (std::vector<int>{32877, 32877}));
 }
+
+} // namespace

@@ -353,9 +353,6 @@ TEST_F(ApplicationOptions, ExportThenImportKeepsMultiSampleAndLastFolder) {
     EXPECT_EQ(app.lastFolder, "/start/here/");
 }
 
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(ApplicationOptions, FailedExportReportsAndLeavesTheOldFileWhole) {
     createApp();
     const std::filesystem::path folder = root.file("locked");

@@ -43,9 +43,6 @@ std::string readAll(const std::string& path) {
     return text.str();
 }
 
-    void (*previousHandler_)(int) = nullptr;
-};
-
 class CustomizeDialog : public MainFrameFixture {
 protected:
     QxToolBarsCustomizeDialog& open() {

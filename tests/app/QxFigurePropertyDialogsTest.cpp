@@ -18,6 +18,7 @@
 #include "figures/groups/QxPartReference.h"
 #include "figures/materials/QxMaterial.h"
 #include "geometry/QxArc.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/main_frame_fixture.h"
 
 #include <QApplication>
@@ -34,11 +35,7 @@
 
 namespace {
 
-template <typename T> T* child(QWidget& dialog, int id) {
-    T* found = dialog.findChild<T*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
+using dialogTest::child;
 
 QString text(QWidget& dialog, int id) {
     QLineEdit* edit = child<QLineEdit>(dialog, id);

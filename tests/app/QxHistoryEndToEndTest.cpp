@@ -67,7 +67,6 @@ protected:
     CMy3DViewApp app;
 };
 
-} // namespace
 
 TEST_F(HistoryEndToEndExclusiveDisplayTest, TheComboTakesBackPointsAndKeyPRepeatsTheLastCommand) {
     ASSERT_TRUE(app.InitInstance({}));
@@ -114,3 +113,5 @@ TEST_F(HistoryEndToEndExclusiveDisplayTest, TheComboTakesBackPointsAndKeyPRepeat
     settle();
     EXPECT_EQ(shownViews(), views) << "P ran 33240 again";
 }
+
+} // namespace
