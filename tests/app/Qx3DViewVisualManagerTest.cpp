@@ -72,11 +72,14 @@ TEST_F(Qx3DViewVisualManagerExclusiveDisplayTest, BarFaceKeptAfterPaletteChange)
     const QPoint inside =
         message->mapTo(frame.get(), QPoint(message->width() - 3, message->height() / 2));
     EXPECT_EQ(QColor(bar.pixel(inside)), barFaceColor);
-    // The main bar right of its last button.
+    // The main bar where none of its buttons (or its overflow button) lies.
     QToolBar* mainBar = frame->toolBar(0);
-    const QPoint barEnd =
-        mainBar->mapTo(frame.get(), QPoint(mainBar->width() - 12, mainBar->height() / 2));
-    EXPECT_EQ(QColor(bar.pixel(barEnd)), barFaceColor);
+    QPoint face(-1, mainBar->height() / 2);
+    for (int x = mainBar->width() - 3; x > 0 && face.x() < 0; --x)
+        if (mainBar->childAt(x, face.y()) == nullptr)
+            face.setX(x);
+    ASSERT_GE(face.x(), 0);
+    EXPECT_EQ(QColor(bar.pixel(mainBar->mapTo(frame.get(), face))), barFaceColor);
     EXPECT_EQ(mainBar->palette().color(QPalette::Button), barFaceColor);
 }
 
