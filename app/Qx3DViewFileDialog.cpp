@@ -61,24 +61,29 @@ void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMod
     useJapaneseFileView(dialog);
 }
 
+QString applyFilterAndInitialPath(QFileDialog& dialog, const QString& filter,
+                                  const QString& initialPath) {
+    const QStringList nameFilters = convertFileDialogFilter(filter);
+    if (!nameFilters.isEmpty()) {
+        dialog.setNameFilters(nameFilters);
+    }
+    if (initialPath.isEmpty()) {
+        return {};
+    }
+    if (initialPath.endsWith(u'/')) {
+        dialog.setDirectory(initialPath);
+        return initialPath;
+    }
+    dialog.selectFile(initialPath);
+    return {};
+}
+
 Qx3DViewFileDialog::Qx3DViewFileDialog(bool open, const QString& defaultExtension,
                                        const QString& initialPath, const QString& filter,
                                        QDialog* settingsDialog, QWidget* parent)
     : QFileDialog(parent) {
     setUpProgramFileDialog(*this, open, QFileDialog::ExistingFile, defaultExtension);
-    const QStringList nameFilters = convertFileDialogFilter(filter);
-    if (!nameFilters.isEmpty()) {
-        setNameFilters(nameFilters);
-    }
-
-    if (!initialPath.isEmpty()) {
-        if (initialPath.endsWith(u'/')) {
-            initialFolder_ = initialPath;
-            setDirectory(initialPath);
-        } else {
-            selectFile(initialPath);
-        }
-    }
+    initialFolder_ = applyFilterAndInitialPath(*this, filter, initialPath);
 
     if (!open && settingsDialog != nullptr) {
         settingsDialog_ = settingsDialog;

@@ -35,6 +35,12 @@ QStringList convertFileDialogFilter(const QString& filter);
 void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMode openMode,
                             const QString& defaultExtension);
 
+// Gives `dialog` the filters of `filter` (see convertFileDialogFilter) and its
+// start: `initialPath` ending in '/' is the folder to start in (returned),
+// any other non-empty path the file to preselect (an empty string returned).
+QString applyFilterAndInitialPath(QFileDialog& dialog, const QString& filter,
+                                  const QString& initialPath);
+
 // The program's open and save dialog (Qt's own, never the desktop's). A save
 // dialog given a settings dialog carries a "設定..." button (object name
 // "1861") under its OK button that runs the settings dialog modally.

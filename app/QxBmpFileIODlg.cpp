@@ -30,17 +30,7 @@ QxBmpFileIODlg::QxBmpFileIODlg(int flags, const QString& defaultExtension, bool 
     : QFileDialog(parent), owner_(owner) {
     setUpProgramFileDialog(*this, open, QFileDialog::ExistingFile, defaultExtension);
     setOption(QFileDialog::DontConfirmOverwrite, (flags & 2) == 0);
-    const QStringList nameFilters = convertFileDialogFilter(filter);
-    if (!nameFilters.isEmpty())
-        setNameFilters(nameFilters);
-    if (!initialPath.isEmpty()) {
-        if (initialPath.endsWith(u'/')) {
-            initialFolder_ = initialPath;
-            setDirectory(initialPath);
-        } else {
-            selectFile(initialPath);
-        }
-    }
+    initialFolder_ = applyFilterAndInitialPath(*this, filter, initialPath);
 
     previewOn_ = previewEnabled;
     previewImage_ = std::make_unique<QxImageBuffer>();
