@@ -226,4 +226,46 @@ TEST(ManipulatorDrawTest, ArrowVariantsColourAndDegenerateArrow) {
     }
 }
 
+TEST(ManipulatorDrawTest, ArrowIsDrawnInFrontOfAFigureCoveringIt) {
+    const std::uint32_t colour = rgb(0, 255, 255);
+    QxMaterial material;
+    material.setDiffuse(colour);
+    Scene s(400);
+    ASSERT_TRUE(s.context.isValid());
+    QxPointMarkerDrawer arrow(Qx3DSegment({-0.5, 0, 0}, {0.5, 0, 0}), 0, &material);
+
+    // The scene's depth setting, and a white square nearer the viewer than
+    // the arrow (Z points at the viewer) covering all of it.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.loadCamera();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthRange(s.engine.depthNear, s.engine.depthFar);
+    glDisable(GL_LIGHTING);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glVertex3d(-2, -2, 5);
+    glVertex3d(2, -2, 5);
+    glVertex3d(2, 2, 5);
+    glVertex3d(-2, 2, 5);
+    glEnd();
+    ASSERT_TRUE(colourNear(s.context.readPixels(), s, 0, 0, white));
+
+    int load = 1;
+    arrow.drawPart(load, 0, false, false, false, s.engine);
+    const QImage image = s.context.readPixels();
+    const double ppu = s.pixelsPerUnit();
+    EXPECT_TRUE(colourNear(image, s, -0.25 * ppu, 0, colour));
+    EXPECT_TRUE(colourNear(image, s, 0.25 * ppu, 0, colour));
+    // The square stays where the arrow is not.
+    EXPECT_TRUE(colourNear(image, s, 0, 0.5 * ppu, white));
+    // The scene's depth range is back for what is drawn next.
+    GLfloat range[2];
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    EXPECT_NEAR(range[0], s.engine.depthNear, 1e-7);
+    EXPECT_NEAR(range[1], s.engine.depthFar, 1e-7);
+    glDisable(GL_DEPTH_TEST);
+}
+
 } // namespace
