@@ -107,10 +107,13 @@ void Qx3DCursorDragHandler::dragSize(QxMousePoint& point, QxInteractionView& vie
     Qx3DPoint c;
     if (!rayOnPlane(view, point, pressPoint_, pressNormal_, c))
         return;
-    // The frame of the rectangle: the drawing plane's when the press found
-    // no figure, otherwise Z along the normal with X level in the user system.
+    // The frame of the rectangle: the drawing plane's when the press could
+    // have found a figure and found none (then the point follows the plane's
+    // grid when the view snaps to it), otherwise Z along the normal with X
+    // level in the user system.
     Qx3DPoint x, y, z;
-    if (pressHitNothing_) {
+    if (pressHitNothing_ && view.snapsOntoFigures()) {
+        view.snapToDrawingPlaneGrid(c);
         const Qx3DTriangle& plane = view.getDrawingPlane();
         x = (plane.getVertex1() - plane.getVertex0()).normalized();
         y = (plane.getVertex2() - plane.getVertex0()).normalized();

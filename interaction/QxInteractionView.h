@@ -83,6 +83,13 @@ public:
                                           int startX, int startY, int x, int y, int previousX,
                                           int previousY, const Qx3DPoint& pivot) = 0;
 
+    // ---- Snapping ----
+    // Whether get3DPointByMouse may answer points on figures.
+    virtual bool snapsOntoFigures() const { return true; }
+    // Moves the point to the nearest node of the drawing plane's grid when
+    // the view snaps to that grid; false, and the point unchanged, otherwise.
+    virtual bool snapToDrawingPlaneGrid(Qx3DPoint& /*point*/) const { return false; }
+
     // ---- Drawing plane ----
     virtual const Qx3DTriangle& getDrawingPlane() const = 0;
     virtual void setDrawingPlane(const Qx3DTriangle& plane) = 0;

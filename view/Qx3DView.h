@@ -233,6 +233,8 @@ public:
     // The drawing plane's grid shown in this view ("DrawDrawingPlane").
     void setDrawingPlaneShown(bool on);
     bool isDrawingPlaneShown() const override { return drawingPlaneShown; }
+    bool snapsOntoFigures() const override { return snapOnFigures; }
+    bool snapToDrawingPlaneGrid(Qx3DPoint& point) const override;
     // Grid spacing (a negative one ignored) and line count.
     void setGrid(double spacing, int lineCount);
     double getGridSpacing() const;
@@ -295,6 +297,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The spacing of the drawing plane's grid (its drawer's, or the default).
+    double gridSpacing() const;
 };
 
 // Starts a new instance of this program with one argument per file, each made

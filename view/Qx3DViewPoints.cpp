@@ -33,10 +33,24 @@ bool Qx3DView::get3DPointByMouse(Qx3DPoint& point, Qx3DPoint& normal, int& figur
 
     if (!snapOnPlane)
         return false;
-    const double spacing =
-        gridDrawer ? gridDrawer->getSpacing() : QxDrawingPlaneGridDrawer::defaultSpacing;
-    if (!pickPointOnPlane(ray, workingPlane, gridSnap == 1, spacing, point, normal))
+    if (!pickPointOnPlane(ray, workingPlane, gridSnap == 1, gridSpacing(), point, normal))
         return false;
     figureIndex = -1;
+    return true;
+}
+
+double Qx3DView::gridSpacing() const {
+    return gridDrawer ? gridDrawer->getSpacing() : QxDrawingPlaneGridDrawer::defaultSpacing;
+}
+
+bool Qx3DView::snapToDrawingPlaneGrid(Qx3DPoint& point) const {
+    if (gridSnap != 1)
+        return false;
+    const QxDrawingPlaneGridDrawer grid(&workingPlane, gridSpacing());
+    int i = 0;
+    int j = 0;
+    if (!grid.nearestNode(point, i, j))
+        return false;
+    grid.gridPoint(point, i, j);
     return true;
 }

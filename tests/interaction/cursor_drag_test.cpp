@@ -115,4 +115,64 @@ TEST_F(CursorDragTest, ReferenceButtonsMoveTheCentreAndCancelRestoresEverything)
     EXPECT_FALSE(views.disabledCommands.contains(32905));
 }
 
+TEST_F(CursorDragTest, SizeDragOnTheDrawingPlaneFollowsItsFrameAndGrid) {
+    // A plan view (X right, Y up) over the drawing plane z = 0.
+    view.camera().viewAngle2 = -90;
+    view.camera().viewAngle3 = -90;
+    view.camera().setZoomAndPan(1.0, 0, 0);
+    const auto pointerOnPlane = [this](const Qx3DPoint& p) {
+        double x = 0, y = 0;
+        view.camera().worldToScreen(p, x, y);
+        const QxMousePoint pixel{int(std::lround(x)), int(std::lround(y))};
+        const Qx3DSegment ray = view.camera().getScreenLine(pixel.x, pixel.y);
+        const Qx3DPoint d = ray.getEnd() - ray.getStart();
+        return std::make_pair(pixel, ray.getStart() + d * (-ray.getStart().z / d.z));
+    };
+    const double r = std::sqrt(0.5);
+    const Qx3DTriangle level({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const Qx3DTriangle turned({0, 0, 0}, {1, 1, 0}, {-1, 1, 0}); // turned 45 degrees
+    struct Row {
+        const char* what;
+        bool snapsFigures;
+        double gridStep;
+        Qx3DTriangle plane;
+        bool expectGrid, expectPlaneFrame;
+    };
+    const Row rows[] = {
+        {"plane frame, grid", true, 1.0, level, true, true},
+        {"plane frame, no grid", true, 0.0, level, false, true},
+        {"turned plane frame", true, 0.0, turned, false, true},
+        {"no figure snapping: the normal's frame, no grid", false, 1.0, turned, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Qx3DCursorDragForm::kept() = {};
+        auto& drag = start<Qx3DCursorDragHandler>();
+        view.snapsFigures = row.snapsFigures;
+        view.gridStep = row.gridStep;
+        view.drawingPlane = row.plane;
+        view.pointAnswers.push_back({true, {0, 0, 0}, {0, 0, 1}, -1});
+        QxMousePoint press{500, 500};
+        drag.onLButtonDown(press, view);
+        ASSERT_TRUE(drag.dragging());
+        auto [pixel, c] = pointerOnPlane({2.3, 1.6, 0});
+        if (row.expectGrid)
+            c = Qx3DPoint(std::round(c.x), std::round(c.y), 0);
+        double sx = std::abs(c.x), sy = std::abs(c.y);
+        if (row.expectPlaneFrame && row.plane.getVertex1().y != 0) {
+            sx = std::abs((c.x + c.y) * r);
+            sy = std::abs((c.y - c.x) * r);
+        }
+        drag.onMouseMove(pixel, view);
+        const Qx3DCursorState placed = cursor();
+        EXPECT_NEAR(placed.sizes[0], sx, 1e-5);
+        EXPECT_NEAR(placed.sizes[1], sy, 1e-5);
+        // The base's middle lies halfway to the (snapped) pointer.
+        EXPECT_NEAR(placed.centre.x, c.x / 2, 1e-5);
+        EXPECT_NEAR(placed.centre.y, c.y / 2, 1e-5);
+        drag.onLButtonUp(pixel, view);
+        views.installDefaultInteraction();
+    }
+}
+
 } // namespace

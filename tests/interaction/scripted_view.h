@@ -60,6 +60,10 @@ public:
     bool shiftDown = false;
     bool ctrlDown = false;
     bool drawingPlaneShown = true;
+    // Snapping: onto figures, and to a grid of this step along world x and y
+    // on the drawing plane (0: no grid).
+    bool snapsFigures = true;
+    double gridStep = 0.0;
 
     // ---- Record ----
     // Bands shown now, by handle, with their points.
@@ -91,6 +95,14 @@ public:
             onCaptureReleased(*this);
     }
     bool hasMouseCapture() const override { return captured; }
+    bool snapsOntoFigures() const override { return snapsFigures; }
+    bool snapToDrawingPlaneGrid(Qx3DPoint& point) const override {
+        if (gridStep <= 0.0)
+            return false;
+        point.x = std::round(point.x / gridStep) * gridStep;
+        point.y = std::round(point.y / gridStep) * gridStep;
+        return true;
+    }
     void updateViewCursor() override { ++cursorUpdates; }
 
     bool get3DPointByMouse(Qx3DPoint& point, Qx3DPoint& normal, int& figureIndex, int& partKind,

@@ -315,10 +315,18 @@ TEST_F(ViewPoints, GridSnapAndPixelsOutsideTheClientArea) {
     host.view->gridDrawer->setSpacing(2.0);
     ASSERT_TRUE(pointAt(x, y));
     expectPoint(point, 2, 8, 0);
+    // Operations snap their own points to the same grid.
+    Qx3DPoint own(2.6, 7.4, 0);
+    EXPECT_TRUE(view.snapToDrawingPlaneGrid(own));
+    expectPoint(own, 2, 8, 0);
+    EXPECT_EQ(view.snapsOntoFigures(), view.snapOnFigures);
 
     // A captured mouse left of the view still maps onto the plane, 10 units
     // (100 pixels) beyond the left edge.
     view.gridSnap = 0;
+    own = Qx3DPoint(2.6, 7.4, 0);
+    EXPECT_FALSE(view.snapToDrawingPlaneGrid(own));
+    expectPoint(own, 2.6, 7.4, 0, 1e-12);
     ASSERT_TRUE(pointAt(0, 500));
     const Qx3DPoint edge = point;
     ASSERT_TRUE(pointAt(-100, 500));
