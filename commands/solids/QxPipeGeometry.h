@@ -2,7 +2,6 @@
 // The thick-walled tube of the add-pipe dialog: the solid between two coaxial
 // cylinders along z, its middle on the origin, with optional flat ring caps.
 
-#include "commands/QxAddFigureRoads.h"
 #include "commands/solids/QxSolidPlacement.h"
 
 #include <cstdint>

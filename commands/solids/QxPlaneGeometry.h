@@ -3,7 +3,6 @@
 // facing +z. The four corners are formed around the typed centre and placed by
 // M · T(−centre), so that the plane turns about its own centre.
 
-#include "commands/QxAddFigureRoads.h"
 #include "commands/solids/QxSolidPlacement.h"
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 // centred on the origin, the apex at (0, 0, h). Only the four base corners and
 // the apex are placed; every other point is interpolated between placed ones.
 
-#include "commands/QxAddFigureRoads.h"
 #include "commands/solids/QxSolidPlacement.h"
 
 #include <cstdint>

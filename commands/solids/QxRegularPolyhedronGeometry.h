@@ -3,7 +3,6 @@
 // resting orientation, fitted by one uniform scale into the box of the typed
 // sizes with its bounding-box centre on the placement's origin.
 
-#include "commands/QxAddFigureRoads.h"
 #include "commands/solids/QxSolidPlacement.h"
 
 #include <string>

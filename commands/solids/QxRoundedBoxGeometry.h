@@ -3,7 +3,6 @@
 // strips (quarter cylinders) and eight corner patches (sphere octants) of one
 // radius, centred on the origin with its edges along the axes.
 
-#include "commands/QxAddFigureRoads.h"
 #include "commands/solids/QxSolidPlacement.h"
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 // each projected onto the sphere of the radius. Local frame: centre at the
 // origin, poles on z (south pole first), longitudes from +x towards +y.
 
-#include "commands/QxAddFigureRoads.h"
 #include "commands/solids/QxSolidPlacement.h"
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 // the ring around z in the xy plane. Both sizes are distances from the centre:
 // the innermost points lie at `inner`, the outermost at `outer`.
 
-#include "commands/QxAddFigureRoads.h"
 #include "commands/solids/QxSolidPlacement.h"
 
 #include <cstdint>

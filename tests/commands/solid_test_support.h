@@ -130,12 +130,27 @@ inline Qx3DPoint faceNormal(const QxIndexedFaces& f, const std::vector<int>& fac
     return n * 0.5;
 }
 
+// The volume the faces enclose, positive when they face outwards.
+inline double signedVolume(const QxIndexedFaces& f)
+{
+    double volume = 0.0;
+    std::size_t at = 0;
+    for (int count : f.counts) {
+        const Qx3DPoint& p0 = f.vertices[f.indices[at]];
+        for (int k = 1; k + 1 < count; ++k) {
+            volume += Qx3DPoint::dot(p0, Qx3DPoint::cross(f.vertices[f.indices[at + k]],
+                                                          f.vertices[f.indices[at + k + 1]])) / 6.0;
+        }
+        at += count;
+    }
+    return volume;
+}
+
 // Each directed edge used once, each with its reverse, and a positive
 // enclosed volume: a closed surface whose faces all face outwards.
 inline void expectClosedOutwards(const QxIndexedFaces& f)
 {
     std::set<std::pair<int, int>> edges;
-    double volume = 0.0;
     std::size_t at = 0;
     for (int count : f.counts) {
         for (int k = 0; k < count; ++k) {
@@ -143,17 +158,12 @@ inline void expectClosedOutwards(const QxIndexedFaces& f)
             const int b = f.indices[at + (k + 1) % count];
             EXPECT_TRUE(edges.insert({a, b}).second) << "edge " << a << "-" << b << " used twice";
         }
-        for (int k = 1; k + 1 < count; ++k) {
-            const Qx3DPoint& p0 = f.vertices[f.indices[at]];
-            volume += Qx3DPoint::dot(p0, Qx3DPoint::cross(f.vertices[f.indices[at + k]],
-                                                          f.vertices[f.indices[at + k + 1]])) / 6.0;
-        }
         at += count;
     }
     for (const auto& [a, b] : edges) {
         EXPECT_TRUE(edges.count({b, a})) << "edge " << a << "-" << b << " has no twin";
     }
-    EXPECT_GT(volume, 0.0);
+    EXPECT_GT(signedVolume(f), 0.0);
 }
 
 // Every face's normal points away from `centre` (convex solids).

@@ -62,17 +62,12 @@ TEST(TorusGeometryTest, ClosedAndOutwardsOnBothRoadsWherePlaced)
         expectClosedOutwards(mergeFaces(makeTorusFaces(v, m)));
         expectClosedOutwards(mergeTriangles(makeTorusTriangles(v, m)));
     }
-    // Inner above outer turns every face inwards.
+    // Inner above outer starts at the innermost point; the tube angle then
+    // runs from the other side, which is the same torus, wound the same way.
     const QxTorusValues swapped = torusValues(8, 8, 15.0f, 7.5f);
     const QxIndexedFaces inside = mergeFaces(makeTorusFaces(swapped, identity()));
     expectNear(inside.vertices[0], {7.5, 0, 0});
-    double volume = 0.0;
-    for (std::size_t i = 0; i < inside.counts.size(); ++i) {
-        const auto f = faceAt(inside, i);
-        volume += Qx3DPoint::dot(inside.vertices[f[0]],
-                                 Qx3DPoint::cross(inside.vertices[f[1]], inside.vertices[f[2]]));
-    }
-    EXPECT_LT(volume, 0.0);
+    expectClosedOutwards(inside);
 }
 
 TEST(TorusGeometryTest, InnerEqualToOuterLeavesNoFace)
