@@ -9,6 +9,7 @@
 // a QxSDivSurfaceMesh (level limit 7) is built. Triangle-mesh road: each
 // triangle added at 1e-05, topology built, smooth drawing and normals as asked.
 
+#include "figures/core/QxModelFigure.h" // the generators return owned figures
 #include "geometry/Qx3DPoint.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@
 class CMy3DViewDoc;
 class QxMaterial;
 class QxMeshBuilder;
-class QxModelFigure;
 class QxViewManagerServices;
 
 // The choice of combo box 2173 "図形のタイプ：".

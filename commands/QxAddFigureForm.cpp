@@ -1,0 +1,246 @@
+#include "commands/QxAddFigureForm.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxViewManagerServices.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxMaterialChooser.h"
+#include "geometry/QxTransforms.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr double degreesToRadians = 0.0174532925199433;
+
+} // namespace
+
+struct QxAddFigureForm::Remembered {
+    int dialogId = 0;
+    std::vector<std::pair<int, double>> values;
+    QxAddOutputType outputType = QxAddOutputType::triangleMesh;
+};
+
+std::vector<QxAddFigureForm::Remembered>& QxAddFigureForm::rememberedStore()
+{
+    static std::vector<Remembered> store;
+    return store;
+}
+
+void QxAddFigureForm::forgetRememberedSettings()
+{
+    rememberedStore().clear();
+}
+
+QxAddFigureForm::QxAddFigureForm(CMy3DViewDoc& document, QxViewManagerServices& views, int dialogId,
+                                 std::u16string caption, std::u16string undoName, bool hasOutputType)
+    : document_(document), views_(views), dialogId_(dialogId), caption_(std::move(caption)),
+      undoName_(std::move(undoName)), hasOutputType_(hasOutputType)
+{
+}
+
+const QxAddField* QxAddFigureForm::findField(int id) const
+{
+    const auto found = std::find_if(fields_.begin(), fields_.end(), [id](const QxAddField& f) { return f.id == id; });
+    return found == fields_.end() ? nullptr : &*found;
+}
+
+QxAddField* QxAddFigureForm::findMutable(int id)
+{
+    return const_cast<QxAddField*>(findField(id));
+}
+
+double QxAddFigureForm::value(int id) const
+{
+    const QxAddField* field = findField(id);
+    return field != nullptr ? field->value : 0.0;
+}
+
+void QxAddFigureForm::setValue(int id, double value)
+{
+    QxAddField* field = findMutable(id);
+    if (field == nullptr)
+        return;
+    if (!field->isInteger())
+        field->value = static_cast<float>(value);
+    else if (field->kind == QxAddFieldKind::check)
+        field->value = value != 0.0 ? 1.0 : 0.0;
+    else
+        field->value = std::isfinite(value) ? std::trunc(value) : 0.0;
+}
+
+bool QxAddFigureForm::isEnabled(int id) const
+{
+    const QxAddField* field = findField(id);
+    return field != nullptr && field->enabled;
+}
+
+void QxAddFigureForm::setEnabled(int id, bool enabled)
+{
+    if (QxAddField* field = findMutable(id))
+        field->enabled = enabled;
+}
+
+QxAddField& QxAddFigureForm::addField(int id, QxAddFieldKind kind, double defaultValue)
+{
+    QxAddField field;
+    field.id = id;
+    field.kind = kind;
+    fields_.push_back(field);
+    setValue(id, defaultValue);
+    return fields_.back();
+}
+
+QxAddField& QxAddFigureForm::addField(int id, QxAddFieldKind kind, double defaultValue, double minimum)
+{
+    QxAddField& field = addField(id, kind, defaultValue);
+    field.hasMinimum = true;
+    field.minimum = minimum;
+    return field;
+}
+
+QxAddField& QxAddFigureForm::addField(int id, QxAddFieldKind kind, double defaultValue, double minimum,
+                                      double maximum)
+{
+    QxAddField& field = addField(id, kind, defaultValue, minimum);
+    field.hasMaximum = true;
+    field.maximum = maximum;
+    return field;
+}
+
+QxAddFigureForm::Remembered* QxAddFigureForm::findRemembered()
+{
+    std::vector<Remembered>& store = rememberedStore();
+    const auto found =
+        std::find_if(store.begin(), store.end(), [this](const Remembered& r) { return r.dialogId == dialogId_; });
+    return found == store.end() ? nullptr : &*found;
+}
+
+void QxAddFigureForm::remember()
+{
+    Remembered* remembered = findRemembered();
+    if (remembered == nullptr) {
+        rememberedStore().push_back({dialogId_, {}, {}});
+        remembered = &rememberedStore().back();
+    }
+    remembered->values.clear();
+    for (const QxAddField& field : fields_)
+        remembered->values.emplace_back(field.id, field.value);
+    remembered->outputType = outputType;
+}
+
+void QxAddFigureForm::open()
+{
+    if (const Remembered* remembered = findRemembered()) {
+        for (const auto& [id, value] : remembered->values)
+            setValue(id, value);
+        outputType = remembered->outputType;
+    }
+    saveSettings = true;
+    if (views_.is3DCursorVisible()) {
+        double centre[3];
+        double angles[3];
+        double size[3];
+        views_.getInitialPrimitivePlacement(centre, angles, size);
+        applyCursorPlacement(centre, angles, size);
+    }
+    if (hasMaterial()) {
+        material = document_.getCurrentMaterial();
+        colour = material != nullptr ? material->getDiffuse() : 0;
+    }
+}
+
+void QxAddFigureForm::placementFieldIds(int ids[6]) const
+{
+    const int standard[6] = {1140, 1141, 1142, 1181, 1183, 1184};
+    std::copy(standard, standard + 6, ids);
+}
+
+void QxAddFigureForm::applyCursorPlacement(const double centre[3], const double angles[3], const double size[3])
+{
+    (void)size;
+    int ids[6];
+    placementFieldIds(ids);
+    for (int axis = 0; axis < 3; ++axis) {
+        setValue(ids[axis], centre[axis]);
+        setValue(ids[3 + axis], angles[axis]);
+    }
+}
+
+void QxAddFigureForm::changeColour(std::uint32_t newColour)
+{
+    colour = newColour;
+    material = document_.getMaterialByColor(colour, true, true);
+}
+
+bool QxAddFigureForm::chooseMaterial(QxMaterialChooser& chooser)
+{
+    const std::vector<QxMaterial*>& list = document_.getMaterialList();
+    const auto found = std::find(list.begin(), list.end(), material);
+    const int preselected = found == list.end() ? -1 : static_cast<int>(found - list.begin());
+    int chosen = -1;
+    if (!chooser.chooseMaterial(preselected, chosen) || chosen < 0 || chosen >= static_cast<int>(list.size()) ||
+        list[static_cast<std::size_t>(chosen)] == nullptr)
+        return false;
+    material = list[static_cast<std::size_t>(chosen)];
+    colour = material->getDiffuse();
+    return true;
+}
+
+Qx3DTMatrix QxAddFigureForm::placementMatrix(const double centre[3], const double angles[3]) const
+{
+    Qx3DTMatrix translation;
+    makeTranslationMatrix(translation, centre[0], centre[1], centre[2]);
+    Qx3DTMatrix rotation;
+    makeRotationMatrix(rotation, angles[0] * degreesToRadians, angles[1] * degreesToRadians,
+                       angles[2] * degreesToRadians);
+    return document_.getUcsToWorldMatrix() * translation * rotation;
+}
+
+Qx3DTMatrix QxAddFigureForm::placementMatrix() const
+{
+    int ids[6];
+    placementFieldIds(ids);
+    double centre[3];
+    double angles[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        centre[axis] = ids[axis] != 0 ? value(ids[axis]) : 0.0;
+        angles[axis] = ids[3 + axis] != 0 ? value(ids[3 + axis]) : 0.0;
+    }
+    return placementMatrix(centre, angles);
+}
+
+Qx3DPoint placePoint(const Qx3DTMatrix& placement, const Qx3DPoint& local)
+{
+    const double p[4] = {local.x, local.y, local.z, 1.0};
+    const std::array<double, 4> world = transformHomogeneousPoint(placement, p);
+    return {world[0], world[1], world[2]};
+}
+
+std::u16string checkGeneratedFaceCount(std::uint64_t faces)
+{
+    return faces > maximumGeneratedFaces ? std::u16string(tooManyDivisionsMessage) : std::u16string();
+}
+
+std::u16string QxAddFigureForm::accept()
+{
+    std::u16string refusal = validate();
+    if (refusal.empty())
+        refusal = checkGeneratedFaceCount(faceCount());
+    if (!refusal.empty())
+        return refusal;
+    if (saveSettings)
+        remember();
+    std::unique_ptr<QxModelFigure> figure;
+    try {
+        figure = build();
+    } catch (const std::bad_alloc&) {
+        return outOfMemoryMessage;
+    }
+    if (figure)
+        commitAddedFigure(document_, views_, std::move(figure), undoName(), selectsNewFigure());
+    return {};
+}
