@@ -3,7 +3,6 @@
 // placement matrix, and the triangle lists of the triangle-mesh road.
 
 #include "commands/QxAddFigureRoads.h"
-#include "figures/core/QxModelFigure.h"  // the roads' header returns owned figures
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxTransforms.h"
