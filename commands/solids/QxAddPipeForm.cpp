@@ -1,0 +1,77 @@
+#include "commands/solids/QxAddPipeForm.h"
+
+#include "figures/core/QxModelFigure.h"
+
+#include <algorithm>
+
+QxAddPipeForm::QxAddPipeForm(CMy3DViewDoc& document, QxViewManagerServices& views)
+    : QxAddFigureForm(document, views, 236, u"パイプの追加", u"パイプの追加")
+{
+    for (const int id : {originX, originY, originZ, angleX, angleY, angleZ})
+        addField(id, QxAddFieldKind::real, 0.0);
+    addField(outerRadius, QxAddFieldKind::nonNegativeReal, 10.0, 1e-05);
+    addField(innerRadius, QxAddFieldKind::nonNegativeReal, 5.0, 1e-05);
+    addField(height, QxAddFieldKind::real, 10.0);
+    addField(aroundCount, QxAddFieldKind::nonNegativeInteger, 12.0, 3.0);
+    addField(verticalCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addField(radialCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addField(top, QxAddFieldKind::check, 1.0);
+    addField(bottom, QxAddFieldKind::check, 1.0);
+    open();
+    updateRadialCount();
+}
+
+QxPipeValues QxAddPipeForm::pipeValues() const
+{
+    QxPipeValues v;
+    v.outerRadius = static_cast<float>(value(outerRadius));
+    v.innerRadius = static_cast<float>(value(innerRadius));
+    v.height = static_cast<float>(value(height));
+    v.aroundCount = static_cast<std::uint32_t>(value(aroundCount));
+    v.verticalCount = static_cast<std::uint32_t>(value(verticalCount));
+    v.radialCount = static_cast<std::uint32_t>(value(radialCount));
+    v.top = checked(top);
+    v.bottom = checked(bottom);
+    return v;
+}
+
+void QxAddPipeForm::fieldChanged(int id)
+{
+    if (id == top || id == bottom)
+        updateRadialCount();
+}
+
+void QxAddPipeForm::updateRadialCount()
+{
+    setEnabled(radialCount, checked(top) || checked(bottom));
+}
+
+void QxAddPipeForm::applyCursorPlacement(const double centre[3], const double angles[3], const double size[3])
+{
+    QxAddFigureForm::applyCursorPlacement(centre, angles, size);
+    setValue(outerRadius, std::min(size[0] * 0.5, size[1] * 0.5));
+    setValue(innerRadius, value(outerRadius) * 0.5);
+    setValue(height, size[2]);
+}
+
+std::u16string QxAddPipeForm::validate()
+{
+    QxPipeValues v = pipeValues();
+    raisePipeCounts(v);
+    setValue(verticalCount, v.verticalCount);
+    const char16_t* refusal = checkPipeRadii(v);
+    return refusal ? std::u16string(refusal) : std::u16string();
+}
+
+std::uint64_t QxAddPipeForm::faceCount() const
+{
+    return pipeFaceCount(pipeValues(), outputType);
+}
+
+std::unique_ptr<QxModelFigure> QxAddPipeForm::build()
+{
+    const Qx3DTMatrix m = placementMatrix();
+    if (outputType == QxAddOutputType::subdivisionSurface)
+        return makeSubdivisionFigure(makePipeFaces(pipeValues(), m), material);
+    return makeTriangleMeshFigure(makePipeTriangles(pipeValues(), m), material);
+}

@@ -1,0 +1,57 @@
+#include "commands/solids/QxAddPlaneForm.h"
+
+#include "figures/core/QxModelFigure.h"
+
+QxAddPlaneForm::QxAddPlaneForm(CMy3DViewDoc& document, QxViewManagerServices& views)
+    : QxAddFigureForm(document, views, 258, u"平面の追加", u"平面の追加")
+{
+    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
+        addField(id, QxAddFieldKind::real, 0.0);
+    addField(width, QxAddFieldKind::real, 20.0);
+    addField(length, QxAddFieldKind::real, 20.0);
+    addField(acrossCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addField(downCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    open();
+}
+
+QxPlaneValues QxAddPlaneForm::planeValues() const
+{
+    QxPlaneValues v;
+    v.centreX = static_cast<float>(value(centreX));
+    v.centreY = static_cast<float>(value(centreY));
+    v.centreZ = static_cast<float>(value(centreZ));
+    v.width = static_cast<float>(value(width));
+    v.length = static_cast<float>(value(length));
+    v.acrossCount = static_cast<std::uint32_t>(value(acrossCount));
+    v.downCount = static_cast<std::uint32_t>(value(downCount));
+    return v;
+}
+
+void QxAddPlaneForm::applyCursorPlacement(const double centre[3], const double angles[3], const double size[3])
+{
+    QxAddFigureForm::applyCursorPlacement(centre, angles, size);
+    setValue(width, size[0]);
+    setValue(length, size[1]);
+}
+
+std::u16string QxAddPlaneForm::validate()
+{
+    QxPlaneValues v = planeValues();
+    raisePlaneCounts(v);
+    setValue(acrossCount, v.acrossCount);
+    setValue(downCount, v.downCount);
+    return {};
+}
+
+std::uint64_t QxAddPlaneForm::faceCount() const
+{
+    return planeFaceCount(planeValues(), outputType);
+}
+
+std::unique_ptr<QxModelFigure> QxAddPlaneForm::build()
+{
+    const Qx3DTMatrix m = placementMatrix();
+    if (outputType == QxAddOutputType::subdivisionSurface)
+        return makeSubdivisionFigure(makePlaneFaces(planeValues(), m), material);
+    return makeTriangleMeshFigure(makePlaneTriangles(planeValues(), m), material);
+}
