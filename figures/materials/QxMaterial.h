@@ -18,6 +18,7 @@
 
 class QxBSplineCurve;
 class QxDocumentServices;
+class QxSurfaceSample;
 
 // Base colours and their virtual accessors; the slot order is fixed.
 class QxMaterialColors {
@@ -217,6 +218,11 @@ public:
                                            std::vector<float> minima);
     void fitEffectParameterAnimationRange(int parameter, int effect);
 
+    // The renderer's sample of this material for the current render (not
+    // owned; null outside a render). Not copied by assign, never saved.
+    const QxSurfaceSample* getRenderSample() const noexcept { return renderSample; }
+    void setRenderSample(const QxSurfaceSample* sample) noexcept { renderSample = sample; }
+
     bool auxFlag = false;
     // While true, changing an animated parameter writes a key.
     bool recordKeys = true;
@@ -252,6 +258,7 @@ private:
     bool separateAmbient = false;
     float previewRadius = 10.0f;
     std::uint8_t previewBackground = 0;
+    const QxSurfaceSample* renderSample = nullptr;
 
     std::unique_ptr<std::vector<std::unique_ptr<QxFunctionalMaterial>>> effects;
     std::array<std::unique_ptr<Curves>, materialAnimationParameterCount> parameterCurves;

@@ -1,0 +1,128 @@
+#pragma once
+// What the ray tracer asks of a surface: where a ray meets it, what it looks
+// like there, what light passes through it, what colour it gives under the
+// lights and what happens inside its volume. The render scene, the grids, the
+// tracer and the material preview see primitives only through this interface.
+//
+// Conventions every primitive follows:
+// - Boxes are written maximum corner first (max x, y, z, then min x, y, z).
+// - A primitive refers to its figure and the figure's material; it owns
+//   nothing else and never changes between creation and destruction, so every
+//   operation but destruction may run on all render threads at once.
+// - A miss is a false result; outputs may then be partly written.
+
+#include "geometry/Qx3DFigure.h"
+#include "geometry/Qx3DPoint.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class QxMaterial;
+class QxSurfaceSample;
+
+// Data a primitive carries from its intersect to its own shade. The caller
+// owns it, drops it when the hit is replaced and hands it back to shade.
+class QxHitContext {
+public:
+    virtual ~QxHitContext() = default;
+
+protected:
+    QxHitContext() = default;
+};
+
+// A light colour reaching a point: red, green, blue.
+using QxLightColor = std::array<float, 3>;
+
+// The lights reaching a shaded point, as parallel lists (one entry per light).
+struct QxShadeLights {
+    std::span<const Qx3DPoint> vectors;    // point to light, not normalised
+    std::span<const Qx3DPoint> directions; // unit directions towards the lights
+    std::span<const QxLightColor> colors;
+    std::span<const std::uint8_t> atInfinity; // 1 for a parallel light
+};
+
+// The value getMaterial answers for a primitive that has no single material
+// (part and metaball-cell primitives). It differs from null and from every
+// material, so comparing two primitives' materials never matches it.
+QxMaterial* noSingleMaterial();
+
+class QxRayPrimitive : public Qx3DFigure {
+public:
+    ~QxRayPrimitive() override = default;
+
+    // Primitives are made in place for one render: the default refuses.
+    bool transform(const Qx3DTMatrix&) override { return false; }
+
+    // True when one ray can meet the primitive more than once.
+    virtual bool hasMultipleHits() const = 0;
+
+    // Shadow segment test. transmission: the light passed so far, per channel,
+    // multiplied by the primitive's filter. t: in, the fraction of the segment
+    // beyond which a primitive with multiple hits seeks a further crossing;
+    // out, the crossing as a fraction of the segment. segment runs from origin
+    // to the light's end; lightDirection is the unit direction towards it.
+    // lightColor and atInfinity are only passed on to plug-ins; the last two
+    // are the scene's quasi-caustics switch and strength. True when the
+    // segment crosses the primitive.
+    virtual bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
+                                   Qx3DPoint& geometricNormal, double& refractiveIndex,
+                                   const Qx3DPoint& origin, const Qx3DPoint& segment,
+                                   const Qx3DPoint& lightDirection, const float lightColor[3],
+                                   std::uint8_t atInfinity, std::uint8_t quasiCaustics,
+                                   const double* quasiCausticsStrength) const = 0;
+
+    // View ray test: on true the hit point is origin + t * direction (the
+    // direction as passed), the normals are unit (the shading one possibly
+    // bent by a functional material), the sample holds the surface after
+    // textures and functional materials, and material is the hit's material.
+    virtual bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+                           QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
+                           QxMaterial*& material, const Qx3DPoint& origin,
+                           const Qx3DPoint& direction) const = 0;
+
+    // Adds the colour of a hit under the lights to color.
+    virtual void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
+                       const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
+                       const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
+                       const float ambientLight[3], const QxHitContext* context) const = 0;
+
+    // The material of the hit surface (noSingleMaterial() for compound kinds).
+    virtual QxMaterial* getMaterial() const = 0;
+    // Whether shadow rays can be stopped: the material's shadow flag (true
+    // without a material).
+    virtual bool castsShadow() const;
+    // True when the primitive is one flat triangle.
+    virtual bool isTriangle() const { return false; }
+    // The triangle's vertices (nine doubles, vertex after vertex) and plane
+    // a, b, c, d; false with the outputs untouched for other primitives.
+    virtual bool getPlane(double vertices[9], double plane[4]) const;
+    // A functional material of the primitive has a volume effect / shadow.
+    virtual bool hasVolumeEffect() const;
+    virtual bool hasVolumeShadow() const;
+
+    // Colour and opacity gathered inside the primitive along a ray segment;
+    // stayInside is set (never cleared) when the ray goes on inside. p1 to p5
+    // are the segment's points and vectors as the tracer gives them; the last
+    // value is ignored by the primitives here. The default does nothing.
+    virtual void getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
+                                 const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
+                                 const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
+                                 const Qx3DPoint& p5, int tracerValue) const;
+    // Transmission of a shadow segment through the primitive; crossed may be
+    // null. The default does nothing.
+    virtual void getVolumeShadow(double transmission[3], bool& stayInside,
+                                 const QxRayPrimitive* crossed, const Qx3DPoint& p1,
+                                 const Qx3DPoint& p2, const Qx3DPoint& p3, const float color[3],
+                                 const Qx3DPoint& p4, const Qx3DPoint& p5, bool flag) const;
+
+protected:
+    QxRayPrimitive() = default;
+};
+
+// The sample every hit on the material starts from: packed colours (red in
+// the low byte) become byte x 0.003921568859368563; shininess, opacity,
+// reflectance, refraction, roughness, emission power and the shadow flag
+// come from the material; the sample remembers the material.
+QxSurfaceSample makeSurfaceSample(QxMaterial& material);
