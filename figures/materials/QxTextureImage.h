@@ -52,6 +52,19 @@ public:
     static int maxTextureSize();
     static void setMaxTextureSize(int size);
 
+    // The colour at texture coordinates (u, v), each repeating with period 1
+    // (u across from the left edge, v up from the bottom row): the nearest
+    // pixel, or with filter a bilinear blend that leaves out pixels of the key
+    // colour (the clip colour when on, else the transparent colour when on)
+    // and gives the key itself where it weighs more than half. The outputs
+    // stay as the caller set them for an empty image.
+    void sample(double u, double v, bool filter, std::uint8_t& red, std::uint8_t& green,
+                std::uint8_t& blue) const;
+    // As sample, with the alpha plane's value (255 without a plane; 0 where a
+    // filtered sample gives the clip colour).
+    void sampleFiltered(double u, double v, bool filter, std::uint8_t& red, std::uint8_t& green,
+                        std::uint8_t& blue, std::uint8_t& alpha) const;
+
     QxImageBuffer& getImage() { return image; }
     const QxImageBuffer& getImage() const { return image; }
     const QxGrayImage* getAlphaPlane() const { return alphaPlane.get(); }

@@ -64,6 +64,7 @@ TEST(QxSurfaceSample, AssignCopiesValuesButKeepsMaterial) {
 
 TEST(QxSurfaceSample, MadeFromMaterialBytesAndValues) {
     QxMaterial material;
+    material.setSeparateAmbient(true);
     material.setDiffuse(0x00FF8000u); // red 0, green 128, blue 255
     material.setAmbient(0x000000FFu);
     material.setEmission(0x00000001u);

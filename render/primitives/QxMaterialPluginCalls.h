@@ -1,0 +1,73 @@
+#pragma once
+// The functional-material calls a primitive makes at a hit: one record per
+// operation, filled once on the caller's stack (its unnamed bytes zeroed),
+// then every binding of the material that has the entry point is called in
+// list order, each seeing what the previous ones left. Without such a binding
+// no record is built and the primitive's own values stand.
+//
+// The record head describes the figure: its box (under the group's
+// world-to-group transform when it belongs to a group node, with the two
+// group matrices and has-transform 1), otherwise its own box.
+
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "render/primitives/QxPluginRecords.h"
+#include "render/primitives/QxRayPrimitive.h"
+
+class QxModelFigure;
+
+// True when some binding of the material (null: none) has the entry point.
+bool hasMaterialEntry(const QxMaterial* material, QxPluginEntryPoint QxFunctionalMaterial::*entry);
+
+// Zeroes the head and fills box, has-transform and matrices from the figure.
+void fillShadingRecordHead(QxShadingRecord& head, const QxModelFigure& figure);
+
+// View ray: lets kfm_getCrossMaterial change the sample and the shading
+// normal (never the geometric one). False when a binding reports a hole: the
+// later bindings are not called and the hit is refused.
+bool applyCrossMaterials(const QxModelFigure& figure, const QxMaterial* material,
+                         const Qx3DPoint& hitPoint, const Qx3DPoint& origin,
+                         const Qx3DPoint& direction, QxSurfaceSample& sample,
+                         Qx3DPoint& shadingNormal);
+
+// What a shadow ray crossing a surface starts from, before the plug-ins.
+struct QxLightCrossState {
+    float filter[3];        // starts as the diffuse colour (or the texel's)
+    double opacity;
+    double refractiveIndex; // written back to the caller's output
+    Qx3DPoint shadingNormal;
+};
+
+// Shadow ray: kfm_getLightCrossParams may change the state and the
+// transmission; then an opacity above 0.9999 blocks the light, and below it
+// attenuateShadowLight scales the transmission by the filter, the opacity
+// and, with quasi-caustics on, the angle factor.
+void applyLightCross(const QxModelFigure& figure, const QxMaterial* material,
+                     const QxSurfaceSample& sample, QxLightCrossState& state,
+                     double transmission[3], const Qx3DPoint& crossing, const Qx3DPoint& origin,
+                     const Qx3DPoint& segment, const Qx3DPoint& lightDirection,
+                     const float lightColor[3], std::uint8_t atInfinity,
+                     std::uint8_t quasiCaustics, const double* quasiCausticsStrength);
+
+// The shading of a hit: the built-in shader (currentShadingFunction) unless a
+// binding has kfm_brdf; then only the bindings' brdf entries add to color.
+void shadeWithMaterials(const QxModelFigure& figure, const QxMaterial* material,
+                        double color[3], const Qx3DPoint& point,
+                        const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
+                        const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
+                        const QxSurfaceSample& sample, const float ambientLight[3]);
+
+// Volume effect along a view-ray segment: nothing without a binding that has
+// kfm_getVolumeEffect; stayInside is or-ed over the calls, never cleared.
+void applyVolumeEffects(const QxModelFigure& figure, const QxMaterial* material,
+                        double color[3], double opacity[3], bool& stayInside,
+                        const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
+                        const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
+                        const Qx3DPoint& p5);
+
+// Volume shadow along a shadow-ray segment: as the volume effect, with
+// kfm_getVolumeShadow and the transmission.
+void applyVolumeShadows(const QxModelFigure& figure, const QxMaterial* material,
+                        double transmission[3], bool& stayInside, const QxRayPrimitive* crossed,
+                        const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
+                        const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,
+                        bool flag);

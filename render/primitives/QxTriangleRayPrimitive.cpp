@@ -1,0 +1,212 @@
+#include "render/primitives/QxTriangleRayPrimitive.h"
+
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
+#include "geometry/QxRayTriangle.h"
+#include "mesh/QxTriangleFigure.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxSurfaceSample.h"
+
+namespace {
+
+constexpr double colorScale = 0.003921568859368563;
+
+// The texel of the figure's texture under weights u (P1), v (P2) and
+// w = 1 - u - v (P3).
+struct TriangleTexel {
+    std::uint8_t rgb[3] = {0, 0, 0};
+    std::uint8_t alpha = 255;
+};
+
+const QxTexture* mappedTexture(const QxTriangleFigure& figure, const QxTriangleTexCoords*& mapping) {
+    mapping = figure.getTextureMapping();
+    return mapping != nullptr ? mapping->texture : nullptr;
+}
+
+TriangleTexel lookUp(const QxTexture& texture, const QxTriangleTexCoords& mapping, double u,
+                     double v) {
+    const double w = 1.0 - u - v;
+    const double s = static_cast<float>(mapping.u[0] * u + mapping.u[1] * v + mapping.u[2] * w);
+    const double t = static_cast<float>(mapping.v[0] * u + mapping.v[1] * v + mapping.v[2] * w);
+    TriangleTexel texel;
+    texture.sampleFiltered(s, t, texture.interpolation, texel.rgb[0], texel.rgb[1], texel.rgb[2],
+                           texel.alpha);
+    return texel;
+}
+
+// The texture step: false when the texel is the key colour (nothing changes);
+// otherwise the scaled colour.
+bool texelColor(const QxTexture& texture, const TriangleTexel& texel, float color[3]) {
+    if (texture.transparentColorOn && texel.rgb[0] == texture.transparentColor[0] &&
+        texel.rgb[1] == texture.transparentColor[1] &&
+        texel.rgb[2] == texture.transparentColor[2]) {
+        return false;
+    }
+    const double k = texture.strength * colorScale;
+    for (int c = 0; c < 3; ++c) {
+        color[c] = static_cast<float>(texel.rgb[c] * k);
+    }
+    return true;
+}
+
+QxSurfaceSample renderSampleOf(QxMaterial* material) {
+    if (material == nullptr) {
+        return {};
+    }
+    if (const QxSurfaceSample* sample = material->getRenderSample()) {
+        return *sample;
+    }
+    return makeSurfaceSample(*material);
+}
+
+} // namespace
+
+bool QxTriangleRayPrimitive::transform(const Qx3DTMatrix& m) {
+    return figure->getTriangle().transform(m);
+}
+
+void QxTriangleRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                            double& minX, double& minY, double& minZ) const {
+    figure->getTriangle().getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
+}
+
+QxMaterial* QxTriangleRayPrimitive::getMaterial() const {
+    return figure->getMaterial();
+}
+
+bool QxTriangleRayPrimitive::getPlane(double vertices[9], double plane[4]) const {
+    const Qx3DTriangle& triangle = figure->getTriangle();
+    const Qx3DPoint* corners[3] = {&triangle.getVertex0(), &triangle.getVertex1(),
+                                   &triangle.getVertex2()};
+    for (int i = 0; i < 3; ++i) {
+        vertices[3 * i] = corners[i]->x;
+        vertices[3 * i + 1] = corners[i]->y;
+        vertices[3 * i + 2] = corners[i]->z;
+    }
+    const Qx3DPoint n = triangle.getNormal();
+    plane[0] = n.x;
+    plane[1] = n.y;
+    plane[2] = n.z;
+    plane[3] = -Qx3DPoint::dot(n, *corners[0]);
+    return true;
+}
+
+bool QxTriangleRayPrimitive::isTextureOpaqueAt(double u, double v) const {
+    const QxTriangleTexCoords* mapping = nullptr;
+    const QxTexture* texture = mappedTexture(*figure, mapping);
+    if (texture == nullptr || !texture->hasTransparency()) {
+        return true;
+    }
+    return lookUp(*texture, *mapping, u, v).alpha != 0;
+}
+
+bool QxTriangleRayPrimitive::findCrossing(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                          double& t, double& u, double& v) const {
+    const Qx3DTriangle& triangle = figure->getTriangle();
+    if (!intersectRayTriangle(triangle.getVertex2(), triangle.getVertex0(), triangle.getVertex1(),
+                              direction, origin, t, u, v)) {
+        return false;
+    }
+    // Each weight has a tolerance, their sum none.
+    if (u < -5e-5 || u > 1.00005 || v < -5e-5 || v > 1.00005 || u + v > 1.0) {
+        return false;
+    }
+    return isTextureOpaqueAt(u, v);
+}
+
+bool QxTriangleRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
+                                       Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                       std::unique_ptr<QxHitContext>&, QxMaterial*& material,
+                                       const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+    double u = 0.0;
+    double v = 0.0;
+    if (!findCrossing(origin, direction, t, u, v)) {
+        return false;
+    }
+    // Both faces alike: the normal is not turned towards the ray.
+    geometricNormal = figure->getTriangle().getNormal().normalized();
+    shadingNormal = geometricNormal;
+    material = figure->getMaterial();
+    sample = renderSampleOf(material);
+
+    const QxTriangleTexCoords* mapping = nullptr;
+    if (const QxTexture* texture = mappedTexture(*figure, mapping)) {
+        const TriangleTexel texel = lookUp(*texture, *mapping, u, v);
+        float color[3];
+        if (texelColor(*texture, texel, color)) {
+            for (int c = 0; c < 3; ++c) {
+                sample.ambient[c] = sample.diffuse[c] = color[c];
+            }
+            sample.opacity = sample.opacity * texel.alpha / 255.0;
+        }
+    }
+    const Qx3DPoint hitPoint = origin + direction * t;
+    return applyCrossMaterials(*figure, material, hitPoint, origin, direction, sample,
+                               shadingNormal);
+}
+
+bool QxTriangleRayPrimitive::intersectLightRay(
+    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
+    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
+    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+    double u = 0.0;
+    double v = 0.0;
+    if (!findCrossing(origin, segment, t, u, v)) {
+        return false;
+    }
+    QxMaterial* material = figure->getMaterial();
+    const QxSurfaceSample sample = renderSampleOf(material);
+    QxLightCrossState state{};
+    state.opacity = sample.opacity;
+    state.refractiveIndex = sample.refractiveIndex;
+    refractiveIndex = sample.refractiveIndex;
+    for (int c = 0; c < 3; ++c) {
+        state.filter[c] = sample.diffuse[c];
+    }
+    geometricNormal = figure->getTriangle().getNormal().normalized();
+    state.shadingNormal = geometricNormal;
+
+    const QxTriangleTexCoords* mapping = nullptr;
+    if (const QxTexture* texture = mappedTexture(*figure, mapping)) {
+        const TriangleTexel texel = lookUp(*texture, *mapping, u, v);
+        if (texelColor(*texture, texel, state.filter) && texel.alpha != 255) {
+            for (int c = 0; c < 3; ++c) {
+                transmission[c] *= texel.alpha / 255.0;
+            }
+        }
+    }
+    const Qx3DPoint crossing = origin + segment * t;
+    applyLightCross(*figure, material, sample, state, transmission, crossing, origin, segment,
+                    lightDirection, lightColor, atInfinity, quasiCaustics, quasiCausticsStrength);
+    shadingNormal = state.shadingNormal;
+    refractiveIndex = state.refractiveIndex;
+    return true;
+}
+
+void QxTriangleRayPrimitive::shade(double color[3], const Qx3DPoint& point,
+                                   const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
+                                   const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
+                                   const QxSurfaceSample& sample, const float ambientLight[3],
+                                   const QxHitContext*) const {
+    shadeWithMaterials(*figure, figure->getMaterial(), color, point, shadingNormal, lights,
+                       rayOrigin, rayDirection, sample, ambientLight);
+}
+
+void QxTriangleRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
+                                             bool& stayInside, const QxRayPrimitive* farPrimitive,
+                                             const Qx3DPoint& p1, const Qx3DPoint& p2,
+                                             const Qx3DPoint& p3, const Qx3DPoint& p4,
+                                             const Qx3DPoint& p5, int) const {
+    applyVolumeEffects(*figure, figure->getMaterial(), color, opacity, stayInside, farPrimitive,
+                       p1, p2, p3, p4, p5);
+}
+
+void QxTriangleRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
+                                             const QxRayPrimitive* crossed, const Qx3DPoint& p1,
+                                             const Qx3DPoint& p2, const Qx3DPoint& p3,
+                                             const float color[3], const Qx3DPoint& p4,
+                                             const Qx3DPoint& p5, bool flag) const {
+    applyVolumeShadows(*figure, figure->getMaterial(), transmission, stayInside, crossed, p1, p2,
+                       p3, color, p4, p5, flag);
+}
