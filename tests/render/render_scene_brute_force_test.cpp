@@ -1,6 +1,9 @@
 #include "render_scene_support.h"
 
+#include "figures/materials/QxMaterial.h"
 #include "geometry/QxCamera.h"
+#include "mesh/QxTriangleFigure.h"
+#include "render/primitives/QxTriangleRayPrimitive.h"
 
 #include <gtest/gtest.h>
 
@@ -11,40 +14,53 @@
 
 namespace {
 
-using BruteForceTriangles = std::vector<std::unique_ptr<RenderSceneTestTriangle>>;
+// Triangle figures of one material and their ray primitives.
+struct BruteForceTriangles {
+    BruteForceTriangles() {
+        sample = makeSurfaceSample(material);
+        material.setRenderSample(&sample);
+    }
+    ~BruteForceTriangles() { material.setRenderSample(nullptr); }
+    BruteForceTriangles(const BruteForceTriangles&) = delete;
+    BruteForceTriangles& operator=(const BruteForceTriangles&) = delete;
+
+    void add(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) {
+        figures.push_back(std::make_unique<QxTriangleFigure>(Qx3DTriangle(a, b, c), &material));
+        primitives.push_back(std::make_unique<QxTriangleRayPrimitive>(*figures.back()));
+    }
+
+    QxMaterial material;
+    QxSurfaceSample sample;
+    std::vector<std::unique_ptr<QxTriangleFigure>> figures;
+    std::vector<std::unique_ptr<QxTriangleRayPrimitive>> primitives;
+};
 
 // 2000 small triangles of random size and orientation inside [-1, 1]^3.
-BruteForceTriangles bruteForceCubeSoup(std::mt19937& random) {
+void bruteForceCubeSoup(BruteForceTriangles& out, std::mt19937& random) {
     std::uniform_real_distribution<double> position(-1.0, 1.0);
     std::uniform_real_distribution<double> offset(-0.15, 0.15);
-    BruteForceTriangles out;
     for (int i = 0; i < 2000; ++i) {
         const Qx3DPoint centre(position(random), position(random), position(random));
         Qx3DPoint v[3];
         for (Qx3DPoint& p : v) {
             p = centre + Qx3DPoint(offset(random), offset(random), offset(random));
         }
-        out.push_back(std::make_unique<RenderSceneTestTriangle>(v[0], v[1], v[2]));
+        out.add(v[0], v[1], v[2]);
     }
-    return out;
 }
 
 // A 40 x 25 grid of quads, two triangles each, sheared in x and rippled in z.
-BruteForceTriangles bruteForceShearedGrid() {
+void bruteForceShearedGrid(BruteForceTriangles& out) {
     auto vertex = [](int i, int j) {
         const double x = i * 0.05 + j * 0.04, y = j * 0.08;
         return Qx3DPoint(x - 1.5, y - 1.0, 0.2 * std::sin(3.0 * x) * std::cos(2.0 * y));
     };
-    BruteForceTriangles out;
     for (int j = 0; j < 25; ++j) {
         for (int i = 0; i < 40; ++i) {
-            out.push_back(std::make_unique<RenderSceneTestTriangle>(vertex(i, j), vertex(i + 1, j),
-                                                                    vertex(i + 1, j + 1)));
-            out.push_back(std::make_unique<RenderSceneTestTriangle>(
-                vertex(i, j), vertex(i + 1, j + 1), vertex(i, j + 1)));
+            out.add(vertex(i, j), vertex(i + 1, j), vertex(i + 1, j + 1));
+            out.add(vertex(i, j), vertex(i + 1, j + 1), vertex(i, j + 1));
         }
     }
-    return out;
 }
 
 QxCamera bruteForceCamera(bool perspective) {
@@ -65,7 +81,7 @@ QxCamera bruteForceCamera(bool perspective) {
 double bruteForceNearest(const BruteForceTriangles& triangles, const Qx3DPoint& origin,
                          const Qx3DPoint& direction) {
     double best = 9999999999.0;
-    for (const auto& triangle : triangles) {
+    for (const auto& triangle : triangles.primitives) {
         double t = 0.0;
         Qx3DPoint shading, geometric;
         QxSurfaceSample sample;
@@ -86,7 +102,7 @@ double bruteForceDistance(const RenderSceneTestHit& hit) {
 
 void bruteForceCheck(const BruteForceTriangles& triangles, std::mt19937& random) {
     std::vector<QxRayPrimitive*> list;
-    for (const auto& t : triangles) {
+    for (const auto& t : triangles.primitives) {
         list.push_back(t.get());
     }
     for (const bool perspective : {true, false}) {
@@ -139,14 +155,16 @@ void bruteForceCheck(const BruteForceTriangles& triangles, std::mt19937& random)
 
 TEST(QxRenderSceneBruteForce, CubeSoupQueriesMatchEveryIntersect) {
     std::mt19937 random(4807);
-    const BruteForceTriangles triangles = bruteForceCubeSoup(random);
+    BruteForceTriangles triangles;
+    bruteForceCubeSoup(triangles, random);
     bruteForceCheck(triangles, random);
 }
 
 TEST(QxRenderSceneBruteForce, ShearedGridQueriesMatchEveryIntersect) {
     std::mt19937 random(1315);
-    const BruteForceTriangles triangles = bruteForceShearedGrid();
-    ASSERT_EQ(triangles.size(), 2000u);
+    BruteForceTriangles triangles;
+    bruteForceShearedGrid(triangles);
+    ASSERT_EQ(triangles.primitives.size(), 2000u);
     bruteForceCheck(triangles, random);
 }
 
