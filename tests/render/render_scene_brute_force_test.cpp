@@ -168,4 +168,31 @@ TEST(QxRenderSceneBruteForce, ShearedGridQueriesMatchEveryIntersect) {
     bruteForceCheck(triangles, random);
 }
 
+TEST(QxRenderSceneBruteForce, TrianglePassingBehindTheEyeIsClippedNotLost) {
+    // The eye of the perspective camera is at (1.5, -1.2, 2.6); one vertex of
+    // the floor-like triangle lies behind it, so its footprint comes from the
+    // part in front of the image plane.
+    BruteForceTriangles triangles;
+    triangles.add({-6, 6, -0.3}, {6, 6, -0.3}, {3, -8, -0.3});
+    triangles.add({-1, -1, -0.2}, {1, -1, -0.2}, {0, 1, -0.2});
+    std::vector<QxRayPrimitive*> list;
+    for (const auto& t : triangles.primitives) {
+        list.push_back(t.get());
+    }
+    QxRenderScene scene;
+    scene.computeBounds(list);
+    scene.build(makeRenderCameraValues(bruteForceCamera(true)), true);
+    ASSERT_NE(scene.getScreenGrid(), nullptr);
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> px(0.0, 64.0), py(0.0, 48.0);
+    int hits = 0;
+    for (int ray = 0; ray < 300; ++ray) {
+        const RenderSceneTestHit primary = renderSceneTestPrimary(scene, px(random), py(random));
+        const double expected = bruteForceNearest(triangles, primary.origin, primary.direction);
+        EXPECT_NEAR(bruteForceDistance(primary), expected, 1e-6 * (1.0 + expected));
+        hits += primary.primitive == triangles.primitives[0].get() ? 1 : 0;
+    }
+    EXPECT_GT(hits, 20);
+}
+
 } // namespace
