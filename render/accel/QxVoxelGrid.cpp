@@ -403,11 +403,16 @@ bool QxVoxelGrid::setUpWalk(const Qx3DPoint& segmentVector, const Qx3DPoint& ori
     }
     const double s[3] = {segmentVector.x, segmentVector.y, segmentVector.z};
     const double o[3] = {originPoint.x, originPoint.y, originPoint.z};
-    // A class that does not match the vector (a component within the threshold)
-    // is walked as the general class.
-    for (int k = 0; k < 3; ++k) {
-        if (octant < 8 && !(std::fabs(s[k]) > threshold)) {
-            octant = 8;
+    // An octant class is taken from the vector's signs; a component within the
+    // threshold makes the walk a general one whatever the caller passed.
+    if (octant < 8) {
+        octant = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (!(std::fabs(s[k]) > threshold)) {
+                octant = 8;
+                break;
+            }
+            octant = static_cast<std::uint8_t>(octant | (s[k] < 0.0 ? 1u << k : 0u));
         }
     }
     const bool general = octant >= 8;

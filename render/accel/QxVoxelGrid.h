@@ -51,8 +51,9 @@ public:
     // |a| + |b| + |c| <= 5e-8.
     bool addTriangle(const double vertices[9], const double plane[4], std::int32_t index);
 
-    // Sets up a nearest-hit walk along O + t * S. `octant`: bit 0, 1, 2 for a
-    // falling x, y, z; 8 or more when some component is within the threshold.
+    // Sets up a nearest-hit walk along O + t * S. `octant`: 8 or more when the
+    // caller found some component parallel to its axis (a general walk);
+    // otherwise the class (bit 0, 1, 2 for a falling x, y, z) is taken from S.
     // False (and no walk) when the segment misses the grid or is not finite.
     bool collectCellsAlongRay(const Qx3DPoint& segment, const Qx3DPoint& origin,
                               std::uint8_t octant, QxVoxelTraversal& walk) const;

@@ -122,6 +122,9 @@ public:
     double indirectPower = 1.0;
     double irradianceAcceptanceWeight = 2.25;
     int causticMultiplier = 1;
+    int minimumCachedRecords = 5;
+    double directEstimateWeightLimit = 0.1;
+    int maximumPhotonBounces = 100;
     bool celestialLight = true;
     int celestialLightType = 0;
     float celestialLightPower = 1.0f;
