@@ -1,0 +1,260 @@
+#include "render/engine/QxRenderScene.h"
+
+#include "render/primitives/QxRayPrimitive.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double tolerance = 5e-5;
+
+void homogeneous(const std::array<double, 16>& m, const double* p, double out[4]) {
+    for (int r = 0; r < 4; ++r) {
+        out[r] = m[r * 4] * p[0] + m[r * 4 + 1] * p[1] + m[r * 4 + 2] * p[2] + m[r * 4 + 3];
+    }
+}
+
+// Record of a primitive kept for the screen grid.
+struct ScreenRecord {
+    std::int32_t index;
+    double key;
+    double minX, maxX, minY, maxY;
+};
+
+} // namespace
+
+QxRenderScene::~QxRenderScene() = default;
+
+double QxRenderScene::computeBounds(const std::vector<QxRayPrimitive*>& list) {
+    primitives = list;
+    for (const QxRayPrimitive* primitive : primitives) {
+        double box[6];
+        primitive->getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+        for (int k = 0; k < 3; ++k) {
+            sceneBox[k] = std::max(sceneBox[k], box[k]);
+            sceneBox[k + 3] = std::min(sceneBox[k + 3], box[k + 3]);
+        }
+    }
+    const Qx3DPoint diagonal(sceneBox[0] - sceneBox[3], sceneBox[1] - sceneBox[4],
+                             sceneBox[2] - sceneBox[5]);
+    sceneDiagonal = diagonal.length();
+    return sceneDiagonal;
+}
+
+void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) {
+    sceneHalfDiagonal = 0.5 * sceneDiagonal;
+    const double n = gatheringDivisions;
+    inverseDivisions = 1.0 / n;
+    inverseDivisionsSquared = 1.0 / (n * n);
+    divisionAngle = 6.283185307179586 / n;
+    divisionWeight = inverseDivisionsSquared / irradianceAcceptanceWeight;
+
+    std::copy(camera.window.begin(), camera.window.end(), window);
+    imageWidth = camera.width;
+    imageHeight = camera.height;
+    inverseWidth = 1.0 / imageWidth;
+    inverseHeight = 1.0 / imageHeight;
+    projection = camera.projection;
+    const auto& w = camera.cornerDepth;
+    cornerDepth[0] = w[0];
+    cornerDepth[1] = w[1];
+    cornerDepth[2] = w[2];
+    cornerDepth[3] = w[3];
+    cornerDepth[4] = w[1] - w[0];
+    cornerDepth[5] = w[3] - w[2];
+    cornerDepth[6] = cornerDepth[5] - cornerDepth[4];
+    nearValue = camera.nearValue;
+
+    voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, primitives.size()));
+
+    for (std::size_t i = 0; i < 4; ++i) {
+        cornerOrigins[i] = camera.cornerRays[i].getStart();
+        cornerDirections[i] = camera.cornerRays[i].getDirection();
+    }
+    for (Qx3DPoint* c : {cornerOrigins, cornerDirections}) {
+        c[4] = c[1] - c[0];
+        c[5] = c[3] - c[2];
+        c[6] = c[2] - c[0];
+        c[7] = c[5] - c[4];
+    }
+
+    for (std::size_t j = 0; j < primitives.size(); ++j) {
+        const QxRayPrimitive& primitive = *primitives[j];
+        const auto index = static_cast<std::int32_t>(j);
+        double vertices[9], plane[4];
+        if (primitive.isTriangle() && primitive.getPlane(vertices, plane)) {
+            voxelGrid->addTriangle(vertices, plane, index);
+            continue;
+        }
+        double box[6];
+        primitive.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+        float grown[6];
+        for (int k = 0; k < 3; ++k) {
+            grown[k] = static_cast<float>(box[k] + tolerance);
+            grown[k + 3] = static_cast<float>(box[k + 3] - tolerance);
+        }
+        voxelGrid->addItem(grown, index);
+    }
+    if (buildScreen) {
+        buildScreenGrid(camera);
+    }
+}
+
+bool QxRenderScene::footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const {
+    double vertices[9], plane[4];
+    if (primitive.isTriangle() && primitive.getPlane(vertices, plane)) {
+        bool allFront = true;
+        for (int v = 0; v < 3; ++v) {
+            double h[4];
+            homogeneous(projection, vertices + 3 * v, h);
+            allFront = allFront && h[3] > 0.0;
+        }
+        if (allFront) {
+            extendScreenBounds(3, vertices, bounds);
+            return true;
+        }
+        double polygon[5 * 3];
+        std::copy(vertices, vertices + 9, polygon);
+        int count = 3;
+        if (!clipToImagePlane(polygon, count)) {
+            return false;
+        }
+        extendScreenBounds(static_cast<std::size_t>(count), polygon, bounds);
+        return true;
+    }
+    double box[6];
+    primitive.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+    double corners[8 * 3];
+    bool allFront = true;
+    for (int c = 0; c < 8; ++c) {
+        corners[c * 3] = box[(c & 1) ? 0 : 3];
+        corners[c * 3 + 1] = box[(c & 2) ? 1 : 4];
+        corners[c * 3 + 2] = box[(c & 4) ? 2 : 5];
+        double h[4];
+        homogeneous(projection, corners + 3 * c, h);
+        allFront = allFront && h[3] > 0.0;
+    }
+    if (allFront) {
+        extendScreenBounds(8, corners, bounds);
+        return true;
+    }
+    // Corners of the six faces, each in cyclic order.
+    static constexpr int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                        {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    bool any = false;
+    for (const auto& face : faces) {
+        double polygon[6 * 3];
+        for (int v = 0; v < 4; ++v) {
+            std::copy(corners + 3 * face[v], corners + 3 * face[v] + 3, polygon + 3 * v);
+        }
+        int count = 4;
+        if (clipToImagePlane(polygon, count)) {
+            extendScreenBounds(static_cast<std::size_t>(count), polygon, bounds);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void QxRenderScene::buildScreenGrid(const QxRenderCameraValues&) {
+    screenGrid.reset();
+    std::vector<ScreenRecord> kept;
+    for (std::size_t j = 0; j < primitives.size(); ++j) {
+        QxScreenBounds b;
+        if (!footprint(*primitives[j], b)) {
+            continue;
+        }
+        if (b.maxX + tolerance < window[0] || b.minX - tolerance > window[1] ||
+            b.maxY + tolerance < window[2] || b.minY - tolerance > window[3] ||
+            b.maxDepth < -nearValue) {
+            continue;
+        }
+        kept.push_back({static_cast<std::int32_t>(j), b.minDepth, b.minX - tolerance,
+                        b.maxX + tolerance, b.minY - tolerance, b.maxY + tolerance});
+    }
+    if (kept.empty()) {
+        return;
+    }
+    double lowX = kept[0].minX, lowY = kept[0].minY, highX = kept[0].maxX, highY = kept[0].maxY;
+    for (const ScreenRecord& r : kept) {
+        lowX = std::min(lowX, r.minX);
+        lowY = std::min(lowY, r.minY);
+        highX = std::max(highX, r.maxX);
+        highY = std::max(highY, r.maxY);
+    }
+    highX = std::min(highX, window[1]) + tolerance;
+    highY = std::min(highY, window[3]) + tolerance;
+    lowX = std::max(lowX, 0.0) - tolerance;
+    lowY = std::max(lowY, 0.0) - tolerance;
+    const double width = highX - lowX + 0.4, height = highY - lowY + 0.4;
+    const QxScreenGridSize size = computeScreenGridSize(kept.size() + primitives.size(), width, height);
+    screenGrid = std::make_unique<QxScreenGrid>(size.cols, size.rows, static_cast<float>(width),
+                                                static_cast<float>(height));
+    gridOriginX = lowX;
+    gridOriginY = lowY;
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const ScreenRecord& a, const ScreenRecord& b) { return a.key < b.key; });
+    for (auto r = kept.rbegin(); r != kept.rend(); ++r) {
+        screenGrid->insert(static_cast<float>(r->maxX - lowX), static_cast<float>(r->maxY - lowY),
+                           static_cast<float>(-r->key - nearValue),
+                           static_cast<float>(r->minX - lowX), static_cast<float>(r->minY - lowY),
+                           r->index);
+    }
+}
+
+void QxRenderScene::extendScreenBounds(std::size_t count, const double* points,
+                                       QxScreenBounds& bounds) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        double h[4];
+        homogeneous(projection, points + 3 * i, h);
+        if (h[3] >= tolerance) {
+            const double x = h[0] / h[3], y = h[1] / h[3];
+            bounds.maxX = std::max(bounds.maxX, x);
+            bounds.minX = std::min(bounds.minX, x);
+            bounds.maxY = std::max(bounds.maxY, y);
+            bounds.minY = std::min(bounds.minY, y);
+        }
+        bounds.maxDepth = std::max(bounds.maxDepth, h[2]);
+        bounds.minDepth = std::min(bounds.minDepth, h[2]);
+    }
+}
+
+bool QxRenderScene::clipToImagePlane(double* polygon, int& count) const {
+    const Qx3DPoint& o = cornerOrigins[0];
+    const Qx3DPoint normal = Qx3DPoint::cross(cornerOrigins[4], cornerOrigins[6]).normalized();
+    constexpr int capacity = 8;
+    double side[capacity];
+    int front = 0;
+    const int n = std::min(count, capacity);
+    for (int i = 0; i < n; ++i) {
+        side[i] = Qx3DPoint::dot(Qx3DPoint::fromArray(polygon + 3 * i) - o, normal);
+        front += side[i] > 0.0 ? 1 : 0;
+    }
+    if (front == n) {
+        return true;
+    }
+    if (front == 0) {
+        return false;
+    }
+    double out[(capacity + 2) * 3];
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const double* a = polygon + 3 * i;
+        const double* b = polygon + 3 * j;
+        if (side[i] > 0.0) {
+            std::copy(a, a + 3, out + 3 * m++);
+        }
+        if ((side[i] > 0.0) != (side[j] > 0.0)) {
+            const double s = side[i] / (side[i] - side[j]);
+            for (int k = 0; k < 3; ++k) {
+                out[3 * m + k] = a[k] + s * (b[k] - a[k]);
+            }
+            ++m;
+        }
+    }
+    std::copy(out, out + 3 * m, polygon);
+    count = m;
+    return true;
+}

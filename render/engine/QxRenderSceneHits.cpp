@@ -1,0 +1,231 @@
+#include "render/engine/QxRenderScene.h"
+
+#include "geometry/QxRayPlane.h"
+#include "render/primitives/QxRayPrimitive.h"
+#include "render/primitives/QxSurfaceSample.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double noHit = 9999999999.0;
+constexpr float initialBound = -1e10f;
+constexpr double tolerance = 5e-5;
+constexpr double opacityLimit = 0.5;
+
+double planeValue(const double plane[4], const Qx3DPoint& p) {
+    return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
+}
+
+Qx3DPoint bilinear(const Qx3DPoint c[8], double u, double v) {
+    return c[0] + c[4] * u + c[6] * v + c[7] * (u * v);
+}
+
+// The best hit of one query so far; two sample buffers so that the best one is
+// never overwritten by a candidate's intersect.
+struct HitSearch {
+    QxSurfaceSample samples[2];
+    int best = 0;
+    const QxRayPrimitive* primitive = nullptr;
+    double distance = noHit;
+    Qx3DPoint shadingNormal;
+    Qx3DPoint geometricNormal;
+    QxMaterial* material = nullptr;
+    std::unique_ptr<QxHitContext> context;
+
+    QxSurfaceSample& scratch() { return samples[1 - best]; }
+
+    void accept(const QxRayPrimitive* hit, double t, const Qx3DPoint& shading,
+                const Qx3DPoint& geometric, QxMaterial* hitMaterial,
+                std::unique_ptr<QxHitContext>& hitContext) {
+        primitive = hit;
+        distance = t;
+        shadingNormal = shading;
+        geometricNormal = geometric;
+        material = hitMaterial;
+        context = std::move(hitContext);
+        best = 1 - best;
+    }
+
+    void copyOut(Qx3DPoint& shading, Qx3DPoint& geometric, QxSurfaceSample& sample,
+                 QxMaterial*& hitMaterial, std::unique_ptr<QxHitContext>& hitContext) {
+        shading = shadingNormal;
+        geometric = geometricNormal;
+        sample = samples[best];
+        hitMaterial = material;
+        hitContext = std::move(context);
+    }
+};
+
+} // namespace
+
+const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoint& origin,
+                                                    Qx3DPoint& direction, Qx3DPoint& hitPoint,
+                                                    Qx3DPoint& shadingNormal,
+                                                    Qx3DPoint& geometricNormal,
+                                                    QxSurfaceSample& sample,
+                                                    QxMaterial*& material,
+                                                    std::unique_ptr<QxHitContext>& context) const {
+    const double u = x * inverseWidth, v = y * inverseHeight;
+    origin = bilinear(cornerOrigins, u, v);
+    direction = bilinear(cornerDirections, u, v);
+    const double k = direction.length() / cornerDirections[0].length();
+    direction.normalize();
+    const double w = cornerDepth[0] + cornerDepth[4] * u + (cornerDepth[2] - cornerDepth[0]) * v +
+                     cornerDepth[6] * u * v;
+    // Keys fall with distance: key(t) = -(depth change over t).
+    const double depthFactor = -w / k;
+
+    QxScreenQuery query;
+    if (!screenGrid || !screenGrid->beginQuery(static_cast<float>(x - gridOriginX),
+                                               static_cast<float>(y - gridOriginY), query)) {
+        return nullptr;
+    }
+    double offset = 0.0;
+    double farLimit = noHit;
+    if (sectionPlaneOn) {
+        const double f = planeValue(sectionPlane, origin);
+        double tp = 0.0;
+        const bool crosses = intersectRayPlane(sectionPlane[0], sectionPlane[1], sectionPlane[2],
+                                               direction, origin, sectionPlane[3], tp);
+        const double heading = sectionPlane[0] * direction.x + sectionPlane[1] * direction.y +
+                               sectionPlane[2] * direction.z;
+        if (f == 0.0) {
+            // On the plane: the side the ray heads into.
+            if (!crosses || heading > 0.0) {
+                return nullptr;
+            }
+        } else if (crosses && f > 0.0) {
+            origin = origin + direction * tp;
+            offset = tp;
+        } else if (crosses) {
+            farLimit = tp;
+        } else if (f >= 0.0) {
+            return nullptr;
+        }
+    }
+
+    HitSearch search;
+    float bound = initialBound;
+    for (;;) {
+        float key = 0.0f;
+        std::int32_t index = -1;
+        if (!screenGrid->next(query, key, index, bound)) {
+            break;
+        }
+        const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
+        double t = 0.0;
+        Qx3DPoint shading, geometric;
+        QxMaterial* hitMaterial = nullptr;
+        std::unique_ptr<QxHitContext> hitContext;
+        if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext, hitMaterial,
+                                  origin, direction)) {
+            continue;
+        }
+        t += offset;
+        if (t > farLimit || !(t < search.distance)) {
+            continue;
+        }
+        search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
+        bound = static_cast<float>(search.distance * depthFactor);
+    }
+    if (search.primitive == nullptr) {
+        return nullptr;
+    }
+    hitPoint = origin + direction * (search.distance - offset);
+    search.copyOut(shadingNormal, geometricNormal, sample, material, context);
+    return search.primitive;
+}
+
+const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
+                                                    const Qx3DPoint& rayDirection, int rayLevel,
+                                                    Qx3DPoint& hitPoint, Qx3DPoint& shadingNormal,
+                                                    Qx3DPoint& geometricNormal,
+                                                    QxSurfaceSample& sample, QxMaterial*& material,
+                                                    std::unique_ptr<QxHitContext>& context) const {
+    if (!voxelGrid) {
+        return nullptr;
+    }
+    const double o[3] = {rayOrigin.x, rayOrigin.y, rayOrigin.z};
+    const double d[3] = {rayDirection.x, rayDirection.y, rayDirection.z};
+    double exit = noHit;
+    std::uint8_t octant = 0;
+    for (int k = 0; k < 3; ++k) {
+        double t = noHit;
+        if (d[k] > tolerance) {
+            t = (sceneBox[k] - o[k]) / d[k];
+        } else if (d[k] < -tolerance) {
+            t = (sceneBox[k + 3] - o[k]) / d[k];
+            octant = static_cast<std::uint8_t>(octant | (1u << k));
+        } else {
+            if (!(o[k] >= sceneBox[k + 3] - tolerance && o[k] <= sceneBox[k] + tolerance)) {
+                return nullptr;
+            }
+            octant = 8;
+        }
+        exit = std::min(exit, t);
+    }
+    // A ray leaving the box (or not finite) meets nothing in it.
+    if (!(exit > 0.0) || !std::isfinite(exit)) {
+        return nullptr;
+    }
+    Qx3DPoint origin = rayOrigin;
+    Qx3DPoint segment = rayDirection * exit;
+    double farLimit = noHit;
+    if (sectionPlaneOn) {
+        double f0 = planeValue(sectionPlane, origin);
+        double f1 = planeValue(sectionPlane, origin + segment);
+        // An end on the plane takes the side of the other end.
+        if (f0 == 0.0) {
+            f0 = f1;
+        } else if (f1 == 0.0) {
+            f1 = f0;
+        }
+        if (f0 >= 0.0 && f1 >= 0.0) {
+            return nullptr;
+        }
+        if (f0 >= 0.0 || f1 >= 0.0) {
+            const Qx3DPoint crossing = origin + segment * (f0 / (f0 - f1));
+            if (f0 > 0.0) {
+                segment = origin + segment - crossing;
+                origin = crossing;
+            } else {
+                segment = crossing - origin;
+                farLimit = 1.0;
+            }
+        }
+    }
+    QxVoxelTraversal walk;
+    if (!voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
+        return nullptr;
+    }
+    const bool lastLevel = rayLevel >= maxRayLevel;
+    HitSearch search;
+    std::int32_t index = -1;
+    while (voxelGrid->nextCandidate(walk, index)) {
+        const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
+        double t = 0.0;
+        Qx3DPoint shading, geometric;
+        QxMaterial* hitMaterial = nullptr;
+        std::unique_ptr<QxHitContext> hitContext;
+        if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext, hitMaterial,
+                                  origin, segment)) {
+            continue;
+        }
+        if (t > farLimit || !(t < search.distance)) {
+            continue;
+        }
+        if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
+            continue;
+        }
+        search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
+        walk.setHitBound(t);
+    }
+    if (search.primitive == nullptr) {
+        return nullptr;
+    }
+    hitPoint = origin + segment * search.distance;
+    search.copyOut(shadingNormal, geometricNormal, sample, material, context);
+    return search.primitive;
+}
