@@ -168,6 +168,14 @@ public:
     std::vector<Qx3DViewFramePane*> getCameraPanes() const { return cameraPanes; }
     void clearCameraPanes() { cameraPanes.clear(); }
     void appendCameraPane(Qx3DViewFramePane* framePane) { cameraPanes.push_back(framePane); }
+    // ---- Camera panes (CMainFrameCameraPanes.cpp) ----
+    // A floating camera pane "ミニ3D" of number n (identifier 268434454 + n),
+    // appended to the list, not shown.
+    Qx3DViewFramePane* createCameraPane(int number);
+    // The "CameraPane" entries: the panes they name are made (before the
+    // dock state is restored); the shown panes are written.
+    void restoreCameraPanes(const QSettings& profile);
+    void saveCameraPanes(QSettings& profile) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

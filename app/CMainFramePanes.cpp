@@ -180,6 +180,11 @@ void CMainFrame::createPanes() {
         views->cameraPaneAppend = [this](QWidget* framePane) {
             appendCameraPane(static_cast<Qx3DViewFramePane*>(framePane));
         };
+        views->cameraPaneMaker = [this](int number) { return createCameraPane(number); };
+        views->cameraPaneContent = [](QWidget* framePane, QWidget* window) {
+            framePane->setWindowIcon(window->windowIcon());
+            static_cast<Qx3DViewFramePane*>(framePane)->setContent(window, true);
+        };
     }
 
     for (int i = 0; i < paneCount; ++i) {
@@ -212,8 +217,7 @@ void CMainFrame::savePaneLayout(QSettings& profile) const {
         writeProfileInt(profile, section.c_str(), "Visible", isPaneVisible(i) ? 1 : 0);
     }
     writeProfileInt(profile, "FloatingPane", "Count", n);
-    // No camera pane exists yet.
-    writeProfileInt(profile, "CameraPane", "Count", 0);
+    saveCameraPanes(profile);
 }
 
 void CMainFrame::saveWorkspaceState(QSettings& profile) const {
@@ -222,6 +226,7 @@ void CMainFrame::saveWorkspaceState(QSettings& profile) const {
 }
 
 bool CMainFrame::restoreWorkspaceState(const QSettings& profile) {
+    restoreCameraPanes(profile);
     const QByteArray geometry = profile.value(workspaceGeometryKey).toByteArray();
     const QByteArray state = profile.value(workspaceStateKey).toByteArray();
     if (geometry.isEmpty() && state.isEmpty()) {

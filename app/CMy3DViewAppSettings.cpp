@@ -236,10 +236,11 @@ bool CMy3DViewApp::readSettingsXml(const std::string& path) {
         const QxDrawingLock lock(&manager);
         readSaveStateAndFileIo(container, targets);
         // Window states: the render window, the material and animation
-        // windows and the camera windows do not exist in this program yet,
-        // so their elements ("RenderingWindowState", "MaterialListWindowState",
-        // "SetupMaterialWindowState", "FullAnimationWindowState",
-        // "CameraWindows") are neither read nor written.
+        // windows do not exist in this program yet, so their elements
+        // ("RenderingWindowState", "MaterialListWindowState",
+        // "SetupMaterialWindowState", "FullAnimationWindowState") are neither
+        // read nor written.
+        readCameraWindows(container, targets);
         readDrawingSettings(container, targets, layout);
         readEditSettings(container, targets);
         readRenderSettings(container, targets);
@@ -267,7 +268,8 @@ bool CMy3DViewApp::writeSettingsXml(const std::string& path) {
     version.setAttribute("Minor", formatInt(productMinor));
     QxXmlElement state = root.addChild("ApplicationState");
     writeSaveStateAndFileIo(state, targets);
-    // No window states: see readSettingsXml.
+    // Of the window states only the camera windows: see readSettingsXml.
+    writeCameraWindows(state, targets);
     writeDrawingSettings(state, targets);
     writeEditSettings(state, targets);
     writeRenderSettings(state, targets);

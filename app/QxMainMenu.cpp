@@ -67,6 +67,7 @@ std::vector<QxMenuPlacement> makePlacements() {
         {32942, {viewMenu, u"ツールバー"}, Bar::none, false},
         {33686, {viewMenu, u"ツールバー"}, Bar::none, false},
         {33159, {viewMenu, u"ツールバー"}, Bar::none, false},
+        {33187, {viewMenu, u"各種ウインドウ(&W)"}, Bar::none, false},
 
         {C::environment, {settingsMenu}, Bar::none, false},
         {C::importSettings, allSettings, Bar::none, false},

@@ -37,6 +37,10 @@ void readEditSettings(QxXmlElement container, QxSettingsTargets& targets);
 // manager's render settings.
 void writeRenderSettings(QxXmlElement container, const QxSettingsTargets& targets);
 void readRenderSettings(QxXmlElement container, QxSettingsTargets& targets);
+// "CameraWindows" (QxSettingsCameraWindows.cpp): the state of every shown
+// camera window; the reader sets the windows the frame's panes already hold.
+void writeCameraWindows(QxXmlElement container, const QxSettingsTargets& targets);
+void readCameraWindows(QxXmlElement container, QxSettingsTargets& targets);
 
 // The container of a loaded document: ApplicationState under a root named
 // "KalvenModeller" (any case), otherwise the root itself; null when the

@@ -8,6 +8,8 @@
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DCursorDrawer.h"
 #include "view/Qx3DView.h"
+#include "view/QxCameraFrame.h"
+#include "view/QxCameraFrameView.h"
 #include "view/QxCommandRegistry.h"
 #include "view/QxCoordinateAxesDrawer.h"
 #include "view/QxGLViewEngine.h"
@@ -70,7 +72,12 @@ Qx3DViewManager::~Qx3DViewManager() {
     currentOperation.reset();
     viewList.clear();
     activeView = nullptr;
+    // Camera windows draw the document's figures on their own threads: they
+    // go with the views, not with their panes.
+    const std::vector<QxCameraFrame*> cameras = cameraWindows;
     cameraWindows.clear();
+    for (QxCameraFrame* frame : cameras)
+        delete frame;
     axesDrawer.reset();
     cursorDrawer.reset();
     if (doc != nullptr && doc->viewManager() == this) {
@@ -126,7 +133,8 @@ void Qx3DViewManager::createViews() {
     }
     if (tools.textureList != nullptr) {
         tools.textureList->updateList();
-    }
+    }    // A camera window in every camera pane the frame restored.
+    createCameraWindowsInPanes();
 }
 
 void Qx3DViewManager::applyInitialViewState(int index) {
@@ -168,9 +176,11 @@ void Qx3DViewManager::setMaxCameraWindows(int n) {
         for (std::size_t i = 0; i < panes.size() && i < keep; ++i)
             if (cameraPaneAppend)
                 cameraPaneAppend(panes[i]);
-        for (std::size_t i = keep; i < cameraWindows.size(); ++i)
-            delete cameraWindows[i];
+        const std::vector<QxCameraFrame*> surplus(
+            cameraWindows.begin() + static_cast<std::ptrdiff_t>(keep), cameraWindows.end());
         cameraWindows.resize(keep);
+        for (QxCameraFrame* frame : surplus)
+            delete frame;
         for (std::size_t i = keep; i < panes.size(); ++i)
             delete panes[i];
     }
@@ -264,10 +274,8 @@ QxAnimationWindowServices* Qx3DViewManager::getAnimationWindow() {
 }
 
 void Qx3DViewManager::fitMiniCameraWindows() {
-    // Every camera window would be fitted here; the list has none yet.
-    for (QWidget* window : cameraWindows) {
-        (void)window;
-    }
+    for (QxCameraFrameView* view : cameraViews())
+        view->fitToFigures();
 }
 
 void Qx3DViewManager::postNewDocumentCommand() {

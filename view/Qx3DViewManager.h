@@ -29,6 +29,8 @@
 
 class CMy3DViewDoc;
 class Qx3DView;
+class QxCameraFrame;
+class QxCameraFrameView;
 class QxCommandRegistry;
 struct QxCommandState;
 class QxCoordinateAxesDrawer;
@@ -109,6 +111,26 @@ public:
     std::function<std::vector<QWidget*>()> cameraPanesSource;
     std::function<void()> cameraPanesClear;
     std::function<void(QWidget*)> cameraPaneAppend;
+    // Makes the floating camera pane of number n (appended to the frame's
+    // list, not shown yet); puts a camera window into a pane and fits the
+    // pane around it.
+    std::function<QWidget*(int)> cameraPaneMaker;
+    std::function<void(QWidget*, QWidget*)> cameraPaneContent;
+    // ---- Camera windows (Qx3DViewManagerCameraWindows.cpp) ----
+    static constexpr int showMini3DViewCommand = 33187;
+    // 33187: shows a hidden camera pane, toggles the single window, or makes
+    // a new window in a new floating pane.
+    void OnShowMini3DView();
+    QxCommandState OnUpdateShowMini3DView() const;
+    void registerCameraWindowCommand(QxCommandRegistry& registry);
+    // A camera window in every pane the frame restored (createViews).
+    void createCameraWindowsInPanes();
+    // A new window inside `pane`: the main view's display settings and
+    // camera, appended to the list.
+    QxCameraFrame* makeCameraWindow(QWidget* pane);
+    // The views of the camera windows in list order; visibleOnly skips the
+    // hidden ones.
+    std::vector<QxCameraFrameView*> cameraViews(bool visibleOnly = false) const;
     void showMouseCoordinates(const std::u16string& x, const std::u16string& y,
                               const std::u16string& z) override;
     // ---- Layouts and splitter (Qx3DViewManagerLayout.cpp) ----
@@ -265,9 +287,10 @@ public:
     QxAnimationSettings animationSettingsValue;
     // ---- Fields added by each group's owner below their own heading ----
     // ---- (E) construction and layout ----
-    // The mini camera windows, oldest first; none are built yet, but every
-    // "then each camera window" visit runs over this list.
-    std::vector<QWidget*> cameraWindows;
+    // The mini camera windows, oldest first; every "then each camera window"
+    // visit runs over this list. Each sits in its pane; the manager deletes
+    // the windows still listed when it goes (their threads draw its figures).
+    std::vector<QxCameraFrame*> cameraWindows;
     // Splitter kind under a client point: 0 none, 1 the vertical bar, 2 the
     // horizontal bar, 3 their crossing (four views only).
     int hitTestSplitter(const QPoint& point) const;

@@ -1,5 +1,5 @@
 // View-wide display settings: each setter reaches every editing view's engine
-// (mini camera windows, once they exist, take the same values). Also the main
+// and, where the setting is shared, every camera window's. Also the main
 // view's angles, editing light, capture and texture services.
 #include "view/Qx3DViewManager.h"
 
@@ -7,6 +7,7 @@
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxImageBuffer.h"
 #include "view/Qx3DView.h"
+#include "view/QxCameraFrameView.h"
 #include "view/Qx3DViewManagerEngineAccess.h"
 
 #include <GL/gl.h>
@@ -25,6 +26,13 @@ void forEachEngine(const std::vector<std::unique_ptr<Qx3DView>>& views, F&& f) {
     for (const auto& view : views)
         if (view != nullptr && view->engine != nullptr)
             f(*view->engine);
+}
+
+// Calls f with every editing view's engine, then every camera window's.
+template <class F> void forEachViewAndCameraEngine(const Qx3DViewManager& manager, F&& f) {
+    forEachEngine(manager.viewList, f);
+    for (QxCameraFrameView* camera : manager.cameraViews())
+        f(camera->engine());
 }
 
 // The engine's third display colour, which no setting changes.
@@ -70,6 +78,8 @@ void Qx3DViewManager::setTransparencyDrawing(bool on) {
             view->engine->setOpacityEnabled(on);
         }
     }
+    for (QxCameraFrameView* camera : cameraViews())
+        camera->engine().setOpacityEnabled(on);
     if (doc != nullptr) {
         doc->setSceneChanged();
     }
@@ -80,7 +90,7 @@ void Qx3DViewManager::showSelectionInAllViews() {
 }
 
 void Qx3DViewManager::setDrawBackFaces(bool on) {
-    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setDrawBackFaces(on); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& engine) { engine.setDrawBackFaces(on); });
 }
 
 bool Qx3DViewManager::isWireFrameDrawing() const {
@@ -114,11 +124,11 @@ void Qx3DViewManager::updateBackgroundImage() {
 }
 
 void Qx3DViewManager::setBackgroundImageDrawing(bool on) {
-    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setBackgroundImageShown(on); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& engine) { engine.setBackgroundImageShown(on); });
 }
 
 void Qx3DViewManager::setBackgroundImageFit(bool on) {
-    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setBackgroundStretch(on); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& engine) { engine.setBackgroundStretch(on); });
 }
 
 void Qx3DViewManager::updateSkySphereImage() {
@@ -142,26 +152,26 @@ void Qx3DViewManager::updateSkySphereImage() {
 }
 
 void Qx3DViewManager::setBackgroundColor(float red, float green, float blue) {
-    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setClearColour(red, green, blue); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& engine) { engine.setClearColour(red, green, blue); });
 }
 
 void Qx3DViewManager::setDrawingNumberAtOnce(int n) {
     if (n < 1) {
         return;
     }
-    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.setDrawingNumberAtOnce(n); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& engine) { engine.setDrawingNumberAtOnce(n); });
 }
 
 void Qx3DViewManager::setSelectionColor(std::uint32_t rgb) {
-    forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setDisplayColours(rgb, e.getFigureFrameColor(), thirdDisplayColour); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& e) { e.setDisplayColours(rgb, e.getFigureFrameColor(), thirdDisplayColour); });
 }
 
 void Qx3DViewManager::setPartSelectionColor(std::uint32_t rgb) {
-    forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setPartSelectionColor(rgb); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& e) { e.setPartSelectionColor(rgb); });
 }
 
 void Qx3DViewManager::setFigureFrameColor(std::uint32_t rgb) {
-    forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setDisplayColours(e.getSelectionColor(), rgb, thirdDisplayColour); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& e) { e.setDisplayColours(e.getSelectionColor(), rgb, thirdDisplayColour); });
 }
 
 void Qx3DViewManager::setControlPointColor(std::uint32_t rgb) {
@@ -172,11 +182,15 @@ void Qx3DViewManager::setControlPointColor(std::uint32_t rgb) {
                                      e.getControlPointSize());
         }
     }
+    for (QxCameraFrameView* camera : cameraViews()) {
+        QxGLViewEngine& e = camera->engine();
+        e.setControlPointColours(rgb, e.getSelectedControlPointColor(), e.getControlPointSize());
+    }
 }
 
 void Qx3DViewManager::resetSelectedControlPointColor() {
     constexpr std::uint32_t yellow = 0x00FFFF;
-    forEachEngine(viewList, [&](QxGLViewEngine& e) { e.setControlPointColours(e.getControlPointColor(), yellow, e.getControlPointSize()); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& e) { e.setControlPointColours(e.getControlPointColor(), yellow, e.getControlPointSize()); });
 }
 
 void Qx3DViewManager::setControlPointSize(unsigned int size) {
@@ -187,10 +201,16 @@ void Qx3DViewManager::setControlPointSize(unsigned int size) {
                                      static_cast<float>(size));
         }
     }
+    for (QxCameraFrameView* camera : cameraViews()) {
+        QxGLViewEngine& e = camera->engine();
+        if (e.getControlPointSize() != static_cast<float>(size))
+            e.setControlPointColours(e.getControlPointColor(), e.getSelectedControlPointColor(),
+                                     static_cast<float>(size));
+    }
 }
 
 void Qx3DViewManager::invalidateTexture(QxTexture* texture) {
-    forEachEngine(viewList, [&](QxGLViewEngine& engine) { engine.invalidateTexture(texture); });
+    forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& engine) { engine.invalidateTexture(texture); });
 }
 
 void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,

@@ -14,6 +14,7 @@
 #include "metaball/QxMetaSurfaceDrawer.h"
 #include "view/Qx3DCursorDrawer.h"
 #include "view/Qx3DView.h"
+#include "view/QxCameraFrameView.h"
 #include "view/Qx3DViewManagerEngineAccess.h"
 #include "view/QxCoordinateAxesDrawer.h"
 
@@ -92,6 +93,15 @@ void Qx3DViewManager::rebuildDrawLists() {
             engine, [&engine] { QxGLViewEngineAccess::forgetBoundTexture(engine); });
         engine.unlockDrawing();
         engine.clearAuxiliaryDrawers();
+        engine.clearFigureDrawers();
+    }
+    // Camera windows get no aid drawers.
+    const std::vector<QxCameraFrameView*> cameras = cameraViews(true);
+    for (QxCameraFrameView* camera : cameras) {
+        QxGLViewEngine& engine = camera->engine();
+        camera->lockDrawing();
+        QxGLViewEngineAccess::runWithContext(
+            engine, [&engine] { QxGLViewEngineAccess::forgetBoundTexture(engine); });
         engine.clearFigureDrawers();
     }
 
@@ -184,6 +194,12 @@ void Qx3DViewManager::rebuildDrawLists() {
         view->engine->addFigureDrawers(drawers);
         view->engine->setFigureParts(parts);
     }
+    for (QxCameraFrameView* camera : cameras) {
+        camera->engine().addFigureDrawers(drawers);
+        camera->engine().setFigureParts(parts);
+        camera->engine().setDefaultViewRange(false);
+        camera->unlockDrawing();
+    }
 
     // The pending fit, or the first fit of a scene that had nothing to fit.
     if (fitPending) {
@@ -193,6 +209,8 @@ void Qx3DViewManager::rebuildDrawLists() {
                                                 fitBox[4], fitBox[5]);
             }
         }
+        for (QxCameraFrameView* camera : cameras)
+            camera->setViewRangeByBox(fitBox);
         fitPending = false;
     } else {
         for (const auto& view : viewList) {
@@ -219,6 +237,8 @@ void Qx3DViewManager::rebuildDrawLists() {
                     box[k + 3] = c[k] - h;
                 }
                 setViewRangeByBox(box);
+                for (QxCameraFrameView* camera : cameraViews())
+                    camera->setViewRangeByBox(box);
             }
         }
     }
@@ -244,6 +264,9 @@ void Qx3DViewManager::rebuildDrawLists() {
         tools.materialList->markUsedMaterials();
     }
     doc->clearSceneChanged();
+    // Camera windows showed only their background while the scene changed.
+    for (QxCameraFrameView* camera : cameraViews(true))
+        camera->invalidateFrame();
 }
 
 void Qx3DViewManager::rebuildTextureLists() {
@@ -268,6 +291,8 @@ void Qx3DViewManager::rebuildTextureLists() {
             view->engine->setTextures(used);
         }
     }
+    for (QxCameraFrameView* camera : cameraViews())
+        camera->engine().setTextures(used);
     if (tools.textureList != nullptr && tools.textureList->isShown()) {
         tools.textureList->updateList();
     }
@@ -511,16 +536,15 @@ void Qx3DViewManager::setViewRangeByBox(const double box[6]) {
 }
 
 void Qx3DViewManager::resetViewRanges(bool miniCamerasOnly) {
-    // Mini camera windows come with their own window; only the editing views
-    // are reset here.
-    if (miniCamerasOnly) {
-        return;
-    }
-    for (const auto& view : viewList) {
-        if (view != nullptr && view->engine != nullptr) {
-            view->engine->setDefaultViewRange(true);
+    if (!miniCamerasOnly) {
+        for (const auto& view : viewList) {
+            if (view != nullptr && view->engine != nullptr) {
+                view->engine->setDefaultViewRange(true);
+            }
         }
     }
+    for (QxCameraFrameView* camera : cameraViews())
+        camera->engine().setDefaultViewRange(true);
 }
 
 void Qx3DViewManager::clearDrawingEngines() {

@@ -8,6 +8,7 @@
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DCursorDrawer.h"
 #include "view/Qx3DView.h"
+#include "view/QxCameraFrameView.h"
 #include "view/QxCoordinateAxesDrawer.h"
 #include "view/QxGLViewEngine.h"
 
@@ -276,4 +277,6 @@ void Qx3DViewManager::clearAllDrawers() {
             view->engine->clearAllDrawers();
         }
     }
+    for (QxCameraFrameView* camera : cameraViews())
+        camera->engine().clearAllDrawers();
 }

@@ -472,6 +472,7 @@ QxCommandRegistry& Qx3DViewManager::commands() {
         registerContextMenuCommands(*commandRegistry);
         registerSelectionCommands(*commandRegistry);
         registerAttributeCommand(*commandRegistry);
+        registerCameraWindowCommand(*commandRegistry);
     }
     return *commandRegistry;
 }

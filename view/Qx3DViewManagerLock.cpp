@@ -2,12 +2,13 @@
 // freeze around long changes, the two waits and the redraw services.
 //
 // The lock state lives in each engine; the view manager only walks its views
-// in order (views 0 to 3; mini camera windows would follow them). An engine
+// in order (views 0 to 3, then the mini camera windows oldest first). An engine
 // without a context is skipped by every operation here.
 #include "view/Qx3DViewManager.h"
 
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DView.h"
+#include "view/QxCameraFrameView.h"
 #include "view/QxGLViewEngine.h"
 
 namespace {
@@ -17,6 +18,10 @@ QxGLViewEngine* readyEngine(Qx3DView* view) {
         return nullptr;
     }
     return view->engine.get();
+}
+
+QxGLViewEngine* readyEngine(QxCameraFrameView* view) {
+    return view->engine().hasContext() ? &view->engine() : nullptr;
 }
 
 } // namespace
@@ -30,6 +35,10 @@ void Qx3DViewManager::lockDrawing() {
             engine->lockDrawing();
         }
     }
+    for (QxCameraFrameView* camera : cameraViews()) {
+        if (readyEngine(camera))
+            camera->lockDrawing();
+    }
     lockCount.fetch_add(1);
 }
 
@@ -41,12 +50,20 @@ void Qx3DViewManager::unlockDrawing() {
             engine->unlockDrawing();
         }
     }
+    for (QxCameraFrameView* camera : cameraViews()) {
+        if (readyEngine(camera))
+            camera->unlockDrawing();
+    }
     int count = lockCount.load();
     while (count > 0 && !lockCount.compare_exchange_weak(count, count - 1)) {
     }
 }
 
 void Qx3DViewManager::waitForDrawingThreads() {
+    for (QxCameraFrameView* camera : cameraViews()) {
+        if (QxGLViewEngine* engine = readyEngine(camera))
+            engine->stopDrawing();
+    }
     for (const auto& view : viewList) {
         if (QxGLViewEngine* engine = readyEngine(view.get())) {
             engine->stopDrawing();
@@ -60,6 +77,10 @@ void Qx3DViewManager::waitForDrawingIdle() {
             engine->waitFrameDone();
         }
     }
+    for (QxCameraFrameView* camera : cameraViews()) {
+        if (QxGLViewEngine* engine = readyEngine(camera))
+            engine->waitFrameDone();
+    }
 }
 
 void Qx3DViewManager::beginUpdate() {
@@ -70,6 +91,10 @@ void Qx3DViewManager::beginUpdate() {
         if (QxGLViewEngine* engine = readyEngine(view.get())) {
             engine->lockDrawing();
         }
+    }
+    for (QxCameraFrameView* camera : cameraViews()) {
+        if (readyEngine(camera))
+            camera->beginUpdate();
     }
     lockCount.fetch_add(1);
 }
@@ -97,6 +122,14 @@ void Qx3DViewManager::redraw(bool onlyThreaded) {
         }
         view->redrawNow();
     }
+    for (QxCameraFrameView* camera : cameraViews()) {
+        if (onlyThreaded) {
+            QxGLViewEngine* engine = readyEngine(camera);
+            if (engine == nullptr || !(engine->isFrameAborted() || camera->isFrameOwed()))
+                continue;
+        }
+        camera->redrawNow();
+    }
 }
 
 void Qx3DViewManager::redrawFigures(const std::vector<QxModelFigure*>& /*figures*/,
@@ -112,6 +145,8 @@ void Qx3DViewManager::redrawFigures(const std::vector<QxModelFigure*>& /*figures
             currentOperation->onViewRepainted(*view);
         }
     }
+    for (QxCameraFrameView* camera : cameraViews(true))
+        camera->invalidateFrame();
 }
 
 void Qx3DViewManager::redrawMovingFigures(const std::vector<QxModelFigure*>& figures,

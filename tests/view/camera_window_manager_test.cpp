@@ -1,0 +1,201 @@
+// The view manager's camera windows on a shown manager with scripted camera
+// panes: command 33187 and its update rule, the pane numbers, lowering the
+// maximum, the copy of the main view's display and camera, the drawing lock,
+// the own drawing thread and the background shown while the scene changes.
+
+#include "geometry/QxCamera.h"
+#include "tests/view/view_manager_test_host.h"
+#include "view/QxCameraFrame.h"
+#include "view/QxCameraFrameView.h"
+#include "view/QxCommandRegistry.h"
+#include "view/QxGLViewEngine.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class CameraWindowManagerTest : public ViewManagerFixture {
+protected:
+    ~CameraWindowManagerTest() override {
+        manager.reset();
+        for (QPointer<QWidget>& pane : made)
+            delete pane.data();
+    }
+
+    // The frame's side: floating top-level panes in a list.
+    Qx3DViewManager& createWithPanes() {
+        createManager(800, 600);
+        manager->cameraPanesSource = [this] { return panes; };
+        manager->cameraPanesClear = [this] { panes.clear(); };
+        manager->cameraPaneAppend = [this](QWidget* pane) { panes.push_back(pane); };
+        manager->cameraPaneMaker = [this](int number) { return makePane(number); };
+        manager->cameraPaneContent = [](QWidget* pane, QWidget* window) {
+            pane->layout()->addWidget(window);
+        };
+        return *manager;
+    }
+
+    QWidget* makePane(int number) {
+        auto* pane = new QWidget;
+        pane->setProperty(cameraPaneIdProperty, cameraPaneIdBase + number);
+        new QVBoxLayout(pane);
+        pane->resize(200, 200);
+        panes.push_back(pane);
+        made.emplace_back(pane);
+        return pane;
+    }
+
+    void show3() { manager->commands().execute(Qx3DViewManager::showMini3DViewCommand); settle(); }
+
+    std::vector<int> paneNumbers() const {
+        std::vector<int> numbers;
+        for (QWidget* pane : panes)
+            numbers.push_back(cameraPaneNumber(pane));
+        return numbers;
+    }
+
+    std::vector<QWidget*> panes;
+    std::vector<QPointer<QWidget>> made;
+};
+
+TEST_F(CameraWindowManagerTest, OneAllowedWindowIsCreatedHiddenAndShownAgain) {
+    createWithPanes();
+    manager->setMaxCameraWindows(1);
+    show3();
+    ASSERT_EQ(manager->cameraWindows.size(), 1u);
+    ASSERT_EQ(panes.size(), 1u);
+    EXPECT_EQ(paneNumbers(), std::vector<int>{1});
+    EXPECT_EQ(panes[0]->property(cameraPaneIdProperty).toInt(), 268434455);
+    EXPECT_TRUE(manager->cameraWindows[0]->isVisible());
+    EXPECT_TRUE(manager->commands().state(33187).checked);
+    show3();
+    EXPECT_TRUE(panes[0]->isHidden());
+    EXPECT_FALSE(manager->commands().state(33187).checked);
+    EXPECT_TRUE(manager->commands().state(33187).enabled);
+    show3();
+    EXPECT_FALSE(panes[0]->isHidden());
+    EXPECT_EQ(manager->cameraWindows.size(), 1u);
+    const QxCommand* command = manager->commands().find(33187);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->menuText, u"ミニ3D画面(&3)...");
+    EXPECT_EQ(command->prompt, u"ミニ3D画面を表示します。");
+}
+
+TEST_F(CameraWindowManagerTest, HiddenPaneComesBackAndNumbersFillTheGaps) {
+    createWithPanes();
+    manager->setMaxCameraWindows(3);
+    // Panes 1 and 3 restored by the frame, each with its window.
+    makePane(1);
+    makePane(3);
+    manager->createCameraWindowsInPanes();
+    ASSERT_EQ(manager->cameraWindows.size(), 2u);
+    panes[1]->hide();
+    show3();
+    EXPECT_FALSE(panes[1]->isHidden());
+    EXPECT_EQ(manager->cameraWindows.size(), 2u);
+    show3();
+    EXPECT_EQ(paneNumbers(), (std::vector<int>{1, 3, 2}));
+    ASSERT_EQ(manager->cameraWindows.size(), 3u);
+    EXPECT_EQ(manager->cameraWindows[2]->paneNumber(), 2);
+    EXPECT_FALSE(manager->commands().state(33187).enabled);
+}
+
+TEST_F(CameraWindowManagerTest, LoweringTheMaximumDestroysTheLastWindowsWithTheirPanes) {
+    createWithPanes();
+    manager->setMaxCameraWindows(3);
+    for (int i = 0; i < 3; ++i)
+        show3();
+    ASSERT_EQ(manager->cameraWindows.size(), 3u);
+    QPointer<QxCameraFrame> first = manager->cameraWindows[0];
+    QPointer<QxCameraFrame> last = manager->cameraWindows[2];
+    QPointer<QWidget> lastPane = panes[2];
+    manager->setMaxCameraWindows(1);
+    EXPECT_EQ(manager->cameraWindows.size(), 1u);
+    EXPECT_EQ(paneNumbers(), std::vector<int>{1});
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(last);
+    EXPECT_FALSE(lastPane);
+}
+
+TEST_F(CameraWindowManagerTest, NewWindowTakesTheMainViewsDisplayAndCamera) {
+    createWithPanes();
+    manager->setMaxCameraWindows(2);
+    manager->setBackgroundColor(0.2f, 0.4f, 0.6f);
+    manager->setSelectionColor(0x00FF00);
+    manager->setControlPointSize(9);
+    Qx3DView* main = manager->getMainView();
+    main->engine->setPointSize(4.0f);
+    manager->set3DViewAngles(10.0, -20.0, 30.0, false);
+    show3();
+    ASSERT_EQ(manager->cameraWindows.size(), 1u);
+    QxCameraFrameView& view = manager->cameraWindows[0]->view();
+    const float* clear = view.engine().getClearColour();
+    EXPECT_FLOAT_EQ(clear[0], 0.2f);
+    EXPECT_FLOAT_EQ(clear[2], 0.6f);
+    EXPECT_EQ(view.engine().getSelectionColor(), 0x00FF00u);
+    EXPECT_FLOAT_EQ(view.engine().getControlPointSize(), 9.0f);
+    EXPECT_FLOAT_EQ(view.engine().getPointSize(), 4.0f);
+    const QxCamera& mine = view.camera();
+    const QxCamera& theirs = main->camera();
+    EXPECT_DOUBLE_EQ(mine.viewAngle1, theirs.viewAngle1);
+    EXPECT_DOUBLE_EQ(mine.viewAngle2, theirs.viewAngle2);
+    EXPECT_DOUBLE_EQ(mine.viewAngle3, theirs.viewAngle3);
+    EXPECT_DOUBLE_EQ(mine.expandRatio, theirs.expandRatio);
+    EXPECT_EQ(mine.perspective, theirs.perspective);
+    // Later display settings reach it too.
+    manager->setBackgroundColor(0.1f, 0.1f, 0.1f);
+    EXPECT_FLOAT_EQ(view.engine().getClearColour()[0], 0.1f);
+}
+
+TEST_F(CameraWindowManagerTest, TakesPartInTheLockAndDrawsOnItsOwnThread) {
+    createWithPanes();
+    manager->setMaxCameraWindows(1);
+    show3();
+    ASSERT_EQ(manager->cameraWindows.size(), 1u);
+    QxCameraFrameView& view = manager->cameraWindows[0]->view();
+    ASSERT_TRUE(view.engine().hasContext());
+    manager->lockDrawing();
+    EXPECT_EQ(view.engine().getLockCount(), 1);
+    manager->unlockDrawing();
+    EXPECT_EQ(view.engine().getLockCount(), 0);
+
+    manager->drawAllAtOnce = false;
+    const long before = view.engine().getFrameCount();
+    view.engine().requestRedraw();
+    view.engine().waitFrameDone();
+    EXPECT_GT(view.engine().getFrameCount(), before);
+    EXPECT_FALSE(view.engine().getPicture().isNull());
+}
+
+TEST_F(CameraWindowManagerTest, SceneChangeShowsOnlyTheBackground) {
+    createWithPanes();
+    manager->setMaxCameraWindows(1);
+    manager->setBackgroundColor(0.5f, 0.25f, 1.0f);
+    show3();
+    QxCameraFrameView& view = manager->cameraWindows[0]->view();
+    document->setSceneChanged();
+    const QImage shot = view.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QColor c = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    EXPECT_EQ(c.red(), static_cast<int>(std::trunc((0.5 + 0.01) * 255)));
+    EXPECT_EQ(c.green(), static_cast<int>(std::trunc((0.25 + 0.01) * 255)));
+    EXPECT_EQ(c.blue(), 255);
+}
+
+TEST_F(CameraWindowManagerTest, ClosingKeepsTheCamera) {
+    createWithPanes();
+    manager->setMaxCameraWindows(1);
+    show3();
+    QxCameraFrameView& view = manager->cameraWindows[0]->view();
+    view.setViewAngles(0, 12, 34);
+    panes[0]->hide();
+    show3();
+    EXPECT_DOUBLE_EQ(view.camera().viewAngle2, 12);
+    EXPECT_DOUBLE_EQ(view.camera().viewAngle3, 34);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The mini camera windows: command 33187 and its update rule, the windows of
+// the panes the frame restored, the copy of the main view's display settings
+// and the engines the "then each camera window" visits walk.
+#include "view/Qx3DViewManager.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "geometry/QxCamera.h"
+#include "view/Qx3DView.h"
+#include "view/QxCameraFrame.h"
+#include "view/QxCameraFrameView.h"
+#include "view/QxCommandRegistry.h"
+#include "view/QxGLViewEngine.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <numbers>
+#include <set>
+
+namespace {
+void changeCameraDisplay(QxGLViewEngine& engine, const std::function<void()>& change) {
+    if (engine.hasContext())
+        engine.stopDrawing();
+    engine.lockDrawing();
+    change();
+    engine.unlockDrawing();
+}
+} // namespace
+
+int cameraPaneNumber(const QWidget* pane) {
+    if (!pane)
+        return 0;
+    return pane->property(cameraPaneIdProperty).toInt() - cameraPaneIdBase;
+}
+
+void copyCameraDisplaySettings(const QxGLViewEngine& from, QxGLViewEngine& to) {
+    const QxViewDisplaySettings s = from.getDisplaySettings();
+    changeCameraDisplay(to, [&] {
+        to.getCamera()->setPerspectiveAngle(from.getCamera()->perspectiveAngle * 180.0 /
+                                            std::numbers::pi);
+    });
+    to.setOpacityEnabled(s.opacityEnabled);
+    to.setDrawBackFaces(from.isDrawBackFaces());
+    to.setBackgroundStretch(s.backgroundStretch);
+    to.setHeadlight(s.headlight);
+    to.setLightDirection(s.lightDirection[0], s.lightDirection[1], s.lightDirection[2]);
+    to.setClearColour(s.clearColour[0], s.clearColour[1], s.clearColour[2]);
+    if (s.drawingNumberAtOnce >= 1)
+        to.setDrawingNumberAtOnce(s.drawingNumberAtOnce);
+    to.setDisplayColours(s.displayColours[0], s.displayColours[1], s.displayColours[2]);
+    to.setPartSelectionColor(s.partSelectionColour);
+    to.setControlPointColours(s.controlPointColour, s.selectedControlPointColour,
+                              s.controlPointSize);
+    if (to.getPointSize() != from.getPointSize())
+        to.setPointSize(from.getPointSize());
+}
+
+
+std::vector<QxCameraFrameView*> Qx3DViewManager::cameraViews(bool visibleOnly) const {
+    std::vector<QxCameraFrameView*> result;
+    for (QxCameraFrame* frame : cameraWindows) {
+        if (frame && (!visibleOnly || frame->isVisible()))
+            result.push_back(&frame->view());
+    }
+    return result;
+}
+
+QxCameraFrame* Qx3DViewManager::makeCameraWindow(QWidget* pane) {
+    auto* frame = new QxCameraFrame(this, pane);
+    if (Qx3DView* main = getMainView(); main && main->engine)
+        copyCameraDisplaySettings(*main->engine, frame->view().engine());
+    cameraWindows.push_back(frame);
+    // A pane closed with its window takes the window out of the list.
+    connect(frame, &QObject::destroyed, this, [this, frame] {
+        std::erase(cameraWindows, frame);
+    });
+    if (doc) {
+        doc->setSceneChanged();
+        doc->setTexturesChanged();
+    }
+    frame->view().copyMainViewCamera();
+    return frame;
+}
+
+void Qx3DViewManager::createCameraWindowsInPanes() {
+    if (!cameraPanesSource)
+        return;
+    for (QWidget* pane : cameraPanesSource()) {
+        QxCameraFrame* frame = makeCameraWindow(pane);
+        if (cameraPaneContent)
+            cameraPaneContent(pane, frame);
+    }
+}
+
+void Qx3DViewManager::OnShowMini3DView() {
+    if (doc)
+        doc->setSceneChanged();
+    const std::vector<QWidget*> panes =
+        cameraPanesSource ? cameraPanesSource() : std::vector<QWidget*>{};
+    for (QWidget* pane : panes) {
+        if (pane && pane->isHidden()) {
+            pane->show();
+            pane->raise();
+            pane->activateWindow();
+            redraw(false);
+            return;
+        }
+    }
+    if (maxCameraWindows == 1 && cameraWindows.size() == 1) {
+        if (!panes.empty() && panes.front())
+            panes.front()->hide();
+        return;
+    }
+    if (static_cast<int>(cameraWindows.size()) >= maxCameraWindows || !cameraPaneMaker)
+        return;
+
+    // The smallest number no camera pane uses.
+    std::set<int> used;
+    for (QWidget* pane : panes)
+        used.insert(cameraPaneNumber(pane));
+    int number = 1;
+    while (used.count(number))
+        ++number;
+
+    lockDrawing();
+    QWidget* pane = cameraPaneMaker(number);
+    unlockDrawing();
+    if (!pane)
+        return;
+    QxCameraFrame* frame = makeCameraWindow(pane);
+    frame->resize(std::max(1, width() / 4), std::max(1, height() / 4) + 18);
+    if (cameraPaneContent)
+        cameraPaneContent(pane, frame);
+    // Right edge at the view manager's right edge, top at its top.
+    QWidget* floating = pane->window();
+    const QPoint topRight = mapToGlobal(QPoint(width(), 0));
+    floating->move(topRight.x() - floating->frameGeometry().width(), topRight.y());
+    pane->show();
+    pane->raise();
+    redraw(false);
+}
+
+QxCommandState Qx3DViewManager::OnUpdateShowMini3DView() const {
+    if (maxCameraWindows == 1)
+        return {true, !cameraWindows.empty() && cameraWindows.front() &&
+                          cameraWindows.front()->isVisible()};
+    for (QxCameraFrame* frame : cameraWindows) {
+        if (frame && !frame->isVisible())
+            return {true, false};
+    }
+    return {static_cast<int>(cameraWindows.size()) < maxCameraWindows, false};
+}
+
+void Qx3DViewManager::registerCameraWindowCommand(QxCommandRegistry& registry) {
+    registry.add({showMini3DViewCommand, u"ミニ3D画面(&3)...", u"ミニ3D画面を表示します。",
+                  u"", "", [this] { OnShowMini3DView(); },
+                  [this] { return OnUpdateShowMini3DView(); }});
+}
