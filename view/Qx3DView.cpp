@@ -299,6 +299,10 @@ void Qx3DView::setPerspective(bool on, double angleDegrees) {
     });
 }
 
+void Qx3DView::changeCamera(const std::function<void(QxCamera&)>& change) {
+    ::changeCamera(*engine, change);
+}
+
 bool Qx3DView::setPerspectiveOn(double angleDegrees) {
     changeCamera(*engine, [&](QxCamera& cam) {
         cam.perspective = true;
