@@ -7,12 +7,9 @@
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "geometry/QxCamera.h"
-#include "geometry/QxGeometricQueries.h"
-#include "geometry/QxGeometryConstants.h"
-#include "geometry/QxRotationAngles.h"
-#include "geometry/QxTransforms.h"
 #include "view/QxAltReleaseFilter.h"
 #include "view/QxAxisIndicator.h"
+#include "view/QxCameraNavigation.h"
 #include "view/QxGLViewEngine.h"
 #include "view/QxZoomSphereDrawer.h"
 
@@ -22,42 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 constexpr int sphereOverlayMode = 1000;
-
-// Into -180..180; ±180 stay.
-double wrapDegrees(double a) {
-    if (a > 180.0)
-        return std::fmod(a + 180.0, 360.0) - 180.0;
-    if (a < -180.0)
-        return std::fmod(a - 180.0, -360.0) + 180.0;
-    return a;
-}
-
-Qx3DPoint transformPoint(const Qx3DTMatrix& m, const Qx3DPoint& p) {
-    const double* e = m.data();
-    return {e[0] * p.x + e[1] * p.y + e[2] * p.z + e[3],
-            e[4] * p.x + e[5] * p.y + e[6] * p.z + e[7],
-            e[8] * p.x + e[9] * p.y + e[10] * p.z + e[11]};
-}
-
-Qx3DPoint transformDirection(const Qx3DTMatrix& m, const Qx3DPoint& v) {
-    const double* e = m.data();
-    return {e[0] * v.x + e[1] * v.y + e[2] * v.z, e[4] * v.x + e[5] * v.y + e[6] * v.z,
-            e[8] * v.x + e[9] * v.y + e[10] * v.z};
-}
-
-void shiftBox(double box[6], const Qx3DPoint& d) {
-    box[0] += d.x;
-    box[1] += d.y;
-    box[2] += d.z;
-    box[3] += d.x;
-    box[4] += d.y;
-    box[5] += d.z;
-}
 
 // Idle colours of the indicator's parts in its colour order: bits 1, 4, 16,
 // 2, 8, 32.
@@ -86,16 +50,6 @@ ClientSize clientSizeOf(const Qx3DView& view) {
     return {std::max(1, view.clientWidth()), std::max(1, view.clientHeight())};
 }
 
-// The radius of the sphere through the foot of the perpendicular from the
-// centre onto the pick ray under (x, y); false without a foot.
-bool sphereRadiusAt(const QxCamera& camera, const Qx3DPoint& centre, int x, int y, double& radius) {
-    const Qx3DSegment ray = camera.getScreenLine(x, y);
-    Qx3DPoint foot;
-    if (!projectPointOntoSegment(centre, foot, ray))
-        return false;
-    radius = (centre - foot).length();
-    return true;
-}
 } // namespace
 
 namespace {
@@ -202,7 +156,8 @@ void Qx3DView::navigationMove(int rawX, int rawY) {
 
     if (sphereZooming) {
         double radius = 0.0;
-        if (!sphereOverlay || !sphereRadiusAt(cam, sphereCentre, rawX, rawY, radius))
+        if (!sphereOverlay ||
+            !QxNavigation::sphereRadiusAt(cam, sphereCentre, rawX, rawY, radius))
             return;
         sphereOverlay->radius = radius;
         if (viewManager)
@@ -225,100 +180,49 @@ void Qx3DView::navigationMove(int rawX, int rawY) {
     const NavigationStart& start = navigationStart;
 
     if (viewType == 6 && !panning) {
+        const QxNavigation::ViewAngles startAngles{start.angle1, start.angle2, start.angle3};
+        QxNavigation::ViewAngles angles;
         if (rolling) {
             swallowAltUp = true;
             QxAltReleaseFilter::watch(this);
             if (turntable) {
-                double d = static_cast<double>(x - start.x) / client.width * 360.0;
-                if (start.angle2 < -90.0 || start.angle2 > 90.0)
-                    d = -d;
-                const double third = wrapDegrees(start.angle3 - d);
-                if (viewManager)
-                    viewManager->set3DViewAngles(0.0, start.angle2, third, true);
-            } else {
-                const double cx = client.width / 2.0;
-                const double cy = client.height / 2.0;
-                const Qx3DPoint s(start.x - cx, start.y - cy, 0.0);
-                const Qx3DPoint k(x - cx, y - cy, 0.0);
-                if (s.length() < 1e-12 || k.length() < 1e-12)
-                    return;
-                const double cosine =
-                    std::clamp(Qx3DPoint::dot(s.normalized(), k.normalized()), -1.0, 1.0);
-                const double angle = std::acos(cosine) * degreesPerRadian;
-                const double turn = Qx3DPoint::cross(s, k).z > 0.0 ? angle : -angle;
-                const double first = wrapDegrees(start.angle1 + turn);
-                if (viewManager)
-                    viewManager->set3DViewAngles(first, start.angle2, start.angle3, true);
+                angles = QxNavigation::turntableRoll(startAngles, x - start.x, client.width);
+            } else if (!QxNavigation::rollAboutCentre(startAngles, start.x, start.y, x, y,
+                                                      client.width, client.height, angles)) {
+                return;
             }
         } else if (turntable) {
-            double h = static_cast<double>(x - start.x) / client.width * 360.0;
-            if (start.angle2 < -90.0 || start.angle2 > 90.0)
-                h = -h;
-            const double v = static_cast<double>(y - start.y) / client.height * 360.0;
-            const double second = wrapDegrees(start.angle2 - v);
-            const double third = wrapDegrees(start.angle3 - h);
-            if (viewManager)
-                viewManager->set3DViewAngles(0.0, second, third, true);
+            angles = QxNavigation::turntableTurn(startAngles, x - start.x, y - start.y,
+                                                 client.width, client.height);
         } else {
             // Trackball: incremental, about the axis perpendicular to the drag.
             const int dx = x - navigationStart.x;
             const int dy = y - navigationStart.y;
             navigationStart.x = x;
             navigationStart.y = y;
-            Qx3DTMatrix m;
-            cam.getViewMatrix(m);
-            const Qx3DPoint origin = transformPoint(m, Qx3DPoint(0, 0, 0));
-            const Qx3DPoint xAxis = transformPoint(m, Qx3DPoint(1, 0, 0)) - origin;
-            const Qx3DPoint yAxis = transformPoint(m, Qx3DPoint(0, 1, 0)) - origin;
-            const Qx3DPoint zAxis = transformPoint(m, Qx3DPoint(0, 0, 1)) - origin;
-            const Qx3DPoint drag =
-                -static_cast<double>(dx) * xAxis + static_cast<double>(dy) * yAxis;
-            Qx3DPoint axis = Qx3DPoint::cross(drag, zAxis).normalized();
-            if (axis.length() < 1e-12)
+            QxNavigation::AxisConversion toUcs;
+            if (viewManager && viewManager->document()) {
+                const CMy3DViewDoc* doc = viewManager->document();
+                toUcs = [doc](const Qx3DPoint& v) { return doc->worldToUcsVector(v); };
+            }
+            if (!QxNavigation::trackballStep(cam, {viewAngle1, viewAngle2, viewAngle3}, dx, dy,
+                                             client.width, client.height, toUcs, angles))
                 return;
-            if (viewManager && viewManager->document())
-                axis = viewManager->document()->worldToUcsVector(axis);
-            const double angle =
-                -std::numbers::pi * drag.length() / std::min(client.width, client.height);
-            Qx3DTMatrix turn;
-            if (!makeAxisRotationMatrix(turn, angle, axis))
-                return;
-            Qx3DTMatrix current;
-            makeRotationMatrix(current, viewAngle1 / degreesPerRadian,
-                               viewAngle2 / degreesPerRadian, viewAngle3 / degreesPerRadian);
-            const Qx3DTMatrix product = turn * current;
-            double ax = 0.0, ay = 0.0, az = 0.0;
-            if (!getFrameRotationAngles(transformDirection(product, Qx3DPoint(1, 0, 0)),
-                                        transformDirection(product, Qx3DPoint(0, 0, 1)), ax, ay,
-                                        az))
-                return;
-            if (viewManager)
-                viewManager->set3DViewAngles(ax * degreesPerRadian, ay * degreesPerRadian,
-                                             az * degreesPerRadian, true);
         }
+        if (viewManager)
+            viewManager->set3DViewAngles(angles.first, angles.second, angles.third, true);
         redrawNow();
         return;
     }
 
     // Pan: the scene follows the cursor.
-    const double dx = x - start.x;
-    const double dy = y - start.y;
     Qx3DPoint move;
-    if (cam.perspective) {
-        Qx3DPoint eye, direction, up;
-        if (!cam.getEyePointAndDirection(eye, direction, up))
-            return;
-        direction = direction.normalized();
-        up = up.normalized();
-        const Qx3DPoint side = Qx3DPoint::cross(direction, up);
-        move = side * (dx / client.width * (cam.right - cam.left) * -20.0) +
-               up * (dy / client.height * (cam.bottom - cam.top) * -20.0);
-    } else {
-        move = cam.screenToWorld(start.x, start.y) - cam.screenToWorld(x, y);
-    }
+    if (!QxNavigation::panStep(cam, start.x, start.y, x, y, client.width, client.height, -20.0,
+                               move))
+        return;
     double box[6];
     std::copy(start.box, start.box + 6, box);
-    shiftBox(box, move);
+    QxNavigation::shiftBox(box, move);
     if (engine)
         engine->setViewRangeByBox(box[0], box[1], box[2], box[3], box[4], box[5]);
     redrawNow();
@@ -334,12 +238,10 @@ void Qx3DView::endNavigation(int x, int y) {
             viewManager->removeTemporaryDrawer(sphereOverlay.get());
         endNavigationCapture(*this);
         double radius = 0.0;
-        if (!sphereRadiusAt(camera(), sphereCentre, x, y, radius))
+        if (!QxNavigation::sphereRadiusAt(camera(), sphereCentre, x, y, radius))
             return;
-        // The cube inscribed in the sphere.
-        const double h = radius / std::sqrt(3.0);
-        const double box[6] = {sphereCentre.x + h, sphereCentre.y + h, sphereCentre.z + h,
-                               sphereCentre.x - h, sphereCentre.y - h, sphereCentre.z - h};
+        double box[6];
+        QxNavigation::sphereFitBox(sphereCentre, radius, box);
         if (viewManager)
             viewManager->setViewRangeByBox(box);
         if (engine)
@@ -441,55 +343,27 @@ void Qx3DView::navigationWheel(int delta, int x, int y) {
         return;
     }
     if (mode != 0) {
-        // Turn about one of the axes of the current orientation by 6° a notch.
-        Qx3DTMatrix inverse;
-        makeRotationMatrixXYZ(inverse, -viewAngle1 / degreesPerRadian,
-                              -viewAngle2 / degreesPerRadian, -viewAngle3 / degreesPerRadian);
-        const int column = mode == 2 ? 0 : (mode == 3 ? 1 : 2);
-        const Qx3DPoint axis(inverse(0, column), inverse(1, column), inverse(2, column));
-        const double angle = std::trunc(-delta / 20.0) / degreesPerRadian;
-        Qx3DTMatrix turn;
-        if (!makeAxisRotationMatrix(turn, angle, axis))
-            return;
-        const Qx3DTMatrix turned = turn * inverse;
-        double ax = 0.0, ay = 0.0, az = 0.0;
-        if (!getFrameRotationAnglesXYZ(Qx3DPoint(turned(0, 0), turned(1, 0), turned(2, 0)),
-                                       Qx3DPoint(turned(0, 2), turned(1, 2), turned(2, 2)), ax, ay,
-                                       az))
+        // Turn about one of the axes of the current orientation.
+        const int axis = mode == 2 ? 0 : (mode == 3 ? 1 : 2);
+        QxNavigation::ViewAngles angles;
+        if (!QxNavigation::turnAboutOwnAxis({viewAngle1, viewAngle2, viewAngle3}, axis,
+                                            std::trunc(-delta / 20.0), angles))
             return;
         if (viewManager)
-            viewManager->set3DViewAngles(-ax * degreesPerRadian, -ay * degreesPerRadian,
-                                         -az * degreesPerRadian, true);
+            viewManager->set3DViewAngles(angles.first, angles.second, angles.third, true);
         return;
     }
 
     // Zoom about the world point under the cursor.
     if (!engine)
         return;
-    QxCamera& cam = camera();
-    const double e = cam.expandRatio;
     const ClientSize client = clientSizeOf(*this);
     double box[6];
     engine->getViewBounds(box[0], box[1], box[2], box[3], box[4], box[5]);
-    Qx3DPoint centre((box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2);
-    Qx3DPoint p = centre;
-    if (cam.perspective) {
-        const Qx3DSegment central = cam.getScreenLine(client.width / 2.0, client.height / 2.0);
-        const Qx3DSegment ray = cam.getScreenLine(x, y);
-        const Qx3DPoint normal = central.getEnd() - central.getStart();
-        if (!intersectSegmentWithPlane(ray, p, centre, normal))
-            p = centre;
-    } else {
-        p = cam.screenToWorld(x, y);
-        centre = cam.screenToWorld(client.width / 2.0, client.height / 2.0);
-    }
-    const Qx3DPoint offset = (p - centre) * e;
     if (getApplicationOptions().reverseWheelZoom)
         delta = -delta;
-    const double w = delta * 1.25 / 1000.0;
-    double f = delta < 0 ? (1.0 - w) * e : e / (1.0 + w);
-    f = std::clamp(f, 0.001, 100000.0);
-    shiftBox(box, offset * ((f - e) / (e * f)));
+    const double f =
+        QxNavigation::wheelZoom(camera(), box, delta, x, y, client.width, client.height);
     engine->setViewRangeByBox(box[0], box[1], box[2], box[3], box[4], box[5]);
     engine->setZoomAndPan(f, 0.0, 0.0);
     redrawNow();
