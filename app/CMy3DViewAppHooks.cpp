@@ -10,6 +10,7 @@
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxFigurePropertyDialogs.h"
 #include "app/dialogs/QxMeasurementWindows.h"
+#include "app/dialogs/QxViewToolWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMakeCurveDlg.h"
 #include "app/dialogs/QxMakeHeightMapDlg.h"
@@ -45,6 +46,7 @@
 #include "subdivision/QxSDivToolDialog.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxViewToolOperations.h"
 
 namespace {
 
@@ -84,6 +86,9 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     // manager creates anew for persistent modes.
     installInteractionWindows(dialogParent);
     registerInteractionOperations();
+    // The zoom, pan, rotation, perspective, gaze and eye-direction tools.
+    installViewToolWindows(dialogParent);
+    registerViewToolOperations();
 
     Qx3DViewManager* manager = &views;
     setActiveViewCameraSource([manager]() -> const QxCamera* {
@@ -149,6 +154,8 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installFormDialog<QxMakeCurveForm>(nullptr);
 
     removeMeasurementWindows();
+    removeViewToolOperations();
+    removeViewToolWindows();
     removeInteractionOperations();
     removeInteractionWindows();
     installOptionWindow<QxAddTextForm>({});

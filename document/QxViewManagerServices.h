@@ -46,6 +46,9 @@ public:
     virtual void set3DViewAngles(double a1, double a2, double a3, bool redraw) = 0;
     // Applies an eye position to the main view's camera.
     virtual void applyViewpointToMainCamera(const QxViewpoint& viewpoint) = 0;
+    // Every editing view looks at the point (the gaze-point tool's apply);
+    // the range fits the selection around it, else the default cube.
+    virtual void setGazePoint(const Qx3DPoint& point) { (void)point; }
     // Fits every mini camera window to the figures.
     virtual void fitMiniCameraWindows() = 0;
     // Texture display on or off in every editing view.

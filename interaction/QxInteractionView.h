@@ -10,6 +10,7 @@
 #include "geometry/Qx3DTriangle.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,11 @@ public:
     virtual bool hasMouseCapture() const = 0;
     // Shows the cursor the current operation asks for.
     virtual void updateViewCursor() = 0;
+    // Changes the camera with the view's drawing stopped and locked, so no
+    // frame sees a change half done (a bare camera: the change only).
+    virtual void changeCamera(const std::function<void(QxCamera&)>& change) { change(camera()); }
+    // Invalidates the view and draws the new frame at once.
+    virtual void redrawNow() {}
 
     // ---- Mouse to world ----
     // The snapped world point under the pixel with its normal ((0, 0, 1) when

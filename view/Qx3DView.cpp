@@ -293,14 +293,18 @@ void Qx3DView::set3DViewAngles(double angle1, double angle2, double angle3, bool
 void Qx3DView::setPerspective(bool on, double angleDegrees) {
     if (viewType != 6)
         return;
-    changeCamera(*engine, [&](QxCamera& cam) {
+    ::changeCamera(*engine, [&](QxCamera& cam) {
         cam.perspective = on;
         cam.setPerspectiveAngle(angleDegrees);
     });
 }
 
+void Qx3DView::changeCamera(const std::function<void(QxCamera&)>& change) {
+    ::changeCamera(*engine, change);
+}
+
 bool Qx3DView::setPerspectiveOn(double angleDegrees) {
-    changeCamera(*engine, [&](QxCamera& cam) {
+    ::changeCamera(*engine, [&](QxCamera& cam) {
         cam.perspective = true;
         cam.setPerspectiveAngle(angleDegrees);
     });

@@ -118,7 +118,8 @@ public:
     void unlockDrawing();
     void beginUpdate();
     void endUpdate();
-    void redrawNow();
+    void redrawNow() override;
+    void changeCamera(const std::function<void(QxCamera&)>& change) override;
     // A frame was asked while another holder kept the drawing lock: the next
     // paint (redraw after the unlock, with or without the flag) draws it.
     bool isFrameOwed() const noexcept { return frameInvalid; }

@@ -166,6 +166,7 @@ public:
     void clearDrawingEngines() override;
     void fitToBox(const double box[6]) override;
     void fitAroundPoint(const Qx3DPoint& point);
+    void setGazePoint(const Qx3DPoint& point) override { fitAroundPoint(point); }
     void fit() override;
     void setViewRangeByBox(const double box[6]) override;
     void resetViewRanges(bool miniCamerasOnly) override;

@@ -34,8 +34,8 @@ struct QxResumableMode {
 // The 21 resumable modes and the operation each creates when it is resumed.
 constexpr std::array<QxResumableMode, 21> resumableModes{{
     {0, "QxDefaultInteractionHandler", QxResumeEffect::none},
-    {1, "QxZoomByClickHandler", QxResumeEffect::none},
-    {2, "QxZoomByDragHandler", QxResumeEffect::none},
+    {1, "QxZoomClickHandler", QxResumeEffect::none},
+    {2, "QxZoomDragHandler", QxResumeEffect::none},
     {4, "QxFigureSelectionHandler", QxResumeEffect::none},
     {8, "QxWalkThroughHandler", QxResumeEffect::none},
     {13, "QxEyeDirectionHandler", QxResumeEffect::none},
@@ -50,7 +50,7 @@ constexpr std::array<QxResumableMode, 21> resumableModes{{
     {51, "move-axis pick", QxResumeEffect::none},
     {52, "move-centre pick", QxResumeEffect::none},
     {53, "QxMoveDirectionPickHandler", QxResumeEffect::none},
-    {54, "QxRotationAxisPickHandler", QxResumeEffect::none},
+    {54, "QxRotationAxisHandler", QxResumeEffect::none},
     {57, "QxMeasurePositionHandler", QxResumeEffect::none},
     {58, "QxMeasureLengthHandler", QxResumeEffect::none},
     {59, "QxMeasureAngleHandler", QxResumeEffect::none},

@@ -22,6 +22,7 @@
 #include "interaction/QxAddTriangleMeshForm.h"
 #include "interaction/QxOptionWindow.h"
 #include "app/QxMainMenu.h"
+#include "app/dialogs/QxViewToolWindows.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxCameraPathFigure.h"
@@ -95,6 +96,12 @@
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
+#include "view/QxEyeDirectionForm.h"
+#include "view/QxGazePointForm.h"
+#include "view/QxPerspectiveForm.h"
+#include "view/QxRotationAxisForm.h"
+#include "view/QxRotationStepForm.h"
+#include "view/QxViewToolOperations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -174,6 +181,12 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"equal spacing dialog", installedFormDialog<QxEqualizeSpacingForm>() != nullptr},
         {"deformation axis dialog", installedFormDialog<QxDeformDirectionForm>() != nullptr},
         {"bend window", static_cast<bool>(optionWindowMaker<QxBendForm>())},
+        {"view tool windows",
+         viewToolWindowsInstalled() && optionWindowMaker<QxPerspectiveForm>() &&
+             optionWindowMaker<QxGazePointForm>() && optionWindowMaker<QxEyeDirectionForm>() &&
+             optionWindowMaker<QxRotationAxisForm>() &&
+             installedFormDialog<QxRotationStepForm>() != nullptr},
+        {"view tools", viewToolOperationsRegistered()},
     };
 }
 

@@ -115,6 +115,10 @@ public:
         lastAppliedViewpointName = viewpoint.name;
         record("applyViewpointToMainCamera");
     }
+    void setGazePoint(const Qx3DPoint& point) override {
+        gazePoints.push_back(point);
+        record("setGazePoint");
+    }
     void fitMiniCameraWindows() override { record("fitMiniCameraWindows"); }
     void setTextureDrawing(bool on) override {
         textureDrawing = on;
@@ -432,6 +436,7 @@ public:
     Qx3DView* activeView = nullptr;
     double lastViewRangeBox[6] = {};
     std::vector<QxDrawer*> temporaryDrawers;
+    std::vector<Qx3DPoint> gazePoints;
     std::function<bool(const Qx3DSegment&, Qx3DPoint&, Qx3DPoint&, int&, int&, int, int, int)>
         pickAnswer;
     bool hasCursorFrame = false;

@@ -1,0 +1,66 @@
+#include "app/dialogs/QxPerspectiveDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxDialogMessage.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+QxPerspectiveDlg::QxPerspectiveDlg(QxPerspectiveForm& form, QWidget* parent)
+    : QxOptionDialogBase(QStringLiteral("パースの設定"), parent), form_(&form) {
+    auto* grid = new QGridLayout;
+    const QString labels[2] = {QStringLiteral("パース角度："), QStringLiteral("画面までの距離：")};
+    const int ids[2] = {QxPerspectiveForm::angleId, QxPerspectiveForm::distanceId};
+    Qx3DViewInputEdit** edits[2] = {&angle_, &distance_};
+    for (int row = 0; row < 2; ++row) {
+        grid->addWidget(new QLabel(labels[row], this), row, 0);
+        auto* edit = new Qx3DViewInputEdit(this);
+        edit->setObjectName(QString::number(ids[row]));
+        edit->valueKind = QxInputEdit::NonNegativeReal;
+        grid->addWidget(edit, row, 1);
+        *edits[row] = edit;
+    }
+    QPushButton* apply = makeButton(QStringLiteral("適用"), QxPerspectiveForm::applyId);
+    grid->addWidget(apply, 2, 1);
+    connect(apply, &QPushButton::clicked, this, [this] {
+        if (form_ == nullptr)
+            return;
+        readFields();
+        form_->pressApply();
+    });
+    addOkCancel(grid);
+    showFormValues();
+}
+
+void QxPerspectiveDlg::readFields() {
+    form_->angle = static_cast<float>(parseLeadingReal(angle_->text().toStdU16String()));
+    form_->distance = static_cast<float>(parseLeadingReal(distance_->text().toStdU16String()));
+}
+
+void QxPerspectiveDlg::showFormValues() {
+    if (form_ == nullptr)
+        return;
+    angle_->setText(QString::fromStdU16String(formatReal(form_->angle, 9)));
+    distance_->setText(QString::fromStdU16String(formatReal(form_->distance, 9)));
+}
+
+void QxPerspectiveDlg::accept() {
+    if (form_ == nullptr)
+        return;
+    readFields();
+    const std::u16string refusal = form_->pressOk();
+    if (!refusal.empty())
+        showDialogMessage(this, QString::fromStdU16String(refusal));
+}
+
+void QxPerspectiveDlg::reject() {
+    if (form_ != nullptr)
+        form_->pressCancel();
+}
+
+std::unique_ptr<QxOptionWindow> openPerspectiveDlg(QxPerspectiveForm& form, QWidget* parent) {
+    return showOptionDialog(new QxPerspectiveDlg(form, parent),
+                            {form.windowPlace.x, form.windowPlace.y});
+}

@@ -1,0 +1,11 @@
+#include "app/dialogs/QxRotationAxisDlg.h"
+
+QxRotationAxisDlg::QxRotationAxisDlg(QxRotationAxisForm& form, QWidget* parent)
+    : QxMoveDirectionDlg(form, parent) {
+    setWindowTitle(QStringLiteral("回転軸を指定"));
+}
+
+std::unique_ptr<QxOptionWindow> openRotationAxisDlg(QxRotationAxisForm& form, QWidget* parent) {
+    return showOptionDialog(new QxRotationAxisDlg(form, parent),
+                            {form.windowPlace.x, form.windowPlace.y});
+}
