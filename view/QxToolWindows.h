@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QxImageBuffer;
 class QxMaterial;
 
 class QxRotationAnglesWindow {
@@ -106,7 +107,22 @@ public:
     virtual void selectItem(int index) = 0;
 };
 
-// The nine references, null until the main frame wires its panes.
+// The render window as the walkthrough animation uses it for rendered frames.
+class QxRenderWindow {
+public:
+    virtual ~QxRenderWindow() = default;
+    // Renders the scene at width x height into `image`, showing `prefix`
+    // before its progress; false when the rendering failed or was cancelled.
+    virtual bool renderToImage(const std::u16string& prefix, int width, int height,
+                               QxImageBuffer& image) = 0;
+    virtual void show() = 0;
+    // Places the window with its left edge at `right` and its top at `top`
+    // (global coordinates: beside a window ending there).
+    virtual void placeBeside(int left, int top, int right, int bottom) = 0;
+};
+
+// The nine references, null until the main frame wires its panes; the
+// render window, null until the program has one.
 struct QxToolWindows {
     QxRotationAnglesWindow* rotationAngles = nullptr;
     QxViewpointWindow* viewpoint = nullptr;
@@ -117,4 +133,5 @@ struct QxToolWindows {
     QxTextureListWindow* textureList = nullptr;
     QxAnimationWindow* animation = nullptr;
     QxUcsListWindow* ucsList = nullptr;
+    QxRenderWindow* render = nullptr;
 };

@@ -1,0 +1,81 @@
+#include "animation/QxMovieFrameRules.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace {
+
+// Position of the dot in the last path component; npos without one.
+std::size_t fileNameDot(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    return dot == std::string::npos || dot < start ? std::string::npos : dot;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+} // namespace
+
+QxMovieFrameRate movieFrameRate(double secondsPerFrame) {
+    const double t = secondsPerFrame;
+    double power = 1.0;
+    for (int k = 0; k < 8; ++k, power *= 10.0) {
+        const double whole = std::floor(t * power);
+        if (std::fabs(t - whole / power) < 0.001 * t)
+            return {static_cast<std::int64_t>(whole), static_cast<std::int64_t>(power)};
+    }
+    return {static_cast<std::int64_t>(std::floor(t * power)), static_cast<std::int64_t>(power)};
+}
+
+bool fitCaptureToFrame(const QxImageBuffer& capture, int width, int height, QxImageBuffer& frame) {
+    if (width <= 0 || height <= 0 || capture.width() <= 0 || capture.height() <= 0)
+        return false;
+    if (capture.width() == width && capture.height() == height) {
+        frame = capture;
+        return true;
+    }
+    const double s = std::min(static_cast<double>(capture.width()) / width,
+                              static_cast<double>(capture.height()) / height);
+    const int scaledWidth = static_cast<int>(capture.width() / s);
+    const int scaledHeight = static_cast<int>(capture.height() / s);
+    QxImageBuffer scaled;
+    if (!scaled.resize(capture, scaledWidth, scaledHeight))
+        return false;
+    QxImageBuffer cut(width, height);
+    const std::span<std::uint8_t> rows(cut.pixels(),
+                                       static_cast<std::size_t>(cut.stride()) * height);
+    if (!scaled.copyRegion((scaledWidth - width) / 2, (scaledHeight - height) / 2, width, height,
+                           rows))
+        return false;
+    frame = std::move(cut);
+    return true;
+}
+
+bool isMovieFileName(const std::string& path) {
+    const std::size_t dot = fileNameDot(path);
+    return dot == std::string::npos || lowerAscii(std::string_view(path).substr(dot + 1)) == "avi";
+}
+
+std::string numberedFrameFileName(const std::string& path, int number) {
+    static constexpr std::array<std::string_view, 4> kept{"bmp", "png", "jpg", "tga"};
+    const std::size_t dot = fileNameDot(path);
+    std::string out = path.substr(0, dot);
+    out += std::to_string(number);
+    const std::string typed = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    const std::string lower = lowerAscii(typed);
+    bool keep = false;
+    for (std::string_view extension : kept)
+        keep = keep || lower == extension;
+    out += keep ? "." + typed : std::string(".bmp");
+    return out;
+}
