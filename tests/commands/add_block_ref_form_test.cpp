@@ -89,4 +89,23 @@ TEST_F(AddBlockRefFormTest, ThePartAndCheckBoxAreRememberedAtEveryClose) {
     delete third;
 }
 
+TEST_F(AddBlockRefFormTest, TheShownCursorGivesWorldOriginAnglesAndSizes) {
+    views.cursorVisible = true;
+    const double centre[3] = {1, 2, 3};
+    const double angles[3] = {1.5707963267948966, 0, 0};
+    const double sizes[3] = {4, 5, 6};
+    std::copy(centre, centre + 3, views.cursorCentre);
+    std::copy(angles, angles + 3, views.cursorAngles);
+    std::copy(sizes, sizes + 3, views.cursorSize);
+    // The user-system placement must not be used.
+    views.placementCentre[0] = 100;
+    QxAddBlockRefForm form(document, views);
+    const int ids[9] = {QxAddBlockRefForm::originX, QxAddBlockRefForm::originY, QxAddBlockRefForm::originZ,
+                        QxAddBlockRefForm::angleX,  QxAddBlockRefForm::angleY,  QxAddBlockRefForm::angleZ,
+                        QxAddBlockRefForm::sizeX,   QxAddBlockRefForm::sizeY,   QxAddBlockRefForm::sizeZ};
+    const double expected[9] = {1, 2, 3, 90, 0, 0, 4, 5, 6};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(form.value(ids[i]), expected[i], 1e-5) << i;
+}
+
 } // namespace
