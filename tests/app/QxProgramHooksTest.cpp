@@ -5,6 +5,12 @@
 // cleared after its question.
 
 #include "app/CMainFrame.h"
+#include "app/CMainFrameAddCommands.h"
+#include "commands/QxAddBlockRefForm.h"
+#include "commands/QxAddBoxForm.h"
+#include "commands/QxAddCircleForm.h"
+#include "commands/QxAddConeForm.h"
+#include "commands/QxAddFigureCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxInteractionWindows.h"
 #include "interaction/QxAddPointForm.h"
@@ -187,6 +193,14 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
              optionWindowMaker<QxRotationAxisForm>() &&
              installedFormDialog<QxRotationStepForm>() != nullptr},
         {"view tools", viewToolOperationsRegistered()},
+        {"box dialog and command",
+         installedFormDialog<QxAddBoxForm>() != nullptr && isAddCommandInstalled(32877)},
+        {"cone dialog and command",
+         installedFormDialog<QxAddConeForm>() != nullptr && isAddCommandInstalled(32880)},
+        {"circle dialog and command",
+         installedFormDialog<QxAddCircleForm>() != nullptr && isAddCommandInstalled(32898)},
+        {"part figure dialog and command",
+         installedFormDialog<QxAddBlockRefForm>() != nullptr && isAddCommandInstalled(33245)},
     };
 }
 
@@ -247,6 +261,19 @@ TEST_F(ProgramHooksTest, StartUpInstallsEveryHookAndDialogRunnerAndExitClearsThe
     app.ExitInstance();
     for (const auto& [name, installed] : installedHooks())
         EXPECT_FALSE(installed) << name << " left installed after exit";
+}
+
+TEST_F(ProgramHooksTest, StartUpRegistersEveryAddCommandWithItsHandler) {
+    start();
+    ASSERT_NE(app.mainFrame, nullptr);
+    for (const int id : addCommandIds()) {
+        const QxCommand* command = app.mainFrame->commands().find(id);
+        ASSERT_NE(command, nullptr) << id;
+        EXPECT_TRUE(command->handler) << id;
+        const QxMenuPlacement* placement = findMenuPlacement(id);
+        ASSERT_NE(placement, nullptr) << id;
+        EXPECT_EQ(placement->path.front(), u"追加(&A)") << id;
+    }
 }
 
 TEST_F(ProgramHooksTest, TheHeightMapDialogReadsImagesWithTheProgramsReader) {
