@@ -226,4 +226,27 @@ TEST_F(RoundSolidDialogsTest, DiscSwatchShowsTheChosenColour)
     EXPECT_EQ(form.material->name, u"赤255緑0青0");
 }
 
+// A click on OK takes the focus from the field first, which brings a count
+// below its minimum up to it, so OK builds the minimum where Enter refused.
+struct RoundSolidDialogsExclusiveDisplayTest : RoundSolidDialogsTest {};
+
+TEST_F(RoundSolidDialogsExclusiveDisplayTest, ClickOnOkLeavesTheFieldFirst)
+{
+    dialogTest::MessageCatcher messages;
+    QxAddTruncatedConeForm form(document, views);
+    QxAddTruncatedConeDlg dialog(form, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* around = child<QLineEdit>(dialog, QxAddTruncatedConeForm::around);
+    around->setFocus();
+    around->selectAll();
+    QTest::keyClicks(around, QStringLiteral("2"));
+    QTest::mouseClick(child<QPushButton>(dialog, 1), Qt::LeftButton);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(form.value(QxAddTruncatedConeForm::around), 3.0);
+    EXPECT_EQ(document.getFigureList().size(), 1u);
+}
+
 }  // namespace
