@@ -179,6 +179,9 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"bend window", static_cast<bool>(optionWindowMaker<QxBendForm>())},
         {"box dialog and command",
          installedFormDialog<QxAddBoxForm>() != nullptr && isAddCommandInstalled(32877)},
+        {"round solid dialogs and commands",
+         isAddCommandInstalled(32878) && isAddCommandInstalled(33121) && isAddCommandInstalled(33122) &&
+             isAddCommandInstalled(32951) && isAddCommandInstalled(32967)},
     };
 }
 
