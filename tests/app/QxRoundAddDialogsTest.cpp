@@ -3,6 +3,7 @@
 // the real main window open them.
 
 #include "app/QxAddDialogRunners.h"
+#include "app/QxMainMenu.h"
 #include "commands/QxAddCylinderForm.h"
 #include "commands/QxAddDiscForm.h"
 #include "commands/QxAddFigureCommands.h"
