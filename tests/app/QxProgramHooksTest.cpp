@@ -6,7 +6,10 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMainFrameAddCommands.h"
+#include "commands/QxAddBlockRefForm.h"
 #include "commands/QxAddBoxForm.h"
+#include "commands/QxAddCircleForm.h"
+#include "commands/QxAddConeForm.h"
 #include "commands/QxAddFigureCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxInteractionWindows.h"
@@ -179,6 +182,12 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"bend window", static_cast<bool>(optionWindowMaker<QxBendForm>())},
         {"box dialog and command",
          installedFormDialog<QxAddBoxForm>() != nullptr && isAddCommandInstalled(32877)},
+        {"cone dialog and command",
+         installedFormDialog<QxAddConeForm>() != nullptr && isAddCommandInstalled(32880)},
+        {"circle dialog and command",
+         installedFormDialog<QxAddCircleForm>() != nullptr && isAddCommandInstalled(32898)},
+        {"part figure dialog and command",
+         installedFormDialog<QxAddBlockRefForm>() != nullptr && isAddCommandInstalled(33245)},
         {"round solid dialogs and commands",
          isAddCommandInstalled(32878) && isAddCommandInstalled(33121) && isAddCommandInstalled(33122) &&
              isAddCommandInstalled(32951) && isAddCommandInstalled(32967)},

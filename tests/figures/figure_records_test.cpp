@@ -219,6 +219,24 @@ TEST_F(FiveFigures, AddRecordTakesFiguresOutAndOwnsThemOnlyWhileUndone) {
     second.reset();
 }
 
+TEST_F(FiveFigures, AddRecordOfScatteredPositionsRestoresTheListExactly) {
+    // Positions 3 and 5 of a list of six noted as added.
+    auto* sixth = new CoreTestFigure(corePoints(1));
+    doc.figures.push_back(sixth);
+    const std::vector<QxModelFigure*> six = doc.figures;
+    QxFigureListUndoRecord record(&doc);
+    EXPECT_TRUE(record.recordAddedFigure(3));
+    EXPECT_TRUE(record.recordAddedFigure(5));
+
+    ASSERT_TRUE(record.undo());
+    EXPECT_EQ(doc.figures, (std::vector<QxModelFigure*>{six[0], six[1], six[2], six[4]}));
+    // An undone record notes nothing more.
+    EXPECT_FALSE(record.recordAddedFigure(1));
+    EXPECT_EQ(record.getPositions(), (std::vector<int>{3, 5}));
+    ASSERT_TRUE(record.redo());
+    EXPECT_EQ(doc.figures, six);
+}
+
 TEST_F(FiveFigures, MetaballFiguresLeaveAndRejoinTheFieldOnceEach) {
     CoreMetaCounts counts;
     static_cast<CoreTestFigure*>(original[2])->metaCounts = &counts;
