@@ -5,7 +5,6 @@
 // the seam by merging.
 
 #include "commands/QxAddFigureRoads.h"
-#include "figures/core/QxModelFigure.h"
 #include "geometry/Qx3DTMatrix.h"
 
 #include <cstdint>

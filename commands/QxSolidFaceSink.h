@@ -4,7 +4,6 @@
 // triangle mesh. A generator offers both and the sink keeps the one it needs.
 
 #include "commands/QxAddFigureRoads.h"
-#include "figures/core/QxModelFigure.h"
 
 #include <vector>
 

@@ -201,6 +201,9 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
          installedFormDialog<QxAddCircleForm>() != nullptr && isAddCommandInstalled(32898)},
         {"part figure dialog and command",
          installedFormDialog<QxAddBlockRefForm>() != nullptr && isAddCommandInstalled(33245)},
+        {"round solid dialogs and commands",
+         isAddCommandInstalled(32878) && isAddCommandInstalled(33121) && isAddCommandInstalled(33122) &&
+             isAddCommandInstalled(32951) && isAddCommandInstalled(32967)},
     };
 }
 
