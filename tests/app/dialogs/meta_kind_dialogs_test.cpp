@@ -40,7 +40,6 @@
 
 namespace {
 
-using dialogTest::MessageLog;
 using dialogTest::child;
 using dialogTest::clickOk;
 using dialogTest::typeInto;
@@ -203,7 +202,7 @@ TEST_F(MetaKindDialogTest, SegmentPosedJointDisablesBothEndPoints) {
 }
 
 TEST_F(MetaKindDialogTest, TorusRefusesInnerAboveOuterAndAcceptsEqualRadii) {
-    MessageLog log;
+    dialogTest::MessageLog log;
     addTorus(3.0, 1.0);
     QxMetaTorusPropertyForm form;
     form.fill(raw(tori), world);
