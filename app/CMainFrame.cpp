@@ -6,6 +6,7 @@
 
 #include "app/QxDesktopComposition.h"
 
+#include "app/CMainFrameAddCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -269,6 +270,7 @@ void CMainFrame::registerFrameCommands() {
     registerCustomizeCommand(*this);
     registerHistoryCommands();
     registerChromeCommands();
+    registerAddCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "app/CMy3DViewAppHooks.h"
 
+#include "app/QxAddDialogRunners.h"
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxInteractionWindows.h"
@@ -135,9 +136,13 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installFormDialog<QxMakeSDivSurfaceForm>(makeSDivSurface_.get());
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(makeMeshFromSDivSurface_.get());
     installCommandParameterDialogs(dialogParent);
+    installFrameAddDialogs();
+    installRoundAddDialogs();
+    installSolidAddDialogs();
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeAddDialogs();
     removeCommandParameterDialogs();
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);
     installFormDialog<QxMakeSDivSurfaceForm>(nullptr);

@@ -10,6 +10,7 @@ namespace {
 const std::u16string fileMenu = u"ファイル(&F)";
 const std::u16string editMenu = u"編集(&E)";
 const std::u16string viewMenu = u"表示(&V)";
+const std::u16string addMenu = u"追加(&A)";
 const std::u16string settingsMenu = u"設定(&S)";
 const std::u16string helpMenu = u"ヘルプ(&H)";
 
@@ -68,6 +69,24 @@ std::vector<QxMenuPlacement> makePlacements() {
         {33686, {viewMenu, u"ツールバー"}, Bar::none, false},
         {33159, {viewMenu, u"ツールバー"}, Bar::none, false},
 
+        // The add dialogs: planar figures, solids, then the part figure.
+        {32898, {addMenu, u"二次元(&2)"}, Bar::none, false},
+        {32967, {addMenu, u"二次元(&2)"}, Bar::none, false},
+        {33004, {addMenu, u"二次元(&2)"}, Bar::none, false},
+        {32875, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {32877, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {32878, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {33121, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {32879, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {32880, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {33122, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {32881, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {33204, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {32951, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {32952, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {32972, {addMenu, u"三次元(&3)"}, Bar::none, false},
+        {33245, {addMenu}, Bar::none, false},
+
         {C::environment, {settingsMenu}, Bar::none, false},
         {C::importSettings, allSettings, Bar::none, false},
         {C::exportSettings, allSettings, Bar::none, false},
@@ -104,8 +123,8 @@ std::size_t firstLineBreak(const std::u16string& text) {
 } // namespace
 
 const std::vector<std::u16string>& mainMenuTitles() {
-    static const std::vector<std::u16string> titles{fileMenu, editMenu, viewMenu, settingsMenu,
-                                                    helpMenu};
+    static const std::vector<std::u16string> titles{fileMenu, editMenu,     viewMenu,
+                                                    addMenu,  settingsMenu, helpMenu};
     return titles;
 }
 

@@ -139,7 +139,7 @@ void QxAddFigureForm::open()
             setValue(id, value);
         outputType = remembered->outputType;
     }
-    saveSettings = true;
+    saveSettings = hasSaveSettings();
     if (views_.is3DCursorVisible()) {
         double centre[3];
         double angles[3];
@@ -227,6 +227,9 @@ std::u16string checkGeneratedFaceCount(std::uint64_t faces)
 
 std::u16string QxAddFigureForm::accept()
 {
+    accepted_ = false;
+    if (!readyToAccept())
+        return {};
     std::u16string refusal = validate();
     if (refusal.empty())
         refusal = checkGeneratedFaceCount(faceCount());
@@ -242,5 +245,6 @@ std::u16string QxAddFigureForm::accept()
     }
     if (figure)
         commitAddedFigure(document_, views_, std::move(figure), undoName(), selectsNewFigure());
+    accepted_ = true;
     return {};
 }

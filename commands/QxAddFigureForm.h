@@ -59,8 +59,10 @@ public:
     const std::u16string& caption() const { return caption_; }
     // The history text of the committed step.
     virtual std::u16string undoName() const { return undoName_; }
-    // False for dialogs without colour, material and output type (part figures).
+    // False for dialogs without colour and material (part figures).
     virtual bool hasMaterial() const { return true; }
+    // False for dialogs without 1209 (nothing is remembered through it).
+    virtual bool hasSaveSettings() const { return true; }
     bool hasOutputType() const { return hasOutputType_; }
 
     // ---- Values ----
@@ -101,8 +103,10 @@ public:
 
     // ---- OK ----
     // Checks, remembers (with 1209 on), builds and commits. Empty on success,
-    // otherwise the text to show; the dialog then stays open.
+    // otherwise the text to show; the dialog then stays open (also without a
+    // text when the form is not ready: isAccepted tells).
     std::u16string accept();
+    bool isAccepted() const { return accepted_; }
     // Cancel (also the close box and Escape): nothing is built.
     virtual void cancel() {}
 
@@ -134,6 +138,8 @@ protected:
     // Centre x, y, z then angles about x, y, z; 0 where the dialog has none.
     virtual void placementFieldIds(int ids[6]) const;
 
+    // False stops OK silently (the dialog stays open).
+    virtual bool readyToAccept() const { return true; }
     // The generator's checks (may raise values below a minimum that would
     // give undefined points). Empty when the values are accepted.
     virtual std::u16string validate() { return {}; }
@@ -157,6 +163,7 @@ private:
     std::u16string caption_;
     std::u16string undoName_;
     bool hasOutputType_;
+    bool accepted_ = false;
     std::vector<QxAddField> fields_;
 };
 

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -72,10 +73,7 @@ QWidget* QxAddFigureDlg::field(int id, const QString& text) {
                 form_.outputType = static_cast<QxAddOutputType>(index);
                 return;
             }
-            readFields();
-            form_.setValue(id, index);
-            form_.fieldChanged(id);
-            writeFields();
+            changeField(id, index);
         });
         control = combo;
     } else if (id == QxAddFigureForm::saveSettingsId || (bound && bound->kind == QxAddFieldKind::check)) {
@@ -85,10 +83,7 @@ QWidget* QxAddFigureDlg::field(int id, const QString& text) {
                 form_.saveSettings = on;
                 return;
             }
-            readFields();
-            form_.setValue(id, on ? 1 : 0);
-            form_.fieldChanged(id);
-            writeFields();
+            changeField(id, on ? 1 : 0);
         });
         control = check;
     } else {
@@ -180,7 +175,8 @@ void QxAddFigureDlg::setBody(QLayout* body) {
         bottom->addWidget(new QLabel(QStringLiteral("図形のタイプ："), this));
         bottom->addWidget(field(QxAddFigureForm::outputTypeId));
     }
-    bottom->addWidget(field(QxAddFigureForm::saveSettingsId, QStringLiteral("設定の保存")));
+    if (form_.hasSaveSettings())
+        bottom->addWidget(field(QxAddFigureForm::saveSettingsId, QStringLiteral("設定の保存")));
     bottom->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
@@ -211,6 +207,8 @@ void QxAddFigureDlg::writeFields() {
             check->setChecked(bound.value != 0.0);
         else if (auto* combo = qobject_cast<QComboBox*>(control))
             combo->setCurrentIndex(static_cast<int>(bound.value));
+        else if (auto* list = qobject_cast<QListWidget*>(control))
+            list->setCurrentRow(static_cast<int>(bound.value));
     }
     if (auto* type = findChild<QComboBox*>(QString::number(QxAddFigureForm::outputTypeId)))
         type->setCurrentIndex(static_cast<int>(form_.outputType));
@@ -226,6 +224,13 @@ void QxAddFigureDlg::writeFields() {
             shown->setText(QString::fromStdU16String(text));
     }
     showSwatch();
+}
+
+void QxAddFigureDlg::changeField(int id, double value) {
+    readFields();
+    form_.setValue(id, value);
+    form_.fieldChanged(id);
+    writeFields();
 }
 
 bool QxAddFigureDlg::readFields() {
@@ -274,8 +279,9 @@ void QxAddFigureDlg::accept() {
     if (!readFields())
         return;
     const std::u16string refusal = form_.accept();
-    if (!refusal.empty()) {
-        showDialogMessage(this, QString::fromStdU16String(refusal));
+    if (!form_.isAccepted()) {
+        if (!refusal.empty())
+            showDialogMessage(this, QString::fromStdU16String(refusal));
         return;
     }
     QDialog::accept();

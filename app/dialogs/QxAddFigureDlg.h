@@ -47,6 +47,9 @@ protected:
     void setBody(QLayout* body);
     // Rewrites every control from the form (values, enabled states, labels).
     void writeFields();
+    // A check box, choice or list set a field: the typed fields are read, the
+    // form reacts and every control is written again.
+    void changeField(int id, double value);
 
 private:
     bool readFields();

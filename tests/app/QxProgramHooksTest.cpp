@@ -5,6 +5,9 @@
 // cleared after its question.
 
 #include "app/CMainFrame.h"
+#include "app/CMainFrameAddCommands.h"
+#include "commands/QxAddBoxForm.h"
+#include "commands/QxAddFigureCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxInteractionWindows.h"
 #include "interaction/QxAddPointForm.h"
@@ -174,6 +177,8 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"equal spacing dialog", installedFormDialog<QxEqualizeSpacingForm>() != nullptr},
         {"deformation axis dialog", installedFormDialog<QxDeformDirectionForm>() != nullptr},
         {"bend window", static_cast<bool>(optionWindowMaker<QxBendForm>())},
+        {"box dialog and command",
+         installedFormDialog<QxAddBoxForm>() != nullptr && isAddCommandInstalled(32877)},
     };
 }
 
@@ -234,6 +239,19 @@ TEST_F(ProgramHooksTest, StartUpInstallsEveryHookAndDialogRunnerAndExitClearsThe
     app.ExitInstance();
     for (const auto& [name, installed] : installedHooks())
         EXPECT_FALSE(installed) << name << " left installed after exit";
+}
+
+TEST_F(ProgramHooksTest, StartUpRegistersEveryAddCommandWithItsHandler) {
+    start();
+    ASSERT_NE(app.mainFrame, nullptr);
+    for (const int id : addCommandIds()) {
+        const QxCommand* command = app.mainFrame->commands().find(id);
+        ASSERT_NE(command, nullptr) << id;
+        EXPECT_TRUE(command->handler) << id;
+        const QxMenuPlacement* placement = findMenuPlacement(id);
+        ASSERT_NE(placement, nullptr) << id;
+        EXPECT_EQ(placement->path.front(), u"追加(&A)") << id;
+    }
 }
 
 TEST_F(ProgramHooksTest, TheHeightMapDialogReadsImagesWithTheProgramsReader) {

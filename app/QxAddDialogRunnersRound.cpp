@@ -1,0 +1,3 @@
+#include "app/QxAddDialogRunners.h"
+
+void installRoundAddDialogs() {}
