@@ -32,7 +32,7 @@ Qx3DPoint polyhedronSpan(const std::vector<Qx3DPoint>& points)
     return high - low;
 }
 
-double firstEdge(const QxIndexedFaces& f)
+double polyhedronFirstEdge(const QxIndexedFaces& f)
 {
     return (f.vertices[f.indices[1]] - f.vertices[f.indices[0]]).length();
 }
@@ -53,7 +53,7 @@ TEST(RegularPolyhedronGeometryTest, EdgesAndSpansOfTwentyCubedBox)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         const QxIndexedFaces f = makeRegularPolyhedronFaces(polyhedronValues(c.kind), identity());
-        EXPECT_NEAR(firstEdge(f), c.edge, 1e-4);
+        EXPECT_NEAR(polyhedronFirstEdge(f), c.edge, 1e-4);
         expectNear(polyhedronSpan(f.vertices), c.span, 1e-4);
     }
 }

@@ -1,0 +1,28 @@
+#include "app/dialogs/QxAddRoundedBoxDlg.h"
+
+#include "commands/solids/QxAddRoundedBoxForm.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+
+QxAddRoundedBoxDlg::QxAddRoundedBoxDlg(QxAddRoundedBoxForm& form, QxMaterialChooser* chooser, QWidget* parent)
+    : QxAddFigureDlg(form, chooser, parent) {
+    using F = QxAddRoundedBoxForm;
+    auto* body = new QGridLayout;
+    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
+    body->addWidget(axisGroup(QStringLiteral("大きさ"), {F::sizeX, F::sizeY, F::sizeZ}, 1673), 0, 1);
+    body->addWidget(
+        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 1, 0);
+    QGroupBox* counts = axisGroup(QStringLiteral("分割数"), {F::countX, F::countY, F::countZ}, 1679);
+    auto* countGrid = static_cast<QGridLayout*>(counts->layout());
+    QLabel* rounding = label(QStringLiteral("角丸め："));
+    rounding->setParent(counts);
+    QWidget* roundingEdit = field(F::roundingCount);
+    roundingEdit->setParent(counts);
+    countGrid->addWidget(rounding, 3, 0);
+    countGrid->addWidget(roundingEdit, 3, 1);
+    body->addWidget(counts, 1, 1);
+    body->addLayout(fieldGrid({{QStringLiteral("丸め半径："), F::radius}}), 2, 0, 1, 2);
+    setBody(body);
+}
