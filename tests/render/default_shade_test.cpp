@@ -9,17 +9,17 @@
 namespace {
 
 // One light: direction towards it, white unless given.
-struct ShadeLight {
+struct DefaultShadeLight {
     Qx3DPoint direction;
     QxLightColor color{1.0f, 1.0f, 1.0f};
 };
 
-std::vector<double> shadeOnce(const QxSurfaceSample& sample, const std::vector<ShadeLight>& lights,
+std::vector<double> shadeOnce(const QxSurfaceSample& sample, const std::vector<DefaultShadeLight>& lights,
                               const Qx3DPoint& rayDirection, const float ambientLight[3]) {
     std::vector<Qx3DPoint> vectors;
     std::vector<Qx3DPoint> directions;
     std::vector<QxLightColor> colors;
-    for (const ShadeLight& light : lights) {
+    for (const DefaultShadeLight& light : lights) {
         vectors.push_back(light.direction * 10.0);
         directions.push_back(light.direction);
         colors.push_back(light.color);

@@ -33,18 +33,18 @@ SamplerRgb sampleAt(const QxTextureImage& texture, double u, double v, bool filt
     return out;
 }
 
-struct NearestCase {
+struct SamplerNearestCase {
     double u, v;
     int column, row;
 };
 
 TEST(QxTextureImageSample, NearestPixelWrapsBothCoordinates) {
     const QxTextureImage texture = makeSamplerTexture();
-    const NearestCase cases[] = {
+    const SamplerNearestCase cases[] = {
         {-0.25, 0.5, 3, 2}, {1.0, 0.5, 0, 2}, {0.0, 0.5, 0, 2},
         {0.5, 0.0, 2, 0},   {0.6, 0.99, 2, 3}, {2.3, -0.6, 1, 1},
     };
-    for (const NearestCase& c : cases) {
+    for (const SamplerNearestCase& c : cases) {
         SCOPED_TRACE(c.u);
         const SamplerRgb rgb = sampleAt(texture, c.u, c.v, false);
         EXPECT_EQ(rgb.red, 10 + 10 * c.column);
@@ -53,7 +53,7 @@ TEST(QxTextureImageSample, NearestPixelWrapsBothCoordinates) {
     }
 }
 
-struct FilterCase {
+struct SamplerFilterCase {
     double u;
     int nearColumn, farColumn;
     double nearWeight;
@@ -62,8 +62,8 @@ struct FilterCase {
 TEST(QxTextureImageSample, FilteringBlendsTheWrappedNeighbourColumn) {
     const QxTextureImage texture = makeSamplerTexture();
     // v at a row centre, so only the columns blend.
-    const FilterCase cases[] = {{0.1, 0, 3, 0.9}, {0.95, 3, 0, 0.7}};
-    for (const FilterCase& c : cases) {
+    const SamplerFilterCase cases[] = {{0.1, 0, 3, 0.9}, {0.95, 3, 0, 0.7}};
+    for (const SamplerFilterCase& c : cases) {
         SCOPED_TRACE(c.u);
         const SamplerRgb rgb = sampleAt(texture, c.u, 0.625, true);
         const double expected = c.nearWeight * (10 + 10 * c.nearColumn) +
