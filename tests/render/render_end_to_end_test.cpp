@@ -5,8 +5,8 @@
 // and the sky sphere everywhere else.
 
 #include "document/QxDocumentLoader.h"
-#include "document/QxWqzFileIO.h"
 #include "document/QxViewpoint.h"
+#include "document/QxWqzFileIO.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxCamera.h"
@@ -89,9 +89,10 @@ void endToEndFillDocument(CMy3DViewDoc& document) {
         Qx3DTriangle(Qx3DPoint(-1.6, 0, -1.0), Qx3DPoint(1.0, 0, -1.0), Qx3DPoint(-0.3, 0, 1.4)),
         grey);
     front->setTextureMapping(endToEndMapping(holed, {0, 0, 1, 0, 0.5f, 1}));
-    auto* side = new QxTriangleFigure(
-        Qx3DTriangle(Qx3DPoint(0.9, 0.5, -1.2), Qx3DPoint(2.2, 0.5, -1.2), Qx3DPoint(1.5, 0.5, 1.0)),
-        green);
+    auto* side =
+        new QxTriangleFigure(Qx3DTriangle(Qx3DPoint(0.9, 0.5, -1.2), Qx3DPoint(2.2, 0.5, -1.2),
+                                          Qx3DPoint(1.5, 0.5, 1.0)),
+                             green);
     side->setTextureMapping(endToEndMapping(keyTexture, {0, 0.5f, 1, 0.5f, 0.6f, 0.5f}));
     document.getFigureList().push_back(front);
     document.getFigureList().push_back(side);
@@ -178,9 +179,9 @@ TEST_F(RenderEndToEndTest, SavedDocumentRendersTheGoldenPicture) {
             QxSurfaceSample sample;
             QxMaterial* material = nullptr;
             std::unique_ptr<QxHitContext> context;
-            const QxRayPrimitive* hit = scene.findPrimaryHit(
-                x + 0.5, y + 0.5, origin, direction, point, shading, geometric, sample, material,
-                context);
+            const QxRayPrimitive* hit =
+                scene.findPrimaryHit(x + 0.5, y + 0.5, origin, direction, point, shading, geometric,
+                                     sample, material, context);
             double rgb[3] = {0.0, 0.0, 0.0};
             if (hit != nullptr) {
                 std::copy(sample.diffuse, sample.diffuse + 3, rgb);
@@ -190,8 +191,8 @@ TEST_F(RenderEndToEndTest, SavedDocumentRendersTheGoldenPicture) {
                 // Inside the front triangle a miss is its hole: the sky shows.
                 double t = 0.0, u = 0.0, v = 0.0;
                 const Qx3DTriangle& shape = primitives[0]->getFigure().getTriangle();
-                if (intersectRayTriangle(shape.getVertex0(), shape.getVertex1(),
-                                         shape.getVertex2(), direction, origin, t, u, v) &&
+                if (intersectRayTriangle(shape.getVertex0(), shape.getVertex1(), shape.getVertex2(),
+                                         direction, origin, t, u, v) &&
                     u >= 0 && v >= 0 && u + v <= 1) {
                     ++holePixels;
                     EXPECT_GT(rgb[0] + rgb[1] + rgb[2], 0.0);
