@@ -77,8 +77,7 @@ bool QxScreenGrid::beginQuery(float x, float y, QxScreenQuery& query) const {
     return true;
 }
 
-bool QxScreenGrid::next(QxScreenQuery& query, float& key, std::int32_t& index,
-                        float bound) const {
+bool QxScreenGrid::next(QxScreenQuery& query, float& key, std::int32_t& index, float bound) const {
     while (query.node != nullptr) {
         const QxScreenCellNode* node = query.node;
         query.node = node->next;

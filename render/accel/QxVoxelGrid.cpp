@@ -137,8 +137,7 @@ bool QxVoxelGrid::addItem(const float box[6], std::int32_t index) {
     return true;
 }
 
-bool QxVoxelGrid::addTriangle(const double vertices[9], const double plane[4],
-                              std::int32_t index) {
+bool QxVoxelGrid::addTriangle(const double vertices[9], const double plane[4], std::int32_t index) {
     const Qx3DPoint v0 = Qx3DPoint::fromArray(vertices);
     const Qx3DPoint v1 = Qx3DPoint::fromArray(vertices + 3);
     const Qx3DPoint v2 = Qx3DPoint::fromArray(vertices + 6);
@@ -215,11 +214,10 @@ bool QxVoxelGrid::addTriangle(const double vertices[9], const double plane[4],
                     double minS = minH, maxS = -minH, minT = minH, maxT = -minH;
                     double minR = minH, maxR = -minH;
                     for (int corner = 0; corner < 8; ++corner) {
-                        const std::size_t at =
-                            (static_cast<std::size_t>(k + (corner >> 2)) * py + j +
-                             ((corner >> 1) & 1)) *
-                                px +
-                            i + (corner & 1);
+                        const std::size_t at = (static_cast<std::size_t>(k + (corner >> 2)) * py +
+                                                j + ((corner >> 1) & 1)) *
+                                                   px +
+                                               i + (corner & 1);
                         const double r = 1.0 - ss[at] - ts[at];
                         minH = std::min(minH, hs[at]);
                         maxH = std::max(maxH, hs[at]);
@@ -252,8 +250,8 @@ std::vector<std::int32_t> QxVoxelGrid::getCellIndices(std::int32_t ix, std::int3
     if (ix < 0 || iy < 0 || iz < 0 || ix >= nx || iy >= ny || iz >= nz) {
         return indices;
     }
-    for (const QxVoxelCellNode* node =
-             cells[static_cast<std::size_t>(iz * strideZ + static_cast<std::int64_t>(iy) * nx + ix)];
+    for (const QxVoxelCellNode* node = cells[static_cast<std::size_t>(
+             iz * strideZ + static_cast<std::int64_t>(iy) * nx + ix)];
          node != nullptr; node = node->next) {
         indices.push_back(node->item->index);
     }
@@ -267,8 +265,7 @@ public:
         return w.grid->cells[static_cast<std::size_t>(w.flatIndex)];
     }
 
-    template <bool RayWalk>
-    static bool step(QxVoxelTraversal& w) {
+    template <bool RayWalk> static bool step(QxVoxelTraversal& w) {
         const double* m = w.tMax;
         const int axis = (m[1] > m[0] && m[2] > m[0]) ? 0 : (m[2] > m[1] ? 1 : 2);
         // A parallel axis never steps: every other axis lies farther, so the
@@ -471,8 +468,8 @@ bool QxVoxelGrid::setUpWalk(const Qx3DPoint& segmentVector, const Qx3DPoint& ori
         walk.tDelta[k] = 1.0 / std::fabs(span);
         walk.tMax[k] = (walk.rising[k] ? (i + 1.0 - p) : (p - i)) * walk.tDelta[k];
     }
-    walk.flatIndex = walk.cell[2] * strideZ + static_cast<std::int64_t>(walk.cell[1]) * nx +
-                     walk.cell[0];
+    walk.flatIndex =
+        walk.cell[2] * strideZ + static_cast<std::int64_t>(walk.cell[1]) * nx + walk.cell[0];
     walk.grid = this;
     walk.node = cells[static_cast<std::size_t>(walk.flatIndex)];
     walk.octant = octant;

@@ -188,7 +188,8 @@ void QxRenderScene::buildScreenGrid(const QxRenderCameraValues&) {
     lowX = std::max(lowX, 0.0) - tolerance;
     lowY = std::max(lowY, 0.0) - tolerance;
     const double width = highX - lowX + 0.4, height = highY - lowY + 0.4;
-    const QxScreenGridSize size = computeScreenGridSize(kept.size() + primitives.size(), width, height);
+    const QxScreenGridSize size =
+        computeScreenGridSize(kept.size() + primitives.size(), width, height);
     screenGrid = std::make_unique<QxScreenGrid>(size.cols, size.rows, static_cast<float>(width),
                                                 static_cast<float>(height));
     gridOriginX = lowX;

@@ -64,8 +64,7 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
                                                     Qx3DPoint& direction, Qx3DPoint& hitPoint,
                                                     Qx3DPoint& shadingNormal,
                                                     Qx3DPoint& geometricNormal,
-                                                    QxSurfaceSample& sample,
-                                                    QxMaterial*& material,
+                                                    QxSurfaceSample& sample, QxMaterial*& material,
                                                     std::unique_ptr<QxHitContext>& context) const {
     const double u = x * inverseWidth, v = y * inverseHeight;
     origin = bilinear(cornerOrigins, u, v);

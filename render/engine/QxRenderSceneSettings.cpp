@@ -16,7 +16,8 @@ void unpackColor(std::uint32_t packed, float out[3]) {
 void scaleAmbient(std::uint32_t packed, double strength, float out[3]) {
     for (int k = 0; k < 3; ++k) {
         const double scaled = static_cast<double>((packed >> (8 * k)) & 0xffu) * strength;
-        const double byte = std::isfinite(scaled) ? std::clamp(std::trunc(scaled), 0.0, 255.0) : 0.0;
+        const double byte =
+            std::isfinite(scaled) ? std::clamp(std::trunc(scaled), 0.0, 255.0) : 0.0;
         out[k] = static_cast<float>(byte / 255.0);
     }
 }

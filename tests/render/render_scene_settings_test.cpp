@@ -12,10 +12,10 @@ TEST(QxRenderSceneSettings, AmbientColourSaturatesAtFullStrength) {
         float red, green, blue;
     };
     const Case cases[] = {
-        {0xffffff, 1.5, 1.0f, 1.0f, 1.0f},              // 382 saturates at 255
+        {0xffffff, 1.5, 1.0f, 1.0f, 1.0f}, // 382 saturates at 255
         {0xffffff, 2.0, 1.0f, 1.0f, 1.0f},
         {0xffffff, 0.3, 76 / 255.0f, 76 / 255.0f, 76 / 255.0f}, // 76.5 truncated
-        {0x0080ff, 1.0, 1.0f, 128 / 255.0f, 0.0f},      // red in the low byte
+        {0x0080ff, 1.0, 1.0f, 128 / 255.0f, 0.0f},              // red in the low byte
         {0x0080ff, 1.5, 1.0f, 192 / 255.0f, 0.0f},
     };
     for (const Case& c : cases) {

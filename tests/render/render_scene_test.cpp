@@ -38,8 +38,7 @@ TEST(QxRenderScene, UpwardRayJustAboveALoneTriangleFindsNothing) {
     RenderSceneTestWorld world;
     world.add({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     world.build();
-    EXPECT_EQ(renderSceneTestNearest(world.scene, {0.2, 0.2, 0.005}, {0, 0, 1}).primitive,
-              nullptr);
+    EXPECT_EQ(renderSceneTestNearest(world.scene, {0.2, 0.2, 0.005}, {0, 0, 1}).primitive, nullptr);
     EXPECT_NE(renderSceneTestNearest(world.scene, {0.2, 0.2, 0.005}, {0, 0, -1}).primitive,
               nullptr);
 }
@@ -107,11 +106,11 @@ TEST(QxRenderScene, SectionPlaneCutsPrimaryRays) {
         std::optional<double> hitZ;
     };
     const Case cases[] = {
-        {"camera on the cut side", {0, 0, -1, 1}, true, 2.0},     // cut z < 1
-        {"camera on the kept side", {0, 0, 1, -1}, true, 0.0},    // cut z > 1
+        {"camera on the cut side", {0, 0, -1, 1}, true, 2.0},  // cut z < 1
+        {"camera on the kept side", {0, 0, 1, -1}, true, 0.0}, // cut z > 1
         {"nothing beyond the plane", {0, 0, 1, -1}, false, std::nullopt},
         {"away from the plane, cut side", {0, 0, 1, 12}, true, std::nullopt}, // cut z > -12
-        {"away from the plane, kept side", {0, 0, -1, -12}, true, 0.0},      // cut z < -12
+        {"away from the plane, kept side", {0, 0, -1, -12}, true, 0.0},       // cut z < -12
         {"starting on the plane, heading in", {0, 0, 1, 10}, true, std::nullopt},
         {"starting on the plane, heading out", {0, 0, -1, -10}, true, 0.0},
     };

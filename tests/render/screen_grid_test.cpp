@@ -42,11 +42,10 @@ TEST(QxScreenGrid, SizingFollowsCountAndAspect) {
         std::int32_t cols, rows;
     };
     const Case cases[] = {
-        {4, 10.0, 25.0, 1, 2},      // K < 5: one column, trunc(a) rows
-        {4, 10.0, 5.0, 1, 1},       // ... at least one row
-        {500, 10.0, 10.0, 10, 10},  // about K / 5 square cells
-        {500, 20.0, 5.0, 20, 5},
-        {10000000, 1.0, 1.0, 100, 100}, // at most 10000 cells
+        {4, 10.0, 25.0, 1, 2},     // K < 5: one column, trunc(a) rows
+        {4, 10.0, 5.0, 1, 1},      // ... at least one row
+        {500, 10.0, 10.0, 10, 10}, // about K / 5 square cells
+        {500, 20.0, 5.0, 20, 5},   {10000000, 1.0, 1.0, 100, 100}, // at most 10000 cells
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -108,9 +107,9 @@ TEST(QxScreenGrid, PointsOutsideTheGridAndEmptyCellsGiveNoQuery) {
         bool started;
     };
     const Case cases[] = {
-        {-0.4f, 1.0f, true},  // -1 < x * kx < 0: column 0
-        {-2.0f, 1.0f, false}, {8.0f, 1.0f, false}, {1.0f, 4.0f, false},
-        {5.0f, 1.0f, false},  // an empty cell
+        {-0.4f, 1.0f, true}, // -1 < x * kx < 0: column 0
+        {-2.0f, 1.0f, false}, {8.0f, 1.0f, false},
+        {1.0f, 4.0f, false},  {5.0f, 1.0f, false}, // an empty cell
         {1.0f, 1.0f, true},
     };
     for (const Case& c : cases) {

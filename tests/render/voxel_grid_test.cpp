@@ -268,7 +268,7 @@ TEST(QxVoxelGrid, SegmentThatMissesTheGridHasNoWalk) {
     QxVoxelGrid grid = voxelTestGrid(2);
     voxelTestFileBox(grid, 0.0, 0.0, 0.0, 2.0, 2.0, 2.0, 0);
     QxVoxelTraversal walk;
-    EXPECT_FALSE(grid.collectCellsAlongRay({1, 1, 1}, {3, 3, 3}, 0, walk));     // away
+    EXPECT_FALSE(grid.collectCellsAlongRay({1, 1, 1}, {3, 3, 3}, 0, walk));      // away
     EXPECT_FALSE(grid.collectCellsAlongRay({0.5, 0, 0.1}, {-1, 1, 1}, 0, walk)); // short
     EXPECT_FALSE(walk.isActive());
     std::int32_t index = -1;

@@ -1,0 +1,388 @@
+// The ray-tracing acceleration structures: voxel-grid sizing and filing on
+// 10^4 to 10^6 triangles (tessellated sphere, random soup), 640 x 480 primary
+// rays through the screen grid, the same rays and random secondary rays
+// through findNearestHit, and shadow segments through the voxel walk, at 1
+// thread and at all threads; candidates tested per ray as a counter. With
+// Embree installed (scripts/install-bench-peers.sh) the same triangles go
+// through its scene commit and the same rays through rtcIntersect1 /
+// rtcOccluded1.
+
+#include "bench_thread_count.h"
+#include "geometry/QxCamera.h"
+#include "geometry/QxRayTriangle.h"
+#include "render/accel/QxVoxelGrid.h"
+#include "render/engine/QxRenderScene.h"
+#include "render/primitives/QxRayPrimitive.h"
+#include "render/primitives/QxSurfaceSample.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef KM_BENCH_WITH_EMBREE
+#include <embree3/rtcore.h>
+#endif
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+thread_local std::int64_t candidatesTested = 0;
+
+// A flat triangle as lean as the tracer's own: the intersect test only.
+class BenchTriangle : public QxRayPrimitive {
+public:
+    BenchTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c)
+        : a_(a), b_(b), c_(c) {}
+    bool hasMultipleHits() const override { return false; }
+    bool intersectLightRay(double[3], double& t, Qx3DPoint&, Qx3DPoint&, double&,
+                           const Qx3DPoint& origin, const Qx3DPoint& segment, const Qx3DPoint&,
+                           const float[3], std::uint8_t, std::uint8_t,
+                           const double*) const override {
+        double u = 0.0, v = 0.0;
+        return intersectRayTriangle(a_, b_, c_, segment, origin, t, u, v) && t <= 1.0 && u >= 0.0 &&
+               v >= 0.0 && u + v <= 1.0;
+    }
+    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+                   QxSurfaceSample&, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
+                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
+        ++candidatesTested;
+        double u = 0.0, v = 0.0;
+        if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
+            v < 0.0 || u + v > 1.0) {
+            return false;
+        }
+        geometricNormal = Qx3DPoint::cross(b_ - a_, c_ - a_).normalized();
+        shadingNormal = geometricNormal;
+        material = nullptr;
+        return true;
+    }
+    void shade(double[3], const Qx3DPoint&, const Qx3DPoint&, const QxShadeLights&,
+               const Qx3DPoint&, const Qx3DPoint&, const QxSurfaceSample&, const float[3],
+               const QxHitContext*) const override {}
+    QxMaterial* getMaterial() const override { return nullptr; }
+    bool isTriangle() const override { return true; }
+    bool getPlane(double vertices[9], double plane[4]) const override {
+        const Qx3DPoint* p[3] = {&a_, &b_, &c_};
+        for (int i = 0; i < 3; ++i) {
+            vertices[i * 3] = p[i]->x;
+            vertices[i * 3 + 1] = p[i]->y;
+            vertices[i * 3 + 2] = p[i]->z;
+        }
+        const Qx3DPoint n = Qx3DPoint::cross(b_ - a_, c_ - a_);
+        plane[0] = n.x;
+        plane[1] = n.y;
+        plane[2] = n.z;
+        plane[3] = -Qx3DPoint::dot(n, a_);
+        return true;
+    }
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override {
+        minMax3(a_.x, b_.x, c_.x, maxX, minX);
+        minMax3(a_.y, b_.y, c_.y, maxY, minY);
+        minMax3(a_.z, b_.z, c_.z, maxZ, minZ);
+    }
+
+    Qx3DPoint a_, b_, c_;
+};
+
+struct BenchScene {
+    std::vector<std::unique_ptr<BenchTriangle>> triangles;
+    std::vector<QxRayPrimitive*> list;
+};
+
+// kind 0: a tessellated unit sphere; 1: a random soup in [-1, 1]^3.
+const BenchScene& benchScene(int kind, int count) {
+    static std::map<std::pair<int, int>, BenchScene> cache;
+    BenchScene& scene = cache[{kind, count}];
+    if (!scene.list.empty()) {
+        return scene;
+    }
+    auto add = [&](const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) {
+        scene.triangles.push_back(std::make_unique<BenchTriangle>(a, b, c));
+        scene.list.push_back(scene.triangles.back().get());
+    };
+    if (kind == 0) {
+        const int rings = static_cast<int>(std::sqrt(count / 2.0));
+        const int segments = count / (2 * rings);
+        auto at = [&](int i, int j) {
+            const double theta = std::numbers::pi * i / rings,
+                         phi = 2 * std::numbers::pi * j / segments;
+            return Qx3DPoint(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                             std::cos(theta));
+        };
+        for (int i = 0; i < rings; ++i) {
+            for (int j = 0; j < segments; ++j) {
+                add(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+                add(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+            }
+        }
+    } else {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> position(-1.0, 1.0);
+        const double size = 2.0 / std::cbrt(static_cast<double>(count));
+        std::uniform_real_distribution<double> offset(-size, size);
+        for (int i = 0; i < count; ++i) {
+            const Qx3DPoint c(position(random), position(random), position(random));
+            add(c + Qx3DPoint(offset(random), offset(random), offset(random)),
+                c + Qx3DPoint(offset(random), offset(random), offset(random)),
+                c + Qx3DPoint(offset(random), offset(random), offset(random)));
+        }
+    }
+    return scene;
+}
+
+QxCamera benchCamera() {
+    QxCamera camera;
+    camera.setViewportSize(640, 480);
+    camera.setViewRangeBySphere({0, 0, 0}, 1.2, true);
+    camera.setEyePointAndDirection({2.0, -2.2, 1.6}, {-2.0, 2.2, -1.6}, {0, 0, 1});
+    camera.setViewportSize(640, 480);
+    return camera;
+}
+
+struct BenchRay {
+    Qx3DPoint origin;
+    Qx3DPoint direction;
+};
+
+std::vector<BenchRay> primaryRays(const QxCamera& camera) {
+    std::vector<BenchRay> rays;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const Qx3DSegment line = camera.getScreenLine(x + 0.5, y + 0.5);
+            rays.push_back({line.getStart(), line.getDirection().normalized()});
+        }
+    }
+    return rays;
+}
+
+std::vector<BenchRay> secondaryRays(int count) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<BenchRay> rays;
+    for (int i = 0; i < count; ++i) {
+        const Qx3DPoint o(value(random), value(random), value(random));
+        rays.push_back({o, Qx3DPoint(value(random), value(random), value(random)).normalized()});
+    }
+    return rays;
+}
+
+void setCounters(benchmark::State& state, std::int64_t rays, std::int64_t candidates) {
+    state.SetItemsProcessed(state.iterations() * rays);
+    state.counters["candidates/ray"] =
+        static_cast<double>(candidates) / static_cast<double>(state.iterations() * rays);
+}
+
+constexpr int rayScene = 100000;
+
+void BM_VoxelFiling(benchmark::State& state) {
+    const BenchScene& scene =
+        benchScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        double box[6] = {-1e10, -1e10, -1e10, 1e10, 1e10, 1e10};
+        for (const QxRayPrimitive* p : scene.list) {
+            double b[6];
+            p->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+            for (int k = 0; k < 3; ++k) {
+                box[k] = std::max(box[k], b[k]);
+                box[k + 3] = std::min(box[k + 3], b[k + 3]);
+            }
+        }
+        QxVoxelGrid grid(computeVoxelGridSize(box, scene.list.size()));
+        for (std::size_t i = 0; i < scene.list.size(); ++i) {
+            double v[9], plane[4];
+            scene.list[i]->getPlane(v, plane);
+            grid.addTriangle(v, plane, static_cast<std::int32_t>(i));
+        }
+        benchmark::DoNotOptimize(grid.getItemCount());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scene.list.size()));
+}
+BENCHMARK(BM_VoxelFiling)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
+
+const QxRenderScene& builtScene(int kind) {
+    static std::map<int, std::unique_ptr<QxRenderScene>> scenes;
+    auto& scene = scenes[kind];
+    if (!scene) {
+        scene = std::make_unique<QxRenderScene>();
+        scene->computeBounds(benchScene(kind, rayScene).list);
+        scene->build(makeRenderCameraValues(benchCamera()), true);
+    }
+    return *scene;
+}
+
+// mode 0: primary rays through the screen grid; 1: the same rays through
+// findNearestHit; 2: random secondary rays; 3: shadow segments to a light.
+void BM_RenderSceneRays(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
+    const ThreadCount threads(static_cast<int>(state.range(2)));
+    const QxRenderScene& scene = builtScene(kind);
+    static const std::vector<BenchRay> primary = primaryRays(benchCamera());
+    static const std::vector<BenchRay> secondary = secondaryRays(640 * 480);
+    const std::vector<BenchRay>& rays = mode == 2 || mode == 3 ? secondary : primary;
+    const Qx3DPoint light(3.0, -1.0, 4.0);
+    std::int64_t candidates = 0;
+    for (auto _ : state) {
+        std::int64_t hits = 0;
+#pragma omp parallel for reduction(+ : hits, candidates) schedule(dynamic, 640)
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            candidatesTested = 0;
+            Qx3DPoint origin, direction, point, shading, geometric;
+            QxSurfaceSample sample;
+            QxMaterial* material = nullptr;
+            std::unique_ptr<QxHitContext> context;
+            const QxRayPrimitive* hit = nullptr;
+            if (mode == 0) {
+                hit = scene.findPrimaryHit(static_cast<double>(i % 640) + 0.5,
+                                           static_cast<double>(i / 640) + 0.5, origin, direction,
+                                           point, shading, geometric, sample, material, context);
+            } else if (mode != 3) {
+                hit = scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
+                                           geometric, sample, material, context);
+            } else {
+                const Qx3DPoint segment = light - rays[i].origin;
+                QxVoxelTraversal walk;
+                std::int32_t index = -1;
+                if (scene.getVoxelGrid()->collectCellsAlongSegment(segment, rays[i].origin, walk)) {
+                    while (hit == nullptr && scene.getVoxelGrid()->nextCandidate(walk, index)) {
+                        ++candidatesTested;
+                        double filter[3] = {1, 1, 1}, t = 0.0, n = 1.0;
+                        const float colour[3] = {1, 1, 1};
+                        const QxRayPrimitive* p =
+                            scene.getPrimitives()[static_cast<std::size_t>(index)];
+                        if (p->intersectLightRay(filter, t, shading, geometric, n, rays[i].origin,
+                                                 segment, segment, colour, 0, 0, nullptr)) {
+                            hit = p;
+                        }
+                    }
+                }
+            }
+            hits += hit != nullptr ? 1 : 0;
+            candidates += candidatesTested;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    setCounters(state, static_cast<std::int64_t>(rays.size()), candidates);
+}
+BENCHMARK(BM_RenderSceneRays)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#ifdef KM_BENCH_WITH_EMBREE
+
+RTCDevice embreeDevice() {
+    static RTCDevice device = rtcNewDevice(nullptr);
+    return device;
+}
+
+RTCScene embreeScene(const BenchScene& scene) {
+    RTCScene rtc = rtcNewScene(embreeDevice());
+    RTCGeometry geometry = rtcNewGeometry(embreeDevice(), RTC_GEOMETRY_TYPE_TRIANGLE);
+    const std::size_t n = scene.triangles.size();
+    auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 3 * n));
+    auto* indices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const BenchTriangle& t = *scene.triangles[i];
+        const Qx3DPoint* p[3] = {&t.a_, &t.b_, &t.c_};
+        for (int k = 0; k < 3; ++k) {
+            vertices[9 * i + 3 * k] = static_cast<float>(p[k]->x);
+            vertices[9 * i + 3 * k + 1] = static_cast<float>(p[k]->y);
+            vertices[9 * i + 3 * k + 2] = static_cast<float>(p[k]->z);
+            indices[3 * i + k] = static_cast<unsigned>(3 * i + k);
+        }
+    }
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(rtc, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(rtc);
+    return rtc;
+}
+
+void BM_EmbreeCommit(benchmark::State& state) {
+    const BenchScene& scene =
+        benchScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        RTCScene rtc = embreeScene(scene);
+        rtcReleaseScene(rtc);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scene.list.size()));
+}
+BENCHMARK(BM_EmbreeCommit)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_EmbreeRays(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
+    const ThreadCount threads(static_cast<int>(state.range(2)));
+    static std::map<int, RTCScene> scenes;
+    if (scenes.count(kind) == 0) {
+        scenes[kind] = embreeScene(benchScene(kind, rayScene));
+    }
+    RTCScene rtc = scenes[kind];
+    static const std::vector<BenchRay> primary = primaryRays(benchCamera());
+    static const std::vector<BenchRay> secondary = secondaryRays(640 * 480);
+    const std::vector<BenchRay>& rays = mode == 2 || mode == 3 ? secondary : primary;
+    const Qx3DPoint light(3.0, -1.0, 4.0);
+    for (auto _ : state) {
+        std::int64_t hits = 0;
+#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 640)
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            RTCIntersectContext context;
+            rtcInitIntersectContext(&context);
+            const BenchRay& r = rays[i];
+            if (mode == 3) {
+                const Qx3DPoint s = light - r.origin;
+                RTCRay ray{};
+                ray.org_x = static_cast<float>(r.origin.x);
+                ray.org_y = static_cast<float>(r.origin.y);
+                ray.org_z = static_cast<float>(r.origin.z);
+                ray.dir_x = static_cast<float>(s.x);
+                ray.dir_y = static_cast<float>(s.y);
+                ray.dir_z = static_cast<float>(s.z);
+                ray.tnear = 0.0f;
+                ray.tfar = 1.0f;
+                ray.mask = 0xffffffffu;
+                rtcOccluded1(rtc, &context, &ray);
+                hits += ray.tfar < 0.0f ? 1 : 0;
+                continue;
+            }
+            RTCRayHit hit{};
+            hit.ray.org_x = static_cast<float>(r.origin.x);
+            hit.ray.org_y = static_cast<float>(r.origin.y);
+            hit.ray.org_z = static_cast<float>(r.origin.z);
+            hit.ray.dir_x = static_cast<float>(r.direction.x);
+            hit.ray.dir_y = static_cast<float>(r.direction.y);
+            hit.ray.dir_z = static_cast<float>(r.direction.z);
+            hit.ray.tnear = 5e-5f;
+            hit.ray.tfar = 1e30f;
+            hit.ray.mask = 0xffffffffu;
+            hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(rtc, &context, &hit);
+            hits += hit.hit.geomID != RTC_INVALID_GEOMETRY_ID ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+}
+BENCHMARK(BM_EmbreeRays)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
