@@ -8,6 +8,7 @@
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "view/Qx3DView.h"
+#include "view/QxCameraFrame.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QCheckBox>
@@ -226,10 +227,11 @@ TEST_F(EnvSheetTest, MultisamplingUnavailableDisablesTheChoice) {
 TEST_F(EnvSheetTest, LoweringTheCameraMaximumClosesTheSurplusWindows) {
     createFrame();
     Qx3DViewManager& manager = frame->viewManager();
-    std::vector<QPointer<QWidget>> panes, windows;
+    std::vector<QPointer<QWidget>> panes;
+    std::vector<QPointer<QxCameraFrame>> windows;
     for (int i = 0; i < 3; ++i) {
         auto* pane = new Qx3DViewFramePane(100 + i, QStringLiteral("camera"), frame.get());
-        auto* window = new QWidget(pane);
+        auto* window = new QxCameraFrame(&manager, pane);
         frame->appendCameraPane(pane);
         manager.cameraWindows.push_back(window);
         panes.emplace_back(pane);

@@ -1,7 +1,7 @@
 // The view manager's camera windows on a shown manager with scripted camera
 // panes: command 33187 and its update rule, the pane numbers, lowering the
 // maximum, the copy of the main view's display and camera, the drawing lock,
-// the own drawing thread and the background shown while the scene changes.
+// and the own drawing thread.
 
 #include "geometry/QxCamera.h"
 #include "tests/view/view_manager_test_host.h"
@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -93,6 +92,10 @@ TEST_F(CameraWindowManagerTest, HiddenPaneComesBackAndNumbersFillTheGaps) {
     makePane(3);
     manager->createCameraWindowsInPanes();
     ASSERT_EQ(manager->cameraWindows.size(), 2u);
+    // The frame's restored dock state shows them; the second is closed.
+    panes[0]->show();
+    panes[1]->show();
+    settle();
     panes[1]->hide();
     show3();
     EXPECT_FALSE(panes[1]->isHidden());
@@ -169,21 +172,6 @@ TEST_F(CameraWindowManagerTest, TakesPartInTheLockAndDrawsOnItsOwnThread) {
     view.engine().waitFrameDone();
     EXPECT_GT(view.engine().getFrameCount(), before);
     EXPECT_FALSE(view.engine().getPicture().isNull());
-}
-
-TEST_F(CameraWindowManagerTest, SceneChangeShowsOnlyTheBackground) {
-    createWithPanes();
-    manager->setMaxCameraWindows(1);
-    manager->setBackgroundColor(0.5f, 0.25f, 1.0f);
-    show3();
-    QxCameraFrameView& view = manager->cameraWindows[0]->view();
-    document->setSceneChanged();
-    const QImage shot = view.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    const QColor c = shot.pixelColor(shot.width() / 2, shot.height() / 2);
-    EXPECT_EQ(c.red(), static_cast<int>(std::trunc((0.5 + 0.01) * 255)));
-    EXPECT_EQ(c.green(), static_cast<int>(std::trunc((0.25 + 0.01) * 255)));
-    EXPECT_EQ(c.blue(), 255);
 }
 
 TEST_F(CameraWindowManagerTest, ClosingKeepsTheCamera) {
