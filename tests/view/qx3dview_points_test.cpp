@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pointsTestPi = 3.14159265358979323846;
 
 const Qx3DTriangle xyPlane(Qx3DPoint(0, 0, 0), Qx3DPoint(100, 0, 0), Qx3DPoint(0, 100, 0));
 
@@ -49,7 +49,7 @@ TEST(ViewPointMapping, CursorSnapModesUseTheCursorsOwnZAxis) {
     expectPoint(point, 7, 7, 7);
 
     // Turned a quarter about X, the cursor's Z axis is world -Y.
-    const double turned[3] = {pi / 2, 0, 0};
+    const double turned[3] = {pointsTestPi / 2, 0, 0};
     ASSERT_TRUE(cursorSnapPoint(centre, turned, 10.0, 0, point, normal));
     expectPoint(point, 1, -3, 3);
     expectPoint(normal, 0, -1, 0);
