@@ -41,7 +41,7 @@ void QxPanRotateHandler::onMouseMove(QxMousePoint& point, QxInteractionView& vie
             return;
         double box[6];
         std::copy(startBox_, startBox_ + 6, box);
-        QxViewCameraEdits::moveBox(box, shift);
+        QxNavigation::shiftBox(box, shift);
         view.changeCamera([&](QxCamera& camera) { QxViewCameraEdits::setRangeByBox(camera, box); });
         view.redrawNow();
         return;

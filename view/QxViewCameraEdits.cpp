@@ -33,14 +33,6 @@ bool setRangeByBox(QxCamera& camera, const double box[6]) {
     return true;
 }
 
-void moveBox(double box[6], const Qx3DPoint& d) {
-    const double shift[3] = {d.x, d.y, d.z};
-    for (int k = 0; k < 3; ++k) {
-        box[k] += shift[k];
-        box[k + 3] += shift[k];
-    }
-}
-
 void switchToPerspective(QxCamera& camera, double degrees) {
     camera.perspective = true;
     camera.setPerspectiveAngle(degrees);

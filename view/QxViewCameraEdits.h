@@ -5,7 +5,6 @@
 // minimum x, y, z.
 
 class QxCamera;
-class Qx3DPoint;
 
 namespace QxViewCameraEdits {
 
@@ -13,7 +12,6 @@ void viewBox(const QxCamera& camera, double box[6]);
 // The view sphere through the box's corners; false (no change) for an
 // inverted box.
 bool setRangeByBox(QxCamera& camera, const double box[6]);
-void moveBox(double box[6], const Qx3DPoint& d);
 // Perspective projection with the angle (degrees, the camera clamps it).
 void switchToPerspective(QxCamera& camera, double degrees);
 double perspectiveDegrees(const QxCamera& camera);

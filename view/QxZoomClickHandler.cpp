@@ -3,6 +3,7 @@
 #include "document/QxViewManagerServices.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "view/QxCameraNavigation.h"
 #include "view/QxViewCameraEdits.h"
 
 #include <algorithm>
@@ -30,11 +31,11 @@ void QxZoomClickHandler::zoom(QxInteractionView& view, double targetX, double ta
             const Qx3DPoint vertical =
                 Qx3DPoint::cross(Qx3DPoint::cross(d, Qx3DPoint(0, 0, 1)), d).normalized();
             turned = camera.setEyePointAndDirection(eye, gaze - eye, vertical, a1, a2, a3);
-            QxViewCameraEdits::moveBox(box, gaze - centre);
+            QxNavigation::shiftBox(box, gaze - centre);
         } else {
             const Qx3DPoint a = camera.screenToWorld(width / 2, height / 2);
             const Qx3DPoint b = camera.screenToWorld(targetX, targetY);
-            QxViewCameraEdits::moveBox(box, b - a);
+            QxNavigation::shiftBox(box, b - a);
         }
         QxViewCameraEdits::setRangeByBox(camera, box);
         camera.setZoomAndPan(camera.expandRatio * factor, camera.panX, camera.panY);

@@ -58,14 +58,14 @@ void QxZoomDragHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view
         if (!QxNavigation::panStep(view.camera(), press_.x, press_.y, point.x, point.y, width,
                                    height, -20.0, shift))
             return;
-        QxViewCameraEdits::moveBox(box, shift);
+        QxNavigation::shiftBox(box, shift);
         view.changeCamera([&](QxCamera& camera) { QxViewCameraEdits::setRangeByBox(camera, box); });
     } else {
         const double d = press_.y - point.y;
         const double zoom =
             std::clamp((1.0 - 3.0 * d / height) * startExpand_, 0.001, 100000.0);
         const double s = (zoom - startExpand_) / (zoom * startExpand_);
-        QxViewCameraEdits::moveBox(box, anchor_ * s);
+        QxNavigation::shiftBox(box, anchor_ * s);
         view.changeCamera([&](QxCamera& camera) {
             QxViewCameraEdits::setRangeByBox(camera, box);
             camera.setZoomAndPan(zoom, 0.0, 0.0);

@@ -64,12 +64,16 @@ protected:
 TEST_F(ZoomPanToolsTest, SphereClickWithoutMoveFitsAZeroBoxAndSavesTheView) {
     auto& tool = start<QxZoomSphereHandler>();
     view.camera().setZoomAndPan(2.0, 0.5, 0.5);
-    view.pointAnswers.push_back({true, {1, 2, 3}});
+    // The point under the pixel on a drawing plane facing the viewer.
+    view.drawingPlane = Qx3DTriangle(Qx3DPoint(0, 0, 0), Qx3DPoint(0, 100, 0), Qx3DPoint(0, 0, 100));
+    Qx3DPoint onPlane, normal;
+    int figure = 0, part = 0;
+    ASSERT_TRUE(view.get3DPointByMouse(onPlane, normal, figure, part, 100, 100));
     press(tool, false, 100, 100);
     EXPECT_EQ(views.temporaryDrawers.size(), 1u);
     release(tool, false, 100, 100);
     EXPECT_TRUE(views.temporaryDrawers.empty());
-    const double expected[6] = {1, 2, 3, 1, 2, 3};
+    const double expected[6] = {onPlane.x, onPlane.y, onPlane.z, onPlane.x, onPlane.y, onPlane.z};
     for (int k = 0; k < 6; ++k)
         EXPECT_NEAR(views.lastViewRangeBox[k], expected[k], 1e-6);
     EXPECT_DOUBLE_EQ(view.camera().expandRatio, 1.0);
