@@ -3,6 +3,7 @@
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxInteractionWindows.h"
+#include "app/QxWalkthroughWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/QxImageFileBrowser.h"
@@ -84,6 +85,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     // manager creates anew for persistent modes.
     installInteractionWindows(dialogParent);
     registerInteractionOperations();
+    installWalkthroughWindows(dialogParent, views);
 
     Qx3DViewManager* manager = &views;
     setActiveViewCameraSource([manager]() -> const QxCamera* {
@@ -149,6 +151,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installFormDialog<QxMakeCurveForm>(nullptr);
 
     removeMeasurementWindows();
+    removeWalkthroughWindows();
     removeInteractionOperations();
     removeInteractionWindows();
     installOptionWindow<QxAddTextForm>({});
