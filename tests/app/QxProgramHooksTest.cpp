@@ -21,6 +21,10 @@
 #include "interaction/QxAddTriangleForm.h"
 #include "interaction/QxAddTriangleMeshForm.h"
 #include "interaction/QxOptionWindow.h"
+#include "interaction/QxInteractionFactories.h"
+#include "view/QxWalkthroughAnimationForm.h"
+#include "view/QxWalkthroughAnimationHost.h"
+#include "view/QxWalkthroughForm.h"
 #include "app/QxMainMenu.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
@@ -174,6 +178,11 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"equal spacing dialog", installedFormDialog<QxEqualizeSpacingForm>() != nullptr},
         {"deformation axis dialog", installedFormDialog<QxDeformDirectionForm>() != nullptr},
         {"bend window", static_cast<bool>(optionWindowMaker<QxBendForm>())},
+        {"walkthrough window and operation",
+         optionWindowMaker<QxWalkthroughForm>() && findInteractionFactory(8) != nullptr},
+        {"walkthrough animation windows",
+         optionWindowMaker<QxWalkthroughAnimationForm>() &&
+             walkthroughAnimationHost().choosePath && walkthroughAnimationHost().showMessage},
     };
 }
 
