@@ -44,6 +44,7 @@ QxWalkthroughAnimationForm::QxWalkthroughAnimationForm(QxViewManagerServices& ma
     settings.outputFile =
         desktop.empty() ? "WalkThroughAnimation.avi" : desktop + "/WalkThroughAnimation.avi";
     savedInterval = settings.interval;
+    views.optionWindowOrigin(originX, originY);
 }
 
 QxWalkthroughAnimationForm::~QxWalkthroughAnimationForm() {

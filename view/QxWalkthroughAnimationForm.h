@@ -50,6 +50,10 @@ public:
     // The timer's period while it runs; -1 while stopped.
     int timerMilliseconds = -1;
 
+    // Where the window opens (global pixels).
+    int originX = 0;
+    int originY = 0;
+
     QxWalkthroughAnimationSettings settings;
     // Recording state.
     bool movieMode = false;           // frames go to one movie file

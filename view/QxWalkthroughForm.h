@@ -29,6 +29,10 @@ public:
     bool moveOnXYPlane = false;  // 1822 "XY平面上を移動"
     bool tiltView = true;        // 1711 "視点を傾ける"
 
+    // Where the window opens (global pixels).
+    int originX = 0;
+    int originY = 0;
+
     // One entry each per recorded position (world coordinates).
     std::vector<Qx3DPoint> eyePoints;
     std::vector<Qx3DPoint> gazePoints;

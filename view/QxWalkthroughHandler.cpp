@@ -85,6 +85,7 @@ QxWalkthroughHandler::QxWalkthroughHandler(QxViewManagerServices& manager)
     walkForm->kindChanged = [this] { views.showInteractionHelp(); };
     walkForm->recordPosition = [this] { recordPosition(); };
     walkForm->close = [this] { views.resetToDefaultInteraction(); };
+    views.optionWindowOrigin(walkForm->originX, walkForm->originY);
     window = openOptionWindow(*walkForm);
 }
 

@@ -3,7 +3,9 @@
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "document/QxViewManagerServices.h"
+#include "view/QxToolWindows.h"
 #include "view/QxWalkthroughAnimationForm.h"
+#include "view/QxWalkthroughAnimationHost.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,6 +55,15 @@ QxWalkthroughAnimationDlg::QxWalkthroughAnimationDlg(QxWalkthroughAnimationForm&
     form.valuesChanged = [this] { showFormValues(); };
     form.startTimer = [this](int milliseconds) { timer_->start(milliseconds); };
     form.stopTimer = [this] { timer_->stop(); };
+    form.placeRenderWindow = [this] {
+        const QxWalkthroughAnimationHost& host = walkthroughAnimationHost();
+        QxRenderWindow* render = host.renderWindow ? host.renderWindow() : nullptr;
+        if (render == nullptr)
+            return;
+        const QRect frame = frameGeometry();
+        render->placeBeside(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1);
+        render->show();
+    };
     connect(timer_, &QTimer::timeout, this, [this] {
         if (form_ != nullptr)
             form_->tick();
@@ -99,6 +110,7 @@ void QxWalkthroughAnimationDlg::detach() {
         form_->valuesChanged = nullptr;
         form_->startTimer = nullptr;
         form_->stopTimer = nullptr;
+        form_->placeRenderWindow = nullptr;
     }
     form_ = nullptr;
 }
@@ -144,5 +156,5 @@ std::unique_ptr<QxOptionWindow> openWalkthroughAnimationDlg(
     QxWalkthroughAnimationForm& form, QxWalkthroughAnimationDlg::SetupRunner runSetup,
     QWidget* parent) {
     auto* dialog = new QxWalkthroughAnimationDlg(form, std::move(runSetup), parent);
-    return showOptionDialog(dialog, dialog->pos());
+    return showOptionDialog(dialog, QPoint(form.originX, form.originY));
 }

@@ -136,5 +136,5 @@ void QxWalkthroughDlg::reject() {
 
 std::unique_ptr<QxOptionWindow> openWalkthroughDlg(QxWalkthroughForm& form, QWidget* parent) {
     auto* dialog = new QxWalkthroughDlg(form, parent);
-    return showOptionDialog(dialog, dialog->pos());
+    return showOptionDialog(dialog, QPoint(form.originX, form.originY));
 }
