@@ -44,7 +44,7 @@ TEST(WalkthroughDialog, ControlsDriveTheForm) {
 
     EXPECT_EQ(child<QLineEdit>(dialog, 1587)->text(), QStringLiteral("1"));
     EXPECT_EQ(child<QScrollBar>(dialog, 1709)->value(), 10);
-    QTest::mouseClick(child<QRadioButton>(dialog, 1322), Qt::LeftButton);
+    child<QRadioButton>(dialog, 1322)->click();
     EXPECT_EQ(form.movementKind, QxWalkthroughForm::turnKind);
     EXPECT_EQ(kindChanges, 1);
 
@@ -52,15 +52,15 @@ TEST(WalkthroughDialog, ControlsDriveTheForm) {
     EXPECT_FLOAT_EQ(form.speed, 2.5f);
     EXPECT_EQ(child<QLineEdit>(dialog, 1587)->text(), QStringLiteral("2.5"));
 
-    QTest::mouseClick(child<QRadioButton>(dialog, 1325), Qt::LeftButton);
+    child<QRadioButton>(dialog, 1325)->click();
     EXPECT_EQ(form.movementKind, QxWalkthroughForm::tiltKind);
-    QTest::mouseClick(child<QCheckBox>(dialog, 1711), Qt::LeftButton);
+    child<QCheckBox>(dialog, 1711)->click();
     EXPECT_FALSE(form.tiltView);
     EXPECT_EQ(form.movementKind, QxWalkthroughForm::forwardKind);
     EXPECT_TRUE(child<QRadioButton>(dialog, 1321)->isChecked());
     EXPECT_FALSE(child<QRadioButton>(dialog, 1325)->isEnabled());
 
-    QTest::mouseClick(child<QCheckBox>(dialog, 1822), Qt::LeftButton);
+    child<QCheckBox>(dialog, 1822)->click();
     EXPECT_TRUE(form.moveOnXYPlane);
     QTest::mouseClick(child<QPushButton>(dialog, 1482), Qt::LeftButton);
     EXPECT_EQ(records, 1);
