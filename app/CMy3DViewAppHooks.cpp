@@ -4,6 +4,7 @@
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxInteractionWindows.h"
+#include "app/QxWalkthroughWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/QxImageFileBrowser.h"
@@ -90,6 +91,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     // The zoom, pan, rotation, perspective, gaze and eye-direction tools.
     installViewToolWindows(dialogParent);
     registerViewToolOperations();
+    installWalkthroughWindows(dialogParent, views);
 
     Qx3DViewManager* manager = &views;
     setActiveViewCameraSource([manager]() -> const QxCamera* {
@@ -161,6 +163,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeMeasurementWindows();
     removeViewToolOperations();
     removeViewToolWindows();
+    removeWalkthroughWindows();
     removeInteractionOperations();
     removeInteractionWindows();
     installOptionWindow<QxAddTextForm>({});

@@ -37,7 +37,7 @@ constexpr std::array<QxResumableMode, 21> resumableModes{{
     {1, "QxZoomClickHandler", QxResumeEffect::none},
     {2, "QxZoomDragHandler", QxResumeEffect::none},
     {4, "QxFigureSelectionHandler", QxResumeEffect::none},
-    {8, "QxWalkThroughHandler", QxResumeEffect::none},
+    {8, "QxWalkthroughHandler", QxResumeEffect::none},
     {13, "QxEyeDirectionHandler", QxResumeEffect::none},
     {24, "QxDrawingPlaneOriginHandler", QxResumeEffect::showDrawingPlane},
     {25, "QxEditLightDirectionHandler", QxResumeEffect::none},

@@ -27,6 +27,10 @@
 #include "interaction/QxAddTriangleForm.h"
 #include "interaction/QxAddTriangleMeshForm.h"
 #include "interaction/QxOptionWindow.h"
+#include "interaction/QxInteractionFactories.h"
+#include "view/QxWalkthroughAnimationForm.h"
+#include "view/QxWalkthroughAnimationHost.h"
+#include "view/QxWalkthroughForm.h"
 #include "app/QxMainMenu.h"
 #include "app/dialogs/QxViewToolWindows.h"
 #include "app/dialogs/QxDialogMessage.h"
@@ -204,6 +208,11 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"round solid dialogs and commands",
          isAddCommandInstalled(32878) && isAddCommandInstalled(33121) && isAddCommandInstalled(33122) &&
              isAddCommandInstalled(32951) && isAddCommandInstalled(32967)},
+        {"walkthrough window and operation",
+         optionWindowMaker<QxWalkthroughForm>() && findInteractionFactory(8) != nullptr},
+        {"walkthrough animation windows",
+         optionWindowMaker<QxWalkthroughAnimationForm>() &&
+             walkthroughAnimationHost().choosePath && walkthroughAnimationHost().showMessage},
     };
 }
 

@@ -22,7 +22,7 @@ namespace {
 constexpr double metaCurvePixelsPerUnit = 4.0;
 constexpr double centreX = 6.0;
 const std::uint32_t curveColour = packRgb(40, 200, 220);
-const std::uint32_t green = 0x00FF00;
+const std::uint32_t metaCurveGreen = 0x00FF00;
 
 void metaCurveTopView() {
     glMatrixMode(GL_PROJECTION);
@@ -84,9 +84,9 @@ TEST(MetaCurveDrawerTest, BreakPointsAreSizeFourDotsGreenAtCorners) {
     const QImage image = drawn.draw(gl);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     // A size-4 dot covers about 16 pixels; a line of width 1 far fewer.
-    EXPECT_GE(pixelsNear(image, 5, 0, 1.0, green), 9);
-    EXPECT_GE(pixelsNear(image, 0, 0, 1.0, green), 9);
-    EXPECT_GE(pixelsNear(image, 10, 3, 1.0, green), 9);
+    EXPECT_GE(pixelsNear(image, 5, 0, 1.0, metaCurveGreen), 9);
+    EXPECT_GE(pixelsNear(image, 0, 0, 1.0, metaCurveGreen), 9);
+    EXPECT_GE(pixelsNear(image, 10, 3, 1.0, metaCurveGreen), 9);
     // The curve itself in the material colour, the polygon not drawn.
     EXPECT_GE(pixelsNear(image, 2.5, 0, 0.6, curveColour), 2);
     EXPECT_EQ(countPixels(image, [](double, double, QRgb p) { return hasColour(p, 0x0000FF); }), 0);
@@ -103,10 +103,10 @@ TEST(MetaCurveDrawerTest, SmoothBreakPointTakesTheMaterialOrSelectionColour) {
     ASSERT_TRUE(drawn.figure.getElement()->getPosition3D(1.0, middle));
     QImage image = drawn.draw(gl);
     EXPECT_GE(pixelsNear(image, middle.x, middle.y, 1.0, curveColour), 9);
-    EXPECT_EQ(pixelsNear(image, middle.x, middle.y, 1.0, green), 0);
+    EXPECT_EQ(pixelsNear(image, middle.x, middle.y, 1.0, metaCurveGreen), 0);
     image = drawn.draw(gl, true);
     EXPECT_GE(pixelsNear(image, middle.x, middle.y, 1.0, 0xFF0000), 9);
-    EXPECT_GE(pixelsNear(image, 0, 0, 1.0, green), 9);
+    EXPECT_GE(pixelsNear(image, 0, 0, 1.0, metaCurveGreen), 9);
 }
 
 TEST(MetaCurveDrawerTest, ControlPolygonInTheFrameColourBesideTheCurve) {

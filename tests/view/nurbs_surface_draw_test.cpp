@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::uint32_t green = 0x00FF00;
+const std::uint32_t nurbsSurfaceGreen = 0x00FF00;
 const std::uint32_t materialColour = 0x3080E0;
 
 struct NurbsSurfaceSegment {
@@ -135,7 +135,7 @@ int countColour(const QImage& image, std::uint32_t rgb) {
 
 int countLit(const QImage& image) {
     return countPixels(image, [](double, double, QRgb p) {
-        return qRed(p) + qGreen(p) + qBlue(p) > 60 && !hasColour(p, green, 1);
+        return qRed(p) + qGreen(p) + qBlue(p) > 60 && !hasColour(p, nurbsSurfaceGreen, 1);
     });
 }
 
@@ -167,20 +167,20 @@ TEST(NurbsSurfaceDraw, PassesFollowTheOpacity) {
     }
 
     // In pixels: the translucent surface's lines in pass 0 (its boundary
-    // lines are creases: green), its shading only in pass 1.
+    // lines are creases: nurbsSurfaceGreen), its shading only in pass 1.
     SurfaceRig rig(0.5f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int load = 1;
     for (int p = 0; p < rig.drawer().getPartCount(); ++p)
         rig.drawer().drawPart(load, p, false, false, false, rig.engine);
     QImage image = gl.readPixels();
-    EXPECT_GT(countColour(image, green), 0);
+    EXPECT_GT(countColour(image, nurbsSurfaceGreen), 0);
     EXPECT_EQ(countLit(image) - countColour(image, materialColour), 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int p = 0; p < rig.drawer().getPartCount(); ++p)
         rig.drawer().drawPart(load, p, false, false, true, rig.engine);
     image = gl.readPixels();
-    EXPECT_EQ(countColour(image, green), 0);
+    EXPECT_EQ(countColour(image, nurbsSurfaceGreen), 0);
     EXPECT_GT(countLit(image), 100 * 100 / 4);
     EXPECT_FLOAT_EQ(rig.engine.opacity, 0.5f);
 }
@@ -196,7 +196,7 @@ TEST(NurbsSurfaceDraw, FaceWireframeDrawsIsoLinesWithoutShading) {
     // each of 4 segments per span: (3 * 1 + 2 * 2) * 4 segments.
     EXPECT_EQ(f.segments.size(), 28u);
     // The boundary lines are creases; the inner u line (u = 0.5) is not.
-    EXPECT_EQ(f.segmentsOf(green), 24);
+    EXPECT_EQ(f.segmentsOf(nurbsSurfaceGreen), 24);
     EXPECT_EQ(f.segmentsOf(materialColour), 4);
 
     // A selected part takes the part-selection colour while selection

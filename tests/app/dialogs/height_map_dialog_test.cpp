@@ -33,11 +33,11 @@ template <typename T> T* child(QWidget* dialog, int id) {
     return found;
 }
 
-void clickOk(QWidget* dialog) {
+void heightMapClickOk(QWidget* dialog) {
     child<QPushButton>(dialog, 1)->click();
 }
 
-class ColourMaterials : public QxMaterialByColor {
+class HeightMapColourMaterials : public QxMaterialByColor {
 public:
     QxMaterial* getMaterialByColor(std::uint32_t colour) override {
         made.push_back(std::make_unique<QxMaterial>(u"colour"));
@@ -98,7 +98,7 @@ protected:
     }
 
     CoreTestDocument document;
-    ColourMaterials colours;
+    HeightMapColourMaterials colours;
     std::vector<QxHeightFieldFigure*> maps;
     QxCompoundUndoRecord undo;
     QxUserCoordinates ucs;
@@ -131,7 +131,7 @@ TEST_F(HeightMapDialogTest, ShowsTheFirstMapsValuesWithAxisColouredLabels) {
                       controlsAxisColor((id - 1670) % 3))
                 << id;
         }
-        clickOk(&d);
+        heightMapClickOk(&d);
     }));
     EXPECT_EQ(undo.getRecordCount(), 1u);
     EXPECT_FLOAT_EQ(maps[0]->getHeightField()->cellSizeY, 2.0f);
@@ -143,12 +143,12 @@ TEST_F(HeightMapDialogTest, ZeroExtentIsRefusedWithTheMessage) {
     ASSERT_TRUE(editWith([&catcher](QxHeightFieldPropertyDlg& d) {
         auto* z = child<Qx3DViewInputEdit>(&d, 1162);
         z->setText(QStringLiteral("0"));
-        clickOk(&d);
+        heightMapClickOk(&d);
         ASSERT_EQ(catcher.messages.size(), 1u);
         EXPECT_EQ(catcher.messages[0], QStringLiteral("大きさは、0より大きな値を指定して下さい。"));
         EXPECT_TRUE(d.isVisible());
         z->setText(QStringLiteral("6"));
-        clickOk(&d);
+        heightMapClickOk(&d);
     }));
     EXPECT_EQ(catcher.messages.size(), 1u);
     EXPECT_FLOAT_EQ(maps[0]->getHeightField()->maxHeight, 6.0f);
@@ -167,7 +167,7 @@ TEST_F(HeightMapDialogTest, DifferingSmoothFlagIsGreyUntilClicked) {
         smooth->click();
         EXPECT_TRUE(smooth->isChecked());
         EXPECT_NE(smooth->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-        clickOk(&d);
+        heightMapClickOk(&d);
     }));
     EXPECT_TRUE(maps[0]->smooth);
     EXPECT_TRUE(maps[1]->smooth);
@@ -181,7 +181,7 @@ TEST_F(HeightMapDialogTest, UntouchedDifferencesStayAndCancelRecordsNothing) {
         EXPECT_TRUE(child<Qx3DViewInputEdit>(&d, 1162)->text().isEmpty());
         EXPECT_EQ(child<Qx3DViewInputEdit>(&d, 1160)->text(), QStringLiteral("2"));
         EXPECT_TRUE(child<QxMaterialSwatch>(&d, 1034)->isUnknown());
-        clickOk(&d);
+        heightMapClickOk(&d);
     }));
     EXPECT_EQ(maps[0]->getMaterial(), &red);
     EXPECT_EQ(maps[1]->getMaterial(), &blue);
@@ -213,7 +213,7 @@ TEST_F(HeightMapDialogTest, ChosenColourGivesBothMapsItsMaterial) {
         child<QPushButton>(&d, 1031)->click();
         EXPECT_FALSE(swatch->isUnknown());
         EXPECT_EQ(swatch->colour(), QColor(0, 255, 0));
-        clickOk(&d);
+        heightMapClickOk(&d);
     }));
     ASSERT_EQ(colours.made.size(), 1u);
     EXPECT_EQ(maps[0]->getMaterial(), colours.made[0].get());

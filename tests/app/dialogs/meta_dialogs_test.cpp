@@ -32,7 +32,6 @@
 namespace {
 
 using meta_test::ratio;
-using dialogTest::MessageLog;
 using dialogTest::child;
 using dialogTest::clickOk;
 
@@ -93,7 +92,7 @@ TEST(MetaWarpDialog, FieldsCarryTheValuesKindsAndLimits) {
 }
 
 TEST(MetaWarpDialog, OkStaysOpenOnSmallExpandOrSingularShear) {
-    MessageLog log;
+    dialogTest::MessageLog log;
     QxMetaWarpDialogValues values;
     values.size = {2.0f, 2.0f, 2.0f};
     QxMetaWarpDlg dialog(values);
@@ -251,7 +250,7 @@ TEST_F(MetaBallDialogTest, PageRightAtNinetyFiveReachesOne) {
 }
 
 TEST_F(MetaBallDialogTest, OkWithRadiusZeroShowsTheMessageAndStaysOpen) {
-    MessageLog log;
+    dialogTest::MessageLog log;
     addBall(1.0);
     QxMetaBallPropertyForm form = filledForm();
     QxMetaBallPropertyDlg dialog(form, document_, nullptr);

@@ -1,0 +1,97 @@
+#include "view/QxCameraPathPoses.h"
+
+#include "figures/basic/QxCameraPath.h"
+
+#include <cmath>
+
+namespace {
+
+// The pose between stations k - 1 and k, weight w on station k.
+QxCameraPose interpolateStations(const QxCameraPath& path, int k, double w) {
+    const auto& vertices = path.getVertices();
+    const auto& directions = path.getDirectionPoints();
+    const auto& uppers = path.getUpperPoints();
+    const auto a = static_cast<std::size_t>(k - 1);
+    const auto b = static_cast<std::size_t>(k);
+    QxCameraPose pose;
+    pose.eye = vertices[a] * (1.0 - w) + vertices[b] * w;
+    pose.direction = directions[a] * (1.0 - w) + directions[b] * w - pose.eye;
+    pose.up = uppers[a] * (1.0 - w) + uppers[b] * w - pose.eye;
+    return pose;
+}
+
+QxCameraPose stationPose(const QxCameraPath& path, int k) {
+    const auto i = static_cast<std::size_t>(k);
+    const Qx3DPoint& eye = path.getVertices()[i];
+    return {eye, path.getDirectionPoints()[i] - eye, path.getUpperPoints()[i] - eye};
+}
+
+} // namespace
+
+double cameraPathsLength(const std::vector<const QxCameraPath*>& paths) {
+    double length = 0.0;
+    for (const QxCameraPath* path : paths) {
+        const auto& vertices = path->getVertices();
+        for (std::size_t i = 1; i < vertices.size(); ++i)
+            length += (vertices[i] - vertices[i - 1]).length();
+    }
+    return length;
+}
+
+int positionCountByDivisions(const std::vector<const QxCameraPath*>& paths, int divisions) {
+    int count = 0;
+    for (const QxCameraPath* path : paths)
+        if (path->getVertexCount() > 0)
+            count += (path->getVertexCount() - 1) * divisions + 1;
+    return count;
+}
+
+int positionCountBySpeed(double length, double speed, double framesPerSecond) {
+    const int count = static_cast<int>(length / (speed / framesPerSecond));
+    return count < 1 ? 1 : count;
+}
+
+bool poseByDivisions(const std::vector<const QxCameraPath*>& paths, int divisions, int p,
+                     QxCameraPose& pose) {
+    if (divisions <= 0 || p < 1)
+        return false;
+    int first = 1;
+    for (const QxCameraPath* path : paths) {
+        const int n = path->getVertexCount();
+        if (n == 0)
+            continue;
+        const int owned = (n - 1) * divisions + 1;
+        if (p < first + owned) {
+            const int q = p - first;
+            if (q == owned - 1) {
+                pose = stationPose(*path, n - 1);
+                return true;
+            }
+            pose = interpolateStations(*path, q / divisions + 1,
+                                       static_cast<double>(q % divisions) / divisions);
+            return true;
+        }
+        first += owned;
+    }
+    return false;
+}
+
+bool poseBySpeed(const QxCameraPath& path, double speed, double framesPerSecond, int p,
+                 QxCameraPose& pose) {
+    const auto& vertices = path.getVertices();
+    if (vertices.size() < 2 || p < 1)
+        return false;
+    const double s = speed / framesPerSecond * (p - 1);
+    double before = 0.0;
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        const double segment = (vertices[i] - vertices[i - 1]).length();
+        const double after = before + segment;
+        if (after >= s) {
+            const double t = segment > 0.0 ? (s - before) / segment : 0.0;
+            pose = interpolateStations(path, static_cast<int>(i), t);
+            return true;
+        }
+        before = after;
+    }
+    return false;
+}

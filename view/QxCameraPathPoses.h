@@ -1,0 +1,37 @@
+#pragma once
+// Camera poses along camera paths for the walkthrough animation: positions
+// 1 … N either a fixed number of divisions per path segment or at a speed
+// and frame rate along the first path.
+
+#include "geometry/Qx3DPoint.h"
+
+#include <vector>
+
+class QxCameraPath;
+
+// Eye point, viewing direction and up vector (world).
+struct QxCameraPose {
+    Qx3DPoint eye;
+    Qx3DPoint direction;
+    Qx3DPoint up;
+};
+
+// The sum of the distances between consecutive vertices of all paths.
+double cameraPathsLength(const std::vector<const QxCameraPath*>& paths);
+
+// Each path of n vertices owns (n - 1) x divisions + 1 positions.
+int positionCountByDivisions(const std::vector<const QxCameraPath*>& paths, int divisions);
+
+// trunc(length / (speed / frames per second)); a path of length 0 gives 1.
+int positionCountBySpeed(double length, double speed, double framesPerSecond);
+
+// The pose of position p (from 1) with `divisions` positions per segment;
+// false when p lies outside every path.
+bool poseByDivisions(const std::vector<const QxCameraPath*>& paths, int divisions, int p,
+                     QxCameraPose& pose);
+
+// The pose at the distance speed / frames per second x (p - 1) along the
+// path; on a segment of length 0 the pose of its first vertex. False for a
+// path of fewer than two vertices or a distance beyond its end.
+bool poseBySpeed(const QxCameraPath& path, double speed, double framesPerSecond, int p,
+                 QxCameraPose& pose);

@@ -1,0 +1,7 @@
+#include "view/QxWalkthroughAnimationHost.h"
+
+QxWalkthroughAnimationHost& walkthroughAnimationHost() {
+    // Set and used on the user-interface thread only.
+    static QxWalkthroughAnimationHost host;
+    return host;
+}
