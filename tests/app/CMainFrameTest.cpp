@@ -120,24 +120,6 @@ TEST(AboutDialog, ShowsProgramNameAndVersion) {
 
 class MainFrameTest : public MainFrameFixture {
 protected:
-    // The action of a menu item reached by its titles.
-    QAction* menuItem(const std::vector<QString>& path, int id) const {
-        QList<QAction*> items = frame->menuBar()->actions();
-        for (const QString& title : path) {
-            QMenu* next = nullptr;
-            for (QAction* item : items)
-                if (item->menu() != nullptr && item->text() == title)
-                    next = item->menu();
-            if (next == nullptr)
-                return nullptr;
-            items = next->actions();
-        }
-        for (QAction* item : items)
-            if (item->data().toInt() == id)
-                return item;
-        return nullptr;
-    }
-
     // Pushes a command on the history through the routing.
     void run(int id) { EXPECT_TRUE(frame->OnCommand(id)) << id; }
 };

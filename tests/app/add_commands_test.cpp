@@ -24,24 +24,6 @@ protected:
         removeAddDialogs();
         QxAddFigureForm::forgetRememberedSettings();
     }
-
-    // The menu item reached through the menu bar by its titles.
-    QAction* addMenuItem(const std::vector<QString>& path, int id) const {
-        QList<QAction*> items = frame->menuBar()->actions();
-        for (const QString& title : path) {
-            QMenu* next = nullptr;
-            for (QAction* item : items)
-                if (item->menu() != nullptr && item->text() == title)
-                    next = item->menu();
-            if (next == nullptr)
-                return nullptr;
-            items = next->actions();
-        }
-        for (QAction* item : items)
-            if (item->data().toInt() == id)
-                return item;
-        return nullptr;
-    }
 };
 
 TEST_F(AddCommandsTest, EveryAddCommandSitsInTheAddMenuAndNeedsItsDialog) {
@@ -70,7 +52,7 @@ TEST_F(AddCommandsTest, EveryAddCommandSitsInTheAddMenuAndNeedsItsDialog) {
     };
     ASSERT_EQ(addCommandIds().size(), std::size(items));
     for (const auto& item : items) {
-        QAction* found = addMenuItem(item.path, item.id);
+        QAction* found = menuItem(item.path, item.id);
         ASSERT_NE(found, nullptr) << item.id;
         EXPECT_EQ(found->text(), item.text) << item.id;
         EXPECT_TRUE(frame->commands().find(item.id)->handler) << item.id;
@@ -100,7 +82,7 @@ TEST_F(AddCommandsTest, TheBoxFromTheMenuIsOneSelectedFigureAndOneUndoStep) {
     createFrame();
     installFrameAddDialogs();
     frame->updateCommandStates();
-    QAction* box = addMenuItem({"追加(&A)", "三次元(&3)"}, 32877);
+    QAction* box = menuItem({"追加(&A)", "三次元(&3)"}, 32877);
     ASSERT_NE(box, nullptr);
     QString caption;
     QTimer::singleShot(0, frame.get(), [&caption] {

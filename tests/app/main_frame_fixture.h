@@ -18,7 +18,10 @@
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -105,6 +108,25 @@ protected:
         frame->viewManager().createViews();
         settle();
         return *frame;
+    }
+
+    // The action of the menu item `id` reached through the menu bar by the
+    // titles of its menus; null when a title or the item is missing.
+    QAction* menuItem(const std::vector<QString>& path, int id) const {
+        QList<QAction*> items = frame->menuBar()->actions();
+        for (const QString& title : path) {
+            QMenu* next = nullptr;
+            for (QAction* item : items)
+                if (item->menu() != nullptr && item->text() == title)
+                    next = item->menu();
+            if (next == nullptr)
+                return nullptr;
+            items = next->actions();
+        }
+        for (QAction* item : items)
+            if (item->data().toInt() == id)
+                return item;
+        return nullptr;
     }
 
     // A command of the test with its own texts; counts its runs.

@@ -28,20 +28,7 @@ protected:
     }
 
     QAction* solidMenuItem(int id) const {
-        QList<QAction*> items = frame->menuBar()->actions();
-        for (const QString& title : {QStringLiteral("追加(&A)"), QStringLiteral("三次元(&3)")}) {
-            QMenu* next = nullptr;
-            for (QAction* item : items)
-                if (item->menu() != nullptr && item->text() == title)
-                    next = item->menu();
-            if (next == nullptr)
-                return nullptr;
-            items = next->actions();
-        }
-        for (QAction* item : items)
-            if (item->data().toInt() == id)
-                return item;
-        return nullptr;
+        return menuItem({QStringLiteral("追加(&A)"), QStringLiteral("三次元(&3)")}, id);
     }
 };
 
