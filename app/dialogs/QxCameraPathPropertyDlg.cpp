@@ -1,4 +1,5 @@
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 
@@ -27,14 +28,7 @@ QxCameraPathPropertyDlg::QxCameraPathPropertyDlg(QWidget* parent) : QDialog(pare
     grid->addWidget(new QLabel(QStringLiteral("その他："), this), 1, 0, Qt::AlignTop);
     grid->addWidget(other_, 1, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxCameraPathPropertyDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxCameraPathPropertyDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

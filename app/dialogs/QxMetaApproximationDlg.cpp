@@ -1,4 +1,5 @@
 #include "app/dialogs/QxMetaApproximationDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
@@ -40,14 +41,7 @@ QxMetaApproximationDlg::QxMetaApproximationDlg(QWidget* parent) : QDialog(parent
     connect(up_, &QToolButton::clicked, this, [this] { spin(-1); });
     connect(down_, &QToolButton::clicked, this, [this] { spin(1); });
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxMetaApproximationDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxMetaApproximationDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

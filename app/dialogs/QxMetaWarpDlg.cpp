@@ -1,4 +1,5 @@
 #include "app/dialogs/QxMetaWarpDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
@@ -89,14 +90,7 @@ QxMetaWarpDlg::QxMetaWarpDlg(const QxMetaWarpDialogValues& values, QWidget* pare
     }
     auto* note =
         new QLabel(QStringLiteral("かっこの中の数字は、変形される順番を表しています。"), this);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxMetaWarpDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxMetaWarpDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

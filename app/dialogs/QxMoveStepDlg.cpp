@@ -1,4 +1,5 @@
 #include "app/dialogs/QxMoveStepDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
@@ -20,14 +21,7 @@ QxMoveStepDlg::QxMoveStepDlg(QxMoveStepForm& form, QWidget* parent)
     always_ = new QCheckBox(QStringLiteral("常に移動距離を制限"), this);
     always_->setObjectName(QStringLiteral("2222"));
     always_->setChecked(form.alwaysLimit);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxMoveStepDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxMoveStepDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("一度に動く距離："), this), 0, 0);

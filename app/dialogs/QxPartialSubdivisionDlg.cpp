@@ -1,4 +1,5 @@
 #include "app/dialogs/QxPartialSubdivisionDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 #include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
@@ -35,14 +36,7 @@ QxPartialSubdivisionDlg::QxPartialSubdivisionDlg(QWidget* parent) : QDialog(pare
                             static_cast<QWidget*>(angleLabel_), static_cast<QWidget*>(angle_)})
         hidden->setVisible(false);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxPartialSubdivisionDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxPartialSubdivisionDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* angleRow = new QHBoxLayout;
     angleRow->addWidget(plane_);

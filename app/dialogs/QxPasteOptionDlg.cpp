@@ -1,4 +1,5 @@
 #include "app/dialogs/QxPasteOptionDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/dialogs/QxCursorPlacementPanel.h"
 
@@ -36,14 +37,7 @@ QxPasteOptionDlg::QxPasteOptionDlg(QWidget* parent)
     choices_ = new QxCursorPlacementPanel(QStringLiteral("図形の位置を変更しない"), placement,
                                           fitting, this);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxPasteOptionDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxPasteOptionDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(choices_);

@@ -1,4 +1,5 @@
 #include "app/dialogs/QxRotationStepDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
@@ -20,14 +21,7 @@ QxRotationStepDlg::QxRotationStepDlg(QxRotationStepForm& form, QWidget* parent)
     always_ = new QCheckBox(QStringLiteral("常に回転角度を制限"), this);
     always_->setObjectName(QString::number(QxRotationStepForm::alwaysId));
     always_->setChecked(form.alwaysRestrict);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxRotationStepDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxRotationStepDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("一度に回転する角度："), this), 0, 0);

@@ -1,4 +1,5 @@
 #include "app/dialogs/QxTextFigurePropertyDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 #include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
@@ -168,14 +169,7 @@ QxTextFigurePropertyDlg::QxTextFigurePropertyDlg(QWidget* parent) : QDialog(pare
     sizeRow->addWidget(alignGroup);
     layout->addLayout(sizeRow);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxTextFigurePropertyDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxTextFigurePropertyDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
     layout->addWidget(buttons);
 
     connect(text_, &QPlainTextEdit::textChanged, this, [this] {

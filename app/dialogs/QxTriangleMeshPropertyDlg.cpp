@@ -1,4 +1,5 @@
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 #include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
@@ -132,14 +133,7 @@ QxTriangleMeshPropertyDlg::QxTriangleMeshPropertyDlg(QxDocumentServices* documen
     info_->setObjectName(QStringLiteral("1086"));
     info_->setReadOnly(true);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxTriangleMeshPropertyDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxTriangleMeshPropertyDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(label("色：", this));

@@ -1,4 +1,5 @@
 #include "app/dialogs/QxTrianglePropertyDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 #include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
@@ -73,14 +74,7 @@ QxTrianglePropertyDlg::QxTrianglePropertyDlg(QxTrianglePropertyForm& form, QWidg
     info_->setReadOnly(true);
     layout->addWidget(info_);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxTrianglePropertyDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxTrianglePropertyDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
