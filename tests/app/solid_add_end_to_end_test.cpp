@@ -1,6 +1,7 @@
-// The torus from the real main window's "追加(&A)" menu while the 3D-cursor
-// operation runs: one selected figure as one history step, the operation
-// left running, Undo and Redo.
+// The solids from the real main window's "追加(&A)" menu while the 3D-cursor
+// operation runs: the dialog opens with the shown cursor's sizes; OK adds one
+// selected figure as one history step, the operation left running, Undo and
+// Redo.
 
 #include "app/QxAddDialogRunners.h"
 #include "app/QxMainMenu.h"
@@ -10,6 +11,7 @@
 #include "tests/app/main_frame_fixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -68,6 +70,32 @@ TEST_F(SolidAddEndToEndTest, TorusAsSubdivisionSurfaceKeepsTheCursorOperation) {
     EXPECT_TRUE(document->getFigureList().empty());
     ASSERT_TRUE(frame->OnCommand(QxFrameCommand::redo));
     EXPECT_EQ(document->getFigureList().size(), 1u);
+}
+
+TEST_F(SolidAddEndToEndTest, CylinderOpensWithTheShownCursorsSizes) {
+    createFrame();
+    installRoundAddDialogs();
+    frame->viewManager().setInteractionHandler(40);
+    const double size[3] = {8, 6, 4};
+    frame->viewManager().set3DCursorSize(size);
+    frame->viewManager().setDraw3DCursor(true);
+    frame->updateCommandStates();
+    QAction* cylinder = solidMenuItem(32878);
+    ASSERT_NE(cylinder, nullptr);
+    EXPECT_EQ(cylinder->text(), QStringLiteral("円柱(&C)..."));
+    QString radius, height;
+    QTimer::singleShot(0, frame.get(), [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        radius = dialog->findChild<QLineEdit*>(QStringLiteral("1143"))->text();
+        height = dialog->findChild<QLineEdit*>(QStringLiteral("1121"))->text();
+        dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    });
+    cylinder->trigger();
+    EXPECT_EQ(radius, QStringLiteral("3"));
+    EXPECT_EQ(height, QStringLiteral("4"));
+    EXPECT_TRUE(document->getFigureList().empty());
+    EXPECT_EQ(frame->viewManager().currentInteractionMode(), 40);
 }
 
 } // namespace
