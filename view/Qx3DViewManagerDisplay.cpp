@@ -215,11 +215,18 @@ void Qx3DViewManager::invalidateTexture(QxTexture* texture) {
 
 void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
                                           const std::uint8_t* pixels, bool skip) {
-    for (const auto& view : viewList) {
-        if (view == nullptr || view->engine == nullptr || !view->engine->hasContext()) {
+    // Every editing view, then every visible camera window.
+    std::vector<QxGLViewEngine*> engines;
+    for (const auto& view : viewList)
+        if (view != nullptr && view->engine != nullptr)
+            engines.push_back(view->engine.get());
+    for (QxCameraFrameView* camera : cameraViews(true))
+        engines.push_back(&camera->engine());
+    for (QxGLViewEngine* target : engines) {
+        if (!target->hasContext()) {
             continue;
         }
-        QxGLViewEngine& engine = *view->engine;
+        QxGLViewEngine& engine = *target;
         engine.stopDrawing();
         engine.lockDrawing();
         QxGLViewEngineAccess::runWithContext(engine, [&] {

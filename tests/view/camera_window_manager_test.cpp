@@ -3,12 +3,17 @@
 // maximum, the copy of the main view's display and camera, the drawing lock,
 // and the own drawing thread.
 
+#include "figures/materials/QxTexture.h"
 #include "geometry/QxCamera.h"
+#include "geometry/QxImageBuffer.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxCameraFrame.h"
 #include "view/QxCameraFrameView.h"
 #include "view/QxCommandRegistry.h"
+#include "view/Qx3DViewManagerEngineAccess.h"
 #include "view/QxGLViewEngine.h"
+
+#include <GL/gl.h>
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -184,6 +189,42 @@ TEST_F(CameraWindowManagerTest, ClosingKeepsTheCamera) {
     show3();
     EXPECT_DOUBLE_EQ(view.camera().viewAngle2, 12);
     EXPECT_DOUBLE_EQ(view.camera().viewAngle3, 34);
+}
+
+TEST_F(CameraWindowManagerTest, TextureRegionReachesTheShownCameraWindow) {
+    createWithPanes();
+    manager->setMaxCameraWindows(1);
+    show3();
+    ASSERT_EQ(manager->cameraViews(true).size(), 1u);
+    QxGLViewEngine& engine = manager->cameraViews(true)[0]->engine();
+    auto* texture = new QxTexture(QxImageBuffer(4, 4), nullptr);
+    document->getTextureList().push_back(texture);
+    manager->rebuildTextureLists();
+    settle();
+    ASSERT_TRUE(engine.hasContext());
+
+    // A 2 x 2 red patch (BGRA) at (1, 1), read back from the window's GL.
+    const std::vector<std::uint8_t> red = {0, 0, 255, 255, 0, 0, 255, 255,
+                                           0, 0, 255, 255, 0, 0, 255, 255};
+    manager->updateTextureRegion(texture, 1, 1, 2, 2, red.data(), false);
+    EXPECT_EQ(engine.getBoundTexture(), nullptr) << "the binding is forgotten";
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> texels;
+    QxGLViewEngineAccess::runWithContext(engine, [&] {
+        engine.bindTextureImage(texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        texels.assign(static_cast<std::size_t>(w * h * 4), 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        QxGLViewEngineAccess::forgetBoundTexture(engine);
+    });
+    ASSERT_EQ(w, 4);
+    ASSERT_EQ(h, 4);
+    EXPECT_EQ(texels[static_cast<std::size_t>((1 * 4 + 1) * 4 + 2)], 255);
+    EXPECT_EQ(texels[2], 0);
 }
 
 } // namespace
