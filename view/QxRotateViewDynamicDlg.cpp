@@ -190,10 +190,7 @@ void QxRotateViewDynamicDlg::refresh() {
         QScrollBar* bar = bars_[static_cast<std::size_t>(i)];
         const QSignalBlocker blocker(bar);
         bar->setValue(-static_cast<int>(angle(i)));
-        QLineEdit* editBox = edits_[static_cast<std::size_t>(i)];
-        if (!editBox->hasFocus() || !editBox->isModified())
-            editBox->setText(angleText(angle(i)));
-        editBox->setModified(false);
+        edits_[static_cast<std::size_t>(i)]->setText(angleText(angle(i)));
     }
     update();
 }

@@ -21,6 +21,8 @@ protected:
         createFrame();
         window = qobject_cast<QxRotateViewDynamicDlg*>(frame->pane(0)->content());
         ASSERT_NE(window, nullptr);
+        // Away from the screen edges, where a drag would wrap the cursor.
+        frame->pane(0)->move(100, 100);
         frame->pane(0)->show();
         settle();
     }
