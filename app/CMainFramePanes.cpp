@@ -9,6 +9,7 @@
 #include "app/QxProfile.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxEyePositionsDlg.h"
+#include "view/QxRotateViewDynamicDlg.h"
 #include "view/QxUCSListDlg.h"
 
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 
 namespace {
 
+constexpr int viewAnglePane = 0;
 constexpr int eyePositionPane = 2;
 constexpr int ucsListPane = 8;
 
@@ -156,6 +158,13 @@ void CMainFrame::createPanes() {
     // windows are built.
     Qx3DViewManager* views = manager;
     if (views != nullptr) {
+        auto* viewAngles = new QxRotateViewDynamicDlg();
+        panes[viewAnglePane]->setContent(viewAngles, true);
+        viewAngles->setViewManager(views);
+        views->toolWindows().rotationAngles = viewAngles;
+        connect(viewAngles, &QObject::destroyed, views,
+                [views] { views->toolWindows().rotationAngles = nullptr; });
+
         auto* eyePositions = new QxEyePositionsDlg();
         panes[eyePositionPane]->setContent(eyePositions, true);
         eyePositions->fillList(views);

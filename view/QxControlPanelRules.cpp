@@ -1,0 +1,106 @@
+#include "view/QxControlPanelRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace QxControlPanelRules {
+
+double panelScale(Size manager, Size panel) {
+    if (panel.width <= 0 || panel.height <= 0)
+        return 1.0;
+    return std::min(static_cast<double>(manager.width) / panel.width,
+                    static_cast<double>(manager.height) / panel.height);
+}
+
+double areaScale(Size manager, Size area) {
+    if (area.width <= 0 || area.height <= 0)
+        return 1.0;
+    return std::max(static_cast<double>(manager.width) / area.width,
+                    static_cast<double>(manager.height) / area.height);
+}
+
+bool usableRatio(Size size) {
+    return size.width > 0 && static_cast<double>(size.height) / size.width >= 0.00005;
+}
+
+Rect managerFrame(Size manager, Size area) {
+    if (!usableRatio(manager) || !usableRatio(area))
+        return {};
+    const double s = areaScale(manager, area);
+    Rect frame;
+    frame.width = static_cast<int>(manager.width / s);
+    frame.height = static_cast<int>(manager.height / s);
+    frame.x = (area.width - frame.width) / 2;
+    frame.y = (area.height - frame.height) / 2;
+    return frame;
+}
+
+void indicator(double angle1, double angle2, double angle3, Size area, IndicatorAxis axes[3]) {
+    const int length = std::min(area.width, area.height) / 3;
+    const double radians = std::numbers::pi / 180.0;
+    const double ax = -angle1 * radians;
+    const double ay = -angle2 * radians;
+    const double az = -angle3 * radians;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double d = axis == 0 ? 1.0 : 0.0;
+        const double e = axis == 1 ? 1.0 : 0.0;
+        const double f = axis == 2 ? 1.0 : 0.0;
+        const double l = d * std::cos(az) - e * std::sin(az);
+        const double h = d * std::sin(az) + e * std::cos(az);
+        const double t = f * std::cos(ay) - l * std::sin(ay);
+        const double towardsViewer = f * std::sin(ay) + l * std::cos(ay);
+        const double right = h * std::cos(ax) - t * std::sin(ax);
+        const double up = h * std::sin(ax) + t * std::cos(ax);
+        IndicatorAxis& a = axes[axis];
+        a.dx = static_cast<int>(length * right);
+        a.dy = -static_cast<int>(length * up);
+        a.dotted = towardsViewer < -0.00001;
+        a.labelX = static_cast<int>((length + 10) * right);
+        a.labelY = -static_cast<int>((length + 10) * up);
+    }
+}
+
+double dragZoom(double startZoom, int startY, int y, int areaHeight) {
+    if (areaHeight <= 0)
+        return startZoom;
+    const double zoom = (1.0 - static_cast<double>(startY - y) / areaHeight) * startZoom;
+    return std::max(zoom, 0.01);
+}
+
+ZoomStep zoomRelease(int startX, int startY, int x, int y, double r, Size mainView) {
+    ZoomStep step;
+    if (std::abs(x - startX) < 2 || std::abs(y - startY) < 2) {
+        step.centreX = x * r;
+        step.centreY = y * r;
+        step.factor = 1.5;
+        return step;
+    }
+    const double dx = std::abs((x - startX) * r);
+    const double dy = std::abs((y - startY) * r);
+    step.centreX = (startX + x) * r / 2.0;
+    step.centreY = (startY + y) * r / 2.0;
+    step.factor = std::min(mainView.width / dx, mainView.height / dy);
+    return step;
+}
+
+ZoomStep zoomOutClick(int x, int y, double r) {
+    return {x * r, y * r, 1.0 / 1.5};
+}
+
+bool planeShift(int dx, int dy, Size manager, Size area, double left, double right, double bottom,
+                double top, bool perspective, double& shift) {
+    if (!usableRatio(area) || !usableRatio(manager))
+        return false;
+    const double s = areaScale(manager, area);
+    double a = static_cast<double>(dx) / manager.width * (right - left) * s;
+    double b = static_cast<double>(dy) / manager.height * (bottom - top) * s;
+    if (perspective) {
+        a *= 10.0;
+        b *= 10.0;
+    }
+    shift = a + b;
+    return true;
+}
+
+} // namespace QxControlPanelRules
