@@ -6,12 +6,14 @@
 #include "app/dialogs/Qx3DCursorSetupDlg.h"
 #include "app/dialogs/QxAddUcsDlg.h"
 #include "app/dialogs/QxDrawingPlaneBasePointDlg.h"
+#include "app/dialogs/QxMakeCameraPathDlg.h"
 #include "app/dialogs/QxMovePickDialogs.h"
 #include "app/dialogs/QxOptionDialogBase.h"
 #include "app/dialogs/QxPlacingDialog.h"
 #include "app/dialogs/QxPlacingWindows.h"
 #include "interaction/Qx3DCursorSetupForm.h"
 #include "interaction/QxDrawingPlaneBasePointForm.h"
+#include "interaction/QxMakeCameraPathForm.h"
 #include "interaction/QxOptionWindow.h"
 
 namespace {
@@ -47,6 +49,8 @@ void installInteractionWindows(QWidget* dialogParent) {
     installDialog<Qx3DCursorTwoPointForm>(&open3DCursorTwoPointDlg);
     installDialog<Qx3DCursorDragForm>(&open3DCursorDragDlg);
     installDialog<QxAddUcsForm>(&openAddUcsDlg);
+    installDialog<QxMakeCameraPathForm>(&openMakeCameraPathDlg);
+    installMakeCameraPathDialog(&makeCameraPathForm);
     installPlacingWindows(dialogParent);
     placingDialogOpenHook() = &installFrameAccelerators;
     installed = true;
@@ -63,6 +67,8 @@ void removeInteractionWindows() {
     installOptionWindow<Qx3DCursorTwoPointForm>(nullptr);
     installOptionWindow<Qx3DCursorDragForm>(nullptr);
     installOptionWindow<QxAddUcsForm>(nullptr);
+    installOptionWindow<QxMakeCameraPathForm>(nullptr);
+    installMakeCameraPathDialog(nullptr);
     removePlacingWindows();
     placingDialogOpenHook() = nullptr;
     installedParent = nullptr;

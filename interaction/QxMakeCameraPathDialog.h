@@ -40,3 +40,4 @@ using QxMakeCameraPathDialogMaker =
 // Installed at start-up (tests install a scripted dialog); an empty maker
 // removes it.
 void installMakeCameraPathDialog(QxMakeCameraPathDialogMaker maker);
+bool isMakeCameraPathDialogInstalled();

@@ -25,6 +25,8 @@ void installMakeCameraPathDialog(QxMakeCameraPathDialogMaker maker) {
     dialogMaker() = std::move(maker);
 }
 
+bool isMakeCameraPathDialogInstalled() { return static_cast<bool>(dialogMaker()); }
+
 QxMakeCameraPathHandler::QxMakeCameraPathHandler(std::vector<int> polylines,
                                                  QxViewManagerServices& views)
     : views_(views), polylines_(std::move(polylines)) {

@@ -53,6 +53,7 @@
 #include "interaction/QxAddArcForm.h"
 #include "interaction/QxAddTextForm.h"
 #include "interaction/QxInteractionOperations.h"
+#include "interaction/QxMakeCameraPathForm.h"
 #include "interaction/QxOptionWindow.h"
 #include "geometry/QxImageBuffer.h"
 #include "interaction/QxMakeCurveForm.h"
@@ -213,6 +214,8 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"walkthrough animation windows",
          optionWindowMaker<QxWalkthroughAnimationForm>() &&
              walkthroughAnimationHost().choosePath && walkthroughAnimationHost().showMessage},
+        {"camera-path option window",
+         optionWindowMaker<QxMakeCameraPathForm>() && isMakeCameraPathDialogInstalled()},
     };
 }
 
