@@ -21,7 +21,7 @@ namespace {
 // 64 pixels span 16 units: 4 pixels per unit; the image centre is (6, 0).
 constexpr double metaCurvePixelsPerUnit = 4.0;
 constexpr double centreX = 6.0;
-const std::uint32_t curveColour = packRgb(40, 200, 220);
+const std::uint32_t metaCurveColour = packRgb(40, 200, 220);
 const std::uint32_t metaCurveGreen = 0x00FF00;
 
 void metaCurveTopView() {
@@ -46,7 +46,7 @@ int pixelsNear(const QImage& image, double wx, double wy, double radius, std::ui
 
 struct DrawnCurve {
     explicit DrawnCurve(const QxNurbsCurve& curve) {
-        material.setDiffuse(curveColour);
+        material.setDiffuse(metaCurveColour);
         figure.setShape(new QxMetaCurveElement(1.0, curve, 1.0, 1.0, 0, 0, 0));
         figure.setMaterial(&material);
     }
@@ -88,7 +88,7 @@ TEST(MetaCurveDrawerTest, BreakPointsAreSizeFourDotsGreenAtCorners) {
     EXPECT_GE(pixelsNear(image, 0, 0, 1.0, metaCurveGreen), 9);
     EXPECT_GE(pixelsNear(image, 10, 3, 1.0, metaCurveGreen), 9);
     // The curve itself in the material colour, the polygon not drawn.
-    EXPECT_GE(pixelsNear(image, 2.5, 0, 0.6, curveColour), 2);
+    EXPECT_GE(pixelsNear(image, 2.5, 0, 0.6, metaCurveColour), 2);
     EXPECT_EQ(countPixels(image, [](double, double, QRgb p) { return hasColour(p, 0x0000FF); }), 0);
     GLfloat size = 0.0f;
     glGetFloatv(GL_POINT_SIZE, &size);
@@ -102,7 +102,7 @@ TEST(MetaCurveDrawerTest, SmoothBreakPointTakesTheMaterialOrSelectionColour) {
     Qx3DPoint middle;
     ASSERT_TRUE(drawn.figure.getElement()->getPosition3D(1.0, middle));
     QImage image = drawn.draw(gl);
-    EXPECT_GE(pixelsNear(image, middle.x, middle.y, 1.0, curveColour), 9);
+    EXPECT_GE(pixelsNear(image, middle.x, middle.y, 1.0, metaCurveColour), 9);
     EXPECT_EQ(pixelsNear(image, middle.x, middle.y, 1.0, metaCurveGreen), 0);
     image = drawn.draw(gl, true);
     EXPECT_GE(pixelsNear(image, middle.x, middle.y, 1.0, 0xFF0000), 9);
@@ -120,7 +120,7 @@ TEST(MetaCurveDrawerTest, ControlPolygonInTheFrameColourBesideTheCurve) {
     // Only the polygon: drawn in the material colour.
     drawn.figure.setDrawCurve(false);
     image = drawn.draw(gl);
-    EXPECT_GE(pixelsNear(image, 1, 2, 0.6, curveColour), 2);
+    EXPECT_GE(pixelsNear(image, 1, 2, 0.6, metaCurveColour), 2);
 }
 
 TEST(MetaCurveDrawerTest, NothingInTheSecondPassOrWithoutControlPoints) {

@@ -129,7 +129,7 @@ struct SurfaceRig {
     QxRecordingGLEngine engine;
 };
 
-int countColour(const QImage& image, std::uint32_t rgb) {
+int nurbsSurfaceCountColour(const QImage& image, std::uint32_t rgb) {
     return countPixels(image, [rgb](double, double, QRgb p) { return hasColour(p, rgb, 1); });
 }
 
@@ -174,13 +174,13 @@ TEST(NurbsSurfaceDraw, PassesFollowTheOpacity) {
     for (int p = 0; p < rig.drawer().getPartCount(); ++p)
         rig.drawer().drawPart(load, p, false, false, false, rig.engine);
     QImage image = gl.readPixels();
-    EXPECT_GT(countColour(image, nurbsSurfaceGreen), 0);
-    EXPECT_EQ(countLit(image) - countColour(image, materialColour), 0);
+    EXPECT_GT(nurbsSurfaceCountColour(image, nurbsSurfaceGreen), 0);
+    EXPECT_EQ(countLit(image) - nurbsSurfaceCountColour(image, materialColour), 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int p = 0; p < rig.drawer().getPartCount(); ++p)
         rig.drawer().drawPart(load, p, false, false, true, rig.engine);
     image = gl.readPixels();
-    EXPECT_EQ(countColour(image, nurbsSurfaceGreen), 0);
+    EXPECT_EQ(nurbsSurfaceCountColour(image, nurbsSurfaceGreen), 0);
     EXPECT_GT(countLit(image), 100 * 100 / 4);
     EXPECT_FLOAT_EQ(rig.engine.opacity, 0.5f);
 }
