@@ -3,7 +3,9 @@
 // become one vertex) of a box of 100 x 100 x 100 divisions, a torus of
 // 360 x 360 and a rounded box of 100 divisions with nr 8, in corners merged
 // per second; against VTK's vtkCleanPolyData at the same absolute tolerance
-// and meshoptimizer's exact (bitwise) vertex remap.
+// and meshoptimizer's exact (bitwise) vertex remap. The box is the hard case
+// for the merge: all the points of a flat side share one coordinate, so that
+// side's whole grid falls in one key window of the builder.
 // Triangle-mesh road: add, topology and normals (makeTriangleMeshFigure) of a
 // torus and a sphere of 360 x 360; against vtkSphereSource + vtkPolyDataNormals.
 
@@ -152,11 +154,16 @@ BENCHMARK(BM_VtkCleanPolyData)->DenseRange(mergeBox, mergeRoundedBox)->Unit(benc
 void BM_MeshoptVertexRemap(benchmark::State& state)
 {
     const QxPlacedFaces faces = mergeCaseFaces(static_cast<int>(state.range(0)));
+    // Plain x, y, z triples: the point class carries a virtual table.
+    std::vector<double> xyz;
+    xyz.reserve(3 * faces.corners.size());
+    for (const Qx3DPoint& p : faces.corners)
+        xyz.insert(xyz.end(), {p.x, p.y, p.z});
     std::vector<unsigned int> remap(faces.corners.size());
     std::size_t vertices = 0;
     for (auto _ : state) {
-        vertices = meshopt_generateVertexRemap(remap.data(), nullptr, faces.corners.size(), faces.corners.data(),
-                                               faces.corners.size(), sizeof(Qx3DPoint));
+        vertices = meshopt_generateVertexRemap(remap.data(), nullptr, faces.corners.size(), xyz.data(),
+                                               faces.corners.size(), 3 * sizeof(double));
         benchmark::DoNotOptimize(remap.data());
     }
     setMergeCounters(state, faces.corners.size(), vertices, faces.faceCount());
