@@ -1,5 +1,6 @@
 #include "commands/QxAddFigureRoads.h"
 
+#include "commands/QxCornerMergeIndex.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxFigureListUndoRecord.h"
@@ -24,12 +25,14 @@ int addBuilderVertex(std::vector<Qx3DPoint>& vertices, const Qx3DPoint& point, Q
 
 QxIndexedFaces mergePlacedFaces(const QxPlacedFaces& faces)
 {
+    // The hash grid finds the vertex addBuilderVertex would, in time that
+    // does not grow with the size of a solid's flat sides.
     QxIndexedFaces merged;
-    QxMeshBuilder builder;
+    QxCornerMergeIndex index(subdivisionMergeTolerance);
     merged.indices.reserve(faces.corners.size());
     merged.counts = faces.counts;
     for (const Qx3DPoint& corner : faces.corners)
-        merged.indices.push_back(addBuilderVertex(merged.vertices, corner, builder));
+        merged.indices.push_back(index.addVertex(merged.vertices, corner));
     return merged;
 }
 
