@@ -29,6 +29,7 @@ QxIndexedFaces mergePlacedFaces(const QxPlacedFaces& faces)
     // does not grow with the size of a solid's flat sides.
     QxIndexedFaces merged;
     QxCornerMergeIndex index(subdivisionMergeTolerance);
+    index.reserve(faces.corners.size() / 2);
     merged.indices.reserve(faces.corners.size());
     merged.counts = faces.counts;
     for (const Qx3DPoint& corner : faces.corners)

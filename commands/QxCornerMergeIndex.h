@@ -19,6 +19,8 @@ public:
     // The index of the vertex the point merges with, or a new vertex
     // appended to `vertices`.
     int addVertex(std::vector<Qx3DPoint>& vertices, const Qx3DPoint& point);
+    // Room for about this many vertices.
+    void reserve(std::size_t vertexCount) { cells_.reserve(vertexCount); }
 
 private:
     struct CellKey {
