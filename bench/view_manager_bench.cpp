@@ -1,21 +1,32 @@
 // The view manager on a scene of 100,000 polylines of 10 segments (1,000,000
 // parts): the draw-list rebuild in both drawing modes, the time the drawing
 // lock takes to stop a drawing thread in the middle of a frame, the cost of a
-// nested lock, and select-all with 100 undo/redo cycles. Run under xvfb-run.
+// nested lock, and select-all with 100 undo/redo cycles. Then a mesh of about
+// 1,000,000 triangles shown with 0, 1 and 4 mini camera windows beside the
+// four editing views: the drawing lock's latency and the time a full redraw
+// of every view takes. Run under xvfb-run.
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
 #include "document/QxTemporaryFiles.h"
 #include "figures/basic/QxPolylineFigure.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxPointList.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxCameraFrame.h"
+#include "view/QxCameraFrameView.h"
 #include "view/QxGLViewEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -206,6 +217,170 @@ void BM_SelectAllUndoRedo(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAllUndoRedo)->Arg(100)->ArgName("cycles")->Unit(benchmark::kMillisecond);
 
+// ---- Camera windows over a large mesh ----
+
+// A wavy grid of 2 x 707^2 = 999,698 triangles.
+QxTriangleMeshShape* makeMeshGrid() {
+    constexpr int n = 708;
+    std::vector<Qx3DPoint> points;
+    points.reserve(static_cast<std::size_t>(n) * n);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const double x = 20.0 * i / (n - 1) - 10.0;
+            const double y = 20.0 * j / (n - 1) - 10.0;
+            points.emplace_back(x, y, 0.5 * std::sin(0.8 * x) * std::cos(0.8 * y));
+        }
+    }
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int j = 0; j + 1 < n; ++j) {
+        for (int i = 0; i + 1 < n; ++i) {
+            const int a = j * n + i;
+            c0.insert(c0.end(), {a, a + 1});
+            c1.insert(c1.end(), {a + 1, a + n + 1});
+            c2.insert(c2.end(), {a + n + 1, a + n});
+        }
+    }
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    return mesh;
+}
+
+// One triangle-mesh figure in a view manager with its four editing views;
+// camera windows are added on floating panes as the benchmarks ask for them
+// and hidden (their panes with them) when fewer are asked for.
+struct MeshScene {
+    MeshScene() : document(folder.path + "/autosave"), manager(&document) {
+        auto* figure = new QxTriangleMeshFigure();
+        figure->setMaterial(document.getMaterialList().front());
+        figure->setShape(makeMeshGrid());
+        document.getFigureList().push_back(figure);
+        manager.resize(800, 600);
+        manager.show();
+        manager.createViews();
+        Scene::settle();
+    }
+    ~MeshScene() {
+        manager.waitForDrawingThreads();
+        Scene::settle();
+        // The windows end with their panes, which take them off the list.
+        for (QWidget* pane : panes)
+            delete pane;
+        Scene::settle();
+    }
+    MeshScene(const MeshScene&) = delete;
+    MeshScene& operator=(const MeshScene&) = delete;
+
+    // Exactly `count` visible camera windows.
+    void showCameraWindows(int count) {
+        manager.waitForDrawingThreads();
+        while (static_cast<int>(panes.size()) < count) {
+            auto* pane = new QWidget;
+            pane->setProperty(cameraPaneIdProperty,
+                              cameraPaneIdBase + static_cast<int>(panes.size()) + 1);
+            auto* layout = new QVBoxLayout(pane);
+            QxCameraFrame* window = manager.makeCameraWindow(pane);
+            layout->addWidget(window);
+            pane->resize(200, 170);
+            panes.push_back(pane);
+        }
+        for (int i = 0; i < static_cast<int>(panes.size()); ++i)
+            panes[static_cast<std::size_t>(i)]->setVisible(i < count);
+        Scene::settle();
+        manager.rebuildDrawLists();
+        manager.redraw(false);
+        manager.waitForDrawingIdle();
+        Scene::settle();
+    }
+
+    int readyCameraEngines() const {
+        int count = 0;
+        for (QxCameraFrameView* view : manager.cameraViews(true))
+            count += view->engine().hasContext() ? 1 : 0;
+        return count;
+    }
+
+    TemporaryFolder folder;
+    CMy3DViewDoc document;
+    Qx3DViewManager manager;
+    std::vector<QWidget*> panes;
+};
+
+std::unique_ptr<MeshScene> sharedMeshScene;
+
+MeshScene& meshScene() {
+    if (!sharedMeshScene) {
+        // One scene's drawing threads at a time.
+        sharedScene.reset();
+        sharedMeshScene = std::make_unique<MeshScene>();
+    }
+    return *sharedMeshScene;
+}
+
+// Shows range(0) camera windows; false (the run marked) when an engine
+// lacks its context.
+bool prepareCameraWindows(benchmark::State& state, MeshScene& s) {
+    const int count = static_cast<int>(state.range(0));
+    s.showCameraWindows(count);
+    if (s.readyCameraEngines() != count) {
+        state.SkipWithError("a camera window has no OpenGL context");
+        return false;
+    }
+    state.counters["cameraWindows"] = count;
+    return true;
+}
+
+// Progressive drawing in steps of 10,000 parts; each iteration starts a frame
+// in every view and camera window and times lockDrawing() until it returns.
+void BM_CameraWindowsLock(benchmark::State& state) {
+    MeshScene& s = meshScene();
+    if (!prepareCameraWindows(state, s))
+        return;
+    s.manager.setDrawAllAtOnce(false);
+    s.manager.setDrawingNumberAtOnce(10000);
+    s.manager.rebuildDrawLists();
+    for (auto _ : state) {
+        s.manager.redraw(false);
+        const auto start = std::chrono::steady_clock::now();
+        s.manager.lockDrawing();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        s.manager.unlockDrawing();
+        QApplication::processEvents();
+    }
+    s.manager.waitForDrawingThreads();
+    s.manager.setDrawAllAtOnce(true);
+    s.manager.rebuildDrawLists();
+}
+BENCHMARK(BM_CameraWindowsLock)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->ArgName("cameraWindows")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// A redraw of every view and camera window until the last frame is done.
+void BM_CameraWindowsRedraw(benchmark::State& state) {
+    MeshScene& s = meshScene();
+    if (!prepareCameraWindows(state, s))
+        return;
+    for (auto _ : state) {
+        s.manager.redraw(false);
+        s.manager.waitForDrawingIdle();
+        state.PauseTiming();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CameraWindowsRedraw)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->ArgName("cameraWindows")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -219,5 +394,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The views and their drawing threads end while the application lives.
     sharedScene.reset();
+    sharedMeshScene.reset();
     return 0;
 }
