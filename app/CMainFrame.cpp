@@ -271,6 +271,7 @@ void CMainFrame::registerFrameCommands() {
     registerHistoryCommands();
     registerChromeCommands();
     registerAddCommands(registry, doc, *manager);
+    registerMetaballAddCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -14,3 +14,12 @@ void registerAddCommands(QxCommandRegistry& registry, CMy3DViewDoc& document, Qx
 
 // The add commands' ids, in the table's order.
 const std::vector<int>& addCommandIds();
+
+// Registers the eight metaball add commands of "メタボール(&M)" › "追加(&A)"
+// in their menu order; they are always enabled (one whose dialog is not
+// installed does nothing).
+void registerMetaballAddCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
+                                 QxViewManagerServices& views);
+
+// Their ids, in menu order.
+const std::vector<int>& metaballAddCommandIds();

@@ -14,6 +14,8 @@ void installFrameAddDialogs();
 void installRoundAddDialogs();
 // Sphere, torus, pyramid, rounded box, pipe, plane and the regular polyhedra.
 void installSolidAddDialogs();
+// The eight metaballs of "メタボール(&M)" › "追加(&A)".
+void installMetaballAddDialogs();
 
 // Runs (and forgets) every remover the installations left.
 void removeAddDialogs();

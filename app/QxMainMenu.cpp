@@ -11,6 +11,7 @@ const std::u16string fileMenu = u"ファイル(&F)";
 const std::u16string editMenu = u"編集(&E)";
 const std::u16string viewMenu = u"表示(&V)";
 const std::u16string addMenu = u"追加(&A)";
+const std::u16string metaballMenu = u"メタボール(&M)";
 const std::u16string settingsMenu = u"設定(&S)";
 const std::u16string helpMenu = u"ヘルプ(&H)";
 
@@ -114,6 +115,8 @@ std::vector<QxMenuPlacement> makePlacements() {
         {33214, {}, Bar::addFigure, false},
     };
     placements.insert(placements.end(), others.begin(), others.end());
+    const std::vector<QxMenuPlacement> metaballs = metaballMenuPlacements();
+    placements.insert(placements.end(), metaballs.begin(), metaballs.end());
     return placements;
 }
 
@@ -124,8 +127,8 @@ std::size_t firstLineBreak(const std::u16string& text) {
 } // namespace
 
 const std::vector<std::u16string>& mainMenuTitles() {
-    static const std::vector<std::u16string> titles{fileMenu, editMenu,     viewMenu,
-                                                    addMenu,  settingsMenu, helpMenu};
+    static const std::vector<std::u16string> titles{fileMenu, editMenu,     viewMenu, addMenu,
+                                                    metaballMenu, settingsMenu, helpMenu};
     return titles;
 }
 

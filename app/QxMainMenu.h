@@ -23,6 +23,8 @@ struct QxMenuPlacement {
 const std::vector<std::u16string>& mainMenuTitles();
 // Every placed command, in menu order.
 const std::vector<QxMenuPlacement>& mainMenuPlacements();
+// The metaball add commands' places in "メタボール(&M)" › "追加(&A)".
+std::vector<QxMenuPlacement> metaballMenuPlacements();
 // The placement of a command; null when the table does not name it.
 const QxMenuPlacement* findMenuPlacement(int id);
 
