@@ -286,8 +286,9 @@ TEST_F(MetaballAddFormTest, EveryMemberHasItsFieldsKindsAndLimits) {
         ASSERT_NE(field, nullptr) << c.id;
         EXPECT_EQ(field->kind, c.kind) << c.id;
         EXPECT_EQ(field->hasMinimum, c.minimum != 0) << c.id;
-        if (c.minimum != 0)
+        if (c.minimum != 0) {
             EXPECT_EQ(field->minimum, c.minimum) << c.id;
+        }
     }
     EXPECT_FALSE(ball.hasField(QxAddMetaballForm::angleX));
     const struct {
@@ -407,7 +408,7 @@ TEST_F(MetaballAddFormTest, ValuesInAUserSystemAreTakenToWorld) {
     EXPECT_NEAR(element->getAngleZ(), 30.0, 1e-9);
 }
 
-TEST_F(MetaballAddFormTest, IntensityAndColourGoToTheElementAsGiven) {
+TEST_F(MetaballAddFormTest, TheIntensityGoesAsTypedAndAValueWithoutANumberIsRefused) {
     QxAddMetaConeForm form(document, views);
     form.setValue(QxAddMetaballForm::intensity, -2);
     ASSERT_EQ(form.accept(), u"");
