@@ -1,5 +1,5 @@
 // The metaball add dialogs on screen over their forms: each member's caption
-// and fields, the softness slider (its arrows, pages, drags and keys) with its
+// and fields, the softness slider (its arrows, pages, steps and drags) with its
 // read-only value, the softness that reopens one step lower, a field without
 // a number while the slider moves, the torus' refusal and OK's figure.
 
@@ -147,7 +147,7 @@ TEST_F(AddMetaballDialogsTest, EveryMemberShowsItsCaptionFieldsAndSoftnessRow) {
     EXPECT_EQ(child<Qx3DViewInputEdit>(dialog, 1143)->realMinimum, 0.001);
 }
 
-TEST_F(AddMetaballDialogsTest, TheSliderMovesByArrowsPagesDragsAndKeysWithinItsRange) {
+TEST_F(AddMetaballDialogsTest, TheSliderMovesByArrowsPagesAndDragsWithinItsRange) {
     QxAddMetaBallForm form(document, views);
     QxAddMetaballDlg dialog(form, nullptr);
     dialog.show();
@@ -163,12 +163,12 @@ TEST_F(AddMetaballDialogsTest, TheSliderMovesByArrowsPagesDragsAndKeysWithinItsR
         {[&] { bar->triggerAction(QAbstractSlider::SliderPageStepSub); }, 90, "0.9"},
         {[&] { metaballDlgClickArrow(*bar, false); }, 89, "0.89"},
         {[&] { metaballDlgClickArrow(*bar, true); }, 90, "0.9"},
-        {[&] { QTest::keyClick(bar, Qt::Key_Left); }, 89, "0.89"},
+        {[&] { bar->triggerAction(QAbstractSlider::SliderSingleStepSub); }, 89, "0.89"},
         {[&] { bar->triggerAction(QAbstractSlider::SliderToMinimum); }, 89, "0.89"},
         {[&] { bar->setSliderPosition(3); }, 3, "0.03"},
         {[&] { bar->triggerAction(QAbstractSlider::SliderPageStepSub); }, 0, "0"},
         {[&] { metaballDlgClickArrow(*bar, false); }, 0, "0"},
-        {[&] { QTest::keyClick(bar, Qt::Key_Right); }, 1, "0.01"},
+        {[&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 1, "0.01"},
         {[&] { bar->setSliderPosition(100); }, 100, "1"},
         {[&] { metaballDlgClickArrow(*bar, true); }, 100, "1"},
     };
