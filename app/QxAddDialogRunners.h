@@ -14,6 +14,8 @@ void installFrameAddDialogs();
 void installRoundAddDialogs();
 // Sphere, torus, pyramid, rounded box, pipe, plane and the regular polyhedra.
 void installSolidAddDialogs();
+// Star, spiral and rectangle polylines and the fractal mountain.
+void installPolylineAddDialogs();
 
 // Runs (and forgets) every remover the installations left.
 void removeAddDialogs();
