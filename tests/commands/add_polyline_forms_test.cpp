@@ -288,7 +288,10 @@ TEST_F(AddPolylineFormsTest, RectanglePiecesAndMirroring) {
     }
     // n = 2: the lower and upper edges split at x = 0.
     QxAddRectangleForm form(document, views);
+    form.setValue(QxAddRectangleForm::width, 20);
+    form.setValue(QxAddRectangleForm::length, 20);
     form.setValue(QxAddRectangleForm::acrossCount, 2);
+    form.setValue(QxAddRectangleForm::downCount, 1);
     ASSERT_EQ(form.accept(), u"");
     const PolylineContent split = polylineContent(lastFigure());
     ASSERT_EQ(split.vertices.size(), 6u);
