@@ -14,7 +14,7 @@ struct AddCommandText {
     const char16_t* caption; // the dialog's caption, also the status prompt
 };
 
-// 14 generators and the part figure.
+// The generators and the part figure.
 constexpr AddCommandText addCommandTexts[] = {
     {32875, u"球(&S)...", u"球の追加"},
     {32877, u"直方体(&B)...", u"直方体の追加"},
@@ -32,6 +32,11 @@ constexpr AddCommandText addCommandTexts[] = {
     {33004, u"平面(&P)...", u"平面の追加"},
     {32972, u"角丸直方体(&R)...", u"角丸直方体の追加"},
     {33245, u"パーツ図形の追加(&Q)...", u"パーツ図形の追加"},
+    // Polylines and the fractal mountain.
+    {33072, u"長方形(&R)...", u"長方形の追加"},
+    {33118, u"星(&S)...", u"星の追加"},
+    {32994, u"螺旋...", u"螺旋の追加"},
+    {32989, u"フラクタル山...", u"フラクタル山の追加"},
 };
 
 constexpr int partFigureCommand = 33245;

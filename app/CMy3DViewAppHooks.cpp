@@ -147,6 +147,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installRoundAddDialogs();
     installSolidAddDialogs();
     installMetaballAddDialogs();
+    installPolylineAddDialogs();
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {

@@ -16,6 +16,8 @@ void installRoundAddDialogs();
 void installSolidAddDialogs();
 // The eight metaballs of "メタボール(&M)" › "追加(&A)".
 void installMetaballAddDialogs();
+// Star, spiral and rectangle polylines and the fractal mountain.
+void installPolylineAddDialogs();
 
 // Runs (and forgets) every remover the installations left.
 void removeAddDialogs();

@@ -41,6 +41,19 @@ std::vector<QxMenuPlacement> filePlacements() {
     return placements;
 }
 
+// The polylines in "二次元(&2)", the spiral and the fractal mountain in
+// "三次元(&3)".
+std::vector<QxMenuPlacement> polylineAddPlacements() {
+    const std::vector<std::u16string> planar{addMenu, u"二次元(&2)"};
+    const std::vector<std::u16string> solid{addMenu, u"三次元(&3)"};
+    return {
+        {33072, planar, Bar::none, false},
+        {33118, planar, Bar::none, false},
+        {32994, solid, Bar::none, false},
+        {32989, solid, Bar::none, false},
+    };
+}
+
 std::vector<QxMenuPlacement> makePlacements() {
     namespace C = QxFrameCommand;
     const std::vector<std::u16string> selection{editMenu, u"図形の選択(&S)"};
@@ -117,6 +130,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), others.begin(), others.end());
     const std::vector<QxMenuPlacement> metaballs = metaballMenuPlacements();
     placements.insert(placements.end(), metaballs.begin(), metaballs.end());
+    const std::vector<QxMenuPlacement> polylines = polylineAddPlacements();
+    placements.insert(placements.end(), polylines.begin(), polylines.end());
     return placements;
 }
 

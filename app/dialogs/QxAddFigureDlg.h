@@ -50,9 +50,11 @@ protected:
     // A check box, choice or list set a field: the typed fields are read, the
     // form reacts and every control is written again.
     void changeField(int id, double value);
+    // Reads every enabled numeric field into the form; a text that is no
+    // number shows the message, selects the field and answers false.
+    bool readFields();
 
 private:
-    bool readFields();
     void changeColour();
     void chooseMaterial();
     void showSwatch();

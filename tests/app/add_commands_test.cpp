@@ -49,6 +49,10 @@ TEST_F(AddCommandsTest, EveryAddCommandSitsInTheAddMenuAndNeedsItsDialog) {
         {{"追加(&A)", "三次元(&3)"}, 32952, "パイプ(&P)..."},
         {{"追加(&A)", "三次元(&3)"}, 32972, "角丸直方体(&R)..."},
         {{"追加(&A)"}, 33245, "パーツ図形の追加(&Q)..."},
+        {{"追加(&A)", "二次元(&2)"}, 33072, "長方形(&R)..."},
+        {{"追加(&A)", "二次元(&2)"}, 33118, "星(&S)..."},
+        {{"追加(&A)", "三次元(&3)"}, 32994, "螺旋..."},
+        {{"追加(&A)", "三次元(&3)"}, 32989, "フラクタル山..."},
     };
     ASSERT_EQ(addCommandIds().size(), std::size(items));
     for (const auto& item : items) {
@@ -66,7 +70,7 @@ TEST_F(AddCommandsTest, EveryAddCommandSitsInTheAddMenuAndNeedsItsDialog) {
                     solids = sub;
     ASSERT_NE(solids, nullptr);
     EXPECT_EQ(solids->menu()->actions().front()->data().toInt(), 32875);
-    EXPECT_EQ(solids->menu()->actions().back()->data().toInt(), 32972);
+    EXPECT_EQ(solids->menu()->actions().back()->data().toInt(), 32989);
     EXPECT_EQ(frame->action(32877)->statusTip(), QStringLiteral("直方体の追加"));
 
     // Without its dialog a command is off; the part figure also needs a part.
