@@ -146,6 +146,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installFrameAddDialogs();
     installRoundAddDialogs();
     installSolidAddDialogs();
+    installLightAddDialogs();
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {

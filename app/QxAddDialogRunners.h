@@ -14,6 +14,8 @@ void installFrameAddDialogs();
 void installRoundAddDialogs();
 // Sphere, torus, pyramid, rounded box, pipe, plane and the regular polyhedra.
 void installSolidAddDialogs();
+// The light (with its detail dialogs).
+void installLightAddDialogs();
 
 // Runs (and forgets) every remover the installations left.
 void removeAddDialogs();

@@ -50,9 +50,11 @@ protected:
     // A check box, choice or list set a field: the typed fields are read, the
     // form reacts and every control is written again.
     void changeField(int id, double value);
+    // Reads the typed fields into the form; false (with the message shown and
+    // the field selected) at a text that is no number.
+    bool readFields();
 
 private:
-    bool readFields();
     void changeColour();
     void chooseMaterial();
     void showSwatch();
