@@ -77,7 +77,7 @@ struct AddLightDialogTest : ::testing::Test {
         });
         QTest::mouseClick(at<QPushButton>(dialog, id), Qt::LeftButton);
     }
-    const QxLight* addedLight() const {
+    const QxLight* addedLight() {
         const auto& list = document.getFigureList();
         const auto* figure = list.empty() ? nullptr : dynamic_cast<const QxLightFigure*>(list.back());
         return figure != nullptr ? &figure->getLight() : nullptr;
@@ -127,10 +127,11 @@ TEST_F(AddLightDialogTest, OpensWithTheDefaultsAndTheFieldKinds) {
             ASSERT_NE(edit, nullptr);
             EXPECT_EQ(edit->valueKind, e.kind) << e.id;
             EXPECT_EQ(edit->hasMinimum, e.hasMinimum) << e.id;
-            if (e.kind == QxInputEdit::NonNegativeInteger)
+            if (e.kind == QxInputEdit::NonNegativeInteger) {
                 EXPECT_EQ(edit->intMinimum, int(e.minimum)) << e.id;
-            else
+            } else {
                 EXPECT_EQ(edit->realMinimum, e.minimum) << e.id;
+            }
         }
         auto* bar = at<QScrollBar>(dialog, 2265);
         EXPECT_EQ(bar->minimum(), 0);
@@ -160,7 +161,7 @@ TEST_F(AddLightDialogTest, EachKindLaysOutTheDialogByItsRow) {
     run([&](QDialog& dialog) {
         at<QLineEdit>(dialog, 2262)->setText(QStringLiteral("2"));
         emit at<QLineEdit>(dialog, 2262)->editingFinished();
-        QTest::mouseClick(at<QCheckBox>(dialog, 1286), Qt::LeftButton);
+        at<QCheckBox>(dialog, 1286)->click();
         ASSERT_TRUE(at<QCheckBox>(dialog, 1286)->isChecked());
         for (const Row& row : rows) {
             const QString name = QString::fromUtf8(row.kind);
@@ -185,12 +186,12 @@ TEST_F(AddLightDialogTest, EachKindLaysOutTheDialogByItsRow) {
         }
         // Shadows off disables the softness and the precision.
         chooseKind(dialog, QStringLiteral("点光源"));
-        QTest::mouseClick(at<QCheckBox>(dialog, 1714), Qt::LeftButton);
+        at<QCheckBox>(dialog, 1714)->click();
         EXPECT_FALSE(at<QLineEdit>(dialog, 2262)->isEnabled());
         EXPECT_FALSE(at<QScrollBar>(dialog, 2265)->isEnabled());
         EXPECT_FALSE(at<QLineEdit>(dialog, 2269)->isEnabled());
         // Attenuation off disables its details.
-        QTest::mouseClick(at<QCheckBox>(dialog, 1286), Qt::LeftButton);
+        at<QCheckBox>(dialog, 1286)->click();
         EXPECT_FALSE(at<QPushButton>(dialog, 1282)->isEnabled());
     });
 }
@@ -282,7 +283,7 @@ TEST_F(AddLightDialogTest, TheDetailDialogsRunOverItWithTheirValues) {
             EXPECT_EQ(spot.parentWidget(), &dialog);
             EXPECT_EQ(at<QLineEdit>(spot, 1274)->text(), QStringLiteral("30"));
             at<QLineEdit>(spot, 1274)->setText(QStringLiteral("45"));
-            QTest::mouseClick(at<QCheckBox>(spot, 1596), Qt::LeftButton);
+            at<QCheckBox>(spot, 1596)->click();
             dialogTest::clickOk(spot);
         });
         // Cancel keeps what the first run returned.
@@ -291,11 +292,11 @@ TEST_F(AddLightDialogTest, TheDetailDialogsRunOverItWithTheirValues) {
             EXPECT_TRUE(at<QCheckBox>(spot, 1596)->isChecked());
             at<QLineEdit>(spot, 1274)->setText(QStringLiteral("10"));
         });
-        QTest::mouseClick(at<QCheckBox>(dialog, 1286), Qt::LeftButton);
+        at<QCheckBox>(dialog, 1286)->click();
         clickAnswering(dialog, 1282, [&](QWidget& attenuation) {
             EXPECT_EQ(attenuation.windowTitle(), QStringLiteral("光源の減衰の詳細"));
             EXPECT_TRUE(at<QCheckBox>(attenuation, 1281)->isEnabled());
-            QTest::mouseClick(at<QCheckBox>(attenuation, 1281), Qt::LeftButton);
+            at<QCheckBox>(attenuation, 1281)->click();
             at<QLineEdit>(attenuation, 1518)->setText(QStringLiteral("25"));
             at<QLineEdit>(attenuation, 1284)->setText(QStringLiteral("0.5"));
             dialogTest::clickOk(attenuation);

@@ -35,13 +35,16 @@ struct LightDetailDialogsTest : ::testing::Test {
         EXPECT_EQ(edit->hasMinimum, hasMinimum) << id;
         EXPECT_EQ(edit->hasMaximum, hasMaximum) << id;
         if (kind == QxInputEdit::NonNegativeInteger) {
-            if (hasMinimum)
+            if (hasMinimum) {
                 EXPECT_EQ(edit->intMinimum, int(minimum)) << id;
+            }
         } else {
-            if (hasMinimum)
+            if (hasMinimum) {
                 EXPECT_EQ(edit->realMinimum, minimum) << id;
-            if (hasMaximum)
+            }
+            if (hasMaximum) {
                 EXPECT_EQ(edit->realMaximum, maximum) << id;
+            }
         }
     }
 
@@ -78,10 +81,10 @@ TEST_F(LightDetailDialogsTest, TheAttenuationDialogEnablesItsSpotPartByKindAndCh
     values.kindName = u"ビーム光源";
     QxLightAttenuationDlg dialog(values);
     EXPECT_FALSE(at<QLineEdit>(dialog, 1518)->isEnabled());
-    QTest::mouseClick(at<QCheckBox>(dialog, 1281), Qt::LeftButton);
+    at<QCheckBox>(dialog, 1281)->click();
     EXPECT_TRUE(at<QLineEdit>(dialog, 1518)->isEnabled());
     EXPECT_TRUE(at<QScrollBar>(dialog, 1514)->isEnabled());
-    QTest::mouseClick(at<QCheckBox>(dialog, 1281), Qt::LeftButton);
+    at<QCheckBox>(dialog, 1281)->click();
     EXPECT_FALSE(at<QLineEdit>(dialog, 1518)->isEnabled());
 }
 
@@ -133,7 +136,7 @@ TEST_F(LightDetailDialogsTest, TheAttenuationDialogShowsTheStartInPercentAndScro
         EXPECT_TRUE(shown.isVisible());
         EXPECT_EQ(values.spotAttenuationStartRatio, 0.255);
         at<QLineEdit>(shown, 1285)->setText(QStringLiteral("2"));
-        QTest::mouseClick(at<QCheckBox>(shown, 1281), Qt::LeftButton);
+        at<QCheckBox>(shown, 1281)->click();
         dialogTest::clickOk(shown);
     });
     ASSERT_TRUE(ok);
@@ -184,7 +187,7 @@ TEST_F(LightDetailDialogsTest, TheSpotDialogEditsTheSpreadAndTheSquareFlag) {
         EXPECT_FALSE(at<QCheckBox>(shown, 1596)->isChecked());
         EXPECT_EQ(at<QCheckBox>(shown, 1596)->text(), QStringLiteral("四角"));
         at<QLineEdit>(shown, 1274)->setText(QStringLiteral("12.5"));
-        QTest::mouseClick(at<QCheckBox>(shown, 1596), Qt::LeftButton);
+        at<QCheckBox>(shown, 1596)->click();
         dialogTest::clickOk(shown);
     }));
     EXPECT_EQ(values.spotExtentDegrees, 12.5f);
@@ -213,10 +216,10 @@ TEST_F(LightDetailDialogsTest, TheBeamDialogRelabelsItsSizeAndRefusesZero) {
             EXPECT_TRUE(shown.isVisible());
             EXPECT_EQ(values.size, 5.0f);
             // The check box relabels the size.
-            QTest::mouseClick(at<QCheckBox>(shown, 1596), Qt::LeftButton);
+            at<QCheckBox>(shown, 1596)->click();
             EXPECT_EQ(at<QLabel>(shown, 1694)->text(),
                       c.square ? QStringLiteral("半径：") : QStringLiteral("長さ："));
-            QTest::mouseClick(at<QCheckBox>(shown, 1596), Qt::LeftButton);
+            at<QCheckBox>(shown, 1596)->click();
             at<QLineEdit>(shown, 1143)->setText(QStringLiteral("2"));
             dialogTest::clickOk(shown);
         }));
