@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
+#include "app/CMainFrameLightCommand.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -272,6 +273,7 @@ void CMainFrame::registerFrameCommands() {
     registerChromeCommands();
     registerAddCommands(registry, doc, *manager);
     registerMetaballAddCommands(registry, doc, *manager);
+    registerLightAddCommand(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -148,6 +148,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installSolidAddDialogs();
     installMetaballAddDialogs();
     installPolylineAddDialogs();
+    installLightAddDialogs();
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {

@@ -18,6 +18,8 @@ void installSolidAddDialogs();
 void installMetaballAddDialogs();
 // Star, spiral and rectangle polylines and the fractal mountain.
 void installPolylineAddDialogs();
+// The light (with its detail dialogs).
+void installLightAddDialogs();
 
 // Runs (and forgets) every remover the installations left.
 void removeAddDialogs();

@@ -101,6 +101,7 @@ std::vector<QxMenuPlacement> makePlacements() {
         {32952, {addMenu, u"三次元(&3)"}, Bar::none, false},
         {32972, {addMenu, u"三次元(&3)"}, Bar::none, false},
         {33245, {addMenu}, Bar::none, false},
+        {32953, {addMenu}, Bar::none, false},
 
         {C::environment, {settingsMenu}, Bar::none, false},
         {C::importSettings, allSettings, Bar::none, false},

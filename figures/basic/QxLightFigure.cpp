@@ -52,6 +52,13 @@ std::u16string getLightKindName(int kind) {
     return std::u16string(kindNames[static_cast<std::size_t>(kind)]);
 }
 
+int findLightKind(std::u16string_view name) {
+    for (std::size_t kind = 0; kind < kindNames.size(); ++kind)
+        if (kindNames[kind] == name)
+            return static_cast<int>(kind);
+    return -1;
+}
+
 QxLightFigure::QxLightFigure() : QxModelFigure(nullptr, new QxLight(white, 1.0, {}, 0)) {
     updateTarget();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QxCompoundUndoRecord;
@@ -54,6 +55,8 @@ QxLightDialogs* getLightDialogs();
 
 // The display name of a light kind ("平行光源" ...); empty outside 0..5.
 std::u16string getLightKindName(int kind);
+// The kind of a display name; -1 for any other text.
+int findLightKind(std::u16string_view name);
 
 class QxLightFigure : public QxModelFigure {
 public:
