@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
+#include "app/CMainFrameNurbsCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -271,6 +272,7 @@ void CMainFrame::registerFrameCommands() {
     registerHistoryCommands();
     registerChromeCommands();
     registerAddCommands(registry, doc, *manager);
+    registerNurbsAddCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

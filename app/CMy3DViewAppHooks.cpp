@@ -146,6 +146,8 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installFrameAddDialogs();
     installRoundAddDialogs();
     installSolidAddDialogs();
+    installNurbsAddDialogs();
+    installGroupChooserDialog();
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {

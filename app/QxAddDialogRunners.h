@@ -14,6 +14,10 @@ void installFrameAddDialogs();
 void installRoundAddDialogs();
 // Sphere, torus, pyramid, rounded box, pipe, plane and the regular polyhedra.
 void installSolidAddDialogs();
+// The NURBS circle, the six NURBS solids and the NURBS plane of "曲線/曲面(&C)".
+void installNurbsAddDialogs();
+// The group/joint chooser (dialog 362) that chooseGroupForFigures runs.
+void installGroupChooserDialog();
 
 // Runs (and forgets) every remover the installations left.
 void removeAddDialogs();

@@ -11,6 +11,7 @@ const std::u16string fileMenu = u"ファイル(&F)";
 const std::u16string editMenu = u"編集(&E)";
 const std::u16string viewMenu = u"表示(&V)";
 const std::u16string addMenu = u"追加(&A)";
+const std::u16string curveSurfaceMenu = u"曲線/曲面(&C)";
 const std::u16string settingsMenu = u"設定(&S)";
 const std::u16string helpMenu = u"ヘルプ(&H)";
 
@@ -37,6 +38,14 @@ std::vector<QxMenuPlacement> filePlacements() {
     for (int i = 0; i < F::recentCount; ++i)
         placements.push_back({F::firstRecent + i, {fileMenu}, Bar::none, false});
     placements.push_back({C::exitProgram, {fileMenu}, Bar::none, true});
+    return placements;
+}
+
+// "曲線/曲面(&C)": the NURBS primitives, in their menu order.
+std::vector<QxMenuPlacement> curveSurfacePlacements() {
+    std::vector<QxMenuPlacement> placements;
+    for (const int id : {33077, 33078, 33081, 33109, 33110, 33111, 33112, 33233})
+        placements.push_back({id, {curveSurfaceMenu}, Bar::none, false});
     return placements;
 }
 
@@ -114,6 +123,8 @@ std::vector<QxMenuPlacement> makePlacements() {
         {33214, {}, Bar::addFigure, false},
     };
     placements.insert(placements.end(), others.begin(), others.end());
+    const std::vector<QxMenuPlacement> curves = curveSurfacePlacements();
+    placements.insert(placements.end(), curves.begin(), curves.end());
     return placements;
 }
 
@@ -124,8 +135,8 @@ std::size_t firstLineBreak(const std::u16string& text) {
 } // namespace
 
 const std::vector<std::u16string>& mainMenuTitles() {
-    static const std::vector<std::u16string> titles{fileMenu, editMenu,     viewMenu,
-                                                    addMenu,  settingsMenu, helpMenu};
+    static const std::vector<std::u16string> titles{fileMenu,         editMenu,     viewMenu, addMenu,
+                                                    curveSurfaceMenu, settingsMenu, helpMenu};
     return titles;
 }
 
