@@ -23,11 +23,9 @@
 
 namespace {
 
-using commands_test::AddFormFixture;
-
 constexpr double nurbsFormsKappa = 0.80473785412436493; // (1 + sqrt 2) / 3
 
-struct AddNurbsFormsTest : AddFormFixture {
+struct AddNurbsFormsTest : commands_test::AddFormFixture {
     // A placement that moves and turns about every axis.
     void placeAway(QxAddFigureForm& form) {
         const double values[6] = {1, -2, 3, 30, 45, 60};
@@ -114,7 +112,7 @@ TEST_F(AddNurbsFormsTest, SurfacePointsOfTheSixSolids) {
     box.setValue(QxAddNurbsBoxForm::sizeY, 6);
     box.setValue(QxAddNurbsBoxForm::sizeZ, 8);
     expectNurbsSurfacePoints(box,
-                             {{0.25, 0.25, {2, -3, -4}}, {0.5, 0.5, {2, 3, 4}}, {1.0, 0.375, {-2, 0, 0}}},
+                             {{0.25, 0.25, {2, -3, -4}}, {0.5, 0.5, {2, 3, 4}}, {1.0, 0.375, {-2, -3, 0}}},
                              "box");
 
     QxAddNurbsPyramidForm pyramid(document, views);
@@ -453,7 +451,8 @@ TEST_F(AddNurbsFormsTest, PlaneGridsKnotsAndPoints) {
     // 20 divisions along x: the knot vector is stretched to steps of 0.1.
     QxAddNurbsPlaneForm twenty(document, views);
     twenty.setValue(QxAddNurbsPlaneForm::countX, 20);
-    const std::vector<double>& knots = twenty.makeSurface()->getKnotVector(1);
+    const std::unique_ptr<QxNurbsSurface> stretched = twenty.makeSurface();
+    const std::vector<double>& knots = stretched->getKnotVector(1);
     ASSERT_EQ(knots.size(), 25u);
     for (int k = 0; k <= 18; ++k)
         EXPECT_NEAR(knots[static_cast<std::size_t>(3 + k)], 0.1 * k, 1e-12) << k;

@@ -29,11 +29,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
-
-using dialogTest::child;
-using dialogTest::MessageCatcher;
 
 struct AddNurbsDialogsFixture : ::testing::Test {
     AddNurbsDialogsFixture() {
@@ -55,9 +53,9 @@ struct NurbsEditLimit {
     double minimum;
 };
 
-void expectNurbsEditLimits(QWidget& dialog, std::initializer_list<NurbsEditLimit> limits) {
+void expectNurbsEditLimits(QWidget& dialog, const std::vector<NurbsEditLimit>& limits) {
     for (const NurbsEditLimit& limit : limits) {
-        auto* edit = child<Qx3DViewInputEdit>(dialog, limit.id);
+        auto* edit = dialogTest::child<Qx3DViewInputEdit>(dialog, limit.id);
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->valueKind, limit.kind) << limit.id;
         EXPECT_EQ(edit->hasMinimum, limit.minimum >= 0) << limit.id;
@@ -71,22 +69,22 @@ void expectNurbsEditLimits(QWidget& dialog, std::initializer_list<NurbsEditLimit
 
 // The title of the group box holding the control `id`.
 QString nurbsGroupTitleOf(QWidget& dialog, int id) {
-    auto* box = qobject_cast<QGroupBox*>(child<QWidget>(dialog, id)->parentWidget());
+    auto* box = qobject_cast<QGroupBox*>(dialogTest::child<QWidget>(dialog, id)->parentWidget());
     return box != nullptr ? box->title() : QString();
 }
 
-using AddNurbsDialogsTest = AddNurbsDialogsFixture;
+struct AddNurbsDialogsTest : AddNurbsDialogsFixture {};
 
 TEST_F(AddNurbsDialogsTest, CaptionsFieldKindsAndLimits) {
     using K = QxInputEdit::ValueKind;
-    const std::initializer_list<NurbsEditLimit> placement = {{1140, K::Real, -1}, {1141, K::Real, -1},
+    const std::vector<NurbsEditLimit> placement = {{1140, K::Real, -1}, {1141, K::Real, -1},
                                                             {1142, K::Real, -1}, {1181, K::Real, -1},
                                                             {1183, K::Real, -1}, {1184, K::Real, -1}};
     struct Case {
         std::function<std::unique_ptr<QxAddFigureDlg>()> open;
         QString caption;
         QString positionGroup;
-        std::initializer_list<NurbsEditLimit> sizes;
+        std::vector<NurbsEditLimit> sizes;
     };
     QxAddNurbsSphereForm sphere(document, views);
     QxAddNurbsTorusForm torus(document, views);
@@ -133,17 +131,17 @@ TEST_F(AddNurbsDialogsTest, CaptionsFieldKindsAndLimits) {
     QxAddNurbsBoxDlg boxDialog(box, nullptr);
     EXPECT_EQ(nurbsGroupTitleOf(boxDialog, 1158), QStringLiteral("大きさ"));
     // The fields show the remembered defaults as the float exchange does.
-    EXPECT_EQ(child<QLineEdit>(boxDialog, 1158)->text(), QStringLiteral("20"));
+    EXPECT_EQ(dialogTest::child<QLineEdit>(boxDialog, 1158)->text(), QStringLiteral("20"));
     QxAddNurbsTorusDlg torusDialog(torus, nullptr);
-    EXPECT_EQ(child<QLineEdit>(torusDialog, 1169)->text(), QStringLiteral("7.5"));
+    EXPECT_EQ(dialogTest::child<QLineEdit>(torusDialog, 1169)->text(), QStringLiteral("7.5"));
 }
 
 TEST_F(AddNurbsDialogsTest, ClickOnOkAddsTheCircleWithItsCentre) {
     QxAddNurbsCircleForm form(document, views);
     QxAddNurbsCircleDlg dialog(form, nullptr);
     dialog.show();
-    child<QLineEdit>(dialog, 1140)->setText(QStringLiteral("2.5"));
-    child<QLineEdit>(dialog, 1143)->setText(QStringLiteral("3"));
+    dialogTest::child<QLineEdit>(dialog, 1140)->setText(QStringLiteral("2.5"));
+    dialogTest::child<QLineEdit>(dialog, 1143)->setText(QStringLiteral("3"));
     dialogTest::clickOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(document.getFigureList().size(), 1u);
@@ -155,26 +153,26 @@ TEST_F(AddNurbsDialogsTest, ClickOnOkAddsTheCircleWithItsCentre) {
 }
 
 TEST_F(AddNurbsDialogsTest, ANonNumberKeepsTheDialogOpen) {
-    MessageCatcher messages;
+    dialogTest::MessageCatcher messages;
     QxAddNurbsSphereForm form(document, views);
     QxAddNurbsSphereDlg dialog(form, nullptr);
     dialog.show();
-    child<QLineEdit>(dialog, 1143)->setText(QStringLiteral("abc"));
+    dialogTest::child<QLineEdit>(dialog, 1143)->setText(QStringLiteral("abc"));
     dialogTest::clickOk(dialog);
     EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(document.getFigureList().empty());
 }
 
-using AddNurbsDialogsExclusiveDisplayTest = AddNurbsDialogsFixture;
+struct AddNurbsDialogsExclusiveDisplayTest : AddNurbsDialogsFixture {};
 
 TEST_F(AddNurbsDialogsExclusiveDisplayTest, PlaneCountZeroConfirmedWithEnterBuildsOneDivision) {
-    MessageCatcher messages;
+    dialogTest::MessageCatcher messages;
     QxAddNurbsPlaneForm form(document, views);
     QxAddNurbsPlaneDlg dialog(form, nullptr);
     dialog.show();
     dialogTest::typeInto(dialog, 1189, QStringLiteral("0"));
-    QTest::keyClick(child<QLineEdit>(dialog, 1189), Qt::Key_Return);
+    QTest::keyClick(dialogTest::child<QLineEdit>(dialog, 1189), Qt::Key_Return);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(document.getFigureList().size(), 1u);
@@ -194,7 +192,7 @@ struct AddToGroupDialogFixture : ::testing::Test {
             parent->addChild(node);
         return node;
     }
-    static QTreeWidget* groupTree(QWidget& dialog) { return child<QTreeWidget>(dialog, 1695); }
+    static QTreeWidget* groupTree(QWidget& dialog) { return dialogTest::child<QTreeWidget>(dialog, 1695); }
     static QStringList childTexts(QTreeWidgetItem* item) {
         QStringList texts;
         for (int i = 0; i < item->childCount(); ++i)
@@ -206,7 +204,7 @@ struct AddToGroupDialogFixture : ::testing::Test {
     CMy3DViewDoc document;
 };
 
-using AddToGroupDialogTest = AddToGroupDialogFixture;
+struct AddToGroupDialogTest : AddToGroupDialogFixture {};
 
 TEST_F(AddToGroupDialogTest, RootOnlyWithoutGroupsAndOkGivesMinusOne) {
     QxAddToGroupForm form(document, {});
@@ -220,7 +218,7 @@ TEST_F(AddToGroupDialogTest, RootOnlyWithoutGroupsAndOkGivesMinusOne) {
     EXPECT_EQ(root->data(0, Qt::UserRole).toInt(), -1);
     EXPECT_TRUE(root->isExpanded());
     EXPECT_FALSE(root->icon(0).isNull());
-    auto* ok = child<QPushButton>(dialog, 1);
+    auto* ok = dialogTest::child<QPushButton>(dialog, 1);
     EXPECT_FALSE(ok->isEnabled());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
     EXPECT_TRUE(ok->isEnabled());
@@ -283,10 +281,10 @@ TEST_F(AddToGroupDialogTest, DoubleClickOnlyExpandsAndSelects) {
     EXPECT_TRUE(itemA->isExpanded());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(form.chosenNode(), 0);
-    EXPECT_TRUE(child<QPushButton>(dialog, 1)->isEnabled());
+    EXPECT_TRUE(dialogTest::child<QPushButton>(dialog, 1)->isEnabled());
 }
 
-using AddToGroupDialogExclusiveDisplayTest = AddToGroupDialogFixture;
+struct AddToGroupDialogExclusiveDisplayTest : AddToGroupDialogFixture {};
 
 TEST_F(AddToGroupDialogExclusiveDisplayTest, EnterAtOpeningDoesNothing) {
     addGroupNode(u"A");
@@ -297,7 +295,7 @@ TEST_F(AddToGroupDialogExclusiveDisplayTest, EnterAtOpeningDoesNothing) {
     QTest::keyClick(&dialog, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(form.canConfirm());
-    EXPECT_FALSE(child<QPushButton>(dialog, 1)->isEnabled());
+    EXPECT_FALSE(dialogTest::child<QPushButton>(dialog, 1)->isEnabled());
 }
 
 } // namespace
