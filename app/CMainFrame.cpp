@@ -8,6 +8,7 @@
 
 #include "app/CMainFrameAddCommands.h"
 #include "app/CMainFrameLightCommand.h"
+#include "app/CMainFrameNurbsCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -274,6 +275,7 @@ void CMainFrame::registerFrameCommands() {
     registerAddCommands(registry, doc, *manager);
     registerMetaballAddCommands(registry, doc, *manager);
     registerLightAddCommand(registry, doc, *manager);
+    registerNurbsAddCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -149,6 +149,8 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installMetaballAddDialogs();
     installPolylineAddDialogs();
     installLightAddDialogs();
+    installNurbsAddDialogs();
+    installGroupChooserDialog();
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {

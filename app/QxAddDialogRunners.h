@@ -20,6 +20,10 @@ void installMetaballAddDialogs();
 void installPolylineAddDialogs();
 // The light (with its detail dialogs).
 void installLightAddDialogs();
+// The NURBS circle, the six NURBS solids and the NURBS plane of "曲線/曲面(&C)".
+void installNurbsAddDialogs();
+// The group/joint chooser (dialog 362) that chooseGroupForFigures runs.
+void installGroupChooserDialog();
 
 // Runs (and forgets) every remover the installations left.
 void removeAddDialogs();

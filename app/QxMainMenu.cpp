@@ -12,6 +12,7 @@ const std::u16string editMenu = u"編集(&E)";
 const std::u16string viewMenu = u"表示(&V)";
 const std::u16string addMenu = u"追加(&A)";
 const std::u16string metaballMenu = u"メタボール(&M)";
+const std::u16string curveSurfaceMenu = u"曲線/曲面(&C)";
 const std::u16string settingsMenu = u"設定(&S)";
 const std::u16string helpMenu = u"ヘルプ(&H)";
 
@@ -52,6 +53,12 @@ std::vector<QxMenuPlacement> polylineAddPlacements() {
         {32994, solid, Bar::none, false},
         {32989, solid, Bar::none, false},
     };
+// "曲線/曲面(&C)": the NURBS primitives, in their menu order.
+std::vector<QxMenuPlacement> curveSurfacePlacements() {
+    std::vector<QxMenuPlacement> placements;
+    for (const int id : {33077, 33078, 33081, 33109, 33110, 33111, 33112, 33233})
+        placements.push_back({id, {curveSurfaceMenu}, Bar::none, false});
+    return placements;
 }
 
 std::vector<QxMenuPlacement> makePlacements() {
@@ -133,6 +140,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), metaballs.begin(), metaballs.end());
     const std::vector<QxMenuPlacement> polylines = polylineAddPlacements();
     placements.insert(placements.end(), polylines.begin(), polylines.end());
+    const std::vector<QxMenuPlacement> curves = curveSurfacePlacements();
+    placements.insert(placements.end(), curves.begin(), curves.end());
     return placements;
 }
 
@@ -143,8 +152,8 @@ std::size_t firstLineBreak(const std::u16string& text) {
 } // namespace
 
 const std::vector<std::u16string>& mainMenuTitles() {
-    static const std::vector<std::u16string> titles{fileMenu, editMenu,     viewMenu, addMenu,
-                                                    metaballMenu, settingsMenu, helpMenu};
+    static const std::vector<std::u16string> titles{
+        fileMenu, editMenu, viewMenu, addMenu, curveSurfaceMenu, metaballMenu, settingsMenu, helpMenu};
     return titles;
 }
 

@@ -130,7 +130,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandsUnderTheirPaths) {
     for (QAction* item : frame->menuBar()->actions())
         titles << item->text();
     EXPECT_EQ(titles,
-              (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "追加(&A)", "メタボール(&M)",
+              (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "追加(&A)", "曲線/曲面(&C)", "メタボール(&M)",
                            "設定(&S)", "ヘルプ(&H)"}));
 
     const struct {
