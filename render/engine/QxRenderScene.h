@@ -220,6 +220,21 @@ public:
     double divisionWeight = 0.0;
 
 private:
+    // ---- Indirect light of shadeHit ----
+    // n x n stratified cosine-weighted gather rays (n = gathering divisions)
+    // from point; the colours of rays that hit and of rays that miss, summed.
+    void finalGather(const Qx3DPoint& point, const Qx3DPoint& normal,
+                     const Qx3DPoint& rayDirection, double weight, double hitSum[3],
+                     double missSum[3]) const;
+    // The global photon map's estimate plus the caustic map's (photon GI).
+    void photonEstimate(const Qx3DPoint& point, const Qx3DPoint& normal, double out[3]) const;
+    // Adds the caustic map's estimate when there is a caustic map.
+    void addCausticEstimate(const Qx3DPoint& point, const Qx3DPoint& normal,
+                            double irradiance[3]) const;
+    // The irradiance cache: interpolated from its records or gathered anew.
+    void cachedIrradiance(const Qx3DPoint& point, const Qx3DPoint& normal, double weight,
+                          double out[3]) const;
+
     void buildScreenGrid(const QxRenderCameraValues& camera);
     bool footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const;
 
