@@ -8,6 +8,8 @@
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxScreenGrid.h"
 #include "render/accel/QxVoxelGrid.h"
+#include "render/engine/QxIrradianceCache.h"
+#include "render/engine/QxPhotonMap.h"
 #include "render/engine/QxRenderCameraValues.h"
 
 #include <array>
@@ -28,6 +30,24 @@ struct QxLightList;
 
 // The primitives whose volume a ray is inside, outermost first (not owned).
 using QxMediaList = std::vector<const QxRayPrimitive*>;
+
+// A photon on its way through the scene: the current ray (origin, unit
+// direction), its power, the light that emitted it and where, and the path
+// flags of the photon passes.
+struct QxPhotonPath {
+    Qx3DPoint origin;
+    Qx3DPoint direction;
+    double power[3] = {0.0, 0.0, 0.0};
+    const QxAbstractRenderLight* light = nullptr;
+    Qx3DPoint emissionPoint;
+    // Every event since emission was a specular reflection or a refraction,
+    // and at least one happened.
+    bool causticPath = false;
+    // No diffuse bounce yet.
+    bool firstBounce = true;
+    // The light's distance factor was applied.
+    bool distanceFactorApplied = false;
+};
 
 // Widths of a primitive's image-plane footprint: max x, min x, max y, min y,
 // max depth, min depth (depth undivided).
@@ -219,21 +239,66 @@ public:
     double divisionAngle = 0.0;
     double divisionWeight = 0.0;
 
+    // Photon passes (QxRenderScenePhotons.cpp). Boundaries and photon
+    // counts are 64-bit: N * (E - 1) passes 2^31 within the settings' range.
+    //
+    // Prepares the global pass: search radius, the global map of capacity 2N,
+    // the lights' weights, boundaries and scales. N, or 0 when the lights
+    // carry no power. Throws std::bad_alloc when the map cannot be had.
+    std::int64_t setupPhotonPass();
+    // The caustic map, of capacity N. Throws std::bad_alloc.
+    void createCausticMap();
+    // Scales the caustic photons stored so far by 1/E and prepares the caustic
+    // pass; returns its photon count N * (E - 1).
+    std::int64_t setupCausticPass();
+    // Emits photon `index` of the global (caustic) pass from the light whose
+    // range holds it and traces it; false past the last light's range.
+    bool emitGlobalPhoton(std::int64_t index, QxPhotonList& global, QxPhotonList& caustic) const;
+    bool emitCausticPhoton(std::int64_t index, QxPhotonList& caustic) const;
+    // The tracers of the two passes (Russian roulette at every hit).
+    void tracePhoton(QxPhotonPath& photon, QxPhotonList& global, QxPhotonList& caustic) const;
+    void traceCausticPhoton(QxPhotonPath& photon, QxPhotonList& caustic) const;
+    // Balances the maps after the passes; drops a caustic map without photons.
+    void balancePhotonMaps();
+    // The photon-map light seen along a ray (final gathering and the
+    // irradiance cache): rgb, and the hit point when the ray hits (true).
+    bool gatherPhotonRay(const Qx3DPoint& origin, const Qx3DPoint& direction, int level,
+                         double weight, double rgb[3], Qx3DPoint& hitPoint) const;
+
+    // Photon maps and pass data (owned; made by the photon passes).
+    std::unique_ptr<QxPhotonMap> globalPhotonMap;
+    std::unique_ptr<QxPhotonMap> causticPhotonMap;
+    double photonSearchRadius = 0.0;
+    double inverseSquaredSearchRadius = 0.0;
+    std::vector<double> lightWeights;
+    double totalLightWeight = 0.0;
+    // Per light: the end of its photon index range, and its photons' scale.
+    std::vector<std::int64_t> photonBoundaries;
+    std::vector<float> photonScales;
+    std::vector<std::int64_t> causticBoundaries;
+    std::vector<float> causticScales;
+    std::int64_t causticPhotonCount = 0;
+
+    // The irradiance cache (reset by build; filled by the shading).
+    QxIrradianceCache irradianceCache;
+
 private:
     // ---- Indirect light of shadeHit ----
     // n x n stratified cosine-weighted gather rays (n = gathering divisions)
     // from point; the colours of rays that hit and of rays that miss, summed.
+    // With photonRays the rays are photon gathering rays and distanceSum
+    // receives their hit distances (the half diagonal for a miss).
     void finalGather(const Qx3DPoint& point, const Qx3DPoint& normal,
                      const Qx3DPoint& rayDirection, double weight, double hitSum[3],
-                     double missSum[3]) const;
+                     double missSum[3], bool photonRays, double* distanceSum) const;
     // The global photon map's estimate plus the caustic map's (photon GI).
     void photonEstimate(const Qx3DPoint& point, const Qx3DPoint& normal, double out[3]) const;
     // Adds the caustic map's estimate when there is a caustic map.
     void addCausticEstimate(const Qx3DPoint& point, const Qx3DPoint& normal,
                             double irradiance[3]) const;
     // The irradiance cache: interpolated from its records or gathered anew.
-    void cachedIrradiance(const Qx3DPoint& point, const Qx3DPoint& normal, double weight,
-                          double out[3]) const;
+    void cachedIrradiance(const Qx3DPoint& point, const Qx3DPoint& normal,
+                          const Qx3DPoint& rayDirection, double weight, double out[3]) const;
 
     void buildScreenGrid(const QxRenderCameraValues& camera);
     bool footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const;

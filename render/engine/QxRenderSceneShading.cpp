@@ -31,9 +31,12 @@ void addEmission(const QxSurfaceSample& sample, double color[3]) {
 
 void QxRenderScene::finalGather(const Qx3DPoint& point, const Qx3DPoint& normal,
                                 const Qx3DPoint& rayDirection, double weight, double hitSum[3],
-                                double missSum[3]) const {
+                                double missSum[3], bool photonRays, double* distanceSum) const {
     for (int k = 0; k < 3; ++k) {
         hitSum[k] = missSum[k] = 0.0;
+    }
+    if (distanceSum != nullptr) {
+        *distanceSum = 0.0;
     }
     Qx3DPoint t = Qx3DPoint::cross(normal, Qx3DPoint(0.0, 0.0, 1.0));
     t = t == Qx3DPoint() ? Qx3DPoint(1.0, 0.0, 0.0) : t.normalized();
@@ -57,9 +60,16 @@ void QxRenderScene::finalGather(const Qx3DPoint& point, const Qx3DPoint& normal,
                                         normal * std::sqrt(std::max(0.0, 1.0 - s2));
             double c[3] = {0.0, 0.0, 0.0};
             Qx3DPoint hitNormal, hitPoint;
-            double* sum = traceGatherRay(origin, direction, 1, weight, c, hitNormal, hitPoint)
-                              ? hitSum
-                              : missSum;
+            bool hit = false;
+            if (photonRays) {
+                hit = gatherPhotonRay(origin, direction, 0, weight, c, hitPoint);
+                if (distanceSum != nullptr) {
+                    *distanceSum += hit ? (hitPoint - origin).length() : sceneHalfDiagonal;
+                }
+            } else {
+                hit = traceGatherRay(origin, direction, 1, weight, c, hitNormal, hitPoint);
+            }
+            double* sum = hit ? hitSum : missSum;
             for (int k = 0; k < 3; ++k) {
                 sum[k] += c[k];
             }
@@ -108,7 +118,7 @@ void QxRenderScene::shadeHit(double color[3], const QxRayPrimitive& primitive,
         if (!photonGlobalIllumination) {
             if (oneLevelDistribution && weight > gatheringWeightLimit) {
                 double hitSum[3], missSum[3];
-                finalGather(point, normal, rayDirection, weight, hitSum, missSum);
+                finalGather(point, normal, rayDirection, weight, hitSum, missSum, false, nullptr);
                 for (int k = 0; k < 3; ++k) {
                     irradiance[k] = indirectPower * inverseDivisionsSquared * hitSum[k];
                     if (celestialLight) {
@@ -119,7 +129,7 @@ void QxRenderScene::shadeHit(double color[3], const QxRayPrimitive& primitive,
                 indirect = true;
             }
         } else {
-            cachedIrradiance(point, normal, weight, irradiance);
+            cachedIrradiance(point, normal, rayDirection, weight, irradiance);
             addCausticEstimate(point, normal, irradiance);
             indirect = true;
         }
