@@ -54,7 +54,7 @@ void QxRenderScene::cachedIrradiance(const Qx3DPoint& point, const Qx3DPoint& no
             const QxIrradianceRecord& r = irradianceCache.getRecord(index);
             const Qx3DPoint n(r.normal[0], r.normal[1], r.normal[2]);
             const double facing = Qx3DPoint::dot(n, normal);
-            if (facing < 0.0) {
+            if (facing < 0.0 || !(r.radius > 0.0f)) {
                 continue;
             }
             const Qx3DPoint p(r.position[0], r.position[1], r.position[2]);
@@ -103,7 +103,10 @@ void QxRenderScene::cachedIrradiance(const Qx3DPoint& point, const Qx3DPoint& no
         record.normal[0] = static_cast<float>(normal.x);
         record.normal[1] = static_cast<float>(normal.y);
         record.normal[2] = static_cast<float>(normal.z);
-        // A record that cannot be stored is used once, uncached.
-        irradianceCache.add(record, radius / irradianceAcceptanceWeight);
+        // The cache is the one part of the scene that grows while pixels are
+        // computed (its own gate orders the filing); a record that cannot be
+        // stored is used once, uncached.
+        const_cast<QxIrradianceCache&>(irradianceCache)
+            .add(record, radius / irradianceAcceptanceWeight);
     }
 }
