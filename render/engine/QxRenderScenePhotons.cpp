@@ -183,7 +183,7 @@ std::int64_t QxRenderScene::setupPhotonPass() {
 
     lightWeights.clear();
     totalLightWeight = 0.0;
-    for (QxAbstractRenderLight* light : renderLights) {
+    for (QxAbstractRenderLight* light : lights) {
         light->preparePhotonEmission(*this);
         const double weight = light->getPhotonWeight();
         lightWeights.push_back(weight);
@@ -236,7 +236,7 @@ bool QxRenderScene::emitGlobalPhoton(std::int64_t index, QxPhotonList& global,
         return false;
     }
     QxPhotonPath photon;
-    photon.light = renderLights[static_cast<std::size_t>(i)];
+    photon.light = lights[static_cast<std::size_t>(i)];
     float power[3] = {0.0f, 0.0f, 0.0f};
     photon.light->emitPhoton(photon.origin, photon.direction, power);
     photon.emissionPoint = photon.origin;
@@ -253,7 +253,7 @@ bool QxRenderScene::emitCausticPhoton(std::int64_t index, QxPhotonList& caustic)
         return false;
     }
     QxPhotonPath photon;
-    photon.light = renderLights[static_cast<std::size_t>(i)];
+    photon.light = lights[static_cast<std::size_t>(i)];
     float power[3] = {0.0f, 0.0f, 0.0f};
     photon.light->emitPhoton(photon.origin, photon.direction, power);
     photon.emissionPoint = photon.origin;
