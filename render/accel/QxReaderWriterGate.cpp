@@ -2,7 +2,9 @@
 
 void QxReaderWriterGate::lockShared() {
     std::unique_lock<std::mutex> hold(mutex_);
+    ++waitingReaders_;
     changed_.wait(hold, [this] { return !writing_ && waitingWriters_ == 0; });
+    --waitingReaders_;
     ++readers_;
 }
 
@@ -25,4 +27,10 @@ void QxReaderWriterGate::unlock() {
     std::lock_guard<std::mutex> hold(mutex_);
     writing_ = false;
     changed_.notify_all();
+}
+
+void QxReaderWriterGate::getWaiting(int& readers, int& writers) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    readers = waitingReaders_;
+    writers = waitingWriters_;
 }

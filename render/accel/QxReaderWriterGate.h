@@ -18,10 +18,14 @@ public:
     void lock();
     void unlock();
 
+    // Threads waiting at the gate right now (for tests of the order).
+    void getWaiting(int& readers, int& writers);
+
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int readers_ = 0;
+    int waitingReaders_ = 0;
     int waitingWriters_ = 0;
     bool writing_ = false;
 };

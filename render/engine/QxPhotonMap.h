@@ -71,9 +71,9 @@ public:
     // candidates; photons arriving from behind the normal are ignored.
     void estimateIrradiance(int maxPhotons, const Qx3DPoint& position, const Qx3DPoint& normal,
                             float result[3]) const;
-    // The k nearest photons within the maximum radius, in heap order when k
-    // were found (the farthest first), else in visiting order. True when k
-    // were found. `out` is replaced.
+    // The k nearest photons within the maximum radius (in no particular
+    // order; fewer when fewer lie within it). True when k were found. `out`
+    // is replaced; reuse it per thread.
     bool findNearest(int k, const float position[3], std::vector<QxPhotonCandidate>& out) const;
 
     std::int64_t getCount() const { return count_; }

@@ -279,8 +279,10 @@ public:
     std::vector<float> causticScales;
     std::int64_t causticPhotonCount = 0;
 
-    // The irradiance cache (reset by build; filled by the shading).
-    QxIrradianceCache irradianceCache;
+    // The irradiance cache (reset by build). The only part of the scene that
+    // the (const) shading changes while pixels are computed: it guards its
+    // own writers and readers.
+    mutable QxIrradianceCache irradianceCache;
 
 private:
     // ---- Indirect light of shadeHit ----
