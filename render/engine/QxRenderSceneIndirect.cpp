@@ -103,10 +103,7 @@ void QxRenderScene::cachedIrradiance(const Qx3DPoint& point, const Qx3DPoint& no
         record.normal[0] = static_cast<float>(normal.x);
         record.normal[1] = static_cast<float>(normal.y);
         record.normal[2] = static_cast<float>(normal.z);
-        // The cache is the one part of the scene that grows while pixels are
-        // computed (its own gate orders the filing); a record that cannot be
-        // stored is used once, uncached.
-        const_cast<QxIrradianceCache&>(irradianceCache)
-            .add(record, radius / irradianceAcceptanceWeight);
+        // A record that cannot be stored is used once, uncached.
+        irradianceCache.add(record, radius / irradianceAcceptanceWeight);
     }
 }
