@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -108,14 +109,14 @@ TEST(LightGathering, OnlyTheFullGatheringHonoursTheShadowingSetting) {
     g.scene.photonGlobalIllumination = false;
     QxLightList list;
     g.scene.computeLightsAtPoint({0, 0, 0}, list);
-    EXPECT_EQ(blocker.lightRayCalls, 0);
+    EXPECT_EQ(blocker.lightRayCalls.load(), 0);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list.vectors[0], Qx3DPoint(0, 0, 5));
     EXPECT_EQ(list.directions[0], Qx3DPoint(0, 0, 1));
     EXPECT_EQ(list.atInfinity[0], 0);
 
     g.scene.gatherDirectLights({0, 0, 0}, list);
-    EXPECT_GT(blocker.lightRayCalls, 0);
+    EXPECT_GT(blocker.lightRayCalls.load(), 0);
     EXPECT_EQ(list.size(), 0u);
 
     g.scene.shadowing = true;
@@ -205,7 +206,7 @@ TEST(LightGathering, VolumeShadowAbsorbsOnlyInside) {
     double transmission[3];
     ASSERT_TRUE(g.shadowRay({0, 0, 0}, {0, 0, 6}, transmission));
     EXPECT_NEAR(transmission[0], 0.8, 1e-9);
-    EXPECT_GT(sphere.volumeShadowCalls, 0);
+    EXPECT_GT(sphere.volumeShadowCalls.load(), 0);
     // Ending inside: the stretch from the entry to the light's end.
     ASSERT_TRUE(g.shadowRay({0, 0, 0}, {0, 0, 2}, transmission));
     EXPECT_NEAR(transmission[0], 0.9, 1e-9);
@@ -277,7 +278,7 @@ TEST(LightGathering, CellsAreSubdividedOnlyWhileTheirCornersDisagree) {
         const double colors[4][3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1 - c.spread, 1, 1}};
         double out[3];
         g.scene.sampleAreaLightQuad(out, colors, corners, light, false, 9, {0, 0, 0}, 1, nullptr);
-        EXPECT_EQ(light.asked, c.asked) << c.spread << " " << c.precision;
+        EXPECT_EQ(light.asked.load(), c.asked) << c.spread << " " << c.precision;
         if (c.asked == 0) {
             EXPECT_DOUBLE_EQ(out[0], 1.0 - c.spread / 4);
         }
@@ -288,8 +289,8 @@ TEST(LightGathering, CellsAreSubdividedOnlyWhileTheirCornersDisagree) {
     const double split[4][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
     double out[3];
     g.scene.sampleAreaLightQuad(out, split, corners, light, false, 9, {0, 0, 0}, 1, nullptr);
-    EXPECT_LE(light.asked, 5 * (1 + 4 + 16 + 64 + 256 + 1024));
-    EXPECT_GT(light.asked, 0);
+    EXPECT_LE(light.asked.load(), 5 * (1 + 4 + 16 + 64 + 256 + 1024));
+    EXPECT_GT(light.asked.load(), 0);
 }
 
 TEST(LightGathering, ASegmentOnTheCutSideIsNeverBlocked) {

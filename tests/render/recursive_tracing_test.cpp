@@ -112,7 +112,7 @@ TEST(RecursiveTracing, WithoutSecondaryRaysMirrorsAndGlassAreOpaque) {
         EXPECT_DOUBLE_EQ(r.color[0], 0.5) << opacity;
         EXPECT_EQ(r.alpha, 1.0);
         EXPECT_DOUBLE_EQ(r.depth, 15.0);
-        EXPECT_EQ(t.background.calls, 0);
+        EXPECT_EQ(t.background.calls.load(), 0);
         EXPECT_EQ(t.shadeCalls(), 1);
     }
     // With secondary rays the mirror shows the background too.
@@ -131,7 +131,7 @@ TEST(RecursiveTracing, ARayAtTheMaxLevelSendsNothingFurther) {
     const TracingResult r = tracingRay(t.scene, {10, 20, 0}, {0, 0, 1}, 3);
     EXPECT_TRUE(r.hit);
     EXPECT_DOUBLE_EQ(r.color[0], 0.5);
-    EXPECT_EQ(t.background.calls, 0);
+    EXPECT_EQ(t.background.calls.load(), 0);
 }
 
 TEST(RecursiveTracing, ReflectionsBelowTheWeightCutOffAreNotTraced) {
@@ -147,7 +147,7 @@ TEST(RecursiveTracing, ReflectionsBelowTheWeightCutOffAreNotTraced) {
         t.build();
         t.scene.background = &t.background;
         tracingRay(t.scene, {10, 20, 0}, {0, 0, 1}, 0, c.weight);
-        EXPECT_EQ(t.background.calls, c.traced) << c.reflectance << " x " << c.weight;
+        EXPECT_EQ(t.background.calls.load(), c.traced) << c.reflectance << " x " << c.weight;
     }
 }
 
@@ -207,7 +207,7 @@ TEST(RecursiveTracing, AReflectionBelowTheSurfaceIsLaidJustAboveIt) {
     t.build();
     t.scene.background = &t.background;
     tracingRay(t.scene, {-10, 20, 0.01}, {1, 0, -0.001});
-    ASSERT_EQ(t.background.calls, 1);
+    ASSERT_EQ(t.background.calls.load(), 1);
     const double lift = 0.0087265;
     EXPECT_NEAR(t.background.lastDirection.z, lift / std::sqrt(1 + lift * lift), 1e-12);
     EXPECT_NEAR(t.background.lastDirection.y, 0.0, 1e-12);
@@ -231,7 +231,7 @@ TEST(RecursiveTracing, GlossyReflectionAveragesItsCornerRays) {
         t.scene.background = &t.background;
         t.scene.reflectionBlurPrecision = c.precision;
         const TracingResult r = tracingImage(t.scene);
-        EXPECT_EQ(t.background.calls, c.rays) << c.precision;
+        EXPECT_EQ(t.background.calls.load(), c.rays) << c.precision;
         if (c.precision == 0) {
             // Corners (+-0.0375, +-0.0375, -1) around the mirrored ray.
             EXPECT_NEAR(r.color[2], -1000.0 / std::sqrt(1 + 2 * 0.0375 * 0.0375), 1e-9);
@@ -296,7 +296,7 @@ TEST(RecursiveTracing, GatherRaysMissIntoTheAmbientOrTheSky) {
     t.scene.celestialLightType = 0;
     EXPECT_FALSE(t.scene.traceGatherRay({10, 20, 0}, {0, 0, -1}, 1, 1.0, color, normal, point));
     EXPECT_DOUBLE_EQ(color[0], 0.125);
-    EXPECT_EQ(t.background.calls, 0);
+    EXPECT_EQ(t.background.calls.load(), 0);
     t.scene.celestialLightType = 1;
     EXPECT_FALSE(t.scene.traceGatherRay({10, 20, 0}, {0, 0, -1}, 1, 1.0, color, normal, point));
     EXPECT_DOUBLE_EQ(color[0], 0.25);

@@ -78,7 +78,7 @@ TEST(ShadeHit, WithoutGlobalIlluminationDirectLightsAndThePlainAmbient) {
     EXPECT_EQ(s.floor().shadedVectors[0], Qx3DPoint(0, 0, 5));
     EXPECT_FLOAT_EQ(s.floor().shadedAmbient[0], 0.2f);
     EXPECT_NEAR(c[0], 0.5 + 0.5 * 0.2, 1e-7);
-    EXPECT_EQ(s.background.calls, 0);
+    EXPECT_EQ(s.background.calls.load(), 0);
 }
 
 TEST(ShadeHit, FinalGatheringOnlyAboveItsWeightLimit) {
@@ -86,12 +86,12 @@ TEST(ShadeHit, FinalGatheringOnlyAboveItsWeightLimit) {
     s.scene.oneLevelDistribution = true;
     s.build();
     s.shade(0.2);
-    EXPECT_EQ(s.background.calls, 0);
+    EXPECT_EQ(s.background.calls.load(), 0);
     EXPECT_FLOAT_EQ(s.floor().shadedAmbient[2], 0.2f);
 
     // Every gather ray escapes to the sky: the sky's colour, at power 1.
     s.shade(0.5);
-    EXPECT_EQ(s.background.calls, 16);
+    EXPECT_EQ(s.background.calls.load(), 16);
     EXPECT_NEAR(s.floor().shadedAmbient[0], 0.25, 1e-6);
     EXPECT_NEAR(s.floor().shadedAmbient[2], 0.75, 1e-6);
     s.scene.addAmbientLight = true;
@@ -133,7 +133,7 @@ TEST(ShadeHit, ACacheRecordAtThePointIsTakenUnchanged) {
     EXPECT_FLOAT_EQ(s.floor().shadedAmbient[0], 0.4f);
     EXPECT_FLOAT_EQ(s.floor().shadedAmbient[1], 0.2f);
     EXPECT_EQ(s.scene.irradianceCache.size(), 5);
-    EXPECT_EQ(s.background.calls, 0);
+    EXPECT_EQ(s.background.calls.load(), 0);
 }
 
 TEST(ShadeHit, TooFewUsableRecordsGatherAndCacheANewOne) {
