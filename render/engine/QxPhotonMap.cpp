@@ -38,6 +38,7 @@ struct NearestSearch {
     std::size_t k;
     float bound;
     std::int64_t lastInternal;
+    std::int64_t count;
     std::vector<QxPhotonCandidate>& found;
     bool heaped = false;
 
@@ -98,14 +99,18 @@ struct NearestSearch {
         }
         const QxPhoton& photon = photons[a];
         const float delta = p[photon.axis] - photon.position[photon.axis];
+        // The last internal node of an even count has a left child only.
+        const bool right = 2 * a + 1 <= count;
         if (delta > 0.0f) {
-            visit(2 * a + 1);
+            if (right) {
+                visit(2 * a + 1);
+            }
             if (delta * delta < bound) {
                 visit(2 * a);
             }
         } else {
             visit(2 * a);
-            if (delta * delta < bound) {
+            if (right && delta * delta < bound) {
                 visit(2 * a + 1);
             }
         }
@@ -261,7 +266,10 @@ void QxPhotonMap::balance() {
             k = next;
         }
     }
-    lastInternal_ = (count_ - 1) / 2;
+    // count / 2, not (count - 1) / 2: with an even count the node count / 2
+    // has the last photon as its left child, which would otherwise never be
+    // searched.
+    lastInternal_ = count_ / 2;
     balanced_ = true;
 }
 
@@ -283,6 +291,7 @@ bool QxPhotonMap::findNearest(int k, const float position[3],
                          limit,
                          maximumRadiusSquared_,
                          lastInternal_,
+                         count_,
                          out};
     search.visit(1);
     return out.size() == static_cast<std::size_t>(k);

@@ -77,8 +77,9 @@ public:
     bool findNearest(int k, const float position[3], std::vector<QxPhotonCandidate>& out) const;
 
     std::int64_t getCount() const { return count_; }
-    // (count - 1) / 2 after balancing, 0 before and for count <= 1; nodes
-    // above it are leaves.
+    // count / 2 after balancing, 0 before and for count <= 1; nodes above it
+    // are leaves. (Every node up to it has a child, so the last photon of an
+    // even count is searched too.)
     std::int64_t getLastInternalNode() const { return lastInternal_; }
     bool isBalanced() const { return balanced_; }
     // Photon i, 1 <= i <= count (heap order once balanced).
