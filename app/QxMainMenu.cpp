@@ -53,6 +53,8 @@ std::vector<QxMenuPlacement> polylineAddPlacements() {
         {32994, solid, Bar::none, false},
         {32989, solid, Bar::none, false},
     };
+}
+
 // "曲線/曲面(&C)": the NURBS primitives, in their menu order.
 std::vector<QxMenuPlacement> curveSurfacePlacements() {
     std::vector<QxMenuPlacement> placements;

@@ -545,8 +545,13 @@ bool QxBoxTreeCore::insertIntoNode(QxBoxTreeNode& node, QxBoxTreeItem* item, int
             return false;
         }
     }
-    const float limit =
-        count_ == 0 ? 1.0f : 1.5f * std::log(static_cast<float>(count_)) / std::log(8.0f);
+    float limit = 0.0f;
+    if (insertion == QxBoxTreeInsertion::Cache) {
+        // 1.5 / ln 8 in single precision.
+        limit = 0.7213475f * std::log(static_cast<float>(count_) + 1.0f);
+    } else {
+        limit = count_ == 0 ? 1.0f : 1.5f * std::log(static_cast<float>(count_)) / std::log(8.0f);
+    }
     const bool crowded = insertion == QxBoxTreeInsertion::Metaball
                              ? !node.children && node.links.size() > 3
                              : !node.links.empty() && node.leafCount > 3;

@@ -31,8 +31,11 @@ using QxFloatBox = std::array<float, 6>;
 // When a leaf splits on insertion. Loose: a node with more than 3 leaf items
 // splits, children or not. Metaball (the element index of the metaball field):
 // only a childless node holding more than 3 items, covering items included.
-// Both split only while 1.5 * log(n) / log(8) exceeds the node's depth.
-enum class QxBoxTreeInsertion { Loose, Metaball };
+// Both split only while 1.5 * log(n) / log(8) exceeds the node's depth, n
+// being the number of items filed before. Cache (the render's irradiance-cache
+// octree): as Loose, but while 1.5 / ln 8 * ln(n + 1) exceeds the depth,
+// computed in single precision, so that the second item may already split.
+enum class QxBoxTreeInsertion { Loose, Metaball, Cache };
 
 // One stored box; linked from one or more nodes.
 class QxBoxTreeItem : public QxSpatialHeapObject {
@@ -177,6 +180,15 @@ public:
     virtual void getBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                            double& minZ) const = 0;
 
+    // Replaces `out` by the payloads, each once, of the items whose boxes
+    // contain the point (bounds included): children before a node's own items,
+    // newest first. The count; 0 leaves `out` empty. Reusing `out` keeps a
+    // warm thread's query free of allocations.
+    int queryPoint(std::vector<Payload>& out, float x, float y, float z) const {
+        out.clear();
+        queryBox(out, QxFloatBox{x, y, z, x, y, z}, 2);
+        return static_cast<int>(out.size());
+    }
     // The payloads, each once, of the items whose boxes contain the point
     // (bounds included); empty when there is none.
     std::vector<Payload> collectAtPoint(float x, float y, float z) const {

@@ -43,6 +43,8 @@ double QxRenderScene::computeBounds(const std::vector<QxRayPrimitive*>& list) {
 }
 
 void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) {
+    // A fresh irradiance cache: records never carry over from an earlier build.
+    irradianceCache.reset(sceneBox, irradianceCacheSize, photonGlobalIllumination);
     sceneHalfDiagonal = 0.5 * sceneDiagonal;
     const double n = gatheringDivisions;
     inverseDivisions = 1.0 / n;

@@ -8,6 +8,8 @@
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxScreenGrid.h"
 #include "render/accel/QxVoxelGrid.h"
+#include "render/engine/QxIrradianceCache.h"
+#include "render/engine/QxPhotonMap.h"
 #include "render/engine/QxRenderCameraValues.h"
 
 #include <array>
@@ -16,12 +18,36 @@
 #include <memory>
 #include <vector>
 
+class Qx3DSegment;
+class QxAbstractRenderLight;
 class QxHitContext;
 class QxMaterial;
 class QxRayPrimitive;
 class QxRenderBackground;
 class QxRenderSettings;
 class QxSurfaceSample;
+struct QxLightList;
+
+// The primitives whose volume a ray is inside, outermost first (not owned).
+using QxMediaList = std::vector<const QxRayPrimitive*>;
+
+// A photon on its way through the scene: the current ray (origin, unit
+// direction), its power, the light that emitted it and where, and the path
+// flags of the photon passes.
+struct QxPhotonPath {
+    Qx3DPoint origin;
+    Qx3DPoint direction;
+    double power[3] = {0.0, 0.0, 0.0};
+    const QxAbstractRenderLight* light = nullptr;
+    Qx3DPoint emissionPoint;
+    // Every event since emission was a specular reflection or a refraction,
+    // and at least one happened.
+    bool causticPath = false;
+    // No diffuse bounce yet.
+    bool firstBounce = true;
+    // The light's distance factor was applied.
+    bool distanceFactorApplied = false;
+};
 
 // Widths of a primitive's image-plane footprint: max x, min x, max y, min y,
 // max depth, min depth (depth undivided).
@@ -76,6 +102,81 @@ public:
                                          QxSurfaceSample& sample, QxMaterial*& material,
                                          std::unique_ptr<QxHitContext>& context) const;
 
+    // ---- Shadow rays and light gathering (QxRenderSceneLights.cpp) ----
+    // True when light gets through the segment from origin along `segment`
+    // (replaced by direction x the scene diagonal for a light at infinity);
+    // transmission (set to 1 first) holds the fraction let through.
+    bool traceShadowRay(const Qx3DPoint& segment, double transmission[3],
+                        const Qx3DPoint& origin, const Qx3DPoint& direction,
+                        const float lightColor[3], bool atInfinity) const;
+    // One entry per light, shadows tested for every light that casts them.
+    void gatherDirectLights(const Qx3DPoint& point, QxLightList& out) const;
+    // The full gathering: sampled lights give one entry per sample cell, soft
+    // shadows refined by sampleAreaLightQuad; shadow rays only with shadowing
+    // or photon global illumination on.
+    void computeLightsAtPoint(const Qx3DPoint& point, QxLightList& out) const;
+    // The colour of one cell of a sampled light, from its corner colours and
+    // positions (0, 1 on one edge, 2, 3 on the other). fixedLight is the
+    // colour x intensity of a blurred light (asked once), null for line and
+    // area lights (asked per position).
+    void sampleAreaLightQuad(double color[3], const double cornerColors[4][3],
+                             const Qx3DPoint corners[4], const QxAbstractRenderLight& light,
+                             bool atInfinity, int sampleCount, const Qx3DPoint& point, int depth,
+                             const double* fixedLight) const;
+
+    // ---- Shading at a hit (QxRenderSceneShading.cpp) ----
+    // Adds nothing to color: sets it to what the surface sends back along
+    // the ray; weight is the share of the pixel the ray carries.
+    void shadeHit(double color[3], const QxRayPrimitive& primitive, const Qx3DPoint& point,
+                  const Qx3DPoint& normal, const Qx3DPoint& rayOrigin,
+                  const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
+                  const QxHitContext* context, double weight) const;
+    // Direct lights and the plain ambient only (gather rays).
+    void shadeDirect(const QxRayPrimitive& primitive, double color[3],
+                     const QxSurfaceSample& sample, const Qx3DPoint& point,
+                     const Qx3DPoint& normal, const Qx3DPoint& rayOrigin,
+                     const Qx3DPoint& rayDirection, const QxHitContext* context) const;
+
+    // ---- Recursive tracing (QxRenderSceneTracing.cpp) ----
+    // One image sample at image point (x, y): colour, alpha, depth (distance
+    // from the ray origin), shading normal, hit point and material. False
+    // (background colour, alpha 0) on a miss.
+    bool traceImageRay(double x, double y, double color[3], double& alpha, double& depth,
+                       Qx3DPoint& normal, Qx3DPoint& hitPoint, QxMaterial*& material) const;
+    // A ray from the segment's start along its direction, level 0, weight 1.
+    bool traceSegmentRay(const Qx3DSegment& segment, double color[3], double& alpha,
+                         Qx3DPoint& normal, Qx3DPoint& hitPoint, QxMaterial*& material) const;
+    // A secondary ray; media holds the volumes the ray is inside and is
+    // updated by the surface it passes.
+    bool traceRay(const Qx3DPoint& origin, const Qx3DPoint& direction, int rayLevel,
+                  double weight, bool noBlur, QxMediaList& media, double color[3],
+                  double& alpha, Qx3DPoint& normal, Qx3DPoint& hitPoint,
+                  QxMaterial*& material) const;
+    // The reduced tracer of final gathering: direct light, sharp rays only.
+    bool traceGatherRay(const Qx3DPoint& origin, const Qx3DPoint& direction, int rayLevel,
+                        double weight, double color[3], Qx3DPoint& normal,
+                        Qx3DPoint& hitPoint) const;
+    // Glossy sampling: the four corner rays, then subdivideBlur.
+    void traceBlurCorners(const QxMediaList& media, double color[3], const Qx3DPoint& hitPoint,
+                          const Qx3DPoint corners[4], int precision, int rayLevel) const;
+    void subdivideBlur(double color[3], const double cornerColors[4][3],
+                       const QxMediaList& media, const Qx3DPoint& hitPoint,
+                       const Qx3DPoint corners[4], int depth, double threshold,
+                       int rayLevel) const;
+    // Volume colour and opacity (clamped to 0..1) between a ray's origin and
+    // its hit; true when a volume effect was evaluated.
+    bool gatherVolumeEffect(const QxRayPrimitive& primitive, const Qx3DPoint& hitPoint,
+                            const Qx3DPoint& shadingNormal, const Qx3DPoint& geometricNormal,
+                            const Qx3DPoint& origin, const Qx3DPoint& direction,
+                            QxMediaList& media, double volumeColor[3],
+                            double volumeOpacity[3]) const;
+    // Rays go no deeper than this whatever the max ray level; the glossy
+    // precisions and the area light precision act as at most these.
+    static constexpr int maxTraceLevel = 256;
+    static constexpr int maxBlurPrecision = 5;
+    static constexpr int maxAreaLightPrecision = 6;
+    int getTracedMaxRayLevel() const { return maxRayLevel < maxTraceLevel ? maxRayLevel : maxTraceLevel; }
+
     const std::vector<QxRayPrimitive*>& getPrimitives() const { return primitives; }
     const QxVoxelGrid* getVoxelGrid() const { return voxelGrid.get(); }
     const QxScreenGrid* getScreenGrid() const { return screenGrid.get(); }
@@ -104,6 +205,8 @@ public:
     int transparencyBlurPrecision = 3;
     // Not owned; set by the render procedure.
     const QxRenderBackground* background = nullptr;
+    // The render lights (not owned), in the order the render procedure made them.
+    std::vector<QxAbstractRenderLight*> lights;
     // The editing view's section plane a x + b y + c z + d = 0; points with a
     // positive value are cut away.
     bool sectionPlaneOn = false;
@@ -136,7 +239,69 @@ public:
     double divisionAngle = 0.0;
     double divisionWeight = 0.0;
 
+    // Photon passes (QxRenderScenePhotons.cpp). Boundaries and photon
+    // counts are 64-bit: N * (E - 1) passes 2^31 within the settings' range.
+    //
+    // Prepares the global pass: search radius, the global map of capacity 2N,
+    // the lights' weights, boundaries and scales. N, or 0 when the lights
+    // carry no power. Throws std::bad_alloc when the map cannot be had.
+    std::int64_t setupPhotonPass();
+    // The caustic map, of capacity N. Throws std::bad_alloc.
+    void createCausticMap();
+    // Scales the caustic photons stored so far by 1/E and prepares the caustic
+    // pass; returns its photon count N * (E - 1).
+    std::int64_t setupCausticPass();
+    // Emits photon `index` of the global (caustic) pass from the light whose
+    // range holds it and traces it; false past the last light's range.
+    bool emitGlobalPhoton(std::int64_t index, QxPhotonList& global, QxPhotonList& caustic) const;
+    bool emitCausticPhoton(std::int64_t index, QxPhotonList& caustic) const;
+    // The tracers of the two passes (Russian roulette at every hit).
+    void tracePhoton(QxPhotonPath& photon, QxPhotonList& global, QxPhotonList& caustic) const;
+    void traceCausticPhoton(QxPhotonPath& photon, QxPhotonList& caustic) const;
+    // Balances the maps after the passes; drops a caustic map without photons.
+    void balancePhotonMaps();
+    // The photon-map light seen along a ray (final gathering and the
+    // irradiance cache): rgb, and the hit point when the ray hits (true).
+    bool gatherPhotonRay(const Qx3DPoint& origin, const Qx3DPoint& direction, int level,
+                         double weight, double rgb[3], Qx3DPoint& hitPoint) const;
+
+    // Photon maps and pass data (owned; made by the photon passes).
+    std::unique_ptr<QxPhotonMap> globalPhotonMap;
+    std::unique_ptr<QxPhotonMap> causticPhotonMap;
+    double photonSearchRadius = 0.0;
+    double inverseSquaredSearchRadius = 0.0;
+    std::vector<double> lightWeights;
+    double totalLightWeight = 0.0;
+    // Per light: the end of its photon index range, and its photons' scale.
+    std::vector<std::int64_t> photonBoundaries;
+    std::vector<float> photonScales;
+    std::vector<std::int64_t> causticBoundaries;
+    std::vector<float> causticScales;
+    std::int64_t causticPhotonCount = 0;
+
+    // The irradiance cache (reset by build). The only part of the scene that
+    // the (const) shading changes while pixels are computed: it guards its
+    // own writers and readers.
+    mutable QxIrradianceCache irradianceCache;
+
 private:
+    // ---- Indirect light of shadeHit ----
+    // n x n stratified cosine-weighted gather rays (n = gathering divisions)
+    // from point; the colours of rays that hit and of rays that miss, summed.
+    // With photonRays the rays are photon gathering rays and distanceSum
+    // receives their hit distances (the half diagonal for a miss).
+    void finalGather(const Qx3DPoint& point, const Qx3DPoint& normal,
+                     const Qx3DPoint& rayDirection, double weight, double hitSum[3],
+                     double missSum[3], bool photonRays, double* distanceSum) const;
+    // The global photon map's estimate plus the caustic map's (photon GI).
+    void photonEstimate(const Qx3DPoint& point, const Qx3DPoint& normal, double out[3]) const;
+    // Adds the caustic map's estimate when there is a caustic map.
+    void addCausticEstimate(const Qx3DPoint& point, const Qx3DPoint& normal,
+                            double irradiance[3]) const;
+    // The irradiance cache: interpolated from its records or gathered anew.
+    void cachedIrradiance(const Qx3DPoint& point, const Qx3DPoint& normal,
+                          const Qx3DPoint& rayDirection, double weight, double out[3]) const;
+
     void buildScreenGrid(const QxRenderCameraValues& camera);
     bool footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const;
 

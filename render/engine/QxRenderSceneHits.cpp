@@ -199,7 +199,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     if (!voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
         return nullptr;
     }
-    const bool lastLevel = rayLevel >= maxRayLevel;
+    const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
     HitSearch search;
     std::int32_t index = -1;
     while (voxelGrid->nextCandidate(walk, index)) {
