@@ -54,7 +54,7 @@ void QxRenderScene::cachedIrradiance(const Qx3DPoint& point, const Qx3DPoint& no
             const QxIrradianceRecord& r = irradianceCache.getRecord(index);
             const Qx3DPoint n(r.normal[0], r.normal[1], r.normal[2]);
             const double facing = Qx3DPoint::dot(n, normal);
-            if (facing < 0.0) {
+            if (facing < 0.0 || !(r.radius > 0.0f)) {
                 continue;
             }
             const Qx3DPoint p(r.position[0], r.position[1], r.position[2]);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -138,8 +139,14 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     }
 
     // Volume shadows: the stretches the ray spends inside each volume.
-    std::stable_sort(crossings->begin(), crossings->end(),
-                     [](const ShadowCrossing& a, const ShadowCrossing& b) { return a.t < b.t; });
+    // Stable, in place and without a buffer: equal distances keep their order
+    // of discovery.
+    ShadowCrossingList& list = *crossings;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        for (std::size_t j = i; j > 0 && list[j].t < list[j - 1].t; --j) {
+            std::swap(list[j], list[j - 1]);
+        }
+    }
     double absorption[3];
     for (int k = 0; k < 3; ++k) {
         absorption[k] = 1.0 - transmission[k];

@@ -1,0 +1,325 @@
+// The shading half of the ray tracer: traceImageRay over 320 x 240 pixels of a
+// 10^5-triangle scene (a tessellated sphere over a floor) with hard shadows
+// from a point light, with an area light of precision 3, and with glossy
+// mirrors and glass at max ray level 5, at 1 thread and at all threads; and
+// traceShadowRay on random segments to a light. With Embree installed
+// (scripts/install-bench-peers.sh) the same segments go through
+// rtcOccluded1.
+
+#include "bench_thread_count.h"
+#include "figures/basic/QxLightFigure.h"
+#include "geometry/QxCamera.h"
+#include "geometry/QxRayTriangle.h"
+#include "render/engine/QxRenderScene.h"
+#include "render/primitives/QxRayPrimitive.h"
+#include "render/primitives/QxRenderLight.h"
+#include "render/primitives/QxShading.h"
+#include "render/primitives/QxSurfaceSample.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef KM_BENCH_WITH_EMBREE
+#include <embree3/rtcore.h>
+#endif
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A flat triangle with a surface sample of its own, shaded by the built-in
+// shader and letting light through by its filter.
+class LightingBenchTriangle : public QxRayPrimitive {
+public:
+    LightingBenchTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
+                          const QxSurfaceSample& s)
+        : a_(a), b_(b), c_(c), sample_(s),
+          normal_(Qx3DPoint::cross(b - a, c - a).normalized()) {}
+    bool hasMultipleHits() const override { return false; }
+    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
+                           Qx3DPoint& geometricNormal, double& refractiveIndex,
+                           const Qx3DPoint& origin, const Qx3DPoint& segment, const Qx3DPoint&,
+                           const float[3], std::uint8_t, std::uint8_t,
+                           const double*) const override {
+        double u = 0.0, v = 0.0;
+        if (!intersectRayTriangle(a_, b_, c_, segment, origin, t, u, v) || u < 0.0 || v < 0.0 ||
+            u + v > 1.0) {
+            return false;
+        }
+        shadingNormal = geometricNormal = normal_;
+        refractiveIndex = sample_.refractiveIndex;
+        const double clear = sample_.opacity > 0.9999 ? 0.0 : 1.0 - sample_.opacity;
+        for (int k = 0; k < 3; ++k) {
+            transmission[k] *= sample_.diffuse[k] * clear;
+        }
+        return true;
+    }
+    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
+                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
+        double u = 0.0, v = 0.0;
+        if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
+            v < 0.0 || u + v > 1.0) {
+            return false;
+        }
+        shadingNormal = geometricNormal = normal_;
+        sample = sample_;
+        material = nullptr;
+        return true;
+    }
+    void shade(double color[3], const Qx3DPoint&, const Qx3DPoint& normal,
+               const QxShadeLights& lights, const Qx3DPoint&, const Qx3DPoint& rayDirection,
+               const QxSurfaceSample& sample, const float ambientLight[3],
+               const QxHitContext*) const override {
+        currentShadingFunction(color, normal, lights.vectors, lights.directions, lights.colors,
+                               rayDirection, sample, ambientLight);
+    }
+    QxMaterial* getMaterial() const override { return nullptr; }
+    bool isTriangle() const override { return true; }
+    bool getPlane(double vertices[9], double plane[4]) const override {
+        const Qx3DPoint* p[3] = {&a_, &b_, &c_};
+        for (int i = 0; i < 3; ++i) {
+            vertices[i * 3] = p[i]->x;
+            vertices[i * 3 + 1] = p[i]->y;
+            vertices[i * 3 + 2] = p[i]->z;
+        }
+        const Qx3DPoint n = Qx3DPoint::cross(b_ - a_, c_ - a_);
+        plane[0] = n.x;
+        plane[1] = n.y;
+        plane[2] = n.z;
+        plane[3] = -Qx3DPoint::dot(n, a_);
+        return true;
+    }
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override {
+        minMax3(a_.x, b_.x, c_.x, maxX, minX);
+        minMax3(a_.y, b_.y, c_.y, maxY, minY);
+        minMax3(a_.z, b_.z, c_.z, maxZ, minZ);
+    }
+
+    Qx3DPoint a_, b_, c_;
+
+private:
+    QxSurfaceSample sample_;
+    Qx3DPoint normal_;
+};
+
+constexpr int lightingBenchWidth = 320;
+constexpr int lightingBenchHeight = 240;
+constexpr int lightingBenchTriangles = 100000;
+
+// mode 0: hard shadows; 1: an area light of precision 3; 2: glossy mirrors
+// and glass at max ray level 5.
+struct LightingBenchScene {
+    std::vector<std::unique_ptr<LightingBenchTriangle>> triangles;
+    std::unique_ptr<QxLightFigure> figure;
+    std::unique_ptr<QxRenderLight> light;
+    QxRenderScene scene;
+};
+
+QxCamera lightingBenchCamera() {
+    QxCamera camera;
+    camera.setViewportSize(lightingBenchWidth, lightingBenchHeight);
+    camera.setViewRangeBySphere({0, 0, 0.5}, 1.8, true);
+    camera.setEyePointAndDirection({2.5, -3.0, 2.0}, {-2.5, 3.0, -1.5}, {0, 0, 1});
+    camera.setViewportSize(lightingBenchWidth, lightingBenchHeight);
+    return camera;
+}
+
+const LightingBenchScene& lightingBenchScene(int mode) {
+    static std::map<int, std::unique_ptr<LightingBenchScene>> cache;
+    auto& built = cache[mode];
+    if (built) {
+        return *built;
+    }
+    built = std::make_unique<LightingBenchScene>();
+    LightingBenchScene& s = *built;
+    QxSurfaceSample matte;
+    for (int k = 0; k < 3; ++k) {
+        matte.diffuse[k] = matte.ambient[k] = 0.7f;
+    }
+    QxSurfaceSample mirror = matte;
+    mirror.reflectance = 0.7;
+    mirror.roughness = 0.2;
+    QxSurfaceSample glass = matte;
+    glass.opacity = 0.3;
+    glass.refractiveIndex = 1.5;
+    glass.roughness = 0.1;
+    auto add = [&](const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
+                   const QxSurfaceSample& sample) {
+        s.triangles.push_back(std::make_unique<LightingBenchTriangle>(a, b, c, sample));
+    };
+    add({-4, -4, -1}, {4, -4, -1}, {4, 4, -1}, matte);
+    add({-4, -4, -1}, {4, 4, -1}, {-4, 4, -1}, matte);
+    const int rings = static_cast<int>(std::sqrt(lightingBenchTriangles / 2.0));
+    const int segments = lightingBenchTriangles / (2 * rings);
+    auto at = [&](int i, int j) {
+        const double theta = std::numbers::pi * i / rings, phi = 2 * std::numbers::pi * j / segments;
+        return Qx3DPoint(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                         std::cos(theta));
+    };
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            const QxSurfaceSample& sample =
+                mode != 2 ? matte : ((i / 8 + j / 8) % 2 == 0 ? mirror : glass);
+            add(at(i, j), at(i + 1, j), at(i + 1, j + 1), sample);
+            add(at(i, j), at(i + 1, j + 1), at(i, j + 1), sample);
+        }
+    }
+    s.figure = std::make_unique<QxLightFigure>(Qx3DPoint(1.5, -1.0, 3.0), 0x00ffffffu, 1.0,
+                                               mode == 1 ? kLightArea : kLightPoint);
+    if (mode == 1) {
+        QxLight& l = s.figure->getLight();
+        l.direction = {-1.5, 1.0, -3.0};
+        l.size = 1.0;
+        l.areaLightPrecision = 3;
+    }
+    s.light = std::make_unique<QxRenderLight>(s.figure.get());
+    std::vector<QxRayPrimitive*> list;
+    for (const auto& t : s.triangles) {
+        list.push_back(t.get());
+    }
+    s.scene.computeBounds(list);
+    s.scene.maxRayLevel = mode == 2 ? 5 : 1;
+    s.scene.ambientColor[0] = s.scene.ambientColor[1] = s.scene.ambientColor[2] = 0.2f;
+    s.scene.lights.push_back(s.light.get());
+    s.scene.build(makeRenderCameraValues(lightingBenchCamera()), true);
+    return s;
+}
+
+void BM_TraceImageRay(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
+    const QxRenderScene& scene = lightingBenchScene(mode).scene;
+    constexpr int pixels = lightingBenchWidth * lightingBenchHeight;
+    for (auto _ : state) {
+        double sum = 0.0;
+#pragma omp parallel for reduction(+ : sum) schedule(dynamic, lightingBenchWidth)
+        for (int i = 0; i < pixels; ++i) {
+            double rgb[3] = {0.0, 0.0, 0.0}, alpha = 0.0, depth = 0.0;
+            Qx3DPoint normal, point;
+            QxMaterial* material = nullptr;
+            scene.traceImageRay(i % lightingBenchWidth + 0.5, i / lightingBenchWidth + 0.5, rgb,
+                                alpha, depth, normal, point, material);
+            sum += rgb[0] + rgb[1] + rgb[2];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+BENCHMARK(BM_TraceImageRay)
+    ->ArgsProduct({{0, 1, 2}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+struct LightingBenchSegment {
+    Qx3DPoint origin;
+    Qx3DPoint segment;
+};
+
+const Qx3DPoint lightingBenchLight(1.5, -1.0, 3.0);
+
+const std::vector<LightingBenchSegment>& lightingBenchSegments() {
+    static const std::vector<LightingBenchSegment> segments = [] {
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> value(-1.5, 1.5);
+        std::vector<LightingBenchSegment> out;
+        for (int i = 0; i < lightingBenchWidth * lightingBenchHeight; ++i) {
+            const Qx3DPoint o(value(random), value(random), value(random) * 0.6 - 0.3);
+            out.push_back({o, lightingBenchLight - o});
+        }
+        return out;
+    }();
+    return segments;
+}
+
+void BM_TraceShadowRay(benchmark::State& state) {
+    const ThreadCount threads(static_cast<int>(state.range(0)));
+    const QxRenderScene& scene = lightingBenchScene(0).scene;
+    const std::vector<LightingBenchSegment>& segments = lightingBenchSegments();
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    for (auto _ : state) {
+        std::int64_t lit = 0;
+#pragma omp parallel for reduction(+ : lit) schedule(dynamic, 640)
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            double transmission[3];
+            const LightingBenchSegment& s = segments[i];
+            lit += scene.traceShadowRay(s.segment, transmission, s.origin,
+                                        s.segment.normalized(), white, false)
+                       ? 1
+                       : 0;
+        }
+        benchmark::DoNotOptimize(lit);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(segments.size()));
+}
+BENCHMARK(BM_TraceShadowRay)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef KM_BENCH_WITH_EMBREE
+
+void BM_EmbreeOccluded(benchmark::State& state) {
+    const ThreadCount threads(static_cast<int>(state.range(0)));
+    static RTCDevice device = rtcNewDevice(nullptr);
+    static RTCScene rtc = [] {
+        const LightingBenchScene& s = lightingBenchScene(0);
+        RTCScene scene = rtcNewScene(device);
+        RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        const std::size_t n = s.triangles.size();
+        auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
+            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 3 * n));
+        auto* indices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+            geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
+        for (std::size_t i = 0; i < n; ++i) {
+            const LightingBenchTriangle& t = *s.triangles[i];
+            const Qx3DPoint* p[3] = {&t.a_, &t.b_, &t.c_};
+            for (std::size_t k = 0; k < 3; ++k) {
+                vertices[9 * i + 3 * k] = static_cast<float>(p[k]->x);
+                vertices[9 * i + 3 * k + 1] = static_cast<float>(p[k]->y);
+                vertices[9 * i + 3 * k + 2] = static_cast<float>(p[k]->z);
+                indices[3 * i + k] = static_cast<unsigned>(3 * i + k);
+            }
+        }
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometry(scene, geometry);
+        rtcReleaseGeometry(geometry);
+        rtcCommitScene(scene);
+        return scene;
+    }();
+    const std::vector<LightingBenchSegment>& segments = lightingBenchSegments();
+    for (auto _ : state) {
+        std::int64_t lit = 0;
+#pragma omp parallel for reduction(+ : lit) schedule(dynamic, 640)
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            RTCIntersectContext context;
+            rtcInitIntersectContext(&context);
+            const LightingBenchSegment& s = segments[i];
+            const Qx3DPoint o = s.origin + s.segment * 0.0005;
+            RTCRay ray{};
+            ray.org_x = static_cast<float>(o.x);
+            ray.org_y = static_cast<float>(o.y);
+            ray.org_z = static_cast<float>(o.z);
+            ray.dir_x = static_cast<float>(s.segment.x);
+            ray.dir_y = static_cast<float>(s.segment.y);
+            ray.dir_z = static_cast<float>(s.segment.z);
+            ray.tnear = 0.0f;
+            ray.tfar = 1.0f;
+            ray.mask = 0xffffffffu;
+            rtcOccluded1(rtc, &context, &ray);
+            lit += ray.tfar < 0.0f ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(lit);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(segments.size()));
+}
+BENCHMARK(BM_EmbreeOccluded)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
