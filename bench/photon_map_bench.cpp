@@ -285,7 +285,8 @@ struct PhotonBenchCloudAdaptor {
     template <class Box> bool kdtree_get_bbox(Box&) const { return false; }
 };
 using PhotonBenchKdTree = nanoflann::KDTreeSingleIndexAdaptor<
-    nanoflann::L2_Simple_Adaptor<float, PhotonBenchCloudAdaptor>, PhotonBenchCloudAdaptor, 3>;
+    nanoflann::L2_Simple_Adaptor<float, PhotonBenchCloudAdaptor>, PhotonBenchCloudAdaptor, 3,
+    std::size_t>;
 
 void BM_NanoflannKnn(benchmark::State& state) {
     static const PhotonBenchCloudAdaptor cloud{photonBenchCloud(estimateCloud)};
