@@ -1,5 +1,5 @@
 // The application object's lifetime, the program-wide reference and the
-// small services: last folder, spot-size reference, light query and the
+// small services: last folder, light query and the
 // figure-type complement.
 
 #include "app/CMy3DViewApp.h"
@@ -18,10 +18,6 @@
 namespace {
 
 CMy3DViewApp* theApp = nullptr;
-
-// Below this distance from the eye a target gives no viewing direction: the
-// reference then counts as parallel.
-constexpr double spotTolerance = 5e-5;
 
 // The number of figure type codes (0 … 23).
 constexpr int figureTypeCount = 24;
@@ -62,39 +58,6 @@ void CMy3DViewApp::setLastFolder(const std::string& folder) {
     if (lastFolder.empty() || lastFolder.back() != '/') {
         lastFolder += '/';
     }
-}
-
-void CMy3DViewApp::setSpotSizeReference(const Qx3DPoint& eye, bool parallel, double baseSize,
-                                        const Qx3DPoint& target) {
-    spotEye = eye;
-    spotParallel = parallel;
-    spotBaseSize = baseSize;
-    if (parallel) {
-        return; // target, distance and direction keep their old values
-    }
-    const Qx3DPoint towards = target - eye;
-    const double distance = towards.length();
-    if (distance < spotTolerance) {
-        // A target on the eye gives no direction to measure depth along: the
-        // base size everywhere instead of a division by zero.
-        spotParallel = true;
-        return;
-    }
-    spotTarget = target;
-    spotReferenceDistance = distance;
-    spotDirection = towards * (1.0 / distance);
-}
-
-double CMy3DViewApp::getSpotSizeAtPoint(const Qx3DPoint& p) const {
-    if (spotParallel) {
-        return spotBaseSize;
-    }
-    const Qx3DPoint v = p - spotEye;
-    if (v.length() < spotReferenceDistance) {
-        return spotBaseSize;
-    }
-    const double depth = Qx3DPoint::dot(spotDirection, v) / spotReferenceDistance;
-    return depth < 1.0 ? spotBaseSize : depth * spotBaseSize;
 }
 
 int CMy3DViewApp::getLightsAtPoint(const float point[3], float** positions, float** colours1,

@@ -2,7 +2,7 @@
 // The program's one application object: start-up and shut-down, the
 // application's own options (the process-wide QxApplicationOptions record
 // plus the few fields below), the settings file and profile, and the small
-// services many parts call (last folder, spot-size reference, light query).
+// services many parts call (last folder, light query).
 //
 // Tests build one without a main window: they set `document` and
 // `viewManager` to their own objects and leave `mainFrame` null; every call
@@ -58,10 +58,8 @@ public:
     void updateMainWindowTitle();
     // "/a/b" and "/a/b/" both give "/a/b/".
     void setLastFolder(const std::string& folder);
-    // The render state (spot-size reference and light query).
-    void setSpotSizeReference(const Qx3DPoint& eye, bool parallel, double baseSize,
-                              const Qx3DPoint& target);
-    double getSpotSizeAtPoint(const Qx3DPoint& p) const;
+    // The light query of the plug-in host (the spot-size reference lives in
+    // the render scene context, render/engine/QxRenderSceneContext.h).
     // n lights; the arrays are new[]-allocated (null when n is 0) and freed
     // with releaseLightData.
     int getLightsAtPoint(const float point[3], float** positions, float** colours1,
@@ -129,13 +127,7 @@ public:
     // Minutes counted by the frame's one-minute timer.
     int autoSaveMinuteCount = 0;
 
-    // Render state: spot-size reference and light query.
-    Qx3DPoint spotEye{0, 0, 0};
-    Qx3DPoint spotTarget{0, 0, 0};
-    Qx3DPoint spotDirection{0, 0, 1};
-    double spotReferenceDistance = 1.0;
-    double spotBaseSize = 1.0;
-    bool spotParallel = false;
+    // Light query: the material preview's light.
     bool previewLightMode = false;
     float previewLightPosition[3] = {0, 0, 0};
     double previewLightColour[3] = {1, 1, 1};

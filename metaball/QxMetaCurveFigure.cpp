@@ -324,7 +324,7 @@ std::array<float, 6> elementWorldBox(const QxMetaCurveElement* element) {
 
 } // namespace
 
-void QxMetaCurveFigure::prepareWorldBoundingBox() {
+void QxMetaCurveFigure::updateWorldRenderBox() {
     worldBoxCache = elementWorldBox(getElement());
 }
 

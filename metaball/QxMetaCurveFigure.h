@@ -55,7 +55,7 @@ public:
     bool hasParts() const override { return true; }
     bool getSelectedPartsCentre(Qx3DPoint& centre) const override;
     void releaseCache() override;
-    // The box of prepareWorldBoundingBox; without that cache the same box,
+    // The box of updateWorldRenderBox; without that cache the same box,
     // computed now.
     void getWorldBoundingBox(float max[3], float min[3]) const override;
 
@@ -99,7 +99,7 @@ public:
 
     // Fills the world box cache from the element's box (figures hold world
     // coordinates, so the group's world matrix adds nothing).
-    void prepareWorldBoundingBox();
+    void updateWorldRenderBox() override;
 
     // Recomputes the drawing points: divisions steps per span.
     void updateDrawPoints();

@@ -290,7 +290,7 @@ bool QxSDivSurfaceFigure::hasDisplacement() const {
     return false;
 }
 
-void QxSDivSurfaceFigure::makeRenderBox() {
+void QxSDivSurfaceFigure::updateWorldRenderBox() {
     // Figures hold world coordinates (a member's transform is the identity),
     // so the world box is the figure's own box, its mirror image included:
     // the renderer draws both halves. It is always filled, never left

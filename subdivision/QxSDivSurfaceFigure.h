@@ -108,7 +108,7 @@ public:
     // figure's or a face's material, or a displacing bump texture on a face).
     bool hasDisplacement() const;
     // Fills renderBox with the shape's world box (left unfilled without a group).
-    void makeRenderBox();
+    void updateWorldRenderBox() override;
     // Triangle `index` of the refined surface; builds the cache first when
     // there is none. False for an index outside the cache.
     bool getSubdividedTriangle(std::int64_t index, QxSDivSubdividedTriangle& out);

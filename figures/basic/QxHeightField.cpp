@@ -5,6 +5,7 @@
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -229,4 +230,40 @@ void QxHeightField::getTransformedBoundingBox(double& maxX, double& maxY, double
         for (const double r : rs)
             for (const double h : hs)
                 growBox(place(c, r, h).transformed(m), maxX, maxY, maxZ, minX, minY, minZ);
+}
+
+void QxHeightField::getSurfaceTangents(double u, double v, Qx3DPoint& alongX,
+                                       Qx3DPoint& alongY) const {
+    alongX = Qx3DPoint(0, 0, 1);
+    alongY = Qx3DPoint(0, 0, 1);
+    if (columnCount < 2 || rowCount < 2) {
+        return;
+    }
+    auto wrap = [](double value) {
+        const double r = std::fmod(value, 1.0);
+        return r < 0.0 || std::isnan(r) ? 0.0 : r;
+    };
+    const double x = wrap(u) * (columnCount - 1);
+    const double y = wrap(v) * (rowCount - 1);
+    const std::uint32_t ix = std::min(static_cast<std::uint32_t>(x), columnCount - 2);
+    const std::uint32_t iy = std::min(static_cast<std::uint32_t>(y), rowCount - 2);
+    const double fx = x - ix;
+    const double fy = y - iy;
+    const double h00 = rows[iy][ix];
+    const double h10 = rows[iy][ix + 1];
+    const double h01 = rows[iy + 1][ix];
+    const double h11 = rows[iy + 1][ix + 1];
+    const double slopeX = (h10 - h00) * (1.0 - fy) + (h11 - h01) * fy;
+    const double slopeY = (h01 - h00) * (1.0 - fx) + (h11 - h10) * fx;
+    auto carry = [this](double gx, double gy, double gz, Qx3DPoint& out) {
+        const Qx3DPoint w = placeNormal(gx, gy, gz);
+        const double squared = Qx3DPoint::dot(w, w);
+        if (!(squared >= 1e-6)) {
+            out = Qx3DPoint(0, 0, 1);
+            return;
+        }
+        out = w * (1.0 / std::sqrt(squared));
+    };
+    carry(1.0, 0.0, slopeX, alongX);
+    carry(0.0, 1.0, slopeY, alongY);
 }

@@ -53,6 +53,11 @@ public:
     // Unnormalised normal at a sample in grid units (spacing 1, raw heights):
     // the sum of the quadrant normals around it that lie inside the grid, so
     // z counts the quadrants. Callers pass indexes inside the grid.
+    // The unit world tangents of the surface along grid x and grid y at grid
+    // coordinates (u, v), each wrapped into [0, 1) (a negative remainder
+    // counts as 0): the slopes of the cell around the point carried by the
+    // normal matrix; (0, 0, 1) for a tangent of squared length below 1e-6.
+    void getSurfaceTangents(double u, double v, Qx3DPoint& alongX, Qx3DPoint& alongY) const;
     std::array<float, 3> getVertexNormal(std::uint32_t r, std::uint32_t c) const;
 
     // Model position of grid point (c, r, h).

@@ -139,7 +139,7 @@ void QxPolylineFigure::refreshBox() {
 
 // ---- render support ---------------------------------------------------------
 
-void QxPolylineFigure::updateWorldBoxCache() {
+void QxPolylineFigure::updateWorldRenderBox() {
     worldBoxCache = std::make_unique<float[]>(6);
     double b[6] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue,
                    emptyBoxValue,  emptyBoxValue,  emptyBoxValue};

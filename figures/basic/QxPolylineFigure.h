@@ -51,7 +51,7 @@ public:
     // ---- render support -----------------------------------------------------
     // Replaces the cache; with a group node it holds the shape's box (figures
     // hold world coordinates, so the member's world matrix is the identity).
-    void updateWorldBoxCache();
+    void updateWorldRenderBox() override;
     const float* getWorldBoxCache() const { return worldBoxCache.get(); }
 
     // ---- QxModelFigure ------------------------------------------------------

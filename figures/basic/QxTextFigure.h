@@ -78,6 +78,8 @@ public:
     int renderTextBitmap();
 
     QxTextShape* getTextShape() const { return static_cast<QxTextShape*>(shape.get()); }
+    // Replaces the coverage mask (a mask built elsewhere, e.g. by hand).
+    void setTextObject(std::unique_ptr<QxGlyphTexture> mask) { glyphTexture = std::move(mask); }
     // The four corners c0 (x0, y0), c1 (x1, y0), c2 (x1, y1), c3 (x0, y1).
     void getOutlineCorners(Qx3DPoint c[4]) const;
 

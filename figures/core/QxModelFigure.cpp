@@ -275,6 +275,8 @@ QxUndoRecord* QxModelFigure::deform(const QxPointwiseTransform& pointwise) {
 
 void QxModelFigure::releaseCache() {}
 
+void QxModelFigure::updateWorldRenderBox() {}
+
 void QxModelFigure::getWorldBoundingBox(float max[3], float min[3]) const {
     double b[6];
     if (shape)

@@ -124,6 +124,9 @@ public:
     // by the caller, or null when nothing moved by 1e-7 or more.
     virtual QxUndoRecord* deform(const QxPointwiseTransform& pointwise);
     virtual void releaseCache();
+    // Before a render: refreshes the world box the figure's ray primitives
+    // use (released again by releaseCache). Figures without one do nothing.
+    virtual void updateWorldRenderBox();
     // The shape's box rounded to float. Figures hold world coordinates, so the
     // member transform of a grouped figure is the identity here.
     virtual void getWorldBoundingBox(float max[3], float min[3]) const;

@@ -359,7 +359,7 @@ void QxNurbsCurveFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ
 
 // Figures hold world coordinates (a member's world matrix is the identity),
 // so the world box is the figure's own box, tube radius included.
-void QxNurbsCurveFigure::updateWorldBoxCache() {
+void QxNurbsCurveFigure::updateWorldRenderBox() {
     auto box = std::make_unique<std::array<float, 6>>();
     double b[6];
     getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);

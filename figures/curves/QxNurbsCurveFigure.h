@@ -53,7 +53,7 @@ public:
     void markOnCurveControlPoints();
     void getControlPointPositions3D(std::vector<Qx3DPoint>& out) const;
     // The figure's box (tube radius included) before a render.
-    void updateWorldBoxCache();
+    void updateWorldRenderBox() override;
     // Prepares tube piece a (drawing points a, a + 1): flags 3, bit 1 cleared
     // when the next point coincides with the segment's end; start and end
     // normals are the mitre planes with the neighbouring segments (-m and m at
@@ -168,7 +168,7 @@ public:
     Qx3DPoint centre{0, 0, 0};
     // Tube radius for rendering ("レンダリング時の半径"); widens the boxes.
     float radius = 0.0f;
-    // max x, y, z, min x, y, z; present only between updateWorldBoxCache and
+    // max x, y, z, min x, y, z; present only between updateWorldRenderBox and
     // releaseCache.
     std::unique_ptr<std::array<float, 6>> worldBoxCache;
     bool inChange = false;

@@ -283,7 +283,7 @@ void QxNurbsSurfaceFigure::setTextureBinding(int kind, QxTexture* texture, float
         QxTextureBinding{offsetU, offsetV, repeatU, repeatV, texture});
 }
 
-void QxNurbsSurfaceFigure::updateWorldBoxCache() {
+void QxNurbsSurfaceFigure::updateWorldRenderBox() {
     // Figures hold world coordinates, so the group's member transform is the
     // identity and the figure's own box is its world box, grouped or not.
     if (!worldBoxCache)

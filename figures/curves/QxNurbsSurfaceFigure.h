@@ -114,7 +114,7 @@ public:
     // Writes binding `kind` (0..6); a null texture deletes it.
     void setTextureBinding(int kind, QxTexture* texture, float offsetU, float offsetV,
                            float repeatU, float repeatV);
-    void updateWorldBoxCache();
+    void updateWorldRenderBox() override;
     // Built on first use and kept until releaseCache (QxTrimRegion.cpp).
     QxTrimRegion* getTrimRegion();
 

@@ -279,7 +279,7 @@ QxDrawer* QxTriangleMeshFigure::ensureDrawer() {
 
 // ---- services for export and rendering --------------------------------------
 
-void QxTriangleMeshFigure::updateWorldBoxCache() {
+void QxTriangleMeshFigure::updateWorldRenderBox() {
     worldBoxCache.reset();
     if (!group || !shape)
         return;

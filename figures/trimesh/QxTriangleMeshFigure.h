@@ -140,7 +140,7 @@ public:
     // Whether a material effect or a displacing bump texture displaces the mesh.
     bool hasDisplacement() const;
     // Null without a group node; else the shape's box (world coordinates).
-    void updateWorldBoxCache();
+    void updateWorldRenderBox() override;
     // False with the empty box while no render has filled the cache.
     bool getCachedWorldBoundingBox(float max[3], float min[3]) const;
     const float* getWorldBoxCache() const { return worldBoxCache.get(); }

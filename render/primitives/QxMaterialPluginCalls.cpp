@@ -1,5 +1,6 @@
 #include "render/primitives/QxMaterialPluginCalls.h"
 
+#include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
@@ -61,14 +62,43 @@ bool hasMaterialEntry(const QxMaterial* material, QxPluginEntryPoint QxFunctiona
     return found;
 }
 
-void fillShadingRecordHead(QxShadingRecord& head, const QxModelFigure& figure) {
+void fillShadingRecordHead(QxShadingRecord& head, const QxRecordHeadSource& source) {
     zeroRecord(head);
+    const QxModelFigure& figure = *source.figure;
     double max[3];
     double min[3];
     const QxGroupNode* group = figure.getGroup();
-    if (group != nullptr) {
+    if (source.box == QxRecordBox::pointCentre) {
+        const auto& point = static_cast<const QxPointFigure&>(figure);
+        const Qx3DPoint& centre = point.getPoint();
+        if (group != nullptr) {
+            const Qx3DPoint posed = centre.transformed(group->worldToPosed);
+            max[0] = min[0] = posed.x;
+            max[1] = min[1] = posed.y;
+            max[2] = min[2] = posed.z;
+        } else {
+            const double r = point.getRadius();
+            const double c[3] = {centre.x, centre.y, centre.z};
+            for (int k = 0; k < 3; ++k) {
+                max[k] = c[k] + r;
+                min[k] = c[k] - r;
+            }
+        }
+    } else if (group != nullptr && source.box == QxRecordBox::worldRenderBox) {
+        float fmax[3];
+        float fmin[3];
+        figure.getWorldBoundingBox(fmax, fmin);
+        for (int k = 0; k < 3; ++k) {
+            max[k] = fmax[k];
+            min[k] = fmin[k];
+        }
+    } else if (group != nullptr && source.box != QxRecordBox::ownBox) {
         figure.getTransformedBoundingBox(max[0], max[1], max[2], min[0], min[1], min[2],
                                          group->worldToPosed);
+    } else {
+        figure.getBoundingBox(max[0], max[1], max[2], min[0], min[1], min[2]);
+    }
+    if (group != nullptr) {
         head.hasTransform = 1;
         const double* pattern = group->worldToPosed.data();
         std::memcpy(head.patternMatrix, pattern, sizeof head.patternMatrix);
@@ -78,14 +108,12 @@ void fillShadingRecordHead(QxShadingRecord& head, const QxModelFigure& figure) {
                 head.normalMatrix[3 * column + row] = normal[4 * row + column];
             }
         }
-    } else {
-        figure.getBoundingBox(max[0], max[1], max[2], min[0], min[1], min[2]);
     }
     std::memcpy(head.boxMin, min, sizeof min);
     std::memcpy(head.boxMax, max, sizeof max);
 }
 
-bool applyCrossMaterials(const QxModelFigure& figure, const QxMaterial* material,
+bool applyCrossMaterials(const QxRecordHeadSource& figure, const QxMaterial* material,
                          const Qx3DPoint& hitPoint, const Qx3DPoint& origin,
                          const Qx3DPoint& direction, QxSurfaceSample& sample,
                          Qx3DPoint& shadingNormal) {
@@ -132,12 +160,13 @@ bool applyCrossMaterials(const QxModelFigure& figure, const QxMaterial* material
     return true;
 }
 
-void applyLightCross(const QxModelFigure& figure, const QxMaterial* material,
+void applyLightCross(const QxRecordHeadSource& figure, const QxMaterial* material,
                      const QxSurfaceSample& sample, QxLightCrossState& state,
                      double transmission[3], const Qx3DPoint& crossing, const Qx3DPoint& origin,
                      const Qx3DPoint& segment, const Qx3DPoint& lightDirection,
                      const float lightColor[3], std::uint8_t atInfinity,
-                     std::uint8_t quasiCaustics, const double* quasiCausticsStrength) {
+                     std::uint8_t quasiCaustics, const double* quasiCausticsStrength,
+                     bool attenuate) {
     if (hasMaterialEntry(material, &QxFunctionalMaterial::getLightCrossParams)) {
         QxLightCrossRecord record;
         zeroRecord(record);
@@ -169,6 +198,15 @@ void applyLightCross(const QxModelFigure& figure, const QxMaterial* material,
         state.refractiveIndex = record.refractiveIndex;
         putColor(state.filter, record.filterColor);
     }
+    if (attenuate) {
+        attenuateCrossedLight(state, transmission, lightDirection, quasiCaustics,
+                              quasiCausticsStrength);
+    }
+}
+
+void attenuateCrossedLight(const QxLightCrossState& state, double transmission[3],
+                           const Qx3DPoint& lightDirection, std::uint8_t quasiCaustics,
+                           const double* quasiCausticsStrength) {
     if (state.opacity > 0.9999) {
         transmission[0] = transmission[1] = transmission[2] = 0.0;
         return;
@@ -178,7 +216,7 @@ void applyLightCross(const QxModelFigure& figure, const QxMaterial* material,
                          lightDirection, state.refractiveIndex, quasiCaustics != 0, strength);
 }
 
-void shadeWithMaterials(const QxModelFigure& figure, const QxMaterial* material,
+void shadeWithMaterials(const QxRecordHeadSource& figure, const QxMaterial* material,
                         double color[3], const Qx3DPoint& point,
                         const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
                         const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
@@ -234,7 +272,7 @@ void shadeWithMaterials(const QxModelFigure& figure, const QxMaterial* material,
     }
 }
 
-void applyVolumeEffects(const QxModelFigure& figure, const QxMaterial* material,
+void applyVolumeEffects(const QxRecordHeadSource& figure, const QxMaterial* material,
                         double color[3], double opacity[3], bool& stayInside,
                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
                         const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
@@ -267,7 +305,7 @@ void applyVolumeEffects(const QxModelFigure& figure, const QxMaterial* material,
     }
 }
 
-void applyVolumeShadows(const QxModelFigure& figure, const QxMaterial* material,
+void applyVolumeShadows(const QxRecordHeadSource& figure, const QxMaterial* material,
                         double transmission[3], bool& stayInside, const QxRayPrimitive* crossed,
                         const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
                         const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,

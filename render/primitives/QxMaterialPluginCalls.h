@@ -15,16 +15,34 @@
 
 class QxModelFigure;
 
+// Which box a record head gives for a figure of a group node (without a group
+// node every kind gives the figure's own box, has-transform 0):
+// - figureBox: the figure's box under the group's world-to-group transform;
+// - worldRenderBox: the figure's single-precision world render box, widened;
+// - pointCentre: the point figure's centre alone under the group's transform
+//   (and, without a group, the centre grown by the point's radius);
+// - ownBox: the figure's own box (with the group's matrices all the same).
+enum class QxRecordBox { figureBox, worldRenderBox, pointCentre, ownBox };
+
+// The figure a record head describes and how its box is taken. Converts
+// implicitly from a figure (figureBox).
+struct QxRecordHeadSource {
+    QxRecordHeadSource(const QxModelFigure& f, QxRecordBox b = QxRecordBox::figureBox)
+        : figure(&f), box(b) {}
+    const QxModelFigure* figure;
+    QxRecordBox box;
+};
+
 // True when some binding of the material (null: none) has the entry point.
 bool hasMaterialEntry(const QxMaterial* material, QxPluginEntryPoint QxFunctionalMaterial::*entry);
 
 // Zeroes the head and fills box, has-transform and matrices from the figure.
-void fillShadingRecordHead(QxShadingRecord& head, const QxModelFigure& figure);
+void fillShadingRecordHead(QxShadingRecord& head, const QxRecordHeadSource& source);
 
 // View ray: lets kfm_getCrossMaterial change the sample and the shading
 // normal (never the geometric one). False when a binding reports a hole: the
 // later bindings are not called and the hit is refused.
-bool applyCrossMaterials(const QxModelFigure& figure, const QxMaterial* material,
+bool applyCrossMaterials(const QxRecordHeadSource& figure, const QxMaterial* material,
                          const Qx3DPoint& hitPoint, const Qx3DPoint& origin,
                          const Qx3DPoint& direction, QxSurfaceSample& sample,
                          Qx3DPoint& shadingNormal);
@@ -38,19 +56,27 @@ struct QxLightCrossState {
 };
 
 // Shadow ray: kfm_getLightCrossParams may change the state and the
-// transmission; then an opacity above 0.9999 blocks the light, and below it
-// attenuateShadowLight scales the transmission by the filter, the opacity
-// and, with quasi-caustics on, the angle factor.
-void applyLightCross(const QxModelFigure& figure, const QxMaterial* material,
+// transmission; then (unless attenuate is false: a caller that blends several
+// crossings attenuates once itself with attenuateCrossedLight) an opacity
+// above 0.9999 blocks the light, and below it attenuateShadowLight scales the
+// transmission by the filter, the opacity and, with quasi-caustics on, the
+// angle factor.
+void applyLightCross(const QxRecordHeadSource& figure, const QxMaterial* material,
                      const QxSurfaceSample& sample, QxLightCrossState& state,
                      double transmission[3], const Qx3DPoint& crossing, const Qx3DPoint& origin,
                      const Qx3DPoint& segment, const Qx3DPoint& lightDirection,
                      const float lightColor[3], std::uint8_t atInfinity,
-                     std::uint8_t quasiCaustics, const double* quasiCausticsStrength);
+                     std::uint8_t quasiCaustics, const double* quasiCausticsStrength,
+                     bool attenuate = true);
+
+// The final step of applyLightCross on its own.
+void attenuateCrossedLight(const QxLightCrossState& state, double transmission[3],
+                           const Qx3DPoint& lightDirection, std::uint8_t quasiCaustics,
+                           const double* quasiCausticsStrength);
 
 // The shading of a hit: the built-in shader (currentShadingFunction) unless a
 // binding has kfm_brdf; then only the bindings' brdf entries add to color.
-void shadeWithMaterials(const QxModelFigure& figure, const QxMaterial* material,
+void shadeWithMaterials(const QxRecordHeadSource& figure, const QxMaterial* material,
                         double color[3], const Qx3DPoint& point,
                         const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
                         const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
@@ -58,7 +84,7 @@ void shadeWithMaterials(const QxModelFigure& figure, const QxMaterial* material,
 
 // Volume effect along a view-ray segment: nothing without a binding that has
 // kfm_getVolumeEffect; stayInside is or-ed over the calls, never cleared.
-void applyVolumeEffects(const QxModelFigure& figure, const QxMaterial* material,
+void applyVolumeEffects(const QxRecordHeadSource& figure, const QxMaterial* material,
                         double color[3], double opacity[3], bool& stayInside,
                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
                         const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
@@ -66,7 +92,7 @@ void applyVolumeEffects(const QxModelFigure& figure, const QxMaterial* material,
 
 // Volume shadow along a shadow-ray segment: as the volume effect, with
 // kfm_getVolumeShadow and the transmission.
-void applyVolumeShadows(const QxModelFigure& figure, const QxMaterial* material,
+void applyVolumeShadows(const QxRecordHeadSource& figure, const QxMaterial* material,
                         double transmission[3], bool& stayInside, const QxRayPrimitive* crossed,
                         const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
                         const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,

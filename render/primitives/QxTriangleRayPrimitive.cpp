@@ -5,6 +5,7 @@
 #include "geometry/QxRayTriangle.h"
 #include "mesh/QxTriangleFigure.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxSurfaceSample.h"
 
 namespace {
@@ -47,16 +48,6 @@ bool texelColor(const QxTexture& texture, const TriangleTexel& texel, float colo
         color[c] = static_cast<float>(texel.rgb[c] * k);
     }
     return true;
-}
-
-QxSurfaceSample renderSampleOf(QxMaterial* material) {
-    if (material == nullptr) {
-        return {};
-    }
-    if (const QxSurfaceSample* sample = material->getRenderSample()) {
-        return *sample;
-    }
-    return makeSurfaceSample(*material);
 }
 
 } // namespace
@@ -127,7 +118,7 @@ bool QxTriangleRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     geometricNormal = figure->getTriangle().getNormal().normalized();
     shadingNormal = geometricNormal;
     material = figure->getMaterial();
-    sample = renderSampleOf(material);
+    sample = copyRenderSample(material);
 
     const QxTriangleTexCoords* mapping = nullptr;
     if (const QxTexture* texture = mappedTexture(*figure, mapping)) {
@@ -156,7 +147,7 @@ bool QxTriangleRayPrimitive::intersectLightRay(
         return false;
     }
     QxMaterial* material = figure->getMaterial();
-    const QxSurfaceSample sample = renderSampleOf(material);
+    const QxSurfaceSample sample = copyRenderSample(material);
     QxLightCrossState state{};
     state.opacity = sample.opacity;
     state.refractiveIndex = sample.refractiveIndex;

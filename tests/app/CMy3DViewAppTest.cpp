@@ -8,57 +8,6 @@
 
 namespace {
 
-struct SpotCase {
-    const char* name;
-    Qx3DPoint point;
-    double expected;
-};
-
-class SpotSizeTest : public ::testing::TestWithParam<SpotCase> {};
-
-TEST_P(SpotSizeTest, GrowsWithTheDepthBeyondTheReference) {
-    CMy3DViewApp app;
-    app.setSpotSizeReference({0, 0, 0}, false, 2.0, {0, 0, 10});
-    EXPECT_FALSE(app.spotParallel);
-    EXPECT_DOUBLE_EQ(app.spotReferenceDistance, 10.0);
-    EXPECT_DOUBLE_EQ(app.getSpotSizeAtPoint(GetParam().point), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Points, SpotSizeTest,
-                         ::testing::Values(SpotCase{"NearerThanTheTarget", {0, 0, 5}, 2.0},
-                                           SpotCase{"BehindTheEye", {0, 0, -50}, 2.0},
-                                           SpotCase{"ThreeTimesTheDistance", {0, 0, 30}, 6.0},
-                                           SpotCase{"AtTheTarget", {0, 0, 10}, 2.0},
-                                           SpotCase{"FarAndOffAxis", {10, 0, 40}, 8.0}),
-                         [](const ::testing::TestParamInfo<SpotCase>& info) {
-                             return info.param.name;
-                         });
-
-TEST(SpotSizeReference, ATargetOnTheEyeMakesItParallel) {
-    CMy3DViewApp app;
-    app.setSpotSizeReference({1, 2, 3}, false, 2.0, {1, 2, 3 + 1e-6});
-    EXPECT_TRUE(app.spotParallel);
-    const std::vector<Qx3DPoint> points = {{0, 0, 0}, {1, 2, 3}, {0, 0, 500}, {-300, 7, -9}};
-    for (const Qx3DPoint& p : points) {
-        EXPECT_DOUBLE_EQ(app.getSpotSizeAtPoint(p), 2.0);
-    }
-}
-
-TEST(SpotSizeReference, AParallelReferenceKeepsTheOldTarget) {
-    CMy3DViewApp app;
-    app.setSpotSizeReference({0, 0, 0}, false, 2.0, {0, 0, 10});
-    app.setSpotSizeReference({5, 5, 5}, true, 3.0, {0, 0, 0});
-    EXPECT_TRUE(app.spotParallel);
-    EXPECT_DOUBLE_EQ(app.spotBaseSize, 3.0);
-    EXPECT_DOUBLE_EQ(app.spotReferenceDistance, 10.0);
-    EXPECT_DOUBLE_EQ(app.spotTarget.z, 10.0);
-    EXPECT_DOUBLE_EQ(app.getSpotSizeAtPoint({0, 0, 100}), 3.0);
-    // A perspective reference afterwards measures from the new eye again.
-    app.setSpotSizeReference({0, 0, 0}, false, 1.0, {0, 0, 4});
-    EXPECT_FALSE(app.spotParallel);
-    EXPECT_DOUBLE_EQ(app.getSpotSizeAtPoint({0, 0, 8}), 2.0);
-}
-
 TEST(LightQuery, PreviewModeAnswersWithThePreviewLight) {
     CMy3DViewApp app;
     app.previewLightMode = true;

@@ -226,7 +226,7 @@ TEST(NurbsCurveBoxes, RadiusWidensBothBoxes) {
     figure->getWorldBoundingBox(mx, mn);
     EXPECT_FLOAT_EQ(mx[1], static_cast<float>(a[1] + 0.5));
     EXPECT_FLOAT_EQ(mn[2], static_cast<float>(a[5] - 0.5));
-    figure->updateWorldBoxCache();
+    figure->updateWorldRenderBox();
     ASSERT_TRUE(figure->worldBoxCache);
     figure->radius = 0.0f;
     figure->getWorldBoundingBox(mx, mn);

@@ -253,7 +253,7 @@ TEST(NurbsSurfaceBoxes, WorldBoxWithAndWithoutCache) {
     }
     QxGroupNode node;
     f->setGroup(&node);
-    f->updateWorldBoxCache();
+    f->updateWorldRenderBox();
     ASSERT_NE(f->worldBoxCache, nullptr);
     f->move({0, 0, 5});
     f->getWorldBoundingBox(max, min);

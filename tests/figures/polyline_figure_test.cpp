@@ -288,7 +288,7 @@ TEST(PolylineFigure, WorldBoxCacheLivesAroundARender) {
     auto f = makePolyline({{0, 0, 0}, {1, 2, 3}});
     QxGroupNode group;
     f->setGroup(&group);
-    f->updateWorldBoxCache();
+    f->updateWorldRenderBox();
     float mx[3], mn[3];
     f->getWorldBoundingBox(mx, mn);
     EXPECT_FLOAT_EQ(mx[2], 3.0f);

@@ -411,12 +411,12 @@ TEST(TriangleMeshFigure, WorldBoxCacheOnlyWithAGroupAndAbsentBoxIsEmpty) {
     figure.getWorldBoundingBox(max, min); // no cache: the empty box, no crash
     EXPECT_EQ(max[1], static_cast<float>(-emptyBoxValue));
 
-    figure.updateWorldBoxCache();
+    figure.updateWorldRenderBox();
     EXPECT_EQ(figure.getWorldBoxCache(), nullptr);
 
     QxGroupNode group;
     figure.setGroup(&group);
-    figure.updateWorldBoxCache();
+    figure.updateWorldRenderBox();
     ASSERT_NE(figure.getWorldBoxCache(), nullptr);
     ASSERT_TRUE(figure.getCachedWorldBoundingBox(max, min));
     EXPECT_FLOAT_EQ(max[0], 1.0f);

@@ -261,7 +261,7 @@ TEST_F(MetaCurveFigureTest, ControlPointsPartsCloneAndWorldBox) {
     EXPECT_EQ(curveCopy->getElement()->owner, curveCopy);
     EXPECT_NEAR(curveCopy->getElement()->evaluate(5, 0, 0), 1.0, 1e-9);
 
-    figure->prepareWorldBoundingBox();
+    figure->updateWorldRenderBox();
     float mx[3], mn[3];
     figure->getWorldBoundingBox(mx, mn);
     EXPECT_FLOAT_EQ(mx[0], 11.5f);

@@ -263,7 +263,7 @@ TEST(SDivFigure, WorldBoxWithoutRenderBoxIsComputedAsTheRenderBox) {
     EXPECT_FLOAT_EQ(max[2], 1.0f);
     EXPECT_FLOAT_EQ(min[2], -1.0f);
 
-    figure->makeRenderBox();
+    figure->updateWorldRenderBox();
     ASSERT_NE(figure->renderBox, nullptr);
     float rmax[3], rmin[3];
     // Moving the figure does not touch the render's stored box.

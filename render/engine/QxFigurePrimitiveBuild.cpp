@@ -1,0 +1,464 @@
+#include "render/engine/QxFigurePrimitiveBuild.h"
+
+#include "figures/basic/QxArcFigure.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/basic/QxPointFigure.h"
+#include "figures/basic/QxPolylineChains.h"
+#include "figures/basic/QxPolylineFigure.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxUndoRecord.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshServices.h"
+#include "geometry/QxArc.h"
+#include "mesh/QxTriangleFigure.h"
+#include "render/engine/QxRenderSceneContext.h"
+#include "render/primitives/QxCylinderRayPrimitive.h"
+#include "render/primitives/QxHeightFieldRayPrimitive.h"
+#include "render/primitives/QxMetaCellRayPrimitive.h"
+#include "render/primitives/QxNurbsSurfaceRayPrimitive.h"
+#include "render/primitives/QxPartRayPrimitive.h"
+#include "render/primitives/QxRayPrimitiveProxy.h"
+#include "render/primitives/QxRenderInstance.h"
+#include "render/primitives/QxSDivSurfaceRayPrimitive.h"
+#include "render/primitives/QxSphereRayPrimitive.h"
+#include "render/primitives/QxTextRayPrimitive.h"
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
+#include "render/primitives/QxTriangleRayPrimitive.h"
+#include "render/primitives/QxTubeRayPrimitive.h"
+#include "subdivision/QxSDivSurfaceAttributeUndoRecord.h"
+#include "subdivision/QxSDivSurfaceCompoundUndoRecord.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The smallest radius that makes a round primitive.
+constexpr double smallestRadius = 5e-5;
+// Sweeps beyond this are full circles (2 pi less 1e-9).
+constexpr double fullSweep = 6.28318530617959;
+constexpr double radiansPerDegree = 0.0174532925199433;
+
+// Where the build appends: the result's list, or a part definition's member
+// list (whose primitives the proxies will own).
+struct BuildSink {
+    QxFigureBuildResult& result;
+    std::vector<QxRayPrimitivePtr>* members;
+
+    void add(QxRayPrimitivePtr primitive) const {
+        if (members != nullptr) {
+            members->push_back(std::move(primitive));
+        } else {
+            result.append(std::move(primitive));
+        }
+    }
+    template <class T, class... Args> void make(Args&&... args) const {
+        add(makeRayPrimitive<T>(result.arena(), std::forward<Args>(args)...));
+    }
+};
+
+bool radiusMakesPrimitive(float radius) {
+    return !(static_cast<double>(radius) < smallestRadius);
+}
+
+// The world size of one pixel for the figure: the part definition's value
+// inside a part, else the smallest over the points.
+double footprintOf(const std::vector<Qx3DPoint>& points, const QxPartReference* partContext,
+                   const QxFigureBuildContext& context) {
+    if (context.scene == nullptr) {
+        return noPixelFootprint;
+    }
+    if (partContext != nullptr) {
+        return context.scene->getPartFootprint(partContext->getPart());
+    }
+    double footprint = noPixelFootprint;
+    for (const Qx3DPoint& p : points) {
+        footprint = std::min(footprint, context.scene->getSpotSizeAtPoint(p));
+    }
+    return footprint;
+}
+
+double boxDiagonalSquared(const Qx3DPoint* const* corners, std::size_t count) {
+    Qx3DPoint low = *corners[0];
+    Qx3DPoint high = *corners[0];
+    for (std::size_t i = 1; i < count; ++i) {
+        const Qx3DPoint& p = *corners[i];
+        low = Qx3DPoint(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Qx3DPoint(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    const Qx3DPoint d = high - low;
+    return Qx3DPoint::dot(d, d);
+}
+
+bool sameSegmentEnds(const Qx3DPoint& a, const Qx3DPoint& b) {
+    return std::fabs(a.x - b.x) <= 1e-7 && std::fabs(a.y - b.y) <= 1e-7 &&
+           std::fabs(a.z - b.z) <= 1e-7;
+}
+
+void buildPolyline(const BuildSink& sink, QxPolylineFigure& figure) {
+    const QxPointList* list = figure.getPointList();
+    if (list == nullptr || !radiusMakesPrimitive(figure.getRadius())) {
+        return;
+    }
+    for (int i = 0; i < list->getSegmentCount(); ++i) {
+        const QxPointListSegment* segment = list->getSegmentRecords()[static_cast<std::size_t>(i)].get();
+        const Qx3DPoint start = *segment->startVertex;
+        const Qx3DPoint end = *segment->endVertex;
+        if (sameSegmentEnds(start, end)) {
+            continue;
+        }
+        Qx3DPoint startDirection;
+        Qx3DPoint endDirection;
+        bool startFree = false;
+        bool endFree = false;
+        if (!getSegmentJoinDirections(i, *list, startDirection, startFree, endFree, endDirection)) {
+            continue;
+        }
+        sink.make<QxTubeRayPrimitive>(startDirection, figure, Qx3DSegment(start, end),
+                                      figure.getRadius(), startFree, endFree, endDirection,
+                                      std::uint8_t{kTubeBlendNone});
+    }
+}
+
+void buildCurve(const BuildSink& sink, QxNurbsCurveFigure& figure) {
+    if (figure.getCurve() == nullptr || !radiusMakesPrimitive(figure.radius)) {
+        return;
+    }
+    const int count = figure.getDrawPointCount();
+    for (int i = 0; i < count; ++i) {
+        QxCurveTubeSegment piece;
+        bool startOpen = false;
+        bool endOpen = false;
+        Qx3DPoint startNormal;
+        Qx3DPoint endNormal;
+        std::uint8_t style = 0;
+        figure.setupTubeSegment(piece, startOpen, endOpen, startNormal, endNormal, style, i);
+        if (sameSegmentEnds(piece.start, piece.end)) {
+            continue;
+        }
+        sink.make<QxTubeRayPrimitive>(startNormal, figure, Qx3DSegment(piece.start, piece.end),
+                                      figure.radius, startOpen, endOpen, endNormal, style);
+    }
+}
+
+// Rodrigues' rotation of v about the unit axis by angle.
+Qx3DPoint rotateAbout(const Qx3DPoint& v, const Qx3DPoint& axis, double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return v * c + Qx3DPoint::cross(axis, v) * s + axis * (Qx3DPoint::dot(axis, v) * (1.0 - c));
+}
+
+void buildArc(const BuildSink& sink, QxArcFigure& figure, int divAngle) {
+    const QxArc* arc = figure.getArc();
+    if (arc == nullptr || !radiusMakesPrimitive(figure.renderRadius)) {
+        return;
+    }
+    const double sweep = arc->getAngle();
+    const bool closed = std::fabs(sweep) > fullSweep;
+    const int m = static_cast<int>(std::floor(std::fabs(sweep) / (divAngle * radiansPerDegree))) + 1;
+    const Qx3DPoint axis = arc->getNormal().normalized();
+    const Qx3DPoint& centre = arc->getCentre();
+    const Qx3DPoint& radius = arc->getStartVector();
+    const double sign = sweep < 0.0 ? -1.0 : 1.0;
+    // The forward unit tangent at the point of angle a.
+    auto tangentAt = [&](double a) {
+        return Qx3DPoint::cross(axis, rotateAbout(radius, axis, a)).normalized() * sign;
+    };
+    for (int j = 1; j <= m; ++j) {
+        const double a0 = (j - 1) * sweep / m;
+        const double a1 = j * sweep / m;
+        const Qx3DPoint p0 = centre + rotateAbout(radius, axis, a0);
+        const Qx3DPoint p1 = centre + rotateAbout(radius, axis, a1);
+        if (sameSegmentEnds(p0, p1)) {
+            continue;
+        }
+        const Qx3DPoint own = (p1 - p0).normalized();
+        const bool startFree = !closed && j == 1;
+        const bool endFree = !closed && j == m;
+        // Outward normals of the cut planes: backwards at the start, forwards at the end.
+        const Qx3DPoint startDirection = startFree ? -own : -tangentAt(a0);
+        const Qx3DPoint endDirection = endFree ? own : tangentAt(a1);
+        sink.make<QxTubeRayPrimitive>(startDirection, figure, Qx3DSegment(p0, p1),
+                                      figure.renderRadius, startFree, endFree, endDirection,
+                                      std::uint8_t{kTubeBlendBoth});
+    }
+}
+
+void buildMesh(const BuildSink& sink, QxTriangleMeshFigure& figure,
+               const QxPartReference* partContext, const QxFigureBuildContext& context) {
+    figure.updateWorldRenderBox();
+    const QxTriangleMesh* mesh = figure.getMesh();
+    if (mesh == nullptr) {
+        return;
+    }
+    const int count = figure.getTriangleCount();
+    const bool displaced = figure.hasDisplacement();
+    if (displaced || (figure.smoothShading && figure.autoDivisionForRendering)) {
+        // The level a Loop surface would be refined to; that surface is not
+        // rendered yet, so every mesh renders as its own triangles.
+        std::vector<Qx3DPoint> points;
+        figure.getVertices(points);
+        const double footprint = footprintOf(points, partContext, context);
+        double diagonal = 0.0;
+        for (int i = 0; i < count; ++i) {
+            QxTriangleMeshVertex* c[3] = {nullptr, nullptr, nullptr};
+            getMeshTriangleCorners(*mesh, i, c[0], c[1], c[2]);
+            const Qx3DPoint* corners[3] = {c[0], c[1], c[2]};
+            diagonal = std::max(diagonal, boxDiagonalSquared(corners, 3));
+        }
+        const int b = std::isinf(footprint)
+                          ? 0
+                          : divisionLevelForFootprint(diagonal, footprint, -2,
+                                                      context.settings.tMeshAutoDivisionCount);
+        (void)b;
+    }
+    for (int i = 0; i < count; ++i) {
+        sink.make<QxTriangleMeshRayPrimitive>(figure, i);
+    }
+}
+
+void buildSDivSurface(const BuildSink& sink, QxSDivSurfaceFigure& figure,
+                      const QxPartReference* partContext, const QxFigureBuildContext& context) {
+    figure.updateWorldRenderBox();
+    QxSDivSurfaceMesh* control = figure.controlMesh();
+    if (control == nullptr) {
+        return;
+    }
+    if (context.settings.sDivSurfaceAutoDivision) {
+        std::vector<Qx3DPoint*> vertices;
+        control->collectVertices(vertices);
+        std::vector<Qx3DPoint> points;
+        points.reserve(vertices.size());
+        for (const Qx3DPoint* v : vertices) {
+            points.push_back(*v);
+        }
+        const double footprint = footprintOf(points, partContext, context);
+        double diagonal = 0.0;
+        for (std::int32_t face = 0; face < static_cast<std::int32_t>(control->faces.size()); ++face) {
+            QxSDivFaceCorners corners;
+            if (control->getFaceVertices(face, corners) && !corners.corners.empty()) {
+                diagonal = std::max(diagonal, boxDiagonalSquared(corners.corners.data(),
+                                                                 corners.corners.size()));
+            }
+        }
+        const int highest = std::max(1, context.settings.sDivSurfaceAutoDivisionCount);
+        int level = divisionLevelForFootprint(diagonal, footprint, 1, highest);
+        const bool displaced = figure.hasDisplacement();
+        if (displaced) {
+            level = std::min(level + 2, context.settings.sDivSurfaceAutoDivisionCount);
+        } else {
+            level = std::min(level, context.settings.sDivSurfaceAutoDivisionCount);
+        }
+        if (displaced || level != figure.level) {
+            auto record = std::make_unique<QxSDivSurfaceCompoundUndoRecord>(&figure);
+            record->addRecord(new QxSDivSurfaceAttributeUndoRecord(&figure));
+            sink.result.addRestoration(std::move(record));
+            figure.level = level;
+            figure.updateSubdivision();
+        }
+    }
+    // The primitives only read the subdivided mesh: it exists before they do.
+    if (!figure.subdivisionCache) {
+        figure.updateSubdivision();
+    }
+    const std::int64_t count = figure.getSubdividedTriangleCount();
+    for (std::int64_t i = 0; i < count; ++i) {
+        sink.make<QxSDivSurfaceRayPrimitive>(figure, i);
+    }
+}
+
+void buildSurface(const BuildSink& sink, QxNurbsSurfaceFigure& figure,
+                  const QxFigureBuildContext& context) {
+    figure.updateWorldRenderBox();
+    if (figure.getSurface() == nullptr || context.settings.nurbsSurfaceDirectRendering) {
+        // Traced directly as Bezier patches: not built yet, so nothing here.
+        return;
+    }
+    if (!figure.showSurface || figure.getTriangleCount() == 0) {
+        figure.tessellate();
+    }
+    const int count = figure.getTriangleCount();
+    for (int i = 0; i < count; ++i) {
+        if (figure.isTriangleNonDegenerate(i)) {
+            sink.make<QxNurbsSurfaceRayPrimitive>(figure, i);
+        }
+    }
+}
+
+void buildPart(const BuildSink& sink, QxPartFigure& figure, const QxFigureBuildContext& context) {
+    const QxPartReference* reference = figure.getReference();
+    if (reference == nullptr || reference->getPart() == nullptr) {
+        return;
+    }
+    double toLocal[12];
+    double normals[9];
+    if (!QxPartRayPrimitive::computePlacement(figure, toLocal, normals)) {
+        return;
+    }
+    const QxPart* part = reference->getPart();
+    const QxRenderInstance* instance = sink.result.findInstance(part);
+    if (instance == nullptr) {
+        std::vector<QxRayPrimitivePtr> proxies;
+        for (QxModelFigure* member : part->figures) {
+            if (member == nullptr || !member->isVisible()) {
+                continue;
+            }
+            std::vector<QxRayPrimitivePtr> made;
+            buildFigurePrimitives(sink.result, *member, reference, context, &made);
+            for (QxRayPrimitivePtr& primitive : made) {
+                proxies.push_back(makeRayPrimitive<QxRayPrimitiveProxy>(
+                    sink.result.arena(), std::move(primitive), *member));
+            }
+        }
+        auto made = std::make_unique<QxRenderInstance>(std::move(proxies));
+        instance = made.get();
+        sink.result.storeInstance(part, std::move(made));
+    }
+    sink.make<QxPartRayPrimitive>(*instance, figure, toLocal, normals);
+}
+
+} // namespace
+
+int divisionLevelForFootprint(double diagonalSquared, double footprint, int lowest, int highest) {
+    const double value = std::log2(std::sqrt(diagonalSquared) / (4.0 * footprint));
+    if (std::isnan(value) || value <= lowest) {
+        return lowest;
+    }
+    if (value >= highest) {
+        return highest;
+    }
+    return static_cast<int>(std::trunc(value));
+}
+
+QxFigureBuildResult::QxFigureBuildResult() = default;
+
+QxFigureBuildResult::~QxFigureBuildResult() {
+    instances.clear();
+    list.clear();
+    owned.clear();
+    restorations.clear();
+}
+
+const QxRenderInstance* QxFigureBuildResult::findInstance(const QxPart* part) const {
+    const auto found = instances.find(part);
+    return found != instances.end() ? found->second.get() : nullptr;
+}
+
+void QxFigureBuildResult::undoRestorations(QxFigureViewServices* views) {
+    QxDrawingLock lock(views);
+    for (auto it = restorations.rbegin(); it != restorations.rend(); ++it) {
+        (*it)->undo();
+    }
+    restorations.clear();
+}
+
+void QxFigureBuildResult::append(QxRayPrimitivePtr primitive) {
+    list.push_back(primitive.get());
+    owned.push_back(std::move(primitive));
+}
+
+void QxFigureBuildResult::appendMetaCells(const QxMetaSurface& field) {
+    std::vector<QxRayPrimitivePtr> made;
+    appendMetaCellPrimitives(field, arena(), made);
+    for (QxRayPrimitivePtr& primitive : made) {
+        append(std::move(primitive));
+    }
+}
+
+void QxFigureBuildResult::addRestoration(std::unique_ptr<QxUndoRecord> record) {
+    restorations.push_back(std::move(record));
+}
+
+void QxFigureBuildResult::storeInstance(const QxPart* part,
+                                        std::unique_ptr<QxRenderInstance> instance) {
+    instances[part] = std::move(instance);
+}
+
+void buildFigurePrimitives(QxFigureBuildResult& result, QxModelFigure& figure,
+                           const QxPartReference* partContext,
+                           const QxFigureBuildContext& context,
+                           std::vector<QxRayPrimitivePtr>* memberList) {
+    const BuildSink sink{result, memberList};
+    switch (figure.getType()) {
+    case kFigurePoint: {
+        auto& point = static_cast<QxPointFigure&>(figure);
+        if (radiusMakesPrimitive(point.getRadius())) {
+            sink.make<QxSphereRayPrimitive>(point, point.getRadius() * point.getRadius());
+        }
+        break;
+    }
+    case kFigureLineSegment: {
+        auto& segment = static_cast<QxLineSegmentFigure&>(figure);
+        if (radiusMakesPrimitive(segment.getRadius())) {
+            sink.make<QxCylinderRayPrimitive>(segment, segment.getRadius() * segment.getRadius());
+        }
+        break;
+    }
+    case kFigureTriangle:
+        sink.make<QxTriangleRayPrimitive>(static_cast<QxTriangleFigure&>(figure));
+        break;
+    case kFigureTriangleMesh:
+        buildMesh(sink, static_cast<QxTriangleMeshFigure&>(figure), partContext, context);
+        break;
+    case kFigurePolyline:
+        figure.updateWorldRenderBox();
+        buildPolyline(sink, static_cast<QxPolylineFigure&>(figure));
+        break;
+    case kFigureNurbsCurve:
+        figure.updateWorldRenderBox();
+        buildCurve(sink, static_cast<QxNurbsCurveFigure&>(figure));
+        break;
+    case kFigureNurbsSurface:
+        buildSurface(sink, static_cast<QxNurbsSurfaceFigure&>(figure), context);
+        break;
+    case kFigureSDivSurface:
+        buildSDivSurface(sink, static_cast<QxSDivSurfaceFigure&>(figure), partContext, context);
+        break;
+    case kFigureHeightField: {
+        auto& field = static_cast<QxHeightFieldFigure&>(figure);
+        if (QxHeightFieldRayPrimitive::canTrace(field)) {
+            sink.make<QxHeightFieldRayPrimitive>(field);
+        }
+        break;
+    }
+    case kFigurePart:
+        buildPart(sink, static_cast<QxPartFigure&>(figure), context);
+        break;
+    case kFigureArc:
+        buildArc(sink, static_cast<QxArcFigure&>(figure),
+                 std::clamp(context.settings.arcDivAngle, 1, 180));
+        break;
+    case kFigureText:
+        if (static_cast<QxTextFigure&>(figure).getTextShape() != nullptr) {
+            sink.make<QxTextRayPrimitive>(static_cast<QxTextFigure&>(figure));
+        }
+        break;
+    case kFigureMetaCurve:
+        figure.updateWorldRenderBox();
+        break;
+    default:
+        // Lights, metaballs (rendered through the field's cells), camera
+        // paths and joints make no primitive.
+        break;
+    }
+}
+
+void buildDocumentPrimitives(QxFigureBuildResult& result,
+                             const std::vector<QxModelFigure*>& figures,
+                             const QxFigureBuildContext& context) {
+    QxDrawingLock lock(context.views);
+    for (QxModelFigure* figure : figures) {
+        if (figure != nullptr && figure->isVisible() && figure->getType() != kFigureLight) {
+            buildFigurePrimitives(result, *figure, nullptr, context);
+        }
+    }
+}

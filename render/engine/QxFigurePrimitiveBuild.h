@@ -1,0 +1,106 @@
+#pragma once
+// The scene build: turns the document's figures into the flat list of ray
+// primitives a render traces. It decides how finely meshes and subdivision
+// surfaces are divided for the render from the world size of one image pixel
+// (the render scene context), raises subdivision levels where needed (with
+// restoration records that the render undoes afterwards) and expands each
+// part definition once into a shared render instance.
+//
+// The result owns everything the build made: the primitives live in one
+// monotonic arena it owns, so a million triangles cost no million new/delete;
+// it destroys the instances, then the primitives, then the arena. The render
+// undoes the restoration records before it frees the result.
+
+#include "render/primitives/QxPrimitiveAllocation.h"
+
+#include <map>
+#include <memory>
+#include <memory_resource>
+#include <vector>
+
+class QxFigureViewServices;
+class QxMetaSurface;
+class QxModelFigure;
+class QxPart;
+class QxPartReference;
+class QxRenderInstance;
+class QxRenderSceneContext;
+class QxUndoRecord;
+
+// What the build reads of the render settings and the program options.
+struct QxFigureBuildSettings {
+    bool nurbsSurfaceDirectRendering = false;
+    bool sDivSurfaceAutoDivision = true;
+    int sDivSurfaceAutoDivisionCount = 5;
+    int tMeshAutoDivisionCount = 5;
+    // The arc division angle in whole degrees (1 to 180).
+    int arcDivAngle = 10;
+};
+
+struct QxFigureBuildContext {
+    QxFigureBuildSettings settings;
+    // Footprints per point and per part definition (not owned).
+    const QxRenderSceneContext* scene = nullptr;
+    // The views whose drawing lock the build and the restoration hold; may
+    // be null (no views).
+    QxFigureViewServices* views = nullptr;
+};
+
+class QxFigureBuildResult {
+public:
+    QxFigureBuildResult();
+    // Instances, then primitives; the arena goes last. Restoration records
+    // still held are dropped without being undone.
+    ~QxFigureBuildResult();
+    QxFigureBuildResult(const QxFigureBuildResult&) = delete;
+    QxFigureBuildResult& operator=(const QxFigureBuildResult&) = delete;
+
+    // The primitives in build order (figure order, then within a figure).
+    const std::vector<QxRayPrimitive*>& getPrimitives() const { return list; }
+    std::size_t getInstanceCount() const { return instances.size(); }
+    const QxRenderInstance* findInstance(const QxPart* part) const;
+    std::size_t getRestorationCount() const { return restorations.size(); }
+
+    // Undoes the restoration records in reverse order under the views'
+    // drawing lock and drops them.
+    void undoRestorations(QxFigureViewServices* views);
+
+    // Appends one primitive per cell of the document's metaball field (the
+    // render procedure calls it after the figures).
+    void appendMetaCells(const QxMetaSurface& field);
+
+    // ---- used by the build ----
+    std::pmr::memory_resource* arena() { return &memory; }
+    void append(QxRayPrimitivePtr primitive);
+    void addRestoration(std::unique_ptr<QxUndoRecord> record);
+    void storeInstance(const QxPart* part, std::unique_ptr<QxRenderInstance> instance);
+
+private:
+    std::pmr::monotonic_buffer_resource memory;
+    std::vector<std::unique_ptr<QxUndoRecord>> restorations;
+    std::vector<QxRayPrimitivePtr> owned;
+    std::vector<QxRayPrimitive*> list;
+    std::map<const QxPart*, std::unique_ptr<QxRenderInstance>> instances;
+};
+
+// Appends the primitives of one figure. partContext is null for a figure of
+// the document and the part reference being expanded for a member of a part
+// definition. The caller holds the drawing lock (buildDocumentPrimitives
+// does).
+void buildFigurePrimitives(QxFigureBuildResult& result, QxModelFigure& figure,
+                           const QxPartReference* partContext,
+                           const QxFigureBuildContext& context,
+                           std::vector<QxRayPrimitivePtr>* memberList = nullptr);
+
+// The whole document as the render procedure builds it: every visible figure
+// that is not a light, with a null part context, under the drawing lock.
+void buildDocumentPrimitives(QxFigureBuildResult& result,
+                             const std::vector<QxModelFigure*>& figures,
+                             const QxFigureBuildContext& context);
+
+// A division level from the largest squared diagonal of a figure's elements
+// and the footprint: trunc(log2(sqrt(diagonalSquared) / (4 footprint))),
+// formed in double and clamped into [lowest, highest] before the conversion
+// (an infinite or undefined logarithm gives an end of the range, never an
+// undefined conversion). A footprint of infinity gives `lowest`.
+int divisionLevelForFootprint(double diagonalSquared, double footprint, int lowest, int highest);

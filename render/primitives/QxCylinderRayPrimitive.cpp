@@ -1,0 +1,223 @@
+#include "render/primitives/QxCylinderRayPrimitive.h"
+
+#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "geometry/QxRayPlane.h"
+#include "render/primitives/QxCappedCrossings.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxPrimitiveSupport.h"
+
+#include <cmath>
+
+namespace {
+
+bool cylinderSameWithin(const Qx3DPoint& a, const Qx3DPoint& b, double tolerance) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance;
+}
+
+// The crossings of the ray origin + t ray with the capped cylinder A-B of the
+// squared radius r2; u is the unit ray direction, tMin the strict lower bound.
+// keepExitWall: look for the leaving wall even when the entering wall stands.
+// False when nothing can be hit (also a perpendicular ray beside the segment).
+bool findCylinderCrossings(const Qx3DPoint& a, const Qx3DPoint& b, double r2,
+                           const Qx3DPoint& origin, const Qx3DPoint& ray, const Qx3DPoint& u,
+                           double tMin, bool keepExitWall, QxCappedCrossings& out) {
+    const Qx3DPoint d = b - a;
+    const double length = d.length();
+    if (length < 1e-12) {
+        return false;
+    }
+    const double cosine = Qx3DPoint::dot(d, u) / length;
+    const double sine = std::sqrt(1.0 - cosine * cosine);
+    const bool perpendicular = std::fabs(cosine) < 1e-6;
+    double tEnter = rayHitTolerance;
+    double tExit = noRayCrossing;
+    bool entryPlaneCrossed = false;
+    bool exitPlaneCrossed = false;
+
+    // The cap planes: through A with normal -D, through B with +D.
+    const Qx3DPoint* ends[2] = {&a, &b};
+    for (int k = 0; k < 2; ++k) {
+        const Qx3DPoint& centre = *ends[k];
+        double t = 0.0;
+        if (!intersectRayPlane(d.x, d.y, d.z, ray, origin, -Qx3DPoint::dot(d, centre), t)) {
+            continue;
+        }
+        const bool entering = (k == 0) == (cosine > 0.0);
+        (entering ? tEnter : tExit) = t;
+        (entering ? entryPlaneCrossed : exitPlaneCrossed) = true;
+        const Qx3DPoint p = origin + ray * t - centre;
+        if (t > tMin && Qx3DPoint::dot(p, p) < r2) {
+            QxCappedCrossing& cap = entering ? out.entryCap : out.exitCap;
+            cap.present = true;
+            cap.t = t;
+            cap.normal = d * ((k == 0 ? -1.0 : 1.0) / length);
+            cap.shading = cap.normal;
+        }
+    }
+    if (tExit < rayHitTolerance) {
+        return false;
+    }
+    if (!perpendicular && !entryPlaneCrossed && !exitPlaneCrossed) {
+        return false;
+    }
+
+    if (std::fabs(cosine) < 0.9999) {
+        const Qx3DPoint w = a - origin;
+        const Qx3DPoint n = Qx3DPoint::cross(d, ray);
+        const double wn = Qx3DPoint::dot(w, n);
+        const double d2 = wn * wn / Qx3DPoint::dot(n, n);
+        if (d2 < r2) {
+            // Closest approach of the ray line and the axis line.
+            const Qx3DPoint w0 = origin - a;
+            const double rr = Qx3DPoint::dot(ray, ray);
+            const double rd = Qx3DPoint::dot(ray, d);
+            const double dd = Qx3DPoint::dot(d, d);
+            const double rw = Qx3DPoint::dot(ray, w0);
+            const double dw = Qx3DPoint::dot(d, w0);
+            const double denominator = rr * dd - rd * rd;
+            const double tc = (rd * dw - dd * rw) / denominator;
+            const double s = (rr * dw - rd * rw) / denominator;
+            const double h = std::sqrt(r2 - d2);
+            const double dt = h / (std::sqrt(rr) * sine);
+            const double t1 = tc - dt;
+            const double t2 = tc + dt;
+            const Qx3DPoint q = a + d * s;
+            const Qx3DPoint pc = origin + ray * tc;
+            const bool throughAxis = cylinderSameWithin(pc, q, 1e-7);
+            Qx3DPoint m;
+            if (!throughAxis) {
+                m = Qx3DPoint::cross(d, pc - q).normalized();
+                if (Qx3DPoint::dot(m, u) < 0.0) {
+                    m = -m;
+                }
+            }
+            const bool outsideExtent = perpendicular && (s < 0.0 || s > 1.0);
+            if (!out.entryCap.present && tEnter < t1 && t1 < tExit && t1 > tMin) {
+                if (outsideExtent) {
+                    return false;
+                }
+                tEnter = t1;
+                out.entryWall.present = true;
+                out.entryWall.t = t1;
+                out.entryWall.normal = throughAxis ? -u : ((pc - q) - m * h).normalized();
+                out.entryWall.shading = out.entryWall.normal;
+            }
+            const bool skipExit = out.exitCap.present || (out.entryWall.present && !keepExitWall);
+            if (!skipExit && tEnter < t2 && t2 < tExit && t2 > tMin) {
+                if (outsideExtent) {
+                    return false;
+                }
+                out.exitWall.present = true;
+                out.exitWall.t = t2;
+                out.exitWall.normal = throughAxis ? u : ((pc - q) + m * h).normalized();
+                out.exitWall.shading = out.exitWall.normal;
+            }
+        }
+    }
+    return out.first() != nullptr;
+}
+
+} // namespace
+
+bool QxCylinderRayPrimitive::transform(const Qx3DTMatrix& m) {
+    return figure->getSegment().transform(m);
+}
+
+void QxCylinderRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                            double& minX, double& minY, double& minZ) const {
+    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
+}
+
+QxMaterial* QxCylinderRayPrimitive::getMaterial() const {
+    return figure->getMaterial();
+}
+
+bool QxCylinderRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
+                                       Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                       std::unique_ptr<QxHitContext>&, QxMaterial*& material,
+                                       const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+    material = figure->getMaterial();
+    const Qx3DSegment& segment = figure->getSegment();
+    const bool crossMaterials =
+        hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
+    QxCappedCrossings crossings;
+    if (!findCylinderCrossings(segment.getStart(), segment.getEnd(), radiusSquared, origin,
+                               direction, direction.normalized(), rayHitTolerance,
+                               crossMaterials, crossings)) {
+        return false;
+    }
+    const QxCappedCrossing* reported = crossings.first();
+    for (int attempt = 0; attempt < 2 && reported != nullptr; ++attempt) {
+        t = reported->t;
+        geometricNormal = reported->normal;
+        shadingNormal = reported->normal;
+        sample = copyRenderSample(material);
+        if (applyCrossMaterials(*figure, material, origin + direction * t, origin, direction,
+                                sample, shadingNormal)) {
+            return true;
+        }
+        reported = crossings.afterHole(reported);
+    }
+    return false;
+}
+
+bool QxCylinderRayPrimitive::intersectLightRay(
+    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segmentVector,
+    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
+    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+    const Qx3DSegment& segment = figure->getSegment();
+    QxCappedCrossings crossings;
+    if (!findCylinderCrossings(segment.getStart(), segment.getEnd(), radiusSquared, origin,
+                               segmentVector, lightDirection, t, false, crossings)) {
+        return false;
+    }
+    const QxCappedCrossing& crossing = *crossings.first();
+    t = crossing.t;
+    geometricNormal = crossing.normal;
+    shadingNormal = crossing.normal;
+    QxMaterial* material = figure->getMaterial();
+    const QxSurfaceSample sample = copyRenderSample(material);
+    QxLightCrossState state{};
+    state.opacity = sample.opacity;
+    state.refractiveIndex = sample.refractiveIndex;
+    for (int c = 0; c < 3; ++c) {
+        state.filter[c] = sample.diffuse[c];
+    }
+    state.shadingNormal = shadingNormal;
+    applyLightCross(*figure, material, sample, state, transmission, origin + segmentVector * t,
+                    origin, segmentVector, lightDirection, lightColor, atInfinity, quasiCaustics,
+                    quasiCausticsStrength);
+    shadingNormal = state.shadingNormal;
+    refractiveIndex = state.refractiveIndex;
+    return true;
+}
+
+void QxCylinderRayPrimitive::shade(double color[3], const Qx3DPoint& point,
+                                   const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
+                                   const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
+                                   const QxSurfaceSample& sample, const float ambientLight[3],
+                                   const QxHitContext*) const {
+    shadeWithMaterials(*figure, figure->getMaterial(), color, point, shadingNormal, lights,
+                       rayOrigin, rayDirection, sample, ambientLight);
+}
+
+void QxCylinderRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
+                                             bool& stayInside, const QxRayPrimitive* farPrimitive,
+                                             const Qx3DPoint& p1, const Qx3DPoint& p2,
+                                             const Qx3DPoint& p3, const Qx3DPoint& p4,
+                                             const Qx3DPoint& p5, int) const {
+    applyVolumeEffects(*figure, figure->getMaterial(), color, opacity, stayInside, farPrimitive,
+                       p1, p2, p3, p4, p5);
+}
+
+void QxCylinderRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
+                                             const QxRayPrimitive* crossed, const Qx3DPoint& p1,
+                                             const Qx3DPoint& p2, const Qx3DPoint& p3,
+                                             const float color[3], const Qx3DPoint& p4,
+                                             const Qx3DPoint& p5, bool flag) const {
+    applyVolumeShadows(*figure, figure->getMaterial(), transmission, stayInside, crossed, p1, p2,
+                       p3, color, p4, p5, flag);
+}

@@ -1,0 +1,533 @@
+#include "render/primitives/QxHeightFieldRayPrimitive.h"
+
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/materials/QxTexture.h"
+#include "geometry/QxRayPlane.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxPrimitiveSupport.h"
+#include "render/primitives/QxTextureBump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// 5e-5 and 1 + 5e-5 as floats.
+constexpr double gridTolerance = static_cast<double>(5e-5f);
+constexpr double gridUpperWeight = static_cast<double>(1.00005f);
+constexpr double fieldColorScale = 0.003921568859368563;
+
+struct FieldTexel {
+    std::uint8_t rgb[3] = {0, 0, 0};
+    std::uint8_t alpha = 255;
+    int sum() const { return rgb[0] + rgb[1] + rgb[2]; }
+};
+
+const QxHeightFieldTextureMapping* fieldSlot(const QxHeightFieldFigure& figure, int kind) {
+    const QxHeightFieldTextureMapping* mapping = figure.getMapping(kind);
+    return mapping != nullptr && mapping->texture != nullptr ? mapping : nullptr;
+}
+
+void fieldTexturePoint(const QxHeightFieldTextureMapping& slot, double u, double v, double& s,
+                       double& t) {
+    s = u * slot.uSize + slot.uOffset;
+    t = v * slot.vSize + slot.vOffset;
+}
+
+FieldTexel sampleSlot(const QxHeightFieldTextureMapping& slot, double u, double v,
+                      bool filtered) {
+    double s = 0.0;
+    double t = 0.0;
+    fieldTexturePoint(slot, u, v, s, t);
+    FieldTexel texel;
+    const QxTexture& texture = *slot.texture;
+    if (filtered) {
+        texture.sampleFiltered(s, t, texture.interpolation, texel.rgb[0], texel.rgb[1],
+                               texel.rgb[2], texel.alpha);
+    } else {
+        texture.sample(s, t, texture.interpolation, texel.rgb[0], texel.rgb[1], texel.rgb[2]);
+    }
+    return texel;
+}
+
+bool isKeyTexel(const QxTexture& texture, const FieldTexel& texel) {
+    return texture.transparentColorOn && texel.rgb[0] == texture.transparentColor[0] &&
+           texel.rgb[1] == texture.transparentColor[1] &&
+           texel.rgb[2] == texture.transparentColor[2];
+}
+
+void fieldColor(const QxTexture& texture, const FieldTexel& texel, float out[3]) {
+    for (int c = 0; c < 3; ++c) {
+        out[c] = static_cast<float>(texel.rgb[c] * texture.strength * fieldColorScale);
+    }
+}
+
+// An alpha of 0 in the colour texture: the point lets the ray through.
+bool isTransparentPoint(const QxHeightFieldFigure& figure, double u, double v) {
+    const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 0);
+    return slot != nullptr && slot->texture->hasTransparency() &&
+           sampleSlot(*slot, u, v, true).alpha == 0;
+}
+
+// A dark clipping texel (not the key colour) cuts the point away.
+bool isClippedPoint(const QxHeightFieldFigure& figure, double u, double v) {
+    const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 5);
+    if (slot == nullptr) {
+        return false;
+    }
+    const FieldTexel texel = sampleSlot(*slot, u, v, false);
+    return !isKeyTexel(*slot->texture, texel) && texel.sum() < 383;
+}
+
+void bumpFieldNormal(const QxHeightFieldFigure& figure, double u, double v, Qx3DPoint& normal) {
+    const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 1);
+    if (slot == nullptr) {
+        return;
+    }
+    const FieldTexel texel = sampleSlot(*slot, u, v, false);
+    if (isKeyTexel(*slot->texture, texel)) {
+        return;
+    }
+    double s = 0.0;
+    double t = 0.0;
+    fieldTexturePoint(*slot, u, v, s, t);
+    double gx = 0.0;
+    double gy = 0.0;
+    if (!textureBumpGradient(*slot->texture, s, t, QxBumpSettings{768.0, false}, gx, gy)) {
+        return;
+    }
+    Qx3DPoint alongX;
+    Qx3DPoint alongY;
+    figure.getHeightField()->getSurfaceTangents(u, v, alongX, alongY);
+    tiltNormalByBump(normal, slot->texture->strength, gx, gy, alongX, alongY);
+}
+
+double fieldTransparency(const QxTexture& texture, const FieldTexel& texel) {
+    return std::min(1.0, texel.sum() * texture.strength / 765.0);
+}
+
+// The view-ray textures on the sample and the normal.
+void applyFieldTextures(const QxHeightFieldFigure& figure, double u, double v,
+                        QxSurfaceSample& sample, Qx3DPoint& normal) {
+    if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 0)) {
+        const FieldTexel texel = sampleSlot(*slot, u, v, true);
+        if (!isKeyTexel(*slot->texture, texel)) {
+            float color[3];
+            fieldColor(*slot->texture, texel, color);
+            for (int c = 0; c < 3; ++c) {
+                sample.ambient[c] = sample.diffuse[c] = color[c];
+            }
+            sample.opacity *= texel.alpha / 255.0;
+        }
+    }
+    bumpFieldNormal(figure, u, v, normal);
+    if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 2)) {
+        const FieldTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyTexel(*slot->texture, texel)) {
+            sample.opacity = fieldTransparency(*slot->texture, texel);
+        }
+    }
+    if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 3)) {
+        const FieldTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyTexel(*slot->texture, texel)) {
+            fieldColor(*slot->texture, texel, sample.specular);
+        }
+    }
+    if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 4)) {
+        const FieldTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyTexel(*slot->texture, texel)) {
+            sample.reflectance = texel.sum() * slot->texture->strength / 765.0;
+        }
+    }
+    if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 6)) {
+        const FieldTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyTexel(*slot->texture, texel)) {
+            float color[3];
+            fieldColor(*slot->texture, texel, color);
+            sample.setEmissionColor(color[0], color[1], color[2]);
+        }
+    }
+}
+
+// The walk's view of the grid in grid space.
+struct FieldGrid {
+    const QxHeightField& field;
+    std::uint32_t columns;
+    std::uint32_t rows;
+
+    double h(std::uint32_t i, std::uint32_t j) const { return field.rows[j][i]; }
+    Qx3DPoint vertexNormal(std::uint32_t i, std::uint32_t j) const {
+        const std::array<float, 3> n = field.getVertexNormal(j, i);
+        return {n[0], n[1], n[2]};
+    }
+};
+
+struct FieldCrossing {
+    double t = 0.0;
+    double a = 0.0;
+    double b = 0.0;
+    bool secondTriangle = false;
+    Qx3DPoint gridNormal;
+};
+
+bool weightsInside(double a, double b) {
+    return a >= -gridTolerance && a <= gridUpperWeight && b >= -gridTolerance &&
+           b <= gridUpperWeight && 1.0 - a - b >= -gridTolerance;
+}
+
+// The two triangles of cell (ix, iy): A first, B only when nearer.
+bool testCell(const FieldGrid& grid, std::uint32_t ix, std::uint32_t iy, const Qx3DPoint& o,
+              const Qx3DPoint& d, double bound, FieldCrossing& out) {
+    const double h00 = grid.h(ix, iy);
+    const double h10 = grid.h(ix + 1, iy);
+    const double h01 = grid.h(ix, iy + 1);
+    const double h11 = grid.h(ix + 1, iy + 1);
+    bool found = false;
+    const Qx3DPoint na(-(h10 - h00), -(h01 - h00), 1.0);
+    double t = 0.0;
+    if (intersectRayPlane(na.x, na.y, na.z, d, o, -Qx3DPoint::dot(na, Qx3DPoint(ix, iy, h00)), t) &&
+        t >= bound) {
+        const Qx3DPoint p = o + d * t;
+        const double a = p.x - ix;
+        const double b = p.y - iy;
+        if (weightsInside(a, b)) {
+            out = {t, a, b, false, na};
+            found = true;
+        }
+    }
+    const Qx3DPoint nb(h01 - h11, h10 - h11, 1.0);
+    if (intersectRayPlane(nb.x, nb.y, nb.z, d, o,
+                          -Qx3DPoint::dot(nb, Qx3DPoint(ix + 1.0, iy + 1.0, h11)), t) &&
+        t >= bound && (!found || t < out.t)) {
+        const Qx3DPoint p = o + d * t;
+        const double a = ix + 1.0 - p.x;
+        const double b = iy + 1.0 - p.y;
+        if (weightsInside(a, b)) {
+            out = {t, a, b, true, nb};
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+bool QxHeightFieldRayPrimitive::canTrace(const QxHeightFieldFigure& figure) {
+    const QxHeightField* field = figure.getHeightField();
+    return field != nullptr && field->columnCount >= 2 && field->rowCount >= 2 &&
+           field->rows.size() >= field->rowCount;
+}
+
+QxHeightFieldRayPrimitive::QxHeightFieldRayPrimitive(QxHeightFieldFigure& figure_)
+    : figure(&figure_), box{0, 0, 0, 0, 0, 0}, worldToGrid{} {
+    const QxHeightField* field = figure->getHeightField();
+    if (field == nullptr) {
+        return;
+    }
+    double b[6];
+    field->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    const int order[6] = {0, 3, 1, 4, 2, 5};
+    for (int k = 0; k < 6; ++k) {
+        box[k] = static_cast<float>(b[order[k]]);
+    }
+    // placement = T(origin) R S(sx, sy, 1); its inverse S^-1 R^T T(-origin):
+    // row i of the linear part is column i of the placement over s_i squared.
+    const double* m = field->placement.data();
+    const double scale[3] = {field->cellSizeX, field->cellSizeY, 1.0};
+    for (int i = 0; i < 3; ++i) {
+        const double k = 1.0 / (scale[i] * scale[i]);
+        for (int j = 0; j < 3; ++j) {
+            worldToGrid[4 * i + j] = m[4 * j + i] * k;
+        }
+        worldToGrid[4 * i + 3] = -(worldToGrid[4 * i] * m[3] + worldToGrid[4 * i + 1] * m[7] +
+                                   worldToGrid[4 * i + 2] * m[11]);
+    }
+}
+
+void QxHeightFieldRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                               double& minX, double& minY, double& minZ) const {
+    maxX = box[0];
+    minX = box[1];
+    maxY = box[2];
+    minY = box[3];
+    maxZ = box[4];
+    minZ = box[5];
+}
+
+QxMaterial* QxHeightFieldRayPrimitive::getMaterial() const {
+    return figure->getMaterial();
+}
+
+bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPoint& origin,
+                                        double& t, double& u, double& v,
+                                        Qx3DPoint& shadingNormal,
+                                        Qx3DPoint& geometricNormal) const {
+    if (!canTrace(*figure)) {
+        return false;
+    }
+    const QxHeightField& field = *figure->getHeightField();
+    const FieldGrid grid{field, field.columnCount, field.rowCount};
+    const double* w = worldToGrid;
+    const Qx3DPoint o(w[0] * origin.x + w[1] * origin.y + w[2] * origin.z + w[3],
+                      w[4] * origin.x + w[5] * origin.y + w[6] * origin.z + w[7],
+                      w[8] * origin.x + w[9] * origin.y + w[10] * origin.z + w[11]);
+    const Qx3DPoint d(w[0] * direction.x + w[1] * direction.y + w[2] * direction.z,
+                      w[4] * direction.x + w[5] * direction.y + w[6] * direction.z,
+                      w[8] * direction.x + w[9] * direction.y + w[10] * direction.z);
+    const double e = gridTolerance;
+    const double low[3] = {0.0, 0.0, field.minHeight - e};
+    const double high[3] = {static_cast<double>(grid.columns - 1),
+                            static_cast<double>(grid.rows - 1), field.maxHeight + e};
+    const double oc[3] = {o.x, o.y, o.z};
+    const double dc[3] = {d.x, d.y, d.z};
+    bool parallel[3] = {false, false, false};
+    double tNear = -std::numeric_limits<double>::infinity();
+    double tFar = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        double tIn = 0.0;
+        double tOut = 0.0;
+        if (dc[k] > e) {
+            tIn = (low[k] - oc[k]) / dc[k];
+            tOut = (high[k] - oc[k]) / dc[k];
+        } else if (dc[k] < -e) {
+            tIn = (high[k] - oc[k]) / dc[k];
+            tOut = (low[k] - oc[k]) / dc[k];
+        } else {
+            if (oc[k] < low[k] - e || oc[k] > high[k] + e) {
+                return false;
+            }
+            tIn = -1e9;
+            tOut = 1e9;
+            parallel[k] = true;
+        }
+        tNear = std::max(tNear, tIn);
+        tFar = std::min(tFar, tOut);
+    }
+    if (tFar < tNear || tFar < -e) {
+        return false;
+    }
+    tNear = std::max(tNear, 0.0);
+    const double bound = t;
+    auto cellIndex = [](double value, std::uint32_t count) {
+        const double top = static_cast<double>(count - 2);
+        return static_cast<std::uint32_t>(std::clamp(std::floor(value), 0.0, top));
+    };
+    const Qx3DPoint entry = o + d * tNear;
+    const Qx3DPoint exit = o + d * tFar;
+    std::uint32_t ix = cellIndex(entry.x, grid.columns);
+    std::uint32_t iy = cellIndex(entry.y, grid.rows);
+    const std::uint32_t endX = cellIndex(exit.x, grid.columns);
+    const std::uint32_t endY = cellIndex(exit.y, grid.rows);
+
+    FieldCrossing crossing;
+    bool found = false;
+    if (parallel[0] && parallel[1]) {
+        const double fx = o.x - ix;
+        const double fy = o.y - iy;
+        const double h00 = grid.h(ix, iy);
+        const double h10 = grid.h(ix + 1, iy);
+        const double h01 = grid.h(ix, iy + 1);
+        const double h11 = grid.h(ix + 1, iy + 1);
+        const bool second = fx + fy >= 1.0;
+        const double height = second ? h11 + (h01 - h11) * (1.0 - fx) + (h10 - h11) * (1.0 - fy)
+                                     : h00 + (h10 - h00) * fx + (h01 - h00) * fy;
+        const double tc = (height - o.z) / d.z;
+        if (tc >= bound) {
+            found = true;
+            crossing.t = tc;
+            crossing.secondTriangle = second;
+            crossing.a = second ? 1.0 - fx : fx;
+            crossing.b = second ? 1.0 - fy : fy;
+            crossing.gridNormal = second ? Qx3DPoint(h01 - h11, h10 - h11, 1.0)
+                                         : Qx3DPoint(-(h10 - h00), -(h01 - h00), 1.0);
+        }
+    } else {
+        const int stepX = parallel[0] ? 0 : (d.x > 0.0 ? 1 : -1);
+        const int stepY = parallel[1] ? 0 : (d.y > 0.0 ? 1 : -1);
+        const double inf = std::numeric_limits<double>::infinity();
+        auto nextBoundary = [](double start, int index, int step, double dir) {
+            if (step == 0) {
+                return std::numeric_limits<double>::infinity();
+            }
+            const double edge = step > 0 ? index + 1.0 : static_cast<double>(index);
+            return (edge - start) / dir;
+        };
+        double tMaxX = nextBoundary(o.x, static_cast<int>(ix), stepX, d.x);
+        double tMaxY = nextBoundary(o.y, static_cast<int>(iy), stepY, d.y);
+        const double tDeltaX = stepX == 0 ? inf : 1.0 / std::fabs(d.x);
+        const double tDeltaY = stepY == 0 ? inf : 1.0 / std::fabs(d.y);
+        double tCellStart = tNear;
+        for (;;) {
+            const double tCellEnd = std::min({tMaxX, tMaxY, tFar});
+            // The ray's height range inside the cell against the corners'.
+            const double z0 = o.z + d.z * tCellStart;
+            const double z1 = o.z + d.z * tCellEnd;
+            const double h00 = grid.h(ix, iy);
+            const double h10 = grid.h(ix + 1, iy);
+            const double h01 = grid.h(ix, iy + 1);
+            const double h11 = grid.h(ix + 1, iy + 1);
+            const double cornerLow = std::min({h00, h10, h01, h11}) - e;
+            const double cornerHigh = std::max({h00, h10, h01, h11}) + e;
+            const bool meets = std::max(z0, z1) >= cornerLow && std::min(z0, z1) <= cornerHigh;
+            if (meets && testCell(grid, ix, iy, o, d, bound, crossing)) {
+                found = true;
+                break;
+            }
+            if (tMaxX < tMaxY) {
+                if (ix == endX || (stepX < 0 && ix == 0) ||
+                    (stepX > 0 && ix + 1 > grid.columns - 2)) {
+                    break;
+                }
+                ix = static_cast<std::uint32_t>(static_cast<int>(ix) + stepX);
+                tCellStart = tMaxX;
+                tMaxX += tDeltaX;
+            } else {
+                if (stepY == 0 || iy == endY || (stepY < 0 && iy == 0) ||
+                    (stepY > 0 && iy + 1 > grid.rows - 2)) {
+                    break;
+                }
+                iy = static_cast<std::uint32_t>(static_cast<int>(iy) + stepY);
+                tCellStart = tMaxY;
+                tMaxY += tDeltaY;
+            }
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    t = crossing.t;
+    const Qx3DPoint hit = o + d * t;
+    u = hit.x / (grid.columns - 1);
+    v = hit.y / (grid.rows - 1);
+    geometricNormal = field.placeNormal(crossing.gridNormal.x, crossing.gridNormal.y,
+                                        crossing.gridNormal.z)
+                          .normalized();
+    shadingNormal = geometricNormal;
+    if (figure->smooth) {
+        const double wa = 1.0 - crossing.a - crossing.b;
+        Qx3DPoint blended;
+        if (!crossing.secondTriangle) {
+            blended = grid.vertexNormal(ix, iy) * wa + grid.vertexNormal(ix + 1, iy) * crossing.a +
+                      grid.vertexNormal(ix, iy + 1) * crossing.b;
+        } else {
+            blended = grid.vertexNormal(ix + 1, iy + 1) * wa +
+                      grid.vertexNormal(ix, iy + 1) * crossing.a +
+                      grid.vertexNormal(ix + 1, iy) * crossing.b;
+        }
+        shadingNormal = field.placeNormal(blended.x, blended.y, blended.z).normalized();
+    }
+    return true;
+}
+
+bool QxHeightFieldRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
+                                          Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                          std::unique_ptr<QxHitContext>&, QxMaterial*& material,
+                                          const Qx3DPoint& origin,
+                                          const Qx3DPoint& direction) const {
+    double found = 0.0;
+    double u = 0.0;
+    double v = 0.0;
+    bool first = true;
+    bool hit = hitTest(direction, origin, found, u, v, shadingNormal, geometricNormal);
+    while (hit) {
+        // Transparent and cut-away points move the search on.
+        if (isTransparentPoint(*figure, u, v) || isClippedPoint(*figure, u, v)) {
+            found += 1e-6;
+            hit = hitTest(direction, origin, found, u, v, shadingNormal, geometricNormal);
+            continue;
+        }
+        t = found;
+        if (first) {
+            material = figure->getMaterial();
+            sample = copyRenderSample(material);
+        }
+        applyFieldTextures(*figure, u, v, sample, shadingNormal);
+        if (applyCrossMaterials(*figure, material, origin + direction * found, origin, direction,
+                                sample, shadingNormal)) {
+            return true;
+        }
+        first = false;
+        found += 1e-6;
+        hit = hitTest(direction, origin, found, u, v, shadingNormal, geometricNormal);
+    }
+    return false;
+}
+
+bool QxHeightFieldRayPrimitive::intersectLightRay(
+    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
+    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
+    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+    double u = 0.0;
+    double v = 0.0;
+    if (!hitTest(segment, origin, t, u, v, shadingNormal, geometricNormal)) {
+        return false;
+    }
+    if (isTransparentPoint(*figure, u, v)) {
+        return false;
+    }
+    QxMaterial* material = figure->getMaterial();
+    const QxSurfaceSample sample = copyRenderSample(material);
+    refractiveIndex = sample.refractiveIndex;
+    if (isClippedPoint(*figure, u, v)) {
+        return true; // the light passes unchanged
+    }
+    QxLightCrossState state{};
+    state.opacity = sample.opacity;
+    state.refractiveIndex = sample.refractiveIndex;
+    for (int c = 0; c < 3; ++c) {
+        state.filter[c] = sample.diffuse[c];
+    }
+    state.shadingNormal = shadingNormal;
+    if (const QxHeightFieldTextureMapping* slot = fieldSlot(*figure, 0)) {
+        const FieldTexel texel = sampleSlot(*slot, u, v, true);
+        if (!isKeyTexel(*slot->texture, texel)) {
+            fieldColor(*slot->texture, texel, state.filter);
+            state.opacity *= texel.alpha / 255.0;
+        }
+    }
+    bumpFieldNormal(*figure, u, v, state.shadingNormal);
+    if (const QxHeightFieldTextureMapping* slot = fieldSlot(*figure, 2)) {
+        const FieldTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyTexel(*slot->texture, texel)) {
+            state.opacity = fieldTransparency(*slot->texture, texel);
+        }
+    }
+    applyLightCross(*figure, material, sample, state, transmission, origin + segment * t, origin,
+                    segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                    quasiCausticsStrength);
+    shadingNormal = state.shadingNormal;
+    refractiveIndex = state.refractiveIndex;
+    return true;
+}
+
+void QxHeightFieldRayPrimitive::shade(double color[3], const Qx3DPoint& point,
+                                      const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
+                                      const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
+                                      const QxSurfaceSample& sample, const float ambientLight[3],
+                                      const QxHitContext*) const {
+    shadeWithMaterials(*figure, figure->getMaterial(), color, point, shadingNormal, lights,
+                       rayOrigin, rayDirection, sample, ambientLight);
+}
+
+void QxHeightFieldRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
+                                                bool& stayInside,
+                                                const QxRayPrimitive* farPrimitive,
+                                                const Qx3DPoint& p1, const Qx3DPoint& p2,
+                                                const Qx3DPoint& p3, const Qx3DPoint& p4,
+                                                const Qx3DPoint& p5, int) const {
+    applyVolumeEffects(*figure, figure->getMaterial(), color, opacity, stayInside, farPrimitive,
+                       p1, p2, p3, p4, p5);
+}
+
+void QxHeightFieldRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
+                                                const QxRayPrimitive* crossed,
+                                                const Qx3DPoint& p1, const Qx3DPoint& p2,
+                                                const Qx3DPoint& p3, const float color[3],
+                                                const Qx3DPoint& p4, const Qx3DPoint& p5,
+                                                bool flag) const {
+    applyVolumeShadows(*figure, figure->getMaterial(), transmission, stayInside, crossed, p1, p2,
+                       p3, color, p4, p5, flag);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The ray primitive of one occupied cell of the document's metaball field.
+// A hit is the field's iso-surface inside the cell; where several metaball
+// figures contribute, their materials are blended by their weights: colours,
+// normals, light filtering and shading are weighted means, each figure's
+// functional materials acting on its own share.
+
+#include "render/primitives/QxPrimitiveAllocation.h"
+
+#include <vector>
+
+class QxMetaCell;
+class QxMetaSurface;
+class QxModelFigure;
+
+// The contributing figures of a hit and their weights, handed from intersect
+// to shade.
+class QxMetaCellHitContext : public QxHitContext {
+public:
+    QxMetaCellHitContext(std::vector<QxModelFigure*> figures, std::vector<double> weights)
+        : figures(std::move(figures)), weights(std::move(weights)) {}
+    std::vector<QxModelFigure*> figures;
+    std::vector<double> weights;
+};
+
+// The cell's box grown by 0.15 of the cell size on every side (maximum
+// corner first).
+void getMetaCellBounds(const QxMetaSurface& field, const QxMetaCell& cell, double box[6]);
+
+class QxMetaCellRayPrimitive : public QxRayPrimitive {
+public:
+    // Neither the field nor the cell is owned; both live through the render.
+    QxMetaCellRayPrimitive(const QxMetaSurface& field, const QxMetaCell& cell)
+        : field(&field), cell(&cell) {}
+
+    // Nothing changes.
+    bool transform(const Qx3DTMatrix&) override { return true; }
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override;
+    bool hasMultipleHits() const override { return false; }
+    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
+                           Qx3DPoint& geometricNormal, double& refractiveIndex,
+                           const Qx3DPoint& origin, const Qx3DPoint& segment,
+                           const Qx3DPoint& lightDirection, const float lightColor[3],
+                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
+                           const double* quasiCausticsStrength) const override;
+    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
+                   QxMaterial*& material, const Qx3DPoint& origin,
+                   const Qx3DPoint& direction) const override;
+    void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
+               const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
+               const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
+               const float ambientLight[3], const QxHitContext* context) const override;
+    QxMaterial* getMaterial() const override { return noSingleMaterial(); }
+    bool castsShadow() const override { return true; }
+    bool hasVolumeEffect() const override { return false; }
+    bool hasVolumeShadow() const override { return false; }
+
+    const QxMetaCell& getCell() const { return *cell; }
+
+private:
+    const QxMetaSurface* field;
+    const QxMetaCell* cell;
+};
+
+// Appends one primitive per cell of the field, in the field's cell order.
+void appendMetaCellPrimitives(const QxMetaSurface& field, std::pmr::memory_resource* arena,
+                              std::vector<QxRayPrimitivePtr>& out);

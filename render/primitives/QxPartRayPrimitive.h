@@ -1,0 +1,69 @@
+#pragma once
+// The ray primitive of a part figure: rays are carried into the part
+// definition's coordinates, answered by the definition's shared render
+// instance and carried back. A view-ray hit hands out a QxPartHitContext
+// naming the innermost member proxy that was hit, so that shade can use that
+// member's material.
+
+#include "render/primitives/QxRayPrimitive.h"
+
+class QxPartFigure;
+class QxRayPrimitiveProxy;
+class QxRenderInstance;
+
+class QxPartHitContext : public QxHitContext {
+public:
+    explicit QxPartHitContext(const QxRayPrimitiveProxy* hit) : proxy(hit) {}
+    // The innermost member proxy that was hit (not owned).
+    const QxRayPrimitiveProxy* proxy;
+};
+
+class QxPartRayPrimitive : public QxRayPrimitive {
+public:
+    // The placement's world-to-definition rows (three of four) and the
+    // normal matrix (definition to world, three rows of three). False when
+    // the placement has no inverse (an expansion of 0): such a part renders
+    // as nothing.
+    static bool computePlacement(const QxPartFigure& figure, double worldToLocal[12],
+                                 double normalMatrix[9]);
+    // The instance and the figure are not owned.
+    QxPartRayPrimitive(const QxRenderInstance& instance, QxPartFigure& figure,
+                       const double worldToLocal[12], const double normalMatrix[9]);
+
+    bool transform(const Qx3DTMatrix&) override { return false; }
+    // The part figure's box.
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override;
+    bool hasMultipleHits() const override { return true; }
+    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
+                           Qx3DPoint& geometricNormal, double& refractiveIndex,
+                           const Qx3DPoint& origin, const Qx3DPoint& segment,
+                           const Qx3DPoint& lightDirection, const float lightColor[3],
+                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
+                           const double* quasiCausticsStrength) const override;
+    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
+                   QxMaterial*& material, const Qx3DPoint& origin,
+                   const Qx3DPoint& direction) const override;
+    void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
+               const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
+               const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
+               const float ambientLight[3], const QxHitContext* context) const override;
+    QxMaterial* getMaterial() const override { return noSingleMaterial(); }
+    bool castsShadow() const override { return true; }
+    bool hasVolumeEffect() const override { return false; }
+    bool hasVolumeShadow() const override { return false; }
+
+    QxPartFigure& getFigure() const { return *figure; }
+    const QxRenderInstance& getInstance() const { return *instance; }
+
+private:
+    Qx3DPoint toLocalPoint(const Qx3DPoint& p) const;
+    Qx3DPoint toLocalVector(const Qx3DPoint& v) const;
+    Qx3DPoint toWorldNormal(const Qx3DPoint& n) const;
+
+    QxPartFigure* figure;
+    const QxRenderInstance* instance;
+    double worldToLocal[12];
+    double normalMatrix[9];
+};

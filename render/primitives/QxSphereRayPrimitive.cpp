@@ -1,0 +1,145 @@
+#include "render/primitives/QxSphereRayPrimitive.h"
+
+#include "figures/basic/QxPointFigure.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxPrimitiveSupport.h"
+
+#include <cmath>
+
+namespace {
+
+QxRecordHeadSource sphereHead(const QxPointFigure& figure) {
+    return {figure, QxRecordBox::pointCentre};
+}
+
+} // namespace
+
+bool QxSphereRayPrimitive::transform(const Qx3DTMatrix& m) {
+    return figure->getPoint().transform(m);
+}
+
+void QxSphereRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                          double& minX, double& minY, double& minZ) const {
+    const Qx3DPoint& c = figure->getPoint();
+    const double r = figure->getRadius();
+    maxX = c.x + r;
+    maxY = c.y + r;
+    maxZ = c.z + r;
+    minX = c.x - r;
+    minY = c.y - r;
+    minZ = c.z - r;
+}
+
+QxMaterial* QxSphereRayPrimitive::getMaterial() const {
+    return figure->getMaterial();
+}
+
+bool QxSphereRayPrimitive::crossSphere(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                       double& near, double& far) const {
+    const Qx3DPoint& centre = figure->getPoint();
+    const double dd = Qx3DPoint::dot(direction, direction);
+    const double tc = Qx3DPoint::dot(centre - origin, direction) / dd;
+    const Qx3DPoint closest = origin + direction * tc - centre;
+    const double d2 = Qx3DPoint::dot(closest, closest);
+    const double r2 = radiusSquared;
+    if (!(r2 >= d2)) {
+        return false;
+    }
+    const double h = std::sqrt((r2 - d2) / dd);
+    near = tc - h;
+    far = tc + h;
+    return true;
+}
+
+Qx3DPoint QxSphereRayPrimitive::normalAt(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                         double t) const {
+    const float inverseRadius = 1.0f / figure->getRadius();
+    return (origin + direction * t - figure->getPoint()) * static_cast<double>(inverseRadius);
+}
+
+bool QxSphereRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
+                                     Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                     std::unique_ptr<QxHitContext>&, QxMaterial*& material,
+                                     const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+    double near = 0.0;
+    double far = 0.0;
+    if (!crossSphere(origin, direction, near, far) || far < rayHitTolerance) {
+        return false;
+    }
+    bool onNearSide = near > rayHitTolerance;
+    t = onNearSide ? near : far;
+    material = figure->getMaterial();
+    for (;;) {
+        geometricNormal = normalAt(origin, direction, t);
+        shadingNormal = geometricNormal;
+        sample = copyRenderSample(material);
+        const Qx3DPoint hitPoint = origin + direction * t;
+        if (applyCrossMaterials(sphereHead(*figure), material, hitPoint, origin, direction,
+                                sample, shadingNormal)) {
+            return true;
+        }
+        if (!onNearSide) {
+            return false; // a hole with no far side left
+        }
+        onNearSide = false;
+        t = far;
+    }
+}
+
+bool QxSphereRayPrimitive::intersectLightRay(
+    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
+    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
+    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+    double near = 0.0;
+    double far = 0.0;
+    const double bound = t;
+    if (!crossSphere(origin, segment, near, far) || far < bound) {
+        return false;
+    }
+    t = near >= bound ? near : far;
+    geometricNormal = normalAt(origin, segment, t);
+    shadingNormal = geometricNormal;
+    QxMaterial* material = figure->getMaterial();
+    const QxSurfaceSample sample = copyRenderSample(material);
+    QxLightCrossState state{};
+    state.opacity = sample.opacity;
+    state.refractiveIndex = sample.refractiveIndex;
+    for (int c = 0; c < 3; ++c) {
+        state.filter[c] = sample.diffuse[c];
+    }
+    state.shadingNormal = shadingNormal;
+    applyLightCross(sphereHead(*figure), material, sample, state, transmission,
+                    origin + segment * t, origin, segment, lightDirection, lightColor, atInfinity,
+                    quasiCaustics, quasiCausticsStrength);
+    shadingNormal = state.shadingNormal;
+    refractiveIndex = state.refractiveIndex;
+    return true;
+}
+
+void QxSphereRayPrimitive::shade(double color[3], const Qx3DPoint& point,
+                                 const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
+                                 const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
+                                 const QxSurfaceSample& sample, const float ambientLight[3],
+                                 const QxHitContext*) const {
+    shadeWithMaterials(sphereHead(*figure), figure->getMaterial(), color, point, shadingNormal,
+                       lights, rayOrigin, rayDirection, sample, ambientLight);
+}
+
+void QxSphereRayPrimitive::getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
+                                           const QxRayPrimitive* farPrimitive,
+                                           const Qx3DPoint& p1, const Qx3DPoint& p2,
+                                           const Qx3DPoint& p3, const Qx3DPoint& p4,
+                                           const Qx3DPoint& p5, int) const {
+    applyVolumeEffects(sphereHead(*figure), figure->getMaterial(), color, opacity, stayInside,
+                       farPrimitive, p1, p2, p3, p4, p5);
+}
+
+void QxSphereRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
+                                           const QxRayPrimitive* crossed, const Qx3DPoint& p1,
+                                           const Qx3DPoint& p2, const Qx3DPoint& p3,
+                                           const float color[3], const Qx3DPoint& p4,
+                                           const Qx3DPoint& p5, bool flag) const {
+    applyVolumeShadows(sphereHead(*figure), figure->getMaterial(), transmission, stayInside,
+                       crossed, p1, p2, p3, color, p4, p5, flag);
+}

@@ -1,0 +1,247 @@
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
+
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshServices.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxPrimitiveSupport.h"
+#include "render/primitives/QxSurfaceTextures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QxRecordHeadSource meshHead(const QxTriangleMeshFigure& figure) {
+    return {figure, QxRecordBox::worldRenderBox};
+}
+
+} // namespace
+
+bool intersectRayTriangleWeights(const Qx3DPoint corners[3], const Qx3DPoint& origin,
+                                 const Qx3DPoint& direction, double tolerance, double& t,
+                                 double w[3], Qx3DPoint& normal) {
+    const Qx3DPoint& a = corners[2];
+    const Qx3DPoint& b = corners[1];
+    const Qx3DPoint& c = corners[0];
+    const Qx3DPoint e1 = a - b;
+    const Qx3DPoint e2 = c - a;
+    const Qx3DPoint n = Qx3DPoint::cross(e1, e2);
+    const double dn = Qx3DPoint::dot(n, direction);
+    if (std::fabs(dn) < 1e-12) {
+        return false;
+    }
+    t = Qx3DPoint::dot(n, a - origin) / dn;
+    if (t < 0.0) {
+        return false;
+    }
+    const Qx3DPoint q = origin + direction * t - a;
+    const double nx2 = n.x * n.x;
+    const double ny2 = n.y * n.y;
+    const double nz2 = n.z * n.z;
+    // The component of a cross product along the dominant axis of n.
+    auto along = [&](const Qx3DPoint& u, const Qx3DPoint& v) {
+        if (nx2 > ny2 && nx2 > nz2) {
+            return (u.y * v.z - u.z * v.y) / n.x;
+        }
+        if (nz2 >= ny2) {
+            return (u.x * v.y - u.y * v.x) / n.z;
+        }
+        return (u.z * v.x - u.x * v.z) / n.y;
+    };
+    const double w1 = along(e1, q);
+    if (w1 < -tolerance || w1 > 1.0 + tolerance) {
+        return false;
+    }
+    const double w2 = along(e2, q);
+    if (w2 < -tolerance || w2 > 1.0 + tolerance) {
+        return false;
+    }
+    const double w3 = 1.0 - w1 - w2;
+    if (w3 < -tolerance) {
+        return false;
+    }
+    w[0] = w1;
+    w[1] = w2;
+    w[2] = w3;
+    normal = n * (1.0 / n.length());
+    return true;
+}
+
+void QxTriangleMeshRayPrimitive::getCorners(Qx3DPoint corners[3]) const {
+    QxTriangleMeshVertex* c0 = nullptr;
+    QxTriangleMeshVertex* c1 = nullptr;
+    QxTriangleMeshVertex* c2 = nullptr;
+    getMeshTriangleCorners(*figure->getMesh(), triangle, c0, c1, c2);
+    corners[0] = *c0;
+    corners[1] = *c1;
+    corners[2] = *c2;
+}
+
+void QxTriangleMeshRayPrimitive::getTextures(QxElementTextures& textures) const {
+    textures.viewBumpGreyDivisor = 765.0;
+    textures.bumpDeterminantThreshold = 5e-6;
+    for (int kind = 0; kind < kTextureKindCount; ++kind) {
+        const QxTriangleTexCoords* entry = figure->getTriangleTextureCoords(kind, triangle);
+        QxElementTexture& out = textures.kinds[kind];
+        if (entry == nullptr || entry->texture == nullptr) {
+            out.texture = nullptr;
+            continue;
+        }
+        out.texture = entry->texture;
+        std::copy(entry->u, entry->u + 3, out.s);
+        std::copy(entry->v, entry->v + 3, out.t);
+    }
+}
+
+QxMaterial* QxTriangleMeshRayPrimitive::getTriangleMaterial() const {
+    QxMaterial* partial = figure->getTrianglePartialMaterial(triangle);
+    return partial != nullptr ? partial : figure->getMaterial();
+}
+
+QxMaterial* QxTriangleMeshRayPrimitive::getMaterial() const {
+    return figure->getMaterial();
+}
+
+void QxTriangleMeshRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
+                                                double& minX, double& minY, double& minZ) const {
+    Qx3DPoint c[3];
+    getCorners(c);
+    maxX = std::max({c[0].x, c[1].x, c[2].x});
+    maxY = std::max({c[0].y, c[1].y, c[2].y});
+    maxZ = std::max({c[0].z, c[1].z, c[2].z});
+    minX = std::min({c[0].x, c[1].x, c[2].x});
+    minY = std::min({c[0].y, c[1].y, c[2].y});
+    minZ = std::min({c[0].z, c[1].z, c[2].z});
+}
+
+bool QxTriangleMeshRayPrimitive::getPlane(double vertices[9], double plane[4]) const {
+    Qx3DPoint c[3];
+    getCorners(c);
+    for (int i = 0; i < 3; ++i) {
+        vertices[3 * i] = c[i].x;
+        vertices[3 * i + 1] = c[i].y;
+        vertices[3 * i + 2] = c[i].z;
+    }
+    const Qx3DPoint n = Qx3DPoint::cross(c[1] - c[0], c[2] - c[0]);
+    plane[0] = n.x;
+    plane[1] = n.y;
+    plane[2] = n.z;
+    plane[3] = -Qx3DPoint::dot(n, c[0]);
+    return true;
+}
+
+bool QxTriangleMeshRayPrimitive::intersectTriangle(const Qx3DPoint corners[3],
+                                                   const Qx3DPoint& origin,
+                                                   const Qx3DPoint& direction, double& t,
+                                                   double w[3], Qx3DPoint& normal,
+                                                   const QxElementTextures& textures) const {
+    if (!intersectRayTriangleWeights(corners, origin, direction, 5e-6, t, w, normal)) {
+        return false;
+    }
+    return !isTextureHole(textures, w);
+}
+
+Qx3DPoint QxTriangleMeshRayPrimitive::shadingNormalAt(const double w[3],
+                                                      const Qx3DPoint& geometric) const {
+    const float* normals = figure->getNormals();
+    const std::uint32_t needed = 9u * (static_cast<std::uint32_t>(triangle) + 1u);
+    if (!figure->smoothShading || normals == nullptr || figure->getNormalCount() < needed) {
+        return geometric;
+    }
+    const float* n = normals + 9 * triangle;
+    return Qx3DPoint(n[0], n[1], n[2]) * w[0] + Qx3DPoint(n[3], n[4], n[5]) * w[1] +
+           Qx3DPoint(n[6], n[7], n[8]) * w[2];
+}
+
+bool QxTriangleMeshRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
+                                           Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                           std::unique_ptr<QxHitContext>&, QxMaterial*& material,
+                                           const Qx3DPoint& origin,
+                                           const Qx3DPoint& direction) const {
+    Qx3DPoint corners[3];
+    getCorners(corners);
+    QxElementTextures textures;
+    getTextures(textures);
+    double w[3];
+    if (!intersectTriangle(corners, origin, direction, t, w, geometricNormal, textures)) {
+        return false;
+    }
+    shadingNormal = shadingNormalAt(w, geometricNormal);
+    material = getTriangleMaterial();
+    sample.assign(copyRenderSample(material));
+    sample.material = material;
+    applySurfaceTextures(textures, shadingNormal, sample, corners, w);
+    return applyCrossMaterials(meshHead(*figure), material, origin + direction * t, origin,
+                               direction, sample, shadingNormal);
+}
+
+bool QxTriangleMeshRayPrimitive::intersectLightRay(
+    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
+    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
+    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+    Qx3DPoint corners[3];
+    getCorners(corners);
+    QxElementTextures textures;
+    getTextures(textures);
+    double w[3];
+    if (!intersectTriangle(corners, origin, segment, t, w, geometricNormal, textures)) {
+        return false;
+    }
+    shadingNormal = shadingNormalAt(w, geometricNormal);
+    QxMaterial* material = getTriangleMaterial();
+    const QxSurfaceSample sample = copyRenderSample(material);
+    QxLightCrossState state{};
+    state.opacity = sample.opacity;
+    state.refractiveIndex = sample.refractiveIndex;
+    refractiveIndex = sample.refractiveIndex;
+    for (int c = 0; c < 3; ++c) {
+        state.filter[c] = sample.diffuse[c];
+    }
+    state.shadingNormal = shadingNormal;
+    applyLightTextures(textures, state.filter, state.opacity, state.shadingNormal, corners, w);
+    applyLightCross(meshHead(*figure), material, sample, state, transmission,
+                    origin + segment * t, origin, segment, lightDirection, lightColor,
+                    atInfinity, quasiCaustics, quasiCausticsStrength);
+    shadingNormal = state.shadingNormal;
+    refractiveIndex = state.refractiveIndex;
+    return true;
+}
+
+void QxTriangleMeshRayPrimitive::shade(double color[3], const Qx3DPoint& point,
+                                       const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
+                                       const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
+                                       const QxSurfaceSample& sample, const float ambientLight[3],
+                                       const QxHitContext*) const {
+    shadeWithMaterials(meshHead(*figure), getTriangleMaterial(), color, point, shadingNormal,
+                       lights, rayOrigin, rayDirection, sample, ambientLight);
+}
+
+bool QxTriangleMeshRayPrimitive::hasVolumeEffect() const {
+    return hasMaterialEntry(getTriangleMaterial(), &QxFunctionalMaterial::getVolumeEffect);
+}
+
+bool QxTriangleMeshRayPrimitive::hasVolumeShadow() const {
+    return hasMaterialEntry(getTriangleMaterial(), &QxFunctionalMaterial::getVolumeShadow);
+}
+
+void QxTriangleMeshRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
+                                                 bool& stayInside,
+                                                 const QxRayPrimitive* farPrimitive,
+                                                 const Qx3DPoint& p1, const Qx3DPoint& p2,
+                                                 const Qx3DPoint& p3, const Qx3DPoint& p4,
+                                                 const Qx3DPoint& p5, int) const {
+    applyVolumeEffects(meshHead(*figure), getTriangleMaterial(), color, opacity, stayInside,
+                       farPrimitive, p1, p2, p3, p4, p5);
+}
+
+void QxTriangleMeshRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
+                                                 const QxRayPrimitive* crossed,
+                                                 const Qx3DPoint& p1, const Qx3DPoint& p2,
+                                                 const Qx3DPoint& p3, const float color[3],
+                                                 const Qx3DPoint& p4, const Qx3DPoint& p5,
+                                                 bool flag) const {
+    applyVolumeShadows(meshHead(*figure), getTriangleMaterial(), transmission, stayInside,
+                       crossed, p1, p2, p3, color, p4, p5, flag);
+}

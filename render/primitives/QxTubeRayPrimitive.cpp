@@ -1,0 +1,277 @@
+#include "render/primitives/QxTubeRayPrimitive.h"
+
+#include "figures/core/QxModelFigure.h"
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "geometry/QxRayPlane.h"
+#include "render/primitives/QxCappedCrossings.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxPrimitiveSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool tubeSameWithin(const Qx3DPoint& a, const Qx3DPoint& b, double tolerance) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance;
+}
+
+QxRecordHeadSource tubeHead(const QxModelFigure& figure) {
+    return {figure, QxRecordBox::worldRenderBox};
+}
+
+// The piece as plain values for one ray test.
+struct TubeGeometry {
+    Qx3DPoint s, e, ns, ne;
+    double r2;
+    bool startFree, endFree;
+
+    bool insideSlab(const Qx3DPoint& p) const {
+        return Qx3DPoint::dot(ns, p - s) < 0.0 && Qx3DPoint::dot(ne, p - e) < 0.0;
+    }
+};
+
+// The crossings of origin + t ray with the piece; u is the unit ray
+// direction, tMin the strict lower bound. keepExitWall: look for the leaving
+// wall even when the entering one stands.
+bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3DPoint& ray,
+                       const Qx3DPoint& u, double tMin, bool keepExitWall,
+                       QxCappedCrossings& out) {
+    const Qx3DPoint d = g.e - g.s;
+    const double length = d.length();
+    if (length < 1e-12) {
+        return false;
+    }
+    const double cosine = Qx3DPoint::dot(d, u) / length;
+    const double sine = std::sqrt(1.0 - cosine * cosine);
+    double tEnter = rayHitTolerance;
+    double tExit = noRayCrossing;
+
+    const Qx3DPoint* normals[2] = {&g.ns, &g.ne};
+    const Qx3DPoint* points[2] = {&g.s, &g.e};
+    const bool free[2] = {g.startFree, g.endFree};
+    for (int k = 0; k < 2; ++k) {
+        const Qx3DPoint& n = *normals[k];
+        double t = 0.0;
+        if (!intersectRayPlane(n.x, n.y, n.z, ray, origin, -Qx3DPoint::dot(n, *points[k]), t)) {
+            continue;
+        }
+        const bool leaving = Qx3DPoint::dot(u, n) > 0.0;
+        (leaving ? tExit : tEnter) = t;
+        if (t > tMin && free[k]) {
+            const Qx3DPoint p = origin + ray * t;
+            if (Qx3DPoint::dot(p - g.s, p - g.e) < g.r2) {
+                QxCappedCrossing& cap = leaving ? out.exitCap : out.entryCap;
+                cap.present = true;
+                cap.t = t;
+                cap.normal = n;
+                cap.shading = n;
+            }
+        }
+    }
+    if (tExit < rayHitTolerance) {
+        return false;
+    }
+    if (std::fabs(cosine) < 0.9999) {
+        const Qx3DPoint n = Qx3DPoint::cross(d, ray);
+        const double wn = Qx3DPoint::dot(g.s - origin, n);
+        const double d2 = wn * wn / Qx3DPoint::dot(n, n);
+        if (d2 < g.r2) {
+            const Qx3DPoint w0 = origin - g.s;
+            const double rr = Qx3DPoint::dot(ray, ray);
+            const double rd = Qx3DPoint::dot(ray, d);
+            const double dd = Qx3DPoint::dot(d, d);
+            const double rw = Qx3DPoint::dot(ray, w0);
+            const double dw = Qx3DPoint::dot(d, w0);
+            const double denominator = rr * dd - rd * rd;
+            const double tc = (rd * dw - dd * rw) / denominator;
+            const double s = (rr * dw - rd * rw) / denominator;
+            const double h = std::sqrt(g.r2 - d2);
+            const double dt = h / (std::sqrt(rr) * sine);
+            const double t1 = tc - dt;
+            const double t2 = tc + dt;
+            const Qx3DPoint q = g.s + d * s;
+            const Qx3DPoint pc = origin + ray * tc;
+            const bool throughAxis = tubeSameWithin(pc, q, 1e-7);
+            Qx3DPoint m;
+            if (!throughAxis) {
+                m = Qx3DPoint::cross(d, pc - q).normalized();
+                if (Qx3DPoint::dot(m, u) < 0.0) {
+                    m = -m;
+                }
+            }
+            if (!out.entryCap.present && tEnter < t1 && t1 < tExit && t1 > tMin &&
+                g.insideSlab(origin + ray * t1)) {
+                tEnter = t1;
+                out.entryWall.present = true;
+                out.entryWall.t = t1;
+                out.entryWall.normal = throughAxis ? -u : ((pc - q) - m * h).normalized();
+                out.entryWall.shading = out.entryWall.normal;
+            }
+            const bool skipExit = out.exitCap.present || (out.entryWall.present && !keepExitWall);
+            if (!skipExit && tEnter < t2 && t2 < tExit && t2 > tMin &&
+                g.insideSlab(origin + ray * t2)) {
+                out.exitWall.present = true;
+                out.exitWall.t = t2;
+                out.exitWall.normal = throughAxis ? u : ((pc - q) + m * h).normalized();
+                out.exitWall.shading = out.exitWall.normal;
+            }
+        }
+    }
+    return out.first() != nullptr;
+}
+
+} // namespace
+
+QxTubeRayPrimitive::QxTubeRayPrimitive(const Qx3DPoint& startDirection_, QxModelFigure& figure_,
+                                       const Qx3DSegment& segment, float radius_,
+                                       bool startFree_, bool endFree_,
+                                       const Qx3DPoint& endDirection_, std::uint8_t endStyle_)
+    : figure(&figure_), startFree(startFree_), endFree(endFree_), startDirection(startDirection_),
+      endDirection(endDirection_), endStyle(endStyle_), radius(radius_),
+      radiusSquared(radius_ * radius_),
+      start{static_cast<float>(segment.getStart().x), static_cast<float>(segment.getStart().y),
+            static_cast<float>(segment.getStart().z)},
+      end{static_cast<float>(segment.getEnd().x), static_cast<float>(segment.getEnd().y),
+          static_cast<float>(segment.getEnd().z)} {}
+
+void QxTubeRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                        double& minY, double& minZ) const {
+    const Qx3DPoint s = getStart();
+    const Qx3DPoint e = getEnd();
+    const Qx3DPoint u = (e - s).normalized();
+    const double r = radius;
+    const double c1 = Qx3DPoint::dot(-u, startDirection);
+    const double c2 = Qx3DPoint::dot(u, endDirection);
+    const Qx3DPoint a = s - u * (r * std::sqrt(std::max(0.0, 1.0 - c1 * c1)) / c1);
+    const Qx3DPoint b = e + u * (r * std::sqrt(std::max(0.0, 1.0 - c2 * c2)) / c2);
+    maxX = std::max(a.x, b.x) + r;
+    maxY = std::max(a.y, b.y) + r;
+    maxZ = std::max(a.z, b.z) + r;
+    minX = std::min(a.x, b.x) - r;
+    minY = std::min(a.y, b.y) - r;
+    minZ = std::min(a.z, b.z) - r;
+}
+
+QxMaterial* QxTubeRayPrimitive::getMaterial() const {
+    return figure->getMaterial();
+}
+
+Qx3DPoint QxTubeRayPrimitive::blendedNormal(const Qx3DPoint& hit, const Qx3DPoint& radial) const {
+    if (endStyle == kTubeBlendNone) {
+        return radial;
+    }
+    const Qx3DPoint s = getStart();
+    const Qx3DPoint e = getEnd();
+    const Qx3DPoint fromStart = hit - s;
+    const Qx3DPoint fromEnd = hit - e;
+    const double alongStart = Qx3DPoint::dot(fromStart, startDirection);
+    const double alongEnd = Qx3DPoint::dot(fromEnd, endDirection);
+    const Qx3DPoint m = fromStart - startDirection * alongStart;
+    const Qx3DPoint p = fromEnd - endDirection * alongEnd;
+    const double j = std::fabs(alongStart);
+    const double k = std::fabs(alongEnd);
+    switch (endStyle) {
+    case kTubeBlendStart:
+        return (m * (k / m.length()) + radial * j).normalized();
+    case kTubeBlendEnd:
+        return (radial * k + p * (j / p.length())).normalized();
+    default:
+        return (m * (k / m.length()) + p * (j / p.length())).normalized();
+    }
+}
+
+bool QxTubeRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
+                                   Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                   std::unique_ptr<QxHitContext>&, QxMaterial*& material,
+                                   const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+    material = figure->getMaterial();
+    const TubeGeometry g{getStart(), getEnd(), startDirection, endDirection,
+                         static_cast<double>(radiusSquared), startFree, endFree};
+    const bool crossMaterials =
+        hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
+    QxCappedCrossings crossings;
+    if (!findTubeCrossings(g, origin, direction, direction.normalized(), rayHitTolerance,
+                           crossMaterials, crossings)) {
+        return false;
+    }
+    const QxCappedCrossing* reported = crossings.first();
+    bool firstReport = true;
+    while (reported != nullptr) {
+        t = reported->t;
+        geometricNormal = reported->normal;
+        const bool wall = reported == &crossings.entryWall || reported == &crossings.exitWall;
+        shadingNormal = firstReport && wall ? blendedNormal(origin + direction * t, reported->normal)
+                                            : reported->normal;
+        sample = copyRenderSample(material);
+        if (applyCrossMaterials(tubeHead(*figure), material, origin + direction * t, origin,
+                                direction, sample, shadingNormal)) {
+            return true;
+        }
+        if (!firstReport) {
+            return false;
+        }
+        firstReport = false;
+        reported = crossings.afterHole(reported);
+    }
+    return false;
+}
+
+bool QxTubeRayPrimitive::intersectLightRay(
+    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
+    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
+    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+    const TubeGeometry g{getStart(), getEnd(), startDirection, endDirection,
+                         static_cast<double>(radiusSquared), startFree, endFree};
+    QxCappedCrossings crossings;
+    if (!findTubeCrossings(g, origin, segment, lightDirection, t, false, crossings)) {
+        return false;
+    }
+    const QxCappedCrossing& crossing = *crossings.first();
+    t = crossing.t;
+    geometricNormal = crossing.normal;
+    shadingNormal = crossing.normal;
+    QxMaterial* material = figure->getMaterial();
+    const QxSurfaceSample sample = copyRenderSample(material);
+    QxLightCrossState state{};
+    state.opacity = sample.opacity;
+    state.refractiveIndex = sample.refractiveIndex;
+    for (int c = 0; c < 3; ++c) {
+        state.filter[c] = sample.diffuse[c];
+    }
+    state.shadingNormal = shadingNormal;
+    applyLightCross(tubeHead(*figure), material, sample, state, transmission,
+                    origin + segment * t, origin, segment, lightDirection, lightColor,
+                    atInfinity, quasiCaustics, quasiCausticsStrength);
+    shadingNormal = state.shadingNormal;
+    refractiveIndex = state.refractiveIndex;
+    return true;
+}
+
+void QxTubeRayPrimitive::shade(double color[3], const Qx3DPoint& point,
+                               const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
+                               const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
+                               const QxSurfaceSample& sample, const float ambientLight[3],
+                               const QxHitContext*) const {
+    shadeWithMaterials(tubeHead(*figure), figure->getMaterial(), color, point, shadingNormal,
+                       lights, rayOrigin, rayDirection, sample, ambientLight);
+}
+
+void QxTubeRayPrimitive::getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
+                                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
+                                         const Qx3DPoint& p2, const Qx3DPoint& p3,
+                                         const Qx3DPoint& p4, const Qx3DPoint& p5, int) const {
+    applyVolumeEffects(tubeHead(*figure), figure->getMaterial(), color, opacity, stayInside,
+                       farPrimitive, p1, p2, p3, p4, p5);
+}
+
+void QxTubeRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
+                                         const QxRayPrimitive* crossed, const Qx3DPoint& p1,
+                                         const Qx3DPoint& p2, const Qx3DPoint& p3,
+                                         const float color[3], const Qx3DPoint& p4,
+                                         const Qx3DPoint& p5, bool flag) const {
+    applyVolumeShadows(tubeHead(*figure), figure->getMaterial(), transmission, stayInside,
+                       crossed, p1, p2, p3, color, p4, p5, flag);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// One straight piece of the tube a polyline, curve or arc renders as: a round
+// tube of the figure's radius around the segment, cut at each end by a plane.
+// At a free end the plane is square to the segment and closed by a flat cap;
+// at a joint it is the plane the neighbouring piece is cut by, so that pieces
+// meet without gap or overlap. Shading normals may turn towards the joint
+// planes so that a bent tube looks smooth. The segment is copied (in single
+// precision) when the piece is made; later edits of the figure do not reach
+// it.
+
+#include "geometry/Qx3DSegment.h"
+#include "render/primitives/QxRayPrimitive.h"
+
+class QxModelFigure;
+
+// Which ends blend their shading normal with the neighbour.
+enum QxTubeEndStyle : std::uint8_t {
+    kTubeBlendNone = 0,
+    kTubeBlendStart = 1,
+    kTubeBlendEnd = 2,
+    kTubeBlendBoth = 3,
+};
+
+class QxTubeRayPrimitive : public QxRayPrimitive {
+public:
+    // startDirection / endDirection: unit outward normals of the cut planes
+    // (through the start and through the end). The figure is not owned.
+    QxTubeRayPrimitive(const Qx3DPoint& startDirection, QxModelFigure& figure,
+                       const Qx3DSegment& segment, float radius, bool startFree, bool endFree,
+                       const Qx3DPoint& endDirection, std::uint8_t endStyle);
+
+    // Nothing changes.
+    bool transform(const Qx3DTMatrix&) override { return false; }
+    // The segment lengthened to cover the slanted cuts, grown by the radius.
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override;
+    bool hasMultipleHits() const override { return true; }
+    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
+                           Qx3DPoint& geometricNormal, double& refractiveIndex,
+                           const Qx3DPoint& origin, const Qx3DPoint& segment,
+                           const Qx3DPoint& lightDirection, const float lightColor[3],
+                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
+                           const double* quasiCausticsStrength) const override;
+    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
+                   QxMaterial*& material, const Qx3DPoint& origin,
+                   const Qx3DPoint& direction) const override;
+    void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
+               const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
+               const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
+               const float ambientLight[3], const QxHitContext* context) const override;
+    QxMaterial* getMaterial() const override;
+    void getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
+                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
+                         const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
+                         const Qx3DPoint& p5, int tracerValue) const override;
+    void getVolumeShadow(double transmission[3], bool& stayInside, const QxRayPrimitive* crossed,
+                         const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
+                         const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,
+                         bool flag) const override;
+
+    QxModelFigure& getFigure() const { return *figure; }
+    Qx3DPoint getStart() const { return {start[0], start[1], start[2]}; }
+    Qx3DPoint getEnd() const { return {end[0], end[1], end[2]}; }
+    const Qx3DPoint& getStartDirection() const { return startDirection; }
+    const Qx3DPoint& getEndDirection() const { return endDirection; }
+    bool isStartFree() const { return startFree; }
+    bool isEndFree() const { return endFree; }
+    std::uint8_t getEndStyle() const { return endStyle; }
+    float getRadius() const { return radius; }
+
+    // The blended shading normal at a wall point from its unit radial normal.
+    Qx3DPoint blendedNormal(const Qx3DPoint& hit, const Qx3DPoint& radial) const;
+
+private:
+    QxModelFigure* figure;
+    bool startFree;
+    bool endFree;
+    Qx3DPoint startDirection;
+    Qx3DPoint endDirection;
+    std::uint8_t endStyle;
+    float radius;
+    float radiusSquared;
+    float start[3];
+    float end[3];
+};

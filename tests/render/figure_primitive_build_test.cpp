@@ -1,0 +1,324 @@
+#include "figures/basic/QxArcFigure.h"
+#include "figures/basic/QxLightFigure.h"
+#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/basic/QxPointFigure.h"
+#include "figures/basic/QxPolylineFigure.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxArc.h"
+#include "geometry/QxPointList.h"
+#include "render/engine/QxFigurePrimitiveBuild.h"
+#include "render/engine/QxRenderScene.h"
+#include "render/engine/QxRenderSceneContext.h"
+#include "render/primitives/QxPartRayPrimitive.h"
+#include "render/primitives/QxRayPrimitiveProxy.h"
+#include "render/primitives/QxRenderInstance.h"
+#include "render/primitives/QxSphereRayPrimitive.h"
+#include "render/primitives/QxTubeRayPrimitive.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/render/ray_primitive_test_support.h"
+#include "tests/render/render_material_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::size_t buildCount(QxModelFigure& figure, const QxFigureBuildContext& context = {}) {
+    QxFigureBuildResult result;
+    buildFigurePrimitives(result, figure, nullptr, context);
+    return result.getPrimitives().size();
+}
+
+TEST(BuildFigurePrimitives, RoundFiguresNeedARadiusOfFiveHundredThousandths) {
+    const struct {
+        float radius;
+        std::size_t count;
+    } cases[] = {{0.0f, 0}, {5e-5f, 0}, {5.0001e-5f, 1}, {1.0f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        QxPointFigure point({0, 0, 0});
+        point.setRadius(c.radius);
+        EXPECT_EQ(buildCount(point), c.count);
+        QxLineSegmentFigure segment(Qx3DSegment({0, 0, 0}, {1, 0, 0}));
+        segment.setRadius(c.radius);
+        EXPECT_EQ(buildCount(segment), c.count);
+    }
+}
+
+TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
+    auto* list = new QxPointListShape();
+    ASSERT_TRUE(list->setPoints({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+    QxPolylineFigure polyline;
+    polyline.setShape(list);
+    polyline.setRadius(0.1f);
+    QxFigureBuildResult result;
+    buildFigurePrimitives(result, polyline, nullptr, {});
+    ASSERT_EQ(result.getPrimitives().size(), 2u);
+    const auto* first = dynamic_cast<const QxTubeRayPrimitive*>(result.getPrimitives()[0]);
+    const auto* last = dynamic_cast<const QxTubeRayPrimitive*>(result.getPrimitives()[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(first->isStartFree());
+    EXPECT_FALSE(first->isEndFree());
+    EXPECT_TRUE(last->isEndFree());
+    // The joints come from the polyline's own vertices.
+    EXPECT_NE(polyline.getWorldBoxCache(), nullptr);
+}
+
+TEST(BuildFigurePrimitives, ArcsAreCutByTheDivisionAngle) {
+    const struct {
+        double sweep;
+        std::size_t tubes;
+        bool closed;
+    } cases[] = {{90 * 0.0174532925199433, 10, false},
+                 {1.5707963267948966, 9, false},
+                 {6.283185307179586, 0, true}}; // 0: a full circle, 36 pieces or so
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sweep);
+        QxArcFigure arc(QxArc({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, c.sweep), nullptr);
+        arc.renderRadius = 0.1f;
+        QxFigureBuildContext context;
+        context.settings.arcDivAngle = 10;
+        QxFigureBuildResult result;
+        buildFigurePrimitives(result, arc, nullptr, context);
+        if (c.tubes != 0) {
+            ASSERT_EQ(result.getPrimitives().size(), c.tubes);
+        } else {
+            ASSERT_GE(result.getPrimitives().size(), 36u);
+        }
+        const auto* first = static_cast<const QxTubeRayPrimitive*>(result.getPrimitives().front());
+        const auto* last = static_cast<const QxTubeRayPrimitive*>(result.getPrimitives().back());
+        EXPECT_EQ(first->isStartFree(), !c.closed);
+        EXPECT_EQ(last->isEndFree(), !c.closed);
+        // Neighbouring pieces share their cut plane.
+        const auto* second = static_cast<const QxTubeRayPrimitive*>(result.getPrimitives()[1]);
+        const Qx3DPoint sum = first->getEndDirection() + second->getStartDirection();
+        EXPECT_LT(sum.length(), 1e-12);
+    }
+}
+
+TEST(BuildFigurePrimitives, MeshesRenderAsTheirTriangles) {
+    RenderTestMaterial look;
+    QxTriangleMeshFigure mesh;
+    mesh.setMaterial(&look.material);
+    mesh.setShape(makeStrip(4));
+    const struct {
+        bool smooth, marked;
+    } cases[] = {{true, false}, {false, true}, {true, true}};
+    QxRenderSceneContext scene;
+    scene.setSpotSizeReference({0, 0, 10}, true, std::numeric_limits<double>::infinity(),
+                               {0, 0, 0});
+    QxFigureBuildContext context;
+    context.scene = &scene;
+    for (const auto& c : cases) {
+        mesh.smoothShading = c.smooth;
+        mesh.autoDivisionForRendering = c.marked;
+        EXPECT_EQ(buildCount(mesh, context), 4u);
+    }
+}
+
+TEST(DivisionLevelForFootprint, ClampsBeforeConverting) {
+    EXPECT_EQ(divisionLevelForFootprint(64.0, 0.5, 1, 5), 2);       // log2(8 / 2)
+    EXPECT_EQ(divisionLevelForFootprint(64.0, 0.3, 1, 5), 2);       // 2.74 truncated
+    EXPECT_EQ(divisionLevelForFootprint(0.0, 0.5, 1, 5), 1);        // log2(0)
+    EXPECT_EQ(divisionLevelForFootprint(0.0, 0.0, -2, 5), -2);      // 0 / 0
+    EXPECT_EQ(divisionLevelForFootprint(64.0, 0.0, 1, 5), 5);       // infinity
+    EXPECT_EQ(divisionLevelForFootprint(64.0, std::numeric_limits<double>::infinity(), 0, 5), 0);
+    EXPECT_EQ(divisionLevelForFootprint(1e300, 1e-300, 1, 7), 7);
+}
+
+// A part definition holding one sphere of radius 1 at its origin.
+struct BuildPartScene {
+    BuildPartScene() {
+        auto* sphere = new QxPointFigure({0, 0, 0}, &look.material);
+        sphere->setRadius(1.0f);
+        member = sphere;
+        part.setFigures({sphere}, true);
+    }
+    std::unique_ptr<QxPartFigure> place(const Qx3DPoint& origin, const Qx3DPoint& expansion) {
+        auto* reference = new QxPartReference(&part);
+        reference->setPlacement(origin.x, origin.y, origin.z, 0, 0, 0, expansion.x, expansion.y,
+                                expansion.z);
+        return std::make_unique<QxPartFigure>(reference);
+    }
+    RenderTestMaterial look;
+    QxPart part;
+    QxModelFigure* member = nullptr;
+};
+
+TEST(BuildFigurePrimitives, PartFiguresShareOneInstancePerDefinition) {
+    BuildPartScene scene;
+    auto a = scene.place({0, 0, 0}, {1, 1, 1});
+    auto b = scene.place({5, 0, 0}, {1, 1, 1});
+    QxFigureBuildResult result;
+    buildDocumentPrimitives(result, {a.get(), b.get()}, {});
+    ASSERT_EQ(result.getPrimitives().size(), 2u);
+    EXPECT_EQ(result.getInstanceCount(), 1u);
+    const QxRenderInstance* instance = result.findInstance(&scene.part);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getProxyCount(), 1u);
+
+    const RenderViewHit identity = castViewRay(*result.getPrimitives()[0], {0, 0, 5}, {0, 0, -1});
+    ASSERT_TRUE(identity.hit);
+    EXPECT_NEAR(identity.t, 4.0, 1e-9);
+    EXPECT_NEAR(identity.geometricNormal.z, 1.0, 1e-9);
+    EXPECT_EQ(result.getPrimitives()[0]->getMaterial(), noSingleMaterial());
+
+    std::unique_ptr<QxHitContext> context;
+    double t = 0.0;
+    Qx3DPoint shading;
+    Qx3DPoint geometric;
+    QxSurfaceSample sample;
+    QxMaterial* material = nullptr;
+    ASSERT_TRUE(result.getPrimitives()[1]->intersect(t, shading, geometric, sample, context,
+                                                     material, {5, 0, 5}, {0, 0, -1}));
+    const auto* hitContext = dynamic_cast<const QxPartHitContext*>(context.get());
+    ASSERT_NE(hitContext, nullptr);
+    EXPECT_EQ(&hitContext->proxy->getFigure(), scene.member);
+    EXPECT_EQ(material, &scene.look.material);
+}
+
+TEST(BuildFigurePrimitives, ExpandedPartCarriesRaysAndNormals) {
+    BuildPartScene scene;
+    auto placed = scene.place({0, 0, 0}, {2, 1, 1});
+    QxFigureBuildResult result;
+    buildFigurePrimitives(result, *placed, nullptr, {});
+    ASSERT_EQ(result.getPrimitives().size(), 1u);
+    const QxRayPrimitive& primitive = *result.getPrimitives()[0];
+    const RenderViewHit hit = castViewRay(primitive, {10, 0, 0}, {-1, 0, 0});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.t, 8.0, 1e-9);
+    EXPECT_NEAR(hit.geometricNormal.x, 1.0, 1e-9);
+    // A direction whose components sum to 0.
+    auto plain = scene.place({0, 0, 0}, {1, 1, 1});
+    QxFigureBuildResult other;
+    buildFigurePrimitives(other, *plain, nullptr, {});
+    const RenderViewHit diagonal =
+        castViewRay(*other.getPrimitives()[0], {-5, 5, 0}, {1, -1, 0});
+    ASSERT_TRUE(diagonal.hit);
+    EXPECT_NEAR(diagonal.t, 5.0 - 1.0 / std::sqrt(2.0), 1e-9);
+    // No inverse, no primitive.
+    auto flat = scene.place({0, 0, 0}, {0, 1, 1});
+    EXPECT_EQ(buildCount(*flat), 0u);
+}
+
+TEST(BuildFigurePrimitives, ShadowWalkThroughATransparentPart) {
+    BuildPartScene scene;
+    scene.look.material.setOpacity(0.5f);
+    scene.look.refresh();
+    auto placed = scene.place({0, 0, 0}, {1, 1, 1});
+    QxFigureBuildResult result;
+    buildFigurePrimitives(result, *placed, nullptr, {});
+    const QxRayPrimitive& part = *result.getPrimitives()[0];
+    const Qx3DPoint origin(-5, 0, 0);
+    const Qx3DPoint segment(10, 0, 0);
+    const float light[3] = {1, 1, 1};
+    const double strength = 1.0;
+    double transmission[3] = {1, 1, 1};
+    double t = 0.0;
+    const double expected[2] = {0.4, 0.6};
+    for (int i = 0; i < 3; ++i) {
+        double refraction = 0.0;
+        Qx3DPoint shading;
+        Qx3DPoint geometric;
+        const bool hit = part.intersectLightRay(transmission, t, shading, geometric, refraction,
+                                                origin, segment, {1, 0, 0}, light, 0, 0,
+                                                &strength);
+        if (i < 2) {
+            ASSERT_TRUE(hit) << i;
+            EXPECT_NEAR(t, expected[i], 1e-9);
+            t += 5e-5;
+        } else {
+            EXPECT_FALSE(hit);
+        }
+    }
+    // Each crossing passed half of the grey filter: 0.5 x 0.502 twice.
+    const double once = 0.5 * (0x80 * 0.003921568859368563);
+    EXPECT_NEAR(transmission[0], once * once, 1e-6);
+}
+
+// A primitive that counts its destructions.
+int& buildDestroyedCount() {
+    static int count = 0;
+    return count;
+}
+struct BuildCountingPrimitive : QxSphereRayPrimitive {
+    using QxSphereRayPrimitive::QxSphereRayPrimitive;
+    ~BuildCountingPrimitive() override { ++buildDestroyedCount(); }
+};
+
+TEST(QxRenderInstance, DestroysEveryProxiedPrimitiveOnce) {
+    QxPointFigure point({0, 0, 0});
+    point.setRadius(1.0f);
+    buildDestroyedCount() = 0;
+    {
+        std::pmr::monotonic_buffer_resource arena;
+        std::vector<QxRayPrimitivePtr> proxies;
+        for (int i = 0; i < 3; ++i) {
+            proxies.push_back(makeRayPrimitive<QxRayPrimitiveProxy>(
+                &arena, makeRayPrimitive<BuildCountingPrimitive>(&arena, point, 1.0f), point));
+        }
+        QxRenderInstance instance(std::move(proxies));
+        EXPECT_EQ(instance.getProxyCount(), 3u);
+        // Rays in the definition's coordinates.
+        double t = 0.0;
+        Qx3DPoint hitPoint;
+        Qx3DPoint shading;
+        Qx3DPoint geometric;
+        QxSurfaceSample sample;
+        QxMaterial* material = nullptr;
+        std::unique_ptr<QxHitContext> context;
+        (void)t;
+        EXPECT_NE(instance.getScene().findNearestHit({0, 0, 5}, {0, 0, -1}, 0, hitPoint, shading,
+                                                     geometric, sample, material, context),
+                  nullptr);
+        EXPECT_NEAR(hitPoint.z, 1.0, 1e-9);
+    }
+    EXPECT_EQ(buildDestroyedCount(), 3);
+}
+
+TEST(QxRayPrimitiveProxy, ForwardsToItsTargetAndKeepsTheFigure) {
+    RenderTestMaterial look;
+    QxPointFigure point({1, 2, 3}, &look.material);
+    point.setRadius(0.5f);
+    const QxRayPrimitiveProxy proxy(makeRayPrimitive<QxSphereRayPrimitive>(nullptr, point, 0.25f),
+                                    point);
+    EXPECT_EQ(&proxy.getFigure(), &point);
+    EXPECT_TRUE(proxy.hasMultipleHits());
+    EXPECT_EQ(proxy.getMaterial(), &look.material);
+    const RenderViewHit hit = castViewRay(proxy, {1, 2, 10}, {0, 0, -1});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_DOUBLE_EQ(hit.t, 6.5);
+    double box[6];
+    const double shift[16] = {1, 0, 0, 10, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    proxy.getTransformedBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5],
+                                    Qx3DTMatrix(shift));
+    EXPECT_DOUBLE_EQ(box[0], 11.5);
+    EXPECT_DOUBLE_EQ(box[3], 10.5);
+}
+
+TEST(BuildFigurePrimitives, InvisibleMembersLightsAndMetaballsGiveNothing) {
+    RenderTestMaterial look;
+    QxPart part;
+    auto* hidden = new QxPointFigure({0, 0, 0}, &look.material);
+    hidden->setRadius(1.0f);
+    hidden->setVisible(false);
+    auto* light = new QxLightFigure();
+    part.setFigures({hidden, light}, true);
+    auto* reference = new QxPartReference(&part);
+    QxPartFigure figure(reference);
+    QxFigureBuildResult result;
+    buildFigurePrimitives(result, figure, nullptr, {});
+    const QxRenderInstance* instance = result.findInstance(&part);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getProxyCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/materials/QxTexture.h"
+#include "render/primitives/QxHeightFieldRayPrimitive.h"
+#include "tests/render/ray_primitive_test_support.h"
+#include "tests/render/render_material_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct HeightFieldScene {
+    explicit HeightFieldScene(QxHeightRows rows) {
+        auto* field = new QxHeightField();
+        field->setData(std::move(rows));
+        figure.setShape(field);
+        figure.setMaterial(&look.material);
+    }
+    QxHeightField& field() { return *figure.getHeightField(); }
+    RenderTestMaterial look;
+    QxHeightFieldFigure figure;
+};
+
+struct HeightFieldHit {
+    bool hit = false;
+    double t = 0.0;
+    double u = 0.0;
+    double v = 0.0;
+    Qx3DPoint shading;
+    Qx3DPoint geometric;
+};
+
+HeightFieldHit heightFieldHitTest(const QxHeightFieldRayPrimitive& primitive,
+                                  const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                  double bound = 0.0) {
+    HeightFieldHit out;
+    out.t = bound;
+    out.hit = primitive.hitTest(direction, origin, out.t, out.u, out.v, out.shading,
+                                out.geometric);
+    return out;
+}
+
+TEST(QxHeightFieldRayPrimitive, FlatGridHitStraightDown) {
+    HeightFieldScene scene({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    const HeightFieldHit hit = heightFieldHitTest(primitive, {0.5, 1.5, 5}, {0, 0, -1});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_DOUBLE_EQ(hit.t, 4.0);
+    EXPECT_DOUBLE_EQ(hit.u, 0.25);
+    EXPECT_DOUBLE_EQ(hit.v, 0.75);
+    EXPECT_EQ(hit.geometric, Qx3DPoint(0, 0, 1));
+    // Only crossings at or beyond the bound count.
+    EXPECT_FALSE(heightFieldHitTest(primitive, {0.5, 1.5, 5}, {0, 0, -1}, 4.5).hit);
+    EXPECT_FALSE(heightFieldHitTest(primitive, {2.5, 1.5, 5}, {0, 0, -1}).hit);
+}
+
+TEST(QxHeightFieldRayPrimitive, VerticalRayPicksTheTriangleBySum) {
+    // One cell whose triangles differ: h00 0, h10 0, h01 0, h11 3.
+    HeightFieldScene scene({{0, 0}, {0, 3}});
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    // fx + fy = 1 exactly: triangle B (heights h11, h01, h10 interpolated).
+    const HeightFieldHit onDiagonal = heightFieldHitTest(primitive, {0.25, 0.75, 10}, {0, 0, -1});
+    ASSERT_TRUE(onDiagonal.hit);
+    EXPECT_NEAR(onDiagonal.t, 10.0, 1e-12); // B's plane through h01 and h10 is 0 on the diagonal
+    const HeightFieldHit inB = heightFieldHitTest(primitive, {0.75, 0.75, 10}, {0, 0, -1});
+    ASSERT_TRUE(inB.hit);
+    EXPECT_NEAR(inB.t, 10.0 - 1.5, 1e-12);
+    const HeightFieldHit inA = heightFieldHitTest(primitive, {0.25, 0.25, 10}, {0, 0, -1});
+    ASSERT_TRUE(inA.hit);
+    EXPECT_NEAR(inA.t, 10.0, 1e-12);
+}
+
+TEST(QxHeightFieldRayPrimitive, SlantedRayOnTheDiagonalGoesToTriangleA) {
+    HeightFieldScene scene({{0, 0}, {0, 0}});
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    const HeightFieldHit hit = heightFieldHitTest(primitive, {0.0, 1.0, 1}, {0.5, -0.5, -1});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.t, 1.0, 1e-12);
+    EXPECT_NEAR(hit.u, 0.5, 1e-12);
+    EXPECT_NEAR(hit.v, 0.5, 1e-12);
+}
+
+TEST(QxHeightFieldRayPrimitive, WalkFindsTheFirstCellWithAHill) {
+    HeightFieldScene scene({{0, 0, 0, 0, 0}, {0, 0, 0, 4, 0}, {0, 0, 0, 0, 0}});
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    // Along +x at height 1: the hill at column 3 is met in cell 2.
+    const HeightFieldHit hit = heightFieldHitTest(primitive, {-1, 1, 1}, {1, 0, 0});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.t, 3.25, 1e-9); // z = 4 (x - 2) meets z = 1 at x = 2.25
+    EXPECT_GT(hit.geometric.z, 0.0);
+    EXPECT_LT(hit.geometric.x, 0.0); // the slope faces the ray
+    // Smooth drawing blends the point normals.
+    scene.figure.smooth = true;
+    const HeightFieldHit smooth = heightFieldHitTest(primitive, {-1, 1, 1}, {1, 0, 0});
+    ASSERT_TRUE(smooth.hit);
+    EXPECT_NE(smooth.shading, smooth.geometric);
+    EXPECT_NEAR(smooth.shading.length(), 1.0, 1e-12);
+}
+
+TEST(QxHeightFieldRayPrimitive, TooSmallGridsAreNotTraced) {
+    HeightFieldScene scene({{0, 1, 2, 3, 4}});
+    EXPECT_FALSE(QxHeightFieldRayPrimitive::canTrace(scene.figure));
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    EXPECT_FALSE(heightFieldHitTest(primitive, {1, 0, 5}, {0, 0, -1}).hit);
+    EXPECT_FALSE(castViewRay(primitive, {1, 0, 5}, {0, 0, -1}).hit);
+}
+
+TEST(QxHeightFieldRayPrimitive, PlacementCarriesTheRay) {
+    HeightFieldScene scene({{2, 2}, {2, 2}});
+    scene.field().origin = Qx3DPoint(10, 0, 0);
+    scene.field().setSize(3.0f, 1.0f);
+    scene.field().updateTransform();
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    const HeightFieldHit hit = heightFieldHitTest(primitive, {11.5, 0.5, 5}, {0, 0, -2});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.t, 1.5, 1e-12);
+    EXPECT_NEAR(hit.u, 0.5, 1e-12);
+    double box[6];
+    primitive.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+    EXPECT_FLOAT_EQ(static_cast<float>(box[0]), 13.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(box[3]), 10.0f);
+}
+
+std::unique_ptr<QxTexture> heightFieldTexel(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                            int alpha = -1) {
+    auto texture = std::make_unique<QxTexture>();
+    texture->interpolation = false;
+    texture->getImage().create(1, 1);
+    texture->getImage().setPixel(0, 0, r, g, b);
+    if (alpha >= 0) {
+        QxGrayImage plane(1, 1);
+        plane.pixels()[0] = static_cast<std::uint8_t>(alpha);
+        texture->setImage(plane);
+    }
+    return texture;
+}
+
+void mapHeightFieldTexture(QxHeightFieldFigure& figure, int kind, QxTexture& texture) {
+    auto mapping = std::make_unique<QxHeightFieldTextureMapping>();
+    mapping->texture = &texture;
+    figure.setMapping(kind, std::move(mapping));
+}
+
+TEST(QxHeightFieldRayPrimitive, KeyColourTransparencyTexelKeepsTheOpacity) {
+    HeightFieldScene scene({{0, 0}, {0, 0}});
+    auto texture = heightFieldTexel(40, 40, 40);
+    texture->transparentColorOn = true;
+    texture->transparentColor[0] = texture->transparentColor[1] = texture->transparentColor[2] = 40;
+    mapHeightFieldTexture(scene.figure, 2, *texture);
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    const RenderViewHit keyed = castViewRay(primitive, {0.5, 0.5, 1}, {0, 0, -1});
+    ASSERT_TRUE(keyed.hit);
+    EXPECT_EQ(keyed.sample.opacity, 1.0);
+    texture->transparentColor[0] = 41;
+    const RenderViewHit set = castViewRay(primitive, {0.5, 0.5, 1}, {0, 0, -1});
+    ASSERT_TRUE(set.hit);
+    EXPECT_NEAR(set.sample.opacity, 120.0 / 765.0, 1e-12);
+}
+
+TEST(QxHeightFieldRayPrimitive, AlphaZeroColourTexelPassesTheRayOn) {
+    HeightFieldScene scene({{0, 0}, {0, 0}});
+    auto texture = heightFieldTexel(255, 0, 0, 0);
+    mapHeightFieldTexture(scene.figure, 0, *texture);
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    EXPECT_FALSE(castViewRay(primitive, {0.5, 0.5, 1}, {0, 0, -1}).hit);
+    EXPECT_FALSE(castShadowRay(primitive, {0.5, 0.5, 1}, {0, 0, -2}).hit);
+    auto opaque = heightFieldTexel(255, 0, 0, 255);
+    mapHeightFieldTexture(scene.figure, 0, *opaque);
+    const RenderViewHit hit = castViewRay(primitive, {0.5, 0.5, 1}, {0, 0, -1});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_FLOAT_EQ(hit.sample.diffuse[0], 1.0f);
+    EXPECT_EQ(hit.sample.diffuse[1], 0.0f);
+}
+
+} // namespace
