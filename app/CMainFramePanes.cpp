@@ -11,6 +11,7 @@
 #include "view/QxEyePositionsDlg.h"
 #include "view/QxRotateViewDynamicDlg.h"
 #include "view/QxUCSListDlg.h"
+#include "view/QxViewpointExRdDlg.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int viewAnglePane = 0;
+constexpr int controlPanelPane = 1;
 constexpr int eyePositionPane = 2;
 constexpr int ucsListPane = 8;
 
@@ -164,6 +166,13 @@ void CMainFrame::createPanes() {
         views->toolWindows().rotationAngles = viewAngles;
         connect(viewAngles, &QObject::destroyed, views,
                 [views] { views->toolWindows().rotationAngles = nullptr; });
+
+        auto* controlPanel = new QxViewpointExRdDlg();
+        panes[controlPanelPane]->setContent(controlPanel, true);
+        controlPanel->setViewManager(views);
+        views->toolWindows().viewpoint = controlPanel;
+        connect(controlPanel, &QObject::destroyed, views,
+                [views] { views->toolWindows().viewpoint = nullptr; });
 
         auto* eyePositions = new QxEyePositionsDlg();
         panes[eyePositionPane]->setContent(eyePositions, true);

@@ -2,7 +2,8 @@
 // 10^4 to 10^6 triangles (tessellated sphere, random soup), 640 x 480 primary
 // rays through the screen grid, the same rays and random secondary rays
 // through findNearestHit, and shadow segments through the voxel walk, at 1
-// thread and at all threads; candidates tested per ray as a counter. With
+// thread and at all threads; voxel cells entered and candidates tested per
+// ray as counters (the primary rays of the screen grid enter no cell). With
 // Embree installed (scripts/install-bench-peers.sh) the same triangles go
 // through its scene commit and the same rays through rtcIntersect1 /
 // rtcOccluded1.
@@ -172,10 +173,12 @@ std::vector<BenchRay> secondaryRays(int count) {
     return rays;
 }
 
-void setCounters(benchmark::State& state, std::int64_t rays, std::int64_t candidates) {
+void setCounters(benchmark::State& state, std::int64_t rays, std::int64_t candidates,
+                 std::int64_t cells) {
     state.SetItemsProcessed(state.iterations() * rays);
-    state.counters["candidates/ray"] =
-        static_cast<double>(candidates) / static_cast<double>(state.iterations() * rays);
+    const double total = static_cast<double>(state.iterations() * rays);
+    state.counters["candidates/ray"] = static_cast<double>(candidates) / total;
+    state.counters["cells/ray"] = static_cast<double>(cells) / total;
 }
 
 constexpr int rayScene = 100000;
@@ -230,11 +233,13 @@ void BM_RenderSceneRays(benchmark::State& state) {
     const std::vector<BenchRay>& rays = mode == 2 || mode == 3 ? secondary : primary;
     const Qx3DPoint light(3.0, -1.0, 4.0);
     std::int64_t candidates = 0;
+    std::int64_t cells = 0;
     for (auto _ : state) {
         std::int64_t hits = 0;
-#pragma omp parallel for reduction(+ : hits, candidates) schedule(dynamic, 640)
+#pragma omp parallel for reduction(+ : hits, candidates, cells) schedule(dynamic, 640)
         for (std::size_t i = 0; i < rays.size(); ++i) {
             candidatesTested = 0;
+            const std::uint64_t cellsBefore = QxVoxelTraversal::cellsEnteredOnThisThread();
             Qx3DPoint origin, direction, point, shading, geometric;
             QxSurfaceSample sample;
             QxMaterial* material = nullptr;
@@ -267,10 +272,13 @@ void BM_RenderSceneRays(benchmark::State& state) {
             }
             hits += hit != nullptr ? 1 : 0;
             candidates += candidatesTested;
+            // Every walk of this ray has ended here, so its cells are counted.
+            cells += static_cast<std::int64_t>(QxVoxelTraversal::cellsEnteredOnThisThread() -
+                                               cellsBefore);
         }
         benchmark::DoNotOptimize(hits);
     }
-    setCounters(state, static_cast<std::int64_t>(rays.size()), candidates);
+    setCounters(state, static_cast<std::int64_t>(rays.size()), candidates, cells);
 }
 BENCHMARK(BM_RenderSceneRays)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {1, allThreads()}})

@@ -2,7 +2,8 @@
 // 1280 x 720 and 320 x 240 and cut to its centre (frames per second), beside
 // libswscale's bilinear scaler doing the same scale and cut when it is
 // installed. The poses: the camera pose at every position of one camera path
-// of 100,000 stations, by divisions per segment and by speed.
+// of 100,000 stations, by divisions per segment and by speed (walking the
+// path per pose, and through the running-length table).
 #include "animation/QxMovieFrameRules.h"
 #include "figures/basic/QxCameraPath.h"
 #include "geometry/QxImageBuffer.h"
@@ -185,6 +186,34 @@ void BM_PosesBySpeed(benchmark::State& state) {
     state.counters["positions"] = count;
 }
 BENCHMARK(BM_PosesBySpeed)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->ArgName("positions")
+    ->Unit(benchmark::kMillisecond);
+
+// The same pass through the running-length table, built once per pass.
+void BM_PosesBySpeedTable(benchmark::State& state) {
+    const QxCameraPath& path = longPath();
+    constexpr double framesPerSecond = 30.0;
+    const double length = cameraPathsLength({&path});
+    const double speed = length / static_cast<double>(state.range(0)) * framesPerSecond;
+    const int count = positionCountBySpeed(length, speed, framesPerSecond);
+    QxCameraPose pose;
+    for (auto _ : state) {
+        const QxCameraPathLengths table(path);
+        for (int p = 1; p <= count; ++p) {
+            if (!table.poseBySpeed(speed, framesPerSecond, p, pose)) {
+                state.SkipWithError("position beyond the path");
+                return;
+            }
+            benchmark::DoNotOptimize(pose);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["positions"] = count;
+}
+BENCHMARK(BM_PosesBySpeedTable)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,7 +118,12 @@ void QxCameraFrameView::paintEvent(QPaintEvent*) {
     } else if (doc && doc->isSceneChanged()) {
         // The editing views' next paint rebuilds the scene and redraws us.
         const float* c = glEngine->getClearColour();
-        auto byte = [](float v) { return static_cast<int>(std::trunc((v + 0.01) * 255)); };
+        // trunc((c + 0.01) * 255) passes 255 from c = 0.9961 on; QColor takes
+        // such a component for an invalid colour, with which fillRect paints
+        // nothing (the window showed black), so it is held at 255.
+        auto byte = [](float v) {
+            return std::clamp(static_cast<int>(std::trunc((v + 0.01) * 255)), 0, 255);
+        };
         QPainter painter(this);
         painter.fillRect(rect(), QColor(byte(c[0]), byte(c[1]), byte(c[2])));
         painting = false;

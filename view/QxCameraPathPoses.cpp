@@ -2,6 +2,7 @@
 
 #include "figures/basic/QxCameraPath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -94,4 +95,36 @@ bool poseBySpeed(const QxCameraPath& path, double speed, double framesPerSecond,
         before = after;
     }
     return false;
+}
+
+QxCameraPathLengths::QxCameraPathLengths(const QxCameraPath& path) : path_(path) {
+    const auto& vertices = path.getVertices();
+    runningLength_.reserve(vertices.size());
+    double length = 0.0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (i > 0)
+            length += (vertices[i] - vertices[i - 1]).length();
+        runningLength_.push_back(length);
+    }
+}
+
+bool QxCameraPathLengths::poseBySpeed(double speed, double framesPerSecond, int p,
+                                      QxCameraPose& pose) const {
+    const auto& vertices = path_.getVertices();
+    if (vertices.size() < 2 || runningLength_.size() != vertices.size() || p < 1)
+        return false;
+    const double s = speed / framesPerSecond * (p - 1);
+    if (std::isnan(s))
+        return false;
+    // The first vertex from 1 whose running length reaches s, as the walk
+    // along the path finds it.
+    const auto found = std::lower_bound(runningLength_.begin() + 1, runningLength_.end(), s);
+    if (found == runningLength_.end())
+        return false;
+    const auto i = static_cast<std::size_t>(found - runningLength_.begin());
+    const double before = runningLength_[i - 1];
+    const double segment = (vertices[i] - vertices[i - 1]).length();
+    const double t = segment > 0.0 ? (s - before) / segment : 0.0;
+    pose = interpolateStations(path_, static_cast<int>(i), t);
+    return true;
 }

@@ -35,3 +35,18 @@ bool poseByDivisions(const std::vector<const QxCameraPath*>& paths, int division
 // path of fewer than two vertices or a distance beyond its end.
 bool poseBySpeed(const QxCameraPath& path, double speed, double framesPerSecond, int p,
                  QxCameraPose& pose);
+
+// The running lengths of a path's segments, summed once, so that a pass over
+// all positions by speed costs a binary search per pose instead of a walk
+// along the path. Gives exactly the poses of poseBySpeed. The path must
+// outlive the table and stay unchanged.
+class QxCameraPathLengths {
+public:
+    explicit QxCameraPathLengths(const QxCameraPath& path);
+    bool poseBySpeed(double speed, double framesPerSecond, int p, QxCameraPose& pose) const;
+
+private:
+    const QxCameraPath& path_;
+    // Length up to vertex i, summed vertex after vertex.
+    std::vector<double> runningLength_;
+};

@@ -1,5 +1,8 @@
 #include "view/QxControlPanelRules.h"
 
+#include "geometry/QxCamera.h"
+#include "geometry/QxGeometricQueries.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -101,6 +104,51 @@ bool planeShift(int dx, int dy, Size manager, Size area, double left, double rig
     }
     shift = a + b;
     return true;
+}
+
+Qx3DPoint centreShift(const QxCamera& camera, double x, double y, int width, int height,
+                      const double box[6]) {
+    const double w = std::max(width, 1);
+    const double h = std::max(height, 1);
+    if (!camera.perspective)
+        return camera.screenToWorld(x, y) - camera.screenToWorld(w / 2, h / 2);
+    const Qx3DPoint centre((box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2);
+    const Qx3DSegment central = camera.getScreenLine(w / 2, h / 2);
+    const Qx3DPoint normal = central.getEnd() - central.getStart();
+    Qx3DPoint target = centre;
+    if (!intersectSegmentWithPlane(camera.getScreenLine(x, y), target, centre, normal))
+        target = centre;
+    Qx3DPoint middle = centre;
+    if (!intersectSegmentWithPlane(central, middle, centre, normal))
+        middle = centre;
+    return target - middle;
+}
+
+int toMainPixels(int panelPixels, double r) {
+    return static_cast<int>(std::trunc(panelPixels * r));
+}
+
+CursorWrap wrapCursor(int x, int y, int screenWidth, int screenHeight, int countX, int countY) {
+    CursorWrap wrap{false, x, y, countX, countY};
+    if (x < 2) {
+        wrap.x = screenWidth - 3;
+        --wrap.countX;
+        wrap.moved = true;
+    } else if (x > screenWidth - 2) {
+        wrap.x = 3;
+        ++wrap.countX;
+        wrap.moved = true;
+    }
+    if (y < 2) {
+        wrap.y = screenHeight - 3;
+        --wrap.countY;
+        wrap.moved = true;
+    } else if (y > screenHeight - 2) {
+        wrap.y = 3;
+        ++wrap.countY;
+        wrap.moved = true;
+    }
+    return wrap;
 }
 
 } // namespace QxControlPanelRules

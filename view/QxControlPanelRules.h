@@ -1,7 +1,12 @@
 #pragma once
 // The rules of the control panel ("コントロールパネル"), free of the window:
 // its scales to the view manager's window, the frame and axis indicator of
-// its drawing area, and the amounts of its zoom, click and plane drags.
+// its drawing area, the amounts of its zoom, click, pan and plane drags, and
+// the cursor wrap at the screen edges.
+
+#include "geometry/Qx3DPoint.h"
+
+class QxCamera;
 
 namespace QxControlPanelRules {
 
@@ -69,5 +74,29 @@ ZoomStep zoomOutClick(int x, int y, double r);
 // false when the area or the manager's window is unusable.
 bool planeShift(int dx, int dy, Size manager, Size area, double left, double right, double bottom,
                 double top, bool perspective, double& shift);
+
+// The world shift of the view range (box: maximum x, y, z, then minimum)
+// that brings the point under (x, y) of a client area of width x height to
+// its centre: the difference of the two view-plane points in parallel
+// projection; in perspective, of the points where the two camera rays meet
+// the plane through the box's centre across the central ray.
+Qx3DPoint centreShift(const QxCamera& camera, double x, double y, int width, int height,
+                      const double box[6]);
+
+// A drag of `panelPixels` panel pixels in main-view pixels: trunc(d * r).
+int toMainPixels(int panelPixels, double r);
+
+// The cursor wrap at the edges of the screen holding the cursor: a position
+// (on that screen) below 2 goes to side - 3 and lowers the wrap count, one
+// beyond side - 2 goes to 3 and raises it. A drag's effective position is
+// the delivered one plus the wrap count times the screen's side.
+struct CursorWrap {
+    bool moved = false;
+    int x = 0;
+    int y = 0;
+    int countX = 0;
+    int countY = 0;
+};
+CursorWrap wrapCursor(int x, int y, int screenWidth, int screenHeight, int countX, int countY);
 
 } // namespace QxControlPanelRules

@@ -297,6 +297,7 @@ public:
         }
         w.tMax[axis] = w.tDelta[axis];
         w.node = head(w);
+        ++w.cellsEntered;
         return true;
     }
 
@@ -395,6 +396,7 @@ bool QxVoxelGrid::collectCellsAlongSegment(const Qx3DPoint& segment, const Qx3DP
 bool QxVoxelGrid::setUpWalk(const Qx3DPoint& segmentVector, const Qx3DPoint& originPoint,
                             std::uint8_t octant, bool rayWalk, QxVoxelTraversal& walk) const {
     walk.release();
+    walk.cellsEntered = 0;
     if (cells.empty() || !isFinite(segmentVector) || !isFinite(originPoint)) {
         return false;
     }
@@ -475,6 +477,7 @@ bool QxVoxelGrid::setUpWalk(const Qx3DPoint& segmentVector, const Qx3DPoint& ori
     walk.octant = octant;
     walk.bounded = false;
     walk.hitBound = 0.0;
+    walk.cellsEntered = 1;
     if (!general) {
         const double f = (walk.rising[0] ? s[0] : -s[0]) * inverseExtent[0];
         walk.bY = (walk.t0[1] - walk.t0[0]) * f;

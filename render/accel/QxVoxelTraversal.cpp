@@ -8,6 +8,7 @@ namespace {
 struct VisitedScratch {
     std::deque<std::vector<const QxVoxelItem*>> lists;
     std::size_t depth = 0;
+    std::uint64_t cellsEntered = 0;
 };
 
 thread_local VisitedScratch visitedScratch;
@@ -29,5 +30,11 @@ void QxVoxelTraversal::release() {
         return;
     }
     visited = nullptr;
-    --visitedScratch.depth;
+    VisitedScratch& scratch = visitedScratch;
+    --scratch.depth;
+    scratch.cellsEntered += cellsEntered;
+}
+
+std::uint64_t QxVoxelTraversal::cellsEnteredOnThisThread() {
+    return visitedScratch.cellsEntered;
 }

@@ -33,6 +33,13 @@ public:
     std::uint8_t getOctantClass() const { return octant; }
     // The cell the walk is in.
     std::int32_t getCell(int axis) const { return cell[axis]; }
+    // Cells this walk has been in so far, its first cell included; 0 when no
+    // walk was set up. Reset when a walk is set up.
+    std::uint32_t getCellsEntered() const { return cellsEntered; }
+    // Running total of the cells entered by the finished walks of the calling
+    // thread (a walk adds its count when it ends or is set up again); for
+    // statistics of walks the caller cannot see, such as a nearest-hit search.
+    static std::uint64_t cellsEnteredOnThisThread();
 
 private:
     friend class QxVoxelGrid;
@@ -64,6 +71,7 @@ private:
     bool rising[3] = {};
     bool parallel[3] = {};
     std::uint8_t octant = 0;
+    std::uint32_t cellsEntered = 0;
     // Distance to the next cell face per axis, relative to the current position.
     double tMax[3] = {};
     // Accept-test line coefficients of the octant classes.

@@ -76,7 +76,7 @@ TEST_F(CMainFramePanesTest, EyePositionAndUcsListsAreWiredToTheViewManager) {
     EXPECT_EQ(tools.eyePositionList, static_cast<QxEyePositionListWindow*>(eyes));
     EXPECT_EQ(tools.ucsList, static_cast<QxUcsListWindow*>(systems));
     // Windows that do not exist yet leave their panes empty.
-    for (int i : {1, 3, 4, 5, 6, 7}) {
+    for (int i : {3, 4, 5, 6, 7}) {
         EXPECT_EQ(frame->pane(i)->content(), nullptr) << i;
     }
 

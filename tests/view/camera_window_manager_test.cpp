@@ -179,6 +179,55 @@ TEST_F(CameraWindowManagerTest, TakesPartInTheLockAndDrawsOnItsOwnThread) {
     EXPECT_FALSE(view.engine().getPicture().isNull());
 }
 
+TEST_F(CameraWindowManagerTest, ShowsOnlyTheBackgroundWhileTheSceneChanged) {
+    createWithPanes();
+    manager->setMaxCameraWindows(1);
+    show3();
+    ASSERT_EQ(manager->cameraWindows.size(), 1u);
+    QxCameraFrameView& view = manager->cameraWindows[0]->view();
+    ASSERT_TRUE(view.engine().hasContext());
+    struct BackgroundCase {
+        float red, green, blue;
+        QColor drawn;  // the GL clear colour of a drawn frame
+        QColor filled; // trunc((c + 0.01) * 255) per component
+    };
+    // Components from 0.9961 on would pass 255: held there (a white
+    // background once left the window unpainted, black).
+    const BackgroundCase cases[] = {
+        {0.2f, 0.4f, 0.6f, QColor(51, 102, 153), QColor(53, 104, 155)},
+        {1.0f, 0.51f, 0.995f, QColor(255, 130, 254), QColor(255, 132, 255)},
+    };
+    const auto corner = [&view] { return view.grab().toImage().pixelColor(2, 2); };
+    for (const BackgroundCase& c : cases) {
+        SCOPED_TRACE(c.filled.name().toStdString());
+        manager->setBackgroundColor(c.red, c.green, c.blue);
+        // The editing views' paint takes the pending rebuild; then a frame.
+        manager->getMainView()->redrawNow();
+        settle();
+        ASSERT_FALSE(document->isSceneChanged());
+        view.redrawNow();
+        EXPECT_EQ(corner(), c.drawn);
+
+        // While the scene changed: the background colour alone, over the
+        // whole window.
+        document->setSceneChanged();
+        const QImage shown = view.grab().toImage();
+        ASSERT_FALSE(shown.isNull());
+        int others = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                others += shown.pixelColor(x, y) != c.filled ? 1 : 0;
+        EXPECT_EQ(others, 0);
+
+        // The editing views' next paint refreshes the camera window.
+        manager->getMainView()->redrawNow();
+        settle();
+        EXPECT_FALSE(document->isSceneChanged());
+        view.redrawNow();
+        EXPECT_EQ(corner(), c.drawn);
+    }
+}
+
 TEST_F(CameraWindowManagerTest, ClosingKeepsTheCamera) {
     createWithPanes();
     manager->setMaxCameraWindows(1);
