@@ -14,11 +14,11 @@ constexpr double minimumPolylineLength = 0.000001;
 
 } // namespace
 
-QxAddPolylineForm::QxAddPolylineForm(CMy3DViewDoc& document, QxViewManagerServices& views, int dialogId,
+QxAddPolylineShapeForm::QxAddPolylineShapeForm(CMy3DViewDoc& document, QxViewManagerServices& views, int dialogId,
                                      std::u16string caption)
     : QxAddFigureForm(document, views, dialogId, caption, caption, false) {}
 
-std::unique_ptr<QxModelFigure> QxAddPolylineForm::build() {
+std::unique_ptr<QxModelFigure> QxAddPolylineShapeForm::build() {
     QxPolylineSink sink(placementMatrix());
     generate(sink);
     auto figure = std::make_unique<QxPolylineFigure>();
@@ -30,7 +30,7 @@ std::unique_ptr<QxModelFigure> QxAddPolylineForm::build() {
 // ---- Star ----
 
 QxAddStarForm::QxAddStarForm(CMy3DViewDoc& document, QxViewManagerServices& views)
-    : QxAddPolylineForm(document, views, 353, u"星の追加") {
+    : QxAddPolylineShapeForm(document, views, 353, u"星の追加") {
     for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
         addField(id, QxAddFieldKind::real, 0.0);
     addField(outerRadius, QxAddFieldKind::nonNegativeReal, 10.0, minimumPolylineLength);
@@ -85,7 +85,7 @@ void QxAddStarForm::generate(QxPolylineSink& sink) {
 // ---- Spiral ----
 
 QxAddSpiralForm::QxAddSpiralForm(CMy3DViewDoc& document, QxViewManagerServices& views)
-    : QxAddPolylineForm(document, views, 256, u"螺旋の追加") {
+    : QxAddPolylineShapeForm(document, views, 256, u"螺旋の追加") {
     for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
         addField(id, QxAddFieldKind::real, 0.0);
     const QxSpiralValues defaults;
@@ -133,7 +133,7 @@ void QxAddSpiralForm::generate(QxPolylineSink& sink) {
 // ---- Rectangle ----
 
 QxAddRectangleForm::QxAddRectangleForm(CMy3DViewDoc& document, QxViewManagerServices& views)
-    : QxAddPolylineForm(document, views, 296, u"長方形の追加") {
+    : QxAddPolylineShapeForm(document, views, 296, u"長方形の追加") {
     for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
         addField(id, QxAddFieldKind::real, 0.0);
     addField(width, QxAddFieldKind::real, 20.0);

@@ -7,9 +7,9 @@
 #include "commands/QxAddFigureForm.h"
 #include "commands/QxPolylineShapes.h"
 
-class QxAddPolylineForm : public QxAddFigureForm {
+class QxAddPolylineShapeForm : public QxAddFigureForm {
 protected:
-    QxAddPolylineForm(CMy3DViewDoc& document, QxViewManagerServices& views, int dialogId,
+    QxAddPolylineShapeForm(CMy3DViewDoc& document, QxViewManagerServices& views, int dialogId,
                       std::u16string caption);
 
     // The shape's segments in its own frame, in order.
@@ -18,7 +18,7 @@ protected:
 };
 
 // "星の追加": a closed zigzag of n outer and n inner points.
-class QxAddStarForm : public QxAddPolylineForm {
+class QxAddStarForm : public QxAddPolylineShapeForm {
 public:
     enum : int {
         centreX = 1140, centreY = 1141, centreZ = 1142,
@@ -47,7 +47,7 @@ private:
 };
 
 // "螺旋の追加": a helix rising along local +z from the base centre.
-class QxAddSpiralForm : public QxAddPolylineForm {
+class QxAddSpiralForm : public QxAddPolylineShapeForm {
 public:
     enum : int {
         centreX = 1140, centreY = 1141, centreZ = 1142,
@@ -71,7 +71,7 @@ private:
 };
 
 // "長方形の追加": a closed outline whose edges are divided into pieces.
-class QxAddRectangleForm : public QxAddPolylineForm {
+class QxAddRectangleForm : public QxAddPolylineShapeForm {
 public:
     enum : int {
         centreX = 1140, centreY = 1141, centreZ = 1142,

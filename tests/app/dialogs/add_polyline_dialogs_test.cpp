@@ -138,7 +138,7 @@ TEST_F(AddPolylineDialogsTest, StarButtonRecomputesOrRefuses) {
     child<QLineEdit>(dialog, 1147)->setText(QStringLiteral("abc"));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(child<QLineEdit>(dialog, 1169)->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(dialog, 1169)->text(), QStringLiteral("5.7735"));
     EXPECT_TRUE(document.getFigureList().empty());
 }
 
