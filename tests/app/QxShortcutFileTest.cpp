@@ -18,7 +18,7 @@ std::string readAll(const std::string& path) {
     return text.str();
 }
 
-void writeText(const std::string& path, const std::string& text) {
+void shortcutFileWriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -48,7 +48,7 @@ TEST(ShortcutFile, WritesTheDocumentLayout) {
 TEST(ShortcutFile, ReadsThePairsInDocumentOrder) {
     WqzTestFolder folder;
     const std::string path = folder.file("keys.xml");
-    writeText(path, "<?xml version=\"1.0\"?><KalvenModeller>"
+    shortcutFileWriteText(path, "<?xml version=\"1.0\"?><KalvenModeller>"
                     "<Shortcuts><Shortcut id=\"1\" key=\"F1\"/><Other id=\"5\"/>"
                     "<Shortcut key=\"F2\"/></Shortcuts>"
                     "<Shortcuts><Shortcut id=\"3\"/></Shortcuts></KalvenModeller>");
@@ -74,7 +74,7 @@ TEST(ShortcutFile, OnlyItsOwnRootAndWellFormedFilesAreRead) {
         {"not xml at all", false},
     };
     for (const auto& [text, readable] : cases) {
-        writeText(path, text);
+        shortcutFileWriteText(path, text);
         const auto pairs = readShortcutFile(path);
         EXPECT_EQ(pairs.has_value(), readable) << text;
         if (pairs) {
