@@ -10,6 +10,7 @@
 #include "figures/basic/QxLightFigure.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
+#include "geometry/QxSpatialHeap.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxRenderLight.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -132,7 +134,11 @@ QxCamera lightingBenchCamera() {
 }
 
 const LightingBenchScene& lightingBenchScene(int mode) {
+    // A scene's irradiance-cache octree lives on the spatial heap: reaching
+    // the heap first makes it outlive the cached scenes at exit.
+    static std::pmr::memory_resource& heap = qxSpatialHeap();
     static std::map<int, std::unique_ptr<LightingBenchScene>> cache;
+    (void)heap;
     auto& built = cache[mode];
     if (built) {
         return *built;
