@@ -187,8 +187,8 @@ void BM_PhotonPrePass(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
     }
-    state.counters["photons/s"] = benchmark::Counter(static_cast<double>(traced),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["photons/s"] =
+        benchmark::Counter(static_cast<double>(traced), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PhotonPrePass)
     ->ArgsProduct({{100000, 1000000}, {1, allThreads()}})
@@ -275,7 +275,11 @@ void BM_PhotonEstimate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * estimateQueries);
 }
-BENCHMARK(BM_PhotonEstimate)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotonEstimate)
+    ->Arg(1)
+    ->Arg(allThreads())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef KM_BENCH_WITH_NANOFLANN
 struct PhotonBenchCloudAdaptor {

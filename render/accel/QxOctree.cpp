@@ -57,8 +57,8 @@ bool QxOctree::queryBox(std::vector<int>& out, const QxFloatBox& box, int mode) 
     return tree_.queryBox(out, box, mode);
 }
 
-bool QxOctree::querySegment(std::vector<int>& out, float x1, float y1, float z1, float x2,
-                            float y2, float z2, int mode) const {
+bool QxOctree::querySegment(std::vector<int>& out, float x1, float y1, float z1, float x2, float y2,
+                            float z2, int mode) const {
     QxGateReader reader(gate_);
     return tree_.querySegment(out, x1, y1, z1, x2, y2, z2, mode);
 }

@@ -319,8 +319,8 @@ void QxPhotonMap::estimateIrradiance(int maxPhotons, const Qx3DPoint& position,
     float sum[3] = {0.0f, 0.0f, 0.0f};
     for (const QxPhotonCandidate& c : found) {
         const QxPhoton& photon = photons_[c.index];
-        const float facing = n[0] * photon.direction[0] + n[1] * photon.direction[1] +
-                             n[2] * photon.direction[2];
+        const float facing =
+            n[0] * photon.direction[0] + n[1] * photon.direction[1] + n[2] * photon.direction[2];
         if (facing < 0.0f) {
             sum[0] += photon.power[0];
             sum[1] += photon.power[1];

@@ -83,7 +83,9 @@ public:
     std::int64_t getLastInternalNode() const { return lastInternal_; }
     bool isBalanced() const { return balanced_; }
     // Photon i, 1 <= i <= count (heap order once balanced).
-    const QxPhoton& getPhoton(std::int64_t i) const { return photons_[static_cast<std::size_t>(i)]; }
+    const QxPhoton& getPhoton(std::int64_t i) const {
+        return photons_[static_cast<std::size_t>(i)];
+    }
     // The box of the added positions: max x, y, z, then min x, y, z.
     const float* getBox() const { return box_; }
 

@@ -20,14 +20,14 @@ constexpr double grazingLift = 0.0087265;
 // A hit as the photon passes see it, the normals turned against the ray.
 struct PhotonHit {
     Qx3DPoint point;
-    Qx3DPoint shadingNormal;  // turned
-    Qx3DPoint geometricNormal; // turned
+    Qx3DPoint shadingNormal;         // turned
+    Qx3DPoint geometricNormal;       // turned
     Qx3DPoint reportedShadingNormal; // as the hit gave it (refraction)
     QxSurfaceSample sample;
 };
 
-bool findPhotonHit(const QxRenderScene& scene, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction, int level, PhotonHit& hit) {
+bool findPhotonHit(const QxRenderScene& scene, const Qx3DPoint& origin, const Qx3DPoint& direction,
+                   int level, PhotonHit& hit) {
     QxMaterial* material = nullptr;
     std::unique_ptr<QxHitContext> context;
     if (!scene.findNearestHit(origin, direction, level, hit.point, hit.shadingNormal,
@@ -77,7 +77,8 @@ Qx3DPoint reflectDirection(const Qx3DPoint& d, const Qx3DPoint& shadingNormal,
 
 // A cosine-weighted direction about the shading normal turned against d.
 Qx3DPoint diffuseDirection(const Qx3DPoint& d, const Qx3DPoint& shadingNormal) {
-    const Qx3DPoint normal = Qx3DPoint::dot(d, shadingNormal) > 0.0 ? -shadingNormal : shadingNormal;
+    const Qx3DPoint normal =
+        Qx3DPoint::dot(d, shadingNormal) > 0.0 ? -shadingNormal : shadingNormal;
     const double xi = nextRenderRandomUnit();
     const double phi = nextRenderRandom() * 0.00019175345033660635;
     Qx3DPoint t1;
@@ -131,7 +132,8 @@ void applyDistanceFactor(QxPhotonPath& photon, const PhotonHit& hit) {
     }
     const QxSurfaceSample& s = hit.sample;
     if (s.castsShadow != 0 || s.opacity >= 0.0001 || s.refractiveIndex >= 1.0001) {
-        const double factor = photon.light->getPhotonDistanceFactor(hit.point, photon.emissionPoint);
+        const double factor =
+            photon.light->getPhotonDistanceFactor(hit.point, photon.emissionPoint);
         for (double& channel : photon.power) {
             channel *= factor;
         }
@@ -198,11 +200,14 @@ std::int64_t QxRenderScene::setupPhotonPass() {
     for (std::size_t i = 0; i < lightWeights.size(); ++i) {
         std::int64_t boundary = n;
         if (i + 1 < lightWeights.size()) {
-            const double share = std::ceil(lightWeights[i] / totalLightWeight * static_cast<double>(n));
+            const double share =
+                std::ceil(lightWeights[i] / totalLightWeight * static_cast<double>(n));
             boundary = std::min(n, static_cast<std::int64_t>(share) + previous);
         }
         photonBoundaries.push_back(boundary);
-        photonScales.push_back(boundary > previous ? static_cast<float>(1.0 / static_cast<double>(boundary - previous)) : 0.0f);
+        photonScales.push_back(
+            boundary > previous ? static_cast<float>(1.0 / static_cast<double>(boundary - previous))
+                                : 0.0f);
         previous = std::max(previous, boundary);
     }
     return n;
@@ -258,7 +263,8 @@ bool QxRenderScene::emitCausticPhoton(std::int64_t index, QxPhotonList& caustic)
     photon.light->emitPhoton(photon.origin, photon.direction, power);
     photon.emissionPoint = photon.origin;
     for (int c = 0; c < 3; ++c) {
-        photon.power[c] = static_cast<double>(power[c] * causticScales[static_cast<std::size_t>(i)]);
+        photon.power[c] =
+            static_cast<double>(power[c] * causticScales[static_cast<std::size_t>(i)]);
     }
     traceCausticPhoton(photon, caustic);
     return true;
@@ -366,9 +372,8 @@ void QxRenderScene::balancePhotonMaps() {
     }
 }
 
-bool QxRenderScene::gatherPhotonRay(const Qx3DPoint& origin, const Qx3DPoint& direction,
-                                    int level, double weight, double rgb[3],
-                                    Qx3DPoint& hitPoint) const {
+bool QxRenderScene::gatherPhotonRay(const Qx3DPoint& origin, const Qx3DPoint& direction, int level,
+                                    double weight, double rgb[3], Qx3DPoint& hitPoint) const {
     PhotonHit hit;
     if (!findPhotonHit(*this, origin, direction, level == 2 ? maxRayLevel : level, hit)) {
         if (celestialLightType == 1) {
@@ -389,9 +394,8 @@ bool QxRenderScene::gatherPhotonRay(const Qx3DPoint& origin, const Qx3DPoint& di
     const QxSurfaceSample& s = hit.sample;
     const double q = (hit.point - origin).squaredLength() * inverseSquaredSearchRadius;
     // Up to ten times more photons for hits close to the ray's origin.
-    const int count = q <= 1.0
-                          ? static_cast<int>((10.0 - 9.0 * std::sqrt(q)) * photonsPerEstimate)
-                          : photonsPerEstimate;
+    const int count = q <= 1.0 ? static_cast<int>((10.0 - 9.0 * std::sqrt(q)) * photonsPerEstimate)
+                               : photonsPerEstimate;
     float irradiance[3] = {0.0f, 0.0f, 0.0f};
     if (globalPhotonMap) {
         globalPhotonMap->estimateIrradiance(count, hit.point, hit.shadingNormal, irradiance);

@@ -179,7 +179,7 @@ TEST(QxPhotonMap, SmallMapsBalanceAroundTheLeftBalancedMedian) {
         photonMapTestBalance(two, threads);
         EXPECT_EQ(two.getPhoton(1).position[0], 1.0f); // the root is position 2
         EXPECT_EQ(two.getPhoton(2).position[0], 0.0f); // left: src[1]
-        EXPECT_EQ(two.getLastInternalNode(), 1);        // the root has a left child
+        EXPECT_EQ(two.getLastInternalNode(), 1);       // the root has a left child
 
         QxPhotonMap three(3);
         photonMapTestFill(three, {photonMapTestPhoton(2, 0, 0), photonMapTestPhoton(0, 0, 0),
@@ -263,8 +263,8 @@ TEST(QxPhotonMap, ConcurrentAddsKeepEveryPhotonAndScalingTouchesOnlyTheEarlierOn
         workers.emplace_back([&map, t] {
             QxPhotonList list;
             for (int i = 0; i < 100; ++i) {
-                list.push_back(photonMapTestPhoton(static_cast<float>(t), static_cast<float>(i),
-                                                   0, 2.0f));
+                list.push_back(
+                    photonMapTestPhoton(static_cast<float>(t), static_cast<float>(i), 0, 2.0f));
             }
             map.addPhotons(list);
         });

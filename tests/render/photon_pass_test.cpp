@@ -246,8 +246,7 @@ TEST(QxPhotonPass, HundredMillionPhotonsAtMultiplierHundredAndOneCountInSixtyFou
     scene.photonBoundaries = {50000000, 100000000};
     scene.photonScales = {2e-8f, 2e-8f};
     EXPECT_EQ(scene.setupCausticPass(), 10000000000LL);
-    EXPECT_EQ(scene.causticBoundaries,
-              (std::vector<std::int64_t>{5000000000LL, 10000000000LL}));
+    EXPECT_EQ(scene.causticBoundaries, (std::vector<std::int64_t>{5000000000LL, 10000000000LL}));
     std::int64_t first = 0;
     std::int64_t end = 0;
     photonWorkerRange(10000000000LL, 3, 1, first, end);
@@ -449,8 +448,8 @@ TEST(QxPhotonPass, OneLevelDistributionRunsOnlyTheCausticPassAndOnlyWithCaustics
             EXPECT_EQ(world.globalCount(), -1);
             continue;
         }
-        EXPECT_EQ(world.globalCount(), 0);     // made, never filled
-        EXPECT_EQ(world.causticCount(), 10);   // N (E - 1) photons through the slab
+        EXPECT_EQ(world.globalCount(), 0);   // made, never filled
+        EXPECT_EQ(world.causticCount(), 10); // N (E - 1) photons through the slab
         EXPECT_EQ(state.prePassTotal.load(), 10);
         EXPECT_TRUE(world.scene.causticPhotonMap->isBalanced());
     }

@@ -166,9 +166,9 @@ TEST_F(RenderPhotonEndToEndTest, SavedDocumentWithPhotonLightingRendersTheGolden
 
     QxRenderScene scene;
     scene.computeBounds(list);
-    const double extent = std::max({scene.sceneBox[0] - scene.sceneBox[3],
-                                    scene.sceneBox[1] - scene.sceneBox[4],
-                                    scene.sceneBox[2] - scene.sceneBox[5]});
+    const double extent =
+        std::max({scene.sceneBox[0] - scene.sceneBox[3], scene.sceneBox[1] - scene.sceneBox[4],
+                  scene.sceneBox[2] - scene.sceneBox[5]});
     scene.copySettings(settings, extent);
     for (auto& l : lights) {
         scene.lights.push_back(l.get());
