@@ -10,6 +10,7 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/basic/QxTextFigure.h"
+#include "render/primitives/QxTextRayPrimitive.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "figures/trimesh/QxTriangleMesh.h"
@@ -490,19 +491,32 @@ bool pickArc(Qx3DPoint& point, Qx3DPoint& normal, QxArcFigure& figure, const Qx3
     return true;
 }
 
-bool pickText(Qx3DPoint& point, QxTextFigure& figure, int snapKind) {
-    // The exact text test needs the renderer's text primitive; until then a
-    // text is found by the selection pass only.
+bool pickText(Qx3DPoint& point, QxTextFigure& figure, const Qx3DSegment& ray, int snapKind) {
     const QxTextShape* text = figure.getTextShape();
-    if (snapKind != 2 || text == nullptr) {
+    if (text == nullptr) {
         return false;
     }
-    double x[4];
-    double y[4];
-    double z[4];
-    text->getCorners(x, y, z);
-    point = Qx3DPoint((x[0] + x[1] + x[2] + x[3]) * 0.25, (y[0] + y[1] + y[2] + y[3]) * 0.25,
-                      (z[0] + z[1] + z[2] + z[3]) * 0.25);
+    if (snapKind == 2) {
+        double x[4];
+        double y[4];
+        double z[4];
+        text->getCorners(x, y, z);
+        point = Qx3DPoint((x[0] + x[1] + x[2] + x[3]) * 0.25, (y[0] + y[1] + y[2] + y[3]) * 0.25,
+                          (z[0] + z[1] + z[2] + z[3]) * 0.25);
+        return true;
+    }
+    // The renderer's rectangle and glyph-mask tests: only the lettering is hit.
+    const QxTextRayPrimitive primitive(figure);
+    double t = 0.0;
+    double u = 0.0;
+    double v = 0.0;
+    if (!primitive.intersectPlane(ray.getStart(), ray.getDirection(), t, u, v) ||
+        !(u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0) || !primitive.hitBox(u, v)) {
+        return false;
+    }
+    point = snapKind == 1 ? text->origin
+                          : primitive.getCorner() + primitive.getEdgeU() * u +
+                                primitive.getEdgeV() * v;
     return true;
 }
 
@@ -549,7 +563,7 @@ bool intersectRayWithFigureOnPath(Qx3DPoint& point, Qx3DPoint& normal, int& part
     case kFigureArc:
         return pickArc(point, normal, static_cast<QxArcFigure&>(figure), ray, probe, snapKind);
     case kFigureText:
-        return pickText(point, static_cast<QxTextFigure&>(figure), snapKind);
+        return pickText(point, static_cast<QxTextFigure&>(figure), ray, snapKind);
     default:
         // Lights, joints and metaballs: their centre, never an exact hit (the
         // metaball surface is picked as the document's metaball field).

@@ -3,6 +3,7 @@
 
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
+#include "render/primitives/QxHeightFieldRayPrimitive.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
@@ -310,10 +311,25 @@ bool pickHeightField(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex, QxMode
         point = Qx3DPoint((maxX + minX) * 0.5, (maxY + minY) * 0.5, (maxZ + minZ) * 0.5);
         return true;
     }
-    // The solid surface needs the renderer's height-field primitive; until
-    // then only the wire frame is picked exactly.
     if (!wireFrame) {
-        return false;
+        // The solid surface: the renderer's height-field test.
+        auto& heightMap = static_cast<QxHeightFieldFigure&>(figure);
+        if (!QxHeightFieldRayPrimitive::canTrace(heightMap)) {
+            return false;
+        }
+        const QxHeightFieldRayPrimitive primitive(heightMap);
+        double t = 0.0;
+        double u = 0.0;
+        double v = 0.0;
+        Qx3DPoint shading;
+        Qx3DPoint geometric;
+        if (!primitive.hitTest(ray.getDirection(), ray.getStart(), t, u, v, shading, geometric)) {
+            return false;
+        }
+        point = ray.getStart() + ray.getDirection() * t;
+        normal = geometric;
+        partIndex = 1;
+        return true;
     }
     partIndex = 0;
     const QxHeightField* field = static_cast<QxHeightFieldFigure&>(figure).getHeightField();

@@ -17,6 +17,9 @@
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/basic/QxGlyphTexture.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextShape.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
@@ -564,8 +567,17 @@ TEST(FigurePickingHeightMap, WireFrameEdgesPartZeroWithANormal) {
     EXPECT_TRUE(pick(figure, down(13, 4.02), probe, 0, true).hit);
     EXPECT_TRUE(pick(figure, down(14.02, 3), probe, 0, true).hit);
     EXPECT_FALSE(pick(figure, down(11, 1), probe, 0, true).hit);
-    // Solid display waits for the renderer's height-field primitive.
-    EXPECT_FALSE(pick(figure, down(11, 1), probe, 0, false).hit);
+    // Solid display: the terrain itself, part index 1 (cell (0, 0), triangle B
+    // on its diagonal, normal (-1, -1, 1) in grid units of 2).
+    p = pick(figure, down(11, 1), probe, 0, false);
+    ASSERT_TRUE(p.hit);
+    EXPECT_EQ(p.part, 1);
+    expectPoint(p.point, Qx3DPoint(11, 1, 0));
+    expectPoint(p.normal, Qx3DPoint(-0.5, -0.5, 1).normalized());
+    p = pick(figure, down(12, 2), probe, 0, false);
+    ASSERT_TRUE(p.hit);
+    expectPoint(p.point, Qx3DPoint(12, 2, 1)); // the hill's top
+    EXPECT_FALSE(pick(figure, down(9, 1), probe, 0, false).hit);
 
     // Through the pick, the normal faces the viewer whichever triangle gave it.
     std::vector<QxModelFigure*> figures = {&figure};
@@ -576,6 +588,57 @@ TEST(FigurePickingHeightMap, WireFrameEdgesPartZeroWithANormal) {
         EXPECT_GT(result.normal.length(), 0.0);
         EXPECT_EQ(result.partIndex, 0);
     }
+}
+
+// ---- text ------------------------------------------------------------------------------
+
+// "AB" 4 wide and 1 high, centred, in z = 1 facing +z; its mask covers the
+// first and the third quarter.
+std::unique_ptr<QxTextFigure> pickingTextFigure() {
+    auto figure = std::make_unique<QxTextFigure>();
+    auto* shape = new QxTextShape();
+    shape->width = 4.0;
+    shape->height = 1.0;
+    shape->horizontalAlign = 1;
+    shape->origin = Qx3DPoint(0, 0, 1);
+    shape->updateTransform();
+    figure->setShape(shape);
+    figure->setTextObject(
+        std::make_unique<QxGlyphTexture>(4u, 1u, std::vector<std::uint8_t>{255, 0, 255, 0}));
+    return figure;
+}
+
+TEST(FigurePickingText, LetteringOnlyTheOriginAndTheCentre) {
+    FixedProbe probe;
+    auto text = pickingTextFigure();
+    Pick p = pick(*text, down(-1.5, 0.5), probe, 0);
+    ASSERT_TRUE(p.hit);
+    EXPECT_EQ(p.part, 1);
+    expectPoint(p.point, Qx3DPoint(-1.5, 0.5, 1));
+    EXPECT_EQ(p.normal, Qx3DPoint(0, 0, 0)); // no normal
+    EXPECT_FALSE(pick(*text, down(-0.5, 0.5), probe, 0).hit);
+    EXPECT_FALSE(pick(*text, down(2.5, 0.5), probe, 0).hit);
+    p = pick(*text, down(0.5, 0.5), probe, 1);
+    ASSERT_TRUE(p.hit);
+    expectPoint(p.point, Qx3DPoint(0, 0, 1)); // the text's origin
+    p = pick(*text, down(40, 40), probe, 2);
+    ASSERT_TRUE(p.hit);
+    expectPoint(p.point, Qx3DPoint(0, 0.5, 1));
+}
+
+TEST(FigurePickingText, BetweenTheLettersTheFigureBehindIsPicked) {
+    FixedProbe probe;
+    auto text = pickingTextFigure();
+    QxTriangleFigure behind(Qx3DTriangle({-5, -5, 0}, {5, -5, 0}, {0, 5, 0}), nullptr);
+    std::vector<QxModelFigure*> figures = {text.get(), &behind};
+    QxFigurePick result;
+    ASSERT_TRUE(pickNearestFigure(result, {0, 1}, figures, nullptr, down(-1.5, 0.5), probe,
+                                  false, 0));
+    EXPECT_EQ(result.figureIndex, 0);
+    ASSERT_TRUE(pickNearestFigure(result, {0, 1}, figures, nullptr, down(-0.5, 0.5), probe,
+                                  false, 0));
+    EXPECT_EQ(result.figureIndex, 1);
+    expectPoint(result.point, Qx3DPoint(-0.5, 0.5, 0));
 }
 
 // ---- parts and the box test ------------------------------------------------------------------
