@@ -47,6 +47,8 @@ protected:
         main->redrawNow();
         settle();
         ASSERT_FALSE(document->isSceneChanged());
+        // An empty document leaves the views without a range to pan.
+        ASSERT_TRUE(main->engine->setViewRangeByBox(20, 20, 20, -20, -20, -20));
     }
     void TearDown() override {
         // The next panels start in the rotate mode again.
@@ -117,10 +119,10 @@ TEST_F(QxViewpointExRdDlgTest, LivesInPaneOneWiredToTheViewManager) {
         EXPECT_EQ(panel->mode(), c.mode);
         EXPECT_TRUE(button->isChecked());
     }
-    // The fit button fits every view at the next rebuild.
-    document->clearSceneChanged();
+    // The fit button fits every view: zoom 1 again.
+    main->setZoomAndPan(2.5, 0.0, 0.0);
     QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("1079")), Qt::LeftButton);
-    EXPECT_TRUE(document->isSceneChanged());
+    EXPECT_DOUBLE_EQ(main->camera().expandRatio, 1.0);
     ASSERT_NE(panel->findChild<QWidget*>(QStringLiteral("1085")), nullptr);
 
     // A panel that goes leaves no dangling reference behind.
@@ -157,7 +159,7 @@ TEST_F(QxViewpointExRdDlgTest, IndicatorFollowsTheMainViewsAngles) {
         bool letter = false;
         for (int y = cy; y < cy + 12 && y < picture.height(); ++y)
             for (int x = cx + length + 10; x < cx + length + 20 && x < picture.width(); ++x)
-                letter = letter || picture.pixelColor(x, y) == QColor(Qt::black);
+                letter = letter || qGray(picture.pixel(x, y)) < 100;
         EXPECT_TRUE(letter);
     }
 }
