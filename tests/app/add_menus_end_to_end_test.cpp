@@ -7,10 +7,15 @@
 #include "commands/QxAddFigureForm.h"
 #include "document/QxReadBatch.h"
 #include "document/QxWqzFileIO.h"
+#include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "tests/app/main_frame_fixture.h"
@@ -35,7 +40,7 @@ protected:
     }
 
     // Triggers the item; `fill` edits the modal dialog before OK.
-    void addByMenu(const QStringList& path, int id, const std::function<void(QWidget&)>& fill) {
+    void addByMenu(const std::vector<QString>& path, int id, const std::function<void(QWidget&)>& fill) {
         QAction* item = menuItem(path, id);
         ASSERT_NE(item, nullptr) << id;
         ASSERT_TRUE(item->isEnabled()) << id;
