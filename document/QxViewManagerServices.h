@@ -3,6 +3,7 @@
 // it; tests use a recording fake. Everything runs on the user-interface
 // thread.
 
+#include "document/QxCommandSelectionRequest.h"
 #include "figures/core/QxFigureServices.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
@@ -71,6 +72,13 @@ public:
     // True when suitable figures are selected; otherwise lets the user pick
     // them and returns false when cancelled.
     virtual bool requireSelectionBeforeCommand(int commandId) = 0;
+    // A command's selection step: `out` gets the ascending indices of the
+    // visible figures that qualify (a sole candidate is selected with its own
+    // entry); when none does, the user picks them in the selection operation.
+    // False when nothing qualifies or the user cancelled.
+    virtual bool requireSelectionBeforeCommand(std::vector<int>& out,
+                                               const QxCommandSelectionRequest& request,
+                                               int commandId) = 0;
     // Starts an operation the way every view command does: when `mode` is
     // current already it only ends it (resetToDefaultInteraction) and gives
     // false; otherwise (mode 24 first shows the drawing plane) the default

@@ -394,23 +394,11 @@ public:
     // effect; null for a mode without an operation (or none registered).
     std::unique_ptr<QxInteractionHandler> createHandlerForMode();
     void notifyJointsChanged(const std::vector<QxGroupNode*>& nodes);
-    // What a command accepts: figures of these types (all with anyType) when
-    // `figures`, figures with selected parts of the part types when `parts`.
-    struct SelectionRequest {
-        std::vector<int> figureTypes;
-        std::vector<int> partTypes;
-        bool anyType = true;
-        bool figures = true;
-        bool parts = false;
-        // Caption of the selection operation's dialogs (the command's menu
-        // text without mnemonic and ellipsis) and its own prompt (empty for
-        // the standard ones).
-        std::u16string caption;
-        std::u16string prompt;
-    };
+    // What a command accepts (document/QxCommandSelectionRequest.h).
+    using SelectionRequest = QxCommandSelectionRequest;
     bool gatherCommandTargets(std::vector<int>& out, const SelectionRequest& request);
     bool requireSelectionBeforeCommand(std::vector<int>& out, const SelectionRequest& request,
-                                       int commandId);
+                                       int commandId) override;
     // The selection operation of the wait (mode 87); its OK, Cancel and
     // destructor answer through OnSelectionWaitEnded with 0, 1 and 2.
     using QxSelectionOperationFactory = std::function<std::unique_ptr<QxInteractionHandler>(

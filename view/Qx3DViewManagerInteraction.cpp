@@ -5,7 +5,7 @@
 #include "view/Qx3DViewManager.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxSelectionUndoRecord.h"
+#include "document/QxCommandSelectionRequest.h"
 #include "figures/core/QxModelFigure.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DView.h"
@@ -164,10 +164,6 @@ constexpr QxModeCommand modeCommands[] = {
     {83, 33608, u"縮める/伸ばす（アニメーション）(&C)..."},
     {85, 33555, u"ユーザー座標系追加..."},
 };
-
-bool containsType(const std::vector<int>& types, int type) {
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
 
 } // namespace
 
@@ -340,51 +336,7 @@ void Qx3DViewManager::notifyJointsChanged(const std::vector<QxGroupNode*>& nodes
 bool Qx3DViewManager::gatherCommandTargets(std::vector<int>& out,
                                            const SelectionRequest& request) {
     out.clear();
-    if (!doc)
-        return false;
-    const std::vector<QxModelFigure*>& list = doc->getFigureList();
-    auto isCandidate = [&](const QxModelFigure* figure) {
-        return figure && figure->isVisible() &&
-               (request.anyType || containsType(request.figureTypes, figure->getType()));
-    };
-    if (request.figures) {
-        bool stopped = false;
-        int single = -1;
-        int collected = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const QxModelFigure* figure = list[i];
-            if (!isCandidate(figure))
-                continue;
-            if (figure->isSelected() || (request.parts && figure->arePartsSelected())) {
-                stopped = true;
-                break;
-            }
-            ++collected;
-            single = static_cast<int>(i);
-        }
-        if (!stopped && collected == 1) {
-            auto record = std::make_unique<QxSelectionUndoRecord>(doc);
-            record->setName(u"図形の選択");
-            record->setFigures({static_cast<std::uint32_t>(single)}, true);
-            doc->addUndoRecord(record.release());
-            redraw(false);
-            out.push_back(single);
-            return true;
-        }
-    }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const QxModelFigure* figure = list[i];
-        if (!figure || !figure->isVisible())
-            continue;
-        const int type = figure->getType();
-        const bool asFigure = request.figures && figure->isSelected() &&
-                              (request.anyType || containsType(request.figureTypes, type));
-        const bool asParts = !asFigure && request.parts && figure->arePartsSelected() &&
-                             (request.anyType || containsType(request.partTypes, type));
-        if (asFigure || asParts)
-            out.push_back(static_cast<int>(i));
-    }
-    return !out.empty();
+    return doc && ::gatherCommandTargets(*doc, out, request);
 }
 
 bool Qx3DViewManager::requireSelectionBeforeCommand(int commandId) {

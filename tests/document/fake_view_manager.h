@@ -162,6 +162,23 @@ public:
         record("requireSelectionBeforeCommand");
         return selectionAvailable;
     }
+    // Commands' selection step: the scripted answer when one is set, else
+    // the document's own gathering (no picking step: nothing selected and
+    // no sole candidate answers false).
+    bool requireSelectionBeforeCommand(std::vector<int>& out,
+                                       const QxCommandSelectionRequest& request,
+                                       int commandId) override {
+        record("requireSelectionBeforeCommand");
+        lastSelectionRequest = request;
+        lastSelectionCommand = commandId;
+        out.clear();
+        if (selectionScript)
+            return selectionScript(out, request);
+        return documentForViews != nullptr && gatherCommandTargets(*documentForViews, out, request);
+    }
+    std::function<bool(std::vector<int>&, const QxCommandSelectionRequest&)> selectionScript;
+    QxCommandSelectionRequest lastSelectionRequest;
+    int lastSelectionCommand = 0;
     // The start sequence over an owned operation: the same mode only ends
     // it; otherwise the old operation is deleted before the new one is made.
     bool startInteraction(int mode,

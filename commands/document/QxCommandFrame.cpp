@@ -1,0 +1,178 @@
+#include "commands/document/QxCommandFrame.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxViewManagerServices.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureListUndoRecord.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+
+#include <algorithm>
+#include <iterator>
+
+void resetInteractionForCommand(CMy3DViewDoc& document) {
+    QxViewManagerServices* views = document.viewManager();
+    if (views == nullptr)
+        return;
+    const int mode = views->currentInteractionMode();
+    if (mode >= 60 || !views->isPersistentInteractionMode(mode))
+        views->resetToDefaultInteraction();
+}
+
+bool takeCommandTargets(CMy3DViewDoc& document, const QxCommandSelectionRequest& request,
+                        int commandId, std::vector<int>& targets) {
+    targets.clear();
+    QxViewManagerServices* views = document.viewManager();
+    const bool found = views != nullptr
+                           ? views->requireSelectionBeforeCommand(targets, request, commandId)
+                           : gatherCommandTargets(document, targets, request);
+    if (!found) {
+        targets.clear();
+        return false;
+    }
+    resetInteractionForCommand(document);
+    return true;
+}
+
+bool isBoneGroup(const QxGroupNode* node) {
+    return node != nullptr && node->isBoneJoint();
+}
+
+bool dropBoneFigures(CMy3DViewDoc& document, std::vector<int>& targets) {
+    const std::vector<QxModelFigure*>& list = document.getFigureList();
+    std::erase_if(targets, [&](int index) {
+        const QxModelFigure* figure = list[static_cast<std::size_t>(index)];
+        return figure != nullptr && isBoneGroup(figure->getGroup());
+    });
+    if (!targets.empty())
+        return true;
+    showCommandMessage(document, u"ボーンに属している図形の頂点は編集できません。");
+    return false;
+}
+
+void showCommandMessage(CMy3DViewDoc& document, const std::u16string& text) {
+    if (QxDocumentPrompts* prompts = document.prompts())
+        prompts->showMessage(text);
+}
+
+QxGroupNode* sharedGroupOf(CMy3DViewDoc& document, const std::vector<int>& sources) {
+    const std::vector<QxModelFigure*>& list = document.getFigureList();
+    QxGroupNode* shared = nullptr;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        QxGroupNode* group = list[static_cast<std::size_t>(sources[k])]->getGroup();
+        if (k == 0)
+            shared = group;
+        else if (group != shared)
+            return nullptr;
+    }
+    return shared;
+}
+
+QxMaterial* sharedMaterialOf(CMy3DViewDoc& document, const std::vector<int>& sources) {
+    const std::vector<QxModelFigure*>& list = document.getFigureList();
+    QxMaterial* shared = nullptr;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        QxMaterial* material = list[static_cast<std::size_t>(sources[k])]->getMaterial();
+        if (k == 0) {
+            shared = material;
+        } else if (material != shared) {
+            shared = nullptr;
+            break;
+        }
+    }
+    if (shared != nullptr)
+        return shared;
+    const std::vector<QxMaterial*>& materials = document.getMaterialList();
+    return materials.empty() ? nullptr : materials.front();
+}
+
+// ---- QxCommandEdit ----
+
+QxCommandEdit::QxCommandEdit(CMy3DViewDoc& document)
+    : document_(document), added_(std::make_unique<QxFigureListUndoRecord>(&document)) {
+    if (QxViewManagerServices* views = document_.viewManager())
+        views->lockDrawing();
+    locked_ = true;
+}
+
+QxCommandEdit::~QxCommandEdit() {
+    if (locked_)
+        abandon();
+}
+
+int QxCommandEdit::addDerivedFigure(QxModelFigure* figure, const QxModelFigure* source) {
+    QxGroupNode* group = nullptr;
+    if (source != nullptr) {
+        figure->copyAttributes(*source);
+        figure->setMaterial(source->getMaterial());
+        group = source->getGroup();
+    }
+    figure->select(true);
+    return addFigure(figure, group);
+}
+
+int QxCommandEdit::addFigure(QxModelFigure* figure, QxGroupNode* group) {
+    document_.addFigure(figure);
+    const int index = static_cast<int>(document_.getFigureList().size()) - 1;
+    added_->recordAddedFigure(index);
+    if (group != nullptr)
+        group->addMember(figure, false);
+    return index;
+}
+
+bool QxCommandEdit::hasAddedFigures() const noexcept {
+    return !added_->getPositions().empty();
+}
+
+void QxCommandEdit::removeSources(const std::vector<int>& indices) {
+    QxCompoundUndoRecord* removal = document_.replaceFiguresWithUndo(indices);
+    if (removal != nullptr)
+        removals_.emplace_back(removal);
+}
+
+void QxCommandEdit::addRecord(QxUndoRecord* record) {
+    if (record != nullptr)
+        records_.emplace_back(record);
+}
+
+void QxCommandEdit::commit(const std::u16string& name) {
+    auto entry = std::make_unique<QxCompoundUndoRecord>();
+    entry->name = name;
+    if (hasAddedFigures())
+        entry->addRecord(added_.release());
+    for (std::unique_ptr<QxCompoundUndoRecord>& removal : removals_)
+        entry->addRecord(removal.release());
+    removals_.clear();
+    for (std::unique_ptr<QxUndoRecord>& record : records_)
+        entry->addRecord(record.release());
+    records_.clear();
+    document_.addUndoRecord(entry.release());
+    document_.setSceneChanged();
+    document_.setModified();
+    release();
+}
+
+void QxCommandEdit::abandon() {
+    // Undo what was prepared, newest first, so the document is as before.
+    for (auto it = records_.rbegin(); it != records_.rend(); ++it)
+        (*it)->undo();
+    records_.clear();
+    for (auto it = removals_.rbegin(); it != removals_.rend(); ++it)
+        (*it)->undo();
+    removals_.clear();
+    if (hasAddedFigures())
+        added_->undo();
+    added_.reset();
+    release();
+}
+
+void QxCommandEdit::release() {
+    if (!locked_)
+        return;
+    locked_ = false;
+    if (QxViewManagerServices* views = document_.viewManager()) {
+        views->unlockDrawing();
+        views->redraw(true);
+    }
+}
