@@ -55,8 +55,7 @@ TEST_F(CommandFrameTest, CommitMakesOneEntryAndUndoRestoresTheSources) {
     EXPECT_EQ(views.lockDepth, 0);
     ASSERT_EQ(document->getFigureList().size(), 2u);
     EXPECT_TRUE(document->getFigureList()[1]->isSelected());
-    const auto& entries = document->undoHistory().historyBox().entries();
-    EXPECT_EQ(std::count(entries.begin(), entries.end(), u"テスト"), 1);
+    EXPECT_EQ(historyEntry(0), u"1 テスト");
     document->undoLastEdit();
     ASSERT_EQ(document->getFigureList().size(), 2u);
     std::vector<Qx3DPoint> vertices;
