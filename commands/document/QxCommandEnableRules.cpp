@@ -8,15 +8,15 @@ unsigned visibleFigureCount(const CMy3DViewDoc& document, int type) {
     return document.figureStatistics()[static_cast<std::size_t>(CMy3DViewDoc::statVisible + type)];
 }
 
-bool figuresShown(const CMy3DViewDoc& document) {
+bool onUpdateFiguresShown(const CMy3DViewDoc& document) {
     return document.figureStatistics()[CMy3DViewDoc::statVisibleTotal] != 0;
 }
 
-bool meshesShown(const CMy3DViewDoc& document) {
+bool onUpdateMeshesShown(const CMy3DViewDoc& document) {
     return visibleFigureCount(document, 3) != 0;
 }
 
-bool materialFiguresShown(const CMy3DViewDoc& document) {
+bool onUpdateMaterialFiguresShown(const CMy3DViewDoc& document) {
     for (int type = 0; type < CMy3DViewDoc::statisticsTypeCount; ++type) {
         if (type == 5 || type == 9 || type == 17)
             continue;
@@ -26,14 +26,14 @@ bool materialFiguresShown(const CMy3DViewDoc& document) {
     return false;
 }
 
-bool exportPointsShown(const CMy3DViewDoc& document) {
+bool onUpdateExportPoints(const CMy3DViewDoc& document) {
     return visibleFigureCount(document, 0) != 0;
 }
 
-bool exportLinesShown(const CMy3DViewDoc& document) {
+bool onUpdateExportLines(const CMy3DViewDoc& document) {
     return visibleFigureCount(document, 1) != 0 || visibleFigureCount(document, 4) != 0;
 }
 
-bool exportFacesShown(const CMy3DViewDoc& document) {
+bool onUpdateExportFaces(const CMy3DViewDoc& document) {
     return visibleFigureCount(document, 2) != 0 || visibleFigureCount(document, 3) != 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The shared enable rules of the document commands; they read only the
-// per-type counts of visible figures the editing views refill at paint.
+// The shared enable rules of the document commands (true: enabled); they
+// read only the per-type counts of visible figures the editing views refill
+// at paint.
 
 class CMy3DViewDoc;
 
@@ -8,13 +9,13 @@ class CMy3DViewDoc;
 unsigned visibleFigureCount(const CMy3DViewDoc& document, int type);
 
 // "figures shown": some figure is visible.
-bool figuresShown(const CMy3DViewDoc& document);
+bool onUpdateFiguresShown(const CMy3DViewDoc& document);
 // "meshes shown": a triangle mesh (type 3) is visible.
-bool meshesShown(const CMy3DViewDoc& document);
+bool onUpdateMeshesShown(const CMy3DViewDoc& document);
 // "material figures shown": a figure of a type other than light (5),
 // camera path (9) and joint figure (17) is visible.
-bool materialFiguresShown(const CMy3DViewDoc& document);
+bool onUpdateMaterialFiguresShown(const CMy3DViewDoc& document);
 // The export commands 32816, 32817, 32818.
-bool exportPointsShown(const CMy3DViewDoc& document);
-bool exportLinesShown(const CMy3DViewDoc& document);
-bool exportFacesShown(const CMy3DViewDoc& document);
+bool onUpdateExportPoints(const CMy3DViewDoc& document);
+bool onUpdateExportLines(const CMy3DViewDoc& document);
+bool onUpdateExportFaces(const CMy3DViewDoc& document);
