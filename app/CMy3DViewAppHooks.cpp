@@ -2,6 +2,7 @@
 
 #include "app/QxAddDialogRunners.h"
 #include "app/QxCommandParameterDialogs.h"
+#include "app/QxDocumentPolylineDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxWalkthroughWindows.h"
@@ -151,10 +152,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightAddDialogs();
     installNurbsAddDialogs();
     installGroupChooserDialog();
+    installDocumentPolylineDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeAddDialogs();
+    removeDocumentPolylineDialogs();
     removeCommandParameterDialogs();
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);
     installFormDialog<QxMakeSDivSurfaceForm>(nullptr);

@@ -1,4 +1,5 @@
 #include "app/QxMainMenu.h"
+#include "app/QxMainMenuDocumentPolyline.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -144,6 +145,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), polylines.begin(), polylines.end());
     const std::vector<QxMenuPlacement> curves = curveSurfacePlacements();
     placements.insert(placements.end(), curves.begin(), curves.end());
+    for (const QxMenuPlacement& p : documentPolylineMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

@@ -16,6 +16,8 @@ QxRoundCornersDlg::QxRoundCornersDlg(QxRoundCornersForm& form, QWidget* parent)
     setWindowTitle(QStringLiteral("丸み付け"));
     radius_ = makeRealField(this, 1143, QxInputEdit::NonNegativeReal);
     divisions_ = makeRealField(this, 1111, QxInputEdit::NonNegativeInteger);
+    divisions_->hasMaximum = true;
+    divisions_->intMaximum = int(QxRoundCornersForm::maximumDivisions);
     auto* grid = new QGridLayout;
     grid->addWidget(makeFieldLabel(this, QStringLiteral("丸みの半径：")), 0, 0);
     grid->addWidget(radius_, 0, 1);

@@ -1,5 +1,7 @@
 #include "figures/basic/QxRoundCornersForm.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Remembered {
@@ -19,6 +21,8 @@ bool QxRoundCornersForm::accept(std::u16string& message) {
         message = u"コーナーの分割数は、0より大きな値を指定してください。";
         return false;
     }
+    // More divisions would ask for more pieces than memory holds.
+    divisions = std::min(divisions, maximumDivisions);
     if (!(radius > 1e-6f)) {
         message = u"コーナーの半径は、0より大きな値を指定してください。";
         return false;

@@ -12,8 +12,11 @@ public:
     // Starts from the last confirmed values (radius 5, 10 divisions at first).
     QxRoundCornersForm();
 
+    static constexpr unsigned maximumDivisions = 10000;
+
     // OK: false with `message` for 0 divisions, else for a radius of at most
-    // 1e-6; otherwise both are remembered.
+    // 1e-6; otherwise both are remembered, the divisions at most
+    // maximumDivisions.
     bool accept(std::u16string& message);
 
     // Back to 5 and 10 (a new program run).

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "commands/document/QxChamferForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+
+// "面取り" (IDD 269): the length cut off on either side of a corner (1168).
+class QxChamferDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxChamferDlg(QxChamferForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    QxChamferForm& form_;
+    Qx3DViewInputEdit* length_ = nullptr;
+};
+
+class QxChamferDialogRunner : public QxChamferDialog {
+public:
+    explicit QxChamferDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxChamferForm& form) override;
+
+private:
+    QWidget* parent_;
+};

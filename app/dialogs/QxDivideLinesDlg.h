@@ -1,0 +1,34 @@
+#pragma once
+
+#include "commands/document/QxDivideLinesForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+
+// "選択された線分の分割" (IDD 178): the number of equal parts (1111) with its
+// up-down control (1113).
+class QxDivideLinesDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxDivideLinesDlg(QxDivideLinesForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    // The up-down control: the count minus the position change, kept within
+    // the form's limits.
+    void spin(int positionChange);
+
+    QxDivideLinesForm& form_;
+    Qx3DViewInputEdit* count_ = nullptr;
+};
+
+class QxDivideLinesDialogRunner : public QxDivideLinesDialog {
+public:
+    explicit QxDivideLinesDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxDivideLinesForm& form) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,18 @@
+#include "commands/document/QxChamferForm.h"
+
+namespace {
+
+float rememberedChamferLength = 5.0f;
+
+} // namespace
+
+QxChamferForm::QxChamferForm() : length(rememberedChamferLength) {}
+
+bool QxChamferForm::accept() {
+    rememberedChamferLength = length;
+    return true;
+}
+
+void QxChamferForm::resetRemembered() {
+    rememberedChamferLength = 5.0f;
+}
