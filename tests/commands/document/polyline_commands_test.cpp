@@ -58,7 +58,7 @@ protected:
     QxModelFigure* figure(std::size_t i) const { return document->getFigureList().at(i); }
     std::size_t figureCount() const { return document->getFigureList().size(); }
     std::size_t entryCount() const {
-        return document->undoHistory().historyBox().entries().size();
+        return document->undoHistory().historyBox().recordEntryCount();
     }
 };
 

@@ -165,7 +165,7 @@ TEST_F(PolylineOffsetTest, PolylineWithoutSegmentsIsNotPlanarAndCancelChangesNot
     onOffsetPolylines2D(*document);
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_EQ(figureCount(), 2u);
-    EXPECT_TRUE(document->undoHistory().historyBox().entries().empty());
+    EXPECT_EQ(document->undoHistory().historyBox().recordEntryCount(), 0u);
 }
 
 TEST(PolylineOffsetNormal, FollowsTheFirstTurnAndTheFrameForStraightOnes) {
@@ -203,7 +203,7 @@ protected:
         return figure;
     }
     std::size_t entryCount() const {
-        return document->undoHistory().historyBox().entries().size();
+        return document->undoHistory().historyBox().recordEntryCount();
     }
 };
 
