@@ -144,6 +144,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), polylines.begin(), polylines.end());
     const std::vector<QxMenuPlacement> curves = curveSurfacePlacements();
     placements.insert(placements.end(), curves.begin(), curves.end());
+    const std::vector<QxMenuPlacement> documentGroups = documentGroupsMenuPlacements();
+    placements.insert(placements.end(), documentGroups.begin(), documentGroups.end());
     return placements;
 }
 
