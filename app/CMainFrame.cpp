@@ -8,6 +8,7 @@
 
 #include "app/CMainFrameAddCommands.h"
 #include "app/CMainFrameLightCommand.h"
+#include "app/CMainFrameDocumentGroupsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
 #include "app/CMy3DViewApp.h"
@@ -278,6 +279,7 @@ void CMainFrame::registerFrameCommands() {
     registerLightAddCommand(registry, doc, *manager);
     registerNurbsAddCommands(registry, doc, *manager);
     registerDocumentPolylineCommands(registry, doc, *manager);
+    registerDocumentGroupsCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDocumentPolylineDialogs.h"
 #include "app/QxDesktopComposition.h"
+#include "app/QxDocumentGroupsDialogs.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxWalkthroughWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
@@ -153,9 +154,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installNurbsAddDialogs();
     installGroupChooserDialog();
     installDocumentPolylineDialogs(dialogParent);
+    installDocumentGroupsDialogs();
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeDocumentGroupsDialogs();
     removeAddDialogs();
     removeDocumentPolylineDialogs();
     removeCommandParameterDialogs();

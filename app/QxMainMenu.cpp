@@ -146,6 +146,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     const std::vector<QxMenuPlacement> curves = curveSurfacePlacements();
     placements.insert(placements.end(), curves.begin(), curves.end());
     for (const QxMenuPlacement& p : documentPolylineMenuPlacements()) placements.push_back(p);
+    const std::vector<QxMenuPlacement> documentGroups = documentGroupsMenuPlacements();
+    placements.insert(placements.end(), documentGroups.begin(), documentGroups.end());
     return placements;
 }
 

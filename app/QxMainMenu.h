@@ -25,6 +25,8 @@ const std::vector<std::u16string>& mainMenuTitles();
 const std::vector<QxMenuPlacement>& mainMenuPlacements();
 // The metaball add commands' places in "メタボール(&M)" › "追加(&A)".
 std::vector<QxMenuPlacement> metaballMenuPlacements();
+// The group, deletion and parts commands' places under "編集(&E)".
+std::vector<QxMenuPlacement> documentGroupsMenuPlacements();
 // The placement of a command; null when the table does not name it.
 const QxMenuPlacement* findMenuPlacement(int id);
 

@@ -25,6 +25,7 @@ class QxUserCoordinateSystem;
 class Qx3DView;
 class QxInteractionView;
 class QxDrawer;
+class QxGroupNode;
 class CMy3DViewDoc;
 
 class QxViewManagerServices : public QxFigureViewServices {
@@ -243,4 +244,13 @@ public:
     virtual void postCommand(int commandId) = 0;
     // Eye-position and coordinate-system list windows refilled.
     virtual void refreshEyePositionList() = 0;
+
+    // ---- The group list window ----
+    // Whether it is shown; the nodes whose items it shows expanded; hiding
+    // and showing it; rebuilding its tree from the document. Without the
+    // window: not shown, nothing expanded, the rest does nothing.
+    virtual bool isGroupListWindowShown() const { return false; }
+    virtual std::vector<QxGroupNode*> groupListExpandedNodes() const { return {}; }
+    virtual void setGroupListWindowShown(bool shown) { (void)shown; }
+    virtual void rebuildGroupListWindow() {}
 };

@@ -234,6 +234,10 @@ public:
     void selectCoordinateSystemListEntry(int index) override;
     void applyViewpointToMainCamera(const QxViewpoint& viewpoint) override;
     void refreshEyePositionList() override;
+    bool isGroupListWindowShown() const override;
+    std::vector<QxGroupNode*> groupListExpandedNodes() const override;
+    void setGroupListWindowShown(bool shown) override;
+    void rebuildGroupListWindow() override;
 
     // ==== Selection commands (Qx3DViewManagerSelection.cpp) ====
     // Registers the selection commands of "編集(&E) > 図形の選択(&S)".

@@ -43,6 +43,11 @@ public:
     // expanded; clears every mark.
     virtual void markItem(QxGroupNode* /*node*/, bool /*selected*/) {}
     virtual void clearMarks() {}
+    // The nodes whose items are expanded (to open other group trees the
+    // same way).
+    virtual std::vector<QxGroupNode*> expandedNodes() const { return {}; }
+    // Hides or shows the window (its pane).
+    virtual void setShown(bool /*shown*/) {}
 };
 
 class QxMaterialEditorWindow {

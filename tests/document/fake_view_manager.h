@@ -424,6 +424,16 @@ public:
         postedCommands.push_back(commandId);
     }
     void refreshEyePositionList() override { record("refreshEyePositionList"); }
+    // The group list window: shown or hidden, with the expanded nodes a test sets.
+    bool isGroupListWindowShown() const override { return groupListShown; }
+    std::vector<QxGroupNode*> groupListExpandedNodes() const override { return groupListExpanded; }
+    void setGroupListWindowShown(bool shown) override {
+        groupListShown = shown;
+        record(shown ? "showGroupListWindow" : "hideGroupListWindow");
+    }
+    void rebuildGroupListWindow() override { record("rebuildGroupListWindow"); }
+    bool groupListShown = false;
+    std::vector<QxGroupNode*> groupListExpanded;
 
     // ---- State ----
     std::vector<Call> calls;
