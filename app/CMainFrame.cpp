@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
+#include "app/CMainFrameDocumentSceneCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
@@ -280,6 +281,7 @@ void CMainFrame::registerFrameCommands() {
     registerNurbsAddCommands(registry, doc, *manager);
     registerDocumentPolylineCommands(registry, doc, *manager);
     registerDocumentGroupsCommands(registry, doc, *manager);
+    registerDocumentSceneCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "app/QxDocumentPolylineDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
+#include "app/QxDocumentSceneDialogs.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxWalkthroughWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
@@ -159,6 +160,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeDocumentGroupsDialogs();
+    installDocumentSceneDialogs(dialogParent);
+}
+
+CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeDocumentSceneDialogs();
     removeAddDialogs();
     removeDocumentPolylineDialogs();
     removeCommandParameterDialogs();

@@ -1,5 +1,6 @@
 #include "app/QxMainMenu.h"
 #include "app/QxMainMenuDocumentPolyline.h"
+#include "app/QxMainMenuDocumentScene.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -148,6 +149,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentPolylineMenuPlacements()) placements.push_back(p);
     const std::vector<QxMenuPlacement> documentGroups = documentGroupsMenuPlacements();
     placements.insert(placements.end(), documentGroups.begin(), documentGroups.end());
+    const std::vector<QxMenuPlacement> scene = documentSceneMenuPlacements();
+    placements.insert(placements.end(), scene.begin(), scene.end());
     return placements;
 }
 

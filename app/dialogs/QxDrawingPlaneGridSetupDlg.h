@@ -1,0 +1,33 @@
+#pragma once
+
+#include "commands/document/QxDrawingPlaneGridForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+
+// "描画平面のグリッドの設定" (dialog 649): the grid spacing (edit 1244, a
+// non-negative real stepping down to 1e-5 at least) and the grid lines shown
+// per side (edit 1195, a non-negative integer stepping down to 1 at least).
+// OK writes both into the form.
+class QxDrawingPlaneGridSetupDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxDrawingPlaneGridSetupDlg(QxDrawingPlaneGridForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    QxDrawingPlaneGridForm& form_;
+    Qx3DViewInputEdit* spacing_ = nullptr;
+    Qx3DViewInputEdit* count_ = nullptr;
+};
+
+class QxDrawingPlaneGridDialogRunner : public QxDrawingPlaneGridDialog {
+public:
+    explicit QxDrawingPlaneGridDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxDrawingPlaneGridForm& form) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,8 @@
+#include "commands/document/QxDrawingPlaneGridForm.h"
+
+void QxDrawingPlaneGridForm::clampToLimits() {
+    if (!(spacing >= minimumSpacing))
+        spacing = minimumSpacing;
+    if (count < minimumCount)
+        count = minimumCount;
+}

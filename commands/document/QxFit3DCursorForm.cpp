@@ -1,0 +1,17 @@
+#include "commands/document/QxFit3DCursorForm.h"
+
+namespace {
+
+int keptFitMode = QxFit3DCursorForm::alignWithFigures;
+
+} // namespace
+
+QxFit3DCursorForm::QxFit3DCursorForm() : mode(keptFitMode) {}
+
+void QxFit3DCursorForm::remember() const {
+    keptFitMode = mode == alignWithAxes ? alignWithAxes : alignWithFigures;
+}
+
+void QxFit3DCursorForm::resetRemembered() {
+    keptFitMode = alignWithFigures;
+}
