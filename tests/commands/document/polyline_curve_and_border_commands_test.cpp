@@ -26,13 +26,6 @@
 
 namespace {
 
-// Resets the remembered dialog values around each test.
-class CurveBorderRememberedValues {
-public:
-    CurveBorderRememberedValues() { QxCurveInterpolationForm::resetRemembered(); }
-    ~CurveBorderRememberedValues() { QxCurveInterpolationForm::resetRemembered(); }
-};
-
 // Records the drawing-lock depth at every message.
 class CurveBorderLockPrompts : public FakeDocumentPrompts {
 public:
@@ -101,7 +94,9 @@ bool curveBorderIsChainClosed(const QxPointList& shape) {
 
 class PolylineCurveBorderCommandTest : public CommandFixture {
 protected:
+    // The remembered dialog values start fresh and are reset after.
     PolylineCurveBorderCommandTest() {
+        QxCurveInterpolationForm::resetRemembered();
         if (document->getMaterialList().empty())
             document->resetMaterials();
     }
@@ -127,9 +122,11 @@ protected:
         return static_cast<const QxPolylineFigure*>(figureAt(i))->getPointList();
     }
     std::size_t figureCount() const { return document->getFigureList().size(); }
-    std::size_t entries() const { return document->undoHistory().historyBox().entries().size(); }
-
-    CurveBorderRememberedValues remembered;
+    // Edits recorded in the history (its box has a first line of its own).
+    std::size_t entries() const {
+        return static_cast<std::size_t>(document->undoHistory().position() + 1);
+    }
+    ~PolylineCurveBorderCommandTest() override { QxCurveInterpolationForm::resetRemembered(); }
 };
 
 // ---- interpolation by curves ----------------------------------------------

@@ -104,7 +104,10 @@ protected:
     }
     const QxModelFigure* figureAt(std::size_t i) const { return document->getFigureList().at(i); }
     std::size_t figureCount() const { return document->getFigureList().size(); }
-    std::size_t entries() const { return document->undoHistory().historyBox().entries().size(); }
+    // Edits recorded in the history (its box has a first line of its own).
+    std::size_t entries() const {
+        return static_cast<std::size_t>(document->undoHistory().position() + 1);
+    }
 };
 
 // ---- inside closed polylines ----------------------------------------------
