@@ -1,5 +1,7 @@
 #include "app/QxMainMenu.h"
 
+#include "app/QxMainMenuDocumentPolymesh.h"
+
 #include "exchange/QxFileMenuCommands.h"
 
 #include <algorithm>
@@ -144,6 +146,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), polylines.begin(), polylines.end());
     const std::vector<QxMenuPlacement> curves = curveSurfacePlacements();
     placements.insert(placements.end(), curves.begin(), curves.end());
+    const std::vector<QxMenuPlacement> polymesh = documentPolymeshMenuPlacements();
+    placements.insert(placements.end(), polymesh.begin(), polymesh.end());
     return placements;
 }
 
