@@ -8,6 +8,7 @@
 
 #include "app/CMainFrameAddCommands.h"
 #include "app/CMainFrameDocumentSceneCommands.h"
+#include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
@@ -282,6 +283,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentPolylineCommands(registry, doc, *manager);
     registerDocumentGroupsCommands(registry, doc, *manager);
     registerDocumentSceneCommands(registry, doc, *manager);
+    registerDocumentPolymeshCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -2,6 +2,8 @@
 #include "app/QxMainMenuDocumentPolyline.h"
 #include "app/QxMainMenuDocumentScene.h"
 
+#include "app/QxMainMenuDocumentPolymesh.h"
+
 #include "exchange/QxFileMenuCommands.h"
 
 #include <algorithm>
@@ -151,6 +153,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), documentGroups.begin(), documentGroups.end());
     const std::vector<QxMenuPlacement> scene = documentSceneMenuPlacements();
     placements.insert(placements.end(), scene.begin(), scene.end());
+    const std::vector<QxMenuPlacement> polymesh = documentPolymeshMenuPlacements();
+    placements.insert(placements.end(), polymesh.begin(), polymesh.end());
     return placements;
 }
 

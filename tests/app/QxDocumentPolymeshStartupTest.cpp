@@ -1,0 +1,119 @@
+// The commands that build from polylines and trace mesh borders are in the
+// running program: registered, in their menus, enabled by their rules, their
+// dialogs installed at start-up.
+
+#include "app/CMainFrameDocumentPolymeshCommands.h"
+#include "app/CMy3DViewApp.h"
+#include "figures/basic/QxCurveInterpolationForm.h"
+#include "figures/basic/QxPolylineFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxPointList.h"
+#include "interaction/QxMakeMeshInPolylineForm.h"
+#include "tests/app/end_to_end_support.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/document/wqz_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct PolymeshMenuItem {
+    int id;
+    std::vector<QString> path;
+};
+
+std::vector<PolymeshMenuItem> polymeshMenuItems() {
+    const QString edit = QStringLiteral("編集(&E)");
+    const QString fromPolylines = QStringLiteral("ポリラインから作成(&M)");
+    return {{32872, {edit, fromPolylines}},
+            {32992, {edit, fromPolylines}},
+            {32886, {edit, fromPolylines}},
+            {33626, {edit, QStringLiteral("仕事上の処理")}},
+            {32978, {edit, QStringLiteral("三角形メッシュ(&T)")}}};
+}
+
+QxPolylineFigure* polymeshStartupPolyline() {
+    QxPointListShape shape;
+    shape.setPoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}});
+    return new QxPolylineFigure(shape, nullptr);
+}
+
+QxTriangleMeshFigure* polymeshStartupMesh() {
+    auto* mesh = new QxTriangleMesh;
+    mesh->addTriangle(Qx3DTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 1e-05);
+    mesh->buildTopology();
+    auto* figure = new QxTriangleMeshFigure;
+    figure->setShape(mesh);
+    return figure;
+}
+
+} // namespace
+
+class DocumentPolymeshCommandsTest : public MainFrameFixture {
+protected:
+    bool enabled(int id) { return frame->commands().state(id).enabled; }
+};
+
+TEST_F(DocumentPolymeshCommandsTest, EveryCommandIsInItsMenuAndFollowsItsRule) {
+    createFrame();
+    for (const PolymeshMenuItem& item : polymeshMenuItems()) {
+        EXPECT_TRUE(frame->commands().contains(item.id)) << item.id;
+        EXPECT_NE(menuItem(item.path, item.id), nullptr) << item.id;
+    }
+    EXPECT_EQ(documentPolymeshCommandIds().size(), polymeshMenuItems().size());
+
+    struct Case {
+        const char* scene;
+        bool polyline;
+        bool polylineHidden;
+        bool mesh;
+        bool polylineRule;
+        bool meshRule;
+    };
+    const Case cases[] = {
+        {"empty", false, false, false, false, false},
+        {"hidden polyline", true, true, false, false, false},
+        {"polyline", true, false, false, true, false},
+        {"polyline and mesh", true, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        document->clearDocument();
+        document->resetMaterials();
+        if (c.polyline) {
+            QxPolylineFigure* polyline = polymeshStartupPolyline();
+            document->addFigure(polyline);
+            polyline->setVisible(!c.polylineHidden);
+        }
+        if (c.mesh)
+            document->addFigure(polymeshStartupMesh());
+        document->updateFigureStatistics();
+        for (const int id : {32872, 32992, 32886})
+            EXPECT_EQ(enabled(id), c.polylineRule) << id;
+        EXPECT_EQ(enabled(32978), c.meshRule);
+        EXPECT_TRUE(enabled(33626)); // no rule: always enabled
+    }
+}
+
+TEST(DocumentPolymeshStartupTest, StartUpInstallsTheDialogsAndRegistersTheCommands) {
+    WqzTestFolder folder;
+    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
+    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
+    const QxApplicationOptions savedOptions = getApplicationOptions();
+    {
+        CMy3DViewApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_NE(installedFormDialog<QxMakeMeshInPolylineForm>(), nullptr);
+        EXPECT_NE(installedFormDialog<QxCurveInterpolationForm>(), nullptr);
+        ASSERT_NE(app.mainFrame, nullptr);
+        for (const int id : documentPolymeshCommandIds())
+            EXPECT_TRUE(app.mainFrame->commands().contains(id)) << id;
+        app.ExitInstance();
+        EXPECT_EQ(installedFormDialog<QxMakeMeshInPolylineForm>(), nullptr);
+        EXPECT_EQ(installedFormDialog<QxCurveInterpolationForm>(), nullptr);
+    }
+    getApplicationOptions() = savedOptions;
+}
