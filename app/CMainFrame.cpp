@@ -8,6 +8,7 @@
 
 #include "app/CMainFrameAddCommands.h"
 #include "app/CMainFrameLightCommand.h"
+#include "app/CMainFrameDocumentMaterialsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
@@ -276,6 +277,7 @@ void CMainFrame::registerFrameCommands() {
     registerMetaballAddCommands(registry, doc, *manager);
     registerLightAddCommand(registry, doc, *manager);
     registerNurbsAddCommands(registry, doc, *manager);
+    registerDocumentMaterialsCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/QxAddDialogRunners.h"
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDesktopComposition.h"
+#include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxWalkthroughWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
@@ -151,9 +152,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightAddDialogs();
     installNurbsAddDialogs();
     installGroupChooserDialog();
+    installDocumentMaterialsDialogs();
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeDocumentMaterialsDialogs();
     removeAddDialogs();
     removeCommandParameterDialogs();
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);

@@ -1,4 +1,5 @@
 #include "app/QxMainMenu.h"
+#include "app/QxMainMenuDocumentMaterials.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -144,6 +145,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), polylines.begin(), polylines.end());
     const std::vector<QxMenuPlacement> curves = curveSurfacePlacements();
     placements.insert(placements.end(), curves.begin(), curves.end());
+    const std::vector<QxMenuPlacement> documentMaterials = documentMaterialsMenuPlacements();
+    placements.insert(placements.end(), documentMaterials.begin(), documentMaterials.end());
     return placements;
 }
 
