@@ -11,6 +11,7 @@
 #include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
+#include "app/CMainFrameDocumentMaterialsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
 #include "app/CMy3DViewApp.h"
@@ -284,6 +285,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentGroupsCommands(registry, doc, *manager);
     registerDocumentSceneCommands(registry, doc, *manager);
     registerDocumentPolymeshCommands(registry, doc, *manager);
+    registerDocumentMaterialsCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
 #include "app/QxDocumentSceneDialogs.h"
+#include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxWalkthroughWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
@@ -165,6 +166,11 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeDocumentSceneDialogs();
+    installDocumentMaterialsDialogs();
+}
+
+CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeDocumentMaterialsDialogs();
     removeAddDialogs();
     removeDocumentPolylineDialogs();
     removeCommandParameterDialogs();

@@ -3,6 +3,7 @@
 #include "app/QxMainMenuDocumentScene.h"
 
 #include "app/QxMainMenuDocumentPolymesh.h"
+#include "app/QxMainMenuDocumentMaterials.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -155,6 +156,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), scene.begin(), scene.end());
     const std::vector<QxMenuPlacement> polymesh = documentPolymeshMenuPlacements();
     placements.insert(placements.end(), polymesh.begin(), polymesh.end());
+    const std::vector<QxMenuPlacement> documentMaterials = documentMaterialsMenuPlacements();
+    placements.insert(placements.end(), documentMaterials.begin(), documentMaterials.end());
     return placements;
 }
 

@@ -110,15 +110,20 @@ bool editCurves(const Figures& figures, CMy3DViewDoc& document, QxCompoundUndoRe
            QxNurbsCurveFigure::editAttributes(compound, typed, document.getViewManager());
 }
 
-bool editLights(const Figures& figures, CMy3DViewDoc&, QxCompoundUndoRecord& compound) {
+// Lights and camera paths change under the drawing lock like every other
+// kind: drawing threads read them.
+bool editLights(const Figures& figures, CMy3DViewDoc& document, QxCompoundUndoRecord& compound) {
     const auto typed = figuresOf<QxLightFigure>(figures);
     return !typed.empty() && getLightDialogs() != nullptr &&
-           QxLightFigure::showInformation(typed, compound);
+           QxLightFigure::showInformation(typed, compound, getLightDialogs(),
+                                          document.getViewManager());
 }
 
-bool editCameraPaths(const Figures& figures, CMy3DViewDoc&, QxCompoundUndoRecord& compound) {
+bool editCameraPaths(const Figures& figures, CMy3DViewDoc& document,
+                     QxCompoundUndoRecord& compound) {
     const auto typed = figuresOf<QxCameraPathFigure>(figures);
-    return !typed.empty() && QxCameraPathFigure::showInformation(compound, typed);
+    return !typed.empty() &&
+           QxCameraPathFigure::showInformation(compound, typed, document.getViewManager());
 }
 
 bool editPartFigures(const Figures& figures, CMy3DViewDoc& document,

@@ -4,6 +4,7 @@
 #include "figures/basic/QxCameraPathAttributeUndoRecord.h"
 #include "figures/basic/QxCameraPathDrawer.h"
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/core/QxInfluenceFunction.h"
@@ -375,11 +376,12 @@ std::u16string makeCameraPathInformation(const std::vector<QxCameraPathFigure*>&
 }
 
 bool QxCameraPathFigure::showInformation(QxCompoundUndoRecord& record,
-                                         const std::vector<QxCameraPathFigure*>& figures) {
+                                         const std::vector<QxCameraPathFigure*>& figures,
+                                         QxFigureViewServices* views) {
     if (figures.empty())
         return false;
     if (figures.size() == 1) {
-        QxCameraPathAttributeUndoRecord* edit = figures.front()->editAttributes();
+        QxCameraPathAttributeUndoRecord* edit = figures.front()->editAttributes(views);
         if (!edit)
             return false;
         record.addRecord(edit);
@@ -390,17 +392,20 @@ bool QxCameraPathFigure::showInformation(QxCompoundUndoRecord& record,
     return true;
 }
 
-QxCameraPathAttributeUndoRecord* QxCameraPathFigure::editAttributes() {
+QxCameraPathAttributeUndoRecord* QxCameraPathFigure::editAttributes(QxFigureViewServices* views) {
     if (!gAttributeDialog)
         return nullptr;
-    return editAttributes(*gAttributeDialog);
+    return editAttributes(*gAttributeDialog, views);
 }
 
 QxCameraPathAttributeUndoRecord*
-QxCameraPathFigure::editAttributes(QxCameraPathAttributeDialog& dialog) {
+QxCameraPathFigure::editAttributes(QxCameraPathAttributeDialog& dialog,
+                                   QxFigureViewServices* views) {
     std::u16string edited = name;
     if (!dialog.run(edited, makeCameraPathInformation({this})))
         return nullptr;
+    // Drawing threads read the name (the path's label).
+    const QxDrawingLock lock(views);
     auto* record = new QxCameraPathAttributeUndoRecord(this);
     name = std::move(edited);
     return record;

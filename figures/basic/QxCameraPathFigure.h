@@ -97,13 +97,17 @@ public:
     // The attribute command's entry for the selected camera paths: one path
     // opens its attribute dialog (true when it recorded), several show the
     // summary under "複数のカメラ経路" and record nothing (true).
+    // The name changes under the drawing lock of `views` (when given).
     static bool showInformation(QxCompoundUndoRecord& record,
-                                const std::vector<QxCameraPathFigure*>& figures);
+                                const std::vector<QxCameraPathFigure*>& figures,
+                                QxFigureViewServices* views = nullptr);
     // Opens the dialog on the name and information text; on OK the record is
-    // made (holding the old name) and the edited name set, also unchanged.
-    // Null on cancel. The first form uses the installed dialog.
-    QxCameraPathAttributeUndoRecord* editAttributes();
-    QxCameraPathAttributeUndoRecord* editAttributes(QxCameraPathAttributeDialog& dialog);
+    // made (holding the old name) and the edited name set, also unchanged,
+    // under the drawing lock of `views` (when given). Null on cancel. The
+    // first form uses the installed dialog.
+    QxCameraPathAttributeUndoRecord* editAttributes(QxFigureViewServices* views = nullptr);
+    QxCameraPathAttributeUndoRecord* editAttributes(QxCameraPathAttributeDialog& dialog,
+                                                    QxFigureViewServices* views = nullptr);
 
 private:
     void refreshBox();

@@ -1,6 +1,7 @@
 #include "figures/basic/QxLightFigure.h"
 
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/basic/QxLightAttributeUndoRecord.h"
@@ -263,10 +264,11 @@ void QxLightFigure::applyPropertyValues(const QxLightPropertyValues& v) {
     updateTarget();
 }
 
-QxUndoRecord* QxLightFigure::editAttributes(QxLightDialogs* dialogs) {
+QxUndoRecord* QxLightFigure::editAttributes(QxLightDialogs* dialogs, QxFigureViewServices* views) {
     QxLightPropertyValues values = makePropertyValues();
     if (dialogs == nullptr || !dialogs->runLightProperties(values))
         return nullptr;
+    const QxDrawingLock lock(views);
     auto* record = new QxLightAttributeUndoRecord(this);
     applyPropertyValues(values);
     return record;
@@ -293,9 +295,10 @@ std::u16string QxLightFigure::makeSummaryText(const std::vector<QxLightFigure*>&
 }
 
 bool QxLightFigure::showInformation(const std::vector<QxLightFigure*>& figures,
-                                    QxCompoundUndoRecord& parent, QxLightDialogs* dialogs) {
+                                    QxCompoundUndoRecord& parent, QxLightDialogs* dialogs,
+                                    QxFigureViewServices* views) {
     if (figures.size() == 1) {
-        QxUndoRecord* record = figures.front()->editAttributes(dialogs);
+        QxUndoRecord* record = figures.front()->editAttributes(dialogs, views);
         if (record == nullptr)
             return false;
         parent.addRecord(record);

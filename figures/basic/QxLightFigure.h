@@ -108,12 +108,15 @@ public:
     // The property dialog for this light. Null on cancel (nothing changed);
     // otherwise every value is written back and the "光源の属性の変更" record,
     // owned by the caller, is returned.
-    QxUndoRecord* editAttributes(QxLightDialogs* dialogs = getLightDialogs());
+    // The values are written under the drawing lock of `views` (when given).
+    QxUndoRecord* editAttributes(QxLightDialogs* dialogs = getLightDialogs(),
+                                 QxFigureViewServices* views = nullptr);
     // One light: its property dialog, the record appended to parent, true
     // when one was made. Several: a summary by kind in the message list, true.
     static bool showInformation(const std::vector<QxLightFigure*>& figures,
                                 QxCompoundUndoRecord& parent,
-                                QxLightDialogs* dialogs = getLightDialogs());
+                                QxLightDialogs* dialogs = getLightDialogs(),
+                                QxFigureViewServices* views = nullptr);
     // The summary text of several lights: the count, then one line per kind.
     static std::u16string makeSummaryText(const std::vector<QxLightFigure*>& figures);
 
