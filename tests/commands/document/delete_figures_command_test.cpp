@@ -60,7 +60,7 @@ protected:
         return ball;
     }
     std::size_t historySize() const {
-        return document->undoHistory().historyBox().entries().size();
+        return static_cast<std::size_t>(document->undoHistory().count());
     }
 };
 

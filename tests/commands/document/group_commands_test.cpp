@@ -87,7 +87,7 @@ protected:
         EXPECT_EQ(first->getMemberCount(), 2);
     }
     std::size_t historySize() const {
-        return document->undoHistory().historyBox().entries().size();
+        return static_cast<std::size_t>(document->undoHistory().count());
     }
 };
 

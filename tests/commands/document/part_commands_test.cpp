@@ -99,7 +99,7 @@ protected:
             static_cast<int>(document->getUserCoordinateSystems().size()) - 1, false));
     }
     std::u16string lastHistoryEntry() const {
-        return document->undoHistory().historyBox().entries().back();
+        return historyEntry(static_cast<std::size_t>(document->undoHistory().count()) - 1);
     }
 
     int lockDepthAtReplacement = -1;
@@ -155,7 +155,7 @@ TEST_F(PartCommandsTest, CancelledCreationMakesNoPart) {
     onMakePart(*document);
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_TRUE(document->getPartList().empty());
-    EXPECT_TRUE(document->undoHistory().historyBox().entries().empty());
+    EXPECT_TRUE(document->undoHistory().count() == 0);
 }
 
 TEST_F(PartCommandsTest, ATurnedSystemTurnsTheNewPartButOnlyMovesTheReplacement) {
@@ -242,7 +242,7 @@ TEST_F(PartCommandsTest, APartCannotTakeAFigureThatDrawsItself) {
     EXPECT_EQ(offered, std::vector<QxPartFigure*>{placed});
     ASSERT_EQ(part->figures.size(), 1u);
     EXPECT_EQ(part->figures[0], original);
-    EXPECT_TRUE(document->undoHistory().historyBox().entries().empty());
+    EXPECT_TRUE(document->undoHistory().count() == 0);
 }
 
 TEST_F(PartCommandsTest, AChosenIndexOutsideThePartsChangesNothing) {
@@ -256,7 +256,7 @@ TEST_F(PartCommandsTest, AChosenIndexOutsideThePartsChangesNothing) {
         onReplacePart(*document);
         EXPECT_EQ(replace.runs, 1);
         EXPECT_EQ(lockDepthAtReplacement, -1);
-        EXPECT_TRUE(document->undoHistory().historyBox().entries().empty());
+        EXPECT_TRUE(document->undoHistory().count() == 0);
     }
 }
 
