@@ -21,6 +21,7 @@
 #include "document/QxHistoryBoxModel.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
+#include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
 
 #include <QAction>
@@ -114,7 +115,10 @@ TEST_F(DocumentSceneCommandsStartupTest, CommandsAreInTheirMenusWithTheirRulesAn
     CMy3DViewDoc& document = *app.document;
     auto* figure = new QxCameraPathFigure(
         QxCameraPath({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 0}, {1, 1, 0}}, {{0, 0, 1}, {1, 0, 1}}));
+    // Drawing threads read the figure list: change it under the lock.
+    app.viewManager->lockDrawing();
     document.addFigure(figure);
+    app.viewManager->unlockDrawing();
     Qx3DTMatrix shifted;
     setIdentityMatrix(shifted);
     shifted(0, 3) = 5;
@@ -127,7 +131,9 @@ TEST_F(DocumentSceneCommandsStartupTest, CommandsAreInTheirMenusWithTheirRulesAn
     EXPECT_FALSE(states.at(33231));
 
     // With the path selected, the menu item turns its directions round.
+    app.viewManager->lockDrawing();
     figure->select(true);
+    app.viewManager->unlockDrawing();
     QAction* reverse = sceneMenuItem(33058);
     ASSERT_NE(reverse, nullptr);
     reverse->trigger();
