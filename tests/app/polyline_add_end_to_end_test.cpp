@@ -4,6 +4,7 @@
 // Redo puts it back.
 
 #include "app/QxAddDialogRunners.h"
+#include "app/QxMainMenu.h"
 #include "commands/QxAddFigureForm.h"
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
