@@ -50,6 +50,18 @@ QxTriangleMeshFigure* polymeshStartupMesh() {
     return figure;
 }
 
+// Answers dialog 308 with its opening values (automatic plane) and OK.
+class PolymeshStartupPlaneDialog : public QxFormDialog<QxMakeMeshInPolylineForm> {
+public:
+    PolymeshStartupPlaneDialog() { installFormDialog<QxMakeMeshInPolylineForm>(this); }
+    ~PolymeshStartupPlaneDialog() override { installFormDialog<QxMakeMeshInPolylineForm>(nullptr); }
+    bool run(QxMakeMeshInPolylineForm&) override {
+        ++runs;
+        return true;
+    }
+    int runs = 0;
+};
+
 } // namespace
 
 class DocumentPolymeshCommandsTest : public MainFrameFixture {
@@ -96,6 +108,28 @@ TEST_F(DocumentPolymeshCommandsTest, EveryCommandIsInItsMenuAndFollowsItsRule) {
         EXPECT_EQ(enabled(32978), c.meshRule);
         EXPECT_TRUE(enabled(33626)); // no rule: always enabled
     }
+}
+
+TEST_F(DocumentPolymeshCommandsTest, MenuItemFillsTheSelectedClosedPolyline) {
+    createFrame();
+    PolymeshStartupPlaneDialog dialog;
+    QxPolylineFigure* polyline = polymeshStartupPolyline();
+    document->addFigure(polyline);
+    polyline->select(true);
+    document->updateFigureStatistics();
+    QAction* item = menuItem({QStringLiteral("編集(&E)"), QStringLiteral("ポリラインから作成(&M)")}, 32872);
+    ASSERT_NE(item, nullptr);
+    frame->updateCommandStates();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    settle();
+    EXPECT_EQ(dialog.runs, 1);
+    ASSERT_EQ(document->getFigureList().size(), 2u);
+    ASSERT_EQ(document->getFigureList()[1]->getType(), 3);
+    const auto* mesh = static_cast<const QxTriangleMeshFigure*>(document->getFigureList()[1]);
+    EXPECT_EQ(mesh->getTriangleCount(), 1);
+    EXPECT_TRUE(document->undoHistory().canUndo());
+    EXPECT_TRUE(prompts->messages.empty());
 }
 
 TEST(DocumentPolymeshStartupTest, StartUpInstallsTheDialogsAndRegistersTheCommands) {
