@@ -38,6 +38,8 @@ QxTexture* texturePropsDlgTexture(bool withAlpha) {
     return texture;
 }
 
+} // namespace
+
 class TexturePropsDlgFixture : public ::testing::Test {
 protected:
     void open(bool withAlpha) {
@@ -57,7 +59,8 @@ protected:
     std::unique_ptr<QxTexturePropertiesDlg> dialog;
 };
 
-} // namespace
+class TexturePropertiesDlgTest : public TexturePropsDlgFixture {};
+class TexturePropertiesDlgExclusiveDisplayTest : public TexturePropsDlgFixture {};
 
 TEST(TexturePropertiesPictureTest, RowsTurnOverAndTheAlphaChannelFollowsTheTransparencyImage) {
     QxImageBuffer colour(2, 3);
@@ -83,8 +86,6 @@ TEST(TexturePropertiesPictureTest, RowsTurnOverAndTheAlphaChannelFollowsTheTrans
     EXPECT_EQ(backAlpha, nullptr);
     EXPECT_FALSE(imageToTexturePicture(QImage(), back, backAlpha));
 }
-
-class TexturePropertiesDlgTest : public TexturePropsDlgFixture {};
 
 TEST_F(TexturePropertiesDlgTest, ControlsShowTheFormAndTheSliderAtTheEndGivesStrengthTwo) {
     open(false);
@@ -113,8 +114,6 @@ TEST_F(TexturePropertiesDlgTest, OkTakesATypedStrengthAndRefusesText) {
     EXPECT_EQ(form->name, u"renamed");
     EXPECT_EQ(control<QScrollBar>(1553)->sliderPosition(), 25) << "typing does not move the slider";
 }
-
-class TexturePropertiesDlgExclusiveDisplayTest : public TexturePropsDlgFixture {};
 
 TEST_F(TexturePropertiesDlgExclusiveDisplayTest, CopyWithTransparencyAndPasteBackKeepsColourAndAlpha) {
     open(true);

@@ -23,8 +23,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 // Each kind's dialog notes its run (and the lock depth then) and answers
 // from `accept`.
 struct AttributeCmdLog {
@@ -96,6 +94,8 @@ public:
 private:
     FakeViewManager& views_;
 };
+
+namespace {
 
 QxPolylineFigure* attributeCmdPolyline() {
     QxPointListShape list;

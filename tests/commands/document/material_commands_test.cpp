@@ -12,13 +12,16 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialChooser.h"
 #include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/commands/document/command_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,25 @@ QxTriangleMeshFigure* materialCmdMesh(int count) {
     return figure;
 }
 
+// Two quadrilaterals side by side; face 1 has `own` as its material.
+QxSDivSurfaceFigure* materialCmdSurface(QxMaterial* own) {
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
+    const std::vector<Qx3DPoint> positions{{0, 0, 0}, {1, 0, 0}, {2, 0, 0},
+                                           {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+    mesh->build(positions, {{0, 1, 4, 3}, {1, 2, 5, 4}}, {4, 4}, {},
+                {QxSDivFaceMaterial{}, QxSDivFaceMaterial{own, nullptr}});
+    mesh->rebuildArrays();
+    auto* figure = new QxSDivSurfaceFigure();
+    figure->setShape(mesh.release());
+    return figure;
+}
+
+QxMaterial* materialCmdFaceMaterial(QxSDivSurfaceFigure& figure, int face) {
+    QxSDivFaceMaterial pair;
+    figure.controlMesh()->getFaceMaterial(face, pair);
+    return pair.material;
+}
+
 class MaterialCmdChooser : public QxMaterialChooser {
 public:
     bool chooseMaterial(int preselectedIndex, int& chosenIndex) override {
@@ -70,7 +92,14 @@ protected:
         document->getMaterialList().push_back(material);
         return material;
     }
-    std::size_t historySize() const { return document->undoHistory().historyBox().entries().size(); }
+    std::size_t historySize() const {
+        return static_cast<std::size_t>(document->undoHistory().count());
+    }
+    std::u16string recordName(std::size_t i) const {
+        std::u16string name;
+        document->undoHistory().record(static_cast<int>(i))->getName(name);
+        return name;
+    }
     QxMaterial* firstMaterial() { return document->getMaterialList().front(); }
 };
 
@@ -112,15 +141,13 @@ TEST_F(MaterialCommandsTest, ANewColourAddsItsMaterialEntryOnceBeforeTheCommands
     dialogs.colors.push_back(materialCmdRed);
     onSetPointColorOfAll(*document);
     ASSERT_EQ(historySize(), before + 2);
-    const std::u16string first = historyEntry(before);
-    const std::u16string second = historyEntry(before + 1);
-    EXPECT_NE(first.find(u"材質の作成"), std::u16string::npos);
-    EXPECT_NE(second.find(u"図形の材質の変更"), std::u16string::npos);
+    EXPECT_EQ(recordName(before), u"材質の作成");
+    EXPECT_EQ(recordName(before + 1), u"図形の材質の変更");
 
     dialogs.colors.push_back(materialCmdRed);
     onSetPointColorOfAll(*document);
     ASSERT_EQ(historySize(), before + 3) << "an existing colour makes no material";
-    EXPECT_NE(historyEntry(before + 2).find(u"図形の材質の変更"), std::u16string::npos);
+    EXPECT_EQ(recordName(before + 2), u"図形の材質の変更");
 }
 
 TEST_F(MaterialCommandsTest, ColourAllCommandsChangeOnlyTheirFamily) {
@@ -202,6 +229,31 @@ TEST_F(MaterialCommandsTest, AWholeSelectedMeshLosesItsTriangleMaterials) {
     EXPECT_EQ(mesh->getTrianglePartialMaterial(0), own);
 }
 
+TEST_F(MaterialCommandsTest, SubdivisionFacesTakeTheColourOrLoseTheirOwnMaterials) {
+    QxMaterial* own = addMaterial(u"own");
+    QxSDivSurfaceFigure* partly = materialCmdSurface(own);
+    partly->setMaterial(firstMaterial());
+    ASSERT_TRUE(partly->selectFace(0, true));
+    QxSDivSurfaceFigure* whole = materialCmdSurface(own);
+    whole->select(true);
+    document->addFigure(partly);
+    document->addFigure(whole);
+
+    dialogs.colors.push_back(materialCmdRed);
+    onChangeColorOfSelection(*document);
+    QxMaterial* red = document->findMaterialByName(u"赤255緑0青0");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(partly->getMaterial(), firstMaterial());
+    EXPECT_EQ(materialCmdFaceMaterial(*partly, 0), red);
+    EXPECT_EQ(materialCmdFaceMaterial(*partly, 1), own);
+    EXPECT_EQ(whole->getMaterial(), red);
+    EXPECT_EQ(materialCmdFaceMaterial(*whole, 1), nullptr);
+
+    document->undoLastEdit();
+    EXPECT_EQ(materialCmdFaceMaterial(*partly, 0), nullptr);
+    EXPECT_EQ(materialCmdFaceMaterial(*whole, 1), own);
+}
+
 TEST_F(MaterialCommandsTest, PartFiguresChangeEveryDefinitionOnceNestedOnesIncluded) {
     // Part "outer" holds a point and a part figure of "inner", which holds
     // another point; two selected part figures place "outer".
@@ -253,7 +305,7 @@ TEST_F(MaterialCommandsTest, MaterialChooserOpensOnTheOneMaterialInUse) {
     ASSERT_EQ(chooser.preselected, std::vector<int>{2});
     EXPECT_EQ(document->getFigureList()[0]->getMaterial(), target);
     EXPECT_EQ(document->getFigureList()[1]->getMaterial(), target);
-    EXPECT_NE(historyEntry(historySize() - 1).find(u"図形の材質の変更"), std::u16string::npos);
+    EXPECT_EQ(recordName(historySize() - 1), u"図形の材質の変更");
 }
 
 TEST_F(MaterialCommandsTest, MixedMaterialsPreselectTheCurrentMaterialAndCancelChangesNothing) {
