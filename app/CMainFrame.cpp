@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
+#include "app/CMainFrameDocumentCrossingsCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMy3DViewApp.h"
@@ -276,6 +277,7 @@ void CMainFrame::registerFrameCommands() {
     registerMetaballAddCommands(registry, doc, *manager);
     registerLightAddCommand(registry, doc, *manager);
     registerNurbsAddCommands(registry, doc, *manager);
+    registerDocumentCrossingsCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

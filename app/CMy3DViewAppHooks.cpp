@@ -1,6 +1,7 @@
 #include "app/CMy3DViewAppHooks.h"
 
 #include "app/QxAddDialogRunners.h"
+#include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxInteractionWindows.h"
@@ -151,10 +152,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightAddDialogs();
     installNurbsAddDialogs();
     installGroupChooserDialog();
+    installDocumentCrossingsDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeAddDialogs();
+    removeDocumentCrossingsDialogs();
     removeCommandParameterDialogs();
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);
     installFormDialog<QxMakeSDivSurfaceForm>(nullptr);

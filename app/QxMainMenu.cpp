@@ -1,4 +1,5 @@
 #include "app/QxMainMenu.h"
+#include "app/QxMainMenuDocumentCrossings.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -144,6 +145,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), polylines.begin(), polylines.end());
     const std::vector<QxMenuPlacement> curves = curveSurfacePlacements();
     placements.insert(placements.end(), curves.begin(), curves.end());
+    const std::vector<QxMenuPlacement> crossings = documentCrossingsPlacements();
+    placements.insert(placements.end(), crossings.begin(), crossings.end());
     return placements;
 }
 
