@@ -9,6 +9,7 @@
 #include "app/CMainFrameAddCommands.h"
 #include "app/CMainFrameDocumentSceneCommands.h"
 #include "app/CMainFrameDocumentPolymeshCommands.h"
+#include "app/CMainFrameDocumentCrossingsCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
 #include "app/CMainFrameDocumentMaterialsCommands.h"
@@ -286,6 +287,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentSceneCommands(registry, doc, *manager);
     registerDocumentPolymeshCommands(registry, doc, *manager);
     registerDocumentMaterialsCommands(registry, doc, *manager);
+    registerDocumentCrossingsCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

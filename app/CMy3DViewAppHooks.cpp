@@ -1,6 +1,7 @@
 #include "app/CMy3DViewAppHooks.h"
 
 #include "app/QxAddDialogRunners.h"
+#include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDocumentPolylineDialogs.h"
 #include "app/QxDesktopComposition.h"
@@ -157,6 +158,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installGroupChooserDialog();
     installDocumentPolylineDialogs(dialogParent);
     installDocumentGroupsDialogs();
+    installDocumentCrossingsDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
@@ -173,6 +175,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeDocumentMaterialsDialogs();
     removeAddDialogs();
     removeDocumentPolylineDialogs();
+    removeDocumentCrossingsDialogs();
     removeCommandParameterDialogs();
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);
     installFormDialog<QxMakeSDivSurfaceForm>(nullptr);

@@ -4,6 +4,7 @@
 
 #include "app/QxMainMenuDocumentPolymesh.h"
 #include "app/QxMainMenuDocumentMaterials.h"
+#include "app/QxMainMenuDocumentCrossings.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -158,6 +159,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), polymesh.begin(), polymesh.end());
     const std::vector<QxMenuPlacement> documentMaterials = documentMaterialsMenuPlacements();
     placements.insert(placements.end(), documentMaterials.begin(), documentMaterials.end());
+    const std::vector<QxMenuPlacement> crossings = documentCrossingsPlacements();
+    placements.insert(placements.end(), crossings.begin(), crossings.end());
     return placements;
 }
 

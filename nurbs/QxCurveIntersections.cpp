@@ -5,6 +5,8 @@
 #include "geometry/QxGeometricQueries.h"
 #include "nurbs/QxNewtonIntersections.h"
 #include "nurbs/QxNurbsCurve.h"
+#include "nurbs/QxNurbsSurface.h"
+#include "geometry/Qx3DTriangle.h"
 
 #include <algorithm>
 #include <array>
@@ -224,4 +226,39 @@ bool findCurveCurveIntersections(std::vector<double>& parametersA, std::vector<d
         }
     }
     return !parametersA.empty();
+}
+
+bool findCurveTriangleIntersections(std::vector<double>& parameters, const QxNurbsCurve& curve,
+                                    const Qx3DTriangle& triangle) {
+    if (curve.isEmpty()) {
+        return false;
+    }
+    // Only the plane counts here, but a curve whose box misses the
+    // triangle's cannot meet the triangle either.
+    const Box curveBox = boxOf(curve);
+    Box triangleBox;
+    for (int axis = 0; axis < 3; ++axis) {
+        triangleBox.max[axis] = std::max({coordinate(triangle.getVertex0(), axis),
+                                          coordinate(triangle.getVertex1(), axis),
+                                          coordinate(triangle.getVertex2(), axis)});
+        triangleBox.min[axis] = std::min({coordinate(triangle.getVertex0(), axis),
+                                          coordinate(triangle.getVertex1(), axis),
+                                          coordinate(triangle.getVertex2(), axis)});
+    }
+    if (boxesApart(curveBox, triangleBox)) {
+        return false;
+    }
+    return intersectCurveWithPlane(parameters, curve, triangle);
+}
+
+bool findCurveSurfaceIntersections(std::vector<double>& uValues, std::vector<double>& vValues,
+                                   std::vector<double>& curveParameters,
+                                   const QxNurbsSurface& surface, const QxNurbsCurve& curve) {
+    if (curve.isEmpty() || surface.isEmpty()) {
+        return false;
+    }
+    if (boxesApart(boxOf(curve), boxOf(surface))) {
+        return false;
+    }
+    return intersectCurveWithSurface(uValues, vValues, curveParameters, surface, curve);
 }

@@ -1,0 +1,35 @@
+#include "app/dialogs/QxAlignVerticesDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxStandardMessages.h"
+#include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxMakeFigureDlgParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+QxAlignVerticesDlg::QxAlignVerticesDlg(QxAlignVerticesForm& form, QWidget* parent)
+    : QDialog(parent), form_(form) {
+    setWindowTitle(QStringLiteral("頂点の位置を合わせる"));
+    setObjectName(QString::number(dialogId));
+    distance_ = makeRealField(this, distanceId, QxInputEdit::Real);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(makeFieldLabel(this, QStringLiteral("頂点を合わせる最大距離：")));
+    layout->addWidget(distance_, 1);
+    layout->addLayout(makeOkCancelColumn(this));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    showRealField(*distance_, form_.distance);
+}
+
+void QxAlignVerticesDlg::accept() {
+    if (!form_.acceptText(distance_->text().toStdU16String())) {
+        showDialogMessage(this, numberMessage());
+        return;
+    }
+    QDialog::accept();
+}
+
+bool QxAlignVerticesDialogRunner::run(QxAlignVerticesForm& form) {
+    QxAlignVerticesDlg dialog(form, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
