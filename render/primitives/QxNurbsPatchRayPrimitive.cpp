@@ -179,8 +179,12 @@ bool QxNurbsPatchRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
         geometricNormal = shadingNormal;
         applyNurbsPatchTextures(*figure, sample, shadingNormal, hit.derivativeU,
                                 hit.derivativeV, hit.U, hit.V);
+        // The entries' emission power is not taken back: the patch keeps its
+        // own, and the emission flag follows the new colour with it.
+        const double power = sample.getEmissionPower();
         if (applyCrossMaterials(patchHead(*figure), material, hit.point, origin, direction,
                                 sample, shadingNormal)) {
+            sample.setEmissionPower(power);
             t = hit.t;
             return true;
         }

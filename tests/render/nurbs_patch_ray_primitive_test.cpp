@@ -4,6 +4,7 @@
 #include "figures/curves/QxTrimRegion.h"
 #include "figures/materials/QxTexture.h"
 #include "render/primitives/QxNurbsPatchRayPrimitive.h"
+#include "render/primitives/QxPluginRecords.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
 #include "tests/nurbs/tessellation_shapes.h"
 #include "tests/render/ray_primitive_test_support.h"
@@ -307,6 +308,28 @@ TEST(QxNurbsPatchRayPrimitive, BoxHoldsTheCartesianControlPoints) {
     }
     EXPECT_TRUE(patch.hasMultipleHits());
     EXPECT_FALSE(patch.isTriangle());
+}
+
+// A cross-material entry that lights the surface up but asks for no power.
+void patchCrossGlows(QxCrossMaterialRecord* record) {
+    for (float& channel : record->emission) {
+        channel = 1.0f;
+    }
+    record->emissionPower = 0.0;
+    record->diffuse[1] = 0.25f;
+}
+
+TEST(QxNurbsPatchRayPrimitive, CrossMaterialValuesComeBackButNotTheEmissionPower) {
+    PatchTestFigure f;
+    f.look.material.setEmissionPower(2.0);
+    f.look.refresh();
+    f.look.addBinding(3).getCrossMaterial = toPluginEntryPoint(&patchCrossGlows);
+    const QxNurbsPatchRayPrimitive patch = f.patch();
+    const RenderViewHit hit = castViewRay(patch, {0.25, 0.5, 1}, {0, 0, -1});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_FLOAT_EQ(hit.sample.diffuse[1], 0.25f);
+    EXPECT_DOUBLE_EQ(hit.sample.getEmissionPower(), 2.0);
+    EXPECT_TRUE(hit.sample.emits());
 }
 
 } // namespace
