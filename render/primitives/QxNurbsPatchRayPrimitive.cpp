@@ -48,7 +48,7 @@ QxNurbsPatchRayPrimitive::QxNurbsPatchRayPrimitive(int degreeU, int degreeV,
                                                    double vLowest, double vHighest,
                                                    std::span<const Qx4DPoint> controlPoints,
                                                    std::pmr::memory_resource* arena)
-    : control(arena), degreeU(degreeU), degreeV(degreeV),
+    : control(arena != nullptr ? arena : std::pmr::get_default_resource()), degreeU(degreeU), degreeV(degreeV),
       uLow(static_cast<float>(uLowest)), uWidth(static_cast<float>(uHighest - uLowest)),
       vLow(static_cast<float>(vLowest)), vWidth(static_cast<float>(vHighest - vLowest)),
       tolerance(static_cast<float>(tolerance)), trimmed(trimmed), figure(&figure) {

@@ -42,7 +42,7 @@ public:
     // figure's normalised parameters and its (p + 1)(q + 1) homogeneous
     // control points (point (i, j) at i + j (p + 1)). The rectangle, the
     // tolerance and the points are narrowed to float. The points live in the
-    // arena when one is given.
+    // arena (the default resource when it is null).
     QxNurbsPatchRayPrimitive(int degreeU, int degreeV, QxNurbsSurfaceFigure& figure,
                              double tolerance, bool trimmed, double uLowest, double uHighest,
                              double vLowest, double vHighest,

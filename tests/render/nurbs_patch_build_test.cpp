@@ -2,9 +2,11 @@
 // surface, their rectangles and tolerances, and which patches the trim
 // curves keep, drop or mark for the per-hit test.
 #include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/engine/QxRenderSceneContext.h"
+#include "render/primitives/QxRenderInstance.h"
 #include "render/primitives/QxNurbsPatchRayPrimitive.h"
 #include "render/primitives/QxNurbsSurfaceRayPrimitive.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
@@ -187,6 +189,34 @@ TEST(BuildNurbsPatches, MembersOfAPartUseTheDefinitionsFootprint) {
     const auto* patch = dynamic_cast<const QxNurbsPatchRayPrimitive*>(members[0].get());
     ASSERT_NE(patch, nullptr);
     EXPECT_FLOAT_EQ(patch->getTolerance(), 0.005f);
+}
+
+TEST(BuildNurbsPatches, APartsSceneOfPatchesAnswersRaysOnTheSurface) {
+    RenderTestMaterial look;
+    auto* surface = surface_test::makeFigure(surface_test::bentSurface(5, 5), 4).release();
+    surface->setMaterial(&look.material);
+    QxPart part;
+    part.setFigures({surface}, true);
+    auto* reference = new QxPartReference(&part);
+    reference->setPlacement(10, 0, 0, 0, 0, 0, 1, 1, 1);
+    QxPartFigure placed(reference);
+    QxFigureBuildResult result;
+    buildFigurePrimitives(result, placed, nullptr, patchBuildDirect());
+    ASSERT_EQ(result.getPrimitives().size(), 1u);
+    const QxRenderInstance* instance = result.findInstance(&part);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getProxyCount(), 16u); // 2 x 2 spans, each cut in two
+    const QxNurbsSurface& shape = *surface->getSurface();
+    for (const double p : {0.15, 0.5, 0.8}) {
+        SCOPED_TRACE(p);
+        Qx3DPoint onSurface;
+        ASSERT_TRUE(shape.getPosition3D(p, 0.3, onSurface));
+        const Qx3DPoint origin(onSurface.x + 10, onSurface.y, 5);
+        const RenderViewHit hit = castViewRay(*result.getPrimitives()[0], origin, {0, 0, -1});
+        ASSERT_TRUE(hit.hit);
+        EXPECT_NEAR(5.0 - hit.t, onSurface.z, 1e-4);
+        EXPECT_EQ(hit.material, &look.material);
+    }
 }
 
 } // namespace
