@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -217,6 +219,57 @@ TEST(BuildNurbsPatches, APartsSceneOfPatchesAnswersRaysOnTheSurface) {
         EXPECT_NEAR(5.0 - hit.t, onSurface.z, 1e-4);
         EXPECT_EQ(hit.material, &look.material);
     }
+}
+
+// A tube around the z axis: closed periodic cubic in u (8 points), a straight
+// cubic from z = 0 to z = 2 in v.
+QxNurbsSurface patchBuildTube() {
+    const int n = 8;
+    std::vector<double> knotsU;
+    for (int i = 0; i < n + 7; ++i) {
+        knotsU.push_back(i);
+    }
+    std::vector<Qx4DPoint> grid;
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * 3.141592653589793 * i / n;
+            grid.emplace_back(std::cos(a), std::sin(a), 2.0 * j / 3, 1.0);
+        }
+    }
+    return QxNurbsSurface(knotsU, tess_test::clampedKnots(4, 3), n, 4, grid, 3, 3, true, false);
+}
+
+TEST(BuildNurbsPatches, AClosedDirectionIsCutRoundItsSeam) {
+    auto figure = surface_test::makeFigure(patchBuildTube(), 2);
+    ASSERT_TRUE(figure->getSurface()->isClosed(1));
+    QxFigureBuildResult result;
+    buildFigurePrimitives(result, *figure, nullptr, patchBuildDirect());
+    const auto patches = patchBuildList(result);
+    ASSERT_EQ(patches.size(), 8u); // every span of the ring, the wrapping one included
+    float covered = 0.0f;
+    for (const QxNurbsPatchRayPrimitive* patch : patches) {
+        covered += patch->getUWidth();
+        EXPECT_GE(patch->getULow(), -1e-6f);
+        EXPECT_LE(patch->getULow() + patch->getUWidth(), 1.0f + 1e-6f);
+    }
+    EXPECT_NEAR(covered, 1.0, 1e-5);
+    // A line across the axis meets the ring twice, once on each side.
+    std::vector<double> crossings;
+    std::vector<QxNurbsPatchHit> hits;
+    for (const QxNurbsPatchRayPrimitive* patch : patches) {
+        patch->findHits({-3, 0.1, 0.7}, {1, 0, 0}, hits);
+        for (const QxNurbsPatchHit& hit : hits) {
+            crossings.push_back(hit.point.x);
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    crossings.erase(std::unique(crossings.begin(), crossings.end(),
+                                [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
+                    crossings.end());
+    ASSERT_EQ(crossings.size(), 2u);
+    EXPECT_LT(crossings[0], -0.5);
+    EXPECT_GT(crossings[1], 0.5);
+    EXPECT_NEAR(crossings[0], -crossings[1], 1e-3);
 }
 
 } // namespace
