@@ -18,6 +18,7 @@
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxArc.h"
 #include "mesh/QxTriangleFigure.h"
+#include "render/engine/QxNurbsPatchBuild.h"
 #include "render/engine/QxRenderSceneContext.h"
 #include "render/primitives/QxCylinderRayPrimitive.h"
 #include "render/primitives/QxHeightFieldRayPrimitive.h"
@@ -277,10 +278,23 @@ void buildSDivSurface(const BuildSink& sink, QxSDivSurfaceFigure& figure,
 }
 
 void buildSurface(const BuildSink& sink, QxNurbsSurfaceFigure& figure,
-                  const QxFigureBuildContext& context) {
+                  const QxPartReference* partContext, const QxFigureBuildContext& context) {
     figure.updateWorldRenderBox();
-    if (figure.getSurface() == nullptr || context.settings.nurbsSurfaceDirectRendering) {
-        // Traced directly as Bezier patches: not built yet, so nothing here.
+    if (figure.getSurface() == nullptr) {
+        return;
+    }
+    if (context.settings.nurbsSurfaceDirectRendering) {
+        double partFootprint = noPixelFootprint;
+        const bool inPart = partContext != nullptr && context.scene != nullptr;
+        if (inPart) {
+            partFootprint = context.scene->getPartFootprint(partContext->getPart());
+        }
+        std::vector<QxRayPrimitivePtr> patches;
+        buildNurbsPatchPrimitives(patches, sink.result.arena(), figure, context.scene,
+                                  inPart ? &partFootprint : nullptr);
+        for (QxRayPrimitivePtr& patch : patches) {
+            sink.add(std::move(patch));
+        }
         return;
     }
     if (!figure.showSurface || figure.getTriangleCount() == 0) {
@@ -418,7 +432,7 @@ void buildFigurePrimitives(QxFigureBuildResult& result, QxModelFigure& figure,
         buildCurve(sink, static_cast<QxNurbsCurveFigure&>(figure));
         break;
     case kFigureNurbsSurface:
-        buildSurface(sink, static_cast<QxNurbsSurfaceFigure&>(figure), context);
+        buildSurface(sink, static_cast<QxNurbsSurfaceFigure&>(figure), partContext, context);
         break;
     case kFigureSDivSurface:
         buildSDivSurface(sink, static_cast<QxSDivSurfaceFigure&>(figure), partContext, context);

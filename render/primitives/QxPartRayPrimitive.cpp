@@ -7,9 +7,11 @@
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxRayPrimitiveProxy.h"
 #include "render/primitives/QxRenderInstance.h"
+#include "render/primitives/QxSDivSurfaceRayPrimitive.h"
 #include "render/primitives/QxShading.h"
 #include "render/primitives/QxSurfaceSample.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
+#include "subdivision/QxSDivSurfaceCache.h"
 
 #include <algorithm>
 
@@ -150,6 +152,15 @@ void QxPartRayPrimitive::shade(double color[3], const Qx3DPoint& point,
         if (const auto* triangle =
                 dynamic_cast<const QxTriangleMeshRayPrimitive*>(&part->proxy->getTarget())) {
             material = triangle->getTriangleMaterial();
+        }
+    } else if (member.getType() == kFigureSDivSurface) {
+        // The face's own material, read from the subdivided mesh the build
+        // made (never rebuilt here).
+        QxSDivSubdividedTriangle cell;
+        if (const auto* triangle =
+                dynamic_cast<const QxSDivSurfaceRayPrimitive*>(&part->proxy->getTarget());
+            triangle != nullptr && triangle->readTriangle(cell) && cell.material != nullptr) {
+            material = cell.material;
         }
     }
     shadeWithMaterials(QxRecordHeadSource(member, QxRecordBox::ownBox), material, color, point,

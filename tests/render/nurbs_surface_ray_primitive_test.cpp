@@ -53,7 +53,10 @@ TEST(QxNurbsSurfaceRayPrimitive, DirectRenderingMakesNoTessellationPrimitive) {
     context.settings.nurbsSurfaceDirectRendering = true;
     QxFigureBuildResult result;
     buildFigurePrimitives(result, *figure, nullptr, context);
-    EXPECT_TRUE(result.getPrimitives().empty());
+    ASSERT_FALSE(result.getPrimitives().empty()); // Bezier patches instead
+    for (const QxRayPrimitive* primitive : result.getPrimitives()) {
+        EXPECT_EQ(dynamic_cast<const QxNurbsSurfaceRayPrimitive*>(primitive), nullptr);
+    }
 }
 
 TEST(QxNurbsSurfaceRayPrimitive, OffsetByOneChangesNothing) {

@@ -1,7 +1,11 @@
 #include "figures/materials/QxFunctionalMaterial.h"
+#include "figures/materials/QxTexCoords.h"
+#include "figures/materials/QxTexture.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/engine/QxRenderSceneContext.h"
+#include "render/primitives/QxPluginRecords.h"
 #include "render/primitives/QxSDivSurfaceRayPrimitive.h"
+#include "render/primitives/QxSurfaceTextures.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "tests/render/ray_primitive_test_support.h"
 #include "tests/render/render_material_support.h"
@@ -9,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -124,6 +130,142 @@ TEST(BuildSDivSurface, LevelsRecordsAndRestoration) {
     EXPECT_EQ(figure->level, 3);
     capped.undoRestorations(nullptr);
     EXPECT_EQ(figure->level, 2);
+}
+
+// Gives face 0 of the figure a normal-texture entry with the corner values
+// (u0..u3, v0..v3) at its patch corners (0,0), (1,0), (1,1), (0,1).
+void sdivMapFaceCorners(QxSDivSurfaceFigure& figure, QxTexture& texture, const float u[4],
+                        const float v[4]) {
+    QxSDivFace& face = *figure.controlMesh()->faces[0];
+    face.texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(7);
+    auto coords = std::make_unique<QxTexCoords>(4);
+    for (int k = 0; k < 4; ++k) {
+        coords->getU()[k] = u[k];
+        coords->getV()[k] = v[k];
+    }
+    const QxTexture* pointer = &texture;
+    std::memcpy(&coords->identifier, &pointer, sizeof pointer);
+    face.texCoords[0] = std::move(coords);
+    figure.updateSubdivision();
+}
+
+// The bilinear value of a patch's four corner values (corners (0,0), (1,0),
+// (1,1), (0,1)) at patch point (a, b).
+double sdivPatchValue(const float* c, double a, double b) {
+    return (1 - b) * ((1 - a) * c[0] + a * c[1]) + b * ((1 - a) * c[3] + a * c[2]);
+}
+
+TEST(QxSDivSurfaceRayPrimitive, FirstTrianglesAreTheLowerLeftAndUpperRightOfTheFirstCell) {
+    auto figure = sdivfig::makeQuadFigure();
+    QxTexture texture;
+    const float u[4] = {0.1f, 0.7f, 0.9f, 0.3f};
+    const float v[4] = {0.2f, 0.25f, 0.8f, 0.6f};
+    sdivMapFaceCorners(*figure, texture, u, v);
+    QxSDivSubdividedTriangle cell;
+    const QxSDivSurfaceRayPrimitive lower(*figure, 0);
+    ASSERT_TRUE(lower.readTriangle(cell));
+    const float step = cell.parameters[1];
+    ASSERT_GT(step, 0.0f);
+    EXPECT_EQ(cell.parameters[0], 0.0f);
+    EXPECT_EQ(cell.parameters[2], 0.0f);
+    EXPECT_EQ(cell.parameters[3], step);
+    ASSERT_NE(cell.texCoords, nullptr);
+    const QxTexCoords& patch = *cell.texCoords[0];
+    QxElementTextures textures;
+    lower.getTextures(cell, nullptr, textures);
+    ASSERT_EQ(textures.kinds[0].texture, &texture);
+    const QxSDivSurfaceRayPrimitive upper(*figure, 1);
+    QxElementTextures upperTextures;
+    ASSERT_TRUE(upper.readTriangle(cell));
+    upper.getTextures(cell, nullptr, upperTextures);
+    // Lower-left: (0,0), (1,0), (0,1) of the cell; upper-right: (1,1), (0,1), (1,0).
+    const double lowerCorners[3][2] = {{0, 0}, {step, 0}, {0, step}};
+    const double upperCorners[3][2] = {{step, step}, {0, step}, {step, 0}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(textures.kinds[0].s[k],
+                    sdivPatchValue(patch.getU(), lowerCorners[k][0], lowerCorners[k][1]), 1e-6);
+        EXPECT_NEAR(textures.kinds[0].t[k],
+                    sdivPatchValue(patch.getV(), lowerCorners[k][0], lowerCorners[k][1]), 1e-6);
+        EXPECT_NEAR(upperTextures.kinds[0].s[k],
+                    sdivPatchValue(patch.getU(), upperCorners[k][0], upperCorners[k][1]), 1e-6);
+        EXPECT_NEAR(upperTextures.kinds[0].t[k],
+                    sdivPatchValue(patch.getV(), upperCorners[k][0], upperCorners[k][1]), 1e-6);
+    }
+    // The first patch starts at the face's corner 0.
+    EXPECT_EQ(patch.getU()[0], u[0]);
+    EXPECT_EQ(patch.getV()[0], v[0]);
+}
+
+TEST(QxSDivSurfaceRayPrimitive, AHitOnAPatchCornerTakesThatCornersCoordinates) {
+    auto figure = sdivfig::makeQuadFigure();
+    QxTexture texture;
+    const float u[4] = {0.1f, 0.7f, 0.9f, 0.3f};
+    const float v[4] = {0.2f, 0.25f, 0.8f, 0.6f};
+    sdivMapFaceCorners(*figure, texture, u, v);
+    QxSDivSubdividedTriangle probe;
+    ASSERT_TRUE(QxSDivSurfaceRayPrimitive(*figure, 0).readTriangle(probe));
+    const std::int64_t perPatch =
+        static_cast<std::int64_t>(std::lround(2.0 / (probe.parameters[1] * probe.parameters[1])));
+    struct Case {
+        std::int64_t triangle;
+        int corner; // the patch corner the triangle's first corner lies on
+    };
+    // The first patch's lower-left triangle and its last (upper-right) one.
+    for (const Case c : {Case{0, 0}, Case{perPatch - 1, 2}}) {
+        SCOPED_TRACE(c.triangle);
+        const QxSDivSurfaceRayPrimitive primitive(*figure, c.triangle);
+        QxSDivSubdividedTriangle cell;
+        ASSERT_TRUE(primitive.readTriangle(cell));
+        ASSERT_NE(cell.texCoords, nullptr);
+        const QxTexCoords& patch = *cell.texCoords[0];
+        const double w[3] = {1.0, 0.0, 0.0};
+        QxElementTextures textures;
+        primitive.getTextures(cell, w, textures);
+        ASSERT_TRUE(textures.kinds[0].hitPointKnown);
+        EXPECT_EQ(textures.kinds[0].hitS, static_cast<double>(patch.getU()[c.corner]));
+        EXPECT_EQ(textures.kinds[0].hitT, static_cast<double>(patch.getV()[c.corner]));
+    }
+}
+
+// Shading entries that add a fixed grey, so the shading shows whose ran.
+void sdivBrdfAddsTenth(QxBrdfRecord* record) {
+    for (float& channel : record->result) {
+        channel += 0.1f;
+    }
+}
+void sdivBrdfAddsHalf(QxBrdfRecord* record) {
+    for (float& channel : record->result) {
+        channel += 0.5f;
+    }
+}
+
+TEST(QxSDivSurfaceRayPrimitive, PatchMaterialCrossesButTheFigureMaterialShades) {
+    RenderTestMaterial look(0);
+    look.addBinding(1).brdf = toPluginEntryPoint(&sdivBrdfAddsTenth);
+    RenderTestMaterial own(0x000000FFu);
+    own.addBinding(2).brdf = toPluginEntryPoint(&sdivBrdfAddsHalf);
+    addRenderHoleBinding(own, 0);
+    auto figure = sdivfig::makeQuadFigure();
+    figure->setMaterial(&look.material);
+    figure->controlMesh()->faces[0]->material = &own.material;
+    figure->updateSubdivision();
+    const QxSDivSurfaceRayPrimitive primitive(*figure, 0);
+    QxSDivSubdividedTriangle cell;
+    ASSERT_TRUE(primitive.readTriangle(cell));
+    const Qx3DPoint origin = sdivCentroid(cell) + Qx3DPoint(0, 0, 1);
+    const RenderViewHit hit = castViewRay(primitive, origin, {0, 0, -1});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_EQ(renderHoleCalls().size(), 1u); // the patch material's plug-in
+    EXPECT_FLOAT_EQ(hit.sample.diffuse[0], own.sample.diffuse[0]);
+    double color[3] = {0, 0, 0};
+    const float ambient[3] = {0, 0, 0};
+    primitive.shade(color, origin + Qx3DPoint(0, 0, -hit.t), hit.shadingNormal, QxShadeLights{},
+                    origin, {0, 0, -1}, hit.sample, ambient, nullptr);
+    EXPECT_NEAR(color[0], 0.1, 1e-6); // the figure's brdf alone
+    // A hole of the patch material refuses the hit.
+    renderHolesLeft() = 1;
+    EXPECT_FALSE(castViewRay(primitive, origin, {0, 0, -1}).hit);
 }
 
 } // namespace
