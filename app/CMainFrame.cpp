@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
+#include "app/CMainFrameDocumentFrameCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMy3DViewApp.h"
@@ -18,6 +19,7 @@
 #include "app/QxMainMenu.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
+#include "app/dialogs/QxCommandBusy.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxHistoryItemTexts.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -124,6 +126,12 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
         scheduleCommandStateUpdate();
     };
     manager->commandPoster = [this](int id) { postCommand(id); };
+    QxCommandBusy::setEndedHandler([this] {
+        std::vector<int> held;
+        held.swap(heldCommandIds);
+        for (int id : held)
+            postCommand(id);
+    });
     manager->commandEnabler = [this](int id, bool enable) { enableCommand(id, enable); };
     manager->desktopComposition = [] { return isDwmCompositionEnabled(); };
     manager->commandDispatcher = [this](int id) { OnCommand(id); };
@@ -167,6 +175,7 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 
 CMainFrame::~CMainFrame() {
     killAutoSaveTimer();
+    QxCommandBusy::setEndedHandler(nullptr);
     doc.undoHistory().setHistoryBoxNotice(nullptr);
     QxFrameAcceleratorTable& table = frameAcceleratorTable();
     table.runCommand = nullptr;
@@ -276,6 +285,7 @@ void CMainFrame::registerFrameCommands() {
     registerMetaballAddCommands(registry, doc, *manager);
     registerLightAddCommand(registry, doc, *manager);
     registerNurbsAddCommands(registry, doc, *manager);
+    registerDocumentFrameCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

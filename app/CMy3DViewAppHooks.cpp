@@ -1,6 +1,7 @@
 #include "app/CMy3DViewAppHooks.h"
 
 #include "app/QxAddDialogRunners.h"
+#include "app/QxCommandDialogsQt.h"
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxInteractionWindows.h"
@@ -151,9 +152,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightAddDialogs();
     installNurbsAddDialogs();
     installGroupChooserDialog();
+    commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
+    installCommandDialogs(commandDialogs_.get());
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    installCommandDialogs(nullptr);
     removeAddDialogs();
     removeCommandParameterDialogs();
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);
