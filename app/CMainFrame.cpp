@@ -10,6 +10,7 @@
 #include "app/CMainFrameDocumentSceneCommands.h"
 #include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameDocumentCrossingsCommands.h"
+#include "app/CMainFrameDocumentFrameCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
 #include "app/CMainFrameDocumentMaterialsCommands.h"
@@ -24,6 +25,7 @@
 #include "app/QxMainMenu.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
+#include "app/dialogs/QxCommandBusy.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxHistoryItemTexts.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -130,6 +132,12 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
         scheduleCommandStateUpdate();
     };
     manager->commandPoster = [this](int id) { postCommand(id); };
+    QxCommandBusy::setEndedHandler([this] {
+        std::vector<int> held;
+        held.swap(heldCommandIds);
+        for (int id : held)
+            postCommand(id);
+    });
     manager->commandEnabler = [this](int id, bool enable) { enableCommand(id, enable); };
     manager->desktopComposition = [] { return isDwmCompositionEnabled(); };
     manager->commandDispatcher = [this](int id) { OnCommand(id); };
@@ -173,6 +181,7 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 
 CMainFrame::~CMainFrame() {
     killAutoSaveTimer();
+    QxCommandBusy::setEndedHandler(nullptr);
     doc.undoHistory().setHistoryBoxNotice(nullptr);
     QxFrameAcceleratorTable& table = frameAcceleratorTable();
     table.runCommand = nullptr;
@@ -288,6 +297,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentPolymeshCommands(registry, doc, *manager);
     registerDocumentMaterialsCommands(registry, doc, *manager);
     registerDocumentCrossingsCommands(registry, doc, *manager);
+    registerDocumentFrameCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

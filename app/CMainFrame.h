@@ -83,6 +83,9 @@ public:
     bool OnCommand(int id);
     // Queued invocation of OnCommand (the re-post).
     void postCommand(int id);
+    // Commands that reached OnCommand while a command computed behind its
+    // progress window (QxCommandBusy), posted again once it is over.
+    std::vector<int> heldCommands() const { return heldCommandIds; }
     // The status-bar message (after swapMouseButtonWords).
     void setStatusMessage(const std::u16string& text);
     // The idle message: the current mouse operation's help text.
@@ -223,6 +226,7 @@ private:
     std::set<int> disabledCommands;
     QBasicTimer autoSaveTimer;
     bool closing = false;
+    std::vector<int> heldCommandIds;
     // ---- (C2) panes ----
     std::array<Qx3DViewFramePane*, paneCount> panes{};
     std::vector<std::unique_ptr<QWidget>> paneContents;

@@ -8,6 +8,7 @@
 #include "app/QxApplicationState.h"
 #include "app/QxMainMenu.h"
 #include "app/QxToolBarIcons.h"
+#include "app/dialogs/QxCommandBusy.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionHandler.h"
@@ -98,6 +99,12 @@ std::u16string swapMouseButtonWords(const std::u16string& text) {
 // ---- Routing --------------------------------------------------------------------
 
 bool CMainFrame::OnCommand(int id) {
+    if (QxCommandBusy::active()) {
+        // A command computes and lets events through for its progress
+        // window: nothing may reach its half-done edit.
+        heldCommandIds.push_back(id);
+        return true;
+    }
     if (manager->waitingForSelection) {
         // The command ends the wait as cancelled and runs once the waiting
         // command has returned.
@@ -231,7 +238,8 @@ void CMainFrame::onAutoSaveTick() {
     const QxApplicationOptions& options = getApplicationOptions();
     // Ticks while the document may not be saved (autosave off, a load
     // running, an operation that forbids it) are not counted.
-    if (manager->getActiveView() == nullptr || !doc.isAutoSaveAllowed())
+    if (manager->getActiveView() == nullptr || QxCommandBusy::active() ||
+        !doc.isAutoSaveAllowed())
         return;
     ++app.autoSaveMinuteCount;
     if (static_cast<unsigned>(app.autoSaveMinuteCount) <

@@ -2,6 +2,7 @@
 
 #include "app/QxAddDialogRunners.h"
 #include "app/QxDocumentCrossingsDialogs.h"
+#include "app/QxCommandDialogsQt.h"
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDocumentPolylineDialogs.h"
 #include "app/QxDesktopComposition.h"
@@ -173,6 +174,12 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeDocumentMaterialsDialogs();
+    commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
+    installCommandDialogs(commandDialogs_.get());
+}
+
+CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    installCommandDialogs(nullptr);
     removeAddDialogs();
     removeDocumentPolylineDialogs();
     removeDocumentCrossingsDialogs();

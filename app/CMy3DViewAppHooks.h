@@ -35,6 +35,7 @@ class QxMakePolylineFromCurveDialogRunner;
 class QxMakeSDivSurfaceDialogRunner;
 class QxTriangleMeshPropertyDlg;
 class QxFigurePropertyDialogs;
+class QxCommandDialogsQt;
 
 class CMy3DViewAppHooks {
 public:
@@ -70,4 +71,7 @@ private:
     std::unique_ptr<QxMakeMeshFromSDivSurfaceDialogRunner> makeMeshFromSDivSurface_;
     // Points, segments, arcs and part figures (installed while it lives).
     std::unique_ptr<QxFigurePropertyDialogs> figureProperties_;
+    // The name input, message list, progress and colour windows of the
+    // document commands (installed while it lives).
+    std::unique_ptr<QxCommandDialogsQt> commandDialogs_;
 };

@@ -1,31 +1,111 @@
 #include "document/CMy3DViewDoc.h"
 
+#include "document/QxAnimationSettings.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxDeleteFiguresUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxFigureGroupUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxGroupUndoRecords.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_set>
 
+// The figures leave the list in one pass that rebuilds it; a joint figure
+// stands for its joint node, which leaves the group tree (its members stay
+// without a group, its children move to its parent). The record's children
+// are, in order: the deletion, the group changes of the removed joints'
+// members, one group-list record per removed node in group-list order, so
+// undo brings back the nodes first, then the memberships, then the figures.
 QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int>& indices) {
+    const int count = static_cast<int>(figures_.size());
+    for (int index : indices) {
+        if (index < 0 || index >= count)
+            return nullptr;
+    }
+
     QxDrawingLock lock(viewManager_);
-    std::vector<int> sorted = indices;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    invalidateMetaballField();
+    auto result = std::make_unique<QxCompoundUndoRecord>();
+
+    std::vector<QxModelFigure*> working;
+    working.swap(figures_);
+    std::vector<bool> marked(working.size(), false);
+    for (int index : indices)
+        marked[static_cast<std::size_t>(index)] = true;
+
     auto* deletion = new QxDeleteFiguresUndoRecord(this);
-    for (int i : sorted) {
-        deletion->addFigure(figures_[static_cast<std::size_t>(i)], i);
-    }
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        QxModelFigure* figure = figures_[static_cast<std::size_t>(*it)];
-        if (QxGroupNode* group = figure->getGroup()) {
-            group->removeMember(figure);
+    result->addRecord(deletion);
+
+    std::vector<QxGroupNode*> removedNodes;
+    figures_.reserve(working.size());
+    for (std::size_t i = 0; i < working.size(); ++i) {
+        QxModelFigure* figure = working[i];
+        if (!marked[i]) {
+            addFigure(figure);
+            continue;
         }
-        figures_.erase(figures_.begin() + *it);
+        QxGroupNode* node = figure->getGroup();
+        if (figure->getType() == kFigureJoint && node != nullptr) {
+            // Taken out below together with its node.
+            if (std::find(removedNodes.begin(), removedNodes.end(), node) == removedNodes.end())
+                removedNodes.push_back(node);
+            addFigure(figure);
+            continue;
+        }
+        deletion->addFigure(figure, static_cast<int>(i));
+        if (node != nullptr)
+            node->removeMember(figure);
     }
+
+    const std::unordered_set<QxGroupNode*> leaving(removedNodes.begin(), removedNodes.end());
+
+    auto* memberships = new QxFigureGroupUndoRecord(this);
+    result->addRecord(memberships);
+    if (!leaving.empty()) {
+        for (std::size_t i = 0; i < figures_.size(); ++i) {
+            QxModelFigure* figure = figures_[i];
+            QxGroupNode* node = figure->getGroup();
+            if (node == nullptr || figure->getType() == kFigureJoint || leaving.count(node) == 0)
+                continue;
+            memberships->addFigure(static_cast<int>(i));
+            node->removeMember(figure);
+        }
+    }
+
+    if (!leaving.empty()) {
+        std::vector<QxGroupNode*> staying;
+        staying.reserve(groups_.size());
+        int removed = 0;
+        for (std::size_t i = 0; i < groups_.size(); ++i) {
+            QxGroupNode* node = groups_[i];
+            if (leaving.count(node) == 0) {
+                staying.push_back(node);
+                continue;
+            }
+            // The record takes the node (and the joint figure out of the
+            // figure list) over; the node's children go to its parent.
+            auto* record = new QxGroupListUndoRecord(this, false);
+            node->prepareListRecord(*record, static_cast<int>(i) - removed);
+            node->unlink();
+            result->addRecord(record);
+            ++removed;
+        }
+        groups_.swap(staying);
+        setGroupsChanged();
+    }
+
+    if (updateMetaSurface())
+        setSceneChanged();
     setSelectionCountsDirty();
-    auto* compound = new QxCompoundUndoRecord;
-    compound->addRecord(deletion);
-    return compound;
+
+    if (viewManager_ != nullptr) {
+        QxAnimationSettings& animation = viewManager_->animationSettings();
+        if (animation.cameraPath != nullptr &&
+            std::find(figures_.begin(), figures_.end(), animation.cameraPath) == figures_.end())
+            animation.cameraPath = nullptr;
+    }
+    return result.release();
 }

@@ -173,6 +173,7 @@ void QxCommandEdit::release() {
     locked_ = false;
     if (QxViewManagerServices* views = document_.viewManager()) {
         views->unlockDrawing();
-        views->redraw(true);
+        // Every view, not only those whose frame was left undrawn.
+        views->redraw(false);
     }
 }

@@ -308,6 +308,7 @@ QxCompoundUndoRecord* QxArcFigure::cutByLine(std::vector<int>& addedPositions, i
 
     auto* compound = new QxCompoundUndoRecord();
     auto* listRecord = new QxFigureListUndoRecord(document);
+    const std::size_t callerCount = addedPositions.size();
     std::vector<QxModelFigure*>& list = document->getFigureList();
     double previous = 0.0;
     for (double a : angles) {
@@ -320,14 +321,24 @@ QxCompoundUndoRecord* QxArcFigure::cutByLine(std::vector<int>& addedPositions, i
         auto* figure = new QxArcFigure(piece, material);
         figure->copyAttributes(*this);
         figure->select(true);
+        if (group != nullptr)
+            group->addMember(figure, false);
         list.push_back(figure);
         const int index = static_cast<int>(list.size()) - 1;
         listRecord->recordAddedFigure(index);
         addedPositions.push_back(index > ownPosition ? index - 1 : index);
     }
     compound->addRecord(listRecord);
-    if (QxCompoundUndoRecord* removal = document->replaceFiguresWithUndo({ownPosition}))
-        compound->addRecord(removal);
+    QxCompoundUndoRecord* removal = document->replaceFiguresWithUndo({ownPosition});
+    if (removal == nullptr) {
+        // The arc stays: take the pieces out again (the record deletes them)
+        // rather than leave them on top of it.
+        listRecord->undo();
+        addedPositions.resize(callerCount);
+        delete compound;
+        return nullptr;
+    }
+    compound->addRecord(removal);
     return compound;
 }
 

@@ -4,7 +4,17 @@
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxCommandFrame.h"
 #include "document/CMy3DViewDoc.h"
+#include "figures/basic/QxCameraPathFigure.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxDeleteFiguresUndoRecord.h"
+#include "figures/groups/QxFigureGroupUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxGroupUndoRecords.h"
+#include "figures/groups/QxJointFigure.h"
+#include "figures/groups/QxJointFigureHook.h"
+#include "figures/groups/QxJointFigureHookImpl.h"
+#include "document/QxAnimationSettings.h"
 #include "tests/commands/document/command_test_support.h"
 #include "tests/document/fake_view_manager.h"
 
@@ -13,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 TEST(CommandFrameProgress, PercentIsTruncatedAndOutOfRangeShowsFull) {
     struct Case {
@@ -79,4 +91,289 @@ TEST_F(CommandFrameTest, AbandonLeavesTheDocumentAndHistoryAsBefore) {
     EXPECT_EQ(views.lockDepth, 0);
     EXPECT_EQ(document->getFigureList(), (std::vector<QxModelFigure*>{first, second}));
     EXPECT_EQ(document->undoHistory().historyBox().entries().size(), entries);
+}
+
+// ---- Removing figures with one record -------------------------------------------
+
+class ReplaceFiguresTest : public CommandFixture {
+protected:
+    ReplaceFiguresTest() { installJointFigureHook(); }
+    ~ReplaceFiguresTest() override { setJointFigureHook(nullptr); }
+
+    QxModelFigure* addPoint(double x, QxGroupNode* group = nullptr) {
+        QxModelFigure* figure = commandFramePoint(x);
+        document->addFigure(figure);
+        if (group != nullptr)
+            group->addMember(figure, false);
+        return figure;
+    }
+    QxGroupNode* addNode(int kind, QxGroupNode* parent, const std::u16string& name) {
+        auto* node = new QxGroupNode(name, kind);
+        document->getGroupList().push_back(node);
+        if (parent != nullptr) {
+            node->setParent(parent);
+            parent->addChild(node);
+        }
+        return node;
+    }
+    QxModelFigure* addJointFigure(QxGroupNode& node) {
+        auto* figure = new QxJointFigure(node);
+        node.jointFigure = figure;
+        document->addFigure(figure);
+        return figure;
+    }
+    std::vector<QxModelFigure*> figures() const { return document->getFigureList(); }
+    std::vector<QxGroupNode*> groups() const { return document->getGroupList(); }
+};
+
+TEST_F(ReplaceFiguresTest, NoIndexKeepsTheListAndRefreshesTheMetaballField) {
+    QxGroupNode* group = addNode(0, nullptr, u"g");
+    QxModelFigure* a = addPoint(0, group);
+    QxModelFigure* b = addPoint(1);
+    document->metaballs().setFieldCurrent(false);
+    document->clearGroupsChanged();
+
+    std::unique_ptr<QxCompoundUndoRecord> record(document->replaceFiguresWithUndo({}));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(figures(), (std::vector<QxModelFigure*>{a, b}));
+    EXPECT_EQ(groups(), std::vector<QxGroupNode*>{group});
+    EXPECT_EQ(a->getGroup(), group);
+    ASSERT_EQ(record->getRecordCount(), 2u);
+    auto* deletion = dynamic_cast<QxDeleteFiguresUndoRecord*>(record->getRecord(0));
+    ASSERT_NE(deletion, nullptr);
+    EXPECT_EQ(deletion->getHeldCount(), 0u);
+    EXPECT_NE(dynamic_cast<QxFigureGroupUndoRecord*>(record->getRecord(1)), nullptr);
+    EXPECT_TRUE(document->metaballs().isFieldCurrent());
+    EXPECT_FALSE(document->isGroupsChanged());
+    EXPECT_EQ(views.lockDepth, 0);
+}
+
+TEST_F(ReplaceFiguresTest, AJointFigureTakesItsNodeAlongAndUndoBringsEverythingBack) {
+    QxGroupNode* parent = addNode(0, nullptr, u"親");
+    QxGroupNode* joint = addNode(2, parent, u"関節");
+    QxGroupNode* child = addNode(0, joint, u"子");
+    QxGroupNode* sibling = addNode(0, parent, u"兄弟");
+    QxModelFigure* a = addPoint(0, joint);
+    QxModelFigure* loose = addPoint(1);
+    QxModelFigure* jointFigure = addJointFigure(*joint);
+    QxModelFigure* b = addPoint(2, joint);
+    QxModelFigure* inChild = addPoint(3, child);
+    const std::vector<QxModelFigure*> before = figures();
+    const std::vector<QxGroupNode*> groupsBefore = groups();
+    document->clearGroupsChanged();
+
+    std::unique_ptr<QxCompoundUndoRecord> record(document->replaceFiguresWithUndo({2}));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(figures(), (std::vector<QxModelFigure*>{a, loose, b, inChild}));
+    EXPECT_EQ(groups(), (std::vector<QxGroupNode*>{parent, child, sibling}));
+    EXPECT_EQ(a->getGroup(), nullptr);
+    EXPECT_EQ(b->getGroup(), nullptr);
+    EXPECT_EQ(inChild->getGroup(), child);
+    EXPECT_EQ(child->getParent(), parent);
+    ASSERT_NE(parent->getChildren(), nullptr);
+    EXPECT_EQ(std::count(parent->getChildren()->begin(), parent->getChildren()->end(), child), 1);
+    EXPECT_EQ(std::count(parent->getChildren()->begin(), parent->getChildren()->end(), joint), 0);
+    EXPECT_TRUE(document->isGroupsChanged());
+    // The deletion, the members' group changes, the node.
+    ASSERT_EQ(record->getRecordCount(), 3u);
+    EXPECT_EQ(dynamic_cast<QxDeleteFiguresUndoRecord*>(record->getRecord(0))->getHeldCount(), 0u);
+    auto* nodeRecord = dynamic_cast<QxGroupListUndoRecord*>(record->getRecord(2));
+    ASSERT_NE(nodeRecord, nullptr);
+    EXPECT_EQ(nodeRecord->getHeldNode(), joint);
+    EXPECT_EQ(nodeRecord->getHeldJointFigure(), jointFigure);
+
+    record->undo();
+    EXPECT_EQ(figures(), before);
+    EXPECT_EQ(groups(), groupsBefore);
+    EXPECT_EQ(a->getGroup(), joint);
+    EXPECT_EQ(b->getGroup(), joint);
+    EXPECT_TRUE(joint->isMember(a));
+    EXPECT_TRUE(joint->isMember(b));
+    EXPECT_EQ(joint->getParent(), parent);
+    EXPECT_EQ(child->getParent(), joint);
+    ASSERT_NE(joint->getChildren(), nullptr);
+    EXPECT_EQ(*joint->getChildren(), std::vector<QxGroupNode*>{child});
+    EXPECT_EQ(jointFigure->getGroup(), joint);
+
+    record->redo();
+    EXPECT_EQ(figures(), (std::vector<QxModelFigure*>{a, loose, b, inChild}));
+    EXPECT_EQ(groups(), (std::vector<QxGroupNode*>{parent, child, sibling}));
+    EXPECT_EQ(a->getGroup(), nullptr);
+    EXPECT_FALSE(joint->isMember(a));
+    EXPECT_EQ(child->getParent(), parent);
+}
+
+TEST_F(ReplaceFiguresTest, JointAndPlainFiguresTogetherUndoToTheirPlaces) {
+    QxGroupNode* first = addNode(1, nullptr, u"一");
+    QxGroupNode* second = addNode(3, nullptr, u"二");
+    QxModelFigure* member = addPoint(0, first);
+    QxModelFigure* firstFigure = addJointFigure(*first);
+    QxModelFigure* gone = addPoint(1, second);
+    QxModelFigure* secondFigure = addJointFigure(*second);
+    QxModelFigure* kept = addPoint(2, second);
+    const std::vector<QxModelFigure*> before = figures();
+
+    std::unique_ptr<QxCompoundUndoRecord> record(
+        document->replaceFiguresWithUndo({3, 1, 2, 1}));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(figures(), (std::vector<QxModelFigure*>{member, kept}));
+    EXPECT_TRUE(groups().empty());
+    EXPECT_EQ(member->getGroup(), nullptr);
+    EXPECT_EQ(kept->getGroup(), nullptr);
+    ASSERT_EQ(record->getRecordCount(), 4u);
+
+    record->undo();
+    EXPECT_EQ(figures(), before);
+    EXPECT_EQ(groups(), (std::vector<QxGroupNode*>{first, second}));
+    EXPECT_EQ(member->getGroup(), first);
+    EXPECT_EQ(gone->getGroup(), second);
+    EXPECT_EQ(kept->getGroup(), second);
+    EXPECT_EQ(firstFigure->getGroup(), first);
+    EXPECT_EQ(secondFigure->getGroup(), second);
+    record->redo();
+    EXPECT_EQ(figures(), (std::vector<QxModelFigure*>{member, kept}));
+}
+
+TEST_F(ReplaceFiguresTest, RemovingEveryMemberOfAPlainGroupKeepsTheGroup) {
+    QxGroupNode* group = addNode(0, nullptr, u"g");
+    QxModelFigure* a = addPoint(0, group);
+    QxModelFigure* b = addPoint(1, group);
+    QxModelFigure* other = addPoint(2);
+
+    std::unique_ptr<QxCompoundUndoRecord> record(document->replaceFiguresWithUndo({0, 1}));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(figures(), std::vector<QxModelFigure*>{other});
+    EXPECT_EQ(groups(), std::vector<QxGroupNode*>{group});
+    EXPECT_EQ(group->getMemberCount(), 0);
+    EXPECT_EQ(record->getRecordCount(), 2u);
+
+    record->undo();
+    EXPECT_EQ(figures(), (std::vector<QxModelFigure*>{a, b, other}));
+    EXPECT_EQ(a->getGroup(), group);
+    EXPECT_EQ(b->getGroup(), group);
+    EXPECT_EQ(group->getMemberCount(), 2);
+}
+
+TEST_F(ReplaceFiguresTest, TheFollowedCameraPathIsForgottenWhenItLeaves) {
+    auto* path = new QxCameraPathFigure();
+    document->addFigure(path);
+    QxModelFigure* point = addPoint(0);
+
+    views.animation.cameraPath = path;
+    std::unique_ptr<QxCompoundUndoRecord> keep(document->replaceFiguresWithUndo({1}));
+    EXPECT_EQ(views.animation.cameraPath, path) << "the path is still there";
+    std::unique_ptr<QxCompoundUndoRecord> removal(document->replaceFiguresWithUndo({0}));
+    EXPECT_EQ(views.animation.cameraPath, nullptr);
+    EXPECT_TRUE(figures().empty());
+    removal->undo();
+    keep->undo();
+    EXPECT_EQ(figures(), (std::vector<QxModelFigure*>{path, point}));
+}
+
+TEST_F(ReplaceFiguresTest, AnIndexOutsideTheListRemovesNothing) {
+    QxModelFigure* a = addPoint(0);
+    QxModelFigure* b = addPoint(1);
+    for (const std::vector<int>& indices : {std::vector<int>{2}, std::vector<int>{0, -1},
+                                            std::vector<int>{1, 7}}) {
+        EXPECT_EQ(document->replaceFiguresWithUndo(indices), nullptr);
+        EXPECT_EQ(figures(), (std::vector<QxModelFigure*>{a, b}));
+    }
+    EXPECT_EQ(views.lockDepth, 0);
+}
+
+TEST_F(ReplaceFiguresTest, TheCommandEntryUndoesAndRedoesTheWholeReplacement) {
+    QxGroupNode* joint = addNode(4, nullptr, u"関節");
+    QxModelFigure* member = addPoint(0, joint);
+    addJointFigure(*joint);
+    QxModelFigure* source = addPoint(5);
+    source->select(true);
+    const std::vector<QxModelFigure*> before = figures();
+    {
+        QxCommandEdit edit(*document);
+        edit.addDerivedFigure(commandFramePoint(9), source);
+        edit.removeSources({1, 2});
+        edit.commit(u"置き換え");
+    }
+    EXPECT_EQ(historyEntry(0), u"1 置き換え");
+    ASSERT_EQ(figures().size(), 2u);
+    EXPECT_EQ(figures()[0], member);
+    EXPECT_TRUE(groups().empty());
+    document->undoLastEdit();
+    EXPECT_EQ(figures(), before);
+    EXPECT_EQ(groups(), std::vector<QxGroupNode*>{joint});
+    EXPECT_EQ(member->getGroup(), joint);
+    document->redoNextEdit();
+    ASSERT_EQ(figures().size(), 2u);
+    EXPECT_EQ(member->getGroup(), nullptr);
+    EXPECT_TRUE(groups().empty());
+}
+
+// ---- Lock, redraw and the bone filter ----------------------------------------------
+
+namespace {
+
+// Notes each redraw's argument and the lock depth it came at.
+class CommandFrameRedrawLog : public FakeViewManager {
+public:
+    void redraw(bool onlyThreaded) override {
+        FakeViewManager::redraw(onlyThreaded);
+        redraws.push_back({onlyThreaded, lockDepth});
+    }
+    struct Redraw {
+        bool onlyThreaded;
+        int lockDepth;
+    };
+    std::vector<Redraw> redraws;
+};
+
+} // namespace
+
+TEST_F(CommandFrameTest, CommitAndAbandonUnlockThenRedrawEveryView) {
+    CommandFrameRedrawLog log;
+    log.documentForViews = document.get();
+    document->setViewManager(&log);
+    document->addFigure(commandFramePoint(0));
+    for (const bool commit : {true, false}) {
+        log.redraws.clear();
+        {
+            QxCommandEdit edit(*document);
+            EXPECT_EQ(log.lockDepth, 1);
+            edit.addDerivedFigure(commandFramePoint(3), nullptr);
+            if (commit)
+                edit.commit(u"追加");
+        }
+        EXPECT_EQ(log.lockDepth, 0);
+        ASSERT_FALSE(log.redraws.empty()) << commit;
+        EXPECT_FALSE(log.redraws.back().onlyThreaded) << "all views, not only owed frames";
+        EXPECT_EQ(log.redraws.back().lockDepth, 0) << "after the unlock";
+    }
+    document->setViewManager(&views);
+}
+
+TEST_F(CommandFrameTest, BoneFiguresAreDroppedAndOnlyBonesAreRefused) {
+    auto* bone = new QxGroupNode(u"骨", 1);
+    bone->isBone = true;
+    auto* plainJoint = new QxGroupNode(u"関節", 1);
+    auto* path = new QxGroupNode(u"経路", 5);
+    path->isBone = true;
+    for (QxGroupNode* node : {bone, plainJoint, path})
+        document->getGroupList().push_back(node);
+    QxGroupNode* groups[] = {bone, plainJoint, path, nullptr};
+    for (QxGroupNode* group : groups) {
+        QxModelFigure* figure = commandFramePoint(0);
+        document->addFigure(figure);
+        if (group != nullptr)
+            group->addMember(figure, false);
+    }
+
+    std::vector<int> targets = {0, 1, 2, 3};
+    EXPECT_TRUE(dropBoneFigures(*document, targets));
+    EXPECT_EQ(targets, (std::vector<int>{1, 2, 3})) << "only the bone's figure goes";
+    EXPECT_TRUE(prompts.messages.empty());
+
+    targets = {0};
+    EXPECT_FALSE(dropBoneFigures(*document, targets));
+    EXPECT_TRUE(targets.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], u"ボーンに属している図形の頂点は編集できません。");
 }

@@ -1,0 +1,21 @@
+#pragma once
+// Marks a stretch in which a command computes with a progress window up: the
+// window lets Qt process events (without user input) so it can paint, and
+// nothing queued may reach the half-done edit meanwhile. The main window
+// holds back posted commands and the auto-save tick while any mark lives and
+// is told when the last one ends.
+
+#include <functional>
+
+class QxCommandBusy {
+public:
+    QxCommandBusy();
+    ~QxCommandBusy();
+    QxCommandBusy(const QxCommandBusy&) = delete;
+    QxCommandBusy& operator=(const QxCommandBusy&) = delete;
+
+    // True while some mark lives.
+    static bool active();
+    // Called once each time the last mark ends (null: nobody is told).
+    static void setEndedHandler(std::function<void()> handler);
+};

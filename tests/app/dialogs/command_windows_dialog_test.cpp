@@ -1,0 +1,103 @@
+// The shared windows of the document commands: the progress window (220),
+// modeless and painted from setProgress, and the message list (288).
+
+#include "app/dialogs/QxCalcProgressDlg.h"
+#include "app/dialogs/QxCommandBusy.h"
+#include "app/dialogs/QxMessageListDlg.h"
+#include "tests/app/dialog_test_support.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(CalcProgressDialog, IsAHiddenModelessToolWindowWithEmptyTexts) {
+    QWidget owner;
+    QxCalcProgressDlg dialog(&owner);
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("220"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("計算中..."));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(dialog.parentWidget(), &owner);
+    auto* bar = dialogTest::child<QProgressBar>(dialog, 1014);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_TRUE(dialogTest::child<QLineEdit>(dialog, 1003)->isReadOnly());
+    EXPECT_TRUE(dialogTest::child<QLineEdit>(dialog, 1008)->isReadOnly());
+    EXPECT_TRUE(dialog.shownTaskText().isEmpty());
+    EXPECT_TRUE(dialog.shownCounterText().isEmpty());
+}
+
+TEST(CalcProgressDialog, ProgressIsTruncatedAndOutOfRangeShowsFull) {
+    QxCalcProgressDlg dialog;
+    dialog.show();
+    struct Case {
+        double fraction;
+        int shown;
+    };
+    for (const Case c : {Case{0.999, 99}, Case{1.5, 100}, Case{-0.2, 100}, Case{0.5, 50},
+                         Case{0.0, 0}}) {
+        dialog.setProgress(c.fraction);
+        EXPECT_EQ(dialog.progressValue(), c.shown) << c.fraction;
+    }
+}
+
+TEST(CalcProgressDialog, TextsReachTheControlsWithTheNextProgress) {
+    QxCalcProgressDlg dialog;
+    dialog.taskText = QStringLiteral("三角形メッシュの作成中...");
+    dialog.counterText = QStringLiteral("3/10");
+    EXPECT_TRUE(dialog.shownTaskText().isEmpty()) << "set, not transferred";
+    dialog.show();
+    dialog.setProgress(0.3);
+    EXPECT_EQ(dialog.shownTaskText(), QStringLiteral("三角形メッシュの作成中..."));
+    EXPECT_EQ(dialog.shownCounterText(), QStringLiteral("3/10"));
+    dialog.counterText = QStringLiteral("4/10");
+    dialog.transferTexts();
+    EXPECT_EQ(dialog.shownCounterText(), QStringLiteral("4/10"));
+}
+
+TEST(CalcProgressDialog, MarksTheProgramBusyWhileItLives) {
+    int ended = 0;
+    QxCommandBusy::setEndedHandler([&ended] { ++ended; });
+    EXPECT_FALSE(QxCommandBusy::active());
+    {
+        auto outer = std::make_unique<QxCalcProgressDlg>();
+        EXPECT_TRUE(QxCommandBusy::active());
+        {
+            QxCalcProgressDlg inner;
+            EXPECT_TRUE(QxCommandBusy::active());
+        }
+        EXPECT_TRUE(QxCommandBusy::active());
+        EXPECT_EQ(ended, 0);
+    }
+    EXPECT_FALSE(QxCommandBusy::active());
+    EXPECT_EQ(ended, 1);
+    QxCommandBusy::setEndedHandler(nullptr);
+}
+
+TEST(MessageListDialog, ShowsTheTitleAndTheLinesAndCloses) {
+    QxMessageListDlg dialog(QStringLiteral("ライトの一覧"));
+    dialog.text = QStringLiteral("ライト1\r\nライト2\r\n");
+    dialogTest::whenShown([](QWidget* shown) {
+        EXPECT_EQ(shown->objectName(), QStringLiteral("288"));
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("ライトの一覧"));
+        auto* text = dialogTest::child<QPlainTextEdit>(shown, "1003");
+        EXPECT_TRUE(text->isReadOnly());
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("ライト1\nライト2\n"));
+        auto* close = dialogTest::child<QPushButton>(shown, "1");
+        EXPECT_EQ(close->text(), QStringLiteral("閉じる"));
+        EXPECT_TRUE(close->isDefault());
+        close->click();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+} // namespace
