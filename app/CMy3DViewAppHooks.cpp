@@ -160,26 +160,17 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDocumentPolylineDialogs(dialogParent);
     installDocumentGroupsDialogs();
     installDocumentCrossingsDialogs(dialogParent);
-}
-
-CMy3DViewAppHooks::~CMy3DViewAppHooks() {
-    removeDocumentGroupsDialogs();
     installDocumentSceneDialogs(dialogParent);
-}
-
-CMy3DViewAppHooks::~CMy3DViewAppHooks() {
-    removeDocumentSceneDialogs();
     installDocumentMaterialsDialogs();
-}
-
-CMy3DViewAppHooks::~CMy3DViewAppHooks() {
-    removeDocumentMaterialsDialogs();
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installCommandDialogs(nullptr);
+    removeDocumentMaterialsDialogs();
+    removeDocumentSceneDialogs();
+    removeDocumentGroupsDialogs();
     removeAddDialogs();
     removeDocumentPolylineDialogs();
     removeDocumentCrossingsDialogs();
