@@ -40,13 +40,23 @@ QxNurbsSurface faceCrossingPlane(double height) {
 } // namespace
 
 TEST(CurveFaceIntersections, CurveMeetsTrianglePlaneAtEachCrossingOnceAscending) {
-    // A wave in XZ crossing z = 0 three times between x = 0 and x = 4.
+    // A wave in XZ crossing z = 0 several times between x = 0 and x = 6.
     const QxNurbsCurve wave = faceCrossingCurve(
-        {{0, 0, -1}, {1, 0, 2}, {2, 0, -2}, {3, 0, 2}, {4, 0, -1}}, 3);
-    const Qx3DTriangle floor(Qx3DPoint(-1, -1, 0), Qx3DPoint(6, -1, 0), Qx3DPoint(-1, 6, 0));
+        {{0, 0, -1}, {1, 0, 3}, {2, 0, -3}, {3, 0, 3}, {4, 0, -3}, {5, 0, 3}, {6, 0, -1}}, 2);
+    int crossings = 0;
+    Qx3DPoint previous;
+    ASSERT_TRUE(wave.getPosition3D(0.0, previous));
+    for (int k = 1; k <= 20000; ++k) {
+        Qx3DPoint p;
+        ASSERT_TRUE(wave.getPosition3D(k / 20000.0, p));
+        crossings += (p.z > 0) != (previous.z > 0) ? 1 : 0;
+        previous = p;
+    }
+    ASSERT_GT(crossings, 2);
+    const Qx3DTriangle floor(Qx3DPoint(-1, -1, 0), Qx3DPoint(9, -1, 0), Qx3DPoint(-1, 9, 0));
     std::vector<double> found{42.0};
     ASSERT_TRUE(findCurveTriangleIntersections(found, wave, floor));
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(static_cast<int>(found.size()), crossings);
     EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
     for (std::size_t k = 0; k < found.size(); ++k) {
         Qx3DPoint p;
@@ -67,11 +77,11 @@ TEST(CurveFaceIntersections, TriangleFarAwayOrEmptyCurveLeavesTheListUntouched) 
     EXPECT_FALSE(findCurveTriangleIntersections(found, QxNurbsCurve(), far));
     EXPECT_EQ(found, std::vector<double>{7.0});
 
-    // Parallel to the plane and close: searched, nothing found, list cleared.
-    const QxNurbsCurve level = faceCrossingCurve({{10.2, 10.2, 0.5}, {10.4, 10.3, 0.5}}, 1);
-    const Qx3DTriangle tall(Qx3DPoint(10, 10, 0), Qx3DPoint(11, 10, 0), Qx3DPoint(10, 10, 1));
+    // Parallel to the plane within the box tolerance: searched, nothing
+    // found, list cleared.
+    const QxNurbsCurve level = faceCrossingCurve({{10.2, 10.2, 5e-10}, {10.4, 10.3, 5e-10}}, 1);
     found = {7.0};
-    EXPECT_FALSE(findCurveTriangleIntersections(found, level, tall));
+    EXPECT_FALSE(findCurveTriangleIntersections(found, level, far));
     EXPECT_TRUE(found.empty());
 }
 

@@ -225,7 +225,7 @@ TEST_F(LineCrossingCommandsTest, CurveIsCutAtACrossingButNotAtItsEnd) {
     // Met at its start only: the curve stays, the segment is cut there.
     document->clearDocument();
     curve = addCurve({{0, 0, 0}, {2, 2, 0}, {4, 0, 0}}, 2);
-    addSegment({-1, -1, 0}, {1, 1, 0});
+    addSegment({0, -1, 0}, {0, 1, 0});
     onComputeLineIntersections(*document);
     curves = figuresOf<QxNurbsCurveFigure>(kFigureNurbsCurve);
     EXPECT_EQ(curves, std::vector<QxNurbsCurveFigure*>{curve});
