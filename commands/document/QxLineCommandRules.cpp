@@ -1,14 +1,8 @@
 #include "commands/document/QxLineCommandRules.h"
 
 #include "commands/document/QxCommandEnableRules.h"
+#include "commands/document/QxPolylineCommands.h"
 #include "figures/core/QxModelFigure.h"
-
-bool onUpdateLinesShown(const CMy3DViewDoc& document) {
-    return visibleFigureCount(document, kFigureLineSegment) != 0 ||
-           visibleFigureCount(document, kFigurePolyline) != 0 ||
-           visibleFigureCount(document, kFigureNurbsCurve) != 0 ||
-           visibleFigureCount(document, kFigureArc) != 0;
-}
 
 bool onUpdateLinesAndFacesShown(const CMy3DViewDoc& document) {
     return onUpdateLinesShown(document) &&
