@@ -7,6 +7,7 @@
 #include "commands/document/QxMeshBetweenPolylinesCommand.h"
 #include "commands/document/QxMeshInsidePolylinesCommand.h"
 #include "commands/document/QxPolylineBands.h"
+#include "commands/document/QxPolylineCommands.h"
 #include "document/CMy3DViewDoc.h"
 #include "view/QxCommandRegistry.h"
 
@@ -22,10 +23,10 @@ struct PolymeshCommand {
 };
 
 constexpr PolymeshCommand polymeshCommands[] = {
-    {32872, u"内部に三角形メッシュ作成(&F)", onMeshInsidePolylines, onUpdatePolylineSourcesShown},
+    {32872, u"内部に三角形メッシュ作成(&F)", onMeshInsidePolylines, onUpdatePolylinesShown},
     {32992, u"2つのポリラインの間に三角形メッシュ作成(&R)", onMeshBetweenPolylines,
-     onUpdatePolylineSourcesShown},
-    {32886, u"曲線で補間(&C)...", onInterpolatePolylinesByCurve, onUpdatePolylineSourcesShown},
+     onUpdatePolylinesShown},
+    {32886, u"曲線で補間(&C)...", onInterpolatePolylinesByCurve, onUpdatePolylinesShown},
     {33626, u"縦方向断面ループ連結", onConnectSectionLoops, nullptr},
     {32978, u"縁にポリラインを作成(&P)", onMakeBorderPolylines, onUpdateMeshesShown},
 };

@@ -113,7 +113,3 @@ bool addPolylineBand(QxTriangleMesh& mesh, const QxPointList& first, const QxPoi
     }
     return true;
 }
-
-bool onUpdatePolylineSourcesShown(const CMy3DViewDoc& document) {
-    return visibleFigureCount(document, 4) != 0;
-}

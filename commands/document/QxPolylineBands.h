@@ -24,7 +24,5 @@ std::vector<Qx3DSegment> polylineBandSegments(const QxPointList& shape);
 // added.
 bool addPolylineBand(QxTriangleMesh& mesh, const QxPointList& first, const QxPointList& second);
 
-// The "polylines shown" rule of the commands that build from polylines: a
-// polyline (type 4) is visible.
-class CMy3DViewDoc;
-bool onUpdatePolylineSourcesShown(const CMy3DViewDoc& document);
+// Their "polylines shown" rule is onUpdatePolylinesShown (QxPolylineCommands.h).
+
