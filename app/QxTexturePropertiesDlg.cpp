@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -238,7 +239,11 @@ QxTexturePropertiesDlg::QxTexturePropertiesDlg(QxTexturePropertiesForm& form, QW
                 &QxTexturePropertiesDlg::updatePasteButton);
 
     form_.startSlider();
-    slider_->setSliderPosition(form_.sliderPosition());
+    {
+        // Placing the slider is no user scroll.
+        const QSignalBlocker quiet(slider_);
+        slider_->setSliderPosition(form_.sliderPosition());
+    }
     writeFields();
     updatePasteButton();
 }

@@ -3,6 +3,8 @@
 // clipboard tests share the display, hence their suite).
 
 #include "app/QxTexturePropertiesDlg.h"
+#include "app/controls/QxStandardMessages.h"
+#include "app/dialogs/QxDialogMessage.h"
 #include "commands/document/QxTexturePropertiesForm.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxTexture.h"
@@ -43,6 +45,8 @@ QxTexture* texturePropsDlgTexture(bool withAlpha) {
 class TexturePropsDlgFixture : public ::testing::Test {
 protected:
     void open(bool withAlpha) {
+        dialog.reset();
+        form.reset();
         document = std::make_unique<CMy3DViewDoc>(folder.file("autosave"));
         document->getTextureList().push_back(texturePropsDlgTexture(withAlpha));
         form = std::make_unique<QxTexturePropertiesForm>(*document, 0);
@@ -108,17 +112,28 @@ TEST_F(TexturePropertiesDlgTest, OkTakesATypedStrengthAndRefusesText) {
     open(false);
     control<QLineEdit>(1552)->setText(QStringLiteral("1.25"));
     control<QLineEdit>(1098)->setText(QStringLiteral("renamed"));
-    QTest::mouseClick(control<QPushButton>(1), Qt::LeftButton);
+    control<QPushButton>(1)->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(form->strength, 1.25);
     EXPECT_EQ(form->name, u"renamed");
     EXPECT_EQ(control<QScrollBar>(1553)->sliderPosition(), 25) << "typing does not move the slider";
+
+    open(false);
+    QStringList shown;
+    const QxDialogMessageHandler previous =
+        setDialogMessageHandler([&shown](QWidget*, const QString& text) { shown.push_back(text); });
+    control<QLineEdit>(1552)->setText(QStringLiteral("abc"));
+    control<QPushButton>(1)->click();
+    setDialogMessageHandler(previous);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(shown, QStringList{numberMessage()});
+    EXPECT_EQ(form->strength, 0.5) << "a refused value changes nothing";
 }
 
 TEST_F(TexturePropertiesDlgExclusiveDisplayTest, CopyWithTransparencyAndPasteBackKeepsColourAndAlpha) {
     open(true);
     QApplication::clipboard()->clear();
-    QTest::mouseClick(control<QPushButton>(1508), Qt::LeftButton);
+    control<QPushButton>(1508)->click();
     const QImage onClipboard = QApplication::clipboard()->image();
     EXPECT_EQ(onClipboard.depth(), 32);
     EXPECT_TRUE(onClipboard.hasAlphaChannel());
@@ -126,7 +141,7 @@ TEST_F(TexturePropertiesDlgExclusiveDisplayTest, CopyWithTransparencyAndPasteBac
 
     const QxImageBuffer before = form->pictureColour();
     const QxGrayImage alphaBefore = *form->pictureAlpha();
-    QTest::mouseClick(control<QPushButton>(1510), Qt::LeftButton);
+    control<QPushButton>(1510)->click();
     ASSERT_NE(form->pictureAlpha(), nullptr);
     const QxImageBuffer& after = form->pictureColour();
     ASSERT_EQ(after.width(), before.width());
@@ -148,7 +163,7 @@ TEST_F(TexturePropertiesDlgExclusiveDisplayTest, PastingA24BitRedKeepsItRedWitho
     red.fill(QColor(255, 0, 0));
     QApplication::clipboard()->setImage(red);
     ASSERT_TRUE(control<QPushButton>(1510)->isEnabled());
-    QTest::mouseClick(control<QPushButton>(1510), Qt::LeftButton);
+    control<QPushButton>(1510)->click();
     EXPECT_EQ(control<QLineEdit>(1244)->text(), QStringLiteral("5X3"));
     EXPECT_EQ(form->pictureAlpha(), nullptr);
     std::uint8_t r = 0, g = 0, b = 0;
