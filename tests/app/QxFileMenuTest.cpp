@@ -75,7 +75,7 @@ private:
     std::array<std::optional<std::string>, 3> saved;
 };
 
-QString settingsFilePath() {
+QString fileMenuSettingsFilePath() {
     return settingsFolder() + QStringLiteral("/KalvenModeller.xml");
 }
 
@@ -86,7 +86,7 @@ bool paneLayoutStored() {
 // Removes the settings file and the pane layout, so that a start shows
 // whether they were written for it.
 void forgetStoredSettings() {
-    QFile::remove(settingsFilePath());
+    QFile::remove(fileMenuSettingsFilePath());
     const std::unique_ptr<QSettings> profile = openProfile();
     profile->remove(QStringLiteral("FloatingPane"));
     profile->remove(QStringLiteral("CameraPane"));
@@ -108,7 +108,7 @@ public:
         previousStarter_ = setNewProcessStarterForTests(
             [this, succeeds](const QString& program, const QStringList& arguments) {
                 starts.push_back(
-                    {program, arguments, QFile::exists(settingsFilePath()), paneLayoutStored()});
+                    {program, arguments, QFile::exists(fileMenuSettingsFilePath()), paneLayoutStored()});
                 return succeeds;
             });
         previousMessages_ = setDialogMessageHandler(
