@@ -35,10 +35,15 @@ void registerDocumentFrameCommands(QxCommandRegistry& registry, CMy3DViewDoc& do
                                    QxViewManagerServices&) {
     for (const DocumentRuleCommand& command : documentRuleCommands) {
         const std::u16string menuText = command.menuText;
-        if (menuText.empty() || registry.contains(command.id)) {
-            registry.setUpdate(command.id, documentCommandUpdate(document, command.rule));
+        if (const QxCommand* known = registry.find(command.id)) {
+            // A command registered with its own rule keeps it (the selection
+            // export reads the figure list itself, to the same effect).
+            if (!known->update)
+                registry.setUpdate(command.id, documentCommandUpdate(document, command.rule));
             continue;
         }
+        if (menuText.empty())
+            continue;
         registry.add({command.id, menuText, u"", commandCaptionFromMenuText(menuText), "", nullptr,
                       documentCommandUpdate(document, command.rule)});
     }

@@ -23,7 +23,8 @@ std::function<QxCommandState()> documentCommandUpdate(CMy3DViewDoc& document,
 
 // Registers the texts and rules of the commands above (32863, 33132, 33215,
 // 32816–32818) and installs the figures-shown rule on the clipboard copy
-// (57634), which must be registered already.
+// (57634). A command registered already gets the rule only when it has no
+// update rule of its own.
 void registerDocumentFrameCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                    QxViewManagerServices& views);
 

@@ -10,6 +10,7 @@
 
 QxNameInputDlg::QxNameInputDlg(const QString& title, const QString& prompt, QWidget* parent)
     : QDialog(parent) {
+    setObjectName(QStringLiteral("242"));
     setWindowTitle(title);
     auto* promptText = new QLineEdit(prompt, this);
     promptText->setObjectName(QStringLiteral("1003"));

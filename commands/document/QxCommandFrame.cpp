@@ -122,7 +122,7 @@ int QxCommandEdit::addFigure(QxModelFigure* figure, QxGroupNode* group) {
 }
 
 bool QxCommandEdit::hasAddedFigures() const noexcept {
-    return !added_->getPositions().empty();
+    return added_ != nullptr && !added_->getPositions().empty();
 }
 
 void QxCommandEdit::removeSources(const std::vector<int>& indices) {
@@ -136,7 +136,13 @@ void QxCommandEdit::addRecord(QxUndoRecord* record) {
         records_.emplace_back(record);
 }
 
+void QxCommandEdit::showAfterRelease(const std::u16string& text) {
+    messages_.push_back(text);
+}
+
 void QxCommandEdit::commit(const std::u16string& name) {
+    if (!locked_)
+        return; // abandoned already
     auto entry = std::make_unique<QxCompoundUndoRecord>();
     entry->name = name;
     if (hasAddedFigures())
@@ -176,4 +182,9 @@ void QxCommandEdit::release() {
         // Every view, not only those whose frame was left undrawn.
         views->redraw(false);
     }
+    // A message box runs a modal loop: never while the views are locked.
+    std::vector<std::u16string> messages;
+    messages.swap(messages_);
+    for (const std::u16string& text : messages)
+        showCommandMessage(document_, text);
 }

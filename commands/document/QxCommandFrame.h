@@ -76,6 +76,9 @@ public:
     void removeSources(const std::vector<int>& indices);
     // Type-specific records, added after the new figures and the removal.
     void addRecord(QxUndoRecord* record);
+    // A message found while the lock is held: shown (in order, one OK box
+    // each) once commit or abandon has released the lock and redrawn.
+    void showAfterRelease(const std::u16string& text);
 
     // Steps 8 to 10: one compound entry `name` holding, in order, the new
     // figures' record (when any figure was added), the removal, the other
@@ -93,5 +96,6 @@ private:
     std::unique_ptr<QxFigureListUndoRecord> added_;
     std::vector<std::unique_ptr<QxCompoundUndoRecord>> removals_;
     std::vector<std::unique_ptr<QxUndoRecord>> records_;
+    std::vector<std::u16string> messages_;
     bool locked_ = false;
 };

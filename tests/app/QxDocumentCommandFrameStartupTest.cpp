@@ -95,13 +95,15 @@ TEST_F(DocumentFrameStartupTest, CommandsOfOtherClassesAreKnownWithTheDocumentsR
         ASSERT_NE(command, nullptr) << e.id;
         EXPECT_EQ(command->menuText, e.menuText) << e.id;
         EXPECT_TRUE(command->update) << e.id;
-        if (e.id != 57634) {
+        if (e.id != 57634 && e.id != 33132) {
             // Carried out by classes still to come: known, shown disabled.
             EXPECT_FALSE(command->handler) << e.id;
             EXPECT_FALSE(registry.state(e.id).enabled) << e.id;
         }
     }
-    EXPECT_TRUE(registry.find(57634)->handler) << "the copy keeps its handler";
+    // The copy and the selection export keep their handlers.
+    EXPECT_TRUE(registry.find(57634)->handler);
+    EXPECT_TRUE(registry.find(33132)->handler);
 }
 
 // The main view's camera, the plane through the origin facing it, and the
@@ -129,9 +131,15 @@ public:
             double x = 0.0;
             double y = 0.0;
             camera_.worldToScreen(p, x, y);
+            // The pick ray from the screen, lengthened beyond the point so
+            // that it passes the figures whatever depth range the view
+            // holds; it starts in front of the point (the arc's cut
+            // projects the starts).
             const Qx3DSegment ray = camera_.getScreenLine(x, y);
-            lines.push_back(ray.getStart());
-            lines.push_back(ray.getEnd());
+            const Qx3DPoint along = (ray.getEnd() - ray.getStart()).normalized();
+            const bool startsInFront = Qx3DPoint::dot(along, p - ray.getStart()) > 0.0;
+            lines.push_back(startsInFront ? ray.getStart() : p - along * 1000.0);
+            lines.push_back(p + along * 1000.0);
         }
         return lines;
     }
@@ -152,6 +160,15 @@ TEST_F(DocumentFrameStartupTest, FiguresCutByTheMainViewsLinesAreReplacedByTheir
     ASSERT_NE(main, nullptr);
     // The cut tool's camera: the main view's.
     setActiveViewCameraSource([main]() -> const QxCamera* { return &main->camera(); });
+    // The view has its size and camera once it painted.
+    endToEnd::captureView(*main, document);
+    double cx = 0.0;
+    double cy = 0.0;
+    main->camera().worldToScreen(Qx3DPoint(0, 0, 0), cx, cy);
+    double ux = 0.0;
+    double uy = 0.0;
+    main->camera().worldToScreen(Qx3DPoint(1, 1, 1), ux, uy);
+    ASSERT_GT(std::fabs(ux - cx) + std::fabs(uy - cy), 1.0) << "the main view projects";
     const MainViewCutGeometry g(main->camera());
     QxMaterial* material = document.getMaterialList().front();
 
@@ -188,12 +205,13 @@ TEST_F(DocumentFrameStartupTest, FiguresCutByTheMainViewsLinesAreReplacedByTheir
          kFigureTriangleMesh},
         {"arc",
          [&] {
-             // Half a circle of radius 2 from u over v: its middle is at 2v.
+             // Half a circle of radius 2 from 2u over 2v or −2v: the line
+             // along v through 0.5u crosses it once.
              return new QxArcFigure(QxArc(Qx3DPoint(0, 0, 0), g.direction, g.u * 2.0,
                                           3.14159265358979),
                                     material);
          },
-         {g.at(0.0, 1.0), g.at(0.0, 3.0)},
+         {g.at(0.5, 3.0), g.at(0.5, -3.0)},
          kFigureArc},
     };
 

@@ -26,6 +26,7 @@ TEST(CommandDialogsQt, NameInputGivesTheTypedNameEvenWhenEmpty) {
     QxCommandDialogsQt dialogs(&owner);
     std::u16string name = u"グループ3";
     dialogTest::whenShown([](QWidget* shown) {
+        EXPECT_EQ(shown->objectName(), QStringLiteral("242"));
         EXPECT_EQ(shown->windowTitle(), QStringLiteral("新しいグループ名の入力"));
         EXPECT_EQ(dialogTest::child<QLineEdit>(shown, "1003")->text(),
                   QStringLiteral("グループ名を入力して下さい。"));

@@ -7,6 +7,7 @@
 #include "app/CMainFrameDocumentFrameCommands.h"
 #include "commands/document/QxCommandEnableRules.h"
 #include "commands/document/QxCommandFrame.h"
+#include "document/QxHistoryBoxModel.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/basic/QxPointFigure.h"
@@ -32,7 +33,7 @@ namespace {
 struct EnableRulesTestOperation : QxInteractionHandler {};
 
 class DocumentEnableRulesTest : public MainFrameFixture {
-protected:
+public:
     // Lets the views paint the changed scene, which recounts the figures,
     // then lets the frame read the rules.
     void repaintScene() {
@@ -175,10 +176,10 @@ TEST_F(DocumentEnableRulesTest, ACommandLeavesAPersistentOperationRunning) {
         ASSERT_TRUE(frame->OnCommand(frameTestCommand));
         EXPECT_EQ(views.currentInteractionMode(), c.modeAfter);
         ASSERT_EQ(document->getFigureList().size(), 1u);
-        const std::vector<std::u16string> entries =
-            document->undoHistory().historyBox().entries();
-        ASSERT_FALSE(entries.empty());
-        EXPECT_NE(entries.back().find(u"テストの置き換え"), std::u16string::npos);
+        const QxHistoryBoxModel& history = document->undoHistory().historyBox();
+        ASSERT_GT(history.recordEntryCount(), 0u);
+        EXPECT_NE(history.recordEntry(history.recordEntryCount() - 1).find(u"テストの置き換え"),
+                  std::u16string::npos);
         views.resetToDefaultInteraction();
     }
 }

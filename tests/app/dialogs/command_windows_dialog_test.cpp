@@ -24,7 +24,7 @@ TEST(CalcProgressDialog, IsAHiddenModelessToolWindowWithEmptyTexts) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("計算中..."));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.isModal());
-    EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(dialog.windowType(), Qt::Tool);
     EXPECT_EQ(dialog.parentWidget(), &owner);
     auto* bar = dialogTest::child<QProgressBar>(dialog, 1014);
     ASSERT_NE(bar, nullptr);

@@ -377,3 +377,41 @@ TEST_F(CommandFrameTest, BoneFiguresAreDroppedAndOnlyBonesAreRefused) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0], u"ボーンに属している図形の頂点は編集できません。");
 }
+
+namespace {
+
+// Notes the lock depth each message box came at.
+class CommandFrameMessageLog : public FakeDocumentPrompts {
+public:
+    explicit CommandFrameMessageLog(const FakeViewManager& views) : views_(views) {}
+    void showMessage(const std::u16string& text) override {
+        FakeDocumentPrompts::showMessage(text);
+        depths.push_back(views_.lockDepth);
+    }
+    std::vector<int> depths;
+
+private:
+    const FakeViewManager& views_;
+};
+
+} // namespace
+
+TEST_F(CommandFrameTest, MessagesFoundUnderTheLockAreShownAfterItInOrder) {
+    CommandFrameMessageLog log(views);
+    document->setPrompts(&log);
+    for (const bool commit : {true, false}) {
+        log.messages.clear();
+        log.depths.clear();
+        {
+            QxCommandEdit edit(*document);
+            edit.showAfterRelease(u"一つ目");
+            edit.showAfterRelease(u"二つ目");
+            EXPECT_TRUE(log.messages.empty()) << "nothing while locked";
+            if (commit)
+                edit.commit(u"報告");
+        }
+        EXPECT_EQ(log.messages, (std::vector<std::u16string>{u"一つ目", u"二つ目"})) << commit;
+        EXPECT_EQ(log.depths, (std::vector<int>{0, 0})) << commit;
+    }
+    document->setPrompts(&prompts);
+}
