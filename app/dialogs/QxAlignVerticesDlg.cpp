@@ -1,6 +1,7 @@
 #include "app/dialogs/QxAlignVerticesDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxNumberText.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
@@ -18,7 +19,9 @@ QxAlignVerticesDlg::QxAlignVerticesDlg(QxAlignVerticesForm& form, QWidget* paren
     layout->addWidget(distance_, 1);
     layout->addLayout(makeOkCancelColumn(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    showRealField(*distance_, form_.distance);
+    // A float edit shows the float's six significant digits (0.01, not
+    // 0.0099999998).
+    distance_->setText(QString::fromStdU16String(formatReal(double(form_.distance), 6)));
 }
 
 void QxAlignVerticesDlg::accept() {

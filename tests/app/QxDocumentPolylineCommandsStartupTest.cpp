@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -89,9 +91,11 @@ TEST(DocumentPolylineCommandsStartupTest, CommandsSitInTheirMenusFollowTheirRule
         }
         const QList<QAction*> work =
             polylineStartupCommandsOnly(polylineStartupSubmenuItems(frame, "仕事上の処理"));
-        ASSERT_EQ(work.size(), 1);
-        EXPECT_EQ(work[0]->data().toInt(), 33642);
-        EXPECT_EQ(work[0]->text(), QStringLiteral("ポリラインを閉じる"));
+        // The submenu is shared with other families' commands.
+        const auto closing = std::find_if(work.begin(), work.end(),
+                                          [](const QAction* a) { return a->data().toInt() == 33642; });
+        ASSERT_NE(closing, work.end());
+        EXPECT_EQ((*closing)->text(), QStringLiteral("ポリラインを閉じる"));
 
         // Empty document: only the closing command, which has no rule.
         app.document->updateFigureStatistics();

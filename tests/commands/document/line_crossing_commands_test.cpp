@@ -83,7 +83,7 @@ protected:
         return out;
     }
     std::size_t historySize() const {
-        return document->undoHistory().historyBox().entries().size();
+        return document->undoHistory().historyBox().recordEntryCount();
     }
 };
 

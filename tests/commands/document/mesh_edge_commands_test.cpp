@@ -46,7 +46,7 @@ protected:
         return out;
     }
     std::size_t historySize() const {
-        return document->undoHistory().historyBox().entries().size();
+        return document->undoHistory().historyBox().recordEntryCount();
     }
 };
 

@@ -36,7 +36,7 @@ protected:
         });
     }
     std::size_t historySize() const {
-        return document->undoHistory().historyBox().entries().size();
+        return document->undoHistory().historyBox().recordEntryCount();
     }
 };
 
