@@ -30,6 +30,7 @@
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/nurbs/tessellation_shapes.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
+#include "tests/render/golden_ppm.h"
 
 #include <gtest/gtest.h>
 
@@ -251,25 +252,8 @@ TEST_F(FigureBuildEndToEndTest, SavedDocumentBuildsTheGoldenNearestHitPicture) {
     EXPECT_EQ(sdiv->getSubdividedTriangleCount(), trianglesBefore);
 
     const std::filesystem::path golden = buildEndGoldenPath();
-    if (std::getenv("KM_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream out(golden, std::ios::binary);
-        out << "P6\n" << buildEndWidth << ' ' << buildEndHeight << "\n255\n";
-        out.write(reinterpret_cast<const char*>(picture.data()),
-                  static_cast<std::streamsize>(picture.size()));
-    }
-    std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << golden;
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    ASSERT_EQ(magic, "P6");
-    ASSERT_EQ(width, buildEndWidth);
-    ASSERT_EQ(height, buildEndHeight);
-    ASSERT_EQ(maximum, 255);
-    const BuildEndImage expected{std::istreambuf_iterator<char>(in),
-                                 std::istreambuf_iterator<char>()};
-    ASSERT_EQ(expected.size(), picture.size());
+    BuildEndImage expected;
+    ASSERT_TRUE(loadGoldenPpm(golden, buildEndWidth, buildEndHeight, picture, expected));
     int figureMismatches = 0;
     int worstDepth = 0;
     for (std::size_t i = 0; i < picture.size(); i += 3) {

@@ -17,6 +17,7 @@
 #include "render/primitives/QxSurfaceSample.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "tests/document/document_test_support.h"
+#include "tests/render/golden_ppm.h"
 
 #include <gtest/gtest.h>
 
@@ -210,25 +211,8 @@ TEST_F(RenderEndToEndTest, SavedDocumentRendersTheGoldenPicture) {
     }
 
     const std::filesystem::path golden = endToEndGoldenPath();
-    if (std::getenv("KM_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream out(golden, std::ios::binary);
-        out << "P6\n" << endToEndWidth << ' ' << endToEndHeight << "\n255\n";
-        out.write(reinterpret_cast<const char*>(picture.data()),
-                  static_cast<std::streamsize>(picture.size()));
-    }
-    std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << golden;
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    ASSERT_EQ(magic, "P6");
-    ASSERT_EQ(width, endToEndWidth);
-    ASSERT_EQ(height, endToEndHeight);
-    ASSERT_EQ(maximum, 255);
-    const EndToEndImage expected{std::istreambuf_iterator<char>(in),
-                                 std::istreambuf_iterator<char>()};
-    ASSERT_EQ(expected.size(), picture.size());
+    EndToEndImage expected;
+    ASSERT_TRUE(loadGoldenPpm(golden, endToEndWidth, endToEndHeight, picture, expected));
     int worst = 0;
     for (std::size_t i = 0; i < picture.size(); ++i) {
         worst = std::max(worst, std::abs(int(picture[i]) - int(expected[i])));

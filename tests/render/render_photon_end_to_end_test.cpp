@@ -19,6 +19,7 @@
 #include "render/primitives/QxSurfaceSample.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "tests/document/document_test_support.h"
+#include "tests/render/golden_ppm.h"
 
 #include <gtest/gtest.h>
 
@@ -204,25 +205,8 @@ TEST_F(RenderPhotonEndToEndTest, SavedDocumentWithPhotonLightingRendersTheGolden
     }
 
     const std::filesystem::path golden = photonGoldenPath();
-    if (std::getenv("KM_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream out(golden, std::ios::binary);
-        out << "P6\n" << photonGoldenWidth << ' ' << photonGoldenHeight << "\n255\n";
-        out.write(reinterpret_cast<const char*>(picture.data()),
-                  static_cast<std::streamsize>(picture.size()));
-    }
-    std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << golden;
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    ASSERT_EQ(magic, "P6");
-    ASSERT_EQ(width, photonGoldenWidth);
-    ASSERT_EQ(height, photonGoldenHeight);
-    ASSERT_EQ(maximum, 255);
-    const PhotonGoldenImage expected{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
-    ASSERT_EQ(expected.size(), picture.size());
+    PhotonGoldenImage expected;
+    ASSERT_TRUE(loadGoldenPpm(golden, photonGoldenWidth, photonGoldenHeight, picture, expected));
     // The irradiance cache's records depend on the order of the shading
     // points, so a rounding change may move a record; the picture as a whole
     // stays within a mean difference of 1.5 per channel.
