@@ -73,6 +73,23 @@ void moveFiguresToGroup(CMy3DViewDoc& document, const std::vector<int>& figures,
     }
 }
 
+// Moves the figures into `target` (none: out of their groups) under the
+// drawing lock as one history entry `name`; the caller redraws.
+void moveFiguresWithEntry(CMy3DViewDoc& document, const std::vector<int>& figures,
+                          QxGroupNode* target, const std::u16string& name) {
+    lockForGroupEdit(document);
+    auto entry = std::make_unique<QxCompoundUndoRecord>();
+    entry->name = name;
+    auto memberships = std::make_unique<QxFigureGroupUndoRecord>(&document);
+    moveFiguresToGroup(document, figures, target, *memberships);
+    entry->addRecord(memberships.release());
+    document.addUndoRecord(entry.release());
+    document.refreshMetaballField();
+    unlockAfterGroupEdit(document);
+    document.setSceneChanged();
+    document.setModified();
+}
+
 } // namespace
 
 void onGroupFigures(CMy3DViewDoc& document) {
@@ -149,17 +166,7 @@ void onAddFiguresToGroup(CMy3DViewDoc& document) {
     }
     QxGroupNode* target = chosen < 0 ? nullptr : groups[static_cast<std::size_t>(chosen)];
 
-    lockForGroupEdit(document);
-    auto entry = std::make_unique<QxCompoundUndoRecord>();
-    entry->name = u"グループに追加";
-    auto memberships = std::make_unique<QxFigureGroupUndoRecord>(&document);
-    moveFiguresToGroup(document, figures, target, *memberships);
-    entry->addRecord(memberships.release());
-    document.addUndoRecord(entry.release());
-    document.refreshMetaballField();
-    unlockAfterGroupEdit(document);
-    document.setSceneChanged();
-    document.setModified();
+    moveFiguresWithEntry(document, figures, target, u"グループに追加");
     showWindowAgain();
     redrawAfterGroupEdit(document);
 }
@@ -184,16 +191,6 @@ void onRemoveFiguresFromGroup(CMy3DViewDoc& document) {
         return;
     }
 
-    lockForGroupEdit(document);
-    auto entry = std::make_unique<QxCompoundUndoRecord>();
-    entry->name = u"グループから削除";
-    auto memberships = std::make_unique<QxFigureGroupUndoRecord>(&document);
-    moveFiguresToGroup(document, grouped, nullptr, *memberships);
-    entry->addRecord(memberships.release());
-    document.addUndoRecord(entry.release());
-    document.refreshMetaballField();
-    unlockAfterGroupEdit(document);
-    document.setSceneChanged();
-    document.setModified();
+    moveFiguresWithEntry(document, grouped, nullptr, u"グループから削除");
     redrawAfterGroupEdit(document);
 }
