@@ -17,6 +17,8 @@ const std::u16string fileMenu = u"ファイル(&F)";
 const std::u16string editMenu = u"編集(&E)";
 const std::u16string viewMenu = u"表示(&V)";
 const std::u16string addMenu = u"追加(&A)";
+const std::u16string figureEditMenu = u"図形編集(&Z)";
+const std::u16string subdivisionMenu = u"細分割曲面(&D)";
 const std::u16string metaballMenu = u"メタボール(&M)";
 const std::u16string curveSurfaceMenu = u"曲線/曲面(&C)";
 const std::u16string settingsMenu = u"設定(&S)";
@@ -172,7 +174,8 @@ std::size_t firstLineBreak(const std::u16string& text) {
 
 const std::vector<std::u16string>& mainMenuTitles() {
     static const std::vector<std::u16string> titles{
-        fileMenu, editMenu, viewMenu, addMenu, curveSurfaceMenu, metaballMenu, settingsMenu, helpMenu};
+        fileMenu, editMenu, viewMenu, addMenu, figureEditMenu, curveSurfaceMenu, subdivisionMenu, metaballMenu,
+        settingsMenu, helpMenu};
     return titles;
 }
 

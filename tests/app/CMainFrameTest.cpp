@@ -130,8 +130,8 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandsUnderTheirPaths) {
     for (QAction* item : frame->menuBar()->actions())
         titles << item->text();
     EXPECT_EQ(titles,
-              (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "追加(&A)", "曲線/曲面(&C)", "メタボール(&M)",
-                           "設定(&S)", "ヘルプ(&H)"}));
+              (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "追加(&A)", "図形編集(&Z)", "曲線/曲面(&C)",
+                           "細分割曲面(&D)", "メタボール(&M)", "設定(&S)", "ヘルプ(&H)"}));
 
     const struct {
         std::vector<QString> path;
