@@ -97,6 +97,7 @@ public:
     std::vector<QxPart*>& getPartList() override { return parts_; }
     std::vector<QxMaterial*>& getMaterialList() override { return materials_; }
     std::vector<QxTexture*>& getTextureList() { return textures_; }
+    const std::vector<QxTexture*>& getTextureList() const { return textures_; }
     std::vector<std::unique_ptr<QxViewpoint>>& getEyePositions() { return eyePositions_; }
     std::vector<std::unique_ptr<QxUserCoordinateSystem>>& getUserCoordinateSystems() {
         return coordinateSystems_;

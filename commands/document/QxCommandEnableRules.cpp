@@ -37,3 +37,26 @@ bool onUpdateExportLines(const CMy3DViewDoc& document) {
 bool onUpdateExportFaces(const CMy3DViewDoc& document) {
     return visibleFigureCount(document, 2) != 0 || visibleFigureCount(document, 3) != 0;
 }
+
+bool onUpdateSDivSurfacesShown(const CMy3DViewDoc& document) {
+    return visibleFigureCount(document, 15) != 0;
+}
+
+bool onUpdateTwoSDivSurfacesShown(const CMy3DViewDoc& document) {
+    return visibleFigureCount(document, 15) >= 2;
+}
+
+bool onUpdateMeshesOrSDivSurfacesShown(const CMy3DViewDoc& document) {
+    return visibleFigureCount(document, 3) != 0 || visibleFigureCount(document, 15) != 0;
+}
+
+bool onUpdateHeightFieldsShown(const CMy3DViewDoc& document) {
+    return visibleFigureCount(document, 16) != 0;
+}
+
+bool onUpdateTexturedFiguresShown(const CMy3DViewDoc& document) {
+    if (document.getTextureList().empty())
+        return false;
+    return visibleFigureCount(document, 2) != 0 || visibleFigureCount(document, 3) != 0 ||
+           visibleFigureCount(document, 15) != 0;
+}

@@ -19,3 +19,13 @@ bool onUpdateMaterialFiguresShown(const CMy3DViewDoc& document);
 bool onUpdateExportPoints(const CMy3DViewDoc& document);
 bool onUpdateExportLines(const CMy3DViewDoc& document);
 bool onUpdateExportFaces(const CMy3DViewDoc& document);
+// Subdivision surfaces (type 15) visible; at least two of them.
+bool onUpdateSDivSurfacesShown(const CMy3DViewDoc& document);
+bool onUpdateTwoSDivSurfacesShown(const CMy3DViewDoc& document);
+// A triangle mesh (3) or a subdivision surface (15) is visible.
+bool onUpdateMeshesOrSDivSurfacesShown(const CMy3DViewDoc& document);
+// A height map (type 16) is visible.
+bool onUpdateHeightFieldsShown(const CMy3DViewDoc& document);
+// The texture list is not empty and a triangle (2), triangle mesh (3) or
+// subdivision surface (15) is visible.
+bool onUpdateTexturedFiguresShown(const CMy3DViewDoc& document);
