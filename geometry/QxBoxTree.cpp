@@ -598,7 +598,7 @@ bool QxBoxTreeCore::insertIntoNode(QxBoxTreeNode& node, QxBoxTreeItem* item, int
 }
 
 bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
-                          const std::vector<std::uint64_t>& payloads) {
+                          const std::vector<std::uint64_t>& payloads, const QxFloatBox* givenRoot) {
     const std::size_t n = payloads.size();
     if (n == 0) {
         return false;
@@ -608,7 +608,6 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
             return false;
         }
     }
-    clear();
     constexpr float inf = std::numeric_limits<float>::infinity();
     QxFloatBox rootBox{-inf, -inf, -inf, inf, inf, inf};
     for (std::size_t j = 0; j < n; ++j) {
@@ -617,6 +616,15 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
             rootBox[3 + i] = std::min(rootBox[3 + i], (*boxes[3 + i])[j]);
         }
     }
+    if (givenRoot != nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            if ((*givenRoot)[i] < rootBox[i] || (*givenRoot)[3 + i] > rootBox[3 + i]) {
+                return false;
+            }
+        }
+        rootBox = *givenRoot;
+    }
+    clear();
 
     int limit =
         static_cast<int>(std::floor(1.5 * std::log(static_cast<double>(n)) / std::log(8.0)));

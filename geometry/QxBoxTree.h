@@ -111,8 +111,10 @@ public:
     ~QxBoxTreeCore();
 
     bool insert(const QxFloatBox& box, std::uint64_t payload);
+    // The root spans the items' boxes, or `rootBox` when given (which must
+    // hold them all).
     bool build(const std::array<const std::vector<float>*, 6>& boxes,
-               const std::vector<std::uint64_t>& payloads);
+               const std::vector<std::uint64_t>& payloads, const QxFloatBox* rootBox = nullptr);
     bool removePayload(std::uint64_t payload);
     bool removeByBox(const QxFloatBox& box);
     void clear();
@@ -235,6 +237,19 @@ public:
             words.push_back(toWord(p));
         }
         return core_.build({&maxX, &maxY, &maxZ, &minX, &minY, &minZ}, words);
+    }
+    // As build, over the given root box instead of the items' span; false
+    // when an item lies outside it.
+    bool buildWithin(const QxFloatBox& rootBox, const std::vector<float>& maxX,
+                     const std::vector<float>& maxY, const std::vector<float>& maxZ,
+                     const std::vector<float>& minX, const std::vector<float>& minY,
+                     const std::vector<float>& minZ, const std::vector<Payload>& payloads) {
+        std::vector<std::uint64_t> words;
+        words.reserve(payloads.size());
+        for (const Payload& p : payloads) {
+            words.push_back(toWord(p));
+        }
+        return core_.build({&maxX, &maxY, &maxZ, &minX, &minY, &minZ}, words, &rootBox);
     }
     bool removePayload(const Payload& payload, const QxFloatBox&) override {
         return core_.removePayload(toWord(payload));

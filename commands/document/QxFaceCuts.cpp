@@ -59,8 +59,9 @@ void QxFaceCutIndex::build() {
         minZ.push_back(b[5]);
         payloads.push_back(static_cast<int>(i));
     }
+    root = octreeRootBox(root);
     index_ = std::make_unique<QxBoxTree<int>>(root[0], root[1], root[2], root[3], root[4], root[5]);
-    index_->build(maxX, maxY, maxZ, minX, minY, minZ, payloads);
+    index_->buildWithin(root, maxX, maxY, maxZ, minX, minY, minZ, payloads);
 }
 
 void QxFaceCutIndex::candidatesOf(std::vector<int>& out, const std::array<double, 6>& box) const {

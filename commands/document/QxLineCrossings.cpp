@@ -143,7 +143,7 @@ void findLineCrossings(std::vector<QxLineCrossingItem>& items) {
         }
         boxes.push_back(grownFloatBox(b));
     }
-    const QxFloatBox root = grownFloatBox(overall);
+    const QxFloatBox root = octreeRootBox(grownFloatBox(overall));
     QxBoxTree<int> index(root[0], root[1], root[2], root[3], root[4], root[5]);
     for (std::size_t i = 0; i < items.size(); ++i)
         index.insert(boxes[i], static_cast<int>(i));

@@ -164,3 +164,22 @@ std::array<float, 6> grownFloatBox(const std::array<double, 6>& box) {
     }
     return out;
 }
+
+std::array<float, 6> octreeRootBox(const std::array<float, 6>& box) {
+    double side = 0.0;
+    for (std::size_t k = 0; k < 3; ++k)
+        side = std::max(side, static_cast<double>(box[k]) - static_cast<double>(box[k + 3]));
+    std::array<float, 6> out = box;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double extent = static_cast<double>(box[k]) - static_cast<double>(box[k + 3]);
+        const double room = side - extent;
+        if (!(room > 0.0))
+            continue;
+        // Rounded outwards so that the cube still holds the box.
+        const auto lower = static_cast<float>(static_cast<double>(box[k + 3]) - room / 3.0);
+        const auto upper = static_cast<float>(static_cast<double>(box[k]) + room * 2.0 / 3.0);
+        out[k + 3] = std::min(lower, box[k + 3]);
+        out[k] = std::max(upper, box[k]);
+    }
+    return out;
+}

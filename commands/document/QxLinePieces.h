@@ -62,3 +62,12 @@ std::vector<double> sortAndThin(std::vector<double> values);
 // side and rounded outwards to floats, so that the conversion never loses a
 // touching pair.
 std::array<float, 6> grownFloatBox(const std::array<double, 6>& box);
+
+// The root box of an octree over items inside `box`: a cube of the box's
+// largest side that holds the box with a third of the free room below it on
+// every axis. The octree halves every axis at every level, so over a flat
+// box (a drawing in one plane, a gently waving terrain) an item spanning the
+// thin axis would be linked into both halves at every level, 2^depth times;
+// in the cube the thin layer sits inside one cell, away from the dyadic
+// split planes.
+std::array<float, 6> octreeRootBox(const std::array<float, 6>& box);

@@ -142,6 +142,21 @@ TEST(QxBoxTree, BuildReplacesContentAndRefusesBadVectors) {
     EXPECT_EQ(boundsOf(tree), (Bounds{5, 4, 3, -1, 1, 0}));
 }
 
+TEST(QxBoxTree, BuildWithinAGivenRootKeepsItAndRefusesItemsOutside) {
+    QxBoxTree<int> tree(0, 0, 0, 1, 1, 1);
+    const QxFloatBox cube{10, 10, 10, -10, -10, -10};
+    ASSERT_TRUE(tree.buildWithin(cube, {2, 5}, {2, 4}, {3, 1}, {1, -1}, {1, 3}, {0, 0.5f}, {10, 11}));
+    EXPECT_EQ(boundsOf(tree), (Bounds{10, 10, 10, -10, -10, -10}));
+    std::vector<int> found;
+    tree.queryBox(found, {4.5f, 3.5f, 0.8f, 4.4f, 3.4f, 0.6f}, 2);
+    EXPECT_EQ(found, std::vector<int>{11});
+
+    const QxFloatBox small{4, 4, 4, -4, -4, -4};
+    EXPECT_FALSE(tree.buildWithin(small, {2, 5}, {2, 4}, {3, 1}, {1, -1}, {1, 3}, {0, 0.5f}, {12, 13}));
+    tree.getAll(found);
+    EXPECT_EQ(found, (std::vector<int>{10, 11})) << "a refused build keeps the content";
+}
+
 TEST(QxBoxTree, RemovalAndClearKeepTheGrownRoot) {
     QxBoxTree<int> tree(0, 0, 0, 1, 1, 1);
     tree.insert({0.2f, 0.2f, 0.2f, 0.1f, 0.1f, 0.1f}, 1);

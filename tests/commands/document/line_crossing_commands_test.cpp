@@ -5,6 +5,7 @@
 #include "commands/document/QxCutLinesByFacesCommand.h"
 #include "commands/document/QxLineCommandRules.h"
 #include "commands/document/QxLineIntersectionCommand.h"
+#include "commands/document/QxLineCrossings.h"
 #include "commands/document/QxLinePieces.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxArcFigure.h"
@@ -16,6 +17,8 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
+#include "geometry/QxBoxTree.h"
+#include "geometry/QxGeometricQueries.h"
 #include "geometry/QxPointList.h"
 #include "mesh/QxTriangleFigure.h"
 #include "nurbs/QxNurbsCurve.h"
@@ -29,6 +32,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 class LineCrossingCommandsTest : public CommandFixture {
@@ -405,4 +409,90 @@ TEST(LinePieces, ArcCutMakesNoPieceBelowTheTolerance) {
     EXPECT_NEAR(pieces[1].getAngle(), -0.6, 1e-12);
     EXPECT_TRUE(cutArcAtAngles(arc, {-1e-6, -1.0}).empty());
     EXPECT_TRUE(cutArcAtAngles(arc, {}).empty());
+}
+
+// ---- The pair search -----------------------------------------------------
+
+namespace {
+
+// Links from every node of the tree to stored items, covering links included.
+std::size_t lineCrossingTreeLinks(const QxBoxTreeNode& node) {
+    std::size_t n = node.links.size();
+    for (int k = 0; k < 8; ++k)
+        if (const QxBoxTreeNode* child = node.child(k))
+            n += lineCrossingTreeLinks(*child);
+    return n;
+}
+
+std::vector<Qx3DSegment> lineCrossingRandomSegments(int n, double z) {
+    std::mt19937 random(4242);
+    const double side = std::sqrt(static_cast<double>(n));
+    std::uniform_real_distribution<double> where(0.0, side);
+    std::uniform_real_distribution<double> turn(0.0, 2 * std::numbers::pi);
+    std::vector<Qx3DSegment> segments;
+    for (int i = 0; i < n; ++i) {
+        const double x = where(random);
+        const double y = where(random);
+        const double a = turn(random);
+        segments.emplace_back(Qx3DPoint(x, y, z), Qx3DPoint(x + std::cos(a), y + std::sin(a), z));
+    }
+    return segments;
+}
+
+} // namespace
+
+TEST(LinePieces, OctreeOverAFlatDrawingLinksEachItemIntoFewNodes) {
+    // Unit segments in one plane: over the drawing's own flat box every
+    // segment would span the thin axis of every node and be linked into
+    // both halves at every level.
+    const std::vector<Qx3DSegment> segments = lineCrossingRandomSegments(4000, 0.0);
+    std::array<double, 6> overall{-1e10, -1e10, -1e10, 1e10, 1e10, 1e10};
+    std::vector<QxFloatBox> boxes;
+    for (const Qx3DSegment& s : segments) {
+        std::array<double, 6> b{};
+        s.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            overall[k] = std::max(overall[k], b[k]);
+            overall[k + 3] = std::min(overall[k + 3], b[k + 3]);
+        }
+        boxes.push_back(grownFloatBox(b));
+    }
+    const QxFloatBox flat = grownFloatBox(overall);
+    const QxFloatBox root = octreeRootBox(flat);
+    double side = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_LE(root[k + 3], flat[k + 3]);
+        EXPECT_GE(root[k], flat[k]);
+        side = std::max(side, static_cast<double>(flat[k] - flat[k + 3]));
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(root[k] - root[k + 3], side, side * 1e-5) << "a cube";
+
+    QxBoxTree<int> tree(root[0], root[1], root[2], root[3], root[4], root[5]);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        ASSERT_TRUE(tree.insert(boxes[i], static_cast<int>(i)));
+    EXPECT_LT(lineCrossingTreeLinks(tree.getRootNode()), 6 * segments.size());
+}
+
+TEST(LinePieces, PairSearchFindsEveryCrossingOfRandomSegments) {
+    // Against every pair tested directly, in the plane z = 0 and in one away from it.
+    for (const double z : {0.0, 3.5}) {
+        const std::vector<Qx3DSegment> segments = lineCrossingRandomSegments(600, z);
+        std::vector<QxLineCrossingItem> items;
+        for (std::size_t i = 0; i < segments.size(); ++i)
+            items.push_back(QxLineCrossingItem::straightItem(static_cast<int>(i), 0, segments[i]));
+        findLineCrossings(items);
+        std::size_t found = 0;
+        for (const QxLineCrossingItem& item : items)
+            found += item.points.size();
+
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i < segments.size(); ++i)
+            for (std::size_t j = i + 1; j < segments.size(); ++j) {
+                Qx3DPoint p;
+                expected += segmentsTouch(segments[i], segments[j], p) ? 2 : 0;
+            }
+        EXPECT_GT(expected, 0u);
+        EXPECT_EQ(found, expected) << "z " << z;
+    }
 }
