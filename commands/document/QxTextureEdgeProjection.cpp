@@ -242,7 +242,7 @@ bool drawTextureEdge(QxImageBuffer& image, const QxTextureEdge& edge, std::vecto
     return true;
 }
 
-void collectTextureEdges(const CMy3DViewDoc& document, const std::vector<int>& figures,
+void collectTextureEdges(CMy3DViewDoc& document, const std::vector<int>& figures,
                          std::vector<QxTextureEdge>& edges) {
     const std::vector<QxModelFigure*>& list = document.getFigureList();
     const QxViewManagerServices* views = document.viewManager();

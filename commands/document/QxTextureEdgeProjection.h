@@ -58,7 +58,7 @@ bool drawTextureEdge(QxImageBuffer& image, const QxTextureEdge& edge, std::vecto
 // selected faces when it has some, else all); a subdivision surface's face
 // edges for each filled per-face slot (all faces when the figure is selected
 // as a whole, else its selected faces). Entries without a texture are left out.
-void collectTextureEdges(const CMy3DViewDoc& document, const std::vector<int>& figures,
+void collectTextureEdges(CMy3DViewDoc& document, const std::vector<int>& figures,
                          std::vector<QxTextureEdge>& edges);
 
 void onProjectEdgesOntoTexture(CMy3DViewDoc& document);

@@ -64,9 +64,11 @@ std::set<std::set<std::pair<double, double>>> cleanupCmdTriangles(const QxTriang
     for (int t = 0; t < f.getTriangleCount(); ++t) {
         Qx3DTriangle triangle;
         f.getMesh()->getTriangle(t, triangle);
-        out.insert({{triangle.getVertex0().x, triangle.getVertex0().y},
-                    {triangle.getVertex1().x, triangle.getVertex1().y},
-                    {triangle.getVertex2().x, triangle.getVertex2().y}});
+        std::set<std::pair<double, double>> corners;
+        for (const Qx3DPoint* p : {&triangle.getVertex0(), &triangle.getVertex1(),
+                                   &triangle.getVertex2()})
+            corners.emplace(p->x, p->y);
+        out.insert(corners);
     }
     return out;
 }
