@@ -133,6 +133,7 @@ TEST_F(MeshRoundingCommandsTest, CancelAndBonesChangeNothing) {
         if (c.bone)
             bone.addMember(mesh, false);
         const std::vector<Qx3DPoint> before = roundingCmdPositions(*mesh);
+        views.clearCalls();
         ScriptedFormDialog<QxRoundTriangleMeshForm> round(
             [](QxRoundTriangleMeshForm&) { return false; });
         ScriptedFormDialog<QxReduceMeshUnevennessForm> reduce(
