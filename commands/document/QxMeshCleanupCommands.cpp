@@ -148,6 +148,10 @@ void onFitLoopSurfaceToMesh(CMy3DViewDoc& document) {
         figure->setShape(mesh.release());
         edit.addFigure(figure.release(), nullptr);
     }
+    if (!edit.hasAddedFigures()) {
+        edit.abandon(); // no surface could be fitted: no entry
+        return;
+    }
     edit.commit(u"三角形メッシュにループ曲面をフィット");
 }
 

@@ -17,6 +17,7 @@ void onRemoveRedundantEdgeVertices(CMy3DViewDoc& document);
 // texture coordinates are dropped. Bones take part.
 void onOptimiseMeshEdges(CMy3DViewDoc& document);
 // New unselected meshes with their sources' materials; the sources stay.
+// Nothing fitted: no entry.
 void onFitLoopSurfaceToMesh(CMy3DViewDoc& document);
 // Enabled once a fitting is installed.
 bool onUpdateFitLoopSurfaceToMesh(const CMy3DViewDoc& document);

@@ -221,4 +221,11 @@ TEST_F(MeshCleanupCommandsTest, LoopFitNeedsAnInstalledFittingAndAddsUnselectedM
 
     ASSERT_TRUE(document->undoLastEdit());
     EXPECT_EQ(list.size(), 2u);
+
+    // Only the mesh nothing can be fitted to: no entry.
+    source->select(false);
+    onFitLoopSurfaceToMesh(*document);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(document->undoHistory().historyBox().recordEntryCount(), 1u);
+    EXPECT_EQ(views.lockDepth, 0);
 }
