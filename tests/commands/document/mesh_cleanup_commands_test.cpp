@@ -222,10 +222,12 @@ TEST_F(MeshCleanupCommandsTest, LoopFitNeedsAnInstalledFittingAndAddsUnselectedM
     ASSERT_TRUE(document->undoLastEdit());
     EXPECT_EQ(list.size(), 2u);
 
-    // Only the mesh nothing can be fitted to: no entry.
+    // Only the mesh nothing can be fitted to: no entry (the undone one can
+    // still be redone).
     source->select(false);
     onFitLoopSurfaceToMesh(*document);
     EXPECT_EQ(list.size(), 2u);
-    EXPECT_EQ(document->undoHistory().historyBox().recordEntryCount(), 1u);
     EXPECT_EQ(views.lockDepth, 0);
+    ASSERT_TRUE(document->redoNextEdit());
+    EXPECT_EQ(list.size(), 3u);
 }
