@@ -23,7 +23,7 @@ bool near(const Qx3DPoint& a, const Qx3DPoint& b, double t = 1e-12) {
 }
 
 // Triangle 0 = (0, 1, 2) with a neighbour across each of its edges.
-std::unique_ptr<QxTriangleMesh> makeCentreWithNeighbours() {
+std::unique_ptr<QxTriangleMesh> makeSubdivisionCentreWithNeighbours() {
     return std::unique_ptr<QxTriangleMesh>(
         makeMesh({{0, 0, 0}, {2, 0, 0}, {1, 2, 0}, {1, -2, 0}, {3, 2, 0}, {-1, 2, 0}},
                  {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}, {0, 2, 5}}));
@@ -76,7 +76,7 @@ double area(const Qx3DTriangle& t) {
 } // namespace
 
 TEST(TriangleSubdivision, NothingSelectedCopiesEveryTriangle) {
-    auto mesh = makeCentreWithNeighbours();
+    auto mesh = makeSubdivisionCentreWithNeighbours();
     const auto before = trianglesOf(*mesh);
     const SubdivisionResult r = subdivide(*mesh, std::vector<bool>(4, false), true);
     EXPECT_EQ(r.counts, (std::vector<std::int32_t>{1, 1, 1, 1}));
@@ -94,7 +94,7 @@ TEST(TriangleSubdivision, NothingSelectedCopiesEveryTriangle) {
 }
 
 TEST(TriangleSubdivision, SelectedTriangleWithNeighboursGivesFourAndTwo) {
-    auto mesh = makeCentreWithNeighbours();
+    auto mesh = makeSubdivisionCentreWithNeighbours();
     const auto before = trianglesOf(*mesh);
     const SubdivisionResult r = subdivide(*mesh, {true, false, false, false}, true);
     EXPECT_EQ(r.counts, (std::vector<std::int32_t>{4, 2, 2, 2}));
@@ -111,7 +111,7 @@ TEST(TriangleSubdivision, SelectedTriangleWithNeighboursGivesFourAndTwo) {
 }
 
 TEST(TriangleSubdivision, PlainModeCutsOnlyEdgesBetweenSelectedTriangles) {
-    auto mesh = makeCentreWithNeighbours();
+    auto mesh = makeSubdivisionCentreWithNeighbours();
     const auto before = trianglesOf(*mesh);
     const SubdivisionResult r = subdivide(*mesh, std::vector<bool>(4, true), false);
     // Border edges stay whole: the neighbours are cut only on their inner edge.
@@ -168,7 +168,7 @@ TEST(TriangleSubdivision, EqualDiagonalsTakeTheSecondDiagonal) {
 }
 
 TEST(TriangleSubdivision, MismatchedSelectionIsRefused) {
-    auto mesh = makeCentreWithNeighbours();
+    auto mesh = makeSubdivisionCentreWithNeighbours();
     std::vector<float> a{1.0f};
     std::vector<float> b;
     std::vector<std::int32_t> counts{7};
