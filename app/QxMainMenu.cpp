@@ -5,6 +5,7 @@
 #include "app/QxMainMenuDocumentPolymesh.h"
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
+#include "app/QxMainMenuViewNavigation.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -21,6 +22,7 @@ const std::u16string figureEditMenu = u"図形編集(&Z)";
 const std::u16string subdivisionMenu = u"細分割曲面(&D)";
 const std::u16string metaballMenu = u"メタボール(&M)";
 const std::u16string curveSurfaceMenu = u"曲線/曲面(&C)";
+const std::u16string operationMenu = u"操作(&O)";
 const std::u16string settingsMenu = u"設定(&S)";
 const std::u16string helpMenu = u"ヘルプ(&H)";
 
@@ -133,10 +135,6 @@ std::vector<QxMenuPlacement> makePlacements() {
 
         // Mouse operations without a menu of their own yet: the bars of
         // their themes.
-        {32906, {}, Bar::cursor3D, false},
-        {32939, {}, Bar::cursor3D, false},
-        {32940, {}, Bar::cursor3D, false},
-        {33050, {}, Bar::cursor3D, false},
         {32820, {}, Bar::addFigure, false},
         {32823, {}, Bar::addFigure, false},
         {32825, {}, Bar::addFigure, false},
@@ -163,6 +161,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), documentMaterials.begin(), documentMaterials.end());
     const std::vector<QxMenuPlacement> crossings = documentCrossingsPlacements();
     placements.insert(placements.end(), crossings.begin(), crossings.end());
+    for (const QxMenuPlacement& p : viewNavigationMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
@@ -175,7 +174,7 @@ std::size_t firstLineBreak(const std::u16string& text) {
 const std::vector<std::u16string>& mainMenuTitles() {
     static const std::vector<std::u16string> titles{
         fileMenu, editMenu, viewMenu, addMenu, figureEditMenu, curveSurfaceMenu, subdivisionMenu, metaballMenu,
-        settingsMenu, helpMenu};
+        operationMenu, settingsMenu, helpMenu};
     return titles;
 }
 
