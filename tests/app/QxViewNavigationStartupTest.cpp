@@ -98,8 +98,9 @@ TEST_F(ViewNavigationStartupTest, CommandsAreInTheirMenusWithKeysRulesAndDialogs
     for (const int id : navigationCommandIds()) {
         EXPECT_TRUE(app.mainFrame->commands().contains(id)) << id;
         EXPECT_NE(app.mainFrame->action(id), nullptr) << id;
-        if (withoutMenu.count(id) == 0)
+        if (withoutMenu.count(id) == 0) {
             EXPECT_NE(navMenuItem(id), nullptr) << id;
+        }
     }
     const std::map<int, std::vector<std::u16string>> paths{
         {32784, {u"操作(&O)", u"視点(&E)"}},

@@ -143,8 +143,8 @@ TEST(NavigationPlacementRules, CommandsKeepOneReferenceAndTheCursorAlone) {
          R{true, 1, true, 0, false, 0}},
         {"plane only, plane switch", R{false, 0, true, 0, false, 0}, {32829},
          R{true, 0, false, 0, false, 0}},
-        {"grid with the cursor on brings the plane back", R{false, 0, false, 0, true, 2}, {32912},
-         R{false, 0, true, 1, true, 2}},
+        {"grid while only the cursor is on changes only the grid mode",
+         R{false, 0, false, 0, true, 2}, {32912}, R{false, 0, false, 1, true, 2}},
         {"figure mode with the cursor on", R{true, 0, false, 0, true, 0}, {33220},
          R{true, 2, false, 0, false, 0}},
         {"cursor top, same again", R{true, 1, true, 1, false, 1}, {32963, 32963},
@@ -319,9 +319,10 @@ TEST_F(NavigationModeCommandsTest, AnimationNeedsACameraPathAndTakesASoleHiddenO
 TEST_F(NavigationCommandsTest, FitToTheSelectionTakesOnlyTheSelectedTrianglesOfAMesh) {
     auto* shape = new QxTriangleMeshShape();
     std::vector<bool> accepted;
-    // A strip of four triangles along x from 0 to 3.
-    shape->build(accepted, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 5}, {3, 1, 0}},
-                 {0, 1, 1, 2}, {1, 5, 2, 6}, {4, 4, 5, 5});
+    // A strip of four triangles from x = 0 to 2; only the last one reaches
+    // the raised corner (2, 1, 5).
+    shape->build(accepted, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 5}},
+                 {0, 1, 1, 2}, {1, 4, 2, 5}, {3, 3, 4, 4});
     auto* mesh = new QxTriangleMeshFigure();
     mesh->setShape(shape);
     document->addFigure(mesh);
@@ -341,7 +342,7 @@ TEST_F(NavigationCommandsTest, FitToTheSelectionTakesOnlyTheSelectedTrianglesOfA
     views.clearCalls();
     mesh->select(true);
     ASSERT_TRUE(run(32835));
-    EXPECT_DOUBLE_EQ(views.lastFitBox[0], 3);
+    EXPECT_DOUBLE_EQ(views.lastFitBox[2], 5);
 }
 
 TEST_F(NavigationCommandsTest, FitToTheSelectionIsDisabledWithoutVisibleFiguresAndStopsWhenRefused) {

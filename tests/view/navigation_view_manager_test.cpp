@@ -95,10 +95,20 @@ TEST_F(NavigationViewManagerTest, FitToTheCursorFillsThePendingBoxAndResetIsolat
     manager->set3DCursorSize(size);
     ASSERT_TRUE(run(33144));
     EXPECT_TRUE(manager->is3DCursorVisible());
-    EXPECT_TRUE(manager->fitPending);
     const double expected[6] = {11, 1, 1, 9, -1, -1};
     for (int k = 0; k < 6; ++k)
         EXPECT_DOUBLE_EQ(manager->fitBox[k], expected[k]) << k;
+    // The redraw rebuilt the draw lists, which fitted every view to the box.
+    settle();
+    EXPECT_FALSE(manager->fitPending);
+    for (Qx3DView* view : manager->getEditingViews()) {
+        Qx3DPoint centre;
+        double radius = 0.0;
+        view->camera().getViewRangeBySphere(centre, radius, true);
+        EXPECT_NEAR(centre.x, 10.0, 1e-9);
+        EXPECT_NEAR(centre.y, 0.0, 1e-9);
+        EXPECT_NEAR(centre.z, 0.0, 1e-9);
+    }
 
     // Fit to all figures drops the pending box.
     ASSERT_TRUE(run(32836));
