@@ -11,6 +11,7 @@
 #include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxDocumentHeightMapDialogs.h"
 #include "app/QxInteractionWindows.h"
+#include "app/QxNavigationDialogs.h"
 #include "app/QxWalkthroughWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
@@ -164,6 +165,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDocumentSceneDialogs(dialogParent);
     installDocumentMaterialsDialogs();
     installDocumentHeightMapDialogs(dialogParent);
+    installNavigationDialogs(dialogParent);
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
 }
@@ -171,6 +173,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installCommandDialogs(nullptr);
     removeDocumentHeightMapDialogs();
+    removeNavigationDialogs();
     removeDocumentMaterialsDialogs();
     removeDocumentSceneDialogs();
     removeDocumentGroupsDialogs();

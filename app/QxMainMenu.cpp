@@ -6,6 +6,7 @@
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
+#include "app/QxMainMenuViewNavigation.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -22,6 +23,7 @@ const std::u16string figureEditMenu = u"図形編集(&Z)";
 const std::u16string subdivisionMenu = u"細分割曲面(&D)";
 const std::u16string metaballMenu = u"メタボール(&M)";
 const std::u16string curveSurfaceMenu = u"曲線/曲面(&C)";
+const std::u16string operationMenu = u"操作(&O)";
 const std::u16string settingsMenu = u"設定(&S)";
 const std::u16string helpMenu = u"ヘルプ(&H)";
 
@@ -134,10 +136,6 @@ std::vector<QxMenuPlacement> makePlacements() {
 
         // Mouse operations without a menu of their own yet: the bars of
         // their themes.
-        {32906, {}, Bar::cursor3D, false},
-        {32939, {}, Bar::cursor3D, false},
-        {32940, {}, Bar::cursor3D, false},
-        {33050, {}, Bar::cursor3D, false},
         {32820, {}, Bar::addFigure, false},
         {32823, {}, Bar::addFigure, false},
         {32825, {}, Bar::addFigure, false},
@@ -165,6 +163,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     const std::vector<QxMenuPlacement> crossings = documentCrossingsPlacements();
     placements.insert(placements.end(), crossings.begin(), crossings.end());
     for (const QxMenuPlacement& p : documentHeightMapMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : viewNavigationMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
@@ -177,7 +176,7 @@ std::size_t firstLineBreak(const std::u16string& text) {
 const std::vector<std::u16string>& mainMenuTitles() {
     static const std::vector<std::u16string> titles{
         fileMenu, editMenu, viewMenu, addMenu, figureEditMenu, curveSurfaceMenu, subdivisionMenu, metaballMenu,
-        settingsMenu, helpMenu};
+        operationMenu, settingsMenu, helpMenu};
     return titles;
 }
 

@@ -168,6 +168,9 @@ public:
     void fitAroundPoint(const Qx3DPoint& point);
     void setGazePoint(const Qx3DPoint& point) override { fitAroundPoint(point); }
     void fit() override;
+    // 32786: zoom 1 and no pan in every editing view, then all redrawn; the
+    // document's flags stay (Qx3DViewManagerNavigationCommands.cpp).
+    void resetZoomAndPan();
     void setViewRangeByBox(const double box[6]) override;
     void resetViewRanges(bool miniCamerasOnly) override;
     void refreshTextures() override;
@@ -440,3 +443,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 };
+
+// The camera, placement, drawing-plane and 3D-cursor commands
+// (Qx3DViewManagerNavigationCommands.cpp).
+void registerViewNavigationCommands(Qx3DViewManager& manager, QxCommandRegistry& registry);
