@@ -9,7 +9,6 @@
 #include "figures/groups/QxJointFigureDialogs.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -51,7 +50,7 @@ void onEditAttributes(CMy3DViewDoc& document) {
     request.anyType = true;
     request.figures = true;
     request.parts = false;
-    request.caption = std::u16string_view(u"属性");
+    request.caption = std::u16string(u"属性");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 33164, targets))
         return;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string_view>
 
 namespace {
 // Six significant digits, as a default stream in the classic locale writes them.
@@ -49,7 +48,7 @@ std::u16string makeLineSegmentInformation(const std::vector<QxLineSegmentFigure*
     if (figures.empty())
         return text;
     if (figures.size() == 1) {
-        text += std::u16string_view(u"長さ:");
+        text = std::u16string(u"長さ:");
         appendNumber(text, lengthOf(*figures.front()));
         return text;
     }
