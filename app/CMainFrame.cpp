@@ -11,6 +11,7 @@
 #include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameDocumentCrossingsCommands.h"
 #include "app/CMainFrameDocumentFrameCommands.h"
+#include "app/CMainFrameDocumentMeshEditCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
 #include "app/CMainFrameDocumentMaterialsCommands.h"
@@ -298,6 +299,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentMaterialsCommands(registry, doc, *manager);
     registerDocumentCrossingsCommands(registry, doc, *manager);
     registerDocumentFrameCommands(registry, doc, *manager);
+    registerDocumentMeshEditCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/QxDocumentGroupsDialogs.h"
 #include "app/QxDocumentSceneDialogs.h"
 #include "app/QxDocumentMaterialsDialogs.h"
+#include "app/QxDocumentMeshEditDialogs.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxWalkthroughWindows.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
@@ -162,12 +163,14 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDocumentCrossingsDialogs(dialogParent);
     installDocumentSceneDialogs(dialogParent);
     installDocumentMaterialsDialogs();
+    installDocumentMeshEditDialogs(dialogParent);
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installCommandDialogs(nullptr);
+    removeDocumentMeshEditDialogs();
     removeDocumentMaterialsDialogs();
     removeDocumentSceneDialogs();
     removeDocumentGroupsDialogs();

@@ -1,0 +1,152 @@
+// The triangle-mesh split, detach, boolean, corner-cut and bevel commands are
+// in the running program: registered, in their menus, enabled by their
+// rules, running from their menu items, their dialogs installed at start-up.
+
+#include "app/CMainFrameDocumentMeshEditCommands.h"
+#include "app/CMy3DViewApp.h"
+#include "commands/document/QxBevelForm.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "mesh/QxMeshBooleanForm.h"
+#include "mesh/QxPartialSubdivisionForm.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/app/end_to_end_support.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/document/wqz_test_support.h"
+#include "tests/subdivision/sdiv_figure_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct MeshEditMenuItem {
+    int id;
+    std::vector<QString> path;
+    QString text;
+};
+
+std::vector<MeshEditMenuItem> meshEditMenuItems() {
+    const QString figureEdit = QStringLiteral("図形編集(&Z)");
+    const QString parts = QStringLiteral("三角形メッシュの部分(&S)");
+    const QString meshes = QStringLiteral("三角形メッシュ(&E)");
+    return {{32908, {figureEdit, parts}, QStringLiteral("分割(&D)...")},
+            {33054, {figureEdit, parts}, QStringLiteral("切り離し(&S)")},
+            {33041, {figureEdit, parts}, QStringLiteral("べベル(&B)...")},
+            {33120, {figureEdit, meshes}, QStringLiteral("連結ごとに分割(&D)")},
+            {33125, {figureEdit, meshes}, QStringLiteral("ブーリアン演算(&B)...")},
+            {32976, {QStringLiteral("編集(&E)")}, QStringLiteral("角落とし(&C)")},
+            {33742, {QStringLiteral("細分割曲面(&D)")}, QStringLiteral("べベル(&B)...")}};
+}
+
+// Two separate triangles in one mesh.
+QxTriangleMeshFigure* meshEditStartupTwoPieces() {
+    auto* mesh = new QxTriangleMeshShape;
+    mesh->addTriangle(Qx3DTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 1e-05);
+    mesh->addTriangle(Qx3DTriangle({5, 0, 0}, {6, 0, 0}, {5, 1, 0}), 1e-05);
+    mesh->buildTopology();
+    auto* figure = new QxTriangleMeshFigure;
+    figure->setShape(mesh);
+    return figure;
+}
+
+std::vector<bool> meshEditStartupDialogsInstalled() {
+    return {installedFormDialog<QxBevelForm>() != nullptr,
+            installedFormDialog<QxPartialSubdivisionForm>() != nullptr,
+            installedFormDialog<QxMeshBooleanForm>() != nullptr};
+}
+
+} // namespace
+
+class DocumentMeshEditCommandsTest : public MainFrameFixture {
+protected:
+    bool enabled(int id) { return frame->commands().state(id).enabled; }
+};
+
+TEST_F(DocumentMeshEditCommandsTest, EveryCommandIsInItsMenuAndFollowsItsRule) {
+    createFrame();
+    for (const MeshEditMenuItem& item : meshEditMenuItems()) {
+        EXPECT_TRUE(frame->commands().contains(item.id)) << item.id;
+        QAction* action = menuItem(item.path, item.id);
+        ASSERT_NE(action, nullptr) << item.id;
+        EXPECT_EQ(action->text(), item.text) << item.id;
+    }
+    EXPECT_EQ(documentMeshEditCommandIds().size(), meshEditMenuItems().size());
+
+    struct Case {
+        const char* scene;
+        bool mesh;
+        bool meshHidden;
+        bool surface;
+        bool meshRule;
+        bool bevelRule;
+    };
+    const Case cases[] = {
+        {"empty", false, false, false, false, false},
+        {"hidden mesh", true, true, false, false, false},
+        {"mesh", true, false, false, true, true},
+        {"subdivision surface", false, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        document->clearDocument();
+        document->resetMaterials();
+        if (c.mesh) {
+            QxTriangleMeshFigure* mesh = meshEditStartupTwoPieces();
+            document->addFigure(mesh);
+            mesh->setVisible(!c.meshHidden);
+        }
+        if (c.surface)
+            document->addFigure(sdivfig::makeQuadFigure().release());
+        document->updateFigureStatistics();
+        for (const int id : {32908, 33054, 33120, 33125, 32976})
+            EXPECT_EQ(enabled(id), c.meshRule) << id;
+        for (const int id : {33041, 33742})
+            EXPECT_EQ(enabled(id), c.bevelRule) << id;
+    }
+}
+
+TEST_F(DocumentMeshEditCommandsTest, MenuItemSplitsTheSelectedMeshIntoItsPieces) {
+    createFrame();
+    QxTriangleMeshFigure* mesh = meshEditStartupTwoPieces();
+    document->addFigure(mesh);
+    mesh->select(true);
+    document->updateFigureStatistics();
+    QAction* item = menuItem({QStringLiteral("図形編集(&Z)"), QStringLiteral("三角形メッシュ(&E)")}, 33120);
+    ASSERT_NE(item, nullptr);
+    frame->updateCommandStates();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    settle();
+    ASSERT_EQ(document->getFigureList().size(), 2u);
+    for (const QxModelFigure* piece : document->getFigureList())
+        EXPECT_NE(piece, mesh);
+    EXPECT_EQ(prompts->messages,
+              std::vector<std::u16string>{u"2個の三角形メッシュに分割されました。"});
+    EXPECT_TRUE(document->undoHistory().canUndo());
+}
+
+TEST(DocumentMeshEditStartupTest, StartUpInstallsTheDialogsAndRegistersTheCommands) {
+    WqzTestFolder folder;
+    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
+    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
+    const QxApplicationOptions savedOptions = getApplicationOptions();
+    for (const bool installed : meshEditStartupDialogsInstalled())
+        EXPECT_FALSE(installed);
+    {
+        CMy3DViewApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        for (const bool installed : meshEditStartupDialogsInstalled())
+            EXPECT_TRUE(installed);
+        ASSERT_NE(app.mainFrame, nullptr);
+        for (const int id : documentMeshEditCommandIds()) {
+            ASSERT_NE(app.mainFrame->commands().find(id), nullptr) << id;
+            EXPECT_TRUE(app.mainFrame->commands().find(id)->handler) << id;
+        }
+        app.ExitInstance();
+        for (const bool installed : meshEditStartupDialogsInstalled())
+            EXPECT_FALSE(installed);
+    }
+    getApplicationOptions() = savedOptions;
+}
