@@ -2,21 +2,33 @@
 // in the running program: registered, in their menus, enabled by their
 // rules, running from their menu items, their dialogs installed at start-up.
 
+#include "app/CMainFrame.h"
 #include "app/CMainFrameDocumentMeshEditCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "commands/document/QxBevelForm.h"
+#include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxMeshBooleanForm.h"
 #include "mesh/QxPartialSubdivisionForm.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +61,50 @@ QxTriangleMeshFigure* meshEditStartupTwoPieces() {
     auto* figure = new QxTriangleMeshFigure;
     figure->setShape(mesh);
     return figure;
+}
+
+// A closed box from lo to hi, faces counter-clockwise seen from outside.
+QxTriangleMeshFigure* meshEditStartupBox(const Qx3DPoint& lo, const Qx3DPoint& hi) {
+    const Qx3DPoint c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z},
+                            {hi.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
+                            {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+    const int tris[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                             {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    auto* mesh = new QxTriangleMeshShape;
+    for (const auto& t : tris)
+        mesh->addTriangle(Qx3DTriangle(c[t[0]], c[t[1]], c[t[2]]), 1e-05);
+    mesh->buildTopology();
+    auto* figure = new QxTriangleMeshFigure;
+    figure->setShape(mesh);
+    return figure;
+}
+
+// The item `id` reached through the menu bar by its menu titles.
+QAction* meshEditStartupMenuItem(CMainFrame& frame, const std::vector<QString>& path, int id) {
+    QList<QAction*> items = frame.menuBar()->actions();
+    for (const QString& title : path) {
+        QMenu* next = nullptr;
+        for (QAction* item : items)
+            if (item->menu() != nullptr && item->text() == title)
+                next = item->menu();
+        if (next == nullptr)
+            return nullptr;
+        items = next->actions();
+    }
+    for (QAction* item : items)
+        if (item->data().toInt() == id)
+            return item;
+    return nullptr;
+}
+
+// Whether the newest history entry (the one before the final "-----") names
+// the operation.
+bool meshEditStartupLastEntryIs(CMy3DViewDoc& doc, const std::u16string& name) {
+    const std::vector<std::u16string> entries = doc.undoHistory().historyBox().entries();
+    if (entries.size() < 2)
+        return false;
+    const std::u16string& last = entries[entries.size() - 2];
+    return last.size() >= name.size() && last.compare(last.size() - name.size(), name.size(), name) == 0;
 }
 
 std::vector<bool> meshEditStartupDialogsInstalled() {
@@ -144,6 +200,60 @@ TEST(DocumentMeshEditStartupTest, StartUpInstallsTheDialogsAndRegistersTheComman
             ASSERT_NE(app.mainFrame->commands().find(id), nullptr) << id;
             EXPECT_TRUE(app.mainFrame->commands().find(id)->handler) << id;
         }
+
+        // The boolean and the bevel run from their menu items through the
+        // program's own dialogs 358 and 273.
+        CMainFrame& frame = *app.mainFrame;
+        CMy3DViewDoc& doc = *app.document;
+        QxTriangleMeshFigure* a = meshEditStartupBox({0, 0, 0}, {2, 2, 2});
+        QxTriangleMeshFigure* b = meshEditStartupBox({1, 1.3, 0.7}, {3.1, 3.2, 2.9});
+        for (QxTriangleMeshFigure* box : {a, b}) {
+            doc.addFigure(box);
+            box->select(true);
+        }
+        doc.updateFigureStatistics();
+        frame.updateCommandStates();
+        const QString figureEdit = QStringLiteral("図形編集(&Z)");
+        QAction* boolean =
+            meshEditStartupMenuItem(frame, {figureEdit, QStringLiteral("三角形メッシュ(&E)")}, 33125);
+        ASSERT_NE(boolean, nullptr);
+        ASSERT_TRUE(boolean->isEnabled());
+        dialogTest::whenShown([](QWidget* d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("358"));
+            dialogTest::child<QRadioButton>(d, "1574")->click();
+            dialogTest::child<QPushButton>(d, "1")->click();
+        });
+        boolean->trigger();
+        EXPECT_TRUE(meshEditStartupLastEntryIs(doc, u"三角形メッシュの和演算"));
+        const std::size_t pieces = doc.getFigureList().size();
+        EXPECT_GE(pieces, 2u);
+
+        auto* grid = new QxTriangleMeshShape;
+        grid->addTriangle(Qx3DTriangle({0, 0, 5}, {1, 0, 5}, {1, 1, 5}), 1e-05);
+        grid->addTriangle(Qx3DTriangle({0, 0, 5}, {1, 1, 5}, {0, 1, 5}), 1e-05);
+        grid->buildTopology();
+        auto* flat = new QxTriangleMeshFigure;
+        flat->setShape(grid);
+        doc.addFigure(flat);
+        ASSERT_TRUE(flat->selectTriangle(0, true));
+        doc.updateFigureStatistics();
+        frame.updateCommandStates();
+        QAction* bevel = meshEditStartupMenuItem(frame, {QStringLiteral("細分割曲面(&D)")}, 33742);
+        ASSERT_NE(bevel, nullptr);
+        ASSERT_TRUE(bevel->isEnabled());
+        dialogTest::whenShown([](QWidget* d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("273"));
+            dialogTest::child<QLineEdit>(d, "1383")->setText(QStringLiteral("0.1"));
+            dialogTest::child<QLineEdit>(d, "1384")->setText(QStringLiteral("0.2"));
+            dialogTest::child<QPushButton>(d, "1")->click();
+        });
+        bevel->trigger();
+        EXPECT_TRUE(meshEditStartupLastEntryIs(doc, u"べベル"));
+        EXPECT_GT(doc.getFigureList().size(), pieces + 1);
+        EXPECT_FLOAT_EQ(QxBevelForm().inwardAmount, 0.1f);
+        QxBevelForm::resetRemembered();
+        QxMeshBooleanForm::resetRemembered();
+
         app.ExitInstance();
         for (const bool installed : meshEditStartupDialogsInstalled())
             EXPECT_FALSE(installed);

@@ -220,6 +220,15 @@ TEST_F(MeshBooleanBevelCommandsTest, UnionOfTwoCubesGivesPiecesWithTheirSourcesA
     }
     EXPECT_TRUE(sawA);
     EXPECT_TRUE(sawB);
+    // The union keeps the outer corners and nothing inside both cubes.
+    bool outerCorner = false;
+    for (const std::array<double, 3>& v : meshBooleanSortedVertices(pieces, 1.0)) {
+        outerCorner = outerCorner || (v[0] == 0 && v[1] == 0 && v[2] == 0);
+        const bool insideBoth = v[0] > 1 + 1e-6 && v[0] < 2 - 1e-6 && v[1] > 1.3 + 1e-6 &&
+                                v[1] < 2 - 1e-6 && v[2] > 0.7 + 1e-6 && v[2] < 2 - 1e-6;
+        EXPECT_FALSE(insideBoth);
+    }
+    EXPECT_TRUE(outerCorner);
 
     ASSERT_TRUE(document->undoLastEdit());
     EXPECT_EQ(document->getFigureList(), (std::vector<QxModelFigure*>{a, b}));
@@ -246,6 +255,11 @@ TEST_F(MeshBooleanBevelCommandsTest, BooleanGivesTheSamePiecesAtAnyScale) {
         const std::vector<std::array<double, 3>> vertices =
             meshBooleanSortedVertices(document->getFigureList(), 1.0 / scale);
         if (reference.empty()) {
+            // The product: only the common box [1, 2] x [1.3, 2] x [0.7, 2].
+            for (const std::array<double, 3>& v : vertices) {
+                EXPECT_TRUE(v[0] > 1 - 1e-6 && v[0] < 2 + 1e-6 && v[1] > 1.3 - 1e-6 &&
+                            v[1] < 2 + 1e-6 && v[2] > 0.7 - 1e-6 && v[2] < 2 + 1e-6);
+            }
             reference = vertices;
             referenceCount = document->getFigureList().size();
             ASSERT_FALSE(reference.empty());
@@ -291,15 +305,19 @@ TEST_F(MeshBooleanBevelCommandsTest, CornerCutDropsTextureAndMaterialsAndUndoBri
     textured->setTriangleTextureCoords(meshBevelTexEntry(0.25f), 0, kTextureStandard);
     textured->setTriangleTextureCoords(meshBevelTexEntry(0.75f), 3, kTextureGloss);
     textured->setPartialMaterial(1, red);
-    QxTriangleMeshFigure* boneMesh = addMesh(mesh_test::makeGridShape(1), false);
+    // Two selected triangles sharing their diagonal: only their own corners
+    // are cut, the other six triangles are copied.
+    QxTriangleMeshFigure* boneMesh = addMesh(mesh_test::makeGridShape(2), false);
     addGroup(2, true)->addMember(boneMesh, false);
     ASSERT_TRUE(boneMesh->selectTriangle(0, true));
+    ASSERT_TRUE(boneMesh->selectTriangle(1, true));
     const int texturedBefore = textured->getTriangleCount();
     const int boneBefore = boneMesh->getTriangleCount();
 
     onCutMeshCorners(*document);
     EXPECT_GT(textured->getTriangleCount(), texturedBefore);
     EXPECT_GT(boneMesh->getTriangleCount(), boneBefore) << "meshes of bones are cut too";
+    EXPECT_LT(boneMesh->getTriangleCount(), textured->getTriangleCount());
     EXPECT_FALSE(textured->hasTextureCoords());
     EXPECT_EQ(textured->getPartialMaterials(), nullptr);
     ASSERT_EQ(historySize(), 1u);

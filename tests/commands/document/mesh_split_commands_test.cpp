@@ -76,11 +76,20 @@ protected:
 };
 
 TEST_F(MeshSplitCommandsTest, DividesWholeMeshesOrOnlyTheSelectedTriangles) {
+    // A 2 x 2 grid of 8 triangles. Without "周りも分割" only edges between two
+    // triangles being divided are cut; a triangle becomes one piece more per
+    // cut edge. Triangles 0, 1 and 3 share two edges: 3 + 2 + 2 pieces.
     struct Case {
         const char* name;
         std::vector<int> selected; // empty: the mesh is selected as a whole
+        bool surroundings;
+        int triangles;
     };
-    const Case cases[] = {{"whole mesh", {}}, {"three triangles", {0, 3, 5}}};
+    const Case cases[] = {
+        {"whole mesh", {}, false, 8 + 2 * 8},
+        {"three triangles", {0, 1, 3}, false, 8 + 4},
+        {"three triangles and their surroundings", {0, 1, 3}, true, -1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         document->clearDocument();
@@ -98,28 +107,29 @@ TEST_F(MeshSplitCommandsTest, DividesWholeMeshesOrOnlyTheSelectedTriangles) {
             if (!chosen)
                 untouched.push_back(triangle);
         }
-        int runs = 0;
-        ScriptedFormDialog<QxPartialSubdivisionForm> dialog([&runs](QxPartialSubdivisionForm& form) {
-            ++runs;
-            form.subdivideSurroundings = false;
+        ScriptedFormDialog<QxPartialSubdivisionForm> dialog([&c](QxPartialSubdivisionForm& form) {
+            form.subdivideSurroundings = c.surroundings;
             return form.accept("90");
         });
         onSubdivideMeshPart(*document);
-        EXPECT_EQ(runs, 1);
-        const int divided = static_cast<int>(c.selected.empty() ? before : c.selected.size());
-        EXPECT_GT(mesh->getTriangleCount(), before) << "every chosen triangle is divided";
-        EXPECT_GE(mesh->getTriangleCount() - before, divided);
-        // The triangles not chosen keep their place and shape.
-        for (const Qx3DTriangle& kept : untouched) {
-            bool found = false;
-            for (int t = 0; t < mesh->getTriangleCount() && !found; ++t) {
-                Qx3DTriangle triangle;
-                mesh->getMesh()->getTriangle(t, triangle);
-                found = triangle.getVertex0() == kept.getVertex0() &&
-                        triangle.getVertex1() == kept.getVertex1() &&
-                        triangle.getVertex2() == kept.getVertex2();
+        EXPECT_EQ(dialog.runs, 1);
+        if (c.triangles > 0) {
+            EXPECT_EQ(mesh->getTriangleCount(), c.triangles);
+            // The triangles not chosen keep their place and shape.
+            for (const Qx3DTriangle& kept : untouched) {
+                bool found = false;
+                for (int t = 0; t < mesh->getTriangleCount() && !found; ++t) {
+                    Qx3DTriangle triangle;
+                    mesh->getMesh()->getTriangle(t, triangle);
+                    found = triangle.getVertex0() == kept.getVertex0() &&
+                            triangle.getVertex1() == kept.getVertex1() &&
+                            triangle.getVertex2() == kept.getVertex2();
+                }
+                EXPECT_TRUE(found);
             }
-            EXPECT_TRUE(found);
+        } else {
+            // Every edge of the chosen triangles is cut, the neighbours follow.
+            EXPECT_GT(mesh->getTriangleCount(), 8 + 4);
         }
         ASSERT_EQ(historySize(), 1u);
         EXPECT_EQ(historyEntry(0), u"1 三角形メッシュの自動分割");
