@@ -219,7 +219,7 @@ TEST(DocumentMeshEditStartupTest, StartUpInstallsTheDialogsAndRegistersTheComman
         ASSERT_NE(boolean, nullptr);
         ASSERT_TRUE(boolean->isEnabled());
         dialogTest::whenShown([](QWidget* d) {
-            EXPECT_EQ(d->objectName(), QStringLiteral("358"));
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("三角形メッシュのブーリアン演算"));
             dialogTest::child<QRadioButton>(d, "1574")->click();
             dialogTest::child<QPushButton>(d, "1")->click();
         });
