@@ -12,6 +12,7 @@
 #include "app/CMainFrameDocumentCrossingsCommands.h"
 #include "app/CMainFrameDocumentFrameCommands.h"
 #include "app/CMainFrameDocumentHeightMapCommands.h"
+#include "app/CMainFrameDocumentMeshEditCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
 #include "app/CMainFrameDocumentMaterialsCommands.h"
@@ -300,6 +301,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentCrossingsCommands(registry, doc, *manager);
     registerDocumentFrameCommands(registry, doc, *manager);
     registerDocumentHeightMapCommands(registry, doc, *manager);
+    registerDocumentMeshEditCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "app/QxDocumentSceneDialogs.h"
 #include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxDocumentHeightMapDialogs.h"
+#include "app/QxDocumentMeshEditDialogs.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxNavigationDialogs.h"
 #include "app/QxWalkthroughWindows.h"
@@ -166,6 +167,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDocumentMaterialsDialogs();
     installDocumentHeightMapDialogs(dialogParent);
     installNavigationDialogs(dialogParent);
+    installDocumentMeshEditDialogs(dialogParent);
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
 }
@@ -174,6 +176,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installCommandDialogs(nullptr);
     removeDocumentHeightMapDialogs();
     removeNavigationDialogs();
+    removeDocumentMeshEditDialogs();
     removeDocumentMaterialsDialogs();
     removeDocumentSceneDialogs();
     removeDocumentGroupsDialogs();

@@ -7,6 +7,7 @@
 #include "app/QxMainMenuDocumentCrossings.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
 #include "app/QxMainMenuViewNavigation.h"
+#include "app/QxMainMenuDocumentMeshEdit.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -164,6 +165,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), crossings.begin(), crossings.end());
     for (const QxMenuPlacement& p : documentHeightMapMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewNavigationMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : documentMeshEditMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "commands/document/QxBevelForm.h"
+
+#include <QDialog>
+
+class QComboBox;
+class Qx3DViewInputEdit;
+
+// "べベル" (IDD 273): the inward (1383) and upward (1384) amounts, the
+// section shape (1386) and the division count (1111). OK refuses two zero
+// amounts with a message and stays open; the count stays within 1..10000.
+class QxBevelDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxBevelDlg(QxBevelForm& form, QWidget* parent = nullptr);
+    ~QxBevelDlg() override;
+    void accept() override;
+
+private:
+    QxBevelForm& form_;
+    Qx3DViewInputEdit* inward_ = nullptr;
+    Qx3DViewInputEdit* upward_ = nullptr;
+    QComboBox* section_ = nullptr;
+    Qx3DViewInputEdit* divisions_ = nullptr;
+};
+
+class QxBevelDialogRunner : public QxBevelDialog {
+public:
+    explicit QxBevelDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxBevelForm& form) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,204 @@
+#include "commands/document/QxMeshBooleanCommand.h"
+
+#include "commands/document/QxCommandDialogs.h"
+#include "commands/document/QxCommandFrame.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "document/QxDocumentPrompts.h"
+#include "figures/core/QxFigureListUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/trimesh/QxMeshBoolean.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "mesh/QxMeshBooleanForm.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A mesh as indexed lists: vertex positions and the corners of each face.
+struct BooleanIndexedMesh {
+    std::vector<Qx3DPoint> points;
+    std::vector<std::int32_t> c0, c1, c2;
+};
+
+template <typename Mesh>
+BooleanIndexedMesh booleanIndexedMesh(const Mesh& mesh) {
+    BooleanIndexedMesh out;
+    out.points.resize(static_cast<std::size_t>(mesh.getVertexCount()));
+    for (int v = 0; v < mesh.getVertexCount(); ++v)
+        mesh.getVertex(out.points[static_cast<std::size_t>(v)], v);
+    mesh.getFaceCorners(out.c0, out.c1, out.c2);
+    return out;
+}
+
+// The box of both meshes: lo and hi per axis.
+struct BooleanBox {
+    std::array<double, 3> lo{1e300, 1e300, 1e300};
+    std::array<double, 3> hi{-1e300, -1e300, -1e300};
+    void add(const std::vector<Qx3DPoint>& points) {
+        for (const Qx3DPoint& p : points) {
+            const double c[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                lo[static_cast<std::size_t>(k)] = std::min(lo[static_cast<std::size_t>(k)], c[k]);
+                hi[static_cast<std::size_t>(k)] = std::max(hi[static_cast<std::size_t>(k)], c[k]);
+            }
+        }
+    }
+};
+
+// The dialog's choice as the kernel's mode: union and product swap places.
+int booleanKernelMode(int operation) {
+    switch (operation) {
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+const char16_t* booleanEntryName(int operation) {
+    switch (operation) {
+    case 1:
+        return u"三角形メッシュの和演算";
+    case 2:
+        return u"三角形メッシュの積演算";
+    default:
+        return u"三角形メッシュの交差計算";
+    }
+}
+
+// Points moved to s × (p − c), or back with p / s + c.
+void booleanScaleInto(std::vector<Qx3DPoint>& points, double s, const Qx3DPoint& c) {
+    for (Qx3DPoint& p : points)
+        p = Qx3DPoint((p.x - c.x) * s, (p.y - c.y) * s, (p.z - c.z) * s);
+}
+void booleanScaleBack(std::vector<Qx3DPoint>& points, double s, const Qx3DPoint& c) {
+    const double back = 1.0 / s;
+    for (Qx3DPoint& p : points)
+        p = Qx3DPoint(p.x * back + c.x, p.y * back + c.y, p.z * back + c.z);
+}
+
+// Null when the piece has no face the build keeps.
+QxTriangleMeshFigure* makeBooleanPieceFigure(const QxTriangleMesh32& piece,
+                                             const QxTriangleMeshFigure& source, double s,
+                                             const Qx3DPoint& c) {
+    BooleanIndexedMesh lists = booleanIndexedMesh(piece);
+    booleanScaleBack(lists.points, s, c);
+    auto shape = std::make_unique<QxTriangleMeshShape>();
+    std::vector<bool> accepted;
+    if (!shape->build(accepted, lists.points, lists.c0, lists.c1, lists.c2))
+        return nullptr;
+    shape->updateBoundingBox();
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->copyAttributes(source);
+    figure->setMaterial(source.getMaterial());
+    figure->setShape(shape.release());
+    figure->smoothingAngle = source.smoothingAngle;
+    figure->smoothShading = source.smoothShading;
+    figure->refreshNormals();
+    return figure.release();
+}
+
+} // namespace
+
+void onMeshBoolean(CMy3DViewDoc& document) {
+    QxCommandSelectionRequest request;
+    request.figureTypes = {kFigureTriangleMesh};
+    request.partTypes = {kFigureTriangleMesh};
+    request.anyType = false;
+    request.figures = true;
+    request.parts = false;
+    request.caption = u"ブーリアン演算";
+    std::vector<int> targets;
+    if (!takeCommandTargets(document, request, 33125, targets))
+        return;
+
+    // The selected meshes of the whole list, those of bones left out.
+    std::vector<int> meshes;
+    bool boneSeen = false;
+    const std::vector<QxModelFigure*>& list = document.getFigureList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const QxModelFigure* figure = list[i];
+        if (figure == nullptr || figure->getType() != kFigureTriangleMesh || !figure->isSelected())
+            continue;
+        if (isBoneGroup(figure->getGroup()))
+            boneSeen = true;
+        else
+            meshes.push_back(static_cast<int>(i));
+    }
+    if (meshes.size() != 2) {
+        showCommandMessage(document, boneSeen
+                                         ? u"ボーンに属している図形の頂点は編集できません。"
+                                         : u"この操作は、三角形メッシュを2つ選択してから行って下さい。");
+        return;
+    }
+    auto& meshA = static_cast<QxTriangleMeshFigure&>(*list[static_cast<std::size_t>(meshes[0])]);
+    auto& meshB = static_cast<QxTriangleMeshFigure&>(*list[static_cast<std::size_t>(meshes[1])]);
+    if (meshA.getMesh() == nullptr || meshB.getMesh() == nullptr)
+        return;
+
+    QxMeshBooleanForm form;
+    if (!meshA.getMesh()->isClosed() || !meshB.getMesh()->isClosed())
+        form.restrict(u"閉じていない三角形メッシュが選択されたため、交差計算のみが実行できます。");
+    if (!runCommandForm(form))
+        return;
+
+    // The working box: the larger extent of both becomes 100 about the origin.
+    BooleanIndexedMesh listsA = booleanIndexedMesh(*meshA.getMesh());
+    BooleanIndexedMesh listsB = booleanIndexedMesh(*meshB.getMesh());
+    BooleanBox box;
+    box.add(listsA.points);
+    box.add(listsB.points);
+    double extent = -9999999999.0;
+    for (std::size_t k = 0; k < 3; ++k)
+        extent = std::max(extent, box.hi[k] - box.lo[k]);
+    // Meshes without extent give no scale: nothing to compute, nothing recorded.
+    if (!(extent >= 5e-05))
+        return;
+    const double s = 100.0 / extent;
+    const Qx3DPoint centre((box.hi[0] + box.lo[0]) * 0.5, (box.hi[1] + box.lo[1]) * 0.5,
+                           (box.hi[2] + box.lo[2]) * 0.5);
+    booleanScaleInto(listsA.points, s, centre);
+    booleanScaleInto(listsB.points, s, centre);
+
+    QxDocumentPrompts* prompts = document.prompts();
+    if (prompts != nullptr)
+        prompts->setWaitCursor(true);
+    QxCommandEdit edit(document);
+    QxTriangleMesh32 workA;
+    QxTriangleMesh32 workB;
+    std::vector<bool> accepted;
+    workA.build(accepted, listsA.points, listsA.c0, listsA.c1, listsA.c2);
+    workB.build(accepted, listsB.points, listsB.c0, listsB.c1, listsB.c2);
+    std::vector<std::unique_ptr<QxTriangleMesh32>> piecesOfA;
+    std::vector<std::unique_ptr<QxTriangleMesh32>> piecesOfB;
+    meshBoolean(workB, workA, piecesOfA, piecesOfB, booleanKernelMode(form.operation));
+    if (prompts != nullptr)
+        prompts->setWaitCursor(false);
+
+    auto added = std::make_unique<QxFigureListUndoRecord>(&document);
+    const auto appendPieces = [&](const std::vector<std::unique_ptr<QxTriangleMesh32>>& pieces,
+                                  const QxTriangleMeshFigure& source) {
+        QxGroupNode* group = source.getGroup();
+        for (const std::unique_ptr<QxTriangleMesh32>& piece : pieces) {
+            QxTriangleMeshFigure* figure = makeBooleanPieceFigure(*piece, source, s, centre);
+            if (figure == nullptr)
+                continue;
+            if (group != nullptr)
+                group->addMember(figure, true);
+            document.addFigure(figure);
+            added->recordAddedFigure(static_cast<int>(document.getFigureList().size()) - 1);
+        }
+    };
+    appendPieces(piecesOfA, meshA);
+    appendPieces(piecesOfB, meshB);
+    edit.addRecord(added.release());
+    edit.addRecord(document.replaceFiguresWithUndo(meshes));
+    edit.commit(booleanEntryName(form.operation));
+}
