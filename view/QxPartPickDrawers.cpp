@@ -19,6 +19,25 @@ namespace {
 
 void vertex(const Qx3DPoint& p) { glVertex3d(p.x, p.y, p.z); }
 
+// Faces turned away are drawn too: the front-only filter decides about
+// them, so a back-facing nearest face hides what lies behind it.
+class QxCullingOff {
+public:
+    QxCullingOff() : wasOn_(glIsEnabled(GL_CULL_FACE) == GL_TRUE) {
+        if (wasOn_)
+            glDisable(GL_CULL_FACE);
+    }
+    ~QxCullingOff() {
+        if (wasOn_)
+            glEnable(GL_CULL_FACE);
+    }
+    QxCullingOff(const QxCullingOff&) = delete;
+    QxCullingOff& operator=(const QxCullingOff&) = delete;
+
+private:
+    bool wasOn_;
+};
+
 } // namespace
 
 void QxPartPickDrawer::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngine& engine) {
@@ -45,6 +64,7 @@ void QxMeshTrianglePickDrawer::drawPick(QxGLEngine& engine) const {
     QxTriangleMeshVertex* b = nullptr;
     QxTriangleMeshVertex* c = nullptr;
     getMeshTriangleCorners(*mesh, part_, a, b, c);
+    const QxCullingOff culling;
     if (!engine.isWireFrame()) {
         glBegin(GL_TRIANGLES);
         vertex(*a);
@@ -104,6 +124,7 @@ void QxSDivFacePickDrawer::drawPick(QxGLEngine&) const {
         return;
     const QxSDivFace* face = mesh->faces[static_cast<std::size_t>(part_)];
     const QxMeshEdge* first = face ? face->edge : nullptr;
+    const QxCullingOff culling;
     glBegin(GL_POLYGON);
     const QxMeshEdge* e = first;
     std::size_t guard = 0;

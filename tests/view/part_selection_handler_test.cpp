@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -161,29 +162,36 @@ TEST_F(PartSelectionHandlerTest, KeysAndButtons) {
 TEST_F(PartSelectionHandlerTest, FrontOnlySkipsBackFacingTrianglesOnly) {
     const Qx3DSegment line = view.camera().getScreenLine(300, 300);
     const Qx3DPoint viewDirection = (line.getEnd() - line.getStart()).normalized();
-    QxTriangleMeshFigure* mesh =
-        addMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 2, 1}});
+    Qx3DPoint u = Qx3DPoint::cross(viewDirection, Qx3DPoint(0, 0, 1));
+    if (u.length() < 0.1)
+        u = Qx3DPoint::cross(viewDirection, Qx3DPoint(1, 0, 0));
+    u.normalize();
+    const Qx3DPoint v = Qx3DPoint::cross(viewDirection, u).normalized();
+    // u x v is the viewing direction: (0, u, v) faces away from the viewer.
+    const std::vector<Qx3DPoint> corners{{0, 0, 0}, u, v};
+    QxTriangleMeshFigure* away = addMesh(corners, {{0, 1, 2}});
+    QxTriangleMeshFigure* facing = addMesh(corners, {{0, 2, 1}});
     QxPolylineFigure* polyline = addPolyline(1);
-    const double facing0 = Qx3DPoint::dot(meshTriangleFacingNormal(*mesh, 0), viewDirection);
-    ASSERT_NE(facing0, 0.0);
-    const int backFacing = facing0 > 0 ? 0 : 1;
-    const int frontFacing = 1 - backFacing;
+    ASSERT_GT(Qx3DPoint::dot(meshTriangleFacingNormal(*away, 0), viewDirection), 0.5);
+    ASSERT_LT(Qx3DPoint::dot(meshTriangleFacingNormal(*facing, 0), viewDirection), -0.5);
 
     rememberedSelectionOptions().partFrontOnly = true;
     auto& op = start();
     EXPECT_TRUE(op.form().frontOnly);
     const int before = historyCount();
-    answerParts({backFacing, frontFacing});
+    // Nearest first: the one turned away, then the facing one behind it.
+    answerParts({0, 1});
     clickAt(op, 300, 300);
-    EXPECT_FALSE(mesh->arePartsSelected());
+    EXPECT_FALSE(away->arePartsSelected());
+    EXPECT_FALSE(facing->arePartsSelected());
     EXPECT_EQ(historyCount(), before);
 
-    // A rectangle keeps the front-facing one and the segment.
-    answerParts({backFacing, frontFacing, 2});
+    // A rectangle keeps the facing triangle and the segment.
+    answerParts({0, 1, 2});
     press(op, 250, 250);
     releaseAt(op, 350, 350);
-    EXPECT_TRUE(mesh->isPartSelected(frontFacing));
-    EXPECT_FALSE(mesh->isPartSelected(backFacing));
+    EXPECT_FALSE(away->arePartsSelected());
+    EXPECT_TRUE(facing->isPartSelected(0));
     EXPECT_TRUE(polyline->isSegmentSelected(0));
 }
 
@@ -255,8 +263,11 @@ TEST_F(PartSelectionHandlerTest, PartMaterialsFollowTheSelectionWhenTheWindowsDo
     auto& op = start();
     answerParts({0});
     clickAt(op, 1, 1);
+    const auto& materials = document->getMaterialList();
+    const int index = static_cast<int>(std::find(materials.begin(), materials.end(), material) -
+                                       materials.begin());
     ASSERT_EQ(services->materialSelections.size(), 1u);
-    EXPECT_EQ(services->materialSelections[0], std::vector<int>{0});
+    EXPECT_EQ(services->materialSelections[0], std::vector<int>{index});
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "geometry/QxCamera.h"
-#include "tests/document/document_test_support.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "tests/document/fake_view_manager.h"
+#include "tests/document/wqz_test_support.h"
 #include "tests/interaction/scripted_view.h"
 #include "view/QxSelectionOperationServices.h"
 
@@ -102,15 +104,22 @@ private:
     FakeViewManager& views_;
 };
 
-class SelectionOperationFixture : public DocumentFixture {
+class SelectionOperationFixture : public ::testing::Test {
 protected:
-    SelectionOperationFixture() {
+    SelectionOperationFixture() : savedOptions_(getApplicationOptions()) {
+        document = std::make_unique<CMy3DViewDoc>(root.file("autosave"));
+        document->setViewManager(&views);
+        document->setPrompts(&prompts);
         views.documentForViews = document.get();
         views.interactionViews = {&view};
         view.viewManager = &views;
         services = std::make_shared<QxSelectionTestServices>(views);
     }
-    ~SelectionOperationFixture() override { views.installDefaultInteraction(); }
+    ~SelectionOperationFixture() override {
+        views.installDefaultInteraction();
+        document.reset();
+        getApplicationOptions() = savedOptions_;
+    }
 
     QxPointFigure* addPoint(const Qx3DPoint& at = Qx3DPoint(0, 0, 0), bool visible = true) {
         auto* point = new QxPointFigure(at);
@@ -171,6 +180,13 @@ protected:
         releaseAt(handler, x, y, right);
     }
 
+    WqzTestFolder root;
+    FakeViewManager views;
+    FakeDocumentPrompts prompts;
+    std::unique_ptr<CMy3DViewDoc> document;
     QxPickRecordingView view;
     std::shared_ptr<QxSelectionTestServices> services;
+
+private:
+    QxApplicationOptions savedOptions_;
 };
