@@ -39,6 +39,7 @@
 #include "app/dialogs/QxMetaEllipsoidPropertyDlg.h"
 #include "app/dialogs/QxMetaLinePropertyDlg.h"
 #include "app/dialogs/QxMetaTorusPropertyDlg.h"
+#include "app/dialogs/QxSelectionDialogs.h"
 #include "app/dialogs/QxSetupSDivSurfToolDlg.h"
 #include "app/dialogs/QxTextFigurePropertyDlg.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
@@ -57,6 +58,7 @@
 #include "subdivision/QxSDivToolDialog.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxViewManagerSelectionServices.h"
 #include "view/QxViewToolOperations.h"
 
 namespace {
@@ -101,6 +103,10 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installViewToolWindows(dialogParent);
     registerViewToolOperations();
     installWalkthroughWindows(dialogParent, views);
+    // The figure and part selection operations and the selection a command
+    // waits for, with their dialogs.
+    installSelectionDialogs(dialogParent);
+    registerSelectionOperations();
 
     Qx3DViewManager* manager = &views;
     setActiveViewCameraSource([manager]() -> const QxCamera* {
@@ -193,6 +199,8 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installFormDialog<QxMakeMeshInPolylineForm>(nullptr);
     installFormDialog<QxMakeCurveForm>(nullptr);
 
+    removeSelectionOperations();
+    removeSelectionDialogs();
     removeMeasurementWindows();
     removeViewToolOperations();
     removeViewToolWindows();

@@ -11,6 +11,7 @@
 #include "geometry/QxTransforms.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/QxGLViewEngine.h"
+#include "view/QxSelectionCursors.h"
 #include "view/QxZoomSphereDrawer.h"
 
 #include <QCursor>
@@ -604,5 +605,10 @@ void Qx3DView::updateViewCursor() {
         return;
     }
     QxInteractionHandler* handler = currentHandler();
-    setCursor(cursorShapeFor(handler != nullptr ? handler->getCursor() : arrowCursorId));
+    const int cursorId = handler != nullptr ? handler->getCursor() : arrowCursorId;
+    if (const QCursor* picture = selectionCursorPicture(cursorId)) {
+        setCursor(*picture);
+        return;
+    }
+    setCursor(cursorShapeFor(cursorId));
 }

@@ -1,7 +1,6 @@
 // The selection commands: select all, deselect all, invert and clear all
-// part selections, each recorded as one undo entry. The figure and part
-// selection operations (32789, 33017) are registered by their texts only;
-// their operations come with the interactive selection tools.
+// part selections, each recorded as one undo entry; 32789 and 33017 toggle
+// the figure and part selection operations.
 
 #include "view/Qx3DViewManager.h"
 
@@ -10,6 +9,9 @@
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
 #include "view/QxCommandRegistry.h"
+#include "view/QxFigureSelectionHandler.h"
+#include "view/QxPartSelectionHandler.h"
+#include "view/QxViewManagerSelectionServices.h"
 
 #include <memory>
 
@@ -101,6 +103,11 @@ void Qx3DViewManager::registerSelectionCommands(QxCommandRegistry& registry) {
 
     QxCommand figureSelection{32789, u"指定の図形を選択(&S)...", u"図形を選択します。",
                               u"図形の選択", "", {}, {}};
+    figureSelection.handler = [this] {
+        startInteraction(QxFigureSelectionHandler::mode, [this] {
+            return std::make_unique<QxFigureSelectionHandler>(makeSelectionServices(*this));
+        });
+    };
     figureSelection.update = [this, visibleTotal] {
         return QxCommandState{visibleTotal() != 0, modeNumber == 4};
     };
@@ -128,6 +135,11 @@ void Qx3DViewManager::registerSelectionCommands(QxCommandRegistry& registry) {
 
     QxCommand partSelection{33017, u"部分選択(&P)...", u"図形の一部を部分選択します。",
                             u"図形の部分選択", "", {}, {}};
+    partSelection.handler = [this] {
+        startInteraction(QxPartSelectionHandler::mode, [this] {
+            return std::make_unique<QxPartSelectionHandler>(makeSelectionServices(*this));
+        });
+    };
     partSelection.update = [this] {
         std::uint32_t withParts = 0;
         for (int type : {kFigureTriangleMesh, kFigurePolyline, kFigureNurbsCurve,
