@@ -11,6 +11,7 @@
 #include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxWalkthroughWindows.h"
+#include "app/QxViewInfoDialogs.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/QxImageFileBrowser.h"
@@ -164,9 +165,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDocumentMaterialsDialogs();
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
+    installViewInfoDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeViewInfoDialogs();
     installCommandDialogs(nullptr);
     removeDocumentMaterialsDialogs();
     removeDocumentSceneDialogs();
