@@ -22,12 +22,16 @@
 #include "view/QxCommandRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -123,6 +127,28 @@ TEST_F(ViewInfoStartupTest, CommandsAreInTheirMenusWithTheirRulesAndDialogs) {
     EXPECT_TRUE(menuItemEnabled(32781));
     EXPECT_TRUE(menuItemEnabled(32850));
     EXPECT_FALSE(menuItemEnabled(32852));
+
+    // The information window (dialog 143) shows the text read-only.
+    QString shownText;
+    QString caption;
+    bool readOnly = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("143"));
+        caption = dialog->windowTitle();
+        if (auto* edit = dialog->findChild<QPlainTextEdit*>(QStringLiteral("1003"))) {
+            shownText = edit->toPlainText();
+            readOnly = edit->isReadOnly();
+        }
+        if (auto* close = dialog->findChild<QPushButton*>(QStringLiteral("1")))
+            close->click();
+    });
+    viewInfoMenuItem(32799)->trigger();
+    EXPECT_EQ(caption, QStringLiteral("各種情報"));
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("図形の数：1\n 選択されている図形の数：0\n")))
+        << shownText.toStdString();
 
     app.ExitInstance();
     started = false;

@@ -9,6 +9,7 @@
 #include "geometry/QxImageBuffer.h"
 #include "view/QxDisplayCommandForms.h"
 #include "view/QxGLViewEngine.h"
+#include "view/QxViewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,32 @@ TEST_F(ViewDisplayCommandsTest, ManagerSwitchesAndTheDefaultLightDirection) {
     commands().execute(33149);
     EXPECT_EQ(view(1).showRenderFrame, !frame);
     EXPECT_EQ(view(0).showRenderFrame, frame);
+}
+
+class DisplayCommandsRecordingClipboard : public QxViewPictureClipboard {
+public:
+    void put(const QxViewPicture& picture) override { pictures.push_back(picture); }
+    std::vector<QxViewPicture> pictures;
+};
+
+TEST_F(ViewDisplayCommandsTest, ThePictureIsTheTopRightViewsWhicheverHasTheFocus) {
+    DisplayCommandsRecordingClipboard clipboard;
+    installViewPictureClipboard(&clipboard);
+    // Each view clears to its own colour; the top-right one to red.
+    for (int i = 0; i < 4; ++i)
+        view(i).engine->setClearColour(i == 1 ? 1.0f : 0.0f, 0.0f, i == 1 ? 0.0f : 1.0f);
+    manager->setActiveView(&view(2));
+    ASSERT_TRUE(commands().execute(33003));
+    installViewPictureClipboard(nullptr);
+    ASSERT_EQ(clipboard.pictures.size(), 1u);
+    const QxViewPicture& picture = clipboard.pictures[0];
+    ASSERT_GT(picture.width, 0);
+    ASSERT_GT(picture.height, 0);
+    ASSERT_EQ(picture.rgb.size(), static_cast<std::size_t>(picture.width * picture.height * 3));
+    // A corner pixel shows the background, in red green blue order.
+    EXPECT_EQ(picture.rgb[0], 255);
+    EXPECT_EQ(picture.rgb[1], 0);
+    EXPECT_EQ(picture.rgb[2], 0);
 }
 
 } // namespace
