@@ -294,9 +294,11 @@ TEST_F(FigureVisibilityCommandsTest, EnableRulesFollowTheLastRecount) {
     EXPECT_TRUE(enabled(commands, 32850));
     // A change is seen only after the next recount.
     document->getFigureList()[0]->setVisible(false);
-    for (const QxCommand& command : commands)
-        if (command.id == 32781)
+    for (const QxCommand& command : commands) {
+        if (command.id == 32781) {
             EXPECT_FALSE(command.update().enabled);
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "figures/core/QxFormDialog.h"
 #include "geometry/QxImageBuffer.h"
+#include "view/QxCommandRegistry.h"
 #include "view/QxDisplayCommandForms.h"
 #include "view/QxGLViewEngine.h"
 #include "view/QxViewPicture.h"
