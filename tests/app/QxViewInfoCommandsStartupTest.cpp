@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,11 +40,16 @@
 
 namespace {
 
+std::string viewInfoMadeFolder(const std::string& path) {
+    std::filesystem::create_directories(path);
+    return path;
+}
+
 class ViewInfoStartupTest : public ::testing::Test {
 protected:
     ViewInfoStartupTest()
         : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
+          state("XDG_STATE_HOME", folder.file("state")), home("HOME", viewInfoMadeFolder(folder.file("home"))),
           savedOptions(getApplicationOptions()) {}
     ~ViewInfoStartupTest() override {
         Qx3DViewManager::registerSelectionOperationFactory(nullptr);

@@ -30,6 +30,9 @@ protected:
             ASSERT_NE(view->engine, nullptr);
     }
     QxCommandRegistry& commands() { return manager->commands(); }
+    // A shown view's paint rebuilds its draw lists at once and clears the
+    // display-changed flag; hidden views leave it for the test to read.
+    void keepDisplayChangedFlag() { manager->hide(); }
     Qx3DView& view(int i) { return *manager->views()[static_cast<std::size_t>(i)]; }
 };
 
@@ -61,6 +64,7 @@ TEST_F(ViewDisplayCommandsTest, SwitchesSetTheNegationOfTheMainViewEverywhere) {
     ASSERT_EQ(manager->getMainView(), &view(1));
     view(0).engine->setSinglePass(true);
     view(1).engine->setSinglePass(false);
+    keepDisplayChangedFlag();
     document->clearSceneChanged();
     ASSERT_TRUE(commands().execute(32783));
     for (const auto& v : manager->views())
@@ -94,6 +98,7 @@ TEST_F(ViewDisplayCommandsTest, BackgroundAndSkyImagesNeedAnImageAndSwitchTogeth
 }
 
 TEST_F(ViewDisplayCommandsTest, TextureKindAlreadyShownChangesNothing) {
+    keepDisplayChangedFlag();
     document->clearSceneChanged();
     EXPECT_TRUE(commands().state(32981).checked);
     commands().execute(32981);
@@ -196,6 +201,7 @@ TEST_F(ViewDisplayCommandsTest, ManagerSwitchesAndTheDefaultLightDirection) {
     commands().execute(32904);
     EXPECT_EQ(manager->showAxes, !axes);
     // The cursor marks the display changed even when shown already.
+    keepDisplayChangedFlag();
     document->clearSceneChanged();
     commands().execute(32905);
     EXPECT_TRUE(document->isSceneChanged());

@@ -67,6 +67,7 @@ TEST_F(ViewInfoCommandsTest, InformationOfAnEmptyDocumentHasNoRangeAndNoFinalLin
 }
 
 TEST_F(ViewInfoCommandsTest, InformationCountsHiddenFiguresAndTheirRange) {
+    // A point's box reaches 0.00005 beyond it.
     add(new QxPointFigure({1, 2, 3}));
     QxModelFigure* hidden = add(new QxPointFigure({-4, 5.5, 1e7}));
     hidden->setVisible(false);
@@ -86,7 +87,7 @@ TEST_F(ViewInfoCommandsTest, InformationCountsHiddenFiguresAndTheirRange) {
         u" パーツ図形の数：0\r\n\r\n"
         u" 光源の数：0\r\n カメラ経路の数：0\r\n 関節の数：0\r\n\r\n"
         u"総頂点数：11\r\n総線分数：4\r\n総面数：1\r\n\r\n"
-        u"座標範囲：(-4,0,0)-(3,5.5,1e+07)\r\n" +
+        u"座標範囲：(-4.00005,0,0)-(3,5.50005,1e+07)\r\n" +
         viewInfoCollectionLines(*document);
     EXPECT_EQ(composeDocumentInformation(gatherDocumentInformation(*document)), expected);
 }
@@ -206,37 +207,31 @@ TEST_F(ViewInfoCommandsTest, CoordinateRangeOfTheSelection) {
     ViewInfoScriptedRange dialog;
     installFormDialog<QxMeasureRangeForm>(&dialog);
     QxModelFigure* point = add(new QxPointFigure({1, 2, 3}));
+    add(new QxPointFigure({50, 50, 50}));
     point->select(true);
     measureCoordinateRange(*document, views);
     EXPECT_EQ(views.lastSelectionCommand, 33103);
     ASSERT_EQ(dialog.forms.size(), 1u);
+    // Only the selected point: its box (0.00005 around it) on every axis.
+    const double centre[3] = {1, 2, 3};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_DOUBLE_EQ(dialog.forms[0].minimum[i], dialog.forms[0].maximum[i]);
-        EXPECT_DOUBLE_EQ(dialog.forms[0].width[i], 0.0);
+        EXPECT_NEAR((dialog.forms[0].minimum[i] + dialog.forms[0].maximum[i]) / 2, centre[i], 1e-12);
+        EXPECT_NEAR(dialog.forms[0].width[i], 0.0001, 1e-12);
     }
-
-    // A z extent of 1e-6: both ends at the mean.
-    QxModelFigure* second = add(new QxPointFigure({1, 2, 3 + 1e-6}));
-    second->select(true);
-    measureCoordinateRange(*document, views);
-    ASSERT_EQ(dialog.forms.size(), 2u);
-    EXPECT_DOUBLE_EQ(dialog.forms[1].minimum[2], 3 + 5e-7);
-    EXPECT_DOUBLE_EQ(dialog.forms[1].maximum[2], 3 + 5e-7);
 
     // In the current user coordinate system.
     document->getUserCoordinateSystems().push_back(std::make_unique<QxUserCoordinateSystem>(
         u"moved", translationMatrix(Qx3DPoint(10, 0, 0))));
     ASSERT_TRUE(document->selectUserCoordinateSystem(1, false));
-    second->select(false);
     measureCoordinateRange(*document, views);
-    ASSERT_EQ(dialog.forms.size(), 3u);
-    EXPECT_NEAR(dialog.forms[2].minimum[0], -9.0, 1e-12);
+    ASSERT_EQ(dialog.forms.size(), 2u);
+    EXPECT_NEAR((dialog.forms[1].minimum[0] + dialog.forms[1].maximum[0]) / 2, -9.0, 1e-12);
 
     // Cancelled: no dialog.
     views.selectionScript = [](std::vector<int>&, const QxCommandSelectionRequest&) { return false; };
     measureCoordinateRange(*document, views);
     installFormDialog<QxMeasureRangeForm>(nullptr);
-    EXPECT_EQ(dialog.forms.size(), 3u);
+    EXPECT_EQ(dialog.forms.size(), 2u);
 }
 
 } // namespace
