@@ -22,6 +22,7 @@ const std::u16string figureEditMenu = u"図形編集(&Z)";
 const std::u16string subdivisionMenu = u"細分割曲面(&D)";
 const std::u16string metaballMenu = u"メタボール(&M)";
 const std::u16string curveSurfaceMenu = u"曲線/曲面(&C)";
+const std::u16string operationMenu = u"操作(&O)";
 const std::u16string settingsMenu = u"設定(&S)";
 const std::u16string helpMenu = u"ヘルプ(&H)";
 
@@ -177,6 +178,7 @@ std::size_t firstLineBreak(const std::u16string& text) {
 const std::vector<std::u16string>& mainMenuTitles() {
     static const std::vector<std::u16string> titles{
         fileMenu, editMenu, viewMenu, addMenu, figureEditMenu, curveSurfaceMenu, subdivisionMenu, metaballMenu,
+        operationMenu,
         settingsMenu, helpMenu};
     return titles;
 }
