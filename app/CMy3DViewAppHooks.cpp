@@ -14,6 +14,7 @@
 #include "app/QxInteractionWindows.h"
 #include "app/QxNavigationDialogs.h"
 #include "app/QxWalkthroughWindows.h"
+#include "app/QxViewInfoDialogs.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/QxImageFileBrowser.h"
@@ -176,9 +177,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDocumentMeshEditDialogs(dialogParent);
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
+    installViewInfoDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeViewInfoDialogs();
     installCommandDialogs(nullptr);
     removeDocumentHeightMapDialogs();
     removeNavigationDialogs();

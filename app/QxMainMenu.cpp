@@ -8,6 +8,7 @@
 #include "app/QxMainMenuDocumentHeightMap.h"
 #include "app/QxMainMenuViewNavigation.h"
 #include "app/QxMainMenuDocumentMeshEdit.h"
+#include "app/QxMainMenuViewInfo.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -166,6 +167,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentHeightMapMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewNavigationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentMeshEditMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : viewInfoMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

@@ -433,6 +433,26 @@ public:
     void setDrawingPlaneDrawing(bool on) override;
     // The main view's drawing-plane display.
     bool isDrawingPlaneDrawing() const;
+    // ---- (K) view picture, information, measurement, visibility and display
+    //      commands (Qx3DViewManagerInfoCommands.cpp, Qx3DViewManagerDisplayCommands.cpp) ----
+    void registerViewInfoCommands(QxCommandRegistry& registry);
+    void registerDisplayCommands(QxCommandRegistry& registry);
+    // The displayed texture kind (0..6) of every editing view; other kinds
+    // change nothing. No redraw, no flag.
+    void setDrawingTextureType(int kind);
+    // The switch commands: whether the main view's value (or the manager's)
+    // is on, and the command that sets its negation everywhere.
+    bool isDisplaySwitchOn(int commandId);
+    void toggleDisplaySwitch(int commandId);
+    // 32981-32987: nothing when the main view shows the kind already.
+    void showTextureKind(int kind);
+    void chooseBackgroundColour();    // 32888
+    void resetBackgroundColour();     // 32891
+    void resetEditLightDirection();   // 33129
+    void chooseDrawingNumberAtOnce(); // 32889
+    // 33142 (mode 1) and 33143 (mode 2) on the main view.
+    void toggleDrawingPlaneClipping(int mode);
+    void markDisplayChangedAndRedraw();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

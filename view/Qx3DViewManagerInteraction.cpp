@@ -426,6 +426,7 @@ QxCommandRegistry& Qx3DViewManager::commands() {
         registerAttributeCommand(*commandRegistry);
         registerCameraWindowCommand(*commandRegistry);
         registerViewNavigationCommands(*this, *commandRegistry);
+        registerViewInfoCommands(*commandRegistry);
     }
     return *commandRegistry;
 }
