@@ -1,5 +1,6 @@
 #include "app/QxMainMenu.h"
 #include "app/QxMainMenuDocumentPolyline.h"
+#include "app/QxMainMenuDocumentRestructure.h"
 #include "app/QxMainMenuDocumentScene.h"
 
 #include "app/QxMainMenuDocumentPolymesh.h"
@@ -163,6 +164,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), documentMaterials.begin(), documentMaterials.end());
     const std::vector<QxMenuPlacement> crossings = documentCrossingsPlacements();
     placements.insert(placements.end(), crossings.begin(), crossings.end());
+    for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
