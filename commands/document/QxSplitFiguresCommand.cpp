@@ -10,6 +10,7 @@
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
@@ -255,8 +256,11 @@ QxNurbsSurface makeSplitSurface(const QxNurbsSurface& surface) {
 }
 
 void onSplitFigures(CMy3DViewDoc& document) {
+    // Every type as a whole figure; selected parts only of meshes and polylines.
     QxCommandSelectionRequest request;
-    request.anyType = true;
+    for (int type = kFigurePoint; type <= kFigureMetaCurve; ++type)
+        request.figureTypes.push_back(type);
+    request.anyType = false;
     request.figures = true;
     request.parts = true;
     request.partTypes = {kFigureTriangleMesh, kFigurePolyline};

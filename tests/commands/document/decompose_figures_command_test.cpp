@@ -34,7 +34,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,7 +135,7 @@ TEST_F(DecomposeFiguresTest, MeshGivesTrianglesWithTheirMaterialsAndStandardCoor
     QxMaterial* partial = addMaterial(u"partial");
     QxGroupNode group(u"g", 0);
     auto* mesh = add(new QxTriangleMeshFigure());
-    mesh->setShape(makeGridShape(1));
+    mesh->setShape(mesh_test::makeGridShape(1));
     mesh->setMaterial(own);
     group.addMember(mesh, false);
     ASSERT_EQ(mesh->getTriangleCount(), 2);
@@ -261,17 +260,17 @@ TEST_F(DecomposeFiguresTest, BoneFiguresAloneAreRefused) {
 
 TEST_F(DecomposeFiguresTest, NestedPartsExpandOrStayByTheCheckBox) {
     struct Case {
-        std::optional<bool> expand; // empty: no text, so no dialog
-        bool segmentComesOut;
+        bool textFirst; // the text asks; its answer also decides the part
+        bool expand;
     };
-    const Case cases[] = {{std::nullopt, true}, {true, true}, {false, false}};
+    const Case cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
     for (const Case& c : cases) {
         QxPart* inner = addPart({segmentAt({0, 0, 0}, {1, 0, 0})});
         QxPart* outer = addPart({placedPart(inner, 0, 5, 2.0)});
         ScriptedFormDialog<QxDecomposeTextFigureForm> dialog([&c](QxDecomposeTextFigureForm& form) {
-            return form.accept(QxDecomposeTextFigureForm::curvesMode, *c.expand);
+            return form.accept(QxDecomposeTextFigureForm::curvesMode, c.expand);
         });
-        if (c.expand) {
+        if (c.textFirst) {
             auto* text = add(new QxTextFigure());
             auto* shape = new QxTextShape();
             shape->text = u"I";
@@ -282,12 +281,13 @@ TEST_F(DecomposeFiguresTest, NestedPartsExpandOrStayByTheCheckBox) {
         add(placedPart(outer, 10, 0, 1.0));
 
         onDecomposeFigures(*document);
-        EXPECT_EQ(dialog.runs, c.expand ? 1 : 0);
+        EXPECT_EQ(dialog.runs, 1);
         const auto segments = figuresOfType<QxLineSegmentFigure>(kFigureLineSegment);
         const auto parts = figuresOfType<QxPartFigure>(kFigurePart);
-        if (c.segmentComesOut) {
+        if (c.expand) {
             ASSERT_EQ(segments.size(), 1u);
             EXPECT_TRUE(parts.empty());
+            // Outer placement x inner placement.
             const std::vector<Qx3DPoint> ends = decomposeVertices(segments[0]);
             ASSERT_EQ(ends.size(), 2u);
             document_test::expectPoint(ends[0], 10, 5, 0, 1e-9);
@@ -297,6 +297,7 @@ TEST_F(DecomposeFiguresTest, NestedPartsExpandOrStayByTheCheckBox) {
             EXPECT_TRUE(segments.empty());
             ASSERT_EQ(parts.size(), 1u);
             EXPECT_EQ(parts[0]->getPart(), inner);
+            EXPECT_TRUE(parts[0]->isSelected());
             document_test::expectPoint(parts[0]->getReference()->getOrigin(), 10, 5, 0, 1e-9);
         }
         document->clearDocument();

@@ -77,8 +77,9 @@ TEST(SplitFigureKnots, UniformKnotsAndMidpointsFollowTheCountsOfEachDirection) {
         const std::vector<Qx4DPoint> refined = insertControlMidpoints(points, c.closed);
         ASSERT_EQ(refined.size(), c.refinedPoints);
         EXPECT_DOUBLE_EQ(refined[1].x, 1.0);
-        if (c.closed)
+        if (c.closed) {
             EXPECT_DOUBLE_EQ(refined.back().x, (2.0 * (c.points - 1)) / 2.0);
+        }
         const std::vector<double> knots =
             uniformSplitKnots(static_cast<int>(refined.size()), c.degree, c.closed);
         ASSERT_EQ(knots.size(), c.knots.size());
@@ -314,7 +315,7 @@ TEST_F(ReverseSplitFiguresTest, ArcsAreHalvedAboutTheirAxis) {
 
 TEST_F(ReverseSplitFiguresTest, MeshAndSubdivisionSurfaceAreReplacedByFinerCopies) {
     auto* mesh = add(new QxTriangleMeshFigure());
-    mesh->setShape(makeGridShape(1));
+    mesh->setShape(mesh_test::makeGridShape(1));
     auto sdiv = std::make_unique<QxSDivSurfaceMesh>(7);
     sdiv->build({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}, {4}, {}, {});
     sdiv->rebuildArrays();
