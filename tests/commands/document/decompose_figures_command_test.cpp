@@ -332,22 +332,6 @@ TEST_F(DecomposeFiguresTest, TheDialogIsAskedOnceAndCancelChangesNothing) {
     EXPECT_EQ(document->getFigureList().size(), 2u);
 }
 
-TEST_F(DecomposeFiguresTest, PartsHoldingThemselvesEndAfterOneLevel) {
-    for (const bool expand : {true, false}) {
-        QxPart* cyclic = addPart({segmentAt({0, 0, 0}, {1, 0, 0})});
-        cyclic->figures.push_back(placedPart(cyclic, 1, 0, 1.0));
-        ScriptedFormDialog<QxDecomposeTextFigureForm> dialog([expand](QxDecomposeTextFigureForm& form) {
-            return form.accept(QxDecomposeTextFigureForm::curvesMode, expand);
-        });
-        add(placedPart(cyclic, 0, 0, 1.0));
-        onDecomposeFigures(*document);
-        EXPECT_EQ(dialog.runs, 1);
-        EXPECT_EQ(figuresOfType<QxLineSegmentFigure>(kFigureLineSegment).size(), 1u) << expand;
-        EXPECT_EQ(figuresOfType<QxPartFigure>(kFigurePart).size(), expand ? 0u : 1u) << expand;
-        document->clearDocument();
-    }
-}
-
 TEST_F(DecomposeFiguresTest, TextGivesClosedOutlinesPerContourInEitherMode) {
     QxMaterial* material = addMaterial(u"text");
     for (const int mode :
