@@ -5,6 +5,7 @@
 #include "app/QxCommandDialogsQt.h"
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDocumentPolylineDialogs.h"
+#include "app/QxDocumentRestructureDialogs.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
 #include "app/QxDocumentSceneDialogs.h"
@@ -167,6 +168,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightAddDialogs();
     installNurbsAddDialogs();
     installGroupChooserDialog();
+    installDocumentRestructureDialogs(dialogParent);
     installDocumentPolylineDialogs(dialogParent);
     installDocumentGroupsDialogs();
     installDocumentCrossingsDialogs(dialogParent);
@@ -191,6 +193,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeDocumentGroupsDialogs();
     removeAddDialogs();
     removeDocumentPolylineDialogs();
+    removeDocumentRestructureDialogs();
     removeDocumentCrossingsDialogs();
     removeCommandParameterDialogs();
     installFormDialog<QxMakeMeshFromSDivSurfaceForm>(nullptr);

@@ -1,5 +1,6 @@
 #include "app/QxMainMenu.h"
 #include "app/QxMainMenuDocumentPolyline.h"
+#include "app/QxMainMenuDocumentRestructure.h"
 #include "app/QxMainMenuDocumentScene.h"
 
 #include "app/QxMainMenuDocumentPolymesh.h"
@@ -168,6 +169,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : viewNavigationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentMeshEditMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewInfoMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
