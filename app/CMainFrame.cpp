@@ -16,6 +16,7 @@
 #include "app/CMainFrameDocumentMaterialsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
+#include "app/CMainFrameDocumentMeshSDivCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -291,6 +292,7 @@ void CMainFrame::registerFrameCommands() {
     registerMetaballAddCommands(registry, doc, *manager);
     registerLightAddCommand(registry, doc, *manager);
     registerNurbsAddCommands(registry, doc, *manager);
+    registerDocumentMeshSDivCommands(registry, doc, *manager);
     registerDocumentPolylineCommands(registry, doc, *manager);
     registerDocumentGroupsCommands(registry, doc, *manager);
     registerDocumentSceneCommands(registry, doc, *manager);
