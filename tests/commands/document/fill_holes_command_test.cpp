@@ -4,6 +4,7 @@
 #include "commands/document/QxFillHolesCommand.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/commands/document/command_test_support.h"
@@ -156,9 +157,10 @@ TEST_F(FillHolesCommandTest, OnlyHolesTouchingTheConsideredFacesAreFilled) {
         onFillHoles(*document);
         EXPECT_EQ(box->getTriangleCount(), c.fills ? 12 : 10);
         EXPECT_EQ(historySize(), c.fills ? 1u : 0u);
-        if (!c.fills)
+        if (!c.fills) {
             EXPECT_EQ(prompts.messages,
                       std::vector<std::u16string>{u"穴のあいている図形がありませんでした。"});
+        }
     }
 }
 
