@@ -117,19 +117,19 @@ TEST_F(SDivSurfaceCommandsTest, EachCommandRefusesSurfacesOfBonesWithItsOwnMessa
 }
 
 TEST_F(SDivSurfaceCommandsTest, ConnectingNeedsTwoSeparatedRegions) {
-    // A row of five quads: faces 0 and 4 are two places apart, faces 0 and 1
-    // touch (one region).
+    // A six-quad cube: bottom (0) and top (1) are two places apart, bottom
+    // and a side (2) touch (one region).
     struct Case {
         const char* name;
         std::vector<int> faces;
         bool connects;
     };
-    const Case cases[] = {{"two places", {0, 4}, true}, {"one region", {0, 1}, false}};
+    const Case cases[] = {{"two places", {0, 1}, true}, {"one region", {0, 2}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         document->clearDocument();
         prompts.messages.clear();
-        QxSDivSurfaceFigure* surface = addSurface(sdivfig::makeGridFigure(5, 1), false);
+        QxSDivSurfaceFigure* surface = addSurface(sdivfig::makeCubeFigure(), false);
         for (const int f : c.faces)
             surface->selectFace(f, true);
         const std::string before = sdivfig::figureState(*surface);
