@@ -19,6 +19,7 @@
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
 #include "app/CMainFrameDocumentRestructureCommands.h"
+#include "app/CMainFrameDocumentMeshSDivCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -295,6 +296,7 @@ void CMainFrame::registerFrameCommands() {
     registerLightAddCommand(registry, doc, *manager);
     registerNurbsAddCommands(registry, doc, *manager);
     registerDocumentRestructureCommands(registry, doc, *manager);
+    registerDocumentMeshSDivCommands(registry, doc, *manager);
     registerDocumentPolylineCommands(registry, doc, *manager);
     registerDocumentGroupsCommands(registry, doc, *manager);
     registerDocumentSceneCommands(registry, doc, *manager);

@@ -10,6 +10,7 @@
 #include "app/QxMainMenuViewNavigation.h"
 #include "app/QxMainMenuDocumentMeshEdit.h"
 #include "app/QxMainMenuViewInfo.h"
+#include "app/QxMainMenuDocumentMeshSDiv.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -170,6 +171,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentMeshEditMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewInfoMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : documentMeshSDivMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

@@ -1,0 +1,257 @@
+#include "commands/document/QxSDivSurfaceCommands.h"
+
+#include "commands/document/QxCommandDialogs.h"
+#include "commands/document/QxCommandFrame.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxSDivConversion.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureListUndoRecord.h"
+#include "figures/core/QxShapeBackupRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "interaction/QxMakeMeshFromSDivSurfaceForm.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char16_t* const kNotBoneSurfaces = u"この操作は、ボーンに属していない細分割曲面に対して実行できます。";
+const char16_t* const kTwoRegions = u"この操作は、細分割曲面の離れた二ヶ所を部分選択してから行ってください。";
+const char16_t* const kTwoSurfaces = u"この操作は、細分割曲面を2つ以上選択してから行ってください。";
+const char16_t* const kMirrorOn = u"この操作は、鏡面反転が有効になっている細分割曲面を選択してから行ってください。";
+
+// Steps 1 and 2 and the bone filter: the selected surfaces (whole figures,
+// or figures with selected faces when `parts`) not bound to a bone, in
+// selection order; empty after `refusal` was shown.
+std::vector<QxSDivSurfaceFigure*> takeSDivTargets(CMy3DViewDoc& document, int commandId,
+                                                  const char16_t* caption, bool parts,
+                                                  const char16_t* refusal,
+                                                  std::vector<int>* indices = nullptr) {
+    QxCommandSelectionRequest request;
+    request.figureTypes = {kFigureSDivSurface};
+    request.anyType = false;
+    request.caption = caption;
+    if (parts) {
+        request.figures = false;
+        request.parts = true;
+        request.partTypes = {kFigureSDivSurface};
+    }
+    std::vector<int> targets;
+    if (!takeCommandTargets(document, request, commandId, targets))
+        return {};
+    std::vector<QxSDivSurfaceFigure*> surfaces;
+    const std::vector<QxModelFigure*>& list = document.getFigureList();
+    for (const int index : targets) {
+        QxModelFigure* figure = list[static_cast<std::size_t>(index)];
+        if (figure->getType() != kFigureSDivSurface || isBoneGroup(figure->getGroup()))
+            continue;
+        surfaces.push_back(static_cast<QxSDivSurfaceFigure*>(figure));
+        if (indices != nullptr)
+            indices->push_back(index);
+    }
+    if (surfaces.empty())
+        showCommandMessage(document, refusal);
+    return surfaces;
+}
+
+// The wait cursor for the span of one edit.
+class SDivWaitCursor {
+public:
+    explicit SDivWaitCursor(CMy3DViewDoc& document) : prompts_(document.prompts()) {
+        if (prompts_ != nullptr)
+            prompts_->setWaitCursor(true);
+    }
+    ~SDivWaitCursor() { off(); }
+    SDivWaitCursor(const SDivWaitCursor&) = delete;
+    SDivWaitCursor& operator=(const SDivWaitCursor&) = delete;
+    void off() {
+        if (prompts_ != nullptr)
+            prompts_->setWaitCursor(false);
+        prompts_ = nullptr;
+    }
+
+private:
+    QxDocumentPrompts* prompts_;
+};
+
+} // namespace
+
+void onMakeMeshFromSDivSurface(CMy3DViewDoc& document) {
+    std::vector<int> indices;
+    const std::vector<QxSDivSurfaceFigure*> surfaces = takeSDivTargets(
+        document, 33169, u"三角形メッシュ作成", false, kNotBoneSurfaces, &indices);
+    if (surfaces.empty())
+        return;
+    QxMakeMeshFromSDivSurfaceForm form;
+    if (!runCommandForm(form))
+        return;
+    const bool fromControlMesh = form.source == QxMakeMeshFromSDivSurfaceForm::ControlMesh;
+
+    QxCommandEdit edit(document);
+    SDivWaitCursor wait(document);
+    for (QxSDivSurfaceFigure* surface : surfaces) {
+        std::unique_ptr<QxTriangleMeshFigure> mesh =
+            makeMeshFigureFromFigure(*surface, fromControlMesh);
+        if (!mesh)
+            continue;
+        mesh->select(true);
+        QxTriangleMeshFigure* added = mesh.release();
+        document.addFigure(added);
+        // One record per new figure, each its own child of the entry.
+        auto record = std::make_unique<QxFigureListUndoRecord>(&document);
+        record->recordAddedFigure(static_cast<int>(document.getFigureList().size()) - 1);
+        edit.addRecord(record.release());
+        if (QxGroupNode* group = surface->getGroup())
+            group->addMember(added, true);
+    }
+    // The removal comes last, so that undo brings the surfaces back before
+    // it takes the meshes out at the positions they were added at.
+    edit.addRecord(document.replaceFiguresWithUndo(indices));
+    wait.off();
+    edit.commit(u"細分割曲面から三角形メッシュ作成");
+}
+
+void onSubdivideSDivSurface(CMy3DViewDoc& document) {
+    const std::vector<QxSDivSurfaceFigure*> surfaces =
+        takeSDivTargets(document, 33176, u"細分割", false, kNotBoneSurfaces);
+    if (surfaces.empty())
+        return;
+    QxCommandEdit edit(document);
+    SDivWaitCursor wait(document);
+    for (QxSDivSurfaceFigure* surface : surfaces) {
+        QxSDivSurfaceMesh* mesh = surface->controlMesh();
+        if (mesh == nullptr)
+            continue;
+        edit.addRecord(new QxFigureBackupRecord(surface));
+        mesh->subdivide();
+        surface->faceSelection.clear();
+        surface->updateSubdivision();
+    }
+    wait.off();
+    edit.commit(u"細分割");
+}
+
+void onConnectSDivSurfaceParts(CMy3DViewDoc& document) {
+    const std::vector<QxSDivSurfaceFigure*> surfaces =
+        takeSDivTargets(document, 33177, u"連結", true, kTwoRegions);
+    if (surfaces.empty())
+        return;
+    QxCommandEdit edit(document);
+    SDivWaitCursor wait(document);
+    bool connected = false;
+    for (QxSDivSurfaceFigure* surface : surfaces) {
+        if (QxFigureBackupRecord* record = surface->connectSelectedFaces()) {
+            edit.addRecord(record);
+            connected = true;
+        }
+    }
+    wait.off();
+    if (!connected) {
+        edit.showAfterRelease(kTwoRegions);
+        edit.abandon();
+        return;
+    }
+    edit.commit(u"連結");
+}
+
+void onMergeSDivSurfaces(CMy3DViewDoc& document) {
+    std::vector<int> indices;
+    const std::vector<QxSDivSurfaceFigure*> surfaces =
+        takeSDivTargets(document, 33178, u"1つにまとめる", false, kTwoSurfaces, &indices);
+    if (surfaces.empty())
+        return;
+    QxCommandEdit edit(document);
+    SDivWaitCursor wait(document);
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
+    QxGroupNode* group = surfaces.front()->getGroup();
+    QxMaterial* material = surfaces.front()->getMaterial();
+    const std::vector<QxMaterial*>& materials = document.getMaterialList();
+    QxMaterial* defaultMaterial = materials.empty() ? nullptr : materials.front();
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+        const QxSDivSurfaceFigure* surface = surfaces[k];
+        if (const QxSDivSurfaceMesh* control = surface->controlMesh())
+            mesh->appendMesh(*control, true);
+        if (k == 0)
+            continue;
+        // Any later surface in a group drops the group, even the same one.
+        if (surface->getGroup() != nullptr)
+            group = nullptr;
+        if (surface->getMaterial() != material)
+            material = defaultMaterial;
+    }
+    mesh->rebuildArrays();
+    auto merged = std::make_unique<QxSDivSurfaceFigure>();
+    merged->copyAttributes(*surfaces.front());
+    merged->setMaterial(material);
+    merged->setShape(mesh.release());
+    merged->select(true);
+    QxSDivSurfaceFigure* added = merged.release();
+    if (group != nullptr)
+        group->addMember(added, true);
+    added->updateSubdivision();
+    edit.addFigure(added, nullptr);
+    edit.removeSources(indices);
+    wait.off();
+    edit.commit(u"1つにまとめる");
+}
+
+void onDetachSDivSurfaceParts(CMy3DViewDoc& document) {
+    const std::vector<QxSDivSurfaceFigure*> surfaces =
+        takeSDivTargets(document, 33182, u"切り離し", true, kNotBoneSurfaces);
+    if (surfaces.empty())
+        return;
+    QxCommandEdit edit(document);
+    SDivWaitCursor wait(document);
+    for (QxSDivSurfaceFigure* surface : surfaces) {
+        std::unique_ptr<QxSDivSurfaceFigure> piece;
+        QxFigureBackupRecord* record = surface->detachSelectedFaces(piece);
+        if (record == nullptr || !piece) {
+            delete record;
+            continue;
+        }
+        edit.addRecord(record);
+        piece->select(true);
+        // The piece is a member of the surface's group already.
+        edit.addFigure(piece.release(), nullptr);
+    }
+    wait.off();
+    if (!edit.hasAddedFigures()) {
+        edit.showAfterRelease(u"切り離せる場所がありませんでした。");
+        edit.abandon();
+        return;
+    }
+    edit.commit(u"切り離し");
+}
+
+void onRealiseSDivMirrorShape(CMy3DViewDoc& document) {
+    std::vector<QxSDivSurfaceFigure*> surfaces =
+        takeSDivTargets(document, 33691, u"反転形状の実体化", false, kMirrorOn);
+    if (surfaces.empty())
+        return;
+    std::erase_if(surfaces, [](const QxSDivSurfaceFigure* s) { return !s->mirror; });
+    if (surfaces.empty()) {
+        showCommandMessage(document, kMirrorOn);
+        return;
+    }
+    QxCommandEdit edit(document);
+    SDivWaitCursor wait(document);
+    bool realised = false;
+    for (QxSDivSurfaceFigure* surface : surfaces) {
+        if (QxCompoundUndoRecord* record = surface->realizeMirror()) {
+            edit.addRecord(record);
+            realised = true;
+        }
+    }
+    wait.off();
+    if (!realised) {
+        edit.showAfterRelease(kMirrorOn);
+        edit.abandon();
+        return;
+    }
+    edit.commit(u"鏡面反転形状の実体化");
+}
