@@ -11,6 +11,7 @@
 #include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxInteractionWindows.h"
 #include "app/QxWalkthroughWindows.h"
+#include "app/QxViewHiddenLineDialogs.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/QxImageFileBrowser.h"
@@ -162,12 +163,14 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDocumentCrossingsDialogs(dialogParent);
     installDocumentSceneDialogs(dialogParent);
     installDocumentMaterialsDialogs();
+    installViewHiddenLineDialogs(dialogParent);
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installCommandDialogs(nullptr);
+    removeViewHiddenLineDialogs();
     removeDocumentMaterialsDialogs();
     removeDocumentSceneDialogs();
     removeDocumentGroupsDialogs();

@@ -5,6 +5,7 @@
 #include "app/QxMainMenuDocumentPolymesh.h"
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
+#include "app/QxMainMenuViewHiddenLine.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -163,6 +164,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     placements.insert(placements.end(), documentMaterials.begin(), documentMaterials.end());
     const std::vector<QxMenuPlacement> crossings = documentCrossingsPlacements();
     placements.insert(placements.end(), crossings.begin(), crossings.end());
+    for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

@@ -430,6 +430,14 @@ public:
     void setDrawingPlaneDrawing(bool on) override;
     // The main view's drawing-plane display.
     bool isDrawingPlaneDrawing() const;
+    // ---- (K) hidden-line image (Qx3DViewManagerHiddenLineCommands.cpp) ----
+    // Registers 33134 "陰線処理(&H)...".
+    void registerViewHiddenLineCommands(QxCommandRegistry& registry);
+    // 33134: dialog 363, then the image of the primary view to the clipboard
+    // or a file; enabled while a visible segment, triangle, mesh, polyline,
+    // curve or surface exists.
+    void OnHiddenLineImage();
+    QxCommandState OnUpdateHiddenLineImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -425,6 +425,7 @@ QxCommandRegistry& Qx3DViewManager::commands() {
         registerSelectionCommands(*commandRegistry);
         registerAttributeCommand(*commandRegistry);
         registerCameraWindowCommand(*commandRegistry);
+        registerViewHiddenLineCommands(*commandRegistry);
     }
     return *commandRegistry;
 }
