@@ -252,4 +252,33 @@ TEST(HiddenLineFiguresTest, SurfaceGivesKnotLinesBordersAndCells) {
     }
 }
 
+TEST(HiddenLineFiguresTest, SurfaceClosedInUDrawsItsSeamOnce) {
+    // A flat ring at z = 0: 8 control columns around the centre (closed in
+    // u, periodic knots), 4 rows outward (one span in v).
+    constexpr int nu = 8;
+    std::vector<double> ku;
+    for (int i = 0; i < nu + 7; ++i)
+        ku.push_back(i);
+    const std::vector<double> kv{0, 0, 0, 0, 1, 1, 1, 1};
+    std::vector<Qx4DPoint> grid;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < nu; ++i) {
+            const double a = 2 * std::numbers::pi * i / nu;
+            const double r = 100 + 30 * j;
+            grid.emplace_back(500 + r * std::cos(a), -500 + r * std::sin(a), 0.0, 1.0);
+        }
+    QxNurbsSurfaceFigure figure;
+    figure.drawPrecision = 2;
+    figure.setShape(new QxNurbsSurface(ku, kv, nu, 4, grid, 3, 3, true, false));
+    ASSERT_FALSE(figure.getSurface()->isEmpty());
+    ASSERT_TRUE(figure.getSurface()->isClosed(1));
+    QxHiddenLineRun run;
+    hlFigSetUpView(run);
+    addHiddenLineFigure(figure, 0, run);
+    // Eight patches of 2 × 2 cells: first iso-lines both ways (2 + 2) and
+    // the open outer border (2) each; no closing border in u.
+    EXPECT_EQ(run.lineCount(), 8u * 6u);
+    EXPECT_EQ(run.occluderCount(), 8u * 8u);
+}
+
 } // namespace
