@@ -16,6 +16,7 @@
 #include "app/QxNavigationDialogs.h"
 #include "app/QxWalkthroughWindows.h"
 #include "app/QxViewInfoDialogs.h"
+#include "app/QxViewHiddenLineDialogs.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
 #include "app/dialogs/QxAddTextInteractiveDlg.h"
 #include "app/QxImageFileBrowser.h"
@@ -177,6 +178,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDocumentHeightMapDialogs(dialogParent);
     installNavigationDialogs(dialogParent);
     installDocumentMeshEditDialogs(dialogParent);
+    installViewHiddenLineDialogs(dialogParent);
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
     installViewInfoDialogs(dialogParent);
@@ -188,6 +190,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeDocumentHeightMapDialogs();
     removeNavigationDialogs();
     removeDocumentMeshEditDialogs();
+    removeViewHiddenLineDialogs();
     removeDocumentMaterialsDialogs();
     removeDocumentSceneDialogs();
     removeDocumentGroupsDialogs();

@@ -11,6 +11,7 @@
 #include "app/QxMainMenuDocumentMeshEdit.h"
 #include "app/QxMainMenuViewInfo.h"
 #include "app/QxMainMenuDocumentMeshSDiv.h"
+#include "app/QxMainMenuViewHiddenLine.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -172,6 +173,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : viewInfoMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentMeshSDivMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

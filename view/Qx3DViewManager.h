@@ -453,6 +453,14 @@ public:
     // 33142 (mode 1) and 33143 (mode 2) on the main view.
     void toggleDrawingPlaneClipping(int mode);
     void markDisplayChangedAndRedraw();
+    // ---- (K) hidden-line image (Qx3DViewManagerHiddenLineCommands.cpp) ----
+    // Registers 33134 "陰線処理(&H)...".
+    void registerViewHiddenLineCommands(QxCommandRegistry& registry);
+    // 33134: dialog 363, then the image of the primary view to the clipboard
+    // or a file; enabled while a visible segment, triangle, mesh, polyline,
+    // curve or surface exists.
+    void OnHiddenLineImage();
+    QxCommandState OnUpdateHiddenLineImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

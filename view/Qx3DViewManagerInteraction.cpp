@@ -427,6 +427,7 @@ QxCommandRegistry& Qx3DViewManager::commands() {
         registerCameraWindowCommand(*commandRegistry);
         registerViewNavigationCommands(*this, *commandRegistry);
         registerViewInfoCommands(*commandRegistry);
+        registerViewHiddenLineCommands(*commandRegistry);
     }
     return *commandRegistry;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "figures/core/QxFormDialog.h"
+#include "view/QxHiddenLineForm.h"
+
+#include <QDialog>
+
+class QRadioButton;
+
+// "陰線処理" (dialog 363): where the hidden-line image goes, the clipboard
+// (radio 1592 "クリップボードにコピー") or a file (radio 1593 "ファイルに保存").
+// OK writes the choice into the form.
+class QxHiddenLineDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxHiddenLineDlg(QxHiddenLineForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    QxHiddenLineForm& form_;
+    QRadioButton* clipboard_ = nullptr;
+    QRadioButton* file_ = nullptr;
+};
+
+class QxHiddenLineDialogRunner : public QxFormDialog<QxHiddenLineForm> {
+public:
+    explicit QxHiddenLineDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxHiddenLineForm& form) override;
+
+private:
+    QWidget* parent_;
+};
