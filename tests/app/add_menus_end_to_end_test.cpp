@@ -4,6 +4,7 @@
 // back, and the document written to a file reads back with the four figures.
 
 #include "app/QxAddDialogRunners.h"
+#include "app/QxMainMenu.h"
 #include "commands/QxAddFigureForm.h"
 #include "document/QxReadBatch.h"
 #include "document/QxWqzFileIO.h"
