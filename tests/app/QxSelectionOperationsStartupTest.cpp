@@ -135,10 +135,8 @@ TEST(SelectionOperationsStartupTest, OperationsDialogsAndTheWaitAreInstalledAndR
         request.anyType = false;
         request.figureTypes = {kFigurePoint};
         std::vector<int> targets;
-        const QxCommand hide{33066, u"選択した図形を隠す(&H)", u"", u"", "", {}, {}};
-        if (!frame.commands().contains(33066))
-            frame.commands().add(hide);
-        EXPECT_FALSE(views.requireSelectionBeforeCommand(targets, request, 33066));
+        ASSERT_TRUE(frame.commands().contains(32848));
+        EXPECT_FALSE(views.requireSelectionBeforeCommand(targets, request, 32848));
         EXPECT_TRUE(sawWait);
         EXPECT_TRUE(targets.empty());
         EXPECT_FALSE(views.waitingForSelection);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -351,10 +352,16 @@ TEST_F(DefaultOperation, RightReleaseOpensMenu173) {
         u"視野の拡大/縮小", u"視点の平行移動", u"-", u"フィット", u"選択された図形にフィット",
         u"-", u"視線角度ダイアログ...", u"コントロールパネル..."};
     EXPECT_EQ(items, expected);
-    // Only the command with a handler is enabled.
+    // The view manager's own camera commands are enabled; those answered by
+    // the main frame and the windows it owns are not, in this host.
+    const std::vector<std::u16string> ownCommands{u"平面", u"正面", u"側面", u"視野の拡大/縮小",
+                                                  u"視点の平行移動", u"フィット",
+                                                  u"選択された図形にフィット"};
     for (std::size_t i = 0; i < items.size() && i < enabled.size(); ++i) {
         if (items[i] != u"-") {
-            EXPECT_EQ(enabled[i], items[i] == u"フィット") << i;
+            const bool own =
+                std::find(ownCommands.begin(), ownCommands.end(), items[i]) != ownCommands.end();
+            EXPECT_EQ(enabled[i], own) << i;
         }
     }
     EXPECT_EQ(runs, 1);
