@@ -6,20 +6,14 @@
 #include "commands/document/QxMeshRoundingCommands.h"
 #include "commands/document/QxTextureEdgeProjection.h"
 #include "document/CMy3DViewDoc.h"
+#include "app/QxDocumentCommandTable.h"
 #include "view/QxCommandRegistry.h"
 
 #include <string>
 
 namespace {
 
-struct HeightMapCommand {
-    int id;
-    const char16_t* menuText;
-    void (*handler)(CMy3DViewDoc&);
-    bool (*rule)(const CMy3DViewDoc&); // null: always enabled
-};
-
-constexpr HeightMapCommand heightMapCommands[] = {
+constexpr QxDocumentCommandEntry heightMapCommands[] = {
     {33205, u"画像から作成...", onMakeHeightFieldFromImage, nullptr},
     {33207, u"滑らかにする", onSmoothHeightField, onUpdateHeightFieldsShown},
     {33211, u"三角形メッシュ作成", onMakeMeshFromHeightField, onUpdateHeightFieldsShown},
@@ -35,27 +29,11 @@ constexpr HeightMapCommand heightMapCommands[] = {
 } // namespace
 
 const std::vector<int>& documentHeightMapCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const HeightMapCommand& command : heightMapCommands)
-            all.push_back(command.id);
-        return all;
-    }();
+    static const std::vector<int> ids = documentCommandTableIds(heightMapCommands);
     return ids;
 }
 
 void registerDocumentHeightMapCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                        QxViewManagerServices& /*views*/) {
-    CMy3DViewDoc* doc = &document;
-    for (const HeightMapCommand& command : heightMapCommands) {
-        const std::u16string menuText = command.menuText;
-        const std::u16string caption = commandCaptionFromMenuText(menuText);
-        auto handler = command.handler;
-        auto rule = command.rule;
-        std::function<QxCommandState()> update;
-        if (rule != nullptr)
-            update = [doc, rule] { return QxCommandState{rule(*doc), false}; };
-        registry.add({command.id, menuText, caption, caption, "", [doc, handler] { handler(*doc); },
-                      update});
-    }
+    registerDocumentCommandTable(registry, document, heightMapCommands);
 }

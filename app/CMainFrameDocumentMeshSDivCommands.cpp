@@ -6,20 +6,14 @@
 #include "commands/document/QxSDivFromMeshCommand.h"
 #include "commands/document/QxSDivSurfaceCommands.h"
 #include "document/CMy3DViewDoc.h"
+#include "app/QxDocumentCommandTable.h"
 #include "view/QxCommandRegistry.h"
 
 #include <string>
 
 namespace {
 
-struct MeshSDivCommand {
-    int id;
-    const char16_t* menuText;
-    void (*handler)(CMy3DViewDoc&);
-    bool (*rule)(const CMy3DViewDoc&); // null: always enabled
-};
-
-constexpr MeshSDivCommand meshSDivCommands[] = {
+constexpr QxDocumentCommandEntry meshSDivCommands[] = {
     {32862, u"三角形メッシュ作成(&T)", onMakeTriangleMeshFromFigures, nullptr},
     {33168, u"三角形メッシュから作成(&S)...", onMakeSDivSurfaceFromMesh, onUpdateMeshesShown},
     {33169, u"三角形メッシュ作成(&M)", onMakeMeshFromSDivSurface, onUpdateSDivSurfacesShown},
@@ -35,27 +29,11 @@ constexpr MeshSDivCommand meshSDivCommands[] = {
 } // namespace
 
 const std::vector<int>& documentMeshSDivCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const MeshSDivCommand& command : meshSDivCommands)
-            all.push_back(command.id);
-        return all;
-    }();
+    static const std::vector<int> ids = documentCommandTableIds(meshSDivCommands);
     return ids;
 }
 
 void registerDocumentMeshSDivCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                       QxViewManagerServices& /*views*/) {
-    CMy3DViewDoc* doc = &document;
-    for (const MeshSDivCommand& command : meshSDivCommands) {
-        const std::u16string menuText = command.menuText;
-        const std::u16string caption = commandCaptionFromMenuText(menuText);
-        auto handler = command.handler;
-        auto rule = command.rule;
-        std::function<QxCommandState()> update;
-        if (rule != nullptr)
-            update = [doc, rule] { return QxCommandState{rule(*doc), false}; };
-        registry.add({command.id, menuText, caption, caption, "", [doc, handler] { handler(*doc); },
-                      update});
-    }
+    registerDocumentCommandTable(registry, document, meshSDivCommands);
 }

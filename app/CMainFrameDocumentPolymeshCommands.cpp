@@ -9,20 +9,14 @@
 #include "commands/document/QxPolylineBands.h"
 #include "commands/document/QxPolylineCommands.h"
 #include "document/CMy3DViewDoc.h"
+#include "app/QxDocumentCommandTable.h"
 #include "view/QxCommandRegistry.h"
 
 #include <string>
 
 namespace {
 
-struct PolymeshCommand {
-    int id;
-    const char16_t* menuText;
-    void (*handler)(CMy3DViewDoc&);
-    bool (*rule)(const CMy3DViewDoc&); // null: always enabled
-};
-
-constexpr PolymeshCommand polymeshCommands[] = {
+constexpr QxDocumentCommandEntry polymeshCommands[] = {
     {32872, u"内部に三角形メッシュ作成(&F)", onMeshInsidePolylines, onUpdatePolylinesShown},
     {32992, u"2つのポリラインの間に三角形メッシュ作成(&R)", onMeshBetweenPolylines,
      onUpdatePolylinesShown},
@@ -34,27 +28,11 @@ constexpr PolymeshCommand polymeshCommands[] = {
 } // namespace
 
 const std::vector<int>& documentPolymeshCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const PolymeshCommand& command : polymeshCommands)
-            all.push_back(command.id);
-        return all;
-    }();
+    static const std::vector<int> ids = documentCommandTableIds(polymeshCommands);
     return ids;
 }
 
 void registerDocumentPolymeshCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                       QxViewManagerServices& /*views*/) {
-    CMy3DViewDoc* doc = &document;
-    for (const PolymeshCommand& command : polymeshCommands) {
-        const std::u16string menuText = command.menuText;
-        const std::u16string caption = commandCaptionFromMenuText(menuText);
-        auto handler = command.handler;
-        auto rule = command.rule;
-        std::function<QxCommandState()> update;
-        if (rule != nullptr)
-            update = [doc, rule] { return QxCommandState{rule(*doc), false}; };
-        registry.add({command.id, menuText, caption, caption, "", [doc, handler] { handler(*doc); },
-                      update});
-    }
+    registerDocumentCommandTable(registry, document, polymeshCommands);
 }
