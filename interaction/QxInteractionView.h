@@ -61,6 +61,9 @@ public:
     // Modifier keys held now.
     virtual bool isShiftDown() const = 0;
     virtual bool isCtrlDown() const = 0;
+    virtual bool isAltDown() const { return false; }
+    // Ctrl as the step switch: inverted when the view's invert option is set.
+    virtual bool isCtrlModeActive() const { return isCtrlDown() != rotationStepInverted; }
     // The mouse capture; releasing it reports the capture lost to the
     // current operation (onCaptureLost) at once.
     virtual void captureMouse() = 0;
@@ -110,11 +113,22 @@ public:
     // Extends the band's strip to (x, y); false for an unknown handle.
     virtual bool updateRubberBand(int x, int y, QxRubberBandHandle handle) = 0;
     virtual bool removeRubberBand(QxRubberBandHandle handle) = 0;
+    // An XOR rectangle with corners (x1, y1) and (x2, y2).
+    virtual QxRubberBandHandle addRubberBandRect(int x1, int y1, int x2, int y2) {
+        return addRubberBand({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    }
 
     // ---- Picking and redraw ----
     // The figure names under a width x height region around (x, y).
     virtual bool pickFigures(std::vector<std::int32_t>& names, int width, int height,
                              bool byDepth, int x, int y) = 0;
+    // The drawing-mode numbers of the handle drawers (control points) hit in
+    // a width x height box centred on (x, y), in selection order; false when
+    // none is hit.
+    virtual bool pickControlPoints(std::vector<std::int32_t>& /*modes*/, int /*width*/,
+                                   int /*height*/, int /*x*/, int /*y*/) {
+        return false;
+    }
     // Maximum x, minimum x, maximum y, minimum y, maximum z, minimum z of
     // the visible region around the gaze point, in view coordinates.
     virtual void getViewBounds(double& maxX, double& minX, double& maxY, double& minY,

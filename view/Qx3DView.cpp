@@ -117,6 +117,10 @@ bool Qx3DView::isCtrlDown() const {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
+bool Qx3DView::isAltDown() const {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+}
+
 void Qx3DView::getViewBounds(double& maxX, double& minX, double& maxY, double& minY,
                              double& maxZ, double& minZ) const {
     engine->getViewBounds(maxX, maxY, maxZ, minX, minY, minZ);

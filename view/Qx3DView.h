@@ -87,6 +87,7 @@ public:
     QxCamera& camera() const override;
     bool isShiftDown() const override;
     bool isCtrlDown() const override;
+    bool isAltDown() const override;
     void getViewBounds(double& maxX, double& minX, double& maxY, double& minY, double& maxZ,
                        double& minZ) const override;
 
@@ -140,7 +141,7 @@ public:
                                   const Qx3DPoint& pivot) override;
     void get3DRotationByMouseMove(int dx, int dy, int freeDx, int freeDy, double& angleX,
                                   double& angleY, double& angleZ);
-    bool isCtrlModeActive() const;
+    bool isCtrlModeActive() const override;
     bool isMoveCtrlModeActive() const;
     bool getMovementAlongDirection(Qx3DPoint& vector, const Qx3DPoint& direction, int dx, int dy,
                                    const Qx3DPoint& basePoint);
@@ -152,7 +153,7 @@ public:
 
     // ---- Overlays, picking and temporary figures (Qx3DViewOverlays.cpp,
     //      Qx3DViewPicking.cpp) ----
-    QxRubberBandHandle addRubberBandRect(int x1, int y1, int x2, int y2);
+    QxRubberBandHandle addRubberBandRect(int x1, int y1, int x2, int y2) override;
     QxRubberBandHandle addRubberBandLine(int x1, int y1, int x2, int y2) override;
     QxRubberBandHandle addRubberBand(const std::vector<std::pair<int, int>>& points) override;
     bool updateRubberBand(int x, int y, QxRubberBandHandle handle) override;
@@ -173,7 +174,8 @@ public:
                      int y) override;
     bool pickFigureParts(std::vector<std::int32_t>& names, int width, int height, bool byDepth,
                          int x, int y);
-    bool pickControlPoints(std::vector<std::int32_t>& names, int width, int height, int x, int y);
+    bool pickControlPoints(std::vector<std::int32_t>& names, int width, int height, int x,
+                           int y) override;
     // Polygon of pixel points, closed from the last point back to the first.
     std::vector<int> pickFiguresInPolygon(const std::vector<QPoint>& polygon,
                                           const std::vector<int>& candidates);

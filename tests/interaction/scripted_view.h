@@ -59,6 +59,9 @@ public:
     std::vector<std::int32_t> pickAnswer;
     bool shiftDown = false;
     bool ctrlDown = false;
+    bool altDown = false;
+    // Answers of pickControlPoints (handle drawers' mode numbers).
+    std::vector<std::int32_t> controlPointPickAnswer;
     bool drawingPlaneShown = true;
     // Snapping: onto figures, and to a grid of this step along world x and y
     // on the drawing plane (0: no grid).
@@ -82,6 +85,7 @@ public:
     int clientHeight() const override { return cameraValue.viewportHeight; }
     bool isShiftDown() const override { return shiftDown; }
     bool isCtrlDown() const override { return ctrlDown; }
+    bool isAltDown() const override { return altDown; }
     void captureMouse() override {
         captured = true;
         ++captureCount;
@@ -211,6 +215,10 @@ public:
     bool pickFigures(std::vector<std::int32_t>& names, int, int, bool, int, int) override {
         names = pickAnswer;
         return !names.empty();
+    }
+    bool pickControlPoints(std::vector<std::int32_t>& modes, int, int, int, int) override {
+        modes.insert(modes.end(), controlPointPickAnswer.begin(), controlPointPickAnswer.end());
+        return !controlPointPickAnswer.empty();
     }
     // The engine's bounds: the gaze centre in view coordinates plus and
     // minus the view radius divided by the square root of 3.
