@@ -39,36 +39,47 @@ int expectClosedMergedSurface(const QxMetaSurface& surface) {
     for (const QxMetaCell* cell : surface.getCellIndex().listCells()) {
         EXPECT_LE(cell->polygonCount, 6);
     }
-    std::map<std::pair<Position, Position>, int> sides;
-    std::map<Position, Position> parent;
-    const auto find = [&](Position p) {
-        while (parent.at(p) != p) {
-            p = parent.at(p);
-        }
-        return p;
+    // Vertices by position, numbered once; sides and pieces work on numbers.
+    std::map<Position, int> ids;
+    const auto idOf = [&ids](const QxMetaVertex* v) {
+        return ids.emplace(positionOf(v), static_cast<int>(ids.size())).first->second;
     };
+    std::map<std::pair<int, int>, int> sides;
     for (const QxMetaPolygon* poly : polygons) {
         EXPECT_GE(poly->getCount(), 3);
         EXPECT_LE(poly->getCount(), 12);
         for (int m = 0; m < poly->getCount(); ++m) {
-            const Position a = positionOf(poly->getVertex(m));
-            const Position b = positionOf(poly->getVertex((m + 1) % poly->getCount()));
-            parent.emplace(a, a);
+            const int a = idOf(poly->getVertex(m));
+            const int b = idOf(poly->getVertex((m + 1) % poly->getCount()));
             if (a != b) { // a vertex snapped onto a grid point may repeat
                 ++sides[{a, b}];
             }
         }
     }
+    std::vector<int> parent(ids.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) {
+        parent[i] = static_cast<int>(i);
+    }
+    const auto find = [&parent](int p) {
+        while (parent[static_cast<std::size_t>(p)] != p) {
+            const int up = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(p)])];
+            parent[static_cast<std::size_t>(p)] = up; // path halving
+            p = up;
+        }
+        return p;
+    };
+    int pieces = static_cast<int>(parent.size());
     for (const auto& [side, count] : sides) {
         const auto back = sides.find({side.second, side.first});
         EXPECT_TRUE(back != sides.end() && back->second == count) << "open or flipped side";
-        parent[find(side.first)] = find(side.second);
+        const int ra = find(side.first);
+        const int rb = find(side.second);
+        if (ra != rb) {
+            parent[static_cast<std::size_t>(ra)] = rb;
+            --pieces;
+        }
     }
-    std::set<Position> roots;
-    for (const auto& [p, q] : parent) {
-        roots.insert(find(p));
-    }
-    return static_cast<int>(roots.size());
+    return pieces;
 }
 
 std::array<double, 6> boxOf(const QxMetaElement& e) {
