@@ -139,7 +139,11 @@ function(km_qt_library target)
   file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   target_sources(${target} PRIVATE ${resources})
   target_precompile_headers(${target} PRIVATE ${km_qt_library_pch_headers})
-  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  # Most of a widget file's compile time is parsing Qt's headers and
+  # instantiating their templates, which a batch of files does once. Names in
+  # a file's anonymous namespace must therefore be unique within the library.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON UNITY_BUILD ON
+                        UNITY_BUILD_BATCH_SIZE 8)
   km_autogen_on_new_files(${target})
 endfunction()
 

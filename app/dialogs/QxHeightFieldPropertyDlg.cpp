@@ -21,7 +21,7 @@ constexpr int originIds[3] = {1740, 1741, 1742};
 constexpr int extentIds[3] = {1158, 1160, 1162};
 constexpr int angleIds[3] = {1181, 1183, 1184};
 
-QString realText(double value) {
+QString heightFieldRealText(double value) {
     return QString::fromStdU16String(formatReal(value, 8));
 }
 
@@ -148,10 +148,10 @@ QxHeightFieldPropertyDlg::QxHeightFieldPropertyDlg(QxHeightFieldPropertyForm& fo
 void QxHeightFieldPropertyDlg::loadControls() {
     for (int k = 0; k < 3; ++k) {
         const auto i = std::size_t(k);
-        origin_[i]->setText(form_.originDiffers[k] ? QString() : realText(form_.origin[k]));
+        origin_[i]->setText(form_.originDiffers[k] ? QString() : heightFieldRealText(form_.origin[k]));
         extents_[i]->setText(form_.extentDiffers[k] ? QString()
-                                                    : realText(double(form_.extents[k])));
-        angles_[i]->setText(form_.angleDiffers[k] ? QString() : realText(double(form_.angles[k])));
+                                                    : heightFieldRealText(double(form_.extents[k])));
+        angles_[i]->setText(form_.angleDiffers[k] ? QString() : heightFieldRealText(double(form_.angles[k])));
     }
     smooth_->setChecked(!form_.smoothDiffers && form_.smooth);
     setSmoothGrey(form_.smoothDiffers);

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString realText(float value) {
+QString metaCurveRealText(float value) {
     return QString::fromStdU16String(formatReal(double(value), 8));
 }
 
@@ -100,8 +100,8 @@ void QxMakeMetaCurveFromCurveDlg::readFields() {
 }
 
 void QxMakeMetaCurveFromCurveDlg::writeFields() {
-    radius_->setText(realText(form_.radius));
-    strength_->setText(realText(form_.strength));
+    radius_->setText(metaCurveRealText(form_.radius));
+    strength_->setText(metaCurveRealText(form_.strength));
     softness_->setText(softnessText(form_.softness));
     scroll_->setSliderPosition(form_.scrollPosition());
 }
