@@ -1,5 +1,7 @@
 #include "interaction/QxMakeMeshFromSurfaceForm.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Remembered {
@@ -16,6 +18,8 @@ QxMakeMeshFromSurfaceForm::QxMakeMeshFromSurfaceForm()
     : verticalDivisions(remembered.vertical), horizontalDivisions(remembered.horizontal) {}
 
 void QxMakeMeshFromSurfaceForm::accept() {
+    verticalDivisions = std::clamp(verticalDivisions, minimumDivisions, maximumDivisions);
+    horizontalDivisions = std::clamp(horizontalDivisions, minimumDivisions, maximumDivisions);
     remembered = {verticalDivisions, horizontalDivisions};
 }
 

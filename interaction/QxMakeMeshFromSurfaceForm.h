@@ -8,11 +8,15 @@
 class QxMakeMeshFromSurfaceForm {
 public:
     static constexpr int minimumDivisions = 1;
+    // A bound on the samples of one span: larger counts would exhaust the
+    // memory. The dialog's edit clamps to it; so does OK.
+    static constexpr int maximumDivisions = 1000;
 
     // The counts of the last confirmation (20 and 20 at first).
     QxMakeMeshFromSurfaceForm();
 
-    // OK: both counts are remembered.
+    // OK: both counts, clamped to minimumDivisions … maximumDivisions, are
+    // remembered.
     void accept();
 
     static void resetRemembered();

@@ -1,5 +1,7 @@
 #include "interaction/QxMakePolylineFromCurveForm.h"
 
+#include <algorithm>
+
 namespace {
 
 // Only the user-interface thread runs the command and its dialog.
@@ -10,6 +12,7 @@ int rememberedDivisions = 20;
 QxMakePolylineFromCurveForm::QxMakePolylineFromCurveForm() : divisions(rememberedDivisions) {}
 
 void QxMakePolylineFromCurveForm::accept() {
+    divisions = std::clamp(divisions, minimumDivisions, maximumDivisions);
     rememberedDivisions = divisions;
 }
 

@@ -7,11 +7,15 @@
 class QxMakePolylineFromCurveForm {
 public:
     static constexpr int minimumDivisions = 1;
+    // A bound on the samples of one span: larger counts would exhaust the
+    // memory. The dialog's edit clamps to it; so does OK.
+    static constexpr int maximumDivisions = 1000;
 
     // The count of the last confirmation (20 at first).
     QxMakePolylineFromCurveForm();
 
-    // OK: the count is remembered.
+    // OK: the count, clamped to minimumDivisions … maximumDivisions, is
+    // remembered.
     void accept();
 
     static void resetRemembered();

@@ -14,6 +14,10 @@ QxMakeMeshFromSurfaceDlg::QxMakeMeshFromSurfaceDlg(QxMakeMeshFromSurfaceForm& fo
     setWindowTitle(QStringLiteral("曲面から三角形メッシュ作成"));
     vertical_ = makeCountField(this, 1182, QxMakeMeshFromSurfaceForm::minimumDivisions);
     horizontal_ = makeCountField(this, 1453, QxMakeMeshFromSurfaceForm::minimumDivisions);
+    for (Qx3DViewInputEdit* field : {vertical_, horizontal_}) {
+        field->hasMaximum = true;
+        field->intMaximum = QxMakeMeshFromSurfaceForm::maximumDivisions;
+    }
     auto* group = new QGroupBox(QStringLiteral("一区間の分割数"), this);
     auto* grid = new QGridLayout(group);
     grid->addWidget(makeFieldLabel(group, QStringLiteral("縦：")), 0, 0);
@@ -28,6 +32,10 @@ QxMakeMeshFromSurfaceDlg::QxMakeMeshFromSurfaceDlg(QxMakeMeshFromSurfaceForm& fo
 }
 
 void QxMakeMeshFromSurfaceDlg::accept() {
+    // OK by the keyboard leaves a field without losing its focus: clamp as
+    // leaving it would.
+    vertical_->normalizeText();
+    horizontal_->normalizeText();
     form_.verticalDivisions = readCountField(*vertical_);
     form_.horizontalDivisions = readCountField(*horizontal_);
     form_.accept();

@@ -7,7 +7,7 @@
 class Qx3DViewInputEdit;
 
 // "曲面から三角形メッシュ作成" (IDD 305) over a QxMakeMeshFromSurfaceForm:
-// the divisions per span 縦 (1182) and 横 (1453), each at least 1.
+// the divisions per span 縦 (1182) and 横 (1453), each 1 to 1000.
 class QxMakeMeshFromSurfaceDlg : public QDialog {
     Q_OBJECT
 

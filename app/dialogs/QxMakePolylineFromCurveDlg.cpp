@@ -11,6 +11,8 @@ QxMakePolylineFromCurveDlg::QxMakePolylineFromCurveDlg(QxMakePolylineFromCurveFo
     : QDialog(parent), form_(form) {
     setWindowTitle(QStringLiteral("曲線からポリラインを作成"));
     divisions_ = makeCountField(this, 1177, QxMakePolylineFromCurveForm::minimumDivisions);
+    divisions_->hasMaximum = true;
+    divisions_->intMaximum = QxMakePolylineFromCurveForm::maximumDivisions;
     auto* row = new QHBoxLayout;
     row->addWidget(makeFieldLabel(this, QStringLiteral("一区間の分割数：")));
     row->addWidget(divisions_);
@@ -21,6 +23,9 @@ QxMakePolylineFromCurveDlg::QxMakePolylineFromCurveDlg(QxMakePolylineFromCurveFo
 }
 
 void QxMakePolylineFromCurveDlg::accept() {
+    // OK by the keyboard leaves the field without losing its focus: clamp as
+    // leaving it would.
+    divisions_->normalizeText();
     form_.divisions = readCountField(*divisions_);
     form_.accept();
     QDialog::accept();

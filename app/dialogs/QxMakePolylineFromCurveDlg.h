@@ -7,7 +7,7 @@
 class Qx3DViewInputEdit;
 
 // "曲線からポリラインを作成" (IDD 304) over a QxMakePolylineFromCurveForm:
-// the divisions per span (1177, at least 1).
+// the divisions per span (1177, 1 to 1000).
 class QxMakePolylineFromCurveDlg : public QDialog {
     Q_OBJECT
 

@@ -70,8 +70,9 @@ TEST(NurbsAddDialogsStartupTest, StartUpInstallsTheDialogsCommandsAndChooserAndE
         for (const auto& [command, installed] : nurbsAddDialogsInstalled())
             EXPECT_TRUE(installed) << command << " missing after start-up";
 
-        // The menu holds the eight commands in order, each with its handler,
-        // enabled in the empty document.
+        // The menu starts with the eight commands in order (the other curve
+        // and surface commands follow), each with its handler, enabled in the
+        // empty document.
         CMainFrame& frame = *app.mainFrame;
         frame.updateCommandStates();
         const struct {
@@ -83,8 +84,8 @@ TEST(NurbsAddDialogsStartupTest, StartUpInstallsTheDialogsCommandsAndChooserAndE
             {33112, "四角錐（曲面）(&P)..."}, {33233, "平面（曲面）(&R)..."},
         };
         const QList<QAction*> items = nurbsStartupCurveMenuItems(frame);
-        ASSERT_EQ(items.size(), static_cast<int>(std::size(expected)));
-        for (int i = 0; i < items.size(); ++i) {
+        ASSERT_GE(items.size(), static_cast<int>(std::size(expected)));
+        for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
             const auto& e = expected[i];
             EXPECT_EQ(items[i]->data().toInt(), e.id);
             EXPECT_EQ(items[i]->text(), e.text);

@@ -212,6 +212,39 @@ TEST_F(MakeFigureDialogsTest, DivisionCountsAreReadAndRememberedOnOk) {
     EXPECT_EQ(next.horizontalDivisions, 11);
 }
 
+// A count typed far beyond what memory allows is clamped to 1000 by the
+// field, whether OK is clicked or Enter is pressed in the field.
+TEST_F(MakeFigureDialogsTest, DivisionCountsAreClampedToTheMaximum) {
+    QxMakePolylineFromCurveForm polyline;
+    {
+        QxMakePolylineFromCurveDlg dialog(polyline);
+        dialog.show();
+        typeInto(dialog, 1177, QStringLiteral("100000000"));
+        press(dialog, 1);
+    }
+    EXPECT_EQ(polyline.divisions, 1000);
+    {
+        QxMakePolylineFromCurveDlg dialog(polyline);
+        dialog.show();
+        typeInto(dialog, 1177, QStringLiteral("100000000"));
+        QTest::keyClick(child<QLineEdit>(dialog, 1177), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(polyline.divisions, 1000);
+
+    QxMakeMeshFromSurfaceForm mesh;
+    {
+        QxMakeMeshFromSurfaceDlg dialog(mesh);
+        dialog.show();
+        typeInto(dialog, 1182, QStringLiteral("100000000"));
+        typeInto(dialog, 1453, QStringLiteral("5000"));
+        QTest::keyClick(child<QLineEdit>(dialog, 1453), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(mesh.verticalDivisions, 1000);
+    EXPECT_EQ(mesh.horizontalDivisions, 1000);
+}
+
 TEST_F(MakeFigureDialogsTest, SubdivisionAngleFollowsTheQuadCheckAndCancelRemembers) {
     QxMakeSDivSurfaceForm form;
     {
