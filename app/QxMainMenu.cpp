@@ -12,6 +12,7 @@
 #include "app/QxMainMenuViewInfo.h"
 #include "app/QxMainMenuDocumentMeshSDiv.h"
 #include "app/QxMainMenuViewHiddenLine.h"
+#include "app/QxMainMenuDocumentCurvesSurfaceEdit.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -174,6 +175,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentMeshSDivMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : documentCurvesSurfaceEditMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
