@@ -21,6 +21,7 @@
 #include "app/CMainFrameDocumentRestructureCommands.h"
 #include "app/CMainFrameDocumentMeshSDivCommands.h"
 #include "app/CMainFrameCurveBasicsCommands.h"
+#include "app/CMainFrameCurveSurfaceEditCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -308,6 +309,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentHeightMapCommands(registry, doc, *manager);
     registerDocumentMeshEditCommands(registry, doc, *manager);
     registerCurveBasicsCommands(registry, doc, *manager);
+    registerCurveSurfaceEditCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

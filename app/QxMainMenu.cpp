@@ -13,6 +13,7 @@
 #include "app/QxMainMenuDocumentMeshSDiv.h"
 #include "app/QxMainMenuViewHiddenLine.h"
 #include "app/QxMainMenuDocumentCurvesBasics.h"
+#include "app/QxMainMenuDocumentCurvesSurfaceEdit.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -176,6 +177,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentMeshSDivMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentCurvesBasicsMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : documentCurvesSurfaceEditMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
