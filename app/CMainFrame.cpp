@@ -20,6 +20,7 @@
 #include "app/CMainFrameDocumentPolylineCommands.h"
 #include "app/CMainFrameDocumentRestructureCommands.h"
 #include "app/CMainFrameDocumentMeshSDivCommands.h"
+#include "app/CMainFrameCurveShapingCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -306,6 +307,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentFrameCommands(registry, doc, *manager);
     registerDocumentHeightMapCommands(registry, doc, *manager);
     registerDocumentMeshEditCommands(registry, doc, *manager);
+    registerCurveShapingCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "app/QxMainMenuViewInfo.h"
 #include "app/QxMainMenuDocumentMeshSDiv.h"
 #include "app/QxMainMenuViewHiddenLine.h"
+#include "app/QxMainMenuDocumentCurvesShaping.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -174,6 +175,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentMeshSDivMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : documentCurvesShapingMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
