@@ -22,6 +22,7 @@
 #include "app/CMainFrameDocumentMeshSDivCommands.h"
 #include "app/CMainFrameCurveBasicsCommands.h"
 #include "app/CMainFrameCurveSurfaceEditCommands.h"
+#include "app/CMainFrameCurveShapingCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
 #include "app/QxAboutDlg.h"
@@ -310,6 +311,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentMeshEditCommands(registry, doc, *manager);
     registerCurveBasicsCommands(registry, doc, *manager);
     registerCurveSurfaceEditCommands(registry, doc, *manager);
+    registerCurveShapingCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "app/QxMainMenuViewHiddenLine.h"
 #include "app/QxMainMenuDocumentCurvesBasics.h"
 #include "app/QxMainMenuDocumentCurvesSurfaceEdit.h"
+#include "app/QxMainMenuDocumentCurvesShaping.h"
 
 #include "exchange/QxFileMenuCommands.h"
 
@@ -178,6 +179,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentCurvesBasicsMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentCurvesSurfaceEditMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : documentCurvesShapingMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

@@ -12,6 +12,7 @@
 
 QxRoundCurveSurfaceDlg::QxRoundCurveSurfaceDlg(QxRoundCurveSurfaceForm& form, QWidget* parent)
     : QDialog(parent), form_(form) {
+    setObjectName(QStringLiteral("400"));
     setWindowTitle(QStringLiteral("曲線/曲面の丸み付け"));
     distance_ = makeRealField(this, 1143, QxInputEdit::NonNegativeReal);
     auto* layout = new QHBoxLayout(this);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "figures/curves/QxChamferCurveForm.h"
+
+#include <QDialog>
+
+class Qx3DViewInputEdit;
+
+// "曲線/曲面の面取り" (IDD 401): the chamfer distance (1168). The distance in
+// the field when the dialog closes, by OK or Cancel, is offered next time.
+class QxChamferCurveDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QxChamferCurveDlg(QxChamferCurveForm& form, QWidget* parent = nullptr);
+    void accept() override;
+    void done(int result) override;
+
+private:
+    QxChamferCurveForm& form_;
+    Qx3DViewInputEdit* distance_ = nullptr;
+};
+
+class QxChamferCurveDialogRunner : public QxChamferCurveDialog {
+public:
+    explicit QxChamferCurveDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+    bool run(QxChamferCurveForm& form) override;
+
+private:
+    QWidget* parent_;
+};
