@@ -12,6 +12,7 @@
 #include "app/CMainFrameDocumentCrossingsCommands.h"
 #include "app/CMainFrameDocumentFrameCommands.h"
 #include "app/CMainFrameDocumentHeightMapCommands.h"
+#include "app/CMainFrameScaleCopyOperations.h"
 #include "app/CMainFrameDocumentMeshEditCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
@@ -306,6 +307,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentFrameCommands(registry, doc, *manager);
     registerDocumentHeightMapCommands(registry, doc, *manager);
     registerDocumentMeshEditCommands(registry, doc, *manager);
+    registerScaleCopyOperationCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "app/CMy3DViewAppHooks.h"
 
+#include "app/CMainFrameScaleCopyOperations.h"
 #include "app/QxAddDialogRunners.h"
 #include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandDialogsQt.h"
@@ -182,9 +183,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
     installViewInfoDialogs(dialogParent);
+    installScaleCopyOperationWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeScaleCopyOperationWindows();
     removeViewInfoDialogs();
     installCommandDialogs(nullptr);
     removeDocumentHeightMapDialogs();

@@ -7,6 +7,7 @@
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
+#include "app/CMainFrameScaleCopyOperations.h"
 #include "app/QxMainMenuViewNavigation.h"
 #include "app/QxMainMenuDocumentMeshEdit.h"
 #include "app/QxMainMenuViewInfo.h"
@@ -174,6 +175,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentMeshSDivMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : scaleCopyOperationMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
