@@ -12,6 +12,7 @@
 #include "app/CMainFrameDocumentCrossingsCommands.h"
 #include "app/CMainFrameDocumentFrameCommands.h"
 #include "app/CMainFrameDocumentHeightMapCommands.h"
+#include "app/CMainFrameScaleCopyOperations.h"
 #include "app/CMainFrameDocumentMeshEditCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
@@ -312,6 +313,7 @@ void CMainFrame::registerFrameCommands() {
     registerCurveBasicsCommands(registry, doc, *manager);
     registerCurveSurfaceEditCommands(registry, doc, *manager);
     registerCurveShapingCommands(registry, doc, *manager);
+    registerScaleCopyOperationCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

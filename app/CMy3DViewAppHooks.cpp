@@ -1,6 +1,7 @@
 #include "app/CMy3DViewAppHooks.h"
 
 #include "app/CMainFrameCurveShapingCommands.h"
+#include "app/CMainFrameScaleCopyOperations.h"
 #include "app/QxAddDialogRunners.h"
 #include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandDialogsQt.h"
@@ -188,6 +189,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeCurveShapingDialogs();
+    installScaleCopyOperationWindows(dialogParent);
+}
+
+CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeScaleCopyOperationWindows();
     removeViewInfoDialogs();
     installCommandDialogs(nullptr);
     removeDocumentHeightMapDialogs();

@@ -7,7 +7,7 @@
 #include "app/QxProfile.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxSettingsValues.h"
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxExchangeOptions.h"
 #include "figures/core/QxFigureServices.h"

@@ -7,6 +7,7 @@
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
+#include "app/CMainFrameScaleCopyOperations.h"
 #include "app/QxMainMenuViewNavigation.h"
 #include "app/QxMainMenuDocumentMeshEdit.h"
 #include "app/QxMainMenuViewInfo.h"
@@ -180,6 +181,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentCurvesBasicsMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentCurvesSurfaceEditMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentCurvesShapingMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : scaleCopyOperationMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

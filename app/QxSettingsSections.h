@@ -4,7 +4,7 @@
 // root, "Version", "ApplicationState", the order of the sections, the view
 // layout last) is CMy3DViewApp::readSettingsXml / writeSettingsXml.
 
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 
 class CMy3DViewApp;
 class CMy3DViewDoc;

@@ -4,7 +4,7 @@
 // library's rules (leading blanks skipped, optional sign, digits up to the
 // first other character, 0 when none).
 
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/QxShortcutFile.h"
 
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 
 #include <algorithm>
 #include <array>

@@ -54,6 +54,11 @@ Qt::CursorShape cursorShapeFor(int id) {
         return Qt::ClosedHandCursor;
     case placementCursorId:
         return Qt::CrossCursor;
+    // The scale operation's cursor and the path pick of the copy along a path.
+    case 165:
+        return Qt::SizeFDiagCursor;
+    case 149:
+        return Qt::PointingHandCursor;
     default:
         return Qt::ArrowCursor;
     }

@@ -3,7 +3,7 @@
 // means on, and the writer gives one state per shown window.
 
 #include "app/QxSettingsSections.h"
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 #include "geometry/QxCamera.h"
 #include "tests/app/main_frame_fixture.h"
 #include "view/QxCameraFrame.h"

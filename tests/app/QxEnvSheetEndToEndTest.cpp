@@ -3,7 +3,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "document/CMy3DViewDoc.h"
 #include "tests/app/dialog_test_support.h"

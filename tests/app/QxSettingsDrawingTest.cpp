@@ -4,7 +4,7 @@
 
 #include "app/CMy3DViewApp.h"
 #include "app/QxSettingsSections.h"
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 #include "document/CMy3DViewDoc.h"
 #include "geometry/QxCamera.h"
 #include "tests/app/settings_file_fixture.h"

@@ -3,7 +3,7 @@
 // values applied without the section, and the placement-reference order.
 #include "app/CMy3DViewApp.h"
 #include "app/QxSettingsSections.h"
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxGLViewEngine.h"

@@ -3,7 +3,7 @@
 // file (clamps, presence-only keys, missing colour components).
 
 #include "app/QxSettingsSections.h"
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 #include "document/QxRenderSettings.h"
 #include "tests/document/render_settings_values.h"
 #include "tests/view/view_manager_test_host.h"

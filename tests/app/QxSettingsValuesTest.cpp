@@ -2,7 +2,7 @@
 // the C locale, parsed by the C library's rules, and the element helpers.
 
 #include "app/QxSettingsValues.h"
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 
 #include <gtest/gtest.h>
 

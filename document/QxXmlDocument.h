@@ -1,7 +1,9 @@
 #pragma once
-// A thin wrapper over TinyXML for the settings file: documents that load
-// from and save to a path, and element handles that find children by name
-// and read and write texts and attributes. Texts are UTF-8 as stored.
+// A thin wrapper over TinyXML for the program's XML files (the settings file,
+// the control-point animation file): documents that load from and save to a
+// path, and element handles that find children by name and read and write
+// texts and attributes. Texts are UTF-8 as stored; paths are UTF-8 as the
+// file system takes them.
 
 #include <memory>
 #include <string>
@@ -53,6 +55,8 @@ public:
 
     // False when the file is missing, unreadable or not well-formed XML.
     bool load(const std::string& path);
+    // The same on the text of a document.
+    bool parse(const std::string& text);
     // The first child element of the document (null when none).
     QxXmlElement root() const;
     // A new document: the declaration (version "1.0" only, or with the

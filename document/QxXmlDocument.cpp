@@ -1,9 +1,8 @@
-// TinyXML behind the settings file's element handles.
+// TinyXML behind the element handles of the program's XML files.
 
-#include "app/QxXmlDocument.h"
+#include "document/QxXmlDocument.h"
 
-#include <QSaveFile>
-#include <QString>
+#include "document/QxTemporaryFiles.h"
 
 #include <tinyxml.h>
 
@@ -76,6 +75,15 @@ bool QxXmlDocument::load(const std::string& path) {
     return true;
 }
 
+bool QxXmlDocument::parse(const std::string& text) {
+    auto parsed = std::make_unique<TiXmlDocument>();
+    parsed->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    if (parsed->Error())
+        return false;
+    document = std::move(parsed);
+    return true;
+}
+
 QxXmlElement QxXmlDocument::root() const {
     return QxXmlElement(document->RootElement());
 }
@@ -96,19 +104,12 @@ std::string QxXmlDocument::toString() const {
 
 bool QxXmlDocument::save(const std::string& path) const {
     const std::string text = toString();
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
+    QxAtomicFileWriter writer;
+    if (!writer.open(path))
         return false;
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    // commit() does not notice a failed final flush (a full disk, a file-size
-    // limit) and would rename a truncated file over the old one.
-    if (!file.flush()) {
-        file.cancelWriting();
+    if (!writeAll(writer.fd(), text.data(), text.size())) {
+        writer.discard();
         return false;
     }
-    return file.commit();
+    return writer.commit();
 }
