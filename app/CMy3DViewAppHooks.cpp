@@ -185,15 +185,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installCommandDialogs(commandDialogs_.get());
     installViewInfoDialogs(dialogParent);
     installCurveShapingDialogs(dialogParent);
-}
-
-CMy3DViewAppHooks::~CMy3DViewAppHooks() {
-    removeCurveShapingDialogs();
     installScaleCopyOperationWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeScaleCopyOperationWindows();
+    removeCurveShapingDialogs();
     removeViewInfoDialogs();
     installCommandDialogs(nullptr);
     removeDocumentHeightMapDialogs();
