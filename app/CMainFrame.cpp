@@ -19,6 +19,7 @@
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
 #include "app/CMainFrameDocumentRestructureCommands.h"
+#include "app/CMainFrameMotionOperations.h"
 #include "app/CMainFrameDocumentMeshSDivCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewStatusBar.h"
@@ -306,6 +307,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentFrameCommands(registry, doc, *manager);
     registerDocumentHeightMapCommands(registry, doc, *manager);
     registerDocumentMeshEditCommands(registry, doc, *manager);
+    registerMotionOperationCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDocumentPolylineDialogs.h"
 #include "app/QxDocumentRestructureDialogs.h"
+#include "app/CMainFrameMotionOperations.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
 #include "app/QxDocumentSceneDialogs.h"
@@ -182,9 +183,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     commandDialogs_ = std::make_unique<QxCommandDialogsQt>(dialogParent);
     installCommandDialogs(commandDialogs_.get());
     installViewInfoDialogs(dialogParent);
+    installMotionOperationWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeMotionOperationWindows();
     removeViewInfoDialogs();
     installCommandDialogs(nullptr);
     removeDocumentHeightMapDialogs();

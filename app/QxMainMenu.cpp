@@ -1,4 +1,5 @@
 #include "app/QxMainMenu.h"
+#include "app/CMainFrameMotionOperations.h"
 #include "app/QxMainMenuDocumentPolyline.h"
 #include "app/QxMainMenuDocumentRestructure.h"
 #include "app/QxMainMenuDocumentScene.h"
@@ -174,6 +175,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentMeshSDivMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : motionOperationMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
