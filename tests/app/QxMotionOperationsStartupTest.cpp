@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxSettingsSections.h"
+#include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMotionOperationDialogs.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,17 @@ TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 14);
         auto* twoPoints = motionStartupShownDialog<QxMoveByTwoPointsDlg>();
         ASSERT_NE(twoPoints, nullptr);
+        // Both points still at the origin: OK refuses and the window stays.
+        QStringList messages;
+        const QxDialogMessageHandler previous = setDialogMessageHandler(
+            [&messages](QWidget*, const QString& text) { messages.push_back(text); });
+        auto* ok = twoPoints->findChild<QPushButton*>(QStringLiteral("1"));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        setDialogMessageHandler(previous);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.front(), QStringLiteral("第1点と第2点には違う点を指定して下さい。"));
+        EXPECT_EQ(app.viewManager->currentInteractionMode(), 14);
         twoPoints->reject();
         QApplication::processEvents();
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
