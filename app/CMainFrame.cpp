@@ -20,6 +20,7 @@
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
 #include "app/CMainFrameDocumentRestructureCommands.h"
+#include "app/CMainFrameMotionOperations.h"
 #include "app/CMainFrameDocumentMeshSDivCommands.h"
 #include "app/CMainFrameCurveBasicsCommands.h"
 #include "app/CMainFrameCurveSurfaceEditCommands.h"
@@ -314,6 +315,7 @@ void CMainFrame::registerFrameCommands() {
     registerCurveSurfaceEditCommands(registry, doc, *manager);
     registerCurveShapingCommands(registry, doc, *manager);
     registerScaleCopyOperationCommands(registry, doc, *manager);
+    registerMotionOperationCommands(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

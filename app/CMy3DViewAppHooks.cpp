@@ -8,6 +8,7 @@
 #include "app/QxCommandParameterDialogs.h"
 #include "app/QxDocumentPolylineDialogs.h"
 #include "app/QxDocumentRestructureDialogs.h"
+#include "app/CMainFrameMotionOperations.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
 #include "app/QxDocumentSceneDialogs.h"
@@ -186,9 +187,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installViewInfoDialogs(dialogParent);
     installCurveShapingDialogs(dialogParent);
     installScaleCopyOperationWindows(dialogParent);
+    installMotionOperationWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeMotionOperationWindows();
     removeScaleCopyOperationWindows();
     removeCurveShapingDialogs();
     removeViewInfoDialogs();

@@ -1,4 +1,5 @@
 #include "app/QxMainMenu.h"
+#include "app/CMainFrameMotionOperations.h"
 #include "app/QxMainMenuDocumentPolyline.h"
 #include "app/QxMainMenuDocumentRestructure.h"
 #include "app/QxMainMenuDocumentScene.h"
@@ -182,6 +183,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentCurvesSurfaceEditMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentCurvesShapingMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : scaleCopyOperationMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : motionOperationMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

@@ -123,3 +123,9 @@ private:
     void updateDerivedValues();
     void computeViewWindow(bool fromSphere);
 };
+
+// The width and height, in model units, of what the camera's window shows:
+// right − left and top − bottom, and in perspective both scaled from the
+// screen (the near plane) out to the gaze centre by eyeDistance /
+// perspectiveNear.
+void getViewExtent(const QxCamera& camera, double& width, double& height);
