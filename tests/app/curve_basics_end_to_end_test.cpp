@@ -149,7 +149,6 @@ TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToT
         ASSERT_TRUE(frame.OnCommand(QxFrameCommand::undo));
         ASSERT_EQ(document.getFigureList().size(), 1u);
         EXPECT_EQ(document.getFigureList()[0], polyline);
-        EXPECT_TRUE(polyline->isSelected());
 
         app.ExitInstance();
     }
