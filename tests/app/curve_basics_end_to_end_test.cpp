@@ -65,7 +65,7 @@ std::vector<Qx3DPoint> curveRoundTripVertices(const QxPointList& shape) {
     return out;
 }
 
-TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToTheSameFile) {
+TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToThePolyline) {
     WqzTestFolder folder;
     endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
     endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
