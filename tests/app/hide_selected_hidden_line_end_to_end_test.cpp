@@ -10,6 +10,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
+#include "app/QxMainMenu.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxFigureVisibilityUndoRecord.h"
 #include "figures/basic/QxPolylineFigure.h"
@@ -50,7 +51,7 @@ namespace {
 
 constexpr int hideHlHideSelectedCommand = 32848;
 constexpr int hideHlHiddenLineCommand = 33134;
-constexpr int hideHlUndoCommand = 57643;
+constexpr int hideHlUndoCommand = QxFrameCommand::undo;
 // Half the cube's edge (the cube of endToEnd::writeCubeDocument).
 constexpr double hideHlHalf = 5.0;
 // How far DXF coordinates may stray from the camera's own image of a point.
@@ -566,7 +567,8 @@ TEST_F(HideSelectedHiddenLineEndToEndExclusiveDisplayTest,
     EXPECT_EQ(history.position(), history.count() - 1);
 
     QAction* hiddenLine = hideHlMenuItem(frame, hideHlHiddenLineCommand, topMenu);
-    QAction* undo = hideHlMenuItem(frame, hideHlUndoCommand, topMenu);
+    // "元に戻す(&U)" as the Edit menu and Ctrl+Z run it.
+    QAction* undo = frame.action(hideHlUndoCommand);
     ASSERT_NE(hiddenLine, nullptr);
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(hiddenLine->text(), QStringLiteral("陰線処理(&H)..."));
