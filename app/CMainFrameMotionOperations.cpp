@@ -42,7 +42,7 @@ std::vector<QxMenuPlacement> motionOperationMenuPlacements() {
     const std::vector<std::u16string> figureEdit{u"図形編集(&Z)"};
     std::vector<QxMenuPlacement> placements;
     for (const QxRigidMotionCommand& command : rigidMotionCommands)
-        placements.push_back({command.commandId, figureEdit, QxToolBarTheme::none, false});
+        placements.push_back({command.commandId, figureEdit, QxToolBarTheme::mouse, false});
     return placements;
 }
 

@@ -63,8 +63,8 @@ void registerScaleCopyOperationCommands(QxCommandRegistry& registry, CMy3DViewDo
 std::vector<QxMenuPlacement> scaleCopyOperationMenuPlacements() {
     const std::u16string figureEdit = u"図形編集(&Z)";
     return {
-        {scaleCommand, {figureEdit}, QxToolBarTheme::none, false},
-        {copyAlongPathCommand, {figureEdit, u"複製(&C)"}, QxToolBarTheme::none, false},
+        {scaleCommand, {figureEdit}, QxToolBarTheme::mouse, false},
+        {copyAlongPathCommand, {figureEdit, u"複製(&C)"}, QxToolBarTheme::mouse, false},
     };
 }
 
