@@ -1,5 +1,6 @@
 #include "geometry/QxMeshTopology.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -245,11 +246,26 @@ bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vert
     }
     for (QxMeshVertex* v : vertices) {
         v->edge = nullptr;
-        v->scratch = std::make_unique<QxOutgoingEdgeList>();
+        v->scratch.reset();
     }
-    const auto outgoing = [](QxMeshVertex* v) -> std::vector<QxMeshEdge*>& {
-        return static_cast<QxOutgoingEdgeList*>(v->scratch.get())->edges;
-    };
+    // The edges leaving each vertex in the order they were made, as lists
+    // linked through side arrays (by vertex number and by edge number), so
+    // that linking a million faces allocates a few arrays, not a list per
+    // vertex.
+    constexpr std::int32_t none = -1;
+    std::vector<std::int32_t> firstOut(n, none);
+    std::vector<std::int32_t> lastOut(n, none);
+    std::vector<std::int32_t> nextOut;
+    std::vector<QxMeshEdge*> made;
+    if (faceCorners.size() == faces.size() && cornerCounts.size() == faces.size()) {
+        std::size_t corners = 0;
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            corners += std::min(static_cast<std::size_t>(std::max(cornerCounts[i], 0)),
+                                faceCorners[i].size());
+        }
+        nextOut.reserve(corners);
+        made.reserve(corners);
+    }
     // Everything already appended goes with the topology; the vertices and
     // the faces not yet appended go back to the caller without attachments.
     const auto fail = [&] {
@@ -285,9 +301,10 @@ bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vert
                 return fail();
             }
             QxMeshVertex* a = vertices[ia];
-            QxMeshVertex* b = vertices[ib];
+            // The first edge leaving b whose face goes on to a.
             QxMeshEdge* opposite = nullptr;
-            for (QxMeshEdge* candidate : outgoing(b)) {
+            for (std::int32_t c = firstOut[ib]; c != none; c = nextOut[c]) {
+                QxMeshEdge* candidate = made[c];
                 if (candidate->next && candidate->next->origin == a) {
                     opposite = candidate;
                     break;
@@ -310,7 +327,15 @@ bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vert
                 a->edge = e;
             }
             e->face = face;
-            outgoing(a).push_back(e);
+            const auto id = static_cast<std::int32_t>(made.size());
+            made.push_back(e);
+            nextOut.push_back(none);
+            if (lastOut[ia] == none) {
+                firstOut[ia] = id;
+            } else {
+                nextOut[lastOut[ia]] = id;
+            }
+            lastOut[ia] = id;
             previous = e;
         }
         previous->next = first;
@@ -318,7 +343,6 @@ bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vert
         face->edge = first;
     }
     for (QxMeshVertex* v : vertices) {
-        v->scratch.reset();
         t.appendVertex(v);
     }
     return true;

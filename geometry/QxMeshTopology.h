@@ -56,8 +56,8 @@ struct QxMeshEdge : QxMeshElement {
     QxMeshEdge* listNext = nullptr;
 };
 
-// Edges that leave one vertex, attached to its scratch while a topology is
-// being linked.
+// Edges that leave one vertex, for an algorithm that hangs them on the
+// vertex's scratch (buildMeshTopology keeps its lists in side arrays).
 class QxOutgoingEdgeList : public QxMeshScratch {
 public:
     std::vector<QxMeshEdge*> edges;

@@ -10,6 +10,20 @@ constexpr double largestCellCoordinate = 1e18;
 // A cube spanning more cells than this along an axis is answered by a scan
 // of every entry.
 constexpr std::int64_t widestCellSpan = 3;
+// Cell borders lie this fraction of a cell off the multiples of the cell
+// size: points on round coordinates (whole numbers, binary fractions) then sit
+// inside a cell, and a small cube around one reads one cell instead of eight.
+constexpr double cellBorderShift = 0.3819660112501051;
+// The table holds at most this many cells per slot (it doubles beyond).
+constexpr std::size_t cellsPerSlotDenominator = 2;
+
+std::size_t tableSizeFor(std::size_t cells) {
+    std::size_t size = 64;
+    while (size < cells * cellsPerSlotDenominator) {
+        size *= 2;
+    }
+    return size;
+}
 
 double coordinate(const Qx3DPoint& p, int axis) {
     return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
@@ -21,8 +35,9 @@ QxPointGrid::QxPointGrid(double cellSize)
     : inverseCellSize_(1.0 / cellSize) {}
 
 bool QxPointGrid::cellOf(const Qx3DPoint& p, CellKey& out) const {
-    const double c[3] = {std::floor(p.x * inverseCellSize_), std::floor(p.y * inverseCellSize_),
-                         std::floor(p.z * inverseCellSize_)};
+    const double c[3] = {std::floor(p.x * inverseCellSize_ + cellBorderShift),
+                         std::floor(p.y * inverseCellSize_ + cellBorderShift),
+                         std::floor(p.z * inverseCellSize_ + cellBorderShift)};
     for (double v : c) {
         // Also false for NaN.
         if (!(std::fabs(v) < largestCellCoordinate)) {
@@ -80,8 +95,12 @@ void QxPointGrid::removeSlot(std::size_t slot) {
 }
 
 void QxPointGrid::growTable() {
+    resizeTable(std::max<std::size_t>(64, cells_.size() * 2));
+}
+
+void QxPointGrid::resizeTable(std::size_t slots) {
     std::vector<Cell> old = std::move(cells_);
-    cells_.assign(std::max<std::size_t>(64, old.size() * 2), Cell{});
+    cells_.assign(slots, Cell{});
     for (const Cell& c : old) {
         if (c.head != none) {
             cells_[findSlot(c.key)] = c;
@@ -105,7 +124,7 @@ QxPointGrid::Id QxPointGrid::insert(const Qx3DPoint& p, QxPointIndexValue value)
     CellKey key;
     Id* head = &sideHead_;
     if (cellOf(p, key)) {
-        if ((usedCells_ + 1) * 2 > cells_.size()) {
+        if ((usedCells_ + 1) * cellsPerSlotDenominator > cells_.size()) {
             growTable();
         }
         Cell& cell = cells_[findSlot(key)];
@@ -194,11 +213,15 @@ void QxPointGrid::scanCube(const Qx3DPoint& p, double d, Visit visit) const {
         }
         return;
     }
+    // The next entry is read before the visit, which may erase this one.
     auto walk = [&](Id id) {
-        for (; id != none; id = entries_[static_cast<std::size_t>(id)].next) {
-            if (inside(entries_[static_cast<std::size_t>(id)]) && !visit(id)) {
+        while (id != none) {
+            const Entry& e = entries_[static_cast<std::size_t>(id)];
+            const Id next = e.next;
+            if (inside(e) && !visit(id)) {
                 return false;
             }
+            id = next;
         }
         return true;
     };
@@ -233,17 +256,17 @@ QxPointGrid::Id QxPointGrid::findFirstWithin(const Qx3DPoint& p, double d) const
 }
 
 bool QxPointGrid::removeNear(const Qx3DPoint& p, QxPointIndexValue value, double d) {
-    std::vector<Id> doomed;
+    // Erased in place: the scan re-finds every cell by its key, and a cell
+    // emptied on the way simply reads as empty.
+    bool any = false;
     scanCube(p, d, [&](Id id) {
         if (entries_[static_cast<std::size_t>(id)].value == value) {
-            doomed.push_back(id);
+            erase(id);
+            any = true;
         }
         return true;
     });
-    for (Id id : doomed) {
-        erase(id);
-    }
-    return !doomed.empty();
+    return any;
 }
 
 void QxPointGrid::clear() {
@@ -256,7 +279,15 @@ void QxPointGrid::clear() {
 }
 
 void QxPointGrid::reserve(std::size_t entries) {
-    entries_.reserve(entries);
+    const std::size_t needed = live_ + entries;
+    if (needed > entries_.capacity()) {
+        entries_.reserve(std::max(needed, 2 * entries_.capacity()));
+    }
+    // Every entry may need a cell of its own.
+    const std::size_t slots = tableSizeFor(usedCells_ + entries);
+    if (slots > cells_.size()) {
+        resizeTable(slots);
+    }
 }
 
 void QxPointGrid::copyTo(QxPointIndex& index) const {

@@ -39,6 +39,8 @@ public:
     bool removeNear(const Qx3DPoint& p, QxPointIndexValue value, double d);
     // Removes every entry; the extents stay, as in QxPointIndex.
     void clear();
+    // Room for `entries` more entries, each in a cell of its own, without
+    // growing the block or the cell table.
     void reserve(std::size_t entries);
 
     std::size_t size() const { return live_; }
@@ -74,6 +76,7 @@ private:
     std::size_t findSlot(const CellKey& key) const;
     void removeSlot(std::size_t slot);
     void growTable();
+    void resizeTable(std::size_t slots);
     int scanAxis() const;
     // Whether a lies before b in the scan order along `axis`.
     bool before(Id a, Id b, int axis) const;

@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ QxWeldedMesh weldFiguresIntoMesh(const std::vector<QxModelFigure*>& figures,
     // mesh dropped it.
     std::vector<std::int32_t> faceOf;
     faceOf.reserve(total);
+    mesh->reserve(static_cast<int>(std::min<std::size_t>(total, std::numeric_limits<int>::max())));
     std::size_t done = 0;
     std::int64_t lastSecond = currentSecond();
 

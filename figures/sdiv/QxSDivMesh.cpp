@@ -4,19 +4,30 @@
 #include <unordered_map>
 
 // A face record owns its texture-coordinate array, so deleting the records
-// with the topology frees them.
-QxSDivMesh::~QxSDivMesh() = default;
+// with the topology frees them. They are deleted here, while the pools that
+// hold them still stand, so that the pools' storage goes in one piece.
+QxSDivMesh::~QxSDivMesh() {
+    QxMeshTopology::clear();
+}
 
+// The topology owns its records through raw links and deletes them with
+// `delete`, which returns a pooled record's slot.
 QxMeshVertex* QxSDivMesh::newVertex() {
-    return new QxSDivVertex();
+    return makePooledRecord<QxSDivVertex>(vertexPool_).release();
 }
 
 QxMeshEdge* QxSDivMesh::newEdge() {
-    return new QxSDivEdge();
+    return makePooledRecord<QxSDivEdge>(edgePool_).release();
 }
 
 QxMeshFace* QxSDivMesh::newFace() {
-    return new QxSDivFace();
+    return makePooledRecord<QxSDivFace>(facePool_).release();
+}
+
+void QxSDivMesh::reserveRecords(std::size_t vertices, std::size_t edges, std::size_t faces) {
+    vertexPool_.reserve(vertices);
+    edgePool_.reserve(edges);
+    facePool_.reserve(faces);
 }
 
 void QxSDivMesh::copyVertexAttributes(const QxMeshVertex* src, QxMeshVertex* dst) {
@@ -60,6 +71,9 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
     std::unordered_map<const QxMeshElement*, QxMeshElement*> copies;
     copies.reserve(
         static_cast<std::size_t>(source.vertexCount + source.edgeCount + source.faceCount));
+    reserveRecords(static_cast<std::size_t>(source.vertexCount),
+                   static_cast<std::size_t>(source.edgeCount),
+                   static_cast<std::size_t>(source.faceCount));
     for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
         QxMeshVertex* c = newVertex();
         copyVertexAttributes(v, c);

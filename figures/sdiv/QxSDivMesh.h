@@ -3,8 +3,14 @@
 // element records carry the subdivision attributes (a cusp flag on vertices, a
 // crease flag on half-edges, and per face its corner count, texture
 // coordinates per texture kind and a partial material).
+//
+// The factories place new records in the mesh's own chunked pools (one per
+// record kind, geometry/QxElementPool.h); `delete` on such a record, as the
+// editing operations do, gives its slot back. The pools serve one thread at a
+// time: parallel passes take their records beforehand.
 
 #include "figures/materials/QxTexCoords.h"
+#include "geometry/QxElementPool.h"
 #include "geometry/QxPolygonMesh.h"
 #include "geometry/QxVectors.h"
 
@@ -61,7 +67,8 @@ public:
     // the source's, cusp and crease flags start cleared.
     QxSDivMesh(const QxSDivMesh& other);
     QxSDivMesh& operator=(const QxSDivMesh&) = delete;
-    // Every face's texture coordinates go with its record, then the topology.
+    // Every face's texture coordinates go with its record, then the topology;
+    // the records go back to the pools before those are released.
     ~QxSDivMesh() override;
 
     QxMeshVertex* newVertex() override;
@@ -198,4 +205,11 @@ protected:
     // Face number `index` (list position), or null out of range. A walk of the
     // face list here; the control mesh answers from its face array.
     virtual QxMeshFace* faceByNumber(std::int32_t index) const;
+    // Room for that many more records of each kind in the pools.
+    void reserveRecords(std::size_t vertices, std::size_t edges, std::size_t faces);
+
+private:
+    QxElementPool vertexPool_ = makeRecordPool<QxSDivVertex>();
+    QxElementPool edgePool_ = makeRecordPool<QxSDivEdge>();
+    QxElementPool facePool_ = makeRecordPool<QxSDivFace>();
 };

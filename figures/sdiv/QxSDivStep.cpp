@@ -253,27 +253,35 @@ void QxSDivStep::computeControlVertexPoints() {
     }
 }
 
+// The mesh's record pools serve one thread at a time: every record is taken
+// before the parallel passes that fill it in.
+
 void QxSDivStep::createEdgeVertices() {
     newVertices_.assign(owners_.size() + faces_.size(), nullptr);
     const std::int64_t edgeCount = count64(owners_.size());
+    for (std::int64_t i = 0; i < edgeCount; ++i) {
+        newVertices_[i] = mesh_.newVertex();
+    }
 #pragma omp parallel for schedule(static)
     for (std::int64_t i = 0; i < edgeCount; ++i) {
-        QxMeshVertex* v = mesh_.newVertex();
-        QxPolygonMesh::positionOf(v) = edgeWork_[static_cast<std::size_t>(owners_[i])].point;
-        newVertices_[i] = v;
+        QxPolygonMesh::positionOf(newVertices_[i]) =
+            edgeWork_[static_cast<std::size_t>(owners_[i])].point;
     }
 }
 
 void QxSDivStep::splitHalfEdges() {
     newEdges_.assign(2 * edges_.size() + 2 * halfEdgeCount_, nullptr);
     const std::int64_t edgeCount = count64(edges_.size());
+    for (std::size_t j = 0; j < 2 * edges_.size(); ++j) {
+        newEdges_[j] = mesh_.newEdge();
+    }
 #pragma omp parallel for schedule(static)
     for (std::int64_t j = 0; j < edgeCount; ++j) {
         const QxMeshEdge* e = edges_[j];
         EdgeWork& w = edgeWork_[j];
         QxMeshVertex* middle = newVertices_[static_cast<std::size_t>(w.slot)];
-        QxMeshEdge* first = mesh_.newEdge();
-        QxMeshEdge* second = mesh_.newEdge();
+        QxMeshEdge* first = newEdges_[2 * j];
+        QxMeshEdge* second = newEdges_[2 * j + 1];
         first->origin = e->origin;
         second->origin = middle;
         const bool crease = QxSDivMesh::sdivEdge(e)->crease;
@@ -281,8 +289,6 @@ void QxSDivStep::splitHalfEdges() {
         QxSDivMesh::sdivEdge(second)->crease = crease;
         w.first = first;
         w.second = second;
-        newEdges_[2 * j] = first;
-        newEdges_[2 * j + 1] = second;
         if (w.owner) {
             middle->edge = second; // the twin's iteration leaves it alone
         }
@@ -335,6 +341,15 @@ void QxSDivStep::buildCornerQuads() {
     newFaces_.assign(halfEdgeCount_, nullptr);
     const std::size_t innerBase = 2 * edges_.size();
     const std::int64_t faceCount = count64(faces_.size());
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        const std::size_t n = faceWork(faces_[i]).edges.size();
+        const std::size_t base = cornerBase_[i];
+        for (std::size_t k = 0; k < n; ++k) {
+            newEdges_[innerBase + 2 * (base + k)] = mesh_.newEdge();
+            newEdges_[innerBase + 2 * (base + k) + 1] = mesh_.newEdge();
+            newFaces_[base + k] = mesh_.newFace();
+        }
+    }
 #pragma omp parallel for schedule(static)
     for (std::int64_t i = 0; i < faceCount; ++i) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(faces_[i]);
@@ -348,15 +363,13 @@ void QxSDivStep::buildCornerQuads() {
         // Corner k: inner[2k] runs from edge vertex k to the centre,
         // inner[2k + 1] back; they are twins.
         for (std::size_t k = 0; k < n; ++k) {
-            QxMeshEdge* in = mesh_.newEdge();
-            QxMeshEdge* out = mesh_.newEdge();
+            QxMeshEdge* in = inner[2 * k];
+            QxMeshEdge* out = inner[2 * k + 1];
             in->origin =
                 newVertices_[static_cast<std::size_t>(edgeWork_[work.edges[k]->mark].slot)];
             out->origin = work.centre;
             in->twin = out;
             out->twin = in;
-            inner[2 * k] = in;
-            inner[2 * k + 1] = out;
         }
         work.centre->edge = inner[1];
         for (std::size_t k = 0; k < n; ++k) {
@@ -364,7 +377,7 @@ void QxSDivStep::buildCornerQuads() {
             QxMeshEdge* cycle[4] = {edgeWork_[work.edges[k]->mark].first, inner[2 * k],
                                     inner[2 * before + 1],
                                     edgeWork_[work.edges[before]->mark].second};
-            QxSDivFace* quad = QxSDivMesh::sdivFace(mesh_.newFace());
+            QxSDivFace* quad = QxSDivMesh::sdivFace(newFaces_[base + k]);
             for (int c = 0; c < 4; ++c) {
                 cycle[c]->next = cycle[(c + 1) % 4];
                 cycle[c]->prev = cycle[(c + 3) % 4];
@@ -393,7 +406,6 @@ void QxSDivStep::buildCornerQuads() {
                     quad->texCoords[kind] = std::move(record);
                 }
             }
-            newFaces_[base + k] = quad;
         }
     }
 }

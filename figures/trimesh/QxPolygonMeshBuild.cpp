@@ -103,6 +103,14 @@ bool QxSDivMesh::build(const std::vector<Qx3DPoint>& positions,
     const std::size_t faceCount = cornerCounts.size();
     const bool takeTexCoords = faceTexCoords.size() >= faceCount;
     const bool takeMaterials = faceMaterials.size() == faceCount;
+    // One half-edge per corner; a count is not yet checked, so no more than
+    // its index list holds is counted.
+    std::size_t corners = 0;
+    for (std::size_t i = 0; i < faceCount && i < indexLists.size(); ++i) {
+        corners += std::min(static_cast<std::size_t>(std::max(cornerCounts[i], 0)),
+                            indexLists[i].size());
+    }
+    reserveRecords(positions.size(), corners, faceCount);
     std::vector<QxMeshFace*> faces(faceCount);
     for (std::size_t i = 0; i < faceCount; ++i) {
         QxSDivFace* f = sdivFace(newFace());
@@ -188,11 +196,15 @@ void QxSDivMesh::mergeTrianglePairs(double angleDegrees, const std::vector<bool>
     std::vector<QxMeshFace*> faces;
     std::vector<QxMeshEdge*> removedEdges;
     std::vector<QxMeshVertex*> freedVertices;
+    // Every pass hangs a work record on every face: from one pool, whose
+    // slots the next pass takes again.
+    QxElementPool workPool = makeRecordPool<MergeFaceData>();
+    workPool.reserve(static_cast<std::size_t>(faceCount));
     for (;;) {
         faces.clear();
         for (QxMeshFace* f = firstFace; f; f = f->next) {
             faces.push_back(f);
-            auto d = std::make_unique<MergeFaceData>();
+            auto d = makePooledRecord<MergeFaceData>(workPool);
             d->selected = selected.count(f) != 0;
             if (sdivFace(f)->cornerCount == 3 && cycleLength(f) == 3) {
                 const QxMeshEdge* e = f->edge;

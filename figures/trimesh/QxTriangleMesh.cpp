@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -85,6 +86,15 @@ void walkCorner(Face* start, int corner, std::size_t faceCount, Visit visit, IsO
         face = next;
         j = k;
         visit(face, j);
+    }
+}
+
+// Room for `extra` more entries, growing geometrically so that many small
+// requests stay linear.
+template <typename List> void growCapacity(List& list, std::size_t extra) {
+    const std::size_t needed = list.size() + extra;
+    if (needed > list.capacity()) {
+        list.reserve(std::max(needed, 2 * list.capacity()));
     }
 }
 
@@ -187,17 +197,20 @@ template <typename A> void QxTriangleMeshT<A>::append(const QxTriangleMeshT& oth
     for (std::size_t i = 0; i < other.faces_.size(); ++i) {
         other.faces_[i]->tag = static_cast<std::intptr_t>(i);
     }
-    vertices_.reserve(vOffset + other.vertices_.size());
-    edges_.reserve(eOffset + other.edges_.size());
-    faces_.reserve(fOffset + other.faces_.size());
+    growCapacity(vertices_, other.vertices_.size());
+    growCapacity(edges_, other.edges_.size());
+    growCapacity(faces_, other.faces_.size());
+    vertexPool_.reserve(other.vertices_.size());
+    edgePool_.reserve(other.edges_.size());
+    facePool_.reserve(other.faces_.size());
     for (const auto& v : other.vertices_) {
-        vertices_.push_back(std::make_unique<Vertex>(static_cast<const Qx3DPoint&>(*v)));
+        vertices_.push_back(makeVertex(*v));
     }
     for (std::size_t i = 0; i < other.edges_.size(); ++i) {
-        edges_.push_back(std::make_unique<Edge>());
+        edges_.push_back(makeEdge());
     }
     for (const auto& f : other.faces_) {
-        auto face = std::make_unique<Face>();
+        auto face = makeFace();
         face->attribute = f->attribute;
         faces_.push_back(std::move(face));
     }
@@ -296,6 +309,7 @@ int QxTriangleMeshT<A>::addTriangles(const std::vector<Qx3DTriangle>& triangles,
         return 0;
     }
     const std::size_t n = std::min(triangles.size(), attributes.size());
+    reserve(static_cast<int>(std::min<std::size_t>(n, std::numeric_limits<int>::max())));
     int added = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (addTriangle(triangles[i], &attributes[i], meshTolerance)) {
@@ -320,7 +334,7 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
     if (p[0]->equals(*p[1], t) || p[2]->equals(*p[0], t) || p[2]->equals(*p[1], t)) {
         return false;
     }
-    faces_.push_back(std::make_unique<Face>());
+    faces_.push_back(makeFace());
     Face* face = faces_.back().get();
     face->attribute = attribute ? *attribute : A(0);
 
@@ -347,7 +361,7 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
     }
     for (int i = 0; i < 3; ++i) {
         if (corner[i] == nullptr) {
-            vertices_.push_back(std::make_unique<Vertex>(*p[i]));
+            vertices_.push_back(makeVertex(*p[i]));
             corner[i] = vertices_.back().get();
             corner[i]->face = face;
         }
@@ -356,7 +370,7 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
         if (matched[i]) {
             continue;
         }
-        edges_.push_back(std::make_unique<Edge>());
+        edges_.push_back(makeEdge());
         Edge* edge = edges_.back().get();
         edge->faceA = face;
         edge->vertexA = corner[i];
@@ -365,6 +379,24 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
         insertOpenEdge(edge);
     }
     return true;
+}
+
+template <typename A> void QxTriangleMeshT<A>::reserve(int faces) {
+    if (faces <= 0) {
+        return;
+    }
+    // A connected mesh has about one and a half edges and half a vertex per
+    // triangle; loose triangles grow the lists further as usual.
+    const std::size_t n = static_cast<std::size_t>(faces);
+    growCapacity(faces_, n);
+    growCapacity(edges_, n + n / 2);
+    growCapacity(vertices_, n / 2);
+    facePool_.reserve(n);
+    edgePool_.reserve(n + n / 2);
+    vertexPool_.reserve(n / 2);
+    if (!locked_) {
+        openEdges_.reserve(n / 2);
+    }
 }
 
 template <typename A> void QxTriangleMeshT<A>::insertOpenEdge(Edge* edge) {
@@ -409,7 +441,7 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
     const std::size_t n = points.size();
     vertices_.reserve(n);
     for (const Qx3DPoint& p : points) {
-        vertices_.push_back(std::make_unique<Vertex>(p));
+        vertices_.push_back(makeVertex(p));
     }
     // The edges at every point in the order they were made, as lists linked
     // through the edges' positions: the first, the last, and per edge the next
@@ -464,7 +496,7 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
             }
             if (reuse == nullptr) {
                 const auto id = static_cast<std::int32_t>(edges_.size());
-                edges_.push_back(std::make_unique<Edge>());
+                edges_.push_back(makeEdge());
                 reuse = edges_.back().get();
                 reuse->vertexA = va;
                 reuse->vertexB = vb;
@@ -482,7 +514,7 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
             }
             sides[k] = reuse;
         }
-        faces_.push_back(std::make_unique<Face>());
+        faces_.push_back(makeFace());
         Face* face = faces_.back().get();
         face->attribute = attributes[t];
         for (int k = 0; k < 3; ++k) {

@@ -16,6 +16,14 @@
 // arguments of the raw accessors are not checked. No operation is safe to run
 // concurrently with another on the same mesh (the records' tags are shared
 // scratch words).
+//
+// The mesh places the records it makes in its own chunked pools
+// (geometry/QxElementPool.h), one per record kind: no heap object per record,
+// and the storage goes back in large pieces. The lists still own their records
+// through std::unique_ptr, so records made with std::make_unique by mesh
+// operations live beside pooled ones, and a pooled record moved to another
+// list keeps its storage alive until it is deleted. Copies get pools of their
+// own and re-link every pointer into them.
 
 #include "figures/trimesh/QxOpenEdgeLookup.h"
 #include "figures/trimesh/QxTriangleMeshRecords.h"
@@ -24,6 +32,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/Qx3DTriangle.h"
+#include "geometry/QxElementPool.h"
 #include "geometry/QxPointIndex.h"
 
 #include <cstdint>
@@ -136,6 +145,11 @@ public:
     // Unlocks and empties the mesh; the box becomes empty.
     virtual void clear();
 
+    // Prepares for about `faces` more triangles: the lists, the record pools
+    // and the open-edge index are sized once instead of growing step by
+    // step. Changes nothing a caller can see.
+    void reserve(int faces);
+
     // addTriangle with attribute 0.
     bool addTriangle(const Qx3DTriangle& triangle, double tolerance) {
         return addTriangle(triangle, nullptr, tolerance);
@@ -228,7 +242,16 @@ private:
     void mergeCornerVertices(const std::vector<Vertex*>& seeds,
                              const std::vector<std::pair<Vertex*, Vertex*>>& known);
     void insertOpenEdge(Edge* edge);
+    std::unique_ptr<Vertex> makeVertex(const Qx3DPoint& p) {
+        return makePooledRecord<Vertex>(vertexPool_, p);
+    }
+    std::unique_ptr<Edge> makeEdge() { return makePooledRecord<Edge>(edgePool_); }
+    std::unique_ptr<Face> makeFace() { return makePooledRecord<Face>(facePool_); }
 
+    // Declared before the lists: the lists' records go back to the pools first.
+    QxElementPool vertexPool_ = makeRecordPool<Vertex>();
+    QxElementPool edgePool_ = makeRecordPool<Edge>();
+    QxElementPool facePool_ = makeRecordPool<Face>();
     FaceList faces_;
     VertexList vertices_;
     EdgeList edges_;

@@ -1,0 +1,184 @@
+#include "geometry/QxElementPool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KM_POISON_SLOT(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define KM_UNPOISON_SLOT(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define KM_POISON_SLOT(p, n) ((void)(p), (void)(n))
+#define KM_UNPOISON_SLOT(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+// The first chunk is one granule (a mesh of a few triangles stays small); each
+// further one doubles up to this many granules.
+constexpr std::size_t largestGrownChunk = 256;
+constexpr std::align_val_t granuleAlignment{QxElementPool::granuleBytes};
+
+std::size_t roundUp(std::size_t n, std::size_t to) {
+    return (n + to - 1) / to * to;
+}
+
+} // namespace
+
+struct QxElementPool::Storage {
+    struct Chunk {
+        char* base = nullptr;
+        std::size_t granules = 0;
+    };
+    // At the start of every granule.
+    struct Header {
+        Storage* storage;
+    };
+
+    Storage(std::size_t size, std::size_t align)
+        : slotSize(size), firstSlot(roundUp(sizeof(Header), align)),
+          slotsPerGranule((granuleBytes - firstSlot) / size) {}
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+    ~Storage() {
+        for (const Chunk& c : chunks) {
+            ::operator delete(c.base, granuleAlignment);
+        }
+    }
+
+    void addChunk(std::size_t granules) {
+        chunks.reserve(chunks.size() + 1);
+        auto* base =
+            static_cast<char*>(::operator new(granules * granuleBytes, granuleAlignment));
+        chunks.push_back(Chunk{base, granules});
+    }
+
+    // Points next/end at the next granule not yet carved, taking a chunk
+    // from the heap when every granule is in use.
+    void startGranule() {
+        while (carveChunk < chunks.size() && carveGranule == chunks[carveChunk].granules) {
+            ++carveChunk;
+            carveGranule = 0;
+        }
+        if (carveChunk == chunks.size()) {
+            addChunk(grownChunk);
+            grownChunk = std::min(grownChunk * 2, largestGrownChunk);
+        }
+        char* granule = chunks[carveChunk].base + carveGranule * granuleBytes;
+        ++carveGranule;
+        ::new (granule) Header{this};
+        next = granule + firstSlot;
+        end = next + slotsPerGranule * slotSize;
+    }
+
+    // Slots that can be handed out without a heap request (the free list
+    // not counted).
+    std::size_t carvableSlots() const {
+        std::size_t slots = static_cast<std::size_t>(end - next) / slotSize;
+        for (std::size_t c = carveChunk; c < chunks.size(); ++c) {
+            const std::size_t used = c == carveChunk ? carveGranule : 0;
+            slots += (chunks[c].granules - used) * slotsPerGranule;
+        }
+        return slots;
+    }
+
+    const std::size_t slotSize;
+    const std::size_t firstSlot;
+    const std::size_t slotsPerGranule;
+    void* freeHead = nullptr;
+    std::vector<Chunk> chunks; // in carving order
+    std::size_t carveChunk = 0;
+    std::size_t carveGranule = 0; // next granule of carveChunk to start
+    char* next = nullptr;         // next slot of the granule being carved
+    char* end = nullptr;
+    std::size_t live = 0;
+    std::size_t grownChunk = 1;
+    bool poolGone = false;
+};
+
+QxElementPool::QxElementPool(std::size_t slotSize, std::size_t slotAlign)
+    : slotSize_(roundUp(std::max(slotSize, sizeof(void*)), std::max<std::size_t>(slotAlign, 1))),
+      slotAlign_(std::max<std::size_t>(slotAlign, 1)) {
+    if (slotAlign_ > 16 || slotSize_ > granuleBytes / 2) {
+        throw std::bad_alloc();
+    }
+}
+
+QxElementPool::QxElementPool(const QxElementPool& other)
+    : slotSize_(other.slotSize_), slotAlign_(other.slotAlign_) {}
+
+QxElementPool::~QxElementPool() {
+    if (storage_ == nullptr) {
+        return;
+    }
+    if (storage_->live == 0) {
+        std::unique_ptr<Storage> last(storage_);
+    } else {
+        // Records still in use elsewhere: the last one to go frees the storage.
+        storage_->poolGone = true;
+    }
+}
+
+QxElementPool::Storage& QxElementPool::storage() {
+    if (storage_ == nullptr) {
+        storage_ = std::make_unique<Storage>(slotSize_, slotAlign_).release();
+    }
+    return *storage_;
+}
+
+void* QxElementPool::allocate() {
+    Storage& s = storage();
+    if (s.freeHead != nullptr) {
+        void* slot = s.freeHead;
+        KM_UNPOISON_SLOT(slot, s.slotSize);
+        s.freeHead = *static_cast<void**>(slot);
+        ++s.live;
+        return slot;
+    }
+    if (s.next == s.end) {
+        s.startGranule();
+    }
+    void* slot = s.next;
+    s.next += s.slotSize;
+    ++s.live;
+    return slot;
+}
+
+void QxElementPool::release(void* slot) noexcept {
+    if (slot == nullptr) {
+        return;
+    }
+    const auto granule = reinterpret_cast<std::uintptr_t>(slot) & ~(granuleBytes - 1);
+    Storage* s = reinterpret_cast<const Storage::Header*>(granule)->storage;
+    *static_cast<void**>(slot) = s->freeHead;
+    s->freeHead = slot;
+    KM_POISON_SLOT(slot, s->slotSize);
+    if (--s->live == 0 && s->poolGone) {
+        std::unique_ptr<Storage> last(s);
+    }
+}
+
+void QxElementPool::reserve(std::size_t slots) {
+    Storage& s = storage();
+    const std::size_t room = s.carvableSlots();
+    if (room >= slots) {
+        return;
+    }
+    const std::size_t granules = (slots - room + s.slotsPerGranule - 1) / s.slotsPerGranule;
+    s.addChunk(granules);
+}
+
+std::size_t QxElementPool::liveSlots() const {
+    return storage_ != nullptr ? storage_->live : 0;
+}
+
+std::size_t QxElementPool::heldBytes() const {
+    std::size_t granules = 0;
+    if (storage_ != nullptr) {
+        for (const Storage::Chunk& c : storage_->chunks) {
+            granules += c.granules;
+        }
+    }
+    return granules * granuleBytes;
+}

@@ -1,0 +1,175 @@
+// The element pool hands slots out again after they come back, keeps its
+// storage while records live elsewhere, and sizes a reserve so that no
+// further heap request is made. Run under the address sanitizer, a slot freed
+// too early or twice, or storage never freed, fails these tests.
+#include "geometry/QxElementPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+struct ElementPoolTestBase {
+    virtual ~ElementPoolTestBase() = default;
+};
+
+// A record with a payload the tests read back and a count of destructions.
+struct ElementPoolTestRecord : ElementPoolTestBase {
+    explicit ElementPoolTestRecord(std::int64_t v = 0, int* deaths = nullptr)
+        : value(v), destroyed(deaths) {}
+    ElementPoolTestRecord(const ElementPoolTestRecord&) = delete;
+    ElementPoolTestRecord& operator=(const ElementPoolTestRecord&) = delete;
+    ~ElementPoolTestRecord() override {
+        if (destroyed != nullptr)
+            ++*destroyed;
+    }
+    std::int64_t value = 0;
+    double padding[3] = {1.0, 2.0, 3.0};
+    int* destroyed = nullptr;
+};
+
+using ElementPoolTestList = std::vector<std::unique_ptr<ElementPoolTestBase>>;
+
+std::int64_t elementPoolTestValue(const std::unique_ptr<ElementPoolTestBase>& p) {
+    return static_cast<const ElementPoolTestRecord&>(*p).value;
+}
+
+TEST(QxElementPool, ReleasedSlotsAreHandedOutAgain) {
+    QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+    ElementPoolTestList list;
+    for (int i = 0; i < 500; ++i)
+        list.push_back(makePooledRecord<ElementPoolTestRecord>(pool, i));
+    const std::size_t held = pool.heldBytes();
+    std::set<const void*> released;
+    for (std::size_t i = 0; i < list.size(); i += 3) {
+        released.insert(list[i].get());
+        list[i].reset();
+    }
+    std::erase(list, nullptr);
+    EXPECT_EQ(pool.liveSlots(), list.size());
+    for (std::size_t i = 0; i < released.size(); ++i) {
+        auto record = makePooledRecord<ElementPoolTestRecord>(pool, -1);
+        EXPECT_EQ(released.count(record.get()), 1u) << "a new slot instead of a released one";
+        list.push_back(std::move(record));
+    }
+    EXPECT_EQ(pool.heldBytes(), held);
+    // The records that stayed were never touched by the reuse.
+    std::int64_t expected = 0;
+    for (const auto& p : list) {
+        const std::int64_t v = elementPoolTestValue(p);
+        if (v < 0)
+            continue;
+        if (expected % 3 == 0)
+            ++expected;
+        EXPECT_EQ(v, expected);
+        ++expected;
+    }
+}
+
+TEST(QxElementPool, StorageStaysWhileRecordsLiveElsewhere) {
+    struct Case {
+        const char* name;
+        int records;
+        int keptAfterPool; // records still owned when the pool goes
+    };
+    const Case cases[] = {
+        {"none kept", 300, 0},
+        {"one kept", 300, 1},
+        {"all kept", 300, 300},
+        {"one granule", 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int deaths = 0;
+        ElementPoolTestList kept;
+        {
+            QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+            ElementPoolTestList owned;
+            for (int i = 0; i < c.records; ++i)
+                owned.push_back(makePooledRecord<ElementPoolTestRecord>(pool, i, &deaths));
+            // Records handed to another owner, as a mesh operation moves them.
+            for (int i = 0; i < c.keptAfterPool; ++i)
+                kept.push_back(std::move(owned[static_cast<std::size_t>(c.records - 1 - i)]));
+            owned.clear();
+        }
+        EXPECT_EQ(deaths, c.records - c.keptAfterPool);
+        for (int i = 0; i < c.keptAfterPool; ++i)
+            EXPECT_EQ(elementPoolTestValue(kept[static_cast<std::size_t>(i)]), c.records - 1 - i);
+        kept.clear();
+        EXPECT_EQ(deaths, c.records);
+    }
+}
+
+TEST(QxElementPool, ReserveMakesRoomInAdvance) {
+    const std::size_t counts[] = {1, 7, 300, 5000};
+    for (const std::size_t n : counts) {
+        SCOPED_TRACE(n);
+        QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+        // Some records first, so that the reserve also counts the room left.
+        ElementPoolTestList list;
+        for (int i = 0; i < 3; ++i)
+            list.push_back(makePooledRecord<ElementPoolTestRecord>(pool, i));
+        pool.reserve(n);
+        const std::size_t held = pool.heldBytes();
+        for (std::size_t i = 0; i < n; ++i)
+            list.push_back(makePooledRecord<ElementPoolTestRecord>(pool, 3 + static_cast<std::int64_t>(i)));
+        EXPECT_EQ(pool.heldBytes(), held);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(elementPoolTestValue(list[i]), static_cast<std::int64_t>(i));
+        // Slots never overlap and never cross a granule header.
+        std::vector<std::uintptr_t> at;
+        for (const auto& p : list)
+            at.push_back(reinterpret_cast<std::uintptr_t>(p.get()));
+        std::sort(at.begin(), at.end());
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const std::uintptr_t start = at[i];
+            const std::uintptr_t end = start + sizeof(ElementPoolTestRecord);
+            EXPECT_GE(start % QxElementPool::granuleBytes, sizeof(void*));
+            EXPECT_LE((end - 1) / QxElementPool::granuleBytes, start / QxElementPool::granuleBytes);
+            if (i + 1 < at.size()) {
+                EXPECT_LE(end, at[i + 1]);
+            }
+        }
+    }
+}
+
+TEST(QxElementPool, CopyIsAnEmptyPoolOfItsOwn) {
+    QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+    auto first = makePooledRecord<ElementPoolTestRecord>(pool, 1);
+    QxElementPool copy(pool);
+    EXPECT_EQ(copy.liveSlots(), 0u);
+    EXPECT_EQ(copy.heldBytes(), 0u);
+    EXPECT_EQ(copy.slotSize(), pool.slotSize());
+    auto second = makePooledRecord<ElementPoolTestRecord>(copy, 2);
+    EXPECT_EQ(pool.liveSlots(), 1u);
+    EXPECT_EQ(copy.liveSlots(), 1u);
+    EXPECT_NE(reinterpret_cast<std::uintptr_t>(first.get()) / QxElementPool::granuleBytes,
+              reinterpret_cast<std::uintptr_t>(second.get()) / QxElementPool::granuleBytes);
+}
+
+TEST(QxElementPool, PooledAndHeapRecordsShareOneList) {
+    int deaths = 0;
+    {
+        QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+        ElementPoolTestList list;
+        for (int i = 0; i < 100; ++i) {
+            if (i % 2 == 0)
+                list.push_back(makePooledRecord<ElementPoolTestRecord>(pool, i, &deaths));
+            else
+                list.push_back(std::make_unique<ElementPoolTestRecord>(i, &deaths));
+        }
+        EXPECT_EQ(pool.liveSlots(), 50u);
+        list.erase(list.begin(), list.begin() + 10);
+        EXPECT_EQ(pool.liveSlots(), 45u);
+        EXPECT_EQ(deaths, 10);
+    }
+    EXPECT_EQ(deaths, 100);
+}
+
+} // namespace
