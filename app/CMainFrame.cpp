@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
+#include "app/CMainFrameControlPointOperations.h"
 #include "app/CMainFrameDocumentSceneCommands.h"
 #include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameDocumentCrossingsCommands.h"
@@ -306,6 +307,7 @@ void CMainFrame::registerFrameCommands() {
     registerDocumentFrameCommands(registry, doc, *manager);
     registerDocumentHeightMapCommands(registry, doc, *manager);
     registerDocumentMeshEditCommands(registry, doc, *manager);
+    registerControlPointOperations(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxFigurePropertyDialogs.h"
 #include "app/dialogs/QxMeasurementWindows.h"
+#include "app/dialogs/QxControlPointWindows.h"
 #include "app/dialogs/QxViewToolWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMakeCurveDlg.h"
@@ -110,6 +111,8 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     // waits for, with their dialogs.
     installSelectionDialogs(dialogParent);
     registerSelectionOperations();
+    // The control-point move's dialogs.
+    installControlPointWindows(dialogParent);
 
     Qx3DViewManager* manager = &views;
     setActiveViewCameraSource([manager]() -> const QxCamera* {
@@ -208,6 +211,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installFormDialog<QxMakeMeshInPolylineForm>(nullptr);
     installFormDialog<QxMakeCurveForm>(nullptr);
 
+    removeControlPointWindows();
     removeSelectionOperations();
     removeSelectionDialogs();
     removeMeasurementWindows();

@@ -6,6 +6,7 @@
 #include "app/QxMainMenuDocumentPolymesh.h"
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
+#include "app/CMainFrameControlPointOperations.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
 #include "app/QxMainMenuViewNavigation.h"
 #include "app/QxMainMenuDocumentMeshEdit.h"
@@ -174,6 +175,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentRestructureMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentMeshSDivMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : viewHiddenLineMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : controlPointMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

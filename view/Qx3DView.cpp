@@ -54,6 +54,14 @@ Qt::CursorShape cursorShapeFor(int id) {
         return Qt::ClosedHandCursor;
     case placementCursorId:
         return Qt::CrossCursor;
+    // The control-point move: its point cursor, the scale drag and the
+    // system cross of the region sizing.
+    case 168:
+        return Qt::PointingHandCursor;
+    case 165:
+        return Qt::SizeAllCursor;
+    case 32515:
+        return Qt::CrossCursor;
     default:
         return Qt::ArrowCursor;
     }
