@@ -2,6 +2,8 @@
 // on a real document.
 
 #include "figures/core/QxControlPoint.h"
+#include "interaction/QxAxisManipulator.h"
+#include "operations/QxPlaneDisplayDrawer.h"
 #include "tests/operations/control_point_test_support.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ TEST_F(ControlPointToolsTest, TypedCoordinatesMoveTheReportedPointThere) {
 
 TEST_F(ControlPointToolsTest, ASecondDialogStartsFromTheRememberedValues) {
     {
-        QxMoveControlPointsHandler& handler = startWithAllSelected({{0, 0, 0}});
+        QxMoveControlPointsHandler& handler = startWithAllSelected({{0, 0, 0}, {1, 0, 0}});
         QxMoveControlPointsForm& form = handler.form();
         EXPECT_FLOAT_EQ(form.radius, 10.0f);
         EXPECT_TRUE(form.compact);
@@ -185,7 +187,7 @@ TEST_F(ControlPointToolsTest, LineArrangementIsOneStepAndEqualPointsAreRefused) 
 }
 
 TEST_F(ControlPointToolsTest, TwoPicksGiveTheLineAndARightClickTakesTheFirstAgain) {
-    QxMoveControlPointsHandler& handler = startWithAllSelected({{5, 3, 0}});
+    QxMoveControlPointsHandler& handler = startWithAllSelected({{5, 3, 0}, {7, 3, 0}});
     handler.setMode(QxMoveControlPointsHandler::lineMode);
     QxMousePoint at{100, 100};
     view.pointAnswers.push_back({true, {1, 1, 0}});
@@ -216,7 +218,7 @@ TEST_F(ControlPointToolsTest, AxisPlanesSpanASquareAroundTheBoxCentre) {
     for (int k = 0; k < 3; ++k)
         for (int c = 0; c < 3; ++c)
             EXPECT_FLOAT_EQ(plane.points[k][c], expected[k][c]) << k << c;
-    EXPECT_EQ(views.temporaryDrawers.back(), &plane.planeDisplay());
+    EXPECT_EQ(views.temporaryDrawers.back(), static_cast<QxDrawer*>(&plane.planeDisplay()));
 
     // "平均" takes the mean coordinate, not the box centre.
     plane.setAxisPlane(1, QxArrangeOnPlaneForm::meanKind);
@@ -280,7 +282,7 @@ TEST_F(ControlPointToolsTest, FactorsScaleAboutTheCentreAndRepeat) {
 }
 
 TEST_F(ControlPointToolsTest, SameRatioTakesTheFactorFarthestFromOne) {
-    QxMoveControlPointsHandler& handler = startWithAllSelected({{3, 4, 5}});
+    QxMoveControlPointsHandler& handler = startWithAllSelected({{3, 4, 5}, {1, 1, 1}});
     handler.setMode(QxMoveControlPointsHandler::scaleMode);
     QxScaleControlPointsForm& scale = handler.scaleForm();
     scale.values[0] = 1.5f;
