@@ -434,6 +434,16 @@ public:
     void rebuildGroupListWindow() override { record("rebuildGroupListWindow"); }
     bool groupListShown = false;
     std::vector<QxGroupNode*> groupListExpanded;
+    // Handle drawers shown in the views.
+    void addHandleDrawer(QxDrawer* drawer) override {
+        record("addHandleDrawer");
+        handleDrawers.push_back(drawer);
+    }
+    void clearHandleDrawers() override {
+        record("clearHandleDrawers");
+        handleDrawers.clear();
+    }
+    std::vector<QxDrawer*> handleDrawers;
 
     // ---- State ----
     std::vector<Call> calls;
