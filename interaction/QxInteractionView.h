@@ -6,7 +6,6 @@
 // Pixel coordinates are device pixels of the view's client area, y downward.
 
 #include "geometry/Qx3DPoint.h"
-#include "geometry/QxCamera.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTriangle.h"
 
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QxCamera;
 class QxDrawer;
 class QxViewManagerServices;
 
@@ -128,18 +128,6 @@ public:
     virtual bool pickControlPoints(std::vector<std::int32_t>& /*modes*/, int /*width*/,
                                    int /*height*/, int /*x*/, int /*y*/) {
         return false;
-    }
-    // Width and height in model units of the view volume the view shows:
-    // the camera's window, scaled in perspective from the front plane to
-    // the gaze distance.
-    virtual void getViewExtent(double& width, double& height) const {
-        const QxCamera& c = camera();
-        width = c.right - c.left;
-        height = c.top - c.bottom;
-        if (c.perspective && c.perspectiveNear > 0.0) {
-            width *= c.eyeDistance / c.perspectiveNear;
-            height *= c.eyeDistance / c.perspectiveNear;
-        }
     }
     // Maximum x, minimum x, maximum y, minimum y, maximum z, minimum z of
     // the visible region around the gaze point, in view coordinates.

@@ -1,6 +1,7 @@
 #include "operations/QxMoveControlPointsHandler.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxControlPoint.h"
@@ -8,6 +9,7 @@
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
+#include "figures/groups/QxJointMatrices.h"
 #include "figures/groups/QxMemberEntry.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxAxisManipulator.h"
@@ -24,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -503,6 +507,95 @@ void QxMoveControlPointsHandler::deleteAnimationPaths() {
     views_.redraw(true);
 }
 
+// ---- The control-point animation file ----------------------------------------------------
+
+std::vector<QxModelFigure*> QxMoveControlPointsHandler::operationFigures() const {
+    std::vector<QxModelFigure*> list;
+    list.reserve(figures_.size());
+    for (const int index : figures_)
+        list.push_back(document_->getFigureList()[static_cast<std::size_t>(index)]);
+    return list;
+}
+
+bool QxMoveControlPointsHandler::writeAnimationFileTo(const std::filesystem::path& path) {
+    return writeControlPointAnimationFile(path, controlPointAnimationValues(operationFigures()));
+}
+
+void QxMoveControlPointsHandler::writeAnimationFile() {
+    QxDocumentPrompts* prompts = document_->prompts();
+    if (!animated_ || prompts == nullptr)
+        return;
+    const std::optional<std::string> chosen =
+        prompts->chooseSavePath(controlPointAnimationFileFilter);
+    if (!chosen)
+        return;
+    if (!writeAnimationFileTo(std::filesystem::path(*chosen)))
+        prompts->showError(controlPointAnimationWriteFailedMessage);
+}
+
+QxControlPointAnimationReadResult
+QxMoveControlPointsHandler::readAnimationFileFrom(const std::filesystem::path& path) {
+    const std::vector<QxModelFigure*> figures = operationFigures();
+    std::vector<std::vector<int>> indices;
+    std::vector<std::size_t> counts;
+    indices.reserve(figures.size());
+    counts.reserve(figures.size());
+    for (QxModelFigure* figure : figures) {
+        indices.push_back(controlPointAnimationIndices(*figure));
+        counts.push_back(indices.back().size());
+    }
+    QxControlPointAnimationValues values;
+    const QxControlPointAnimationReadResult result =
+        readControlPointAnimationFile(path, counts, values);
+    if (result != QxControlPointAnimationReadResult::read)
+        return result;
+
+    commitAndClearSelection();
+    {
+        QxDrawingLock lock(&views_);
+        document_->invalidateMetaSurface();
+        beginPendingMove();
+        for (std::size_t f = 0; f < figures.size(); ++f) {
+            QxModelFigure* figure = figures[f];
+            QxGroupNode* node = figure->getGroup();
+            std::vector<Qx3DPoint> shown(indices[f].size(), Qx3DPoint(0, 0, 0));
+            if (node != nullptr)
+                node->getControlPointOffsets(figure, indices[f], shown, false);
+            // The file holds local displacements: in world they turn with
+            // the joint as it stands now.
+            std::vector<Qx3DPoint> offsets(indices[f].size());
+            for (std::size_t k = 0; k < offsets.size(); ++k) {
+                const Qx3DPoint& local = values[f][k];
+                const Qx3DPoint world =
+                    node != nullptr ? rotateDirection(node->posedToWorld, local) : local;
+                offsets[k] = world - shown[k];
+            }
+            std::vector<int> moved = indices[f];
+            moveFigureControlPoints(moved, figure, offsets);
+        }
+        updateMetaSurface();
+    }
+    updateDirectionGuide();
+    views_.redraw(true);
+    commitPendingMove();
+    form_->updateButtons();
+    return result;
+}
+
+void QxMoveControlPointsHandler::readAnimationFile() {
+    QxDocumentPrompts* prompts = document_->prompts();
+    if (!animated_ || prompts == nullptr)
+        return;
+    const std::optional<std::string> chosen =
+        prompts->chooseOpenPath(controlPointAnimationFileFilter);
+    if (!chosen)
+        return;
+    const QxControlPointAnimationReadResult result =
+        readAnimationFileFrom(std::filesystem::path(*chosen));
+    if (result != QxControlPointAnimationReadResult::read)
+        prompts->showError(controlPointAnimationReadMessage(result));
+}
+
 // ---- Guide ------------------------------------------------------------------------
 
 void QxMoveControlPointsHandler::updateDirectionGuide() {
@@ -933,7 +1026,7 @@ void QxMoveControlPointsHandler::modeZeroMouseMove(QxMousePoint& point, QxIntera
         const int m = static_cast<int>((pressPoint_.y + point.y) * 0.5);
         rubberBandB_ = view.addRubberBandLine(pressPoint_.x - 10, m, point.x + 10, m);
         double width = 0, height = 0;
-        view.getViewExtent(width, height);
+        getViewExtent(view.camera(), width, height);
         form_->axisLength = static_cast<float>(std::abs(pressPoint_.x - point.x) /
                                                double(view.clientWidth()) * width);
         form_->radius = static_cast<float>(std::abs(pressPoint_.y - point.y) /
@@ -1006,7 +1099,7 @@ void QxMoveControlPointsHandler::modeZeroButtonUp(QxMousePoint& point, QxInterac
         form_->rangeSpecification = false;
         eraseRubberBands();
         double width = 0, height = 0;
-        view.getViewExtent(width, height);
+        getViewExtent(view.camera(), width, height);
         form_->axisLength = static_cast<float>(std::abs(pressPoint_.x - point.x) /
                                                double(view.clientWidth()) * width);
         form_->radius = static_cast<float>(std::abs(pressPoint_.y - point.y) /

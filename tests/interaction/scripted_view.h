@@ -236,19 +236,6 @@ public:
         minZ = centre.z - half;
     }
 
-    // The view volume's extent in model units; unset: the camera's.
-    bool viewExtentSet = false;
-    double viewExtentWidth = 0.0;
-    double viewExtentHeight = 0.0;
-    void getViewExtent(double& width, double& height) const override {
-        if (!viewExtentSet) {
-            QxInteractionView::getViewExtent(width, height);
-            return;
-        }
-        width = viewExtentWidth;
-        height = viewExtentHeight;
-    }
-
     Qx3DTriangle drawingPlane;
 
 private:

@@ -193,9 +193,12 @@ TEST_F(MoveControlPointsHandlerTest, FalloffDragMovesNeighboursByTheProfile) {
 TEST_F(MoveControlPointsHandlerTest, RegionDragSizesTheInfluenceCylinder) {
     addTwoPolylines();
     QxMoveControlPointsHandler& handler = start({first, second});
-    view.viewExtentSet = true;
-    view.viewExtentWidth = 20;
-    view.viewExtentHeight = 15;
+    // A parallel view whose window shows 20 x 15 model units.
+    view.camera().perspective = false;
+    view.camera().left = -10;
+    view.camera().right = 10;
+    view.camera().bottom = -7.5;
+    view.camera().top = 7.5;
     handler.form().rangeSpecification = true;
     QxMousePoint press{100, 100};
     handler.onLButtonDown(press, view);
