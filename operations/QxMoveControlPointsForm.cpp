@@ -250,6 +250,16 @@ void QxMoveControlPointsForm::deletePaths() {
         handler_.deleteAnimationPaths();
 }
 
+void QxMoveControlPointsForm::writeAnimationFile() {
+    if (animated)
+        handler_.writeAnimationFile();
+}
+
+void QxMoveControlPointsForm::readAnimationFile() {
+    if (animated)
+        handler_.readAnimationFile();
+}
+
 void QxMoveControlPointsForm::profilesChanged() { readFields(); }
 
 void QxMoveControlPointsForm::close() { handler_.views().resetToDefaultInteraction(); }

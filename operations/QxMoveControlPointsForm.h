@@ -107,9 +107,11 @@ public:
     void toggleHideGuide();
     void profilesChanged();
     void toggleCompact() { compact = !compact; }
-    // The animated operation's 2131 and 1920 (nothing otherwise).
+    // The animated operation's 2131, 1920, 2173 and 2174 (nothing otherwise).
     void resetAnimationPositions();
     void deletePaths();
+    void writeAnimationFile();
+    void readAnimationFile();
     // Enter, Esc, the close box: ends the operation.
     void close();
 

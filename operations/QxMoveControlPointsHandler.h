@@ -16,7 +16,9 @@
 
 #include "geometry/Qx3DPoint.h"
 #include "interaction/QxInteractionHandler.h"
+#include "operations/QxControlPointAnimationFile.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -116,6 +118,19 @@ public:
     // Animated operation, button 1920: the selected points' paths are
     // deleted as the step "制御点の移動経路の削除"; the points stay.
     void deleteAnimationPaths();
+    // Animated operation, button 2173: asks for a .kpa file through the
+    // document's save prompt and writes the local displacements of every
+    // operation point (the selection plays no part); a failed write shows
+    // "ファイルの書き出しに失敗しました。". Nothing else changes.
+    void writeAnimationFile();
+    // Button 2174: asks for a .kpa file through the document's open prompt
+    // and moves every operation point to the displacement it holds, as one
+    // step; a refused file shows its message and changes nothing.
+    void readAnimationFile();
+    // The two without the prompts: false when the file cannot be written;
+    // the read's result (anything but `read` changed nothing).
+    bool writeAnimationFileTo(const std::filesystem::path& path);
+    QxControlPointAnimationReadResult readAnimationFileFrom(const std::filesystem::path& path);
 
     void updateDirectionGuide();
     // Maximum and minimum of the selected positions in user coordinates.
@@ -155,6 +170,8 @@ public:
 
 private:
     QxInteractionView* mainView() const;
+    // The figures of the operation, in the order the command gave them.
+    std::vector<QxModelFigure*> operationFigures() const;
     std::vector<int> pickAt(QxInteractionView& view, int x, int y) const;
     void markSelection(bool selected);
     void addSelectionToTemporaryDrawers();

@@ -185,10 +185,12 @@ QxMoveControlPointsDlg::QxMoveControlPointsDlg(QxMoveControlPointsForm& form, QW
                 [this] { onForm([](Form& f) { f.resetAnimationPositions(); }); });
         connect(pathButtons_[1], &QPushButton::clicked, this,
                 [this] { onForm([](Form& f) { f.deletePaths(); }); });
-        // Writing and reading the animation file come with the file's
-        // reader and writer.
-        pathButtons_[2]->setEnabled(false);
-        pathButtons_[3]->setEnabled(false);
+        // The file buttons are always enabled: the file dialogs come
+        // through the document's prompts.
+        connect(pathButtons_[2], &QPushButton::clicked, this,
+                [this] { onForm([](Form& f) { f.writeAnimationFile(); }); });
+        connect(pathButtons_[3], &QPushButton::clicked, this,
+                [this] { onForm([](Form& f) { f.readAnimationFile(); }); });
     }
 
     colorAxisLabels(this);
