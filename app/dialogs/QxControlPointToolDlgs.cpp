@@ -302,19 +302,20 @@ QxScaleControlPointsDlg::QxScaleControlPointsDlg(QxScaleControlPointsForm& form,
     layout->addWidget(lower_);
 
     form.fieldReader = [this] { return readControls(); };
-    auto run = [this](void (F::*action)()) {
+    // Each button runs its form call unless the operation let the window go.
+    auto run = [this](auto action) {
         return [this, action] {
             if (form_ != nullptr)
-                (form_->*action)();
+                action(*form_);
         };
     };
-    connect(apply_, &QPushButton::clicked, this, run(&F::apply));
-    connect(close, &QPushButton::clicked, this, run(&F::close));
-    connect(reset_, &QPushButton::clicked, this, run(&F::reset));
-    connect(byDirection_, &QCheckBox::clicked, this, run(&F::toggleScaleByDirection));
-    connect(sameRatio_, &QCheckBox::clicked, this, run(&F::toggleSameRatio));
-    connect(specifyCentre_, &QCheckBox::clicked, this, run(&F::toggleSpecifyCentre));
-    connect(selectionCentre_, &QPushButton::clicked, this, run(&F::useSelectionCentre));
+    connect(apply_, &QPushButton::clicked, this, run([](F& f) { f.apply(); }));
+    connect(close, &QPushButton::clicked, this, run([](F& f) { f.close(); }));
+    connect(reset_, &QPushButton::clicked, this, run([](F& f) { f.reset(); }));
+    connect(byDirection_, &QCheckBox::clicked, this, run([](F& f) { f.toggleScaleByDirection(); }));
+    connect(sameRatio_, &QCheckBox::clicked, this, run([](F& f) { f.toggleSameRatio(); }));
+    connect(specifyCentre_, &QCheckBox::clicked, this, run([](F& f) { f.toggleSpecifyCentre(); }));
+    connect(selectionCentre_, &QPushButton::clicked, this, run([](F& f) { f.useSelectionCentre(); }));
     connect(expand_, &QPushButton::clicked, this, [this] {
         if (form_ != nullptr) {
             form_->toggleCompact();
