@@ -1,7 +1,8 @@
 // The running program registers the control-point move in "図形編集(&Z)",
 // installs its option windows at start-up (and removes them at exit), and
 // the menu item starts the operation with its dialog, the tool dialogs
-// created hidden.
+// created hidden. The animated variant runs from the frame's command 33236
+// with its own dialog, its file buttons enabled.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
@@ -10,6 +11,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxApplicationOptions.h"
+#include "figures/groups/QxGroupNode.h"
 #include "geometry/QxPointList.h"
 #include "operations/QxMoveControlPointsHandler.h"
 #include "tests/app/end_to_end_support.h"
@@ -105,6 +107,41 @@ TEST(ControlPointOperationsStartupTest, TheMenuItemStartsTheOperationWithItsDial
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 0);
         EXPECT_FALSE(app.document->undoHistory().isUndoFloorActive());
+
+        // The animated operation from the frame's command, on the polyline
+        // once it belongs to a joint: dialog 675 with its file buttons.
+        auto* joint = new QxGroupNode(u"joint", 1);
+        joint->updateTransforms();
+        app.document->getGroupList().push_back(joint);
+        ASSERT_TRUE(joint->addMember(polyline, false));
+        QAction* animated = frame.action(33236);
+        ASSERT_NE(animated, nullptr);
+        frame.updateCommandStates();
+        ASSERT_TRUE(animated->isEnabled());
+        animated->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(manager.currentInteractionMode(), 76);
+        auto* animatedHandler =
+            dynamic_cast<QxMoveControlPointsHandler*>(manager.currentInteractionHandler());
+        ASSERT_NE(animatedHandler, nullptr);
+        EXPECT_TRUE(animatedHandler->isAnimated());
+        QDialog* animatedDialog = controlPointStartupDialog(QStringLiteral("675"));
+        ASSERT_NE(animatedDialog, nullptr);
+        EXPECT_TRUE(animatedDialog->isVisible());
+        EXPECT_EQ(animatedDialog->windowTitle(), QStringLiteral("制御点の移動（アニメーション）"));
+        for (const char* id : {"2173", "2174"}) {
+            auto* button = animatedDialog->findChild<QPushButton*>(QString::fromLatin1(id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_TRUE(button->isEnabled()) << id;
+        }
+        for (const char* id : {"2131", "1920"}) {
+            auto* button = animatedDialog->findChild<QPushButton*>(QString::fromLatin1(id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_FALSE(button->isEnabled()) << id << ": no point selected";
+        }
+        animatedDialog->reject();
+        QApplication::processEvents();
+        EXPECT_EQ(manager.currentInteractionMode(), 0);
 
         app.ExitInstance();
         EXPECT_FALSE(controlPointWindowsInstalled());
