@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
+#include "app/CMainFrameControlPointOperations.h"
 #include "app/CMainFrameDocumentSceneCommands.h"
 #include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameDocumentCrossingsCommands.h"
@@ -316,6 +317,7 @@ void CMainFrame::registerFrameCommands() {
     registerCurveShapingCommands(registry, doc, *manager);
     registerScaleCopyOperationCommands(registry, doc, *manager);
     registerMotionOperationCommands(registry, doc, *manager);
+    registerControlPointOperations(registry, doc, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "app/dialogs/QxCameraPathPropertyDlg.h"
 #include "app/dialogs/QxFigurePropertyDialogs.h"
 #include "app/dialogs/QxMeasurementWindows.h"
+#include "app/dialogs/QxControlPointWindows.h"
 #include "app/dialogs/QxViewToolWindows.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxMakeCurveDlg.h"
@@ -113,6 +114,8 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     // waits for, with their dialogs.
     installSelectionDialogs(dialogParent);
     registerSelectionOperations();
+    // The control-point move's dialogs.
+    installControlPointWindows(dialogParent);
 
     Qx3DViewManager* manager = &views;
     setActiveViewCameraSource([manager]() -> const QxCamera* {
@@ -217,6 +220,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     installFormDialog<QxMakeMeshInPolylineForm>(nullptr);
     installFormDialog<QxMakeCurveForm>(nullptr);
 
+    removeControlPointWindows();
     removeSelectionOperations();
     removeSelectionDialogs();
     removeMeasurementWindows();

@@ -7,6 +7,7 @@
 #include "app/QxMainMenuDocumentPolymesh.h"
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
+#include "app/CMainFrameControlPointOperations.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
 #include "app/CMainFrameScaleCopyOperations.h"
 #include "app/QxMainMenuViewNavigation.h"
@@ -184,6 +185,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentCurvesShapingMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : scaleCopyOperationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : motionOperationMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : controlPointMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

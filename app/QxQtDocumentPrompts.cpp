@@ -1,6 +1,7 @@
 #include "app/QxQtDocumentPrompts.h"
 
 #include "app/CMy3DViewApp.h"
+#include "app/Qx3DViewFileDialog.h"
 #include "app/QxFileIODlg.h"
 #include "app/dialogs/QxFileProgressDlg.h"
 #include "app/dialogs/QxImportPositionDlg.h"
@@ -223,6 +224,19 @@ std::vector<std::string> QxQtDocumentPrompts::chooseOpenPaths(const std::u16stri
         rememberFolderOf(chosen.first());
     }
     return paths;
+}
+
+std::optional<std::string> QxQtDocumentPrompts::chooseOpenPath(const std::u16string& filter) {
+    const QString filterText = toQString(filter);
+    Qx3DViewFileDialog dialog(true, defaultExtension(filterText), startFolder(), filterText,
+                              nullptr, parent_);
+    dialog.setWindowTitle(QStringLiteral("開く"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = dialog.selectedFiles().first();
+    rememberFolderOf(path);
+    return path.toUtf8().toStdString();
 }
 
 void QxQtDocumentPrompts::chooseImportPlacement(int& where, int& how) {

@@ -35,6 +35,7 @@ public:
     std::vector<std::string> chooseOpenPaths(const std::u16string& filter,
                                              QxExchangeOptions& options) override;
     void chooseImportPlacement(int& where, int& how) override;
+    std::optional<std::string> chooseOpenPath(const std::u16string& filter) override;
     // The program's side of the File menu (QxQtDocumentPromptsFileMenu.cpp):
     // the application's recent list and title, the wait cursor, new processes.
     void addRecentFile(const std::string& path) override;

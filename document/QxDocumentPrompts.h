@@ -69,6 +69,12 @@ public:
         (void)options;
         return {};
     }
+    // The open dialog for one existing file over `filter`, with the filter's
+    // first extension as the default; nothing when cancelled.
+    virtual std::optional<std::string> chooseOpenPath(const std::u16string& filter) {
+        (void)filter;
+        return std::nullopt;
+    }
     // The path joins the front of the recent-file list (kept in the profile).
     virtual void addRecentFile(const std::string& path) { (void)path; }
     // The folder (ending in "/") where the file dialogs start next time.

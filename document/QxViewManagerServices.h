@@ -127,6 +127,10 @@ public:
     virtual void deleteTemporaryDrawers() = 0;
     // Empties the temporary drawer lists (the drawers are not deleted).
     virtual void clearTemporaryDrawers() = 0;
+    // Handles (control points) shown in every editing view and picked by
+    // their drawer mode; not owned.
+    virtual void addHandleDrawer(QxDrawer* drawer) { (void)drawer; }
+    virtual void clearHandleDrawers() {}
     // Overlays are drawn over the picture of every view; not owned.
     virtual void addOverlayDrawer(QxDrawer* drawer) = 0;
     virtual void clearOverlayDrawers() = 0;

@@ -95,7 +95,7 @@ public:
     // the moves made. The field is recomputed only around the affected
     // control points. Indices must name existing control points.
     void setControlPointPositions(std::vector<Qx3DPoint>& displacements, std::vector<int>& indices,
-                                  bool keepCorners);
+                                  bool keepCorners) override;
 
     // Fills the world box cache from the element's box (figures hold world
     // coordinates, so the group's world matrix adds nothing).

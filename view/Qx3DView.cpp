@@ -54,11 +54,16 @@ Qt::CursorShape cursorShapeFor(int id) {
         return Qt::ClosedHandCursor;
     case placementCursorId:
         return Qt::CrossCursor;
-    // The scale operation's cursor and the path pick of the copy along a path.
+    // The scale operation's cursor, the path pick of the copy along a path,
+    // the control-point move's point cursor and the system cross of its
+    // region sizing.
     case 165:
         return Qt::SizeFDiagCursor;
     case 149:
+    case 168:
         return Qt::PointingHandCursor;
+    case 32515:
+        return Qt::CrossCursor;
     default:
         return Qt::ArrowCursor;
     }

@@ -355,8 +355,8 @@ public:
     void setTemporaryDrawers(const std::vector<QxDrawer*>& drawers);
     void clearTemporaryDrawers() override;
     void deleteTemporaryDrawers() override;
-    void addHandleDrawer(QxDrawer* drawer);
-    void clearHandleDrawers();
+    void addHandleDrawer(QxDrawer* drawer) override;
+    void clearHandleDrawers() override;
     void addOverlayDrawer(QxDrawer* drawer) override;
     void drawOverlaysNow() override;
     void clearOverlayDrawers() override;

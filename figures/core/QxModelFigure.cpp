@@ -191,6 +191,11 @@ bool QxModelFigure::getSelectedControlPoints(std::vector<QxControlPoint*>& point
     return true;
 }
 
+void QxModelFigure::setControlPointPositions(std::vector<Qx3DPoint>& offsets,
+                                            std::vector<int>& indices, bool carryLinked) {
+    offsetControlPoints(offsets, indices, carryLinked);
+}
+
 void QxModelFigure::getControlPoints(std::vector<QxControlPoint*>& points) {
     collectControlPoints(points, false);
 }
@@ -269,7 +274,7 @@ QxUndoRecord* QxModelFigure::deform(const QxPointwiseTransform& pointwise) {
 
     auto* record = new QxMoveControlPointsUndoRecord();
     offsetControlPoints(keptOffsets, keptIndices, false);
-    record->addFigure(this, std::move(keptOffsets), std::move(keptIndices));
+    record->addFigure(this, std::move(keptOffsets), std::move(keptIndices), false);
     return record;
 }
 

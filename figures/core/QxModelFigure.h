@@ -154,6 +154,12 @@ public:
                                      const std::vector<int>& indices) = 0;
     virtual void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                                    const QxInfluenceFunction& influence) = 0;
+    // offsetControlPoints that hands back what moved: figures whose points
+    // carry linked points with them (tangent handles, corner handles)
+    // replace both lists by every point they moved, so a caller's record
+    // covers them; the others leave the lists as given.
+    virtual void setControlPointPositions(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                                          bool carryLinked);
     // Shape copied; material, group, visible and selected copied; then
     // copyAttributes. Extra data is not part of a clone.
     virtual QxModelFigure* clone() const = 0;

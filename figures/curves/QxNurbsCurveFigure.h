@@ -68,7 +68,7 @@ public:
     // (same offset, or a turn about the on-curve point); the rebuilt lists
     // replace the caller's, so its undo record covers the handles too.
     void setControlPointPositions(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                  bool keepTangents);
+                                  bool keepTangents) override;
 
     // The curve attribute dialog for the curves (at least one): on OK, under
     // the drawing lock of viewManager, one QxNurbsCurveUndoRecord per curve

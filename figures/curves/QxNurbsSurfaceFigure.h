@@ -192,7 +192,7 @@ public:
     // offsetControlPoints with the lists replaced by everything that moved
     // (tangent followers and twist points included), for the caller's record.
     void setControlPointPositions(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                  bool keepTangents);
+                                  bool keepTangents) override;
     QxModelFigure* clone() const override;
     void assign(const QxModelFigure& source) override;
     void reverse() override;

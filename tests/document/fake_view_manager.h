@@ -434,6 +434,16 @@ public:
     void rebuildGroupListWindow() override { record("rebuildGroupListWindow"); }
     bool groupListShown = false;
     std::vector<QxGroupNode*> groupListExpanded;
+    // Handle drawers shown in the views.
+    void addHandleDrawer(QxDrawer* drawer) override {
+        record("addHandleDrawer");
+        handleDrawers.push_back(drawer);
+    }
+    void clearHandleDrawers() override {
+        record("clearHandleDrawers");
+        handleDrawers.clear();
+    }
+    std::vector<QxDrawer*> handleDrawers;
 
     // ---- State ----
     std::vector<Call> calls;
@@ -686,6 +696,16 @@ public:
         openPaths.pop_front();
         return p;
     }
+    std::optional<std::string> chooseOpenPath(const std::u16string& filter) override {
+        openFilters.push_back(filter);
+        if (openPath.empty()) {
+            unscripted("chooseOpenPath");
+            return std::nullopt;
+        }
+        std::optional<std::string> p = openPath.front();
+        openPath.pop_front();
+        return p;
+    }
     void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     void rememberLastFolder(const std::string& folder) override { lastFolders.push_back(folder); }
     void documentPathChanged() override { ++pathChanges; }
@@ -714,6 +734,8 @@ public:
     // ---- Script ----
     // Each entry is one open dialog's answer; an empty list is Cancel.
     std::deque<std::vector<std::string>> openPaths;
+    // Each entry is one single-file open dialog's answer; nothing is Cancel.
+    std::deque<std::optional<std::string>> openPath;
     bool newProcessStarts = true;
     // (where, how) the placement dialog ends with.
     std::deque<std::pair<int, int>> placementChoices;

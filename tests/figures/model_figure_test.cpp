@@ -253,7 +253,8 @@ TEST(ModelFigureDeform, KeepsOnlyRealMovesAndRecordsThem) {
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_NEAR(f.points().points[i].x, before[i].x, 1e-12);
         EXPECT_TRUE(record->redo());
-        EXPECT_TRUE(f.lastCarryLinked);
+        // Redone with the flag the move used.
+        EXPECT_FALSE(f.lastCarryLinked);
     }
 }
 
