@@ -16,6 +16,7 @@
 #include "app/CMainFrameDocumentMeshEditCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
+#include "app/CMainFrameGroupCommands.h"
 #include "app/CMainFrameDocumentMaterialsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
@@ -316,6 +317,7 @@ void CMainFrame::registerFrameCommands() {
     registerCurveShapingCommands(registry, doc, *manager);
     registerScaleCopyOperationCommands(registry, doc, *manager);
     registerMotionOperationCommands(registry, doc, *manager);
+    registerGroupJointCommands(registry, doc);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------
