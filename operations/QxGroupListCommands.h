@@ -7,7 +7,7 @@
 #include <vector>
 
 class CMy3DViewDoc;
-class QxGroupTreeItem;
+struct QxGroupTreeItem;
 class QxGroupTreeModel;
 
 void onSelectGroupFigures(CMy3DViewDoc& document, QxGroupTreeModel& tree);

@@ -13,11 +13,9 @@ namespace {
 
 class GroupListCommandsTest : public GroupListFixture {};
 
-using GroupListCommand = void (*)(CMy3DViewDoc&, QxGroupTreeModel&);
-
 TEST_F(GroupListCommandsTest, EveryButtonWithoutASelectedNodeOnlyShowsItsMessage) {
     struct Case {
-        GroupListCommand command;
+        void (*command)(CMy3DViewDoc&, QxGroupTreeModel&);
         const char16_t* message;
     };
     const std::u16string any = u"この操作は、一覧からグループ/関節を選択してから行ってください。";
@@ -91,7 +89,7 @@ TEST_F(GroupListCommandsTest, HideThenUndoRestoresVisibilityAndSelectionExactly)
     QxGroupNode* child = addNode(u"child", 0, top);
     const int a = addMemberPoint(top, {0, 0, 0}, true);
     const int b = addMemberPoint(child, {1, 0, 0}, false);
-    const int c = addMemberPoint(child, {2, 0, 0}, true);
+    const int c = addMemberPoint(child, {2, 0, 0}, false);
     figureAt(c)->setVisible(false);
     const int outside = addPoint({5, 5, 5}, true);
     rebuildExpanded();
