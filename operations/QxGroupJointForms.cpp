@@ -79,7 +79,7 @@ int QxJointDetailForm::dialogIdOf(int kindIndex) {
 
 const char16_t* QxJointDetailForm::captionOf(int kindIndex) {
     static constexpr const char16_t* captions[] = {
-        u"移動関節の詳細",     u"回転関節の詳細",       u"拡大関節の詳細",
+        u"移動関節の詳細",     u"回転関節の詳細",     u"拡大関節の詳細",
         u"自由回転関節の詳細", u"移動経路関節の詳細", u"自由移動回転関節の詳細"};
     return kindIndex >= 0 && kindIndex < 6 ? captions[kindIndex] : u"";
 }

@@ -6,6 +6,7 @@
 #include "document/QxSelectionUndoRecord.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFormDialog.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxFigureGroupUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
@@ -15,7 +16,6 @@
 #include "operations/QxGroupJointForms.h"
 #include "operations/QxGroupTreeModel.h"
 #include "operations/QxJointPlacement.h"
-#include "figures/core/QxFormDialog.h"
 
 #include <memory>
 #include <string>
@@ -93,17 +93,18 @@ void changeGroupSelection(CMy3DViewDoc& document, QxGroupTreeModel& tree, bool s
     }
     NodeSet marked;
     bool warned = false;
-    walkNodes(selected, false,
-              [&](QxGroupNode* node) {
-                  if (select && node->selectionLocked) {
-                      if (!warned)
-                          showCommandMessage(document, lockedNotSelected);
-                      warned = true;
-                      return false;
-                  }
-                  return true;
-              },
-              marked);
+    walkNodes(
+        selected, false,
+        [&](QxGroupNode* node) {
+            if (select && node->selectionLocked) {
+                if (!warned)
+                    showCommandMessage(document, lockedNotSelected);
+                warned = true;
+                return false;
+            }
+            return true;
+        },
+        marked);
     const std::vector<std::uint32_t> indices = figuresOfGroups(document, marked);
     if (!indices.empty()) {
         auto entry = std::make_unique<QxCompoundUndoRecord>();
@@ -124,7 +125,8 @@ void changeGroupVisibility(CMy3DViewDoc& document, QxGroupTreeModel& tree, bool 
         return;
     }
     NodeSet marked;
-    walkNodes(selected, false, [](QxGroupNode*) { return true; }, marked);
+    walkNodes(
+        selected, false, [](QxGroupNode*) { return true; }, marked);
     resetInteraction(document);
     auto record = std::make_unique<QxFigureVisibilityUndoRecord>(&document);
     std::vector<QxModelFigure*> changed;
@@ -172,8 +174,8 @@ QxGroupNode* topBoneOf(QxGroupNode* node) {
 
 // Takes every figure (joint figures excepted) of a marked group out of it,
 // noting each in the record; with `parts` also the part definitions' figures.
-void releaseMembers(CMy3DViewDoc& document, const NodeSet& marked,
-                    QxFigureGroupUndoRecord& record, bool parts) {
+void releaseMembers(CMy3DViewDoc& document, const NodeSet& marked, QxFigureGroupUndoRecord& record,
+                    bool parts) {
     std::vector<QxModelFigure*>& figures = document.getFigureList();
     for (std::size_t i = 0; i < figures.size(); ++i) {
         QxModelFigure* figure = figures[i];
@@ -190,8 +192,7 @@ void releaseMembers(CMy3DViewDoc& document, const NodeSet& marked,
         for (std::size_t i = 0; i < part->figures.size(); ++i) {
             QxModelFigure* figure = part->figures[i];
             QxGroupNode* group = figure->getGroup();
-            if (figure->getType() == kFigureJoint || group == nullptr ||
-                marked.count(group) == 0)
+            if (figure->getType() == kFigureJoint || group == nullptr || marked.count(group) == 0)
                 continue;
             record.addListFigure(static_cast<int>(i), &part->figures);
             group->removeMember(figure);

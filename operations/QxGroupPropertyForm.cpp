@@ -14,7 +14,8 @@ QxJointSettings settingsOf(const QxGroupPropertyValues& v) {
     s.orientAlongPath = v.orientAlongPath;
     s.originWeight = v.originWeight;
     s.tipWeight = v.tipWeight;
-    const std::size_t n = std::min<std::size_t>(6, std::min(v.lowerLimits.size(), v.upperLimits.size()));
+    const std::size_t n =
+        std::min<std::size_t>(6, std::min(v.lowerLimits.size(), v.upperLimits.size()));
     for (std::size_t i = 0; i < n; ++i) {
         s.lower[i] = static_cast<float>(v.lowerLimits[i]);
         s.upper[i] = static_cast<float>(v.upperLimits[i]);
@@ -25,10 +26,9 @@ QxJointSettings settingsOf(const QxGroupPropertyValues& v) {
 } // namespace
 
 std::u16string groupKindText(const QxGroupPropertyValues& values) {
-    static constexpr const char16_t* names[] = {u"グループ",     u"移動関節",
-                                                u"回転関節",     u"拡大関節",
-                                                u"自由回転関節", u"移動経路関節",
-                                                u"自由移動回転関節"};
+    static constexpr const char16_t* names[] = {
+        u"グループ",     u"移動関節",     u"回転関節",        u"拡大関節",
+        u"自由回転関節", u"移動経路関節", u"自由移動回転関節"};
     if (!values.isJoint || values.kind < 1 || values.kind > 6)
         return names[0];
     return names[values.kind];
@@ -59,8 +59,8 @@ void acceptPropertyDetailForm(QxGroupPropertyValues& values, const QxJointDetail
     values.orientAlongPath = s.orientAlongPath;
     values.originWeight = s.originWeight;
     values.tipWeight = s.tipWeight;
-    const std::size_t n = std::min<std::size_t>(6, std::min(values.lowerLimits.size(),
-                                                            values.upperLimits.size()));
+    const std::size_t n =
+        std::min<std::size_t>(6, std::min(values.lowerLimits.size(), values.upperLimits.size()));
     for (std::size_t i = 0; i < n; ++i) {
         values.lowerLimits[i] = s.lower[i];
         values.upperLimits[i] = s.upper[i];

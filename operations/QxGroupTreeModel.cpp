@@ -15,10 +15,9 @@ char16_t foldCase(char16_t c) {
 
 // The tree's alphabetical order, letters compared without case.
 bool textBefore(const std::u16string& a, const std::u16string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char16_t x, char16_t y) {
-                                            return foldCase(x) < foldCase(y);
-                                        });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char16_t x, char16_t y) { return foldCase(x) < foldCase(y); });
 }
 
 struct SavedState {
@@ -33,8 +32,7 @@ void collectStates(const QxGroupTreeItem& item, std::map<const QxGroupNode*, Sav
     }
 }
 
-template <class Visit>
-void preOrder(QxGroupTreeItem& item, Visit&& visit) {
+template <class Visit> void preOrder(QxGroupTreeItem& item, Visit&& visit) {
     visit(item);
     for (const auto& child : item.children)
         preOrder(*child, visit);

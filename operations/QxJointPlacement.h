@@ -19,10 +19,9 @@ class QxGroupNode;
 int jointPlacementMode(int kind);
 
 // True when the operation took the record over.
-using QxJointPlacementStarter =
-    std::function<bool(CMy3DViewDoc& document, QxGroupNode* node,
-                       std::unique_ptr<QxGroupListUndoRecord>& record,
-                       const std::u16string& undoName, int mode)>;
+using QxJointPlacementStarter = std::function<bool(CMy3DViewDoc& document, QxGroupNode* node,
+                                                   std::unique_ptr<QxGroupListUndoRecord>& record,
+                                                   const std::u16string& undoName, int mode)>;
 void setJointPlacementStarter(QxJointPlacementStarter starter);
 const QxJointPlacementStarter& jointPlacementStarter();
 

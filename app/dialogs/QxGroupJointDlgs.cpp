@@ -99,8 +99,10 @@ QxJointDetailDlg::QxJointDetailDlg(QxJointDetailForm& form, QWidget* parent)
         auto* grid = new QGridLayout;
         auto* tilt = makeFieldLabel(this, QStringLiteral("傾きの範囲："));
         auto* direction = makeFieldLabel(this, QStringLiteral("方向の範囲："));
-        lower_ = {limitField(1797, QxInputEdit::NonNegativeReal), limitField(1795, QxInputEdit::Real)};
-        upper_ = {limitField(1798, QxInputEdit::NonNegativeReal), limitField(1796, QxInputEdit::Real)};
+        lower_ = {limitField(1797, QxInputEdit::NonNegativeReal),
+                  limitField(1795, QxInputEdit::Real)};
+        upper_ = {limitField(1798, QxInputEdit::NonNegativeReal),
+                  limitField(1796, QxInputEdit::Real)};
         grid->addWidget(tilt, 0, 0);
         grid->addWidget(lower_[0], 0, 1);
         grid->addWidget(upper_[0], 0, 2);
@@ -138,7 +140,8 @@ QxJointDetailDlg::QxJointDetailDlg(QxJointDetailForm& form, QWidget* parent)
             fields->addWidget(group);
         };
         box(QStringLiteral("移動範囲"), 0, QStringLiteral("最小"), QStringLiteral("最大"));
-        box(QStringLiteral("回転範囲"), 3, QStringLiteral("最小(度）"), QStringLiteral("最大（度）"));
+        box(QStringLiteral("回転範囲"), 3, QStringLiteral("最小(度）"),
+            QStringLiteral("最大（度）"));
     }
 
     bone_ = makeCheck(this, QStringLiteral("ボーン"), 1799);
@@ -265,7 +268,8 @@ QxSelectGroupAddGroupDlg::QxSelectGroupAddGroupDlg(QxAddGroupForm& form, QWidget
     joint_->setObjectName(QStringLiteral("1777"));
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("1778"));
-    for (const char16_t* text : {u"移動", u"回転", u"拡大", u"自由回転", u"移動経路", u"自由移動回転"})
+    for (const char16_t* text :
+         {u"移動", u"回転", u"拡大", u"自由回転", u"移動経路", u"自由移動回転"})
         kind_->addItem(QString::fromUtf16(text));
     detail_ = new QPushButton(QStringLiteral("詳細..."), this);
     detail_->setObjectName(QStringLiteral("1791"));
@@ -356,9 +360,8 @@ QxGroupPropertyDlg::QxGroupPropertyDlg(QxGroupPropertyValues& values, QWidget* p
     name_->setText(QString::fromStdU16String(values_.name));
     kind->setText(QString::fromStdU16String(groupKindText(values_)));
     lock_->setChecked(values_.selectionLock);
-    fusion_->setCurrentIndex(values_.metaballFusion >= 0 && values_.metaballFusion < 3
-                                 ? values_.metaballFusion
-                                 : 0);
+    fusion_->setCurrentIndex(
+        values_.metaballFusion >= 0 && values_.metaballFusion < 3 ? values_.metaballFusion : 0);
     // The counts text's lines end in CR LF.
     QString text = QString::fromStdU16String(values_.countsText);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

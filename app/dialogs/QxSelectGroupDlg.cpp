@@ -158,12 +158,11 @@ void QxSelectGroupDlg::fillTree() {
         tree_->clear();
         const auto add = [this](auto&& self, QxGroupTreeItem& item,
                                 QTreeWidgetItem* parent) -> void {
-            auto* shown = parent == nullptr ? new QTreeWidgetItem(tree_)
-                                            : new QTreeWidgetItem(parent);
+            auto* shown =
+                parent == nullptr ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parent);
             shown->setText(0, toQString(item.text()));
             shown->setIcon(0, groupTreeIcon(item.image(), item.locked));
-            shown->setData(0, Qt::UserRole,
-                           QVariant::fromValue(reinterpret_cast<quintptr>(&item)));
+            shown->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&item)));
             for (const auto& child : item.children)
                 self(self, *child, shown);
             shown->setExpanded(item.expanded);
@@ -357,8 +356,7 @@ void QxSelectGroupDlg::beginDrag(const QPoint& viewportPoint) {
         QPainter p(&picture);
         p.drawPixmap(0, (picture.height() - 16) / 2, pressItem_->icon(0).pixmap(16, 16));
         p.setPen(tree_->palette().color(QPalette::Text));
-        p.drawText(QRect(20, 0, picture.width() - 20, picture.height()), Qt::AlignVCenter,
-                   text);
+        p.drawText(QRect(20, 0, picture.width() - 20, picture.height()), Qt::AlignVCenter, text);
     }
     dragPicture_ = new QLabel(tree_->viewport());
     dragPicture_->setObjectName(QStringLiteral("dragPicture"));
@@ -377,7 +375,8 @@ void QxSelectGroupDlg::setDropTarget(QTreeWidgetItem* item) {
         dropTarget_->setBackground(0, QBrush());
     dropTarget_ = item;
     if (dropTarget_ != nullptr)
-        dropTarget_->setBackground(0, tree_->palette().brush(QPalette::Highlight).color().lighter(150));
+        dropTarget_->setBackground(
+            0, tree_->palette().brush(QPalette::Highlight).color().lighter(150));
 }
 
 void QxSelectGroupDlg::dragMove(const QPoint& viewportPoint) {

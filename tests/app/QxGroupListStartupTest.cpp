@@ -113,7 +113,8 @@ protected:
     CMy3DViewApp app;
 };
 
-TEST_F(GroupListStartupTest, PaneThreeHoldsTheListWiredToTheViewManagerAndStartUpInstallsItsDialogs) {
+TEST_F(GroupListStartupTest,
+       PaneThreeHoldsTheListWiredToTheViewManagerAndStartUpInstallsItsDialogs) {
     EXPECT_EQ(installedFormDialog<QxAddGroupForm>(), nullptr);
     QxSelectGroupDlg* list = start();
     ASSERT_NE(list, nullptr);
@@ -313,7 +314,9 @@ TEST_F(GroupListMenuExclusiveDisplayTest, RightClickOnAJointOffersTheMenuWhoseCh
     std::vector<int> posted;
     app.mainFrame->commands().add({33224, u"関節の移動", u"", u"", "",
                                    [&posted] { posted.push_back(33224); },
-                                   [] { return QxCommandState{true, false}; }});
+                                   [] {
+                                       return QxCommandState{true, false};
+                                   }});
     click(*list, centreOf(*list, joint), Qt::RightButton);
     EXPECT_EQ(app.document->currentGroupNode(), joint);
     QMenu* menu = list->jointMenu();

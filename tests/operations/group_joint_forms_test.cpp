@@ -43,9 +43,9 @@ TEST_F(GroupJointFormsTest, DefaultLimitsByKindAtConstructionOnChoiceAndBeforeTh
     };
     const float p = 3.1415927f;
     const Case cases[] = {
-        {0, {0, 1}, {0, 10}, {0, 0}},      {1, {-p, p}, {-p, p}, {0, 0}},
-        {2, {1, 10}, {1, 10}, {0, 0}},     {3, {0, p}, {0, p}, {-p, p}},
-        {4, {0, 1}, {0, 1}, {0, 0}},       {5, {-100000, 100000}, {-100000, 100000}, {-100000, 100000}},
+        {0, {0, 1}, {0, 10}, {0, 0}},  {1, {-p, p}, {-p, p}, {0, 0}},
+        {2, {1, 10}, {1, 10}, {0, 0}}, {3, {0, p}, {0, p}, {-p, p}},
+        {4, {0, 1}, {0, 1}, {0, 0}},   {5, {-100000, 100000}, {-100000, 100000}, {-100000, 100000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -105,11 +105,11 @@ TEST_F(GroupJointFormsTest, ValidationRangesOfEachDetailDialog) {
         bool passes;
     };
     const Case cases[] = {
-        {0, -500, 500, 0, 0, 1.0, true},  {0, 0, 1, 0, 0, 1.5, false},
-        {1, -180, 180, 0, 0, 5.0, true},  {1, -181, 0, 0, 0, 0, false},
-        {2, 0, 50, 0, 0, -0.1, false},    {3, 0, 180, -180, 180, 1, true},
-        {3, 0, 181, 0, 0, 0, false},      {3, 0, 10, -190, 0, 0, false},
-        {3, 0, 10, 0, 0, 2, false},       {5, -1e6, 1e6, -1e6, 1e6, 5, true},
+        {0, -500, 500, 0, 0, 1.0, true}, {0, 0, 1, 0, 0, 1.5, false},
+        {1, -180, 180, 0, 0, 5.0, true}, {1, -181, 0, 0, 0, 0, false},
+        {2, 0, 50, 0, 0, -0.1, false},   {3, 0, 180, -180, 180, 1, true},
+        {3, 0, 181, 0, 0, 0, false},     {3, 0, 10, -190, 0, 0, false},
+        {3, 0, 10, 0, 0, 2, false},      {5, -1e6, 1e6, -1e6, 1e6, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -144,8 +144,8 @@ TEST_F(GroupListCommandsTest, LockAndUnlockExtendToDescendantsOnlyFromNodesTheyC
     // Lock on a locked node keeps its unlocked child; lock on an unlocked
     // node locks the child; unlock on a locked node unlocks the child;
     // unlock on an unlocked node leaves a locked child.
-    const Case cases[] = {{true, true, false}, {false, true, true},
-                          {true, false, false}, {false, false, true}};
+    const Case cases[] = {
+        {true, true, false}, {false, true, true}, {true, false, false}, {false, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.topLocked << c.lock);
         QxGroupNode* top = addNode(u"top", 0);

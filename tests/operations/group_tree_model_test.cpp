@@ -35,8 +35,8 @@ TEST_F(GroupTreeModelTest, ChildrenAreSortedByNameAndEqualNamesBothAppear) {
     addNode(u"A", 1, top);
     addNode(u"same", 0, top);
     rebuildExpanded();
-    const std::vector<std::u16string> expected = {u"グループ/関節", u"top", u"A",
-                                                  u"b",             u"same", u"same"};
+    const std::vector<std::u16string> expected = {u"グループ/関節", u"top", u"A", u"b",
+                                                  u"same",          u"same"};
     EXPECT_EQ(groupTreeTexts(tree), expected);
     EXPECT_EQ(tree.findItem(top)->children[0]->image(), 1);
     EXPECT_EQ(tree.findItem(top)->image(), 0);
