@@ -55,9 +55,10 @@ TEST_F(GroupAttributesCommandTest, BoneLockComesFromTheFirstBoneAncestorWithMemb
         document->setCurrentGroupNode(joint);
         onGroupAttributes(*document);
         EXPECT_EQ(dialog.shown.boneLocked, c.expectLocked);
-        if (c.expectLocked)
+        if (c.expectLocked) {
             EXPECT_EQ(dialog.shown.boneLockMessage,
                       u"先祖のボーンに属している図形があるため、ボーン状態を変更できません。");
+        }
     }
 }
 
@@ -97,13 +98,12 @@ TEST_F(GroupAttributesCommandTest, WeightChangesAboveTheToleranceRefreshTheChain
         ancestor->tipWeight = 0.5f;
         addMemberPoint(ancestor, {0, 0, 2});
         document->setCurrentGroupNode(joint);
-        const int before = historyCount();
         dialog.script = [&c](QxGroupPropertyValues& v) {
             v.originWeight += c.delta;
             return true;
         };
         onGroupAttributes(*document);
-        ASSERT_EQ(historyCount(), before + 1);
+        ASSERT_EQ(lastRecordName(), u"グループ/関節の属性変更");
         const QxUndoHistory& history = document->undoHistory();
         auto* entry = dynamic_cast<QxCompoundUndoRecord*>(history.record(history.count() - 1));
         ASSERT_NE(entry, nullptr);

@@ -2,6 +2,7 @@
 // lock, unlock and delete, reparenting by dropping items, and new nodes.
 
 #include "document/CMy3DViewDoc.h"
+#include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "operations/QxGroupListCommands.h"
 #include "operations/QxJointPlacement.h"

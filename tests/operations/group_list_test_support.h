@@ -111,12 +111,13 @@ protected:
             history.record(history.count() - 1)->getName(name);
         return name;
     }
-    // The tree rebuilt from the document with every item expanded.
+    // The tree rebuilt from the document with every item that has children
+    // expanded.
     void rebuildExpanded() {
         tree.rebuild(document->getGroupList(), nullptr);
         for (int pass = 0; pass < 8; ++pass)
             for (QxGroupTreeItem* item : tree.visibleItems())
-                item->expanded = true;
+                item->expanded = !item->children.empty();
     }
     void selectOnly(const std::vector<QxGroupNode*>& nodes) {
         tree.clearSelection();
