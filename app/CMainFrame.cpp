@@ -17,6 +17,7 @@
 #include "app/CMainFrameDocumentMeshEditCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
+#include "app/CMainFrameGroupCommands.h"
 #include "app/CMainFrameDocumentMaterialsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
@@ -318,6 +319,7 @@ void CMainFrame::registerFrameCommands() {
     registerScaleCopyOperationCommands(registry, doc, *manager);
     registerMotionOperationCommands(registry, doc, *manager);
     registerControlPointOperations(registry, doc, *manager);
+    registerGroupJointCommands(registry, doc);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

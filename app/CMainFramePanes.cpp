@@ -3,6 +3,7 @@
 // visibility and placement answers the view manager asks for.
 
 #include "app/CMainFrame.h"
+#include "app/CMainFrameGroupCommands.h"
 
 #include "app/QxFloatingFramePlacement.h"
 #include "app/QxFloatingPaneTranslucency.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr int viewAnglePane = 0;
 constexpr int controlPanelPane = 1;
 constexpr int eyePositionPane = 2;
+constexpr int groupListPane = 3;
 constexpr int ucsListPane = 8;
 
 const std::array<const char16_t*, CMainFrame::paneCount> paneCaptions = {
@@ -186,6 +188,8 @@ void CMainFrame::createPanes() {
         views->toolWindows().ucsList = ucsList;
         connect(ucsList, &QObject::destroyed, views,
                 [views] { views->toolWindows().ucsList = nullptr; });
+
+        installGroupListPane(*panes[groupListPane], *views);
 
         views->framePaneVisibility = [this](int n) { return isPaneVisible(n); };
         views->framePanePlacement = [this](int n, int width, int height) {

@@ -11,6 +11,7 @@
 #include "app/CMainFrameMotionOperations.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
+#include "app/dialogs/QxGroupJointDlgs.h"
 #include "app/QxDocumentSceneDialogs.h"
 #include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxDocumentHeightMapDialogs.h"
@@ -191,9 +192,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installCurveShapingDialogs(dialogParent);
     installScaleCopyOperationWindows(dialogParent);
     installMotionOperationWindows(dialogParent);
+    installGroupJointDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeGroupJointDialogs();
     removeMotionOperationWindows();
     removeScaleCopyOperationWindows();
     removeCurveShapingDialogs();

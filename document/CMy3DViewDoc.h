@@ -128,6 +128,10 @@ public:
     // Makes the name unique among the groups ("N", "N(1)", "N(2)" ...); true
     // when it changed.
     bool makeUniqueGroupName(std::u16string& name) const;
+    // The group/joint the joint commands act on (set by the group list's
+    // right click and the animation editor's tree); not owned.
+    QxGroupNode* currentGroupNode() const noexcept { return currentGroupNode_; }
+    void setCurrentGroupNode(QxGroupNode* node) noexcept { currentGroupNode_ = node; }
 
     // ---- Animation ----
     // Poses every joint, animated material and metaball at time t in [0, 1]
@@ -410,6 +414,7 @@ private:
     std::vector<QxModelFigure*> figures_;
     std::array<std::uint32_t, statisticsCount> statistics_{};
     std::vector<QxGroupNode*> groups_;
+    QxGroupNode* currentGroupNode_ = nullptr;
     std::vector<QxPart*> parts_;
     // Replaced as a whole when the document is cleared (the field goes).
     std::unique_ptr<QxMetaballDocument> metaballs_;

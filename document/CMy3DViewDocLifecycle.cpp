@@ -43,6 +43,7 @@ void CMy3DViewDoc::deleteSceneObjects() {
     for (QxGroupNode* g : groups_)
         delete g;
     groups_.clear();
+    currentGroupNode_ = nullptr;
     for (QxPart* p : parts_)
         delete p;
     parts_.clear();

@@ -257,4 +257,18 @@ public:
     virtual std::vector<QxGroupNode*> groupListExpandedNodes() const { return {}; }
     virtual void setGroupListWindowShown(bool shown) { (void)shown; }
     virtual void rebuildGroupListWindow() {}
+    // The list's selection mirrored from elsewhere: the node's item (and with
+    // `withDescendants` its descendants' items) selected or deselected; the
+    // whole selection cleared; the nodes of the selected items.
+    virtual void selectGroupListNode(QxGroupNode* node, bool select, bool withDescendants) {
+        (void)node;
+        (void)select;
+        (void)withDescendants;
+    }
+    virtual void clearGroupListSelection() {}
+    virtual std::vector<QxGroupNode*> groupListSelectedNodes() const { return {}; }
+
+    // The joint the new-group command has added and a placement operation
+    // still places; the group list leaves it out while it has no parent.
+    QxGroupNode* pendingGroupNode = nullptr;
 };

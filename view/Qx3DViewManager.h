@@ -241,6 +241,9 @@ public:
     std::vector<QxGroupNode*> groupListExpandedNodes() const override;
     void setGroupListWindowShown(bool shown) override;
     void rebuildGroupListWindow() override;
+    void selectGroupListNode(QxGroupNode* node, bool select, bool withDescendants) override;
+    void clearGroupListSelection() override;
+    std::vector<QxGroupNode*> groupListSelectedNodes() const override;
 
     // ==== Selection commands (Qx3DViewManagerSelection.cpp) ====
     // Registers the selection commands of "編集(&E) > 図形の選択(&S)".

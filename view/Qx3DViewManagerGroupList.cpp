@@ -22,3 +22,19 @@ void Qx3DViewManager::rebuildGroupListWindow() {
     if (tools.groupList != nullptr)
         tools.groupList->rebuildTree();
 }
+
+void Qx3DViewManager::selectGroupListNode(QxGroupNode* node, bool select, bool withDescendants) {
+    if (tools.groupList != nullptr)
+        tools.groupList->selectNode(node, select, withDescendants);
+}
+
+void Qx3DViewManager::clearGroupListSelection() {
+    if (tools.groupList != nullptr)
+        tools.groupList->clearSelection();
+}
+
+std::vector<QxGroupNode*> Qx3DViewManager::groupListSelectedNodes() const {
+    if (tools.groupList == nullptr)
+        return {};
+    return tools.groupList->getSelectedNodes();
+}

@@ -48,6 +48,18 @@ public:
     virtual std::vector<QxGroupNode*> expandedNodes() const { return {}; }
     // Hides or shows the window (its pane).
     virtual void setShown(bool /*shown*/) {}
+    // The list's own names for the calls above, and the selection query:
+    // select or deselect the node's item (with its descendants' items when
+    // asked), only visible items changing; clear every selected item; the
+    // nodes of the visible selected items in display order; the nodes of
+    // every expanded item.
+    virtual void selectNode(QxGroupNode* node, bool selected, bool withDescendants) {
+        (void)withDescendants;
+        markItem(node, selected);
+    }
+    virtual void clearSelection() { clearMarks(); }
+    virtual std::vector<QxGroupNode*> getSelectedNodes() const { return {}; }
+    virtual std::vector<QxGroupNode*> getExpandedNodes() const { return expandedNodes(); }
 };
 
 class QxMaterialEditorWindow {

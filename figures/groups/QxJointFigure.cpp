@@ -396,18 +396,7 @@ bool QxJointFigure::showInformation(const std::vector<QxJointFigure*>& figures,
         return false;
 
     QxGroupPropertyValues v;
-    v.name = node->name;
-    v.kind = node->getKind();
-    v.isJoint = node->getKind() != 0;
-    v.isBone = node->isBone;
-    v.originWeight = node->originWeight;
-    v.tipWeight = node->tipWeight;
-    v.orientAlongPath = node->orientAlongPath;
-    v.metaballFusion = node->metaballFusion;
-    v.limitsEnabled = node->limitsEnabled ? 1 : 0;
-    v.lowerLimits = node->lowerLimits;
-    v.upperLimits = node->upperLimits;
-    v.selectionLock = node->selectionLocked;
+    fillGroupPropertyValues(*node, v);
     const bool wasBone = node->isBoneJoint();
     const float originWeight = node->originWeight;
     const float tipWeight = node->tipWeight;

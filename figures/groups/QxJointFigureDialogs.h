@@ -28,7 +28,20 @@ struct QxGroupPropertyValues {
     std::vector<double> lowerLimits;
     std::vector<double> upperLimits;
     bool selectionLock = false; // "選択ロック"
+    // The read-only counts text: member figures, those of the ancestors,
+    // descendants and their member figures, one line each (CR LF).
+    std::u16string countsText;
+    // "ボーン" refuses changes with this message while set.
+    bool boneLocked = false;
+    std::u16string boneLockMessage;
 };
+
+class QxGroupNode;
+
+// Fills the values from a node: its attributes, the counts text and the
+// bone-state lock (a node with member figures, or the first bone ancestor
+// with member figures, keeps its bone state).
+void fillGroupPropertyValues(const QxGroupNode& node, QxGroupPropertyValues& values);
 
 class QxGroupPropertyDialog {
 public:
