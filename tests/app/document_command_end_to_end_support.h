@@ -87,7 +87,7 @@ inline QMenu* findMenu(CMainFrame& frame, const std::vector<std::u16string>& pat
     for (const std::u16string& title : path) {
         menu = nullptr;
         for (QAction* item : items)
-            if (item->menu() != nullptr &&
+            if (menu == nullptr && item->menu() != nullptr &&
                 plainMenuText(item->text()) == QString::fromStdU16String(title))
                 menu = item->menu();
         if (menu == nullptr)
@@ -248,8 +248,9 @@ protected:
         QAction* item = findMenuItem(*menu, QString::fromStdU16String(text));
         EXPECT_NE(item, nullptr) << utf8(text);
         frame().updateCommandStates();
-        if (item != nullptr)
+        if (item != nullptr) {
             EXPECT_TRUE(item->isEnabled()) << utf8(text);
+        }
         return item;
     }
 

@@ -118,8 +118,8 @@ TEST_F(LineGroupCommandsEndToEndExclusiveDisplayTest,
     CMy3DViewDoc& doc = this->doc();
     Qx3DView& view = mainView();
     ASSERT_EQ(doc.getFigureList().size(), 5u);
-    QxModelFigure* cube = doc.getFigureList()[3];
-    ASSERT_EQ(cube->getType(), kFigureTriangleMesh);
+    ASSERT_EQ(lineGroupFiguresOfType(doc, kFigureTriangleMesh).size(), 1u);
+    QxModelFigure* cube = lineGroupFiguresOfType(doc, kFigureTriangleMesh).front();
     QxGroupNode* joint = cube->getGroup();
     ASSERT_NE(joint, nullptr);
     const std::string fixtureCopy = folder.file("fixture-saved.kme");
