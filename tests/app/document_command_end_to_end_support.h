@@ -17,10 +17,12 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
+#include "app/QxMainMenu.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "geometry/QxCamera.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -35,7 +37,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -52,50 +53,6 @@
 #include <vector>
 
 namespace documentEndToEnd {
-
-// A menu or item text as a user reads it: without the accelerator mark
-// "(&X)" or "&", the trailing dots and the shortcut after the tab.
-inline QString plainMenuText(const QString& text) {
-    QString plain = text.section(u'\t', 0, 0);
-    static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)"));
-    plain.remove(accelerator);
-    plain.remove(u'&');
-    while (plain.endsWith(u'.'))
-        plain.chop(1);
-    return plain.trimmed();
-}
-
-// The first item called `text` in the menu or its sub-menus.
-inline QAction* findMenuItem(QMenu& menu, const QString& text) {
-    for (QAction* item : menu.actions()) {
-        if (item->isSeparator())
-            continue;
-        if (item->menu() != nullptr) {
-            if (QAction* inner = findMenuItem(*item->menu(), text))
-                return inner;
-        } else if (plainMenuText(item->text()) == text) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
-// The menu reached from the menu bar through the titles of `path`.
-inline QMenu* findMenu(CMainFrame& frame, const std::vector<std::u16string>& path) {
-    QList<QAction*> items = frame.menuBar()->actions();
-    QMenu* menu = nullptr;
-    for (const std::u16string& title : path) {
-        menu = nullptr;
-        for (QAction* item : items)
-            if (menu == nullptr && item->menu() != nullptr &&
-                plainMenuText(item->text()) == QString::fromStdU16String(title))
-                menu = item->menu();
-        if (menu == nullptr)
-            return nullptr;
-        items = menu->actions();
-    }
-    return menu;
-}
 
 inline std::string utf8(const std::u16string& text) {
     return QString::fromStdU16String(text).toStdString();
@@ -238,14 +195,11 @@ protected:
         QApplication::processEvents();
     }
 
-    // The enabled item `text` of the menu `path`, its state brought up to
-    // date as when the menu opens.
+    // The enabled item `text` of the menu `path` (texts as a user reads
+    // them), its state brought up to date as when the menu opens.
     QAction* menuItem(const std::vector<std::u16string>& path, const std::u16string& text) {
-        QMenu* menu = findMenu(frame(), path);
-        EXPECT_NE(menu, nullptr) << utf8(path.back());
-        if (menu == nullptr)
-            return nullptr;
-        QAction* item = findMenuItem(*menu, QString::fromStdU16String(text));
+        EXPECT_NE(menuWalk::menuReading(frame(), path), nullptr) << utf8(path.back());
+        QAction* item = menuWalk::itemByText(frame(), path, text);
         EXPECT_NE(item, nullptr) << utf8(text);
         frame().updateCommandStates();
         if (item != nullptr) {
@@ -257,9 +211,8 @@ protected:
     // Chooses the item as a user would; false when it is missing or disabled.
     bool trigger(const std::vector<std::u16string>& path, const std::u16string& text) {
         QAction* item = menuItem(path, text);
-        if (item == nullptr || !item->isEnabled())
+        if (item == nullptr || !menuWalk::choose(frame(), *item))
             return false;
-        item->trigger();
         QApplication::processEvents();
         return true;
     }
@@ -274,17 +227,20 @@ protected:
         return space == std::u16string::npos ? text : text.substr(space + 1);
     }
 
-    // Chooses "元に戻す" of the Edit menu until nothing is left to undo.
+    // Chooses Undo in the Edit menu until nothing is left to undo. The item
+    // is known by its command: its text names the step it undoes
+    // ("元に戻す「図形の選択」").
     void undoEverything() {
-        QMenu* edit = findMenu(frame(), {u"編集"});
-        ASSERT_NE(edit, nullptr);
-        QAction* undo = findMenuItem(*edit, QStringLiteral("元に戻す"));
+        QAction* undo =
+            menuWalk::itemAlong(frame(), {QStringLiteral("編集(&E)")}, QxFrameCommand::undo);
         ASSERT_NE(undo, nullptr);
         const int entries = doc().undoHistory().count();
         for (int i = 0; i <= entries; ++i) {
             frame().updateCommandStates();
             if (!undo->isEnabled())
                 break;
+            EXPECT_TRUE(menuWalk::plainText(undo->text()).startsWith(QStringLiteral("元に戻す")))
+                << undo->text().toStdString();
             undo->trigger();
             QApplication::processEvents();
         }

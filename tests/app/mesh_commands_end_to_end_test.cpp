@@ -50,9 +50,14 @@ const std::vector<std::int32_t> meshCommandsC2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 
 
 std::vector<Qx3DPoint> meshCommandsCorners(const MeshCommandsBox& box) {
     std::vector<Qx3DPoint> corners;
-    for (const Qx3DPoint& unit : std::vector<Qx3DPoint>{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1},
-                                                         {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1},
-                                                         {1, 1, 1}, {-1, 1, 1}})
+    for (const Qx3DPoint& unit : std::vector<Qx3DPoint>{{-1, -1, -1},
+                                                        {1, -1, -1},
+                                                        {1, 1, -1},
+                                                        {-1, 1, -1},
+                                                        {-1, -1, 1},
+                                                        {1, -1, 1},
+                                                        {1, 1, 1},
+                                                        {-1, 1, 1}})
         corners.push_back(box.centre + unit * box.half);
     return corners;
 }

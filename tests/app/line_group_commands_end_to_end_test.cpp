@@ -47,9 +47,14 @@ Qx3DPoint lineGroupBetween(const Qx3DPoint& a, const Qx3DPoint& b, double t) {
 // A triangle-mesh cube of edge 2 × half about the centre.
 QxTriangleMeshFigure* lineGroupCube(const Qx3DPoint& c, double half, QxMaterial* material) {
     std::vector<Qx3DPoint> corners;
-    for (const Qx3DPoint& unit : std::vector<Qx3DPoint>{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1},
-                                                         {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1},
-                                                         {1, 1, 1}, {-1, 1, 1}})
+    for (const Qx3DPoint& unit : std::vector<Qx3DPoint>{{-1, -1, -1},
+                                                        {1, -1, -1},
+                                                        {1, 1, -1},
+                                                        {-1, 1, -1},
+                                                        {-1, -1, 1},
+                                                        {1, -1, 1},
+                                                        {1, 1, 1},
+                                                        {-1, 1, 1}})
         corners.push_back(c + unit * half);
     auto* shape = new QxTriangleMeshShape();
     std::vector<bool> accepted;
@@ -131,8 +136,7 @@ TEST_F(LineGroupCommandsEndToEndExclusiveDisplayTest,
     // Both segments by clicks (the second one added with Shift), then the
     // crossing cuts them into four.
     clickAt(view, lineGroupBetween(lineGroupSegmentA0, lineGroupSegmentA1, 0.2));
-    clickAt(view, lineGroupBetween(lineGroupSegmentB0, lineGroupSegmentB1, 0.2),
-            Qt::ShiftModifier);
+    clickAt(view, lineGroupBetween(lineGroupSegmentB0, lineGroupSegmentB1, 0.2), Qt::ShiftModifier);
     ASSERT_EQ(lineGroupSelected(doc).size(), 2u);
     EXPECT_EQ(lineGroupSelected(doc)[0]->getType(), kFigureLineSegment);
     EXPECT_EQ(lineGroupSelected(doc)[1]->getType(), kFigureLineSegment);
