@@ -257,6 +257,21 @@ protected:
         return readWholeFile(doc().pathName());
     }
 
+    // Whether two saves of the document are the same file. A native file's
+    // container header carries a word its writer fills with a random value
+    // that readers ignore (bytes 4 to 7 after "kme" and the version byte), so
+    // two saves of one document differ there and nowhere else.
+    static bool sameSavedDocument(const std::vector<std::uint8_t>& a,
+                                  const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size() || a.size() < 8)
+            return false;
+        const bool ignoredWord = a[0] == 'k' && a[1] == 'm' && a[2] == 'e';
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && !(ignoredWord && i >= 4 && i < 8))
+                return false;
+        return true;
+    }
+
     WqzTestFolder folder;
 
 private:

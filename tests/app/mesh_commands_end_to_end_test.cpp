@@ -312,7 +312,8 @@ TEST_F(MeshCommandsEndToEndExclusiveDisplayTest,
 
     const std::vector<std::uint8_t> savedAtEnd = saveThroughFileMenu();
     EXPECT_EQ(savedAtEnd.size(), savedAtStart.size());
-    EXPECT_TRUE(savedAtEnd == savedAtStart) << "the saved document differs from the fixture's";
+    EXPECT_TRUE(sameSavedDocument(savedAtEnd, savedAtStart))
+        << "the saved document differs from the fixture's";
 }
 
 } // namespace
