@@ -21,6 +21,7 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -45,24 +46,6 @@ std::vector<bool> curveBasicsDialogsInstalled() {
     return {installedFormDialog<QxMakeCurveForm>() != nullptr,
             installedFormDialog<QxMakePolylineFromCurveForm>() != nullptr,
             installedFormDialog<QxMakeMeshFromSurfaceForm>() != nullptr};
-}
-
-// The item `id` reached through the menu bar by the titles of its menus.
-QAction* curveBasicsMenuItem(CMainFrame& frame, const std::vector<QString>& path, int id) {
-    QList<QAction*> items = frame.menuBar()->actions();
-    for (const QString& title : path) {
-        QMenu* next = nullptr;
-        for (QAction* item : items)
-            if (item->menu() != nullptr && item->text() == title)
-                next = item->menu();
-        if (next == nullptr)
-            return nullptr;
-        items = next->actions();
-    }
-    for (QAction* item : items)
-        if (item->data().toInt() == id)
-            return item;
-    return nullptr;
 }
 
 QxNurbsCurveFigure* curveBasicsStartupCurve() {
@@ -128,7 +111,7 @@ TEST(CurveBasicsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndPrimitive
         };
         EXPECT_EQ(curveBasicsCommandIds().size(), std::size(expected));
         for (const auto& e : expected) {
-            QAction* item = curveBasicsMenuItem(frame, e.path, e.id);
+            QAction* item = menuWalk::itemAlong(frame, e.path, e.id);
             ASSERT_NE(item, nullptr) << e.id;
             EXPECT_EQ(item->text(), e.text);
             ASSERT_NE(frame.commands().find(e.id), nullptr);
@@ -170,7 +153,7 @@ TEST(CurveBasicsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndPrimitive
         ASSERT_TRUE(views.startInteraction(
             18, [] { return std::make_unique<CurveBasicsStartupOperation>(); }));
         for (const int id : {33077, 33078, 33081, 33109, 33110, 33111, 33112, 33233}) {
-            QAction* item = curveBasicsMenuItem(frame, {top}, id);
+            QAction* item = menuWalk::itemAlong(frame, {top}, id);
             ASSERT_NE(item, nullptr) << id;
             EXPECT_TRUE(item->isEnabled()) << id;
             bool shown = false;

@@ -14,6 +14,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
@@ -119,10 +120,7 @@ TEST_F(CurveShapingMenuTest, EveryCommandIsInTheCurveMenuAndFollowsItsRule) {
 
 TEST_F(CurveShapingMenuTest, SurfacesFromASubdivisionSurfaceComeLastInTheMenu) {
     createFrame();
-    QList<QAction*> items;
-    for (QAction* item : frame->menuBar()->actions())
-        if (item->menu() != nullptr && item->text() == kCurveShapingMenu)
-            items = item->menu()->actions();
+    const QList<QAction*> items = menuWalk::itemsAlong(*frame, {kCurveShapingMenu});
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.back()->data().toInt(), 33639);
 }
@@ -146,12 +144,7 @@ TEST(CurveShapingStartupTest, StartUpInstallsDialog401AndTheMenuRunsTheChamfer) 
         app.document->updateFigureStatistics();
         app.mainFrame->updateCommandStates();
 
-        QAction* item = nullptr;
-        for (QAction* top : app.mainFrame->menuBar()->actions())
-            if (top->menu() != nullptr && top->text() == kCurveShapingMenu)
-                for (QAction* entry : top->menu()->actions())
-                    if (entry->data().toInt() == 33166)
-                        item = entry;
+        QAction* item = menuWalk::itemAlong(*app.mainFrame, {kCurveShapingMenu}, 33166);
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         QString title;

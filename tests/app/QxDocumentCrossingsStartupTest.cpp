@@ -10,6 +10,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -22,22 +23,6 @@
 #include <vector>
 
 namespace {
-
-// The action of `id` under "編集(&E)" and the submenu `submenu`.
-QAction* crossingsStartupMenuItem(CMainFrame& frame, const QString& submenu, int id) {
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->text() != QStringLiteral("編集(&E)") || top->menu() == nullptr)
-            continue;
-        for (QAction* sub : top->menu()->actions()) {
-            if (sub->text() != submenu || sub->menu() == nullptr)
-                continue;
-            for (QAction* item : sub->menu()->actions())
-                if (item->data().toInt() == id)
-                    return item;
-        }
-    }
-    return nullptr;
-}
 
 struct CrossingsStartupItem {
     int id;
@@ -75,8 +60,8 @@ TEST(DocumentCrossingsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndThe
         EXPECT_NE(installedFormDialog<QxAlignVerticesForm>(), nullptr);
         CMainFrame& frame = *app.mainFrame;
         for (const CrossingsStartupItem& item : crossingsStartupItems) {
-            QAction* action =
-                crossingsStartupMenuItem(frame, QString::fromUtf8(item.submenu), item.id);
+            QAction* action = menuWalk::itemAlong(
+                frame, {QStringLiteral("編集(&E)"), QString::fromUtf8(item.submenu)}, item.id);
             ASSERT_NE(action, nullptr) << item.id;
             EXPECT_EQ(action->text(), QString::fromUtf8(item.text));
             ASSERT_NE(frame.commands().find(item.id), nullptr);

@@ -15,6 +15,7 @@
 #include "figures/groups/QxPart.h"
 #include "figures/groups/QxReplacePartUndoRecord.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -51,23 +52,6 @@ const std::vector<DocumentGroupsMenuItem>& documentGroupsMenuItems() {
     return items;
 }
 
-QAction* documentGroupsMenuAction(CMainFrame& frame, const std::vector<QString>& path, int id) {
-    QList<QAction*> items = frame.menuBar()->actions();
-    for (const QString& title : path) {
-        QMenu* next = nullptr;
-        for (QAction* item : items)
-            if (item->menu() != nullptr && item->text() == title)
-                next = item->menu();
-        if (next == nullptr)
-            return nullptr;
-        items = next->actions();
-    }
-    for (QAction* item : items)
-        if (item->data().toInt() == id)
-            return item;
-    return nullptr;
-}
-
 class DocumentGroupsStartupTest : public ::testing::Test {
 protected:
     DocumentGroupsStartupTest()
@@ -100,7 +84,7 @@ TEST_F(DocumentGroupsStartupTest, EveryCommandIsRegisteredAndPlacedInItsMenu) {
         const QxCommand* command = app.mainFrame->commands().find(item.id);
         ASSERT_NE(command, nullptr) << item.id;
         EXPECT_TRUE(command->handler) << item.id;
-        QAction* action = documentGroupsMenuAction(*app.mainFrame, item.path, item.id);
+        QAction* action = menuWalk::itemAlong(*app.mainFrame, item.path, item.id);
         ASSERT_NE(action, nullptr) << item.id;
         EXPECT_EQ(action->text(), item.text) << item.id;
     }
@@ -151,7 +135,7 @@ TEST_F(DocumentGroupsStartupTest, ThePartsListOpensFromItsMenuItem) {
     part->name = u"パーツ1";
     app.document->getPartList().push_back(part.release());
     ASSERT_TRUE(enabled(33247));
-    QAction* item = documentGroupsMenuAction(*app.mainFrame, {"編集(&E)", "パーツ(&R)"}, 33247);
+    QAction* item = menuWalk::itemAlong(*app.mainFrame, {"編集(&E)", "パーツ(&R)"}, 33247);
     ASSERT_NE(item, nullptr);
     QString title;
     QTimer::singleShot(0, app.mainFrame, [&title] {

@@ -16,6 +16,7 @@
 #include "mesh/QxReduceMeshUnevennessForm.h"
 #include "mesh/QxRoundTriangleMeshForm.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -29,23 +30,6 @@
 #include <vector>
 
 namespace {
-
-// The action of `id` under the top menu `top` and its submenu `submenu`.
-QAction* heightMapStartupMenuItem(CMainFrame& frame, const QString& top, const QString& submenu,
-                                  int id) {
-    for (QAction* menu : frame.menuBar()->actions()) {
-        if (menu->text() != top || menu->menu() == nullptr)
-            continue;
-        for (QAction* sub : menu->menu()->actions()) {
-            if (sub->text() != submenu || sub->menu() == nullptr)
-                continue;
-            for (QAction* item : sub->menu()->actions())
-                if (item->data().toInt() == id)
-                    return item;
-        }
-    }
-    return nullptr;
-}
 
 struct HeightMapStartupItem {
     int id;
@@ -92,9 +76,8 @@ TEST(DocumentHeightMapStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndDia
         EXPECT_NE(installedFormDialog<QxMakeHeightMapForm>(), nullptr);
         CMainFrame& frame = *app.mainFrame;
         for (const HeightMapStartupItem& item : heightMapStartupItems) {
-            QAction* action =
-                heightMapStartupMenuItem(frame, QString::fromUtf8(item.top),
-                                         QString::fromUtf8(item.submenu), item.id);
+            QAction* action = menuWalk::itemAlong(
+                frame, {QString::fromUtf8(item.top), QString::fromUtf8(item.submenu)}, item.id);
             ASSERT_NE(action, nullptr) << item.id;
             EXPECT_EQ(action->text(), QString::fromUtf8(item.text));
             ASSERT_NE(frame.commands().find(item.id), nullptr);

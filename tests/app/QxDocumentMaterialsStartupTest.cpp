@@ -13,6 +13,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/groups/QxJointFigureDialogs.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -28,29 +29,6 @@
 #include <vector>
 
 namespace {
-
-// The menu titles leading to the item `id` ("" when it is not in a menu).
-QStringList materialsStartupMenuPath(CMainFrame& frame, int id) {
-    std::function<bool(QMenu*, QStringList&)> find = [&](QMenu* menu, QStringList& path) {
-        for (QAction* item : menu->actions()) {
-            if (item->menu() != nullptr) {
-                path.push_back(item->text());
-                if (find(item->menu(), path))
-                    return true;
-                path.pop_back();
-            } else if (item->data().toInt() == id) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (QAction* top : frame.menuBar()->actions()) {
-        QStringList path{top->text()};
-        if (top->menu() != nullptr && find(top->menu(), path))
-            return path;
-    }
-    return {};
-}
 
 class MaterialsStartupMessages : public QxCommandDialogs {
 public:
@@ -103,7 +81,7 @@ TEST(DocumentMaterialsStartupTest, CommandsSitInTheEditMenuWithTheirRulesAndDial
             const QxCommand* command = frame.commands().find(c.id);
             ASSERT_NE(command, nullptr) << c.id;
             EXPECT_TRUE(command->handler) << c.id;
-            EXPECT_EQ(materialsStartupMenuPath(frame, c.id), c.path) << c.id;
+            EXPECT_EQ(menuWalk::titlesTo(frame, c.id), c.path) << c.id;
             ASSERT_NE(frame.action(c.id), nullptr) << c.id;
             EXPECT_FALSE(frame.action(c.id)->isEnabled()) << c.id << " with an empty document";
         }

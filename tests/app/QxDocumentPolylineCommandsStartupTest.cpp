@@ -12,6 +12,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxOffsetDistanceForm.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -34,27 +35,6 @@ std::vector<bool> polylineStartupDialogsInstalled() {
             installedFormDialog<QxChamferForm>() != nullptr,
             installedFormDialog<QxOffsetDistanceForm>() != nullptr,
             installedFormDialog<QxRoundCornersForm>() != nullptr};
-}
-
-// The items of "編集(&E)" › `submenu`.
-QList<QAction*> polylineStartupSubmenuItems(CMainFrame& frame, const QString& submenu) {
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->text() != QStringLiteral("編集(&E)") || top->menu() == nullptr)
-            continue;
-        for (QAction* item : top->menu()->actions())
-            if (item->text() == submenu && item->menu() != nullptr)
-                return item->menu()->actions();
-    }
-    return {};
-}
-
-// Without separators.
-QList<QAction*> polylineStartupCommandsOnly(const QList<QAction*>& items) {
-    QList<QAction*> out;
-    for (QAction* item : items)
-        if (!item->isSeparator())
-            out.push_back(item);
-    return out;
 }
 
 TEST(DocumentPolylineCommandsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndRun) {
@@ -80,8 +60,8 @@ TEST(DocumentPolylineCommandsStartupTest, CommandsSitInTheirMenusFollowTheirRule
             {32979, "二次元オフセット(&O)..."}, {33019, "丸み付け(&C)..."},
             {33037, "面取り(&F)..."},
         };
-        const QList<QAction*> items =
-            polylineStartupCommandsOnly(polylineStartupSubmenuItems(frame, "ポリライン(&L)"));
+        const QList<QAction*> items = menuWalk::withoutSeparators(
+            menuWalk::itemsAlong(frame, {"編集(&E)", "ポリライン(&L)"}));
         ASSERT_EQ(items.size(), static_cast<int>(std::size(expected)));
         for (int i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i]->data().toInt(), expected[i].id);
@@ -90,7 +70,7 @@ TEST(DocumentPolylineCommandsStartupTest, CommandsSitInTheirMenusFollowTheirRule
             EXPECT_TRUE(frame.commands().find(expected[i].id)->handler) << expected[i].id;
         }
         const QList<QAction*> work =
-            polylineStartupCommandsOnly(polylineStartupSubmenuItems(frame, "仕事上の処理"));
+            menuWalk::withoutSeparators(menuWalk::itemsAlong(frame, {"編集(&E)", "仕事上の処理"}));
         // The submenu is shared with other families' commands.
         const auto closing = std::find_if(work.begin(), work.end(),
                                           [](const QAction* a) { return a->data().toInt() == 33642; });

@@ -10,6 +10,7 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -23,26 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The items of the top menu `title`, separators left out.
-QList<QAction*> restructureStartupTopMenuItems(CMainFrame& frame, const QString& title) {
-    QList<QAction*> out;
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->text() != title || top->menu() == nullptr)
-            continue;
-        for (QAction* item : top->menu()->actions())
-            if (!item->isSeparator())
-                out.push_back(item);
-    }
-    return out;
-}
-
-QAction* restructureStartupItem(const QList<QAction*>& items, int id) {
-    for (QAction* item : items)
-        if (item->data().toInt() == id)
-            return item;
-    return nullptr;
-}
 
 TEST(DocumentRestructureStartupTest, CommandsSitInTheFigureEditMenuFollowTheirRulesAndRun) {
     WqzTestFolder folder;
@@ -61,9 +42,9 @@ TEST(DocumentRestructureStartupTest, CommandsSitInTheFigureEditMenuFollowTheirRu
             QString text;
         } expected[] = {{32884, "分解(&D)"}, {33570, "反転(&R)"}, {32901, "分割(&V)"}};
         // The menu is shared with the other families' commands.
-        const QList<QAction*> items = restructureStartupTopMenuItems(frame, "図形編集(&Z)");
+        const QList<QAction*> items = menuWalk::itemsAlong(frame, {"図形編集(&Z)"});
         for (const auto& e : expected) {
-            QAction* item = restructureStartupItem(items, e.id);
+            QAction* item = menuWalk::itemWithId(items, e.id);
             ASSERT_NE(item, nullptr) << e.id;
             EXPECT_EQ(item->text(), e.text);
             ASSERT_NE(frame.commands().find(e.id), nullptr);
@@ -89,7 +70,7 @@ TEST(DocumentRestructureStartupTest, CommandsSitInTheFigureEditMenuFollowTheirRu
         app.document->updateFigureStatistics();
         frame.updateCommandStates();
         EXPECT_TRUE(frame.commands().state(33570).enabled);
-        restructureStartupItem(items, 32901)->trigger();
+        menuWalk::itemWithId(items, 32901)->trigger();
         ASSERT_EQ(app.document->getFigureList().size(), 3u);
         EXPECT_EQ(app.document->getFigureList()[1]->getType(), kFigureLineSegment);
         EXPECT_EQ(app.document->getFigureList()[2]->getType(), kFigureLineSegment);

@@ -12,14 +12,15 @@
 #include "commands/document/QxFit3DCursorForm.h"
 #include "commands/document/QxSceneImageForms.h"
 #include "document/CMy3DViewDoc.h"
+#include "document/QxHistoryBoxModel.h"
 #include "document/QxUserCoordinateSystem.h"
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "figures/basic/QxCurveInterpolationForm.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "geometry/QxTransforms.h"
-#include "document/QxHistoryBoxModel.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -46,34 +47,13 @@ protected:
         getApplicationOptions() = savedOptions;
     }
 
-    // The item of command `id` reached through the menu bar along its
-    // placement's path; null when the path or the item is missing.
-    QAction* sceneMenuItem(int id) const {
-        const QxMenuPlacement* placement = findMenuPlacement(id);
-        if (placement == nullptr || placement->path.empty())
-            return nullptr;
-        QList<QAction*> items = app.mainFrame->menuBar()->actions();
-        for (const std::u16string& title : placement->path) {
-            QMenu* next = nullptr;
-            for (QAction* item : items)
-                if (item->menu() != nullptr && item->text() == QString::fromStdU16String(title))
-                    next = item->menu();
-            if (next == nullptr)
-                return nullptr;
-            items = next->actions();
-        }
-        for (QAction* item : items)
-            if (item->data().toInt() == id)
-                return item;
-        return nullptr;
-    }
     // Every command's menu item enabled state after the frame's update.
     std::map<int, bool> sceneEnabledStates() {
         app.document->updateFigureStatistics();
         app.mainFrame->updateCommandStates();
         std::map<int, bool> states;
         for (const int id : documentSceneCommandIds()) {
-            QAction* item = sceneMenuItem(id);
+            QAction* item = menuWalk::placedItem(*app.mainFrame, id);
             states[id] = item != nullptr && item->isEnabled();
         }
         return states;
@@ -101,7 +81,7 @@ TEST_F(DocumentSceneCommandsStartupTest, CommandsAreInTheirMenusWithTheirRulesAn
     EXPECT_TRUE(sceneDialogsInstalled());
     for (const int id : documentSceneCommandIds()) {
         EXPECT_TRUE(app.mainFrame->commands().contains(id)) << id;
-        EXPECT_NE(sceneMenuItem(id), nullptr) << id;
+        EXPECT_NE(menuWalk::placedItem(*app.mainFrame, id), nullptr) << id;
     }
     EXPECT_EQ(findMenuPlacement(33053)->path,
               (std::vector<std::u16string>{u"編集(&E)", u"カメラ経路(&A)"}));
@@ -134,7 +114,7 @@ TEST_F(DocumentSceneCommandsStartupTest, CommandsAreInTheirMenusWithTheirRulesAn
     app.viewManager->lockDrawing();
     figure->select(true);
     app.viewManager->unlockDrawing();
-    QAction* reverse = sceneMenuItem(33058);
+    QAction* reverse = menuWalk::placedItem(*app.mainFrame, 33058);
     ASSERT_NE(reverse, nullptr);
     reverse->trigger();
     Qx3DPoint direction;

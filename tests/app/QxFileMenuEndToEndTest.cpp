@@ -18,6 +18,7 @@
 #include "exchange/QxFileMenuCommands.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/support/gui_focus.h"
 #include "view/Qx3DView.h"
@@ -186,39 +187,16 @@ QString menuItemText(const QAction* action) {
     return action->text().section(u'\t', 0, 0);
 }
 
-QMenu* fileMenuOf(CMainFrame& frame) {
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->text() == QStringLiteral("ファイル(&F)") && top->menu() != nullptr) {
-            return top->menu();
-        }
-    }
-    return nullptr;
-}
-
-// The first item of the menu or its sub-menus that satisfies `wanted`.
-QAction* findItem(QMenu* menu, const std::function<bool(QAction*)>& wanted) {
-    for (QAction* item : menu->actions()) {
-        if (item->menu() != nullptr) {
-            if (QAction* inner = findItem(item->menu(), wanted)) {
-                return inner;
-            }
-        } else if (!item->isSeparator() && wanted(item)) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
 // Opens the File menu as a user would (the menu fills its items when it
 // shows), finds the item and closes the menu again; null when absent.
 QAction* openFileMenuAndFind(CMainFrame& frame, const std::function<bool(QAction*)>& wanted) {
-    QMenu* menu = fileMenuOf(frame);
+    QMenu* menu = menuWalk::menuAlong(frame, {"ファイル(&F)"});
     if (menu == nullptr) {
         return nullptr;
     }
     menu->popup(frame.mapToGlobal(QPoint(10, 10)));
     processEventsUntil([&] { return menu->isVisible(); }, 5000);
-    QAction* found = findItem(menu, wanted);
+    QAction* found = menuWalk::firstItemBelow(menu->actions(), wanted);
     menu->hide();
     QApplication::processEvents();
     return found;

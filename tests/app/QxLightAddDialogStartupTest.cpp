@@ -9,6 +9,7 @@
 #include "commands/QxAddLightForm.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -44,12 +45,7 @@ TEST(LightAddDialogStartupTest, StartUpPutsTheLightCommandInTheAddMenuWithItsDia
         ASSERT_NE(placement, nullptr);
         EXPECT_EQ(placement->path, std::vector<std::u16string>{u"追加(&A)"});
 
-        QAction* item = nullptr;
-        for (QAction* top : app.mainFrame->menuBar()->actions())
-            if (top->text() == QStringLiteral("追加(&A)") && top->menu() != nullptr)
-                for (QAction* entry : top->menu()->actions())
-                    if (entry->data().toInt() == 32953)
-                        item = entry;
+        QAction* item = menuWalk::itemAlong(*app.mainFrame, {"追加(&A)"}, 32953);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text(), QStringLiteral("光源(&L)..."));
         app.mainFrame->updateCommandStates();

@@ -9,6 +9,7 @@
 #include "commands/QxAddMetaballForm.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -40,22 +41,6 @@ std::vector<std::pair<int, bool>> metaballAddDialogsInstalled() {
     };
 }
 
-// The actions of the menu reached by the titles, separators included; empty
-// when a title is missing.
-QList<QAction*> metaballStartupMenuItems(QMenuBar* bar, const std::vector<QString>& path) {
-    QList<QAction*> items = bar->actions();
-    for (const QString& title : path) {
-        QMenu* next = nullptr;
-        for (QAction* item : items)
-            if (item->menu() != nullptr && item->text() == title)
-                next = item->menu();
-        if (next == nullptr)
-            return {};
-        items = next->actions();
-    }
-    return items;
-}
-
 TEST(MetaballAddDialogsStartupTest, TheMetaballMenuHoldsTheEightCommandsWithTheirDialogs) {
     WqzTestFolder folder;
     endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
@@ -83,8 +68,8 @@ TEST(MetaballAddDialogsStartupTest, TheMetaballMenuHoldsTheEightCommandsWithThei
             {0, ""},
             {33048, "線分メタボール(&L)..."},
         };
-        const QList<QAction*> items =
-            metaballStartupMenuItems(app.mainFrame->menuBar(), {QStringLiteral("メタボール(&M)"), QStringLiteral("追加(&A)")});
+        const QList<QAction*> items = menuWalk::itemsAlong(
+            *app.mainFrame, {QStringLiteral("メタボール(&M)"), QStringLiteral("追加(&A)")});
         ASSERT_EQ(items.size(), static_cast<qsizetype>(std::size(expected)));
         app.mainFrame->updateCommandStates();
         for (qsizetype i = 0; i < items.size(); ++i) {

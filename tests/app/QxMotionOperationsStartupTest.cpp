@@ -18,6 +18,7 @@
 #include "operations/QxMoveFiguresForm.h"
 #include "operations/QxRotateByThreePointsForm.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -39,17 +40,6 @@
 #include <string>
 
 namespace {
-
-QAction* motionStartupItem(CMainFrame& frame, int id) {
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->text() != QStringLiteral("図形編集(&Z)") || top->menu() == nullptr)
-            continue;
-        for (QAction* item : top->menu()->actions())
-            if (item->data().toInt() == id)
-                return item;
-    }
-    return nullptr;
-}
 
 // The shown option window of the given class; null when none.
 template <class Dialog> Dialog* motionStartupShownDialog() {
@@ -89,7 +79,7 @@ TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
         app.document->updateFigureStatistics();
         frame.updateCommandStates();
         for (const auto& e : expected) {
-            QAction* item = motionStartupItem(frame, e.id);
+            QAction* item = menuWalk::itemAlong(frame, {"図形編集(&Z)"}, e.id);
             ASSERT_NE(item, nullptr) << e.id;
             EXPECT_EQ(item->text(), e.text);
             EXPECT_FALSE(frame.commands().state(e.id).enabled) << e.id;
@@ -104,7 +94,7 @@ TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
             EXPECT_TRUE(frame.commands().state(e.id).enabled) << e.id;
 
         // Move: the window opens; X = 10, "適用" twice, "閉じる".
-        motionStartupItem(frame, 33733)->trigger();
+        menuWalk::itemAlong(frame, {"図形編集(&Z)"}, 33733)->trigger();
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 11);
         frame.updateCommandStates();
         EXPECT_TRUE(frame.commands().state(33733).checked);
@@ -140,7 +130,7 @@ TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
         EXPECT_EQ(name, u"図形の移動");
 
         // The other three open their windows; closing them ends them.
-        motionStartupItem(frame, 33735)->trigger();
+        menuWalk::itemAlong(frame, {"図形編集(&Z)"}, 33735)->trigger();
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 12);
         auto* rotate = motionStartupShownDialog<QxRotateFiguresDlg>();
         ASSERT_NE(rotate, nullptr);
@@ -148,7 +138,7 @@ TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
         QApplication::processEvents();
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
 
-        motionStartupItem(frame, 32964)->trigger();
+        menuWalk::itemAlong(frame, {"図形編集(&Z)"}, 32964)->trigger();
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 14);
         auto* twoPoints = motionStartupShownDialog<QxMoveByTwoPointsDlg>();
         ASSERT_NE(twoPoints, nullptr);
@@ -167,12 +157,12 @@ TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
         QApplication::processEvents();
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
 
-        motionStartupItem(frame, 33186)->trigger();
+        menuWalk::itemAlong(frame, {"図形編集(&Z)"}, 33186)->trigger();
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 15);
         auto* threePoints = motionStartupShownDialog<QxRotateByThreePointsDlg>();
         ASSERT_NE(threePoints, nullptr);
         // Its menu item again ends it.
-        motionStartupItem(frame, 33186)->trigger();
+        menuWalk::itemAlong(frame, {"図形編集(&Z)"}, 33186)->trigger();
         QApplication::processEvents();
         EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
 

@@ -12,6 +12,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/groups/QxGroupNode.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -52,16 +53,15 @@ std::vector<std::pair<int, bool>> nurbsAddDialogsInstalled() {
 // The items of the menu bar's "曲線/曲面(&C)".
 QList<QAction*> nurbsStartupCurveMenuItems(CMainFrame& frame) {
     QList<QAction*> items;
-    for (QAction* top : frame.menuBar()->actions())
-        if (top->text() == QStringLiteral("曲線/曲面(&C)") && top->menu() != nullptr)
-            for (QAction* item : top->menu()->actions()) {
-                // The primitives only: the menu holds the curve and surface
-                // commands and their submenus too.
-                const int id = item->data().toInt();
-                if (item->menu() == nullptr && ((id >= 33077 && id <= 33081 && id != 33079 && id != 33080) ||
-                                                (id >= 33109 && id <= 33112) || id == 33233))
-                    items.push_back(item);
-            }
+    for (QAction* item : menuWalk::itemsAlong(frame, {"曲線/曲面(&C)"})) {
+        // The primitives only: the menu holds the curve and surface
+        // commands and their submenus too.
+        const int id = item->data().toInt();
+        if (item->menu() == nullptr &&
+            ((id >= 33077 && id <= 33081 && id != 33079 && id != 33080) ||
+             (id >= 33109 && id <= 33112) || id == 33233))
+            items.push_back(item);
+    }
     return items;
 }
 

@@ -9,6 +9,7 @@
 #include "commands/QxAddPolylineForms.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -36,20 +37,6 @@ std::vector<std::pair<int, bool>> polylineAddDialogsInstalled() {
     };
 }
 
-// The submenu of "追加(&A)" that holds the command; empty when none does.
-QString polylineAddSubmenuOf(CMainFrame& frame, int id) {
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->menu() == nullptr || top->text() != QStringLiteral("追加(&A)"))
-            continue;
-        for (QAction* sub : top->menu()->actions())
-            if (sub->menu() != nullptr)
-                for (QAction* item : sub->menu()->actions())
-                    if (item->data().toInt() == id)
-                        return sub->text();
-    }
-    return {};
-}
-
 TEST(PolylineAddDialogsStartupTest, StartUpInstallsEachDialogInItsMenuAndExitRemovesIt) {
     WqzTestFolder folder;
     endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
@@ -74,7 +61,9 @@ TEST(PolylineAddDialogsStartupTest, StartUpInstallsEachDialogInItsMenuAndExitRem
         };
         app.mainFrame->updateCommandStates();
         for (const auto& place : places) {
-            EXPECT_EQ(polylineAddSubmenuOf(*app.mainFrame, place.id), place.submenu) << place.id;
+            EXPECT_EQ(menuWalk::titlesTo(*app.mainFrame, place.id),
+                      (QStringList{QStringLiteral("追加(&A)"), place.submenu}))
+                << place.id;
             const QxCommand* command = app.mainFrame->commands().find(place.id);
             ASSERT_NE(command, nullptr) << place.id;
             EXPECT_TRUE(command->handler) << place.id;

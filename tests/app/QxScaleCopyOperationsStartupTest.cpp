@@ -19,6 +19,7 @@
 #include "operations/QxCopyAlongPathForm.h"
 #include "operations/QxScaleFiguresForm.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -38,23 +39,6 @@
 #include <vector>
 
 namespace {
-
-QAction* scaleCopyMenuAction(CMainFrame& frame, const std::vector<QString>& path, int id) {
-    QList<QAction*> items = frame.menuBar()->actions();
-    for (const QString& title : path) {
-        QMenu* next = nullptr;
-        for (QAction* item : items)
-            if (item->menu() != nullptr && item->text() == title)
-                next = item->menu();
-        if (next == nullptr)
-            return nullptr;
-        items = next->actions();
-    }
-    for (QAction* item : items)
-        if (item->data().toInt() == id)
-            return item;
-    return nullptr;
-}
 
 // The visible top-level dialog named by its id.
 QDialog* scaleCopyDialog(const char* id) {
@@ -118,7 +102,7 @@ TEST_F(ScaleCopyOperationsStartupTest, StartUpInstallsTheWindowsAndTheRecordAndE
 
 TEST_F(ScaleCopyOperationsStartupTest, ScaleRunsFromItsMenuItemThroughItsWindow) {
     ASSERT_TRUE(app.InitInstance({}));
-    QAction* item = scaleCopyMenuAction(*app.mainFrame, {"図形編集(&Z)"}, 32837);
+    QAction* item = menuWalk::itemAlong(*app.mainFrame, {"図形編集(&Z)"}, 32837);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("拡大/縮小..."));
     EXPECT_FALSE(enabled(32837)) << "no figure shown";
@@ -149,8 +133,7 @@ TEST_F(ScaleCopyOperationsStartupTest, ScaleRunsFromItsMenuItemThroughItsWindow)
 
 TEST_F(ScaleCopyOperationsStartupTest, CopyAlongAPathOpensItsWindowFromItsMenuItem) {
     ASSERT_TRUE(app.InitInstance({}));
-    QAction* item =
-        scaleCopyMenuAction(*app.mainFrame, {"図形編集(&Z)", "複製(&C)"}, 33137);
+    QAction* item = menuWalk::itemAlong(*app.mainFrame, {"図形編集(&Z)", "複製(&C)"}, 33137);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("経路に沿った複製(&P)..."));
     auto* point = new QxPointFigure(Qx3DPoint(0, 0, 0));
@@ -189,7 +172,7 @@ TEST_F(ScaleCopyOperationsStartupTest, ReplacingAPartOpensWindow512AndGivesThePa
         app.document->addFigure(figure);
     }
     ASSERT_TRUE(enabled(33249));
-    QAction* item = scaleCopyMenuAction(*app.mainFrame, {"編集(&E)", "パーツ(&R)"}, 33249);
+    QAction* item = menuWalk::itemAlong(*app.mainFrame, {"編集(&E)", "パーツ(&R)"}, 33249);
     ASSERT_NE(item, nullptr);
 
     QString title;

@@ -11,6 +11,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionFactories.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -39,19 +40,6 @@ bool selectionStartupInstalled() {
            findInteractionFactory(QxPartSelectionHandler::mode) != nullptr;
 }
 
-QAction* selectionStartupMenuItem(CMainFrame& frame, int id) {
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->text() != QStringLiteral("編集(&E)") || !top->menu())
-            continue;
-        for (QAction* item : top->menu()->actions())
-            if (item->text() == QStringLiteral("図形の選択(&S)") && item->menu())
-                for (QAction* command : item->menu()->actions())
-                    if (command->data().toInt() == id)
-                        return command;
-    }
-    return nullptr;
-}
-
 // The visible top-level dialog named by its id.
 QDialog* selectionStartupDialog(const char* id) {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -74,8 +62,8 @@ TEST(SelectionOperationsStartupTest, OperationsDialogsAndTheWaitAreInstalledAndR
         CMainFrame& frame = *app.mainFrame;
         Qx3DViewManager& views = *app.viewManager;
 
-        QAction* figureItem = selectionStartupMenuItem(frame, 32789);
-        QAction* partItem = selectionStartupMenuItem(frame, 33017);
+        QAction* figureItem = menuWalk::itemAlong(frame, {"編集(&E)", "図形の選択(&S)"}, 32789);
+        QAction* partItem = menuWalk::itemAlong(frame, {"編集(&E)", "図形の選択(&S)"}, 33017);
         ASSERT_NE(figureItem, nullptr);
         ASSERT_NE(partItem, nullptr);
         EXPECT_EQ(figureItem->text(), QStringLiteral("指定の図形を選択(&S)..."));

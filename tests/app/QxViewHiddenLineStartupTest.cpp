@@ -14,6 +14,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxPointList.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -75,29 +76,10 @@ protected:
         getApplicationOptions() = savedOptions;
     }
 
-    QAction* menuItem(int id) const {
-        const QxMenuPlacement* placement = findMenuPlacement(id);
-        if (placement == nullptr || placement->path.empty())
-            return nullptr;
-        QList<QAction*> items = app.mainFrame->menuBar()->actions();
-        for (const std::u16string& title : placement->path) {
-            QMenu* next = nullptr;
-            for (QAction* item : items)
-                if (item->menu() != nullptr && item->text() == QString::fromStdU16String(title))
-                    next = item->menu();
-            if (next == nullptr)
-                return nullptr;
-            items = next->actions();
-        }
-        for (QAction* item : items)
-            if (item->data().toInt() == id)
-                return item;
-        return nullptr;
-    }
     bool enabledInMenu() {
         app.document->updateFigureStatistics();
         app.mainFrame->updateCommandStates();
-        QAction* item = menuItem(hlStartupCommand);
+        QAction* item = menuWalk::placedItem(*app.mainFrame, hlStartupCommand);
         return item != nullptr && item->isEnabled();
     }
 
@@ -118,7 +100,7 @@ TEST_F(ViewHiddenLineStartupTest, CommandIsInItsMenuWithItsRuleAndItsDialog) {
     const QxMenuPlacement* placement = findMenuPlacement(hlStartupCommand);
     ASSERT_NE(placement, nullptr);
     EXPECT_EQ(placement->path, std::vector<std::u16string>{u"編集(&E)"});
-    QAction* item = menuItem(hlStartupCommand);
+    QAction* item = menuWalk::placedItem(*app.mainFrame, hlStartupCommand);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("陰線処理(&H)..."));
 
@@ -207,7 +189,7 @@ TEST_F(ViewHiddenLineStartupTest, DxfLacksThePolylineBehindTheCube) {
     const std::string seen = folder.file("seen.dxf");
     const std::string hidden = folder.file("hidden.dxf");
     prompts.savePaths = {seen, hidden};
-    QAction* item = menuItem(hlStartupCommand);
+    QAction* item = menuWalk::placedItem(*app.mainFrame, hlStartupCommand);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(enabledInMenu());
     item->trigger();

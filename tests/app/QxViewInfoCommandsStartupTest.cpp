@@ -17,6 +17,7 @@
 #include "geometry/QxPointList.h"
 #include "interaction/QxInteractionHandler.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -58,31 +59,10 @@ protected:
         getApplicationOptions() = savedOptions;
     }
 
-    // The item of command `id` reached through the menu bar along its
-    // placement's path; null when the path or the item is missing.
-    QAction* viewInfoMenuItem(int id) const {
-        const QxMenuPlacement* placement = findMenuPlacement(id);
-        if (placement == nullptr || placement->path.empty())
-            return nullptr;
-        QList<QAction*> items = app.mainFrame->menuBar()->actions();
-        for (const std::u16string& title : placement->path) {
-            QMenu* next = nullptr;
-            for (QAction* item : items)
-                if (item->menu() != nullptr && item->text() == QString::fromStdU16String(title))
-                    next = item->menu();
-            if (next == nullptr)
-                return nullptr;
-            items = next->actions();
-        }
-        for (QAction* item : items)
-            if (item->data().toInt() == id)
-                return item;
-        return nullptr;
-    }
     bool menuItemEnabled(int id) {
         app.document->updateFigureStatistics();
         app.mainFrame->updateCommandStates();
-        QAction* item = viewInfoMenuItem(id);
+        QAction* item = menuWalk::placedItem(*app.mainFrame, id);
         return item != nullptr && item->isEnabled();
     }
 
@@ -102,7 +82,7 @@ TEST_F(ViewInfoStartupTest, CommandsAreInTheirMenusWithTheirRulesAndDialogs) {
     EXPECT_TRUE(areViewInfoDialogsInstalled());
     for (const int id : viewInfoCommandIds()) {
         EXPECT_TRUE(app.mainFrame->commands().contains(id)) << id;
-        EXPECT_NE(viewInfoMenuItem(id), nullptr) << id;
+        EXPECT_NE(menuWalk::placedItem(*app.mainFrame, id), nullptr) << id;
     }
     EXPECT_EQ(findMenuPlacement(32852)->path,
               (std::vector<std::u16string>{u"表示(&V)", u"図形(&O)"}));
@@ -128,7 +108,7 @@ TEST_F(ViewInfoStartupTest, CommandsAreInTheirMenusWithTheirRulesAndDialogs) {
     app.viewManager->unlockDrawing();
     EXPECT_TRUE(menuItemEnabled(32852));
     EXPECT_TRUE(menuItemEnabled(33103));
-    viewInfoMenuItem(32852)->trigger();
+    menuWalk::placedItem(*app.mainFrame, 32852)->trigger();
     EXPECT_FALSE(point->isVisible());
     EXPECT_TRUE(menuItemEnabled(32781));
     EXPECT_TRUE(menuItemEnabled(32850));
@@ -150,7 +130,7 @@ TEST_F(ViewInfoStartupTest, CommandsAreInTheirMenusWithTheirRulesAndDialogs) {
         if (auto* close = dialog->findChild<QPushButton*>(QStringLiteral("1")))
             close->click();
     });
-    viewInfoMenuItem(32799)->trigger();
+    menuWalk::placedItem(*app.mainFrame, 32799)->trigger();
     EXPECT_EQ(caption, QStringLiteral("各種情報"));
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(shownText.startsWith(QStringLiteral("図形の数：1\n 選択されている図形の数：0\n")))
@@ -224,7 +204,7 @@ TEST_F(ViewInfoStartupTest, HidingTheSelectedCubeIsOneEntryThatUndoTakesBack) {
         });
     const int before = document.undoHistory().count();
     ASSERT_TRUE(menuItemEnabled(32848));
-    viewInfoMenuItem(32848)->trigger();
+    menuWalk::placedItem(*app.mainFrame, 32848)->trigger();
     ASSERT_EQ(captions.size(), 1u);
     EXPECT_EQ(captions[0], u"選択した図形を隠す");
     EXPECT_FALSE(cube->isVisible());

@@ -15,6 +15,7 @@
 #include "figures/basic/QxCameraPathFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/support/gui_focus.h"
 #include "view/Qx3DView.h"
@@ -50,27 +51,6 @@ protected:
         getApplicationOptions() = savedOptions;
     }
 
-    // The item of command `id` reached through the menu bar along its
-    // placement's path; null when the path or the item is missing.
-    QAction* navMenuItem(int id) const {
-        const QxMenuPlacement* placement = findMenuPlacement(id);
-        if (placement == nullptr || placement->path.empty())
-            return nullptr;
-        QList<QAction*> items = app.mainFrame->menuBar()->actions();
-        for (const std::u16string& title : placement->path) {
-            QMenu* next = nullptr;
-            for (QAction* item : items)
-                if (item->menu() != nullptr && item->text() == QString::fromStdU16String(title))
-                    next = item->menu();
-            if (next == nullptr)
-                return nullptr;
-            items = next->actions();
-        }
-        for (QAction* item : items)
-            if (item->data().toInt() == id)
-                return item;
-        return nullptr;
-    }
     bool navEnabled(int id) {
         app.mainFrame->updateCommandStates();
         QAction* item = app.mainFrame->action(id);
@@ -99,7 +79,7 @@ TEST_F(ViewNavigationStartupTest, CommandsAreInTheirMenusWithKeysRulesAndDialogs
         EXPECT_TRUE(app.mainFrame->commands().contains(id)) << id;
         EXPECT_NE(app.mainFrame->action(id), nullptr) << id;
         if (withoutMenu.count(id) == 0) {
-            EXPECT_NE(navMenuItem(id), nullptr) << id;
+            EXPECT_NE(menuWalk::placedItem(*app.mainFrame, id), nullptr) << id;
         }
     }
     const std::map<int, std::vector<std::u16string>> paths{
@@ -136,7 +116,7 @@ TEST_F(ViewNavigationStartupTest, CommandsAreInTheirMenusWithKeysRulesAndDialogs
     EXPECT_TRUE(navEnabled(32835));
 
     // From their menu items: the axis pick of "軸を中心に移動", the Y move.
-    QAction* axisPick = navMenuItem(32926);
+    QAction* axisPick = menuWalk::placedItem(*app.mainFrame, 32926);
     ASSERT_NE(axisPick, nullptr);
     axisPick->trigger();
     EXPECT_EQ(app.viewManager->currentInteractionMode(), 51);
@@ -145,7 +125,7 @@ TEST_F(ViewNavigationStartupTest, CommandsAreInTheirMenusWithKeysRulesAndDialogs
     axisPick->trigger();
     EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
 
-    QAction* moveY = navMenuItem(32846);
+    QAction* moveY = menuWalk::placedItem(*app.mainFrame, 32846);
     ASSERT_NE(moveY, nullptr);
     moveY->trigger();
     EXPECT_EQ(app.viewManager->getMainView()->moveRestriction, 6);

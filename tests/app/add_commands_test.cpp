@@ -7,6 +7,7 @@
 #include "app/QxMainMenu.h"
 #include "commands/QxAddFigureForm.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/menu_walk_support.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -62,15 +63,10 @@ TEST_F(AddCommandsTest, EveryAddCommandSitsInTheAddMenuAndNeedsItsDialog) {
         EXPECT_TRUE(frame->commands().find(item.id)->handler) << item.id;
     }
     // The solids keep the table's order.
-    QAction* solids = nullptr;
-    for (QAction* top : frame->menuBar()->actions())
-        if (top->text() == QStringLiteral("追加(&A)"))
-            for (QAction* sub : top->menu()->actions())
-                if (sub->text() == QStringLiteral("三次元(&3)"))
-                    solids = sub;
-    ASSERT_NE(solids, nullptr);
-    EXPECT_EQ(solids->menu()->actions().front()->data().toInt(), 32875);
-    EXPECT_EQ(solids->menu()->actions().back()->data().toInt(), 32989);
+    const QList<QAction*> solids = menuWalk::itemsAlong(*frame, {"追加(&A)", "三次元(&3)"});
+    ASSERT_FALSE(solids.isEmpty());
+    EXPECT_EQ(solids.front()->data().toInt(), 32875);
+    EXPECT_EQ(solids.back()->data().toInt(), 32989);
     EXPECT_EQ(frame->action(32877)->statusTip(), QStringLiteral("直方体の追加"));
 
     // Without its dialog a command is off; the part figure also needs a part.

@@ -16,6 +16,7 @@
 #include "interaction/QxMakeCurveForm.h"
 #include "interaction/QxMakePolylineFromCurveForm.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <QAction>
@@ -34,23 +35,6 @@
 #include <vector>
 
 namespace {
-
-QAction* curveRoundTripMenuItem(CMainFrame& frame, const std::vector<QString>& path, int id) {
-    QList<QAction*> items = frame.menuBar()->actions();
-    for (const QString& title : path) {
-        QMenu* next = nullptr;
-        for (QAction* item : items)
-            if (item->menu() != nullptr && item->text() == title)
-                next = item->menu();
-        if (next == nullptr)
-            return nullptr;
-        items = next->actions();
-    }
-    for (QAction* item : items)
-        if (item->data().toInt() == id)
-            return item;
-    return nullptr;
-}
 
 // The vertices along the polyline's single strand, head first.
 std::vector<Qx3DPoint> curveRoundTripVertices(const QxPointList& shape) {
@@ -94,7 +78,7 @@ TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToT
 
         // Polyline to curve, method "形を変えずに曲線を作成".
         const QString top = QStringLiteral("曲線/曲面(&C)");
-        QAction* toCurve = curveRoundTripMenuItem(frame, {top}, 33075);
+        QAction* toCurve = menuWalk::itemAlong(frame, {top}, 33075);
         ASSERT_NE(toCurve, nullptr);
         ASSERT_TRUE(toCurve->isEnabled());
         QString caption;
@@ -116,8 +100,7 @@ TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToT
         // Curve to polyline with one division per span.
         document.updateFigureStatistics();
         frame.updateCommandStates();
-        QAction* toPolyline =
-            curveRoundTripMenuItem(frame, {top, QStringLiteral("曲線(&C)")}, 33079);
+        QAction* toPolyline = menuWalk::itemAlong(frame, {top, QStringLiteral("曲線(&C)")}, 33079);
         ASSERT_NE(toPolyline, nullptr);
         ASSERT_TRUE(toPolyline->isEnabled());
         QTimer::singleShot(0, &frame, [&caption] {

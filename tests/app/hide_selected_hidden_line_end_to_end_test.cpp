@@ -18,6 +18,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxPointList.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
@@ -62,32 +63,6 @@ using HideHlImagePoint = std::array<double, 2>;
 using HideHlEntity = std::array<double, 4>;
 // A stretch of a line's image, as parameters from 0 (its start) to 1.
 using HideHlRun = std::array<double, 2>;
-
-// The item of command `id` anywhere under the menu bar, with the title of
-// the top-level menu it sits in.
-QAction* hideHlFindItem(const QList<QAction*>& items, int id) {
-    for (QAction* item : items) {
-        if (item->menu() != nullptr) {
-            if (QAction* found = hideHlFindItem(item->menu()->actions(), id))
-                return found;
-        } else if (item->data().toInt() == id) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
-QAction* hideHlMenuItem(CMainFrame& frame, int id, QString& topMenu) {
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->menu() == nullptr)
-            continue;
-        if (QAction* found = hideHlFindItem(top->menu()->actions(), id)) {
-            topMenu = top->text();
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 // Brings the menu's enabled states up to date and chooses the item, as a
 // click on it would (a disabled item does nothing).
@@ -509,10 +484,11 @@ TEST_F(HideSelectedHiddenLineEndToEndExclusiveDisplayTest,
 
     // "選択した図形を隠す" waits on the selection beside dialog 653, whose
     // caption names the command; a click on the cube and OK answer it.
-    QString topMenu;
-    QAction* hide = hideHlMenuItem(frame, hideHlHideSelectedCommand, topMenu);
+    QAction* hide =
+        menuWalk::itemWithIdBelow(frame.menuBar()->actions(), hideHlHideSelectedCommand);
     ASSERT_NE(hide, nullptr);
-    EXPECT_EQ(topMenu, QStringLiteral("表示(&V)"));
+    EXPECT_EQ(menuWalk::titlesTo(frame, hideHlHideSelectedCommand).value(0),
+              QStringLiteral("表示(&V)"));
     EXPECT_EQ(hide->text(), QStringLiteral("選択した図形を隠す(&H)"));
     const int recordsBefore = document.undoHistory().count();
     QString caption;
@@ -566,7 +542,8 @@ TEST_F(HideSelectedHiddenLineEndToEndExclusiveDisplayTest,
     EXPECT_EQ(lastName, u"図形の表示/非表示");
     EXPECT_EQ(history.position(), history.count() - 1);
 
-    QAction* hiddenLine = hideHlMenuItem(frame, hideHlHiddenLineCommand, topMenu);
+    QAction* hiddenLine =
+        menuWalk::itemWithIdBelow(frame.menuBar()->actions(), hideHlHiddenLineCommand);
     // "元に戻す(&U)" as the Edit menu and Ctrl+Z run it.
     QAction* undo = frame.action(hideHlUndoCommand);
     ASSERT_NE(hiddenLine, nullptr);

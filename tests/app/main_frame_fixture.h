@@ -14,6 +14,7 @@
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -113,20 +114,7 @@ protected:
     // The action of the menu item `id` reached through the menu bar by the
     // titles of its menus; null when a title or the item is missing.
     QAction* menuItem(const std::vector<QString>& path, int id) const {
-        QList<QAction*> items = frame->menuBar()->actions();
-        for (const QString& title : path) {
-            QMenu* next = nullptr;
-            for (QAction* item : items)
-                if (item->menu() != nullptr && item->text() == title)
-                    next = item->menu();
-            if (next == nullptr)
-                return nullptr;
-            items = next->actions();
-        }
-        for (QAction* item : items)
-            if (item->data().toInt() == id)
-                return item;
-        return nullptr;
+        return menuWalk::itemAlong(*frame, path, id);
     }
 
     // A command of the test with its own texts; counts its runs.

@@ -12,6 +12,7 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -116,9 +117,7 @@ TEST_F(CurveSurfaceEditCommandsTest, MenuItemRulesASurfaceBetweenTwoCurves) {
     QAction* item =
         menuItem({QStringLiteral("曲線/曲面(&C)"), QStringLiteral("曲線(&C)")}, 33100);
     ASSERT_NE(item, nullptr);
-    frame->updateCommandStates();
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
+    ASSERT_TRUE(menuWalk::choose(*frame, *item));
     settle();
     ASSERT_EQ(document->getFigureList().size(), 3u);
     EXPECT_NE(dynamic_cast<QxNurbsSurfaceFigure*>(document->getFigureList()[2]), nullptr);

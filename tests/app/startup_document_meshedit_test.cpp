@@ -15,6 +15,7 @@
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 
@@ -77,24 +78,6 @@ QxTriangleMeshFigure* meshEditStartupBox(const Qx3DPoint& lo, const Qx3DPoint& h
     auto* figure = new QxTriangleMeshFigure;
     figure->setShape(mesh);
     return figure;
-}
-
-// The item `id` reached through the menu bar by its menu titles.
-QAction* meshEditStartupMenuItem(CMainFrame& frame, const std::vector<QString>& path, int id) {
-    QList<QAction*> items = frame.menuBar()->actions();
-    for (const QString& title : path) {
-        QMenu* next = nullptr;
-        for (QAction* item : items)
-            if (item->menu() != nullptr && item->text() == title)
-                next = item->menu();
-        if (next == nullptr)
-            return nullptr;
-        items = next->actions();
-    }
-    for (QAction* item : items)
-        if (item->data().toInt() == id)
-            return item;
-    return nullptr;
 }
 
 // Whether the newest history entry (the one before the final "-----") names
@@ -171,9 +154,7 @@ TEST_F(DocumentMeshEditCommandsTest, MenuItemSplitsTheSelectedMeshIntoItsPieces)
     document->updateFigureStatistics();
     QAction* item = menuItem({QStringLiteral("図形編集(&Z)"), QStringLiteral("三角形メッシュ(&E)")}, 33120);
     ASSERT_NE(item, nullptr);
-    frame->updateCommandStates();
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
+    ASSERT_TRUE(menuWalk::choose(*frame, *item));
     settle();
     ASSERT_EQ(document->getFigureList().size(), 2u);
     for (const QxModelFigure* piece : document->getFigureList())
@@ -215,7 +196,7 @@ TEST(DocumentMeshEditStartupTest, StartUpInstallsTheDialogsAndRegistersTheComman
         frame.updateCommandStates();
         const QString figureEdit = QStringLiteral("図形編集(&Z)");
         QAction* boolean =
-            meshEditStartupMenuItem(frame, {figureEdit, QStringLiteral("三角形メッシュ(&E)")}, 33125);
+            menuWalk::itemAlong(frame, {figureEdit, QStringLiteral("三角形メッシュ(&E)")}, 33125);
         ASSERT_NE(boolean, nullptr);
         ASSERT_TRUE(boolean->isEnabled());
         dialogTest::whenShown([](QWidget* d) {
@@ -238,7 +219,7 @@ TEST(DocumentMeshEditStartupTest, StartUpInstallsTheDialogsAndRegistersTheComman
         ASSERT_TRUE(flat->selectTriangle(0, true));
         doc.updateFigureStatistics();
         frame.updateCommandStates();
-        QAction* bevel = meshEditStartupMenuItem(frame, {QStringLiteral("細分割曲面(&D)")}, 33742);
+        QAction* bevel = menuWalk::itemAlong(frame, {QStringLiteral("細分割曲面(&D)")}, 33742);
         ASSERT_NE(bevel, nullptr);
         ASSERT_TRUE(bevel->isEnabled());
         dialogTest::whenShown([](QWidget* d) {

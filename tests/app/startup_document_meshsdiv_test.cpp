@@ -11,6 +11,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
@@ -117,9 +118,7 @@ TEST_F(DocumentMeshSDivCommandsTest, MenuItemSubdividesTheSelectedSurface) {
     document->updateFigureStatistics();
     QAction* item = menuItem({QStringLiteral("細分割曲面(&D)")}, 33176);
     ASSERT_NE(item, nullptr);
-    frame->updateCommandStates();
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
+    ASSERT_TRUE(menuWalk::choose(*frame, *item));
     settle();
     EXPECT_EQ(cube->controlMesh()->faceCount, 24);
     EXPECT_TRUE(document->undoHistory().canUndo());

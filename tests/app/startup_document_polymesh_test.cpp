@@ -12,6 +12,7 @@
 #include "interaction/QxMakeMeshInPolylineForm.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -119,9 +120,7 @@ TEST_F(DocumentPolymeshCommandsTest, MenuItemFillsTheSelectedClosedPolyline) {
     document->updateFigureStatistics();
     QAction* item = menuItem({QStringLiteral("編集(&E)"), QStringLiteral("ポリラインから作成(&M)")}, 32872);
     ASSERT_NE(item, nullptr);
-    frame->updateCommandStates();
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
+    ASSERT_TRUE(menuWalk::choose(*frame, *item));
     settle();
     EXPECT_EQ(dialog.runs, 1);
     ASSERT_EQ(document->getFigureList().size(), 2u);
