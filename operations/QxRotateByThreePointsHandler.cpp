@@ -2,6 +2,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
+#include "figures/materials/QxMaterial.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxPointMarkerDrawer.h"
 
