@@ -169,17 +169,18 @@ QxMoveFiguresDlg::QxMoveFiguresDlg(QxMoveFiguresForm& form, QWidget* parent)
     makeToggle(QxMoveFiguresForm::collapseId);
     QPushButton* close = makeCloseButton();
     QPushButton* zeroMove = makeActionButton(QStringLiteral("0"), QxMoveFiguresForm::zeroMoveId,
-                                             [this] { form()->zeroMove(); });
-    QPushButton* zeroRotation = makeActionButton(
-        QStringLiteral("0"), QxMoveFiguresForm::zeroRotationId, [this] { form()->zeroRotation(); });
+                                             [this] { this->form()->zeroMove(); });
+    QPushButton* zeroRotation =
+        makeActionButton(QStringLiteral("0"), QxMoveFiguresForm::zeroRotationId,
+                         [this] { this->form()->zeroRotation(); });
     makeApplyButton(QxMoveFiguresForm::applyId);
     initialPosition_ =
         makeActionButton(QStringLiteral("初期位置"), QxMoveFiguresForm::initialPositionId,
-                         [this] { form()->initialPosition(); }, true);
+                         [this] { this->form()->initialPosition(); }, true);
     makeSpecifyCheck(QxMoveFiguresForm::specifyCentreId);
     rightDrag_ = makeActionCheck(
         QStringLiteral("右ドラッグで回転"), QxMoveFiguresForm::rightDragId,
-        [this](bool on) { form()->setRightDragRotates(on); }, false);
+        [this](bool on) { this->form()->setRightDragRotates(on); }, false);
     readOnEdit(move_);
     readOnEdit(rotation_);
     readOnEdit(centre_);
@@ -237,13 +238,13 @@ QxRotateFiguresDlg::QxRotateFiguresDlg(QxRotateFiguresForm& form, QWidget* paren
     motionAxisLabels(rotation_.group, 1670);
     makeToggle(QxRotateFiguresForm::collapseId);
     QPushButton* zero = makeActionButton(QStringLiteral("0"), QxRotateFiguresForm::zeroId,
-                                         [this] { form()->zero(); });
+                                         [this] { this->form()->zero(); });
     makeApplyButton(QxRotateFiguresForm::applyId);
     QPushButton* close = makeCloseButton();
     makeSpecifyCheck(QxRotateFiguresForm::specifyCentreId);
     figuresCentre_ =
         makeActionButton(QStringLiteral("図形中心"), QxRotateFiguresForm::figuresCentreId,
-                         [this] { form()->useFiguresCentre(); }, true);
+                         [this] { this->form()->useFiguresCentre(); }, true);
     readOnEdit(rotation_);
     readOnEdit(centre_);
 
