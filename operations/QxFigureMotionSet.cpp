@@ -1,10 +1,12 @@
 #include "operations/QxFigureMotionSet.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "geometry/QxTransforms.h"
+#include "operations/QxMoveRotateUndoRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,40 @@ void transformSelectedPoints(QxModelFigure& figure, const Qx3DTMatrix& m,
 Qx3DPoint cleaned(const Qx3DPoint& p, double limit) {
     const auto clean = [limit](double v) { return std::abs(v) < limit ? 0.0 : v; };
     return {clean(p.x), clean(p.y), clean(p.z)};
+}
+
+void applyOnceAsEntry(
+    CMy3DViewDoc& document, const std::u16string& name, const std::vector<int>& figureIndices,
+    const Qx3DTMatrix& m,
+    const std::function<void(QxModelFigure& figure, int index, QxMoveRotateUndoRecord& record)>&
+        whole) {
+    auto entry = std::make_unique<QxCompoundUndoRecord>();
+    entry->name = name;
+    QxMoveRotateUndoRecord* motions = nullptr;
+    QxMoveControlPointsUndoRecord* points = nullptr;
+    std::vector<QxModelFigure*>& figures = document.getFigureList();
+    for (int index : figureIndices) {
+        if (index < 0 || static_cast<std::size_t>(index) >= figures.size())
+            continue;
+        QxModelFigure* figure = figures[static_cast<std::size_t>(index)];
+        if (figure->arePartsSelected()) {
+            if (points == nullptr) {
+                points = new QxMoveControlPointsUndoRecord;
+                entry->addRecord(points);
+            }
+            transformSelectedPoints(*figure, m, *points);
+            continue;
+        }
+        if (motions == nullptr) {
+            motions = new QxMoveRotateUndoRecord(document);
+            entry->addRecord(motions);
+        }
+        whole(*figure, index, *motions);
+    }
+    document.addUndoRecord(entry.release());
+    document.setModified();
+    document.setSceneChanged();
+    document.updateMetaSurface();
 }
 
 bool differs(const Qx3DPoint& a, const Qx3DPoint& b, double limit) {

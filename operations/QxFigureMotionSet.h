@@ -10,13 +10,16 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CMy3DViewDoc;
 class QxControlPoint;
 class QxModelFigure;
 class QxMoveControlPointsUndoRecord;
+class QxMoveRotateUndoRecord;
 
 class QxFigureMotionSet {
 public:
@@ -92,6 +95,17 @@ Qx3DPoint worldAngles(const CMy3DViewDoc& document, const Qx3DPoint& ucsAngles);
 // offsets and indices also go to `record` as the figure's entry.
 void transformSelectedPoints(QxModelFigure& figure, const Qx3DTMatrix& m,
                              QxMoveControlPointsUndoRecord& record);
+// The once-only change of the picked-point motions as one history entry
+// `name`: a figure (by index; a stale index is skipped) with selected parts
+// moves its selected points by `m` (one control-point record); any other
+// goes to `whole`, which changes it and notes the change in the motion
+// record. The entry is pushed, the document marked and the metaball surface
+// updated.
+void applyOnceAsEntry(
+    CMy3DViewDoc& document, const std::u16string& name, const std::vector<int>& figureIndices,
+    const Qx3DTMatrix& m,
+    const std::function<void(QxModelFigure& figure, int index, QxMoveRotateUndoRecord& record)>&
+        whole);
 // Magnitudes below `limit` become 0.
 Qx3DPoint cleaned(const Qx3DPoint& p, double limit);
 // Whether some component differs by more than `limit`.

@@ -2,9 +2,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
-#include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
@@ -119,44 +117,22 @@ void QxMoveByTwoPointsForm::execute(const std::vector<int>& figureIndices) {
         const Qx3DPoint p1 = getFirstPoint();
         const Qx3DPoint d = getSecondPoint() - p1;
 
-        auto entry = std::make_unique<QxCompoundUndoRecord>();
-        entry->name = u"図形の移動（2点で指定）";
-        QxMoveRotateUndoRecord* motions = nullptr;
-        QxMoveControlPointsUndoRecord* points = nullptr;
         const Qx3DTMatrix m = alignNormals ? translationMatrix(p1 + d) *
                                                  QxMotionMath::rotationAbout(angles, {0, 0, 0}) *
                                                  translationMatrix(-p1)
                                            : translationMatrix(d);
-        std::vector<QxModelFigure*>& figures = document_.getFigureList();
-        for (int index : figureIndices) {
-            if (index < 0 || static_cast<std::size_t>(index) >= figures.size())
-                continue;
-            QxModelFigure* figure = figures[static_cast<std::size_t>(index)];
-            if (figure->arePartsSelected()) {
-                if (points == nullptr) {
-                    points = new QxMoveControlPointsUndoRecord;
-                    entry->addRecord(points);
+        QxMotionMath::applyOnceAsEntry(
+            document_, u"図形の移動（2点で指定）", figureIndices, m,
+            [&](QxModelFigure& figure, int index, QxMoveRotateUndoRecord& motions) {
+                figure.beginChange();
+                if (alignNormals) {
+                    figure.rotate(angles.x, angles.y, angles.z, p1);
+                    motions.addRotation(index, angles, p1);
                 }
-                QxMotionMath::transformSelectedPoints(*figure, m, *points);
-                continue;
-            }
-            if (motions == nullptr) {
-                motions = new QxMoveRotateUndoRecord(document_);
-                entry->addRecord(motions);
-            }
-            figure->beginChange();
-            if (alignNormals) {
-                figure->rotate(angles.x, angles.y, angles.z, p1);
-                motions->addRotation(index, angles, p1);
-            }
-            figure->move(d);
-            figure->endChange();
-            motions->addMove(index, d);
-        }
-        document_.addUndoRecord(entry.release());
-        document_.setModified();
-        document_.setSceneChanged();
-        document_.updateMetaSurface();
+                figure.move(d);
+                figure.endChange();
+                motions.addMove(index, d);
+            });
     }
     views_.redraw(false);
 }

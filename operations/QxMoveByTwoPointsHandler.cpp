@@ -3,17 +3,11 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/materials/QxMaterial.h"
-#include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxPointMarkerDrawer.h"
 
-#include <cmath>
-
 QxMoveByTwoPointsHandler::QxMoveByTwoPointsHandler(QxViewManagerServices& views)
-    : views_(views), form_(*views.document(), views),
-      material_(views.document()->getMaterialByColor(0xffffffu, false, false)),
-      marker_(std::make_unique<QxPointMarkerDrawer>(Qx3DSegment({0, 0, 0}, {0, 0, 0}), 0,
-                                                    material_.get())) {
+    : QxPickedMotionHandler(views), form_(*views.document(), views), marker_(makeArrow(0)) {
     form_.endOperation = [&views] { views.resetToDefaultInteraction(); };
     form_.valuesChanged = [this] {
         if (window_)
@@ -23,8 +17,7 @@ QxMoveByTwoPointsHandler::QxMoveByTwoPointsHandler(QxViewManagerServices& views)
         if (window_)
             window_->focusField(id);
     };
-    views_.optionWindowOrigin(form_.windowPlace.x, form_.windowPlace.y);
-    window_ = openOptionWindow(form_);
+    openWindow(form_);
     views_.addTemporaryDrawer(marker_.get());
 }
 
@@ -40,23 +33,10 @@ QxMoveByTwoPointsHandler::~QxMoveByTwoPointsHandler() {
     material_.reset();
 }
 
-void QxMoveByTwoPointsHandler::pressOk() {
-    if (window_)
-        window_->pressOk();
-    else
-        form_.pressOk();
-}
-
-void QxMoveByTwoPointsHandler::onViewRepainted(QxInteractionView& view) {
-    rubberBand_.forget(view);
-}
-
 void QxMoveByTwoPointsHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p{0, 0, 0};
-    Qx3DPoint normal{0, 0, 1};
-    int figure = -1;
-    int part = 0;
-    if (!view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    Qx3DPoint p;
+    Qx3DPoint normal;
+    if (!pickPoint(point, view, p, normal))
         return;
     if (form_.nextIsFirst) {
         form_.setFirstPoint(p);
@@ -74,10 +54,6 @@ void QxMoveByTwoPointsHandler::onLButtonDown(QxMousePoint& point, QxInteractionV
     views_.redrawMovingFigures({marker_.get()});
 }
 
-void QxMoveByTwoPointsHandler::onLButtonDblClk(QxMousePoint&, QxInteractionView&) { pressOk(); }
-
-void QxMoveByTwoPointsHandler::onRButtonDblClk(QxMousePoint&, QxInteractionView&) { pressOk(); }
-
 void QxMoveByTwoPointsHandler::onRButtonDown(QxMousePoint&, QxInteractionView&) {
     if (form_.nextIsFirst)
         return;
@@ -89,10 +65,8 @@ void QxMoveByTwoPointsHandler::onRButtonDown(QxMousePoint&, QxInteractionView&) 
 void QxMoveByTwoPointsHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     if (form_.nextIsFirst)
         return;
-    double x = 0;
-    double y = 0;
-    view.camera().worldToScreen(form_.getFirstPoint(), x, y);
-    rubberBand_.showLine(view, static_cast<int>(x), static_cast<int>(y), point.x, point.y);
+    const std::pair<int, int> first = screenPoint(view, form_.getFirstPoint());
+    rubberBand_.showLine(view, first.first, first.second, point.x, point.y);
 }
 
 void QxMoveByTwoPointsHandler::getHelpText(std::u16string& text) {

@@ -2,9 +2,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
-#include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "geometry/QxRotationAngles.h"
 #include "operations/QxFigureMotionSet.h"
 #include "operations/QxMoveRotateUndoRecord.h"
@@ -63,36 +61,14 @@ void QxRotateByThreePointsForm::commit(const std::vector<int>& figureIndices) {
         axisAngleToRotationAngles(worldAxis, radians, angles.x, angles.y, angles.z);
         const Qx3DTMatrix m = QxMotionMath::rotationAbout(angles, pivot);
 
-        auto entry = std::make_unique<QxCompoundUndoRecord>();
-        entry->name = u"図形の回転（3点で指定）";
-        QxMoveRotateUndoRecord* motions = nullptr;
-        QxMoveControlPointsUndoRecord* points = nullptr;
-        std::vector<QxModelFigure*>& figures = document_.getFigureList();
-        for (int index : figureIndices) {
-            if (index < 0 || static_cast<std::size_t>(index) >= figures.size())
-                continue;
-            QxModelFigure* figure = figures[static_cast<std::size_t>(index)];
-            if (figure->arePartsSelected()) {
-                if (points == nullptr) {
-                    points = new QxMoveControlPointsUndoRecord;
-                    entry->addRecord(points);
-                }
-                QxMotionMath::transformSelectedPoints(*figure, m, *points);
-                continue;
-            }
-            figure->beginChange();
-            figure->rotate(angles.x, angles.y, angles.z, pivot);
-            figure->endChange();
-            if (motions == nullptr) {
-                motions = new QxMoveRotateUndoRecord(document_);
-                entry->addRecord(motions);
-            }
-            motions->addRotation(index, angles, pivot);
-        }
-        document_.addUndoRecord(entry.release());
-        document_.setModified();
-        document_.setSceneChanged();
-        document_.updateMetaSurface();
+        QxMotionMath::applyOnceAsEntry(
+            document_, u"図形の回転（3点で指定）", figureIndices, m,
+            [&](QxModelFigure& figure, int index, QxMoveRotateUndoRecord& motions) {
+                figure.beginChange();
+                figure.rotate(angles.x, angles.y, angles.z, pivot);
+                figure.endChange();
+                motions.addRotation(index, angles, pivot);
+            });
     }
     views_.redraw(false);
 }

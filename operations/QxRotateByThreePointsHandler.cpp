@@ -3,7 +3,6 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/materials/QxMaterial.h"
-#include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxPointMarkerDrawer.h"
 
@@ -11,19 +10,14 @@
 #include <cmath>
 
 QxRotateByThreePointsHandler::QxRotateByThreePointsHandler(QxViewManagerServices& views)
-    : views_(views), form_(*views.document(), views),
-      material_(views.document()->getMaterialByColor(0xffffffu, false, false)),
-      startMarker_(std::make_unique<QxPointMarkerDrawer>(Qx3DSegment({0, 0, 0}, {0, 0, 0}), 0,
-                                                         material_.get())),
-      endMarker_(std::make_unique<QxPointMarkerDrawer>(Qx3DSegment({0, 0, 0}, {0, 0, 0}), 1,
-                                                       material_.get())) {
+    : QxPickedMotionHandler(views), form_(*views.document(), views), startMarker_(makeArrow(0)),
+      endMarker_(makeArrow(1)) {
     form_.endOperation = [&views] { views.resetToDefaultInteraction(); };
     form_.valuesChanged = [this] {
         if (window_)
             window_->showFormValues();
     };
-    views_.optionWindowOrigin(form_.windowPlace.x, form_.windowPlace.y);
-    window_ = openOptionWindow(form_);
+    openWindow(form_);
 }
 
 QxRotateByThreePointsHandler::~QxRotateByThreePointsHandler() {
@@ -40,23 +34,10 @@ QxRotateByThreePointsHandler::~QxRotateByThreePointsHandler() {
     material_.reset();
 }
 
-void QxRotateByThreePointsHandler::pressOk() {
-    if (window_)
-        window_->pressOk();
-    else
-        form_.pressOk();
-}
-
-void QxRotateByThreePointsHandler::onViewRepainted(QxInteractionView& view) {
-    rubberBand_.forget(view);
-}
-
 void QxRotateByThreePointsHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p{0, 0, 0};
-    Qx3DPoint normal{0, 0, 1};
-    int figure = -1;
-    int part = 0;
-    if (!view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    Qx3DPoint p;
+    Qx3DPoint normal;
+    if (!pickPoint(point, view, p, normal))
         return;
     if (pickState_ == 0) {
         points_[0] = p;
@@ -99,12 +80,7 @@ void QxRotateByThreePointsHandler::onLButtonDown(QxMousePoint& point, QxInteract
 void QxRotateByThreePointsHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     if (pickState_ == 0)
         return;
-    const auto pixel = [&view](const Qx3DPoint& p) {
-        double x = 0;
-        double y = 0;
-        view.camera().worldToScreen(p, x, y);
-        return std::pair<int, int>(static_cast<int>(x), static_cast<int>(y));
-    };
+    const auto pixel = [&view](const Qx3DPoint& p) { return screenPoint(view, p); };
     const std::pair<int, int> centre = pixel(points_[0]);
     if (pickState_ == 1)
         rubberBand_.showLine(view, centre.first, centre.second, point.x, point.y);
@@ -117,14 +93,6 @@ void QxRotateByThreePointsHandler::onRButtonDown(QxMousePoint&, QxInteractionVie
         return;
     rubberBand_.remove();
     --pickState_;
-}
-
-void QxRotateByThreePointsHandler::onLButtonDblClk(QxMousePoint&, QxInteractionView&) {
-    pressOk();
-}
-
-void QxRotateByThreePointsHandler::onRButtonDblClk(QxMousePoint&, QxInteractionView&) {
-    pressOk();
 }
 
 void QxRotateByThreePointsHandler::getHelpText(std::u16string& text) {

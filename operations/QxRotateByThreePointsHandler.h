@@ -6,19 +6,12 @@
 // The right button steps back one point; a double click is the window's
 // OK. The figures turn once, when the operation ends.
 
-#include "interaction/QxInteractionHandler.h"
-#include "interaction/QxOptionWindow.h"
-#include "interaction/QxRubberBandHolder.h"
+#include "operations/QxPickedMotionHandler.h"
 #include "operations/QxRotateByThreePointsForm.h"
 
 #include <memory>
-#include <vector>
 
-class QxMaterial;
-class QxPointMarkerDrawer;
-class QxViewManagerServices;
-
-class QxRotateByThreePointsHandler : public QxInteractionHandler {
+class QxRotateByThreePointsHandler : public QxPickedMotionHandler {
 public:
     static constexpr int mode = 15;
     static constexpr int commandId = 33186;
@@ -26,35 +19,23 @@ public:
     explicit QxRotateByThreePointsHandler(QxViewManagerServices& views);
     ~QxRotateByThreePointsHandler() override;
 
-    void setFigures(const std::vector<int>& indices) { figureIndices_ = indices; }
-
-    void onViewRepainted(QxInteractionView& view) override;
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonDblClk(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonDblClk(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
-    int getCursor() override { return placementCursorId; }
 
     QxRotateByThreePointsForm& form() { return form_; }
     // 0 waiting for the centre, 1 for the first point, 2 for the second.
     int pickState() const { return pickState_; }
     const QxPointMarkerDrawer& startMarker() const { return *startMarker_; }
     const QxPointMarkerDrawer& endMarker() const { return *endMarker_; }
-    const QxRubberBandHolder& rubberBand() const { return rubberBand_; }
 
 private:
-    void pressOk();
+    void pressFormOk() override { form_.pressOk(); }
 
-    QxViewManagerServices& views_;
     QxRotateByThreePointsForm form_;
-    std::unique_ptr<QxMaterial> material_;
     std::unique_ptr<QxPointMarkerDrawer> startMarker_;
     std::unique_ptr<QxPointMarkerDrawer> endMarker_;
-    std::vector<int> figureIndices_;
     int pickState_ = 0;
     Qx3DPoint points_[3];
-    QxRubberBandHolder rubberBand_;
-    std::unique_ptr<QxOptionWindow> window_;
 };

@@ -7,18 +7,15 @@
 //
 // The figures always carry the applied rotation about the applied centre.
 
-#include "interaction/QxFormCoordinates.h"
-#include "operations/QxFigureMotionSet.h"
+#include "operations/QxRigidMotionForm.h"
 
-#include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 class CMy3DViewDoc;
 class QxViewManagerServices;
 
-class QxRotateFiguresForm {
+class QxRotateFiguresForm final : public QxRigidMotionForm {
 public:
     static constexpr int rotationIds[3] = {1075, 1077, 1076};
     static constexpr int centreIds[3] = {1080, 1081, 1082};
@@ -35,21 +32,17 @@ public:
     void setFigures(const std::vector<int>& indices);
 
     // ---- The dialog's controls (fields read first) ----
-    void apply();
+    void apply() override;
     void zero();
-    void setSpecifyCentre(bool on);
+    void setSpecifyCentre(bool on) override;
     void useFiguresCentre();
-    void pressClose();
 
     // ---- The operation's mouse ----
-    void pickCentre(const Qx3DPoint& world);
-    void beginFiguresChange();
-    void endFiguresChange();
     // A drag's angles (radians, user system): applied, and the repeat step.
-    void rotateByDrag(const Qx3DPoint& radians);
+    void rotateByDrag(const Qx3DPoint& radians) { rotateByDragAngles(radians); }
 
     // The live turn to `radians` about the centre field (callers bracket it).
-    void applyRotation(const Qx3DPoint& radians);
+    void applyRotation(const Qx3DPoint& radians) { turn(radians, centre); }
 
     // Values typed but not applied are applied; then, unless the rotation
     // is exactly zero, one entry "図形の回転" goes to the history.
@@ -60,37 +53,13 @@ public:
     // ---- Fields (user system) ----
     Qx3DPoint rotationDegrees{0, 0, 0};
     Qx3DPoint centre{0, 0, 0};
-    bool specifyCentre = false;
-    bool compact = true;
-    QxOptionWindowPlace windowPlace;
-
-    std::function<void()> endOperation;
-    std::function<void()> centreMoved;
-    std::function<void()> valuesChanged;
-    std::function<void()> helpChanged;
-
-    const Qx3DPoint& appliedRotation() const noexcept { return appliedRotation_; }
-    const Qx3DPoint& appliedCentre() const noexcept { return appliedCentre_; }
-    const Qx3DPoint& figuresCentre() const noexcept { return figuresCentre_; }
-    bool pickingCentre() const noexcept { return pickingCentre_; }
-    bool applyEnabled() const noexcept { return !specifyCentre; }
-    const QxFigureMotionSet& figures() const noexcept { return figures_; }
 
     // The ">>" state the next dialog starts with.
     static bool& keptCompact();
 
 private:
-    void showValues();
-    void endSpecifyingCentre();
-
-    CMy3DViewDoc& document_;
-    QxViewManagerServices& views_;
-    QxFigureMotionSet figures_;
-    Qx3DPoint appliedRotation_{0, 0, 0};
-    Qx3DPoint appliedCentre_{0, 0, 0};
-    Qx3DPoint lastApply_{0, 0, 0};
-    Qx3DPoint applyStep_{0, 0, 0};
-    Qx3DPoint figuresCentre_{0, 0, 0};
-    Qx3DPoint rotationRadians_{0, 0, 0};
-    bool pickingCentre_ = false;
+    void liveRotation(const Qx3DPoint& radians) override { applyRotation(radians); }
+    void showRotationDegrees(const Qx3DPoint& degrees) override { rotationDegrees = degrees; }
+    void setCentreField(const Qx3DPoint& ucs) override { centre = ucs; }
+    Qx3DPoint centreField() const override { return centre; }
 };

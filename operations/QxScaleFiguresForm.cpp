@@ -105,6 +105,7 @@ void QxScaleFiguresForm::setFigures(const std::vector<int>& indices) {
             boxMin[k] = std::min(boxMin[k], min[k]);
         }
     }
+    buildPointRecord();
     recomputeHalfDiagonal(false);
     centrePoint = Qx3DPoint(shownZero((boxMax[0] + boxMin[0]) / 2),
                             shownZero((boxMax[1] + boxMin[1]) / 2),
@@ -114,6 +115,25 @@ void QxScaleFiguresForm::setFigures(const std::vector<int>& indices) {
     centre[2] = static_cast<float>(centrePoint.z);
     figuresCentre = centrePoint;
     show();
+}
+
+void QxScaleFiguresForm::buildPointRecord() {
+    pointRecord_.reset();
+    pointsApplied_ = false;
+    const std::vector<QxModelFigure*>& list = document_.getFigureList();
+    for (std::size_t i = 0; i < figureIndices.size(); ++i) {
+        if (!partLists[i])
+            continue;
+        if (!pointRecord_)
+            pointRecord_ = std::make_unique<QxMoveControlPointsUndoRecord>();
+        const std::vector<std::unique_ptr<QxControlPoint>>& points = *partLists[i];
+        std::vector<int> indices;
+        indices.reserve(points.size());
+        for (const std::unique_ptr<QxControlPoint>& point : points)
+            indices.push_back(point->getIndex());
+        pointRecord_->addFigure(list[static_cast<std::size_t>(figureIndices[i])],
+                                std::vector<Qx3DPoint>(points.size()), std::move(indices));
+    }
 }
 
 void QxScaleFiguresForm::recomputeHalfDiagonal(bool includeCentre) {
@@ -132,37 +152,47 @@ void QxScaleFiguresForm::recomputeHalfDiagonal(bool includeCentre) {
     halfDiagonal = std::max(std::sqrt(sum), 1e-05);
 }
 
+void QxScaleFiguresForm::restoreFigures() {
+    records.restore();
+    if (pointsApplied_) {
+        pointRecord_->undo();
+        pointsApplied_ = false;
+    }
+}
+
 void QxScaleFiguresForm::applyMatrix(const Qx3DTMatrix& ucsTransform) {
     const Qx3DTMatrix world =
         document_.getUcsToWorldMatrix() * ucsTransform * document_.getWorldToUcsMatrix();
     const std::vector<QxModelFigure*>& list = document_.getFigureList();
-    QxMoveControlPointsUndoRecord* pointRecord = nullptr;
+    std::size_t entry = 0;
     for (std::size_t i = 0; i < figureIndices.size(); ++i) {
-        QxModelFigure* figure = list[static_cast<std::size_t>(figureIndices[i])];
         if (!partLists[i]) {
+            QxModelFigure* figure = list[static_cast<std::size_t>(figureIndices[i])];
             records.add(figure->transformWithUndo(world));
             continue;
         }
-        if (pointRecord == nullptr) {
-            pointRecord = new QxMoveControlPointsUndoRecord();
-            records.add(pointRecord);
-        }
+        // The offsets overwrite the last application's in place.
         const std::vector<std::unique_ptr<QxControlPoint>>& points = *partLists[i];
+        std::vector<Qx3DPoint>& offsets = pointRecord_->offsets[entry++];
         const auto count = static_cast<std::ptrdiff_t>(points.size());
-        std::vector<int> indices(points.size());
-        std::vector<Qx3DPoint> offsets(points.size());
-        // Every iteration writes its own entries only.
+        // Every iteration writes its own entry only.
 #pragma omp parallel for schedule(static)
         for (std::ptrdiff_t j = 0; j < count; ++j) {
-            const QxControlPoint& point = *points[static_cast<std::size_t>(j)];
             Qx3DPoint p;
-            point.getPosition(p);
-            indices[static_cast<std::size_t>(j)] = point.getIndex();
+            points[static_cast<std::size_t>(j)]->getPosition(p);
             offsets[static_cast<std::size_t>(j)] = transformPoint(world, p) - p;
         }
-        figure->offsetControlPoints(offsets, indices, true);
-        pointRecord->addFigure(figure, std::move(offsets), std::move(indices));
     }
+    if (!pointRecord_)
+        return;
+    if (pointRecord_->isUndone()) {
+        pointRecord_->redo();
+    } else {
+        for (std::size_t k = 0; k < pointRecord_->figures.size(); ++k)
+            pointRecord_->figures[k]->offsetControlPoints(pointRecord_->offsets[k],
+                                                          pointRecord_->indices[k], true);
+    }
+    pointsApplied_ = true;
 }
 
 void QxScaleFiguresForm::scaleAxes(double sx, double sy, double sz, bool fromDialog) {
@@ -172,7 +202,7 @@ void QxScaleFiguresForm::scaleAxes(double sx, double sy, double sz, bool fromDia
     show();
     const double used[3] = {clampedFactor(sx), clampedFactor(sy), clampedFactor(sz)};
     QxDrawingLock lock(&views_);
-    records.restore();
+    restoreFigures();
     Qx3DTMatrix scale;
     makeScaleMatrix(scale, used[0], used[1], used[2]);
     applyMatrix(translationMatrix(centrePoint) * scale * translationMatrix(-1.0 * centrePoint));
@@ -191,7 +221,7 @@ void QxScaleFiguresForm::stretch(const Qx3DPoint& v, bool fromDialog) {
     factors[2] = static_cast<float>(v.z);
     show();
     QxDrawingLock lock(&views_);
-    records.restore();
+    restoreFigures();
     const double values[3] = {v.x, v.y, v.z};
     if (std::abs(v.x) < tolerance && std::abs(v.y) < tolerance && std::abs(v.z) < tolerance) {
         for (int k = 0; k < 3; ++k) {
@@ -371,6 +401,10 @@ void QxScaleFiguresForm::commit() {
     if (isNeutral(appliedScale)) {
         records.discard();
         return;
+    }
+    if (pointsApplied_) {
+        records.add(pointRecord_.release());
+        pointsApplied_ = false;
     }
     document_.setModified();
     if (QxCompoundUndoRecord* step = records.release(scaleFiguresUndoName))

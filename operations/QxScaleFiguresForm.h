@@ -24,6 +24,7 @@
 class CMy3DViewDoc;
 class QxControlPoint;
 class QxModelFigure;
+class QxMoveControlPointsUndoRecord;
 class QxViewManagerServices;
 
 // The history name of a scale.
@@ -148,7 +149,14 @@ public:
     }
 
 private:
+    // Back to where the operation found the figures: the last
+    // application's records are undone.
+    void restoreFigures();
     void applyMatrix(const Qx3DTMatrix& ucsTransform);
+    // The part lists' record, built once: every application undoes it and
+    // writes its offsets again in place, so a drag step allocates nothing
+    // for the points.
+    void buildPointRecord();
     void setNeutral(double values[3]) const;
     void show() {
         if (showValues)
@@ -158,4 +166,6 @@ private:
 
     CMy3DViewDoc& document_;
     QxViewManagerServices& views_;
+    std::unique_ptr<QxMoveControlPointsUndoRecord> pointRecord_;
+    bool pointsApplied_ = false;
 };

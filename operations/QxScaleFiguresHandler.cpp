@@ -15,7 +15,8 @@ constexpr int scaleCommandId = 32837;
 } // namespace
 
 QxScaleFiguresHandler::QxScaleFiguresHandler(QxViewManagerServices& views)
-    : views_(views), document_(*views.document()), form_(*views.document(), views) {
+    : QxManipulatorDragHandler(views), document_(*views.document()),
+      form_(*views.document(), views) {
     form_.endOperation = [&views] { views.resetToDefaultInteraction(); };
     form_.helpChanged = [&views] { views.showInteractionHelp(); };
     form_.updateManipulator = [this] { updateManipulator(); };
@@ -23,12 +24,10 @@ QxScaleFiguresHandler::QxScaleFiguresHandler(QxViewManagerServices& views)
         showArrow(form_.directional);
         updateManipulator();
     };
-    manipulator_ = std::make_unique<QxAxisManipulator>(views.getMainInteractionView());
     markerMaterial_.reset(document_.getMaterialByColor(scaleArrowWhite, false, false));
     marker_ = std::make_unique<QxPointMarkerDrawer>(
         Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(0, 0, 0)), 0, markerMaterial_.get());
-    views_.optionWindowOrigin(form_.windowPlace.x, form_.windowPlace.y);
-    window_ = openOptionWindow(form_);
+    openWindow(form_);
     form_.showValues = [this] {
         if (window_)
             window_->showFormValues();
@@ -40,18 +39,14 @@ QxScaleFiguresHandler::~QxScaleFiguresHandler() {
     form_.updateManipulator = nullptr;
     form_.modeChanged = nullptr;
     form_.helpChanged = nullptr;
-    form_.commit();
-    window_.reset();
-    views_.clearOverlayDrawers();
     if (arrowShown_)
         views_.removeTemporaryDrawer(marker_.get());
-    views_.redraw(false);
+    finishOperation();
 }
 
 void QxScaleFiguresHandler::setFigures(const std::vector<int>& indices) {
     form_.setFigures(indices);
-    manipulator_->origin = form_.manipulatorOrigin();
-    views_.addOverlayDrawer(manipulator_.get());
+    showManipulator(form_.manipulatorOrigin());
     if (form_.directional) {
         showArrow(true);
         updateDirectionArrow();
@@ -70,97 +65,44 @@ void QxScaleFiguresHandler::showArrow(bool on) {
 
 void QxScaleFiguresHandler::updateDirectionArrow() {
     marker_->setSegment(Qx3DSegment(form_.arrowStart(), form_.arrowEnd()));
-    manipulator_->origin = form_.manipulatorOrigin();
+    manipulator().origin = form_.manipulatorOrigin();
     views_.redrawMovingFigures({marker_.get()});
 }
 
 void QxScaleFiguresHandler::updateManipulator() {
-    if (form_.directional) {
+    if (form_.directional)
         updateDirectionArrow();
-        return;
-    }
-    manipulator_->origin = form_.manipulatorOrigin();
-    views_.redraw(false);
+    else
+        moveManipulator(form_.manipulatorOrigin());
 }
 
-void QxScaleFiguresHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    if (dragging_)
-        return;
-    if (!form_.specifyCentre) {
-        dragging_ = true;
-        pressPoint_ = point;
-        for (int k = 0; k < 3; ++k)
-            startScale_[k] = form_.appliedScale[k];
-        view.captureMouse();
-        form_.beginFiguresChange();
-        return;
-    }
-    Qx3DPoint world;
-    Qx3DPoint normal;
-    int figure = -1;
-    int part = 0;
-    if (!view.get3DPointByMouse(world, normal, figure, part, point.x, point.y))
-        return;
+void QxScaleFiguresHandler::startDrag(const QxMousePoint& point, QxInteractionView& view) {
+    for (int k = 0; k < 3; ++k)
+        startScale_[k] = form_.appliedScale[k];
+    beginDrag(DragKind::move, point, view);
+}
+
+void QxScaleFiguresHandler::pointPicked(const Qx3DPoint& world) {
     const Qx3DPoint ucs = document_.worldToUcs(world);
-    manipulator_->origin = ucs;
-    views_.redraw(false);
+    moveManipulator(ucs);
     form_.setCentre(ucs);
 }
 
-void QxScaleFiguresHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
-    if (!dragging_) {
-        if (form_.specifyCentre)
-            return;
-        int part = QxAxisManipulator::noPart;
-        manipulator_->hitTest(point, view, part);
-        if (part != manipulator_->highlightedPart) {
-            manipulator_->highlightedPart = part;
-            views_.drawOverlaysNow();
-        }
-        return;
-    }
-    const int restriction = view.moveRestriction;
-    if (manipulator_->highlightedPart != QxAxisManipulator::noPart)
-        view.moveRestriction = manipulator_->highlightedPart;
-    Qx3DPoint movement;
-    view.get3DVectorByMouseMove(movement, point.x - pressPoint_.x, point.y - pressPoint_.y,
-                                document_.ucsToWorld(form_.centrePoint));
-    view.moveRestriction = restriction;
+void QxScaleFiguresHandler::dragStep(const QxDragStep& step, QxInteractionView& view) {
+    const Qx3DPoint movement = dragVector(step, view, document_.ucsToWorld(form_.centrePoint));
     form_.dragTo(document_.worldToUcsVector(movement), startScale_);
-    if (!form_.directional) {
-        manipulator_->origin = form_.manipulatorOrigin();
-        views_.redraw(false);
-    }
-}
-
-void QxScaleFiguresHandler::endDrag(QxInteractionView& view) {
-    if (!dragging_)
-        return;
-    dragging_ = false;
-    form_.endFiguresChange();
-    view.releaseMouseCapture();
-}
-
-void QxScaleFiguresHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) {
-    endDrag(view);
+    if (!form_.directional)
+        manipulator().origin = form_.manipulatorOrigin();
 }
 
 void QxScaleFiguresHandler::onRButtonDown(QxMousePoint&, QxInteractionView&) {
-    if (dragging_)
+    if (dragging())
         return;
     form_.resetToNeutral();
 }
 
 void QxScaleFiguresHandler::onRButtonUp(QxMousePoint&, QxInteractionView& view) {
     endDrag(view);
-}
-
-void QxScaleFiguresHandler::onCaptureLost(QxInteractionView& view) {
-    endDrag(view);
-}
-
-void QxScaleFiguresHandler::onAnimationFrameChanging() {
-    views_.resetToDefaultInteraction();
 }
 
 void QxScaleFiguresHandler::getHelpText(std::u16string& text) {

@@ -7,20 +7,18 @@
 // values. The option window runs on QxScaleFiguresForm; ending the
 // operation commits one history step.
 
-#include "interaction/QxInteractionHandler.h"
-#include "interaction/QxOptionWindow.h"
+#include "operations/QxManipulatorDragHandler.h"
 #include "operations/QxScaleFiguresForm.h"
 
 #include <memory>
 #include <vector>
 
 class CMy3DViewDoc;
-class QxAxisManipulator;
 class QxMaterial;
 class QxPointMarkerDrawer;
 class QxViewManagerServices;
 
-class QxScaleFiguresHandler : public QxInteractionHandler {
+class QxScaleFiguresHandler : public QxManipulatorDragHandler {
 public:
     static constexpr int mode = 16;
     // The scale cursor; the placement cursor while the centre is picked.
@@ -32,39 +30,32 @@ public:
 
     void setFigures(const std::vector<int>& indices);
 
-    void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
-    void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
-    void onCaptureLost(QxInteractionView& view) override;
-    void onAnimationFrameChanging() override;
     void getHelpText(std::u16string& text) override;
     int getCursor() override;
 
     QxScaleFiguresForm& form() { return form_; }
-    QxAxisManipulator& manipulator() { return *manipulator_; }
     const QxPointMarkerDrawer& arrow() const { return *marker_; }
-    bool dragging() const { return dragging_; }
-    QxOptionWindow* window() const { return window_.get(); }
 
 private:
+    void beginFiguresChange() override { form_.beginFiguresChange(); }
+    void endFiguresChange() override { form_.endFiguresChange(); }
+    void startDrag(const QxMousePoint& point, QxInteractionView& view) override;
+    void dragStep(const QxDragStep& step, QxInteractionView& view) override;
+    bool pickingPoint() const override { return form_.specifyCentre; }
+    void pointPicked(const Qx3DPoint& world) override;
+    void commitOperation() override { form_.commit(); }
     void updateManipulator();
     void updateDirectionArrow();
     void showArrow(bool on);
-    void endDrag(QxInteractionView& view);
 
-    QxViewManagerServices& views_;
     CMy3DViewDoc& document_;
     QxScaleFiguresForm form_;
-    bool dragging_ = false;
     double startScale_[3] = {1, 1, 1};
-    QxMousePoint pressPoint_;
-    std::unique_ptr<QxAxisManipulator> manipulator_;
     std::unique_ptr<QxMaterial> markerMaterial_;
     std::unique_ptr<QxPointMarkerDrawer> marker_;
     bool arrowShown_ = false;
-    std::unique_ptr<QxOptionWindow> window_;
 };
 
 // Starts the operation on the selected figures that do not belong to a bone

@@ -39,11 +39,6 @@ void motionAxisLabels(QGroupBox* group, int firstLabelId) {
             label->setText(texts[i]);
 }
 
-void motionSetReadOnly(const QxCoordinateFields& fields, bool readOnly) {
-    for (auto* edit : fields.edits)
-        edit->setReadOnly(readOnly);
-}
-
 Qx3DPoint motionPoint(const std::array<double, 3>& v) { return {v[0], v[1], v[2]}; }
 
 std::array<double, 3> motionArray(const Qx3DPoint& p) { return {p.x, p.y, p.z}; }
@@ -61,77 +56,134 @@ QWidget* motionGroupWithButton(QWidget* parent, QGroupBox* group, QPushButton* b
 
 } // namespace
 
+void showMotionRefusal(QWidget* dialog, const std::u16string& refusal) {
+    if (!refusal.empty())
+        showDialogMessage(dialog, QString::fromStdU16String(refusal));
+}
+
+// ---- QxLiveMotionDlg ----
+
+QxLiveMotionDlg::QxLiveMotionDlg(const QString& title, QxRigidMotionForm& form, QWidget* parent)
+    : QxOptionDialogBase(title, parent), motion_(&form) {}
+
+QPushButton* QxLiveMotionDlg::makeActionButton(const QString& text, int controlId,
+                                               std::function<void()> action, bool showAfter) {
+    QPushButton* button = makeButton(text, controlId);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action), showAfter] {
+        if (!motion_)
+            return;
+        readFields();
+        action();
+        if (showAfter)
+            showFormValues();
+    });
+    return button;
+}
+
+QCheckBox* QxLiveMotionDlg::makeActionCheck(const QString& text, int controlId,
+                                            std::function<void(bool)> action, bool showAfter) {
+    auto* check = new QCheckBox(text, this);
+    check->setObjectName(QString::number(controlId));
+    connect(check, &QCheckBox::clicked, this,
+            [this, action = std::move(action), showAfter](bool on) {
+                if (!motion_)
+                    return;
+                readFields();
+                action(on);
+                if (showAfter)
+                    showFormValues();
+            });
+    return check;
+}
+
+void QxLiveMotionDlg::makeToggle(int controlId) {
+    toggle_ = new QxIconToggleButton(this);
+    toggle_->setObjectName(QString::number(controlId));
+    toggle_->setText(QStringLiteral(">>"));
+    connect(toggle_, &QPushButton::clicked, this, [this] {
+        if (!motion_)
+            return;
+        motion_->compact = !motion_->compact;
+        showCollapsed();
+    });
+}
+
+QPushButton* QxLiveMotionDlg::makeCloseButton() {
+    QPushButton* close = makeButton(QStringLiteral("閉じる"), 2);
+    connect(close, &QPushButton::clicked, this, [this] { reject(); });
+    return close;
+}
+
+void QxLiveMotionDlg::makeApplyButton(int controlId) {
+    apply_ = makeActionButton(QStringLiteral("適用"), controlId, [this] { motion_->apply(); });
+}
+
+void QxLiveMotionDlg::makeSpecifyCheck(int controlId) {
+    specify_ = makeActionCheck(
+        QStringLiteral("指定"), controlId, [this](bool on) { motion_->setSpecifyCentre(on); },
+        true);
+}
+
+void QxLiveMotionDlg::readOnEdit(const QxCoordinateFields& fields) {
+    motionReadOnEdit(fields, this, [this] { readFields(); });
+}
+
+void QxLiveMotionDlg::showCentreState(const QxCoordinateFields& centre,
+                                      QPushButton* centreButton) {
+    specify_->setChecked(motion_->specifyCentre);
+    for (auto* edit : centre.edits)
+        edit->setReadOnly(!motion_->specifyCentre);
+    centreButton->setEnabled(motion_->specifyCentre);
+    apply_->setEnabled(motion_->applyEnabled());
+}
+
+void QxLiveMotionDlg::finishLayout(QLayout* top) {
+    auto* content = new QVBoxLayout(this);
+    content->addLayout(top);
+    content->addWidget(lower_);
+    colorAxisLabels(this);
+    showFormValues();
+    showCollapsed();
+}
+
+void QxLiveMotionDlg::showCollapsed() {
+    if (motion_)
+        collapseLowerParts(motion_->compact, toggle_, {lower_});
+}
+
+void QxLiveMotionDlg::accept() {
+    if (!motion_)
+        return;
+    readFields();
+    motion_->pressClose();
+}
+
 // ---- QxMoveFiguresDlg (736) ----
 
 QxMoveFiguresDlg::QxMoveFiguresDlg(QxMoveFiguresForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("図形の移動"), parent), form_(&form),
+    : QxLiveMotionDlg(QStringLiteral("図形の移動"), form, parent),
       move_(this, QStringLiteral("移動"), QxMoveFiguresForm::moveIds, 1670),
       rotation_(this, QStringLiteral("回転(度）"), QxMoveFiguresForm::rotationIds, 1673),
       centre_(this, QStringLiteral("回転中心"), QxMoveFiguresForm::centreIds, 1676) {
     motionAxisLabels(rotation_.group, 1673);
-    toggle_ = new QxIconToggleButton(this);
-    toggle_->setObjectName(QString::number(QxMoveFiguresForm::collapseId));
-    toggle_->setText(QStringLiteral(">>"));
-    connect(toggle_, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        form_->compact = !form_->compact;
-        showCollapsed();
-    });
-    QPushButton* close = makeButton(QStringLiteral("閉じる"), 2);
-    connect(close, &QPushButton::clicked, this, [this] { reject(); });
-
-    QPushButton* zeroMove = makeButton(QStringLiteral("0"), QxMoveFiguresForm::zeroMoveId);
-    connect(zeroMove, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        readFields();
-        form_->zeroMove();
-    });
+    makeToggle(QxMoveFiguresForm::collapseId);
+    QPushButton* close = makeCloseButton();
+    QPushButton* zeroMove = makeActionButton(QStringLiteral("0"), QxMoveFiguresForm::zeroMoveId,
+                                             [this] { this->form()->zeroMove(); });
     QPushButton* zeroRotation =
-        makeButton(QStringLiteral("0"), QxMoveFiguresForm::zeroRotationId);
-    connect(zeroRotation, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        readFields();
-        form_->zeroRotation();
-    });
-    apply_ = makeButton(QStringLiteral("適用"), QxMoveFiguresForm::applyId);
-    connect(apply_, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        readFields();
-        form_->apply();
-    });
+        makeActionButton(QStringLiteral("0"), QxMoveFiguresForm::zeroRotationId,
+                         [this] { this->form()->zeroRotation(); });
+    makeApplyButton(QxMoveFiguresForm::applyId);
     initialPosition_ =
-        makeButton(QStringLiteral("初期位置"), QxMoveFiguresForm::initialPositionId);
-    connect(initialPosition_, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        readFields();
-        form_->initialPosition();
-        showFormValues();
-    });
-    specify_ = new QCheckBox(QStringLiteral("指定"), this);
-    specify_->setObjectName(QString::number(QxMoveFiguresForm::specifyCentreId));
-    connect(specify_, &QCheckBox::clicked, this, [this](bool on) {
-        if (!form_)
-            return;
-        readFields();
-        form_->setSpecifyCentre(on);
-        showFormValues();
-    });
-    rightDrag_ = new QCheckBox(QStringLiteral("右ドラッグで回転"), this);
-    rightDrag_->setObjectName(QString::number(QxMoveFiguresForm::rightDragId));
-    connect(rightDrag_, &QCheckBox::clicked, this, [this](bool on) {
-        if (!form_)
-            return;
-        readFields();
-        form_->setRightDragRotates(on);
-    });
-    motionReadOnEdit(move_, this, [this] { readFields(); });
-    motionReadOnEdit(rotation_, this, [this] { readFields(); });
-    motionReadOnEdit(centre_, this, [this] { readFields(); });
+        makeActionButton(QStringLiteral("初期位置"), QxMoveFiguresForm::initialPositionId,
+                         [this] { this->form()->initialPosition(); }, true);
+    makeSpecifyCheck(QxMoveFiguresForm::specifyCentreId);
+    rightDrag_ = makeActionCheck(
+        QStringLiteral("右ドラッグで回転"), QxMoveFiguresForm::rightDragId,
+        [this](bool on) { this->form()->setRightDragRotates(on); }, false);
+    readOnEdit(move_);
+    readOnEdit(rotation_);
+    readOnEdit(centre_);
 
     auto* top = new QHBoxLayout;
     top->addWidget(toggle_);
@@ -149,101 +201,52 @@ QxMoveFiguresDlg::QxMoveFiguresDlg(QxMoveFiguresForm& form, QWidget* parent)
     centreButtons->addWidget(initialPosition_);
     lower->addLayout(centreButtons);
     lower->addWidget(rightDrag_);
-    auto* content = new QVBoxLayout(this);
-    content->addLayout(top);
-    content->addWidget(lower_);
-    colorAxisLabels(this);
-    showFormValues();
-    showCollapsed();
+    finishLayout(top);
+}
+
+QxMoveFiguresForm* QxMoveFiguresDlg::form() const {
+    return static_cast<QxMoveFiguresForm*>(motion_);
 }
 
 void QxMoveFiguresDlg::readFields() {
-    if (!form_)
+    QxMoveFiguresForm* f = form();
+    if (!f)
         return;
-    form_->move = motionPoint(move_.values());
-    form_->rotationDegrees = rotation_.floatValues();
-    if (form_->specifyCentre)
-        form_->centre = centre_.floatValues();
+    f->move = motionPoint(move_.values());
+    f->rotationDegrees = rotation_.floatValues();
+    if (f->specifyCentre)
+        f->centre = centre_.floatValues();
 }
 
 void QxMoveFiguresDlg::showFormValues() {
-    if (!form_)
+    QxMoveFiguresForm* f = form();
+    if (!f)
         return;
-    move_.show(motionArray(form_->move));
-    rotation_.show(form_->rotationDegrees);
-    centre_.show(form_->centre);
-    specify_->setChecked(form_->specifyCentre);
-    rightDrag_->setChecked(form_->rightDragRotates);
-    motionSetReadOnly(centre_, !form_->specifyCentre);
-    initialPosition_->setEnabled(form_->specifyCentre);
-    apply_->setEnabled(form_->applyEnabled());
+    move_.show(motionArray(f->move));
+    rotation_.show(f->rotationDegrees);
+    centre_.show(f->centre);
+    rightDrag_->setChecked(f->rightDragRotates);
+    showCentreState(centre_, initialPosition_);
 }
-
-void QxMoveFiguresDlg::showCollapsed() {
-    if (form_)
-        collapseLowerParts(form_->compact, toggle_, {lower_});
-}
-
-void QxMoveFiguresDlg::accept() {
-    if (!form_)
-        return;
-    readFields();
-    form_->pressClose();
-}
-
-void QxMoveFiguresDlg::reject() { accept(); }
 
 // ---- QxRotateFiguresDlg (737) ----
 
 QxRotateFiguresDlg::QxRotateFiguresDlg(QxRotateFiguresForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("図形の回転"), parent), form_(&form),
+    : QxLiveMotionDlg(QStringLiteral("図形の回転"), form, parent),
       rotation_(this, QStringLiteral("回転(度）"), QxRotateFiguresForm::rotationIds, 1670),
       centre_(this, QStringLiteral("回転中心"), QxRotateFiguresForm::centreIds, 1673) {
     motionAxisLabels(rotation_.group, 1670);
-    toggle_ = new QxIconToggleButton(this);
-    toggle_->setObjectName(QString::number(QxRotateFiguresForm::collapseId));
-    toggle_->setText(QStringLiteral(">>"));
-    connect(toggle_, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        form_->compact = !form_->compact;
-        showCollapsed();
-    });
-    QPushButton* zero = makeButton(QStringLiteral("0"), QxRotateFiguresForm::zeroId);
-    connect(zero, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        readFields();
-        form_->zero();
-    });
-    apply_ = makeButton(QStringLiteral("適用"), QxRotateFiguresForm::applyId);
-    connect(apply_, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        readFields();
-        form_->apply();
-    });
-    QPushButton* close = makeButton(QStringLiteral("閉じる"), 2);
-    connect(close, &QPushButton::clicked, this, [this] { reject(); });
-    specify_ = new QCheckBox(QStringLiteral("指定"), this);
-    specify_->setObjectName(QString::number(QxRotateFiguresForm::specifyCentreId));
-    connect(specify_, &QCheckBox::clicked, this, [this](bool on) {
-        if (!form_)
-            return;
-        readFields();
-        form_->setSpecifyCentre(on);
-        showFormValues();
-    });
-    figuresCentre_ = makeButton(QStringLiteral("図形中心"), QxRotateFiguresForm::figuresCentreId);
-    connect(figuresCentre_, &QPushButton::clicked, this, [this] {
-        if (!form_)
-            return;
-        readFields();
-        form_->useFiguresCentre();
-        showFormValues();
-    });
-    motionReadOnEdit(rotation_, this, [this] { readFields(); });
-    motionReadOnEdit(centre_, this, [this] { readFields(); });
+    makeToggle(QxRotateFiguresForm::collapseId);
+    QPushButton* zero = makeActionButton(QStringLiteral("0"), QxRotateFiguresForm::zeroId,
+                                         [this] { this->form()->zero(); });
+    makeApplyButton(QxRotateFiguresForm::applyId);
+    QPushButton* close = makeCloseButton();
+    makeSpecifyCheck(QxRotateFiguresForm::specifyCentreId);
+    figuresCentre_ =
+        makeActionButton(QStringLiteral("図形中心"), QxRotateFiguresForm::figuresCentreId,
+                         [this] { this->form()->useFiguresCentre(); }, true);
+    readOnEdit(rotation_);
+    readOnEdit(centre_);
 
     auto* top = new QHBoxLayout;
     top->addWidget(motionGroupWithButton(this, rotation_.group, zero), 1);
@@ -261,51 +264,35 @@ QxRotateFiguresDlg::QxRotateFiguresDlg(QxRotateFiguresForm& form, QWidget* paren
     centreButtons->addWidget(figuresCentre_);
     lower->addLayout(centreButtons);
     lower->addWidget(centre_.group);
-    auto* content = new QVBoxLayout(this);
-    content->addLayout(top);
-    content->addWidget(lower_);
-    colorAxisLabels(this);
-    showFormValues();
-    showCollapsed();
+    finishLayout(top);
+}
+
+QxRotateFiguresForm* QxRotateFiguresDlg::form() const {
+    return static_cast<QxRotateFiguresForm*>(motion_);
 }
 
 void QxRotateFiguresDlg::readFields() {
-    if (!form_)
+    QxRotateFiguresForm* f = form();
+    if (!f)
         return;
-    form_->rotationDegrees = motionPoint(rotation_.values());
-    if (form_->specifyCentre)
-        form_->centre = motionPoint(centre_.values());
+    f->rotationDegrees = motionPoint(rotation_.values());
+    if (f->specifyCentre)
+        f->centre = motionPoint(centre_.values());
 }
 
 void QxRotateFiguresDlg::showFormValues() {
-    if (!form_)
+    QxRotateFiguresForm* f = form();
+    if (!f)
         return;
-    rotation_.show(motionArray(form_->rotationDegrees));
-    centre_.show(motionArray(form_->centre));
-    specify_->setChecked(form_->specifyCentre);
-    motionSetReadOnly(centre_, !form_->specifyCentre);
-    figuresCentre_->setEnabled(form_->specifyCentre);
-    apply_->setEnabled(form_->applyEnabled());
+    rotation_.show(motionArray(f->rotationDegrees));
+    centre_.show(motionArray(f->centre));
+    showCentreState(centre_, figuresCentre_);
 }
-
-void QxRotateFiguresDlg::showCollapsed() {
-    if (form_)
-        collapseLowerParts(form_->compact, toggle_, {lower_});
-}
-
-void QxRotateFiguresDlg::accept() {
-    if (!form_)
-        return;
-    readFields();
-    form_->pressClose();
-}
-
-void QxRotateFiguresDlg::reject() { accept(); }
 
 // ---- QxMoveByTwoPointsDlg (241) ----
 
 QxMoveByTwoPointsDlg::QxMoveByTwoPointsDlg(QxMoveByTwoPointsForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("図形の移動（2点で指定）"), parent), form_(&form),
+    : QxPickedMotionDlg(QStringLiteral("図形の移動（2点で指定）"), form, parent),
       reference_(this, QStringLiteral("基準点"), QxMoveByTwoPointsForm::referenceIds, 1670),
       second_(this, QString(), QxMoveByTwoPointsForm::secondIds, 1673) {
     second_.group->setObjectName(QString::number(QxMoveByTwoPointsForm::secondGroupId));
@@ -370,25 +357,11 @@ void QxMoveByTwoPointsDlg::showFormValues() {
     align_->setChecked(form_->alignNormals);
 }
 
-void QxMoveByTwoPointsDlg::accept() {
-    if (!form_)
-        return;
-    readFields();
-    const std::u16string refusal = form_->pressOk();
-    if (!refusal.empty())
-        showDialogMessage(this, QString::fromStdU16String(refusal));
-}
-
-void QxMoveByTwoPointsDlg::reject() {
-    if (form_)
-        form_->pressCancel();
-}
-
 // ---- QxRotateByThreePointsDlg (406) ----
 
 QxRotateByThreePointsDlg::QxRotateByThreePointsDlg(QxRotateByThreePointsForm& form,
                                                    QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("図形の回転（3点で指定）"), parent), form_(&form),
+    : QxPickedMotionDlg(QStringLiteral("図形の回転（3点で指定）"), form, parent),
       centre_(this, QStringLiteral("回転中心"), QxRotateByThreePointsForm::centreIds, 1670),
       axis_(this, QStringLiteral("回転軸"), QxRotateByThreePointsForm::axisIds, 1673) {
     angle_ = new Qx3DViewInputEdit(this);
@@ -423,20 +396,6 @@ void QxRotateByThreePointsDlg::showFormValues() {
     centre_.show(motionArray(form_->centre));
     axis_.show(motionArray(form_->axis));
     angle_->setText(QString::fromStdU16String(formatReal(form_->angle, 9)));
-}
-
-void QxRotateByThreePointsDlg::accept() {
-    if (!form_)
-        return;
-    readFields();
-    const std::u16string refusal = form_->pressOk();
-    if (!refusal.empty())
-        showDialogMessage(this, QString::fromStdU16String(refusal));
-}
-
-void QxRotateByThreePointsDlg::reject() {
-    if (form_)
-        form_->pressCancel();
 }
 
 // ---- Makers ----

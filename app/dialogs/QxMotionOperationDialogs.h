@@ -7,88 +7,145 @@
 
 #include "app/dialogs/QxCoordinateFields.h"
 #include "app/dialogs/QxOptionDialogBase.h"
+#include "operations/QxMoveByTwoPointsForm.h"
+#include "operations/QxRotateByThreePointsForm.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class QCheckBox;
-class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class Qx3DViewInputEdit;
 class QxIconToggleButton;
-class QxMoveByTwoPointsForm;
 class QxMoveFiguresForm;
-class QxRotateByThreePointsForm;
+class QxRigidMotionForm;
 class QxRotateFiguresForm;
 
-class QxMoveFiguresDlg : public QxOptionDialogBase {
+// What the windows of the live motions (736, 737) share: the ">>" toggle
+// over their lower part, "閉じる" and Enter ending the operation, "適用",
+// the centre's "指定" and its button, and every control reading the fields
+// into the form first. A window makes its controls in its own order
+// through the makers below and lays them out itself.
+class QxLiveMotionDlg : public QxOptionDialogBase {
+    Q_OBJECT
+
+public:
+    void accept() override;
+    void reject() override { accept(); }
+    void detach() override { motion_ = nullptr; }
+
+protected:
+    QxLiveMotionDlg(const QString& title, QxRigidMotionForm& form, QWidget* parent);
+
+    // The window's fields go to the form.
+    virtual void readFields() = 0;
+
+    // A button that reads the fields and runs `action` (then shows the
+    // form's values again when `showAfter`).
+    QPushButton* makeActionButton(const QString& text, int controlId, std::function<void()> action,
+                                  bool showAfter = false);
+    // A check box that reads the fields and runs `action` with its state.
+    QCheckBox* makeActionCheck(const QString& text, int controlId,
+                               std::function<void(bool)> action, bool showAfter);
+    void makeToggle(int controlId);
+    QPushButton* makeCloseButton();
+    void makeApplyButton(int controlId);
+    void makeSpecifyCheck(int controlId);
+    // Every edit of the fields is read into the form at once.
+    void readOnEdit(const QxCoordinateFields& fields);
+    // "指定", the centre fields' read-only state, the centre's button and
+    // "適用" as the form has them.
+    void showCentreState(const QxCoordinateFields& centre, QPushButton* centreButton);
+    // `top` above the lower part; the ">>" state applied.
+    void finishLayout(QLayout* top);
+    void showCollapsed();
+
+    QxRigidMotionForm* motion_;
+    QxIconToggleButton* toggle_ = nullptr;
+    QWidget* lower_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QCheckBox* specify_ = nullptr;
+};
+
+class QxMoveFiguresDlg : public QxLiveMotionDlg {
     Q_OBJECT
 
 public:
     QxMoveFiguresDlg(QxMoveFiguresForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
-    void readFields();
-    void showCollapsed();
+    QxMoveFiguresForm* form() const;
+    void readFields() override;
 
-    QxMoveFiguresForm* form_;
-    QxIconToggleButton* toggle_ = nullptr;
     QxCoordinateFields move_;
     QxCoordinateFields rotation_;
     QxCoordinateFields centre_;
-    QWidget* lower_ = nullptr;
-    QPushButton* apply_ = nullptr;
     QPushButton* initialPosition_ = nullptr;
-    QCheckBox* specify_ = nullptr;
     QCheckBox* rightDrag_ = nullptr;
 };
 
-class QxRotateFiguresDlg : public QxOptionDialogBase {
+class QxRotateFiguresDlg : public QxLiveMotionDlg {
     Q_OBJECT
 
 public:
     QxRotateFiguresDlg(QxRotateFiguresForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
-    void readFields();
-    void showCollapsed();
+    QxRotateFiguresForm* form() const;
+    void readFields() override;
 
-    QxRotateFiguresForm* form_;
-    QxIconToggleButton* toggle_ = nullptr;
     QxCoordinateFields rotation_;
     QxCoordinateFields centre_;
-    QWidget* lower_ = nullptr;
-    QPushButton* apply_ = nullptr;
     QPushButton* figuresCentre_ = nullptr;
-    QCheckBox* specify_ = nullptr;
 };
 
-class QxMoveByTwoPointsDlg : public QxOptionDialogBase {
+// Shows a form's refusal of OK, if any, as a message over `dialog`.
+void showMotionRefusal(QWidget* dialog, const std::u16string& refusal);
+
+// What the windows of the picked-point motions (241, 406) share: OK takes
+// the fields and shows the form's refusal, if any; Cancel ends the
+// operation without a change; the double click in a view is OK.
+template <class Form>
+class QxPickedMotionDlg : public QxOptionDialogBase {
+public:
+    void accept() override {
+        if (!form_)
+            return;
+        readFields();
+        showMotionRefusal(this, form_->pressOk());
+    }
+    void reject() override {
+        if (form_)
+            form_->pressCancel();
+    }
+    void pressOk() override { accept(); }
+    void detach() override { form_ = nullptr; }
+
+protected:
+    QxPickedMotionDlg(const QString& title, Form& form, QWidget* parent)
+        : QxOptionDialogBase(title, parent), form_(&form) {}
+    virtual void readFields() = 0;
+
+    Form* form_;
+};
+
+class QxMoveByTwoPointsDlg : public QxPickedMotionDlg<QxMoveByTwoPointsForm> {
     Q_OBJECT
 
 public:
     QxMoveByTwoPointsDlg(QxMoveByTwoPointsForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
-    void pressOk() override { accept(); }
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
-    void readFields();
+    void readFields() override;
 
-    QxMoveByTwoPointsForm* form_;
     QRadioButton* destination_ = nullptr;
     QRadioButton* amount_ = nullptr;
     QxCoordinateFields reference_;
@@ -96,22 +153,17 @@ private:
     QCheckBox* align_ = nullptr;
 };
 
-class QxRotateByThreePointsDlg : public QxOptionDialogBase {
+class QxRotateByThreePointsDlg : public QxPickedMotionDlg<QxRotateByThreePointsForm> {
     Q_OBJECT
 
 public:
     QxRotateByThreePointsDlg(QxRotateByThreePointsForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
-    void pressOk() override { accept(); }
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
-    void readFields();
+    void readFields() override;
 
-    QxRotateByThreePointsForm* form_;
     QxCoordinateFields centre_;
     QxCoordinateFields axis_;
     Qx3DViewInputEdit* angle_ = nullptr;
