@@ -3,7 +3,7 @@
 #include "geometry/QxGeometryConstants.h"
 #include "nurbs/QxCompatibleKnots.h"
 #include "nurbs/QxDegreeElevation.h"
-#include "nurbs/QxKnotInsertion.h"
+#include "nurbs/QxKnotRefinement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +38,8 @@ int unifyPair(QxNurbsCurve& a, QxNurbsCurve& b) {
     std::vector<double> missingA;
     std::vector<double> missingB;
     unifyKnotVectors(missingA, missingB, a.getKnotVector(), b.getKnotVector(), degree);
-    for (const double t : missingA)
-        insertKnot(a, t, 1);
-    for (const double t : missingB)
-        insertKnot(b, t, 1);
+    refineCurveKnots(a, missingA);
+    refineCurveKnots(b, missingB);
     return degree;
 }
 

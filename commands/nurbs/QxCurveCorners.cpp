@@ -5,10 +5,12 @@
 #include "nurbs/QxCollapsedSegments.h"
 #include "nurbs/QxDegreeElevation.h"
 #include "nurbs/QxKnotInsertion.h"
+#include "nurbs/QxKnotRefinement.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "nurbs/QxSeamShift.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -46,6 +48,8 @@ struct CornerDirection {
     std::function<std::vector<double>()> knots;
     std::function<void(int)> shiftSeam; // 1 backward, 0 forward
     std::function<void(double, int)> insert;
+    // Every value of the list once, in one pass over the control points.
+    std::function<void(const std::vector<double>&)> insertAll;
 };
 
 // Steps shared by curves and surface directions: the corner flags, the
@@ -72,6 +76,9 @@ std::vector<double> refineCorners(CornerDirection& working, const std::vector<do
             working.shiftSeam(0);
         }
     }
+    // The joints' knots are raised to full multiplicity together: one
+    // refinement instead of a copy of the control points per joint.
+    std::vector<double> raised;
     for (int m = 1; m < s; ++m) {
         if (!flags[at(m)] || at(p + m) >= original.size())
             continue;
@@ -80,8 +87,10 @@ std::vector<double> refineCorners(CornerDirection& working, const std::vector<do
             cornerKnots.push_back(u);
         const int multiplicity = cornerKnotMultiplicity(original, u);
         if (multiplicity < p)
-            working.insert(u, p - multiplicity);
+            raised.insert(raised.end(), at(p - multiplicity), u);
     }
+    if (!raised.empty())
+        working.insertAll(raised);
     return cornerKnots;
 }
 
@@ -145,6 +154,7 @@ void cornerSurfaceDirection(QxNurbsSurface& w, const QxNurbsSurface& original, i
         [&w, d] { return w.getKnotVector(d); },
         [&w, d](int shift) { shiftClosedSurfaceSeam(d, shift, w); },
         [&w, d](double u, int times) { insertSurfaceKnot(w, u, times, d); },
+        [&w, d](const std::vector<double>& values) { refineSurfaceKnots(w, values, d); },
     };
     const std::vector<double> cornerKnots =
         refineCorners(direction, original.getKnotVector(d), p, closed, selected);
@@ -249,9 +259,11 @@ std::vector<bool> cornerFlags(const std::vector<bool>& selected, bool closed) {
 }
 
 int cornerKnotMultiplicity(const std::vector<double>& knots, double u) {
+    // Knot vectors ascend: only the run around u can match.
     int count = 0;
-    for (const double t : knots)
-        if (std::fabs(t - u) < kKnotTolerance)
+    for (auto it = std::lower_bound(knots.begin(), knots.end(), u - kKnotTolerance);
+         it != knots.end() && *it < u + kKnotTolerance; ++it)
+        if (std::fabs(*it - u) < kKnotTolerance)
             ++count;
     return count;
 }
@@ -461,6 +473,7 @@ QxNurbsCurve cornerCurve(const QxNurbsCurve& curve, const std::vector<bool>& sel
         [&k] { return k.getKnotVector(); },
         [&k](int shift) { shiftClosedCurveSeam(k, shift); },
         [&k](double u, int times) { insertKnot(k, u, times); },
+        [&k](const std::vector<double>& values) { refineCurveKnots(k, values); },
     };
     const std::vector<double> cornerKnots =
         refineCorners(direction, curve.getKnotVector(), p, closed, selected);

@@ -37,7 +37,7 @@ struct QxCornerShape {
 // an open direction never has its last separator as a corner.
 std::vector<bool> cornerFlags(const std::vector<bool>& selected, bool closed);
 
-// Number of knots within 5e-5 of u.
+// Number of knots within 5e-5 of u (the knots ascending).
 int cornerKnotMultiplicity(const std::vector<double>& knots, double u);
 
 // The control points (index into n) the shape passes through at the corner

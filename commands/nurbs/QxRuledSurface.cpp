@@ -3,6 +3,7 @@
 #include "nurbs/QxCompatibleKnots.h"
 #include "nurbs/QxDegreeElevation.h"
 #include "nurbs/QxKnotInsertion.h"
+#include "nurbs/QxKnotRefinement.h"
 #include "nurbs/QxSeamShift.h"
 
 #include <cstddef>
@@ -77,10 +78,8 @@ QxNurbsSurface makeRuledSurface(const QxNurbsCurve& first, const QxNurbsCurve& s
     std::vector<double> missingA;
     std::vector<double> missingB;
     unifyKnotVectors(missingA, missingB, a.getKnotVector(), b.getKnotVector(), degree);
-    for (const double t : missingA)
-        insertKnot(a, t, 1);
-    for (const double t : missingB)
-        insertKnot(b, t, 1);
+    refineCurveKnots(a, missingA);
+    refineCurveKnots(b, missingB);
 
     const std::vector<Qx4DPoint>& rowA = a.getControlPoints();
     const std::vector<Qx4DPoint>& rowB = b.getControlPoints();

@@ -3,7 +3,7 @@
 #include "geometry/QxGeometryConstants.h"
 #include "nurbs/QxCompatibleKnots.h"
 #include "nurbs/QxDegreeElevation.h"
-#include "nurbs/QxKnotInsertion.h"
+#include "nurbs/QxKnotRefinement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,10 +87,8 @@ QxNurbsSurface joinSurfaces(const QxNurbsSurface& first, QxSurfaceEdge firstEdge
     std::vector<double> missing1;
     std::vector<double> missing2;
     unifyKnotVectors(missing1, missing2, s1.getKnotVector(kV), s2.getKnotVector(kV), dv);
-    for (const double t : missing1)
-        insertSurfaceKnot(s1, t, 1, kV);
-    for (const double t : missing2)
-        insertSurfaceKnot(s2, t, 1, kV);
+    refineSurfaceKnots(s1, missing1, kV);
+    refineSurfaceKnots(s2, missing2, kV);
 
     const std::size_t nu1 = static_cast<std::size_t>(s1.getControlPointCount(kU));
     const std::size_t nu2 = static_cast<std::size_t>(s2.getControlPointCount(kU));

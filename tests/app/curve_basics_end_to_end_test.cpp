@@ -2,7 +2,8 @@
 // of five vertices becomes a curve through "ポリライン/線分/円弧から曲線を作成
 // (&L)..." with the shape-keeping method, the curve a polyline again through
 // "ポリライン作成(&L)..." with one division per span, which lands on the
-// original vertices; two Undos bring the first polyline back.
+// original vertices; two Undos bring the first polyline back, and the
+// document saved then is the one saved before.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
@@ -10,6 +11,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "document/QxHistoryBoxModel.h"
+#include "exchange/QxFileMenuCommands.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "geometry/QxPointList.h"
@@ -30,8 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,6 +53,19 @@ std::vector<Qx3DPoint> curveRoundTripVertices(const QxPointList& shape) {
         out.push_back(ref.getSegment().segment.getStart());
     out.push_back(chains[0].back().getSegment().segment.getEnd());
     return out;
+}
+
+std::vector<char> curveRoundTripFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Saves the document through "名前をつけて保存(&A)..." into `path`.
+void curveRoundTripSaveAs(CMainFrame& frame, FakeDocumentPrompts& prompts, const std::string& path) {
+    prompts.savePaths = {path};
+    ASSERT_TRUE(frame.OnCommand(QxFileCommand::saveAs));
+    EXPECT_TRUE(prompts.savePaths.empty());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToThePolyline) {
@@ -75,6 +94,13 @@ TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToT
         polyline->select(true);
         document.updateFigureStatistics();
         frame.updateCommandStates();
+
+        FakeDocumentPrompts prompts;
+        QxDocumentPrompts* programPrompts = document.prompts();
+        document.setPrompts(&prompts);
+        const std::string before = folder.file("before.kme");
+        ASSERT_NO_FATAL_FAILURE(curveRoundTripSaveAs(frame, prompts, before));
+        document.setPrompts(programPrompts);
 
         // Polyline to curve, method "形を変えずに曲線を作成".
         const QString top = QStringLiteral("曲線/曲面(&C)");
@@ -132,6 +158,21 @@ TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToT
         ASSERT_TRUE(frame.OnCommand(QxFrameCommand::undo));
         ASSERT_EQ(document.getFigureList().size(), 1u);
         EXPECT_EQ(document.getFigureList()[0], polyline);
+
+        document.setPrompts(&prompts);
+        const std::string after = folder.file("after.kme");
+        ASSERT_NO_FATAL_FAILURE(curveRoundTripSaveAs(frame, prompts, after));
+        document.setPrompts(programPrompts);
+        std::vector<char> first = curveRoundTripFileBytes(before);
+        std::vector<char> second = curveRoundTripFileBytes(after);
+        ASSERT_GT(first.size(), 8u);
+        ASSERT_EQ(std::string(first.begin(), first.begin() + 3), "kme");
+        // Bytes 4 to 7 of the header hold a value drawn at random on every
+        // save, which readers skip; everything else must match.
+        ASSERT_EQ(second.size(), first.size());
+        std::fill(first.begin() + 4, first.begin() + 8, '\0');
+        std::fill(second.begin() + 4, second.begin() + 8, '\0');
+        EXPECT_TRUE(first == second) << "the saved documents differ";
 
         app.ExitInstance();
     }
