@@ -100,8 +100,8 @@ std::u16string swapMouseButtonWords(const std::u16string& text) {
 
 bool CMainFrame::OnCommand(int id) {
     if (QxCommandBusy::active()) {
-        // A command computes and lets events through for its progress
-        // window: nothing may reach its half-done edit.
+        // A command computes behind its progress window (and something ran
+        // a nested event loop): nothing may reach its half-done edit.
         heldCommandIds.push_back(id);
         return true;
     }

@@ -1,7 +1,7 @@
 // The hidden-line run phase by phase (collection, cuts between figures,
 // crossings in the image, visibility) with the peak memory of each, on four
 // scenes: one mesh of 10^5 triangles, 200 interpenetrating meshes, 50
-// surfaces and 5 × 10^4 polylines. The crossings are compared with CGAL's
+// trimmed surfaces and 5 × 10^4 polylines. The crossings are compared with CGAL's
 // 2D arrangement and the visibility rays with Embree's occlusion query when
 // those are installed.
 
@@ -11,15 +11,20 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxPointList.h"
+#include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "view/QxHiddenLineRun.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,8 +86,8 @@ QxTriangleMeshFigure* hiddenLineBenchTorus(int n, int m, const Qx3DPoint& centre
     std::vector<Qx3DPoint> points;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < m; ++j) {
-            const double a = 2 * M_PI * i / n;
-            const double b = 2 * M_PI * j / m;
+            const double a = 2 * std::numbers::pi * i / n;
+            const double b = 2 * std::numbers::pi * j / m;
             const double r = radius * (1 + 0.4 * std::cos(b));
             points.emplace_back(centre.x + r * std::cos(a), centre.y + r * std::sin(a),
                                 centre.z + 0.4 * radius * std::sin(b));
@@ -106,7 +111,21 @@ QxTriangleMeshFigure* hiddenLineBenchTorus(int n, int m, const Qx3DPoint& centre
     return figure;
 }
 
-// A wavy bicubic surface of 4 × 4 spans.
+// A closed 16-gon of radius 0.42 round the middle of the parameter square.
+QxBSplineCurve* hiddenLineBenchTrimLoop() {
+    constexpr int corners = 16;
+    std::vector<double> knots{0.0};
+    std::vector<Qx3DVector> points;
+    for (int k = 0; k <= corners; ++k) {
+        const double a = 2 * std::numbers::pi * (k % corners) / corners;
+        points.emplace_back(0.5 + 0.42 * std::cos(a), 0.5 + 0.42 * std::sin(a), 1.0);
+        knots.push_back(k);
+    }
+    knots.push_back(corners);
+    return new QxBSplineCurve(knots, points, 1, false);
+}
+
+// A wavy bicubic surface of 4 × 4 spans trimmed to a disc.
 QxNurbsSurfaceFigure* hiddenLineBenchSurface(const Qx3DPoint& origin, double size, double phase) {
     const std::vector<double> knots{0, 0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1, 1};
     std::vector<Qx4DPoint> grid;
@@ -116,6 +135,7 @@ QxNurbsSurfaceFigure* hiddenLineBenchSurface(const Qx3DPoint& origin, double siz
                               origin.z + 0.2 * size * std::sin(phase + i + 0.7 * j), 1.0);
     auto* figure = new QxNurbsSurfaceFigure();
     figure->drawPrecision = 8;
+    figure->addTrimCurve(nullptr, hiddenLineBenchTrimLoop());
     figure->setShape(new QxNurbsSurface(knots, knots, 7, 7, grid, 3, 3, false, false));
     return figure;
 }
@@ -131,7 +151,7 @@ struct HiddenLineBenchScene {
 };
 
 // Scene 0: one mesh of 10^5 triangles; 1: 200 interpenetrating meshes;
-// 2: 50 surfaces; 3: 5 × 10^4 polylines.
+// 2: 50 trimmed surfaces; 3: 5 × 10^4 polylines.
 const HiddenLineBenchScene& hiddenLineBenchScene(int kind) {
     static std::unique_ptr<HiddenLineBenchScene> scenes[4];
     std::unique_ptr<HiddenLineBenchScene>& slot = scenes[kind];

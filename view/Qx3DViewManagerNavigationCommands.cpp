@@ -9,6 +9,7 @@
 #include "view/QxGLViewEngine.h"
 #include "view/QxNavigationCommands.h"
 #include "view/QxNavigationHost.h"
+#include "view/QxToolWindows.h"
 
 #include <memory>
 
@@ -100,6 +101,12 @@ public:
         for (const auto& view : manager_.views())
             if (view != nullptr && view->engine != nullptr)
                 view->engine->setDefaultViewRange(true);
+    }
+    void showNewEyePosition(int index) override {
+        if (QxEyePositionListWindow* list = manager_.toolWindows().eyePositionList) {
+            list->updateList();
+            list->selectOnly(index);
+        }
     }
 
 private:

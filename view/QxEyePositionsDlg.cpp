@@ -115,6 +115,18 @@ void QxEyePositionsDlg::updateList() {
         onSelectionChanged();
 }
 
+void QxEyePositionsDlg::selectOnly(int row) {
+    if (row < 0 || row >= list_->count())
+        return;
+    {
+        const QSignalBlocker blocker(list_);
+        list_->clearSelection();
+        list_->setCurrentRow(row, QItemSelectionModel::Current);
+        list_->item(row)->setSelected(true);
+    }
+    onSelectionChanged();
+}
+
 void QxEyePositionsDlg::onSelectionChanged() { enableButtons(list_->currentItem() != nullptr); }
 
 void QxEyePositionsDlg::showSelectFirstMessage() {

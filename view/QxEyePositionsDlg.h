@@ -33,6 +33,8 @@ public:
     // Refills the names in document order, keeping the selected entries that
     // are still in range.
     void updateList() override;
+    // Entry `row` alone selected and the caret entry; the buttons follow.
+    void selectOnly(int row) override;
 
     // The button and list handlers.
     void onSelectionChanged();

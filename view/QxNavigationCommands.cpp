@@ -378,7 +378,7 @@ void runImmediate(QxNavigationHost& host, int id) {
     case 33090:
     case 33091:
     case 33092: lookFromStandardDirection(host, id); break;
-    case 33069: registerCurrentEyePosition(views); break;
+    case 33069: registerCurrentEyePosition(host); break;
     case 32930: runMoveStepCommand(views); break;
     case 32938: runRotationStepCommand(views); break;
     case 32827: togglePlaneTurning(host); break;
@@ -513,7 +513,8 @@ bool runNavigationModeCommand(QxViewManagerServices& views, int commandId) {
     }
 }
 
-bool registerCurrentEyePosition(QxViewManagerServices& views) {
+bool registerCurrentEyePosition(QxNavigationHost& host) {
+    QxViewManagerServices& views = host.services();
     CMy3DViewDoc* document = views.document();
     QxInteractionView* main = views.getMainInteractionView();
     QxRegisterEyePositionDialog* dialog = installedFormDialog<QxRegisterEyePositionForm>();
@@ -543,7 +544,7 @@ bool registerCurrentEyePosition(QxViewManagerServices& views) {
         }
     }
     list->append(std::move(eyePosition));
-    views.refreshEyePositionList();
+    host.showNewEyePosition(static_cast<int>(document->getEyePositions().size()) - 1);
     compound->addRecord(list.release());
     if (previous != nullptr) {
         auto change = std::make_unique<QxEyePositionChangeUndoRecord>(*document);

@@ -31,5 +31,6 @@ int navigationCommandMode(int commandId);
 bool runNavigationModeCommand(QxViewManagerServices& views, int commandId);
 
 // 33069: the eye-position dialog, then a new eye position with one undo
-// step "視点位置の追加". False when cancelled or without a dialog.
-bool registerCurrentEyePosition(QxViewManagerServices& views);
+// step "視点位置の追加"; an open eye-position list shows it selected alone.
+// False when cancelled or without a dialog.
+bool registerCurrentEyePosition(QxNavigationHost& host);

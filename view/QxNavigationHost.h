@@ -52,4 +52,9 @@ public:
     // Every view's default range, marked to fit the visible figures at the
     // next rebuild.
     virtual void setDefaultViewRanges() = 0;
+
+    // ---- The eye-position list window ----
+    // When the window is open: refilled from the document, then entry
+    // `index` selected alone.
+    virtual void showNewEyePosition(int index) = 0;
 };

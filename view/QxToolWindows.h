@@ -32,6 +32,9 @@ public:
     virtual ~QxEyePositionListWindow() = default;
     // Refills the list keeping its selection.
     virtual void updateList() = 0;
+    // Selects entry `row` alone and makes it the caret entry (nothing when
+    // out of range).
+    virtual void selectOnly(int row) = 0;
 };
 
 class QxGroupListWindow {

@@ -2,7 +2,6 @@
 
 #include "commands/document/QxCommandDialogs.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -48,11 +47,19 @@ void QxCalcProgressDlg::transferTexts() {
 void QxCalcProgressDlg::setProgress(double fraction) {
     bar_->setValue(progressPercent(fraction));
     transferTexts();
-    // No event loop runs while the computation goes on: let the window be
-    // exposed and laid out, but take no user input into the running command.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (isVisible())
-        repaint();
+    repaintNow();
+}
+
+void QxCalcProgressDlg::repaintNow() {
+    if (!isVisible())
+        return;
+    // The window system maps a shown window at once, but Qt marks it mapped
+    // only when it handles the first expose, from the event loop that does
+    // not run here; until then it would not paint. Painting to an unmapped
+    // window is harmless: the expose handled later paints it again.
+    if (!testAttribute(Qt::WA_Mapped))
+        setAttribute(Qt::WA_Mapped);
+    repaint();
 }
 
 int QxCalcProgressDlg::progressValue() const {

@@ -1,9 +1,9 @@
 #pragma once
-// Marks a stretch in which a command computes with a progress window up: the
-// window lets Qt process events (without user input) so it can paint, and
-// nothing queued may reach the half-done edit meanwhile. The main window
-// holds back posted commands and the auto-save tick while any mark lives and
-// is told when the last one ends.
+// Marks a stretch in which a command computes with a progress window up:
+// nothing queued may reach the half-done edit meanwhile. The progress window
+// itself processes no event; should something else run a nested event loop,
+// the main window still holds back posted commands and the auto-save tick
+// while any mark lives, and is told when the last one ends.
 
 #include <functional>
 

@@ -92,15 +92,21 @@ TEST_F(CommandDialogsHoldBackTest, QueuedCommandsWaitForTheProgressWindowToGo) {
     addCountingCommand(heldCommand, u"テスト");
     QxCommandDialogsQt dialogs(frame.get());
     std::unique_ptr<QxCommandProgress> progress = dialogs.openProgress();
+    // Posted: the progress window processes no event, so it stays queued.
     frame->postCommand(heldCommand);
-    progress->setProgress(0.5); // lets the posted command through to the frame
+    progress->setProgress(0.5);
+    EXPECT_TRUE(runs.empty());
+    EXPECT_TRUE(frame->heldCommands().empty());
+    // Reaching the frame all the same (a nested event loop of other code):
+    // held.
+    EXPECT_TRUE(frame->OnCommand(heldCommand));
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(frame->heldCommands(), std::vector<int>{heldCommand});
 
     progress.reset();
     EXPECT_TRUE(frame->heldCommands().empty());
-    ASSERT_TRUE(endToEnd::processEventsUntil([this] { return !runs.empty(); }));
-    EXPECT_EQ(runs, std::vector<int>{heldCommand});
+    ASSERT_TRUE(endToEnd::processEventsUntil([this] { return runs.size() == 2; }));
+    EXPECT_EQ(runs, (std::vector<int>{heldCommand, heldCommand}));
 }
 
 TEST_F(CommandDialogsHoldBackTest, TheAutoSaveTickIsNotCountedWhileAProgressWindowIsUp) {

@@ -65,6 +65,7 @@ public:
     void resetZoomAndPan() override { ++zoomResets; }
     void clearPendingFit() override { ++pendingFitClears; }
     void setDefaultViewRanges() override { ++defaultRanges; }
+    void showNewEyePosition(int index) override { newEyePositions.push_back(index); }
 
     std::map<QxInteractionView*, QxPlacementReferences> references;
     std::map<QxInteractionView*, double> spacing;
@@ -78,6 +79,7 @@ public:
     int zoomResets = 0;
     int pendingFitClears = 0;
     int defaultRanges = 0;
+    std::vector<int> newEyePositions;
 
 private:
     FakeViewManager& views_;
@@ -445,6 +447,7 @@ TEST_F(NavigationCommandsTest, RegisteringMovesTheOpenFileMarkAndOneUndoRestores
     ASSERT_EQ(dialog.shownWith.size(), 1u);
     EXPECT_EQ(dialog.shownWith[0].name, u"視点3");
     EXPECT_EQ(document->getEyePositions().size(), 2u);
+    EXPECT_TRUE(host->newEyePositions.empty());
 
     dialog.answer = [](QxRegisterEyePositionForm& form) {
         form.name = u"入口";
@@ -455,7 +458,8 @@ TEST_F(NavigationCommandsTest, RegisteringMovesTheOpenFileMarkAndOneUndoRestores
     EXPECT_EQ(document->getEyePositions()[2]->name, u"入口");
     EXPECT_TRUE(document->getEyePositions()[2]->openWithDocument);
     EXPECT_FALSE(holder->openWithDocument);
-    EXPECT_TRUE(views.called("refreshEyePositionList"));
+    // The list window shows the new entry, selected alone.
+    EXPECT_EQ(host->newEyePositions, std::vector<int>{2});
     EXPECT_EQ(document->undoHistory().historyBox().recordEntryCount(), 1u);
 
     ASSERT_TRUE(document->undoLastEdit());

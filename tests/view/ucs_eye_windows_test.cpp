@@ -17,6 +17,7 @@
 #include "view/QxEyePositionAttributeDlg.h"
 #include "view/QxEyePositionsDlg.h"
 #include "view/QxGLViewEngine.h"
+#include "view/QxRegisterEyePositionForm.h"
 #include "view/QxSelectEyePositionDlg.h"
 #include "view/QxUCSListDlg.h"
 
@@ -621,6 +622,75 @@ TEST_F(UcsViewManager, ListWindowsAreReachedThroughTheToolWindows) {
     expectPoint(centre, {1, 2, 3});
     EXPECT_NEAR(radius, std::sqrt(3.0), 1e-12);
     EXPECT_EQ(camera.expandRatio, 3);
+}
+
+// Dialog 674 answered with a fixed name.
+struct UcsEyeRegisterDialog : QxRegisterEyePositionDialog {
+    bool run(QxRegisterEyePositionForm& form) override {
+        ++runs;
+        if (!accept)
+            return false;
+        form.name = u"新";
+        return true;
+    }
+    bool accept = true;
+    int runs = 0;
+};
+
+TEST_F(UcsViewManager, RegisteringShowsTheNewEyePositionSelectedAloneInTheOpenList) {
+    createManager(400, 300);
+    document->setViewManager(manager.get());
+    UcsEyeRegisterDialog dialog;
+    installFormDialog<QxRegisterEyePositionForm>(&dialog);
+    QxEyePositionsDlg eyeWindow;
+    manager->toolWindows().eyePositionList = &eyeWindow;
+    struct Unhook {
+        Qx3DViewManager& m;
+        ~Unhook() {
+            m.toolWindows().eyePositionList = nullptr;
+            installFormDialog<QxRegisterEyePositionForm>(nullptr);
+        }
+    } unhook{*manager};
+    for (const char16_t* name : {u"a", u"b", u"c"})
+        document->getEyePositions().push_back(std::make_unique<QxViewpoint>(name));
+    eyeWindow.fillList(manager.get());
+    QListWidget* list = eyeWindow.list();
+
+    struct Case {
+        const char* name;
+        std::vector<int> selectedBefore; // the first one is the caret entry
+        bool accept;
+        std::vector<int> selectedAfter;
+        int caretAfter;
+    };
+    const Case cases[] = {
+        {"two selected", {0, 2}, true, {3}, 3},
+        {"none selected", {}, true, {4}, 4},
+        {"cancelled", {1}, false, {1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->clearSelection();
+        for (int row : c.selectedBefore)
+            list->item(row)->setSelected(true);
+        if (!c.selectedBefore.empty())
+            list->setCurrentRow(c.selectedBefore.front(), QItemSelectionModel::Current);
+        const std::size_t before = document->getEyePositions().size();
+        dialog.accept = c.accept;
+        ASSERT_TRUE(manager->commands().execute(33069));
+        ASSERT_EQ(document->getEyePositions().size(), before + (c.accept ? 1 : 0));
+        ASSERT_EQ(list->count(), static_cast<int>(document->getEyePositions().size()));
+        std::vector<int> selected;
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->isSelected())
+                selected.push_back(row);
+        EXPECT_EQ(selected, c.selectedAfter);
+        EXPECT_EQ(list->currentRow(), c.caretAfter);
+        EXPECT_TRUE(eyeWindow.showButton()->isEnabled());
+        EXPECT_TRUE(eyeWindow.attributesButton()->isEnabled());
+        EXPECT_TRUE(eyeWindow.deleteButton()->isEnabled());
+    }
+    EXPECT_EQ(dialog.runs, 3);
 }
 
 } // namespace

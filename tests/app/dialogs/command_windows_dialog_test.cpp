@@ -6,14 +6,22 @@
 #include "app/dialogs/QxMessageListDlg.h"
 #include "tests/app/dialog_test_support.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +89,90 @@ TEST(CalcProgressDialog, MarksTheProgramBusyWhileItLives) {
     EXPECT_FALSE(QxCommandBusy::active());
     EXPECT_EQ(ended, 1);
     QxCommandBusy::setEndedHandler(nullptr);
+}
+
+// Counts the events of one type that reach it.
+class CalcProgressEventCounter : public QPushButton {
+public:
+    explicit CalcProgressEventCounter(QEvent::Type type) : type_(type) {
+        setFixedSize(40, 20);
+    }
+    int count = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == type_)
+            ++count;
+        return QPushButton::event(event);
+    }
+
+private:
+    QEvent::Type type_;
+};
+
+TEST(CalcProgressDialog, PaintsWhileNoEventOfAnyKindIsProcessed) {
+    // Events that wait on the queue when the computation calls setProgress:
+    // none may reach its receiver before the computation has ended, and
+    // every one arrives, once, afterwards.
+    struct Case {
+        const char* name;
+        QEvent::Type counted;
+        std::function<void(CalcProgressEventCounter&)> post;
+    };
+    const QEvent::Type custom = static_cast<QEvent::Type>(QEvent::registerEventType());
+    const Case cases[] = {
+        {"posted event of another object", custom,
+         [custom](CalcProgressEventCounter& w) {
+             QCoreApplication::postEvent(&w, new QEvent(custom));
+         }},
+        {"queued call", QEvent::MetaCall,
+         [](CalcProgressEventCounter& w) {
+             QMetaObject::invokeMethod(&w, [] {}, Qt::QueuedConnection);
+         }},
+        {"zero timer", QEvent::Timer, [](CalcProgressEventCounter& w) { w.startTimer(0); }},
+        {"mouse click", QEvent::MouseButtonRelease,
+         [](CalcProgressEventCounter& w) {
+             const QPointF at(5, 5);
+             QCoreApplication::postEvent(
+                 &w, new QMouseEvent(QEvent::MouseButtonPress, at, w.mapToGlobal(at),
+                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+             QCoreApplication::postEvent(
+                 &w, new QMouseEvent(QEvent::MouseButtonRelease, at, w.mapToGlobal(at),
+                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+         }},
+        {"key press", QEvent::KeyPress,
+         [](CalcProgressEventCounter& w) {
+             QCoreApplication::postEvent(
+                 &w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+         }},
+        {"repaint of another window", QEvent::Paint,
+         [](CalcProgressEventCounter& w) { w.update(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcProgressEventCounter receiver(c.counted);
+        receiver.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&receiver));
+        QCoreApplication::processEvents();
+        receiver.count = 0;
+        {
+            QxCalcProgressDlg dialog;
+            dialog.taskText = QStringLiteral("陰線処理の計算中...");
+            dialog.show();
+            c.post(receiver);
+            const int paintsBefore = dialog.paintCount();
+            for (const double fraction : {0.2, 0.4, 0.6}) {
+                dialog.setProgress(fraction);
+                EXPECT_EQ(receiver.count, 0) << "during the computation at " << fraction;
+            }
+            // Painted by the calls themselves, although the window system's
+            // expose of the new window is still waiting.
+            EXPECT_GE(dialog.paintCount(), paintsBefore + 3);
+            EXPECT_EQ(dialog.progressValue(), 60);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&receiver] { return receiver.count > 0; }))
+            << "lost instead of delivered after the computation";
+    }
 }
 
 TEST(MessageListDialog, ShowsTheTitleAndTheLinesAndCloses) {
