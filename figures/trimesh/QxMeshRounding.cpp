@@ -38,7 +38,7 @@ bool buildTriangleMesh(QxSDivMesh& mesh, const std::vector<Qx3DPoint>& positions
 
 } // namespace
 
-bool roundTriangleMeshData(QxRoundingMeshData& data, const std::vector<bool>& selection, int kind,
+bool meshRoundingRoundTriangleMeshData(QxRoundingMeshData& data, const std::vector<bool>& selection, int kind,
                            int stepCount, bool merge, double angleDegrees,
                            const QxSubdivisionStep& step) {
     constexpr int kinds = QxRoundingMeshData::textureKindCount;
@@ -144,7 +144,7 @@ bool roundTriangleMeshData(QxRoundingMeshData& data, const std::vector<bool>& se
     return true;
 }
 
-void computeBumpReductionOffsets(std::vector<Qx3DPoint>& offsets,
+void meshRoundingComputeBumpReductionOffsets(std::vector<Qx3DPoint>& offsets,
                                  const std::vector<Qx3DPoint>& positions,
                                  const std::vector<std::array<std::int32_t, 3>>& triangles,
                                  const std::vector<std::int32_t>& movingVertices, int stepCount,
@@ -196,7 +196,7 @@ void readTriangles(const QxTriangleMesh& mesh, std::vector<Qx3DPoint>& positions
 
 } // namespace
 
-bool buildRoundedMesh(QxTriangleMesh& mesh, QxRoundingMeshData& data) {
+bool meshRoundingBuildRoundedMesh(QxTriangleMesh& mesh, QxRoundingMeshData& data) {
     std::vector<std::int32_t> c0, c1, c2;
     for (const auto& t : data.triangles) {
         c0.push_back(t[0]);
@@ -265,10 +265,10 @@ std::unique_ptr<QxTriangleMeshEditUndoRecord> roundTriangleMesh(QxTriangleMeshFi
     }
     record->addRecord(new QxShapeBackupRecord(&figure));
 
-    if (!roundTriangleMeshData(data, selection, kind, stepCount, merge, angleDegrees, step)) {
+    if (!meshRoundingRoundTriangleMeshData(data, selection, kind, stepCount, merge, angleDegrees, step)) {
         return nullptr;
     }
-    if (!buildRoundedMesh(*mesh, data)) {
+    if (!meshRoundingBuildRoundedMesh(*mesh, data)) {
         return nullptr;
     }
     figure.clearTextureCoords();
@@ -311,7 +311,7 @@ void computeBumpReduction(const QxTriangleMeshFigure& figure, std::vector<Qx3DPo
     } else if (figure.isSelected()) {
         selectedTriangleVertexIndices(*mesh, moving, std::vector<bool>(triangles.size(), true));
     }
-    computeBumpReductionOffsets(offsets, positions, triangles,
+    meshRoundingComputeBumpReductionOffsets(offsets, positions, triangles,
                                 std::vector<std::int32_t>(moving.begin(), moving.end()), stepCount,
                                 merge, angleDegrees);
 }
