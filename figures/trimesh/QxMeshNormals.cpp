@@ -29,7 +29,7 @@ const AcosTable acosTable;
 
 } // namespace
 
-float meshNormalsLookupCornerAngle(double d) {
+float lookupCornerAngle(double d) {
     float df = static_cast<float>(d);
     // Rounding can step just outside [-1, 1].
     if (df < -1.0f)
@@ -109,9 +109,9 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
         d.normal[0] = normal.x;
         d.normal[1] = normal.y;
         d.normal[2] = normal.z;
-        d.angle[0] = meshNormalsLookupCornerAngle(-Qx3DPoint::dot(e3, e1));
-        d.angle[1] = meshNormalsLookupCornerAngle(-Qx3DPoint::dot(e1, e2));
-        d.angle[2] = meshNormalsLookupCornerAngle(-Qx3DPoint::dot(e2, e3));
+        d.angle[0] = lookupCornerAngle(-Qx3DPoint::dot(e3, e1));
+        d.angle[1] = lookupCornerAngle(-Qx3DPoint::dot(e1, e2));
+        d.angle[2] = lookupCornerAngle(-Qx3DPoint::dot(e2, e3));
         for (int k = 0; k < 9; ++k)
             out[t * 9 + k] = 0.0f;
         for (int k = 0; k < 3; ++k)

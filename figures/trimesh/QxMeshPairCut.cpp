@@ -122,7 +122,7 @@ void intersectCandidateFace(Record& record, const std::vector<Face*>& longFaces,
 
 } // namespace
 
-void meshPairCutIntersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
+void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
                              const QxFaceCutRecordList32& longRecords, const double overlapBox[6]) {
     if (shortRecords.empty() || longRecords.empty()) {
         return;
@@ -392,7 +392,7 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     const int longSide = candidates[1].size() > candidates[0].size() ? 1 : 0;
     const double overlapBox[6] = {overlap.max[0], overlap.max[1], overlap.max[2],
                                   overlap.min[0], overlap.min[1], overlap.min[2]};
-    meshPairCutIntersectCandidateFaces(records[1 - longSide], records[longSide], overlapBox);
+    intersectCandidateFaces(records[1 - longSide], records[longSide], overlapBox);
 
     shareSideSplits(records[0]);
     shareSideSplits(records[1]);

@@ -38,7 +38,7 @@ bool buildTriangleMesh(QxSDivMesh& mesh, const std::vector<Qx3DPoint>& positions
 
 } // namespace
 
-bool meshRoundingRoundTriangleMeshData(QxRoundingMeshData& data, const std::vector<bool>& selection, int kind,
+bool roundTriangleMeshData(QxRoundingMeshData& data, const std::vector<bool>& selection, int kind,
                            int stepCount, bool merge, double angleDegrees,
                            const QxSubdivisionStep& step) {
     constexpr int kinds = QxRoundingMeshData::textureKindCount;
@@ -144,7 +144,7 @@ bool meshRoundingRoundTriangleMeshData(QxRoundingMeshData& data, const std::vect
     return true;
 }
 
-void meshRoundingComputeBumpReductionOffsets(std::vector<Qx3DPoint>& offsets,
+void computeBumpReductionOffsets(std::vector<Qx3DPoint>& offsets,
                                  const std::vector<Qx3DPoint>& positions,
                                  const std::vector<std::array<std::int32_t, 3>>& triangles,
                                  const std::vector<std::int32_t>& movingVertices, int stepCount,
@@ -196,7 +196,7 @@ void readTriangles(const QxTriangleMesh& mesh, std::vector<Qx3DPoint>& positions
 
 } // namespace
 
-bool meshRoundingBuildRoundedMesh(QxTriangleMesh& mesh, QxRoundingMeshData& data) {
+bool buildRoundedMesh(QxTriangleMesh& mesh, QxRoundingMeshData& data) {
     std::vector<std::int32_t> c0, c1, c2;
     for (const auto& t : data.triangles) {
         c0.push_back(t[0]);
@@ -265,10 +265,10 @@ std::unique_ptr<QxTriangleMeshEditUndoRecord> roundTriangleMesh(QxTriangleMeshFi
     }
     record->addRecord(new QxShapeBackupRecord(&figure));
 
-    if (!meshRoundingRoundTriangleMeshData(data, selection, kind, stepCount, merge, angleDegrees, step)) {
+    if (!roundTriangleMeshData(data, selection, kind, stepCount, merge, angleDegrees, step)) {
         return nullptr;
     }
-    if (!meshRoundingBuildRoundedMesh(*mesh, data)) {
+    if (!buildRoundedMesh(*mesh, data)) {
         return nullptr;
     }
     figure.clearTextureCoords();
@@ -311,7 +311,7 @@ void computeBumpReduction(const QxTriangleMeshFigure& figure, std::vector<Qx3DPo
     } else if (figure.isSelected()) {
         selectedTriangleVertexIndices(*mesh, moving, std::vector<bool>(triangles.size(), true));
     }
-    meshRoundingComputeBumpReductionOffsets(offsets, positions, triangles,
+    computeBumpReductionOffsets(offsets, positions, triangles,
                                 std::vector<std::int32_t>(moving.begin(), moving.end()), stepCount,
                                 merge, angleDegrees);
 }
