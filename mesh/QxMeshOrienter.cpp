@@ -5,17 +5,23 @@
 #include <cstddef>
 #include <deque>
 
-namespace {
-
-constexpr double cornerTolerance = 1e-6;
-constexpr double keyTolerance = 5e-05;
-constexpr double seamTolerance = 1e-7;
-
+// The registry's entries hold a key, so it lives in a named namespace: a type
+// with internal linkage must not be a member's type.
+namespace qx_mesh_orienter {
 struct Key {
     double x;
     double y;
     double z;
 };
+} // namespace qx_mesh_orienter
+
+namespace {
+
+using qx_mesh_orienter::Key;
+
+constexpr double cornerTolerance = 1e-6;
+constexpr double keyTolerance = 5e-05;
+constexpr double seamTolerance = 1e-7;
 
 bool near(double a, double b, double t) {
     return std::fabs(a - b) < t;

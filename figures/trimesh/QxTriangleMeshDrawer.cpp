@@ -282,6 +282,12 @@ private:
     std::uint32_t lastAmbient = 0;
 };
 
+} // namespace
+
+// The keys are fields of the drawer's nested array types, so they live in a
+// named namespace: a type with internal linkage must not be a member's type.
+namespace qx_triangle_mesh_drawer {
+
 // What a fill's arrays were built from.
 struct FillKey {
     std::uint64_t revision = 0;
@@ -293,17 +299,24 @@ struct FillKey {
     bool operator==(const FillKey&) const = default;
 };
 
-FillKey fillKeyOf(const QxTriangleMeshFigure& figure, const FillSource& source) {
-    return {figure.getRevision(), &source.mesh,     source.mesh.getFaceCount(),
-            source.normals,       source.materials, source.textures};
-}
-
 struct EdgeKey {
     std::uint64_t revision = 0;
     const QxTriangleMesh* mesh = nullptr;
     std::size_t edges = 0;
     bool operator==(const EdgeKey&) const = default;
 };
+
+} // namespace qx_triangle_mesh_drawer
+
+namespace {
+
+using qx_triangle_mesh_drawer::EdgeKey;
+using qx_triangle_mesh_drawer::FillKey;
+
+FillKey fillKeyOf(const QxTriangleMeshFigure& figure, const FillSource& source) {
+    return {figure.getRevision(), &source.mesh,     source.mesh.getFaceCount(),
+            source.normals,       source.materials, source.textures};
+}
 
 EdgeKey edgeKeyOf(const QxTriangleMeshFigure& figure) {
     const QxTriangleMesh* mesh = figure.getMesh();
