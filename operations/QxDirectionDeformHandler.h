@@ -18,6 +18,8 @@ public:
     void setUp(const std::vector<QxModelFigure*>& figures, const Qx3DPoint& direction);
     // The window's values: both the drag's start and current ones.
     void setAmounts(double range, double amount);
+    // The shrink reads the window's fields first.
+    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
 
     double amount() const { return amount_; }
     double range() const { return range_; }
@@ -40,7 +42,6 @@ protected:
     double range_ = 1.0;
 
     void startDrag(const QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
 
 private:
     void readWindowAtPress();

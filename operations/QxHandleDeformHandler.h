@@ -18,6 +18,8 @@ public:
 
     // The window's values: both the drag's start and current ones.
     void setAmounts(double horizontal, double vertical, double range);
+    // Reads the window's fields first.
+    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
 
     double horizontal() const { return horizontal_; }
     double vertical() const { return vertical_; }
@@ -47,8 +49,6 @@ protected:
     QxTwoAxisManipulator handle_;
     Qx3DTriangle plane_;
     QxHandleDeformForm& form_;
-
-    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
 
 private:
     void startDrag(const QxMousePoint& point, QxInteractionView& view) override;

@@ -242,10 +242,11 @@ TEST_F(DragDeformHandlersTest, BendAppliesTypedAnglesAndDragsItsHandle) {
     EXPECT_DOUBLE_EQ(bend.angle(), 45);
     bend.form().apply();
     EXPECT_DOUBLE_EQ(bend.angle(), 90);
-    // The far end on y = -0.5 ends 2L/π from the start in x and y.
+    // The far end on the axis's circle of radius 2L/π turned by 90°: a
+    // corner 0.5 off the axis (y = -0.5) lies 0.5 further out.
     const double radius = 2 / std::numbers::pi;
     const Qx3DPoint farEnd = positions(box)[1];
-    EXPECT_NEAR(farEnd.x, radius, 1e-6);
+    EXPECT_NEAR(farEnd.x, radius + 0.5, 1e-6);
     EXPECT_NEAR(farEnd.y, radius, 1e-6);
 
     // A left drag of half the thickness along the bend direction, off the
@@ -261,18 +262,18 @@ TEST_F(DragDeformHandlersTest, BendAppliesTypedAnglesAndDragsItsHandle) {
     // With Ctrl and a 15° step the change is a multiple of 15°.
     view.ctrlDown = true;
     view.rotationStep = 15;
+    const double startAngle = bend.angle();
     QxMousePoint down = pixelOf(press);
     bend.onLButtonDown(down, view);
     QxMousePoint to = pixelOf(end + Qx3DPoint(0, 0.1, 0));
     bend.onMouseMove(to, view);
-    EXPECT_NEAR(std::fmod(bend.angle() - 45, 15.0), 0.0, 1e-6);
-    EXPECT_NEAR(bend.angle(), 75, 0.5);
+    EXPECT_NEAR(bend.angle() - startAngle, 30, 1e-4) << "36° rounded toward zero";
     // Capture lost ends the drag as the release does.
     view.releaseMouseCapture();
     EXPECT_FALSE(bend.dragging());
     QxMousePoint later = pixelOf(end + Qx3DPoint(0, 0.3, 0));
     bend.onMouseMove(later, view);
-    EXPECT_NEAR(bend.angle(), 75, 0.5);
+    EXPECT_NEAR(bend.angle() - startAngle, 30, 1e-4);
     views.resetToDefaultInteraction();
     ASSERT_EQ(document->undoHistory().count(), 1);
     ASSERT_TRUE(document->undoLastEdit());
@@ -297,8 +298,7 @@ TEST_F(DragDeformHandlersTest, BendCrossBarTurnsTheDirectionInSteps) {
     bend.onLButtonDown(over, view);
     QxMousePoint turned = pixelOf(bend.bendFrame().axisEnd + Qx3DPoint(0, 0.1, 0.2));
     bend.onMouseMove(turned, view);
-    EXPECT_NEAR(std::fmod(bend.direction(), 15.0), 0.0, 1e-6);
-    EXPECT_NEAR(bend.direction(), 60, 1e-6); // atan2(0.2, 0.1) = 63.4° rounded down
+    EXPECT_NEAR(bend.direction(), 60, 1e-9); // atan2(0.2, 0.1) = 63.4° rounded down
     EXPECT_DOUBLE_EQ(bend.angle(), 30);
     bend.onLButtonUp(turned, view);
     EXPECT_NEAR(bend.form().amounts.direction, 60, 1e-4);

@@ -285,8 +285,9 @@ TEST_F(FFDHandlerTest, OnlyTheSelectedPartsOfAMeshMove) {
     handler.form().apply();
     const std::vector<Qx3DPoint> after = vertices(mesh);
     for (const Qx3DPoint& p : after) {
-        if (p.x < 5)
+        if (p.x < 5) {
             EXPECT_EQ(p.z, 0) << "the first triangle stays";
+        }
     }
     EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const Qx3DPoint& p) { return p.z > 0.1; }));
 }
