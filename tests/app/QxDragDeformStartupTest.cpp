@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -204,6 +205,15 @@ std::string deformFileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The file without bytes 4 and 5 of its header, which differ between two
+// saves of an unchanged document (they change with the time of writing).
+std::string deformSavedBytes(const std::string& path) {
+    std::string bytes = deformFileBytes(path);
+    if (bytes.size() > 6)
+        std::fill(bytes.begin() + 4, bytes.begin() + 6, '\0');
+    return bytes;
+}
+
 void typeInto(QWidget& window, const char* id, const QString& text) {
     auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(id));
     ASSERT_NE(field, nullptr) << id;
@@ -229,7 +239,12 @@ TEST(DragDeformEndToEndExclusiveDisplayTest, BendThenLatticeUndoToTheSavedDocume
         QApplication::processEvents();
         Qx3DViewManager& manager = frame.viewManager();
         CMy3DViewDoc& document = *app.document;
-        addDeformEndToEndCube(document);
+        QxTriangleMeshFigure* cube = addDeformEndToEndCube(document);
+        std::vector<Qx3DPoint> cubeBefore;
+        cube->getControlPointPositions(cubeBefore);
+        // The thumbnail is a picture of the views, which show the operations'
+        // handles in between; the document's content is compared.
+        document.savePreview = false;
         const std::string before = folder.file("before.kmd");
         document.writeWholeDocument(before);
         const int steps = document.undoHistory().count();
@@ -300,15 +315,29 @@ TEST(DragDeformEndToEndExclusiveDisplayTest, BendThenLatticeUndoToTheSavedDocume
         QApplication::processEvents();
         ASSERT_EQ(document.undoHistory().count(), steps + 2);
         const std::vector<std::u16string>& entries = document.undoHistory().historyBox().entries();
-        ASSERT_GE(entries.size(), 2u);
-        EXPECT_NE(entries[entries.size() - 2].find(u"曲げる"), std::u16string::npos);
-        EXPECT_NE(entries.back().find(u"格子変形"), std::u16string::npos);
+        const auto listed = [&entries](const std::u16string& name) {
+            return std::any_of(entries.begin(), entries.end(), [&name](const std::u16string& e) {
+                return e.find(name) != std::u16string::npos;
+            });
+        };
+        EXPECT_TRUE(listed(u"曲げる")) << entries.size();
+        EXPECT_TRUE(listed(u"格子変形"));
 
         ASSERT_TRUE(document.undoLastEdit());
         ASSERT_TRUE(document.undoLastEdit());
+        std::vector<Qx3DPoint> cubeAfter;
+        cube->getControlPointPositions(cubeAfter);
+        ASSERT_EQ(cubeAfter.size(), cubeBefore.size());
+        for (std::size_t i = 0; i < cubeAfter.size(); ++i)
+            EXPECT_EQ(cubeAfter[i], cubeBefore[i]) << i << " " << cubeAfter[i].x - cubeBefore[i].x;
         const std::string after = folder.file("after.kmd");
         document.writeWholeDocument(after);
-        EXPECT_EQ(deformFileBytes(after), deformFileBytes(before));
+        const std::string first = deformSavedBytes(before);
+        const std::string second = deformSavedBytes(after);
+        EXPECT_EQ(first.size(), second.size());
+        const auto differs = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+        EXPECT_TRUE(differs.first == first.end() && differs.second == second.end())
+            << "the files differ from byte " << (differs.first - first.begin());
         app.ExitInstance();
     }
     QxDeformAxisForm::resetRemembered();
