@@ -30,6 +30,7 @@
 #include "view/Qx3DViewManager.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,6 +138,37 @@ TEST(DragDeformStartupTest, EachOperationStartsWithItsDialogsAndCommitsOneStep) 
             EXPECT_EQ(manager.currentInteractionMode(), 0);
             EXPECT_EQ(app.document->undoHistory().count(), ++steps);
         }
+
+        // The shrink's window remembers its profile only through the close box.
+        const auto startShrink = [&]() -> QDialog* {
+            bool seenAgain = false;
+            acceptNextModal(QStringLiteral("縮める/伸ばす"), seenAgain);
+            EXPECT_TRUE(startDragDeformation(*app.document, manager, QxDragDeformKind::shrink, false));
+            QApplication::processEvents();
+            return deformStartupDialog(QStringLiteral("271"));
+        };
+        QDialog* shrinkWindow = startShrink();
+        ASSERT_NE(shrinkWindow, nullptr);
+        auto* profile = shrinkWindow->findChild<QComboBox*>(QStringLiteral("1335"));
+        ASSERT_NE(profile, nullptr);
+        profile->setCurrentIndex(2);
+        shrinkWindow->close();
+        QApplication::processEvents();
+        EXPECT_EQ(manager.currentInteractionMode(), 0);
+        shrinkWindow = startShrink();
+        ASSERT_NE(shrinkWindow, nullptr);
+        profile = shrinkWindow->findChild<QComboBox*>(QStringLiteral("1335"));
+        EXPECT_EQ(profile->currentIndex(), 2);
+        profile->setCurrentIndex(1);
+        shrinkWindow->findChild<QPushButton*>(QStringLiteral("2"))->click();
+        QApplication::processEvents();
+        shrinkWindow = startShrink();
+        ASSERT_NE(shrinkWindow, nullptr);
+        EXPECT_EQ(shrinkWindow->findChild<QComboBox*>(QStringLiteral("1335"))->currentIndex(), 2)
+            << "閉じる remembers nothing";
+        shrinkWindow->findChild<QPushButton*>(QStringLiteral("2"))->click();
+        QApplication::processEvents();
+        QxShrinkForm::resetRemembered();
 
         // The lattice: frame dialog 210, mode 32, the move window 252.
         bool frameDialogSeen = false;
