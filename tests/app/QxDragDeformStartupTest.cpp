@@ -42,6 +42,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -57,15 +59,27 @@ QDialog* deformStartupDialog(const QString& id) {
     return nullptr;
 }
 
-// Accepts the next modal dialog once it runs, after checking its caption.
-void acceptNextModal(const QString& expectedTitle, bool& seen) {
-    QTimer::singleShot(0, [expectedTitle, &seen] {
+// Accepts the next modal dialog once it runs, after checking its caption
+// and letting `inspect` look at it.
+void acceptNextModal(const QString& expectedTitle, bool& seen,
+                     std::function<void(QDialog&)> inspect = nullptr) {
+    QTimer::singleShot(0, [expectedTitle, &seen, inspect] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
         seen = dialog->windowTitle() == expectedTitle;
+        if (inspect)
+            inspect(*dialog);
         dialog->accept();
     });
+}
+
+// The text and enabled state of a dialog's edit.
+std::pair<QString, bool> deformEditState(QDialog& dialog, const char* id) {
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(id));
+    if (edit == nullptr)
+        return {QStringLiteral("missing"), false};
+    return {edit->text(), edit->isEnabled()};
 }
 
 TEST(DragDeformStartupTest, EachOperationStartsWithItsDialogsAndCommitsOneStep) {
@@ -109,10 +123,13 @@ TEST(DragDeformStartupTest, EachOperationStartsWithItsDialogsAndCommitsOneStep) 
         for (const auto& c : cases) {
             SCOPED_TRACE(c.title);
             bool axisDialogSeen = false;
-            acceptNextModal(QString::fromUtf8(c.title), axisDialogSeen);
+            std::pair<QString, bool> centreX{QStringLiteral("unseen"), true};
+            acceptNextModal(QString::fromUtf8(c.title), axisDialogSeen,
+                            [&centreX](QDialog& d) { centreX = deformEditState(d, "1020"); });
             ASSERT_TRUE(startDragDeformation(*app.document, manager, c.kind, false));
             QApplication::processEvents();
             EXPECT_TRUE(axisDialogSeen);
+            EXPECT_FALSE(centreX.second) << "the vectors are typed only under 指定";
             EXPECT_EQ(manager.currentInteractionMode(), c.mode);
             auto* handler = dynamic_cast<QxDragDeformHandler*>(manager.currentInteractionHandler());
             ASSERT_NE(handler, nullptr);
@@ -172,10 +189,21 @@ TEST(DragDeformStartupTest, EachOperationStartsWithItsDialogsAndCommitsOneStep) 
 
         // The lattice: frame dialog 210, mode 32, the move window 252.
         bool frameDialogSeen = false;
-        acceptNextModal(QStringLiteral("変形枠の設定"), frameDialogSeen);
+        std::vector<std::pair<QString, bool>> firstUse;
+        acceptNextModal(QStringLiteral("変形枠の設定"), frameDialogSeen, [&firstUse](QDialog& d) {
+            for (const char* id : {"2169", "2170", "2171", "1032", "1020"})
+                firstUse.push_back(deformEditState(d, id));
+        });
         ASSERT_TRUE(startLatticeDeformation(*app.document, manager, false));
         QApplication::processEvents();
         EXPECT_TRUE(frameDialogSeen);
+        // First use: counts 2, "自動", the direction edits disabled showing
+        // (0, 0, 1) and (1, 0, 0).
+        ASSERT_EQ(firstUse.size(), 5u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(firstUse[static_cast<std::size_t>(k)].first, QStringLiteral("2"));
+        EXPECT_EQ(firstUse[3], std::make_pair(QStringLiteral("1"), false));
+        EXPECT_EQ(firstUse[4], std::make_pair(QStringLiteral("1"), false));
         EXPECT_EQ(manager.currentInteractionMode(), 32);
         auto* lattice = dynamic_cast<QxFFDHandler*>(manager.currentInteractionHandler());
         ASSERT_NE(lattice, nullptr);
