@@ -3,7 +3,10 @@
 #include "app/QxFrameAccelerators.h"
 #include "app/dialogs/QxBendDlg.h"
 #include "app/dialogs/QxCurveInterpolationDlg.h"
+#include "app/dialogs/QxDeformAxisDlg.h"
 #include "app/dialogs/QxDeformDirectionDlg.h"
+#include "app/dialogs/QxDeformOptionDlgs.h"
+#include "app/dialogs/QxFFDDlgs.h"
 #include "app/dialogs/QxEqualizeSpacingDlg.h"
 #include "app/dialogs/QxMeshBooleanDlg.h"
 #include "app/dialogs/QxOffsetDistanceDlg.h"
@@ -20,7 +23,8 @@ namespace {
 struct Runners {
     explicit Runners(QWidget* parent)
         : offset(parent), corners(parent), curveSurface(parent), mesh(parent),
-          interpolation(parent), boolean(parent), spacing(parent), axis(parent) {}
+          interpolation(parent), boolean(parent), spacing(parent), axis(parent),
+          deformAxis(parent), latticeFrame(parent) {}
     QxOffsetDistanceDialogRunner offset;
     QxRoundCornersDialogRunner corners;
     QxRoundCurveSurfaceDialogRunner curveSurface;
@@ -29,7 +33,23 @@ struct Runners {
     QxMeshBooleanDialogRunner boolean;
     QxEqualizeSpacingDialogRunner spacing;
     QxDeformDirectionDialogRunner axis;
+    QxDeformAxisDialogRunner deformAxis;
+    QxFFDParamDialogRunner latticeFrame;
 };
+
+// The option windows of the drag deformations relay the main window's
+// shortcuts.
+template <class Form>
+void installDeformOptionWindow(QWidget* dialogParent,
+                               std::unique_ptr<QxOptionWindow> (*open)(Form&, QWidget*)) {
+    installOptionWindow<Form>([dialogParent, open](Form& form) {
+        auto window = open(form, dialogParent);
+        if (auto* handle = dynamic_cast<QxOptionDialogHandle*>(window.get());
+            handle && handle->window())
+            installFrameAccelerators(handle->window());
+        return window;
+    });
+}
 
 std::unique_ptr<Runners> runners;
 
@@ -52,9 +72,26 @@ void installCommandParameterDialogs(QWidget* dialogParent) {
             installFrameAccelerators(handle->window());
         return window;
     });
+    // The drag deformations.
+    installFormDialog<QxDeformAxisForm>(&runners->deformAxis);
+    installDeformOptionWindow<QxShrinkForm>(dialogParent, &openShrinkDlg);
+    installDeformOptionWindow<QxTwistForm>(dialogParent, &openTwistDlg);
+    installDeformOptionWindow<QxShearForm>(dialogParent, &openShearDlg);
+    installDeformOptionWindow<QxTaperForm>(dialogParent, &openTaperDlg);
+    installDeformOptionWindow<QxSqueezeForm>(dialogParent, &openSqueezeDlg);
+    installFormDialog<QxFFDParamForm>(&runners->latticeFrame);
+    installDeformOptionWindow<QxFFDMoveForm>(dialogParent, &openFFDMoveDlg);
 }
 
 void removeCommandParameterDialogs() {
+    installOptionWindow<QxFFDMoveForm>(nullptr);
+    installFormDialog<QxFFDParamForm>(nullptr);
+    installOptionWindow<QxSqueezeForm>(nullptr);
+    installOptionWindow<QxTaperForm>(nullptr);
+    installOptionWindow<QxShearForm>(nullptr);
+    installOptionWindow<QxTwistForm>(nullptr);
+    installOptionWindow<QxShrinkForm>(nullptr);
+    installFormDialog<QxDeformAxisForm>(nullptr);
     installOptionWindow<QxBendForm>(nullptr);
     installFormDialog<QxDeformDirectionForm>(nullptr);
     installFormDialog<QxEqualizeSpacingForm>(nullptr);

@@ -64,14 +64,7 @@ void QxManipulatorDragHandler::beginDrag(DragKind kind, const QxMousePoint& poin
 
 void QxManipulatorDragHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     if (!dragging()) {
-        if (pickingPoint())
-            return;
-        int part = QxAxisManipulator::noPart;
-        manipulator_->hitTest(point, view, part);
-        if (part != manipulator_->highlightedPart) {
-            manipulator_->highlightedPart = part;
-            views_.drawOverlaysNow();
-        }
+        hoverStep(point, view);
         return;
     }
     {
@@ -81,6 +74,17 @@ void QxManipulatorDragHandler::onMouseMove(QxMousePoint& point, QxInteractionVie
         step_.previous = point;
     }
     views_.redraw(false);
+}
+
+void QxManipulatorDragHandler::hoverStep(const QxMousePoint& point, QxInteractionView& view) {
+    if (pickingPoint())
+        return;
+    int part = QxAxisManipulator::noPart;
+    manipulator_->hitTest(point, view, part);
+    if (part != manipulator_->highlightedPart) {
+        manipulator_->highlightedPart = part;
+        views_.drawOverlaysNow();
+    }
 }
 
 Qx3DPoint QxManipulatorDragHandler::dragVector(const QxDragStep& step, QxInteractionView& view,
@@ -107,11 +111,13 @@ Qx3DPoint QxManipulatorDragHandler::dragAngles(const QxDragStep& step, QxInterac
 void QxManipulatorDragHandler::endDrag(QxInteractionView& view) {
     if (!dragging())
         return;
+    const DragKind kind = drag_;
     drag_ = DragKind::none;
     {
         QxDrawingLock lock(&views_);
         endFiguresChange();
     }
+    dragEnded(kind);
     views_.redraw(false);
     view.releaseMouseCapture();
 }
@@ -126,9 +132,13 @@ void QxManipulatorDragHandler::onAnimationFrameChanging() { views_.resetToDefaul
 
 void QxManipulatorDragHandler::finishOperation() {
     if (dragging()) {
+        const DragKind kind = drag_;
         drag_ = DragKind::none;
-        QxDrawingLock lock(&views_);
-        endFiguresChange();
+        {
+            QxDrawingLock lock(&views_);
+            endFiguresChange();
+        }
+        dragEnded(kind);
     }
     commitOperation();
     window_.reset();

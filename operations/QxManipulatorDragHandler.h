@@ -35,8 +35,9 @@ struct QxDragStep {
 
 class QxManipulatorDragHandler : public QxInteractionHandler {
 public:
-    // What the running drag does; `move` for handlers with one kind.
-    enum class DragKind { none, move, rotate };
+    // What the running drag does; `move` for handlers with one kind;
+    // `secondary` for a drag of the right button.
+    enum class DragKind { none, move, rotate, secondary };
 
     ~QxManipulatorDragHandler() override;
 
@@ -73,6 +74,12 @@ protected:
     virtual void pointPicked(const Qx3DPoint& world) { (void)world; }
     // The form's end: values typed but not applied, the history entry.
     virtual void commitOperation() = 0;
+    // A mouse move without a drag: by default the manipulator part under
+    // the mouse is highlighted (nothing while a point is picked).
+    virtual void hoverStep(const QxMousePoint& point, QxInteractionView& view);
+    // After a drag of `kind` ended (released, capture lost or the
+    // operation's end), outside the drawing lock.
+    virtual void dragEnded(DragKind kind) { (void)kind; }
 
     // ---- What a handler calls ----
     // The form's option window opens where the views place it.

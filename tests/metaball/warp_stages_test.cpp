@@ -174,3 +174,23 @@ TEST(WringWarp, FullSqueezeInverseStaysFinite) {
     EXPECT_FLOAT_EQ(x, 250.0f);
     EXPECT_FLOAT_EQ(y, -500.0f);
 }
+
+TEST(WarpStages, ValuesWithinTheToleranceLeavePointsAloneBothWays) {
+    std::vector<std::unique_ptr<QxDeformer>> stages;
+    auto bend = std::make_unique<QxBendWarp>(4e-5f, -4e-5f, 4e-5f);
+    bend->setHalfSizes(1.0f, 1.0f, 1.0f);
+    stages.push_back(std::move(bend));
+    stages.push_back(std::make_unique<QxTwistWarp>(4e-5f, -4e-5f, 4e-5f));
+    stages.push_back(std::make_unique<QxTaperWarp>(-4e-5f, 4e-5f, 4e-5f));
+    auto wring = std::make_unique<QxWringWarp>(4e-5f, 4e-5f, -4e-5f);
+    wring->setHalfSizes(1.0f, 1.0f, 1.0f);
+    stages.push_back(std::move(wring));
+    const std::vector<Point> points = {{0.5f, -0.25f, 0.75f}, {-0.9f, 0.1f, 0.0f}, {0, 0, 0}};
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "stage " << i);
+        for (const Point& p : points) {
+            expectNear(mapForward(*stages[i], p), p.x, p.y, p.z, 0.0);
+            expectNear(mapInverse(*stages[i], p), p.x, p.y, p.z, 0.0);
+        }
+    }
+}

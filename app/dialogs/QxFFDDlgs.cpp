@@ -1,0 +1,203 @@
+#include "app/dialogs/QxFFDDlgs.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxMakeFigureDlgParts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace {
+
+const char* const ffdAxisNames[3] = {"Ｘ：", "Ｙ：", "Ｚ："};
+
+QGroupBox* ffdVectorGroup(QWidget* parent, const QString& title, const int ids[3], int firstLabel,
+                          Qx3DViewInputEdit* fields[3]) {
+    auto* group = new QGroupBox(title, parent);
+    auto* grid = new QGridLayout(group);
+    for (int axis = 0; axis < 3; ++axis) {
+        fields[axis] = makeRealField(group, ids[axis], QxInputEdit::Real);
+        grid->addWidget(makeFieldLabel(group, QString::fromUtf8(ffdAxisNames[axis]),
+                                       firstLabel + axis, axis),
+                        axis, 0);
+        grid->addWidget(fields[axis], axis, 1);
+    }
+    return group;
+}
+
+} // namespace
+
+// ---- Frame dialog -----------------------------------------------------------------
+
+QxFFDParamDlg::QxFFDParamDlg(QxFFDParamForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+    setObjectName(QStringLiteral("210"));
+    setWindowTitle(QStringLiteral("変形枠の設定"));
+
+    auto* countGroup = new QGroupBox(QStringLiteral("頂点の数"), this);
+    auto* countGrid = new QGridLayout(countGroup);
+    const int countIds[3] = {2169, 2170, 2171};
+    for (int axis = 0; axis < 3; ++axis) {
+        counts_[axis] = makeCountField(countGroup, countIds[axis], QxFFDParamForm::minimumCount);
+        counts_[axis]->hasMaximum = true;
+        counts_[axis]->intMaximum = QxFFDParamForm::maximumCount;
+        counts_[axis]->setToolTip(counts_[axis]->buildToolTipText());
+        countGrid->addWidget(makeFieldLabel(countGroup, QString::fromUtf8(ffdAxisNames[axis]),
+                                            1670 + axis, axis),
+                             axis, 0);
+        countGrid->addWidget(counts_[axis], axis, 1);
+    }
+
+    auto* modeGroup = new QGroupBox(QStringLiteral("方向"), this);
+    auto* modeColumn = new QVBoxLayout(modeGroup);
+    const struct {
+        int id;
+        const char* text;
+    } modes[4] = {{1467, "自動"}, {2168, "視線方向"}, {2166, "三次元カーソル"}, {1471, "指定"}};
+    for (int k = 0; k < 4; ++k) {
+        modes_[k] = new QRadioButton(QString::fromUtf8(modes[k].text), modeGroup);
+        modes_[k]->setObjectName(QString::number(modes[k].id));
+        modeColumn->addWidget(modes_[k]);
+        connect(modes_[k], &QRadioButton::clicked, this, [this] {
+            readControls();
+            updateEnabling();
+        });
+    }
+    const int referenceIds[3] = {1377, 1378, 1032};
+    const int centreIds[3] = {1020, 1022, 1024};
+    auto* vectors = new QHBoxLayout;
+    vectors->addWidget(ffdVectorGroup(this, QStringLiteral("基準方向"), referenceIds, 1676, reference_));
+    vectors->addWidget(ffdVectorGroup(this, QStringLiteral("中心軸"), centreIds, 1679, centre_));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(countGroup);
+    top->addWidget(modeGroup);
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(top);
+    fields->addLayout(vectors);
+    layOutBesideOkCancel(this, fields);
+    writeControls();
+    colorAxisLabels(this);
+}
+
+void QxFFDParamDlg::readControls() {
+    for (int axis = 0; axis < 3; ++axis) {
+        form_.counts[axis] = readCountField(*counts_[axis]);
+        form_.reference[axis] = readRealField(*reference_[axis]);
+        form_.centre[axis] = readRealField(*centre_[axis]);
+    }
+    for (int k = 0; k < 4; ++k)
+        if (modes_[k]->isChecked())
+            form_.mode = k;
+}
+
+void QxFFDParamDlg::writeControls() {
+    for (int axis = 0; axis < 3; ++axis) {
+        showCountField(*counts_[axis], form_.counts[axis]);
+        showRealField(*reference_[axis], form_.reference[axis]);
+        showRealField(*centre_[axis], form_.centre[axis]);
+    }
+    if (form_.mode >= 0 && form_.mode < 4)
+        modes_[form_.mode]->setChecked(true);
+    updateEnabling();
+}
+
+void QxFFDParamDlg::updateEnabling() {
+    for (int axis = 0; axis < 3; ++axis) {
+        reference_[axis]->setEnabled(form_.vectorsEditable());
+        centre_[axis]->setEnabled(form_.vectorsEditable());
+    }
+}
+
+void QxFFDParamDlg::accept() {
+    readControls();
+    std::u16string message;
+    if (!form_.accept(message)) {
+        showDialogMessage(this, QString::fromStdU16String(message));
+        return;
+    }
+    writeControls();
+    QDialog::accept();
+}
+
+bool QxFFDParamDialogRunner::run(QxFFDParamForm& form) {
+    QxFFDParamDlg dialog(form, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// ---- Move window -------------------------------------------------------------------
+
+QxFFDMoveDlg::QxFFDMoveDlg(QxFFDMoveForm& form, QWidget* parent)
+    : QxOptionDialogBase(QStringLiteral("格子変形"), parent), form_(form) {
+    setObjectName(QStringLiteral("252"));
+    auto* group = new QGroupBox(QStringLiteral("移動量"), this);
+    auto* grid = new QGridLayout(group);
+    const int ids[3] = {1170, 1171, 1172};
+    for (int axis = 0; axis < 3; ++axis) {
+        move_[axis] = makeRealField(group, ids[axis], QxInputEdit::Real);
+        grid->addWidget(makeFieldLabel(group, QString::fromUtf8(ffdAxisNames[axis]), 1670 + axis, axis),
+                        axis, 0);
+        grid->addWidget(move_[axis], axis, 1);
+    }
+    apply_ = makeButton(QStringLiteral("適用"), 1333);
+    auto* zero = makeButton(QStringLiteral("0"), 1621);
+    auto* close = makeButton(QStringLiteral("閉じる"), 1320);
+    connect(apply_, &QPushButton::clicked, this, [this] {
+        if (detached_)
+            return;
+        readControls();
+        form_.apply();
+        writeControls();
+    });
+    connect(zero, &QPushButton::clicked, this, [this] {
+        if (detached_)
+            return;
+        form_.zero();
+        writeControls();
+    });
+    connect(close, &QPushButton::clicked, this, &QxFFDMoveDlg::reject);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(apply_);
+    buttons->addWidget(zero);
+    buttons->addWidget(close);
+    buttons->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    writeControls();
+    colorAxisLabels(this);
+}
+
+void QxFFDMoveDlg::readControls() {
+    for (int axis = 0; axis < 3; ++axis)
+        form_.move[axis] = readRealField(*move_[axis]);
+}
+
+void QxFFDMoveDlg::writeControls() {
+    for (int axis = 0; axis < 3; ++axis) {
+        showRealField(*move_[axis], form_.move[axis]);
+        move_[axis]->setEnabled(form_.inputEnabled);
+    }
+    apply_->setEnabled(form_.inputEnabled);
+}
+
+void QxFFDMoveDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QxOptionDialogBase::keyPressEvent(event);
+}
+
+std::unique_ptr<QxOptionWindow> openFFDMoveDlg(QxFFDMoveForm& form, QWidget* parent) {
+    return showOptionDialog(new QxFFDMoveDlg(form, parent),
+                            QPoint(form.windowPlace.x, form.windowPlace.y));
+}

@@ -1,0 +1,187 @@
+#include "operations/QxDragDeformStart.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxCommandSelectionRequest.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxViewManagerServices.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "geometry/QxCamera.h"
+#include "geometry/QxTransforms.h"
+#include "interaction/QxDeformDirectionForm.h"
+#include "interaction/QxInteractionView.h"
+#include "operations/QxBendDeformHandler.h"
+#include "operations/QxDeformAxisForm.h"
+#include "operations/QxDirectionDeformHandler.h"
+#include "operations/QxHandleDeformHandler.h"
+#include "operations/QxOperationMatrices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DeformCommandInfo {
+    int plainMode, animatedMode, plainCommand, animatedCommand;
+    const char16_t* name;
+};
+
+DeformCommandInfo deformCommandInfo(QxDragDeformKind kind) {
+    switch (kind) {
+    case QxDragDeformKind::bend: return {34, 79, 33033, 33610, u"曲げる"};
+    case QxDragDeformKind::shrink: return {38, 83, 33039, 33608, u"縮める/伸ばす"};
+    case QxDragDeformKind::twist: return {33, 78, 33032, 33605, u"ねじる"};
+    case QxDragDeformKind::shear: return {37, 82, 33038, 33609, u"せん断"};
+    case QxDragDeformKind::taper: return {35, 80, 33036, 33606, u"先細り"};
+    case QxDragDeformKind::squeeze: return {36, 81, 33063, 33607, u"絞る"};
+    }
+    return {0, 0, 0, 0, u""};
+}
+
+bool deformFigureQualifies(const QxModelFigure& figure, bool animated) {
+    const QxGroupNode* group = figure.getGroup();
+    if (!animated)
+        return group == nullptr || !group->isBoneJoint();
+    return group != nullptr && group->getKind() != 0 && !group->isBoneJoint() &&
+           figure.getType() != 17;
+}
+
+// The main view's view-to-world matrix (the identity without a view).
+Qx3DTMatrix deformEyeMatrix(QxViewManagerServices& views) {
+    Qx3DTMatrix eye;
+    setIdentityMatrix(eye);
+    if (QxInteractionView* view = views.getMainInteractionView())
+        view->camera().getViewMatrix(eye);
+    return eye;
+}
+
+Qx3DTMatrix deformCursorRotation(QxViewManagerServices& views) {
+    double centre[3], angles[3], size[3];
+    views.get3DCursor(centre, angles, size);
+    // Stored about z, x and y in that order.
+    Qx3DTMatrix rotation;
+    makeRotationMatrix(rotation, angles[1], angles[2], angles[0]);
+    return rotation;
+}
+
+Qx3DPoint deformImage(const Qx3DTMatrix& m, const Qx3DPoint& v) {
+    return transformPoint(m, v) - transformPoint(m, Qx3DPoint(0, 0, 0));
+}
+
+} // namespace
+
+int dragDeformMode(QxDragDeformKind kind, bool animated) {
+    const DeformCommandInfo info = deformCommandInfo(kind);
+    return animated ? info.animatedMode : info.plainMode;
+}
+
+int dragDeformCommand(QxDragDeformKind kind, bool animated) {
+    const DeformCommandInfo info = deformCommandInfo(kind);
+    return animated ? info.animatedCommand : info.plainCommand;
+}
+
+bool startDragDeformation(CMy3DViewDoc& document, QxViewManagerServices& views,
+                          QxDragDeformKind kind, bool animated) {
+    const DeformCommandInfo info = deformCommandInfo(kind);
+    const int mode = animated ? info.animatedMode : info.plainMode;
+    if (views.currentInteractionMode() == mode) {
+        views.resetToDefaultInteraction();
+        return false;
+    }
+    QxCommandSelectionRequest request;
+    request.anyType = true;
+    request.figures = true;
+    request.parts = true;
+    std::vector<int> selected;
+    if (!views.requireSelectionBeforeCommand(selected, request,
+                                             animated ? info.animatedCommand : info.plainCommand))
+        return false;
+    std::vector<QxModelFigure*> figures;
+    const std::vector<QxModelFigure*>& list = document.getFigureList();
+    for (const int index : selected) {
+        QxModelFigure* figure = list[static_cast<std::size_t>(index)];
+        if (deformFigureQualifies(*figure, animated))
+            figures.push_back(figure);
+    }
+    if (figures.empty()) {
+        if (QxDocumentPrompts* prompts = document.prompts())
+            prompts->showMessage(
+                animated ? u"この操作は、関節（ボーン以外）に属している図形を選択、または部分選択してから行ってください。"
+                         : u"ボーンに属している図形の頂点は編集できません。");
+        return false;
+    }
+    const std::u16string name = std::u16string(info.name) + (animated ? u"（アニメーション）" : u"");
+    const Qx3DTMatrix eye = deformEyeMatrix(views);
+    const Qx3DTMatrix cursor = deformCursorRotation(views);
+    QxViewManagerServices* manager = &views;
+
+    if (kind == QxDragDeformKind::shrink || kind == QxDragDeformKind::twist) {
+        QxDeformDirectionDialog* dialog = installedFormDialog<QxDeformDirectionForm>();
+        if (dialog == nullptr)
+            return false;
+        QxDeformDirectionForm form(name, figures);
+        form.eyeDirection = document.worldToUcsVector(deformImage(eye, Qx3DPoint(0, 0, 1)));
+        form.cursorAxis = document.worldToUcsVector(deformImage(cursor, Qx3DPoint(0, 0, 1)));
+        if (!dialog->run(form))
+            return false;
+        const Qx3DPoint direction = document.ucsToWorldVector(Qx3DPoint(form.x, form.y, form.z));
+        return views.startInteraction(
+            mode, [manager, kind, animated, figures, direction]() -> std::unique_ptr<QxInteractionHandler> {
+                if (kind == QxDragDeformKind::shrink) {
+                    auto handler = std::make_unique<QxShrinkHandler>(*manager, animated);
+                    handler->setUp(figures, direction);
+                    return handler;
+                }
+                auto handler = std::make_unique<QxTwistHandler>(*manager, animated);
+                handler->setUp(figures, direction);
+                return handler;
+            });
+    }
+
+    QxDeformAxisDialog* dialog = installedFormDialog<QxDeformAxisForm>();
+    if (dialog == nullptr)
+        return false;
+    // The animated squeeze's dialog keeps the plain name.
+    QxDeformAxisForm form(kind == QxDragDeformKind::squeeze ? std::u16string(info.name) : name,
+                          figures, &document);
+    form.eyeMatrix = eye;
+    form.cursorRotation = cursor;
+    if (!dialog->run(form))
+        return false;
+    const Qx3DPoint reference = document.ucsToWorldVector(
+        Qx3DPoint(form.reference[0], form.reference[1], form.reference[2]));
+    const Qx3DPoint centre =
+        document.ucsToWorldVector(Qx3DPoint(form.centre[0], form.centre[1], form.centre[2]));
+    const Qx3DPoint cross = Qx3DPoint::cross(centre, reference);
+    const bool eyeChoice = form.choice == 1;
+    const Qx3DPoint eyeReference = deformImage(eye, Qx3DPoint(1, 0, 0));
+    const Qx3DPoint eyeCross = deformImage(eye, Qx3DPoint(0, 0, -1));
+    return views.startInteraction(
+        mode, [=]() -> std::unique_ptr<QxInteractionHandler> {
+            switch (kind) {
+            case QxDragDeformKind::bend: {
+                auto handler = std::make_unique<QxBendDeformHandler>(*manager, animated);
+                handler->setUp(figures, cross, centre);
+                return handler;
+            }
+            case QxDragDeformKind::shear: {
+                auto handler = std::make_unique<QxShearHandler>(*manager, animated);
+                handler->setUp(figures, cross, centre);
+                return handler;
+            }
+            case QxDragDeformKind::taper: {
+                auto handler = std::make_unique<QxTaperHandler>(*manager, animated);
+                handler->setUp(figures, eyeChoice ? eyeReference : reference,
+                               eyeChoice ? eyeCross : cross);
+                return handler;
+            }
+            default: {
+                auto handler = std::make_unique<QxSqueezeHandler>(*manager, animated);
+                handler->setUp(figures, eyeChoice ? eyeReference : reference,
+                               eyeChoice ? eyeCross : cross);
+                return handler;
+            }
+            }
+        });
+}
