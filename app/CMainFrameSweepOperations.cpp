@@ -1,0 +1,30 @@
+#include "app/CMainFrameSweepOperations.h"
+
+#include "app/QxFrameAccelerators.h"
+#include "app/dialogs/QxLinearExtrudeDlg.h"
+#include "interaction/QxOptionWindow.h"
+#include "operations/QxLinearExtrudeForm.h"
+
+namespace {
+
+// The main window's shortcuts work while an option window has the focus.
+std::unique_ptr<QxOptionWindow> sweepWithFrameAccelerators(std::unique_ptr<QxOptionWindow> window) {
+    if (auto* handle = dynamic_cast<QxOptionDialogHandle*>(window.get());
+        handle != nullptr && handle->window() != nullptr)
+        installFrameAccelerators(handle->window());
+    return window;
+}
+
+} // namespace
+
+void installSweepOperationWindows(QWidget* dialogParent) {
+    installOptionWindow<QxLinearExtrudeForm>([dialogParent](QxLinearExtrudeForm& form) {
+        return sweepWithFrameAccelerators(openLinearExtrudeDlg(form, dialogParent));
+    });
+}
+
+void removeSweepOperationWindows() { installOptionWindow<QxLinearExtrudeForm>(nullptr); }
+
+bool sweepOperationWindowsInstalled() {
+    return static_cast<bool>(optionWindowMaker<QxLinearExtrudeForm>());
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The option windows of the sweep operations (the linear extrusion "直線押し
+// 出し", 311), installed at start-up and removed at exit. The operations
+// start through the view manager's start call with the figures their
+// commands hand over.
+
+class QWidget;
+
+void installSweepOperationWindows(QWidget* dialogParent);
+void removeSweepOperationWindows();
+// Whether the windows are installed (for the start-up tests).
+bool sweepOperationWindowsInstalled();
