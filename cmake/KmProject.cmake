@@ -50,6 +50,10 @@ function(km_library target)
   add_library(${target} STATIC ${sources} ${headers})
   target_link_libraries(${target} PUBLIC km_build_settings ${ARG_DEPENDS})
   target_precompile_headers(${target} PRIVATE ${km_library_pch_headers})
+  # Sources compile in batches of eight: a batch parses the shared headers and
+  # emits their inline and template code once. Names in a file's anonymous
+  # namespace must therefore be unique within the library.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # Settings every test program shares. Most of a test file's compile time is
@@ -139,11 +143,9 @@ function(km_qt_library target)
   file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   target_sources(${target} PRIVATE ${resources})
   target_precompile_headers(${target} PRIVATE ${km_qt_library_pch_headers})
-  # Most of a widget file's compile time is parsing Qt's headers and
-  # instantiating their templates, which a batch of files does once. Names in
-  # a file's anonymous namespace must therefore be unique within the library.
-  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON UNITY_BUILD ON
-                        UNITY_BUILD_BATCH_SIZE 8)
+  # Batched like every library (km_library): most of a widget file's compile
+  # time is parsing Qt's headers and instantiating their templates.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   km_autogen_on_new_files(${target})
 endfunction()
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double fullTurn = 6.28318530717959;
-constexpr double degreesToRadians = 0.0174532925199433;
+constexpr double addCircleFormDegreesToRadians = 0.0174532925199433;
 
 } // namespace
 
@@ -23,8 +23,8 @@ std::unique_ptr<QxPointListShape> makeCirclePolyline(const Qx3DTMatrix& ucsToWor
     Qx3DTMatrix fromCentre;
     makeTranslationMatrix(fromCentre, -centre[0], -centre[1], -centre[2]);
     Qx3DTMatrix rotation;
-    makeRotationMatrix(rotation, angles[0] * degreesToRadians, angles[1] * degreesToRadians,
-                       angles[2] * degreesToRadians);
+    makeRotationMatrix(rotation, angles[0] * addCircleFormDegreesToRadians, angles[1] * addCircleFormDegreesToRadians,
+                       angles[2] * addCircleFormDegreesToRadians);
     const Qx3DTMatrix placement = ucsToWorld * toCentre * rotation * fromCentre;
     auto point = [&](int i) {
         const double theta = i * fullTurn / segments;

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr double fullTurn = 6.28318530717959;
+constexpr double addConeFormFullTurn = 6.28318530717959;
 
-Qx3DPoint interpolate(const Qx3DPoint& a, const Qx3DPoint& b, int n, int k) {
+Qx3DPoint addConeFormInterpolate(const Qx3DPoint& a, const Qx3DPoint& b, int n, int k) {
     return (a * static_cast<double>(n - k) + b * static_cast<double>(k)) * (1.0 / n);
 }
 
@@ -24,11 +24,11 @@ void generateConeFaces(const QxConeShape& cone, const Qx3DTMatrix& placement, bo
     const Qx3DPoint centre = placePoint(placement, {0, 0, 0});
     std::vector<Qx3DPoint> rim;
     for (int i = 0; i <= n; ++i) {
-        const double theta = i * fullTurn / n;
+        const double theta = i * addConeFormFullTurn / n;
         rim.push_back(placePoint(placement, {cone.radius * std::cos(theta), cone.radius * std::sin(theta), 0}));
     }
-    auto side = [&](int i, int j) { return interpolate(rim[static_cast<std::size_t>(i)], apex, m, j); };
-    auto bottom = [&](int i, int e) { return interpolate(rim[static_cast<std::size_t>(i)], centre, k, e); };
+    auto side = [&](int i, int j) { return addConeFormInterpolate(rim[static_cast<std::size_t>(i)], apex, m, j); };
+    auto bottom = [&](int i, int e) { return addConeFormInterpolate(rim[static_cast<std::size_t>(i)], centre, k, e); };
     auto addTriangle = [&](const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) {
         triangles.insert(triangles.end(), {a, b, c});
     };

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double degreesToRadians = 0.0174532925199433;
+constexpr double addFigureFormDegreesToRadians = 0.0174532925199433;
 
 } // namespace
 
@@ -195,8 +195,8 @@ Qx3DTMatrix QxAddFigureForm::placementMatrix(const double centre[3], const doubl
     Qx3DTMatrix translation;
     makeTranslationMatrix(translation, centre[0], centre[1], centre[2]);
     Qx3DTMatrix rotation;
-    makeRotationMatrix(rotation, angles[0] * degreesToRadians, angles[1] * degreesToRadians,
-                       angles[2] * degreesToRadians);
+    makeRotationMatrix(rotation, angles[0] * addFigureFormDegreesToRadians, angles[1] * addFigureFormDegreesToRadians,
+                       angles[2] * addFigureFormDegreesToRadians);
     return document_.getUcsToWorldMatrix() * translation * rotation;
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr double degreesToRadians = 0.0174532925199433;
+constexpr double addMetaballFormDegreesToRadians = 0.0174532925199433;
 constexpr double radiansToDegrees = 57.2957795130823;
 constexpr double K = QxAddMetaballForm::surfaceRatio;
 
@@ -284,7 +284,7 @@ std::unique_ptr<QxModelFigure> QxAddMetaballForm::makeFigure()
 {
     const Qx3DPoint centre = document().ucsToWorld(Qx3DPoint(value(centreX), value(centreY), value(centreZ)));
     const Qx3DPoint turned = document().ucsToWorldAngles(Qx3DPoint(
-        value(angleX) * degreesToRadians, value(angleY) * degreesToRadians, value(angleZ) * degreesToRadians));
+        value(angleX) * addMetaballFormDegreesToRadians, value(angleY) * addMetaballFormDegreesToRadians, value(angleZ) * addMetaballFormDegreesToRadians));
     const double ax = turned.x * radiansToDegrees;
     const double ay = turned.y * radiansToDegrees;
     const double az = turned.z * radiansToDegrees;

@@ -35,7 +35,7 @@ std::uint32_t readCount(QxWqzFileIO& io) {
     return n;
 }
 
-float readFloatValue(QxWqzFileIO& io) {
+float groupBoneRecordsReadFloatValue(QxWqzFileIO& io) {
     float v = 0;
     require(io.readFloat(v));
     return v;
@@ -109,7 +109,7 @@ void readJointMatrices(QxWqzFileIO& io, QxPendingBoneBinding& binding) {
         QxPendingJointMatrix entry;
         entry.groupNumber = readNumber(io);
         for (float& v : entry.matrix)
-            v = readFloatValue(io);
+            v = groupBoneRecordsReadFloatValue(io);
         binding.jointMatrices.push_back(entry);
     }
 }
@@ -129,7 +129,7 @@ void readElementInfluence(QxWqzFileIO& io, QxPendingBoneBinding& binding) {
         element.weights.reserve(count);
         for (std::uint32_t k = 0; k < count; ++k) {
             element.joints.push_back(readNumber(io));
-            element.weights.push_back(readFloatValue(io));
+            element.weights.push_back(groupBoneRecordsReadFloatValue(io));
         }
     }
     binding.elements.push_back(std::move(element));
@@ -272,8 +272,8 @@ void readBoneData(QxWqzFileIO& io, QxGroupNode& node, std::int32_t nodeNumber,
         }
         io.enterChunk(header);
         if (header.tag == boneWeights) {
-            node.originWeight = readFloatValue(io);
-            node.tipWeight = readFloatValue(io);
+            node.originWeight = groupBoneRecordsReadFloatValue(io);
+            node.tipWeight = groupBoneRecordsReadFloatValue(io);
         } else {
             QxChunkHeader record;
             while (io.readChunkHeader(record)) {

@@ -11,20 +11,20 @@
 namespace {
 
 enum : std::uint16_t {
-    chunkShading = 0x5340,
-    chunkDrawType = 0x5348,
-    chunkVertices = 0x5350,
-    chunkVertex = 0x5351,
-    chunkTriangles = 0x5360,
-    chunkTriangle = 0x5361,
-    chunkTextureFirst = 0x5370, // + 8 · texture kind
-    chunkTriangleMaterial = 0x53A8,
-    chunkAutoDivision = 0x53A9,
-    chunkRoundInward = 0x53AA,
+    meshChunkShading = 0x5340,
+    meshChunkDrawType = 0x5348,
+    meshChunkVertices = 0x5350,
+    meshChunkVertex = 0x5351,
+    meshChunkTriangles = 0x5360,
+    meshChunkTriangle = 0x5361,
+    meshChunkTextureFirst = 0x5370, // + 8 · texture kind
+    meshChunkTriangleMaterial = 0x53A8,
+    meshChunkAutoDivision = 0x53A9,
+    meshChunkRoundInward = 0x53AA,
 };
 
 constexpr std::uint16_t textureChunkTag(int kind) {
-    return static_cast<std::uint16_t>(chunkTextureFirst + 8 * kind);
+    return static_cast<std::uint16_t>(meshChunkTextureFirst + 8 * kind);
 }
 
 // The kind of a triangle's texture sub-chunk, or -1.
@@ -46,27 +46,27 @@ void writeTriangleMeshRecord(QxWqzFileIO& io, const QxModelFigure& figure,
     const auto& meshFigure = static_cast<const QxTriangleMeshFigure&>(figure);
     const QxTriangleMesh* mesh = meshFigure.getMesh();
     writeFigureCommonChunks(io, figure, context, true);
-    io.beginChunk(chunkShading);
+    io.beginChunk(meshChunkShading);
     io.writeBool(meshFigure.smoothShading);
     io.writeFloat(meshFigure.smoothingAngle);
     io.endChunk();
-    io.beginChunk(chunkDrawType);
+    io.beginChunk(meshChunkDrawType);
     io.writeInt32(meshFigure.drawType);
     io.endChunk();
-    io.beginChunk(chunkAutoDivision);
+    io.beginChunk(meshChunkAutoDivision);
     io.writeBool(meshFigure.autoDivisionForRendering);
     io.endChunk();
-    io.beginChunk(chunkRoundInward);
+    io.beginChunk(meshChunkRoundInward);
     io.writeBool(meshFigure.roundInward);
     io.endChunk();
 
     const int vertexCount = mesh ? mesh->getVertexCount() : 0;
-    io.beginChunk(chunkVertices);
+    io.beginChunk(meshChunkVertices);
     io.writeInt32(vertexCount);
     for (int i = 0; i < vertexCount; ++i) {
         Qx3DPoint p;
         mesh->getVertex(p, i);
-        io.beginChunk(chunkVertex);
+        io.beginChunk(meshChunkVertex);
         shape_records::writePoint(io, p);
         io.endChunk();
     }
@@ -79,10 +79,10 @@ void writeTriangleMeshRecord(QxWqzFileIO& io, const QxModelFigure& figure,
     for (int kind = 0; kind < kTextureKindCount; ++kind)
         lists[kind] = meshFigure.getTextureCoordsOfKind(kind);
     const QxTriangleMeshFigure::MaterialList* materials = meshFigure.getPartialMaterials();
-    io.beginChunk(chunkTriangles);
+    io.beginChunk(meshChunkTriangles);
     io.writeInt32(static_cast<std::int32_t>(c0.size()));
     for (std::size_t t = 0; t < c0.size(); ++t) {
-        io.beginChunk(chunkTriangle);
+        io.beginChunk(meshChunkTriangle);
         io.writeInt32(c0[t]);
         io.writeInt32(c1[t]);
         io.writeInt32(c2[t]);
@@ -97,7 +97,7 @@ void writeTriangleMeshRecord(QxWqzFileIO& io, const QxModelFigure& figure,
             io.endChunk();
         }
         if (materials && t < materials->size() && (*materials)[t]) {
-            io.beginChunk(chunkTriangleMaterial);
+            io.beginChunk(meshChunkTriangleMaterial);
             io.writeInt32(context.materialNumber((*materials)[t]));
             io.endChunk();
         }
@@ -135,7 +135,7 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
                 c1[t] = readInt32(io);
                 c2[t] = readInt32(io);
                 forEachSubChunk(io, [&](const QxChunkHeader& header) {
-                    if (header.tag == chunkTriangleMaterial) {
+                    if (header.tag == meshChunkTriangleMaterial) {
                         materials[t] = common.batch.materialForReference(readInt32(io));
                         hasMaterials = true;
                         return;
@@ -160,20 +160,20 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
         if (common.readCommonChunk(io, header))
             return;
         switch (header.tag) {
-        case chunkShading:
+        case meshChunkShading:
             smoothShading = readBool(io);
             smoothingAngle = readFloat(io);
             break;
-        case chunkDrawType:
+        case meshChunkDrawType:
             drawType = readInt32(io);
             break;
-        case chunkAutoDivision:
+        case meshChunkAutoDivision:
             autoDivision = readBool(io);
             break;
-        case chunkRoundInward:
+        case meshChunkRoundInward:
             roundInward = readBool(io);
             break;
-        case chunkVertices: {
+        case meshChunkVertices: {
             const std::size_t count = requireCount(io, readInt32(io), 6 + 14);
             vertices.clear();
             vertices.reserve(count);
@@ -181,7 +181,7 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
                 readElementChunk(io, [&] { vertices.push_back(readPoint(io)); });
             break;
         }
-        case chunkTriangles:
+        case meshChunkTriangles:
             readTriangles();
             break;
         default:

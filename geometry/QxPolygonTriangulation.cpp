@@ -26,11 +26,11 @@ struct Segment {
     Qx2DVector e;
 };
 
-bool isFinitePoint(const Qx2DVector& p) {
+bool polygonTriangulationIsFinitePoint(const Qx2DVector& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-bool isTriangle(const QxMeshFace* f) {
+bool polygonTriangulationIsTriangle(const QxMeshFace* f) {
     const QxMeshEdge* h = f->edge;
     return h->next->next->next == h;
 }
@@ -166,7 +166,7 @@ void cutEar(QxMeshTopology2D& topology, QxMeshFace* face, QxMeshEdge* h) {
 // none is left to cut.
 bool finishFace(QxMeshTopology2D& topology, QxMeshFace* face) {
     std::vector<QxMeshEdge*> cycle;
-    while (!isTriangle(face)) {
+    while (!polygonTriangulationIsTriangle(face)) {
         cycle.clear();
         QxMeshEdge* h = face->edge;
         do {
@@ -300,11 +300,11 @@ public:
         forward->origin = vs;
         backward->origin = ve;
         splitMeshFace(forward, backward, face, other, vs, ve, face);
-        const bool faceKept = isTriangle(face);
+        const bool faceKept = polygonTriangulationIsTriangle(face);
         if (!faceKept) {
             triangulateFace(topology_, face);
         }
-        if (!isTriangle(other)) {
+        if (!polygonTriangulationIsTriangle(other)) {
             triangulateFace(topology_, other);
         }
         // The faces the two sides became: `face` when it stayed a triangle, and
@@ -318,7 +318,7 @@ public:
             sides.push_back(f);
         }
         for (std::size_t k = 0, count = sides.size(); k < count; ++k) {
-            if (!isTriangle(sides[k])) {
+            if (!polygonTriangulationIsTriangle(sides[k])) {
                 QxMeshFace* const last = topology_.lastFace;
                 finishFace(topology_, sides[k]);
                 for (QxMeshFace* f = last->next; f != nullptr; f = f->next) {
@@ -398,7 +398,7 @@ private:
         QxMeshFace* host = nullptr;
         double best = 0.0;
         for (QxMeshFace* f : candidates) {
-            if (!isTriangle(f)) {
+            if (!polygonTriangulationIsTriangle(f)) {
                 continue;
             }
             const QxMeshEdge* h = f->edge;
@@ -640,7 +640,7 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     auto outside = [n](std::int32_t i) { return i < 0 || i >= n; };
     if (std::any_of(segmentStarts.begin(), segmentStarts.end(), outside) ||
         std::any_of(segmentEnds.begin(), segmentEnds.end(), outside) ||
-        !std::all_of(points.begin(), points.end(), isFinitePoint)) {
+        !std::all_of(points.begin(), points.end(), polygonTriangulationIsFinitePoint)) {
         return false;
     }
 

@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180.0;
+constexpr double cursorDragHandlerDegree = std::numbers::pi / 180.0;
 
 Qx3DPoint column(const Qx3DTMatrix& m, int c) { return {m(0, c), m(1, c), m(2, c)}; }
 
 double sign(double v) { return v < 0 ? -1.0 : 1.0; }
 
-float shownAngle(double radians) {
-    const double degrees = radians / degree;
+float cursorDragHandlerShownAngle(double radians) {
+    const double degrees = radians / cursorDragHandlerDegree;
     return std::abs(degrees) < 1e-6 ? 0.0f : static_cast<float>(degrees);
 }
 
@@ -81,7 +81,7 @@ void Qx3DCursorDragHandler::onLButtonDown(QxMousePoint& point, QxInteractionView
         if (!rayOnPlane(view, point, pressCentre_, pressNormal_, pressPoint_))
             return;
         for (int i = 0; i < 3; ++i)
-            baseAngles_[i] = form_.direction[i] * degree;
+            baseAngles_[i] = form_.direction[i] * cursorDragHandlerDegree;
         break;
     default:
         pressHeight_ = form_.size[2];
@@ -167,7 +167,7 @@ void Qx3DCursorDragHandler::dragRotation(QxMousePoint& point, QxInteractionView&
     double angle = 0;
     angleBetween(from, to, angle);
     if (view.rotationStepInverted || view.isShiftDown() || view.isCtrlDown()) {
-        const double step = view.rotationStep * degree;
+        const double step = view.rotationStep * cursorDragHandlerDegree;
         if (step > 0)
             angle = std::floor(angle / step) * step;
     }
@@ -182,7 +182,7 @@ void Qx3DCursorDragHandler::dragRotation(QxMousePoint& point, QxInteractionView&
     const Qx3DTMatrix turned = turn * base;
     double angles[3] = {0, 0, 0};
     getFrameRotationAngles(column(turned, 0), column(turned, 2), angles[0], angles[1], angles[2]);
-    form_.direction = {shownAngle(angles[0]), shownAngle(angles[1]), shownAngle(angles[2])};
+    form_.direction = {cursorDragHandlerShownAngle(angles[0]), cursorDragHandlerShownAngle(angles[1]), cursorDragHandlerShownAngle(angles[2])};
     showFields();
 }
 

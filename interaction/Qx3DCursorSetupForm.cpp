@@ -21,9 +21,9 @@ Remembered& remembered() {
 }
 
 constexpr double fieldTolerance = 5e-5;
-constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double cursorSetupFormDegreesPerRadian = 180.0 / std::numbers::pi;
 
-double shownAngle(double degrees) { return std::fabs(degrees) < 1e-6 ? 0.0 : degrees; }
+double x3DCursorSetupFormShownAngle(double degrees) { return std::fabs(degrees) < 1e-6 ? 0.0 : degrees; }
 
 } // namespace
 
@@ -69,9 +69,9 @@ void Qx3DCursorSetupForm::openingValues(double values[9]) const {
     const double v[9] = {centre.x,
                          centre.y,
                          centre.z,
-                         shownAngle(angles.x * degreesPerRadian),
-                         shownAngle(angles.y * degreesPerRadian),
-                         shownAngle(angles.z * degreesPerRadian),
+                         x3DCursorSetupFormShownAngle(angles.x * cursorSetupFormDegreesPerRadian),
+                         x3DCursorSetupFormShownAngle(angles.y * cursorSetupFormDegreesPerRadian),
+                         x3DCursorSetupFormShownAngle(angles.z * cursorSetupFormDegreesPerRadian),
                          opening.sizes[0],
                          opening.sizes[1],
                          opening.sizes[2]};
@@ -110,8 +110,8 @@ void Qx3DCursorSetupForm::setCentre(const Qx3DPoint& world, bool keepApplied) {
 }
 
 void Qx3DCursorSetupForm::setAngles(const double degrees[3], bool keepApplied) {
-    Qx3DPoint radians(degrees[0] / degreesPerRadian, degrees[1] / degreesPerRadian,
-                      degrees[2] / degreesPerRadian);
+    Qx3DPoint radians(degrees[0] / cursorSetupFormDegreesPerRadian, degrees[1] / cursorSetupFormDegreesPerRadian,
+                      degrees[2] / cursorSetupFormDegreesPerRadian);
     if (const QxUserCoordinates* ucs = coordinates()) {
         radians = ucs->ucsToWorldAngles(radians);
     }
@@ -121,7 +121,7 @@ void Qx3DCursorSetupForm::setAngles(const double degrees[3], bool keepApplied) {
     state.angles[2] = radians.z;
     state.writePlacement(manager);
     for (int k = 0; k < 3; ++k) {
-        fields[angleIndex + k] = static_cast<float>(shownAngle(degrees[k]));
+        fields[angleIndex + k] = static_cast<float>(x3DCursorSetupFormShownAngle(degrees[k]));
         shown[angleIndex + k] = degrees[k];
         if (!keepApplied) {
             applied[angleIndex + k] = reference[angleIndex + k] = degrees[k];

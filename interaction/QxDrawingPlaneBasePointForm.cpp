@@ -5,24 +5,24 @@
 #include "interaction/QxOptionWindow.h"
 
 namespace {
-struct Remembered {
+struct DrawingPlaneBasePointFormRemembered {
     int mode = QxDrawingPlaneBasePointForm::moveMode;
     bool collapsed = true;
 };
-Remembered& remembered() {
-    static Remembered values;
+DrawingPlaneBasePointFormRemembered& drawingPlaneBasePointFormRemembered() {
+    static DrawingPlaneBasePointFormRemembered values;
     return values;
 }
 } // namespace
 
 QxDrawingPlaneBasePointForm::QxDrawingPlaneBasePointForm(QxViewManagerServices& viewManager)
-    : mode(remembered().mode), collapsed(remembered().collapsed), manager(viewManager) {}
+    : mode(drawingPlaneBasePointFormRemembered().mode), collapsed(drawingPlaneBasePointFormRemembered().collapsed), manager(viewManager) {}
 
 QxDrawingPlaneBasePointForm::~QxDrawingPlaneBasePointForm() {
-    remembered() = {mode, collapsed};
+    drawingPlaneBasePointFormRemembered() = {mode, collapsed};
 }
 
-void QxDrawingPlaneBasePointForm::resetRemembered() { remembered() = {}; }
+void QxDrawingPlaneBasePointForm::resetRemembered() { drawingPlaneBasePointFormRemembered() = {}; }
 
 Qx3DPoint QxDrawingPlaneBasePointForm::getBasePoint() const {
     const Qx3DPoint user(fields[0], fields[1], fields[2]);

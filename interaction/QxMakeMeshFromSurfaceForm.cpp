@@ -10,19 +10,19 @@ struct Remembered {
 };
 
 // Only the user-interface thread runs the command and its dialog.
-Remembered remembered;
+Remembered makeMeshFromSurfaceFormRemembered;
 
 } // namespace
 
 QxMakeMeshFromSurfaceForm::QxMakeMeshFromSurfaceForm()
-    : verticalDivisions(remembered.vertical), horizontalDivisions(remembered.horizontal) {}
+    : verticalDivisions(makeMeshFromSurfaceFormRemembered.vertical), horizontalDivisions(makeMeshFromSurfaceFormRemembered.horizontal) {}
 
 void QxMakeMeshFromSurfaceForm::accept() {
     verticalDivisions = std::clamp(verticalDivisions, minimumDivisions, maximumDivisions);
     horizontalDivisions = std::clamp(horizontalDivisions, minimumDivisions, maximumDivisions);
-    remembered = {verticalDivisions, horizontalDivisions};
+    makeMeshFromSurfaceFormRemembered = {verticalDivisions, horizontalDivisions};
 }
 
 void QxMakeMeshFromSurfaceForm::resetRemembered() {
-    remembered = Remembered{};
+    makeMeshFromSurfaceFormRemembered = Remembered{};
 }

@@ -2,25 +2,25 @@
 
 namespace {
 
-struct Remembered {
+struct MakeSDivSurfaceFormRemembered {
     bool quads = true;
     float angle = 45.0f;
     bool creases = false;
 };
 
 // Only the user-interface thread runs the command and its dialog.
-Remembered remembered;
+MakeSDivSurfaceFormRemembered makeSDivSurfaceFormRemembered;
 
 } // namespace
 
 QxMakeSDivSurfaceForm::QxMakeSDivSurfaceForm()
-    : makeQuads(remembered.quads), allowedAngle(remembered.angle),
-      setCreases(remembered.creases) {}
+    : makeQuads(makeSDivSurfaceFormRemembered.quads), allowedAngle(makeSDivSurfaceFormRemembered.angle),
+      setCreases(makeSDivSurfaceFormRemembered.creases) {}
 
 void QxMakeSDivSurfaceForm::close() {
-    remembered = {makeQuads, allowedAngle, setCreases};
+    makeSDivSurfaceFormRemembered = {makeQuads, allowedAngle, setCreases};
 }
 
 void QxMakeSDivSurfaceForm::resetRemembered() {
-    remembered = Remembered{};
+    makeSDivSurfaceFormRemembered = MakeSDivSurfaceFormRemembered{};
 }

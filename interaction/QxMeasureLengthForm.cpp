@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Remembered {
+struct MeasureLengthFormRemembered {
     bool collapsed = true;
     int plane = QxMeasureLengthForm::XY;
 };
 
-Remembered& remembered() {
-    static Remembered values;
+MeasureLengthFormRemembered& measureLengthFormRemembered() {
+    static MeasureLengthFormRemembered values;
     return values;
 }
 
@@ -23,15 +23,15 @@ double cleaned(double v) {
 } // namespace
 
 QxMeasureLengthForm::QxMeasureLengthForm()
-    : plane(remembered().plane), collapsed(remembered().collapsed) {}
+    : plane(measureLengthFormRemembered().plane), collapsed(measureLengthFormRemembered().collapsed) {}
 
 QxMeasureLengthForm::~QxMeasureLengthForm() {
-    remembered().plane = plane;
-    remembered().collapsed = collapsed;
+    measureLengthFormRemembered().plane = plane;
+    measureLengthFormRemembered().collapsed = collapsed;
 }
 
 void QxMeasureLengthForm::resetRemembered() {
-    remembered() = Remembered{};
+    measureLengthFormRemembered() = MeasureLengthFormRemembered{};
 }
 
 void QxMeasureLengthForm::setFirstPoint(const Qx3DPoint& p) {

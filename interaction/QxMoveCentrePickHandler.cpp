@@ -6,7 +6,7 @@
 #include "interaction/QxOperationSupport.h"
 
 namespace {
-constexpr std::uint32_t white = 0xFFFFFF;
+constexpr std::uint32_t moveCentrePickHandlerWhite = 0xFFFFFF;
 }
 
 QxMoveCentrePickHandler::QxMoveCentrePickHandler(QxViewManagerServices& viewManager)
@@ -14,7 +14,7 @@ QxMoveCentrePickHandler::QxMoveCentrePickHandler(QxViewManagerServices& viewMana
     form_.endOperation = [&viewManager] { viewManager.resetToDefaultInteraction(); };
     if (QxInteractionView* main = mainViewOf(viewManager_)) {
         form_.setPoint(main->specifiedPoint);
-        viewManager_.addTemporaryPoint(main->specifiedPoint, white);
+        viewManager_.addTemporaryPoint(main->specifiedPoint, moveCentrePickHandlerWhite);
     }
     viewManager_.optionWindowOrigin(form_.windowPlace.x, form_.windowPlace.y);
     window_ = openOptionWindow(form_);
@@ -40,7 +40,7 @@ void QxMoveCentrePickHandler::onLButtonDown(QxMousePoint& point, QxInteractionVi
     if (window_)
         window_->showFormValues();
     viewManager_.deleteTemporaryDrawers();
-    viewManager_.addTemporaryPoint(p, white);
+    viewManager_.addTemporaryPoint(p, moveCentrePickHandlerWhite);
     viewManager_.redrawTemporaryFigures();
 }
 

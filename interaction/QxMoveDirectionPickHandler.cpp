@@ -10,7 +10,7 @@
 #include "interaction/QxPointMarkerDrawer.h"
 
 namespace {
-constexpr std::uint32_t white = 0xFFFFFF;
+constexpr std::uint32_t moveDirectionPickHandlerWhite = 0xFFFFFF;
 }
 
 QxMoveDirectionPickHandler::QxMoveDirectionPickHandler(QxViewManagerServices& viewManager)
@@ -21,7 +21,7 @@ QxMoveDirectionPickHandler::QxMoveDirectionPickHandler(QxViewManagerServices& vi
     if (QxInteractionView* main = mainViewOf(viewManager_))
         direction = main->specifiedDirection;
     form_.setVector(direction);
-    material_.reset(viewManager_.document()->getMaterialByColor(white, false, false));
+    material_.reset(viewManager_.document()->getMaterialByColor(moveDirectionPickHandlerWhite, false, false));
     arrow_ = std::make_unique<QxPointMarkerDrawer>(Qx3DSegment(Qx3DPoint(0, 0, 0), direction), 0,
                                                    material_.get());
     viewManager_.addTemporaryDrawer(arrow_.get());

@@ -25,7 +25,7 @@ struct UV {
     float v = 0.0f;
 };
 
-int cornerOf(const Face* f, const Vertex* v) {
+int meshExportGroupsCornerOf(const Face* f, const Vertex* v) {
     for (int k = 0; k < 3; ++k)
         if (Mesh::getFaceCorner(f, k) == v)
             return k;
@@ -46,11 +46,11 @@ public:
         const Face* start = findStart(h);
         // Output vertex of the start triangle and the references of the walk.
         Current cur = open(start, h, vertexIndex);
-        UV far = uvAt(start, (cornerOf(start, h) + 1) % 3);
+        UV far = uvAt(start, (meshExportGroupsCornerOf(start, h) + 1) % 3);
         bool border = false;
         const Face* previous = start;
         for (std::size_t guard = 0; guard < data_.size(); ++guard) {
-            const Edge* leaving = previous->edges[static_cast<std::size_t>(cornerOf(previous, h))];
+            const Edge* leaving = previous->edges[static_cast<std::size_t>(meshExportGroupsCornerOf(previous, h))];
             const Face* next = Mesh::getOtherFace(leaving, previous);
             if (!next) {
                 border = true;
@@ -58,7 +58,7 @@ public:
             }
             if (next == start)
                 break;
-            const int k = cornerOf(next, h);
+            const int k = meshExportGroupsCornerOf(next, h);
             if (k < 0)
                 break;
             // The shared edge arrives at h in `next`: its far end is next's corner k - 1.
@@ -69,15 +69,15 @@ public:
         if (!border)
             return;
         cur = Current{indexOf(start), outputOf(start, h)};
-        far = uvAt(start, (cornerOf(start, h) + 2) % 3);
+        far = uvAt(start, (meshExportGroupsCornerOf(start, h) + 2) % 3);
         previous = start;
         for (std::size_t guard = 0; guard < data_.size(); ++guard) {
-            const int pk = cornerOf(previous, h);
+            const int pk = meshExportGroupsCornerOf(previous, h);
             const Edge* arriving = previous->edges[static_cast<std::size_t>((pk + 2) % 3)];
             const Face* next = Mesh::getOtherFace(arriving, previous);
             if (!next || next == start)
                 break;
-            const int k = cornerOf(next, h);
+            const int k = meshExportGroupsCornerOf(next, h);
             if (k < 0)
                 break;
             // The shared edge leaves h in `next`: its far end is next's corner k + 1.
@@ -103,7 +103,7 @@ private:
 
     int outputOf(const Face* f, const Vertex* h) const {
         return data_[static_cast<std::size_t>(indexOf(f))]
-            .outputCorners[static_cast<std::size_t>(cornerOf(f, h))];
+            .outputCorners[static_cast<std::size_t>(meshExportGroupsCornerOf(f, h))];
     }
 
     UV uvAt(const Face* f, int corner) const {
@@ -138,7 +138,7 @@ private:
 
     Current open(const Face* f, const Vertex* h, int vertexIndex) {
         const int t = indexOf(f);
-        const int k = cornerOf(f, h);
+        const int k = meshExportGroupsCornerOf(f, h);
         TriangleData& d = data_[static_cast<std::size_t>(t)];
         const int number = append(d.group, vertexIndex, uvAt(f, k));
         d.outputCorners[static_cast<std::size_t>(k)] = number;
@@ -148,13 +148,13 @@ private:
     void visit(const Face* f, const Vertex* h, int vertexIndex, Current& cur, const UV& far,
                int farCorner) {
         const int t = indexOf(f);
-        const int k = cornerOf(f, h);
+        const int k = meshExportGroupsCornerOf(f, h);
         const TriangleData& d = data_[static_cast<std::size_t>(t)];
         const TriangleData& c = data_[static_cast<std::size_t>(cur.triangle)];
         bool fresh = d.material != c.material || textureOf(t) != textureOf(cur.triangle);
         if (!fresh && textureOf(t) && textureOf(cur.triangle)) {
             const int ck =
-                cornerOf(mesh_.getFaces()[static_cast<std::size_t>(cur.triangle)].get(), h);
+                meshExportGroupsCornerOf(mesh_.getFaces()[static_cast<std::size_t>(cur.triangle)].get(), h);
             fresh =
                 differs(uvAt(f, k),
                         uvAt(mesh_.getFaces()[static_cast<std::size_t>(cur.triangle)].get(), ck),
@@ -177,7 +177,7 @@ private:
         const Face* f = start;
         bool border = false;
         for (std::size_t guard = 0; guard < data_.size(); ++guard) {
-            const int k = cornerOf(f, h);
+            const int k = meshExportGroupsCornerOf(f, h);
             if (k < 0)
                 break;
             f = Mesh::getOtherFace(f->edges[static_cast<std::size_t>(k)], f);
@@ -193,7 +193,7 @@ private:
             return;
         f = start;
         for (std::size_t guard = 0; guard < data_.size(); ++guard) {
-            const int k = cornerOf(f, h);
+            const int k = meshExportGroupsCornerOf(f, h);
             if (k < 0)
                 break;
             f = Mesh::getOtherFace(f->edges[static_cast<std::size_t>((k + 2) % 3)], f);
@@ -215,8 +215,8 @@ private:
             return false;
         if (a != b)
             return true;
-        const int jh = cornerOf(j, h), jx = cornerOf(j, x);
-        const int lh = cornerOf(l, h), lx = cornerOf(l, x);
+        const int jh = meshExportGroupsCornerOf(j, h), jx = meshExportGroupsCornerOf(j, x);
+        const int lh = meshExportGroupsCornerOf(l, h), lx = meshExportGroupsCornerOf(l, x);
         if (jh < 0 || jx < 0 || lh < 0 || lx < 0)
             return true;
         return differs(uvAt(j, jh), uvAt(l, lh), false) || differs(uvAt(j, jx), uvAt(l, lx), false);
@@ -224,7 +224,7 @@ private:
 
     const Face* findStart(const Vertex* h) const {
         for (const Face* j : ring_) {
-            const int k = cornerOf(j, h);
+            const int k = meshExportGroupsCornerOf(j, h);
             const Edge* e = j->edges[static_cast<std::size_t>(k)];
             const Face* l = Mesh::getOtherFace(e, j);
             if (!l)

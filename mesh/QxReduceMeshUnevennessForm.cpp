@@ -4,19 +4,19 @@
 
 namespace {
 
-struct Remembered {
+struct ReduceMeshUnevennessFormRemembered {
     unsigned count = 1;
     bool pairing = true;
     float angle = 10.0f;
 };
 
 // Only the user-interface thread opens the dialog.
-Remembered remembered;
+ReduceMeshUnevennessFormRemembered reduceMeshUnevennessFormRemembered;
 
 } // namespace
 
 QxReduceMeshUnevennessForm::QxReduceMeshUnevennessForm()
-    : count(remembered.count), pairing(remembered.pairing), angle(remembered.angle) {}
+    : count(reduceMeshUnevennessFormRemembered.count), pairing(reduceMeshUnevennessFormRemembered.pairing), angle(reduceMeshUnevennessFormRemembered.angle) {}
 
 void QxReduceMeshUnevennessForm::spin(int positionChange) {
     count -= static_cast<unsigned>(positionChange);
@@ -33,10 +33,10 @@ bool QxReduceMeshUnevennessForm::accept() {
         angle = 0.0f; // negative or not a number
     else if (angle > 180.0f)
         angle = 180.0f;
-    remembered = {count, pairing, angle};
+    reduceMeshUnevennessFormRemembered = {count, pairing, angle};
     return true;
 }
 
 void QxReduceMeshUnevennessForm::resetRemembered() {
-    remembered = {};
+    reduceMeshUnevennessFormRemembered = {};
 }

@@ -2,20 +2,20 @@
 
 namespace {
 
-struct Remembered {
+struct RoundTriangleMeshFormRemembered {
     int kind = 0;
     unsigned roundings = 2;
     bool pairing = true;
     float angle = 10.0f;
 };
 
-Remembered remembered;
+RoundTriangleMeshFormRemembered roundTriangleMeshFormRemembered;
 
 } // namespace
 
 QxRoundTriangleMeshForm::QxRoundTriangleMeshForm()
-    : kind(remembered.kind), roundings(remembered.roundings), pairing(remembered.pairing),
-      angle(remembered.angle) {}
+    : kind(roundTriangleMeshFormRemembered.kind), roundings(roundTriangleMeshFormRemembered.roundings), pairing(roundTriangleMeshFormRemembered.pairing),
+      angle(roundTriangleMeshFormRemembered.angle) {}
 
 void QxRoundTriangleMeshForm::spin(int positionChange) {
     roundings -= static_cast<unsigned>(positionChange);
@@ -28,10 +28,10 @@ void QxRoundTriangleMeshForm::spin(int positionChange) {
 bool QxRoundTriangleMeshForm::accept() {
     if (roundings > maximumRoundings)
         roundings = maximumRoundings;
-    remembered = {kind, roundings, pairing, angle};
+    roundTriangleMeshFormRemembered = {kind, roundings, pairing, angle};
     return true;
 }
 
 void QxRoundTriangleMeshForm::resetRemembered() {
-    remembered = {};
+    roundTriangleMeshFormRemembered = {};
 }

@@ -6,27 +6,27 @@
 
 namespace {
 
-using Vertex = QxHeapMeshVertex;
-using Edge = QxHeapMeshEdge;
-using Face = QxHeapMeshFace;
+using HeapVertex = QxHeapMeshVertex;
+using HeapEdge = QxHeapMeshEdge;
+using HeapFace = QxHeapMeshFace;
 
 constexpr double flatDot = 0.9999;        // normals closer than this count as one plane
 constexpr double onLineFraction = 0.0001; // of the neighbour distance
 
-Qx3DPoint corner(const Face* f, int k) {
+Qx3DPoint corner(const HeapFace* f, int k) {
     return *QxHeapTriangleMesh::getFaceCorner(f, k);
 }
 
-Qx3DPoint unitNormal(const Face* f) {
+Qx3DPoint unitNormal(const HeapFace* f) {
     const Qx3DPoint c0 = corner(f, 0);
     return Qx3DPoint::cross(corner(f, 1) - c0, corner(f, 2) - c0).normalized();
 }
 
-Vertex* otherEnd(const Edge* e, const Vertex* v) {
+HeapVertex* otherEnd(const HeapEdge* e, const HeapVertex* v) {
     return e->vertexA == v ? e->vertexB : e->vertexA;
 }
 
-bool hasEnd(const Edge* e, const Vertex* v) {
+bool hasEnd(const HeapEdge* e, const HeapVertex* v) {
     return e->vertexA == v || e->vertexB == v;
 }
 
@@ -48,13 +48,13 @@ bool evaluateEdgeCollapseWith(const QxHeapMeshEdge* e, const QxHeapMeshVertex* c
         }
     }
     walked.clear();
-    const Edge* partner = nullptr;
-    const Face* w = e->faceA;
-    const Edge* in = e;
+    const HeapEdge* partner = nullptr;
+    const HeapFace* w = e->faceA;
+    const HeapEdge* in = e;
     for (;;) {
         walked.push_back(w);
-        const Edge* l = nullptr;
-        for (const Edge* side : w->edges) {
+        const HeapEdge* l = nullptr;
+        for (const HeapEdge* side : w->edges) {
             if (side != in && hasEnd(side, c)) {
                 l = side;
                 break;
@@ -66,8 +66,8 @@ bool evaluateEdgeCollapseWith(const QxHeapMeshEdge* e, const QxHeapMeshVertex* c
         if (l == e) {
             break; // closed round the vertex
         }
-        const Vertex* m = otherEnd(l, c);
-        const Face* s = QxHeapTriangleMesh::getOtherFace(l, w);
+        const HeapVertex* m = otherEnd(l, c);
+        const HeapFace* s = QxHeapTriangleMesh::getOtherFace(l, w);
         if (!(*m == *p)) {
             const Qx3DPoint mp = *p - *m;
             const double mpLength = mp.length();
@@ -107,7 +107,7 @@ bool evaluateEdgeCollapseWith(const QxHeapMeshEdge* e, const QxHeapMeshVertex* c
     if (partner == nullptr) {
         return false;
     }
-    for (const Face* f : walked) {
+    for (const HeapFace* f : walked) {
         const Qx3DPoint n = unitNormal(f);
         const bool flat =
             Qx3DPoint::dot(n, nA) >= flatDot || (crease && Qx3DPoint::dot(n, nSide) >= flatDot);
@@ -120,8 +120,8 @@ bool evaluateEdgeCollapseWith(const QxHeapMeshEdge* e, const QxHeapMeshVertex* c
 }
 
 bool evaluateEdgeCollapse(const QxHeapMeshEdge* edge, int moves, float& length) {
-    std::vector<const Face*> walked;
-    const Vertex* c = moves == 0 ? edge->vertexA : edge->vertexB;
-    const Vertex* p = moves == 0 ? edge->vertexB : edge->vertexA;
+    std::vector<const HeapFace*> walked;
+    const HeapVertex* c = moves == 0 ? edge->vertexA : edge->vertexB;
+    const HeapVertex* p = moves == 0 ? edge->vertexB : edge->vertexA;
     return evaluateEdgeCollapseWith(edge, c, p, length, walked);
 }

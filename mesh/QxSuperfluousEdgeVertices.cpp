@@ -12,9 +12,9 @@
 
 namespace {
 
-using Vertex = QxHeapMeshVertex;
-using Edge = QxHeapMeshEdge;
-using Face = QxHeapMeshFace;
+using HeapVertex = QxHeapMeshVertex;
+using HeapEdge = QxHeapMeshEdge;
+using HeapFace = QxHeapMeshFace;
 
 constexpr double keepShapeDot = 0.999999; // a moved triangle must keep its facing
 constexpr double collapsedNormal = 1e-9;  // a moved triangle shorter than this collapses
@@ -46,7 +46,7 @@ QxCollapseKey makeKey(float length, float area) {
 
 struct QxCollapseCandidate {
     int moves; // 0: vertexA moves onto vertexB; 1: vertexB onto vertexA
-    Edge* edge;
+    HeapEdge* edge;
 };
 
 using QxCollapseQueue = std::pmr::multimap<QxCollapseKey, QxCollapseCandidate, QxCollapseKeyLess>;
@@ -55,28 +55,28 @@ struct QxCollapseVertexRecord : QxHeapWorkRecord {
     bool visited = false;
     float area = 0.0f;
     int degree = 0; // edges ending here, to tell a vertex whose walk missed some of them
-    Vertex* prev = nullptr;
-    Vertex* next = nullptr;
+    HeapVertex* prev = nullptr;
+    HeapVertex* next = nullptr;
 };
 
 struct QxCollapseEdgeRecord : QxHeapWorkRecord {
     QxCollapseQueue::iterator queuePosition;
     bool queued = false;
     bool collected = false;
-    Edge* prev = nullptr;
-    Edge* next = nullptr;
+    HeapEdge* prev = nullptr;
+    HeapEdge* next = nullptr;
 };
 
 struct QxCollapseFaceRecord : QxHeapWorkRecord {
     bool tested = false;
-    Face* prev = nullptr;
-    Face* next = nullptr;
+    HeapFace* prev = nullptr;
+    HeapFace* next = nullptr;
 };
 
 template <typename Element> struct RecordOf;
-template <> struct RecordOf<Vertex> { using Type = QxCollapseVertexRecord; };
-template <> struct RecordOf<Edge> { using Type = QxCollapseEdgeRecord; };
-template <> struct RecordOf<Face> { using Type = QxCollapseFaceRecord; };
+template <> struct RecordOf<HeapVertex> { using Type = QxCollapseVertexRecord; };
+template <> struct RecordOf<HeapEdge> { using Type = QxCollapseEdgeRecord; };
+template <> struct RecordOf<HeapFace> { using Type = QxCollapseFaceRecord; };
 
 template <typename Element> typename RecordOf<Element>::Type* record(const Element* e) {
     return reinterpret_cast<typename RecordOf<Element>::Type*>(e->tag);
@@ -113,21 +113,21 @@ template <typename Element> struct ElementList {
     }
 };
 
-Qx3DPoint corner(const Face* f, int k) {
+Qx3DPoint superfluousEdgeVerticesCorner(const HeapFace* f, int k) {
     return *QxHeapTriangleMesh::getFaceCorner(f, k);
 }
 
 // (c0 - c2) x (c1 - c0), the normal whose length feeds the vertex areas.
-Qx3DPoint areaNormal(const Face* f) {
-    const Qx3DPoint c0 = corner(f, 0);
-    return Qx3DPoint::cross(c0 - corner(f, 2), corner(f, 1) - c0);
+Qx3DPoint areaNormal(const HeapFace* f) {
+    const Qx3DPoint c0 = superfluousEdgeVerticesCorner(f, 0);
+    return Qx3DPoint::cross(c0 - superfluousEdgeVerticesCorner(f, 2), superfluousEdgeVerticesCorner(f, 1) - c0);
 }
 
 bool isDegenerate(const Qx3DPoint& n) {
     return std::fabs(n.x) < 1e-7 && std::fabs(n.y) < 1e-7 && std::fabs(n.z) < 1e-7;
 }
 
-Vertex* otherEnd(const Edge* e, const Vertex* v) {
+HeapVertex* superfluousEdgeVerticesOtherEnd(const HeapEdge* e, const HeapVertex* v) {
     return e->vertexA == v ? e->vertexB : e->vertexA;
 }
 
@@ -143,34 +143,34 @@ public:
 private:
     void attachRecords();
     void computeAreas();
-    bool chooseEdgeCollapse(Edge* e, float& length, float& area, int& moves);
-    void insertCollapseCandidate(Edge* e);
-    void dequeue(Edge* e);
-    bool acceptCollapse(Edge* e, Vertex* c, Vertex* p);
-    void collapse(Edge* e, Vertex* p);
-    Vertex* appendVertex(const Qx3DPoint& position);
-    Edge* appendEdge();
-    void unlinkCollapseVertex(Vertex* v);
-    void unlinkCollapseEdge(Edge* e);
-    void unlinkCollapseFace(Face* f);
-    void rename(Edge* e, Vertex* from, Vertex* to);
+    bool chooseEdgeCollapse(HeapEdge* e, float& length, float& area, int& moves);
+    void insertCollapseCandidate(HeapEdge* e);
+    void dequeue(HeapEdge* e);
+    bool acceptCollapse(HeapEdge* e, HeapVertex* c, HeapVertex* p);
+    void collapse(HeapEdge* e, HeapVertex* p);
+    HeapVertex* appendVertex(const Qx3DPoint& position);
+    HeapEdge* appendEdge();
+    void unlinkCollapseVertex(HeapVertex* v);
+    void unlinkCollapseEdge(HeapEdge* e);
+    void unlinkCollapseFace(HeapFace* f);
+    void rename(HeapEdge* e, HeapVertex* from, HeapVertex* to);
     void rebuildLists();
     void abandon() noexcept;
 
     QxHeapTriangleMesh& mesh_;
     QxCollapseQueue queue_{QxMeshElementHeap::resource()};
-    ElementList<Vertex> vertices_;
-    ElementList<Edge> edges_;
-    ElementList<Face> faces_;
+    ElementList<HeapVertex> vertices_;
+    ElementList<HeapEdge> edges_;
+    ElementList<HeapFace> faces_;
     bool listsOwn_ = false; // the lists, not the mesh's vectors, own the elements
     bool finished_ = false;
     bool hadRegistry_ = false;
     // Scratch, reused from one collapse to the next.
-    std::vector<const Face*> walked_;
-    std::vector<Edge*> ring0_, ring1_, ringW_, around_, edgeSet_;
-    std::vector<Face*> faceWalk_, faceSet_;
-    std::vector<Vertex*> neighbours_;
-    std::vector<std::pair<Vertex*, Edge*>> ends0_, ends1_;
+    std::vector<const HeapFace*> walked_;
+    std::vector<HeapEdge*> ring0_, ring1_, ringW_, around_, edgeSet_;
+    std::vector<HeapFace*> faceWalk_, faceSet_;
+    std::vector<HeapVertex*> neighbours_;
+    std::vector<std::pair<HeapVertex*, HeapEdge*>> ends0_, ends1_;
 };
 
 void EdgeVertexCollapser::attachRecords() {
@@ -186,7 +186,7 @@ void EdgeVertexCollapser::attachRecords() {
 }
 
 void EdgeVertexCollapser::computeAreas() {
-    for (Face* f = faces_.first; f != nullptr; f = record(f)->next) {
+    for (HeapFace* f = faces_.first; f != nullptr; f = record(f)->next) {
         const Qx3DPoint n = areaNormal(f);
         if (isDegenerate(n)) {
             continue;
@@ -198,7 +198,7 @@ void EdgeVertexCollapser::computeAreas() {
     }
 }
 
-bool EdgeVertexCollapser::chooseEdgeCollapse(Edge* e, float& length, float& area, int& moves) {
+bool EdgeVertexCollapser::chooseEdgeCollapse(HeapEdge* e, float& length, float& area, int& moves) {
     if (evaluateEdgeCollapseWith(e, e->vertexA, e->vertexB, length, walked_)) {
         moves = 0;
         area = record(e->vertexA)->area;
@@ -212,7 +212,7 @@ bool EdgeVertexCollapser::chooseEdgeCollapse(Edge* e, float& length, float& area
     return false;
 }
 
-void EdgeVertexCollapser::insertCollapseCandidate(Edge* e) {
+void EdgeVertexCollapser::insertCollapseCandidate(HeapEdge* e) {
     float length = 0.0f;
     float area = 0.0f;
     int moves = 0;
@@ -225,7 +225,7 @@ void EdgeVertexCollapser::insertCollapseCandidate(Edge* e) {
     r->queued = true;
 }
 
-void EdgeVertexCollapser::dequeue(Edge* e) {
+void EdgeVertexCollapser::dequeue(HeapEdge* e) {
     auto* r = record(e);
     if (r->queued) {
         queue_.erase(r->queuePosition);
@@ -233,23 +233,23 @@ void EdgeVertexCollapser::dequeue(Edge* e) {
     }
 }
 
-bool EdgeVertexCollapser::acceptCollapse(Edge* e, Vertex* c, Vertex* p) {
-    Vertex* va = e->vertexA;
-    Vertex* vb = e->vertexB;
+bool EdgeVertexCollapser::acceptCollapse(HeapEdge* e, HeapVertex* c, HeapVertex* p) {
+    HeapVertex* va = e->vertexA;
+    HeapVertex* vb = e->vertexB;
     // A vertex with edges the walk did not reach (a second fan at the same
     // vertex) cannot be replaced: those edges would keep naming it.
     if (static_cast<int>(ring0_.size()) != record(va)->degree ||
         static_cast<int>(ring1_.size()) != record(vb)->degree) {
         return false;
     }
-    auto gatherEnds = [](std::vector<std::pair<Vertex*, Edge*>>& ends,
-                         const std::vector<Edge*>& ring, const Vertex* v) {
+    auto gatherEnds = [](std::vector<std::pair<HeapVertex*, HeapEdge*>>& ends,
+                         const std::vector<HeapEdge*>& ring, const HeapVertex* v) {
         ends.clear();
-        for (Edge* x : ring) {
-            ends.emplace_back(otherEnd(x, v), x);
+        for (HeapEdge* x : ring) {
+            ends.emplace_back(superfluousEdgeVerticesOtherEnd(x, v), x);
         }
         std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) {
-            return std::less<Vertex*>()(a.first, b.first);
+            return std::less<HeapVertex*>()(a.first, b.first);
         });
         for (std::size_t i = 1; i < ends.size(); ++i) {
             if (ends[i].first == ends[i - 1].first) {
@@ -261,15 +261,15 @@ bool EdgeVertexCollapser::acceptCollapse(Edge* e, Vertex* c, Vertex* p) {
     if (!gatherEnds(ends0_, ring0_, va) || !gatherEnds(ends1_, ring1_, vb)) {
         return false;
     }
-    Face* f0 = e->faceA;
-    Face* f1 = e->faceB;
+    HeapFace* f0 = e->faceA;
+    HeapFace* f1 = e->faceB;
     // Two triangles sharing more than the edge (a folded pair) cannot be merged away.
-    for (Face* f : {f0, f1}) {
+    for (HeapFace* f : {f0, f1}) {
         if (f == nullptr) {
             continue;
         }
-        for (const Edge* side : f->edges) {
-            const Face* across = side == e ? nullptr : QxHeapTriangleMesh::getOtherFace(side, f);
+        for (const HeapEdge* side : f->edges) {
+            const HeapFace* across = side == e ? nullptr : QxHeapTriangleMesh::getOtherFace(side, f);
             if (across != nullptr && (across == f0 || across == f1)) {
                 return false;
             }
@@ -278,7 +278,7 @@ bool EdgeVertexCollapser::acceptCollapse(Edge* e, Vertex* c, Vertex* p) {
     // A common neighbour is allowed only across one of the two vanishing triangles.
     std::size_t j = 0;
     for (const auto& [v, u] : ends0_) {
-        while (j < ends1_.size() && std::less<Vertex*>()(ends1_[j].first, v)) {
+        while (j < ends1_.size() && std::less<HeapVertex*>()(ends1_[j].first, v)) {
             ++j;
         }
         if (j == ends1_.size()) {
@@ -287,10 +287,10 @@ bool EdgeVertexCollapser::acceptCollapse(Edge* e, Vertex* c, Vertex* p) {
         if (ends1_[j].first != v || v == va || v == vb) {
             continue;
         }
-        const Edge* y = ends1_[j].second;
-        const Face* faces[4] = {u->faceA, u->faceB, y->faceA, y->faceB};
+        const HeapEdge* y = ends1_[j].second;
+        const HeapFace* faces[4] = {u->faceA, u->faceB, y->faceA, y->faceB};
         bool touches = false;
-        for (const Face* f : faces) {
+        for (const HeapFace* f : faces) {
             touches = touches || (f != nullptr && f == f0) || f == f1;
         }
         if (!touches) {
@@ -300,9 +300,9 @@ bool EdgeVertexCollapser::acceptCollapse(Edge* e, Vertex* c, Vertex* p) {
     // No other triangle at the moving vertex may turn over or collapse.
     bool keeps = true;
     faceSet_.clear();
-    const std::vector<Edge*>& ringC = c == va ? ring0_ : ring1_;
-    for (Edge* x : ringC) {
-        for (Face* f : {x->faceA, x->faceB}) {
+    const std::vector<HeapEdge*>& ringC = c == va ? ring0_ : ring1_;
+    for (HeapEdge* x : ringC) {
+        for (HeapFace* f : {x->faceA, x->faceB}) {
             if (f == nullptr || f == f0 || f == f1 || record(f)->tested) {
                 continue;
             }
@@ -311,7 +311,7 @@ bool EdgeVertexCollapser::acceptCollapse(Edge* e, Vertex* c, Vertex* p) {
             Qx3DPoint before[3];
             Qx3DPoint after[3];
             for (int k = 0; k < 3; ++k) {
-                const Vertex* v = QxHeapTriangleMesh::getFaceCorner(f, k);
+                const HeapVertex* v = QxHeapTriangleMesh::getFaceCorner(f, k);
                 before[k] = *v;
                 after[k] = v == c ? Qx3DPoint(*p) : Qx3DPoint(*v);
             }
@@ -325,36 +325,36 @@ bool EdgeVertexCollapser::acceptCollapse(Edge* e, Vertex* c, Vertex* p) {
             }
         }
     }
-    for (Face* f : faceSet_) {
+    for (HeapFace* f : faceSet_) {
         record(f)->tested = false;
     }
     return keeps;
 }
 
-Vertex* EdgeVertexCollapser::appendVertex(const Qx3DPoint& position) {
-    auto v = std::make_unique<Vertex>(position);
+HeapVertex* EdgeVertexCollapser::appendVertex(const Qx3DPoint& position) {
+    auto v = std::make_unique<HeapVertex>(position);
     v->tag = reinterpret_cast<std::intptr_t>(new QxCollapseVertexRecord());
     vertices_.append(v.get());
     return v.release();
 }
 
-Edge* EdgeVertexCollapser::appendEdge() {
-    auto e = std::make_unique<Edge>();
+HeapEdge* EdgeVertexCollapser::appendEdge() {
+    auto e = std::make_unique<HeapEdge>();
     e->tag = reinterpret_cast<std::intptr_t>(new QxCollapseEdgeRecord());
     edges_.append(e.get());
     return e.release();
 }
 
-void EdgeVertexCollapser::unlinkCollapseVertex(Vertex* v) {
+void EdgeVertexCollapser::unlinkCollapseVertex(HeapVertex* v) {
     vertices_.unlink(v);
     delete record(v);
     v->tag = 0;
     delete v;
 }
 
-void EdgeVertexCollapser::unlinkCollapseEdge(Edge* e) {
+void EdgeVertexCollapser::unlinkCollapseEdge(HeapEdge* e) {
     edges_.unlink(e);
-    for (Vertex* v : {e->vertexA, e->vertexB}) {
+    for (HeapVertex* v : {e->vertexA, e->vertexB}) {
         if (v != nullptr) {
             --record(v)->degree;
         }
@@ -364,14 +364,14 @@ void EdgeVertexCollapser::unlinkCollapseEdge(Edge* e) {
     delete e;
 }
 
-void EdgeVertexCollapser::unlinkCollapseFace(Face* f) {
+void EdgeVertexCollapser::unlinkCollapseFace(HeapFace* f) {
     faces_.unlink(f);
     delete record(f);
     f->tag = 0;
     delete f;
 }
 
-void EdgeVertexCollapser::rename(Edge* e, Vertex* from, Vertex* to) {
+void EdgeVertexCollapser::rename(HeapEdge* e, HeapVertex* from, HeapVertex* to) {
     if (e->vertexA == from) {
         e->vertexA = to;
     } else if (e->vertexB == from) {
@@ -383,20 +383,20 @@ void EdgeVertexCollapser::rename(Edge* e, Vertex* from, Vertex* to) {
     ++record(to)->degree;
 }
 
-void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
-    Vertex* va = e->vertexA;
-    Vertex* vb = e->vertexB;
-    Face* sides[2] = {e->faceA, e->faceB};
-    for (Edge* x : ring0_) {
+void EdgeVertexCollapser::collapse(HeapEdge* e, HeapVertex* p) {
+    HeapVertex* va = e->vertexA;
+    HeapVertex* vb = e->vertexB;
+    HeapFace* sides[2] = {e->faceA, e->faceB};
+    for (HeapEdge* x : ring0_) {
         dequeue(x);
     }
-    for (Edge* x : ring1_) {
+    for (HeapEdge* x : ring1_) {
         dequeue(x);
     }
-    Vertex* w = appendVertex(*p);
-    Edge* doomed[4] = {nullptr, nullptr, nullptr, nullptr};
+    HeapVertex* w = appendVertex(*p);
+    HeapEdge* doomed[4] = {nullptr, nullptr, nullptr, nullptr};
     for (int s = 0; s < 2; ++s) {
-        Face* f = sides[s];
+        HeapFace* f = sides[s];
         if (f == nullptr) {
             continue;
         }
@@ -404,11 +404,11 @@ void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
         while (f->edges[k] != e) {
             ++k;
         }
-        Edge* en = f->edges[(k + 1) % 3];
-        Edge* ep = f->edges[(k + 2) % 3];
-        Vertex* r = QxHeapTriangleMesh::getFaceCorner(f, (k + 2) % 3);
-        Face* fn = QxHeapTriangleMesh::getOtherFace(en, f);
-        Face* fp = QxHeapTriangleMesh::getOtherFace(ep, f);
+        HeapEdge* en = f->edges[(k + 1) % 3];
+        HeapEdge* ep = f->edges[(k + 2) % 3];
+        HeapVertex* r = QxHeapTriangleMesh::getFaceCorner(f, (k + 2) % 3);
+        HeapFace* fn = QxHeapTriangleMesh::getOtherFace(en, f);
+        HeapFace* fp = QxHeapTriangleMesh::getOtherFace(ep, f);
         doomed[2 * s] = en;
         doomed[2 * s + 1] = ep;
         if (fn == nullptr && fp == nullptr) {
@@ -417,10 +417,10 @@ void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
             }
             continue;
         }
-        Face* keep = fn != nullptr ? fn : fp;
+        HeapFace* keep = fn != nullptr ? fn : fp;
         w->face = keep;
         r->face = keep;
-        Edge* x = appendEdge();
+        HeapEdge* x = appendEdge();
         if (fp != nullptr) {
             x->vertexA = w;
             x->vertexB = r;
@@ -440,12 +440,12 @@ void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
             std::replace(fp->edges.begin(), fp->edges.end(), ep, x);
         }
     }
-    for (Edge* x : ring0_) {
+    for (HeapEdge* x : ring0_) {
         if (x != e) {
             rename(x, va, w);
         }
     }
-    for (Edge* x : ring1_) {
+    for (HeapEdge* x : ring1_) {
         if (x != e) {
             rename(x, vb, w);
         }
@@ -455,8 +455,8 @@ void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
     collectHeapMeshEdgesAroundVertex(ringW_, mesh_, w);
     neighbours_.clear();
     faceSet_.clear();
-    for (Edge* x : ringW_) {
-        Vertex* z = otherEnd(x, w);
+    for (HeapEdge* x : ringW_) {
+        HeapVertex* z = superfluousEdgeVerticesOtherEnd(x, w);
         auto* zr = record(z);
         if (zr->visited) {
             continue;
@@ -465,7 +465,7 @@ void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
         zr->area = 0.0f;
         neighbours_.push_back(z);
         collectHeapMeshFacesAroundVertex(faceWalk_, mesh_, z);
-        for (Face* f : faceWalk_) {
+        for (HeapFace* f : faceWalk_) {
             if (!record(f)->tested) {
                 record(f)->tested = true;
                 faceSet_.push_back(f);
@@ -474,7 +474,7 @@ void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
     }
     record(w)->visited = true;
     record(w)->area = 0.0f;
-    for (Face* f : faceSet_) {
+    for (HeapFace* f : faceSet_) {
         record(f)->tested = false;
         const Qx3DPoint n = areaNormal(f);
         if (isDegenerate(n)) {
@@ -492,17 +492,17 @@ void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
     // Re-evaluate every edge at the neighbours and at the new vertex.
     neighbours_.push_back(w);
     edgeSet_.clear();
-    for (Vertex* z : neighbours_) {
+    for (HeapVertex* z : neighbours_) {
         record(z)->visited = false;
         collectHeapMeshEdgesAroundVertex(around_, mesh_, z);
-        for (Edge* x : around_) {
+        for (HeapEdge* x : around_) {
             if (!record(x)->collected) {
                 record(x)->collected = true;
                 edgeSet_.push_back(x);
             }
         }
     }
-    for (Edge* x : edgeSet_) {
+    for (HeapEdge* x : edgeSet_) {
         record(x)->collected = false;
         dequeue(x);
         insertCollapseCandidate(x);
@@ -510,12 +510,12 @@ void EdgeVertexCollapser::collapse(Edge* e, Vertex* p) {
 
     unlinkCollapseEdge(e);
     for (int i = 0; i < 4; ++i) {
-        Edge* x = doomed[i];
+        HeapEdge* x = doomed[i];
         if (x != nullptr && std::find(doomed, doomed + i, x) == doomed + i) {
             unlinkCollapseEdge(x);
         }
     }
-    for (Face* f : sides) {
+    for (HeapFace* f : sides) {
         if (f != nullptr) {
             unlinkCollapseFace(f);
         }
@@ -529,35 +529,35 @@ void EdgeVertexCollapser::rebuildLists() {
     auto& edges = mesh_.getEdges();
     auto& faces = mesh_.getFaces();
     std::size_t counts[3] = {0, 0, 0};
-    for (Vertex* v = vertices_.first; v != nullptr; v = record(v)->next) {
+    for (HeapVertex* v = vertices_.first; v != nullptr; v = record(v)->next) {
         ++counts[0];
     }
-    for (Edge* e = edges_.first; e != nullptr; e = record(e)->next) {
+    for (HeapEdge* e = edges_.first; e != nullptr; e = record(e)->next) {
         ++counts[1];
     }
-    for (Face* f = faces_.first; f != nullptr; f = record(f)->next) {
+    for (HeapFace* f = faces_.first; f != nullptr; f = record(f)->next) {
         ++counts[2];
     }
     // Reserve first: from here on nothing throws, so ownership moves in one go.
     vertices.reserve(counts[0]);
     edges.reserve(counts[1]);
     faces.reserve(counts[2]);
-    for (Vertex* v = vertices_.first; v != nullptr;) {
-        Vertex* next = record(v)->next;
+    for (HeapVertex* v = vertices_.first; v != nullptr;) {
+        HeapVertex* next = record(v)->next;
         delete record(v);
         v->tag = 0;
         vertices.emplace_back(v);
         v = next;
     }
-    for (Edge* e = edges_.first; e != nullptr;) {
-        Edge* next = record(e)->next;
+    for (HeapEdge* e = edges_.first; e != nullptr;) {
+        HeapEdge* next = record(e)->next;
         delete record(e);
         e->tag = 0;
         edges.emplace_back(e);
         e = next;
     }
-    for (Face* f = faces_.first; f != nullptr;) {
-        Face* next = record(f)->next;
+    for (HeapFace* f = faces_.first; f != nullptr;) {
+        HeapFace* next = record(f)->next;
         delete record(f);
         f->tag = 0;
         faces.emplace_back(f);
@@ -575,20 +575,20 @@ void EdgeVertexCollapser::abandon() noexcept {
     }
     queue_.clear();
     if (listsOwn_) {
-        for (Face* f = faces_.first; f != nullptr;) {
-            Face* next = record(f)->next;
+        for (HeapFace* f = faces_.first; f != nullptr;) {
+            HeapFace* next = record(f)->next;
             delete record(f);
             delete f;
             f = next;
         }
-        for (Edge* e = edges_.first; e != nullptr;) {
-            Edge* next = record(e)->next;
+        for (HeapEdge* e = edges_.first; e != nullptr;) {
+            HeapEdge* next = record(e)->next;
             delete record(e);
             delete e;
             e = next;
         }
-        for (Vertex* v = vertices_.first; v != nullptr;) {
-            Vertex* next = record(v)->next;
+        for (HeapVertex* v = vertices_.first; v != nullptr;) {
+            HeapVertex* next = record(v)->next;
             delete record(v);
             delete v;
             v = next;
@@ -629,20 +629,20 @@ void EdgeVertexCollapser::run() {
     mesh_.getFaces().clear();
     listsOwn_ = true;
 
-    for (Edge* e = edges_.first; e != nullptr; e = record(e)->next) {
+    for (HeapEdge* e = edges_.first; e != nullptr; e = record(e)->next) {
         ++record(e->vertexA)->degree;
         ++record(e->vertexB)->degree;
     }
     computeAreas();
-    for (Edge* e = edges_.first; e != nullptr; e = record(e)->next) {
+    for (HeapEdge* e = edges_.first; e != nullptr; e = record(e)->next) {
         insertCollapseCandidate(e);
     }
 
     while (!queue_.empty()) {
         const QxCollapseCandidate candidate = queue_.begin()->second;
-        Edge* e = candidate.edge;
-        Vertex* c = candidate.moves == 0 ? e->vertexA : e->vertexB;
-        Vertex* p = candidate.moves == 0 ? e->vertexB : e->vertexA;
+        HeapEdge* e = candidate.edge;
+        HeapVertex* c = candidate.moves == 0 ? e->vertexA : e->vertexB;
+        HeapVertex* p = candidate.moves == 0 ? e->vertexB : e->vertexA;
         collectHeapMeshEdgesAroundVertex(ring0_, mesh_, e->vertexA);
         collectHeapMeshEdgesAroundVertex(ring1_, mesh_, e->vertexB);
         if (acceptCollapse(e, c, p)) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool isFinitePoint(const Qx3DPoint& p) {
+bool metaBallFigureIsFinitePoint(const Qx3DPoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
@@ -48,7 +48,7 @@ void QxMetaBallFigure::setShape(Qx3DFigure* newShape) {
 }
 
 bool QxMetaBallFigure::setCentre(const Qx3DPoint& point) {
-    if (!isFinitePoint(point))
+    if (!metaBallFigureIsFinitePoint(point))
         return false;
     centre = point;
     if (QxMetaBallElement* element = getElement())

@@ -92,7 +92,7 @@ bool QX_META_BLOCK::transform(const Qx3DTMatrix& m) {
     using qx_meta_placed::applyLinear;
     this->withdrawIf(this->isRegisteredForGeometry());
     centre = centre.transformed(m);
-    const double band = bandRatio * corner;
+    const double band = qx_meta_block::bandRatio * corner;
     const Qx3DTMatrix a = multiplyRotationParts(m, rotationOf(angle));
     applyAxes(applyLinear(a, {(size[0] - 2.0 * band) / 2.0, 0, 0}),
               applyLinear(a, {0, (size[1] - 2.0 * band) / 2.0, 0}),
@@ -106,7 +106,7 @@ QxUndoRecord* QX_META_BLOCK::transformWithUndo(const Qx3DTMatrix& m) {
     using qx_meta_placed::column;
     this->withdrawIf(this->isRegisteredForGeometry());
     auto* record = new UndoRecord(static_cast<Derived&>(*this));
-    const double band = bandRatio * corner;
+    const double band = qx_meta_block::bandRatio * corner;
     const Qx3DTMatrix o = rotationOf(angle);
     const Qx3DPoint newCentre = centre.transformed(m);
     const Qx3DPoint x = (centre + column(o, 0) * (size[0] / 2.0 - band)).transformed(m);

@@ -15,7 +15,7 @@ namespace {
 constinit const QxMetaCubicFalloff boxFalloff;
 
 // The softness formula never divides by less than this.
-constexpr double smallestSoftness = 5e-05;
+constexpr double metaBoxElementSmallestSoftness = 5e-05;
 
 double raisedWidth(double width) {
     // A width that is not a number stays as it is.
@@ -183,7 +183,7 @@ double QxMetaBoxElement::evaluate(double wx, double wy, double wz) const {
     }
     const double u = std::cbrt(1.0 - s) * falloff->surfaceRatio();
     return weight * falloff->value((u - metaSurfaceRatio * softnessComplement) /
-                                   std::max(softness, smallestSoftness));
+                                   std::max(softness, metaBoxElementSmallestSoftness));
 }
 
 bool QxMetaBoxElement::getCentre(double& x, double& y, double& z) const {

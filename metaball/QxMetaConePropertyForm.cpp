@@ -9,16 +9,16 @@ template class QxMetaConeCylinderPropertyForm<QxMetaConeFigure>;
 
 namespace {
 
-QxMetaConePropertyDialog* installedDialog = nullptr;
+QxMetaConePropertyDialog* metaConePropertyFormInstalledDialog = nullptr;
 
 } // namespace
 
 void setMetaConePropertyDialog(QxMetaConePropertyDialog* dialog) {
-    installedDialog = dialog;
+    metaConePropertyFormInstalledDialog = dialog;
 }
 
 QxMetaConePropertyDialog* getMetaConePropertyDialog() {
-    return installedDialog;
+    return metaConePropertyFormInstalledDialog;
 }
 
 bool editMetaConeAttributes(const std::vector<QxMetaConeFigure*>& figures,

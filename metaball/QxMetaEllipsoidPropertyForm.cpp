@@ -9,7 +9,7 @@
 
 namespace {
 
-QxMetaEllipsoidPropertyDialog* installedDialog = nullptr;
+QxMetaEllipsoidPropertyDialog* metaEllipsoidPropertyFormInstalledDialog = nullptr;
 
 } // namespace
 
@@ -64,11 +64,11 @@ void QxMetaEllipsoidPropertyForm::applyTo(QxMetaEllipsoidFigure& figure,
 }
 
 void setMetaEllipsoidPropertyDialog(QxMetaEllipsoidPropertyDialog* dialog) {
-    installedDialog = dialog;
+    metaEllipsoidPropertyFormInstalledDialog = dialog;
 }
 
 QxMetaEllipsoidPropertyDialog* getMetaEllipsoidPropertyDialog() {
-    return installedDialog;
+    return metaEllipsoidPropertyFormInstalledDialog;
 }
 
 bool editMetaEllipsoidAttributes(const std::vector<QxMetaEllipsoidFigure*>& figures,

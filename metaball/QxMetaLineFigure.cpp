@@ -13,7 +13,7 @@
 
 namespace {
 
-bool isFinitePoint(const Qx3DPoint& p) {
+bool metaLineFigureIsFinitePoint(const Qx3DPoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
@@ -71,7 +71,7 @@ void QxMetaLineFigure::resizeWarp() {
 }
 
 bool QxMetaLineFigure::setStart(const Qx3DPoint& point) {
-    if (!isFinitePoint(point))
+    if (!metaLineFigureIsFinitePoint(point))
         return false;
     segment.setStart(point);
     resizeWarpToEnds();
@@ -80,7 +80,7 @@ bool QxMetaLineFigure::setStart(const Qx3DPoint& point) {
 }
 
 bool QxMetaLineFigure::setEnd(const Qx3DPoint& point) {
-    if (!isFinitePoint(point))
+    if (!metaLineFigureIsFinitePoint(point))
         return false;
     segment.setEnd(point);
     resizeWarpToEnds();

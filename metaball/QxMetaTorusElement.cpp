@@ -16,7 +16,7 @@ namespace {
 // The kernel shared by every torus element.
 constinit const QxMetaCubicFalloff torusFalloff;
 
-constexpr double degree = std::numbers::pi / 180.0;
+constexpr double metaTorusElementDegree = std::numbers::pi / 180.0;
 // The softness formula never divides by less than this.
 constexpr double smallestSoftness = 5e-05;
 
@@ -102,7 +102,7 @@ void QxMetaTorusElement::setWarp(const QxMetaWarp* value) {
 
 Qx3DTMatrix QxMetaTorusElement::getPlacement() const {
     Qx3DTMatrix r;
-    makeRotationMatrix(r, angleX * degree, angleY * degree, angleZ * degree);
+    makeRotationMatrix(r, angleX * metaTorusElementDegree, angleY * metaTorusElementDegree, angleZ * metaTorusElementDegree);
     r(0, 3) = centre.x;
     r(1, 3) = centre.y;
     r(2, 3) = centre.z;
@@ -111,7 +111,7 @@ Qx3DTMatrix QxMetaTorusElement::getPlacement() const {
 
 void QxMetaTorusElement::update() {
     Qx3DTMatrix inverse;
-    makeInverseRotationMatrix(inverse, angleX * degree, angleY * degree, angleZ * degree);
+    makeInverseRotationMatrix(inverse, angleX * metaTorusElementDegree, angleY * metaTorusElementDegree, angleZ * metaTorusElementDegree);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             worldToLocal[i * 4 + j] = inverse(i, j);

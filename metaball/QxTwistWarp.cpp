@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float activeLimit = 5e-5f;
+constexpr float twistWarpActiveLimit = 5e-5f;
 
 // Turns (u, v) by the angle a: (cos a * u - sin a * v, sin a * u + cos a * v).
 void turn(float& u, float& v, double a) {
@@ -19,9 +19,9 @@ void turn(float& u, float& v, double a) {
 } // namespace
 
 QxTwistWarp::QxTwistWarp(float rateX, float rateY, float rateZ)
-    : rate{rateX, rateY, rateZ}, active{std::fabs(rateX) > activeLimit,
-                                        std::fabs(rateY) > activeLimit,
-                                        std::fabs(rateZ) > activeLimit} {}
+    : rate{rateX, rateY, rateZ}, active{std::fabs(rateX) > twistWarpActiveLimit,
+                                        std::fabs(rateY) > twistWarpActiveLimit,
+                                        std::fabs(rateZ) > twistWarpActiveLimit} {}
 
 void QxTwistWarp::forward(float& x, float& y, float& z) const {
     if (active[2]) {

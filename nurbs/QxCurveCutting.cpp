@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double knotTolerance = 1e-9;
+constexpr double curveCuttingKnotTolerance = 1e-9;
 constexpr double pieceMinimumSpan = 0.1;
 
 // One cut in the refined object: the first knot of the cut knot's run and the
@@ -36,7 +36,7 @@ std::vector<int> usableIndices(std::span<const int> indices, const std::vector<d
             continue;
         }
         if (!closed &&
-            (K[index] <= K[p] + knotTolerance || K[index] >= K[m - p - 1] - knotTolerance)) {
+            (K[index] <= K[p] + curveCuttingKnotTolerance || K[index] >= K[m - p - 1] - curveCuttingKnotTolerance)) {
             continue;
         }
         out.push_back(index);
@@ -83,10 +83,10 @@ std::vector<Cut> locateCuts(const std::vector<int>& indices, const std::vector<d
     int i = p;
     while (i < mr - p && next < indices.size()) {
         const double u = K[indices[next]] + offset;
-        if (std::fabs(refined[i] - u) < knotTolerance) {
+        if (std::fabs(refined[i] - u) < curveCuttingKnotTolerance) {
             int j = i;
             if (i == p) {
-                while (j > 0 && std::fabs(refined[j - 1] - u) < knotTolerance) {
+                while (j > 0 && std::fabs(refined[j - 1] - u) < curveCuttingKnotTolerance) {
                     --j;
                 }
             }

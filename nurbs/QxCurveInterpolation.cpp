@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double curveInterpolationInfinity = std::numeric_limits<double>::infinity();
 // The two-point factor as the interpolation has always written it: the inner
 // points carry weight 0.9999999.
 constexpr double twoPointThird = 0.3333333;
@@ -216,8 +216,8 @@ void basisRow(double dm2, double dm1, double d0, double d1, double& a, double& b
 }
 
 template <typename Point> bool extentTooSmall(const std::vector<Point>& points, int dims) {
-    double lo[3] = {infinity, infinity, infinity};
-    double hi[3] = {-infinity, -infinity, -infinity};
+    double lo[3] = {curveInterpolationInfinity, curveInterpolationInfinity, curveInterpolationInfinity};
+    double hi[3] = {-curveInterpolationInfinity, -curveInterpolationInfinity, -curveInterpolationInfinity};
     for (const Point& p : points) {
         for (int k = 0; k < dims; ++k) {
             const double v = k == 0 ? p.x : (k == 1 ? p.y : p.z);

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double curveSegmentApproachInfinity = std::numeric_limits<double>::infinity();
 
-struct Sample {
+struct CurveSegmentApproachSample {
     double t;
     double value;
 };
@@ -40,7 +40,7 @@ double QxCurveSegmentDistance::segmentParameter(const Qx3DPoint& c) const {
 double QxCurveSegmentDistance::evaluate(const double& t) {
     Qx3DPoint c;
     if (!curve_->getPosition3D(t, c)) {
-        return infinity;
+        return curveSegmentApproachInfinity;
     }
     const Qx3DPoint& a = segment_->getStart();
     const double s = segmentParameter(c);
@@ -62,7 +62,7 @@ bool closestCurveParametersToSegment(double& segmentParameter, double& curvePara
     QxCurveSegmentDistance f(curve, segment);
 
     // Samples: both ends exactly and 2e-7 inside, `steps` per span between.
-    std::vector<Sample> samples;
+    std::vector<CurveSegmentApproachSample> samples;
     auto add = [&](double t) { samples.push_back({t, f.evaluate(t)}); };
     add(u[p]);
     add(u[p] + 2e-7);
@@ -82,11 +82,11 @@ bool closestCurveParametersToSegment(double& segmentParameter, double& curvePara
     add(u[n] - 2e-7);
     add(u[n]);
 
-    double best = infinity;
+    double best = curveSegmentApproachInfinity;
     for (std::size_t j = 1; j + 1 < samples.size(); ++j) {
-        const Sample& before = samples[j - 1];
-        const Sample& here = samples[j];
-        const Sample& after = samples[j + 1];
+        const CurveSegmentApproachSample& before = samples[j - 1];
+        const CurveSegmentApproachSample& here = samples[j];
+        const CurveSegmentApproachSample& after = samples[j + 1];
         if (!(here.value < before.value && here.value <= after.value)) {
             continue;
         }
@@ -98,7 +98,7 @@ bool closestCurveParametersToSegment(double& segmentParameter, double& curvePara
             curveParameter = t;
         }
     }
-    if (best == infinity) {
+    if (best == curveSegmentApproachInfinity) {
         curveParameter =
             samples.back().value < samples.front().value ? samples.back().t : samples.front().t;
     }

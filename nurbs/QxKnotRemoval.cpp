@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double knotTolerance = 1e-9;
+constexpr double knotRemovalKnotTolerance = 1e-9;
 
 bool samePoint(const Qx4DPoint& a, const Qx4DPoint& b) {
     return a == b;
@@ -71,11 +71,11 @@ bool removeFromData(std::vector<double>& U, std::vector<Point>& Pw, int p, bool 
         return false;
     }
     int i = span + 1;
-    if (!(p < i && i < m - p - 1) || std::fabs(u - U[i]) > knotTolerance) {
+    if (!(p < i && i < m - p - 1) || std::fabs(u - U[i]) > knotRemovalKnotTolerance) {
         return false;
     }
     ++i;
-    while (i < m - p - 1 && std::fabs(U[i] - u) < knotTolerance) {
+    while (i < m - p - 1 && std::fabs(U[i] - u) < knotRemovalKnotTolerance) {
         ++i;
     }
     const int r = i - 1;
@@ -184,7 +184,7 @@ bool removalError(int r, const std::vector<double>& U, int p, int pointCount, Ca
         return false;
     }
     int s = 1;
-    for (int i = r + 1; i < m && std::fabs(U[i] - U[i - 1]) < knotTolerance; ++i) {
+    for (int i = r + 1; i < m && std::fabs(U[i] - U[i - 1]) < knotRemovalKnotTolerance; ++i) {
         ++s;
     }
     if (s > p) {

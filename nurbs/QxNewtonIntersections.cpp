@@ -17,7 +17,7 @@ namespace {
 constexpr int iterationLimit = 15;
 // The double one step above 1e-12.
 constexpr double eps12 = 1.0000000000000002e-12;
-constexpr double knotTolerance = 1e-9;
+constexpr double newtonIntersectionsKnotTolerance = 1e-9;
 constexpr double derivativeTolerance = 1e-9;
 
 double det3(double a, double b, double c, double d, double e, double f, double g, double h,
@@ -81,7 +81,7 @@ void appendStartValues(std::vector<double>& starts, const std::vector<double>& k
     int previous = -1;
     for (int i = p; i <= m - p - 2; ++i) {
         const double span = knots[i + 1] - knots[i];
-        if (span >= knotTolerance) {
+        if (span >= newtonIntersectionsKnotTolerance) {
             for (int k = 0; k < p; ++k) {
                 starts.push_back(knots[i] + k * span / p);
                 if (spans) {
@@ -114,7 +114,7 @@ public:
         }
         // Grown by the solver's tolerance, relative to the size of the data,
         // so that rounding in the boxes never hides a crossing on an edge.
-        margin_ = knotTolerance * (1.0 + std::max(largestCoordinate(surface.getControlPoints()),
+        margin_ = newtonIntersectionsKnotTolerance * (1.0 + std::max(largestCoordinate(surface.getControlPoints()),
                                                   largestCoordinate(curve.getControlPoints())));
         curveBoxes_.reserve(spansT.size());
         for (const SpanRange& range : spansT) {
@@ -276,7 +276,7 @@ bool intersectCurveWithPlane(std::vector<double>& parameters, const QxNurbsCurve
     std::sort(found.begin(), found.end());
     double last = -999999999.0;
     for (double t : found) {
-        if (t >= last + knotTolerance) {
+        if (t >= last + newtonIntersectionsKnotTolerance) {
             parameters.push_back(t);
             last = t;
         }
@@ -421,9 +421,9 @@ bool intersectCurveWithSurface(std::vector<double>& uValues, std::vector<double>
 
     auto isStored = [&](double u, double v, double t) {
         for (std::size_t k = 0; k < uValues.size(); ++k) {
-            if (std::fabs(uValues[k] - u) < knotTolerance &&
-                std::fabs(vValues[k] - v) < knotTolerance &&
-                std::fabs(curveParameters[k] - t) < knotTolerance) {
+            if (std::fabs(uValues[k] - u) < newtonIntersectionsKnotTolerance &&
+                std::fabs(vValues[k] - v) < newtonIntersectionsKnotTolerance &&
+                std::fabs(curveParameters[k] - t) < newtonIntersectionsKnotTolerance) {
                 return true;
             }
         }

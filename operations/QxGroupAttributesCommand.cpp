@@ -125,6 +125,6 @@ void onGroupAttributes(CMy3DViewDoc& document) {
     document.setModified();
     document.setGroupsChanged();
     if (changedDisplay && views != nullptr)
-        views->redraw(true);
+        views->redraw(false);
     document.addUndoRecord(entry.release());
 }

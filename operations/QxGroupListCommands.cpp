@@ -46,7 +46,7 @@ void resetInteraction(CMy3DViewDoc& document) {
 
 void redrawViews(CMy3DViewDoc& document) {
     if (QxViewManagerServices* views = viewsOf(document))
-        views->redraw(true);
+        views->redraw(false);
 }
 
 // The walk over the selected nodes. `contributes` decides whether a listed

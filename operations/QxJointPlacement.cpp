@@ -43,5 +43,5 @@ void commitNewJoint(CMy3DViewDoc& document, std::unique_ptr<QxGroupListUndoRecor
     document.setModified();
     document.setGroupsChanged();
     if (QxViewManagerServices* views = document.viewManager())
-        views->redraw(true);
+        views->redraw(false);
 }

@@ -63,7 +63,7 @@ bool isSharp(const QxSDivEdge* e) {
     return !e->twin || e->crease;
 }
 
-std::size_t numberOf(const QxMeshEdge* e) {
+std::size_t sDivSurfaceCacheRefineNumberOf(const QxMeshEdge* e) {
     return static_cast<std::size_t>(e->mark);
 }
 
@@ -137,7 +137,7 @@ void QxSDivSurfaceCache::computeEdgeSums(LevelWork& w) {
                 continue;
             for (int q = 0; q < 3; ++q) {
                 const float* p = g + static_cast<std::size_t>(q) * as * as;
-                float* sums = w.edgeSumsOf(numberOf(e), q);
+                float* sums = w.edgeSumsOf(sDivSurfaceCacheRefineNumberOf(e), q);
                 for (std::size_t j = 0; j < n1; ++j)
                     sums[j] = p[sidePoint(a, k, static_cast<int>(j))] +
                               p[sidePoint(a, k, static_cast<int>(j) + 1)];
@@ -165,8 +165,8 @@ namespace {
 // face's half-edge is not the owner).
 template <typename Work> float sideSum(const Work& w, const QxMeshEdge* e, int q, std::size_t j) {
     if (ownsPair(e))
-        return w.edgeSumsOf(numberOf(e), q)[j];
-    return w.edgeSumsOf(numberOf(e->twin), q)[w.n1 - 1 - j];
+        return w.edgeSumsOf(sDivSurfaceCacheRefineNumberOf(e), q)[j];
+    return w.edgeSumsOf(sDivSurfaceCacheRefineNumberOf(e->twin), q)[w.n1 - 1 - j];
 }
 
 // Sum of the inner segment that leaves point m (1..a-2) of side k into the face.
@@ -208,7 +208,7 @@ void QxSDivSurfaceCache::computeVertexPoints(LevelWork& w) {
             {
                 const QxMeshEdge* e = ring.front();
                 const QxMeshEdge* outgoing = e->origin == v ? e : e->next;
-                const int k = edgeSides_[numberOf(outgoing)];
+                const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(outgoing)];
                 const float* g = cacheFace(outgoing->face)->grids;
                 for (int q = 0; q < 3; ++q)
                     s[q] = g[static_cast<std::size_t>(q) * plane +
@@ -228,7 +228,7 @@ void QxSDivSurfaceCache::computeVertexPoints(LevelWork& w) {
                     continue;
                 const QxMeshEdge* incoming = outgoing->prev;
                 const std::size_t f = static_cast<std::size_t>(cacheFace(outgoing->face)->number);
-                const int k = edgeSides_[numberOf(outgoing)];
+                const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(outgoing)];
                 const CellPos cell = sideCell(a, k, 0);
                 for (int q = 0; q < 3; ++q) {
                     faceSum[q] += w.facePoint(f, q, cell.r, cell.c);
@@ -287,16 +287,16 @@ void QxSDivSurfaceCache::computeEdgeInteriorPoints(LevelWork& w) {
         const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
         if (!ownsPair(e))
             continue;
-        const int k = edgeSides_[numberOf(e)];
+        const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(e)];
         const std::size_t f = static_cast<std::size_t>(cacheFace(e->face)->number);
         const float* g = cacheFace(e->face)->grids;
         const bool sharp = isSharp(e);
         const QxMeshEdge* t = e->twin;
-        const int kt = t ? edgeSides_[numberOf(t)] : 0;
+        const int kt = t ? edgeSides_[sDivSurfaceCacheRefineNumberOf(t)] : 0;
         const std::size_t ft = t ? static_cast<std::size_t>(cacheFace(t->face)->number) : 0;
         for (int q = 0; q < 3; ++q) {
-            const float* sums = w.edgeSumsOf(numberOf(e), q);
-            float* out = w.edgeInteriorOf(numberOf(e), q);
+            const float* sums = w.edgeSumsOf(sDivSurfaceCacheRefineNumberOf(e), q);
+            float* out = w.edgeInteriorOf(sDivSurfaceCacheRefineNumberOf(e), q);
             const float* p = g + static_cast<std::size_t>(q) * plane;
             for (int m = 1; m <= a - 2; ++m) {
                 const float s = p[sidePoint(a, k, m)];
@@ -327,13 +327,13 @@ void QxSDivSurfaceCache::computeEdgePoints(LevelWork& w) {
         if (!ownsPair(e))
             continue;
         const bool sharp = isSharp(e);
-        const int k = edgeSides_[numberOf(e)];
+        const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(e)];
         const std::size_t f = static_cast<std::size_t>(cacheFace(e->face)->number);
         const QxMeshEdge* t = e->twin;
-        const int kt = t ? edgeSides_[numberOf(t)] : 0;
+        const int kt = t ? edgeSides_[sDivSurfaceCacheRefineNumberOf(t)] : 0;
         const std::size_t ft = t ? static_cast<std::size_t>(cacheFace(t->face)->number) : 0;
         for (int q = 0; q < 3; ++q) {
-            float* sums = w.edgeSumsOf(numberOf(e), q);
+            float* sums = w.edgeSumsOf(sDivSurfaceCacheRefineNumberOf(e), q);
             for (int j = 0; j <= a - 2; ++j) {
                 if (sharp) {
                     sums[j] = 0.5f * sums[j];
@@ -416,7 +416,7 @@ void QxSDivSurfaceCache::assembleFaceGrids(LevelWork& w) {
         QxMeshEdge* e = faces_[f]->edge;
         for (int k = 0; k < 4; ++k, e = e->next) {
             const bool own = ownsPair(e);
-            const std::size_t holder = own ? numberOf(e) : numberOf(e->twin);
+            const std::size_t holder = own ? sDivSurfaceCacheRefineNumberOf(e) : sDivSurfaceCacheRefineNumberOf(e->twin);
             const float* corner = w.vertexPoints.data() +
                                   static_cast<std::size_t>(cacheVertex(e->origin)->number) * 3;
             const std::size_t cornerAt = static_cast<std::size_t>(sidePoint(b, k, 0));

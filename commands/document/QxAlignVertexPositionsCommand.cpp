@@ -115,7 +115,7 @@ void onAlignVertexPositions(CMy3DViewDoc& document) {
     document.setModified();
     if (views != nullptr) {
         views->unlockDrawing();
-        views->redraw(true);
+        views->redraw(false);
     }
     showCommandMessage(document, moved > 0 ? alignVerticesCountText(moved)
                                            : std::u16string(u"動いた頂点はありません。"));

@@ -60,5 +60,5 @@ void onEditAttributes(CMy3DViewDoc& document) {
         figures.push_back(document.getFigureList()[static_cast<std::size_t>(index)]);
     document.editFigureAttributes(figures);
     if (QxViewManagerServices* views = document.viewManager())
-        views->redraw(true);
+        views->redraw(false);
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int segmentType = 1;
 constexpr int polylineType = 4;
-constexpr int cameraPathType = 9;
+constexpr int cameraPathFromFiguresCameraPathType = 9;
 
 bool isZeroVector(const Qx3DPoint& v) {
     return v == Qx3DPoint(0, 0, 0);
@@ -90,7 +90,7 @@ void QxCameraPathStations::append(const QxModelFigure& figure) {
         if (const QxPointList* list = static_cast<const QxPolylineFigure&>(figure).getPointList())
             appendPolylineStrands(*this, *list);
         break;
-    case cameraPathType:
+    case cameraPathFromFiguresCameraPathType:
         if (const QxCameraPath* path = static_cast<const QxCameraPathFigure&>(figure).getPath())
             appendCameraPath(*this, *path);
         break;
@@ -138,7 +138,7 @@ void QxCameraPathStations::deriveMissingVectors(const CMy3DViewDoc& document) {
 void onMakeCameraPathFromFigures(CMy3DViewDoc& document) {
     QxCommandSelectionRequest request;
     request.anyType = false;
-    request.figureTypes = {segmentType, polylineType, cameraPathType};
+    request.figureTypes = {segmentType, polylineType, cameraPathFromFiguresCameraPathType};
     request.figures = true;
     request.parts = false;
     request.caption = u"図形を連結して作成";
@@ -187,5 +187,5 @@ void onMakeCameraPathFromFigures(CMy3DViewDoc& document) {
 bool onUpdateLinesOrCameraPathsShown(const CMy3DViewDoc& document) {
     return visibleFigureCount(document, segmentType) != 0 ||
            visibleFigureCount(document, polylineType) != 0 ||
-           visibleFigureCount(document, cameraPathType) != 0;
+           visibleFigureCount(document, cameraPathFromFiguresCameraPathType) != 0;
 }

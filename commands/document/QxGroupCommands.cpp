@@ -55,7 +55,7 @@ void unlockAfterGroupEdit(CMy3DViewDoc& document) {
 
 void redrawAfterGroupEdit(CMy3DViewDoc& document) {
     if (QxViewManagerServices* views = document.viewManager())
-        views->redraw(true);
+        views->redraw(false);
 }
 
 // Moves every listed figure from its group to `target` (none: out of every

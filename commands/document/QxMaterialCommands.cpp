@@ -74,7 +74,7 @@ public:
         if (views_ == nullptr)
             return;
         views_->endUpdate();
-        views_->redraw(true);
+        views_->redraw(false);
         views_ = nullptr;
     }
 

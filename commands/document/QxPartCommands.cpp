@@ -239,7 +239,7 @@ void onReplacePart(CMy3DViewDoc& document) {
     }
     if (views != nullptr) {
         views->unlockDrawing();
-        views->redraw(true);
+        views->redraw(false);
     }
 }
 

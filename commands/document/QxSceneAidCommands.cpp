@@ -172,7 +172,7 @@ void onFit3DCursorToFigures(CMy3DViewDoc& document) {
         document.setSceneChanged();
     views->setDraw3DCursor(true);
     views->unlockDrawing();
-    views->redraw(true);
+    views->redraw(false);
 }
 
 void onSetBackgroundImage(CMy3DViewDoc& document) {
@@ -188,7 +188,7 @@ void onSetBackgroundImage(CMy3DViewDoc& document) {
     document.backgroundInterpolation = form.interpolate;
     if (QxViewManagerServices* views = document.viewManager()) {
         views->updateBackgroundImage();
-        views->redraw(true);
+        views->redraw(false);
     }
 }
 
@@ -209,7 +209,7 @@ void onSetSkySphereImage(CMy3DViewDoc& document) {
     document.skySphereCount = form.count;
     if (QxViewManagerServices* views = document.viewManager()) {
         views->updateSkySphereImage();
-        views->redraw(true);
+        views->redraw(false);
     }
 }
 
@@ -219,7 +219,7 @@ void onSwitchToWorldSystem(CMy3DViewDoc& document) {
         views->resetToDefaultInteraction();
     document.selectUserCoordinateSystem(0, true);
     if (views != nullptr)
-        views->redraw(true);
+        views->redraw(false);
 }
 
 bool onUpdateSwitchToWorldSystem(const CMy3DViewDoc& document) {

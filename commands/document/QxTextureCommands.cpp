@@ -78,7 +78,7 @@ void onDeleteAllTextures(CMy3DViewDoc& document) {
     document.setModified();
     if (views != nullptr) {
         views->endUpdate();
-        views->redraw(true);
+        views->redraw(false);
     }
 }
 

@@ -150,7 +150,7 @@ bool QxTexturePropertiesForm::pastePicture(const QxImageBuffer& colour, const Qx
     document_.setSceneChanged();
     if (views != nullptr) {
         views->unlockDrawing();
-        views->redraw(true);
+        views->redraw(false);
     }
     return true;
 }

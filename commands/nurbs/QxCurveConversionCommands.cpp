@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kCurveType = 12;
-constexpr int kSurfaceType = 13;
+constexpr int kCurveConversionCommandsCurveType = 12;
+constexpr int kCurveConversionCommandsSurfaceType = 13;
 
 // A new figure made from `source` joins its group with its weights computed.
 void conversionJoinGroup(QxModelFigure* figure, const QxModelFigure& source) {
@@ -59,7 +59,7 @@ void addCurveSamples(const QxNurbsCurve& curve, int divisions, QxPointList& out)
 
 void onMakePolylineFromCurves(CMy3DViewDoc& document) {
     std::vector<int> targets;
-    if (!takeCurveSurfaceTargets(document, wholeFiguresRequest({kCurveType}, u"ポリライン作成"),
+    if (!takeCurveSurfaceTargets(document, wholeFiguresRequest({kCurveConversionCommandsCurveType}, u"ポリライン作成"),
                                  33079, targets))
         return;
     QxMakePolylineFromCurveForm form;
@@ -91,7 +91,7 @@ void onMakePolylineFromCurves(CMy3DViewDoc& document) {
 
 void onMakeMeshFromSurfaces(CMy3DViewDoc& document) {
     std::vector<int> targets;
-    if (!takeCurveSurfaceTargets(document, wholeFiguresRequest({kSurfaceType}, u"三角形メッシュ作成"),
+    if (!takeCurveSurfaceTargets(document, wholeFiguresRequest({kCurveConversionCommandsSurfaceType}, u"三角形メッシュ作成"),
                                  33080, targets))
         return;
     QxMakeMeshFromSurfaceForm form;

@@ -33,7 +33,7 @@ const QxMaterialColors& materialOf(const QxHeightFieldFigure& figure) {
     return m != nullptr ? *m : fallbackMaterial();
 }
 
-void vertex(const Qx3DPoint& p) {
+void heightFieldDrawerVertex(const Qx3DPoint& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
@@ -57,13 +57,13 @@ void outlineBox(const QxHeightField& grid) {
     for (const double h : heights) {
         glBegin(GL_LINE_LOOP);
         for (const auto& k : corners)
-            vertex(grid.place(k[0], k[1], h));
+            heightFieldDrawerVertex(grid.place(k[0], k[1], h));
         glEnd();
     }
     glBegin(GL_LINES);
     for (const auto& k : corners) {
-        vertex(grid.place(k[0], k[1], heights[0]));
-        vertex(grid.place(k[0], k[1], heights[1]));
+        heightFieldDrawerVertex(grid.place(k[0], k[1], heights[0]));
+        heightFieldDrawerVertex(grid.place(k[0], k[1], heights[1]));
     }
     glEnd();
 }
@@ -83,13 +83,13 @@ void wireStrip(const QxHeightField& grid, std::uint32_t i) {
     for (std::uint32_t r = i; r <= i + 1; ++r) {
         glBegin(GL_LINE_STRIP);
         for (std::uint32_t c = 0; c < grid.columnCount; ++c)
-            vertex(sample(grid, c, r));
+            heightFieldDrawerVertex(sample(grid, c, r));
         glEnd();
     }
     glBegin(GL_LINES);
     for (std::uint32_t c = 0; c < grid.columnCount; ++c) {
-        vertex(sample(grid, c, i));
-        vertex(sample(grid, c, i + 1));
+        heightFieldDrawerVertex(sample(grid, c, i));
+        heightFieldDrawerVertex(sample(grid, c, i + 1));
     }
     glEnd();
 }
@@ -120,7 +120,7 @@ void smoothStrip(const QxHeightField& grid, std::uint32_t i, const TexCoords& te
             tex.emit(c, r);
             const std::array<float, 3> g = grid.getVertexNormal(r, c);
             normal(grid.placeNormal(g[0], g[1], g[2]));
-            vertex(sample(grid, c, r));
+            heightFieldDrawerVertex(sample(grid, c, r));
         }
     }
     glEnd();
@@ -141,7 +141,7 @@ void flatStrip(const QxHeightField& grid, std::uint32_t i, const TexCoords& tex)
             const Qx3DPoint& p = *q[k];
             tex.emit(qc[k], qr[k]);
             normal(Qx3DPoint::cross(*q[(k + 1) % 4] - p, *q[(k + 3) % 4] - p));
-            vertex(p);
+            heightFieldDrawerVertex(p);
         }
         left[0] = right[0];
         left[1] = right[1];
@@ -241,8 +241,8 @@ void QxHeightFieldDrawer::drawTwoPass(int part, bool, QxGLEngine&) {
         return;
     glBegin(GL_QUAD_STRIP);
     for (std::uint32_t c = 0; c < grid->columnCount; ++c) {
-        vertex(sample(*grid, c, i + 1));
-        vertex(sample(*grid, c, i));
+        heightFieldDrawerVertex(sample(*grid, c, i + 1));
+        heightFieldDrawerVertex(sample(*grid, c, i));
     }
     glEnd();
 }

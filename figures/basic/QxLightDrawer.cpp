@@ -22,13 +22,13 @@ constexpr double halfPi = 1.570796326794895;
 constexpr int circlePoints = 12;
 constexpr int circleStepDegrees = 30;
 
-void vertex(const Qx3DPoint& p) {
+void lightDrawerVertex(const Qx3DPoint& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
 void line(const Qx3DPoint& a, const Qx3DPoint& b) {
-    vertex(a);
-    vertex(b);
+    lightDrawerVertex(a);
+    lightDrawerVertex(b);
 }
 
 // The light's frame: rx along the direction, ry and rz across it.
@@ -72,7 +72,7 @@ std::vector<Qx3DPoint> section(const Qx3DPoint& centre, const Frame& f, double h
 void loop(const std::vector<Qx3DPoint>& points) {
     glBegin(GL_LINE_LOOP);
     for (const Qx3DPoint& p : points)
-        vertex(p);
+        lightDrawerVertex(p);
     glEnd();
 }
 

@@ -10,12 +10,12 @@ namespace {
 // One depth layer nearer than the engine's current range.
 constexpr double overlayDepthStep = 0.00008;
 
-constexpr std::uint32_t white = 16777215;
+constexpr std::uint32_t orientedBoxDrawerWhite = 16777215;
 constexpr std::uint32_t red = 255;
 constexpr std::uint32_t green = 65280;
 constexpr std::uint32_t blue = 16711680;
 
-void vertex(const Qx3DPoint& p) {
+void orientedBoxDrawerVertex(const Qx3DPoint& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
@@ -37,26 +37,26 @@ void QxOrientedBoxDrawer::drawPart(int&, int, bool, bool, bool secondPass, QxGLE
     glDepthRange(depthNear - overlayDepthStep, depthFar - overlayDepthStep);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    engine.setColor(white);
+    engine.setColor(orientedBoxDrawerWhite);
 
     glBegin(GL_LINES);
     for (const Qx3DPoint* a : {&ax, &ay, &az}) {
-        vertex(c);
-        vertex(c - *a);
+        orientedBoxDrawerVertex(c);
+        orientedBoxDrawerVertex(c - *a);
     }
     glEnd();
     const Qx3DPoint corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
     for (const Qx3DPoint& side : {-az, az}) {
         glBegin(GL_LINE_LOOP);
         for (const Qx3DPoint& corner : corners) {
-            vertex(corner + side);
+            orientedBoxDrawerVertex(corner + side);
         }
         glEnd();
     }
     glBegin(GL_LINES);
     for (const Qx3DPoint& corner : corners) {
-        vertex(corner - az);
-        vertex(corner + az);
+        orientedBoxDrawerVertex(corner - az);
+        orientedBoxDrawerVertex(corner + az);
     }
     glEnd();
 
@@ -65,8 +65,8 @@ void QxOrientedBoxDrawer::drawPart(int&, int, bool, bool, bool secondPass, QxGLE
     for (int i = 0; i < 3; ++i) {
         engine.setColor(colours[i]);
         glBegin(GL_LINES);
-        vertex(c);
-        vertex(c + *axes[i]);
+        orientedBoxDrawerVertex(c);
+        orientedBoxDrawerVertex(c + *axes[i]);
         glEnd();
     }
 

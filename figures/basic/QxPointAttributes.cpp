@@ -11,7 +11,7 @@
 
 namespace {
 // Six significant digits, as a default stream in the classic locale writes them.
-void appendNumber(std::u16string& out, double value) {
+void pointAttributesAppendNumber(std::u16string& out, double value) {
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
@@ -37,13 +37,13 @@ std::u16string makePointInformation(const std::vector<QxPointFigure*>& figures) 
     for (const QxPointFigure* f : figures)
         sum += f->getPoint();
     const Qx3DPoint average = sum * (1.0 / static_cast<double>(figures.size()));
-    appendNumber(text, static_cast<double>(figures.size()));
+    pointAttributesAppendNumber(text, static_cast<double>(figures.size()));
     text += u"点\r\n平均点：\r\n(";
-    appendNumber(text, average.x);
+    pointAttributesAppendNumber(text, average.x);
     text += u" , ";
-    appendNumber(text, average.y);
+    pointAttributesAppendNumber(text, average.y);
     text += u" , ";
-    appendNumber(text, average.z);
+    pointAttributesAppendNumber(text, average.z);
     text += u")\r\n";
     return text;
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-void growBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
+void pointFigureGrowBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
              double by) {
     maxX += by;
     maxY += by;
@@ -38,14 +38,14 @@ void QxPointFigure::getTransformedBoundingBox(double& maxX, double& maxY, double
                                               double& minX, double& minY, double& minZ,
                                               const Qx3DTMatrix& m) const {
     getPoint().getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    growBox(maxX, maxY, maxZ, minX, minY, minZ,
+    pointFigureGrowBox(maxX, maxY, maxZ, minX, minY, minZ,
             std::max(geometricTolerance, static_cast<double>(radius)));
 }
 
 void QxPointFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                    double& minY, double& minZ) const {
     getPoint().getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    growBox(maxX, maxY, maxZ, minX, minY, minZ,
+    pointFigureGrowBox(maxX, maxY, maxZ, minX, minY, minZ,
             std::max(geometricTolerance, static_cast<double>(radius)));
 }
 

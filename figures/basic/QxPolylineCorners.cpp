@@ -16,7 +16,7 @@ constexpr std::uint8_t markSelected = 3;
 constexpr std::uint8_t markWhole = 1;
 
 // Every component within 1e-7 of zero.
-bool isNull(const Qx3DPoint& v) {
+bool polylineCornersIsNull(const Qx3DPoint& v) {
     return v == Qx3DPoint(0.0, 0.0, 0.0);
 }
 
@@ -113,7 +113,7 @@ protected:
         const Qx3DPoint dN = nb - na;
         const Qx3DPoint k = Qx3DPoint::cross(dS, dN);
         Qx3DPoint c;
-        if (isNull(k) || !centre(a, b, na, nb, k, c))
+        if (polylineCornersIsNull(k) || !centre(a, b, na, nb, k, c))
             return a;
         Qx3DPoint tN;
         Qx3DPoint tS;
@@ -145,7 +145,7 @@ protected:
         const Qx3DPoint dN = nb - na;
         const Qx3DPoint k = Qx3DPoint::cross(dN, dS);
         Qx3DPoint c;
-        if (isNull(k) || !centre(a, b, na, nb, k, c))
+        if (polylineCornersIsNull(k) || !centre(a, b, na, nb, k, c))
             return b;
         Qx3DPoint tS;
         if (!intersectSegmentWithPlane(Qx3DSegment(a, b), tS, c, dS))

@@ -9,20 +9,20 @@ namespace {
 // The number of texture kinds a figure can carry.
 constexpr int textureKindCount = 7;
 
-std::atomic<const QxFigureViewServices*> installedSource{nullptr};
+std::atomic<const QxFigureViewServices*> displayedTextureKindInstalledSource{nullptr};
 
 } // namespace
 
 void setDisplayedTextureKindSource(const QxFigureViewServices* source) {
-    installedSource.store(source);
+    displayedTextureKindInstalledSource.store(source);
 }
 
 bool hasDisplayedTextureKindSource() {
-    return installedSource.load() != nullptr;
+    return displayedTextureKindInstalledSource.load() != nullptr;
 }
 
 int getDisplayedTextureKind() {
-    const QxFigureViewServices* source = installedSource.load();
+    const QxFigureViewServices* source = displayedTextureKindInstalledSource.load();
     const int kind = source != nullptr ? source->getMainViewTextureType() : 0;
     return kind >= 0 && kind < textureKindCount ? kind : 0;
 }

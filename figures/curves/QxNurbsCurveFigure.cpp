@@ -22,7 +22,7 @@
 namespace {
 
 // Knots closer than this are the same knot.
-constexpr double knotTolerance = 0.00005;
+constexpr double nurbsCurveFigureKnotTolerance = 0.00005;
 
 int degreeOf(const QxNurbsCurve* c) {
     return c ? c->getDegree() : 0;
@@ -158,7 +158,7 @@ bool QxNurbsCurveFigure::selectPart(int index, bool select) {
     const double t = knot[static_cast<std::size_t>(p + index)];
 
     for (int j = p + index + 1, k = index + 1;
-         j < K && std::fabs(t - knot[static_cast<std::size_t>(j)]) < knotTolerance; ++j, ++k) {
+         j < K && std::fabs(t - knot[static_cast<std::size_t>(j)]) < nurbsCurveFigureKnotTolerance; ++j, ++k) {
         if (!closed && j >= c + p)
             break;
         partSelection[static_cast<std::size_t>(k % c)] = select;
@@ -166,7 +166,7 @@ bool QxNurbsCurveFigure::selectPart(int index, bool select) {
     // j >= 0 is tested before the knot is read: the leading knots of a
     // closed curve may all equal t.
     for (int j = p + index - 1, k = index - 1;
-         j >= 0 && std::fabs(t - knot[static_cast<std::size_t>(j)]) < knotTolerance &&
+         j >= 0 && std::fabs(t - knot[static_cast<std::size_t>(j)]) < nurbsCurveFigureKnotTolerance &&
          (closed || j >= p);
          --j, --k) {
         if (k < 0)
@@ -210,7 +210,7 @@ void QxNurbsCurveFigure::updateCreaseParts() {
             if (p > 1) {
                 int m = 1;
                 while (m < p && j < limit &&
-                       knot[static_cast<std::size_t>(j)] - t <= knotTolerance) {
+                       knot[static_cast<std::size_t>(j)] - t <= nurbsCurveFigureKnotTolerance) {
                     ++m;
                     ++j;
                 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kU = 1;
-constexpr int kV = 2;
+constexpr int kNurbsSurfaceControlPointsU = 1;
+constexpr int kNurbsSurfaceControlPointsV = 2;
 
 // The Cartesian control point (i, j); (0, 0, 0) for a vanishing weight.
 Qx3DPoint pointAt(const QxNurbsSurface& s, int i, int j) {
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> onSurfaceRows(const QxNurbsSurfaceFigure& f, int direc
     const QxNurbsSurface& s = *f.getSurface();
     const int count = s.getControlPointCount(direction);
     const int n = s.getDegree(direction);
-    const std::vector<bool>& creases = f.creaseParts[direction == kU ? 0 : 1];
+    const std::vector<bool>& creases = f.creaseParts[direction == kNurbsSurfaceControlPointsU ? 0 : 1];
     std::vector<std::uint8_t> flags(static_cast<std::size_t>(std::max(count, 0)), 0);
     if (count <= 0)
         return flags;
@@ -72,7 +72,7 @@ std::vector<bool> selectedRowsOf(const QxNurbsSurfaceFigure& f, int direction) {
     if (count <= 0)
         return rows;
     const int n = s.getDegree(direction);
-    const int parts = direction == kU ? f.getPartCountU() : f.getPartCountV();
+    const int parts = direction == kNurbsSurfaceControlPointsU ? f.getPartCountU() : f.getPartCountV();
     auto mark = [&](int row) {
         row %= count;
         if (row < 0)
@@ -167,17 +167,17 @@ void QxNurbsSurfaceFigure::collectControlPoints(std::vector<QxControlPoint*>& po
         points.push_back(makeHandle(this, 0));
         return;
     }
-    const int nu = s->getControlPointCount(kU);
-    const int nv = s->getControlPointCount(kV);
+    const int nu = s->getControlPointCount(kNurbsSurfaceControlPointsU);
+    const int nv = s->getControlPointCount(kNurbsSurfaceControlPointsV);
     std::vector<std::uint8_t> onU, onV;
     if (hideInner) {
-        onU = onSurfaceRows(*this, kU);
-        onV = onSurfaceRows(*this, kV);
+        onU = onSurfaceRows(*this, kNurbsSurfaceControlPointsU);
+        onV = onSurfaceRows(*this, kNurbsSurfaceControlPointsV);
     }
     for (int j = 0; j < nv; ++j) {
         for (int i = 0; i < nu; ++i) {
-            if (hideInner && isNearOnSurface(onU, i, nu, s->isClosed(kU), s->getDegree(kU)) &&
-                isNearOnSurface(onV, j, nv, s->isClosed(kV), s->getDegree(kV)))
+            if (hideInner && isNearOnSurface(onU, i, nu, s->isClosed(kNurbsSurfaceControlPointsU), s->getDegree(kNurbsSurfaceControlPointsU)) &&
+                isNearOnSurface(onV, j, nv, s->isClosed(kNurbsSurfaceControlPointsV), s->getDegree(kNurbsSurfaceControlPointsV)))
                 continue;
             points.push_back(makeHandle(this, i + j * nu));
         }
@@ -193,10 +193,10 @@ void QxNurbsSurfaceFigure::getControlPoints(std::vector<QxControlPoint*>& points
         return;
     }
     points.clear();
-    const int nu = s->getControlPointCount(kU);
-    const int nv = s->getControlPointCount(kV);
-    const std::vector<bool> columns = selectedRowsOf(*this, kU);
-    const std::vector<bool> rows = selectedRowsOf(*this, kV);
+    const int nu = s->getControlPointCount(kNurbsSurfaceControlPointsU);
+    const int nv = s->getControlPointCount(kNurbsSurfaceControlPointsV);
+    const std::vector<bool> columns = selectedRowsOf(*this, kNurbsSurfaceControlPointsU);
+    const std::vector<bool> rows = selectedRowsOf(*this, kNurbsSurfaceControlPointsV);
     for (int j = 0; j < nv; ++j) {
         for (int i = 0; i < nu; ++i) {
             QxNurbsControlPoint* handle = makeHandle(this, i + j * nu);
@@ -219,21 +219,21 @@ bool QxNurbsSurfaceFigure::getSelectedControlPoints(std::vector<QxControlPoint*>
     if (!isVisible())
         return false;
     points.clear();
-    const int nu = s->getControlPointCount(kU);
-    const int nv = s->getControlPointCount(kV);
-    const std::vector<bool> columns = selectedRowsOf(*this, kU);
-    const std::vector<bool> rows = selectedRowsOf(*this, kV);
+    const int nu = s->getControlPointCount(kNurbsSurfaceControlPointsU);
+    const int nv = s->getControlPointCount(kNurbsSurfaceControlPointsV);
+    const std::vector<bool> columns = selectedRowsOf(*this, kNurbsSurfaceControlPointsU);
+    const std::vector<bool> rows = selectedRowsOf(*this, kNurbsSurfaceControlPointsV);
     std::vector<std::uint8_t> onU, onV;
     if (hideInner) {
-        onU = onSurfaceRows(*this, kU);
-        onV = onSurfaceRows(*this, kV);
+        onU = onSurfaceRows(*this, kNurbsSurfaceControlPointsU);
+        onV = onSurfaceRows(*this, kNurbsSurfaceControlPointsV);
     }
     for (int j = 0; j < nv; ++j) {
         for (int i = 0; i < nu; ++i) {
             if (!columns[static_cast<std::size_t>(i)] && !rows[static_cast<std::size_t>(j)])
                 continue;
-            if (hideInner && isNearOnSurface(onU, i, nu, s->isClosed(kU), s->getDegree(kU)) &&
-                isNearOnSurface(onV, j, nv, s->isClosed(kV), s->getDegree(kV)))
+            if (hideInner && isNearOnSurface(onU, i, nu, s->isClosed(kNurbsSurfaceControlPointsU), s->getDegree(kNurbsSurfaceControlPointsU)) &&
+                isNearOnSurface(onV, j, nv, s->isClosed(kNurbsSurfaceControlPointsV), s->getDegree(kNurbsSurfaceControlPointsV)))
                 continue;
             points.push_back(makeHandle(this, i + j * nu));
         }
@@ -247,10 +247,10 @@ bool QxNurbsSurfaceFigure::getSelectedPartsCentre(Qx3DPoint& centre) const {
     const QxNurbsSurface* s = getSurface();
     if (s == nullptr || isSelected())
         return false;
-    const int nu = s->getControlPointCount(kU);
-    const int nv = s->getControlPointCount(kV);
-    const std::vector<bool> columns = selectedRowsOf(*this, kU);
-    const std::vector<bool> rows = selectedRowsOf(*this, kV);
+    const int nu = s->getControlPointCount(kNurbsSurfaceControlPointsU);
+    const int nv = s->getControlPointCount(kNurbsSurfaceControlPointsV);
+    const std::vector<bool> columns = selectedRowsOf(*this, kNurbsSurfaceControlPointsU);
+    const std::vector<bool> rows = selectedRowsOf(*this, kNurbsSurfaceControlPointsV);
     Qx3DPoint sum(0.0, 0.0, 0.0);
     int count = 0;
     for (int j = 0; j < nv; ++j) {
@@ -284,18 +284,18 @@ void QxNurbsSurfaceFigure::setControlPointPositions(std::vector<Qx3DPoint>& offs
             transform(translationMatrix(offsets[0]));
         return;
     }
-    const int nu = s->getControlPointCount(kU);
-    const int nv = s->getControlPointCount(kV);
+    const int nu = s->getControlPointCount(kNurbsSurfaceControlPointsU);
+    const int nv = s->getControlPointCount(kNurbsSurfaceControlPointsV);
     if (nu <= 0 || nv <= 0)
         return;
     const std::size_t entries = std::min(offsets.size(), indices.size());
     const NetView net{*s,
                       nu,
                       nv,
-                      s->getDegree(kU),
-                      s->getDegree(kV),
-                      s->isClosed(kU),
-                      s->isClosed(kV),
+                      s->getDegree(kNurbsSurfaceControlPointsU),
+                      s->getDegree(kNurbsSurfaceControlPointsV),
+                      s->isClosed(kNurbsSurfaceControlPointsU),
+                      s->isClosed(kNurbsSurfaceControlPointsV),
                       onSurfaceFlagsU,
                       onSurfaceFlagsV};
     const auto flat = [nu](int i, int j) { return i + j * nu; };
@@ -488,8 +488,8 @@ void QxNurbsSurfaceFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& off
             transform(translationMatrix(-offsets[0]));
         return;
     }
-    const int nu = s->getControlPointCount(kU);
-    const int nv = s->getControlPointCount(kV);
+    const int nu = s->getControlPointCount(kNurbsSurfaceControlPointsU);
+    const int nv = s->getControlPointCount(kNurbsSurfaceControlPointsV);
     if (nu <= 0)
         return;
     const std::size_t entries = std::min(offsets.size(), indices.size());
@@ -517,8 +517,8 @@ void QxNurbsSurfaceFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
         setControlPointPositions(offsets, indices, true);
         return;
     }
-    const int nu = s->getControlPointCount(kU);
-    const int nv = s->getControlPointCount(kV);
+    const int nu = s->getControlPointCount(kNurbsSurfaceControlPointsU);
+    const int nv = s->getControlPointCount(kNurbsSurfaceControlPointsV);
     const std::size_t entries = std::min(offsets.size(), indices.size());
     // The positions of the moved points before anything moves; an index
     // outside the net has no position and spreads nothing.

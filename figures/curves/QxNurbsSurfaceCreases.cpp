@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kU = 1;
-constexpr int kV = 2;
+constexpr int kNurbsSurfaceCreasesU = 1;
+constexpr int kNurbsSurfaceCreasesV = 2;
 constexpr double kKnotTolerance = 5e-5;
 // Seam shifts: 1 moves the last column (row) to the front, 0 takes it back.
 constexpr int kSeamForward = 1;
@@ -33,25 +33,25 @@ double knotAt(const QxNurbsSurface& s, int direction, int index) {
 // the control net drops its first or last column (row).
 void rebuildDirection(QxNurbsSurface& s, int direction, std::vector<double> knots, int degree,
                       bool dropFirst) {
-    const int nu = s.getControlPointCount(kU);
-    const int nv = s.getControlPointCount(kV);
+    const int nu = s.getControlPointCount(kNurbsSurfaceCreasesU);
+    const int nv = s.getControlPointCount(kNurbsSurfaceCreasesV);
     const std::vector<Qx4DPoint>& grid = s.getControlPoints();
     std::vector<Qx4DPoint> net;
     net.reserve(grid.size());
     for (int j = 0; j < nv; ++j) {
         for (int i = 0; i < nu; ++i) {
-            const int along = direction == kU ? i : j;
-            const int count = direction == kU ? nu : nv;
+            const int along = direction == kNurbsSurfaceCreasesU ? i : j;
+            const int count = direction == kNurbsSurfaceCreasesU ? nu : nv;
             if ((dropFirst && along == 0) || (!dropFirst && along == count - 1))
                 continue;
             net.push_back(grid[static_cast<std::size_t>(i + j * nu)]);
         }
     }
-    const bool inU = direction == kU;
-    s.init(inU ? std::move(knots) : s.getKnotVector(kU),
-           inU ? s.getKnotVector(kV) : std::move(knots), inU ? nu - 1 : nu, inU ? nv : nv - 1,
-           std::move(net), inU ? degree : s.getDegree(kU), inU ? s.getDegree(kV) : degree,
-           s.isClosed(kU), s.isClosed(kV), false, 0.0, false);
+    const bool inU = direction == kNurbsSurfaceCreasesU;
+    s.init(inU ? std::move(knots) : s.getKnotVector(kNurbsSurfaceCreasesU),
+           inU ? s.getKnotVector(kNurbsSurfaceCreasesV) : std::move(knots), inU ? nu - 1 : nu, inU ? nv : nv - 1,
+           std::move(net), inU ? degree : s.getDegree(kNurbsSurfaceCreasesU), inU ? s.getDegree(kNurbsSurfaceCreasesV) : degree,
+           s.isClosed(kNurbsSurfaceCreasesU), s.isClosed(kNurbsSurfaceCreasesV), false, 0.0, false);
 }
 
 // The knots of a single-span direction lowered by one degree: n - 1 zeros, the
@@ -90,10 +90,10 @@ QxUndoRecord* QxNurbsSurfaceFigure::addCreases() {
     record->addRecord(new QxShapeBackupRecord(this));
 
     QxNurbsSurface work(*shapeNow);
-    for (int direction : {kU, kV}) {
+    for (int direction : {kNurbsSurfaceCreasesU, kNurbsSurfaceCreasesV}) {
         const int n = shapeNow->getDegree(direction);
-        const int parts = direction == kU ? partsU : partsV;
-        const int base = direction == kU ? 0 : partsU;
+        const int parts = direction == kNurbsSurfaceCreasesU ? partsU : partsV;
+        const int base = direction == kNurbsSurfaceCreasesU ? 0 : partsU;
         const bool closed = shapeNow->isClosed(direction);
         if (parts > 0 && closed && partSelection[static_cast<std::size_t>(base)]) {
             // The seam knot becomes interior after one shift, so it can be raised.
@@ -134,10 +134,10 @@ QxUndoRecord* QxNurbsSurfaceFigure::clearCreases() {
 
     auto* record = new QxNurbsSurfaceUndoRecord(this);
     QxNurbsSurface work(*shapeNow);
-    for (int direction : {kU, kV}) {
+    for (int direction : {kNurbsSurfaceCreasesU, kNurbsSurfaceCreasesV}) {
         const int n = shapeNow->getDegree(direction);
-        const int parts = direction == kU ? partsU : partsV;
-        const int base = direction == kU ? 0 : partsU;
+        const int parts = direction == kNurbsSurfaceCreasesU ? partsU : partsV;
+        const int base = direction == kNurbsSurfaceCreasesU ? 0 : partsU;
         const bool closed = shapeNow->isClosed(direction);
         if (parts > 0 && closed && partSelection[static_cast<std::size_t>(base)]) {
             shiftClosedSurfaceSeam(direction, kSeamForward, work);
@@ -184,10 +184,10 @@ QxUndoRecord* QxNurbsSurfaceFigure::deleteSelectedParts() {
                selection[static_cast<std::size_t>(flat)];
     };
 
-    for (int direction : {kU, kV}) {
+    for (int direction : {kNurbsSurfaceCreasesU, kNurbsSurfaceCreasesV}) {
         const int n = s->getDegree(direction);
-        const int parts = direction == kU ? getPartCountU() : getPartCountV();
-        const int base = direction == kU ? 0 : partsUBefore;
+        const int parts = direction == kNurbsSurfaceCreasesU ? getPartCountU() : getPartCountV();
+        const int base = direction == kNurbsSurfaceCreasesU ? 0 : partsUBefore;
         const bool closed = s->isClosed(direction);
         if (parts <= 0)
             continue;

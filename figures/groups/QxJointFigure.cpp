@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double pi = QxGroupNode::pi;
+constexpr double jointFigurePi = QxGroupNode::pi;
 
 Qx3DTMatrix identity() {
     Qx3DTMatrix m;
@@ -334,11 +334,11 @@ void QxJointFigure::reverse() {
     }
     case 4: {
         std::vector<double> v = s->values;
-        v[1] = pi - v[1];
+        v[1] = jointFigurePi - v[1];
         s->setParameters(v.data());
         const double lower = s->lowerLimits[1];
         const double upper = s->upperLimits[1];
-        s->setParameterLimits(pi - upper, pi - lower, 1);
+        s->setParameterLimits(jointFigurePi - upper, jointFigurePi - lower, 1);
         // Both curves are mirrored like a rotate joint's.
         mirrorCurve(*s, 0);
         mirrorCurve(*s, 1);

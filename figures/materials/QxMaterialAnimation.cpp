@@ -26,7 +26,7 @@ std::uint32_t packColor(const double values[3]) {
     return color;
 }
 
-float currentAnimationPosition() {
+float materialAnimationCurrentAnimationPosition() {
     QxDocumentServices* document = QxMaterial::getActiveDocument();
     return document ? document->getAnimationPosition() : 0.0f;
 }
@@ -197,7 +197,7 @@ bool QxMaterial::setEffectParameterValue(int effect, const double values[3], int
         return answer;
     }
     if (recordKeys) {
-        const float t = currentAnimationPosition();
+        const float t = materialAnimationCurrentAnimationPosition();
         for (int c = 0; c < track->dimension; ++c) {
             QxBSplineCurve* curve = track->curves[c].get();
             double u = 0.0;

@@ -7,8 +7,8 @@
 
 namespace {
 
-using Face = QxTriangleMeshFace;
-using Edge = QxTriangleMeshEdge;
+using MeshNormalsFace = QxTriangleMeshFace;
+using MeshNormalsEdge = QxTriangleMeshEdge;
 
 // acos over [-1, 1] in 255 intervals, six significant digits, one spare entry
 // for the interpolation at +1.
@@ -66,7 +66,7 @@ bool claim(unsigned char& flag) {
     return std::atomic_ref<unsigned char>(flag).exchange(1) == 0;
 }
 
-int edgeSlot(const Face* f, const Edge* e) {
+int edgeSlot(const MeshNormalsFace* f, const MeshNormalsEdge* e) {
     for (int m = 0; m < 3; ++m)
         if (f->edges[static_cast<std::size_t>(m)] == e)
             return m;
@@ -97,7 +97,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     const bool parallel = n >= 2048;
 #pragma omp parallel for schedule(static) if (parallel)
     for (long t = 0; t < n; ++t) {
-        const Face* f = faces[static_cast<std::size_t>(t)].get();
+        const MeshNormalsFace* f = faces[static_cast<std::size_t>(t)].get();
         const Qx3DPoint& a = *QxTriangleMesh::getFaceCorner(f, 0);
         const Qx3DPoint& b = *QxTriangleMesh::getFaceCorner(f, 1);
         const Qx3DPoint& c = *QxTriangleMesh::getFaceCorner(f, 2);
@@ -132,24 +132,24 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                 group.clear();
                 group.emplace_back(t, k);
 
-                auto accept = [&](const Face* o, int corner) {
+                auto accept = [&](const MeshNormalsFace* o, int corner) {
                     const long oi = static_cast<long>(o->tag);
                     group.emplace_back(oi, corner);
                     return normalOf(data[static_cast<std::size_t>(oi)]);
                 };
 
-                const Face* start = faces[static_cast<std::size_t>(t)].get();
+                const MeshNormalsFace* start = faces[static_cast<std::size_t>(t)].get();
                 bool closed = false;
                 // Forward: across the edge that leaves the corner.
                 {
-                    const Face* c = start;
+                    const MeshNormalsFace* c = start;
                     int j = k;
                     Qx3DPoint r = own;
                     for (;;) {
-                        const Edge* e = c->edges[static_cast<std::size_t>(j)];
+                        const MeshNormalsEdge* e = c->edges[static_cast<std::size_t>(j)];
                         if (!e->faceB)
                             break;
-                        const Face* o = QxTriangleMesh::getOtherFace(e, c);
+                        const MeshNormalsFace* o = QxTriangleMesh::getOtherFace(e, c);
                         if (!o)
                             break;
                         if (o == start) {
@@ -170,14 +170,14 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                 }
                 // Backward: across the edge that arrives at the corner.
                 if (!closed) {
-                    const Face* c = start;
+                    const MeshNormalsFace* c = start;
                     int j = k;
                     Qx3DPoint r = own;
                     for (;;) {
-                        const Edge* e = c->edges[static_cast<std::size_t>((j + 2) % 3)];
+                        const MeshNormalsEdge* e = c->edges[static_cast<std::size_t>((j + 2) % 3)];
                         if (!e->faceB)
                             break;
-                        const Face* o = QxTriangleMesh::getOtherFace(e, c);
+                        const MeshNormalsFace* o = QxTriangleMesh::getOtherFace(e, c);
                         // A fan that is not a disc (non-manifold) could lead back.
                         if (!o || o == start)
                             break;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double tolerance = 5e-5;
+constexpr double meshPairCutTolerance = 5e-5;
 // Meshes from this many faces are worth a thread each in the per-mesh loops.
 constexpr int largeMeshFaces = 20000;
 
@@ -55,9 +55,9 @@ Qx3DTriangle faceTriangle(const Face* f) {
 }
 
 QxFloatBox widenedFloatBox(const Box& b) {
-    return {static_cast<float>(b.max[0] + tolerance), static_cast<float>(b.max[1] + tolerance),
-            static_cast<float>(b.max[2] + tolerance), static_cast<float>(b.min[0] - tolerance),
-            static_cast<float>(b.min[1] - tolerance), static_cast<float>(b.min[2] - tolerance)};
+    return {static_cast<float>(b.max[0] + meshPairCutTolerance), static_cast<float>(b.max[1] + meshPairCutTolerance),
+            static_cast<float>(b.max[2] + meshPairCutTolerance), static_cast<float>(b.min[0] - meshPairCutTolerance),
+            static_cast<float>(b.min[1] - meshPairCutTolerance), static_cast<float>(b.min[2] - meshPairCutTolerance)};
 }
 
 // Faces whose box meets the overlap box on every axis, in face order.
@@ -256,7 +256,7 @@ void addCutTriangles(Mesh& mesh, const std::vector<Record*>& cut,
             const Qx3DTriangle triangle(t->points[static_cast<std::size_t>(corners[0][n])],
                                         t->points[static_cast<std::size_t>(corners[1][n])],
                                         t->points[static_cast<std::size_t>(corners[2][n])]);
-            if (!mesh.addTriangle(triangle, tolerance)) {
+            if (!mesh.addTriangle(triangle, meshPairCutTolerance)) {
                 continue;
             }
             Face* face = mesh.getFaces().back().get();
@@ -367,8 +367,8 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     Box overlap{};
     Box all{};
     for (int axis = 0; axis < 3; ++axis) {
-        overlap.max[axis] = std::min(boxA.max[axis], boxB.max[axis]) + tolerance;
-        overlap.min[axis] = std::max(boxA.min[axis], boxB.min[axis]) - tolerance;
+        overlap.max[axis] = std::min(boxA.max[axis], boxB.max[axis]) + meshPairCutTolerance;
+        overlap.min[axis] = std::max(boxA.min[axis], boxB.min[axis]) - meshPairCutTolerance;
         all.max[axis] = std::max(boxA.max[axis], boxB.max[axis]);
         all.min[axis] = std::min(boxA.min[axis], boxB.min[axis]);
     }

@@ -12,12 +12,12 @@ namespace {
 
 constexpr double meshTolerance = 0.00005;
 
-void resetBox(double* box) {
+void triangleMeshResetBox(double* box) {
     box[0] = box[1] = box[2] = -emptyBoxValue;
     box[3] = box[4] = box[5] = emptyBoxValue;
 }
 
-void growBox(double* box, const Qx3DPoint& p) {
+void triangleMeshGrowBox(double* box, const Qx3DPoint& p) {
     box[0] = std::max(box[0], p.x);
     box[1] = std::max(box[1], p.y);
     box[2] = std::max(box[2], p.z);
@@ -103,11 +103,11 @@ template <typename List> void growCapacity(List& list, std::size_t extra) {
 // ---- construction and the Qx3DFigure slots -----------------------------------
 
 template <typename A> QxTriangleMeshT<A>::QxTriangleMeshT() {
-    resetBox(box_);
+    triangleMeshResetBox(box_);
 }
 
 template <typename A> QxTriangleMeshT<A>::QxTriangleMeshT(const QxTriangleMeshT& other) {
-    resetBox(box_);
+    triangleMeshResetBox(box_);
     assign(other);
 }
 
@@ -136,9 +136,9 @@ void QxTriangleMeshT<A>::getTransformedBoundingBox(double& maxX, double& maxY, d
                                                    double& minX, double& minY, double& minZ,
                                                    const Qx3DTMatrix& m) const {
     double box[6];
-    resetBox(box);
+    triangleMeshResetBox(box);
     for (const auto& v : vertices_) {
-        growBox(box, v->transformed(m));
+        triangleMeshGrowBox(box, v->transformed(m));
     }
     maxX = box[0];
     maxY = box[1];
@@ -160,9 +160,9 @@ void QxTriangleMeshT<A>::getBoundingBox(double& maxX, double& maxY, double& maxZ
 }
 
 template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
-    resetBox(box_);
+    triangleMeshResetBox(box_);
     for (const auto& v : vertices_) {
-        growBox(box_, *v);
+        triangleMeshGrowBox(box_, *v);
     }
 }
 
@@ -901,7 +901,7 @@ template <typename A> void QxTriangleMeshT<A>::clear() {
     vertices_.clear();
     edges_.clear();
     openEdges_.clear();
-    resetBox(box_);
+    triangleMeshResetBox(box_);
 }
 
 template <typename A> double QxTriangleMeshT<A>::computeVolume() const {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double noHit = 9999999999.0;
 constexpr float initialBound = -1e10f;
-constexpr double tolerance = 5e-5;
+constexpr double renderSceneHitsTolerance = 5e-5;
 constexpr double opacityLimit = 0.5;
 
 double planeValue(const double plane[4], const Qx3DPoint& p) {
@@ -152,13 +152,13 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     std::uint8_t octant = 0;
     for (int k = 0; k < 3; ++k) {
         double t = noHit;
-        if (d[k] > tolerance) {
+        if (d[k] > renderSceneHitsTolerance) {
             t = (sceneBox[k] - o[k]) / d[k];
-        } else if (d[k] < -tolerance) {
+        } else if (d[k] < -renderSceneHitsTolerance) {
             t = (sceneBox[k + 3] - o[k]) / d[k];
             octant = static_cast<std::uint8_t>(octant | (1u << k));
         } else {
-            if (!(o[k] >= sceneBox[k + 3] - tolerance && o[k] <= sceneBox[k] + tolerance)) {
+            if (!(o[k] >= sceneBox[k + 3] - renderSceneHitsTolerance && o[k] <= sceneBox[k] + renderSceneHitsTolerance)) {
                 return nullptr;
             }
             octant = 8;

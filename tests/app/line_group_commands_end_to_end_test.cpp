@@ -197,12 +197,6 @@ TEST_F(LineGroupCommandsEndToEndExclusiveDisplayTest,
     EXPECT_EQ(square->getGroup(), group);
     EXPECT_EQ(filled->getGroup(), group);
 
-    // The group commands end by repainting only the views whose last frame
-    // was abandoned, so the main view still shows (and picks from) the scene
-    // before the grouping: repaint it, as the next exposure of the window
-    // would, before clicking on it.
-    view.redrawNow();
-
     // The joint figure alone, picked with "指定の図形を選択" with its group
     // option off, then deleted: the joint goes, the cube stays ungrouped.
     ASSERT_TRUE(trigger({u"編集", u"図形の選択"}, u"指定の図形を選択"));

@@ -75,7 +75,13 @@ public:
     void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {
         record("notifyGroupsChanged");
     }
-    void redraw(bool) override { record("redraw"); }
+    // "redrawAll" also notes a repaint of every view, not only the views whose
+    // last frame was abandoned.
+    void redraw(bool onlyInterrupted) override {
+        record("redraw");
+        if (!onlyInterrupted)
+            record("redrawAll");
+    }
     void refreshHandlerOptionDialog() override { record("refreshHandlerOptionDialog"); }
     void invalidateTexture(QxTexture*) override { record("invalidateTexture"); }
     void updateBackgroundImage() override { record("updateBackgroundImage"); }

@@ -136,7 +136,8 @@ TEST_F(GroupCommandsTest, ProposesTheNextNumberAndTakesAnEmptyNameAsItIs) {
     EXPECT_TRUE(document->isModified());
     EXPECT_EQ(views.lockDepth, 0);
     EXPECT_FALSE(views.nestingError);
-    EXPECT_TRUE(views.called("redraw"));
+    // Every view shows the new group, not only those whose frame a lock cut off.
+    EXPECT_TRUE(views.called("redrawAll"));
 }
 
 TEST_F(GroupCommandsTest, GroupingMovesFiguresOutOfTheirGroupAndUndoPutsThemBack) {

@@ -138,7 +138,7 @@ TEST_F(PartCommandsTest, APartHoldsUngroupedCopiesAndTheSecondIsProposedWithNumb
     EXPECT_TRUE(document->isModified());
     // No lock and no redraw: the model did not change.
     EXPECT_FALSE(views.called("lockDrawing"));
-    EXPECT_FALSE(views.called("redraw"));
+    EXPECT_FALSE(views.called("redrawAll"));
 
     onMakePart(*document);
     ASSERT_EQ(proposed.size(), 2u);
@@ -212,7 +212,7 @@ TEST_F(PartCommandsTest, ReplacementSwapsUnderTheLockAndUndoBringsTheOldFiguresB
     EXPECT_TRUE(offered.empty());
     EXPECT_GT(lockDepthAtReplacement, 0);
     EXPECT_EQ(views.lockDepth, 0);
-    EXPECT_TRUE(views.called("redraw"));
+    EXPECT_TRUE(views.called("redrawAll"));
     ASSERT_EQ(part->figures.size(), 1u);
     EXPECT_EQ(part->figures[0]->getGroup(), nullptr);
     document_test::expectPoint(partCmdVertex(part->figures[0]), 0, 1, 0);

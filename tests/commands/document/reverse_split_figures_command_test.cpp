@@ -125,7 +125,7 @@ protected:
     std::size_t historySize() const {
         return document->undoHistory().historyBox().recordEntryCount();
     }
-    bool redrawn() const { return views.called("redraw"); }
+    bool redrawn() const { return views.called("redrawAll"); }
 };
 
 TEST_F(ReverseSplitFiguresTest, ReverseUndoAndRedoFlipTheSameFigures) {

@@ -86,7 +86,7 @@ TEST_F(SceneAidCommandsTest, FitAlongFiguresPutsATiltedSquareInTheCursorsXYPlane
     EXPECT_EQ(sceneAidEntries(), entries);
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(views.lockDepth, 0);
-    EXPECT_TRUE(views.called("redraw"));
+    EXPECT_TRUE(views.called("redrawAll"));
 }
 
 TEST_F(SceneAidCommandsTest, FitAlongAxesTakesTheBoxInTheCurrentSystemAndKeepsTheMode) {
@@ -251,7 +251,7 @@ TEST_F(SceneAidCommandsTest, SwitchToWorldEndsTheRunningOperationAndMakesWorldCu
     EXPECT_EQ(document->getCurrentUserCoordinateSystemIndex(), 0);
     EXPECT_FALSE(onUpdateSwitchToWorldSystem(*document));
     EXPECT_TRUE(views.called("restoreViewFromCoordinateSystem"));
-    EXPECT_TRUE(views.called("redraw"));
+    EXPECT_TRUE(views.called("redrawAll"));
 }
 
 TEST_F(SceneAidCommandsTest, AxesFitWithOnlyPartsSelectedLeavesTheCursor) {
