@@ -2,8 +2,10 @@
 
 #include "app/QxFrameAccelerators.h"
 #include "app/dialogs/QxLinearExtrudeDlg.h"
+#include "app/dialogs/QxRevolveDlg.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxLinearExtrudeForm.h"
+#include "operations/QxRevolveForm.h"
 
 namespace {
 
@@ -21,10 +23,17 @@ void installSweepOperationWindows(QWidget* dialogParent) {
     installOptionWindow<QxLinearExtrudeForm>([dialogParent](QxLinearExtrudeForm& form) {
         return sweepWithFrameAccelerators(openLinearExtrudeDlg(form, dialogParent));
     });
+    installOptionWindow<QxRevolveForm>([dialogParent](QxRevolveForm& form) {
+        return sweepWithFrameAccelerators(openRevolveDlg(form, dialogParent));
+    });
 }
 
-void removeSweepOperationWindows() { installOptionWindow<QxLinearExtrudeForm>(nullptr); }
+void removeSweepOperationWindows() {
+    installOptionWindow<QxRevolveForm>(nullptr);
+    installOptionWindow<QxLinearExtrudeForm>(nullptr);
+}
 
 bool sweepOperationWindowsInstalled() {
-    return static_cast<bool>(optionWindowMaker<QxLinearExtrudeForm>());
+    return static_cast<bool>(optionWindowMaker<QxLinearExtrudeForm>()) &&
+           static_cast<bool>(optionWindowMaker<QxRevolveForm>());
 }

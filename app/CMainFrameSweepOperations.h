@@ -1,6 +1,6 @@
 #pragma once
 // The option windows of the sweep operations (the linear extrusion "直線押し
-// 出し", 311), installed at start-up and removed at exit. The operations
+// 出し", 311, and the revolve "回転押し出し", 310), installed at start-up and removed at exit. The operations
 // start through the view manager's start call with the figures their
 // commands hand over.
 

@@ -13,40 +13,22 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
-#include "mesh/QxTriangleMeshSplitEdits.h"
 #include "nurbs/QxArcCurve.h"
 #include "nurbs/QxDegreeElevation.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "operations/QxOperationMatrices.h"
-#include "operations/QxOutlineTriangulation.h"
+#include "operations/QxSweepMeshes.h"
 
 namespace {
 
 constexpr double extrudeDegreesToRadians = 0.0174532925199433;
-// Corners of new triangles closer than this share a vertex.
-constexpr double extrudeMergeTolerance = 1e-5;
 // Smallest knot span the new surfaces keep.
 constexpr double extrudeKnotSpan = 0.1;
-
-void addExtrudedTriangle(QxTriangleMesh& mesh, const Qx3DPoint& a, const Qx3DPoint& b,
-                         const Qx3DPoint& c) {
-    mesh.addTriangle(Qx3DTriangle(a, b, c), extrudeMergeTolerance);
-}
-
-std::unique_ptr<QxTriangleMeshFigure> meshFigureOf(std::unique_ptr<QxTriangleMesh> mesh,
-                                                   QxMaterial* material) {
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->smoothShading = false;
-    figure->setShape(mesh.release());
-    figure->setMaterial(material);
-    return figure;
-}
 
 std::unique_ptr<QxModelFigure> extrudePoint(const QxPointFigure& source,
                                             const QxLinearSweep& sweep) {
@@ -76,36 +58,13 @@ std::unique_ptr<QxModelFigure> extrudeSegment(const QxLineSegmentFigure& source,
         const Qx3DTMatrix m = sweep.stepMatrix(static_cast<double>(i) / n);
         const Qx3DPoint ai = transformPoint(m, a0);
         const Qx3DPoint bi = transformPoint(m, b0);
-        addExtrudedTriangle(*mesh, a, b, ai);
-        addExtrudedTriangle(*mesh, b, bi, ai);
+        addSweepTriangle(*mesh, a, b, ai);
+        addSweepTriangle(*mesh, b, bi, ai);
         a = ai;
         b = bi;
     }
     mesh->buildTopology();
-    return meshFigureOf(std::move(mesh), source.getMaterial());
-}
-
-// Adds the cap's triangles, turned over when `reversed`; nothing when the
-// outline cannot be filled.
-void addCap(QxTriangleMesh& mesh, const QxPointList& outline, bool reversed) {
-    std::vector<Qx3DTriangle> cap;
-    if (!triangulateOutline(outline, cap))
-        return;
-    for (const Qx3DTriangle& t : cap) {
-        if (reversed)
-            addExtrudedTriangle(mesh, t.getVertex0(), t.getVertex2(), t.getVertex1());
-        else
-            addExtrudedTriangle(mesh, t.getVertex0(), t.getVertex1(), t.getVertex2());
-    }
-}
-
-// Closed results face outward.
-void orientClosedMesh(QxTriangleMeshFigure& figure) {
-    const QxTriangleMesh* mesh = figure.getMesh();
-    double volume = 0.0;
-    Qx3DPoint centre;
-    if (mesh != nullptr && computeVolume(*mesh, volume, centre) && volume < 0.0)
-        figure.reverse();
+    return sweepMeshFigure(std::move(mesh), source.getMaterial());
 }
 
 std::unique_ptr<QxModelFigure> extrudePolyline(const QxPolylineFigure& source,
@@ -128,8 +87,8 @@ std::unique_ptr<QxModelFigure> extrudePolyline(const QxPolylineFigure& source,
                                      transformPoint(m, source0[j].getEnd()));
             const Qx3DSegment& p = previous[j];
             const Qx3DSegment& c = current[j];
-            addExtrudedTriangle(*mesh, p.getStart(), p.getEnd(), c.getStart());
-            addExtrudedTriangle(*mesh, p.getEnd(), c.getEnd(), c.getStart());
+            addSweepTriangle(*mesh, p.getStart(), p.getEnd(), c.getStart());
+            addSweepTriangle(*mesh, p.getEnd(), c.getEnd(), c.getStart());
         }
         previous.swap(current);
     }
@@ -137,16 +96,13 @@ std::unique_ptr<QxModelFigure> extrudePolyline(const QxPolylineFigure& source,
         QxPointList top;
         for (const Qx3DSegment& s : previous)
             top.addSegment(s, nullptr);
-        addCap(*mesh, top, false);
+        addSweepCap(*mesh, top, false);
     }
     if (sweep.bottomCap)
-        addCap(*mesh, *outline, true);
+        addSweepCap(*mesh, *outline, true);
     mesh->buildTopology();
-    auto figure = meshFigureOf(std::move(mesh), source.getMaterial());
-    if (outline->isClosed() && sweep.topCap && sweep.bottomCap && !figure->getMesh()->isClosed())
-        alignOrientation(*figure);
-    orientClosedMesh(*figure);
-    figure->smoothShading = false;
+    auto figure = sweepMeshFigure(std::move(mesh), source.getMaterial());
+    finishSweptMesh(*figure, outline->isClosed() && sweep.topCap && sweep.bottomCap);
     return figure;
 }
 
