@@ -3,6 +3,8 @@
 #include "app/QxFrameAccelerators.h"
 #include "app/dialogs/QxLinearExtrudeDlg.h"
 #include "app/dialogs/QxRevolveDlg.h"
+#include "app/dialogs/QxSurfaceEdgeExtrudeDlg.h"
+#include "commands/nurbs/QxSurfaceEdgeExtrudeHook.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxLinearExtrudeForm.h"
 #include "operations/QxRevolveForm.h"
@@ -26,14 +28,19 @@ void installSweepOperationWindows(QWidget* dialogParent) {
     installOptionWindow<QxRevolveForm>([dialogParent](QxRevolveForm& form) {
         return sweepWithFrameAccelerators(openRevolveDlg(form, dialogParent));
     });
+    installSurfaceEdgeExtrudeDialog([dialogParent](float& inward, float& upward) {
+        return runSurfaceEdgeExtrudeDlg(dialogParent, inward, upward);
+    });
 }
 
 void removeSweepOperationWindows() {
+    installSurfaceEdgeExtrudeDialog({});
     installOptionWindow<QxRevolveForm>(nullptr);
     installOptionWindow<QxLinearExtrudeForm>(nullptr);
 }
 
 bool sweepOperationWindowsInstalled() {
     return static_cast<bool>(optionWindowMaker<QxLinearExtrudeForm>()) &&
-           static_cast<bool>(optionWindowMaker<QxRevolveForm>());
+           static_cast<bool>(optionWindowMaker<QxRevolveForm>()) &&
+           isSurfaceEdgeExtrudeDialogInstalled();
 }

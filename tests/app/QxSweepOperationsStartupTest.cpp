@@ -2,7 +2,8 @@
 // (and removes them at exit); the linear extrusion started through the view
 // manager's start call on a closed square polyline opens window 311 with its
 // caps enabled, and OK with a typed vector adds one closed box facing
-// outward as the step "直線押し出し" and ends the operation.
+// outward as the step "直線押し出し" and ends the operation. The revolve opens
+// window 310; command 33113 asks the installed dialog 348.
 
 #include "app/CMainFrame.h"
 #include "app/CMainFrameSweepOperations.h"
@@ -12,11 +13,14 @@
 #include "document/QxUndoHistory.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxApplicationOptions.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxPointList.h"
 #include "operations/QxLinearExtrudeHandler.h"
 #include "operations/QxRevolveHandler.h"
+#include "operations/QxSurfaceEdgeExtrudeForm.h"
+#include "tests/commands/nurbs/nurbs_edit_test_shapes.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
@@ -24,8 +28,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QAction>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -111,11 +118,34 @@ TEST(SweepOperationsStartupTest, LinearExtrusionStartsWithItsWindowAndBuildsAClo
         EXPECT_EQ(manager.currentInteractionMode(), 0);
         EXPECT_EQ(app.document->getFigureList().size(), 2u);
 
+        // Command 33113 asks dialog 348 for its amounts.
+        auto* surface = new QxNurbsSurfaceFigure();
+        surface->setShape(new QxNurbsSurface(nurbs_edit_test::flatPatch(4, 4, 3, 3)));
+        app.document->addFigure(surface);
+        ASSERT_TRUE(surface->selectPart(surface->getPartCountU() - 1, true));
+        QAction* extrudeEdges = frame.action(33113);
+        ASSERT_NE(extrudeEdges, nullptr);
+        bool asked = false;
+        QTimer::singleShot(0, &frame, [&asked] {
+            QWidget* amounts = QApplication::activeModalWidget();
+            ASSERT_NE(amounts, nullptr);
+            asked = amounts->objectName() == QStringLiteral("348");
+            amounts->findChild<QLineEdit*>(QStringLiteral("1384"))->setText(QStringLiteral("1"));
+            amounts->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        });
+        frame.updateCommandStates();
+        extrudeEdges->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(surface->getSurface()->getControlPointCount(1), 7);
+        EXPECT_FLOAT_EQ(QxSurfaceEdgeExtrudeForm::kept().upward, 1.0f);
+
         app.ExitInstance();
         EXPECT_FALSE(sweepOperationWindowsInstalled());
     }
     QxLinearExtrudeForm::kept() = {};
     QxRevolveForm::kept() = {};
+    QxSurfaceEdgeExtrudeForm::kept() = {};
     getApplicationOptions() = savedOptions;
 }
 

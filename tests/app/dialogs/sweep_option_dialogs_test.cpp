@@ -7,12 +7,14 @@
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxLinearExtrudeDlg.h"
 #include "app/dialogs/QxRevolveDlg.h"
+#include "app/dialogs/QxSurfaceEdgeExtrudeDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +29,10 @@ protected:
             [this](QWidget*, const QString& text) { messages.push_back(text); });
         QxLinearExtrudeForm::kept() = {};
         QxRevolveForm::kept() = {};
+        QxSurfaceEdgeExtrudeForm::kept() = {};
     }
     ~SweepOptionDialogTest() override {
+        QxSurfaceEdgeExtrudeForm::kept() = {};
         QxRevolveForm::kept() = {};
         setDialogMessageHandler(previous);
         controlsHooks().axisColor = savedAxisColour;
@@ -210,6 +214,60 @@ TEST_F(SweepOptionDialogTest, RevolveWindowShowsItsFieldsAndTakesTheCursorAxis) 
     control<QPushButton>(dialog, 2)->click();
     EXPECT_EQ(ends, 1);
     window.reset();
+}
+
+// Dialog 348 shows 0 and 0 first, keeps confirmed amounts for the next
+// dialog, refuses a field that is not a number and keeps nothing on Cancel.
+TEST_F(SweepOptionDialogTest, SurfaceEdgeAmountsAreKeptOnlyAtOk) {
+    struct Step {
+        const char* inward;
+        const char* upward;
+        bool ok;
+        const char* shownInward;
+        const char* shownUpward;
+    };
+    const Step steps[] = {{"1.5", "2", true, "0", "0"},
+                          {"abc", "9", true, "1.5", "2"},
+                          {"7", "8", false, "1.5", "2"},
+                          {nullptr, nullptr, false, "1.5", "2"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shownInward);
+        const std::size_t messagesBefore = messages.size();
+        QString shown[2];
+        QTimer::singleShot(0, &parent, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("348"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("曲面の縁の押し出し"));
+            auto* inward = control<Qx3DViewInputEdit>(dialog, 1383);
+            auto* upward = control<Qx3DViewInputEdit>(dialog, 1384);
+            shown[0] = inward->text();
+            shown[1] = upward->text();
+            if (step.inward != nullptr) {
+                inward->setText(QString::fromLatin1(step.inward));
+                upward->setText(QString::fromLatin1(step.upward));
+            }
+            if (step.ok)
+                control<QPushButton>(dialog, 1)->click();
+            // A refused OK leaves the dialog open: cancel it.
+            if (dialog->isVisible())
+                control<QPushButton>(dialog, 2)->click();
+        });
+        float inward = -1.0f;
+        float upward = -1.0f;
+        const bool accepted = runSurfaceEdgeExtrudeDlg(&parent, inward, upward);
+        EXPECT_EQ(shown[0], QString::fromLatin1(step.shownInward));
+        EXPECT_EQ(shown[1], QString::fromLatin1(step.shownUpward));
+        const bool number = step.inward != nullptr && QString::fromLatin1(step.inward) != "abc";
+        EXPECT_EQ(accepted, step.ok && number);
+        EXPECT_EQ(messages.size() > messagesBefore, step.ok && !number);
+        if (accepted) {
+            EXPECT_FLOAT_EQ(inward, 1.5f);
+            EXPECT_FLOAT_EQ(upward, 2.0f);
+        }
+    }
+    EXPECT_FLOAT_EQ(QxSurfaceEdgeExtrudeForm::kept().inward, 1.5f);
+    EXPECT_FLOAT_EQ(QxSurfaceEdgeExtrudeForm::kept().upward, 2.0f);
 }
 
 } // namespace
