@@ -1,11 +1,13 @@
 #include "app/CMainFrameSweepOperations.h"
 
 #include "app/QxFrameAccelerators.h"
+#include "app/dialogs/QxExtendLineDlg.h"
 #include "app/dialogs/QxLinearExtrudeDlg.h"
 #include "app/dialogs/QxRevolveDlg.h"
 #include "app/dialogs/QxSurfaceEdgeExtrudeDlg.h"
 #include "commands/nurbs/QxSurfaceEdgeExtrudeHook.h"
 #include "interaction/QxOptionWindow.h"
+#include "operations/QxExtendLineForm.h"
 #include "operations/QxLinearExtrudeForm.h"
 #include "operations/QxRevolveForm.h"
 
@@ -28,6 +30,9 @@ void installSweepOperationWindows(QWidget* dialogParent) {
     installOptionWindow<QxRevolveForm>([dialogParent](QxRevolveForm& form) {
         return sweepWithFrameAccelerators(openRevolveDlg(form, dialogParent));
     });
+    installOptionWindow<QxExtendLineForm>([dialogParent](QxExtendLineForm& form) {
+        return sweepWithFrameAccelerators(openExtendLineDlg(form, dialogParent));
+    });
     installSurfaceEdgeExtrudeDialog([dialogParent](float& inward, float& upward) {
         return runSurfaceEdgeExtrudeDlg(dialogParent, inward, upward);
     });
@@ -35,6 +40,7 @@ void installSweepOperationWindows(QWidget* dialogParent) {
 
 void removeSweepOperationWindows() {
     installSurfaceEdgeExtrudeDialog({});
+    installOptionWindow<QxExtendLineForm>(nullptr);
     installOptionWindow<QxRevolveForm>(nullptr);
     installOptionWindow<QxLinearExtrudeForm>(nullptr);
 }
@@ -42,5 +48,6 @@ void removeSweepOperationWindows() {
 bool sweepOperationWindowsInstalled() {
     return static_cast<bool>(optionWindowMaker<QxLinearExtrudeForm>()) &&
            static_cast<bool>(optionWindowMaker<QxRevolveForm>()) &&
+           static_cast<bool>(optionWindowMaker<QxExtendLineForm>()) &&
            isSurfaceEdgeExtrudeDialogInstalled();
 }

@@ -3,7 +3,8 @@
 // manager's start call on a closed square polyline opens window 311 with its
 // caps enabled, and OK with a typed vector adds one closed box facing
 // outward as the step "直線押し出し" and ends the operation. The revolve opens
-// window 310; command 33113 asks the installed dialog 348.
+// window 310, the line extension window 454; command 33113 asks the
+// installed dialog 348.
 
 #include "app/CMainFrame.h"
 #include "app/CMainFrameSweepOperations.h"
@@ -19,18 +20,20 @@
 #include "geometry/QxPointList.h"
 #include "operations/QxLinearExtrudeHandler.h"
 #include "operations/QxRevolveHandler.h"
+#include "operations/QxExtendLineHandler.h"
+#include "figures/basic/QxLineSegmentFigure.h"
 #include "operations/QxSurfaceEdgeExtrudeForm.h"
 #include "tests/commands/nurbs/nurbs_edit_test_shapes.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxCommandRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QAction>
 #include <QTest>
 #include <QTimer>
 
@@ -118,23 +121,44 @@ TEST(SweepOperationsStartupTest, LinearExtrusionStartsWithItsWindowAndBuildsAClo
         EXPECT_EQ(manager.currentInteractionMode(), 0);
         EXPECT_EQ(app.document->getFigureList().size(), 2u);
 
+        // The line extension opens window 454 with the undo floor set; closing
+        // it ends the operation and frees the history.
+        app.document->addFigure(new QxLineSegmentFigure(Qx3DSegment({0, 0, 0}, {1, 0, 0})));
+        ASSERT_TRUE(startExtendLine(manager, {2}));
+        QApplication::processEvents();
+        EXPECT_EQ(manager.currentInteractionMode(), 65);
+        EXPECT_TRUE(app.document->undoHistory().isUndoFloorActive());
+        QDialog* extend = sweepStartupDialog(QStringLiteral("454"));
+        ASSERT_NE(extend, nullptr);
+        EXPECT_EQ(extend->windowTitle(), QStringLiteral("線の延長"));
+        extend->reject();
+        QApplication::processEvents();
+        EXPECT_EQ(manager.currentInteractionMode(), 0);
+        EXPECT_FALSE(app.document->undoHistory().isUndoFloorActive());
+
         // Command 33113 asks dialog 348 for its amounts.
         auto* surface = new QxNurbsSurfaceFigure();
         surface->setShape(new QxNurbsSurface(nurbs_edit_test::flatPatch(4, 4, 3, 3)));
         app.document->addFigure(surface);
         ASSERT_TRUE(surface->selectPart(surface->getPartCountU() - 1, true));
-        QAction* extrudeEdges = frame.action(33113);
-        ASSERT_NE(extrudeEdges, nullptr);
+        const auto* command = frame.commands().find(33113);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->handler);
         bool asked = false;
         QTimer::singleShot(0, &frame, [&asked] {
-            QWidget* amounts = QApplication::activeModalWidget();
+            auto* amounts = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(amounts, nullptr);
             asked = amounts->objectName() == QStringLiteral("348");
-            amounts->findChild<QLineEdit*>(QStringLiteral("1384"))->setText(QStringLiteral("1"));
-            amounts->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            auto* upward = amounts->findChild<QLineEdit*>(QStringLiteral("1384"));
+            auto* ok = amounts->findChild<QPushButton*>(QStringLiteral("1"));
+            if (!asked || upward == nullptr || ok == nullptr) {
+                amounts->reject();
+                return;
+            }
+            upward->setText(QStringLiteral("1"));
+            ok->click();
         });
-        frame.updateCommandStates();
-        extrudeEdges->trigger();
+        command->handler();
         QApplication::processEvents();
         EXPECT_TRUE(asked);
         EXPECT_EQ(surface->getSurface()->getControlPointCount(1), 7);

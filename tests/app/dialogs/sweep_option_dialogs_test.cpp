@@ -5,6 +5,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxExtendLineDlg.h"
 #include "app/dialogs/QxLinearExtrudeDlg.h"
 #include "app/dialogs/QxRevolveDlg.h"
 #include "app/dialogs/QxSurfaceEdgeExtrudeDlg.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -30,8 +32,10 @@ protected:
         QxLinearExtrudeForm::kept() = {};
         QxRevolveForm::kept() = {};
         QxSurfaceEdgeExtrudeForm::kept() = {};
+        QxExtendLineForm::keptMode() = QxExtendLineForm::dragMode;
     }
     ~SweepOptionDialogTest() override {
+        QxExtendLineForm::keptMode() = QxExtendLineForm::dragMode;
         QxSurfaceEdgeExtrudeForm::kept() = {};
         QxRevolveForm::kept() = {};
         setDialogMessageHandler(previous);
@@ -211,6 +215,51 @@ TEST_F(SweepOptionDialogTest, RevolveWindowShowsItsFieldsAndTakesTheCursorAxis) 
     EXPECT_EQ(revolves, 1);
     EXPECT_EQ(QxRevolveForm::kept().divisions, 10000);
     EXPECT_TRUE(QxRevolveForm::kept().collapsed) << "OK does not keep the collapse";
+    control<QPushButton>(dialog, 2)->click();
+    EXPECT_EQ(ends, 1);
+    window.reset();
+}
+
+// Window 454: the value and "適用" wait for a selected end, "適用" steps
+// on by the typed amount, the radios switch the mode, "閉じる" ends.
+TEST_F(SweepOptionDialogTest, ExtendLineWindowStepsTheValueAndSwitchesModes) {
+    QxExtendLineForm form;
+    int applied = 0;
+    int modeChanges = 0;
+    int ends = 0;
+    form.apply = [&applied] { ++applied; };
+    form.modeChanged = [&modeChanges] { ++modeChanges; };
+    form.endOperation = [&ends] { ++ends; };
+    std::unique_ptr<QxOptionWindow> window = openExtendLineDlg(form, &parent);
+    QWidget* dialog = onlyDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("454"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("線の延長"));
+    auto* value = control<Qx3DViewInputEdit>(dialog, 1168);
+    auto* apply = control<QPushButton>(dialog, 1333);
+    auto* label = control<QLabel>(dialog, 2092);
+    ASSERT_TRUE(value && apply && label);
+    EXPECT_EQ(value->valueKind, QxInputEdit::Real);
+    EXPECT_FALSE(value->isEnabled());
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(control<QRadioButton>(dialog, 1485)->isChecked());
+
+    form.valueEnabled = true;
+    form.angleLabel = true;
+    form.setValue(0.0);
+    window->showFormValues();
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(label->text(), QStringLiteral("角度："));
+    value->selectAll();
+    QTest::keyClicks(value, QStringLiteral("5"));
+    apply->click();
+    apply->click();
+    EXPECT_EQ(applied, 2);
+    EXPECT_EQ(value->text(), QStringLiteral("10"));
+
+    control<QRadioButton>(dialog, 1814)->click();
+    EXPECT_EQ(form.mode, QxExtendLineForm::faceMode);
+    EXPECT_EQ(modeChanges, 1);
     control<QPushButton>(dialog, 2)->click();
     EXPECT_EQ(ends, 1);
     window.reset();
