@@ -2,6 +2,7 @@
 
 #include "app/CMainFrameCurveShapingCommands.h"
 #include "app/CMainFrameScaleCopyOperations.h"
+#include "app/CMainFrameSweepOperations.h"
 #include "app/QxAddDialogRunners.h"
 #include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandDialogsQt.h"
@@ -193,9 +194,11 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installScaleCopyOperationWindows(dialogParent);
     installMotionOperationWindows(dialogParent);
     installGroupJointDialogs(dialogParent);
+    installSweepOperationWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeSweepOperationWindows();
     removeGroupJointDialogs();
     removeMotionOperationWindows();
     removeScaleCopyOperationWindows();
