@@ -159,9 +159,12 @@ TEST_F(QxFloatingPaneTranslucencyExclusiveDisplayTest, ActivatingPaneOrMainWindo
 
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    // The pane hears of its deactivation through its own X focus event, which
+    // can arrive after the main window's activation on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !Qx3DViewFramePaneFrameWnd::of(&pane)->titleBar()->isCaptionActive(), 10000);
     settle();
     EXPECT_NEAR(pane.windowOpacity(), translucent, 0.01);
-    EXPECT_FALSE(Qx3DViewFramePaneFrameWnd::of(&pane)->titleBar()->isCaptionActive());
 }
 
 } // namespace
