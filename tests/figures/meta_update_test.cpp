@@ -97,7 +97,7 @@ std::map<Key, const QxMetaCell*> cellMap(const QxMetaSurface& surface) {
 }
 
 // A field over [-40, 40]^3 with cells of 0.5.
-std::unique_ptr<QxMetaSurface> makeSurface(double voxel = 0.5) {
+std::unique_ptr<QxMetaSurface> makeMetaSurface(double voxel = 0.5) {
     auto surface = std::make_unique<QxMetaSurface>(40, 40, 40, -40, -40, -40);
     EXPECT_TRUE(surface->setVoxelSize(voxel, voxel, voxel));
     return surface;
@@ -110,7 +110,7 @@ std::unique_ptr<QxMetaSurface> makeSurface(double voxel = 0.5) {
 TEST(MetaSurfaceUpdate, LoneBallGivesOneClosedSurfaceAtTheVisibleRadius) {
     for (const double softness : {1.0, 0.7, 0.5, 0.4}) {
         SCOPED_TRACE(softness);
-        auto surface = makeSurface();
+        auto surface = makeMetaSurface();
         const MetaSoftTestBall ball(1.3, -2.1, 0.7, 10.0, softness);
         ASSERT_TRUE(surface->addElement(&ball, nullptr, true));
         EXPECT_FALSE(surface->isDirty());
@@ -170,7 +170,7 @@ TEST(MetaSurfaceUpdate, RegionDecisionBetweenIncrementalAndFull) {
 // the cells a full pass would build, and the seams close once coincident
 // vertices are merged.
 TEST(MetaSurfaceUpdate, MovingOneBallRebuildsOnlyItsRegion) {
-    auto surface = makeSurface();
+    auto surface = makeMetaSurface();
     std::vector<std::unique_ptr<MetaTestBall>> balls;
     for (const auto& c : std::vector<std::array<double, 3>>{{-20, -20, 0},
                                                             {20, -18, 3},
@@ -236,7 +236,7 @@ TEST(MetaSurfaceUpdate, MovingOneBallRebuildsOnlyItsRegion) {
     }
     EXPECT_GT(doubled, 0u);
 
-    auto fresh = makeSurface();
+    auto fresh = makeMetaSurface();
     for (const auto& ball : balls) {
         ASSERT_TRUE(fresh->addElement(ball.get(), nullptr, false));
     }
@@ -267,7 +267,7 @@ TEST(MetaSurfaceUpdate, DirtyBoxCoveringTheConstructionBoxRebuildsEverything) {
 }
 
 TEST(MetaSurfaceUpdate, RemovingAnElementClearsItsSurfaceAndUnknownOnesMarkNothing) {
-    auto surface = makeSurface();
+    auto surface = makeMetaSurface();
     const MetaTestBall a(-10, 0, 0, 6.0);
     const MetaTestBall b(10, 0, 0, 6.0);
     const MetaTestBall stranger(0, 0, 0, 6.0);
@@ -311,7 +311,7 @@ TEST(MetaSurfaceUpdate, NonBlendingGroupsGiveSeparateSurfaces) {
         const MetaTestBall b(5.0, 0.1, 0.2, 10.0, 1.0, &groupB);
         ASSERT_EQ(a.blendsWith(b), c.blend);
 
-        auto surface = makeSurface();
+        auto surface = makeMetaSurface();
         ASSERT_TRUE(surface->addElement(&a, nullptr, false));
         ASSERT_TRUE(surface->addElement(&b, nullptr, true));
         EXPECT_EQ(expectClosedMergedSurface(*surface), c.blend ? 1 : 2);
@@ -435,7 +435,7 @@ TEST(MetaSurfaceUpdate, ElementIndexQueriesMatchBruteForce) {
 TEST(MetaSurfaceUpdate, FarAndNonFiniteElementsAreHandled) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    auto surface = makeSurface();
+    auto surface = makeMetaSurface();
     const MetaTestBall near(0.2, 0.1, 0.3, 8.0);
     ASSERT_TRUE(surface->addElement(&near, nullptr, true));
     const std::int32_t alone = surface->getPolygonTotal();
