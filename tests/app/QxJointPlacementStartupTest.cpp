@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/dialogs/QxSelectGroupDlg.h"
+#include "app/dialogs/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -83,17 +84,19 @@ protected:
         QApplication::processEvents();
         return qobject_cast<QxSelectGroupDlg*>(app.mainFrame->pane(3)->widget());
     }
-    // "新規グループ/関節" with a rotate joint chosen in the add dialog.
-    void addRotateJoint(QxSelectGroupDlg& list) {
-        dialogTest::whenShown([](QWidget* dialog) {
+    // "新規グループ/関節" with the joint kind of the combo's index chosen in
+    // the add dialog (1: rotate, 4: move path, 5: free move/rotate).
+    void addJoint(QxSelectGroupDlg& list, int kindIndex) {
+        dialogTest::whenShown([kindIndex](QWidget* dialog) {
             QTest::mouseClick(dialogTest::child<QRadioButton>(*dialog, 1777), Qt::LeftButton);
             auto* kinds = dialogTest::child<QComboBox>(*dialog, 1778);
-            kinds->setCurrentIndex(1);
-            emit kinds->activated(1);
+            kinds->setCurrentIndex(kindIndex);
+            emit kinds->activated(kindIndex);
             dialogTest::clickOk(*dialog);
         });
         QTest::mouseClick(list.button(1773), Qt::LeftButton);
     }
+    void addRotateJoint(QxSelectGroupDlg& list) { addJoint(list, 1); }
     // Draws the main view until its engine has a picture of the scene.
     Qx3DView& paintedMainView() {
         Qx3DView& view = *app.viewManager->getMainView();
@@ -197,6 +200,57 @@ TEST_F(JointOperationsStartupTest, CancelInThePlacementWindowTakesTheJointBackOu
     EXPECT_EQ(app.document->getFigureList().size(), figures);
     EXPECT_EQ(app.document->undoHistory().count(), 0);
     EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
+}
+
+TEST_F(JointOperationsStartupTest, FreeMoveRotateWindowAppliesTypedValuesAndRefusesText) {
+    QxSelectGroupDlg* list = start();
+    ASSERT_NE(list, nullptr);
+    addJoint(*list, 5);
+    ASSERT_EQ(app.viewManager->currentInteractionMode(), 72);
+    ASSERT_EQ(app.document->getGroupList().size(), 1u);
+    QxGroupNode* joint = app.document->getGroupList()[0];
+    EXPECT_EQ(joint->getKind(), 6);
+    const Qx3DPoint before = joint->position;
+    QDialog* dialog = jointStartupShownDialog("703");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("自由移動回転関節の位置"));
+    dialogTest::child<QLineEdit>(*dialog, 2189)->setText(QStringLiteral("1.5"));
+    dialogTest::child<QLineEdit>(*dialog, 2190)->setText(QStringLiteral("-2"));
+    dialogTest::child<QLineEdit>(*dialog, 2191)->setText(QStringLiteral("abc"));
+    {
+        dialogTest::MessageCatcher messages;
+        QTest::mouseClick(dialogTest::child<QPushButton>(*dialog, 1333), Qt::LeftButton);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0], QStringLiteral("数値を入力してください。"));
+    }
+    EXPECT_NEAR((joint->position - before).length(), 0.0, 1e-12);
+    dialogTest::child<QLineEdit>(*dialog, 2191)->setText(QStringLiteral("0.25"));
+    QTest::mouseClick(dialogTest::child<QPushButton>(*dialog, 1333), Qt::LeftButton);
+    EXPECT_NEAR((joint->position - Qx3DPoint(1.5, -2, 0.25)).length(), 0.0, 1e-6);
+    EXPECT_EQ(app.viewManager->currentInteractionMode(), 72);
+    // Escape is Cancel: the joint leaves the document again.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(app.document->getGroupList().empty());
+    EXPECT_EQ(app.document->undoHistory().count(), 0);
+}
+
+TEST_F(JointOperationsStartupTest, PathWindowWaitsForACurveAndItsCloseBoxEndsWithoutOne) {
+    QxSelectGroupDlg* list = start();
+    ASSERT_NE(list, nullptr);
+    addJoint(*list, 4);
+    ASSERT_EQ(app.viewManager->currentInteractionMode(), 71);
+    QDialog* dialog = jointStartupShownDialog("473");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("曲線の選択"));
+    auto* ok = dialogTest::child<QPushButton>(*dialog, 1);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    dialog->close();
+    QApplication::processEvents();
+    EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
+    EXPECT_TRUE(app.document->getGroupList().empty());
+    EXPECT_EQ(app.document->undoHistory().count(), 0);
 }
 
 TEST_F(JointOperationsStartupTest, InverseKinematicsDragsAnEndMarkerPickedByTheEngine) {
