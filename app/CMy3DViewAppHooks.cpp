@@ -13,6 +13,8 @@
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
 #include "app/dialogs/QxGroupJointDlgs.h"
+#include "app/dialogs/QxJointPlacementDlgs.h"
+#include "app/dialogs/QxInverseKinematicsDlg.h"
 #include "app/QxDocumentSceneDialogs.h"
 #include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxDocumentHeightMapDialogs.h"
@@ -195,9 +197,13 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installMotionOperationWindows(dialogParent);
     installGroupJointDialogs(dialogParent);
     installSweepOperationWindows(dialogParent);
+    installJointPlacementWindows(dialogParent);
+    installInverseKinematicsWindow(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeInverseKinematicsWindow();
+    removeJointPlacementWindows();
     removeSweepOperationWindows();
     removeGroupJointDialogs();
     removeMotionOperationWindows();

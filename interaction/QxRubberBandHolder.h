@@ -30,6 +30,11 @@ public:
         view_ = &view;
         handle_ = view.addRubberBandLine(x1, y1, x2, y2);
     }
+    void showRect(QxInteractionView& view, int x1, int y1, int x2, int y2) {
+        remove();
+        view_ = &view;
+        handle_ = view.addRubberBandRect(x1, y1, x2, y2);
+    }
     void showStrip(QxInteractionView& view, const std::vector<std::pair<int, int>>& points) {
         remove();
         view_ = &view;

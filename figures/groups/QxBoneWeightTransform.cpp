@@ -35,9 +35,7 @@ void QxBoneWeightTransform::getMatrix(Qx3DTMatrix& m, int i) const {
         return;
     }
     if (path) {
-        // Bone data and a path together: the point stays where it is (deform
-        // hands in a zero matrix, so "unchanged" has to be said explicitly).
-        setIdentityMatrix(m);
+        // Bone data and a path together: the caller's matrix stands.
         return;
     }
     QxGroupNode* joint = nullptr;

@@ -20,7 +20,8 @@ public:
                           const std::vector<Qx3DPoint>& points, double time)
         : figure_(figure), entry_(entry), points_(points), time_(time) {}
 
-    // A point with both bone data and a path does not move.
+    // A point with both bone data and a path gets no matrix: the one the
+    // caller passed in stands (deform passes the identity).
     void getMatrix(Qx3DTMatrix& m, int controlPointIndex) const override;
 
 private:

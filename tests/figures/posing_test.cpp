@@ -1,9 +1,12 @@
 // Posing joints: parameters applied to frames and members, limits, undo
-// records, bone weights and the bone-weighted point transform.
+// records, bone weights, the bone-weighted point transform, the motion matrix
+// a joint gets after a drag and the record that pins a joint.
 
 #include "group_test_support.h"
 
 #include "figures/groups/QxBoneWeightTransform.h"
+#include "figures/groups/QxIkJointLockRecord.h"
+#include "figures/groups/QxJointMotionMatrix.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/groups/QxJointUndoRecord.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
@@ -372,10 +375,15 @@ TEST(BoneWeightTransform, BlendsFollowsOrStays) {
     const Qx3DPoint expected[] = {{2, 1, 1},   {2, 7, 2}, {2, 1, 1},
                                   {2.5, 2, 2}, {0, 0, 0}, {6, 6, 6}};
     for (int i = 0; i < 6; ++i) {
-        Qx3DTMatrix m;
+        // As deform calls it: the identity handed in.
+        Qx3DTMatrix m = groupTestIdentity();
         transform.getMatrix(m, i);
         EXPECT_TRUE(pointsNear(points[i].transformed(m), expected[i])) << "point " << i;
     }
+    // Bone data and a path: whatever matrix the caller passed stands.
+    Qx3DTMatrix passed = translationMatrixFor({7, 8, 9});
+    transform.getMatrix(passed, 5);
+    EXPECT_TRUE(matricesNear(passed, translationMatrixFor({7, 8, 9})));
     group->removeAllMembers();
 }
 
@@ -482,4 +490,84 @@ TEST(Posing, NewMovePathKeepsThePoseValue) {
     EXPECT_DOUBLE_EQ(joint->values[0], 0.5);
     EXPECT_TRUE(pointsNear(figure.points().points[0], {0, 2, 0}, 1e-9));
     joint->removeAllMembers();
+}
+
+// ---- The motion matrix after a drag and the joint lock record ----
+
+namespace {
+
+struct JointMotionCase {
+    const char* name;
+    int kind;
+    std::vector<double> recorded;
+    std::vector<double> current;
+    Qx3DPoint point;     // a point that moved with the joint
+    Qx3DPoint expected;  // where the motion matrix carries it
+};
+
+} // namespace
+
+TEST(JointMotionMatrix, CarriesPointsFromTheRecordedPoseToTheCurrentOne) {
+    const double half = QxGroupNode::pi / 2;
+    const JointMotionCase cases[] = {
+        {"unchanged rotate joint", 2, {0.3}, {0.3}, {4, 5, 6}, {4, 5, 6}},
+        // A move joint slides along its axis vector (x, length 1).
+        {"move joint 0 to 2", 1, {0.0}, {2.0}, {1, 1, 1}, {3, 1, 1}},
+        {"rotate joint a quarter turn", 2, {0.0}, {half}, {2, 1, 0}, {}},
+        {"scale joint", 3, {1.0}, {2.5}, {2, 1, 0}, {}},
+        {"free rotation joint", 4, {0.1, 0.2}, {0.7, -0.4}, {2, 3, 1}, {}},
+    };
+    for (const JointMotionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = makeJoint(c.kind, {1, 1, 0});
+        // What posing from the recorded values moves the point by.
+        node->values = c.recorded;
+        node->applyJointParameters(c.current.data());
+        const Qx3DPoint posed = c.point.transformed(node->poseDelta);
+        node->poseDelta = groupTestIdentity();
+
+        computeJointMotionMatrix(node->position, *node, node->unitAxis,
+                                 node->unitReferenceDirection, c.recorded.data());
+        const Qx3DPoint moved = c.point.transformed(node->poseDelta);
+        EXPECT_TRUE(pointsNear(moved, posed, 1e-9));
+        if (c.kind == 1 || c.recorded == c.current)
+            EXPECT_TRUE(pointsNear(moved, c.expected, 1e-9));
+        // The node's own parameters are left as they were.
+        EXPECT_EQ(node->values, c.current);
+    }
+}
+
+TEST(JointMotionMatrix, FollowsAMovedAndTurnedFrame) {
+    // The joint was at the origin with axis x and reference z; now it stands
+    // at (5, 0, 0) with axis y and reference z, parameters unchanged: a point
+    // fixed in the old frame goes to the same place in the new frame.
+    auto node = makeJoint(2, {5, 0, 0});
+    node->setJointAxis({0, 1, 0});
+    const double p0 = 0.0;
+    computeJointMotionMatrix({0, 0, 0}, *node, {1, 0, 0}, {0, 0, 1}, &p0);
+    EXPECT_TRUE(pointsNear(Qx3DPoint(2, 0, 3).transformed(node->poseDelta), {5, 2, 3}));
+    EXPECT_TRUE(pointsNear(Qx3DPoint(0, 1, 0).transformed(node->poseDelta), {4, 0, 0}));
+}
+
+TEST(IkJointLockRecord, UndoAndRedoSwapTheFlagAndRefreshTheJointFigure) {
+    GroupTestJointHook hook;
+    auto node = makeJoint(2, {0, 0, 0});
+    node->jointFigure = hook.createJointFigure(*node);
+    // Locked by the operation after the record saved the old flag.
+    QxIkJointLockRecord record(node.get(), node->ikLocked);
+    node->ikLocked = true;
+    std::u16string name;
+    record.getName(name);
+    EXPECT_EQ(name, u"IK時の関節ロック");
+
+    const int updates = hook.shapeUpdates;
+    ASSERT_TRUE(record.undo());
+    EXPECT_FALSE(node->ikLocked);
+    EXPECT_EQ(hook.shapeUpdates, updates + 1);
+    ASSERT_TRUE(record.redo());
+    EXPECT_TRUE(node->ikLocked);
+    ASSERT_TRUE(record.undo());
+    EXPECT_FALSE(node->ikLocked);
+    hook.deleteJointFigure(node->jointFigure);
+    node->jointFigure = nullptr;
 }

@@ -55,8 +55,16 @@ public:
     void routeCaptureTo(QxInteractionHandler& handler) {
         onCaptureReleased = [&handler](QxInteractionView& view) { handler.onCaptureLost(view); };
     }
-    // Answers of pickFigures.
+    // Answers of pickFigures, and the boxes asked for.
     std::vector<std::int32_t> pickAnswer;
+    struct FigurePick {
+        int width = 0;
+        int height = 0;
+        bool byDepth = false;
+        int x = 0;
+        int y = 0;
+    };
+    std::vector<FigurePick> figurePicks;
     bool shiftDown = false;
     bool ctrlDown = false;
     bool altDown = false;
@@ -212,7 +220,9 @@ public:
         return true;
     }
 
-    bool pickFigures(std::vector<std::int32_t>& names, int, int, bool, int, int) override {
+    bool pickFigures(std::vector<std::int32_t>& names, int width, int height, bool byDepth,
+                     int x, int y) override {
+        figurePicks.push_back({width, height, byDepth, x, y});
         names = pickAnswer;
         return !names.empty();
     }

@@ -1,0 +1,134 @@
+// One inverse-kinematics move: the solve from the press state and the
+// re-skinning of a figure of 10^5 control points bound to chains of 10 and
+// 50 rotate bone joints, the end marker dragged to a reachable target.
+
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "operations/QxInverseKinematics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class BenchPoints : public Qx3DFigure {
+public:
+    explicit BenchPoints(std::vector<Qx3DPoint> p) : points(std::move(p)) {}
+    bool transform(const Qx3DTMatrix& m) override {
+        for (Qx3DPoint& p : points) {
+            p.transform(m);
+        }
+        return true;
+    }
+    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override {
+        maxX = maxY = maxZ = minX = minY = minZ = 0.0;
+    }
+    std::vector<Qx3DPoint> points;
+};
+
+// A cloud of control points: the least figure that posing can deform.
+class BenchFigure : public QxModelFigure {
+public:
+    explicit BenchFigure(std::vector<Qx3DPoint> p) : QxModelFigure(nullptr, new BenchPoints(p)) {}
+    std::vector<Qx3DPoint>& pts() { return static_cast<BenchPoints*>(getShape())->points; }
+
+    int getType() const override { return kFigurePolyline; }
+    void getVertices(std::vector<Qx3DPoint>&) const override {}
+    Qx3DFigure* newShapeCopy() const override {
+        return new BenchPoints(static_cast<BenchPoints*>(getShape())->points);
+    }
+    QxDrawer* getDrawer() override { return nullptr; }
+    QxDrawer* getDrawerForMode(int, int) override { return nullptr; }
+    void move(const Qx3DPoint&) override {}
+    void moveInverse(const Qx3DPoint&) override {}
+    void rotate(double, double, double, const Qx3DPoint&) override {}
+    void rotateInverse(double, double, double, const Qx3DPoint&) override {}
+    QxUndoRecord* transformWithUndo(const Qx3DTMatrix&) override { return nullptr; }
+    void collectControlPoints(std::vector<QxControlPoint*>& out, bool) override {
+        std::vector<Qx3DPoint>& p = pts();
+        out.reserve(out.size() + p.size());
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            out.push_back(new QxControlPoint(static_cast<int>(i), &p[i], this, 0));
+        }
+    }
+    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
+                             bool) override {
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            pts()[static_cast<std::size_t>(indices[k])] += offsets[k];
+        }
+    }
+    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
+                             const std::vector<int>& indices) override {
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            pts()[static_cast<std::size_t>(indices[k])] -= offsets[k];
+        }
+    }
+    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                           const QxInfluenceFunction&) override {
+        offsetControlPoints(offsets, indices, false);
+    }
+    QxModelFigure* clone() const override { return nullptr; }
+    void assign(const QxModelFigure&) override {}
+    void reverse() override {}
+};
+
+// A chain of rotate bone joints along x, one unit apart, and a skin of n
+// points around it bound to the chain's root.
+struct IkChain {
+    std::vector<std::unique_ptr<QxGroupNode>> joints;
+    std::unique_ptr<BenchFigure> skin;
+
+    IkChain(int jointCount, int n) {
+        for (int i = 0; i < jointCount; ++i) {
+            auto joint = std::make_unique<QxGroupNode>(u"bone", 2);
+            joint->position = {double(i), 0.0, 0.0};
+            joint->isBone = true;
+            joint->updateTransforms();
+            if (!joints.empty()) {
+                joints.back()->addChild(joint.get());
+                joint->setParent(joints.back().get());
+            }
+            joints.push_back(std::move(joint));
+        }
+        std::vector<Qx3DPoint> points;
+        points.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double t = jointCount * (i + 0.5) / n;
+            const double a = 0.37 * i;
+            points.emplace_back(t, 0.2 * std::cos(a), 0.2 * std::sin(a));
+        }
+        skin = std::make_unique<BenchFigure>(std::move(points));
+        joints.front()->addMember(skin.get(), true);
+    }
+    ~IkChain() { joints.front()->removeAllMembers(); }
+};
+
+void BM_InverseKinematicsMove(benchmark::State& state) {
+    const int jointCount = static_cast<int>(state.range(0));
+    IkChain chain(jointCount, 100000);
+    QxGroupNode& tip = *chain.joints.back();
+    QxIkRecordedJoints recorded;
+    recorded.record(ikRecordedSet(&tip, 1));
+    // Bent up by a third of the chain's reach.
+    const Qx3DPoint target(0.8 * jointCount, 0.3 * jointCount, 0.0);
+    for (auto _ : state) {
+        std::unique_ptr<QxCompoundUndoRecord> record =
+            solveInverseKinematics(tip, 1, target, recorded);
+        benchmark::DoNotOptimize(record->getRecordCount());
+        state.PauseTiming();
+        record->undo();
+        recorded.restore();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InverseKinematicsMove)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
