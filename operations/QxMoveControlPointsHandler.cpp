@@ -868,6 +868,17 @@ void QxMoveControlPointsHandler::onMouseMove(QxMousePoint& point, QxInteractionV
 
 // ---- Mode 0 -----------------------------------------------------------------------
 
+void QxMoveControlPointsHandler::sizeInfluenceRegion(QxInteractionView& view,
+                                                     const QxMousePoint& point) {
+    double width = 0, height = 0;
+    getViewExtent(view.camera(), width, height);
+    form_->axisLength = static_cast<float>(std::abs(pressPoint_.x - point.x) /
+                                           double(view.clientWidth()) * width);
+    form_->radius = static_cast<float>(std::abs(pressPoint_.y - point.y) /
+                                       double(view.clientHeight()) * height * 0.5);
+    form_->writeFields();
+}
+
 void QxMoveControlPointsHandler::showSelectionStart(bool setReference) {
     baseMove_ = currentMove_ = Qx3DPoint(0, 0, 0);
     markSelection(true);
@@ -1007,13 +1018,7 @@ void QxMoveControlPointsHandler::modeZeroMouseMove(QxMousePoint& point, QxIntera
         rubberBandA_ = view.addRubberBandRect(pressPoint_.x, pressPoint_.y, point.x, point.y);
         const int m = static_cast<int>((pressPoint_.y + point.y) * 0.5);
         rubberBandB_ = view.addRubberBandLine(pressPoint_.x - 10, m, point.x + 10, m);
-        double width = 0, height = 0;
-        getViewExtent(view.camera(), width, height);
-        form_->axisLength = static_cast<float>(std::abs(pressPoint_.x - point.x) /
-                                               double(view.clientWidth()) * width);
-        form_->radius = static_cast<float>(std::abs(pressPoint_.y - point.y) /
-                                           double(view.clientHeight()) * height * 0.5);
-        form_->writeFields();
+        sizeInfluenceRegion(view, point);
         return;
     }
     if (moveToPointPending_) {
@@ -1080,13 +1085,7 @@ void QxMoveControlPointsHandler::modeZeroButtonUp(QxMousePoint& point, QxInterac
         view.releaseMouseCapture();
         form_->rangeSpecification = false;
         eraseRubberBands();
-        double width = 0, height = 0;
-        getViewExtent(view.camera(), width, height);
-        form_->axisLength = static_cast<float>(std::abs(pressPoint_.x - point.x) /
-                                               double(view.clientWidth()) * width);
-        form_->radius = static_cast<float>(std::abs(pressPoint_.y - point.y) /
-                                           double(view.clientHeight()) * height * 0.5);
-        form_->writeFields();
+        sizeInfluenceRegion(view, point);
         views_.showInteractionHelp();
         if (!form_->moveToPoint)
             updateDirectionGuide();

@@ -191,6 +191,9 @@ private:
     void modeZeroMouseMove(QxMousePoint& point, QxInteractionView& view);
     void modeZeroButtonUp(QxMousePoint& point, QxInteractionView& view, bool left);
     void dragStep(QxMousePoint& point, QxInteractionView& view);
+    // The region drag from the press to `point`: its width over the view is
+    // the axis length, half its height the radius (view volume units).
+    void sizeInfluenceRegion(QxInteractionView& view, const QxMousePoint& point);
     void pickedPointInMode(QxMousePoint& point, QxInteractionView& view);
     void scaleButtonDown(QxMousePoint& point, QxInteractionView& view);
     void scaleMouseMove(QxMousePoint& point, QxInteractionView& view);
