@@ -57,7 +57,7 @@ QxArrangeOnLineForm::Remembered& QxArrangeOnLineForm::remembered() {
 }
 
 QxArrangeOnLineForm::QxArrangeOnLineForm(QxMoveControlPointsHandler& handler, bool animatedOperation)
-    : animated(animatedOperation), handler_(handler) {
+    : QxArrangeToolForm(handler, animatedOperation, false) {
     const Remembered& r = remembered();
     for (int k = 0; k < 3; ++k) {
         point1[k] = r.point1[k];
@@ -77,13 +77,6 @@ QxArrangeOnLineForm::~QxArrangeOnLineForm() {
 
 std::u16string QxArrangeOnLineForm::caption() const {
     return animated ? u"Arrange control points on line(animation)" : u"Arrange control points on line";
-}
-
-bool QxArrangeOnLineForm::readFields() { return !fieldReader || fieldReader(); }
-
-void QxArrangeOnLineForm::writeFields() {
-    if (window != nullptr)
-        window->showFormValues();
 }
 
 Qx3DPoint QxArrangeOnLineForm::pickedWorldPoint() const {
@@ -259,36 +252,13 @@ bool QxArrangeOnLineForm::ok() {
             prompts->showMessage(u"Please input the line to arrange.");
         return false;
     }
-    handler_.beginPendingMove();
-    {
-        QxDrawingLock lock(&handler_.views());
-        const Qx3DSegment line(a, b);
-        handler_.moveSelection(
-            [this, &line](int i) {
-                const Qx3DPoint p = handler_.pointPosition(i);
-                Qx3DPoint f;
-                if (!projectPointOntoSegment(p, f, line))
-                    f = p;
-                return f - p;
-            },
-            nullptr);
-        handler_.commitPendingMove();
-        handler_.views().deleteTemporaryDrawers();
-    }
-    handler_.views().redraw(true);
-    pointInput = 0;
-    handler_.setMode(QxMoveControlPointsHandler::moveMode);
+    const Qx3DSegment line(a, b);
+    arrangeSelection([this, &line](int i) {
+        const Qx3DPoint p = handler_.pointPosition(i);
+        Qx3DPoint f;
+        if (!projectPointOntoSegment(p, f, line))
+            f = p;
+        return f - p;
+    });
     return true;
 }
-
-void QxArrangeOnLineForm::leave() {
-    {
-        QxDrawingLock lock(&handler_.views());
-        handler_.views().deleteTemporaryDrawers();
-    }
-    handler_.views().redraw(true);
-    pointInput = 0;
-    handler_.setMode(QxMoveControlPointsHandler::moveMode);
-}
-
-void QxArrangeOnLineForm::cancel() { leave(); }

@@ -5,15 +5,9 @@
 // axis. "適用" previews the line, OK arranges the points as one step
 // "制御点の移動", Cancel returns to the move.
 
-#include "geometry/Qx3DPoint.h"
+#include "operations/QxControlPointToolForm.h"
 
-#include <functional>
-#include <string>
-
-class QxMoveControlPointsHandler;
-class QxOptionWindow;
-
-class QxArrangeOnLineForm {
+class QxArrangeOnLineForm : public QxArrangeToolForm {
 public:
     static constexpr int fitButton = 1002;
     static constexpr int xButton = 1023;
@@ -33,47 +27,29 @@ public:
     static Remembered& remembered();
 
     QxArrangeOnLineForm(QxMoveControlPointsHandler& handler, bool animated);
-    ~QxArrangeOnLineForm();
-    QxArrangeOnLineForm(const QxArrangeOnLineForm&) = delete;
-    QxArrangeOnLineForm& operator=(const QxArrangeOnLineForm&) = delete;
+    ~QxArrangeOnLineForm() override;
 
-    std::u16string caption() const;
-    QxMoveControlPointsHandler& handler() const noexcept { return handler_; }
+    std::u16string caption() const override;
 
-    QxOptionWindow* window = nullptr;
-    std::function<bool()> fieldReader;
-    bool readFields();
-    void writeFields();
-
-    // Entering the tool: the automatic fit.
-    void enterMode() { fitLine(); }
     // "X", "Y", "Z" (axis 0, 1, 2): the line through the points' mean along
     // the axis from the minimum to the maximum; then the preview.
     void setAxisLine(int axis);
     // "直線の自動決定".
     void fitLine();
+    void fit() override { fitLine(); }
     // "適用".
-    void preview();
+    void preview() override;
     // A point picked in a view (world): point 1, then point 2 with a preview.
     void addPickedPoint(const Qx3DPoint& world);
     // The right click while point 2 is awaited: point 1 is taken again.
     void dropFirstPoint();
     // The first picked point in world coordinates.
     Qx3DPoint pickedWorldPoint() const;
-    // OK: arranges; false (the tool stays) when refused or unreadable.
-    bool ok();
-    void cancel();
-    void toggleCompact() { compact = !compact; }
+    bool ok() override;
+
+    int pointCount() const override { return 2; }
+    float* pointValues(int k) override { return k == 0 ? point1 : point2; }
 
     float point1[3] = {0, 0, 0};
     float point2[3] = {0, 0, 0};
-    int pointInput = 0;
-    bool compact = true;
-    const bool animated;
-    bool visible = false;
-
-private:
-    void leave();
-
-    QxMoveControlPointsHandler& handler_;
 };

@@ -21,7 +21,8 @@ QxArrangeOnPlaneForm::Remembered& QxArrangeOnPlaneForm::remembered() {
 }
 
 QxArrangeOnPlaneForm::QxArrangeOnPlaneForm(QxMoveControlPointsHandler& handler, bool animatedOperation)
-    : compact(remembered().compact), animated(animatedOperation), handler_(handler) {
+    : QxArrangeToolForm(handler, animatedOperation, false) {
+    compact = remembered().compact;
     planeMaterial_.reset(handler_.document().getMaterialByColor(0x00FFFFFF, false, false));
     const Qx3DPoint zero(0, 0, 0);
     planeDisplay_ = std::make_unique<QxPlaneDisplayDrawer>(
@@ -32,13 +33,6 @@ QxArrangeOnPlaneForm::~QxArrangeOnPlaneForm() { remembered().compact = compact; 
 
 std::u16string QxArrangeOnPlaneForm::caption() const {
     return animated ? u"制御点を平面上に整列（アニメーション）" : u"制御点を平面上に整列";
-}
-
-bool QxArrangeOnPlaneForm::readFields() { return !fieldReader || fieldReader(); }
-
-void QxArrangeOnPlaneForm::writeFields() {
-    if (window != nullptr)
-        window->showFormValues();
 }
 
 void QxArrangeOnPlaneForm::setPoint(int k, const Qx3DPoint& p) {
@@ -174,35 +168,12 @@ bool QxArrangeOnPlaneForm::ok() {
             prompts->showMessage(u"投影する平面を指定して下さい。");
         return false;
     }
-    handler_.beginPendingMove();
-    {
-        QxDrawingLock lock(&handler_.views());
-        handler_.moveSelection(
-            [this, &n, &p1](int i) {
-                const Qx3DPoint p = handler_.pointPosition(i);
-                Qx3DPoint f;
-                if (!closestPointOnLine(p, n, f, p1))
-                    f = p;
-                return f - p;
-            },
-            nullptr);
-        handler_.commitPendingMove();
-        handler_.views().deleteTemporaryDrawers();
-    }
-    handler_.views().redraw(true);
-    pointInput = 0;
-    handler_.setMode(QxMoveControlPointsHandler::moveMode);
+    arrangeSelection([this, &n, &p1](int i) {
+        const Qx3DPoint p = handler_.pointPosition(i);
+        Qx3DPoint f;
+        if (!closestPointOnLine(p, n, f, p1))
+            f = p;
+        return f - p;
+    });
     return true;
 }
-
-void QxArrangeOnPlaneForm::leave() {
-    {
-        QxDrawingLock lock(&handler_.views());
-        handler_.views().deleteTemporaryDrawers();
-    }
-    handler_.views().redraw(true);
-    pointInput = 0;
-    handler_.setMode(QxMoveControlPointsHandler::moveMode);
-}
-
-void QxArrangeOnPlaneForm::cancel() { leave(); }

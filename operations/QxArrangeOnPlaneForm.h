@@ -6,18 +6,14 @@
 // selection. "適用" shows the plane as a white quadrilateral, OK arranges the
 // points as one step "制御点の移動", Cancel returns to the move.
 
-#include "geometry/Qx3DPoint.h"
+#include "operations/QxControlPointToolForm.h"
 
-#include <functional>
 #include <memory>
-#include <string>
 
 class QxMaterial;
-class QxMoveControlPointsHandler;
-class QxOptionWindow;
 class QxPlaneDisplayDrawer;
 
-class QxArrangeOnPlaneForm {
+class QxArrangeOnPlaneForm : public QxArrangeToolForm {
 public:
     static constexpr int fitButton = 1021;
     static constexpr int applyButton = 1333;
@@ -36,46 +32,34 @@ public:
     static Remembered& remembered();
 
     QxArrangeOnPlaneForm(QxMoveControlPointsHandler& handler, bool animated);
-    ~QxArrangeOnPlaneForm();
-    QxArrangeOnPlaneForm(const QxArrangeOnPlaneForm&) = delete;
-    QxArrangeOnPlaneForm& operator=(const QxArrangeOnPlaneForm&) = delete;
+    ~QxArrangeOnPlaneForm() override;
 
-    std::u16string caption() const;
-    QxMoveControlPointsHandler& handler() const noexcept { return handler_; }
+    std::u16string caption() const override;
 
-    QxOptionWindow* window = nullptr;
-    std::function<bool()> fieldReader;
-    bool readFields();
-    void writeFields();
-
-    void enterMode() { fitPlane(); }
     // Axis 0, 1, 2 and kind maximumKind, minimumKind or meanKind.
     void setAxisPlane(int axis, int kind);
+    // "平面の自動決定".
     void fitPlane();
-    void preview();
+    void fit() override { fitPlane(); }
+    void preview() override;
     void addPickedPoint(const Qx3DPoint& world);
     void dropPickedPoint();
     // Point k (0 or 1) in world coordinates.
     Qx3DPoint pickedWorldPoint(int k) const;
-    bool ok();
-    void cancel();
-    void toggleCompact() { compact = !compact; }
+    bool ok() override;
+
+    int pointCount() const override { return 3; }
+    float* pointValues(int k) override { return points[k]; }
 
     QxPlaneDisplayDrawer& planeDisplay() const noexcept { return *planeDisplay_; }
 
     // points[k] = point k + 1: X, Y, Z in user coordinates.
     float points[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    bool compact = true;
-    int pointInput = 0;
-    const bool animated;
-    bool visible = false;
 
 private:
-    void leave();
     Qx3DPoint point(int k) const { return Qx3DPoint(points[k][0], points[k][1], points[k][2]); }
     void setPoint(int k, const Qx3DPoint& p);
 
-    QxMoveControlPointsHandler& handler_;
     std::unique_ptr<QxMaterial> planeMaterial_;
     std::unique_ptr<QxPlaneDisplayDrawer> planeDisplay_;
 };

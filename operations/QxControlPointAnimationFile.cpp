@@ -1,5 +1,6 @@
 #include "operations/QxControlPointAnimationFile.h"
 
+#include "document/QxTemporaryFiles.h"
 #include "document/QxXmlDocument.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxModelFigure.h"
@@ -19,11 +20,12 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::string formatCoordinate(double value) {
-    char buffer[64];
+// Appends `value` as "%.9g" would print it.
+void appendCoordinate(std::string& text, double value) {
+    char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::general, 9);
-    return std::string(buffer, result.ptr);
+    text.append(buffer, result.ptr);
 }
 
 // The coordinates of the Position's first x, y and z; false when one lies
@@ -96,27 +98,56 @@ QxControlPointAnimationValues controlPointAnimationValues(const std::vector<QxMo
     return values;
 }
 
+// The text goes straight into one buffer in the layout of the program's XML
+// printer (four-space indent, a text element on one line, an empty element
+// as "<Name />"); building the element tree first costs several times the
+// writing itself.
 std::string formatControlPointAnimation(const QxControlPointAnimationValues& values) {
-    QxXmlDocument document;
-    QxXmlElement root = document.createRoot("VertexAnimation");
-    for (const std::vector<Qx3DPoint>& figure : values) {
-        QxXmlElement figureElement = root.addChild("Figure");
-        for (const Qx3DPoint& point : figure) {
-            QxXmlElement position = figureElement.addChild("Position");
-            position.addChild("x").setText(formatCoordinate(point.x));
-            position.addChild("y").setText(formatCoordinate(point.y));
-            position.addChild("z").setText(formatCoordinate(point.z));
-        }
+    // Three lines of at most 36 characters a point, and its Position tags.
+    constexpr std::size_t bytesPerPoint = 3 * 36 + 2 * 24;
+    std::size_t points = 0;
+    for (const std::vector<Qx3DPoint>& figure : values)
+        points += figure.size();
+    std::string text;
+    text.reserve(64 + 32 * values.size() + bytesPerPoint * points);
+    text += "<?xml version=\"1.0\" ?>\n";
+    if (values.empty()) {
+        text += "<VertexAnimation />\n";
+        return text;
     }
-    return document.toString();
+    text += "<VertexAnimation>\n";
+    for (const std::vector<Qx3DPoint>& figure : values) {
+        if (figure.empty()) {
+            text += "    <Figure />\n";
+            continue;
+        }
+        text += "    <Figure>\n";
+        for (const Qx3DPoint& point : figure) {
+            text += "        <Position>\n            <x>";
+            appendCoordinate(text, point.x);
+            text += "</x>\n            <y>";
+            appendCoordinate(text, point.y);
+            text += "</y>\n            <z>";
+            appendCoordinate(text, point.z);
+            text += "</z>\n        </Position>\n";
+        }
+        text += "    </Figure>\n";
+    }
+    text += "</VertexAnimation>\n";
+    return text;
 }
 
 bool writeControlPointAnimationFile(const std::filesystem::path& path,
                                     const QxControlPointAnimationValues& values) {
-    QxXmlDocument document;
-    if (!document.parse(formatControlPointAnimation(values)))
+    const std::string text = formatControlPointAnimation(values);
+    QxAtomicFileWriter writer;
+    if (!writer.open(path.string()))
         return false;
-    return document.save(path.string());
+    if (!writeAll(writer.fd(), text.data(), text.size())) {
+        writer.discard();
+        return false;
+    }
+    return writer.commit();
 }
 
 QxControlPointAnimationReadResult readControlPointAnimationFile(

@@ -15,7 +15,7 @@ QxMoveControlPointsForm::Remembered& QxMoveControlPointsForm::remembered() {
 }
 
 QxMoveControlPointsForm::QxMoveControlPointsForm(QxMoveControlPointsHandler& handler, bool animatedOperation)
-    : animated(animatedOperation), handler_(handler) {
+    : QxControlPointToolForm(handler, animatedOperation, true) {
     const Remembered& r = remembered();
     radius = r.radius;
     axisLength = r.axisLength;
@@ -43,15 +43,6 @@ QxMoveControlPointsForm::~QxMoveControlPointsForm() {
 
 std::u16string QxMoveControlPointsForm::caption() const {
     return animated ? u"制御点の移動（アニメーション）" : u"制御点の移動";
-}
-
-bool QxMoveControlPointsForm::readFields() {
-    return !fieldReader || fieldReader();
-}
-
-void QxMoveControlPointsForm::writeFields() {
-    if (window != nullptr)
-        window->showFormValues();
 }
 
 void QxMoveControlPointsForm::showValues() { writeFields(); }

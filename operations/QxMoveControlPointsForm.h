@@ -7,16 +7,11 @@
 // holds the values, their rules and what the dialog enables; the dialog
 // binds its controls to it.
 
-#include "geometry/Qx3DPoint.h"
-
-#include <functional>
-#include <string>
+#include "operations/QxControlPointToolForm.h"
 
 class QxControlPointFalloff;
-class QxMoveControlPointsHandler;
-class QxOptionWindow;
 
-class QxMoveControlPointsForm {
+class QxMoveControlPointsForm : public QxControlPointToolForm {
 public:
     // Control ids.
     static constexpr int pointMoveRadio = 1316;
@@ -61,20 +56,9 @@ public:
 
     QxMoveControlPointsForm(QxMoveControlPointsHandler& handler, bool animated);
     // Stores the remembered values.
-    ~QxMoveControlPointsForm();
-    QxMoveControlPointsForm(const QxMoveControlPointsForm&) = delete;
-    QxMoveControlPointsForm& operator=(const QxMoveControlPointsForm&) = delete;
+    ~QxMoveControlPointsForm() override;
 
-    std::u16string caption() const;
-    QxMoveControlPointsHandler& handler() const noexcept { return handler_; }
-
-    // ---- The window over the form ----
-    QxOptionWindow* window = nullptr;
-    // Reads the controls into the form; false when a field holds an invalid
-    // value (nothing is done then).
-    std::function<bool()> fieldReader;
-    bool readFields();
-    void writeFields();
+    std::u16string caption() const override;
 
     // ---- Called by the operation ----
     // The selection's total move and the reported point's position (world).
@@ -106,7 +90,6 @@ public:
     void toggleMoveToPoint();
     void toggleHideGuide();
     void profilesChanged();
-    void toggleCompact() { compact = !compact; }
     // The animated operation's 2131, 1920, 2173 and 2174 (nothing otherwise).
     void resetAnimationPositions();
     void deletePaths();
@@ -127,8 +110,6 @@ public:
     float axisLength = 10.0f;
     // X, Y, Z as the edits hold them.
     float values[3] = {0, 0, 0};
-    bool compact = true;
-    const bool animated;
 
     // ---- State ----
     // User coordinates of the point last reported.
@@ -147,8 +128,6 @@ public:
     bool gatherEnabled = false;
     bool resetEnabled = false;
     bool pathButtonsEnabled = false;
-    // Hidden while an arrange or scale tool runs.
-    bool visible = true;
     // "座標" or "移動量".
     std::u16string groupTitle() const { return showCoordinates ? u"座標" : u"移動量"; }
 
@@ -157,6 +136,4 @@ private:
     void redraw();
     // Point move and global deformation share their switch.
     void switchDeformationMode(int mode);
-
-    QxMoveControlPointsHandler& handler_;
 };

@@ -24,6 +24,7 @@
 #include "operations/QxScaleControlPointsForm.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -34,6 +35,13 @@ namespace {
 constexpr double zeroMoveTolerance = 5e-5;
 constexpr int clickPickSize = 10;
 constexpr std::uint32_t markerWhite = 0x00FFFFFF;
+
+// The form's window, known to the form while it is open.
+template <class Form> std::unique_ptr<QxOptionWindow> openToolWindow(Form& form) {
+    std::unique_ptr<QxOptionWindow> window = openOptionWindow(form);
+    form.window = window.get();
+    return window;
+}
 
 Qx3DPoint controlPointPosition(const QxControlPoint& point) {
     Qx3DPoint p;
@@ -72,19 +80,15 @@ QxMoveControlPointsHandler::QxMoveControlPointsHandler(QxViewManagerServices& vi
     planeForm_ = std::make_unique<QxArrangeOnPlaneForm>(*this, animated_);
     lineForm_ = std::make_unique<QxArrangeOnLineForm>(*this, animated_);
     scaleForm_ = std::make_unique<QxScaleControlPointsForm>(*this, animated_);
-    planeWindow_ = openOptionWindow(*planeForm_);
-    planeForm_->window = planeWindow_.get();
+    planeWindow_ = openToolWindow(*planeForm_);
     planeForm_->writeFields();
-    lineWindow_ = openOptionWindow(*lineForm_);
-    lineForm_->window = lineWindow_.get();
+    lineWindow_ = openToolWindow(*lineForm_);
     lineForm_->writeFields();
-    scaleWindow_ = openOptionWindow(*scaleForm_);
-    scaleForm_->window = scaleWindow_.get();
+    scaleWindow_ = openToolWindow(*scaleForm_);
     scaleForm_->writeFields();
 
     form_ = std::make_unique<QxMoveControlPointsForm>(*this, animated_);
-    window_ = openOptionWindow(*form_);
-    form_->window = window_.get();
+    window_ = openToolWindow(*form_);
     form_->enableMoveFields(false);
 
     // The history gate: undo stops at this step, and is off until the first
@@ -126,16 +130,19 @@ QxMoveControlPointsHandler::~QxMoveControlPointsHandler() {
         views_.clearOverlayDrawers();
         views_.clearTemporaryDrawers();
         // The windows go before their forms; each is hidden and deleted later.
-        window_.reset();
-        form_->window = nullptr;
-        planeWindow_.reset();
-        planeForm_->window = nullptr;
-        lineWindow_.reset();
-        lineForm_->window = nullptr;
-        scaleWindow_.reset();
-        scaleForm_->window = nullptr;
+        const std::array<std::unique_ptr<QxOptionWindow>*, 4> windows = {&window_, &planeWindow_,
+                                                                         &lineWindow_, &scaleWindow_};
+        const std::array<QxControlPointToolForm*, 4> tools = toolForms();
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            windows[k]->reset();
+            tools[k]->window = nullptr;
+        }
     }
     views_.redraw(true);
+}
+
+std::array<QxControlPointToolForm*, 4> QxMoveControlPointsHandler::toolForms() const {
+    return {form_.get(), planeForm_.get(), lineForm_.get(), scaleForm_.get()};
 }
 
 QxInteractionView* QxMoveControlPointsHandler::mainView() const {
@@ -181,26 +188,24 @@ void QxMoveControlPointsHandler::updateMetaSurface() {
         document_->setModified();
 }
 
-void QxMoveControlPointsHandler::beginFigureChanges() {
+void QxMoveControlPointsHandler::forEachSelectedFigure(
+    const std::function<void(QxModelFigure&)>& visit) const {
     std::vector<QxModelFigure*>& list = document_->getFigureList();
     int previous = -1;
     for (const int i : selection_) {
         const int figure = figureOfPoint_[static_cast<std::size_t>(i)];
         if (figure != previous)
-            list[static_cast<std::size_t>(figure)]->beginChange();
+            visit(*list[static_cast<std::size_t>(figure)]);
         previous = figure;
     }
 }
 
+void QxMoveControlPointsHandler::beginFigureChanges() {
+    forEachSelectedFigure([](QxModelFigure& figure) { figure.beginChange(); });
+}
+
 void QxMoveControlPointsHandler::endFigureChanges() {
-    std::vector<QxModelFigure*>& list = document_->getFigureList();
-    int previous = -1;
-    for (const int i : selection_) {
-        const int figure = figureOfPoint_[static_cast<std::size_t>(i)];
-        if (figure != previous)
-            list[static_cast<std::size_t>(figure)]->endChange();
-        previous = figure;
-    }
+    forEachSelectedFigure([](QxModelFigure& figure) { figure.endChange(); });
 }
 
 std::vector<int> QxMoveControlPointsHandler::pickAt(QxInteractionView& view, int x, int y) const {
@@ -324,6 +329,11 @@ void QxMoveControlPointsHandler::moveFigureControlPoints(std::vector<int>& indic
                                                          std::vector<Qx3DPoint>& offsets) {
     const bool carry = !independentMove_;
     figure->setControlPointPositions(offsets, indices, carry);
+    recordFigureMove(indices, figure, offsets, carry);
+}
+
+void QxMoveControlPointsHandler::recordFigureMove(std::vector<int>& indices, QxModelFigure* figure,
+                                                  std::vector<Qx3DPoint>& offsets, bool carry) {
     if (pendingRecord_ != nullptr)
         pendingRecord_->addFigure(figure, offsets, indices, carry);
     if (animated_ && pathRecord_ != nullptr) {
@@ -338,32 +348,18 @@ void QxMoveControlPointsHandler::moveFigureControlPointsWithFalloff(
     const QxControlPointFalloff& falloff) {
     figure->moveControlPoints(offsets, indices, falloff);
     // The falloff moved exactly the listed points: a redo moves only them.
-    if (pendingRecord_ != nullptr)
-        pendingRecord_->addFigure(figure, offsets, indices, false);
-    if (animated_ && pathRecord_ != nullptr) {
-        pathRecord_->addFigure(figure, indices);
-        if (QxGroupNode* node = figure->getGroup())
-            node->recordControlPointKeys(figure, offsets, indices);
-    }
+    recordFigureMove(indices, figure, offsets, false);
 }
 
 void QxMoveControlPointsHandler::moveSelection(const std::function<Qx3DPoint(int)>& offsetOf,
                                                const QxControlPointFalloff* falloff) {
-    std::vector<int> indices;
     std::vector<Qx3DPoint> offsets;
-    for (std::size_t k = 0; k < selection_.size(); ++k) {
-        const int i = selection_[k];
-        QxControlPoint* point = pointList_[static_cast<std::size_t>(i)];
-        indices.push_back(point->getIndex());
-        offsets.push_back(offsetOf(i));
-        const bool lastOfFigure =
-            k + 1 == selection_.size() ||
-            figureOfPoint_[static_cast<std::size_t>(selection_[k + 1])] !=
-                figureOfPoint_[static_cast<std::size_t>(i)];
-        if (!lastOfFigure)
-            continue;
-        QxModelFigure* figure =
-            document_->getFigureList()[static_cast<std::size_t>(figureOfPoint_[static_cast<std::size_t>(i)])];
+    std::size_t next = 0;
+    forEachFigureRun(selection_, [&](QxModelFigure* figure, std::vector<int>& indices) {
+        // The offsets of a run are taken after the runs before it moved.
+        offsets.clear();
+        for (std::size_t k = 0; k < indices.size(); ++k)
+            offsets.push_back(offsetOf(selection_[next++]));
         if (falloff != nullptr) {
             QxControlPointFalloff own = *falloff;
             own.figure = figure;
@@ -371,9 +367,7 @@ void QxMoveControlPointsHandler::moveSelection(const std::function<Qx3DPoint(int
         } else {
             moveFigureControlPoints(indices, figure, offsets);
         }
-        indices.clear();
-        offsets.clear();
-    }
+    });
 }
 
 void QxMoveControlPointsHandler::moveSelectionBy(const Qx3DPoint& move, bool redraw) {
@@ -449,11 +443,7 @@ void QxMoveControlPointsHandler::resetAnimationPositions() {
     if (selection_.empty())
         return;
     const std::vector<int> chosen = selection_;
-    commitAndClearSelection();
-    {
-        QxDrawingLock lock(&views_);
-        document_->invalidateMetaSurface();
-        beginPendingMove();
+    moveAsOneStep([this, &chosen] {
         forEachFigureRun(chosen, [this](QxModelFigure* figure, std::vector<int>& indices) {
             QxGroupNode* node = figure->getGroup();
             if (node == nullptr)
@@ -469,6 +459,16 @@ void QxMoveControlPointsHandler::resetAnimationPositions() {
             if (any)
                 moveFigureControlPoints(indices, figure, offsets);
         });
+    });
+}
+
+void QxMoveControlPointsHandler::moveAsOneStep(const std::function<void()>& moves) {
+    commitAndClearSelection();
+    {
+        QxDrawingLock lock(&views_);
+        document_->invalidateMetaSurface();
+        beginPendingMove();
+        moves();
         updateMetaSurface();
     }
     updateDirectionGuide();
@@ -521,16 +521,22 @@ bool QxMoveControlPointsHandler::writeAnimationFileTo(const std::filesystem::pat
     return writeControlPointAnimationFile(path, controlPointAnimationValues(operationFigures()));
 }
 
-void QxMoveControlPointsHandler::writeAnimationFile() {
+std::optional<std::filesystem::path> QxMoveControlPointsHandler::chooseAnimationFile(bool forSaving) const {
     QxDocumentPrompts* prompts = document_->prompts();
     if (!animated_ || prompts == nullptr)
-        return;
+        return std::nullopt;
     const std::optional<std::string> chosen =
-        prompts->chooseSavePath(controlPointAnimationFileFilter);
+        forSaving ? prompts->chooseSavePath(controlPointAnimationFileFilter)
+                  : prompts->chooseOpenPath(controlPointAnimationFileFilter);
     if (!chosen)
-        return;
-    if (!writeAnimationFileTo(std::filesystem::path(*chosen)))
-        prompts->showError(controlPointAnimationWriteFailedMessage);
+        return std::nullopt;
+    return std::filesystem::path(*chosen);
+}
+
+void QxMoveControlPointsHandler::writeAnimationFile() {
+    const std::optional<std::filesystem::path> path = chooseAnimationFile(true);
+    if (path && !writeAnimationFileTo(*path))
+        document_->prompts()->showError(controlPointAnimationWriteFailedMessage);
 }
 
 QxControlPointAnimationReadResult
@@ -550,11 +556,7 @@ QxMoveControlPointsHandler::readAnimationFileFrom(const std::filesystem::path& p
     if (result != QxControlPointAnimationReadResult::read)
         return result;
 
-    commitAndClearSelection();
-    {
-        QxDrawingLock lock(&views_);
-        document_->invalidateMetaSurface();
-        beginPendingMove();
+    moveAsOneStep([&] {
         for (std::size_t f = 0; f < figures.size(); ++f) {
             QxModelFigure* figure = figures[f];
             QxGroupNode* node = figure->getGroup();
@@ -573,27 +575,17 @@ QxMoveControlPointsHandler::readAnimationFileFrom(const std::filesystem::path& p
             std::vector<int> moved = indices[f];
             moveFigureControlPoints(moved, figure, offsets);
         }
-        updateMetaSurface();
-    }
-    updateDirectionGuide();
-    views_.redraw(true);
-    commitPendingMove();
-    form_->updateButtons();
+    });
     return result;
 }
 
 void QxMoveControlPointsHandler::readAnimationFile() {
-    QxDocumentPrompts* prompts = document_->prompts();
-    if (!animated_ || prompts == nullptr)
+    const std::optional<std::filesystem::path> path = chooseAnimationFile(false);
+    if (!path)
         return;
-    const std::optional<std::string> chosen =
-        prompts->chooseOpenPath(controlPointAnimationFileFilter);
-    if (!chosen)
-        return;
-    const QxControlPointAnimationReadResult result =
-        readAnimationFileFrom(std::filesystem::path(*chosen));
+    const QxControlPointAnimationReadResult result = readAnimationFileFrom(*path);
     if (result != QxControlPointAnimationReadResult::read)
-        prompts->showError(controlPointAnimationReadMessage(result));
+        document_->prompts()->showError(controlPointAnimationReadMessage(result));
 }
 
 // ---- Guide ------------------------------------------------------------------------
@@ -685,38 +677,28 @@ void QxMoveControlPointsHandler::setMode(int newMode) {
         views_.clearTemporaryDrawers();
         guideShown_ = false;
     }
-    planeForm_->visible = false;
-    lineForm_->visible = false;
-    scaleForm_->visible = false;
     mode_ = newMode;
+    form_->visible = newMode == moveMode;
+    planeForm_->visible = newMode == planeMode;
+    lineForm_->visible = newMode == lineMode;
+    scaleForm_->visible = newMode == scaleMode;
+    // The windows of the tools that do not run hide now; the running tool
+    // shows its window when it has entered its mode.
+    for (QxControlPointToolForm* tool : toolForms())
+        if (!tool->visible || tool == form_.get())
+            tool->writeFields();
     if (newMode == moveMode) {
         if (!historyLocked_)
             allowUndo(true);
-        form_->visible = true;
-        form_->writeFields();
-        planeForm_->writeFields();
-        lineForm_->writeFields();
-        scaleForm_->writeFields();
         if (!form_->moveToPoint)
             updateDirectionGuide();
     } else {
         allowUndo(false);
-        form_->visible = false;
-        form_->writeFields();
         if (newMode == planeMode) {
-            planeForm_->visible = true;
-            lineForm_->writeFields();
-            scaleForm_->writeFields();
             planeForm_->enterMode();
         } else if (newMode == lineMode) {
-            lineForm_->visible = true;
-            planeForm_->writeFields();
-            scaleForm_->writeFields();
             lineForm_->enterMode();
         } else {
-            scaleForm_->visible = true;
-            planeForm_->writeFields();
-            lineForm_->writeFields();
             scaleForm_->enterMode();
             updateDirectionGuide();
             if (scaleForm_->scaleByDirection) {
@@ -886,6 +868,17 @@ void QxMoveControlPointsHandler::onMouseMove(QxMousePoint& point, QxInteractionV
 
 // ---- Mode 0 -----------------------------------------------------------------------
 
+void QxMoveControlPointsHandler::sizeInfluenceRegion(QxInteractionView& view,
+                                                     const QxMousePoint& point) {
+    double width = 0, height = 0;
+    getViewExtent(view.camera(), width, height);
+    form_->axisLength = static_cast<float>(std::abs(pressPoint_.x - point.x) /
+                                           double(view.clientWidth()) * width);
+    form_->radius = static_cast<float>(std::abs(pressPoint_.y - point.y) /
+                                       double(view.clientHeight()) * height * 0.5);
+    form_->writeFields();
+}
+
 void QxMoveControlPointsHandler::showSelectionStart(bool setReference) {
     baseMove_ = currentMove_ = Qx3DPoint(0, 0, 0);
     markSelection(true);
@@ -1025,13 +1018,7 @@ void QxMoveControlPointsHandler::modeZeroMouseMove(QxMousePoint& point, QxIntera
         rubberBandA_ = view.addRubberBandRect(pressPoint_.x, pressPoint_.y, point.x, point.y);
         const int m = static_cast<int>((pressPoint_.y + point.y) * 0.5);
         rubberBandB_ = view.addRubberBandLine(pressPoint_.x - 10, m, point.x + 10, m);
-        double width = 0, height = 0;
-        getViewExtent(view.camera(), width, height);
-        form_->axisLength = static_cast<float>(std::abs(pressPoint_.x - point.x) /
-                                               double(view.clientWidth()) * width);
-        form_->radius = static_cast<float>(std::abs(pressPoint_.y - point.y) /
-                                           double(view.clientHeight()) * height * 0.5);
-        form_->writeFields();
+        sizeInfluenceRegion(view, point);
         return;
     }
     if (moveToPointPending_) {
@@ -1098,13 +1085,7 @@ void QxMoveControlPointsHandler::modeZeroButtonUp(QxMousePoint& point, QxInterac
         view.releaseMouseCapture();
         form_->rangeSpecification = false;
         eraseRubberBands();
-        double width = 0, height = 0;
-        getViewExtent(view.camera(), width, height);
-        form_->axisLength = static_cast<float>(std::abs(pressPoint_.x - point.x) /
-                                               double(view.clientWidth()) * width);
-        form_->radius = static_cast<float>(std::abs(pressPoint_.y - point.y) /
-                                           double(view.clientHeight()) * height * 0.5);
-        form_->writeFields();
+        sizeInfluenceRegion(view, point);
         views_.showInteractionHelp();
         if (!form_->moveToPoint)
             updateDirectionGuide();

@@ -18,9 +18,11 @@
 #include "interaction/QxInteractionHandler.h"
 #include "operations/QxControlPointAnimationFile.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CMy3DViewDoc;
@@ -31,6 +33,7 @@ class QxCompoundUndoRecord;
 class QxControlPoint;
 class QxControlPointFalloff;
 class QxControlPointPathsUndoRecord;
+class QxControlPointToolForm;
 class QxModelFigure;
 class QxMoveControlPointsForm;
 class QxMoveControlPointsUndoRecord;
@@ -104,6 +107,8 @@ public:
     void moveFigureControlPointsWithFalloff(std::vector<int>& indices, QxModelFigure* figure,
                                             std::vector<Qx3DPoint>& offsets,
                                             const QxControlPointFalloff& falloff);
+    // Visits each figure of the selection once, in selection order.
+    void forEachSelectedFigure(const std::function<void(QxModelFigure&)>& visit) const;
     // Walks the selection figure by figure and moves each point by
     // offsetOf(its index into the control points); with a falloff the
     // figures spread the moves.
@@ -186,6 +191,9 @@ private:
     void modeZeroMouseMove(QxMousePoint& point, QxInteractionView& view);
     void modeZeroButtonUp(QxMousePoint& point, QxInteractionView& view, bool left);
     void dragStep(QxMousePoint& point, QxInteractionView& view);
+    // The region drag from the press to `point`: its width over the view is
+    // the axis length, half its height the radius (view volume units).
+    void sizeInfluenceRegion(QxInteractionView& view, const QxMousePoint& point);
     void pickedPointInMode(QxMousePoint& point, QxInteractionView& view);
     void scaleButtonDown(QxMousePoint& point, QxInteractionView& view);
     void scaleMouseMove(QxMousePoint& point, QxInteractionView& view);
@@ -197,6 +205,19 @@ private:
     // indices.
     void forEachFigureRun(const std::vector<int>& points,
                           const std::function<void(QxModelFigure*, std::vector<int>&)>& run) const;
+    // What a move of listed points of one figure leaves in the pending
+    // record and, animated, in the paths and the joint's keys.
+    void recordFigureMove(std::vector<int>& indices, QxModelFigure* figure,
+                          std::vector<Qx3DPoint>& offsets, bool carry);
+    // Commits and clears the selection, runs `moves` under the drawing lock
+    // into a new pending record and commits it as one step.
+    void moveAsOneStep(const std::function<void()>& moves);
+    // The .kpa file chosen through the document's save or open prompt; none
+    // unless the operation is animated, the program has prompts and the
+    // user chose a file.
+    std::optional<std::filesystem::path> chooseAnimationFile(bool forSaving) const;
+    // The move form and the plane, line and scale tools, in that order.
+    std::array<QxControlPointToolForm*, 4> toolForms() const;
     void showHelpAndCursor();
 
     QxViewManagerServices& views_;

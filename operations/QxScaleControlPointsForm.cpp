@@ -2,7 +2,6 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
-#include "figures/core/QxControlPoint.h"
 #include "figures/core/QxModelFigure.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxOptionWindow.h"
@@ -25,7 +24,7 @@ QxScaleControlPointsForm::Remembered& QxScaleControlPointsForm::remembered() {
 
 QxScaleControlPointsForm::QxScaleControlPointsForm(QxMoveControlPointsHandler& handler,
                                                    bool animatedOperation)
-    : animated(animatedOperation), handler_(handler) {
+    : QxControlPointToolForm(handler, animatedOperation, false) {
     const Remembered& r = remembered();
     compact = r.compact;
     sameRatio = r.sameRatio;
@@ -45,13 +44,6 @@ QxScaleControlPointsForm::~QxScaleControlPointsForm() {
 
 std::u16string QxScaleControlPointsForm::caption() const {
     return animated ? u"制御点の拡大/縮小（アニメーション）" : u"制御点の拡大/縮小";
-}
-
-bool QxScaleControlPointsForm::readFields() { return !fieldReader || fieldReader(); }
-
-void QxScaleControlPointsForm::writeFields() {
-    if (window != nullptr)
-        window->showFormValues();
 }
 
 Qx3DPoint QxScaleControlPointsForm::getCentre() const {
@@ -294,25 +286,13 @@ void QxScaleControlPointsForm::close() {
 void QxScaleControlPointsForm::beginDragChange() {
     QxDrawingLock lock(&handler_.views());
     handler_.document().invalidateMetaSurface();
-    QxModelFigure* previous = nullptr;
-    for (const int i : handler_.selection()) {
-        QxModelFigure* figure = handler_.controlPoints()[static_cast<std::size_t>(i)]->getOwner();
-        if (figure != previous && figure != nullptr)
-            figure->beginChange();
-        previous = figure;
-    }
+    handler_.forEachSelectedFigure([](QxModelFigure& figure) { figure.beginChange(); });
 }
 
 void QxScaleControlPointsForm::endDragChange() {
     {
         QxDrawingLock lock(&handler_.views());
-        QxModelFigure* previous = nullptr;
-        for (const int i : handler_.selection()) {
-            QxModelFigure* figure = handler_.controlPoints()[static_cast<std::size_t>(i)]->getOwner();
-            if (figure != previous && figure != nullptr)
-                figure->endChange();
-            previous = figure;
-        }
+        handler_.forEachSelectedFigure([](QxModelFigure& figure) { figure.endChange(); });
         if (handler_.document().updateMetaSurface())
             handler_.document().setModified();
     }

@@ -6,15 +6,9 @@
 // change replaces the last, and leaving the tool commits a scale that is
 // not the identity as one step "制御点の移動".
 
-#include "geometry/Qx3DPoint.h"
+#include "operations/QxControlPointToolForm.h"
 
-#include <functional>
-#include <string>
-
-class QxMoveControlPointsHandler;
-class QxOptionWindow;
-
-class QxScaleControlPointsForm {
+class QxScaleControlPointsForm : public QxControlPointToolForm {
 public:
     static constexpr int applyButton = 1078;
     static constexpr int closeButton = 2;
@@ -35,19 +29,11 @@ public:
     static Remembered& remembered();
 
     QxScaleControlPointsForm(QxMoveControlPointsHandler& handler, bool animated);
-    ~QxScaleControlPointsForm();
-    QxScaleControlPointsForm(const QxScaleControlPointsForm&) = delete;
-    QxScaleControlPointsForm& operator=(const QxScaleControlPointsForm&) = delete;
+    ~QxScaleControlPointsForm() override;
 
-    std::u16string caption() const;
-    QxMoveControlPointsHandler& handler() const noexcept { return handler_; }
-
-    QxOptionWindow* window = nullptr;
-    // Reads the values, the centre, "同じ拡大率" and "方向と大きさで拡大"
-    // ("指定" is the form's own: its button flips it).
-    std::function<bool()> fieldReader;
-    bool readFields();
-    void writeFields();
+    std::u16string caption() const override;
+    // The field reader reads the values, the centre, "同じ拡大率" and
+    // "方向と大きさで拡大" ("指定" is the form's own: its button flips it).
 
     // Entering the tool: identity values, the selection's mean, box and
     // radius.
@@ -63,7 +49,6 @@ public:
     void toggleSameRatio();
     void useSelectionCentre();
     void toggleScaleByDirection();
-    void toggleCompact() { compact = !compact; }
     // "閉じる", Enter, Esc: commits and returns to the move.
     void close();
     // Commits a non-identity scale, drops an identity one.
@@ -77,13 +62,11 @@ public:
     bool isIdentity() const;
 
     // ---- Values ----
-    bool compact = true;
     bool specifyCentre = false;
     bool sameRatio = false;
     bool scaleByDirection = false;
     float centre[3] = {0, 0, 0};
     float values[3] = {1, 1, 1};
-    const bool animated;
     double meanCentre[3] = {0, 0, 0};
     double dragStart[3] = {1, 1, 1};
     double boxMax[3] = {0, 0, 0};
@@ -93,7 +76,6 @@ public:
     double applyStep[3] = {1, 1, 1};
 
     // ---- What the dialog shows ----
-    bool visible = false;
     bool centreEditable = false;
     bool applyEnabled = true;
     // Y and Z values editable, "同じ拡大率" and "倍" shown, the reset text.
@@ -104,6 +86,4 @@ public:
 private:
     double identity() const { return scaleByDirection ? 0.0 : 1.0; }
     void applyValues(const double v[3], bool keepHistoryValues);
-
-    QxMoveControlPointsHandler& handler_;
 };

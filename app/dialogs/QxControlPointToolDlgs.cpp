@@ -19,20 +19,6 @@
 
 namespace {
 
-// Three coordinate fields under a titled group, labels from `firstLabel`.
-QGroupBox* makeToolPointGroup(QWidget* parent, const QString& title, const int (&ids)[3],
-                              int firstLabel, std::array<Qx3DViewInputEdit*, 3>& edits) {
-    auto* group = new QGroupBox(title, parent);
-    auto* grid = new QGridLayout(group);
-    const char* const names[3] = {"Ｘ：", "Ｙ：", "Ｚ："};
-    for (int k = 0; k < 3; ++k) {
-        edits[std::size_t(k)] = makeRealField(group, ids[k], QxInputEdit::Real);
-        grid->addWidget(makeFieldLabel(group, QString::fromUtf8(names[k]), firstLabel + k), k, 0);
-        grid->addWidget(edits[std::size_t(k)], k, 1);
-    }
-    return group;
-}
-
 void showToolPoint(const std::array<Qx3DViewInputEdit*, 3>& edits, const float values[3]) {
     for (int k = 0; k < 3; ++k)
         showRealField(*edits[std::size_t(k)], values[k]);
@@ -41,17 +27,6 @@ void showToolPoint(const std::array<Qx3DViewInputEdit*, 3>& edits, const float v
 void readToolPoint(const std::array<Qx3DViewInputEdit*, 3>& edits, float values[3]) {
     for (int k = 0; k < 3; ++k)
         values[k] = readRealField(*edits[std::size_t(k)]);
-}
-
-QxIconToggleButton* makeToolExpand(QWidget* parent) {
-    auto* expand = new QxIconToggleButton(parent);
-    expand->setObjectName(QStringLiteral("1061"));
-    return expand;
-}
-
-void showToolVisibility(QxOptionDialogBase& dialog, bool visible) {
-    if (dialog.isVisible() != visible)
-        dialog.setVisible(visible);
 }
 
 } // namespace
@@ -65,8 +40,7 @@ std::unique_ptr<QxOptionWindow> openHiddenOptionDialog(QxOptionDialogBase* dialo
 // ---- Line ----------------------------------------------------------------------------
 
 QxArrangeOnLineDlg::QxArrangeOnLineDlg(QxArrangeOnLineForm& form, QWidget* parent)
-    : QxOptionDialogBase(QString::fromStdU16String(form.caption()), parent), form_(&form) {
-    setObjectName(QStringLiteral("409"));
+    : QxArrangeToolDlg(form, QStringLiteral("409"), parent) {
     auto* top = new QGridLayout;
     QPushButton* fit = makeButton(QStringLiteral("直線の自動決定"), QxArrangeOnLineForm::fitButton);
     top->addWidget(fit, 0, 0, 1, 3);
@@ -79,90 +53,28 @@ QxArrangeOnLineDlg::QxArrangeOnLineDlg(QxArrangeOnLineForm& form, QWidget* paren
         button->setObjectName(QString::number(axisIds[k]));
         button->setAutoDefault(false);
         top->addWidget(button, 1, k);
-        connect(button, &QPushButton::clicked, this, [this, k] {
-            if (form_ != nullptr)
-                form_->setAxisLine(k);
-        });
+        connectToForm<QxArrangeOnLineForm>(button, [k](QxArrangeOnLineForm& f) { f.setAxisLine(k); });
     }
     QPushButton* ok = makeOkButton();
     ok->setDefault(true);
     top->addWidget(ok, 0, 3);
     top->addWidget(makeCancelButton(), 1, 3);
-    expand_ = makeToolExpand(this);
-    top->addWidget(expand_, 2, 0);
+    top->addWidget(makeExpandButton(), 2, 0);
 
-    lower_ = new QWidget(this);
     auto* lowerLayout = new QGridLayout(lower_);
-    lowerLayout->addWidget(makeToolPointGroup(lower_, QStringLiteral("第1点"),
-                                              QxArrangeOnLineForm::point1Fields, 1670, point1_),
+    lowerLayout->addWidget(makePointGroup(QStringLiteral("第1点"), QxArrangeOnLineForm::point1Fields, 1670),
                            0, 0);
-    lowerLayout->addWidget(makeToolPointGroup(lower_, QStringLiteral("第2点"),
-                                              QxArrangeOnLineForm::point2Fields, 1673, point2_),
+    lowerLayout->addWidget(makePointGroup(QStringLiteral("第2点"), QxArrangeOnLineForm::point2Fields, 1673),
                            0, 1);
     QPushButton* apply = makeButton(QStringLiteral("適用"), QxArrangeOnLineForm::applyButton, lower_);
     lowerLayout->addWidget(apply, 1, 1, Qt::AlignRight);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lower_);
-
-    form.fieldReader = [this] { return readControls(); };
-    connect(fit, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr)
-            form_->fitLine();
-    });
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr)
-            form_->preview();
-    });
-    connect(expand_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            form_->toggleCompact();
-            showFormValues();
-        }
-    });
-    colorAxisLabels(this);
-    showFormValues();
-}
-
-bool QxArrangeOnLineDlg::readControls() {
-    if (form_ == nullptr)
-        return false;
-    readToolPoint(point1_, form_->point1);
-    readToolPoint(point2_, form_->point2);
-    return true;
-}
-
-void QxArrangeOnLineDlg::showFormValues() {
-    if (form_ == nullptr)
-        return;
-    showToolPoint(point1_, form_->point1);
-    showToolPoint(point2_, form_->point2);
-    collapseLowerParts(form_->compact, expand_, {lower_});
-    showToolVisibility(*this, form_->visible);
-}
-
-void QxArrangeOnLineDlg::detach() {
-    if (form_ != nullptr)
-        form_->fieldReader = nullptr;
-    form_ = nullptr;
-}
-
-void QxArrangeOnLineDlg::pressOk() {
-    if (form_ != nullptr)
-        form_->ok();
-}
-
-void QxArrangeOnLineDlg::reject() {
-    if (form_ != nullptr)
-        form_->cancel();
+    finishLayout(top, fit, apply);
 }
 
 // ---- Plane ---------------------------------------------------------------------------
 
 QxArrangeOnPlaneDlg::QxArrangeOnPlaneDlg(QxArrangeOnPlaneForm& form, QWidget* parent)
-    : QxOptionDialogBase(QString::fromStdU16String(form.caption()), parent), form_(&form) {
-    setObjectName(QStringLiteral("408"));
+    : QxArrangeToolDlg(form, QStringLiteral("408"), parent) {
     auto* top = new QGridLayout;
     QPushButton* fit = makeButton(QStringLiteral("平面の自動決定"), QxArrangeOnPlaneForm::fitButton);
     top->addWidget(fit, 0, 0, 1, 4);
@@ -174,91 +86,31 @@ QxArrangeOnPlaneDlg::QxArrangeOnPlaneDlg(QxArrangeOnPlaneForm& form, QWidget* pa
             QPushButton* button = makeButton(QString::fromUtf8(kinds[kind]),
                                              QxArrangeOnPlaneForm::axisButtons[axis][kind]);
             top->addWidget(button, axis + 1, kind + 1);
-            connect(button, &QPushButton::clicked, this, [this, axis, kind] {
-                if (form_ != nullptr)
-                    form_->setAxisPlane(axis, kind);
-            });
+            connectToForm<QxArrangeOnPlaneForm>(
+                button, [axis, kind](QxArrangeOnPlaneForm& f) { f.setAxisPlane(axis, kind); });
         }
     }
     QPushButton* ok = makeOkButton();
     ok->setDefault(true);
     top->addWidget(ok, 4, 3);
     top->addWidget(makeCancelButton(), 5, 3);
-    expand_ = makeToolExpand(this);
-    top->addWidget(expand_, 5, 0);
+    top->addWidget(makeExpandButton(), 5, 0);
 
-    lower_ = new QWidget(this);
     auto* lowerLayout = new QGridLayout(lower_);
     const char* const titles[3] = {"第1点", "第2点", "第3点"};
     for (int k = 0; k < 3; ++k)
-        lowerLayout->addWidget(makeToolPointGroup(lower_, QString::fromUtf8(titles[k]),
-                                                  QxArrangeOnPlaneForm::pointFields[k], 1670 + 3 * k,
-                                                  points_[std::size_t(k)]),
+        lowerLayout->addWidget(makePointGroup(QString::fromUtf8(titles[k]),
+                                              QxArrangeOnPlaneForm::pointFields[k], 1670 + 3 * k),
                                k / 2, k % 2);
     QPushButton* apply = makeButton(QStringLiteral("適用"), QxArrangeOnPlaneForm::applyButton, lower_);
     lowerLayout->addWidget(apply, 1, 1, Qt::AlignCenter);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lower_);
-
-    form.fieldReader = [this] { return readControls(); };
-    connect(fit, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr)
-            form_->fitPlane();
-    });
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr)
-            form_->preview();
-    });
-    connect(expand_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            form_->toggleCompact();
-            showFormValues();
-        }
-    });
-    colorAxisLabels(this);
-    showFormValues();
-}
-
-bool QxArrangeOnPlaneDlg::readControls() {
-    if (form_ == nullptr)
-        return false;
-    for (int k = 0; k < 3; ++k)
-        readToolPoint(points_[std::size_t(k)], form_->points[k]);
-    return true;
-}
-
-void QxArrangeOnPlaneDlg::showFormValues() {
-    if (form_ == nullptr)
-        return;
-    for (int k = 0; k < 3; ++k)
-        showToolPoint(points_[std::size_t(k)], form_->points[k]);
-    collapseLowerParts(form_->compact, expand_, {lower_});
-    showToolVisibility(*this, form_->visible);
-}
-
-void QxArrangeOnPlaneDlg::detach() {
-    if (form_ != nullptr)
-        form_->fieldReader = nullptr;
-    form_ = nullptr;
-}
-
-void QxArrangeOnPlaneDlg::pressOk() {
-    if (form_ != nullptr)
-        form_->ok();
-}
-
-void QxArrangeOnPlaneDlg::reject() {
-    if (form_ != nullptr)
-        form_->cancel();
+    finishLayout(top, fit, apply);
 }
 
 // ---- Scale ---------------------------------------------------------------------------
 
 QxScaleControlPointsDlg::QxScaleControlPointsDlg(QxScaleControlPointsForm& form, QWidget* parent)
-    : QxOptionDialogBase(QString::fromStdU16String(form.caption()), parent), form_(&form) {
-    setObjectName(QStringLiteral("426"));
+    : QxControlPointToolDlg(form, QStringLiteral("426"), parent) {
     using F = QxScaleControlPointsForm;
     auto* top = new QGridLayout;
     byDirection_ = new QCheckBox(QStringLiteral("方向と大きさで拡大"), this);
@@ -281,8 +133,7 @@ QxScaleControlPointsDlg::QxScaleControlPointsDlg(QxScaleControlPointsForm& form,
     top->addWidget(sameRatio_, 4, 0, 1, 2);
     reset_ = makeButton(QStringLiteral("1"), F::resetButton);
     top->addWidget(reset_, 4, 2);
-    expand_ = makeToolExpand(this);
-    top->addWidget(expand_, 4, 3);
+    top->addWidget(makeExpandButton(), 4, 3);
 
     lower_ = new QGroupBox(QStringLiteral("拡大中心"), this);
     auto* lowerLayout = new QGridLayout(lower_);
@@ -302,44 +153,36 @@ QxScaleControlPointsDlg::QxScaleControlPointsDlg(QxScaleControlPointsForm& form,
     layout->addWidget(lower_);
 
     form.fieldReader = [this] { return readControls(); };
-    // Each button runs its form call unless the operation let the window go.
-    auto run = [this](auto action) {
-        return [this, action] {
-            if (form_ != nullptr)
-                action(*form_);
-        };
-    };
-    connect(apply_, &QPushButton::clicked, this, run([](F& f) { f.apply(); }));
-    connect(close, &QPushButton::clicked, this, run([](F& f) { f.close(); }));
-    connect(reset_, &QPushButton::clicked, this, run([](F& f) { f.reset(); }));
-    connect(byDirection_, &QCheckBox::clicked, this, run([](F& f) { f.toggleScaleByDirection(); }));
-    connect(sameRatio_, &QCheckBox::clicked, this, run([](F& f) { f.toggleSameRatio(); }));
-    connect(specifyCentre_, &QCheckBox::clicked, this, run([](F& f) { f.toggleSpecifyCentre(); }));
-    connect(selectionCentre_, &QPushButton::clicked, this, run([](F& f) { f.useSelectionCentre(); }));
-    connect(expand_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr) {
-            form_->toggleCompact();
-            showFormValues();
-        }
-    });
+    connectToForm<F>(apply_, &F::apply);
+    connectToForm<F>(close, &F::close);
+    connectToForm<F>(reset_, &F::reset);
+    connectToForm<F>(byDirection_, &F::toggleScaleByDirection);
+    connectToForm<F>(sameRatio_, &F::toggleSameRatio);
+    connectToForm<F>(specifyCentre_, &F::toggleSpecifyCentre);
+    connectToForm<F>(selectionCentre_, &F::useSelectionCentre);
     colorAxisLabels(this);
     showFormValues();
 }
 
+QxScaleControlPointsForm* QxScaleControlPointsDlg::scaleForm() const {
+    return static_cast<QxScaleControlPointsForm*>(form_);
+}
+
 bool QxScaleControlPointsDlg::readControls() {
-    if (form_ == nullptr)
+    QxScaleControlPointsForm* form = scaleForm();
+    if (form == nullptr)
         return false;
-    readToolPoint(values_, form_->values);
-    readToolPoint(centre_, form_->centre);
-    form_->sameRatio = sameRatio_->isChecked();
-    form_->scaleByDirection = byDirection_->isChecked();
+    readToolPoint(values_, form->values);
+    readToolPoint(centre_, form->centre);
+    form->sameRatio = sameRatio_->isChecked();
+    form->scaleByDirection = byDirection_->isChecked();
     return true;
 }
 
 void QxScaleControlPointsDlg::showFormValues() {
     if (form_ == nullptr)
         return;
-    const QxScaleControlPointsForm& f = *form_;
+    const QxScaleControlPointsForm& f = *scaleForm();
     showToolPoint(values_, f.values);
     showToolPoint(centre_, f.centre);
     byDirection_->setChecked(f.scaleByDirection);
@@ -355,17 +198,9 @@ void QxScaleControlPointsDlg::showFormValues() {
         edit->setReadOnly(!f.centreEditable);
     selectionCentre_->setEnabled(f.centreEditable);
     apply_->setEnabled(f.applyEnabled);
-    collapseLowerParts(f.compact, expand_, {lower_});
-    showToolVisibility(*this, f.visible);
-}
-
-void QxScaleControlPointsDlg::detach() {
-    if (form_ != nullptr)
-        form_->fieldReader = nullptr;
-    form_ = nullptr;
+    showCollapseAndVisibility(lower_);
 }
 
 void QxScaleControlPointsDlg::reject() {
-    if (form_ != nullptr)
-        form_->close();
+    onForm<QxScaleControlPointsForm>(&QxScaleControlPointsForm::close);
 }

@@ -53,14 +53,9 @@ QComboBox* makeProfileList(QWidget* parent, int id) {
 
 } // namespace
 
-template <class Action> void QxMoveControlPointsDlg::onForm(Action action) {
-    if (form_ != nullptr)
-        action(*form_);
-}
-
 QxMoveControlPointsDlg::QxMoveControlPointsDlg(QxMoveControlPointsForm& form, QWidget* parent)
-    : QxOptionDialogBase(QString::fromStdU16String(form.caption()), parent), form_(&form) {
-    setObjectName(form.animated ? QStringLiteral("675") : QStringLiteral("207"));
+    : QxControlPointToolDlg(form, form.animated ? QStringLiteral("675") : QStringLiteral("207"),
+                            parent) {
     auto* top = new QVBoxLayout;
 
     pointMove_ = new QRadioButton(QStringLiteral("点移動"), this);
@@ -93,9 +88,7 @@ QxMoveControlPointsDlg::QxMoveControlPointsDlg(QxMoveControlPointsForm& form, QW
     reset_ = makeButton(QStringLiteral("0"), Form::resetButton);
     reset_->setToolTip(QStringLiteral("移動のリセット"));
     buttons->addWidget(reset_);
-    expand_ = new QxIconToggleButton(this);
-    expand_->setObjectName(QString::number(Form::expandButton));
-    buttons->addWidget(expand_);
+    buttons->addWidget(makeExpandButton());
     top->addLayout(buttons);
 
     if (form.animated) {
@@ -157,50 +150,43 @@ QxMoveControlPointsDlg::QxMoveControlPointsDlg(QxMoveControlPointsForm& form, QW
     layout->addWidget(deformationGroup_);
 
     form.fieldReader = [this] { return readControls(); };
-    connect(pointMove_, &QRadioButton::clicked, this, [this] { onForm([](Form& f) { f.choosePointMove(); }); });
-    connect(deformation_, &QRadioButton::clicked, this,
-            [this] { onForm([](Form& f) { f.chooseGlobalDeformation(); }); });
-    connect(moveToPoint_, &QCheckBox::clicked, this, [this] { onForm([](Form& f) { f.toggleMoveToPoint(); }); });
-    connect(deselect_, &QPushButton::clicked, this, [this] { onForm([](Form& f) { f.deselect(); }); });
-    connect(modeButtons_[0], &QPushButton::clicked, this, [this] { onForm([](Form& f) { f.switchToScale(); }); });
-    connect(modeButtons_[1], &QPushButton::clicked, this, [this] { onForm([](Form& f) { f.switchToPlane(); }); });
-    connect(modeButtons_[2], &QPushButton::clicked, this, [this] { onForm([](Form& f) { f.switchToLine(); }); });
-    connect(modeButtons_[3], &QPushButton::clicked, this, [this] { onForm([](Form& f) { f.gather(); }); });
-    connect(reset_, &QPushButton::clicked, this, [this] { onForm([](Form& f) { f.resetMove(); }); });
-    connect(expand_, &QPushButton::clicked, this, [this] {
-        onForm([](Form& f) { f.toggleCompact(); });
-        showFormValues();
-    });
-    connect(showCoordinates_, &QCheckBox::clicked, this,
-            [this] { onForm([](Form& f) { f.toggleShowCoordinates(); }); });
-    connect(apply_, &QPushButton::clicked, this, [this] { onForm([](Form& f) { f.apply(); }); });
-    connect(hideGuide_, &QCheckBox::clicked, this, [this] { onForm([](Form& f) { f.toggleHideGuide(); }); });
-    connect(range_, &QCheckBox::clicked, this,
-            [this] { onForm([](Form& f) { f.toggleRangeSpecification(); }); });
-    connect(radial_, &QComboBox::activated, this, [this] { onForm([](Form& f) { f.profilesChanged(); }); });
-    connect(axial_, &QComboBox::activated, this, [this] { onForm([](Form& f) { f.profilesChanged(); }); });
+    connectToForm<Form>(pointMove_, &Form::choosePointMove);
+    connectToForm<Form>(deformation_, &Form::chooseGlobalDeformation);
+    connectToForm<Form>(moveToPoint_, &Form::toggleMoveToPoint);
+    connectToForm<Form>(deselect_, &Form::deselect);
+    connectToForm<Form>(modeButtons_[0], &Form::switchToScale);
+    connectToForm<Form>(modeButtons_[1], &Form::switchToPlane);
+    connectToForm<Form>(modeButtons_[2], &Form::switchToLine);
+    connectToForm<Form>(modeButtons_[3], &Form::gather);
+    connectToForm<Form>(reset_, &Form::resetMove);
+    connectToForm<Form>(showCoordinates_, &Form::toggleShowCoordinates);
+    connectToForm<Form>(apply_, &Form::apply);
+    connectToForm<Form>(hideGuide_, &Form::toggleHideGuide);
+    connectToForm<Form>(range_, &Form::toggleRangeSpecification);
+    connect(radial_, &QComboBox::activated, this, [this] { onForm<Form>(&Form::profilesChanged); });
+    connect(axial_, &QComboBox::activated, this, [this] { onForm<Form>(&Form::profilesChanged); });
 
     if (form.animated) {
-        connect(pathButtons_[0], &QPushButton::clicked, this,
-                [this] { onForm([](Form& f) { f.resetAnimationPositions(); }); });
-        connect(pathButtons_[1], &QPushButton::clicked, this,
-                [this] { onForm([](Form& f) { f.deletePaths(); }); });
+        connectToForm<Form>(pathButtons_[0], &Form::resetAnimationPositions);
+        connectToForm<Form>(pathButtons_[1], &Form::deletePaths);
         // The file buttons are always enabled: the file dialogs come
         // through the document's prompts.
-        connect(pathButtons_[2], &QPushButton::clicked, this,
-                [this] { onForm([](Form& f) { f.writeAnimationFile(); }); });
-        connect(pathButtons_[3], &QPushButton::clicked, this,
-                [this] { onForm([](Form& f) { f.readAnimationFile(); }); });
+        connectToForm<Form>(pathButtons_[2], &Form::writeAnimationFile);
+        connectToForm<Form>(pathButtons_[3], &Form::readAnimationFile);
     }
 
     colorAxisLabels(this);
     showFormValues();
 }
 
+QxMoveControlPointsForm* QxMoveControlPointsDlg::moveForm() const {
+    return static_cast<QxMoveControlPointsForm*>(form_);
+}
+
 bool QxMoveControlPointsDlg::readControls() {
     if (form_ == nullptr)
         return false;
-    Form& f = *form_;
+    Form& f = *moveForm();
     f.deformationMode = deformation_->isChecked() ? 1 : 0;
     f.moveToPoint = moveToPoint_->isChecked();
     f.showCoordinates = showCoordinates_->isChecked();
@@ -218,7 +204,7 @@ bool QxMoveControlPointsDlg::readControls() {
 void QxMoveControlPointsDlg::showFormValues() {
     if (form_ == nullptr)
         return;
-    const Form& f = *form_;
+    const Form& f = *moveForm();
     const QSignalBlocker b1(pointMove_), b2(deformation_), b3(radial_), b4(axial_);
     (f.deformationMode == 1 ? deformation_ : pointMove_)->setChecked(true);
     moveToPoint_->setChecked(f.moveToPoint);
@@ -250,23 +236,15 @@ void QxMoveControlPointsDlg::showFormValues() {
     axial_->setEnabled(global);
     radius_->setEnabled(global);
     axisLength_->setEnabled(global);
-    collapseLowerParts(f.compact, expand_, {deformationGroup_});
-    if (isVisible() != f.visible)
-        setVisible(f.visible);
-}
-
-void QxMoveControlPointsDlg::detach() {
-    if (form_ != nullptr)
-        form_->fieldReader = nullptr;
-    form_ = nullptr;
+    showCollapseAndVisibility(deformationGroup_);
 }
 
 void QxMoveControlPointsDlg::accept() {
     // Ends the operation, which detaches this dialog: nothing after it.
-    onForm([](Form& f) { f.close(); });
+    onForm<Form>(&Form::close);
 }
 
-void QxMoveControlPointsDlg::reject() { onForm([](Form& f) { f.close(); }); }
+void QxMoveControlPointsDlg::reject() { onForm<Form>(&Form::close); }
 
 std::unique_ptr<QxOptionWindow> openMoveControlPointsDlg(QxMoveControlPointsForm& form,
                                                          QWidget* parent) {

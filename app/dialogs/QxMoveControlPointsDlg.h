@@ -3,7 +3,7 @@
 // animation buttons) over a QxMoveControlPointsForm. Every control is named
 // after its id; every button reads the controls into the form first.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxControlPointToolDlgBase.h"
 
 #include <array>
 
@@ -14,27 +14,23 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class Qx3DViewInputEdit;
-class QxIconToggleButton;
 class QxMoveControlPointsForm;
 
-class QxMoveControlPointsDlg : public QxOptionDialogBase {
+class QxMoveControlPointsDlg : public QxControlPointToolDlg {
     Q_OBJECT
 
 public:
     QxMoveControlPointsDlg(QxMoveControlPointsForm& form, QWidget* parent);
 
     void showFormValues() override;
-    void detach() override;
     // Enter and Esc end the operation.
     void accept() override;
     void reject() override;
 
 private:
     bool readControls();
-    // Runs `action` on the form unless the operation let the window go.
-    template <class Action> void onForm(Action action);
+    QxMoveControlPointsForm* moveForm() const;
 
-    QxMoveControlPointsForm* form_;
     QRadioButton* pointMove_ = nullptr;
     QRadioButton* deformation_ = nullptr;
     QCheckBox* moveToPoint_ = nullptr;
@@ -42,7 +38,6 @@ private:
     std::array<QPushButton*, 4> modeButtons_{};
     QPushButton* reset_ = nullptr;
     std::array<QPushButton*, 4> pathButtons_{};
-    QxIconToggleButton* expand_ = nullptr;
     QGroupBox* moveGroup_ = nullptr;
     std::array<Qx3DViewInputEdit*, 3> values_{};
     QCheckBox* showCoordinates_ = nullptr;

@@ -1,10 +1,11 @@
 // End to end through the program's own start-up: a document holds a
 // triangle-mesh box and a NURBS curve; the box is selected, of the curve
-// only its first knot point (control points 0 and 1). The document is saved.
+// only its first knot point (control points 0 and 1). The document is saved
+// and the four views are switched on (the program starts with one view).
 // Move (mode 11) through its start call, X = 10 typed into dialog 736,
 // "適用" twice, "閉じる"; then the control-point move (mode 26) from its menu
-// item: a rectangle in the top view picks the curve's two points, one of
-// them is dragged twice, dialog 409 arranges them on the X axis ("X", OK),
+// item: a rectangle in the top view picks the curve's two points, they are
+// dragged twice as one step, dialog 409 arranges them on the X axis ("X", OK),
 // and closing dialog 207 ends the operation. Three Undos through the
 // frame's undo command take back the arrangement, the drags and the move:
 // the document saved then equals the first byte for byte. The view presses
@@ -170,10 +171,8 @@ protected:
     QxApplicationOptions savedOptions;
 };
 
-// Disabled: after the control-point move starts from its menu, the check that
-// the top view is shown fails; the cause is still open.
 TEST_F(ControlPointMoveEndToEndExclusiveDisplayTest,
-       DISABLED_UndoingTheArrangementTheDragsAndTheMoveGivesBackTheSavedBytes) {
+       UndoingTheArrangementTheDragsAndTheMoveGivesBackTheSavedBytes) {
     const std::string scenePath = folder.file("scene.kme");
     ASSERT_NO_FATAL_FAILURE(writeSceneDocument(scenePath));
 
@@ -186,6 +185,12 @@ TEST_F(ControlPointMoveEndToEndExclusiveDisplayTest,
     QStringList messages;
     const QxDialogMessageHandler previousMessages = setDialogMessageHandler(
         [&messages](QWidget*, const QString& text) { messages.push_back(text); });
+
+    // The program starts with the one perspective view; the four views
+    // bring the top view (view 0) that the drags use.
+    ASSERT_EQ(manager.getViewLayout(), 1);
+    ASSERT_TRUE(frame.OnCommand(QxFrameCommand::toggleFourViews));
+    ASSERT_EQ(manager.getViewLayout(), 4);
 
     QxModelFigure* box = cpE2eFigureOfType(document, kFigureTriangleMesh);
     auto* curve = dynamic_cast<QxNurbsCurveFigure*>(cpE2eFigureOfType(document, kFigureNurbsCurve));
@@ -261,11 +266,16 @@ TEST_F(ControlPointMoveEndToEndExclusiveDisplayTest,
               {std::max(a[0], b[0]) + 15, std::max(a[1], b[1]) + 15});
     ASSERT_EQ(handler->selection().size(), 2u);
 
-    // The first point dragged twice; both selected points follow it.
-    cpE2eDrag(top, a, {a[0] + 24, a[1] - 18});
+    // The selection dragged twice, each time from empty space left of the
+    // first point: a press on a point would commit the move so far and
+    // start a new step, a press beside the points drags the selection on,
+    // so both drags make one step.
+    const double besides = 25;
+    cpE2eDrag(top, {a[0] - besides, a[1]}, {a[0] - besides + 24, a[1] - 18});
     endToEnd::captureView(top, document);
     const CpE2ePixel a2 = cpE2eImage(top, cpE2ePositions(*curve)[0]);
-    cpE2eDrag(top, a2, {a2[0] + 15, a2[1] + 27});
+    ASSERT_GT(a2[0] - besides, 5);
+    cpE2eDrag(top, {a2[0] - besides, a2[1]}, {a2[0] - besides + 15, a2[1] + 27});
     const std::vector<Qx3DPoint> dragged = cpE2ePositions(*curve);
     EXPECT_GT(std::fabs(dragged[0].x - curveMoved[0].x), 1e-3);
     EXPECT_GT(std::fabs(dragged[0].y - curveMoved[0].y), 1e-3);
@@ -321,10 +331,15 @@ TEST_F(ControlPointMoveEndToEndExclusiveDisplayTest,
 
     const std::string secondPath = folder.file("second.kme");
     document.writeWholeDocument(secondPath);
-    const std::string first = cpE2eFileBytes(firstPath);
-    const std::string second = cpE2eFileBytes(secondPath);
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first.size(), second.size());
+    std::string first = cpE2eFileBytes(firstPath);
+    std::string second = cpE2eFileBytes(secondPath);
+    ASSERT_GT(first.size(), 8u);
+    ASSERT_EQ(first.substr(0, 3), "kme");
+    ASSERT_EQ(first.size(), second.size());
+    // Bytes 4 to 7 of the header hold a value drawn at random on every save,
+    // which readers skip; everything else must match.
+    first.replace(4, 4, 4, '\0');
+    second.replace(4, 4, 4, '\0');
     const auto differ = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
     EXPECT_TRUE(differ.first == first.end() && differ.second == second.end())
         << "first difference at byte " << (differ.first - first.begin());

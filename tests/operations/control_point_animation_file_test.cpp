@@ -1,11 +1,14 @@
 #include "operations/QxControlPointAnimationFile.h"
 
+#include "document/QxXmlDocument.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/groups/QxGroupNode.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +68,55 @@ TEST_F(ControlPointAnimationFileTest, WritesTheDeclarationRootAndFourSpaceLayout
               "        </Position>\n"
               "    </Figure>\n"
               "</VertexAnimation>\n");
+}
+
+// The same document built as an element tree and printed by the XML
+// wrapper: the layout the file has always had.
+std::string kpaTreeText(const QxControlPointAnimationValues& values) {
+    auto number = [](double value) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          std::chars_format::general, 9);
+        return std::string(buffer, result.ptr);
+    };
+    QxXmlDocument document;
+    QxXmlElement root = document.createRoot("VertexAnimation");
+    for (const std::vector<Qx3DPoint>& figure : values) {
+        QxXmlElement figureElement = root.addChild("Figure");
+        for (const Qx3DPoint& point : figure) {
+            QxXmlElement position = figureElement.addChild("Position");
+            position.addChild("x").setText(number(point.x));
+            position.addChild("y").setText(number(point.y));
+            position.addChild("z").setText(number(point.z));
+        }
+    }
+    return document.toString();
+}
+
+TEST_F(ControlPointAnimationFileTest, TheFileHoldsTheBytesOfThePrintedElementTree) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        QxControlPointAnimationValues values;
+    } cases[] = {
+        {"no figure", {}},
+        {"one figure without points", {{}}},
+        {"empty figures between others", {{}, {{1, 2, 3}}, {}, {}, {{-4, 5.5, 0.1 + 0.2}}}},
+        {"extremes",
+         {{{1e308, -1e-308, 5e-324},
+           {inf, -inf, nan},
+           {-0.0, 123456789.0, 1234567890.0},
+           {0.000123456789, -99999.99995, 1e21}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = kpaTreeText(c.values);
+        EXPECT_EQ(formatControlPointAnimation(c.values), expected);
+        const std::filesystem::path path = folder / "compare.kpa";
+        ASSERT_TRUE(writeControlPointAnimationFile(path, c.values));
+        EXPECT_EQ(kpaFileText(path), expected);
+    }
 }
 
 TEST_F(ControlPointAnimationFileTest, WhatIsWrittenReadsBackToNineDigits) {

@@ -52,10 +52,7 @@ protected:
     int figure = -1;
 };
 
-// Disabled: failed once in a clean-clone run (the "座標表示" click left the
-// typed value in the field) after passing in the integration run; the cause
-// is still open.
-TEST_F(ControlPointDialogsTest, DISABLED_TypedMovesRepeatAndTheFieldsFollowTheSelection) {
+TEST_F(ControlPointDialogsTest, TypedMovesRepeatAndTheFieldsFollowTheSelection) {
     QxMoveControlPointsHandler& handler = startOnAll({{1, 2, 3}, {5, 2, 3}});
     QxOptionDialogBase* dialog = controlPointDialogOf(handler.form().window);
     ASSERT_NE(dialog, nullptr);
@@ -76,8 +73,14 @@ TEST_F(ControlPointDialogsTest, DISABLED_TypedMovesRepeatAndTheFieldsFollowTheSe
     EXPECT_EQ(x->text().toDouble(), 2.0);
     EXPECT_TRUE(controlPointChild<QPushButton>(dialog, 1621)->isEnabled());
 
-    // "座標表示" shows the reported point's coordinates.
-    QTest::mouseClick(controlPointChild<QCheckBox>(dialog, 1488), Qt::LeftButton);
+    // "座標表示" shows the reported point's coordinates. A check box takes a
+    // mouse click only on its box and text, and where the middle of the
+    // widget falls depends on the dialog's width and the font: the box is
+    // clicked through the button itself.
+    auto* showCoordinates = controlPointChild<QCheckBox>(dialog, 1488);
+    ASSERT_NE(showCoordinates, nullptr);
+    showCoordinates->click();
+    EXPECT_TRUE(showCoordinates->isChecked());
     EXPECT_EQ(x->text().toDouble(), 3.0);
     EXPECT_EQ(controlPointChild<QGroupBox>(dialog, 1487)->title(), QStringLiteral("座標"));
 
