@@ -12,6 +12,7 @@
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
 #include "app/dialogs/QxGroupJointDlgs.h"
+#include "app/dialogs/QxJointPoseWindows.h"
 #include "app/QxDocumentSceneDialogs.h"
 #include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxDocumentHeightMapDialogs.h"
@@ -193,9 +194,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installScaleCopyOperationWindows(dialogParent);
     installMotionOperationWindows(dialogParent);
     installGroupJointDialogs(dialogParent);
+    // The joint posing operations' windows.
+    installJointPoseWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeJointPoseWindows();
     removeGroupJointDialogs();
     removeMotionOperationWindows();
     removeScaleCopyOperationWindows();
