@@ -18,6 +18,7 @@
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
 #include "app/CMainFrameGroupCommands.h"
+#include "app/CMainFramePoseCommands.h"
 #include "app/CMainFrameDocumentMaterialsCommands.h"
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
@@ -320,6 +321,7 @@ void CMainFrame::registerFrameCommands() {
     registerMotionOperationCommands(registry, doc, *manager);
     registerControlPointOperations(registry, doc, *manager);
     registerGroupJointCommands(registry, doc);
+    registerJointPoseCommands(registry, doc);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "app/dialogs/QxGroupJointDlgs.h"
 #include "app/dialogs/QxJointPlacementDlgs.h"
 #include "app/dialogs/QxInverseKinematicsDlg.h"
+#include "app/dialogs/QxJointPoseWindows.h"
 #include "app/QxDocumentSceneDialogs.h"
 #include "app/QxDocumentMaterialsDialogs.h"
 #include "app/QxDocumentHeightMapDialogs.h"
@@ -199,9 +200,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installSweepOperationWindows(dialogParent);
     installJointPlacementWindows(dialogParent);
     installInverseKinematicsWindow(dialogParent);
+    // The joint posing operations' windows.
+    installJointPoseWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeJointPoseWindows();
     removeInverseKinematicsWindow();
     removeJointPlacementWindows();
     removeSweepOperationWindows();

@@ -271,4 +271,21 @@ public:
     // The joint the new-group command has added and a placement operation
     // still places; the group list leaves it out while it has no parent.
     QxGroupNode* pendingGroupNode = nullptr;
+
+    // The joint-announcement switch, on by default: while it is off,
+    // announcing changed joints (notifyGroupsChanged) does nothing. The
+    // joint operations switch it off during a drag and while they undo
+    // their own pending record.
+    bool notifyOnFigureRemoval = true;
+    // Ends the current operation (a new default one replaces it, so its
+    // destructor runs first), then installs the operation `make` builds for
+    // `mode`; unlike startInteraction, an operation of the same mode is
+    // replaced as well. False, with the default operation left, when `make`
+    // gives none.
+    virtual bool replaceInteraction(int mode,
+                                    std::function<std::unique_ptr<QxInteractionHandler>()> make) {
+        installDefaultInteraction();
+        setInteractionHandler(0);
+        return startInteraction(mode, std::move(make));
+    }
 };

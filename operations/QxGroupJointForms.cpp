@@ -153,10 +153,14 @@ void QxJointDetailForm::load(const QxJointSettings& s) {
     orientAlongPath = s.orientAlongPath;
     originWeight = s.originWeight;
     tipWeight = s.tipWeight;
+    // The limits are single precision: so are the degrees shown, which
+    // makes the float pi 180 and not 180.000005 (outside its own range).
     for (int i = 0; i < 6; ++i) {
         const double scale = isAnglePair(i) ? toDegrees : 1.0;
-        lower[static_cast<std::size_t>(i)] = s.lower[static_cast<std::size_t>(i)] * scale;
-        upper[static_cast<std::size_t>(i)] = s.upper[static_cast<std::size_t>(i)] * scale;
+        lower[static_cast<std::size_t>(i)] =
+            static_cast<float>(s.lower[static_cast<std::size_t>(i)] * scale);
+        upper[static_cast<std::size_t>(i)] =
+            static_cast<float>(s.upper[static_cast<std::size_t>(i)] * scale);
     }
 }
 

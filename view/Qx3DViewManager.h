@@ -209,6 +209,8 @@ public:
     void installDefaultInteraction() override;
     bool startInteraction(int mode,
                           std::function<std::unique_ptr<QxInteractionHandler>()> make) override;
+    bool replaceInteraction(int mode,
+                            std::function<std::unique_ptr<QxInteractionHandler>()> make) override;
     std::vector<QxInteractionView*> getInteractionViews() override;
     QxInteractionView* getMainInteractionView() override;
     void enableCommand(int commandId, bool enable) override;
@@ -267,7 +269,6 @@ public:
 
     // ---- Fields ----
     CMy3DViewDoc* doc = nullptr;
-    bool notifyOnFigureRemoval = true;
     int maxCameraWindows = 1;
     QxToolWindows tools;
     int modeNumber = 0;

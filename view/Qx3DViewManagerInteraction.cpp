@@ -8,6 +8,7 @@
 #include "document/QxCommandSelectionRequest.h"
 #include "figures/core/QxModelFigure.h"
 #include "interaction/QxInteractionHandler.h"
+#include "interaction/QxJointAnnouncement.h"
 #include "view/Qx3DView.h"
 #include "view/QxCommandRegistry.h"
 #include "view/QxDefaultInteractionHandler.h"
@@ -280,6 +281,20 @@ bool Qx3DViewManager::startInteraction(
     return true;
 }
 
+bool Qx3DViewManager::replaceInteraction(
+    int mode, std::function<std::unique_ptr<QxInteractionHandler>()> make) {
+    // The old operation's destructor runs before the new one exists.
+    installDefaultInteraction();
+    std::unique_ptr<QxInteractionHandler> handler = make ? make() : nullptr;
+    if (!handler) {
+        setInteractionHandler(0);
+        return false;
+    }
+    currentOperation = std::move(handler);
+    setInteractionHandler(mode);
+    return true;
+}
+
 std::vector<QxInteractionView*> Qx3DViewManager::getInteractionViews() {
     std::vector<QxInteractionView*> out;
     for (Qx3DView* view : getEditingViews())
@@ -325,8 +340,9 @@ void Qx3DViewManager::notifyGroupsChanged(const std::vector<QxGroupNode*>& nodes
 void Qx3DViewManager::notifyJointsChanged(const std::vector<QxGroupNode*>& nodes) {
     if (!notifyOnFigureRemoval)
         return;
-    // The move-joint operation (mode 73) re-reads its joint when it comes;
-    // until then only the animation window is told.
+    // The joint operations (modes 73 and 74) drop their pending record and
+    // show their joint again.
+    announceJointsToOperation(currentOperation.get(), modeNumber, nodes);
     if (tools.animation && tools.animation->isShown())
         tools.animation->redrawIfShowing(nodes);
 }

@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -46,6 +48,16 @@ void groupListSendMouse(QWidget* target, QEvent::Type type, const QPoint& at,
     QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons,
                       Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// Clicks a check box on its box: the box is only a part of the stretched
+// widget, and a click beside its text does not toggle it.
+void groupListClickBox(QCheckBox* box) {
+    ASSERT_NE(box, nullptr);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
 }
 
 class GroupListStartupTest : public ::testing::Test {
@@ -155,9 +167,7 @@ TEST_F(GroupListStartupTest, NewGroupButtonMakesAGroupThroughTheAddDialog) {
     EXPECT_NE(list->itemOf(app.document->getGroupList()[0]), nullptr);
 }
 
-// Disabled: the range typed in the detail dialog does not reach the stored
-// limits; the cause is still open.
-TEST_F(GroupListStartupTest, DISABLED_RotateJointRangeTypedInTheDetailDialogIsStoredInRadians) {
+TEST_F(GroupListStartupTest, RotateJointRangeTypedInTheDetailDialogIsStoredInRadians) {
     QxSelectGroupDlg* list = start();
     ASSERT_NE(list, nullptr);
     dialogTest::whenShown([](QWidget* dialog) {
@@ -175,7 +185,7 @@ TEST_F(GroupListStartupTest, DISABLED_RotateJointRangeTypedInTheDetailDialogIsSt
             EXPECT_FALSE(lower->isEnabled());
             EXPECT_EQ(lower->text(), QStringLiteral("-180"));
             EXPECT_EQ(upper->text(), QStringLiteral("180"));
-            QTest::mouseClick(range, Qt::LeftButton);
+            groupListClickBox(range);
             EXPECT_TRUE(lower->isEnabled());
             lower->setText(QStringLiteral("90"));
             upper->setText(QStringLiteral("-30"));
@@ -196,9 +206,7 @@ TEST_F(GroupListStartupTest, DISABLED_RotateJointRangeTypedInTheDetailDialogIsSt
     ASSERT_NE(joint->jointFigure, nullptr);
 }
 
-// Disabled: this test hangs after the attributes command starts from the
-// main window; the cause is still open.
-TEST_F(GroupListStartupTest, DISABLED_AttributesCommandRunsFromTheMainWindowAndRefusesAnEmptyName) {
+TEST_F(GroupListStartupTest, AttributesCommandRunsFromTheMainWindowAndRefusesAnEmptyName) {
     QxSelectGroupDlg* list = start();
     ASSERT_NE(list, nullptr);
     QxGroupNode* top = addNode(u"top", 0);
@@ -219,16 +227,17 @@ TEST_F(GroupListStartupTest, DISABLED_AttributesCommandRunsFromTheMainWindowAndR
         auto* name = dialogTest::child<QLineEdit>(*dialog, 1098);
         name->clear();
         dialogTest::clickOk(*dialog);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0], QStringLiteral("グループ/関節の名前を入力して下さい。"));
+        // Failures below never return early: the dialogs must close.
+        EXPECT_EQ(messages.messages,
+                  std::vector<QString>{QStringLiteral("グループ/関節の名前を入力して下さい。")});
         EXPECT_TRUE(dialog->isVisible());
         // The detail dialog refuses a bone change of a joint with members.
         dialogTest::whenShown([&messages](QWidget* detail) {
             auto* bone = dialogTest::child<QCheckBox>(*detail, 1799);
-            QTest::mouseClick(bone, Qt::LeftButton);
+            groupListClickBox(bone);
             EXPECT_FALSE(bone->isChecked());
-            ASSERT_EQ(messages.messages.size(), 2u);
-            EXPECT_EQ(messages.messages[1],
+            EXPECT_EQ(messages.messages.size(), 2u);
+            EXPECT_EQ(messages.messages.back(),
                       QStringLiteral("属している図形がある関節のボーン状態は変更できません。"));
             detail->close();
         });

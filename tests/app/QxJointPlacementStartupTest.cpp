@@ -88,7 +88,7 @@ protected:
     // the add dialog (1: rotate, 4: move path, 5: free move/rotate).
     void addJoint(QxSelectGroupDlg& list, int kindIndex) {
         dialogTest::whenShown([kindIndex](QWidget* dialog) {
-            QTest::mouseClick(dialogTest::child<QRadioButton>(*dialog, 1777), Qt::LeftButton);
+            dialogTest::child<QRadioButton>(*dialog, 1777)->click();
             auto* kinds = dialogTest::child<QComboBox>(*dialog, 1778);
             kinds->setCurrentIndex(kindIndex);
             emit kinds->activated(kindIndex);
@@ -296,7 +296,7 @@ TEST_F(JointOperationsStartupTest, InverseKinematicsDragsAnEndMarkerPickedByTheE
     EXPECT_GT((moved - Qx3DPoint(2, 0, 0)).length(), 0.1);
 
     // "関節を固定" hides the end markers.
-    QTest::mouseClick(dialogTest::child<QCheckBox>(*dialog, 1783), Qt::LeftButton);
+    dialogTest::child<QCheckBox>(*dialog, 1783)->click();
     EXPECT_TRUE(handler->form().fixJoints);
     EXPECT_EQ(handler->markers().size(), 2u);
 

@@ -11,6 +11,7 @@
 #include "document/QxViewpoint.h"
 #include "geometry/QxImageBuffer.h"
 #include "interaction/QxInteractionHandler.h"
+#include "interaction/QxJointAnnouncement.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,32 @@ public:
         else
             --lockDepth;
     }
-    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {
+    // Recorded always; while the announcement switch is on the joints are
+    // kept and handed to a current joint operation, as the views do.
+    void notifyGroupsChanged(const std::vector<QxGroupNode*>& nodes) override {
         record("notifyGroupsChanged");
+        if (!notifyOnFigureRemoval)
+            return;
+        announcedJoints.push_back(nodes);
+        announceJointsToOperation(handler, interactionMode, nodes);
     }
+    std::vector<std::vector<QxGroupNode*>> announcedJoints;
+
+    // The group list's selection as a plain list (descendants not followed).
+    void selectGroupListNode(QxGroupNode* node, bool select, bool) override {
+        record("selectGroupListNode");
+        auto at = std::find(groupListSelection.begin(), groupListSelection.end(), node);
+        if (select && at == groupListSelection.end())
+            groupListSelection.push_back(node);
+        else if (!select && at != groupListSelection.end())
+            groupListSelection.erase(at);
+    }
+    void clearGroupListSelection() override {
+        record("clearGroupListSelection");
+        groupListSelection.clear();
+    }
+    std::vector<QxGroupNode*> groupListSelectedNodes() const override { return groupListSelection; }
+    std::vector<QxGroupNode*> groupListSelection;
     // "redrawAll" also notes a repaint of every view, not only the views whose
     // last frame was abandoned.
     void redraw(bool onlyInterrupted) override {
@@ -196,6 +220,17 @@ public:
         }
         if (mode == 24)
             setDrawingPlaneDrawing(true);
+        installDefaultInteraction();
+        ownedHandler = make ? make() : nullptr;
+        handler = ownedHandler.get();
+        startedModes.push_back(mode);
+        setInteractionHandler(ownedHandler ? mode : 0);
+        return ownedHandler != nullptr;
+    }
+    // Always a new operation, also over one of the same mode.
+    bool replaceInteraction(int mode,
+                            std::function<std::unique_ptr<QxInteractionHandler>()> make) override {
+        record("replaceInteraction");
         installDefaultInteraction();
         ownedHandler = make ? make() : nullptr;
         handler = ownedHandler.get();

@@ -325,6 +325,47 @@ TEST(GroupNodeAssign, CopiesAttributesButNotTreeOrMembers) {
     EXPECT_TRUE(target.animationCurves.empty());
 }
 
+TEST(ControlPointBone, EmptyRecordsRefuseEveryIndexAndLeaveTheOutputsAlone) {
+    QxGroupNode joint;
+    QxControlPointBone filled;
+    filled.setRestPosition({1, 2, 3});
+    filled.resize(2);
+    filled.setBone(0, &joint, 0.5);
+    filled.setBone(1, &joint, 0.25);
+
+    // An empty record: freshly made, resized to 0, or assigned from an empty one.
+    QxControlPointBone resized(filled);
+    resized.resize(0);
+    QxControlPointBone assigned(filled);
+    assigned.assign(QxControlPointBone());
+    for (QxControlPointBone* bone : {&resized, &assigned}) {
+        EXPECT_EQ(bone->getCount(), 0u);
+        for (const std::uint32_t index : {0u, 1u, 2u}) {
+            QxGroupNode* out = &joint;
+            double weight = 7.0;
+            EXPECT_FALSE(bone->getBone(index, out, weight)) << index;
+            EXPECT_FALSE(bone->setBone(index, &joint, 1.0)) << index;
+            EXPECT_EQ(out, &joint);
+            EXPECT_EQ(weight, 7.0);
+        }
+    }
+    EXPECT_EQ(assigned.getRestPosition(), Qx3DPoint(0, 0, 0));
+
+    // A copy takes the position and every pair; index == count is refused.
+    std::unique_ptr<QxControlPointBone> copy = QxControlPointBone::copyFrom(filled);
+    EXPECT_EQ(copy->getRestPosition(), Qx3DPoint(1, 2, 3));
+    QxGroupNode* out = nullptr;
+    double weight = 0.0;
+    ASSERT_TRUE(copy->getBone(1, out, weight));
+    EXPECT_EQ(out, &joint);
+    EXPECT_EQ(weight, 0.25);
+    out = nullptr;
+    weight = -1.0;
+    EXPECT_FALSE(copy->getBone(copy->getCount(), out, weight));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(weight, -1.0);
+}
+
 TEST(ControlPointBone, ResizeSetAndGetBounds) {
     QxControlPointBone bone;
     QxGroupNode joint;

@@ -76,8 +76,10 @@ TEST_F(GroupJointFormsTest, RotateDetailShowsDegreesAndStoresEnteredRangeInRadia
     QxJointDetailForm detail = form.prepareDetail();
     EXPECT_EQ(detail.pairCount(), 1);
     EXPECT_FALSE(detail.rangeEnabled);
-    EXPECT_NEAR(detail.lower[0], -180.0, 1e-4);
-    EXPECT_NEAR(detail.upper[0], 180.0, 1e-4);
+    // Shown exactly, and inside the range the dialog checks.
+    EXPECT_EQ(detail.lower[0], -180.0);
+    EXPECT_EQ(detail.upper[0], 180.0);
+    EXPECT_EQ(detail.validate(), u"");
 
     detail.rangeEnabled = true;
     detail.lower[0] = 90.0;

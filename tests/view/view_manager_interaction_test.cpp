@@ -6,6 +6,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/basic/QxPointFigure.h"
 #include "interaction/QxInteractionHandler.h"
+#include "interaction/QxJointAnnouncement.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/Qx3DView.h"
 #include "view/QxCommandRegistry.h"
@@ -436,6 +437,47 @@ TEST_F(ViewManagerInteraction, AnimationWindowHearsOfJointsOnlyWhileShown) {
     manager->notifyGroupsChanged(nodes);
     EXPECT_EQ(window.told, std::vector<std::size_t>{1});
     manager->toolWindows().animation = nullptr;
+}
+
+// A joint operation standing in for modes 73 and 74.
+struct JointPosingStandIn : QxInteractionHandler, QxJointPosingOperation {
+    explicit JointPosingStandIn(QxGroupNode* node, int* toldCount) : joint(node), told(toldCount) {}
+    QxGroupNode* posedJoint() const override { return joint; }
+    void onJointsChanged() override { ++*told; }
+    QxGroupNode* joint;
+    int* told;
+};
+
+TEST_F(ViewManagerInteraction, JointOperationsHearOfTheirOwnJointWhileAnnouncementsAreOn) {
+    createManager();
+    QxGroupNode joint;
+    QxGroupNode other;
+    struct Case {
+        int mode;
+        std::vector<QxGroupNode*> nodes;
+        bool switchOn;
+        int expected;
+    };
+    const Case cases[] = {
+        {73, {&other, &joint}, true, 1}, {74, {&joint}, true, 1}, {73, {&other}, true, 0},
+        {73, {&joint}, false, 0},        {70, {&joint}, true, 0},
+    };
+    for (const Case& c : cases) {
+        int told = 0;
+        ASSERT_TRUE(manager->replaceInteraction(
+            c.mode, [&] { return std::make_unique<JointPosingStandIn>(&joint, &told); }));
+        EXPECT_EQ(manager->currentInteractionMode(), c.mode);
+        manager->notifyOnFigureRemoval = c.switchOn;
+        manager->notifyGroupsChanged(c.nodes);
+        manager->notifyOnFigureRemoval = true;
+        EXPECT_EQ(told, c.expected) << c.mode << " " << c.nodes.size() << " " << c.switchOn;
+    }
+    // The same mode again is replaced, not ended.
+    int told = 0;
+    EXPECT_TRUE(manager->replaceInteraction(
+        74, [&] { return std::make_unique<JointPosingStandIn>(&joint, &told); }));
+    EXPECT_EQ(manager->currentInteractionMode(), 74);
+    manager->resetToDefaultInteraction();
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(AddConePartDialogsTest, ThePartDialogListsThePartsAndFollowsTheCheckBox) 
         auto* sizeY = child<QLineEdit>(dialog, 1160);
         EXPECT_EQ(sizeY->text(), QStringLiteral("4"));
         EXPECT_FALSE(sizeY->isEnabled());
-        QTest::mouseClick(child<QCheckBox>(dialog, 1927), Qt::LeftButton);
+        child<QCheckBox>(dialog, 1927)->click();
         EXPECT_TRUE(sizeY->isEnabled());
         list->setCurrentRow(1);
         EXPECT_EQ(sizeY->text(), QStringLiteral("5"));

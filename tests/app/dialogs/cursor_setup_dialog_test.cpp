@@ -64,11 +64,11 @@ TEST_F(CursorSetupDialogTest, ApplyTwiceRepeatsTheTypedMove) {
     EXPECT_EQ(child<QLineEdit>(dialog, 1234)->text(), QStringLiteral("20"));
 
     // Cube: Y and Z show X and are disabled; turning it off enables them.
-    QTest::mouseClick(child<QCheckBox>(dialog, 1790), Qt::LeftButton);
+    child<QCheckBox>(dialog, 1790)->click();
     EXPECT_EQ(child<QLineEdit>(dialog, 1239)->text(), child<QLineEdit>(dialog, 1237)->text());
     EXPECT_FALSE(child<QLineEdit>(dialog, 1239)->isEnabled());
     EXPECT_FALSE(child<QLineEdit>(dialog, 1241)->isEnabled());
-    QTest::mouseClick(child<QCheckBox>(dialog, 1790), Qt::LeftButton);
+    child<QCheckBox>(dialog, 1790)->click();
     EXPECT_TRUE(child<QLineEdit>(dialog, 1241)->isEnabled());
 
     // The close box is Cancel.

@@ -98,12 +98,12 @@ TEST_F(MakeCameraPathDialogTest, OpensAtTheViewsAndFollowsTheLookModeUntilOk) {
     EXPECT_FALSE(group->isEnabled());
     EXPECT_FALSE(child<QLineEdit>(dialog, 1020)->isEnabled());
 
-    QTest::mouseClick(child<QRadioButton>(dialog, 1419), Qt::LeftButton);
+    child<QRadioButton>(dialog, 1419)->click();
     EXPECT_EQ(form->mode, 2);
     EXPECT_EQ(group->title(), QStringLiteral("見る点"));
     EXPECT_TRUE(child<QLineEdit>(dialog, 1020)->isEnabled());
 
-    QTest::mouseClick(child<QRadioButton>(dialog, 1411), Qt::LeftButton);
+    child<QRadioButton>(dialog, 1411)->click();
     EXPECT_EQ(group->title(), QStringLiteral("見る方向"));
     for (int id : {1020, 1022, 1024})
         typeInto(dialog, id, QStringLiteral("0"));

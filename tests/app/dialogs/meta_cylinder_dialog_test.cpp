@@ -70,7 +70,7 @@ TEST_F(MetaCylinderDialogTest, ShownCornerFiveRadiusThreeHeightFourConfirmsCorne
     child<QLineEdit>(dialog, 1445)->setText(QStringLiteral("5"));
     child<QLineEdit>(dialog, 1143)->setText(QStringLiteral("3"));
     child<QLineEdit>(dialog, 1121)->setText(QStringLiteral("4"));
-    QTest::mouseClick(child<QCheckBox>(dialog, 1560), Qt::LeftButton);
+    child<QCheckBox>(dialog, 1560)->click();
     QTest::mouseClick(child<QPushButton>(dialog, 1), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FLOAT_EQ(form.roundingRadius, 2.0f);

@@ -39,7 +39,7 @@ TEST(MoveStepDialogTest, NegativeStepIsRefusedZeroIsAccepted) {
 
     step->selectAll();
     QTest::keyClicks(step, QStringLiteral("0"));
-    QTest::mouseClick(child<QCheckBox>(dialog, 2222), Qt::LeftButton);
+    child<QCheckBox>(dialog, 2222)->click();
     QTest::mouseClick(child<QPushButton>(dialog, 1), Qt::LeftButton);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

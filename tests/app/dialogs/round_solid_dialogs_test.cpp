@@ -201,7 +201,7 @@ TEST_F(RoundSolidDialogsTest, RingCountOpensByTheCapsOnlyInTheCylinder)
             QxAddTruncatedConeDlg dialog(reopened, nullptr);
             EXPECT_TRUE(child<QLineEdit>(dialog, QxAddTruncatedConeForm::rings)->isEnabled());
             EXPECT_TRUE(child<QLabel>(dialog, QxAddTruncatedConeForm::ringsLabel)->isEnabled());
-            QTest::mouseClick(child<QCheckBox>(dialog, QxAddTruncatedConeForm::topCap), Qt::LeftButton);
+            child<QCheckBox>(dialog, QxAddTruncatedConeForm::topCap)->click();
             EXPECT_TRUE(child<QLineEdit>(dialog, QxAddTruncatedConeForm::rings)->isEnabled());
         }
     }

@@ -1,0 +1,8 @@
+#include "operations/QxMoveJointForm.h"
+
+#include "interaction/QxOptionWindow.h"
+
+void QxMoveJointForm::show() const {
+    if (window != nullptr)
+        window->showFormValues();
+}
