@@ -810,9 +810,12 @@ bool QxBoxTreeCore::querySegment(std::vector<const QxBoxTreeItem*>& out,
         double key;
         const QxBoxTreeItem* item;
     };
-    std::vector<Hit> hits;
+    // The lists are reused per thread.
+    thread_local std::vector<Hit> hits;
+    thread_local std::vector<const QxBoxTreeNode*> work;
+    hits.clear();
+    work.assign(1, root_.get());
     std::unordered_set<const QxBoxTreeItem*> tested;
-    std::vector<const QxBoxTreeNode*> work{root_.get()};
     while (!work.empty()) {
         const QxBoxTreeNode& node = *work.back();
         work.pop_back();

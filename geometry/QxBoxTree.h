@@ -266,7 +266,8 @@ public:
     }
     bool querySegment(std::vector<Payload>& out, float x1, float y1, float z1, float x2, float y2,
                       float z2, int mode) const override {
-        std::vector<const QxBoxTreeItem*> items;
+        thread_local std::vector<const QxBoxTreeItem*> items;
+        items.clear();
         if (!core_.querySegment(items, {x1, y1, z1}, {x2, y2, z2}, mode)) {
             return false;
         }

@@ -368,46 +368,72 @@ bool QxHiddenLineRun::hiddenByOccluders(const Qx3DPoint& origin, const Qx3DPoint
 }
 
 void QxHiddenLineRun::resolveVisibility(PieceSink& sink, QxHiddenLineProgress& progress) {
+    // The ray tests of a block of lines run in parallel; the pieces then go to
+    // the sink one line after another, in line order, with the progress.
     const int n = static_cast<int>(lines_.size());
-    std::vector<double> parameters;
-    for (int i = 0; i < n; ++i) {
-        const auto si = static_cast<std::size_t>(i);
-        parameters.clear();
-        parameters.push_back(0.0);
-        parameters.insert(parameters.end(), splits_[si].begin(), splits_[si].end());
-        parameters.push_back(1.0);
-        std::sort(parameters.begin(), parameters.end());
-        std::vector<double>().swap(splits_[si]);
-        std::vector<int>().swap(partners_[si]);
+    constexpr int blockLines = 2048;
+    std::vector<std::vector<double>> parameters(static_cast<std::size_t>(std::min(n, blockLines)));
+    std::vector<std::vector<char>> hidden(parameters.size());
+    for (int first = 0; first < n; first += blockLines) {
+        const int last = std::min(n, first + blockLines);
+#pragma omp parallel for schedule(dynamic, 16)
+        for (int i = first; i < last; ++i) {
+            const auto si = static_cast<std::size_t>(i);
+            std::vector<double>& bounds = parameters[static_cast<std::size_t>(i - first)];
+            std::vector<char>& pieceHidden = hidden[static_cast<std::size_t>(i - first)];
+            bounds.clear();
+            bounds.push_back(0.0);
+            bounds.insert(bounds.end(), splits_[si].begin(), splits_[si].end());
+            bounds.push_back(1.0);
+            std::sort(bounds.begin(), bounds.end());
+            std::vector<double>().swap(splits_[si]);
+            std::vector<int>().swap(partners_[si]);
 
-        const Qx3DSegment& line = lines_[si];
-        const Qx3DPoint start = line.getStart();
-        const Qx3DPoint delta = line.getDirection();
-        double previousX = startX_[si];
-        double previousY = startY_[si];
-        sink.beginLine(i, previousX, previousY);
-        for (std::size_t k = 0; k + 1 < parameters.size(); ++k) {
-            const double a = parameters[k];
-            const double b = parameters[k + 1];
-            if (b - a < H::tolerance)
-                continue;
-            const Qx3DPoint middle = start + delta * ((a + b) / 2);
-            const Qx3DPoint image = projectToScreen(middle);
-            const Qx3DPoint origin = getViewPickLine(image.x, image.y).getStart();
-            Piece piece;
-            piece.line = i;
-            piece.first = k == 0;
-            piece.visible = !hiddenByOccluders(origin, middle);
-            const Qx3DPoint q = projectToScreen(start + delta * b);
-            piece.fromX = previousX;
-            piece.fromY = previousY;
-            piece.toX = q.x;
-            piece.toY = q.y;
-            sink.piece(piece);
-            previousX = q.x;
-            previousY = q.y;
+            const Qx3DSegment& line = lines_[si];
+            const Qx3DPoint start = line.getStart();
+            const Qx3DPoint delta = line.getDirection();
+            pieceHidden.assign(bounds.size(), 0);
+            for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+                const double a = bounds[k];
+                const double b = bounds[k + 1];
+                if (b - a < H::tolerance)
+                    continue;
+                const Qx3DPoint middle = start + delta * ((a + b) / 2);
+                const Qx3DPoint image = projectToScreen(middle);
+                const Qx3DPoint origin = getViewPickLine(image.x, image.y).getStart();
+                pieceHidden[k] = hiddenByOccluders(origin, middle) ? 1 : 0;
+            }
         }
-        sink.endLine(i);
-        progress.item(0.6 + 0.4 * i / n, i, n);
+        for (int i = first; i < last; ++i) {
+            const auto si = static_cast<std::size_t>(i);
+            const std::vector<double>& bounds = parameters[static_cast<std::size_t>(i - first)];
+            const std::vector<char>& pieceHidden = hidden[static_cast<std::size_t>(i - first)];
+            const Qx3DSegment& line = lines_[si];
+            const Qx3DPoint start = line.getStart();
+            const Qx3DPoint delta = line.getDirection();
+            double previousX = startX_[si];
+            double previousY = startY_[si];
+            sink.beginLine(i, previousX, previousY);
+            for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+                const double a = bounds[k];
+                const double b = bounds[k + 1];
+                if (b - a < H::tolerance)
+                    continue;
+                Piece piece;
+                piece.line = i;
+                piece.first = k == 0;
+                piece.visible = pieceHidden[k] == 0;
+                const Qx3DPoint q = projectToScreen(start + delta * b);
+                piece.fromX = previousX;
+                piece.fromY = previousY;
+                piece.toX = q.x;
+                piece.toY = q.y;
+                sink.piece(piece);
+                previousX = q.x;
+                previousY = q.y;
+            }
+            sink.endLine(i);
+            progress.item(0.6 + 0.4 * i / n, i, n);
+        }
     }
 }
