@@ -139,6 +139,9 @@ public:
     // is told of each repaint.
     virtual void redrawFigures(const std::vector<QxDrawer*>& drawers) = 0;
     virtual void redrawMovingFigures(const std::vector<QxDrawer*>& drawers) = 0;
+    // Waits until every view's drawing thread has finished its frame; views
+    // held by the drawing lock are skipped.
+    virtual void waitForDrawingFrames() {}
 
     // ---- The 3D cursor and the drawing plane shown ----
     // Both mark the scene changed when the value changes; no redraw.

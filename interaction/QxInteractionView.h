@@ -98,6 +98,9 @@ public:
     // Moves the point to the nearest node of the drawing plane's grid when
     // the view snaps to that grid; false, and the point unchanged, otherwise.
     virtual bool snapToDrawingPlaneGrid(Qx3DPoint& /*point*/) const { return false; }
+    // The node of the drawing plane's grid nearest to the point on the plane,
+    // whatever the view's own snap setting; false when there is no grid.
+    virtual bool nearestDrawingPlaneGridNode(Qx3DPoint& /*point*/) const { return false; }
 
     // ---- Drawing plane ----
     virtual const Qx3DTriangle& getDrawingPlane() const = 0;
@@ -113,6 +116,10 @@ public:
     // Extends the band's strip to (x, y); false for an unknown handle.
     virtual bool updateRubberBand(int x, int y, QxRubberBandHandle handle) = 0;
     virtual bool removeRubberBand(QxRubberBandHandle handle) = 0;
+    // Moves the band's last vertex to (x, y).
+    virtual bool moveRubberBandEnd(int /*x*/, int /*y*/, QxRubberBandHandle /*handle*/) {
+        return false;
+    }
     // An XOR rectangle with corners (x1, y1) and (x2, y2).
     virtual QxRubberBandHandle addRubberBandRect(int x1, int y1, int x2, int y2) {
         return addRubberBand({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
@@ -122,6 +129,13 @@ public:
     // The figure names under a width x height region around (x, y).
     virtual bool pickFigures(std::vector<std::int32_t>& names, int width, int height,
                              bool byDepth, int x, int y) = 0;
+    // The drawing-mode numbers of the temporary drawers hit in a width x
+    // height box centred on (x, y), every hit (by depth: nearest first);
+    // false when none is hit. Runs at once while the drawing lock is held.
+    virtual bool pickFigureParts(std::vector<std::int32_t>& /*names*/, int /*width*/,
+                                 int /*height*/, bool /*byDepth*/, int /*x*/, int /*y*/) {
+        return false;
+    }
     // The drawing-mode numbers of the handle drawers (control points) hit in
     // a width x height box centred on (x, y), in selection order; false when
     // none is hit.

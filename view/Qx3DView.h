@@ -158,6 +158,7 @@ public:
     QxRubberBandHandle addRubberBand(const std::vector<std::pair<int, int>>& points) override;
     bool updateRubberBand(int x, int y, QxRubberBandHandle handle) override;
     bool removeRubberBand(QxRubberBandHandle handle) override;
+    bool moveRubberBandEnd(int x, int y, QxRubberBandHandle handle) override;
     void addTemporaryPoint(const Qx3DPoint& p, std::uint32_t rgb);
     void addTemporarySegment(const Qx3DPoint& p0, const Qx3DPoint& p1, std::uint32_t rgb);
     void addTemporaryTriangle(const Qx3DPoint& p0, const Qx3DPoint& p1, const Qx3DPoint& p2,
@@ -173,7 +174,7 @@ public:
     bool pickFigures(std::vector<std::int32_t>& names, int width, int height, bool byDepth, int x,
                      int y) override;
     bool pickFigureParts(std::vector<std::int32_t>& names, int width, int height, bool byDepth,
-                         int x, int y);
+                         int x, int y) override;
     bool pickControlPoints(std::vector<std::int32_t>& names, int width, int height, int x,
                            int y) override;
     // Polygon of pixel points, closed from the last point back to the first.
@@ -238,6 +239,7 @@ public:
     bool isDrawingPlaneShown() const override { return drawingPlaneShown; }
     bool snapsOntoFigures() const override { return snapOnFigures; }
     bool snapToDrawingPlaneGrid(Qx3DPoint& point) const override;
+    bool nearestDrawingPlaneGridNode(Qx3DPoint& point) const override;
     // Grid spacing (a negative one ignored) and line count.
     void setGrid(double spacing, int lineCount);
     double getGridSpacing() const;

@@ -157,6 +157,7 @@ public:
     // The drawer-list forms operations use: every view repainted, the
     // current operation told.
     void redrawFigures(const std::vector<QxDrawer*>& drawers) override;
+    void waitForDrawingFrames() override { waitForDrawingIdle(); }
     void redrawMovingFigures(const std::vector<QxDrawer*>& drawers) override;
     int drawingLockCount() const { return lockCount.load(); }
 

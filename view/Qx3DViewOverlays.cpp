@@ -57,6 +57,13 @@ bool Qx3DView::updateRubberBand(int x, int y, QxRubberBandHandle handle) {
                                     QPoint(x, y));
 }
 
+bool Qx3DView::moveRubberBandEnd(int x, int y, QxRubberBandHandle handle) {
+    if (!engine || !handle)
+        return false;
+    return engine->moveRubberBandEnd(static_cast<const QxGLViewEngine::RubberBand*>(handle),
+                                     QPoint(x, y));
+}
+
 bool Qx3DView::removeRubberBand(QxRubberBandHandle handle) {
     if (!engine || !handle)
         return false;

@@ -43,6 +43,16 @@ double Qx3DView::gridSpacing() const {
     return gridDrawer ? gridDrawer->getSpacing() : QxDrawingPlaneGridDrawer::defaultSpacing;
 }
 
+bool Qx3DView::nearestDrawingPlaneGridNode(Qx3DPoint& point) const {
+    const QxDrawingPlaneGridDrawer grid(&workingPlane, gridSpacing());
+    int i = 0;
+    int j = 0;
+    if (!grid.nearestNode(point, i, j))
+        return false;
+    grid.gridPoint(point, i, j);
+    return true;
+}
+
 bool Qx3DView::snapToDrawingPlaneGrid(Qx3DPoint& point) const {
     if (gridSnap != 1)
         return false;

@@ -406,6 +406,7 @@ public:
     void redrawMovingFigures(const std::vector<QxDrawer*>&) override {
         record("redrawMovingFigures");
     }
+    void waitForDrawingFrames() override { record("waitForDrawingFrames"); }
 
     // ---- The 3D cursor and the drawing plane shown ----
     void setDraw3DCursor(bool show) override {

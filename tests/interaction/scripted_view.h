@@ -68,6 +68,11 @@ public:
     bool shiftDown = false;
     bool ctrlDown = false;
     bool altDown = false;
+    // Answers of pickFigureParts (temporary drawers' mode numbers), the
+    // boxes asked for, and a hook run at each such pick.
+    std::vector<std::int32_t> partPickAnswer;
+    std::vector<FigurePick> partPicks;
+    std::function<void()> onPartPick;
     // Answers of pickControlPoints (handle drawers' mode numbers).
     std::vector<std::int32_t> controlPointPickAnswer;
     bool drawingPlaneShown = true;
@@ -109,6 +114,13 @@ public:
     bool hasMouseCapture() const override { return captured; }
     bool snapsOntoFigures() const override { return snapsFigures; }
     bool snapToDrawingPlaneGrid(Qx3DPoint& point) const override {
+        if (gridStep <= 0.0)
+            return false;
+        point.x = std::round(point.x / gridStep) * gridStep;
+        point.y = std::round(point.y / gridStep) * gridStep;
+        return true;
+    }
+    bool nearestDrawingPlaneGridNode(Qx3DPoint& point) const override {
         if (gridStep <= 0.0)
             return false;
         point.x = std::round(point.x / gridStep) * gridStep;
@@ -213,6 +225,13 @@ public:
         found->second.emplace_back(x, y);
         return true;
     }
+    bool moveRubberBandEnd(int x, int y, QxRubberBandHandle handle) override {
+        auto found = bands.find(handle);
+        if (found == bands.end() || found->second.empty())
+            return false;
+        found->second.back() = {x, y};
+        return true;
+    }
     bool removeRubberBand(QxRubberBandHandle handle) override {
         if (bands.erase(handle) == 0)
             return false;
@@ -224,6 +243,14 @@ public:
                      int x, int y) override {
         figurePicks.push_back({width, height, byDepth, x, y});
         names = pickAnswer;
+        return !names.empty();
+    }
+    bool pickFigureParts(std::vector<std::int32_t>& names, int width, int height, bool byDepth,
+                         int x, int y) override {
+        partPicks.push_back({width, height, byDepth, x, y});
+        if (onPartPick)
+            onPartPick();
+        names = partPickAnswer;
         return !names.empty();
     }
     bool pickControlPoints(std::vector<std::int32_t>& modes, int, int, int, int) override {
