@@ -5,7 +5,9 @@
 #include "figures/materials/QxTexture.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/primitives/QxLoopSurfaceRayPrimitive.h"
+#include "render/engine/QxRenderScene.h"
 #include "tests/render/ray_primitive_test_support.h"
+#include "tests/render/render_scene_support.h"
 #include "tests/render/render_material_support.h"
 #include "tests/subdivision/loop_surface_test_support.h"
 
@@ -73,6 +75,56 @@ TEST(LoopSurfaceBuild, DisplacingBumpRendersTheDisplacedSurface) {
     const double lift = loopBuildTopHit(result.getPrimitives()) - loopBuildTopHit(plainList);
     EXPECT_GT(lift, 0.9 * h);
     EXPECT_LT(lift, 1.1 * h);
+}
+
+// The fitted icosahedron refined twice, filed into the render scene: a 64 x 48
+// image of nearest-hit normals looking down the z axis shows a smooth ball,
+// every normal close to the direction of its hit point from the centre.
+TEST(LoopSurfaceBuild, RenderSceneShowsASmoothBall) {
+    RenderTestMaterial look;
+    const auto figure = loopTest::icosahedronFigure();
+    figure->setMaterial(&look.material);
+    QxLoopSurface surface(*figure);
+    surface.refine();
+    surface.refine();
+    std::vector<std::unique_ptr<QxLoopSurfacePatch>> patches;
+    ASSERT_TRUE(surface.makePatches(patches));
+    std::vector<QxRayPrimitivePtr> primitives;
+    for (const auto& patch : patches)
+        makeLoopSurfacePrimitives(primitives, *patch);
+    ASSERT_EQ(primitives.size(), 320u);
+    std::vector<QxRayPrimitive*> list;
+    for (const auto& p : primitives)
+        list.push_back(p.get());
+    QxRenderScene scene;
+    scene.computeBounds(list);
+    scene.build(renderSceneTestPlainCamera(), true);
+
+    int hits = 0;
+    for (int row = 0; row < 48; ++row)
+        for (int column = 0; column < 64; ++column) {
+            const double x = (column + 0.5 - 32.0) / 24.0;
+            const double y = (row + 0.5 - 24.0) / 24.0;
+            const double r = std::sqrt(x * x + y * y);
+            Qx3DPoint point, shading, geometric;
+            QxSurfaceSample sample;
+            QxMaterial* material = nullptr;
+            std::unique_ptr<QxHitContext> context;
+            const QxRayPrimitive* hit = scene.findNearestHit(
+                {x, y, 5}, {0, 0, -1}, 0, point, shading, geometric, sample, material, context);
+            if (r < 0.8) {
+                ASSERT_NE(hit, nullptr) << column << " " << row;
+            } else if (r > 1.05) {
+                EXPECT_EQ(hit, nullptr) << column << " " << row;
+            }
+            if (hit == nullptr)
+                continue;
+            ++hits;
+            EXPECT_GT(point.z, 0.0);
+            EXPECT_GT(Qx3DPoint::dot(shading.normalized(), point.normalized()), 0.98)
+                << column << " " << row;
+        }
+    EXPECT_GT(hits, 48 * 64 / 4);
 }
 
 } // namespace
