@@ -164,4 +164,47 @@ TEST(SDivCacheDisplacement, BumpMovesASmoothSurfaceAlongItsNormals) {
     }
 }
 
+TEST(SDivCacheDisplacement, CreasedCubeOffsetsEveryFaceAlongItsOwnNormal) {
+    const auto figure = sdivfig::makeCubeFigure();
+    QxMaterial material;
+    figure->setMaterial(&material);
+    // Every edge creased: the faces stay flat, the corners stay corners.
+    for (QxMeshEdge* e = figure->controlMesh()->firstEdge; e; e = e->listNext)
+        QxSDivMesh::sdivEdge(e)->crease = true;
+    QxTexture texture;
+    texture.getImage().create(1, 1);
+    texture.getImage().setPixel(0, 0, 255, 255, 255);
+    texture.bumpDisplacement = true;
+    setCacheBump(*figure, texture);
+    QxSDivSurfaceCache& cache = *figure->subdivisionCache;
+    const auto before = cacheGrids(cache);
+    cache.displaceForRendering(*figure, nullptr);
+    const auto after = cacheGrids(cache);
+    double max[3], min[3];
+    ASSERT_TRUE(figure->computeBoundingBox(max, min));
+    const double h =
+        0.5 * 0.05 * std::max({max[0] - min[0], max[1] - min[1], max[2] - min[2]});
+    const std::size_t plane =
+        static_cast<std::size_t>(cache.pointsPerSide()) * cache.pointsPerSide();
+    for (std::size_t f = 0; f < before.size(); ++f) {
+        // The face's own (flat) normal, from its middle point.
+        const std::size_t middle = plane / 2;
+        const Qx3DPoint n(before[f][3 * plane + middle], before[f][4 * plane + middle],
+                          before[f][5 * plane + middle]);
+        for (std::size_t i = 0; i < plane; ++i) {
+            const Qx3DPoint move(after[f][i] - before[f][i],
+                                 after[f][plane + i] - before[f][plane + i],
+                                 after[f][2 * plane + i] - before[f][2 * plane + i]);
+            EXPECT_NEAR(Qx3DPoint::dot(move, n), h, 1e-6) << f << " " << i;
+        }
+        // A cube corner moves along the sum of its three face normals.
+        const Qx3DPoint corner(after[f][0] - before[f][0], after[f][plane] - before[f][plane],
+                               after[f][2 * plane] - before[f][2 * plane]);
+        EXPECT_NEAR(std::fabs(corner.x), h, 1e-6);
+        EXPECT_NEAR(std::fabs(corner.y), h, 1e-6);
+        EXPECT_NEAR(std::fabs(corner.z), h, 1e-6);
+    }
+    expectClosedCacheSeams(before, after, plane);
+}
+
 } // namespace
