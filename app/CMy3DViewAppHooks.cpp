@@ -56,6 +56,7 @@
 #include "app/dialogs/QxSetupSDivSurfToolDlg.h"
 #include "app/dialogs/QxTextFigurePropertyDlg.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
+#include "commands/document/QxLoopSurfaceFitHook.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "figures/basic/QxHeightFieldPropertyForm.h"
@@ -68,6 +69,7 @@
 #include "interaction/QxInteractionOperations.h"
 #include "interaction/QxAddArcForm.h"
 #include "interaction/QxAddTextForm.h"
+#include "subdivision/QxLoopSurface.h"
 #include "subdivision/QxSDivToolDialog.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -204,9 +206,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installInverseKinematicsWindow(dialogParent);
     // The joint posing operations' windows.
     installJointPoseWindows(dialogParent);
+    // The Loop-surface fit of "三角形メッシュにループ曲面をフィット".
+    installLoopSurfaceFitHook(&fitLoopSurfaceToMesh);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    installLoopSurfaceFitHook({});
     removeJointPoseWindows();
     removeInverseKinematicsWindow();
     removeJointPlacementWindows();

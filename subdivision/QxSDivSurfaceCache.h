@@ -24,6 +24,7 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxMeshTopology.h"
 #include "geometry/QxVectors.h"
+#include "subdivision/QxPointDisplacementCall.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include <vector>
 
 class QxMaterial;
+class QxSDivSurfaceFigure;
 class QxTexture;
 
 struct QxSDivCacheVertex : QxMeshVertex {
@@ -138,6 +140,15 @@ public:
     void rebuildFaceArray();
     // Fills the normal grids after the last level (not for level 0).
     void computeNormals();
+    // Displaces the grids for a render of the figure whose cache this is:
+    // by each face's bump texture when it is marked for displacement
+    // (amplitude strength x 0.05 x the largest extent of the figure's
+    // drawing box) and by `call` at every point a face displaces, with the
+    // face's material (else the figure's); shared side points and corners
+    // stay together. Then recomputes the normals. The cache no longer equals
+    // the plain refinement until the figure's next updateSubdivision. The
+    // caller holds the views' drawing lock.
+    void displaceForRendering(const QxSDivSurfaceFigure& figure, QxPointDisplacementCall call);
 
     int textureKindCount() const { return textureKindCount_; }
     int pointsPerSide() const { return a_; }

@@ -1,7 +1,6 @@
 #include "figures/sdiv/QxLoopMasks.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -106,14 +105,17 @@ void computeLoopLimitMasks(QxSDivMesh& mesh, std::vector<std::vector<QxLoopMaskE
         } else if (sharp.size() == 2) {
             mask = {{sharp[0], 1.0 / 6.0}, {self, 2.0 / 3.0}, {sharp[1], 1.0 / 6.0}};
         } else {
+            // 2 pi is written with one digit less than the refinement's
+            // vertex rule uses; the masks are those of this constant.
             const double dn = static_cast<double>(n);
-            const double t = (3.0 + 2.0 * std::cos(2.0 * std::numbers::pi / dn)) / 8.0;
-            const double beta = 5.0 / 8.0 - t * t;
-            const double eps = 3.0 * dn / (8.0 * beta);
+            const double w = std::cos(6.28318530717958 / dn);
+            const double d = 0.625 - (2.0 * w + 3.0) * (2.0 * w + 3.0) * 0.015625;
+            const double e = 3.0 * dn / (8.0 * d);
+            const double c = dn + e;
             for (std::int32_t q : neighbours) {
-                mask.push_back({q, 1.0 / (dn + eps)});
+                mask.push_back({q, 1.0 / c});
             }
-            mask.push_back({self, eps / (dn + eps)});
+            mask.push_back({self, e / c});
         }
         masks.push_back(std::move(mask));
     }

@@ -31,6 +31,9 @@
 #include "render/primitives/QxSphereRayPrimitive.h"
 #include "render/primitives/QxTextRayPrimitive.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
+#include "render/primitives/QxLoopSurfaceRayPrimitive.h"
+#include "render/primitives/QxMaterialDisplacement.h"
+#include "subdivision/QxLoopSurface.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "render/primitives/QxTubeRayPrimitive.h"
 #include "subdivision/QxSDivSurfaceAttributeUndoRecord.h"
@@ -194,6 +197,33 @@ void buildArc(const BuildSink& sink, QxArcFigure& figure, int divAngle) {
     }
 }
 
+// A smooth (or displaced) mesh: its fitted Loop surface refined `steps`
+// times (and displaced), one primitive per micro-triangle of every patch; the
+// patches stay with the result.
+void buildLoopSurfaceMesh(const BuildSink& sink, QxTriangleMeshFigure& figure, int steps,
+                          bool displace) {
+    std::vector<std::unique_ptr<QxLoopSurfacePatch>> patches;
+    {
+        QxLoopSurface surface(figure);
+        for (int i = 0; i < steps; ++i) {
+            surface.refine();
+        }
+        if (displace) {
+            surface.applyDisplacement(&applyMaterialDisplacement);
+        }
+        surface.makePatches(patches);
+    }
+    std::vector<QxRayPrimitivePtr> made;
+    for (std::unique_ptr<QxLoopSurfacePatch>& patch : patches) {
+        made.clear();
+        makeLoopSurfacePrimitives(made, *patch, sink.result.arena());
+        for (QxRayPrimitivePtr& primitive : made) {
+            sink.add(std::move(primitive));
+        }
+        sink.result.keepLoopPatch(std::move(patch));
+    }
+}
+
 void buildMesh(const BuildSink& sink, QxTriangleMeshFigure& figure,
                const QxPartReference* partContext, const QxFigureBuildContext& context) {
     figure.updateWorldRenderBox();
@@ -204,8 +234,8 @@ void buildMesh(const BuildSink& sink, QxTriangleMeshFigure& figure,
     const int count = figure.getTriangleCount();
     const bool displaced = figure.hasDisplacement();
     if (displaced || (figure.smoothShading && figure.autoDivisionForRendering)) {
-        // The level a Loop surface would be refined to; that surface is not
-        // rendered yet, so every mesh renders as its own triangles.
+        // The level the Loop surface is refined to: no micro-triangle should
+        // span more than about four pixels.
         std::vector<Qx3DPoint> points;
         figure.getVertices(points);
         const double footprint = footprintOf(points, partContext, context);
@@ -220,7 +250,12 @@ void buildMesh(const BuildSink& sink, QxTriangleMeshFigure& figure,
                           ? 0
                           : divisionLevelForFootprint(diagonal, footprint, -2,
                                                       context.settings.tMeshAutoDivisionCount);
-        (void)b;
+        if (displaced || b >= 1) {
+            const int steps = std::clamp(displaced ? b + 2 : b, 0,
+                                         std::max(context.settings.tMeshAutoDivisionCount, 0));
+            buildLoopSurfaceMesh(sink, figure, steps, displaced);
+            return;
+        }
     }
     for (int i = 0; i < count; ++i) {
         sink.make<QxTriangleMeshRayPrimitive>(figure, i);
@@ -265,6 +300,9 @@ void buildSDivSurface(const BuildSink& sink, QxSDivSurfaceFigure& figure,
             sink.result.addRestoration(std::move(record));
             figure.level = level;
             figure.updateSubdivision();
+        }
+        if (displaced && figure.subdivisionCache) {
+            figure.subdivisionCache->displaceForRendering(figure, &applyMaterialDisplacement);
         }
     }
     // The primitives only read the subdivided mesh: it exists before they do.
@@ -359,7 +397,12 @@ QxFigureBuildResult::~QxFigureBuildResult() {
     instances.clear();
     list.clear();
     owned.clear();
+    loopPatches.clear();
     restorations.clear();
+}
+
+void QxFigureBuildResult::keepLoopPatch(std::unique_ptr<QxLoopSurfacePatch> patch) {
+    loopPatches.push_back(std::move(patch));
 }
 
 const QxRenderInstance* QxFigureBuildResult::findInstance(const QxPart* part) const {

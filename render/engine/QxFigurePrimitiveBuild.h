@@ -26,6 +26,7 @@ class QxPartReference;
 class QxRenderInstance;
 class QxRenderSceneContext;
 class QxUndoRecord;
+struct QxLoopSurfacePatch;
 
 // What the build reads of the render settings and the program options.
 struct QxFigureBuildSettings {
@@ -74,10 +75,14 @@ public:
     void append(QxRayPrimitivePtr primitive);
     void addRestoration(std::unique_ptr<QxUndoRecord> record);
     void storeInstance(const QxPart* part, std::unique_ptr<QxRenderInstance> instance);
+    // Keeps a Loop-surface patch that primitives point into; patches go
+    // after the primitives.
+    void keepLoopPatch(std::unique_ptr<QxLoopSurfacePatch> patch);
 
 private:
     std::pmr::monotonic_buffer_resource memory;
     std::vector<std::unique_ptr<QxUndoRecord>> restorations;
+    std::vector<std::unique_ptr<QxLoopSurfacePatch>> loopPatches;
     std::vector<QxRayPrimitivePtr> owned;
     std::vector<QxRayPrimitive*> list;
     std::map<const QxPart*, std::unique_ptr<QxRenderInstance>> instances;

@@ -65,6 +65,14 @@ inline bool callVolumeShadow(const QxFunctionalMaterial& binding, QxVolumeShadow
     return true;
 }
 
+inline bool callDisplacement(const QxFunctionalMaterial& binding, QxDisplacementRecord& record) {
+    if (binding.getDisplacement == nullptr) {
+        return false;
+    }
+    qxplugin_detail::call(binding.getDisplacement, binding.data.get(), binding.size, record);
+    return true;
+}
+
 inline bool callBackgroundColor(const QxFunctionalBackground& binding,
                                 QxBackgroundRecord& record) {
     if (binding.getColor == nullptr) {

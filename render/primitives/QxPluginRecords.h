@@ -140,6 +140,15 @@ struct QxVolumeShadowRecord {
     float transmission[3]; // in/out
 };
 
+// One surface point while a subdivision surface or a mesh is prepared for
+// rendering (kfm_getDisplacement); the plug-ins move `position` in turn.
+struct QxDisplacementRecord {
+    QxShadingRecord head; // box computed in floats when the figure is grouped
+    double normal[3];       // unit surface normal at the point
+    double patternPoint[3]; // where the pattern is evaluated
+    double position[3];     // in/out
+};
+
 // A ray leaves the scene (kfb_getColor).
 struct QxBackgroundRecord {
     const void* block;
@@ -165,6 +174,7 @@ using QxLightCrossEntry = void (*)(QxLightCrossRecord*);
 using QxBrdfEntry = void (*)(QxBrdfRecord*);
 using QxVolumeEffectEntry = void (*)(QxVolumeEffectRecord*);
 using QxVolumeShadowEntry = void (*)(QxVolumeShadowRecord*);
+using QxDisplacementEntry = void (*)(QxDisplacementRecord*);
 using QxBackgroundColorEntry = void (*)(QxBackgroundRecord*);
 
 #define KM_RECORD_FIELD(record, field, offset) \
@@ -282,6 +292,13 @@ KM_RECORD_FIELD(QxVolumeShadowRecord, inside, 378);
 KM_RECORD_FIELD(QxVolumeShadowRecord, reserved2, 379);
 KM_RECORD_FIELD(QxVolumeShadowRecord, transmission, 380);
 static_assert(sizeof(QxVolumeShadowRecord) == 392);
+
+static_assert(std::is_standard_layout_v<QxDisplacementRecord> &&
+              std::is_trivially_copyable_v<QxDisplacementRecord>);
+KM_RECORD_FIELD(QxDisplacementRecord, normal, 240);
+KM_RECORD_FIELD(QxDisplacementRecord, patternPoint, 264);
+KM_RECORD_FIELD(QxDisplacementRecord, position, 288);
+static_assert(sizeof(QxDisplacementRecord) == 312);
 
 static_assert(std::is_standard_layout_v<QxBackgroundRecord> &&
               std::is_trivially_copyable_v<QxBackgroundRecord>);

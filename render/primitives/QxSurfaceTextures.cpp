@@ -17,6 +17,12 @@ struct SurfaceTexel {
     std::uint8_t alpha = 255;
 
     int sum() const { return rgb[0] + rgb[1] + rgb[2]; }
+    std::int32_t packed() const { return rgb[2] * 65536 + rgb[1] * 256 + rgb[0]; }
+    // Strength times the texel's measure for transparency and reflectance:
+    // the packed value over 16777215, or the byte sum over 765.
+    double scaledMeasure(double strength, bool packedValue) const {
+        return packedValue ? strength * (packed() / 16777215.0) : strength * sum() / 765.0;
+    }
 };
 
 void texturePoint(const QxElementTexture& entry, const double w[3], double& s, double& t) {
@@ -83,8 +89,8 @@ void bumpNormal(const QxElementTexture& entry, const double w[3], const Qx3DPoin
     }
 }
 
-double transparencyOpacity(const QxTexture& texture, const SurfaceTexel& texel) {
-    return std::min(1.0, texture.strength * texel.sum() / 765.0);
+double transparencyOpacity(const QxTexture& texture, const SurfaceTexel& texel, bool packed) {
+    return std::min(1.0, texel.scaledMeasure(texture.strength, packed));
 }
 
 } // namespace
@@ -98,7 +104,9 @@ bool isTextureHole(const QxElementTextures& textures, const double w[3]) {
     const QxElementTexture& clipping = textures.kinds[5];
     if (clipping.texture != nullptr) {
         const SurfaceTexel texel = sampleKind(clipping, w, false);
-        if (!isTransparentTexel(*clipping.texture, texel) && texel.sum() < 383) {
+        const bool cut =
+            textures.packedTexelValue ? texel.packed() < 0x8FFFFF : texel.sum() < 383;
+        if (!isTransparentTexel(*clipping.texture, texel) && cut) {
             return true;
         }
     }
@@ -125,7 +133,7 @@ void applySurfaceTextures(const QxElementTextures& textures, Qx3DPoint& shadingN
     if (const QxElementTexture& entry = textures.kinds[2]; entry.texture != nullptr) {
         const SurfaceTexel texel = sampleKind(entry, w, false);
         if (!isTransparentTexel(*entry.texture, texel)) {
-            sample.opacity = transparencyOpacity(*entry.texture, texel);
+            sample.opacity = transparencyOpacity(*entry.texture, texel, textures.packedTexelValue);
         }
     }
     if (const QxElementTexture& entry = textures.kinds[3]; entry.texture != nullptr) {
@@ -137,7 +145,8 @@ void applySurfaceTextures(const QxElementTextures& textures, Qx3DPoint& shadingN
     if (const QxElementTexture& entry = textures.kinds[4]; entry.texture != nullptr) {
         const SurfaceTexel texel = sampleKind(entry, w, false);
         if (!isTransparentTexel(*entry.texture, texel)) {
-            sample.reflectance = entry.texture->strength * texel.sum() / 765.0;
+            sample.reflectance =
+                texel.scaledMeasure(entry.texture->strength, textures.packedTexelValue);
         }
     }
     if (const QxElementTexture& entry = textures.kinds[6]; entry.texture != nullptr) {
@@ -165,7 +174,7 @@ void applyLightTextures(const QxElementTextures& textures, float filter[3], doub
     if (const QxElementTexture& entry = textures.kinds[2]; entry.texture != nullptr) {
         const SurfaceTexel texel = sampleKind(entry, w, false);
         if (!isTransparentTexel(*entry.texture, texel)) {
-            opacity = transparencyOpacity(*entry.texture, texel);
+            opacity = transparencyOpacity(*entry.texture, texel, textures.packedTexelValue);
         }
     }
 }

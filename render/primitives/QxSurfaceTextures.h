@@ -32,6 +32,11 @@ struct QxElementTextures {
     double viewBumpGreyDivisor = 768.0;
     // Largest texture-coordinate determinant that gives no bump.
     double bumpDeterminantThreshold = 5e-5;
+    // Transparency, reflectance and clipping read the packed texel value
+    // (blue * 65536 + green * 256 + red, blue most significant) instead of
+    // the byte sum: opacity and reflectivity take it over 16777215, and a
+    // clipping texel below 0x8FFFFF cuts (Loop-surface micro-triangles).
+    bool packedTexelValue = false;
 
     bool any() const {
         for (const QxElementTexture& kind : kinds) {

@@ -74,6 +74,7 @@ TEST(DocumentHeightMapStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndDia
         EXPECT_NE(installedFormDialog<QxReduceMeshUnevennessForm>(), nullptr);
         EXPECT_NE(installedFormDialog<QxRoundTriangleMeshForm>(), nullptr);
         EXPECT_NE(installedFormDialog<QxMakeHeightMapForm>(), nullptr);
+        EXPECT_TRUE(hasLoopSurfaceFitHook());
         CMainFrame& frame = *app.mainFrame;
         for (const HeightMapStartupItem& item : heightMapStartupItems) {
             QAction* action = menuWalk::itemAlong(
@@ -84,37 +85,34 @@ TEST(DocumentHeightMapStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndDia
             EXPECT_TRUE(frame.commands().find(item.id)->handler) << item.id;
         }
 
-        // Empty: only the image command and the edge flips (always on).
+        // Empty: only the image command, the edge flips and the Loop-surface
+        // fit (always on: its fitting is installed at start-up).
         using States = std::vector<bool>;
         EXPECT_EQ(heightMapStartupEnabled(app),
-                  (States{true, false, false, false, false, false, false, true, false}));
+                  (States{true, false, false, false, false, false, false, true, true}));
         auto* grid = new QxHeightField();
         grid->setData(QxHeightRows(2, std::vector<float>(2, 0.0f)));
         auto* map = new QxHeightFieldFigure();
         map->setShape(grid);
         app.document->addFigure(map);
         EXPECT_EQ(heightMapStartupEnabled(app),
-                  (States{true, true, true, false, false, false, false, true, false}));
+                  (States{true, true, true, false, false, false, false, true, true}));
         auto* mesh = new QxTriangleMeshFigure();
         mesh->setShape(new QxTriangleMeshShape());
         app.document->addFigure(mesh);
         EXPECT_EQ(heightMapStartupEnabled(app),
-                  (States{true, true, true, true, true, true, false, true, false}));
+                  (States{true, true, true, true, true, true, false, true, true}));
         app.document->getTextureList().push_back(new QxTexture(QxImageBuffer(2, 2), nullptr));
         EXPECT_EQ(heightMapStartupEnabled(app),
-                  (States{true, true, true, true, true, true, true, true, false}));
-        installLoopSurfaceFitHook(
-            [](const QxTriangleMeshFigure&, std::vector<Qx3DTriangle>&) { return false; });
-        EXPECT_EQ(heightMapStartupEnabled(app),
                   (States{true, true, true, true, true, true, true, true, true}));
-        installLoopSurfaceFitHook({});
         map->setVisible(false);
         mesh->setVisible(false);
         EXPECT_EQ(heightMapStartupEnabled(app),
-                  (States{true, false, false, false, false, false, false, true, false}));
+                  (States{true, false, false, false, false, false, false, true, true}));
 
         app.ExitInstance();
         EXPECT_EQ(installedFormDialog<QxReduceMeshUnevennessForm>(), nullptr);
+        EXPECT_FALSE(hasLoopSurfaceFitHook());
     }
     getApplicationOptions() = savedOptions;
 }

@@ -74,6 +74,12 @@ TEST(LoopMasks, FlatGridInteriorBorderAndCorners) {
         EXPECT_NEAR(inner.at(q), 1.0 / 12.0, 1e-12) << q;
     }
     EXPECT_DOUBLE_EQ(masks[12].back().weight, inner.at(12)); // the vertex itself comes last
+    // The weights are those of 2 pi written 6.28318530717958, to the bit.
+    const double w = std::cos(6.28318530717958 / 6.0);
+    const double d = 0.625 - (2.0 * w + 3.0) * (2.0 * w + 3.0) * 0.015625;
+    const double e = 3.0 * 6.0 / (8.0 * d);
+    EXPECT_EQ(masks[12].front().weight, 1.0 / (6.0 + e));
+    EXPECT_EQ(masks[12].back().weight, e / (6.0 + e));
 
     // Vertex 2 on the straight lower border: (1/6, 2/3, 1/6) with its border
     // neighbours, in that order.

@@ -8,6 +8,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "subdivision/QxLoopSurface.h"
 #include "tests/commands/document/command_test_support.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +231,27 @@ TEST_F(MeshCleanupCommandsTest, LoopFitNeedsAnInstalledFittingAndAddsUnselectedM
     EXPECT_EQ(views.lockDepth, 0);
     ASSERT_TRUE(document->redoNextEdit());
     EXPECT_EQ(list.size(), 3u);
+}
+
+TEST_F(MeshCleanupCommandsTest, LoopFitAddsTheRefinedTrianglesWithoutPerTriangleData) {
+    QxTriangleMeshFigure* source = add(cleanupCmdRectangle());
+    cleanupCmdDecorate(*source, otherMaterial());
+    installLoopSurfaceFitHook(&fitLoopSurfaceToMesh);
+    document->updateFigureStatistics();
+    ASSERT_TRUE(onUpdateFitLoopSurfaceToMesh(*document));
+    onFitLoopSurfaceToMesh(*document);
+    const std::vector<QxModelFigure*>& list = document->getFigureList();
+    ASSERT_EQ(list.size(), 2u);
+    const auto* made = static_cast<const QxTriangleMeshFigure*>(list[1]);
+    EXPECT_EQ(made->getTriangleCount(), 12); // four per control triangle
+    EXPECT_EQ(made->getMesh()->getVertexCount(), 5 + 7); // corners and welded edge points
+    EXPECT_EQ(made->getPartialMaterials(), nullptr);
+    EXPECT_FALSE(made->hasTextureCoords());
+    EXPECT_EQ(made->getMaterial(), source->getMaterial());
+    EXPECT_TRUE(made->smoothShading);
+    EXPECT_EQ(made->smoothingAngle, 60.0f);
+    // The source keeps its triangles and data.
+    EXPECT_EQ(source->getTriangleCount(), 3);
+    EXPECT_NE(source->getPartialMaterials(), nullptr);
+    EXPECT_TRUE(source->hasTextureCoords());
 }
