@@ -3,6 +3,7 @@
 #include "app/CMainFrameCurveShapingCommands.h"
 #include "app/CMainFrameScaleCopyOperations.h"
 #include "app/CMainFrameSweepOperations.h"
+#include "app/CMainFrameDuplicationOperations.h"
 #include "app/QxAddDialogRunners.h"
 #include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandDialogsQt.h"
@@ -202,9 +203,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installInverseKinematicsWindow(dialogParent);
     // The joint posing operations' windows.
     installJointPoseWindows(dialogParent);
+    // The duplication operations' windows.
+    installDuplicationOperationWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeDuplicationOperationWindows();
     removeJointPoseWindows();
     removeInverseKinematicsWindow();
     removeJointPlacementWindows();
