@@ -38,6 +38,7 @@
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -291,15 +292,16 @@ TEST_F(DuplicationOperationsStartupTest, CopyToVerticesAndThePartDialogOpenInThe
     QApplication::processEvents();
     EXPECT_EQ(manager.currentInteractionMode(), 0);
 
-    // Dialog 655 through the installed runner: "パーツ3" with two parts, the
-    // centre shown; "原点" then OK.
+    // "パーツ作成" (33244) opens dialog 655 through the installed runner:
+    // "パーツ3" with two parts, the selection's centre shown; a bad X, then
+    // "図形中心" and "原点", then OK with an empty name.
     for (int k = 0; k < 2; ++k)
         app.document->getPartList().push_back(new QxPart());
-    QxCreateBlockForm form;
-    form.name = u"パーツ3";
-    form.basePoint[0] = 1;
-    form.basePoint[1] = 2;
-    form.basePoint[2] = 3;
+    app.document->updateFigureStatistics();
+    app.mainFrame->updateCommandStates();
+    QAction* makePart = app.mainFrame->action(33244);
+    ASSERT_NE(makePart, nullptr);
+    ASSERT_TRUE(makePart->isEnabled());
     QString shownName;
     QString shownX;
     QString afterBadX;
@@ -321,15 +323,20 @@ TEST_F(DuplicationOperationsStartupTest, CopyToVerticesAndThePartDialogOpenInThe
         name->setText(QString());
         duplicationChild<QPushButton>(dialog, 1)->click();
     });
-    ASSERT_TRUE(runCommandForm(form));
+    makePart->trigger();
     EXPECT_EQ(shownName, QStringLiteral("パーツ3"));
-    EXPECT_EQ(shownX, QStringLiteral("1"));
+    EXPECT_EQ(shownX, QStringLiteral("1")) << "the box 0 … 2 has its centre at 1";
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], QStringLiteral("数値を入力してください。"));
     EXPECT_EQ(afterBadX, QStringLiteral("1")) << "the figure centre set and shown";
-    EXPECT_EQ(form.basePoint[0], 0.0);
-    EXPECT_EQ(form.basePoint[2], 0.0);
-    EXPECT_TRUE(form.name.empty()) << "an empty name is accepted";
+    ASSERT_EQ(app.document->getPartList().size(), 3u);
+    QxPart* made = app.document->getPartList().back();
+    EXPECT_TRUE(made->name.empty()) << "an empty name is accepted";
+    ASSERT_EQ(made->figures.size(), 1u);
+    double box[6];
+    made->figures[0]->getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+    EXPECT_NEAR(box[3], 0.0, 1e-9) << "reference at the origin: the figures keep their coordinates";
+    EXPECT_NEAR(box[0], 2.0, 1e-9);
 }
 
 TEST_F(DuplicationOperationsStartupTest, TheWindowKeepsItsPageRulesAndRefusesText) {
