@@ -9,7 +9,9 @@
 #include "document/QxUndoHistory.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/groups/QxControlPointBone.h"
 #include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxMemberEntry.h"
 #include "figures/groups/QxJointFigure.h"
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/groups/QxJointFigureHookImpl.h"
@@ -266,6 +268,47 @@ TEST_F(CopyToVerticesTest, ASourceJointGivesEveryVertexItsOwnTopLevelJoint) {
         QxGroupNode* copy = document->getGroupList()[static_cast<std::size_t>(k + 1)];
         EXPECT_EQ(at(5 + k)->getGroup(), copy);
         EXPECT_TRUE(copy->isMember(at(5 + k)));
+    }
+}
+
+TEST_F(CopyToVerticesTest, AMeshBoundToASourceJointIsWeightedToItsCopysJoint) {
+    auto* node = new QxGroupNode(u"骨", 2);
+    node->isBone = true;
+    document->getGroupList().push_back(node);
+    auto* joint = new QxJointFigure(*node);
+    node->jointFigure = joint;
+    add(joint, true);
+    const int mesh = addMesh({Qx3DTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})}, true);
+    auto bones = std::make_unique<QxBoneData>();
+    for (int k = 0; k < 3; ++k) {
+        auto bone = std::make_unique<QxControlPointBone>();
+        bone->resize(1);
+        bone->setBone(0, node, 1.0);
+        bones->push_back(std::move(bone));
+    }
+    QxJointMatrixMap matrices;
+    matrices[node] = QxJointMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    ASSERT_TRUE(node->addMemberWithBoneData(at(mesh), std::move(bones), std::move(matrices)));
+    const int destination = add(new QxLineSegmentFigure(Qx3DSegment({0, 0, 10}, {0, 0, 20})), false);
+    QxCopyToVerticesHandler& handler = startCopy();
+    clickOn(handler, destination);
+    std::u16string message;
+    ASSERT_TRUE(handler.form().pressOk(message));
+    ASSERT_EQ(document->getGroupList().size(), 3u);
+    ASSERT_EQ(count(), 7);
+    for (int k = 0; k < 2; ++k) {
+        QxGroupNode* copy = document->getGroupList()[static_cast<std::size_t>(k + 1)];
+        QxModelFigure* meshCopy = at(5 + k);
+        ASSERT_EQ(meshCopy->getGroup(), copy);
+        QxMemberEntry* entry = nullptr;
+        ASSERT_TRUE(copy->findMemberEntry(entry, meshCopy));
+        ASSERT_TRUE(entry->boneData);
+        ASSERT_EQ(entry->boneData->size(), 3u);
+        QxGroupNode* weighted = nullptr;
+        double weight = 0.0;
+        ASSERT_TRUE((*entry->boneData)[0]->getBone(0, weighted, weight));
+        EXPECT_EQ(weighted, copy) << "the copy's own joint";
+        EXPECT_EQ(weight, 1.0);
     }
 }
 
