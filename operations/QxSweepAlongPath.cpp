@@ -121,8 +121,11 @@ std::unique_ptr<QxModelFigure> sweepMesh(const std::vector<Qx3DTriangle>& triang
     auto figure = std::make_unique<QxTriangleMeshFigure>();
     figure->setShape(mesh.release());
     // A closed outline whose ends should have closed the mesh gets its
-    // faces aligned; a closed mesh turned inward is turned over.
+    // faces aligned; a closed mesh turned inward is turned over. The new
+    // figure keeps its own shading setting.
+    const bool smooth = figure->smoothShading;
     finishSweptMesh(*figure, sweepClosedPolyline(section) && endFaces);
+    figure->smoothShading = smooth;
     return figure;
 }
 
