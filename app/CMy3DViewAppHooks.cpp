@@ -4,6 +4,7 @@
 #include "app/CMainFrameScaleCopyOperations.h"
 #include "app/CMainFrameSweepOperations.h"
 #include "app/CMainFrameLoftCutWindows.h"
+#include "app/CMainFrameDuplicationOperations.h"
 #include "app/QxAddDialogRunners.h"
 #include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandDialogsQt.h"
@@ -208,9 +209,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installJointPoseWindows(dialogParent);
     // The Loop-surface fit of "三角形メッシュにループ曲面をフィット".
     installLoopSurfaceFitHook(&fitLoopSurfaceToMesh);
+    // The duplication operations' windows.
+    installDuplicationOperationWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeDuplicationOperationWindows();
     installLoopSurfaceFitHook({});
     removeJointPoseWindows();
     removeInverseKinematicsWindow();

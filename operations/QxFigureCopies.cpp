@@ -73,6 +73,14 @@ bool joinWithCopiedBones(QxGroupNode& target, QxModelFigure* clone, const QxMemb
     return target.addMemberWithBoneData(clone, std::move(boneData), std::move(matrices));
 }
 
+// A control-point path mirrored in its own frame: every y negated.
+void mirrorPathY(QxNurbsCurve& path) {
+    std::vector<Qx4DPoint> points = path.getControlPoints();
+    for (Qx4DPoint& p : points)
+        p.y = -p.y;
+    path.setControlPoints(points);
+}
+
 bool bonesCopied(const QxMemberEntry& entry, QxGroupNode* node, const QxNodeCopies& copies) {
     if (copyOf(copies, node) == nullptr)
         return false;
@@ -96,7 +104,8 @@ bool bonesCopied(const QxMemberEntry& entry, QxGroupNode* node, const QxNodeCopi
 } // namespace
 
 QxCopySet makeCopySet(CMy3DViewDoc& document, const std::vector<int>& figureIndices,
-                      const Qx3DTMatrix& placement, QxCompoundUndoRecord& record) {
+                      const Qx3DTMatrix& placement, QxCompoundUndoRecord& record,
+                      bool mirrored) {
     QxCopySet set;
     const std::vector<QxModelFigure*> list = document.getFigureList();
     std::vector<QxGroupNode*>& groups = document.getGroupList();
@@ -136,6 +145,8 @@ QxCopySet makeCopySet(CMy3DViewDoc& document, const std::vector<int>& figureIndi
             QxGroupNode* copy = found->second.get();
             {
                 std::unique_ptr<QxModelFigure> clone(figure->clone());
+                if (mirrored)
+                    clone->reverse();
                 clone->transform(placement);
                 clone->setGroup(copy);
             }
@@ -162,12 +173,17 @@ QxCopySet makeCopySet(CMy3DViewDoc& document, const std::vector<int>& figureIndi
                 QxMemberEntry joined;
                 target->copyMemberEntry(joined, clone.get());
                 joined.controlPointPaths = std::make_unique<QxControlPointPaths>();
-                for (const std::unique_ptr<QxNurbsCurve>& path : *entry.controlPointPaths)
-                    joined.controlPointPaths->push_back(
-                        path ? std::make_unique<QxNurbsCurve>(*path) : nullptr);
+                for (const std::unique_ptr<QxNurbsCurve>& path : *entry.controlPointPaths) {
+                    auto copied = path ? std::make_unique<QxNurbsCurve>(*path) : nullptr;
+                    if (copied && mirrored)
+                        mirrorPathY(*copied);
+                    joined.controlPointPaths->push_back(std::move(copied));
+                }
                 target->setMemberEntry(clone.get(), joined);
             }
         }
+        if (mirrored)
+            clone->reverse();
         clone->transform(placement);
         set.figures.push_back(std::move(clone));
     }

@@ -12,6 +12,10 @@
 // with its "グループ作成" record in `record`; the other copies are handed
 // back for the caller to add to the document (and to its figure-list
 // record). Used by the copy along a path and the figure reproductions.
+//
+// A mirrored set (a placement with a reflection) turns every copy inside
+// out first so that faces keep their outward side, and mirrors the copied
+// control-point paths of the members in their own frame (y negated).
 
 #include "geometry/Qx3DTMatrix.h"
 
@@ -31,4 +35,5 @@ struct QxCopySet {
 };
 
 QxCopySet makeCopySet(CMy3DViewDoc& document, const std::vector<int>& figureIndices,
-                      const Qx3DTMatrix& placement, QxCompoundUndoRecord& record);
+                      const Qx3DTMatrix& placement, QxCompoundUndoRecord& record,
+                      bool mirrored = false);

@@ -14,6 +14,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
+#include "app/controls/QxAxisColorButton.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMotionOperationDialogs.h"
 #include "document/CMy3DViewDoc.h"
@@ -291,6 +292,17 @@ TEST_F(ControlPointMoveEndToEndExclusiveDisplayTest,
     QApplication::processEvents();
     QDialog* lineDialog = cpE2eShownDialog("409");
     ASSERT_NE(lineDialog, nullptr);
+    // With the default colour settings the axis buttons' captions take
+    // their axis colours.
+    const struct {
+        int id;
+        QColor colour;
+    } axisButtons[] = {{1023, QColor(200, 0, 0)}, {1005, QColor(0, 100, 0)}, {1007, QColor(0, 0, 180)}};
+    for (const auto& axisButton : axisButtons) {
+        auto* button = qobject_cast<QxAxisColorButton*>(cpE2eButton(lineDialog, axisButton.id));
+        ASSERT_NE(button, nullptr) << axisButton.id;
+        EXPECT_EQ(button->textColor(), axisButton.colour) << axisButton.id;
+    }
     QPushButton* xButton = cpE2eButton(lineDialog, 1023);
     QPushButton* ok = cpE2eButton(lineDialog, 1);
     ASSERT_NE(xButton, nullptr);

@@ -415,6 +415,48 @@ TEST(PartFigureAddUndoRecord, MovesTheLastFigureAndRefusesWhenNothingToMove) {
     EXPECT_FALSE(nothing.redo());
 }
 
+// Notes the order in which figures are reversed.
+class ReverseOrderFigure : public CoreTestFigure {
+public:
+    ReverseOrderFigure(int figureId, std::vector<int>& reversedLog)
+        : CoreTestFigure(corePoints(2)), id(figureId), log(reversedLog) {}
+    void reverse() override {
+        log.push_back(id);
+        CoreTestFigure::reverse();
+    }
+    int id;
+    std::vector<int>& log;
+};
+
+TEST(ReverseFiguresUndoRecord, IndexesAreReversedInOrderAndATwiceUndoneRecordOnlyOnce) {
+    CoreTestDocument doc;
+    std::vector<int> log;
+    for (int i = 0; i < 8; ++i)
+        doc.figures.push_back(new ReverseOrderFigure(i, log));
+    QxReverseFiguresUndoRecord record(&doc.figures);
+    record.indices = {3, 7};
+    EXPECT_TRUE(record.undo());
+    EXPECT_EQ(log, (std::vector<int>{3, 7}));
+    EXPECT_TRUE(record.redo());
+    EXPECT_EQ(log, (std::vector<int>{3, 7, 3, 7}));
+    EXPECT_TRUE(record.undo());
+    record.undo();
+    EXPECT_EQ(log, (std::vector<int>{3, 7, 3, 7, 3, 7})) << "the second undo in a row does nothing";
+    std::u16string name;
+    record.getName(name);
+    EXPECT_EQ(name, u"図形の反転");
+}
+
+TEST(ReverseFiguresUndoRecord, AnEmptyRecordSucceedsAndChangesNothing) {
+    CoreTestDocument doc;
+    doc.figures.push_back(new CoreTestFigure(corePoints(3)));
+    QxReverseFiguresUndoRecord record(&doc.figures);
+    auto& pts = static_cast<CoreTestFigure*>(doc.figures[0])->points().points;
+    EXPECT_TRUE(record.undo());
+    EXPECT_TRUE(record.redo());
+    EXPECT_EQ(pts[0].x, 0.0);
+}
+
 TEST(ReverseFiguresUndoRecord, UndoAndRedoEachReverse) {
     CoreTestDocument doc;
     doc.figures.push_back(new CoreTestFigure(corePoints(3)));

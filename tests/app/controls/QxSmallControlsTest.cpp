@@ -298,6 +298,14 @@ TEST_F(ColorButtonTest, AxisButtonsDrawTheirTextInTheAxisColour) {
         EXPECT_EQ(button.textColor(), c.colour);
         EXPECT_GT(countPixels(button.grab().toImage(), c.colour), 10);
     }
+    // Every index other than 0 and 1 is the Z axis.
+    for (const int other : {-1, 3}) {
+        QxAxisColorButton button(QStringLiteral("ＸＹＺ"));
+        button.axis = other;
+        EXPECT_EQ(button.textColor(), QColor(0, 0, 180)) << other;
+    }
+    QxAxisColorButton unset(QStringLiteral("ＸＹＺ"));
+    EXPECT_EQ(unset.textColor(), QColor(200, 0, 0)) << "the X axis until the owner sets one";
     // The program connects the colour settings.
     controlsHooks().axisColor = [](int) { return QColor(10, 20, 30); };
     QxAxisColorButton button(QStringLiteral("ＸＹＺ"));
@@ -334,6 +342,25 @@ TEST_F(ColorButtonExclusiveDisplayTest, RaisedFrameAndSunkenWhenPressedWithFocus
     window.setFocus();
     button->setDown(true);
     EXPECT_EQ(button->grab().toImage().pixelColor(0, 0).rgb(), p.color(QPalette::Light).rgb());
+}
+
+TEST_F(ColorButtonExclusiveDisplayTest, PressingAnAxisButtonChangesItsFrameNotItsColours) {
+    QWidget window;
+    window.resize(200, 80);
+    auto* button = new QxAxisColorButton(QStringLiteral("ＸＹＺ"), &window);
+    button->axis = 3;
+    button->setFont(bigFont());
+    button->setGeometry(10, 10, 160, 50);
+    ASSERT_TRUE(activateWindowForTest(&window));
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage raised = button->grab().toImage();
+    button->setDown(true);
+    const QImage sunken = button->grab().toImage();
+    EXPECT_NE(raised.pixelColor(0, 0).rgb(), sunken.pixelColor(0, 0).rgb()) << "the frame";
+    EXPECT_EQ(raised.pixelColor(6, 25).rgb(), sunken.pixelColor(6, 25).rgb()) << "the face";
+    EXPECT_GT(countPixels(raised, QColor(0, 0, 180)), 10);
+    EXPECT_GT(countPixels(sunken, QColor(0, 0, 180)), 10) << "the caption";
 }
 
 } // namespace
