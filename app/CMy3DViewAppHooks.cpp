@@ -3,6 +3,7 @@
 #include "app/CMainFrameCurveShapingCommands.h"
 #include "app/CMainFrameScaleCopyOperations.h"
 #include "app/CMainFrameSweepOperations.h"
+#include "app/CMainFrameMeshToolWindows.h"
 #include "app/QxAddDialogRunners.h"
 #include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandDialogsQt.h"
@@ -198,6 +199,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installMotionOperationWindows(dialogParent);
     installGroupJointDialogs(dialogParent);
     installSweepOperationWindows(dialogParent);
+    installMeshToolWindows(dialogParent);
     installJointPlacementWindows(dialogParent);
     installInverseKinematicsWindow(dialogParent);
     // The joint posing operations' windows.
@@ -208,6 +210,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeJointPoseWindows();
     removeInverseKinematicsWindow();
     removeJointPlacementWindows();
+    removeMeshToolWindows();
     removeSweepOperationWindows();
     removeGroupJointDialogs();
     removeMotionOperationWindows();

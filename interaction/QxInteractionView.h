@@ -129,6 +129,13 @@ public:
                                    int /*height*/, int /*x*/, int /*y*/) {
         return false;
     }
+    // The drawing-mode numbers of the temporary drawers hit in a width x
+    // height box centred on (x, y), every hit (nearest first by depth);
+    // false when none is hit.
+    virtual bool pickFigureParts(std::vector<std::int32_t>& /*modes*/, int /*width*/,
+                                 int /*height*/, bool /*byDepth*/, int /*x*/, int /*y*/) {
+        return false;
+    }
     // Maximum x, minimum x, maximum y, minimum y, maximum z, minimum z of
     // the visible region around the gaze point, in view coordinates.
     virtual void getViewBounds(double& maxX, double& minX, double& maxY, double& minY,

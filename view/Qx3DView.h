@@ -173,7 +173,7 @@ public:
     bool pickFigures(std::vector<std::int32_t>& names, int width, int height, bool byDepth, int x,
                      int y) override;
     bool pickFigureParts(std::vector<std::int32_t>& names, int width, int height, bool byDepth,
-                         int x, int y);
+                         int x, int y) override;
     bool pickControlPoints(std::vector<std::int32_t>& names, int width, int height, int x,
                            int y) override;
     // Polygon of pixel points, closed from the last point back to the first.

@@ -68,6 +68,10 @@ public:
     bool shiftDown = false;
     bool ctrlDown = false;
     bool altDown = false;
+    // Answers of pickFigureParts (temporary drawers' mode numbers), and the
+    // boxes asked for.
+    std::vector<std::int32_t> partPickAnswer;
+    std::vector<FigurePick> partPicks;
     // Answers of pickControlPoints (handle drawers' mode numbers).
     std::vector<std::int32_t> controlPointPickAnswer;
     bool drawingPlaneShown = true;
@@ -225,6 +229,12 @@ public:
         figurePicks.push_back({width, height, byDepth, x, y});
         names = pickAnswer;
         return !names.empty();
+    }
+    bool pickFigureParts(std::vector<std::int32_t>& modes, int width, int height, bool byDepth,
+                         int x, int y) override {
+        partPicks.push_back({width, height, byDepth, x, y});
+        modes = partPickAnswer;
+        return !modes.empty();
     }
     bool pickControlPoints(std::vector<std::int32_t>& modes, int, int, int, int) override {
         modes.insert(modes.end(), controlPointPickAnswer.begin(), controlPointPickAnswer.end());
