@@ -5,6 +5,7 @@
 #include "app/CMainFrameSweepOperations.h"
 #include "app/CMainFrameLoftCutWindows.h"
 #include "app/CMainFrameDuplicationOperations.h"
+#include "app/CMainFrameMeshToolWindows.h"
 #include "app/QxAddDialogRunners.h"
 #include "app/QxDocumentCrossingsDialogs.h"
 #include "app/QxCommandDialogsQt.h"
@@ -203,6 +204,7 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installGroupJointDialogs(dialogParent);
     installSweepOperationWindows(dialogParent);
     installLoftCutWindows(dialogParent);
+    installMeshToolWindows(dialogParent);
     installJointPlacementWindows(dialogParent);
     installInverseKinematicsWindow(dialogParent);
     // The joint posing operations' windows.
@@ -220,6 +222,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeInverseKinematicsWindow();
     removeJointPlacementWindows();
     removeLoftCutWindows();
+    removeMeshToolWindows();
     removeSweepOperationWindows();
     removeGroupJointDialogs();
     removeMotionOperationWindows();

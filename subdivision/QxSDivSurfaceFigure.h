@@ -130,6 +130,8 @@ public:
                                         std::vector<double>& weights);
     QxFigureBackupRecord* addEdge(int vertexA, int vertexB);
     QxFigureBackupRecord* removeEdge(int edgePosition);
+    // The same; verticesChanged tells whether control vertices went.
+    QxFigureBackupRecord* removeEdge(int edgePosition, bool& verticesChanged);
     QxFigureBackupRecord* fillHoles();
     QxFigureBackupRecord* connectSelectedFaces();
     // Null, changing nothing, when an edge position is out of range.

@@ -22,6 +22,12 @@ QxFigureBackupRecord* QxSDivSurfaceFigure::deleteSelectedFaces() {
 }
 
 QxFigureBackupRecord* QxSDivSurfaceFigure::removeEdge(int edgePosition) {
+    bool verticesChanged = false;
+    return removeEdge(edgePosition, verticesChanged);
+}
+
+QxFigureBackupRecord* QxSDivSurfaceFigure::removeEdge(int edgePosition, bool& verticesChanged) {
+    verticesChanged = false;
     QxSDivSurfaceMesh* mesh = controlMesh();
     if (!mesh)
         return nullptr;
@@ -46,6 +52,7 @@ QxFigureBackupRecord* QxSDivSurfaceFigure::removeEdge(int edgePosition) {
         kept.resize(kept.size() + static_cast<std::size_t>(removal.appendedFaceCount), false);
         faceSelection = std::move(kept);
     }
+    verticesChanged = removal.verticesRemoved;
     updateSubdivision();
     return record.release();
 }

@@ -1,0 +1,20 @@
+#include "operations/QxGiveThicknessHandler.h"
+
+#include "document/QxViewManagerServices.h"
+
+QxGiveThicknessHandler::QxGiveThicknessHandler(QxViewManagerServices& views)
+    : QxShellOffsetHandler(
+          views, Kind::thickness, std::make_unique<QxGiveThicknessForm>(),
+          u"左ドラッグ：上面の移動量を指定します。右クリック：移動量を0に初期化します。") {
+    openWindow(thicknessForm());
+}
+
+bool startGiveThickness(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
+    QxViewManagerServices* manager = &views;
+    return views.startInteraction(QxGiveThicknessHandler::mode,
+                                  [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
+                                      auto handler = std::make_unique<QxGiveThicknessHandler>(*manager);
+                                      handler->build(figureIndices);
+                                      return handler;
+                                  });
+}
