@@ -66,9 +66,12 @@ enum PrimBenchKind {
 
 constexpr int primRayCount = 1000000;
 
+// The benchmark's scenes live until the process ends and are never
+// destroyed: their figures, builds and scenes refer to each other, and no
+// order of static destruction suits them all.
 QxMaterial& primMaterial() {
-    static QxMaterial material(u"bench");
-    return material;
+    static auto* material = new QxMaterial(u"bench");
+    return *material;
 }
 
 // Owns the figures of one scene and what Embree needs of their geometry.
@@ -161,8 +164,8 @@ QxNurbsSurface primSurfaceShape(int spans, double scale = 1.0,
 }
 
 const PrimScene& primScene(int kind) {
-    static std::map<int, std::unique_ptr<PrimScene>> scenes;
-    std::unique_ptr<PrimScene>& made = scenes[kind];
+    static auto* scenes = new std::map<int, std::unique_ptr<PrimScene>>();
+    std::unique_ptr<PrimScene>& made = (*scenes)[kind];
     if (made) {
         return *made;
     }
@@ -294,9 +297,10 @@ QxCamera primCamera(int width, int height) {
 }
 
 const std::vector<BenchRay>& primRays(int mode) {
-    static const std::vector<BenchRay> primary = primaryRays(primCamera(1000, 1000), 1000, 1000);
-    static const std::vector<BenchRay> secondary = secondaryRays(primRayCount);
-    return mode == 0 ? primary : secondary;
+    static const auto* primary =
+        new std::vector<BenchRay>(primaryRays(primCamera(1000, 1000), 1000, 1000));
+    static const auto* secondary = new std::vector<BenchRay>(secondaryRays(primRayCount));
+    return mode == 0 ? *primary : *secondary;
 }
 
 struct PrimTraced {
@@ -305,8 +309,8 @@ struct PrimTraced {
 };
 
 const PrimTraced& primTraced(int kind) {
-    static std::map<int, std::unique_ptr<PrimTraced>> traced;
-    std::unique_ptr<PrimTraced>& made = traced[kind];
+    static auto* traced = new std::map<int, std::unique_ptr<PrimTraced>>();
+    std::unique_ptr<PrimTraced>& made = (*traced)[kind];
     if (!made) {
         made = std::make_unique<PrimTraced>();
         buildDocumentPrimitives(made->result, primScene(kind).list, primBuildContext());
@@ -364,8 +368,8 @@ struct PrimTextured {
 };
 
 const PrimTextured& primTextured(int size) {
-    static std::map<int, std::unique_ptr<PrimTextured>> made;
-    std::unique_ptr<PrimTextured>& entry = made[size];
+    static auto* made = new std::map<int, std::unique_ptr<PrimTextured>>();
+    std::unique_ptr<PrimTextured>& entry = (*made)[size];
     if (entry) {
         return *entry;
     }
@@ -535,11 +539,11 @@ struct PrimFixture {
 };
 
 const PrimFixture& primFixture() {
-    static std::unique_ptr<PrimFixture> made;
-    if (made) {
+    static PrimFixture* made = nullptr;
+    if (made != nullptr) {
         return *made;
     }
-    made = std::make_unique<PrimFixture>();
+    made = new PrimFixture();
     PrimFixture& f = *made;
     QxMaterial* m = &primMaterial();
     f.add(std::make_unique<QxPointFigure>(Qx3DPoint(-0.8, 0, 0.4), m))->setRadius(0.15f);
@@ -613,9 +617,9 @@ BENCHMARK(BM_FixtureNearestHitPicture)
 #ifdef KM_BENCH_WITH_EMBREE
 
 RTCScene primEmbreeScene(int kind) {
-    static std::map<int, RTCScene> scenes;
-    if (scenes.count(kind) != 0) {
-        return scenes[kind];
+    static auto* scenes = new std::map<int, RTCScene>();
+    if (scenes->count(kind) != 0) {
+        return (*scenes)[kind];
     }
     const PrimScene& scene = primScene(kind);
     RTCDevice device = embreeDevice();
@@ -650,7 +654,7 @@ RTCScene primEmbreeScene(int kind) {
     rtcAttachGeometry(rtc, geometry);
     rtcReleaseGeometry(geometry);
     rtcCommitScene(rtc);
-    scenes[kind] = rtc;
+    (*scenes)[kind] = rtc;
     return rtc;
 }
 
