@@ -8,6 +8,7 @@
 // through its scene commit and the same rays through rtcIntersect1 /
 // rtcOccluded1.
 
+#include "bench_render_rays.h"
 #include "bench_thread_count.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
@@ -17,10 +18,6 @@
 #include "render/primitives/QxSurfaceSample.h"
 
 #include <benchmark/benchmark.h>
-
-#ifdef KM_BENCH_WITH_EMBREE
-#include <embree3/rtcore.h>
-#endif
 
 #include <cmath>
 #include <cstdint>
@@ -146,33 +143,6 @@ QxCamera benchCamera() {
     return camera;
 }
 
-struct BenchRay {
-    Qx3DPoint origin;
-    Qx3DPoint direction;
-};
-
-std::vector<BenchRay> primaryRays(const QxCamera& camera) {
-    std::vector<BenchRay> rays;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const Qx3DSegment line = camera.getScreenLine(x + 0.5, y + 0.5);
-            rays.push_back({line.getStart(), line.getDirection().normalized()});
-        }
-    }
-    return rays;
-}
-
-std::vector<BenchRay> secondaryRays(int count) {
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<BenchRay> rays;
-    for (int i = 0; i < count; ++i) {
-        const Qx3DPoint o(value(random), value(random), value(random));
-        rays.push_back({o, Qx3DPoint(value(random), value(random), value(random)).normalized()});
-    }
-    return rays;
-}
-
 void setCounters(benchmark::State& state, std::int64_t rays, std::int64_t candidates,
                  std::int64_t cells) {
     state.SetItemsProcessed(state.iterations() * rays);
@@ -286,11 +256,6 @@ BENCHMARK(BM_RenderSceneRays)
     ->UseRealTime();
 
 #ifdef KM_BENCH_WITH_EMBREE
-
-RTCDevice embreeDevice() {
-    static RTCDevice device = rtcNewDevice(nullptr);
-    return device;
-}
 
 RTCScene embreeScene(const BenchScene& scene) {
     RTCScene rtc = rtcNewScene(embreeDevice());

@@ -8,7 +8,39 @@
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxShading.h"
 
+#include <deque>
+
 namespace {
+
+// The cell crossing of a ray test, taken from this thread's pool, one per
+// nesting level (a plug-in called during a crossing may trace again), so the
+// crossing's figure and weight lists keep their capacity and a ray test
+// allocates nothing once the pool has grown.
+class MetaCellHitLease {
+public:
+    MetaCellHitLease() : level(depth()++) {
+        std::deque<QxMetaSurface::RayHit>& pool = hits();
+        while (pool.size() <= level) {
+            pool.emplace_back();
+        }
+    }
+    ~MetaCellHitLease() { --depth(); }
+    MetaCellHitLease(const MetaCellHitLease&) = delete;
+    MetaCellHitLease& operator=(const MetaCellHitLease&) = delete;
+
+    QxMetaSurface::RayHit& get() const { return hits()[level]; }
+
+private:
+    static std::deque<QxMetaSurface::RayHit>& hits() {
+        thread_local std::deque<QxMetaSurface::RayHit> pool;
+        return pool;
+    }
+    static std::size_t& depth() {
+        thread_local std::size_t nesting = 0;
+        return nesting;
+    }
+    std::size_t level;
+};
 
 QxRecordHeadSource cellHead(const QxModelFigure& figure) {
     return {figure, QxRecordBox::worldRenderBox};
@@ -127,7 +159,8 @@ bool QxMetaCellRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
                                        std::unique_ptr<QxHitContext>& context,
                                        QxMaterial*& material, const Qx3DPoint& origin,
                                        const Qx3DPoint& direction) const {
-    QxMetaSurface::RayHit hit;
+    const MetaCellHitLease lease;
+    QxMetaSurface::RayHit& hit = lease.get();
     if (!field->intersectCell(direction, origin, *cell, hit) || !namesFigures(hit)) {
         return false;
     }
@@ -180,8 +213,8 @@ bool QxMetaCellRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
         sample.material = material;
         shadingNormal = sums.normal * (1.0 / total);
     }
-    context = std::make_unique<QxMetaCellHitContext>(std::move(hit.figures),
-                                                     std::move(hit.weights));
+    // The context keeps its own copies: the pooled lists stay with the thread.
+    context = std::make_unique<QxMetaCellHitContext>(hit.figures, hit.weights);
     return true;
 }
 
@@ -190,7 +223,8 @@ bool QxMetaCellRayPrimitive::intersectLightRay(
     double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
     const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
     std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
-    QxMetaSurface::RayHit hit;
+    const MetaCellHitLease lease;
+    QxMetaSurface::RayHit& hit = lease.get();
     if (!field->intersectCell(segment, origin, *cell, hit) || !namesFigures(hit)) {
         return false;
     }

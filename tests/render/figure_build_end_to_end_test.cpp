@@ -8,9 +8,14 @@
 #include "document/QxViewpoint.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/basic/QxArcFigure.h"
+#include "figures/basic/QxGlyphTexture.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextShape.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/groups/QxPart.h"
 #include "figures/groups/QxPartFigure.h"
@@ -41,6 +46,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -48,6 +54,7 @@ namespace {
 
 constexpr int buildEndWidth = 64;
 constexpr int buildEndHeight = 48;
+constexpr std::size_t buildEndFigureCount = 11;
 
 std::filesystem::path buildEndGoldenPath() {
     return std::filesystem::path(__FILE__).parent_path() / "data" / "figure_build_end_to_end.ppm";
@@ -114,6 +121,33 @@ void buildEndFillDocument(CMy3DViewDoc& document) {
     box->setMaterial(grey);
     figures.push_back(box);
 
+    // The text "AB" one unit in front of the box, facing the eye.
+    auto* textShape = new QxTextShape();
+    textShape->text = u"AB";
+    textShape->horizontalAlign = 1;
+    textShape->verticalAlign = 1;
+    textShape->angles[0] = std::numbers::pi / 2;
+    textShape->origin = Qx3DPoint(0.2, 0.0, 0.1);
+    textShape->updateTransform();
+    textShape->setWidth(1.2);
+    auto* text = new QxTextFigure();
+    text->setShape(textShape);
+    text->setMaterial(grey);
+    figures.push_back(text);
+    // A height map with one hill bulging towards the eye.
+    QxHeightRows rows(5, std::vector<float>(5, 0.0f));
+    rows[2][2] = 0.6f;
+    auto* field = new QxHeightField();
+    field->setData(rows);
+    field->setSize(0.2f, 0.2f);
+    field->angles[0] = std::numbers::pi / 2;
+    field->origin = Qx3DPoint(1.7, 0.5, 0.3);
+    field->updateTransform();
+    auto* map = new QxHeightFieldFigure();
+    map->setShape(field);
+    map->setMaterial(grey);
+    figures.push_back(map);
+
     auto* part = new QxPart();
     auto* ball = new QxPointFigure({0, 0, 0}, grey);
     ball->setRadius(0.3f);
@@ -148,7 +182,19 @@ TEST_F(FigureBuildEndToEndTest, SavedDocumentBuildsTheGoldenNearestHitPicture) {
         QxWqzFileIO(true).writeDocument(root.file("build.kme"), &sourceViews, source);
     }
     ASSERT_TRUE(openDocumentWithProgress(root.file("build.kme"), *document, true));
-    ASSERT_EQ(document->getFigureList().size(), 9u);
+    ASSERT_EQ(document->getFigureList().size(), buildEndFigureCount);
+    // The lettering's mask made by hand: the font's glyph edges depend on
+    // FreeType's version, the golden must not.
+    for (QxModelFigure* figure : document->getFigureList()) {
+        if (figure->getType() == kFigureText) {
+            auto* text = static_cast<QxTextFigure*>(figure);
+            text->setTextObject(std::make_unique<QxGlyphTexture>(
+                8u, 2u, std::vector<std::uint8_t>{255, 255, 0, 0, 0, 255, 255, 0,  //
+                                                  255, 0, 255, 0, 0, 255, 0, 255}));
+            text->textureU = 1.0f;
+            text->textureV = 1.0f;
+        }
+    }
     ASSERT_EQ(document->getEyePositions().size(), 1u);
 
     QxCamera camera;
@@ -213,7 +259,7 @@ TEST_F(FigureBuildEndToEndTest, SavedDocumentBuildsTheGoldenNearestHitPicture) {
     scene.computeBounds(result.getPrimitives());
     scene.build(makeRenderCameraValues(camera), true);
     BuildEndImage picture;
-    std::vector<int> seen(9, 0);
+    std::vector<int> seen(buildEndFigureCount, 0);
     for (int y = 0; y < buildEndHeight; ++y) {
         for (int x = 0; x < buildEndWidth; ++x) {
             Qx3DPoint origin, direction, point, shading, geometric;

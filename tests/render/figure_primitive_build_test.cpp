@@ -68,7 +68,10 @@ TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
     EXPECT_TRUE(first->isStartFree());
     EXPECT_FALSE(first->isEndFree());
     EXPECT_TRUE(last->isEndFree());
-    // The joints come from the polyline's own vertices.
+    // The joints come from the polyline's own vertices: beside the empty
+    // segment each neighbour is cut square to itself.
+    EXPECT_EQ(first->getEndDirection(), Qx3DPoint(1, 0, 0));
+    EXPECT_EQ(last->getStartDirection(), Qx3DPoint(0, -1, 0));
     EXPECT_NE(polyline.getWorldBoxCache(), nullptr);
 }
 

@@ -83,6 +83,40 @@ TEST(QxHeightFieldRayPrimitive, SlantedRayOnTheDiagonalGoesToTriangleA) {
     EXPECT_NEAR(hit.v, 0.5, 1e-12);
 }
 
+TEST(QxHeightFieldRayPrimitive, ARidgeMetByTriangleBFirstReportsB) {
+    // A ridge along the cell's diagonal: A is z = x + y, B is z = 2 - x - y.
+    HeightFieldScene scene({{0, 1}, {1, 0}});
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    // Coming from the B side at height 0.9: B's plane at t = 0.95, A's at 1.05.
+    const HeightFieldHit hit = heightFieldHitTest(primitive, {1.5, 1.5, 0.9}, {-1, -1, 0});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.t, 0.95, 1e-12);
+    EXPECT_NEAR(hit.geometric.x, 1.0 / std::sqrt(3.0), 1e-12);
+    EXPECT_NEAR(hit.geometric.y, 1.0 / std::sqrt(3.0), 1e-12);
+    // From the A side A is met first.
+    const HeightFieldHit other = heightFieldHitTest(primitive, {-0.5, -0.5, 0.9}, {1, 1, 0});
+    ASSERT_TRUE(other.hit);
+    EXPECT_NEAR(other.t, 0.95, 1e-12);
+    EXPECT_NEAR(other.geometric.x, -1.0 / std::sqrt(3.0), 1e-12);
+}
+
+TEST(QxHeightFieldRayPrimitive, EqualBoundaryDistancesAdvanceY) {
+    // Flat at 0 except h(0, 2) = 1 and h(2, 0) = 2. A level ray along the
+    // diagonal lies in cell (0, 0)'s planes (no crossing there) and reaches
+    // the corner (1, 1) with both boundaries equally near: the walk goes on
+    // into cell (0, 1), whose triangle A meets the ray at that corner with the
+    // normal (0, -1, 1); cell (1, 0) would have given (-2, 0, 1).
+    HeightFieldScene scene({{0, 0, 2}, {0, 0, 0}, {1, 0, 0}});
+    const QxHeightFieldRayPrimitive primitive(scene.figure);
+    const HeightFieldHit hit = heightFieldHitTest(primitive, {0.6, 0.6, 0}, {1, 1, 0});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.t, 0.4, 1e-12);
+    const Qx3DPoint expected = Qx3DPoint(0, -1, 1).normalized();
+    EXPECT_NEAR(hit.geometric.x, expected.x, 1e-12);
+    EXPECT_NEAR(hit.geometric.y, expected.y, 1e-12);
+    EXPECT_NEAR(hit.geometric.z, expected.z, 1e-12);
+}
+
 TEST(QxHeightFieldRayPrimitive, WalkFindsTheFirstCellWithAHill) {
     HeightFieldScene scene({{0, 0, 0, 0, 0}, {0, 0, 0, 4, 0}, {0, 0, 0, 0, 0}});
     const QxHeightFieldRayPrimitive primitive(scene.figure);

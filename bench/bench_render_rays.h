@@ -1,0 +1,74 @@
+#pragma once
+// Rays shared by the renderer's benchmarks: the primary rays of a camera, one
+// per pixel centre, and random secondary rays from points in [-1, 1]^3 in
+// random directions; with Embree (KM_BENCH_WITH_EMBREE) one device for the
+// program and its rays built from ours.
+
+#include "geometry/QxCamera.h"
+#include "geometry/Qx3DPoint.h"
+
+#ifdef KM_BENCH_WITH_EMBREE
+#include <embree3/rtcore.h>
+#endif
+
+#include <random>
+#include <vector>
+
+struct BenchRay {
+    Qx3DPoint origin;
+    Qx3DPoint direction;
+};
+
+// Rows top-down, each left to right; unit directions.
+inline std::vector<BenchRay> primaryRays(const QxCamera& camera, int width = 640,
+                                         int height = 480) {
+    std::vector<BenchRay> rays;
+    rays.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Qx3DSegment line = camera.getScreenLine(x + 0.5, y + 0.5);
+            rays.push_back({line.getStart(), line.getDirection().normalized()});
+        }
+    }
+    return rays;
+}
+
+inline std::vector<BenchRay> secondaryRays(int count) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<BenchRay> rays;
+    rays.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Qx3DPoint o(value(random), value(random), value(random));
+        rays.push_back({o, Qx3DPoint(value(random), value(random), value(random)).normalized()});
+    }
+    return rays;
+}
+
+#ifdef KM_BENCH_WITH_EMBREE
+
+inline RTCDevice embreeDevice() {
+    static RTCDevice device = rtcNewDevice(nullptr);
+    return device;
+}
+
+// The nearest hit beyond 5e-5, as the tracer's view rays; true on a hit.
+inline bool embreeNearestHit(RTCScene scene, const BenchRay& r) {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRayHit hit{};
+    hit.ray.org_x = static_cast<float>(r.origin.x);
+    hit.ray.org_y = static_cast<float>(r.origin.y);
+    hit.ray.org_z = static_cast<float>(r.origin.z);
+    hit.ray.dir_x = static_cast<float>(r.direction.x);
+    hit.ray.dir_y = static_cast<float>(r.direction.y);
+    hit.ray.dir_z = static_cast<float>(r.direction.z);
+    hit.ray.tnear = 5e-5f;
+    hit.ray.tfar = 1e30f;
+    hit.ray.mask = 0xffffffffu;
+    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(scene, &context, &hit);
+    return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+}
+
+#endif
