@@ -1,5 +1,6 @@
 // Writing and reading the control-point animation file (.kpa) of 10^5
-// points: the XML text, the atomic write and the parse with the count check.
+// points: the XML text, the atomic write and the parse with the count check;
+// the text and the parse alone show what the file system adds.
 
 #include "operations/QxControlPointAnimationFile.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,28 @@ void BM_KpaRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_KpaRead)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_KpaFormat(benchmark::State& state) {
+    const QxControlPointAnimationValues values =
+        kpaBenchValues(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formatControlPointAnimation(values).size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_KpaFormat)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_KpaParse(benchmark::State& state) {
+    const QxControlPointAnimationValues values =
+        kpaBenchValues(static_cast<std::size_t>(state.range(0)));
+    const std::string text = formatControlPointAnimation(values);
+    const std::vector<std::size_t> counts{values[0].size()};
+    for (auto _ : state) {
+        QxControlPointAnimationValues read;
+        benchmark::DoNotOptimize(parseControlPointAnimation(text, counts, read));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_KpaParse)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

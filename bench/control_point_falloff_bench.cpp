@@ -2,6 +2,8 @@
 // triangle mesh of 10^5 vertices (a 316 x 316 grid): the falloff spread of
 // 1, 100 and 1000 moved points and the undo of the previous step, as every
 // drag step does (it takes back the last step and applies the total move).
+// The plain variant hides the falloff's reach, so every vertex sums over
+// every moved point, as the spread did before it had a grid.
 
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -42,11 +44,27 @@ std::unique_ptr<QxTriangleMeshFigure> makeFalloffMesh() {
     return figure;
 }
 
-void falloffDragStep(benchmark::State& state) {
+// The falloff without its reach.
+class PlainFalloff : public QxInfluenceFunction {
+public:
+    explicit PlainFalloff(const QxControlPointFalloff& falloff) : falloff_(falloff) {}
+    Qx3DPoint displacement(const Qx3DPoint& position, const Qx3DPoint& offset,
+                           const Qx3DPoint& origin) const override {
+        return falloff_.displacement(position, offset, origin);
+    }
+
+private:
+    const QxControlPointFalloff& falloff_;
+};
+
+void falloffDragStepWith(benchmark::State& state, bool plain) {
     const int moved = static_cast<int>(state.range(0));
     std::unique_ptr<QxTriangleMeshFigure> figure = makeFalloffMesh();
-    const QxControlPointFalloff falloff(2.0, 2.0, QxControlPointFalloff::spline,
-                                        QxControlPointFalloff::spline);
+    const QxControlPointFalloff cylinder(2.0, 2.0, QxControlPointFalloff::spline,
+                                         QxControlPointFalloff::spline);
+    const PlainFalloff plainCylinder(cylinder);
+    const QxInfluenceFunction& falloff =
+        plain ? static_cast<const QxInfluenceFunction&>(plainCylinder) : cylinder;
     // Moved points spread over the grid.
     std::vector<int> chosen;
     const int stride = falloffGridSide * falloffGridSide / moved;
@@ -68,7 +86,15 @@ void falloffDragStep(benchmark::State& state) {
                             falloffGridSide);
 }
 
+void falloffDragStep(benchmark::State& state) {
+    falloffDragStepWith(state, false);
+}
+void falloffDragStepPlain(benchmark::State& state) {
+    falloffDragStepWith(state, true);
+}
+
 BENCHMARK(falloffDragStep)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(falloffDragStepPlain)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

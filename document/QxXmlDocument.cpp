@@ -68,6 +68,9 @@ QxXmlDocument::~QxXmlDocument() = default;
 
 bool QxXmlDocument::load(const std::string& path) {
     auto loaded = std::make_unique<TiXmlDocument>();
+    // No row and column tracking: nothing reads them, and it costs a sixth
+    // of the parse of a large file.
+    loaded->SetTabSize(0);
     // The bytes are taken as they are (no encoding conversion).
     if (!loaded->LoadFile(path.c_str(), TIXML_ENCODING_UNKNOWN))
         return false;
@@ -77,6 +80,7 @@ bool QxXmlDocument::load(const std::string& path) {
 
 bool QxXmlDocument::parse(const std::string& text) {
     auto parsed = std::make_unique<TiXmlDocument>();
+    parsed->SetTabSize(0);
     parsed->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (parsed->Error())
         return false;

@@ -667,11 +667,9 @@ void QxMetaCurveFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
     std::vector<Qx3DPoint> moves;
     std::vector<int> moved;
     const Qx3DPoint zero(0, 0, 0);
+    const QxInfluenceSum spread(influence, targets, origins);
     for (int k = 0; k < c; ++k) {
-        const Qx3DPoint position = controlPoint3D(*element, k);
-        Qx3DPoint total;
-        for (std::size_t j = 0; j < targets.size(); ++j)
-            total += influence.displacement(position, targets[j], origins[j]);
+        const Qx3DPoint total = spread.at(controlPoint3D(*element, k));
         if (total == zero)
             continue;
         moves.push_back(total);

@@ -1,6 +1,7 @@
 #include "operations/QxControlPointFalloff.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -67,4 +68,17 @@ Qx3DPoint QxControlPointFalloff::displacement(const Qx3DPoint& position, const Q
     const double a = e - h >= falloffEpsilon ? std::sqrt(e - h) : 0.0;
     const double w = axialWeight(axialProfile, a, axisLength);
     return offset * (u * w);
+}
+
+double QxControlPointFalloff::reach() const {
+    // A point is cut off when its distance l from the move's line exceeds
+    // radius + epsilon or its distance a along it exceeds axisLength +
+    // epsilon, and a point on the line closer than sqrt(epsilon) counts a = 0;
+    // so a displaced point lies within sqrt(r^2 + L^2 + epsilon) of the moved
+    // point, up to a few units of rounding of the squared distance.
+    const double r = radius + falloffEpsilon;
+    const double l = axisLength + falloffEpsilon;
+    if (!std::isfinite(r) || !std::isfinite(l))
+        return std::numeric_limits<double>::infinity();
+    return std::sqrt(r * r + l * l + falloffEpsilon) * (1.0 + 1e-9);
 }

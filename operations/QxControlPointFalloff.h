@@ -25,6 +25,9 @@ public:
     // `origin` moves by `offset`; zero outside the region.
     Qx3DPoint displacement(const Qx3DPoint& position, const Qx3DPoint& offset,
                            const Qx3DPoint& origin) const override;
+    // The distance to the region's farthest corner, with room for rounding:
+    // the spread visits only the moved points this near.
+    double reach() const override;
 
     double radius;
     double axisLength;

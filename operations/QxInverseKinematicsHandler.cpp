@@ -167,6 +167,7 @@ void QxInverseKinematicsHandler::onLButtonDown(QxMousePoint& point, QxInteractio
     const std::vector<QxGroupNode*> set = ikRecordedSet(selected_->node(), selected_->end());
     views_.lockDrawing();
     document().invalidateMetaSurface();
+    silenceAnnouncements();
     pendingState_ = std::make_unique<QxJointStateUndoRecord>(set, &views_);
     pendingState_->name = u"インバースキネマティクス";
     auto joints = std::make_unique<QxJointUndoRecord>();
@@ -278,6 +279,7 @@ void QxInverseKinematicsHandler::onButtonUp(QxMousePoint& point, QxInteractionVi
             doc.undoHistory().enableUndoHistory(true);
         }
         pendingSolve_.reset();
+        announceDragEnd();
         views_.redraw(true);
         return;
     }
@@ -321,18 +323,36 @@ void QxInverseKinematicsHandler::lockPicked(const std::vector<QxIkJointMarker*>&
 
 void QxInverseKinematicsHandler::undoPending() {
     const bool dragging = pendingState_ != nullptr;
-    if (pendingState_) {
-        pendingState_->undo();
-        pendingState_.reset();
-    }
+    // As the committed entry undoes them: the solve, then the joints.
     if (pendingSolve_) {
         pendingSolve_->undo();
         pendingSolve_.reset();
+    }
+    if (pendingState_) {
+        pendingState_->undo();
+        pendingState_.reset();
     }
     if (dragging) {
         ikForEachMember(recorded_.nodes, &QxModelFigure::endChange);
         document().updateMetaSurface();
     }
+    announceDragEnd();
+}
+
+void QxInverseKinematicsHandler::silenceAnnouncements() {
+    if (announcementsSilenced_)
+        return;
+    announcingBeforeDrag_ = views_.notifyOnFigureRemoval;
+    views_.notifyOnFigureRemoval = false;
+    announcementsSilenced_ = true;
+}
+
+void QxInverseKinematicsHandler::announceDragEnd() {
+    if (!announcementsSilenced_)
+        return;
+    views_.notifyOnFigureRemoval = announcingBeforeDrag_;
+    announcementsSilenced_ = false;
+    views_.notifyGroupsChanged(recorded_.nodes);
 }
 
 void QxInverseKinematicsHandler::onCaptureLost(QxInteractionView&) {

@@ -71,6 +71,10 @@ private:
     void lockPicked(const std::vector<QxIkJointMarker*>& picked, bool lock);
     void solveTo(const Qx3DPoint& target);
     void undoPending();
+    // A drag switches the views' joint announcements off; its end puts the
+    // switch back as it was and announces the recorded joints once.
+    void silenceAnnouncements();
+    void announceDragEnd();
     void afterUndoRedo();
 
     QxViewManagerServices& views_;
@@ -84,6 +88,8 @@ private:
     std::vector<std::unique_ptr<QxIkJointMarker>> markers_;
     std::unique_ptr<QxJointStateUndoRecord> pendingState_;
     std::unique_ptr<QxCompoundUndoRecord> pendingSolve_;
+    bool announcementsSilenced_ = false;
+    bool announcingBeforeDrag_ = true;
     std::unique_ptr<QxAxisManipulator> manipulator_;
     bool manipulatorShown_ = false;
     QxRubberBandHolder rubberBand_;

@@ -6,6 +6,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
+#include "interaction/QxInteractionView.h"
 
 #include <utility>
 
@@ -70,4 +71,12 @@ void QxJointPlacementHandler::cancelPlacement() {
     views_.unlockDrawing();
     views_.redraw(true);
     record_.reset();
+}
+
+bool QxJointPlacementHandler::pointUnder(QxInteractionView& view, const QxMousePoint& point,
+                                         Qx3DPoint& out) {
+    Qx3DPoint normal;
+    int figureIndex = -1;
+    int partKind = 0;
+    return view.get3DPointByMouse(out, normal, figureIndex, partKind, point.x, point.y);
 }

@@ -5,9 +5,12 @@
 // caller asked, or undoes and deletes it, so the joint and its joint figure
 // leave the document again. The undo history is off while it runs.
 
+#include "document/QxViewManagerServices.h"
+#include "geometry/Qx3DPoint.h"
 #include "interaction/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +18,7 @@ class CMy3DViewDoc;
 class QxCompoundUndoRecord;
 class QxGroupListUndoRecord;
 class QxGroupNode;
-class QxViewManagerServices;
+class QxInteractionView;
 
 class QxJointPlacementHandler : public QxInteractionHandler {
 public:
@@ -43,9 +46,54 @@ protected:
     // The creation record is undone and deleted.
     void cancelPlacement();
 
+    // The form ends the operation and has its window show new values; the
+    // window opens where the forms' windows open.
+    template <class Form> void openPlacementWindow(Form& form);
+    // The form is let go; when it was accepted, `place` sets the joint's
+    // frame and the entry is committed, otherwise the joint leaves again.
+    template <class Form> void endPlacement(Form& form, const std::function<void()>& place);
+    // OK from a double click: the window's, or the form's own.
+    template <class Form> void pressPlacementOk(Form& form);
+    // The point under the pixel; false when there is none.
+    static bool pointUnder(QxInteractionView& view, const QxMousePoint& point, Qx3DPoint& out);
+
     QxViewManagerServices& views_;
     QxGroupNode* node_;
     std::unique_ptr<QxGroupListUndoRecord> record_;
     std::u16string undoName_;
     std::unique_ptr<QxOptionWindow> window_;
 };
+
+template <class Form> void QxJointPlacementHandler::openPlacementWindow(Form& form) {
+    QxViewManagerServices& views = views_;
+    form.endOperation = [&views] { views.resetToDefaultInteraction(); };
+    form.valuesChanged = [this] {
+        if (window_)
+            window_->showFormValues();
+    };
+    views_.optionWindowOrigin(form.windowPlace.x, form.windowPlace.y);
+}
+
+template <class Form>
+void QxJointPlacementHandler::endPlacement(Form& form, const std::function<void()>& place) {
+    form.valuesChanged = nullptr;
+    form.endOperation = nullptr;
+    if (form.accepted) {
+        place();
+        window_.reset();
+        hideJointFigure();
+        refreshBoneAncestors();
+        commitEntry(openEntry());
+    } else {
+        window_.reset();
+        hideJointFigure();
+        cancelPlacement();
+    }
+}
+
+template <class Form> void QxJointPlacementHandler::pressPlacementOk(Form& form) {
+    if (window_)
+        window_->pressOk();
+    else
+        form.pressOk();
+}

@@ -12,34 +12,17 @@
 #include "interaction/QxOperationPieces.h"
 #include "interaction/QxOperationSupport.h"
 #include "interaction/QxPointMarkerDrawer.h"
+#include "operations/QxSweepHandlerSupport.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr std::uint32_t linearExtrudeWhite = 0xFFFFFF;
-
-bool isClosedPolyline(const QxModelFigure* figure) {
-    if (figure == nullptr || figure->getType() != kFigurePolyline)
-        return false;
-    const QxPointList* list = static_cast<const QxPolylineFigure*>(figure)->getPointList();
-    return list != nullptr && list->isClosed();
-}
-
-} // namespace
 
 QxLinearExtrudeHandler::QxLinearExtrudeHandler(QxViewManagerServices& views,
                                                std::vector<int> figureIndices)
     : views_(views), document_(*views.document()), figureIndices_(std::move(figureIndices)),
       form_(currentSystemOf(document_)) {
     const std::vector<QxModelFigure*>& list = document_.getFigureList();
-    std::erase_if(figureIndices_, [&list](int index) {
-        return index < 0 || static_cast<std::size_t>(index) >= list.size() ||
-               list[static_cast<std::size_t>(index)] == nullptr;
-    });
-    for (const int index : figureIndices_)
-        if (isClosedPolyline(list[static_cast<std::size_t>(index)]))
-            form_.capsDisabled = false;
+    if (keepSweptFigures(document_, figureIndices_))
+        form_.capsDisabled = false;
     form_.extrude = [this] { extrude(); };
     form_.endOperation = [&views] { views.resetToDefaultInteraction(); };
     form_.markerChanged = [this] { updateMarkerFromDialog(); };
@@ -52,10 +35,7 @@ QxLinearExtrudeHandler::QxLinearExtrudeHandler(QxViewManagerServices& views,
         updateDragOverlay();
     };
 
-    arrowMaterial_.reset(document_.getMaterialByColor(linearExtrudeWhite, false, false));
-    arrow_ = std::make_unique<QxPointMarkerDrawer>(Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(0, 0, 0)),
-                                                   0, arrowMaterial_.get());
-    views_.addTemporaryDrawer(arrow_.get());
+    makeSweepArrow(document_, views_, arrowMaterial_, arrow_);
 
     // The selection's box in the current user coordinate system.
     const Qx3DTMatrix& toUser = document_.getCurrentUserCoordinateSystem().worldToSystem();
@@ -136,12 +116,7 @@ void QxLinearExtrudeHandler::extrude() {
 }
 
 void QxLinearExtrudeHandler::confirm() {
-    if (window_) {
-        confirmOptionDialog(window_.get());
-        return;
-    }
-    std::u16string message;
-    form_.pressOk(message);
+    confirmSweep(window_.get(), form_);
 }
 
 void QxLinearExtrudeHandler::startDrag(const QxMousePoint& point, QxInteractionView& view,
@@ -196,10 +171,7 @@ void QxLinearExtrudeHandler::hover(const QxMousePoint& point, QxInteractionView&
 void QxLinearExtrudeHandler::clickPoint(const QxMousePoint& point, QxInteractionView& view) {
     pressPoint_ = point;
     Qx3DPoint world;
-    Qx3DPoint normal;
-    int figure = -1;
-    int part = 0;
-    if (!view.get3DPointByMouse(world, normal, figure, part, point.x, point.y))
+    if (!pickSweepPoint(view, point, world))
         return;
     form_.pickPoint(world);
     if (window_)

@@ -31,12 +31,7 @@ QxPickMovePathCurveHandler::QxPickMovePathCurveHandler(
     QxViewManagerServices& views, QxGroupNode* node, std::unique_ptr<QxGroupListUndoRecord> record,
     std::u16string undoName)
     : QxJointPlacementHandler(views, node, std::move(record), std::move(undoName)) {
-    form_.endOperation = [&views] { views.resetToDefaultInteraction(); };
-    form_.valuesChanged = [this] {
-        if (window_)
-            window_->showFormValues();
-    };
-    views.optionWindowOrigin(form_.windowPlace.x, form_.windowPlace.y);
+    openPlacementWindow(form_);
     window_ = openOptionWindow(form_);
     std::vector<QxModelFigure*>& figures = document().getFigureList();
     for (std::size_t i = 0; i < figures.size(); ++i) {
@@ -77,10 +72,7 @@ QxPickMovePathCurveHandler::~QxPickMovePathCurveHandler() {
 }
 
 void QxPickMovePathCurveHandler::pressOk() {
-    if (window_)
-        window_->pressOk();
-    else
-        form_.pressOk();
+    pressPlacementOk(form_);
 }
 
 void QxPickMovePathCurveHandler::onViewRepainted(QxInteractionView& view) {

@@ -23,6 +23,7 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "operations/QxOperationMatrices.h"
+#include "operations/QxSweepFigures.h"
 #include "operations/QxSweepMeshes.h"
 
 #include <cmath>
@@ -337,65 +338,20 @@ std::unique_ptr<QxNurbsSurfaceFigure> revolveCurveToSurface(const QxNurbsCurve& 
 std::unique_ptr<QxModelFigure> revolveFigure(const QxModelFigure& source,
                                              const QxRevolveSweep& sweep,
                                              QxMaterial* surfaceMaterial) {
-    std::unique_ptr<QxModelFigure> built;
-    switch (source.getType()) {
-    case kFigurePoint:
-        built = revolvePoint(static_cast<const QxPointFigure&>(source), sweep);
-        break;
-    case kFigureLineSegment:
-        built = revolveSegment(static_cast<const QxLineSegmentFigure&>(source), sweep);
-        break;
-    case kFigurePolyline:
-        built = revolvePolyline(static_cast<const QxPolylineFigure&>(source), sweep);
-        break;
-    case kFigureNurbsCurve: {
-        const QxNurbsCurve* curve = static_cast<const QxNurbsCurveFigure&>(source).getCurve();
-        if (curve == nullptr)
-            return nullptr;
-        return revolveCurveToSurface(*curve, sweep, surfaceMaterial, source.getGroup());
-    }
-    case kFigureArc: {
-        const QxArc* arc = static_cast<const QxArcFigure&>(source).getArc();
-        if (arc == nullptr)
-            return nullptr;
-        QxNurbsCurve curve;
-        if (!makeArcCurve(arc->getStartVector(), curve, arc->getCentre(), arc->getNormal(),
-                          arc->getAngle()))
-            return nullptr;
-        elevateCurveDegree(curve, 1);
-        return revolveCurveToSurface(curve, sweep, surfaceMaterial, source.getGroup());
-    }
-    default:
-        return nullptr;
-    }
-    if (built && source.getGroup() != nullptr)
-        source.getGroup()->addMember(built.get(), false);
-    return built;
+    QxSweepBuilders builders;
+    builders.point = [&sweep](const QxPointFigure& f) { return revolvePoint(f, sweep); };
+    builders.segment = [&sweep](const QxLineSegmentFigure& f) { return revolveSegment(f, sweep); };
+    builders.polyline = [&sweep](const QxPolylineFigure& f) { return revolvePolyline(f, sweep); };
+    builders.curve = [&sweep, surfaceMaterial](const QxNurbsCurve& curve, QxGroupNode* group) {
+        return revolveCurveToSurface(curve, sweep, surfaceMaterial, group);
+    };
+    return sweepFigure(source, builders);
 }
 
 int revolveFigures(CMy3DViewDoc& document, const std::vector<int>& figureIndices,
                    const QxRevolveSweep& sweep) {
-    QxDrawingLock lock(document.viewManager());
-    auto record = std::make_unique<QxFigureListUndoRecord>(&document);
-    record->name = revolveUndoName;
-    QxMaterial* surfaceMaterial =
-        document.getMaterialList().empty() ? nullptr : document.getMaterialList().front();
-    int added = 0;
-    for (const int index : figureIndices) {
-        if (index < 0 || static_cast<std::size_t>(index) >= document.getFigureList().size())
-            continue;
-        const QxModelFigure* source = document.getFigureList()[static_cast<std::size_t>(index)];
-        if (source == nullptr)
-            continue;
-        std::unique_ptr<QxModelFigure> built = revolveFigure(*source, sweep, surfaceMaterial);
-        if (!built)
-            continue;
-        document.addFigure(built.release());
-        record->recordAddedFigure(static_cast<int>(document.getFigureList().size()) - 1);
-        ++added;
-    }
-    document.addUndoRecord(record.release());
-    document.setModified();
-    document.setSceneChanged();
-    return added;
+    return addSweptFigures(document, figureIndices, revolveUndoName,
+                           [&sweep](const QxModelFigure& source, QxMaterial* surfaceMaterial) {
+                               return revolveFigure(source, sweep, surfaceMaterial);
+                           });
 }

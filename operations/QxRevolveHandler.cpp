@@ -11,31 +11,13 @@
 #include "interaction/QxOperationPieces.h"
 #include "interaction/QxOperationSupport.h"
 #include "interaction/QxPointMarkerDrawer.h"
-
-namespace {
-
-constexpr std::uint32_t revolveWhite = 0xFFFFFF;
-
-bool revolveIsClosedPolyline(const QxModelFigure* figure) {
-    if (figure == nullptr || figure->getType() != kFigurePolyline)
-        return false;
-    const QxPointList* list = static_cast<const QxPolylineFigure*>(figure)->getPointList();
-    return list != nullptr && list->isClosed();
-}
-
-} // namespace
+#include "operations/QxSweepHandlerSupport.h"
 
 QxRevolveHandler::QxRevolveHandler(QxViewManagerServices& views, std::vector<int> figureIndices)
     : views_(views), document_(*views.document()), figureIndices_(std::move(figureIndices)),
       form_(currentSystemOf(document_)) {
-    const std::vector<QxModelFigure*>& list = document_.getFigureList();
-    std::erase_if(figureIndices_, [&list](int index) {
-        return index < 0 || static_cast<std::size_t>(index) >= list.size() ||
-               list[static_cast<std::size_t>(index)] == nullptr;
-    });
-    for (const int index : figureIndices_)
-        if (revolveIsClosedPolyline(list[static_cast<std::size_t>(index)]))
-            form_.endFacesDisabled = false;
+    if (keepSweptFigures(document_, figureIndices_))
+        form_.endFacesDisabled = false;
     form_.revolve = [this] { revolve(); };
     form_.endOperation = [&views] { views.resetToDefaultInteraction(); };
     form_.axisChanged = [this] { updateArrowFromDialog(); };
@@ -45,10 +27,7 @@ QxRevolveHandler::QxRevolveHandler(QxViewManagerServices& views, std::vector<int
         halfAxis = cursorZAxis(cursor) * (cursor.sizes[2] / 2.0);
     };
 
-    arrowMaterial_.reset(document_.getMaterialByColor(revolveWhite, false, false));
-    arrow_ = std::make_unique<QxPointMarkerDrawer>(Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(0, 0, 0)),
-                                                   0, arrowMaterial_.get());
-    views_.addTemporaryDrawer(arrow_.get());
+    makeSweepArrow(document_, views_, arrowMaterial_, arrow_);
     views_.optionWindowOrigin(form_.windowPlace.x, form_.windowPlace.y);
     window_ = openOptionWindow(form_);
 }
@@ -77,20 +56,12 @@ void QxRevolveHandler::revolve() {
 }
 
 void QxRevolveHandler::confirm() {
-    if (window_) {
-        confirmOptionDialog(window_.get());
-        return;
-    }
-    std::u16string message;
-    form_.pressOk(message);
+    confirmSweep(window_.get(), form_);
 }
 
 void QxRevolveHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint world;
-    Qx3DPoint normal;
-    int figure = -1;
-    int part = 0;
-    if (!view.get3DPointByMouse(world, normal, figure, part, point.x, point.y))
+    if (!pickSweepPoint(view, point, world))
         return;
     form_.pickAxisPoint(world);
     if (window_)

@@ -13,49 +13,28 @@ QxSetFreeMoveRotateJointPositionHandler::QxSetFreeMoveRotateJointPositionHandler
     QxViewManagerServices& views, QxGroupNode* node)
     : QxJointPlacementHandler(views, node, std::move(record), std::move(undoName)),
       form_(views, *node) {
-    form_.endOperation = [&views] { views.resetToDefaultInteraction(); };
-    form_.valuesChanged = [this] {
-        if (window_)
-            window_->showFormValues();
-    };
-    views.optionWindowOrigin(form_.windowPlace.x, form_.windowPlace.y);
+    openPlacementWindow(form_);
     showJointFigure();
     window_ = openOptionWindow(form_);
 }
 
 QxSetFreeMoveRotateJointPositionHandler::~QxSetFreeMoveRotateJointPositionHandler() {
-    form_.valuesChanged = nullptr;
-    form_.endOperation = nullptr;
-    if (form_.accepted) {
+    endPlacement(form_, [this] {
         node_->position = form_.positionValue();
         node_->updateJointFigure();
         node_->setJointAxis(Qx3DPoint(1, 0, 0));
         node_->setJointReferenceDirection(Qx3DPoint(0, 0, 1));
-        window_.reset();
-        hideJointFigure();
-        refreshBoneAncestors();
-        commitEntry(openEntry());
-    } else {
-        window_.reset();
-        hideJointFigure();
-        cancelPlacement();
-    }
+    });
 }
 
 void QxSetFreeMoveRotateJointPositionHandler::pressOk() {
-    if (window_)
-        window_->pressOk();
-    else
-        form_.pressOk();
+    pressPlacementOk(form_);
 }
 
 void QxSetFreeMoveRotateJointPositionHandler::placeAtPoint(const QxMousePoint& point,
                                                            QxInteractionView& view) {
     Qx3DPoint p;
-    Qx3DPoint normal;
-    int figureIndex = -1;
-    int partKind = 0;
-    if (view.get3DPointByMouse(p, normal, figureIndex, partKind, point.x, point.y))
+    if (pointUnder(view, point, p))
         form_.placeAt(p);
 }
 

@@ -14,50 +14,29 @@ QxSetJointAxisHandler::QxSetJointAxisHandler(std::unique_ptr<QxGroupListUndoReco
                                              QxViewManagerServices& views, QxGroupNode* node)
     : QxJointPlacementHandler(views, node, std::move(record), std::move(undoName)),
       form_(views, *node) {
-    form_.endOperation = [&views] { views.resetToDefaultInteraction(); };
-    form_.valuesChanged = [this] {
-        if (window_)
-            window_->showFormValues();
-    };
-    views.optionWindowOrigin(form_.windowPlace.x, form_.windowPlace.y);
+    openPlacementWindow(form_);
     showJointFigure();
     window_ = openOptionWindow(form_);
 }
 
 QxSetJointAxisHandler::~QxSetJointAxisHandler() {
     rubberBand_.remove();
-    form_.valuesChanged = nullptr;
-    form_.endOperation = nullptr;
-    if (form_.accepted) {
+    endPlacement(form_, [this] {
         node_->position = form_.positionValue();
         node_->updateJointFigure();
         aimCommittedJoint(*node_, form_.directionValue());
-        window_.reset();
-        hideJointFigure();
-        refreshBoneAncestors();
-        commitEntry(openEntry());
-    } else {
-        window_.reset();
-        hideJointFigure();
-        cancelPlacement();
-    }
+    });
 }
 
 void QxSetJointAxisHandler::pressOk() {
-    if (window_)
-        window_->pressOk();
-    else
-        form_.pressOk();
+    pressPlacementOk(form_);
 }
 
 void QxSetJointAxisHandler::onViewRepainted(QxInteractionView& view) { rubberBand_.forget(view); }
 
 void QxSetJointAxisHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint q;
-    Qx3DPoint normal;
-    int figureIndex = -1;
-    int partKind = 0;
-    if (!view.get3DPointByMouse(q, normal, figureIndex, partKind, point.x, point.y))
+    if (!pointUnder(view, point, q))
         return;
     rubberBand_.remove();
     form_.addPoint(q);

@@ -1,6 +1,7 @@
 #include "app/dialogs/QxDeformAxisDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisFrameDlgParts.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
@@ -13,48 +14,20 @@
 
 #include <string>
 
-namespace {
-
-QGroupBox* deformAxisGroup(QWidget* parent, const QString& title, const int ids[3],
-                           int firstLabel, Qx3DViewInputEdit* fields[3]) {
-    auto* group = new QGroupBox(title, parent);
-    auto* grid = new QGridLayout(group);
-    const char* const names[3] = {"Ｘ：", "Ｙ：", "Ｚ："};
-    for (int axis = 0; axis < 3; ++axis) {
-        fields[axis] = makeRealField(group, ids[axis], QxInputEdit::Real);
-        grid->addWidget(makeFieldLabel(group, QString::fromUtf8(names[axis]), firstLabel + axis, axis),
-                        axis, 0);
-        grid->addWidget(fields[axis], axis, 1);
-    }
-    return group;
-}
-
-} // namespace
-
 QxDeformAxisDlg::QxDeformAxisDlg(QxDeformAxisForm& form, QWidget* parent)
     : QDialog(parent), form_(form) {
     setObjectName(QStringLiteral("291"));
     setWindowTitle(QString::fromStdU16String(form.caption));
 
-    const struct {
-        int id;
-        const char* text;
-    } choices[4] = {{1467, "自動"}, {2168, "視線方向"}, {2166, "三次元カーソル"}, {1471, "指定"}};
     auto* choiceColumn = new QVBoxLayout;
-    for (int k = 0; k < 4; ++k) {
-        choices_[k] = new QRadioButton(QString::fromUtf8(choices[k].text), this);
-        choices_[k]->setObjectName(QString::number(choices[k].id));
-        choiceColumn->addWidget(choices_[k]);
-        connect(choices_[k], &QRadioButton::clicked, this, [this] {
+    makeDirectionChoices(this, choiceColumn, choices_);
+    for (QRadioButton* choice : choices_)
+        connect(choice, &QRadioButton::clicked, this, [this] {
             readControls();
             updateEnabling();
         });
-    }
-    const int referenceIds[3] = {1377, 1378, 1032};
-    const int centreIds[3] = {1020, 1022, 1024};
     auto* groups = new QHBoxLayout;
-    groups->addWidget(deformAxisGroup(this, QStringLiteral("基準方向"), referenceIds, 1670, reference_));
-    groups->addWidget(deformAxisGroup(this, QStringLiteral("中心軸"), centreIds, 1673, centre_));
+    makeFrameVectorGroups(this, groups, 1670, 1673, reference_, centre_);
 
     auto* fields = new QVBoxLayout;
     fields->addLayout(choiceColumn);
@@ -85,19 +58,13 @@ void QxDeformAxisDlg::writeControls() {
 }
 
 void QxDeformAxisDlg::updateEnabling() {
-    for (int axis = 0; axis < 3; ++axis) {
-        reference_[axis]->setEnabled(form_.vectorsEditable());
-        centre_[axis]->setEnabled(form_.vectorsEditable());
-    }
+    enableFrameVectors(reference_, centre_, form_.vectorsEditable());
 }
 
 void QxDeformAxisDlg::accept() {
     readControls();
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
+    if (!acceptFrameForm(this, form_))
         return;
-    }
     writeControls();
     QDialog::accept();
 }

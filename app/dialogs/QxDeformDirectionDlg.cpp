@@ -1,6 +1,7 @@
 #include "app/dialogs/QxDeformDirectionDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisFrameDlgParts.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
@@ -18,20 +19,13 @@ QxDeformDirectionDlg::QxDeformDirectionDlg(QxDeformDirectionForm& form, QWidget*
     : QDialog(parent), form_(form) {
     setWindowTitle(QString::fromStdU16String(form.caption));
 
-    const struct {
-        int id;
-        const char* text;
-    } modes[4] = {{1467, "自動"}, {2168, "視線方向"}, {2166, "三次元カーソル"}, {1471, "指定"}};
     auto* choices = new QVBoxLayout;
-    for (int k = 0; k < 4; ++k) {
-        modes_[k] = new QRadioButton(QString::fromUtf8(modes[k].text), this);
-        modes_[k]->setObjectName(QString::number(modes[k].id));
-        choices->addWidget(modes_[k]);
-        connect(modes_[k], &QRadioButton::clicked, this, [this] {
+    makeDirectionChoices(this, choices, modes_);
+    for (QRadioButton* mode : modes_)
+        connect(mode, &QRadioButton::clicked, this, [this] {
             readControls();
             updateEnabling();
         });
-    }
 
     auto* group = new QGroupBox(QStringLiteral("変形方向"), this);
     auto* grid = new QGridLayout(group);
@@ -77,11 +71,8 @@ void QxDeformDirectionDlg::updateEnabling() {
 
 void QxDeformDirectionDlg::accept() {
     readControls();
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
+    if (!acceptFrameForm(this, form_))
         return;
-    }
     writeControls();
     QDialog::accept();
 }

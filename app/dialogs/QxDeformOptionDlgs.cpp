@@ -16,38 +16,99 @@
 
 namespace {
 
-QComboBox* deformProfileBox(QWidget* parent, const QStringList& items) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("1335"));
-    box->addItems(items);
-    return box;
-}
-
 bool deformEnterPressed(QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-QVBoxLayout* deformButtonColumn(QPushButton* apply, QPushButton* zero, QPushButton* close) {
+template <class Form> QxDeformDlgBase::Actions deformActionsOf(Form& form) {
+    return {[&form] { form.apply(); }, [&form] { form.zero(); }, [&form] { form.profileChanged(); },
+            [&form] { form.close(); }, [&form] { form.closeBox(); }};
+}
+
+} // namespace
+
+// ---- Shared --------------------------------------------------------------------------
+
+QxDeformDlgBase::QxDeformDlgBase(const QString& title, const QString& id, Actions actions,
+                                 QWidget* parent)
+    : QxOptionDialogBase(title, parent), actions_(std::move(actions)) {
+    setObjectName(id);
+}
+
+void QxDeformDlgBase::makeRangeAndProfile(const QStringList& profiles) {
+    range_ = makeRealField(this, 1407, QxInputEdit::NonNegativeReal);
+    profile_ = new QComboBox(this);
+    profile_->setObjectName(QStringLiteral("1335"));
+    profile_->addItems(profiles);
+}
+
+void QxDeformDlgBase::run(const std::function<void()>& command, bool showAfter) {
+    if (detached_)
+        return;
+    readControls();
+    command();
+    if (showAfter)
+        writeControls();
+}
+
+void QxDeformDlgBase::finishLayout(QGridLayout* grid, std::function<void()>& readFields) {
+    auto* apply = makeButton(QStringLiteral("適用"), 1078);
+    auto* zero = makeButton(QStringLiteral("0"), 1621);
+    auto* close = makeButton(QStringLiteral("閉じる"), 2);
+    connect(apply, &QPushButton::clicked, this, [this] { run(actions_.apply, true); });
+    connect(zero, &QPushButton::clicked, this, [this] { run(actions_.zero, true); });
+    connect(profile_, &QComboBox::activated, this, [this] { run(actions_.profileChanged, false); });
+    connect(close, &QPushButton::clicked, this, &QxDeformDlgBase::reject);
+    readFields = [this] { readControls(); };
+
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(apply);
     buttons->addWidget(zero);
     buttons->addWidget(close);
     buttons->addStretch(1);
-    return buttons;
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    writeControls();
+    colorAxisLabels(this);
 }
 
-} // namespace
+void QxDeformDlgBase::accept() {
+    if (!detached_)
+        actions_.close();
+}
+
+void QxDeformDlgBase::reject() {
+    if (!detached_)
+        actions_.close();
+}
+
+void QxDeformDlgBase::closeEvent(QCloseEvent* event) {
+    if (detached_)
+        return;
+    // The operation ends and deletes this window later.
+    event->ignore();
+    readControls();
+    actions_.closeBox();
+}
+
+void QxDeformDlgBase::keyPressEvent(QKeyEvent* event) {
+    if (deformEnterPressed(event)) {
+        accept();
+        return;
+    }
+    QxOptionDialogBase::keyPressEvent(event);
+}
 
 // ---- One amount -------------------------------------------------------------------
 
 QxDirectionDeformDlg::QxDirectionDeformDlg(QxDirectionDeformForm& form, const Texts& texts,
                                            QWidget* parent)
-    : QxOptionDialogBase(texts.title, parent), form_(form) {
-    setObjectName(texts.id);
+    : QxDeformDlgBase(texts.title, texts.id, deformActionsOf(form), parent), form_(form) {
     amount_ = makeRealField(this, texts.amountId, QxInputEdit::Real);
-    range_ = makeRealField(this, 1407, QxInputEdit::NonNegativeReal);
-    profile_ = deformProfileBox(this, {QStringLiteral("直線"), QStringLiteral("2次関数"),
-                                       QStringLiteral("スプライン")});
+    makeRangeAndProfile(
+        {QStringLiteral("直線"), QStringLiteral("2次関数"), QStringLiteral("スプライン")});
     auto* grid = new QGridLayout;
     grid->addWidget(makeFieldLabel(this, texts.amountLabel), 0, 0);
     grid->addWidget(amount_, 0, 1);
@@ -55,39 +116,7 @@ QxDirectionDeformDlg::QxDirectionDeformDlg(QxDirectionDeformForm& form, const Te
     grid->addWidget(profile_, 1, 1);
     grid->addWidget(makeFieldLabel(this, QStringLiteral("範囲：")), 2, 0);
     grid->addWidget(range_, 2, 1);
-
-    auto* apply = makeButton(QStringLiteral("適用"), 1078);
-    auto* zero = makeButton(QStringLiteral("0"), 1621);
-    auto* close = makeButton(QStringLiteral("閉じる"), 2);
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (detached_)
-            return;
-        readControls();
-        form_.apply();
-        writeControls();
-    });
-    connect(zero, &QPushButton::clicked, this, [this] {
-        if (detached_)
-            return;
-        readControls();
-        form_.zero();
-        writeControls();
-    });
-    connect(profile_, &QComboBox::activated, this, [this] {
-        if (detached_)
-            return;
-        readControls();
-        form_.profileChanged();
-    });
-    connect(close, &QPushButton::clicked, this, &QxDirectionDeformDlg::reject);
-    form_.readFields = [this] { readControls(); };
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(deformButtonColumn(apply, zero, close));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    writeControls();
-    colorAxisLabels(this);
+    finishLayout(grid, form_.readFields);
 }
 
 void QxDirectionDeformDlg::readControls() {
@@ -102,39 +131,10 @@ void QxDirectionDeformDlg::writeControls() {
     profile_->setCurrentIndex(form_.profile);
 }
 
-void QxDirectionDeformDlg::accept() {
-    if (!detached_)
-        form_.close();
-}
-
-void QxDirectionDeformDlg::reject() {
-    if (!detached_)
-        form_.close();
-}
-
-void QxDirectionDeformDlg::closeEvent(QCloseEvent* event) {
-    if (detached_)
-        return;
-    // The operation ends and deletes this window later.
-    event->ignore();
-    readControls();
-    form_.closeBox();
-}
-
-void QxDirectionDeformDlg::keyPressEvent(QKeyEvent* event) {
-    if (deformEnterPressed(event)) {
-        accept();
-        return;
-    }
-    QxOptionDialogBase::keyPressEvent(event);
-}
-
 // ---- Two amounts ----------------------------------------------------------------
 
-QxHandleDeformDlg::QxHandleDeformDlg(QxHandleDeformForm& form, const Texts& texts,
-                                     QWidget* parent)
-    : QxOptionDialogBase(texts.title, parent), form_(form) {
-    setObjectName(texts.id);
+QxHandleDeformDlg::QxHandleDeformDlg(QxHandleDeformForm& form, const Texts& texts, QWidget* parent)
+    : QxDeformDlgBase(texts.title, texts.id, deformActionsOf(form), parent), form_(form) {
     auto* group = new QGroupBox(texts.group, this);
     horizontal_ = makeRealField(group, 1389, QxInputEdit::Real);
     vertical_ = makeRealField(group, 1390, QxInputEdit::Real);
@@ -144,47 +144,14 @@ QxHandleDeformDlg::QxHandleDeformDlg(QxHandleDeformForm& form, const Texts& text
     amounts->addWidget(makeFieldLabel(group, QStringLiteral("縦：")), 1, 0);
     amounts->addWidget(vertical_, 1, 1);
 
-    range_ = makeRealField(this, 1407, QxInputEdit::NonNegativeReal);
-    profile_ = deformProfileBox(this, texts.profiles);
+    makeRangeAndProfile(texts.profiles);
     auto* grid = new QGridLayout;
     grid->addWidget(group, 0, 0, 1, 2);
     grid->addWidget(makeFieldLabel(this, QStringLiteral("変形：")), 1, 0);
     grid->addWidget(profile_, 1, 1);
     grid->addWidget(makeFieldLabel(this, QStringLiteral("範囲：")), 2, 0);
     grid->addWidget(range_, 2, 1);
-
-    auto* apply = makeButton(QStringLiteral("適用"), 1078);
-    auto* zero = makeButton(QStringLiteral("0"), 1621);
-    auto* close = makeButton(QStringLiteral("閉じる"), 2);
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (detached_)
-            return;
-        readControls();
-        form_.apply();
-        writeControls();
-    });
-    connect(zero, &QPushButton::clicked, this, [this] {
-        if (detached_)
-            return;
-        readControls();
-        form_.zero();
-        writeControls();
-    });
-    connect(profile_, &QComboBox::activated, this, [this] {
-        if (detached_)
-            return;
-        readControls();
-        form_.profileChanged();
-    });
-    connect(close, &QPushButton::clicked, this, &QxHandleDeformDlg::reject);
-    form_.readFields = [this] { readControls(); };
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(deformButtonColumn(apply, zero, close));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    writeControls();
-    colorAxisLabels(this);
+    finishLayout(grid, form_.readFields);
 }
 
 void QxHandleDeformDlg::readControls() {
@@ -199,32 +166,6 @@ void QxHandleDeformDlg::writeControls() {
     showRealField(*vertical_, form_.vertical);
     showRealField(*range_, form_.range);
     profile_->setCurrentIndex(form_.profile);
-}
-
-void QxHandleDeformDlg::accept() {
-    if (!detached_)
-        form_.close();
-}
-
-void QxHandleDeformDlg::reject() {
-    if (!detached_)
-        form_.close();
-}
-
-void QxHandleDeformDlg::closeEvent(QCloseEvent* event) {
-    if (detached_)
-        return;
-    event->ignore();
-    readControls();
-    form_.closeBox();
-}
-
-void QxHandleDeformDlg::keyPressEvent(QKeyEvent* event) {
-    if (deformEnterPressed(event)) {
-        accept();
-        return;
-    }
-    QxOptionDialogBase::keyPressEvent(event);
 }
 
 // ---- Openers --------------------------------------------------------------------

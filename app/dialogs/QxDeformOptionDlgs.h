@@ -13,12 +13,61 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
 class Qx3DViewInputEdit;
 
-class QxDirectionDeformDlg : public QxOptionDialogBase {
+// What the two windows share: the range and profile fields, the button
+// column and its actions, and the ways the window ends.
+class QxDeformDlgBase : public QxOptionDialogBase {
+    Q_OBJECT
+
+public:
+    // The form's commands the buttons and the profile list run.
+    struct Actions {
+        std::function<void()> apply;
+        std::function<void()> zero;
+        std::function<void()> profileChanged;
+        std::function<void()> close;
+        std::function<void()> closeBox;
+    };
+
+    void showFormValues() override {
+        if (!detached_)
+            writeControls();
+    }
+    void accept() override;
+    void reject() override;
+    // The operation ended: the form is no longer used.
+    void detach() override { detached_ = true; }
+
+protected:
+    QxDeformDlgBase(const QString& title, const QString& id, Actions actions, QWidget* parent);
+    // The range field (1407) and the profile list (1335).
+    void makeRangeAndProfile(const QStringList& profiles);
+    // Lays the fields beside the buttons, wires them, lets the form read the
+    // fields through readFields and shows its values.
+    void finishLayout(QGridLayout* grid, std::function<void()>& readFields);
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    virtual void readControls() = 0;
+    virtual void writeControls() = 0;
+
+    Qx3DViewInputEdit* range_ = nullptr;
+    QComboBox* profile_ = nullptr;
+
+private:
+    // Runs a form command on the fields' values, unless the form is gone.
+    void run(const std::function<void()>& command, bool showAfter);
+
+    Actions actions_;
+    bool detached_ = false;
+};
+
+class QxDirectionDeformDlg : public QxDeformDlgBase {
     Q_OBJECT
 
 public:
@@ -31,31 +80,15 @@ public:
     };
     QxDirectionDeformDlg(QxDirectionDeformForm& form, const Texts& texts, QWidget* parent);
 
-    void showFormValues() override {
-        if (!detached_)
-            writeControls();
-    }
-    void accept() override;
-    void reject() override;
-    // The operation ended: the form is no longer used.
-    void detach() override { detached_ = true; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void readControls();
-    void writeControls();
+    void readControls() override;
+    void writeControls() override;
 
     QxDirectionDeformForm& form_;
-    bool detached_ = false;
     Qx3DViewInputEdit* amount_ = nullptr;
-    Qx3DViewInputEdit* range_ = nullptr;
-    QComboBox* profile_ = nullptr;
 };
 
-class QxHandleDeformDlg : public QxOptionDialogBase {
+class QxHandleDeformDlg : public QxDeformDlgBase {
     Q_OBJECT
 
 public:
@@ -67,29 +100,13 @@ public:
     };
     QxHandleDeformDlg(QxHandleDeformForm& form, const Texts& texts, QWidget* parent);
 
-    void showFormValues() override {
-        if (!detached_)
-            writeControls();
-    }
-    void accept() override;
-    void reject() override;
-    // The operation ended: the form is no longer used.
-    void detach() override { detached_ = true; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void readControls();
-    void writeControls();
+    void readControls() override;
+    void writeControls() override;
 
     QxHandleDeformForm& form_;
-    bool detached_ = false;
     Qx3DViewInputEdit* horizontal_ = nullptr;
     Qx3DViewInputEdit* vertical_ = nullptr;
-    Qx3DViewInputEdit* range_ = nullptr;
-    QComboBox* profile_ = nullptr;
 };
 
 // Each shows its window at the form's place; the handle the operation keeps.

@@ -1,6 +1,7 @@
 #include "app/dialogs/QxFFDDlgs.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisFrameDlgParts.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
@@ -18,20 +19,6 @@
 namespace {
 
 const char* const ffdAxisNames[3] = {"Ｘ：", "Ｙ：", "Ｚ："};
-
-QGroupBox* ffdVectorGroup(QWidget* parent, const QString& title, const int ids[3], int firstLabel,
-                          Qx3DViewInputEdit* fields[3]) {
-    auto* group = new QGroupBox(title, parent);
-    auto* grid = new QGridLayout(group);
-    for (int axis = 0; axis < 3; ++axis) {
-        fields[axis] = makeRealField(group, ids[axis], QxInputEdit::Real);
-        grid->addWidget(makeFieldLabel(group, QString::fromUtf8(ffdAxisNames[axis]),
-                                       firstLabel + axis, axis),
-                        axis, 0);
-        grid->addWidget(fields[axis], axis, 1);
-    }
-    return group;
-}
 
 } // namespace
 
@@ -57,24 +44,14 @@ QxFFDParamDlg::QxFFDParamDlg(QxFFDParamForm& form, QWidget* parent) : QDialog(pa
 
     auto* modeGroup = new QGroupBox(QStringLiteral("方向"), this);
     auto* modeColumn = new QVBoxLayout(modeGroup);
-    const struct {
-        int id;
-        const char* text;
-    } modes[4] = {{1467, "自動"}, {2168, "視線方向"}, {2166, "三次元カーソル"}, {1471, "指定"}};
-    for (int k = 0; k < 4; ++k) {
-        modes_[k] = new QRadioButton(QString::fromUtf8(modes[k].text), modeGroup);
-        modes_[k]->setObjectName(QString::number(modes[k].id));
-        modeColumn->addWidget(modes_[k]);
-        connect(modes_[k], &QRadioButton::clicked, this, [this] {
+    makeDirectionChoices(modeGroup, modeColumn, modes_);
+    for (QRadioButton* mode : modes_)
+        connect(mode, &QRadioButton::clicked, this, [this] {
             readControls();
             updateEnabling();
         });
-    }
-    const int referenceIds[3] = {1377, 1378, 1032};
-    const int centreIds[3] = {1020, 1022, 1024};
     auto* vectors = new QHBoxLayout;
-    vectors->addWidget(ffdVectorGroup(this, QStringLiteral("基準方向"), referenceIds, 1676, reference_));
-    vectors->addWidget(ffdVectorGroup(this, QStringLiteral("中心軸"), centreIds, 1679, centre_));
+    makeFrameVectorGroups(this, vectors, 1676, 1679, reference_, centre_);
 
     auto* top = new QHBoxLayout;
     top->addWidget(countGroup);
@@ -110,19 +87,13 @@ void QxFFDParamDlg::writeControls() {
 }
 
 void QxFFDParamDlg::updateEnabling() {
-    for (int axis = 0; axis < 3; ++axis) {
-        reference_[axis]->setEnabled(form_.vectorsEditable());
-        centre_[axis]->setEnabled(form_.vectorsEditable());
-    }
+    enableFrameVectors(reference_, centre_, form_.vectorsEditable());
 }
 
 void QxFFDParamDlg::accept() {
     readControls();
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
+    if (!acceptFrameForm(this, form_))
         return;
-    }
     writeControls();
     QDialog::accept();
 }
@@ -137,15 +108,8 @@ bool QxFFDParamDialogRunner::run(QxFFDParamForm& form) {
 QxFFDMoveDlg::QxFFDMoveDlg(QxFFDMoveForm& form, QWidget* parent)
     : QxOptionDialogBase(QStringLiteral("格子変形"), parent), form_(form) {
     setObjectName(QStringLiteral("252"));
-    auto* group = new QGroupBox(QStringLiteral("移動量"), this);
-    auto* grid = new QGridLayout(group);
     const int ids[3] = {1170, 1171, 1172};
-    for (int axis = 0; axis < 3; ++axis) {
-        move_[axis] = makeRealField(group, ids[axis], QxInputEdit::Real);
-        grid->addWidget(makeFieldLabel(group, QString::fromUtf8(ffdAxisNames[axis]), 1670 + axis, axis),
-                        axis, 0);
-        grid->addWidget(move_[axis], axis, 1);
-    }
+    QGroupBox* group = makeAxisVectorGroup(this, QStringLiteral("移動量"), ids, 1670, move_);
     apply_ = makeButton(QStringLiteral("適用"), 1333);
     auto* zero = makeButton(QStringLiteral("0"), 1621);
     auto* close = makeButton(QStringLiteral("閉じる"), 1320);

@@ -5,6 +5,7 @@
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -131,11 +132,7 @@ void QxLinearExtrudeDlg::accept() {
     if (form_ == nullptr)
         return;
     readFields();
-    std::u16string message;
-    // A successful extrusion ends the operation, which detaches this window.
-    QxLinearExtrudeForm* form = form_;
-    if (!form->pressOk(message))
-        showDialogMessage(this, QString::fromStdU16String(message));
+    pressSweepOk(this, form_);
 }
 
 void QxLinearExtrudeDlg::reject() {
@@ -144,6 +141,5 @@ void QxLinearExtrudeDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openLinearExtrudeDlg(QxLinearExtrudeForm& form, QWidget* parent) {
-    return showOptionDialog(new QxLinearExtrudeDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return openSweepDialog<QxLinearExtrudeDlg>(form, parent);
 }

@@ -5,6 +5,7 @@
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -143,11 +144,7 @@ void QxRevolveDlg::accept() {
     if (form_ == nullptr)
         return;
     readFields();
-    std::u16string message;
-    // A successful revolve ends the operation, which detaches this window.
-    QxRevolveForm* form = form_;
-    if (!form->pressOk(message))
-        showDialogMessage(this, QString::fromStdU16String(message));
+    pressSweepOk(this, form_);
 }
 
 void QxRevolveDlg::reject() {
@@ -156,6 +153,5 @@ void QxRevolveDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openRevolveDlg(QxRevolveForm& form, QWidget* parent) {
-    return showOptionDialog(new QxRevolveDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return openSweepDialog<QxRevolveDlg>(form, parent);
 }

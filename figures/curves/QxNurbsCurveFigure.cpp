@@ -802,12 +802,11 @@ void QxNurbsCurveFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
     }
     std::vector<Qx3DPoint> resultOffsets;
     std::vector<int> resultIndices;
+    const QxInfluenceSum spread(influence, moves, origins);
     for (int i = 0; i < n; ++i) {
         const Qx3DPoint position =
             cartesian(curve->getControlPoints()[static_cast<std::size_t>(i)]);
-        Qx3DPoint sum(0, 0, 0);
-        for (std::size_t k = 0; k < origins.size(); ++k)
-            sum += influence.displacement(position, moves[k], origins[k]);
+        const Qx3DPoint sum = spread.at(position);
         if (isNearZero(sum))
             continue;
         offsetControlPoint(*curve, i, sum);

@@ -534,12 +534,11 @@ void QxNurbsSurfaceFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
     std::vector<Qx3DPoint> movedOffsets;
     std::vector<int> movedIndices;
     const Qx3DPoint zero(0.0, 0.0, 0.0);
+    const QxInfluenceSum spread(influence, targets, origins);
     for (int j = 0; j < nv; ++j) {
         for (int i = 0; i < nu; ++i) {
             const Qx3DPoint p = pointAt(*s, i, j);
-            Qx3DPoint sum(0.0, 0.0, 0.0);
-            for (std::size_t k = 0; k < targets.size(); ++k)
-                sum += influence.displacement(p, targets[k], origins[k]);
+            const Qx3DPoint sum = spread.at(p);
             if (sum == zero)
                 continue;
             s->setControlPoint3D(static_cast<unsigned>(i), static_cast<unsigned>(j), p + sum);

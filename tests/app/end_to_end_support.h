@@ -62,6 +62,28 @@ struct CubeDocumentExtras {
     std::optional<QxImageBuffer> capture;
 };
 
+// A triangle-mesh cube of edge 2 × half around `centre`, not yet in a
+// document.
+inline QxTriangleMeshFigure* makeCubeFigure(const Qx3DPoint& centre, double half,
+                                            QxMaterial* material) {
+    const double s = half;
+    std::vector<Qx3DPoint> corners = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
+                                      {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
+    for (Qx3DPoint& corner : corners)
+        corner += centre;
+    // Two triangles per face, counter-clockwise seen from outside.
+    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1};
+    const std::vector<std::int32_t> c1 = {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6};
+    const std::vector<std::int32_t> c2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5};
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    shape->build(accepted, corners, c0, c1, c2);
+    auto* cube = new QxTriangleMeshFigure();
+    cube->setShape(shape);
+    cube->setMaterial(material);
+    return cube;
+}
+
 // Writes a document holding one triangle-mesh cube of edge 2 × half centred
 // at the origin, through the document's own writer.
 inline void writeCubeDocument(const std::string& path, const std::string& autosaveFolder,
@@ -74,20 +96,7 @@ inline void writeCubeDocument(const std::string& path, const std::string& autosa
     }
     writer.savePreview = extras.capture.has_value();
     writer.memo = extras.memo;
-    const double s = half;
-    const std::vector<Qx3DPoint> corners = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
-                                            {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
-    // Two triangles per face, counter-clockwise seen from outside.
-    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1};
-    const std::vector<std::int32_t> c1 = {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6};
-    const std::vector<std::int32_t> c2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5};
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, corners, c0, c1, c2);
-    auto* cube = new QxTriangleMeshFigure();
-    cube->setShape(shape);
-    cube->setMaterial(writer.getMaterialList().front());
-    writer.addFigure(cube);
+    writer.addFigure(makeCubeFigure(Qx3DPoint(0, 0, 0), half, writer.getMaterialList().front()));
     writer.writeWholeDocument(path);
     writer.setViewManager(nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -328,6 +329,52 @@ TEST_F(InverseKinematicsOperationTest, LostCaptureOrAnEndMidDragGivesThePressSta
         view.onCaptureReleased = nullptr;
         views.installDefaultInteraction();
     }
+}
+
+TEST_F(InverseKinematicsOperationTest, JointAnnouncementsAreOffDuringADragAndBackAfterIt) {
+    makeArm();
+    QxInverseKinematicsHandler* handler = start();
+    ASSERT_NE(handler, nullptr);
+    view.controlPointPickAnswer = {3};
+    struct Case {
+        bool switchOnBefore;
+        bool endByCaptureLoss;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.switchOnBefore << c.endByCaptureLoss);
+        views.notifyOnFigureRemoval = c.switchOnBefore;
+        const std::size_t announcedBefore = views.announcedJoints.size();
+        const double pressValue = upper->values[0];
+        press(*handler, 500, 500);
+        EXPECT_FALSE(views.notifyOnFigureRemoval);
+        move(*handler, 450, 300);
+        move(*handler, 400, 400);
+        EXPECT_FALSE(views.notifyOnFigureRemoval);
+        EXPECT_EQ(views.announcedJoints.size(), announcedBefore);
+        if (c.endByCaptureLoss) {
+            view.releaseMouseCapture();
+            EXPECT_EQ(upper->values[0], pressValue);
+        } else {
+            release(*handler, 400, 400);
+        }
+        EXPECT_EQ(views.notifyOnFigureRemoval, c.switchOnBefore);
+        if (!c.switchOnBefore)
+            continue;
+        // The drag's end announces the chain once.
+        ASSERT_EQ(views.announcedJoints.size(), announcedBefore + 1);
+        const std::vector<QxGroupNode*>& announced = views.announcedJoints.back();
+        EXPECT_NE(std::find(announced.begin(), announced.end(), upper), announced.end());
+        EXPECT_NE(std::find(announced.begin(), announced.end(), lower), announced.end());
+    }
+    views.notifyOnFigureRemoval = true;
+    // Ending the operation mid-drag puts the switch back too.
+    const double pressValue = upper->values[0];
+    press(*handler, 500, 500);
+    move(*handler, 450, 300);
+    view.onCaptureReleased = nullptr;
+    views.installDefaultInteraction();
+    EXPECT_TRUE(views.notifyOnFigureRemoval);
+    EXPECT_EQ(upper->values[0], pressValue);
 }
 
 TEST_F(InverseKinematicsOperationTest, FixModePinsByLeftClickAndReleasesByRight) {
