@@ -530,8 +530,9 @@ TEST(JointMotionMatrix, CarriesPointsFromTheRecordedPoseToTheCurrentOne) {
                                  node->unitReferenceDirection, c.recorded.data());
         const Qx3DPoint moved = c.point.transformed(node->poseDelta);
         EXPECT_TRUE(pointsNear(moved, posed, 1e-9));
-        if (c.kind == 1 || c.recorded == c.current)
+        if (c.kind == 1 || c.recorded == c.current) {
             EXPECT_TRUE(pointsNear(moved, c.expected, 1e-9));
+        }
         // The node's own parameters are left as they were.
         EXPECT_EQ(node->values, c.current);
     }
