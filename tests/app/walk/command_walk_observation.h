@@ -18,6 +18,7 @@
 #include "geometry/QxCamera.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxGLViewEngine.h"
 #include "view/QxCommandRegistry.h"
 
 #include <QApplication>
@@ -205,6 +206,14 @@ inline void observeViews(Qx3DViewManager& manager, Observation& out) {
                                  << "light" << view.editLightAngle1 << view.editLightAngle2
                                  << "plane" << view.planeParallelToScreen)
                         .str();
+        const Qx3DTriangle& plane = view.getDrawingPlane();
+        ValueText planes;
+        planes << plane.getVertex0() << plane.getVertex1() << plane.getVertex2();
+        if (view.engine != nullptr) {
+            const float* clear = view.engine->getClearColour();
+            planes << "background" << clear[0] << clear[1] << clear[2];
+        }
+        out[name + " plane and background"] = planes.str();
     }
 }
 

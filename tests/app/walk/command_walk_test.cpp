@@ -24,6 +24,7 @@
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/native_roundtrip_fixture.h"
 #include "tests/document/wqz_test_support.h"
+#include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
 
@@ -66,7 +67,10 @@ struct InertCommand {
     int id;
     const char* why;
 };
-const std::vector<InertCommand> knownInertCommands = {};
+const std::vector<InertCommand> knownInertCommands = {
+    {33224, "moves the joint that the group list's context menu chose; from the mouse-operation "
+            "bar, with no joint chosen, it returns at once while its rule shows it enabled"},
+};
 
 const InertCommand* findInertCommand(int id) {
     for (const InertCommand& entry : knownInertCommands)
@@ -147,7 +151,21 @@ protected:
         for (int i = 0; i < 6; ++i)
             barsShown_.push_back(frame().toolBar(i)->isVisible());
         selectFixtureFigures();
+        // Display states away from their defaults, so that the commands
+        // that set a default or one kind of a set have something to change:
+        // the last texture kind (the kinds' items then change it one after
+        // the other), a coloured background and a tilted drawing plane off
+        // the origin (both brought back before each command).
+        manager().setDrawingTextureType(6);
+        restoreDisplayFixture();
         settle();
+    }
+
+    void restoreDisplayFixture() {
+        manager().setBackgroundColor(0.1f, 0.2f, 0.3f);
+        const Qx3DTriangle tilted(Qx3DPoint(3, 4, 5), Qx3DPoint(4, 4, 5.5), Qx3DPoint(3, 5, 5));
+        for (const auto& view : manager().views())
+            view->setDrawingPlane(tilted);
     }
 
     CMainFrame& frame() { return *app_.mainFrame; }
@@ -226,6 +244,7 @@ protected:
         frame().statusBar()->setVisible(true);
         manager().secondaryModeNumber = 0;
         manager().resetToDefaultInteraction();
+        restoreDisplayFixture();
         QxUndoHistory& history = doc().undoHistory();
         while (history.position() > fixturePosition_ && doc().undoLastEdit()) {
         }
