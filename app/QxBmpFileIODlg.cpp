@@ -3,7 +3,7 @@
 #include "app/Qx3DViewFileDialog.h"
 #include "app/QxDibPreview.h"
 #include "geometry/QxException.h"
-#include "materials/QxImageFileReader.h"
+#include "materials/textures/QxImageFile.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -112,7 +112,8 @@ void QxBmpFileIODlg::clearPreview() {
 // and no size; the dialog goes on.
 void QxBmpFileIODlg::loadPreview(const QString& path) {
     try {
-        *previewImage_ = readImageFile(path.toStdString());
+        QxGrayImage alpha;
+        readImageFile(path.toStdString(), *previewImage_, alpha);
         imageLoaded_ = true;
         sizeText_->setText(QString::number(previewImage_->width()) + QStringLiteral("×") +
                            QString::number(previewImage_->height()));

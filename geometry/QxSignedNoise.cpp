@@ -20,6 +20,16 @@ NoiseCell noiseCell(float v) {
     return {static_cast<int>(wrapped) & 255, static_cast<float>(static_cast<double>(v) - lower)};
 }
 
+// The lattice coordinate of v reduced to 0 … 255 (as masking with 255 does).
+int noiseLattice(double v) {
+    const double lower = std::floor(v);
+    return static_cast<int>(lower - 256.0 * std::floor(lower / 256.0)) & 255;
+}
+
+int noiseHash(int n) {
+    return static_cast<int>(signedNoiseHashTable[static_cast<std::size_t>(n & 255)]);
+}
+
 float noiseFade(float s) {
     return (3.0f - 2.0f * s) * s * s;
 }
@@ -27,10 +37,7 @@ float noiseFade(float s) {
 // The corner value of lattice point (i, j, k), all in 0 … 256, at the offset
 // (dx, dy, dz) of the point from it.
 float noiseCorner(int i, int j, int k, float dx, float dy, float dz) {
-    const auto hash = [](int n) {
-        return static_cast<int>(signedNoiseHashTable[static_cast<std::size_t>(n & 255)]);
-    };
-    const int h = hash(hash(hash(k) + j) + i);
+    const int h = noiseHash(noiseHash(noiseHash(k) + j) + i);
     const std::array<float, 3>& g = signedNoiseGradients[static_cast<std::size_t>(h)];
     return static_cast<float>(static_cast<double>(g[0]) * dx + static_cast<double>(g[1]) * dy +
                               static_cast<double>(g[2]) * dz);
@@ -71,4 +78,13 @@ float perlinNoise3(float x, float y, float z) {
     const float y1 = x01 + (x11 - x01) * v;
     const float result = y0 + (y1 - y0) * w;
     return std::clamp(result, -1.0f, 1.0f);
+}
+
+double signedCellNoise(double x, double y, double z) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return 0.0;
+    const int h = noiseHash(noiseHash(noiseHash(noiseLattice(z)) + noiseLattice(y)) + noiseLattice(x));
+    // Entry h of the 768 floats of the gradient rows laid end to end.
+    const std::array<float, 3>& row = signedNoiseGradients[static_cast<std::size_t>(h / 3)];
+    return static_cast<double>(row[static_cast<std::size_t>(h % 3)]);
 }

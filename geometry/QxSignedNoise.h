@@ -21,3 +21,9 @@ extern const std::array<std::array<float, 3>, 256> signedNoiseGradients;
 // The noise at (x, y, z), in -1 … 1. Coordinates wrap every 256 units; a
 // coordinate that is not a finite number gives 0.
 float perlinNoise3(float x, float y, float z);
+
+// The cell noise: the lattice point (i, j, k) of the cell holding (x, y, z)
+// hashes as above to h, and the result is entry h of the gradient table read
+// as one flat list of floats (so -1 … 1). A coordinate that is not a finite
+// number gives 0.
+double signedCellNoise(double x, double y, double z);

@@ -7,7 +7,7 @@ peers=(libeigen3-dev libcgal-dev libboost-dev
        libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
        libopenmesh-dev libembree-dev libmeshoptimizer-dev
        libvtk9-dev libopenvdb-dev libsisl-dev libosd-dev libcminpack-dev
-       libdeflate-dev libpng-dev libswscale-dev libstb-dev libnanoflann-dev
+       libdeflate-dev libswscale-dev libstb-dev libnanoflann-dev
        liborocos-kdl-dev)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

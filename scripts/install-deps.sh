@@ -9,7 +9,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # file formats
-  zlib1g-dev libtinyxml-dev libjpeg62-turbo-dev
+  zlib1g-dev libtinyxml-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
   # user interface and OpenGL
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0

@@ -9,7 +9,7 @@
 #include "geometry/QxException.h"
 #include "geometry/QxImageBuffer.h"
 #include "interaction/QxInteractionView.h"
-#include "materials/QxImageFileWriter.h"
+#include "materials/textures/QxImageFile.h"
 #include "view/QxToolWindows.h"
 #include "view/QxViewCameraAccess.h"
 #include "view/QxWalkthroughAnimationHost.h"

@@ -4,7 +4,7 @@
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
-#include "materials/QxImageFileReader.h"
+#include "materials/textures/QxImageFile.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -154,7 +154,12 @@ void QxMakeHeightMapDlg::done(int result) {
 }
 
 bool QxMakeHeightMapDialogRunner::run(QxMakeHeightMapForm& form) {
-    form.setImageReader(&readImageFile);
+    form.setImageReader([](const std::string& path) {
+        QxImageBuffer image;
+        QxGrayImage alpha;
+        readImageFile(path, image, alpha);
+        return image;
+    });
     form.setMaterialChooser(chooser_);
     QxMakeHeightMapDlg dialog(form, browser_, parent_);
     return dialog.exec() == QDialog::Accepted;

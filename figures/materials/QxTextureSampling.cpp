@@ -3,6 +3,7 @@
 
 #include "figures/materials/QxTextureImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,13 +58,12 @@ void sampleTexel(const QxTextureImage& texture, double u, double v, bool filter,
     }
     const double fx = image.width() * wrapUnit(u);
     const double fy = image.height() * wrapUnit(v);
-    const int x = static_cast<int>(fx);
-    const int y = static_cast<int>(fy);
+    // A tiny negative remainder rounds up to exactly 1: that is the last
+    // column (row), not one past it.
+    const int x = std::min(static_cast<int>(fx), image.width() - 1);
+    const int y = std::min(static_cast<int>(fy), image.height() - 1);
     Texel p00 = out;
-    if (!image.getPixel(x, y, p00.rgb[0], p00.rgb[1], p00.rgb[2])) {
-        // Only a tiny negative remainder that rounds up to 1 gets here.
-        return;
-    }
+    image.getPixel(x, y, p00.rgb[0], p00.rgb[1], p00.rgb[2]);
     if (withAlpha) {
         if (plane == nullptr) {
             p00.alpha = 255;

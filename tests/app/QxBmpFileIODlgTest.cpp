@@ -4,7 +4,7 @@
 #include "app/QxBmpFileIODlg.h"
 #include "app/QxImageFileBrowser.h"
 #include "geometry/QxException.h"
-#include "materials/QxImageFileReader.h"
+#include "materials/textures/QxImageFile.h"
 #include "tests/app/dialog_test_support.h"
 
 #include <QCheckBox>
@@ -22,28 +22,21 @@
 
 namespace {
 
-// Reads "W×H.img" files as red images of that size; refuses everything
-// else as the program's readers do. Counts its reads.
+// The dialog reads real image files through the program's reader; the
+// fixture writes red BMP pictures of a given size.
 class BmpFileIODlgTest : public ::testing::Test {
 protected:
-    BmpFileIODlgTest() {
-        QxBmpFileIODlg::previewEnabled = false;
-        previous = installImageFileReader([this](const std::string& path) {
-            ++reads;
-            const QString name = QFileInfo(QString::fromStdString(path)).completeBaseName();
-            const QStringList size = name.split(u'x');
-            if (!path.ends_with(".img") || size.size() != 2)
-                throw QxException<int>(u"この形式のファイルは読み込めません。", 0);
-            QxImageBuffer image(size[0].toInt(), size[1].toInt());
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    image.setPixel(x, y, 255, 0, 0);
-            return image;
-        });
-    }
-    ~BmpFileIODlgTest() override {
-        installImageFileReader(previous);
-        QxBmpFileIODlg::previewEnabled = false;
+    BmpFileIODlgTest() { QxBmpFileIODlg::previewEnabled = false; }
+    ~BmpFileIODlgTest() override { QxBmpFileIODlg::previewEnabled = false; }
+
+    // A red picture of width x height named "WxH.bmp".
+    QString redImage(int width, int height) {
+        const QString path =
+            folder.filePath(QStringLiteral("%1x%2.bmp").arg(width).arg(height));
+        QxImageBuffer image(width, height);
+        image.fillRect(0, 0, width - 1, height - 1, 255, 0, 0);
+        writeImageFile(path.toStdString(), image, QxGrayImage(), false);
+        return path;
     }
 
     QString file(const QString& name, const QByteArray& contents = "x") {
@@ -76,8 +69,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    QxImageFileReader previous;
-    int reads = 0;
 };
 
 TEST_F(BmpFileIODlgTest, FirstUseIsUncheckedAndReadsNothing) {
@@ -86,8 +77,7 @@ TEST_F(BmpFileIODlgTest, FirstUseIsUncheckedAndReadsNothing) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("プレビュー"));
     EXPECT_FALSE(box->isChecked());
-    dialog->onFileNameChange(file(QStringLiteral("40x30.img")));
-    EXPECT_EQ(reads, 0);
+    dialog->onFileNameChange(redImage(40, 30));
     EXPECT_FALSE(dialog->imageLoaded());
     EXPECT_TRUE(redArea(dialog->previewFrame()).isEmpty());
 }
@@ -128,16 +118,16 @@ TEST_F(BmpFileIODlgTest, SelectedImagesAreDrawnScaledAndCentred) {
     auto* size = dialog->findChild<QLabel*>(QStringLiteral("1737"));
     ASSERT_NE(size, nullptr);
     const struct {
-        const char* name;
+        int width, height;
         const char16_t* sizeText;
         QRect drawn;
     } cases[] = {
-        {"1000x500.img", u"1000×500", QRect(1, 24, 92, 46)},
-        {"40x30.img", u"40×30", QRect(27, 32, 40, 30)},
+        {1000, 500, u"1000×500", QRect(1, 24, 92, 46)},
+        {40, 30, u"40×30", QRect(27, 32, 40, 30)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialog->onFileNameChange(file(QString::fromLatin1(c.name)));
+        SCOPED_TRACE(c.width);
+        dialog->onFileNameChange(redImage(c.width, c.height));
         EXPECT_TRUE(dialog->imageLoaded());
         EXPECT_EQ(size->text(), QString::fromUtf16(c.sizeText));
         EXPECT_EQ(redArea(dialog->previewFrame()), c.drawn);
@@ -151,7 +141,7 @@ TEST_F(BmpFileIODlgTest, SelectedImagesAreDrawnScaledAndCentred) {
     EXPECT_TRUE(dialog->isVisible());
 
     // Switching the box off empties the frame; on again reads the current file.
-    dialog->onFileNameChange(file(QStringLiteral("40x30.img")));
+    dialog->onFileNameChange(redImage(40, 30));
     dialog->setPreviewOn(false);
     EXPECT_TRUE(size->text().isEmpty());
     EXPECT_TRUE(redArea(dialog->previewFrame()).isEmpty());
@@ -160,7 +150,7 @@ TEST_F(BmpFileIODlgTest, SelectedImagesAreDrawnScaledAndCentred) {
 }
 
 TEST_F(BmpFileIODlgTest, InitialPathAndFilters) {
-    const QString image = file(QStringLiteral("40x30.img"));
+    const QString image = redImage(40, 30);
     auto inFolder = makeDialog(folder.path() + u'/');
     EXPECT_EQ(inFolder->initialFolder(), folder.path() + u'/');
     EXPECT_EQ(QDir(inFolder->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
@@ -177,7 +167,7 @@ TEST_F(BmpFileIODlgTest, InitialPathAndFilters) {
 }
 
 TEST_F(BmpFileIODlgTest, TheHeightMapBrowseOpensTheImageDialogOnTheCurrentName) {
-    const QString image = file(QStringLiteral("40x30.img"));
+    const QString image = redImage(40, 30);
     bool ran = false;
     dialogTest::whenShown([&](QWidget* shown) {
         ran = true;

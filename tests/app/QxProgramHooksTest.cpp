@@ -63,7 +63,7 @@
 #include "interaction/QxMakeMeshInPolylineForm.h"
 #include "interaction/QxMakePolylineFromCurveForm.h"
 #include "interaction/QxMakeSDivSurfaceForm.h"
-#include "materials/QxImageFileReader.h"
+#include "materials/textures/QxImageFile.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMakeMetaCurveForm.h"
@@ -308,19 +308,19 @@ TEST_F(ProgramHooksTest, TheHeightMapDialogReadsImagesWithTheProgramsReader) {
     EXPECT_EQ(form.size[0], float(size[0])) << "sized by the shown 3D cursor";
     ASSERT_GT(form.size[0], 0.0f);
     const std::size_t figures = app.document->getFigureList().size();
+    QxImageBuffer hill(3, 2);
+    hill.fillRect(0, 0, 2, 1, 255, 255, 255);
+    const std::string hillPath = folder.file("hill.png");
+    writeImageFile(hillPath, hill, QxGrayImage(), false);
 
-    answerNextDialog([](QWidget& shown) -> QAbstractButton* {
-        shown.findChild<QLineEdit*>(QStringLiteral("1744"))->setText(QStringLiteral("hill.tga"));
-        okButton(shown)->click(); // no reader installed yet: refused, stays open
-        installImageFileReader([](const std::string&) {
-            QxImageBuffer image(3, 2);
-            image.fillRect(0, 0, 2, 1, 255, 255, 255);
-            return image;
-        });
+    answerNextDialog([&hillPath](QWidget& shown) -> QAbstractButton* {
+        auto* name = shown.findChild<QLineEdit*>(QStringLiteral("1744"));
+        name->setText(QStringLiteral("hill.xyz"));
+        okButton(shown)->click(); // not an image format: refused, stays open
+        name->setText(QString::fromStdString(hillPath));
         return okButton(shown);
     });
     const bool accepted = dialog->run(form);
-    installImageFileReader({});
     setDialogMessageHandler(previous);
 
     EXPECT_TRUE(accepted);

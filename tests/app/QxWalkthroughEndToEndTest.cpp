@@ -10,7 +10,7 @@
 #include "figures/basic/QxCameraPathFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/core/QxUndoRecord.h"
-#include "materials/QxImageFileWriter.h"
+#include "materials/textures/QxImageFile.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,9 @@ class WalkthroughExclusiveDisplayTest : public ::testing::Test {
 protected:
     WalkthroughExclusiveDisplayTest()
         : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
-        previousWriter = installImageFileWriter(
-            [this](const std::string& path, const QxImageBuffer& image, const QxGrayImage&, bool) {
-                frames.push_back(path);
-                EXPECT_EQ(image.width(), 200);
-                EXPECT_EQ(image.height(), 150);
-            });
-    }
+          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
     ~WalkthroughExclusiveDisplayTest() override {
         app.ExitInstance();
-        installImageFileWriter(previousWriter);
         getApplicationOptions() = savedOptions;
     }
 
@@ -70,8 +63,6 @@ protected:
     endToEnd::ScopedEnvironment state;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
-    std::vector<std::string> frames;
-    QxImageFileWriter previousWriter;
 };
 
 TEST_F(WalkthroughExclusiveDisplayTest, RecordsAPathAndPlaysItIntoNumberedFrames) {
@@ -124,8 +115,15 @@ TEST_F(WalkthroughExclusiveDisplayTest, RecordsAPathAndPlaysItIntoNumberedFrames
         form.tick();
     EXPECT_FALSE(form.running);
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(frames, (std::vector<std::string>{folder.file("frame1.png"), folder.file("frame2.png"),
-                                                folder.file("frame3.png")}));
+    // Three numbered frames of the chosen size, and no fourth.
+    for (const char* name : {"frame1.png", "frame2.png", "frame3.png"}) {
+        QxImageBuffer frame;
+        QxGrayImage alpha;
+        readImageFile(folder.file(name), frame, alpha);
+        EXPECT_EQ(frame.width(), 200) << name;
+        EXPECT_EQ(frame.height(), 150) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("frame4.png")));
     form.pressClose();
     EXPECT_EQ(views.currentInteractionMode(), 0);
 

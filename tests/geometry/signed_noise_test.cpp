@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -103,6 +104,58 @@ TEST(SignedNoiseTest, NonFiniteCoordinatesGiveZero) {
     EXPECT_EQ(perlinNoise3(inf, 0.5f, 0.5f), 0.0f);
     EXPECT_EQ(perlinNoise3(0.5f, std::nanf(""), 0.5f), 0.0f);
     EXPECT_EQ(perlinNoise3(0.5f, 0.5f, -inf), 0.0f);
+}
+
+// Steps 1 to 5 written out plainly, as a second reading of the rule.
+float signedNoiseReference(float x, float y, float z) {
+    const auto P = [](int n) { return int(signedNoiseHashTable[std::size_t(n & 255)]); };
+    const int ix = int(std::floor(double(x)));
+    const int iy = int(std::floor(double(y)));
+    const int iz = int(std::floor(double(z)));
+    const float fx = float(double(x) - ix);
+    const float fy = float(double(y) - iy);
+    const float fz = float(double(z) - iz);
+    const auto fade = [](float s) { return (3.0f - 2.0f * s) * s * s; };
+    const auto corner = [&](int a, int b, int c) {
+        const auto& g = signedNoiseGradients[std::size_t(P(P(P(iz + c) + iy + b) + ix + a))];
+        return float(double(g[0]) * (fx - a) + double(g[1]) * (fy - b) + double(g[2]) * (fz - c));
+    };
+    const float u = fade(fx), v = fade(fy), w = fade(fz);
+    const float x00 = corner(0, 0, 0) + (corner(1, 0, 0) - corner(0, 0, 0)) * u;
+    const float x10 = corner(0, 1, 0) + (corner(1, 1, 0) - corner(0, 1, 0)) * u;
+    const float y0 = x00 + (x10 - x00) * v;
+    const float x01 = corner(0, 0, 1) + (corner(1, 0, 1) - corner(0, 0, 1)) * u;
+    const float x11 = corner(0, 1, 1) + (corner(1, 1, 1) - corner(0, 1, 1)) * u;
+    const float y1 = x01 + (x11 - x01) * v;
+    return std::clamp(y0 + (y1 - y0) * w, -1.0f, 1.0f);
+}
+
+TEST(SignedNoiseTest, FollowsTheStepsAtPointsOfEveryCell) {
+    const float points[][3] = {{0.25f, 0.5f, 0.75f},   {-0.3f, 1.7f, -2.2f},  {12.9f, -7.45f, 3.3f},
+                               {255.5f, 256.25f, 0.1f}, {-129.6f, 40.4f, 77.7f}, {1000.3f, -0.01f, 5.5f}};
+    for (const auto& p : points)
+        EXPECT_EQ(perlinNoise3(p[0], p[1], p[2]), signedNoiseReference(p[0], p[1], p[2]))
+            << p[0] << ' ' << p[1] << ' ' << p[2];
+}
+
+TEST(SignedNoiseTest, CellNoiseReadsTheGradientsAsOneFlatList) {
+    // Entry h of the 768 floats laid end to end.
+    const auto flat = [](int h) { return signedNoiseGradients[std::size_t(h / 3)][std::size_t(h % 3)]; };
+    EXPECT_EQ(signedCellNoise(0, 0, 0), double(-0.3335074f)) << "P[P[P[0]]] is 0";
+    const auto P = [](int n) { return int(signedNoiseHashTable[std::size_t(n & 255)]); };
+    const int lattice[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, -3, 200}, {-1, -1, -1}, {300, 17, -256}};
+    for (const auto& l : lattice) {
+        const int h = P(P(P(l[2]) + l[1]) + l[0]);
+        EXPECT_EQ(signedCellNoise(l[0], l[1], l[2]), double(flat(h))) << l[0] << ' ' << l[1] << ' ' << l[2];
+    }
+    // A point inside a cell takes its lower corner.
+    EXPECT_EQ(signedCellNoise(5.9, -2.1, 200.5), signedCellNoise(5, -3, 200));
+    EXPECT_EQ(signedCellNoise(std::nan(""), 0, 0), 0.0);
+    for (int i = -40; i < 40; ++i) {
+        const double value = signedCellNoise(i, 3 * i, -7 * i);
+        EXPECT_GE(value, -1.0);
+        EXPECT_LE(value, 1.0);
+    }
 }
 
 } // namespace

@@ -130,4 +130,34 @@ TEST(QxTextureImageSample, AlphaIs255WithoutPlaneAndOutputsStayForAnEmptyImage) 
     EXPECT_EQ(keptAlpha, 7);
 }
 
+TEST(QxTextureImageSample, ATinyNegativeCoordinateSamplesTheLastColumnAndRow) {
+    // fmod(-1e-17, 1) + 1 rounds to exactly 1: the outputs are still set.
+    const QxTextureImage texture = makeSamplerTexture();
+    SamplerRgb rgb{1, 2, 3};
+    std::uint8_t a = 9;
+    texture.sampleFiltered(-1e-17, -1e-17, false, rgb.red, rgb.green, rgb.blue, a);
+    EXPECT_EQ(rgb.red, 40);
+    EXPECT_EQ(rgb.green, 130);
+    EXPECT_EQ(a, 255);
+    // Filtered, the last column and the wrapped first weigh half each.
+    const SamplerRgb blended = sampleAt(texture, -1e-17, 0.625, true);
+    EXPECT_EQ(blended.red, 25);
+    EXPECT_EQ(blended.green, 120);
+}
+
+TEST(QxTextureImageSample, UnfilteredClipPixelKeepsItsColourAndAlpha) {
+    QxTextureImage texture = makeSamplerTexture();
+    texture.clipColorOn = true;
+    texture.clipColor[0] = 20;
+    texture.clipColor[1] = 110;
+    texture.clipColor[2] = 7;
+    // Pixel (1, 1) has that colour; without a plane its alpha is 255.
+    SamplerRgb rgb;
+    std::uint8_t a = 9;
+    texture.sampleFiltered(0.3125, 0.375, false, rgb.red, rgb.green, rgb.blue, a);
+    EXPECT_EQ(rgb.red, 20);
+    EXPECT_EQ(rgb.green, 110);
+    EXPECT_EQ(a, 255);
+}
+
 } // namespace

@@ -257,4 +257,63 @@ TEST_F(GLTextures, ClipColourAndAlphaPlaneUploadFourComponents) {
     glDeleteTextures(1, &name);
 }
 
+// A recording engine that reports OpenGL 2, so no display copy is made.
+class GL2RecordingEngine : public QxRecordingGLEngine {
+public:
+    int getGLMajorVersion() const override { return 2; }
+};
+
+TEST_F(GLTextures, OddWidthsUploadTheirRowsAndTheClipColourSwitchesToFourComponents) {
+    QxGLTestContext context;
+    ASSERT_TRUE(context.isValid());
+    GL2RecordingEngine gl;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    // 3 x 2: rows of 9 bytes padded to 12 in the image.
+    QxTextureImage odd;
+    odd.getImage() = QxImageBuffer(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            odd.getImage().setPixel(x, y, static_cast<std::uint8_t>(10 + x), static_cast<std::uint8_t>(20 + y),
+                                    static_cast<std::uint8_t>(30 + x + y));
+    odd.uploadToGL(gl);
+    GLint w = 0, h = 0, alpha = -1;
+    levelSize(w, h, alpha);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(alpha, 0);
+    std::uint8_t bgr[18] = {};
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, bgr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const std::uint8_t* p = bgr + 3 * (3 * y + x);
+            EXPECT_EQ(p[0], 30 + x + y) << x << ',' << y;
+            EXPECT_EQ(p[1], 20 + y) << x << ',' << y;
+            EXPECT_EQ(p[2], 10 + x) << x << ',' << y;
+        }
+
+    // Clip colour on: the next upload is blue, green, red, alpha.
+    odd.clipColorOn = true;
+    odd.clipColor[0] = 12;
+    odd.clipColor[1] = 21;
+    odd.clipColor[2] = 33;
+    odd.uploadToGL(gl);
+    levelSize(w, h, alpha);
+    EXPECT_GT(alpha, 0);
+    std::uint8_t bgra[24] = {};
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const std::uint8_t* p = bgra + 4 * (3 * y + x);
+            EXPECT_EQ(p[0], 30 + x + y) << x << ',' << y;
+            EXPECT_EQ(p[2], 10 + x) << x << ',' << y;
+            EXPECT_EQ(p[3], x == 2 && y == 1 ? 0 : 255) << x << ',' << y;
+        }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glDeleteTextures(1, &name);
+}
+
 } // namespace

@@ -6,12 +6,14 @@
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "geometry/QxException.h"
-#include "materials/QxImageFileWriter.h"
+#include "materials/textures/QxImageFile.h"
 #include "tests/view/walkthrough_support.h"
 #include "view/QxToolWindows.h"
 #include "view/QxWalkthroughAnimationForm.h"
 #include "view/QxWalkthroughAnimationHandler.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,13 +63,7 @@ public:
 class WalkthroughAnimation : public WalkthroughFixture {
 protected:
     WalkthroughAnimation() {
-        previousWriter = installImageFileWriter(
-            [this](const std::string& path, const QxImageBuffer& image, const QxGrayImage&, bool) {
-                if (path.size() >= 4 && path.substr(path.size() - 4) == ".tga")
-                    throw QxException<int>(u"この形式では書き出せません。", 0);
-                writtenFiles.push_back(path);
-                writtenSizes.emplace_back(image.width(), image.height());
-            });
+        std::filesystem::create_directory(output.file("shots"));
         previousMaker = installMovieWriterMaker(
             [this] { return std::make_unique<AnimationMovieWriter>(movie); });
         QxWalkthroughAnimationHost& host = walkthroughAnimationHost();
@@ -78,7 +74,6 @@ protected:
     }
     ~WalkthroughAnimation() override {
         form.reset();
-        installImageFileWriter(previousWriter);
         installMovieWriterMaker(previousMaker);
     }
 
@@ -101,10 +96,11 @@ protected:
         form->applySettings(setup);
         return true;
     }
+    // Frames go to `file` in the output folder.
     void saveTo(const std::string& file, int kind = 0) {
         ASSERT_TRUE(configure([&](QxWalkthroughAnimationSetupForm& s) {
             s.saveMovie = true;
-            s.outputFile = file;
+            s.outputFile = output.file(file);
             s.outputKind = kind;
             s.imageWidth = 320;
             s.imageHeight = 240;
@@ -119,11 +115,29 @@ protected:
     QxCameraPath path;
     std::unique_ptr<QxWalkthroughAnimationForm> form;
     AnimationMovieWriter::Log movie;
-    std::vector<std::string> writtenFiles;
-    std::vector<std::pair<int, int>> writtenSizes;
+    // The image files in the output folder, by name, relative to it.
+    std::vector<std::string> writtenFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(output.path()))
+            if (entry.is_regular_file())
+                names.push_back(entry.path().lexically_relative(output.path()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void removeWrittenFiles() const {
+        for (const std::string& name : writtenFiles())
+            std::filesystem::remove(output.file(name));
+    }
+    // Width and height of a written frame, read back.
+    std::pair<int, int> writtenSize(const std::string& name) const {
+        QxImageBuffer image;
+        QxGrayImage alpha;
+        readImageFile(output.file(name), image, alpha);
+        return {image.width(), image.height()};
+    }
+    WqzTestFolder output;
     std::vector<std::u16string> messages;
     bool directDrawing = false;
-    QxImageFileWriter previousWriter;
     QxMovieWriterMaker previousMaker;
 };
 
@@ -280,7 +294,7 @@ TEST_F(WalkthroughAnimation, RunAtTheLastPositionWritesThatFrameWhenSaving) {
     f.pressRun();
     f.tick();
     EXPECT_FALSE(f.running);
-    EXPECT_TRUE(writtenFiles.empty());
+    EXPECT_TRUE(writtenFiles().empty());
 
     saveTo("shots/frame.png");
     f.setPosition(3);
@@ -288,7 +302,7 @@ TEST_F(WalkthroughAnimation, RunAtTheLastPositionWritesThatFrameWhenSaving) {
     EXPECT_EQ(f.timerMilliseconds, 100);
     f.tick();
     EXPECT_FALSE(f.running);
-    EXPECT_EQ(writtenFiles, std::vector<std::string>{"shots/frame3.png"});
+    EXPECT_EQ(writtenFiles(), std::vector<std::string>{"shots/frame3.png"});
     EXPECT_NEAR(f.settings.interval, 0.5, 1e-12);
 }
 
@@ -300,20 +314,20 @@ TEST_F(WalkthroughAnimation, NumberedFramesFromTheScrollPosition) {
     f.pressRun();
     EXPECT_TRUE(directDrawing);
     play();
-    EXPECT_EQ(writtenFiles, (std::vector<std::string>{"frame5.png", "frame6.png", "frame7.png"}));
-    ASSERT_FALSE(writtenSizes.empty());
-    EXPECT_EQ(writtenSizes[0], std::make_pair(320, 240));
+    EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"frame5.png", "frame6.png", "frame7.png"}));
+    EXPECT_EQ(writtenSize("frame5.png"), std::make_pair(320, 240));
     EXPECT_FALSE(directDrawing);
     EXPECT_TRUE(messages.empty());
 
-    writtenFiles.clear();
+    removeWrittenFiles();
     saveTo("movie.gif");
     f.setPosition(1);
     f.pressRun();
     play();
-    ASSERT_EQ(writtenFiles.size(), 7u);
-    EXPECT_EQ(writtenFiles[0], "movie1.bmp");
-    EXPECT_EQ(writtenFiles[6], "movie7.bmp");
+    const std::vector<std::string> frames = writtenFiles();
+    ASSERT_EQ(frames.size(), 7u);
+    EXPECT_EQ(frames[0], "movie1.bmp");
+    EXPECT_EQ(frames[6], "movie7.bmp");
 }
 
 TEST_F(WalkthroughAnimation, MovieFileFramesAndRate) {
@@ -323,13 +337,13 @@ TEST_F(WalkthroughAnimation, MovieFileFramesAndRate) {
     EXPECT_TRUE(f.movieMode);
     f.pressRun();
     play();
-    EXPECT_EQ(movie.path, "anim");
+    EXPECT_EQ(movie.path, output.file("anim"));
     EXPECT_EQ(movie.scale, 3);
     EXPECT_EQ(movie.rate, 10);
     EXPECT_EQ(movie.width, 320);
     EXPECT_EQ(movie.frames, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(movie.closes, 1);
-    EXPECT_TRUE(writtenFiles.empty());
+    EXPECT_TRUE(writtenFiles().empty());
 }
 
 TEST_F(WalkthroughAnimation, FailuresStopWithTheirMessagesAndRestoreTheDrawing) {
@@ -405,7 +419,7 @@ TEST_F(WalkthroughAnimation, RenderedFramesAndTheCancelledRender) {
     gate.clear();
     f.pressRun();
     play();
-    EXPECT_EQ(writtenFiles, (std::vector<std::string>{"frame1.png", "frame2.png", "frame3.png"}));
+    EXPECT_EQ(writtenFiles(), (std::vector<std::string>{"frame1.png", "frame2.png", "frame3.png"}));
     EXPECT_EQ(render.prefix, u"3/3 ");
     EXPECT_EQ(render.shows, 3);
     EXPECT_EQ(gate.size(), 6u);

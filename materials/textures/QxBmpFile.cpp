@@ -1,0 +1,186 @@
+#include "materials/textures/QxBmpFile.h"
+
+#include "materials/textures/QxImageFileSupport.h"
+#include "materials/textures/QxReplacementFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBmpHeaderSize = 54;
+// Pixel rows of the largest picture allowed at 32 bits, plus headers and a
+// full colour table.
+constexpr std::uint64_t kBmpMaxFileBytes =
+    static_cast<std::uint64_t>(kImageMaxPixels) * 4 + 4 * kImageMaxSide + 2048;
+
+std::uint32_t bmpLe32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
+           std::uint32_t{b[at + 3]} << 24;
+}
+
+std::uint16_t bmpLe16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+// A 5-bit channel stretched to 0 … 255 (31 gives 255).
+std::uint8_t bmpFiveBits(unsigned v) {
+    return static_cast<std::uint8_t>(static_cast<float>(v) * 8.258f);
+}
+
+void putLe16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void putLe32(std::uint8_t* p, std::uint32_t v) {
+    putLe16(p, v);
+    putLe16(p + 2, v >> 16);
+}
+
+} // namespace
+
+void readBmpFile(const std::string& path, QxImageBuffer& image) {
+    std::vector<std::uint8_t> file;
+    bool tooLarge = false;
+    try {
+        if (!readWholeFile(path, file, kBmpMaxFileBytes, tooLarge))
+            throwImageFileError(tooLarge ? kImageBadFormat : kImageCannotOpen);
+    } catch (const std::bad_alloc&) {
+        throwImageFileError(kImageCannotOpen);
+    }
+    if (file.size() < kBmpHeaderSize || file[0] != 'B' || file[1] != 'M')
+        throwImageFileError(kImageBadFormat);
+    const int bits = bmpLe16(file, 28);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        throwImageFileError(kImageBadFormat);
+    const std::int64_t width = static_cast<std::int32_t>(bmpLe32(file, 18));
+    const std::int64_t signedHeight = static_cast<std::int32_t>(bmpLe32(file, 22));
+    const bool topDown = signedHeight < 0;
+    const std::int64_t height = topDown ? -signedHeight : signedHeight;
+    // Run-length compressed pixels are not decoded.
+    const std::uint32_t compression = bmpLe32(file, 30);
+    if (!imageSizeAllowed(width, height) || compression == 1 || compression == 2)
+        throwImageFileError(kImageBadFormat);
+
+    std::uint64_t entries = 0;
+    if (bits == 16) {
+        entries = 3;
+    } else if (bits <= 8) {
+        entries = bmpLe32(file, 46);
+        if (entries == 0)
+            entries = std::uint64_t{1} << bits;
+    }
+    const std::uint64_t tableStart = kBmpHeaderSize;
+    const std::uint64_t pixelStart = tableStart + 4 * entries;
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(bits) * width + 7) / 8;
+    const std::uint64_t rowSize = (rowBytes + 3) / 4 * 4;
+    // Every row must lie in the file (the last one may lack its padding).
+    if (pixelStart + static_cast<std::uint64_t>(height - 1) * rowSize + rowBytes > file.size())
+        throwImageFileError(kImageBadFormat);
+
+    QxImageBuffer decoded;
+    try {
+        decoded = QxImageBuffer(static_cast<int>(width), static_cast<int>(height));
+    } catch (const std::bad_alloc&) {
+        throwImageFileError(kImageCannotOpen);
+    }
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    for (int r = 0; r < h; ++r) {
+        const std::uint8_t* row = file.data() + pixelStart + static_cast<std::uint64_t>(r) * rowSize;
+        std::uint8_t* out = decoded.pixels() +
+                            static_cast<std::size_t>(topDown ? h - 1 - r : r) * decoded.stride();
+        for (int x = 0; x < w; ++x, out += 3) {
+            std::uint64_t index = 0;
+            switch (bits) {
+            case 1:
+                index = (row[x / 8] >> (7 - x % 8)) & 1u;
+                break;
+            case 4:
+                index = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 15u;
+                break;
+            case 8:
+                index = row[x];
+                break;
+            case 16: {
+                const unsigned word = static_cast<unsigned>(row[2 * x] | row[2 * x + 1] << 8);
+                out[0] = bmpFiveBits(word & 31u);
+                out[1] = bmpFiveBits((word >> 5) & 31u);
+                out[2] = bmpFiveBits((word >> 10) & 31u);
+                continue;
+            }
+            case 24:
+            case 32: {
+                const std::uint8_t* p = row + static_cast<std::size_t>(x) * (bits / 8);
+                out[0] = p[0];
+                out[1] = p[1];
+                out[2] = p[2];
+                continue;
+            }
+            }
+            if (index >= entries)
+                throwImageFileError(kImageBadFormat);
+            const std::uint8_t* entry = file.data() + tableStart + 4 * index;
+            out[0] = entry[0];
+            out[1] = entry[1];
+            out[2] = entry[2];
+        }
+    }
+    image = std::move(decoded);
+}
+
+bool writeBmpFile(const QxImageBuffer& image, bool greyscale, const std::string& path) {
+    const int width = image.width();
+    const int height = image.height();
+    const std::uint64_t rowSize =
+        greyscale ? (static_cast<std::uint64_t>(width) + 3) / 4 * 4
+                  : (static_cast<std::uint64_t>(width) * 3 + 3) / 4 * 4;
+    const std::uint64_t offset = greyscale ? 1078 : 54;
+    const std::uint64_t fileSize = offset + static_cast<std::uint64_t>(height) * rowSize;
+    if (fileSize > std::numeric_limits<std::uint32_t>::max())
+        return false;
+
+    QxReplacementFile target(path);
+    if (!target.ok())
+        return false;
+    QxCheckedOutput out(target.temporaryPath());
+    std::array<std::uint8_t, 54> header{};
+    header[0] = 'B';
+    header[1] = 'M';
+    putLe32(&header[2], static_cast<std::uint32_t>(fileSize));
+    putLe32(&header[10], static_cast<std::uint32_t>(offset));
+    putLe32(&header[14], 40);
+    putLe32(&header[18], static_cast<std::uint32_t>(width));
+    putLe32(&header[22], static_cast<std::uint32_t>(height));
+    putLe16(&header[26], 1);
+    putLe16(&header[28], greyscale ? 8 : 24);
+    out.write(header.data(), header.size());
+    if (greyscale) {
+        std::array<std::uint8_t, 1024> palette{};
+        for (int i = 0; i < 256; ++i)
+            palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<std::uint8_t>(i);
+        out.write(palette.data(), palette.size());
+    }
+    try {
+        std::vector<std::uint8_t> row(rowSize, 0);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* source = image.pixels() + static_cast<std::size_t>(y) * image.stride();
+            if (greyscale) {
+                for (int x = 0; x < width; ++x)
+                    row[x] = source[3 * x + 2];
+            } else {
+                std::copy(source, source + 3 * static_cast<std::size_t>(width), row.begin());
+            }
+            if (!out.write(row.data(), row.size()))
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return out.close() && target.commit();
+}

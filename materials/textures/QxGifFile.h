@@ -1,0 +1,16 @@
+#pragma once
+// GIF files through giflib: the first frame read (interlaced rows put in
+// order, a transparent index fills the alpha plane); written opaque with the
+// picture's own colours when it has at most 256, else one quantised
+// 256-colour palette.
+
+#include "geometry/QxImageBuffer.h"
+
+#include <string>
+
+// Throws QxException<int> "ファイルが開けません。" (targets unchanged) when the file
+// cannot be read.
+void readGifFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
+
+// The old file is replaced only on success.
+bool writeGifFile(const std::string& path, const QxImageBuffer& image);

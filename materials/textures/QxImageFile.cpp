@@ -1,0 +1,60 @@
+#include "materials/textures/QxImageFile.h"
+
+#include "materials/textures/QxBmpFile.h"
+#include "materials/textures/QxGifFile.h"
+#include "materials/textures/QxImageFileSupport.h"
+#include "materials/textures/QxJpegFile.h"
+#include "materials/textures/QxPngFile.h"
+#include "materials/textures/QxTgaFile.h"
+#include "materials/textures/QxTiffFile.h"
+
+std::string imageFileExtension(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return {};
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha) {
+    const std::string extension = imageFileExtension(path);
+    if (extension == ".bmp")
+        readBmpFile(path, image);
+    else if (extension == ".tga")
+        readTgaFile(path, image, alpha);
+    else if (extension == ".jpg" || extension == ".jpeg")
+        readJpegFile(path, image);
+    else if (extension == ".png")
+        readPngFile(path, image, alpha);
+    else if (extension == ".gif")
+        readGifFile(path, image, alpha);
+    else if (extension == ".tif" || extension == ".tiff")
+        readTiffFile(path, image, alpha);
+    else
+        throwImageFileError(kImageUnreadableKind);
+}
+
+void writeImageFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha,
+                    bool greyscale) {
+    const std::string extension = imageFileExtension(path);
+    bool written = false;
+    if (extension == ".bmp")
+        written = writeBmpFile(image, greyscale, path);
+    else if (extension == ".png")
+        written = writePngFile(path, image, alpha);
+    else if (extension == ".jpg" || extension == ".jpeg")
+        written = writeJpegFile(path, image);
+    else if (extension == ".gif")
+        written = writeGifFile(path, image);
+    else if (extension == ".tif" || extension == ".tiff")
+        written = writeTiffFile(path, image, alpha);
+    else
+        throwImageFileError(kImageUnwritableKind);
+    if (!written)
+        throwImageFileError(kImageDiskFull);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Reading and writing every raster file the program uses. The format comes
+// from the extension of the file name (the text from the name's last "."
+// on, letter case ignored; a dot in a folder name does not count): BMP and
+// Targa by the program's own code, PNG, JPEG, GIF and TIFF through their
+// libraries. Pictures are 24-bit buffers with rows bottom-up; transparency
+// travels in a separate 8-bit plane.
+
+#include "geometry/QxImageBuffer.h"
+
+#include <string>
+
+// Reads path (UTF-8) into image and, for files that carry transparency, into
+// alpha. Throws QxException<int> (code 0) with "この形式のファイルは読み込めません。",
+// "ファイルが開けません。" or "ファイルの形式が違います。"; the targets are unchanged
+// then.
+void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
+
+// Writes image to path (UTF-8). greyscale makes BMP files 8-bit grey; an
+// alpha plane of the image's size is kept by PNG and TIFF. Throws
+// QxException<int> (code 0) with "この形式では書き出せません。" or
+// "ディスク容量が足りません。"; an existing file is left as it was then.
+void writeImageFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha,
+                    bool greyscale);
+
+// The extension of the file name in path, lower case with its dot ("" when
+// the name has none).
+std::string imageFileExtension(const std::string& path);

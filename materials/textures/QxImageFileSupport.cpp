@@ -1,0 +1,86 @@
+#include "materials/textures/QxImageFileSupport.h"
+
+#include "geometry/QxException.h"
+
+#include <cstdio>
+#include <new>
+#include <sys/stat.h>
+#include <utility>
+
+bool imageSizeAllowed(std::int64_t width, std::int64_t height) {
+    return width >= 1 && height >= 1 && width <= kImageMaxSide && height <= kImageMaxSide &&
+           width * height <= kImageMaxPixels;
+}
+
+void throwImageFileError(const char16_t* message) {
+    throw QxException<int>(message, 0);
+}
+
+bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight) noexcept {
+    if (!imageSizeAllowed(pictureWidth, pictureHeight))
+        return false;
+    bgra.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(pictureWidth) *
+                                                static_cast<std::size_t>(pictureHeight) * 4]);
+    if (!bgra)
+        return false;
+    width = pictureWidth;
+    height = pictureHeight;
+    return true;
+}
+
+void storeDecodedPixels(int width, int height, const std::uint8_t* bgra, bool hasAlpha,
+                        QxImageBuffer& image, QxGrayImage& alpha) {
+    if (!bgra || !imageSizeAllowed(width, height))
+        throwImageFileError(kImageCannotOpen);
+    try {
+        QxImageBuffer newImage(width, height);
+        QxGrayImage newAlpha;
+        if (hasAlpha)
+            newAlpha = QxGrayImage(width, height);
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+            // The file's top row is the buffer's last.
+            const std::uint8_t* source = bgra + static_cast<std::size_t>(y) * rowBytes;
+            const std::size_t target = static_cast<std::size_t>(height - 1 - y);
+            std::uint8_t* colour = newImage.pixels() + target * static_cast<std::size_t>(newImage.stride());
+            std::uint8_t* opacity =
+                hasAlpha ? newAlpha.pixels() + target * static_cast<std::size_t>(newAlpha.stride()) : nullptr;
+            for (int x = 0; x < width; ++x, source += 4) {
+                colour[3 * x] = source[0];
+                colour[3 * x + 1] = source[1];
+                colour[3 * x + 2] = source[2];
+                if (opacity)
+                    opacity[x] = source[3];
+            }
+        }
+        image = std::move(newImage);
+        if (hasAlpha)
+            alpha = std::move(newAlpha);
+    } catch (const std::bad_alloc&) {
+        throwImageFileError(kImageCannotOpen);
+    }
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                   std::uint64_t maxBytes, bool& tooLarge) {
+    tooLarge = false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    struct stat info {};
+    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (ok && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        tooLarge = true;
+        ok = false;
+    }
+    if (ok) {
+        try {
+            bytes.assign(static_cast<std::size_t>(info.st_size), 0);
+            ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}

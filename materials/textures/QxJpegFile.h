@@ -1,0 +1,14 @@
+#pragma once
+// JPEG files through libjpeg-turbo. Grey and CMYK pictures read as colour;
+// a JPEG never carries alpha. Written at the library's default quality.
+
+#include "geometry/QxImageBuffer.h"
+
+#include <string>
+
+// Throws QxException<int> "ファイルが開けません。" (image unchanged) when the file
+// cannot be read.
+void readJpegFile(const std::string& path, QxImageBuffer& image);
+
+// The old file is replaced only on success.
+bool writeJpegFile(const std::string& path, const QxImageBuffer& image);

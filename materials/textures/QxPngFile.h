@@ -1,0 +1,15 @@
+#pragma once
+// PNG files through libpng. Grey, palette and 16-bit pictures read as 8-bit
+// colour; an alpha channel or a transparency chunk fills the alpha plane.
+
+#include "geometry/QxImageBuffer.h"
+
+#include <string>
+
+// Throws QxException<int> "ファイルが開けません。" (targets unchanged) when the file
+// cannot be read.
+void readPngFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
+
+// With an alpha plane of the image's size a colour-and-alpha file, else an
+// opaque colour file. The old file is replaced only on success.
+bool writePngFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha);

@@ -1,0 +1,192 @@
+#include "materials/textures/QxTiffFile.h"
+
+#include "materials/textures/QxImageFileSupport.h"
+#include "materials/textures/QxReplacementFile.h"
+
+#include <cstdarg>
+#include <memory>
+#include <new>
+#include <tiffio.h>
+#include <vector>
+
+namespace {
+
+// The library's messages for one file: counted, never printed.
+struct TiffMessages {
+    int errors = 0;
+};
+
+int tiffCountError(TIFF*, void* user, const char*, const char*, va_list) {
+    if (user)
+        ++static_cast<TiffMessages*>(user)->errors;
+    return 1;
+}
+
+int tiffIgnoreWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+// Largest single allocation the library may make for one file.
+constexpr tmsize_t kTiffMaxSingleAlloc = tmsize_t{256} << 20;
+
+// Opens path with the per-file message handler; null when it cannot be.
+TIFF* tiffOpen(const std::string& path, const char* mode, TiffMessages& messages) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiffCountError, &messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, tiffIgnoreWarning, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kTiffMaxSingleAlloc);
+    TIFF* tiff = TIFFOpenExt(path.c_str(), mode, options);
+    TIFFOpenOptionsFree(options);
+    return tiff;
+}
+
+struct TiffCloser {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+// 8-bit RGB or RGBA strips, top row first: read as stored, so that an
+// unassociated alpha keeps its colours exactly (the library's RGBA reading
+// premultiplies them). False when the file is not of that kind.
+bool tiffIsPlainRgb(TIFF* tiff) {
+    std::uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, orientation = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    return !TIFFIsTiled(tiff) && TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) &&
+           photometric == PHOTOMETRIC_RGB && bits == 8 && (samples == 3 || samples == 4) &&
+           planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT;
+}
+
+bool tiffReadPlainRgb(TIFF* tiff, QxDecodedPixels& pixels) {
+    std::uint16_t samples = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * samples;
+    if (TIFFScanlineSize64(tiff) != static_cast<std::uint64_t>(rowBytes))
+        return false;
+    pixels.hasAlpha = pixels.hasAlpha && samples == 4;
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < pixels.height; ++y) {
+        if (TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) != 1)
+            return false;
+        std::uint8_t* out = pixels.row(y);
+        const std::uint8_t* in = row.data();
+        for (int x = 0; x < pixels.width; ++x, in += samples, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = samples == 4 ? in[3] : 255;
+        }
+    }
+    return true;
+}
+
+bool tiffDecode(TIFF* tiff, QxDecodedPixels& pixels) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height))
+        return false;
+    if (!imageSizeAllowed(width, height))
+        return false;
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extraTypes = nullptr;
+    const bool hasAlpha =
+        TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0;
+    if (tiffIsPlainRgb(tiff)) {
+        if (!pixels.allocate(static_cast<int>(width), static_cast<int>(height)))
+            return false;
+        pixels.hasAlpha = hasAlpha;
+        return tiffReadPlainRgb(tiff, pixels);
+    }
+    // Left uncleared: the library writes every pixel of a picture it reads.
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    const std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow) std::uint32_t[count]);
+    if (!raster || !TIFFReadRGBAImageOriented(tiff, width, height, raster.get(), ORIENTATION_TOPLEFT, 1))
+        return false;
+    if (!pixels.allocate(static_cast<int>(width), static_cast<int>(height)))
+        return false;
+    pixels.hasAlpha = hasAlpha;
+    std::uint8_t* out = pixels.bgra.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t abgr = raster[i];
+        *out++ = static_cast<std::uint8_t>(TIFFGetB(abgr));
+        *out++ = static_cast<std::uint8_t>(TIFFGetG(abgr));
+        *out++ = static_cast<std::uint8_t>(TIFFGetR(abgr));
+        *out++ = static_cast<std::uint8_t>(TIFFGetA(abgr));
+    }
+    return true;
+}
+
+} // namespace
+
+void readTiffFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha) {
+    TiffMessages messages;
+    QxDecodedPixels pixels;
+    try {
+        const TiffHandle tiff(tiffOpen(path, "r", messages));
+        if (!tiff || !tiffDecode(tiff.get(), pixels))
+            throwImageFileError(kImageCannotOpen);
+    } catch (const std::bad_alloc&) {
+        throwImageFileError(kImageCannotOpen);
+    }
+    storeDecodedPixels(pixels, image, alpha);
+}
+
+bool writeTiffFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha) {
+    if (image.isEmpty())
+        return false;
+    const bool withAlpha = !alpha.isEmpty() && alpha.width() == image.width() &&
+                           alpha.height() == image.height();
+    const int channels = withAlpha ? 4 : 3;
+    const int width = image.width();
+    const int height = image.height();
+    QxReplacementFile target(path);
+    if (!target.ok())
+        return false;
+    TiffMessages messages;
+    bool written = false;
+    try {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * channels);
+        TIFF* tiff = tiffOpen(target.temporaryPath(), "w", messages);
+        if (!tiff)
+            return false;
+        const TiffHandle handle(tiff);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        if (withAlpha) {
+            const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+        }
+        written = true;
+        for (int y = 0; y < height && written; ++y) {
+            // The picture's top row is the buffer's last.
+            const std::size_t source = static_cast<std::size_t>(height - 1 - y);
+            const std::uint8_t* colour = image.pixels() + source * image.stride();
+            const std::uint8_t* opacity = withAlpha ? alpha.pixels() + source * alpha.stride() : nullptr;
+            std::uint8_t* out = row.data();
+            for (int x = 0; x < width; ++x, out += channels) {
+                out[0] = colour[3 * x + 2];
+                out[1] = colour[3 * x + 1];
+                out[2] = colour[3 * x];
+                if (opacity)
+                    out[3] = opacity[x];
+            }
+            written = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
+        }
+        written = written && TIFFFlush(tiff) == 1;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // TIFFClose reports nothing: any error it met went to the handler.
+    return written && messages.errors == 0 && target.commit();
+}

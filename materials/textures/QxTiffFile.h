@@ -1,0 +1,15 @@
+#pragma once
+// TIFF files through libtiff: the first page read as 8-bit colour (an alpha
+// sample fills the alpha plane); written LZW-compressed.
+
+#include "geometry/QxImageBuffer.h"
+
+#include <string>
+
+// Throws QxException<int> "ファイルが開けません。" (targets unchanged) when the file
+// cannot be read.
+void readTiffFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
+
+// With an alpha plane of the image's size colour and alpha, else colour. The
+// old file is replaced only on success.
+bool writeTiffFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha);

@@ -1,0 +1,135 @@
+// The choice of format by extension, and failed writes: refused formats,
+// missing folders and a full disk leave any existing file as it was.
+
+#include "materials/textures/QxImageFile.h"
+#include "tests/materials/image_file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+TEST(ImageFileDispatch, TheExtensionComesFromTheFileNameOnly) {
+    const struct {
+        const char* path;
+        const char* extension;
+    } cases[] = {
+        {"a.BMP", ".bmp"},       {"/x/y/b.Bmp", ".bmp"},         {"photos.old/picture", ""},
+        {"picture", ""},         {"/tmp/archive.tar.gz", ".gz"}, {"dir.d/c.TIFF", ".tiff"},
+        {"/folder.with.dots/", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(imageFileExtension(c.path), c.extension) << c.path;
+}
+
+class ImageFileDispatchFiles : public ::testing::Test {
+protected:
+    ImageTestFolder folder;
+};
+
+TEST_F(ImageFileDispatchFiles, UpperCaseExtensionsReadAsBmpAndUnknownOnesAreRefused) {
+    const QxImageBuffer picture = imageTestPicture(3, 2);
+    writeImageFile(folder.file("plain.bmp"), picture, QxGrayImage(), false);
+    const ImageBytes bytes = readImageBytes(folder.file("plain.bmp"));
+    for (const char* name : {"UPPER.BMP", "Mixed.Bmp"}) {
+        writeImageBytes(folder.file(name), bytes);
+        QxImageBuffer image;
+        QxGrayImage alpha;
+        readImageFile(folder.file(name), image, alpha);
+        EXPECT_TRUE(sameImageColour(imageTestPixel(image, 2, 1), imageTestColour(2, 1))) << name;
+    }
+    std::filesystem::create_directory(folder.file("photos.old"));
+    for (const std::string& path : {folder.file("photos.old/picture"), folder.file("picture"),
+                                    folder.file("a.xyz")}) {
+        writeImageBytes(path, bytes);
+        ImageTestTargets targets;
+        EXPECT_EQ(imageErrorOf([&] { readImageFile(path, targets.image, targets.alpha); }),
+                  u"この形式のファイルは読み込めません。")
+            << path;
+        EXPECT_TRUE(targets.untouched());
+    }
+}
+
+TEST_F(ImageFileDispatchFiles, RefusedAndFailedWritesKeepTheOldFile) {
+    const QxImageBuffer picture = imageTestPicture(3, 2);
+    for (const char* name : {"a.tga", "a.TGA", "a.xyz", "noextension"}) {
+        EXPECT_EQ(imageErrorOf([&] { writeImageFile(folder.file(name), picture, QxGrayImage(), false); }),
+                  u"この形式では書き出せません。")
+            << name;
+        EXPECT_FALSE(std::filesystem::exists(folder.file(name)));
+    }
+    for (const char* name : {"missing/a.bmp", "missing/a.png", "missing/a.jpg", "missing/a.gif",
+                             "missing/a.tif"}) {
+        EXPECT_EQ(imageErrorOf([&] { writeImageFile(folder.file(name), picture, QxGrayImage(), false); }),
+                  u"ディスク容量が足りません。")
+            << name;
+    }
+}
+
+// File-size limit for the calling process; SIGXFSZ ignored so that a write
+// past it fails with EFBIG instead of ending the process.
+class ImageFileSizeLimit {
+public:
+    explicit ImageFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ImageFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(ImageFileDispatchFiles, AFullDiskReportsAndKeepsTheOldFile) {
+    // Pixels that no format compresses much.
+    QxImageBuffer noisy(160, 160);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            state = state * 1664525u + 1013904223u;
+            noisy.setPixel(x, y, static_cast<std::uint8_t>(state >> 24), static_cast<std::uint8_t>(state >> 16),
+                           static_cast<std::uint8_t>(state >> 8));
+        }
+    const ImageBytes old = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    for (const char* name : {"full.bmp", "full.png", "full.jpg", "full.gif", "full.tif"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.file(name);
+        writeImageBytes(path, old);
+        std::u16string message;
+        {
+            const ImageFileSizeLimit limit(4096);
+            message = imageErrorOf([&] { writeImageFile(path, noisy, QxGrayImage(), false); });
+        }
+        EXPECT_EQ(message, u"ディスク容量が足りません。");
+        EXPECT_EQ(readImageBytes(path), old);
+    }
+    // No temporary file is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 5);
+}
+
+TEST_F(ImageFileDispatchFiles, ASuccessfulWriteReplacesTheOldFile) {
+    const std::string path = folder.file("again.png");
+    writeImageBytes(path, {'o', 'l', 'd'});
+    writeImageFile(path, imageTestPicture(2, 2), QxGrayImage(), false);
+    QxImageBuffer image;
+    QxGrayImage alpha;
+    readImageFile(path, image, alpha);
+    EXPECT_EQ(image.width(), 2);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_read,
+              std::filesystem::perms::owner_read);
+}
+
+} // namespace

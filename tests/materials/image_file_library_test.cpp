@@ -1,0 +1,337 @@
+// PNG, JPEG, GIF and TIFF through their libraries: fixtures that the
+// libraries write here (palette with transparency, 16 bits, grey, CMYK,
+// interlacing, an alpha sample), and every writable format read back.
+
+#include "materials/textures/QxImageFile.h"
+#include "tests/materials/image_file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+namespace {
+
+// A palette PNG of w x h whose pixel (x, y), top row first, has index
+// (x + y) % 3; entry i is (50 i, 60, 70) with alpha 255, 128, 0.
+void writePalettePng(const std::string& path, int w, int h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA_COLORMAP;
+    image.colormap_entries = 3;
+    const std::uint8_t map[12] = {0, 60, 70, 255, 50, 60, 70, 128, 100, 60, 70, 0};
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            indices[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>((x + y) % 3);
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, map));
+}
+
+// A 16-bit RGB PNG whose samples are (r << 8 | 0x7F) for the 8-bit colour r.
+void writeSixteenBitPng(const std::string& path, int w, int h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_LINEAR_RGB;
+    std::vector<png_uint_16> samples(static_cast<std::size_t>(w * h * 3));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Top row first: picture row y is buffer row h - 1 - y.
+            const ImageTestColour c = imageTestColour(x, h - 1 - y);
+            png_uint_16* s = &samples[static_cast<std::size_t>((y * w + x) * 3)];
+            s[0] = static_cast<png_uint_16>(c.red << 8 | 0x7F);
+            s[1] = static_cast<png_uint_16>(c.green << 8 | 0x7F);
+            s[2] = static_cast<png_uint_16>(c.blue << 8 | 0x7F);
+        }
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, samples.data(), 0, nullptr));
+}
+
+// A JPEG of solid colour, w x h, from `components` samples per pixel.
+void writeSolidJpeg(const std::string& path, int w, int h, J_COLOR_SPACE space, int components,
+                    const std::vector<std::uint8_t>& pixel) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < w; ++x)
+        row.insert(row.end(), pixel.begin(), pixel.end());
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+// An interlaced 3 x 9 GIF: row y has colour index y % 4, entry i is
+// (10 i, 20 i, 30 i); index 3 is transparent.
+void writeInterlacedGif(const std::string& path) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    GifColorType colours[4];
+    for (int i = 0; i < 4; ++i)
+        colours[i] = {static_cast<GifByteType>(10 * i), static_cast<GifByteType>(20 * i),
+                      static_cast<GifByteType>(30 * i)};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifSetGifVersion(gif, true);
+    ASSERT_EQ(EGifPutScreenDesc(gif, 3, 9, 2, 0, map), GIF_OK);
+    GifByteType control[4] = {1, 0, 0, 3};
+    ASSERT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control), GIF_OK);
+    ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, 3, 9, true, nullptr), GIF_OK);
+    // The four interlace passes.
+    const int starts[4] = {0, 4, 2, 1};
+    const int steps[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = starts[pass]; y < 9; y += steps[pass]) {
+            GifPixelType line[3];
+            for (GifPixelType& p : line)
+                p = static_cast<GifPixelType>(y % 4);
+            ASSERT_EQ(EGifPutLine(gif, line, 3), GIF_OK);
+        }
+    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+    GifFreeMapObject(map);
+}
+
+// An LZW TIFF, w x h, RGB plus an unassociated alpha sample: colours of the
+// test picture, alpha 10 x + 40 y, top row first.
+void writeAlphaTiff(const std::string& path, int w, int h) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const ImageTestColour c = imageTestColour(x, h - 1 - y);
+            std::uint8_t* p = &row[static_cast<std::size_t>(x) * 4];
+            p[0] = c.red;
+            p[1] = c.green;
+            p[2] = c.blue;
+            p[3] = static_cast<std::uint8_t>(10 * x + 40 * (h - 1 - y));
+        }
+        ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0), 1);
+    }
+    TIFFClose(tiff);
+}
+
+class LibraryImageFile : public ::testing::Test {
+protected:
+    ImageTestFolder folder;
+};
+
+TEST_F(LibraryImageFile, PalettePngWithTransparencyFillsColoursAndAlpha) {
+    const std::string path = folder.file("palette.png");
+    writePalettePng(path, 4, 3);
+    QxImageBuffer image;
+    QxGrayImage alpha;
+    readImageFile(path, image, alpha);
+    ASSERT_EQ(image.width(), 4);
+    ASSERT_EQ(alpha.width(), 4);
+    const std::uint8_t alphas[3] = {255, 128, 0};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const int index = (x + (2 - y)) % 3;
+            EXPECT_TRUE(sameImageColour(imageTestPixel(image, x, y),
+                                        {static_cast<std::uint8_t>(50 * index), 60, 70}))
+                << x << ',' << y;
+            EXPECT_EQ(imageTestAlpha(alpha, x, y), alphas[index]);
+        }
+}
+
+TEST_F(LibraryImageFile, SixteenBitPngKeepsTheHighBytes) {
+    const std::string path = folder.file("deep.png");
+    writeSixteenBitPng(path, 5, 3);
+    ImageTestTargets targets;
+    readImageFile(path, targets.image, targets.alpha);
+    ASSERT_EQ(targets.image.width(), 5);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_TRUE(sameImageColour(imageTestPixel(targets.image, x, y), imageTestColour(x, y)));
+    EXPECT_EQ(targets.alpha.width(), 3) << "no alpha: the target stays";
+}
+
+TEST_F(LibraryImageFile, GreyAndCmykJpegsReadAsColourWithoutAlpha) {
+    const std::string grey = folder.file("grey.jpg");
+    writeSolidJpeg(grey, 16, 16, JCS_GRAYSCALE, 1, {120});
+    ImageTestTargets targets;
+    readImageFile(grey, targets.image, targets.alpha);
+    ASSERT_EQ(targets.image.width(), 16);
+    const ImageTestColour g = imageTestPixel(targets.image, 7, 7);
+    EXPECT_NEAR(g.red, 120, 2);
+    EXPECT_EQ(g.red, g.green);
+    EXPECT_EQ(g.red, g.blue);
+    EXPECT_EQ(targets.alpha.width(), 3) << "a JPEG never fills alpha";
+
+    // Adobe CMYK stores inverted inks: full magenta and yellow is red.
+    const std::string cmyk = folder.file("print.jpeg");
+    writeSolidJpeg(cmyk, 16, 16, JCS_CMYK, 4, {255, 0, 0, 255});
+    readImageFile(cmyk, targets.image, targets.alpha);
+    const ImageTestColour r = imageTestPixel(targets.image, 3, 12);
+    EXPECT_GT(r.red, 240);
+    EXPECT_LT(r.green, 15);
+    EXPECT_LT(r.blue, 15);
+}
+
+TEST_F(LibraryImageFile, InterlacedGifRowsComeInOrderWithItsTransparentIndex) {
+    const std::string path = folder.file("rows.gif");
+    writeInterlacedGif(path);
+    QxImageBuffer image;
+    QxGrayImage alpha;
+    readImageFile(path, image, alpha);
+    ASSERT_EQ(image.height(), 9);
+    ASSERT_EQ(alpha.height(), 9);
+    for (int row = 0; row < 9; ++row) {
+        const int index = row % 4;
+        const int y = 8 - row;
+        EXPECT_TRUE(sameImageColour(imageTestPixel(image, 1, y),
+                                    {static_cast<std::uint8_t>(10 * index),
+                                     static_cast<std::uint8_t>(20 * index),
+                                     static_cast<std::uint8_t>(30 * index)}))
+            << row;
+        EXPECT_EQ(imageTestAlpha(alpha, 1, y), index == 3 ? 0 : 255) << row;
+    }
+}
+
+TEST_F(LibraryImageFile, LzwTiffWithAnAlphaSample) {
+    const std::string path = folder.file("layer.tif");
+    writeAlphaTiff(path, 5, 3);
+    QxImageBuffer image;
+    QxGrayImage alpha;
+    readImageFile(path, image, alpha);
+    ASSERT_EQ(image.width(), 5);
+    ASSERT_EQ(alpha.width(), 5);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_TRUE(sameImageColour(imageTestPixel(image, x, y), imageTestColour(x, y)));
+            EXPECT_EQ(imageTestAlpha(alpha, x, y), 10 * x + 40 * y);
+        }
+}
+
+TEST_F(LibraryImageFile, EveryWritableFormatReadsBack) {
+    const QxImageBuffer picture = imageTestPicture(7, 5);
+    QxGrayImage plane(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            plane.pixels()[static_cast<std::size_t>(y * plane.stride() + x)] =
+                static_cast<std::uint8_t>(30 * x + y);
+    const struct {
+        const char* name;
+        int tolerance;      // per channel
+        double meanLimit;   // mean error over the channels
+        bool keepsAlpha;
+    } cases[] = {{"a.bmp", 0, 0, false},  {"a.png", 0, 0, true},    {"a.tif", 0, 0, true},
+                 {"a.tiff", 0, 0, true},  {"a.gif", 0, 0, false},   {"a.jpg", 64, 10, false},
+                 {"a.jpeg", 64, 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file(c.name);
+        writeImageFile(path, picture, plane, false);
+        ImageTestTargets targets;
+        readImageFile(path, targets.image, targets.alpha);
+        ASSERT_EQ(targets.image.width(), 7);
+        ASSERT_EQ(targets.image.height(), 5);
+        double error = 0;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const ImageTestColour got = imageTestPixel(targets.image, x, y);
+                const ImageTestColour want = imageTestColour(x, y);
+                EXPECT_NEAR(got.red, want.red, c.tolerance) << x << ',' << y;
+                EXPECT_NEAR(got.green, want.green, c.tolerance) << x << ',' << y;
+                EXPECT_NEAR(got.blue, want.blue, c.tolerance) << x << ',' << y;
+                error += std::abs(got.red - want.red) + std::abs(got.green - want.green) +
+                         std::abs(got.blue - want.blue);
+                if (c.keepsAlpha) {
+                    ASSERT_EQ(imageTestAlpha(targets.alpha, x, y), imageTestAlpha(plane, x, y));
+                }
+            }
+        EXPECT_LE(error / (7 * 5 * 3), c.meanLimit);
+        if (!c.keepsAlpha) {
+            EXPECT_EQ(targets.alpha.width(), 3);
+        }
+    }
+}
+
+TEST_F(LibraryImageFile, PngAlphaRules) {
+    // An alpha plane of another size writes an opaque colour file.
+    const std::string path = folder.file("opaque.png");
+    writeImageFile(path, imageTestPicture(4, 4), QxGrayImage(3, 4), false);
+    ImageTestTargets targets;
+    readImageFile(path, targets.image, targets.alpha);
+    EXPECT_EQ(targets.image.width(), 4);
+    EXPECT_EQ(targets.alpha.width(), 3) << "opaque 24-bit file: alpha untouched";
+    const ImageBytes bytes = readImageBytes(path);
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[24], 8) << "bit depth";
+    EXPECT_EQ(bytes[25], 2) << "colour type RGB";
+
+    // An alpha channel fills the target even when every value is 255.
+    QxGrayImage opaque(4, 4);
+    std::fill(opaque.pixels(), opaque.pixels() + 4 * opaque.stride(), std::uint8_t{255});
+    writeImageFile(path, imageTestPicture(4, 4), opaque, false);
+    readImageFile(path, targets.image, targets.alpha);
+    ASSERT_EQ(targets.alpha.width(), 4);
+    EXPECT_EQ(imageTestAlpha(targets.alpha, 2, 2), 255);
+}
+
+TEST_F(LibraryImageFile, ManyColoursGifIsQuantisedToOnePalette) {
+    QxImageBuffer rich(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            rich.setPixel(x, y, static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(4 * y),
+                          static_cast<std::uint8_t>(2 * (x + y)));
+    const std::string path = folder.file("rich.gif");
+    writeImageFile(path, rich, QxGrayImage(), false);
+    QxImageBuffer back;
+    QxGrayImage alpha;
+    readImageFile(path, back, alpha);
+    ASSERT_EQ(back.width(), 64);
+    EXPECT_TRUE(alpha.isEmpty());
+    double error = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const ImageTestColour c = imageTestPixel(back, x, y);
+            error += std::abs(c.red - 4 * x) + std::abs(c.green - 4 * y);
+        }
+    EXPECT_LT(error / (64 * 64 * 2), 12.0);
+}
+
+TEST_F(LibraryImageFile, DamagedOrMissingFilesLeaveTheTargets) {
+    for (const char* name : {"bad.png", "bad.jpg", "bad.gif", "bad.tif", "none.png"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) != "none.png")
+            writeImageBytes(folder.file(name), {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+        ImageTestTargets targets;
+        EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file(name), targets.image, targets.alpha); }),
+                  u"ファイルが開けません。");
+        EXPECT_TRUE(targets.untouched());
+    }
+}
+
+} // namespace
