@@ -35,8 +35,11 @@
 #include "app/QxFrameAccelerators.h"
 #include "app/QxFrameCustomization.h"
 #include "app/QxMainMenu.h"
+#include "app/CMainFrameMetaballSurfaceCommands.h"
+#include "app/CMainFrameDefaultOperationCommand.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
+#include "app/QxToolBarThemes.h"
 #include "app/dialogs/QxCommandBusy.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxHistoryItemTexts.h"
@@ -322,6 +325,10 @@ void CMainFrame::registerFrameCommands() {
     registerControlPointOperations(registry, doc, *manager);
     registerGroupJointCommands(registry, doc);
     registerJointPoseCommands(registry, doc);
+    // The metaball field's commands of "メタボール(&M)".
+    registerMetaballSurfaceCommands(registry, doc);
+    // The main bar's default-operation button.
+    registerDefaultOperationCommand(registry, *manager);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------
@@ -357,9 +364,11 @@ void CMainFrame::placeAction(const QxCommand& command, QAction* item) {
             menu->addSeparator();
         menu->addAction(item);
     }
-    QxToolBarTheme bar = placement != nullptr ? placement->bar : QxToolBarTheme::none;
+    QxToolBarTheme placed = placement != nullptr ? placement->bar : QxToolBarTheme::none;
     if (placement == nullptr && isMouseOperationCommand(command))
-        bar = QxToolBarTheme::mouse;
+        placed = QxToolBarTheme::mouse;
+    // The bars take their buttons by theme.
+    const QxToolBarTheme bar = toolBarThemeOf(command.id, placed);
     if (bar == QxToolBarTheme::none || bar == QxToolBarTheme::history)
         return;
     // The bar's button carries the short name; the menu keeps the menu text.

@@ -77,6 +77,7 @@
 #include "view/Qx3DViewManager.h"
 #include "view/QxViewManagerSelectionServices.h"
 #include "view/QxViewToolOperations.h"
+#include "app/CMainFrameMetaballSurfaceCommands.h"
 
 namespace {
 
@@ -213,9 +214,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLoopSurfaceFitHook(&fitLoopSurfaceToMesh);
     // The duplication operations' windows.
     installDuplicationOperationWindows(dialogParent);
+    // The metaball approximation dialog (277).
+    installMetaballSurfaceDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeMetaballSurfaceDialogs();
     removeDuplicationOperationWindows();
     installLoopSurfaceFitHook({});
     removeJointPoseWindows();

@@ -1,4 +1,5 @@
 #include "app/QxMainMenu.h"
+#include "app/CMainFrameMetaballSurfaceCommands.h"
 #include "app/CMainFrameMotionOperations.h"
 #include "app/QxMainMenuDocumentPolyline.h"
 #include "app/QxMainMenuDocumentRestructure.h"
@@ -34,6 +35,7 @@ const std::u16string figureEditMenu = u"図形編集(&Z)";
 const std::u16string subdivisionMenu = u"細分割曲面(&D)";
 const std::u16string metaballMenu = u"メタボール(&M)";
 const std::u16string curveSurfaceMenu = u"曲線/曲面(&C)";
+const std::u16string animationMenu = u"アニメーション(&N)";
 const std::u16string operationMenu = u"操作(&O)";
 const std::u16string settingsMenu = u"設定(&S)";
 const std::u16string helpMenu = u"ヘルプ(&H)";
@@ -186,6 +188,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : scaleCopyOperationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : motionOperationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : controlPointMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : metaballSurfaceMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
@@ -197,8 +200,8 @@ std::size_t firstLineBreak(const std::u16string& text) {
 
 const std::vector<std::u16string>& mainMenuTitles() {
     static const std::vector<std::u16string> titles{
-        fileMenu, editMenu, viewMenu, addMenu, figureEditMenu, curveSurfaceMenu, subdivisionMenu, metaballMenu,
-        operationMenu, settingsMenu, helpMenu};
+        fileMenu,        editMenu,     viewMenu,      addMenu,      figureEditMenu, curveSurfaceMenu,
+        subdivisionMenu, metaballMenu, animationMenu, operationMenu, settingsMenu,   helpMenu};
     return titles;
 }
 

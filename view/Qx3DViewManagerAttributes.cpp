@@ -61,27 +61,32 @@ void Qx3DViewManager::editAttributesAtContextPoint() {
         return;
     }
 
-    // 5-6. During the dialogs exactly the targets are selected.
+    // 5-6. During the dialogs exactly the targets are selected. Drawing
+    // threads read the flags, so they change under the drawing lock.
     resetInteractionUnlessPersistent();
-    for (QxModelFigure* figure : selected)
-        figure->select(false);
     std::vector<bool> noted;
     noted.reserve(targets.size());
+    lockDrawing();
+    for (QxModelFigure* figure : selected)
+        figure->select(false);
     for (QxModelFigure* figure : targets) {
         noted.push_back(figure->isSelected());
         figure->select(true);
     }
     doc->setSelectionCountsDirty();
+    unlockDrawing();
     redraw(false);
 
     // 7.
     doc->editFigureAttributes(targets);
 
-    // 8. The selection the command found.
+    // 8. The selection the command found, again under the lock.
+    lockDrawing();
     for (std::size_t i = 0; i < targets.size(); ++i)
         targets[i]->select(noted[i]);
     for (QxModelFigure* figure : selected)
         figure->select(true);
     doc->setSelectionCountsDirty();
+    unlockDrawing();
     redraw(false);
 }

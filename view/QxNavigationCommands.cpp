@@ -401,10 +401,9 @@ QxCommandState immediateState(QxNavigationHost& host, int id) {
     switch (id) {
     case 32835: {
         CMy3DViewDoc* document = views.document();
+        // The last recount's visible total: rules run at every menu opening.
         const bool any = document != nullptr &&
-                         std::any_of(document->getFigureList().begin(),
-                                     document->getFigureList().end(),
-                                     [](const QxModelFigure* f) { return f && f->isVisible(); });
+                         document->figureStatistics()[CMy3DViewDoc::statVisibleTotal] != 0;
         return {any, false};
     }
     case 32803: return {true, mainCameraInPerspective(views)};
@@ -435,8 +434,10 @@ bool hasCameraPath(QxViewManagerServices& views) {
     CMy3DViewDoc* document = views.document();
     if (document == nullptr)
         return false;
-    return std::any_of(document->getFigureList().begin(), document->getFigureList().end(),
-                       [](const QxModelFigure* f) { return f && f->getType() == kFigureCameraPath; });
+    // Shown or hidden, from the last recount.
+    const auto& counts = document->figureStatistics();
+    return counts[CMy3DViewDoc::statVisible + kFigureCameraPath] != 0 ||
+           counts[CMy3DViewDoc::statHidden + kFigureCameraPath] != 0;
 }
 
 } // namespace

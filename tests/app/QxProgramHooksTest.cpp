@@ -97,6 +97,7 @@
 #include "metaball/QxMetaLinePropertyForm.h"
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidFigure.h"
+#include "metaball/QxMetaApproximation.h"
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaTorusFigure.h"
 #include "metaball/QxMetaTorusPropertyForm.h"
@@ -176,6 +177,8 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"mesh-in-polyline dialog", installedFormDialog<QxMakeMeshInPolylineForm>() != nullptr},
         {"height-map-from-image dialog", installedFormDialog<QxMakeHeightMapForm>() != nullptr},
         {"curve-metaball-from-curve dialog", installedFormDialog<QxMakeMetaCurveForm>() != nullptr},
+        {"metaball approximation dialog",
+         installedFormDialog<QxMetaApproximationForm>() != nullptr},
         {"polyline-from-curve dialog",
          installedFormDialog<QxMakePolylineFromCurveForm>() != nullptr},
         {"mesh-from-surface dialog", installedFormDialog<QxMakeMeshFromSurfaceForm>() != nullptr},

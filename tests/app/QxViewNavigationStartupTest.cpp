@@ -112,6 +112,8 @@ TEST_F(ViewNavigationStartupTest, CommandsAreInTheirMenusWithKeysRulesAndDialogs
     app.viewManager->lockDrawing();
     app.document->addFigure(path);
     app.viewManager->unlockDrawing();
+    // As the views' next paint recounts.
+    app.document->updateFigureStatistics();
     EXPECT_TRUE(navEnabled(33052));
     EXPECT_TRUE(navEnabled(32835));
 

@@ -309,6 +309,8 @@ TEST_F(NavigationModeCommandsTest, AnimationNeedsACameraPathAndTakesASoleHiddenO
         QxCameraPath({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 0}, {1, 1, 0}}, {{0, 0, 1}, {1, 0, 1}}));
     path->setVisible(false);
     document->addFigure(path);
+    // The rules read the counters of the views' last recount.
+    document->updateFigureStatistics();
     EXPECT_TRUE(state(33052).enabled);
     EXPECT_TRUE(run(33052));
     EXPECT_EQ(views.currentInteractionMode(), 9);
@@ -328,6 +330,7 @@ TEST_F(NavigationCommandsTest, FitToTheSelectionTakesOnlyTheSelectedTrianglesOfA
     auto* mesh = new QxTriangleMeshFigure();
     mesh->setShape(shape);
     document->addFigure(mesh);
+    document->updateFigureStatistics();
     ASSERT_EQ(mesh->getTriangleCount(), 4);
     for (int t : {0, 1, 2})
         mesh->selectTriangle(t, true);
@@ -351,8 +354,11 @@ TEST_F(NavigationCommandsTest, FitToTheSelectionIsDisabledWithoutVisibleFiguresA
     auto* point = new QxPointFigure(Qx3DPoint(1, 2, 3));
     point->setVisible(false);
     document->addFigure(point);
+    document->updateFigureStatistics();
     EXPECT_FALSE(state(32835).enabled);
     point->setVisible(true);
+    EXPECT_TRUE(!state(32835).enabled) << "until the next recount";
+    document->updateFigureStatistics();
     EXPECT_TRUE(state(32835).enabled);
     views.selectionScript = [](std::vector<int>&, const QxCommandSelectionRequest&) { return false; };
     ASSERT_TRUE(run(32835));
