@@ -2,7 +2,10 @@
 // the three solves) at 10^4 and 10^5 vertices, 1 to 4 refinement steps of a
 // 10^4-triangle mesh, and the patches and the displacement per about 10^6
 // grid points. With Eigen, its least-squares conjugate gradient solves the
-// same mask systems for comparison.
+// same mask systems for comparison. With OpenSubdiv, its uniform Loop
+// refinement of the same mesh to the same levels (serial: compare it with
+// the 1-thread rows), and its limit positions of the mesh vertices against
+// the masks' (the largest difference reported, inner vertices and all).
 #include "subdivision/QxLoopSurface.h"
 
 #include "figures/materials/QxMaterial.h"
@@ -18,6 +21,15 @@
 #ifdef KM_BENCH_WITH_EIGEN
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/SparseCore>
+#endif
+
+#ifdef KM_BENCH_WITH_OSD
+#include <opensubdiv/far/primvarRefiner.h>
+#include <opensubdiv/far/topologyDescriptor.h>
+#include <opensubdiv/far/topologyRefinerFactory.h>
+
+#include <algorithm>
+#include <cmath>
 #endif
 
 namespace {
@@ -121,6 +133,111 @@ void BM_LoopFitEigen(benchmark::State& state) {
 BENCHMARK(BM_LoopFitEigen)
     ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+#ifdef KM_BENCH_WITH_OSD
+struct LoopOsdPoint {
+    void Clear(void* = nullptr) { x = y = z = 0.0; }
+    void AddWithWeight(const LoopOsdPoint& p, float w) {
+        x += w * p.x;
+        y += w * p.y;
+        z += w * p.z;
+    }
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// The mesh's triangles for OpenSubdiv: its control analysis (the same
+// vertex numbering as the masks), no creases but the border (edges only).
+struct LoopOsdInput {
+    QxLoopSurface::ControlAnalysis control;
+    std::vector<int> counts;
+    std::vector<int> flat;
+    std::vector<LoopOsdPoint> points;
+    OpenSubdiv::Far::TopologyDescriptor descriptor;
+};
+
+void loopOsdInput(const QxTriangleMeshFigure& figure, LoopOsdInput& in) {
+    in.control = QxLoopSurface::analyseControlMesh(figure);
+    for (const auto& t : in.control.triangles) {
+        in.counts.push_back(3);
+        in.flat.insert(in.flat.end(), t.begin(), t.end());
+    }
+    for (const Qx3DPoint& p : in.control.positions)
+        in.points.push_back({p.x, p.y, p.z});
+    in.descriptor.numVertices = static_cast<int>(in.points.size());
+    in.descriptor.numFaces = static_cast<int>(in.counts.size());
+    in.descriptor.numVertsPerFace = in.counts.data();
+    in.descriptor.vertIndicesPerFace = in.flat.data();
+}
+
+std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> loopOsdRefiner(const LoopOsdInput& in) {
+    using namespace OpenSubdiv;
+    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+    Sdc::Options sdc;
+    sdc.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
+    return std::unique_ptr<Far::TopologyRefiner>(
+        Factory::Create(in.descriptor, Factory::Options(Sdc::SCHEME_LOOP, sdc)));
+}
+
+// Topology refinement and position interpolation to `steps` levels; the
+// first row also compares the limit positions once (untimed).
+void BM_OpenSubdivLoop(benchmark::State& state) {
+    using namespace OpenSubdiv;
+    const auto figure = loopBenchMesh(5100);
+    figure->roundInward = true; // the mesh vertices are the control points
+    LoopOsdInput in;
+    loopOsdInput(*figure, in);
+    const int steps = static_cast<int>(state.range(0));
+    std::vector<LoopOsdPoint> refined;
+    for (auto _ : state) {
+        const auto refiner = loopOsdRefiner(in);
+        refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(steps));
+        refined.resize(static_cast<std::size_t>(refiner->GetNumVerticesTotal()));
+        std::copy(in.points.begin(), in.points.end(), refined.begin());
+        LoopOsdPoint* source = refined.data();
+        Far::PrimvarRefiner primvar(*refiner);
+        for (int l = 1; l <= steps; ++l) {
+            LoopOsdPoint* target = source + refiner->GetLevel(l - 1).GetNumVertices();
+            primvar.Interpolate(l, source, target);
+            source = target;
+        }
+        benchmark::DoNotOptimize(refined.data());
+    }
+    state.counters["controlTriangles"] = static_cast<double>(in.counts.size());
+
+    // Limit positions: one step refined (with the full topology the limit
+    // needs), the children of the mesh vertices come first and share their
+    // parents' limit positions.
+    const auto refiner = loopOsdRefiner(in);
+    Far::TopologyRefiner::UniformOptions one(1);
+    one.fullTopologyInLastLevel = true;
+    refiner->RefineUniform(one);
+    std::vector<LoopOsdPoint> levelOne(static_cast<std::size_t>(refiner->GetLevel(1).GetNumVertices()));
+    Far::PrimvarRefiner primvar(*refiner);
+    const LoopOsdPoint* basePoints = in.points.data();
+    LoopOsdPoint* levelOnePoints = levelOne.data();
+    primvar.Interpolate(1, basePoints, levelOnePoints);
+    std::vector<LoopOsdPoint> limit(levelOne.size());
+    LoopOsdPoint* limitPoints = limit.data();
+    primvar.Limit(levelOnePoints, limitPoints);
+    double largestInner = 0.0;
+    double largest = 0.0;
+    const Far::TopologyLevel& base = refiner->GetLevel(0);
+    for (std::size_t v = 0; v < in.points.size(); ++v) {
+        Qx3DPoint masked(0, 0, 0);
+        for (const QxLoopMaskEntry& e : in.control.masks[v])
+            masked += in.control.positions[static_cast<std::size_t>(e.vertex)] * e.weight;
+        const LoopOsdPoint& theirs = limit[v];
+        const double difference =
+            (masked - Qx3DPoint(theirs.x, theirs.y, theirs.z)).length();
+        largest = std::max(largest, difference);
+        if (!base.IsVertexBoundary(static_cast<Far::Index>(v)))
+            largestInner = std::max(largestInner, difference);
+    }
+    state.counters["largestLimitDifference"] = largest;
+    state.counters["largestInnerLimitDifference"] = largestInner;
+}
+BENCHMARK(BM_OpenSubdivLoop)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace

@@ -2,9 +2,13 @@
 // sequence (build, refine L - 1 times, face array, normals) on control meshes
 // of about 1,000 and 10,000 faces at levels 1-5 with 1..N threads, reporting
 // the cache's bytes; OpenSubdiv's uniform refinement with the same creases to
-// the same level for comparison when it is installed.
+// the same level for comparison when it is installed. The displacement of a
+// level-4 cache for a render (the point call on every grid point, shared
+// points kept together, normals recomputed) on the same control meshes.
+#include "figures/materials/QxMaterial.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivSurfaceCache.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 
 #include "bench_thread_count.h"
 
@@ -116,6 +120,43 @@ void cacheArguments(benchmark::internal::Benchmark* b) {
         }
     }
 }
+
+void sdivBenchShift(const QxModelFigure&, const Qx3DPoint& normal, const Qx3DPoint&,
+                    const QxMaterial&, Qx3DPoint& displacement) {
+    displacement += normal * 0.01;
+}
+
+// displaceForRendering on a level-4 cache; the cache is rebuilt (untimed)
+// before every run, as a render finds it.
+void BM_DisplaceForRendering(benchmark::State& state) {
+    const ThreadCount threads(static_cast<int>(state.range(1)));
+    const ControlData data = makeControl(sizeFor(state.range(0)));
+    auto control = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
+    buildControl(*control, data);
+    QxSDivSurfaceFigure figure;
+    QxMaterial material;
+    figure.setMaterial(&material);
+    figure.setShape(control.release());
+    figure.level = 4;
+    if (!figure.updateSubdivision() || figure.subdivisionCache == nullptr) {
+        state.SkipWithError("no level-4 cache");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        figure.updateSubdivision();
+        state.ResumeTiming();
+        figure.subdivisionCache->displaceForRendering(figure, &sdivBenchShift);
+        benchmark::DoNotOptimize(figure.subdivisionCache->getFaceGrids(0).grid[0]);
+    }
+    state.counters["controlFaces"] = static_cast<double>(figure.controlMesh()->faceCount);
+    state.counters["triangles"] =
+        static_cast<double>(figure.subdivisionCache->subdividedTriangleCount());
+}
+BENCHMARK(BM_DisplaceForRendering)
+    ->ArgsProduct({{1000, 10000}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef KM_BENCH_WITH_OSD
 struct OsdPoint {

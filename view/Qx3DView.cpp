@@ -11,6 +11,7 @@
 #include "geometry/QxTransforms.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/QxGLViewEngine.h"
+#include "view/QxOperationCursors.h"
 #include "view/QxSelectionCursors.h"
 #include "view/QxZoomSphereDrawer.h"
 
@@ -38,20 +39,15 @@ double normaliseViewAngle(double a) {
     return a;
 }
 
-// The navigation cursor is resource 460, the operations' placement cursor 461;
-// 154 and 155 are the open and the closed hand of grabbing operations.
+// The navigation cursor is resource 460, the operations' placement cursor 461.
+// The operations' own pictures (the hands 154 and 155, 459, 466) and the
+// selection cursors come from QxOperationCursors and QxSelectionCursors.
 constexpr int navigationCursorId = 460;
-constexpr int openHandCursorId = 154;
-constexpr int closedHandCursorId = 155;
 
 Qt::CursorShape cursorShapeFor(int id) {
     switch (id) {
     case navigationCursorId:
         return Qt::SizeAllCursor;
-    case openHandCursorId:
-        return Qt::OpenHandCursor;
-    case closedHandCursorId:
-        return Qt::ClosedHandCursor;
     case placementCursorId:
         return Qt::CrossCursor;
     // The scale operation's cursor, the path pick of the copy along a path,
@@ -621,6 +617,10 @@ void Qx3DView::updateViewCursor() {
     QxInteractionHandler* handler = currentHandler();
     const int cursorId = handler != nullptr ? handler->getCursor() : arrowCursorId;
     if (const QCursor* picture = selectionCursorPicture(cursorId)) {
+        setCursor(*picture);
+        return;
+    }
+    if (const QCursor* picture = operationCursorPicture(cursorId)) {
         setCursor(*picture);
         return;
     }

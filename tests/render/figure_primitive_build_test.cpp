@@ -9,6 +9,8 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaBallFigure.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderSceneContext.h"
@@ -314,7 +316,13 @@ TEST(BuildFigurePrimitives, InvisibleMembersLightsAndMetaballsGiveNothing) {
     hidden->setRadius(1.0f);
     hidden->setVisible(false);
     auto* light = new QxLightFigure();
-    part.setFigures({hidden, light}, true);
+    // A ball metaball: a part's metaballs join no field, so they render as
+    // nothing; the document's own metaballs render through the field's cells.
+    auto* ball = new QxMetaBallFigure();
+    ball->setShape(new QxMetaBallElement(1.0, 0.8, 1.5, Qx3DPoint(0, 0, 0), 200, 100, 50, ball));
+    ball->setMaterial(&look.material);
+    ASSERT_NE(ball->getShape(), nullptr);
+    part.setFigures({hidden, light, ball}, true);
     auto* reference = new QxPartReference(&part);
     QxPartFigure figure(reference);
     QxFigureBuildResult result;
@@ -322,6 +330,11 @@ TEST(BuildFigurePrimitives, InvisibleMembersLightsAndMetaballsGiveNothing) {
     const QxRenderInstance* instance = result.findInstance(&part);
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->getProxyCount(), 0u);
+
+    QxMetaBallFigure documentBall;
+    documentBall.setShape(
+        new QxMetaBallElement(1.0, 0.8, 1.5, Qx3DPoint(0, 0, 0), 200, 100, 50, &documentBall));
+    EXPECT_EQ(buildCount(documentBall), 0u);
 }
 
 } // namespace

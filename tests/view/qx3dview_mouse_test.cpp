@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,14 +135,47 @@ TEST_F(Qx3DViewMouseTest, TheOperationsCursorIdsShowTheirShapes) {
     const std::pair<int, Qt::CursorShape> cases[] = {
         {arrowCursorId, Qt::ArrowCursor},
         {placementCursorId, Qt::CrossCursor},
-        {154, Qt::OpenHandCursor},
-        {155, Qt::ClosedHandCursor},
     };
     for (const auto& [id, shape] : cases) {
         handler.cursor = id;
         view.updateViewCursor();
         EXPECT_EQ(view.cursor().shape(), shape) << id;
     }
+}
+
+// The hands of the manipulator operations, the cut and the edge swap show the
+// program's own pictures with their hot spots; each picture is a different one.
+TEST_F(Qx3DViewMouseTest, TheOperationsOwnCursorsShowTheirPictures) {
+    const struct {
+        int id;
+        QPoint hotSpot;
+    } cases[] = {{154, {16, 20}}, {155, {16, 18}}, {459, {7, 7}}, {466, {0, 0}}};
+    std::vector<QImage> seen;
+    for (const auto& c : cases) {
+        handler.cursor = c.id;
+        view.updateViewCursor();
+        const QCursor cursor = view.cursor();
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << c.id;
+        EXPECT_EQ(cursor.hotSpot(), c.hotSpot) << c.id;
+        const QImage picture = cursor.pixmap().toImage();
+        ASSERT_EQ(picture.size(), QSize(32, 32)) << c.id;
+        // The hot spot lies on or right beside a drawn pixel.
+        int drawnNearHotSpot = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p = c.hotSpot + QPoint(dx, dy);
+                if (picture.rect().contains(p) && qAlpha(picture.pixel(p)) != 0)
+                    ++drawnNearHotSpot;
+            }
+        EXPECT_GT(drawnNearHotSpot, 0) << c.id;
+        for (const QImage& other : seen)
+            EXPECT_NE(picture, other) << c.id;
+        seen.push_back(picture);
+    }
+    // Back to a shape cursor afterwards.
+    handler.cursor = arrowCursorId;
+    view.updateViewCursor();
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(Qx3DViewMouseTest, CaptureLossGoesToTheOperationOrEndsNavigation) {

@@ -1,0 +1,109 @@
+#include "view/QxOperationCursors.h"
+
+#include <QCursor>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+
+namespace {
+
+QPixmap blankOperationCursor() {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+void setOutlinePen(QPainter& painter) {
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+}
+
+// An open hand seen from the palm: four spread fingers and the thumb.
+QPixmap drawOpenHand() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    setOutlinePen(painter);
+    // Fingers first, so the palm covers their roots.
+    painter.drawRoundedRect(9, 3, 4, 13, 2, 2);
+    painter.drawRoundedRect(13, 1, 4, 15, 2, 2);
+    painter.drawRoundedRect(17, 2, 4, 14, 2, 2);
+    painter.drawRoundedRect(21, 5, 4, 12, 2, 2);
+    const QPolygon thumb({QPoint(9, 18), QPoint(4, 13), QPoint(2, 14), QPoint(3, 17),
+                          QPoint(8, 24)});
+    painter.drawPolygon(thumb);
+    painter.drawRoundedRect(8, 13, 17, 15, 4, 4);
+    return picture;
+}
+
+// The same hand closed: the knuckles in a row above the fist.
+QPixmap drawClosedHand() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    setOutlinePen(painter);
+    painter.drawRoundedRect(9, 8, 4, 7, 2, 2);
+    painter.drawRoundedRect(13, 7, 4, 8, 2, 2);
+    painter.drawRoundedRect(17, 7, 4, 8, 2, 2);
+    painter.drawRoundedRect(21, 8, 4, 7, 2, 2);
+    painter.drawRoundedRect(8, 12, 17, 14, 4, 4);
+    painter.drawLine(10, 16, 22, 16);
+    return picture;
+}
+
+// A cross at (7, 7) and a knife lying from the cross towards the lower
+// right: the blade white, the handle black.
+QPixmap drawCutCursor() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawLine(7, 0, 7, 14);
+    painter.drawLine(0, 7, 14, 7);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(7, 0, 7, 14);
+    painter.drawLine(0, 7, 14, 7);
+    setOutlinePen(painter);
+    painter.drawPolygon(QPolygon({QPoint(11, 11), QPoint(23, 20), QPoint(21, 23)}));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygon({QPoint(22, 20), QPoint(30, 27), QPoint(28, 30),
+                                  QPoint(20, 23)}));
+    return picture;
+}
+
+// The arrow pointer and beside it two triangles forming a square, their old
+// diagonal dotted and the swapped one solid.
+QPixmap drawEdgeSwapCursor() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    setOutlinePen(painter);
+    painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17),
+                                  QPoint(9, 16), QPoint(6, 10), QPoint(11, 10)}));
+    painter.drawRect(14, 14, 15, 15);
+    painter.drawLine(14, 29, 29, 14);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawLine(14, 14, 29, 29);
+    return picture;
+}
+
+} // namespace
+
+const QCursor* operationCursorPicture(int cursorId) {
+    switch (cursorId) {
+    case 154: {
+        static const QCursor openHand(drawOpenHand(), 16, 20);
+        return &openHand;
+    }
+    case 155: {
+        static const QCursor closedHand(drawClosedHand(), 16, 18);
+        return &closedHand;
+    }
+    case 459: {
+        static const QCursor cut(drawCutCursor(), 7, 7);
+        return &cut;
+    }
+    case 466: {
+        static const QCursor edgeSwap(drawEdgeSwapCursor(), 0, 0);
+        return &edgeSwap;
+    }
+    default:
+        return nullptr;
+    }
+}

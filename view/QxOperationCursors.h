@@ -1,0 +1,11 @@
+#pragma once
+// The pictures of the editing operations' own cursors: 154 and 155 (the
+// open and the closed hand of the manipulator operations: idle and
+// dragging, hot spot in the palm), 459 (cut by a drawn line: a cross whose
+// centre is the hot spot, with a knife blade) and 466 (edge swap: an arrow
+// whose tip is the hot spot, with two triangles and their swapped
+// diagonal). Made on first use; a null answer for other ids.
+
+class QCursor;
+
+const QCursor* operationCursorPicture(int cursorId);
