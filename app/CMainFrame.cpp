@@ -7,13 +7,11 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
-#include "app/CMainFrameControlPointOperations.h"
 #include "app/CMainFrameDocumentSceneCommands.h"
 #include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameDocumentCrossingsCommands.h"
 #include "app/CMainFrameDocumentFrameCommands.h"
 #include "app/CMainFrameDocumentHeightMapCommands.h"
-#include "app/CMainFrameScaleCopyOperations.h"
 #include "app/CMainFrameDocumentMeshEditCommands.h"
 #include "app/CMainFrameLightCommand.h"
 #include "app/CMainFrameDocumentGroupsCommands.h"
@@ -23,7 +21,7 @@
 #include "app/CMainFrameNurbsCommands.h"
 #include "app/CMainFrameDocumentPolylineCommands.h"
 #include "app/CMainFrameDocumentRestructureCommands.h"
-#include "app/CMainFrameMotionOperations.h"
+#include "app/CMainFrameOperationCommands.h"
 #include "app/CMainFrameDocumentMeshSDivCommands.h"
 #include "app/CMainFrameCurveBasicsCommands.h"
 #include "app/CMainFrameCurveSurfaceEditCommands.h"
@@ -320,9 +318,7 @@ void CMainFrame::registerFrameCommands() {
     registerCurveBasicsCommands(registry, doc, *manager);
     registerCurveSurfaceEditCommands(registry, doc, *manager);
     registerCurveShapingCommands(registry, doc, *manager);
-    registerScaleCopyOperationCommands(registry, doc, *manager);
-    registerMotionOperationCommands(registry, doc, *manager);
-    registerControlPointOperations(registry, doc, *manager);
+    registerOperationCommands(registry, doc, *manager);
     registerGroupJointCommands(registry, doc);
     registerJointPoseCommands(registry, doc);
     // The metaball field's commands of "メタボール(&M)".

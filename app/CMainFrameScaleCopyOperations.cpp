@@ -4,7 +4,6 @@
 #include "app/dialogs/QxCopyAlongPathDlg.h"
 #include "app/dialogs/QxReplaceBlockDlg.h"
 #include "app/dialogs/QxScaleFiguresDlg.h"
-#include "commands/document/QxCommandEnableRules.h"
 #include "commands/document/QxPartDialogForms.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxFormDialog.h"
@@ -13,16 +12,12 @@
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxCopyAlongPathHandler.h"
 #include "operations/QxScaleFiguresHandler.h"
-#include "view/QxCommandRegistry.h"
 
 #include <QApplication>
 
 #include <memory>
 
 namespace {
-
-constexpr int scaleCommand = 32837;
-constexpr int copyAlongPathCommand = 33137;
 
 class QxReplaceBlockDialogRunner : public QxFormDialog<QxReplaceBlockForm> {
 public:
@@ -45,28 +40,6 @@ std::unique_ptr<QxOptionWindow> withFrameAccelerators(std::unique_ptr<QxOptionWi
 }
 
 } // namespace
-
-void registerScaleCopyOperationCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
-                                        QxViewManagerServices& views) {
-    CMy3DViewDoc* doc = &document;
-    QxViewManagerServices* manager = &views;
-    const auto whenFiguresShown = [doc] { return QxCommandState{onUpdateFiguresShown(*doc), false}; };
-    registry.add({scaleCommand, u"拡大/縮小...", u"選択されている図形を拡大/縮小します。",
-                  u"拡大/縮小", "", [doc, manager] { startScaleFigures(*doc, *manager); },
-                  whenFiguresShown});
-    registry.add({copyAlongPathCommand, u"経路に沿った複製(&P)...",
-                  u"選択されている図形を、線分やポリラインに沿って複製します。",
-                  u"経路に沿った複製", "", [doc, manager] { startCopyAlongPath(*doc, *manager); },
-                  whenFiguresShown});
-}
-
-std::vector<QxMenuPlacement> scaleCopyOperationMenuPlacements() {
-    const std::u16string figureEdit = u"図形編集(&Z)";
-    return {
-        {scaleCommand, {figureEdit}, QxToolBarTheme::mouse, false},
-        {copyAlongPathCommand, {figureEdit, u"複製(&C)"}, QxToolBarTheme::mouse, false},
-    };
-}
 
 void installScaleCopyOperationWindows(QWidget* dialogParent) {
     installOptionWindow<QxScaleFiguresForm>([dialogParent](QxScaleFiguresForm& form) {

@@ -1,6 +1,6 @@
 #include "app/QxMainMenu.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
-#include "app/CMainFrameMotionOperations.h"
+#include "app/CMainFrameOperationCommands.h"
 #include "app/QxMainMenuDocumentPolyline.h"
 #include "app/QxMainMenuDocumentRestructure.h"
 #include "app/QxMainMenuDocumentScene.h"
@@ -8,9 +8,7 @@
 #include "app/QxMainMenuDocumentPolymesh.h"
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
-#include "app/CMainFrameControlPointOperations.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
-#include "app/CMainFrameScaleCopyOperations.h"
 #include "app/QxMainMenuViewNavigation.h"
 #include "app/QxMainMenuDocumentMeshEdit.h"
 #include "app/QxMainMenuViewInfo.h"
@@ -146,16 +144,6 @@ std::vector<QxMenuPlacement> makePlacements() {
         {57669, {helpMenu}, Bar::none, false},
         {33676, {helpMenu}, Bar::none, false},
         {C::about, {helpMenu}, Bar::none, true},
-
-        // Mouse operations without a menu of their own yet: the bars of
-        // their themes.
-        {32820, {}, Bar::addFigure, false},
-        {32823, {}, Bar::addFigure, false},
-        {32825, {}, Bar::addFigure, false},
-        {32871, {}, Bar::addFigure, false},
-        {33203, {}, Bar::addFigure, false},
-        {33634, {}, Bar::addFigure, false},
-        {33214, {}, Bar::addFigure, false},
     };
     placements.insert(placements.end(), others.begin(), others.end());
     const std::vector<QxMenuPlacement> metaballs = metaballMenuPlacements();
@@ -185,9 +173,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentCurvesBasicsMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentCurvesSurfaceEditMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : documentCurvesShapingMenuPlacements()) placements.push_back(p);
-    for (const QxMenuPlacement& p : scaleCopyOperationMenuPlacements()) placements.push_back(p);
-    for (const QxMenuPlacement& p : motionOperationMenuPlacements()) placements.push_back(p);
-    for (const QxMenuPlacement& p : controlPointMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : operationCommandMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : metaballSurfaceMenuPlacements()) placements.push_back(p);
     return placements;
 }

@@ -11,12 +11,12 @@ class QxViewManagerServices;
 inline constexpr int moveControlPointsCommand = 32844;
 inline constexpr int animateControlPointsCommand = 33236;
 
-// The document indices of the figures the operation edits: visible figures
-// selected as a whole, or partly selected with control points of their
-// selected parts; figures of a bone are left out, and the animated
-// operation takes only figures of a joint that is not a bone.
+// The document indices of the figures the operation edits. The plain
+// operation: the visible selected figures, wholly or partly selected, that
+// keep control points to edit (no bone figures); the animated one: the
+// figures of a joint that is not a bone (see
+// gatherAnimatedControlPointTargets).
 std::vector<int> gatherControlPointFigures(CMy3DViewDoc& document, bool animated);
 
-// Ends the operation when its mode is current; otherwise starts it on the
-// gathered figures, or shows the command's message when there are none.
+// The view commands 32844 and 33236 through the operation commands' flow.
 void startControlPointMove(CMy3DViewDoc& document, QxViewManagerServices& views, bool animated);

@@ -3,7 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxModelFigure.h"
-#include "operations/QxOperationTargets.h"
+#include "operations/QxOperationCommands.h"
 
 #include <cstdlib>
 
@@ -157,17 +157,5 @@ void QxCopyAlongPathHandler::getHelpText(std::u16string& text) {
 }
 
 void startCopyAlongPath(CMy3DViewDoc& document, QxViewManagerServices& views) {
-    (void)document;
-    if (views.currentInteractionMode() == QxCopyAlongPathHandler::mode) {
-        views.resetToDefaultInteraction();
-        return;
-    }
-    std::vector<int> indices;
-    if (!selectWholeFigures(views, copyAlongPathCommandId, u"経路に沿った複製", indices))
-        return;
-    QxViewManagerServices* manager = &views;
-    views.startInteraction(QxCopyAlongPathHandler::mode,
-                           [manager, indices]() -> std::unique_ptr<QxInteractionHandler> {
-                               return std::make_unique<QxCopyAlongPathHandler>(*manager, indices);
-                           });
+    runOperationCommand(document, views, copyAlongPathCommandId);
 }

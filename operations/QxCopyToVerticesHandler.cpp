@@ -4,7 +4,7 @@
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "interaction/Qx3DCursorState.h"
-#include "operations/QxOperationTargets.h"
+#include "operations/QxOperationCommands.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -145,16 +145,6 @@ void QxCopyToVerticesHandler::getHelpText(std::u16string& text) {
 }
 
 void startCopyToVertices(QxViewManagerServices& views) {
-    if (views.currentInteractionMode() == QxCopyToVerticesHandler::mode) {
-        views.resetToDefaultInteraction();
-        return;
-    }
-    std::vector<int> indices;
-    if (!selectWholeFigures(views, QxCopyToVerticesHandler::commandId, u"頂点の位置に複製", indices))
-        return;
-    QxViewManagerServices* manager = &views;
-    views.startInteraction(QxCopyToVerticesHandler::mode,
-                           [manager, indices]() -> std::unique_ptr<QxInteractionHandler> {
-                               return std::make_unique<QxCopyToVerticesHandler>(*manager, indices);
-                           });
+    if (CMy3DViewDoc* document = views.document())
+        runOperationCommand(*document, views, QxCopyToVerticesHandler::commandId);
 }

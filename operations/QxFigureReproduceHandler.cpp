@@ -13,7 +13,7 @@
 #include "interaction/QxPointMarkerDrawer.h"
 #include "operations/QxFigureReproduce.h"
 #include "operations/QxFigureReproduceBoxDrawer.h"
-#include "operations/QxOperationTargets.h"
+#include "operations/QxOperationCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -428,22 +428,6 @@ int QxFigureReproduceHandler::getCursor() {
 }
 
 void startFigureReproduce(QxViewManagerServices& views) {
-    if (views.currentInteractionMode() == QxFigureReproduceHandler::mode) {
-        views.resetToDefaultInteraction();
-        return;
-    }
-    std::vector<int> indices;
-    if (!selectWholeFigures(views, QxFigureReproduceHandler::commandId, u"複合複製", indices))
-        return;
-    std::vector<QxModelFigure*> figures;
-    const std::vector<QxModelFigure*>& list = views.document()->getFigureList();
-    for (const int index : indices)
-        if (index >= 0 && static_cast<std::size_t>(index) < list.size())
-            figures.push_back(list[static_cast<std::size_t>(index)]);
-    QxViewManagerServices* manager = &views;
-    views.startInteraction(QxFigureReproduceHandler::mode,
-                           [manager, figures]() -> std::unique_ptr<QxInteractionHandler> {
-                               return std::make_unique<QxFigureReproduceHandler>(*manager,
-                                                                                 figures);
-                           });
+    if (CMy3DViewDoc* document = views.document())
+        runOperationCommand(*document, views, QxFigureReproduceHandler::commandId);
 }

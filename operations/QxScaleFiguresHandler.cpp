@@ -7,7 +7,7 @@
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxPointMarkerDrawer.h"
-#include "operations/QxOperationTargets.h"
+#include "operations/QxOperationCommands.h"
 
 namespace {
 constexpr std::uint32_t scaleArrowWhite = 0xFFFFFF;
@@ -118,18 +118,5 @@ int QxScaleFiguresHandler::getCursor() {
 }
 
 void startScaleFigures(CMy3DViewDoc& document, QxViewManagerServices& views) {
-    if (views.currentInteractionMode() == QxScaleFiguresHandler::mode) {
-        views.resetToDefaultInteraction();
-        return;
-    }
-    std::vector<int> indices;
-    if (!selectMovableFigures(document, views, scaleCommandId, u"拡大/縮小", indices))
-        return;
-    QxViewManagerServices* manager = &views;
-    views.startInteraction(QxScaleFiguresHandler::mode,
-                           [manager, indices]() -> std::unique_ptr<QxInteractionHandler> {
-                               auto handler = std::make_unique<QxScaleFiguresHandler>(*manager);
-                               handler->setFigures(indices);
-                               return handler;
-                           });
+    runOperationCommand(document, views, scaleCommandId);
 }

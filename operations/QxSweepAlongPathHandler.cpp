@@ -5,6 +5,7 @@
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxPointList.h"
+#include "operations/QxOperationCommands.h"
 
 #include <cstdlib>
 
@@ -190,23 +191,6 @@ void QxSweepAlongPathHandler::getHelpText(std::u16string& text) {
 }
 
 void startSweepAlongPath(QxViewManagerServices& views) {
-    if (views.currentInteractionMode() == QxSweepAlongPathHandler::mode) {
-        views.resetToDefaultInteraction();
-        return;
-    }
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigurePolyline, kFigureLineSegment, kFigurePoint, kFigureNurbsCurve,
-                     kFigureArc};
-    request.figures = true;
-    request.parts = false;
-    request.anyType = false;
-    request.caption = u"経路に沿った押し出し";
-    std::vector<int> indices;
-    if (!views.requireSelectionBeforeCommand(indices, request, QxSweepAlongPathHandler::commandId))
-        return;
-    QxViewManagerServices* manager = &views;
-    views.startInteraction(QxSweepAlongPathHandler::mode,
-                           [manager, indices]() -> std::unique_ptr<QxInteractionHandler> {
-                               return std::make_unique<QxSweepAlongPathHandler>(*manager, indices);
-                           });
+    if (CMy3DViewDoc* document = views.document())
+        runOperationCommand(*document, views, QxSweepAlongPathHandler::commandId);
 }

@@ -9,6 +9,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "interaction/QxInteractionHandler.h"
 #include "interaction/QxJointAnnouncement.h"
+#include "operations/QxOperationCommands.h"
 #include "view/Qx3DView.h"
 #include "view/QxCommandRegistry.h"
 #include "view/QxDefaultInteractionHandler.h"
@@ -79,92 +80,6 @@ Qx3DViewManager::QxSelectionOperationFactory& selectionOperationFactory() {
     static Qx3DViewManager::QxSelectionOperationFactory factory;
     return factory;
 }
-
-// The commands that install mouse operations, with their mode numbers; their
-// menu items are checked while their operation is current.
-struct QxModeCommand {
-    int mode;
-    int id;
-    const char16_t* text;
-};
-
-constexpr QxModeCommand modeCommands[] = {
-    {1, 32784, u"視野の拡大/縮小（クリック）"},
-    {2, 32892, u"視野の拡大/縮小（ドラッグ）"},
-    {3, 33602, u"視野の拡大（球）"},
-    {4, 32789, u"指定の図形を選択(&S)..."},
-    {5, 32788, u"視点の平行移動/回転(&M)"},
-    {8, 32974, u"ウォークスルー(&W)..."},
-    {9, 33052, u"ウォークスルー アニメーション(&A)..."},
-    {10, 33047, u"パースの設定..."},
-    {11, 33733, u"移動(&M)..."},
-    {12, 33735, u"回転(&R)..."},
-    {13, 32977, u"視点位置と視線方向(&D)..."},
-    {14, 32964, u"移動（2点で指定）(&2)..."},
-    {15, 33186, u"回転（3点で指定）(3)..."},
-    {16, 32837, u"拡大/縮小..."},
-    {17, 32820, u"点(&P)..."},
-    {18, 32823, u"線分(&S)..."},
-    {19, 32825, u"三角形(&T)..."},
-    {20, 32871, u"ポリライン(&O)..."},
-    {21, 33203, u"三角形メッシュ(M)..."},
-    {22, 33634, u"文字列(&T)..."},
-    {23, 33214, u"円/円弧(A)..."},
-    {24, 32826, u"基準点の移動(&M)..."},
-    {25, 32839, u"方向(&L)..."},
-    {26, 32844, u"制御点の移動(&P)..."},
-    {27, 32890, u"注視点の設定..."},
-    {28, 32900, u"テクスチャの設定..."},
-    {29, 33106, u"複合複製(&C)..."},
-    {30, 33137, u"経路に沿った複製(&P)..."},
-    {31, 33145, u"頂点の位置に複製(&V)..."},
-    {32, 32903, u"格子変形(&F)..."},
-    {33, 33032, u"ねじる(&T)..."},
-    {34, 33033, u"曲げる(&B)..."},
-    {35, 33036, u"先細り(&A)..."},
-    {36, 33063, u"絞る(&W)..."},
-    {37, 33038, u"せん断(&S)..."},
-    {38, 33039, u"縮める/伸ばす(&C)..."},
-    {40, 32906, u"移動/回転/拡大縮小(&M)..."},
-    {41, 32939, u"位置の直接指定(&P)..."},
-    {42, 32940, u"2点で指定(&2)..."},
-    {43, 33050, u"ドラッグで指定(&R)..."},
-    {44, 33017, u"部分選択(&P)..."},
-    {45, 32925, u"三角形数の削減(&R)..."},
-    {46, 32949, u"厚み付け(&T)..."},
-    {47, 32950, u"押し出し(&P)..."},
-    {48, 33152, u"辺の切断(&C)..."},
-    {49, 33217, u"辺の交換(&F)..."},
-    {50, 33051, u"ポリラインから作成(&A)..."},
-    {53, 32928, u"設定..."},
-    {54, 32934, u"設定..."},
-    {55, 32991, u"経路に沿った押し出し(&P)..."},
-    {56, 33126, u"ロフト(&L)..."},
-    {57, 33005, u"位置の測定(&P)..."},
-    {58, 33006, u"長さの測定(&L)..."},
-    {59, 33062, u"角度の測定(&A)..."},
-    {60, 33007, u"三次元ペイント(&3)..."},
-    {61, 33056, u"切断(&U)..."},
-    {62, 33724, u"切れ目(&L)..."},
-    {63, 33084, u"直線押し出し(&L)..."},
-    {64, 33083, u"回転押し出し(&R)..."},
-    {65, 33213, u"延長..."},
-    {66, 33712, u"縁の押し出し(&X)..."},
-    {67, 33173, u"辺の追加/削除(&D)..."},
-    {68, 33592, u"折り目の設定(&R)..."},
-    {69, 33181, u"尖点の設定(&P)..."},
-    {73, 33224, u"関節の移動"},
-    {75, 33209, u"インバース キネマティクス..."},
-    {76, 33236, u"制御点の移動（アニメーション）(&M)..."},
-    {77, 33613, u"格子変形（アニメーション）(&F)..."},
-    {78, 33605, u"ねじる（アニメーション）(&T)..."},
-    {79, 33610, u"曲げる（アニメーション）(&B)..."},
-    {80, 33606, u"先細り（アニメーション）(&A)..."},
-    {81, 33607, u"絞る（アニメーション）(&W)..."},
-    {82, 33609, u"せん断（アニメーション）(&S)..."},
-    {83, 33608, u"縮める/伸ばす（アニメーション）(&C)..."},
-    {85, 33555, u"ユーザー座標系追加..."},
-};
 
 } // namespace
 
@@ -427,15 +342,21 @@ int Qx3DViewManager::OnSelectionWaitEnded(int result) {
 QxCommandRegistry& Qx3DViewManager::commands() {
     if (!commandRegistry) {
         commandRegistry = std::make_shared<QxCommandRegistry>();
-        for (const QxModeCommand& entry : modeCommands) {
-            QxCommand command;
-            command.id = entry.id;
-            command.menuText = entry.text;
-            const int mode = entry.mode;
-            command.update = [this, mode] {
-                return QxCommandState{true, modeNumber == mode};
-            };
-            commandRegistry->add(std::move(command));
+        // The commands that install mouse operations, checked while their
+        // mode is current; the program installs their handlers and rules.
+        for (const QxOperationCommand& entry : operationCommands()) {
+            for (const int id : {entry.id, entry.secondId}) {
+                if (id == 0)
+                    continue;
+                QxCommand command;
+                command.id = id;
+                command.menuText = entry.menuText;
+                const int mode = entry.mode;
+                command.update = [this, mode] {
+                    return QxCommandState{true, mode >= 0 && modeNumber == mode};
+                };
+                commandRegistry->add(std::move(command));
+            }
         }
         registerContextMenuCommands(*commandRegistry);
         registerSelectionCommands(*commandRegistry);

@@ -76,6 +76,10 @@ TEST(ControlPointOperationsStartupTest, TheMenuItemStartsTheOperationWithItsDial
         auto* polyline = new QxPolylineFigure(list, app.document->getMaterialList()[0]);
         polyline->select(true);
         app.document->addFigure(polyline);
+        // The rule reads the counts of the last recount.
+        frame.updateCommandStates();
+        EXPECT_FALSE(item->isEnabled());
+        app.document->updateFigureStatistics();
         frame.updateCommandStates();
         ASSERT_TRUE(item->isEnabled());
 
