@@ -8,6 +8,7 @@
 #include "materials/plugins/QxPluginWaitCursor.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -21,7 +22,7 @@ void showPluginScanCursor(bool busy) {
         return;
     }
     if (busy) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     } else {
         QGuiApplication::restoreOverrideCursor();
     }
