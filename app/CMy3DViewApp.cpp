@@ -10,6 +10,7 @@
 #include "app/CMy3DViewAppHooks.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
+#include "materials/plugins/QxPluginHostState.h"
 
 
 #include <algorithm>
@@ -21,15 +22,6 @@ CMy3DViewApp* theApp = nullptr;
 
 // The number of figure type codes (0 … 23).
 constexpr int figureTypeCount = 24;
-
-// A new array of three floats (one light's entry).
-template <typename T> float* newTripleArray(const T values[3]) {
-    auto array = std::make_unique<float[]>(3);
-    for (int i = 0; i < 3; ++i) {
-        array[static_cast<std::size_t>(i)] = static_cast<float>(values[i]);
-    }
-    return array.release();
-}
 
 } // namespace
 
@@ -60,34 +52,14 @@ void CMy3DViewApp::setLastFolder(const std::string& folder) {
     }
 }
 
-int CMy3DViewApp::getLightsAtPoint(const float point[3], float** positions, float** colours1,
-                                   float** colours2, std::uint8_t** reaches) const {
-    (void)point; // the preview light reaches every point
-    *positions = nullptr;
-    *colours1 = nullptr;
-    *colours2 = nullptr;
-    *reaches = nullptr;
-    if (!previewLightMode) {
-        // The lights of a render scene join with the renderer; until then no
-        // scene answers and there is no light.
-        return 0;
-    }
-    *positions = newTripleArray(previewLightPosition);
-    *colours1 = newTripleArray(previewLightColour);
-    *colours2 = newTripleArray(previewLightColour);
-    auto reach = std::make_unique<std::uint8_t[]>(1);
-    reach[0] = 1;
-    *reaches = reach.release();
-    return 1;
+int CMy3DViewApp::getLightsAtPoint(const float point[3], float** colours, float** vectors,
+                                   float** directions, char** parallel) const {
+    return getPluginLightsAtPoint(point, colours, vectors, directions, parallel);
 }
 
-void CMy3DViewApp::releaseLightData(float* positions, float* colours1, float* colours2,
-                                    std::uint8_t* reaches) {
-    // The arrays of getLightsAtPoint, handed across the plug-in interface.
-    delete[] positions;
-    delete[] colours1;
-    delete[] colours2;
-    delete[] reaches;
+void CMy3DViewApp::releaseLightData(float* colours, float* vectors, float* directions,
+                                    char* parallel) {
+    releasePluginLightData(colours, vectors, directions, parallel);
 }
 
 std::vector<int> CMy3DViewApp::figureTypesExcept(const std::vector<int>& except) {

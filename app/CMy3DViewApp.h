@@ -58,14 +58,16 @@ public:
     void updateMainWindowTitle();
     // "/a/b" and "/a/b/" both give "/a/b/".
     void setLastFolder(const std::string& folder);
-    // The light query of the plug-in host (the spot-size reference lives in
-    // the render scene context, render/engine/QxRenderSceneContext.h).
-    // n lights; the arrays are new[]-allocated (null when n is 0) and freed
-    // with releaseLightData.
-    int getLightsAtPoint(const float point[3], float** positions, float** colours1,
-                         float** colours2, std::uint8_t** reaches) const;
-    static void releaseLightData(float* positions, float* colours1, float* colours2,
-                                 std::uint8_t* reaches);
+    // The light query of the plug-in host (materials/plugins/QxPluginHostState.h,
+    // where the preview light lives; the spot-size reference lives in the
+    // render scene context, render/engine/QxRenderSceneContext.h). n lights;
+    // the arrays (n x 3 colours, n x 3 vectors towards the light, n x 3 unit
+    // directions, n parallel bytes) are new[]-allocated (null when n is 0)
+    // and freed with releaseLightData.
+    int getLightsAtPoint(const float point[3], float** colours, float** vectors,
+                         float** directions, char** parallel) const;
+    static void releaseLightData(float* colours, float* vectors, float* directions,
+                                 char* parallel);
     // Figure type codes 0 … 23 not in `except`, ascending.
     static std::vector<int> figureTypesExcept(const std::vector<int>& except);
 
@@ -126,11 +128,6 @@ public:
     QxOpenGLProbeFindings (*openGLProbe)() = &probeOpenGL;
     // Minutes counted by the frame's one-minute timer.
     int autoSaveMinuteCount = 0;
-
-    // Light query: the material preview's light.
-    bool previewLightMode = false;
-    float previewLightPosition[3] = {0, 0, 0};
-    double previewLightColour[3] = {1, 1, 1};
 
     // Objects start-up makes and ExitInstance releases.
     std::unique_ptr<CMy3DViewDoc> ownedDocument;

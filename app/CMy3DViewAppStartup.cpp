@@ -5,6 +5,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewAppHooks.h"
+#include "app/CMy3DViewAppPlugins.h"
 #include "app/Qx3DViewVisualManager.h"
 #include "app/QxApplicationState.h"
 #include "app/QxDesktopComposition.h"
@@ -96,6 +97,9 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     }
     removeStaleDumpFile();
     connectControlsHooks();
+    // Plug-ins are found on the first lookup, which may be the document
+    // reader's.
+    installPluginHost();
 
     // Step 4: without a settings file the stored window layout goes too.
     if (!settingsFileExists()) {
@@ -198,6 +202,8 @@ int CMy3DViewApp::ExitInstance() {
     ownedDocument.reset();
     document = nullptr;
     prompts.reset();
+    // No document or view uses a plug-in any more; Qt still runs.
+    removePluginHost();
     return 0;
 }
 

@@ -1,14 +1,35 @@
 #include "figures/materials/QxFunctionalBackground.h"
 
+#include "figures/materials/QxPluginLibrary.h"
+#include "render/primitives/QxPluginRecords.h"
+
 #include <cstring>
 
 namespace {
 
-bool bindRecord(const QxPluginModule& record, QxFunctionalBackground& binding) {
+// Resolves the entries of a loaded file: kfb_setup must exist.
+bool bindBackgroundLibrary(void* library, QxFunctionalBackground& binding) {
+    const auto setup = lookUpPluginExport(library, "kfb_setup");
+    if (setup == nullptr) {
+        return false;
+    }
+    binding.setup = reinterpret_cast<QxPluginEntryPoint>(setup);
+    binding.init = reinterpret_cast<QxPluginEntryPoint>(lookUpPluginExport(library, "kfb_init"));
+    binding.cleanUp =
+        reinterpret_cast<QxPluginEntryPoint>(lookUpPluginExport(library, "kfb_cleanUp"));
+    binding.getColor =
+        reinterpret_cast<QxPluginEntryPoint>(lookUpPluginExport(library, "kfb_getColor"));
+    return true;
+}
+
+bool bindBackgroundRecord(const QxPluginModule& record, QxFunctionalBackground& binding) {
+    if (record.library != nullptr) {
+        return bindBackgroundLibrary(record.library, binding);
+    }
     if (!record.hasSetup) {
         return false;
     }
-    // No plug-in code is loaded: the entry points stay null.
+    // A module registered in memory has no code: the entry points stay null.
     binding.setup = binding.init = binding.cleanUp = binding.getColor = nullptr;
     return true;
 }
@@ -67,7 +88,7 @@ bool QxFunctionalBackground::bindById(const std::u16string& id, QxFunctionalBack
         return false;
     }
     binding.displayName = record.displayName;
-    if (!bindRecord(record, binding)) {
+    if (!bindBackgroundRecord(record, binding)) {
         return false;
     }
     binding.module = handle;
@@ -77,12 +98,29 @@ bool QxFunctionalBackground::bindById(const std::u16string& id, QxFunctionalBack
 bool QxFunctionalBackground::bindModule(QxPluginModuleHandle handle,
                                         QxFunctionalBackground& binding) {
     QxPluginModule record;
-    if (!QxPluginRegistry::instance().findBackgroundModule(handle, record)) {
+    if (QxPluginRegistry::instance().findBackgroundModule(handle, record)) {
+        binding.displayName = record.displayName;
+        binding.identifier = record.identifier;
+        if (!bindBackgroundRecord(record, binding)) {
+            return false;
+        }
+        binding.module = nullptr;
+        return true;
+    }
+    // A library loaded outside the registry (the install preview).
+    void* library = const_cast<void*>(handle);
+    const auto getName = lookUpPluginEntry<QxPluginGetNameEntry>(library, "kfb_getName");
+    if (getName == nullptr) {
         return false;
     }
-    binding.displayName = record.displayName;
-    binding.identifier = record.identifier;
-    if (!bindRecord(record, binding)) {
+    const char16_t* displayName = nullptr;
+    const char16_t* identifier = nullptr;
+    getName(&displayName, &identifier);
+    binding.displayName.clear();
+    binding.identifier.clear();
+    copyPluginName(displayName, binding.displayName);
+    copyPluginName(identifier, binding.identifier);
+    if (!bindBackgroundLibrary(library, binding)) {
         return false;
     }
     binding.module = nullptr;

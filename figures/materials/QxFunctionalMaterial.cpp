@@ -1,11 +1,11 @@
 #include "figures/materials/QxFunctionalMaterial.h"
 
+#include "figures/materials/QxPluginLibrary.h"
+#include "render/primitives/QxPluginRecords.h"
+
 #include <cstring>
 
 namespace {
-
-// More entries than this in a plug-in's table is taken as a broken plug-in.
-constexpr std::size_t maximumParameterTableSize = 1000;
 
 std::unique_ptr<std::uint8_t[]> copyBlock(const std::uint8_t* bytes, int size) {
     if (!bytes || size <= 0) {
@@ -29,19 +29,79 @@ bool sameBlock(const std::uint8_t* a, int sizeA, const std::uint8_t* b, int size
     return std::memcmp(a, b, static_cast<std::size_t>(sizeA)) == 0;
 }
 
-// Resolves what a registered module offers into the binding.
-bool bindRecord(const QxPluginModule& record, QxFunctionalMaterial& binding) {
+// Entries of a plug-in's animation table beyond this count drop the table.
+constexpr std::uint32_t parameterTableLimit = 1000;
+
+QxPluginEntryPoint lookUpMaterialEntry(void* library, const char* name) {
+    return reinterpret_cast<QxPluginEntryPoint>(lookUpPluginExport(library, name));
+}
+
+// The binding's entry points and animation table from a loaded file.
+bool bindMaterialLibrary(void* library, QxFunctionalMaterial& binding) {
+    const QxPluginEntryPoint setup = lookUpMaterialEntry(library, "kfm_setup");
+    if (setup == nullptr) {
+        return false;
+    }
+    binding.setup = setup;
+    binding.init = lookUpMaterialEntry(library, "kfm_init");
+    binding.cleanUp = lookUpMaterialEntry(library, "kfm_cleanUp");
+    binding.getCrossMaterial = lookUpMaterialEntry(library, "kfm_getCrossMaterial");
+    binding.getLightCrossParams = lookUpMaterialEntry(library, "kfm_getLightCrossParams");
+    binding.brdf = lookUpMaterialEntry(library, "kfm_brdf");
+    binding.getVolumeEffect = lookUpMaterialEntry(library, "kfm_getVolumeEffect");
+    binding.getVolumeShadow = lookUpMaterialEntry(library, "kfm_getVolumeShadow");
+    binding.isDisplacementEntry = lookUpMaterialEntry(library, "kfm_isDisplacement");
+    binding.getDisplacement = lookUpMaterialEntry(library, "kfm_getDisplacement");
+    binding.getImageEffect = lookUpMaterialEntry(library, "kfm_getImageEffect");
+    binding.getAnimationParameterValues =
+        lookUpMaterialEntry(library, "kfm_getAnimationParameterValues");
+    binding.setAnimationParameterValues =
+        lookUpMaterialEntry(library, "kfm_setAnimationParameterValues");
+
+    const auto getTable =
+        lookUpPluginEntry<QxGetAnimationParametersEntry>(library, "kfm_getAnimationParameters");
+    if (getTable == nullptr) {
+        return true;
+    }
+    const AnimParam* table = nullptr;
+    const auto count = static_cast<std::uint32_t>(getTable(&table));
+    if (count >= parameterTableLimit) {
+        return true;
+    }
+    binding.animationParameters.clear();
+    if (table == nullptr) {
+        return true; // a count without a table gives no parameters
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const AnimParam& entry = table[i];
+        if (entry.type != 0 && entry.type != 1) {
+            continue;
+        }
+        std::u16string name; // a null name reads as an empty one
+        if (entry.name != nullptr && !copyPluginName(entry.name, name)) {
+            name.assign(entry.name, maximumPluginNameLength);
+        }
+        binding.animationParameters.emplace_back(entry.type == 1, entry.maximum, entry.minimum,
+                                                 std::move(name));
+    }
+    return true;
+}
+
+// What a module registered in memory offers: no code, only its table.
+bool bindMaterialRecord(const QxPluginModule& record, QxFunctionalMaterial& binding) {
+    if (record.library != nullptr) {
+        return bindMaterialLibrary(record.library, binding);
+    }
     if (!record.hasSetup) {
         return false;
     }
-    // No plug-in code is loaded: every entry point stays null.
     binding.setup = nullptr;
     binding.init = binding.cleanUp = binding.getCrossMaterial = nullptr;
     binding.getLightCrossParams = binding.brdf = binding.getVolumeEffect = nullptr;
     binding.getVolumeShadow = binding.isDisplacementEntry = binding.getDisplacement = nullptr;
     binding.getImageEffect = binding.getAnimationParameterValues = nullptr;
     binding.setAnimationParameterValues = nullptr;
-    if (!record.hasParameterTable || record.parameters.size() >= maximumParameterTableSize) {
+    if (!record.hasParameterTable || record.parameters.size() >= parameterTableLimit) {
         return true;
     }
     binding.animationParameters.clear();
@@ -108,7 +168,15 @@ bool QxFunctionalMaterial::bind(QxPluginModuleHandle handle, QxFunctionalMateria
     if (!QxPluginRegistry::instance().findMaterialModule(handle, record)) {
         return false;
     }
-    return bindRecord(record, binding);
+    return bindMaterialRecord(record, binding);
+}
+
+bool QxFunctionalMaterial::isDisplacement() const {
+    if (isDisplacementEntry == nullptr) {
+        return false;
+    }
+    const auto entry = reinterpret_cast<QxIsDisplacementEntry>(isDisplacementEntry);
+    return entry(data.get(), size) != 0;
 }
 
 std::u16string QxFunctionalMaterial::currentIdentifier(const std::u16string& identifier) {
@@ -128,7 +196,7 @@ bool QxFunctionalMaterial::bindById(const std::u16string& id, QxFunctionalMateri
         return false;
     }
     binding.displayName = record.displayName;
-    if (!bindRecord(record, binding)) {
+    if (!bindMaterialRecord(record, binding)) {
         return false;
     }
     binding.module = handle;
@@ -137,12 +205,29 @@ bool QxFunctionalMaterial::bindById(const std::u16string& id, QxFunctionalMateri
 
 bool QxFunctionalMaterial::bindModule(QxPluginModuleHandle handle, QxFunctionalMaterial& binding) {
     QxPluginModule record;
-    if (!QxPluginRegistry::instance().findMaterialModule(handle, record)) {
+    if (QxPluginRegistry::instance().findMaterialModule(handle, record)) {
+        binding.displayName = record.displayName;
+        binding.identifier = record.identifier;
+        if (!bindMaterialRecord(record, binding)) {
+            return false;
+        }
+        binding.module = nullptr;
+        return true;
+    }
+    // A library loaded outside the registry (the install and add previews).
+    void* library = const_cast<void*>(handle);
+    const auto getName = lookUpPluginEntry<QxPluginGetNameEntry>(library, "kfm_getName");
+    if (getName == nullptr) {
         return false;
     }
-    binding.displayName = record.displayName;
-    binding.identifier = record.identifier;
-    if (!bindRecord(record, binding)) {
+    const char16_t* displayName = nullptr;
+    const char16_t* identifier = nullptr;
+    getName(&displayName, &identifier);
+    binding.displayName.clear();
+    binding.identifier.clear();
+    copyPluginName(displayName, binding.displayName);
+    copyPluginName(identifier, binding.identifier);
+    if (!bindMaterialLibrary(library, binding)) {
         return false;
     }
     binding.module = nullptr;

@@ -2,8 +2,8 @@
 // Plug-in bindings: one effect instance each, the entry points of one plug-in
 // plus the effect's own parameter block. A material owns its list of
 // functional-material bindings; the render settings own background bindings.
-// Plug-in files are not loaded on Linux yet, so the entry points stay null;
-// bindings are resolved against the in-memory registry (QxPluginRegistry.h).
+// Entry points are looked up in the plug-in's loaded file (QxPluginRegistry.h);
+// a module registered in memory gives none.
 
 #include "figures/materials/QxPluginRegistry.h"
 
@@ -44,9 +44,9 @@ public:
         return std::make_unique<QxFunctionalMaterial>(*this);
     }
 
-    // Whether the effect displaces geometry (the plug-in's kfm_isDisplacement
-    // with the binding's parameters). Without loaded plug-ins: false.
-    virtual bool isDisplacement() const { return false; }
+    // Whether the effect displaces geometry: the low byte of the plug-in's
+    // kfm_isDisplacement with the binding's block; false without that entry.
+    virtual bool isDisplacement() const;
 
     // Equal module handles, sizes and block bytes.
     bool operator==(const QxFunctionalMaterial& other) const;
@@ -62,7 +62,9 @@ public:
     // name "km.angulet" "km.varyTrans": that identifier is read as the new one.
     static bool bindById(const std::u16string& identifier, QxFunctionalMaterial& binding);
     // For a module used outside the registry's bookkeeping (previews): takes
-    // both names from it and binds, leaving the binding's module empty.
+    // both names from it and binds, leaving the binding's module empty. The
+    // module is a registered one or a library opened with dlopen outside the
+    // registry (its kfm_getName gives the names; null names read as empty).
     static bool bindModule(QxPluginModuleHandle module, QxFunctionalMaterial& binding);
     // The identifier an effect stored under `identifier` is opened with.
     static std::u16string currentIdentifier(const std::u16string& identifier);

@@ -170,6 +170,19 @@ public:
     const std::vector<std::unique_ptr<QxAnimationTrack>>* getEffectTracks(int index) const;
     bool hasEffectVector() const { return effects != nullptr; }
 
+    // Whether some effect of the material has kfm_getImageEffect.
+    static bool hasImageEffect(const QxMaterial& material);
+    // Runs every effect's kfm_getImageEffect in list order on the finished
+    // image (QxMaterialImageEffect.cpp): each sees the planes the previous
+    // ones left. Planes are width x height values row by row; normalPlanes is
+    // the address of the x, y and z normal planes. Nothing changes without
+    // such an effect.
+    static void applyImageEffect(const QxMaterial& material, float* red, float* green,
+                                 float* blue, const float* opacity, const float* distance,
+                                 const float* secondDistance, float* const* normalPlanes,
+                                 const std::int32_t* materialPlane, const float* coverage,
+                                 int width, int height, int materialIndex);
+
     // Deletes every curve; built-in ranges stay, effect ranges go back to their defaults.
     void clearAnimation();
     bool isParameterAnimated(int index) const;

@@ -5,6 +5,7 @@
 #include "figures/groups/QxAnimationCurve.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginBindingCalls.h"
 #include "nurbs/QxBSplineCurve.h"
 
 #include <algorithm>
@@ -171,22 +172,18 @@ int QxMaterial::getEffectParameterDimension(int parameter, int effect) const {
 }
 
 bool QxMaterial::getEffectParameterValues(int effect, double values[3], int parameter) const {
-    (void)values;
-    (void)parameter;
-    // Plug-in code is not loaded on this platform yet, so the get-values entry
-    // is never resolved and reading always fails.
     const QxFunctionalMaterial* binding = getEffect(effect);
-    (void)binding;
-    return false;
+    return binding != nullptr && callGetAnimationParameterValues(*binding, values, parameter);
 }
 
 bool QxMaterial::setEffectParameterValue(int effect, const double values[3], int parameter) {
     if (effect < 0 || static_cast<std::size_t>(effect) >= effectTracks.size()) {
         return false;
     }
-    // The plug-in's answer: false without its set-values entry, which is never
-    // resolved until plug-in files are loaded on this platform.
-    const bool answer = false;
+    // The plug-in's answer: false without its set-values entry.
+    QxFunctionalMaterial* binding = getEffect(effect);
+    const bool answer =
+        binding != nullptr && callSetAnimationParameterValues(*binding, values, parameter);
 
     const auto& tracks = effectTracks[effect];
     if (!tracks || parameter < 0 || static_cast<std::size_t>(parameter) >= tracks->size()) {

@@ -1,18 +1,60 @@
 #include "figures/materials/QxPluginRegistry.h"
 
+#include "figures/materials/QxPluginLibrary.h"
+
 QxPluginRegistry& QxPluginRegistry::instance() {
     static QxPluginRegistry registry;
     return registry;
 }
 
-QxPluginModuleHandle QxPluginRegistry::registerInto(Modules& modules,
-                                                    const QxPluginModule& module) {
-    if (module.identifier.empty() || modules.count(module.identifier) != 0) {
+void QxPluginRegistry::setScanner(QxPluginScanner newScanner) {
+    std::lock_guard lock(mutex);
+    scanner = newScanner;
+}
+
+void QxPluginRegistry::scan(Kind& kind, void (*scanFunction)()) {
+    std::lock_guard lock(mutex);
+    if (kind.created) {
+        return;
+    }
+    kind.created = true;
+    if (scanFunction != nullptr) {
+        scanFunction();
+    }
+}
+
+void QxPluginRegistry::scanMaterials() {
+    std::lock_guard lock(mutex);
+    scan(materials, scanner.scanMaterials);
+}
+
+void QxPluginRegistry::scanBackgrounds() {
+    std::lock_guard lock(mutex);
+    scan(backgrounds, scanner.scanBackgrounds);
+}
+
+bool QxPluginRegistry::isMaterialRegistryCreated() const {
+    std::lock_guard lock(mutex);
+    return materials.created;
+}
+
+bool QxPluginRegistry::isBackgroundRegistryCreated() const {
+    std::lock_guard lock(mutex);
+    return backgrounds.created;
+}
+
+QxPluginModuleHandle QxPluginRegistry::registerInto(Kind& kind, const QxPluginModule& module) {
+    // Registering in memory makes the registry exist; a file loaded before
+    // the first scan leaves the scan to come (which skips it as a duplicate).
+    if (module.library == nullptr) {
+        kind.created = true;
+    }
+    if (module.identifier.empty() || kind.modules.count(module.identifier) != 0) {
         return nullptr;
     }
     auto record = std::make_unique<QxPluginModule>(module);
-    QxPluginModuleHandle handle = record.get();
-    modules.emplace(module.identifier, std::move(record));
+    const QxPluginModuleHandle handle = handleOf(*record);
+    kind.modules.emplace(module.identifier, std::move(record));
     return handle;
 }
 
@@ -28,10 +70,38 @@ QxPluginModuleHandle QxPluginRegistry::registerBackgroundPlugin(const QxPluginMo
     return registerInto(backgrounds, background);
 }
 
+bool QxPluginRegistry::hasMaterialIdentifier(const std::u16string& identifier) const {
+    std::lock_guard lock(mutex);
+    return materials.modules.count(identifier) != 0;
+}
+
+bool QxPluginRegistry::hasBackgroundIdentifier(const std::u16string& identifier) const {
+    std::lock_guard lock(mutex);
+    return backgrounds.modules.count(identifier) != 0;
+}
+
+void QxPluginRegistry::unloadAll(Kind& kind) {
+    for (auto& [identifier, record] : kind.modules) {
+        closePluginLibrary(record->library);
+    }
+    kind.modules.clear();
+    kind.created = false;
+}
+
+void QxPluginRegistry::unloadMaterialPlugins() {
+    std::lock_guard lock(mutex);
+    unloadAll(materials);
+}
+
+void QxPluginRegistry::unloadBackgroundPlugins() {
+    std::lock_guard lock(mutex);
+    unloadAll(backgrounds);
+}
+
 void QxPluginRegistry::clear() {
     std::lock_guard lock(mutex);
-    materials.clear();
-    backgrounds.clear();
+    unloadAll(materials);
+    unloadAll(backgrounds);
 }
 
 bool QxPluginRegistry::findIn(const Modules& modules, const std::u16string& identifier,
@@ -42,7 +112,7 @@ bool QxPluginRegistry::findIn(const Modules& modules, const std::u16string& iden
         return false;
     }
     module = *found->second;
-    handle = found->second.get();
+    handle = handleOf(*found->second);
     return true;
 }
 
@@ -52,7 +122,7 @@ bool QxPluginRegistry::findHandleIn(const Modules& modules, QxPluginModuleHandle
         return false;
     }
     for (const auto& [identifier, record] : modules) {
-        if (record.get() == handle) {
+        if (handleOf(*record) == handle) {
             module = *record;
             return true;
         }
@@ -70,49 +140,67 @@ void QxPluginRegistry::listIn(const Modules& modules, std::vector<std::u16string
     }
 }
 
-bool QxPluginRegistry::findMaterialPlugin(const std::u16string& identifier,
-                                          QxPluginModule& module,
-                                          QxPluginModuleHandle& handle) const {
+bool QxPluginRegistry::findMaterialPlugin(const std::u16string& identifier, QxPluginModule& module,
+                                          QxPluginModuleHandle& handle) {
     std::lock_guard lock(mutex);
-    return findIn(materials, identifier, module, handle);
+    scan(materials, scanner.scanMaterials);
+    return findIn(materials.modules, identifier, module, handle);
 }
 
 bool QxPluginRegistry::findBackgroundPlugin(const std::u16string& identifier,
-                                            QxPluginModule& module,
-                                            QxPluginModuleHandle& handle) const {
+                                            QxPluginModule& module, QxPluginModuleHandle& handle) {
     std::lock_guard lock(mutex);
-    return findIn(backgrounds, identifier, module, handle);
+    scan(backgrounds, scanner.scanBackgrounds);
+    return findIn(backgrounds.modules, identifier, module, handle);
+}
+
+bool QxPluginRegistry::findMaterialPath(const std::u16string& identifier, std::string& path) const {
+    std::lock_guard lock(mutex);
+    const auto found = materials.modules.find(identifier);
+    if (!materials.created || found == materials.modules.end()) {
+        return false;
+    }
+    path = found->second->path;
+    return true;
 }
 
 bool QxPluginRegistry::findMaterialModule(QxPluginModuleHandle handle,
                                           QxPluginModule& module) const {
     std::lock_guard lock(mutex);
-    return findHandleIn(materials, handle, module);
+    return findHandleIn(materials.modules, handle, module);
 }
 
 bool QxPluginRegistry::findBackgroundModule(QxPluginModuleHandle handle,
                                             QxPluginModule& module) const {
     std::lock_guard lock(mutex);
-    return findHandleIn(backgrounds, handle, module);
+    return findHandleIn(backgrounds.modules, handle, module);
 }
 
 void QxPluginRegistry::listMaterialPlugins(std::vector<std::u16string>& identifiers,
-                                           std::vector<std::u16string>& displayNames) const {
+                                           std::vector<std::u16string>& displayNames) {
     std::lock_guard lock(mutex);
-    listIn(materials, identifiers, displayNames);
+    scan(materials, scanner.scanMaterials);
+    listIn(materials.modules, identifiers, displayNames);
 }
 
 void QxPluginRegistry::listBackgroundPlugins(std::vector<std::u16string>& identifiers,
-                                             std::vector<std::u16string>& displayNames) const {
+                                             std::vector<std::u16string>& displayNames) {
     std::lock_guard lock(mutex);
-    listIn(backgrounds, identifiers, displayNames);
+    scan(backgrounds, scanner.scanBackgrounds);
+    listIn(backgrounds.modules, identifiers, displayNames);
 }
 
 bool QxPluginRegistry::unloadMaterialPluginFile(const std::string& path) {
     std::lock_guard lock(mutex);
-    for (auto it = materials.begin(); it != materials.end(); ++it) {
+    if (!materials.created) {
+        return false;
+    }
+    for (auto it = materials.modules.begin(); it != materials.modules.end(); ++it) {
         if (it->second->path == path) {
-            materials.erase(it);
+            // glibc finds a loaded library by its path: closing it lets a new
+            // file at that path load afresh.
+            closePluginLibrary(it->second->library);
+            materials.modules.erase(it);
             break;
         }
     }
@@ -130,13 +218,7 @@ bool findFunctionalMaterialPlugin(const std::u16string& identifier, QxPluginModu
 }
 
 bool getFunctionalMaterialPluginPath(const std::u16string& identifier, std::string& path) {
-    QxPluginModule record;
-    QxPluginModuleHandle handle = nullptr;
-    if (!QxPluginRegistry::instance().findMaterialPlugin(identifier, record, handle)) {
-        return false;
-    }
-    path = record.path;
-    return true;
+    return QxPluginRegistry::instance().findMaterialPath(identifier, path);
 }
 
 void listFunctionalMaterialPlugins(std::vector<std::u16string>& identifiers,

@@ -168,6 +168,76 @@ struct QxBackgroundRecord {
     float color[3]; // in/out
 };
 
+// A finished image of a rendering or a material preview (kfm_getImageEffect).
+// The planes are width x height values, row by row; every effect of the
+// material works on the same planes in list order.
+struct QxImageEffectRecord {
+    const void* block;
+    std::int32_t size;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t materialIndex; // in the document's list (0 in a material preview)
+    float* red;                 // in/out
+    float* green;               // in/out
+    float* blue;                // in/out
+    const float* opacity;       // 1 opaque surface, 0 background
+    const float* distance;      // to the surface seen, -1 for the background
+    const float* secondDistance; // the same values
+    float* const* normalPlanes;  // x, y and z planes of the shading normal
+    const std::int32_t* materialPlane; // material index per pixel, -1 for none
+    const float* coverage;       // 1 surface, 0 background
+};
+
+// One entry of a plug-in's animation-parameter table.
+struct AnimParam {
+    const char16_t* name; // display name
+    std::int32_t type;    // 0 scalar (one double), 1 colour (three doubles)
+    float minimum;        // display range in the animation editor
+    float maximum;
+};
+
+// The interface versions the host loads: functional materials exactly 1.1,
+// backgrounds exactly 1.0.
+inline constexpr std::int32_t kfmVersionMajor = 1;
+inline constexpr std::int32_t kfmVersionMinor = 1;
+inline constexpr std::int32_t kfbVersionMajor = 1;
+inline constexpr std::int32_t kfbVersionMinor = 0;
+
+// Exports of a plug-in file. A "bool" result is read on its low byte only, so
+// it is declared as one byte.
+using QxPluginGetVersionEntry = void (*)(std::int32_t* major, std::int32_t* minor);
+using QxPluginGetNameEntry = void (*)(const char16_t** displayName, const char16_t** identifier);
+using QxPluginLinkEntry = void (*)(void* host); // dlopen(nullptr) of the program
+using QxPluginSetupEntry = std::uint8_t (*)(void** data, std::int32_t* size, std::int32_t index,
+                                            std::int32_t x, std::int32_t y, std::int32_t width,
+                                            std::int32_t height);
+using QxPluginInitEntry = void (*)(void* data, std::int32_t size);    // kfm_init, kfb_init
+using QxPluginCleanUpEntry = void (*)(void* data, std::int32_t size); // kfm_cleanUp, kfb_cleanUp
+using QxIsDisplacementEntry = std::uint8_t (*)(void* data, std::int32_t size);
+using QxImageEffectEntry = void (*)(QxImageEffectRecord*);
+using QxGetAnimationParametersEntry = std::int32_t (*)(const AnimParam** table);
+using QxGetAnimationParameterValuesEntry = std::uint8_t (*)(double* out, std::int32_t index,
+                                                            const void* data, std::int32_t size);
+using QxSetAnimationParameterValuesEntry = std::uint8_t (*)(const double* values,
+                                                            std::int32_t index, void** data,
+                                                            std::int32_t* size);
+
+// The host services plug-ins look up by name on the program's handle.
+using QxSignedNoiseService = float (*)(float x, float y, float z);
+using QxSignedCellNoiseService = float (*)(std::int32_t x, std::int32_t y, std::int32_t z);
+using QxColorSplineService = void (*)(float* out, float t, const float* keys, std::int32_t n);
+using QxGetLightService = std::int32_t (*)(const float* point, float** colours, float** vectors,
+                                           float** directions, char** parallel,
+                                           std::int32_t* count);
+using QxReleaseLightDataService = void (*)(void* colours, void* vectors, void* directions,
+                                           void* parallel);
+// The second triple is passed by the plug-ins and not read.
+using QxSpotSizeService = float (*)(const float* point, const float* unused);
+using QxSpotAngleService = float (*)();
+using QxGetBufferService = void* (*)(std::int32_t n);
+using QxReleaseBufferService = void (*)(void* block);
+using QxUpdatePreviewService = void (*)(void* data, std::int32_t size, std::int32_t index);
+
 // Entry points as the host calls them.
 using QxCrossMaterialEntry = void (*)(QxCrossMaterialRecord*);
 using QxLightCrossEntry = void (*)(QxLightCrossRecord*);
@@ -318,5 +388,30 @@ KM_RECORD_FIELD(QxBackgroundRecord, imageWidth, 244);
 KM_RECORD_FIELD(QxBackgroundRecord, imageHeight, 248);
 KM_RECORD_FIELD(QxBackgroundRecord, color, 252);
 static_assert(sizeof(QxBackgroundRecord) == 264);
+
+static_assert(std::is_standard_layout_v<QxImageEffectRecord> &&
+              std::is_trivially_copyable_v<QxImageEffectRecord>);
+KM_RECORD_FIELD(QxImageEffectRecord, block, 0);
+KM_RECORD_FIELD(QxImageEffectRecord, size, 8);
+KM_RECORD_FIELD(QxImageEffectRecord, width, 12);
+KM_RECORD_FIELD(QxImageEffectRecord, height, 16);
+KM_RECORD_FIELD(QxImageEffectRecord, materialIndex, 20);
+KM_RECORD_FIELD(QxImageEffectRecord, red, 24);
+KM_RECORD_FIELD(QxImageEffectRecord, green, 32);
+KM_RECORD_FIELD(QxImageEffectRecord, blue, 40);
+KM_RECORD_FIELD(QxImageEffectRecord, opacity, 48);
+KM_RECORD_FIELD(QxImageEffectRecord, distance, 56);
+KM_RECORD_FIELD(QxImageEffectRecord, secondDistance, 64);
+KM_RECORD_FIELD(QxImageEffectRecord, normalPlanes, 72);
+KM_RECORD_FIELD(QxImageEffectRecord, materialPlane, 80);
+KM_RECORD_FIELD(QxImageEffectRecord, coverage, 88);
+static_assert(sizeof(QxImageEffectRecord) == 96);
+
+static_assert(std::is_standard_layout_v<AnimParam> && std::is_trivially_copyable_v<AnimParam>);
+KM_RECORD_FIELD(AnimParam, name, 0);
+KM_RECORD_FIELD(AnimParam, type, 8);
+KM_RECORD_FIELD(AnimParam, minimum, 12);
+KM_RECORD_FIELD(AnimParam, maximum, 16);
+static_assert(sizeof(AnimParam) == 24);
 
 #undef KM_RECORD_FIELD

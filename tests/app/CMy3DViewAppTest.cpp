@@ -1,4 +1,5 @@
 #include "app/CMy3DViewApp.h"
+#include "materials/plugins/QxPluginHostState.h"
 
 #include <gtest/gtest.h>
 
@@ -8,52 +9,48 @@
 
 namespace {
 
+// The application's light query forwards to the plug-in host's.
 TEST(LightQuery, PreviewModeAnswersWithThePreviewLight) {
     CMy3DViewApp app;
-    app.previewLightMode = true;
-    app.previewLightPosition[0] = 1.5f;
-    app.previewLightPosition[1] = -2.0f;
-    app.previewLightPosition[2] = 30.0f;
-    app.previewLightColour[0] = 0.25;
-    app.previewLightColour[1] = 0.5;
-    app.previewLightColour[2] = 1.0;
+    setPreviewLightMode(true);
     const float point[3] = {100, 100, 100};
-    float* positions = nullptr;
-    float* colours1 = nullptr;
-    float* colours2 = nullptr;
-    std::uint8_t* reaches = nullptr;
-    ASSERT_EQ(app.getLightsAtPoint(point, &positions, &colours1, &colours2, &reaches), 1);
-    ASSERT_NE(positions, nullptr);
-    ASSERT_NE(colours1, nullptr);
-    ASSERT_NE(colours2, nullptr);
-    ASSERT_NE(reaches, nullptr);
-    EXPECT_FLOAT_EQ(positions[0], 1.5f);
-    EXPECT_FLOAT_EQ(positions[1], -2.0f);
-    EXPECT_FLOAT_EQ(positions[2], 30.0f);
-    for (const float* colours : {colours1, colours2}) {
-        EXPECT_FLOAT_EQ(colours[0], 0.25f);
-        EXPECT_FLOAT_EQ(colours[1], 0.5f);
-        EXPECT_FLOAT_EQ(colours[2], 1.0f);
+    float* colours = nullptr;
+    float* vectors = nullptr;
+    float* directions = nullptr;
+    char* parallel = nullptr;
+    ASSERT_EQ(app.getLightsAtPoint(point, &colours, &vectors, &directions, &parallel), 1);
+    setPreviewLightMode(false);
+    ASSERT_NE(colours, nullptr);
+    ASSERT_NE(vectors, nullptr);
+    ASSERT_NE(directions, nullptr);
+    ASSERT_NE(parallel, nullptr);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(colours[c], 0.7f);
     }
-    EXPECT_EQ(reaches[0], 1);
-    CMy3DViewApp::releaseLightData(positions, colours1, colours2, reaches);
+    for (const float* v : {vectors, directions}) {
+        EXPECT_NEAR(v[0], 0.7071068f, 1e-7f);
+        EXPECT_EQ(v[1], 0.0f);
+        EXPECT_NEAR(v[2], 0.7071068f, 1e-7f);
+    }
+    EXPECT_EQ(parallel[0], 1);
+    CMy3DViewApp::releaseLightData(colours, vectors, directions, parallel);
 }
 
 TEST(LightQuery, WithoutALightSceneThereIsNoLight) {
     CMy3DViewApp app;
     const float point[3] = {0, 0, 0};
     float dummy = 0;
-    std::uint8_t dummyByte = 0;
-    float* positions = &dummy;
-    float* colours1 = &dummy;
-    float* colours2 = &dummy;
-    std::uint8_t* reaches = &dummyByte;
-    EXPECT_EQ(app.getLightsAtPoint(point, &positions, &colours1, &colours2, &reaches), 0);
-    EXPECT_EQ(positions, nullptr);
-    EXPECT_EQ(colours1, nullptr);
-    EXPECT_EQ(colours2, nullptr);
-    EXPECT_EQ(reaches, nullptr);
-    CMy3DViewApp::releaseLightData(positions, colours1, colours2, reaches);
+    char dummyByte = 0;
+    float* colours = &dummy;
+    float* vectors = &dummy;
+    float* directions = &dummy;
+    char* parallel = &dummyByte;
+    EXPECT_EQ(app.getLightsAtPoint(point, &colours, &vectors, &directions, &parallel), 0);
+    EXPECT_EQ(colours, nullptr);
+    EXPECT_EQ(vectors, nullptr);
+    EXPECT_EQ(directions, nullptr);
+    EXPECT_EQ(parallel, nullptr);
+    CMy3DViewApp::releaseLightData(colours, vectors, directions, parallel);
 }
 
 TEST(FigureTypesExcept, GivesTheOtherCodesAscending) {

@@ -131,6 +131,26 @@ TEST(QxPluginRecords, BackgroundRecord) {
         264, sizeof(R));
 }
 
+TEST(QxPluginRecords, ImageEffectRecordAndAnimationTable) {
+    using I = QxImageEffectRecord;
+    expectRecordLayout(
+        {PLUGIN_RECORD_FIELD(I, block, 0), PLUGIN_RECORD_FIELD(I, size, 8),
+         PLUGIN_RECORD_FIELD(I, width, 12), PLUGIN_RECORD_FIELD(I, height, 16),
+         PLUGIN_RECORD_FIELD(I, materialIndex, 20), PLUGIN_RECORD_FIELD(I, red, 24),
+         PLUGIN_RECORD_FIELD(I, green, 32), PLUGIN_RECORD_FIELD(I, blue, 40),
+         PLUGIN_RECORD_FIELD(I, opacity, 48), PLUGIN_RECORD_FIELD(I, distance, 56),
+         PLUGIN_RECORD_FIELD(I, secondDistance, 64), PLUGIN_RECORD_FIELD(I, normalPlanes, 72),
+         PLUGIN_RECORD_FIELD(I, materialPlane, 80), PLUGIN_RECORD_FIELD(I, coverage, 88)},
+        96, sizeof(I));
+    using A = AnimParam;
+    expectRecordLayout({PLUGIN_RECORD_FIELD(A, name, 0), PLUGIN_RECORD_FIELD(A, type, 8),
+                        PLUGIN_RECORD_FIELD(A, minimum, 12), PLUGIN_RECORD_FIELD(A, maximum, 16)},
+                       24, sizeof(A));
+    // The versions the host loads.
+    EXPECT_EQ(kfmVersionMajor * 10 + kfmVersionMinor, 11);
+    EXPECT_EQ(kfbVersionMajor * 10 + kfbVersionMinor, 10);
+}
+
 #undef PLUGIN_RECORD_FIELD
 
 } // namespace

@@ -1,0 +1,55 @@
+// Calls per second of one per-sample entry (kfm_getCrossMaterial) of a
+// loaded plug-in file through the binding and the typed call helper, on one
+// thread and on every processor (each thread with its own record). No peer.
+
+#include "bench/bench_thread_count.h"
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "materials/plugins/QxPluginLoader.h"
+#include "render/primitives/QxPluginCalls.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+// The bench plug-in, loaded and bound once.
+const QxFunctionalMaterial& benchBinding() {
+    static const QxFunctionalMaterial binding = [] {
+        QxFunctionalMaterial bound;
+        loadFunctionalMaterialPlugin(KM_BENCH_PLUGIN);
+        QxFunctionalMaterial::bindById(u"km.test", bound);
+        const std::uint8_t block[16] = {};
+        bound.setParameterBlock(block, 16);
+        return bound;
+    }();
+    return binding;
+}
+
+void BM_PluginCrossMaterialCall(benchmark::State& state) {
+    const QxFunctionalMaterial& binding = benchBinding();
+    if (binding.getCrossMaterial == nullptr) {
+        state.SkipWithError("the bench plug-in did not load");
+        return;
+    }
+    const ThreadCount threads(static_cast<int>(state.range(0)));
+    constexpr int callsPerRound = 4096;
+    for (auto _ : state) {
+#pragma omp parallel
+        {
+            QxCrossMaterialRecord record;
+            std::memset(static_cast<void*>(&record), 0, sizeof record);
+#pragma omp for
+            for (int i = 0; i < callsPerRound; ++i) {
+                callCrossMaterial(binding, record);
+            }
+            benchmark::DoNotOptimize(record.opacity);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * callsPerRound);
+}
+BENCHMARK(BM_PluginCrossMaterialCall)->Arg(1)->Arg(allThreads())->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
