@@ -8,6 +8,7 @@
 
 #include "app/CMainFrameAddCommands.h"
 #include "app/CMainFrameControlPointOperations.h"
+#include "app/CMainFrameDeformOperations.h"
 #include "app/CMainFrameDocumentSceneCommands.h"
 #include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameDocumentCrossingsCommands.h"
@@ -320,6 +321,7 @@ void CMainFrame::registerFrameCommands() {
     registerScaleCopyOperationCommands(registry, doc, *manager);
     registerMotionOperationCommands(registry, doc, *manager);
     registerControlPointOperations(registry, doc, *manager);
+    registerDeformOperationCommands(registry, doc, *manager);
     registerGroupJointCommands(registry, doc);
     registerJointPoseCommands(registry, doc);
 }

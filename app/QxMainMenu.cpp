@@ -8,6 +8,8 @@
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
 #include "app/CMainFrameControlPointOperations.h"
+#include "app/CMainFrameDeformOperations.h"
+#include "app/QxMainMenuToolWindows.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
 #include "app/CMainFrameScaleCopyOperations.h"
 #include "app/QxMainMenuViewNavigation.h"
@@ -186,6 +188,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : scaleCopyOperationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : motionOperationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : controlPointMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : deformOperationMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : toolWindowMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
