@@ -7,6 +7,7 @@
 #include "app/QxDesktopComposition.h"
 
 #include "app/CMainFrameAddCommands.h"
+#include "app/CMainFrameDeformOperations.h"
 #include "app/CMainFrameDocumentSceneCommands.h"
 #include "app/CMainFrameDocumentPolymeshCommands.h"
 #include "app/CMainFrameDocumentCrossingsCommands.h"
@@ -319,6 +320,7 @@ void CMainFrame::registerFrameCommands() {
     registerCurveSurfaceEditCommands(registry, doc, *manager);
     registerCurveShapingCommands(registry, doc, *manager);
     registerOperationCommands(registry, doc, *manager);
+    registerDeformOperationCommands(registry, doc, *manager);
     registerGroupJointCommands(registry, doc);
     registerJointPoseCommands(registry, doc);
     // The metaball field's commands of "メタボール(&M)".

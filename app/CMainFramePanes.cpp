@@ -192,6 +192,18 @@ void CMainFrame::createPanes() {
         installGroupListPane(*panes[groupListPane], *views);
 
         views->framePaneVisibility = [this](int n) { return isPaneVisible(n); };
+        // The tool-window commands: show or hide without activating, then
+        // the focus to the pane's content.
+        views->framePaneShow = [this](int n, bool show) {
+            if (n >= 0 && n < paneCount && pane(n) != nullptr)
+                pane(n)->setVisible(show);
+        };
+        views->framePaneFocus = [this](int n) {
+            if (n < 0 || n >= paneCount || pane(n) == nullptr)
+                return;
+            QWidget* content = pane(n)->widget();
+            (content != nullptr ? content : pane(n))->setFocus(Qt::OtherFocusReason);
+        };
         views->framePanePlacement = [this](int n, int width, int height) {
             return placePane(n, width, height);
         };

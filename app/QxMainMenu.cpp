@@ -8,6 +8,8 @@
 #include "app/QxMainMenuDocumentPolymesh.h"
 #include "app/QxMainMenuDocumentMaterials.h"
 #include "app/QxMainMenuDocumentCrossings.h"
+#include "app/CMainFrameDeformOperations.h"
+#include "app/QxMainMenuToolWindows.h"
 #include "app/QxMainMenuDocumentHeightMap.h"
 #include "app/QxMainMenuViewNavigation.h"
 #include "app/QxMainMenuDocumentMeshEdit.h"
@@ -175,6 +177,8 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : documentCurvesShapingMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : operationCommandMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : metaballSurfaceMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : deformOperationMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : toolWindowMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

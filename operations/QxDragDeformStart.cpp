@@ -12,6 +12,7 @@
 #include "interaction/QxInteractionView.h"
 #include "operations/QxBendDeformHandler.h"
 #include "operations/QxDeformAxisForm.h"
+#include "operations/QxDeformCommands.h"
 #include "operations/QxDirectionDeformHandler.h"
 #include "operations/QxHandleDeformHandler.h"
 #include "operations/QxOperationMatrices.h"
@@ -22,29 +23,12 @@
 
 namespace {
 
-struct DeformCommandInfo {
-    int plainMode, animatedMode, plainCommand, animatedCommand;
-    const char16_t* name;
-};
-
-DeformCommandInfo deformCommandInfo(QxDragDeformKind kind) {
-    switch (kind) {
-    case QxDragDeformKind::bend: return {34, 79, 33033, 33610, u"曲げる"};
-    case QxDragDeformKind::shrink: return {38, 83, 33039, 33608, u"縮める/伸ばす"};
-    case QxDragDeformKind::twist: return {33, 78, 33032, 33605, u"ねじる"};
-    case QxDragDeformKind::shear: return {37, 82, 33038, 33609, u"せん断"};
-    case QxDragDeformKind::taper: return {35, 80, 33036, 33606, u"先細り"};
-    case QxDragDeformKind::squeeze: return {36, 81, 33063, 33607, u"絞る"};
-    }
-    return {0, 0, 0, 0, u""};
-}
-
-bool deformFigureQualifies(const QxModelFigure& figure, bool animated) {
-    const QxGroupNode* group = figure.getGroup();
-    if (!animated)
-        return group == nullptr || !group->isBoneJoint();
-    return group != nullptr && group->getKind() != 0 && !group->isBoneJoint() &&
-           figure.getType() != 17;
+// The row of the kind's command, plain or animated.
+const QxDeformCommand& deformCommandRow(QxDragDeformKind kind, bool animated) {
+    for (const QxDeformCommand& row : deformCommands())
+        if (!row.lattice && row.kind == kind && row.animated == animated)
+            return row;
+    return deformCommands().front();
 }
 
 // The main view's view-to-world matrix (the identity without a view).
@@ -72,19 +56,17 @@ Qx3DPoint deformImage(const Qx3DTMatrix& m, const Qx3DPoint& v) {
 } // namespace
 
 int dragDeformMode(QxDragDeformKind kind, bool animated) {
-    const DeformCommandInfo info = deformCommandInfo(kind);
-    return animated ? info.animatedMode : info.plainMode;
+    return deformCommandRow(kind, animated).mode;
 }
 
 int dragDeformCommand(QxDragDeformKind kind, bool animated) {
-    const DeformCommandInfo info = deformCommandInfo(kind);
-    return animated ? info.animatedCommand : info.plainCommand;
+    return deformCommandRow(kind, animated).id;
 }
 
 bool startDragDeformation(CMy3DViewDoc& document, QxViewManagerServices& views,
                           QxDragDeformKind kind, bool animated) {
-    const DeformCommandInfo info = deformCommandInfo(kind);
-    const int mode = animated ? info.animatedMode : info.plainMode;
+    const QxDeformCommand& row = deformCommandRow(kind, animated);
+    const int mode = row.mode;
     if (views.currentInteractionMode() == mode) {
         views.resetToDefaultInteraction();
         return false;
@@ -94,8 +76,7 @@ bool startDragDeformation(CMy3DViewDoc& document, QxViewManagerServices& views,
     request.figures = true;
     request.parts = true;
     std::vector<int> selected;
-    if (!views.requireSelectionBeforeCommand(selected, request,
-                                             animated ? info.animatedCommand : info.plainCommand))
+    if (!views.requireSelectionBeforeCommand(selected, request, row.id))
         return false;
     std::vector<QxModelFigure*> figures;
     const std::vector<QxModelFigure*>& list = document.getFigureList();
@@ -111,7 +92,9 @@ bool startDragDeformation(CMy3DViewDoc& document, QxViewManagerServices& views,
                          : u"ボーンに属している図形の頂点は編集できません。");
         return false;
     }
-    const std::u16string name = std::u16string(info.name) + (animated ? u"（アニメーション）" : u"");
+    // The dialogs' title: the command's undo name.
+    const std::u16string plainName = deformCommandRow(kind, false).toolTip;
+    const std::u16string name = row.toolTip;
     const Qx3DTMatrix eye = deformEyeMatrix(views);
     const Qx3DTMatrix cursor = deformCursorRotation(views);
     QxViewManagerServices* manager = &views;
@@ -143,7 +126,7 @@ bool startDragDeformation(CMy3DViewDoc& document, QxViewManagerServices& views,
     if (dialog == nullptr)
         return false;
     // The animated squeeze's dialog keeps the plain name.
-    QxDeformAxisForm form(kind == QxDragDeformKind::squeeze ? std::u16string(info.name) : name,
+    QxDeformAxisForm form(kind == QxDragDeformKind::squeeze ? plainName : name,
                           figures, &document);
     form.eyeMatrix = eye;
     form.cursorRotation = cursor;

@@ -105,6 +105,20 @@ public:
     // frame for a content of this size (false when it is not floating).
     std::function<bool(int)> framePaneVisibility;
     std::function<bool(int, int, int)> framePanePlacement;
+    // ---- Tool-window commands (Qx3DViewManagerToolWindowCommands.cpp) ----
+    // The frame's panes: show or hide pane n (laid out later, not
+    // activated); give pane n's content the keyboard focus.
+    std::function<void(int, bool)> framePaneShow;
+    std::function<void(int)> framePaneFocus;
+    // Whether the document allows texture editing now (not while 3D painting
+    // runs); empty: allowed.
+    std::function<bool()> textureEditingAllowed;
+    // Hides a shown pane (stopping the animation window's playback first) or
+    // brings a hidden one up to date and shows it; the pane gets the focus.
+    void toggleToolWindowPane(int pane);
+    // Shows a hidden render window, hides a shown one; nothing without one.
+    void toggleRenderWindow();
+    void registerToolWindowCommands(QxCommandRegistry& registry);
     // The frame's camera panes, one per camera window in the same order: a
     // copy of the list, emptying it, and appending one pane back. Lowering
     // the maximum of camera windows keeps the first panes through them.

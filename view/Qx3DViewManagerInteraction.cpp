@@ -365,6 +365,7 @@ QxCommandRegistry& Qx3DViewManager::commands() {
         registerViewNavigationCommands(*this, *commandRegistry);
         registerViewInfoCommands(*commandRegistry);
         registerViewHiddenLineCommands(*commandRegistry);
+        registerToolWindowCommands(*commandRegistry);
     }
     return *commandRegistry;
 }

@@ -117,6 +117,8 @@ public:
     // Joint parameters of these nodes changed: redraws the curves when one of
     // them is shown by a selected tree item.
     virtual void redrawIfShowing(const std::vector<QxGroupNode*>& /*nodes*/) {}
+    // Stops a running playback or recording (nothing when none runs).
+    virtual void stopPlayback() {}
 };
 
 class QxUcsListWindow {
@@ -136,6 +138,9 @@ public:
     virtual bool renderToImage(const std::u16string& prefix, int width, int height,
                                QxImageBuffer& image) = 0;
     virtual void show() = 0;
+    // Whether the window is visible; hides it.
+    virtual bool isShown() const { return false; }
+    virtual void hide() {}
     // Places the window with its left edge at `right` and its top at `top`
     // (global coordinates: beside a window ending there).
     virtual void placeBeside(int left, int top, int right, int bottom) = 0;
