@@ -131,7 +131,8 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandsUnderTheirPaths) {
         titles << item->text();
     EXPECT_EQ(titles,
               (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "追加(&A)", "図形編集(&Z)", "曲線/曲面(&C)",
-                           "細分割曲面(&D)", "メタボール(&M)", "操作(&O)", "設定(&S)", "ヘルプ(&H)"}));
+                           "細分割曲面(&D)", "メタボール(&M)", "アニメーション(&N)",
+                           "操作(&O)", "設定(&S)", "ヘルプ(&H)"}));
 
     const struct {
         std::vector<QString> path;

@@ -326,6 +326,8 @@ TEST_F(DefaultOperation, CaptureLossEndsTheDragWithoutSelecting) {
 TEST_F(DefaultOperation, RightReleaseOpensMenu173) {
     QxPointFigure* a = addPoint();
     a->select(true);
+    // The fit rules read the counters of the views' last recount.
+    document->updateFigureStatistics();
     int runs = 0;
     manager->commands().setHandler(32824, [&] { ++runs; });
     std::vector<std::u16string> items;
@@ -354,7 +356,7 @@ TEST_F(DefaultOperation, RightReleaseOpensMenu173) {
     EXPECT_EQ(items, expected);
     // The view manager's own camera commands are enabled; those answered by
     // the main frame and the windows it owns are not, in this host.
-    const std::vector<std::u16string> ownCommands{u"平面", u"正面", u"側面", u"視野の拡大/縮小",
+    const std::vector<std::u16string> ownCommands{u"属性...", u"平面", u"正面", u"側面", u"視野の拡大/縮小",
                                                   u"視点の平行移動", u"フィット",
                                                   u"選択された図形にフィット"};
     for (std::size_t i = 0; i < items.size() && i < enabled.size(); ++i) {
