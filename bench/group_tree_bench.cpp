@@ -43,3 +43,5 @@ void BM_GroupTreeRebuild(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GroupTreeRebuild)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

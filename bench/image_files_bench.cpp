@@ -159,3 +159,5 @@ BENCHMARK(BM_OiioReadImage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
+
+BENCHMARK_MAIN();

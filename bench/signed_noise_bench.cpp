@@ -53,3 +53,5 @@ BENCHMARK(BM_StbPerlinNoise)->Arg(0)->Arg(1)->UseRealTime();
 #endif
 
 } // namespace
+
+BENCHMARK_MAIN();

@@ -67,3 +67,5 @@ void BM_TextureSampleColourOnly(benchmark::State& state) {
 BENCHMARK(BM_TextureSampleColourOnly)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();
