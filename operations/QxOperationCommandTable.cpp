@@ -74,7 +74,7 @@ constexpr QxOperationCommand tableModeRow(TableKind kind, int mode, int id, cons
     return row;
 }
 
-struct QxOperationMemberSpec {
+struct QxOperationMemberEntry {
     int id;
     int secondId;
     int mode;
@@ -91,24 +91,24 @@ struct QxOperationMemberSpec {
     const char16_t* secondMenu;
 };
 
-constexpr QxOperationCommand tableMemberRow(const QxOperationMemberSpec& spec) {
+constexpr QxOperationCommand tableMemberRow(const QxOperationMemberEntry& entry) {
     QxOperationCommand row;
-    row.id = spec.id;
-    row.secondId = spec.secondId;
-    row.mode = spec.mode;
-    row.menuText = spec.text;
-    row.prompt = spec.prompt;
+    row.id = entry.id;
+    row.secondId = entry.secondId;
+    row.mode = entry.mode;
+    row.menuText = entry.text;
+    row.prompt = entry.prompt;
     row.kind = TableKind::member;
-    row.wholeTypes = spec.whole;
-    row.partialTypes = spec.partial;
-    row.rule = spec.rule;
-    row.emptyMessage = spec.message;
-    row.handOver = spec.stage;
+    row.wholeTypes = entry.whole;
+    row.partialTypes = entry.partial;
+    row.rule = entry.rule;
+    row.emptyMessage = entry.message;
+    row.handOver = entry.stage;
     row.enable = TableEnable::figureTypes;
-    row.enableTypes = spec.enableTypes;
-    row.place[0] = spec.menu;
-    row.place[1] = spec.subMenu;
-    row.secondPlace[0] = spec.secondMenu;
+    row.enableTypes = entry.enableTypes;
+    row.place[0] = entry.menu;
+    row.place[1] = entry.subMenu;
+    row.secondPlace[0] = entry.secondMenu;
     row.bar = TableBar::mouse;
     return row;
 }
