@@ -472,6 +472,41 @@ TEST(MaterialPreviewTraced, DisplacingEffectTracesTheIcosphere) {
     EXPECT_GT(c.red[c.at(29 + 12, 29)], c.red[c.at(29 - 12, 29)]);
 }
 
+// Pushes every point 1.5 out along its normal.
+void previewPushOut(QxDisplacementRecord* r) {
+    for (int k = 0; k < 3; ++k) {
+        r->position[k] += 1.5 * r->normal[k];
+    }
+}
+
+TEST(MaterialPreviewTraced, DisplacedSphereMatchesTheGoldenPicture) {
+    PreviewMaterial m;
+    m.material.setDiffuse(0x0030A0E0u);
+    m.material.setAmbient(0x00203040u);
+    QxFunctionalMaterial& b = m.add();
+    b.isDisplacementEntry = reinterpret_cast<QxPluginEntryPoint>(&previewDisplaces);
+    b.getDisplacement = toPluginEntryPoint(&previewPushOut);
+    QxImageBuffer image(64, 48);
+    renderMaterialPreview(m.material, image, 2);
+    std::vector<std::uint8_t> picture;
+    for (int y = 47; y >= 0; --y) {
+        for (int x = 0; x < 64; ++x) {
+            for (const int channel : previewPixel(image, x, y)) {
+                picture.push_back(static_cast<std::uint8_t>(channel));
+            }
+        }
+    }
+    const std::filesystem::path golden =
+        std::filesystem::path(__FILE__).parent_path() / "data" / "material_preview_traced.ppm";
+    std::vector<std::uint8_t> expected;
+    ASSERT_TRUE(loadGoldenPpm(golden, 64, 48, picture, expected));
+    int worst = 0;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        worst = std::max(worst, std::abs(int(picture[i]) - int(expected[i])));
+    }
+    EXPECT_LE(worst, 2);
+}
+
 TEST(MaterialPreviewTraced, SceneRefinesTheSphereUpToFiveSteps) {
     PreviewMaterial m;
     m.material.setDiffuse(0x00FFFFFFu);
