@@ -11,7 +11,6 @@ namespace {
 std::atomic<const QxPluginLightQuery*> pluginLightQuery{nullptr};
 std::atomic<QxPluginPreviewTarget*> openMaterialEditor{nullptr};
 std::atomic<QxPluginPreviewTarget*> openEnvironmentPage{nullptr};
-std::atomic<bool> previewLightMode{false};
 
 // Contributions at most this bright in every channel are not reported.
 constexpr float faintestLight = 5e-5f;
@@ -49,14 +48,6 @@ QxPluginPreviewTarget* getOpenEnvironmentPage() {
     return openEnvironmentPage.load();
 }
 
-void setPreviewLightMode(bool on) {
-    previewLightMode.store(on);
-}
-
-bool isPreviewLightMode() {
-    return previewLightMode.load();
-}
-
 int getPluginLightsAtPoint(const float point[3], float** colours, float** vectors,
                            float** directions, char** parallel) {
     *colours = nullptr;
@@ -64,7 +55,7 @@ int getPluginLightsAtPoint(const float point[3], float** colours, float** vector
     *directions = nullptr;
     *parallel = nullptr;
     std::vector<QxLightContribution> lights;
-    if (previewLightMode.load()) {
+    if (isPreviewLightMode()) {
         const double d = 1.0 / std::sqrt(2.0);
         lights.push_back({{0.7f, 0.7f, 0.7f}, {d, 0.0, d}, {d, 0.0, d}, true});
     } else if (const QxPluginLightQuery* query = pluginLightQuery.load()) {

@@ -6,6 +6,7 @@
 // The renderer and the previews write it; render workers only read it.
 
 #include "geometry/Qx3DPoint.h"
+#include "render/primitives/QxPluginPreviewLight.h"
 
 #include <vector>
 
@@ -47,10 +48,8 @@ void setOpenEnvironmentPage(QxPluginPreviewTarget* page);
 QxPluginPreviewTarget* getOpenMaterialEditor();
 QxPluginPreviewTarget* getOpenEnvironmentPage();
 
-// The material preview's light: while on, every light query answers with one
-// parallel light of colour (0.7, 0.7, 0.7) from the unit vector of (1, 0, 1).
-void setPreviewLightMode(bool on);
-bool isPreviewLightMode();
+// The material preview's light (setPreviewLightMode, isPreviewLightMode):
+// render/primitives/QxPluginPreviewLight.h.
 
 // The light query behind kfm_getLight: n contributions brighter than 5e-5
 // in some channel, as four new[]-arrays (n x 3 colours, n x 3 vectors

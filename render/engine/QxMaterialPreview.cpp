@@ -1,0 +1,161 @@
+// renderMaterialPreview: chooses the path, hands the columns out and runs
+// the image effects.
+
+#include "render/engine/QxMaterialPreview.h"
+
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginBindingCalls.h"
+#include "geometry/QxImageBuffer.h"
+#include "render/engine/QxPreviewGeometry.h"
+#include "render/engine/QxRenderSceneContext.h"
+#include "render/primitives/QxPluginPreviewLight.h"
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+namespace {
+
+struct PreviewEffectUse {
+    bool cross = false;
+    bool brdf = false;
+    bool volume = false;
+    bool displacing = false;
+};
+
+// Step one of the preview: kfm_init of every effect, and what they offer.
+PreviewEffectUse initPreviewEffects(const QxMaterial& material) {
+    PreviewEffectUse use;
+    for (int i = 0; i < material.getEffectCount(); ++i) {
+        const QxFunctionalMaterial* binding = material.getEffect(i);
+        if (binding == nullptr) {
+            continue;
+        }
+        callInit(*binding);
+        use.cross = use.cross || binding->getCrossMaterial != nullptr;
+        use.brdf = use.brdf || binding->brdf != nullptr;
+        use.volume = use.volume || binding->getVolumeEffect != nullptr;
+        use.displacing = use.displacing || binding->isDisplacement();
+    }
+    return use;
+}
+
+// The preview light while a volume effect is drawn; off again at the end.
+class PreviewLightSwitch {
+public:
+    explicit PreviewLightSwitch(bool on) : switched(on) {
+        if (switched) {
+            setPreviewLightMode(true);
+        }
+    }
+    ~PreviewLightSwitch() {
+        if (switched) {
+            setPreviewLightMode(false);
+        }
+    }
+    PreviewLightSwitch(const PreviewLightSwitch&) = delete;
+    PreviewLightSwitch& operator=(const PreviewLightSwitch&) = delete;
+
+private:
+    bool switched;
+};
+
+// kfm_spotSize answers the world size of one preview pixel everywhere.
+void publishPreviewSpot(double pixelSize) {
+    QxRenderSceneContext& context = renderSceneContext();
+    const Qx3DPoint centre(0.0, 0.0, 0.0);
+    context.setSpotSizeReference(centre, true, pixelSize, centre);
+    context.spotCentre = centre;
+    context.spotSize = pixelSize;
+    context.spotOn = true;
+}
+
+void runPreviewJobs(QxMaterial& material, QxImageBuffer& image, QxPreviewPlanes& planes,
+                    int processorCount) {
+    const int width = image.width();
+    const int jobCount = std::max(1, processorCount);
+    const int chunk = std::max(1, width / jobCount);
+    std::vector<QxPreviewColumnJob> jobs(static_cast<std::size_t>(jobCount));
+    for (QxPreviewColumnJob& job : jobs) {
+        job.material = &material;
+        job.image = &image;
+        job.planes = &planes;
+    }
+    for (int x = 0; x < width; ++x) {
+        jobs[static_cast<std::size_t>(std::min(x / chunk, jobCount - 1))].columns.push_back(x);
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    try {
+        for (const QxPreviewColumnJob& job : jobs) {
+            threads.emplace_back(renderPreviewColumns, std::cref(job));
+        }
+    } catch (...) {
+        for (std::thread& t : threads) {
+            t.join();
+        }
+        throw;
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+}
+
+} // namespace
+
+void writePreviewImage(const QxPreviewPlanes& planes, QxImageBuffer& image, bool planeRowsUp) {
+    const int width = std::min(planes.width, image.width());
+    const int height = std::min(planes.height, image.height());
+    for (int row = 0; row < height; ++row) {
+        const int y = planeRowsUp ? row : image.height() - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            const std::size_t k = planes.index(x, row);
+            image.setPixel(x, y, previewByte(planes.red[k]), previewByte(planes.green[k]),
+                           previewByte(planes.blue[k]));
+        }
+    }
+}
+
+void renderMaterialPreview(QxMaterial& material, QxImageBuffer& image) {
+    const unsigned processors = std::thread::hardware_concurrency();
+    renderMaterialPreview(material, image, processors == 0 ? 1 : static_cast<int>(processors));
+}
+
+void renderMaterialPreview(QxMaterial& material, QxImageBuffer& image, int processorCount) {
+    const PreviewEffectUse use = initPreviewEffects(material);
+    const int width = image.width();
+    const int height = image.height();
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (use.displacing) {
+        QxMaterialPreview traced(material, width, height);
+        traced.render(image);
+        return;
+    }
+    const QxPreviewGeometry geometry(width, height, material.getPreviewRadius());
+    publishPreviewSpot(geometry.scale);
+    QxPreviewPlanes planes(width, height);
+    if (use.cross || use.brdf || use.volume) {
+        const PreviewLightSwitch light(use.volume);
+        runPreviewJobs(material, image, planes, processorCount);
+    } else {
+        QxPreviewColumnJob job;
+        job.material = &material;
+        job.image = &image;
+        job.planes = &planes;
+        job.columns.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            job.columns[static_cast<std::size_t>(x)] = x;
+        }
+        renderPreviewColumns(job);
+    }
+    if (QxMaterial::hasImageEffect(material)) {
+        float* normals[3] = {planes.normalX.data(), planes.normalY.data(), planes.normalZ.data()};
+        QxMaterial::applyImageEffect(material, planes.red.data(), planes.green.data(),
+                                     planes.blue.data(), planes.opacity.data(),
+                                     planes.depth.data(), planes.secondDepth.data(), normals,
+                                     planes.mark.data(), planes.coverage.data(), width, height, 0);
+        writePreviewImage(planes, image, true);
+    }
+}
