@@ -59,11 +59,19 @@ TEST_F(LensSamplingTest, EveryLensRayOnOneSurfaceNeedsNoRefinement) {
     makeGrid(3);
     const QxLensResult r = integrateLens(axis, job, 0, 0, scratch);
     EXPECT_FLOAT_EQ(r.alpha, 1.0f);
-    // Each lens ray meets the axis at the plane: its length from its start.
+    // Each lens ray meets the axis at the plane: its depth is its length
+    // from its start. The result is the mean over the four lens cells of
+    // their corners' mean depth.
+    const auto depth = [&](int i, int j) {
+        return (Qx3DPoint(0, 0, 10) - grids.startOffsets[static_cast<std::size_t>(i * 3 + j)])
+            .length();
+    };
     double expected = 0.0;
-    for (const Qx3DPoint& o : grids.startOffsets)
-        expected += (Qx3DPoint(0, 0, 10) - o).length();
-    EXPECT_NEAR(r.depth, expected / 9.0, 1e-4);
+    for (int i = 1; i < 3; ++i) {
+        for (int j = 1; j < 3; ++j)
+            expected += (depth(i, j - 1) + depth(i, j) + depth(i - 1, j - 1) + depth(i - 1, j)) / 4.0;
+    }
+    EXPECT_NEAR(r.depth, expected / 4.0, 1e-5);
 }
 
 TEST_F(LensSamplingTest, AllRaysMissingGiveTheBackgroundWithoutAlphaOrDepth) {

@@ -270,10 +270,13 @@ TEST_F(RenderRunPartsTest, ADiamondTenLevelsDeepVisitsEachDefinitionAFewTimes) {
 }
 
 TEST_F(RenderRunPartsTest, ACycleOfPartsEnds) {
+    // Every reference is made while the part it refers to is still open, so
+    // no box is measured round the cycle.
     QxPart* x = addPart({});
-    QxPart* y = addPart({x});
-    x->figures.push_back(new QxPartFigure(new QxPartReference(y)));
+    QxPart* y = addPart({});
     referToFromTheDocument(x);
+    y->figures.push_back(new QxPartFigure(new QxPartReference(x)));
+    x->figures.push_back(new QxPartFigure(new QxPartReference(y)));
     QxRenderSceneContext context;
     context.setSpotSizeReference({0, -10, 0}, false, 0.01, {0, 0, 0});
     EXPECT_LE(computePartFootprints(*document, context), 4);
