@@ -222,7 +222,9 @@ void QxRenderWnd::startAsync(int firstRow) {
 }
 
 void QxRenderWnd::startRender() {
-    if (rendering.load())
+    // The command is disabled while rendering; a second click before the
+    // start message has run finds the controller already there.
+    if (runningControllers() > 0)
         return;
     renderRect = {0, 0, imageWidth(), imageHeight()};
     layout_.endPartialMode();
@@ -236,7 +238,7 @@ bool QxRenderWnd::startPartialRender(const QxRenderRect& rect) {
     clipped.top = std::max(clipped.top, 0);
     clipped.right = std::min(clipped.right, imageWidth());
     clipped.bottom = std::min(clipped.bottom, imageHeight());
-    if (clipped.isEmpty() || rendering.load())
+    if (clipped.isEmpty() || runningControllers() > 0)
         return false;
     renderRect = clipped;
     startAsync(clipped.top);

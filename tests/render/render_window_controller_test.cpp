@@ -109,6 +109,17 @@ TEST_F(QxRenderWndControllerTest, RenderStartLocksTheMainFrameAndTheEndGivesItBa
     EXPECT_EQ(ui.pauseButtonText, u"一時停止");
 }
 
+TEST_F(QxRenderWndControllerTest, SecondStartWhileOneRunsStartsNothing) {
+    std::atomic<int> renders{0};
+    window.setRenderProcedure([&](QxRenderWnd&) { ++renders; });
+    window.startRender();
+    window.startRender();
+    EXPECT_FALSE(window.startPartialRender({0, 0, 5, 5}));
+    EXPECT_EQ(window.runningControllers(), 1);
+    pumpUntilJoined();
+    EXPECT_EQ(renders.load(), 1);
+}
+
 TEST_F(QxRenderWndControllerTest, AutoSaveStaysOffWhenItWasNotRunning) {
     window.setRenderProcedure([](QxRenderWnd&) {});
     window.startRender();

@@ -1,6 +1,7 @@
 // The render window's scene box and the release of its background effects.
 
 #include "figures/basic/QxPointFigure.h"
+#include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "render/window/QxRenderWnd.h"
 #include "tests/document/document_test_support.h"
@@ -42,10 +43,15 @@ TEST_F(QxRenderWndSceneBoundsTest, HiddenFiguresCountOnlyWhenTheyAreMetaballs) {
     addFigure(new QxPointFigure({1, 2, 3}), false);
     EXPECT_FALSE(window.getSceneBounds(max, min));
 
-    QxModelFigure* ball = addFigure(new QxMetaBallFigure(), false);
+    auto* element = new QxMetaBallElement(2.0, 1.0, 1.0, {5, 6, 7}, 255, 255, 255, nullptr);
+    auto* metaBall = new QxMetaBallFigure();
+    metaBall->setShape(element);
+    QxModelFigure* ball = addFigure(metaBall, false);
     double ballMax[3], ballMin[3];
     figureBox(ball, ballMax, ballMin);
     EXPECT_TRUE(window.getSceneBounds(max, min));
+    EXPECT_GT(ballMax[0], 5.0);
+    EXPECT_LT(ballMin[0], 5.0);
     for (int k = 0; k < 3; ++k) {
         EXPECT_DOUBLE_EQ(max[k], ballMax[k]);
         EXPECT_DOUBLE_EQ(min[k], ballMin[k]);
