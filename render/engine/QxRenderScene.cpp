@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double tolerance = 5e-5;
+constexpr double sceneTolerance = 5e-5;
 
 void homogeneous(const std::array<double, 16>& m, const double* p, double out[4]) {
     for (int r = 0; r < 4; ++r) {
@@ -93,8 +93,8 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
         primitive.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
         float grown[6];
         for (int k = 0; k < 3; ++k) {
-            grown[k] = static_cast<float>(box[k] + tolerance);
-            grown[k + 3] = static_cast<float>(box[k + 3] - tolerance);
+            grown[k] = static_cast<float>(box[k] + sceneTolerance);
+            grown[k + 3] = static_cast<float>(box[k + 3] - sceneTolerance);
         }
         voxelGrid->addItem(grown, index);
     }
@@ -167,13 +167,13 @@ void QxRenderScene::buildScreenGrid(const QxRenderCameraValues&) {
         if (!footprint(*primitives[j], b)) {
             continue;
         }
-        if (b.maxX + tolerance < window[0] || b.minX - tolerance > window[1] ||
-            b.maxY + tolerance < window[2] || b.minY - tolerance > window[3] ||
+        if (b.maxX + sceneTolerance < window[0] || b.minX - sceneTolerance > window[1] ||
+            b.maxY + sceneTolerance < window[2] || b.minY - sceneTolerance > window[3] ||
             b.maxDepth < -nearValue) {
             continue;
         }
-        kept.push_back({static_cast<std::int32_t>(j), b.minDepth, b.minX - tolerance,
-                        b.maxX + tolerance, b.minY - tolerance, b.maxY + tolerance});
+        kept.push_back({static_cast<std::int32_t>(j), b.minDepth, b.minX - sceneTolerance,
+                        b.maxX + sceneTolerance, b.minY - sceneTolerance, b.maxY + sceneTolerance});
     }
     if (kept.empty()) {
         return;
@@ -185,10 +185,10 @@ void QxRenderScene::buildScreenGrid(const QxRenderCameraValues&) {
         highX = std::max(highX, r.maxX);
         highY = std::max(highY, r.maxY);
     }
-    highX = std::min(highX, window[1]) + tolerance;
-    highY = std::min(highY, window[3]) + tolerance;
-    lowX = std::max(lowX, 0.0) - tolerance;
-    lowY = std::max(lowY, 0.0) - tolerance;
+    highX = std::min(highX, window[1]) + sceneTolerance;
+    highY = std::min(highY, window[3]) + sceneTolerance;
+    lowX = std::max(lowX, 0.0) - sceneTolerance;
+    lowY = std::max(lowY, 0.0) - sceneTolerance;
     const double width = highX - lowX + 0.4, height = highY - lowY + 0.4;
     const QxScreenGridSize size =
         computeScreenGridSize(kept.size() + primitives.size(), width, height);
@@ -211,7 +211,7 @@ void QxRenderScene::extendScreenBounds(std::size_t count, const double* points,
     for (std::size_t i = 0; i < count; ++i) {
         double h[4];
         homogeneous(projection, points + 3 * i, h);
-        if (h[3] >= tolerance) {
+        if (h[3] >= sceneTolerance) {
             const double x = h[0] / h[3], y = h[1] / h[3];
             bounds.maxX = std::max(bounds.maxX, x);
             bounds.minX = std::min(bounds.minX, x);
