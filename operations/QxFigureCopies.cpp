@@ -8,6 +8,7 @@
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxMemberEntry.h"
 #include "geometry/QxTransforms.h"
+#include "operations/QxPlacedFigureCopy.h"
 
 #include <map>
 
@@ -144,10 +145,8 @@ QxCopySet makeCopySet(CMy3DViewDoc& document, const std::vector<int>& figureIndi
                 continue; // a second joint figure of the same node
             QxGroupNode* copy = found->second.get();
             {
-                std::unique_ptr<QxModelFigure> clone(figure->clone());
-                if (mirrored)
-                    clone->reverse();
-                clone->transform(placement);
+                std::unique_ptr<QxModelFigure> clone = makeBareFigureCopy(*figure);
+                placeFigureCopy(*clone, placement, mirrored);
                 clone->setGroup(copy);
             }
             copy->jointFigure = nullptr;
@@ -158,7 +157,7 @@ QxCopySet makeCopySet(CMy3DViewDoc& document, const std::vector<int>& figureIndi
             set.jointsCopied = true;
             continue;
         }
-        std::unique_ptr<QxModelFigure> clone(figure->clone());
+        std::unique_ptr<QxModelFigure> clone = makeBareFigureCopy(*figure);
         clone->QxModelFigure::setGroup(nullptr);
         if (node != nullptr) {
             QxMemberEntry entry;
@@ -182,9 +181,7 @@ QxCopySet makeCopySet(CMy3DViewDoc& document, const std::vector<int>& figureIndi
                 target->setMemberEntry(clone.get(), joined);
             }
         }
-        if (mirrored)
-            clone->reverse();
-        clone->transform(placement);
+        placeFigureCopy(*clone, placement, mirrored);
         set.figures.push_back(std::move(clone));
     }
     // Nodes whose joint figure was not among the figures (cannot happen for
