@@ -10,23 +10,13 @@
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxDeformCommands.h"
 #include "operations/QxFFDHandler.h"
 #include "operations/QxFFDParamForm.h"
 
 #include <memory>
 #include <vector>
 
-namespace {
-
-bool latticeFigureQualifies(const QxModelFigure& figure, bool animated) {
-    const QxGroupNode* group = figure.getGroup();
-    if (!animated)
-        return group == nullptr || !group->isBoneJoint();
-    return group != nullptr && group->getKind() != 0 && !group->isBoneJoint() &&
-           figure.getType() != 17;
-}
-
-} // namespace
 
 bool startLatticeDeformation(CMy3DViewDoc& document, QxViewManagerServices& views, bool animated) {
     const int mode = animated ? QxFFDHandler::animatedMode : QxFFDHandler::plainMode;
@@ -46,7 +36,7 @@ bool startLatticeDeformation(CMy3DViewDoc& document, QxViewManagerServices& view
     for (const int index : selected) {
         QxModelFigure* figure = document.getFigureList()[static_cast<std::size_t>(index)];
         all.push_back(figure);
-        if (latticeFigureQualifies(*figure, animated))
+        if (deformFigureQualifies(*figure, animated))
             passing.push_back(figure);
     }
     if (passing.empty()) {

@@ -62,7 +62,7 @@ constexpr QxOperationCommand tableAddRow(int id, int mode, const char16_t* text,
     return row;
 }
 
-// A mode command of the views or a deformation: its mode and text only.
+// A mode command of the views: its mode and text only.
 constexpr QxOperationCommand tableModeRow(TableKind kind, int mode, int id, const char16_t* text) {
     QxOperationCommand row;
     row.id = id;
@@ -283,20 +283,6 @@ constexpr auto tableRows = std::to_array<QxOperationCommand>({
         return row;
     }(),
 
-    // ---- Deformations (their own family) ----
-    tableModeRow(TableKind::deformation, 33, 33032, u"ねじる(&T)..."),
-    tableModeRow(TableKind::deformation, 34, 33033, u"曲げる(&B)..."),
-    tableModeRow(TableKind::deformation, 35, 33036, u"先細り(&A)..."),
-    tableModeRow(TableKind::deformation, 36, 33063, u"絞る(&W)..."),
-    tableModeRow(TableKind::deformation, 37, 33038, u"せん断(&S)..."),
-    tableModeRow(TableKind::deformation, 38, 33039, u"縮める/伸ばす(&C)..."),
-    tableModeRow(TableKind::deformation, 77, 33613, u"格子変形（アニメーション）(&F)..."),
-    tableModeRow(TableKind::deformation, 78, 33605, u"ねじる（アニメーション）(&T)..."),
-    tableModeRow(TableKind::deformation, 79, 33610, u"曲げる（アニメーション）(&B)..."),
-    tableModeRow(TableKind::deformation, 80, 33606, u"先細り（アニメーション）(&A)..."),
-    tableModeRow(TableKind::deformation, 81, 33607, u"絞る（アニメーション）(&W)..."),
-    tableModeRow(TableKind::deformation, 82, 33609, u"せん断（アニメーション）(&S)..."),
-    tableModeRow(TableKind::deformation, 83, 33608, u"縮める/伸ばす（アニメーション）(&C)..."),
 
     // ---- The views' own mode commands ----
     tableModeRow(TableKind::viewTool, 1, 32784, u"視野の拡大/縮小（クリック）"),

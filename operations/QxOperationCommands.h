@@ -72,7 +72,6 @@ enum class QxOperationRowKind {
     member,       // a command of the family, run by the common flow
     placement,    // an add command: toggle, default first, create, install
     special,      // a member whose flow the command writes out itself
-    deformation,  // a deformation command; started by its own family
     viewTool,     // a view tool's mode command, started by its own command
 };
 

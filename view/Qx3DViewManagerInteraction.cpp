@@ -9,6 +9,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "interaction/QxInteractionHandler.h"
 #include "interaction/QxJointAnnouncement.h"
+#include "operations/QxDeformCommands.h"
 #include "operations/QxOperationCommands.h"
 #include "view/Qx3DView.h"
 #include "view/QxCommandRegistry.h"
@@ -344,20 +345,21 @@ QxCommandRegistry& Qx3DViewManager::commands() {
         commandRegistry = std::make_shared<QxCommandRegistry>();
         // The commands that install mouse operations, checked while their
         // mode is current; the program installs their handlers and rules.
-        for (const QxOperationCommand& entry : operationCommands()) {
-            for (const int id : {entry.id, entry.secondId}) {
-                if (id == 0)
-                    continue;
-                QxCommand command;
-                command.id = id;
-                command.menuText = entry.menuText;
-                const int mode = entry.mode;
-                command.update = [this, mode] {
-                    return QxCommandState{true, mode >= 0 && modeNumber == mode};
-                };
-                commandRegistry->add(std::move(command));
-            }
-        }
+        const auto addModeCommand = [this](int id, const char16_t* menuText, int mode) {
+            QxCommand command;
+            command.id = id;
+            command.menuText = menuText;
+            command.update = [this, mode] {
+                return QxCommandState{true, mode >= 0 && modeNumber == mode};
+            };
+            commandRegistry->add(std::move(command));
+        };
+        for (const QxOperationCommand& entry : operationCommands())
+            for (const int id : {entry.id, entry.secondId})
+                if (id != 0)
+                    addModeCommand(id, entry.menuText, entry.mode);
+        for (const QxDeformCommand& entry : deformCommands())
+            addModeCommand(entry.id, entry.menuText, entry.mode);
         registerContextMenuCommands(*commandRegistry);
         registerSelectionCommands(*commandRegistry);
         registerAttributeCommand(*commandRegistry);

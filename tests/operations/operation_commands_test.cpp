@@ -12,6 +12,7 @@
 #include "geometry/QxPointList.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "operations/QxCutByLineHandler.h"
+#include "operations/QxDeformCommands.h"
 #include "operations/QxExtendLineHandler.h"
 #include "operations/QxFFDParamForm.h"
 #include "operations/QxGiveThicknessHandler.h"
@@ -386,13 +387,19 @@ TEST_F(OperationCommandsTest, EveryModeHasOneRowAndTheTableKnowsBothIds) {
     for (const QxOperationCommand& row : operationCommands())
         if (row.mode >= 0)
             modes.push_back(row.mode);
+    // The deformations are their own family; their modes and ids are in no
+    // operation row.
+    for (const QxDeformCommand& row : deformCommands()) {
+        modes.push_back(row.mode);
+        EXPECT_EQ(findOperationCommand(row.id), nullptr) << row.id;
+    }
     std::sort(modes.begin(), modes.end());
     EXPECT_EQ(std::adjacent_find(modes.begin(), modes.end()), modes.end());
     EXPECT_EQ(findOperationCommand(33715), findOperationCommand(33712));
     EXPECT_EQ(findOperationCommand(33172)->mode, 47);
     EXPECT_EQ(findOperationCommand(1), nullptr);
     // Rows whose operation is not in the program stay unavailable.
-    for (const int id : {32900, 33007, 33155, 33032, 33605})
+    for (const int id : {32900, 33007, 33155})
         EXPECT_FALSE(isOperationCommandAvailable(*findOperationCommand(id))) << id;
 }
 
