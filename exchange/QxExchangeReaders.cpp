@@ -4,6 +4,8 @@
 #include "exchange/QxExchangeReaders.h"
 
 #include "document/QxFileReaderTable.h"
+#include "exchange/csv/QxCsvReader.h"
 
 void registerExchangeReaders() {
+    registerFileReader(QxFileKind::csv, &readCsvFile);
 }
