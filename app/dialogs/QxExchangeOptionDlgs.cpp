@@ -143,8 +143,7 @@ QxReadOBJFileSetupDlg::QxReadOBJFileSetupDlg(QxReadPolygonSetupForm& form, QWidg
 
 // ---- 744 ----
 
-QxReadFileCommonSetupDlg::QxReadFileCommonSetupDlg(QxReadFileCommonSetupForm& form,
-                                                   QWidget* parent)
+QxReadFileCommonSetupDlg::QxReadFileCommonSetupDlg(QxReadFileCommonSetupForm& form, QWidget* parent)
     : QxExchangeOptionDlg("744", fromForm(form.caption), parent), form_(form) {
     topYtoZ_ = addCheck("2354", QStringLiteral("上方向をＹ軸からＺ軸に変更"), form_.topYtoZ);
     finishLayout();
@@ -277,7 +276,9 @@ QxReadPolygonSetupForm polygonForm(QxReadPolygonSetupForm::Format format) {
 
 void installExchangeOptionDialogs(QWidget* parent) {
     using Common = QxReadFileCommonSetupForm;
-    const auto dialogParent = [parent](QWidget* given) { return given != nullptr ? given : parent; };
+    const auto dialogParent = [parent](QWidget* given) {
+        return given != nullptr ? given : parent;
+    };
     registerFileOptionDialog(3, [=](QWidget* p, QxExchangeOptions& options) {
         runReadOptionDialog<QxReadDXFSetupDlg>(dialogParent(p), options, QxReadDxfSetupForm{});
     });
@@ -327,4 +328,6 @@ QxExportOptionDialogHolder::QxExportOptionDialogHolder(QxExportOptionDialog dial
     dialog_ = new QxWriteFileSetupDlg(form_, parent);
 }
 
-QxExportOptionDialogHolder::~QxExportOptionDialogHolder() { delete dialog_; }
+QxExportOptionDialogHolder::~QxExportOptionDialogHolder() {
+    delete dialog_;
+}

@@ -13,7 +13,9 @@ constexpr std::size_t kLineReaderBufferSize = 1 << 16;
 QxTextLineReader::QxTextLineReader(QxTextLineOptions options)
     : options_(options), buffer_(new char[kLineReaderBufferSize]) {}
 
-QxTextLineReader::~QxTextLineReader() { close(); }
+QxTextLineReader::~QxTextLineReader() {
+    close();
+}
 
 bool QxTextLineReader::open(const std::string& path) {
     close();

@@ -93,8 +93,7 @@ void appendCsvFigure(std::string& out, QxModelFigure& figure) {
         Qx3DTriangle t;
         for (int face = 0; face < mesh->getFaceCount(); ++face) {
             mesh->getTriangle(face, t);
-            const std::array<Qx3DPoint, 3> corners{t.getVertex0(), t.getVertex1(),
-                                                   t.getVertex2()};
+            const std::array<Qx3DPoint, 3> corners{t.getVertex0(), t.getVertex1(), t.getVertex2()};
             appendCsvRecord(out, corners.data(), 3);
         }
         break;

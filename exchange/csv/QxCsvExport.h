@@ -20,9 +20,11 @@ extern const char16_t* const csvPointsFilter; // "csvファイル(点) (*.csv)|*
 extern const char16_t* const csvLinesFilter;
 extern const char16_t* const csvFacesFilter;
 
-extern const char16_t* const noVisiblePointsMessage;    // "表示されている点がありません。"
-extern const char16_t* const noVisibleLinesMessage;     // "表示されている線分やポリラインがありません。"
-extern const char16_t* const noVisibleTrianglesMessage; // "表示されている三角形や三角形メッシュがありません。"
+// "表示されている点がありません。", "表示されている線分やポリラインがありません。"
+// and "表示されている三角形や三角形メッシュがありません。".
+extern const char16_t* const noVisiblePointsMessage;
+extern const char16_t* const noVisibleLinesMessage;
+extern const char16_t* const noVisibleTrianglesMessage;
 
 void OnFileExportCsvPoints(CMy3DViewDoc& document);
 void OnFileExportCsvLines(CMy3DViewDoc& document);

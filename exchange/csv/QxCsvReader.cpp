@@ -30,15 +30,16 @@ QxTextLineOptions csvLineOptions() {
     return options;
 }
 
-bool isCsvSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+bool isCsvSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',';
+}
 
 Qx3DPoint csvPoint(const std::string_view* fields) {
     return Qx3DPoint(parseExchangeDouble(fields[0]), parseExchangeDouble(fields[1]),
                      parseExchangeDouble(fields[2]));
 }
 
-std::unique_ptr<QxModelFigure> makeCsvFigure(std::size_t fieldCount,
-                                             const std::string_view* fields,
+std::unique_ptr<QxModelFigure> makeCsvFigure(std::size_t fieldCount, const std::string_view* fields,
                                              QxMaterial* material) {
     switch (fieldCount) {
     case 3:
@@ -48,8 +49,7 @@ std::unique_ptr<QxModelFigure> makeCsvFigure(std::size_t fieldCount,
             Qx3DSegment(csvPoint(fields), csvPoint(fields + 3)), material);
     default:
         return std::make_unique<QxTriangleFigure>(
-            Qx3DTriangle(csvPoint(fields), csvPoint(fields + 3), csvPoint(fields + 6)),
-            material);
+            Qx3DTriangle(csvPoint(fields), csvPoint(fields + 3), csvPoint(fields + 6)), material);
     }
 }
 
@@ -79,8 +79,7 @@ bool readCsvRecords(QxFileReadContext& context, std::size_t fieldCount) {
 
 } // namespace
 
-std::size_t splitCsvFields(std::string_view line, std::string_view* fields,
-                           std::size_t capacity) {
+std::size_t splitCsvFields(std::string_view line, std::string_view* fields, std::size_t capacity) {
     std::size_t count = 0;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -122,6 +121,12 @@ bool readCsvFile(QxFileReadContext& context) {
     }
 }
 
-bool readCsvPoints(QxFileReadContext& context) { return readCsvRecords(context, 3); }
-bool readCsvSegments(QxFileReadContext& context) { return readCsvRecords(context, 6); }
-bool readCsvTriangles(QxFileReadContext& context) { return readCsvRecords(context, 9); }
+bool readCsvPoints(QxFileReadContext& context) {
+    return readCsvRecords(context, 3);
+}
+bool readCsvSegments(QxFileReadContext& context) {
+    return readCsvRecords(context, 6);
+}
+bool readCsvTriangles(QxFileReadContext& context) {
+    return readCsvRecords(context, 9);
+}

@@ -24,5 +24,4 @@ bool readCsvTriangles(QxFileReadContext& context);
 // the C runtime's line reading gives it: it ends the last field, or forms a
 // field of its own after a trailing separator). Stores at most `capacity`
 // fields in `fields` and returns how many the line has.
-std::size_t splitCsvFields(std::string_view line, std::string_view* fields,
-                           std::size_t capacity);
+std::size_t splitCsvFields(std::string_view line, std::string_view* fields, std::size_t capacity);

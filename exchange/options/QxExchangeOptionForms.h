@@ -17,7 +17,7 @@ extern const char16_t* const igesReadSetupCaption;    // "IGESファイル読み
 
 // 743 "DXF読み込みの設定".
 struct QxReadDxfSetupForm {
-    int arcType = 0;             // 0 lines, 1 arc figures
+    int arcType = 0;                    // 0 lines, 1 arc figures
     float arcSegmentationAngle = 10.0f; // any float; the settings file limits it
     bool topYtoZ = false;
 
@@ -70,7 +70,8 @@ struct QxWriteFileSetupForm {
     bool topZtoY = false;
     bool writeSDivSurfaceByLattice = false;
 
-    explicit QxWriteFileSetupForm(QxExportOptionDialog d = QxExportOptionDialog::none) : dialog(d) {}
+    explicit QxWriteFileSetupForm(QxExportOptionDialog d = QxExportOptionDialog::none)
+        : dialog(d) {}
     void load(const QxExchangeOptions& options);
     void store(QxExchangeOptions& options) const;
 };

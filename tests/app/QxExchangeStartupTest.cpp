@@ -36,7 +36,8 @@ namespace {
 // Answers the next modal dialog from a timer; `answer` gets it once.
 class ExchangeModalAnswer : public QObject {
 public:
-    explicit ExchangeModalAnswer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+    explicit ExchangeModalAnswer(std::function<void(QWidget*)> answer)
+        : answer_(std::move(answer)) {
         timer_.setInterval(20);
         connect(&timer_, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -133,8 +134,8 @@ TEST_F(ExchangeStartupTest, CsvPointsExportFromTheMenuThroughTheSaveDialog) {
 
     const std::vector<QString> exportMenu{QStringLiteral("ファイル(&F)"),
                                           QStringLiteral("書き出し(&U)")};
-    for (int id : {QxCsvCommand::exportPoints, QxCsvCommand::exportLines,
-                   QxCsvCommand::exportFaces, QxCsvCommand::exportSelectedVertices})
+    for (int id : {QxCsvCommand::exportPoints, QxCsvCommand::exportLines, QxCsvCommand::exportFaces,
+                   QxCsvCommand::exportSelectedVertices})
         EXPECT_NE(menuWalk::itemAlong(*app.mainFrame, exportMenu, id), nullptr) << id;
     QAction* item = menuWalk::itemAlong(*app.mainFrame, exportMenu, QxCsvCommand::exportPoints);
     ASSERT_NE(item, nullptr);

@@ -10,15 +10,16 @@ namespace {
 
 TEST(AssimpPeerTest, ReadsAndWritesStl) {
     WqzTestFolder folder;
-    const std::string ascii = writeExchangeFile(folder, "two.stl",
-                                                "solid two\n"
-                                                " facet normal 0 0 1\n  outer loop\n"
-                                                "   vertex 0 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n"
-                                                "  endloop\n endfacet\n"
-                                                " facet normal 0 0 1\n  outer loop\n"
-                                                "   vertex 1 0 0\n   vertex 1 1 0\n   vertex 0 1 0\n"
-                                                "  endloop\n endfacet\n"
-                                                "endsolid two\n");
+    const std::string ascii =
+        writeExchangeFile(folder, "two.stl",
+                          "solid two\n"
+                          " facet normal 0 0 1\n  outer loop\n"
+                          "   vertex 0 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n"
+                          "  endloop\n endfacet\n"
+                          " facet normal 0 0 1\n  outer loop\n"
+                          "   vertex 1 0 0\n   vertex 1 1 0\n   vertex 0 1 0\n"
+                          "  endloop\n endfacet\n"
+                          "endsolid two\n");
     const AssimpSceneCounts read = assimpReadCounts(ascii);
     ASSERT_TRUE(read.error.empty()) << read.error;
     EXPECT_EQ(read.meshes, 1u);

@@ -39,8 +39,8 @@ TEST(CodePageTextTest, InvalidBytesBecomeReplacementCharacters) {
 
 TEST(CodePageTextTest, TextsCp932CannotHoldAreReported) {
     EXPECT_FALSE(wideToMultiByte(u"\u00E9t\u00E9").has_value()); // é
-    EXPECT_FALSE(wideToMultiByte(u"\xD83D\xDE00").has_value());   // outside the BMP
-    EXPECT_FALSE(wideToMultiByte(u"a\xD83D").has_value());        // unpaired surrogate
+    EXPECT_FALSE(wideToMultiByte(u"\xD83D\xDE00").has_value());  // outside the BMP
+    EXPECT_FALSE(wideToMultiByte(u"a\xD83D").has_value());       // unpaired surrogate
     EXPECT_EQ(wideToMultiByte(u"").value(), "");
 }
 

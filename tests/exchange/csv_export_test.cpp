@@ -95,8 +95,7 @@ TEST_F(CsvExportTest, FacesOfTrianglesAndMeshes) {
     addTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     auto* shape = new QxTriangleMeshShape();
     std::vector<bool> accepted;
-    shape->build(accepted, {{0, 0, 5}, {2, 0, 5}, {2, 2, 5}, {0, 2, 5}}, {0, 0}, {1, 2},
-                 {2, 3});
+    shape->build(accepted, {{0, 0, 5}, {2, 0, 5}, {2, 2, 5}, {0, 2, 5}}, {0, 0}, {1, 2}, {2, 3});
     auto* mesh = new QxTriangleMeshFigure();
     mesh->setShape(shape);
     mesh->setMaterial(material());

@@ -35,8 +35,8 @@ public:
         std::vector<QxLoaderMessage> messages;
         std::any data;
         std::atomic<bool> stop{false};
-        QxFileReadContext context{batch, path, bytes.size(), "", nullptr, &stop, true,
-                                  messages, &material, {}, data};
+        QxFileReadContext context{batch, path,     bytes.size(), "", nullptr, &stop,
+                                  true,  messages, &material,    {}, data};
         bool result = false;
         {
             LargestAllocationProbe probe;
@@ -100,7 +100,8 @@ TEST(CsvHostileFileTest, HugeNumbersAndMillionCharacterLines) {
         {"million separators", std::string(1000000, ',') + "1,2,3\n"},
         {"million-character first line", std::string(1000000, 'a') + "\n1,2,3\n"},
         {"million-character later line", "1,2,3\n" + std::string(1000000, 'b') + "\n4,5,6\n"},
-        {"million fields", [] {
+        {"million fields",
+         [] {
              std::string s;
              for (int i = 0; i < 500000; ++i)
                  s += "1,";

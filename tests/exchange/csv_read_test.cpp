@@ -27,8 +27,8 @@ namespace {
 
 // One reader call on the calling thread, with its own batch.
 struct CsvReadRun {
-    explicit CsvReadRun(const std::string& path) : context{batch, path, 0, "", nullptr, &stop,
-                                                            true, messages, &material, {}, data} {
+    explicit CsvReadRun(const std::string& path)
+        : context{batch, path, 0, "", nullptr, &stop, true, messages, &material, {}, data} {
         context.byteSize = readExchangeFile(path).size();
     }
     bool read() { return readCsvFile(context); }
@@ -192,8 +192,7 @@ TEST_F(CsvImportTest, ImportIsOneUndoStepWithTheDefaultMaterial) {
     const std::size_t before = document->getFigureList().size();
     ASSERT_TRUE(importFileWithUndo(path, *document));
     ASSERT_EQ(document->getFigureList().size(), before + 2);
-    EXPECT_EQ(document->getFigureList().back()->getMaterial(),
-              document->getMaterialList().front());
+    EXPECT_EQ(document->getFigureList().back()->getMaterial(), document->getMaterialList().front());
     document->undoLastEdit();
     EXPECT_EQ(document->getFigureList().size(), before);
 }

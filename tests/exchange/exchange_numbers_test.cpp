@@ -12,26 +12,16 @@ TEST(ExchangeNumbersTest, ReadsTheLongestNumberPrefix) {
         double value;
         std::size_t consumed;
     } cases[] = {
-        {"1.5", 1.5, 3},
-        {"  \t-2.25e1xyz", -22.5, 10},
-        {"+.5", 0.5, 3},
-        {"5.", 5.0, 2},
-        {"1e", 1.0, 1},
-        {"1e+", 1.0, 1},
-        {"1.5e-3,", 0.0015, 6},
-        {"3\n", 3.0, 1},
-        {"12abc", 12.0, 2},
-        {"abc", 0.0, 0},
-        {"", 0.0, 0},
-        {"-", 0.0, 0},
-        {".", 0.0, 0},
-        {"nan", 0.0, 0},
-        {"inf", 0.0, 0},
-        {"-infinity", 0.0, 0},
-        {"0x10", 0.0, 1},
-        {"1e400", 0.0, 5},
-        {"-1e400", 0.0, 6},
-        {"1,5", 1.0, 1},
+        {"1.5", 1.5, 3},        {"  \t-2.25e1xyz", -22.5, 10},
+        {"+.5", 0.5, 3},        {"5.", 5.0, 2},
+        {"1e", 1.0, 1},         {"1e+", 1.0, 1},
+        {"1.5e-3,", 0.0015, 6}, {"3\n", 3.0, 1},
+        {"12abc", 12.0, 2},     {"abc", 0.0, 0},
+        {"", 0.0, 0},           {"-", 0.0, 0},
+        {".", 0.0, 0},          {"nan", 0.0, 0},
+        {"inf", 0.0, 0},        {"-infinity", 0.0, 0},
+        {"0x10", 0.0, 1},       {"1e400", 0.0, 5},
+        {"-1e400", 0.0, 6},     {"1,5", 1.0, 1},
     };
     for (const auto& c : cases) {
         std::size_t consumed = 99;
@@ -52,9 +42,9 @@ TEST(ExchangeNumbersTest, SinglePrecisionAndIntegers) {
         const char* text;
         int value;
     } ints[] = {
-        {"42", 42},      {" -17x", -17},       {"+8", 8},          {"3.9", 3},
-        {"abc", 0},      {"2147483647", 2147483647}, {"2147483648", 0}, {"-2147483649", 0},
-        {"-2147483648", -2147483647 - 1},
+        {"42", 42},        {" -17x", -17},     {"+8", 8},
+        {"3.9", 3},        {"abc", 0},         {"2147483647", 2147483647},
+        {"2147483648", 0}, {"-2147483649", 0}, {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : ints)
         EXPECT_EQ(parseExchangeInt(std::string_view(c.text)), c.value) << c.text;
@@ -78,8 +68,7 @@ TEST(ExchangeNumbersTest, WritesThePrintfForms) {
         {0.0, 10, false, "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(formatExchangeNumberG(c.value, c.precision, c.threeDigits), c.text)
-            << c.text;
+        EXPECT_EQ(formatExchangeNumberG(c.value, c.precision, c.threeDigits), c.text) << c.text;
     EXPECT_EQ(formatExchangeNumberFixed(1.0 / 3.0), "0.333333");
     EXPECT_EQ(formatExchangeNumberFixed(-2.5, 2), "-2.50");
     EXPECT_EQ(formatExchangeNumberFixed(1e20), "100000000000000000000.000000");

@@ -23,7 +23,8 @@ bool sameOptions(const QxExchangeOptions& a, const QxExchangeOptions& b) {
            a.dxf.outputSDivSurfaceByLattice == b.dxf.outputSDivSurfaceByLattice &&
            a.dae.inputTopYtoZ == b.dae.inputTopYtoZ &&
            a.dae.inputPolygonsByTMesh == b.dae.inputPolygonsByTMesh &&
-           a.dae.inputMakeBlock == b.dae.inputMakeBlock && a.dae.outputTopZtoY == b.dae.outputTopZtoY &&
+           a.dae.inputMakeBlock == b.dae.inputMakeBlock &&
+           a.dae.outputTopZtoY == b.dae.outputTopZtoY &&
            a.dae.outputSDivSurfaceByLattice == b.dae.outputSDivSurfaceByLattice &&
            a.stl.inputTopYtoZ == b.stl.inputTopYtoZ && a.stl.outputTopZtoY == b.stl.outputTopZtoY &&
            a.stl.outputBinary == b.stl.outputBinary &&
@@ -71,7 +72,8 @@ TEST(ExchangeOptionFormsTest, InputFormsEditTheirOwnBlock) {
         options.dae = defaults.dae;
         EXPECT_TRUE(sameOptions(options, defaults));
     }
-    for (const auto format : {QxReadPolygonSetupForm::Format::vrml, QxReadPolygonSetupForm::Format::obj}) {
+    for (const auto format :
+         {QxReadPolygonSetupForm::Format::vrml, QxReadPolygonSetupForm::Format::obj}) {
         QxExchangeOptions options;
         QxReadPolygonSetupForm form;
         form.format = format;
@@ -111,7 +113,7 @@ TEST(ExchangeOptionFormsTest, CommonInputDialogCaptionsAndBlocks) {
         form.store(options);
         const bool stored = c.format == Common::Format::threeDs ? options.threeDs.inputTopYtoZ
                             : c.format == Common::Format::stl   ? options.stl.inputTopYtoZ
-                                                                 : options.iges.inputTopYtoZ;
+                                                                : options.iges.inputTopYtoZ;
         EXPECT_TRUE(stored) << static_cast<int>(c.format);
     }
 }
@@ -159,10 +161,10 @@ TEST(ExchangeOptionFormsTest, OutputFormsEditTheirFormatsBlock) {
 
 TEST(ExchangeOptionFormsTest, OpenFilterTypesMapToTheirDialogs) {
     const QxReadOptionDialog expected[] = {
-        QxReadOptionDialog::none,    QxReadOptionDialog::none, QxReadOptionDialog::none,
-        QxReadOptionDialog::dxf,     QxReadOptionDialog::collada, QxReadOptionDialog::threeDs,
-        QxReadOptionDialog::vrml,    QxReadOptionDialog::obj,  QxReadOptionDialog::stl,
-        QxReadOptionDialog::iges,    QxReadOptionDialog::none,
+        QxReadOptionDialog::none, QxReadOptionDialog::none,    QxReadOptionDialog::none,
+        QxReadOptionDialog::dxf,  QxReadOptionDialog::collada, QxReadOptionDialog::threeDs,
+        QxReadOptionDialog::vrml, QxReadOptionDialog::obj,     QxReadOptionDialog::stl,
+        QxReadOptionDialog::iges, QxReadOptionDialog::none,
     };
     for (int type = 0; type <= 10; ++type)
         EXPECT_EQ(readOptionDialogForType(type), expected[type]) << type;

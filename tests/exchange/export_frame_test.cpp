@@ -85,17 +85,21 @@ TEST_F(ExportFrameTest, FailuresKeepTheOldFileAndAddNoRecentEntry) {
         QxExportWriter writer;
         bool messageExpected;
     } cases[] = {
-        {"writer fails", [](QxExportOutput& out, const std::string&) {
+        {"writer fails",
+         [](QxExportOutput& out, const std::string&) {
              out.write("partial");
              return QxExportWriteResult::failed;
-         }, true},
-        {"writer throws", [](QxExportOutput& out, const std::string&) -> QxExportWriteResult {
+         },
+         true},
+        {"writer throws",
+         [](QxExportOutput& out, const std::string&) -> QxExportWriteResult {
              out.write("partial");
              throw std::bad_alloc();
-         }, true},
-        {"writer reported its own failure", [](QxExportOutput&, const std::string&) {
-             return QxExportWriteResult::failedReported;
-         }, false},
+         },
+         true},
+        {"writer reported its own failure",
+         [](QxExportOutput&, const std::string&) { return QxExportWriteResult::failedReported; },
+         false},
     };
     const std::string path = writeExchangeFile(root, "keep.stl", "old contents");
     const std::vector<std::string> before = root.entries();

@@ -37,7 +37,7 @@ TEST_F(ReferencedFileTest, FindsNamesWrittenOnACaseInsensitiveSystem) {
         {"Model.MTL", "model.mtl"},
         {"tex/missing.png", ""},
         {"nothere/wood.png", ""},
-        {"dir.png", ""},       // a folder is no file
+        {"dir.png", ""}, // a folder is no file
         {"tex", ""},
         {"", ""},
         {"/", ""},

@@ -43,7 +43,10 @@ TEST(TextLineReaderTest, LineEndsOfTextModeAndOfAnySystem) {
         {"empty lines", "\n\nx", Ends::textMode, false, {"", "", "x"}},
         {"no line end at the end", "last", Ends::textMode, false, {"last"}},
         {"empty file", "", Ends::textMode, false, {}},
-        {"CR LF split over reads", std::string(65535, 'x') + "\r\ny", Ends::textMode, false,
+        {"CR LF split over reads",
+         std::string(65535, 'x') + "\r\ny",
+         Ends::textMode,
+         false,
          {std::string(65535, 'x'), "y"}},
     };
     WqzTestFolder folder;

@@ -37,8 +37,12 @@ template <typename Widget> Widget* child(QDialog& dialog, const char* id) {
     return widget;
 }
 
-void clickOk(QDialog& dialog) { child<QPushButton>(dialog, "1")->click(); }
-void clickCancel(QDialog& dialog) { child<QPushButton>(dialog, "2")->click(); }
+void clickOk(QDialog& dialog) {
+    child<QPushButton>(dialog, "1")->click();
+}
+void clickCancel(QDialog& dialog) {
+    child<QPushButton>(dialog, "2")->click();
+}
 
 TEST(ExchangeOptionDialogsTest, DxfInputTakesAnyAngle) {
     QxReadDxfSetupForm form;
@@ -47,7 +51,8 @@ TEST(ExchangeOptionDialogsTest, DxfInputTakesAnyAngle) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("DXF読み込みの設定"));
     EXPECT_EQ(child<QRadioButton>(dialog, "1768")->text(), QStringLiteral("直線で分割して近似"));
     EXPECT_EQ(child<QRadioButton>(dialog, "1767")->text(), QStringLiteral("円弧図形を作成"));
-    EXPECT_EQ(child<QCheckBox>(dialog, "2348")->text(), QStringLiteral("上方向をＹ軸からＺ軸に変更"));
+    EXPECT_EQ(child<QCheckBox>(dialog, "2348")->text(),
+              QStringLiteral("上方向をＹ軸からＺ軸に変更"));
     EXPECT_EQ(child<QLineEdit>(dialog, "1309")->text(), QStringLiteral("10"));
     ASSERT_NE(dialog.findChild<QGroupBox*>(), nullptr);
     EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), QStringLiteral("円弧の読み取り方法"));
@@ -105,9 +110,9 @@ TEST(ExchangeOptionDialogsTest, InputDialogsIdsCaptionsAndChecks) {
         EXPECT_TRUE(form.topYtoZ);
         EXPECT_FALSE(form.polygonsByTMesh);
     }
-    for (const auto format : {QxReadFileCommonSetupForm::Format::threeDs,
-                              QxReadFileCommonSetupForm::Format::stl,
-                              QxReadFileCommonSetupForm::Format::iges}) {
+    for (const auto format :
+         {QxReadFileCommonSetupForm::Format::threeDs, QxReadFileCommonSetupForm::Format::stl,
+          QxReadFileCommonSetupForm::Format::iges}) {
         QxReadFileCommonSetupForm form(format);
         QxReadFileCommonSetupDlg dialog(form);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("744"));
