@@ -23,29 +23,33 @@ std::vector<std::string> readAllLines(const std::string& path, QxTextLineOptions
     return lines;
 }
 
-using Lines = std::vector<std::string>;
-using Ends = QxTextLineOptions::LineEnds;
+using LineReaderLines = std::vector<std::string>;
+using LineReaderEnds = QxTextLineOptions::LineEnds;
 
 TEST(TextLineReaderTest, LineEndsOfTextModeAndOfAnySystem) {
     const struct {
         const char* label;
         std::string bytes;
-        Ends ends;
+        LineReaderEnds ends;
         bool keepLineEnd;
-        Lines lines;
+        LineReaderLines lines;
     } cases[] = {
-        {"LF", "a\nb\n", Ends::textMode, false, {"a", "b"}},
-        {"CR LF folded", "a\r\nb\r\n", Ends::textMode, false, {"a", "b"}},
-        {"CR LF kept as LF", "a\r\nb", Ends::textMode, true, {"a\n", "b"}},
-        {"CR alone is text", "a\rb\n", Ends::textMode, false, {"a\rb"}},
-        {"CR ends a line", "a\rb\rc", Ends::anyLineEnd, false, {"a", "b", "c"}},
-        {"mixed ends", "a\r\nb\nc\r\rd", Ends::anyLineEnd, false, {"a", "b", "c", "", "d"}},
-        {"empty lines", "\n\nx", Ends::textMode, false, {"", "", "x"}},
-        {"no line end at the end", "last", Ends::textMode, false, {"last"}},
-        {"empty file", "", Ends::textMode, false, {}},
+        {"LF", "a\nb\n", LineReaderEnds::textMode, false, {"a", "b"}},
+        {"CR LF folded", "a\r\nb\r\n", LineReaderEnds::textMode, false, {"a", "b"}},
+        {"CR LF kept as LF", "a\r\nb", LineReaderEnds::textMode, true, {"a\n", "b"}},
+        {"CR alone is text", "a\rb\n", LineReaderEnds::textMode, false, {"a\rb"}},
+        {"CR ends a line", "a\rb\rc", LineReaderEnds::anyLineEnd, false, {"a", "b", "c"}},
+        {"mixed ends",
+         "a\r\nb\nc\r\rd",
+         LineReaderEnds::anyLineEnd,
+         false,
+         {"a", "b", "c", "", "d"}},
+        {"empty lines", "\n\nx", LineReaderEnds::textMode, false, {"", "", "x"}},
+        {"no line end at the end", "last", LineReaderEnds::textMode, false, {"last"}},
+        {"empty file", "", LineReaderEnds::textMode, false, {}},
         {"CR LF split over reads",
          std::string(65535, 'x') + "\r\ny",
-         Ends::textMode,
+         LineReaderEnds::textMode,
          false,
          {std::string(65535, 'x'), "y"}},
     };
@@ -66,13 +70,13 @@ TEST(TextLineReaderTest, LongLinesAreSplitLikeFgetsOrCut) {
     fgets.maxLineLength = 4;
     // "abcd" fills the buffer: its LF comes alone, as fgets gives it.
     EXPECT_EQ(readAllLines(writeExchangeFile(folder, "a.txt", "abc\nabcd\nabcdefghij\n"), fgets),
-              (Lines{"abc\n", "abcd", "\n", "abcd", "efgh", "ij\n"}));
+              (LineReaderLines{"abc\n", "abcd", "\n", "abcd", "efgh", "ij\n"}));
 
     QxTextLineOptions cut;
     cut.maxLineLength = 3;
     cut.longLines = QxTextLineOptions::LongLines::cut;
     EXPECT_EQ(readAllLines(writeExchangeFile(folder, "b.txt", "abcdef\nxy\r\nabc\n"), cut),
-              (Lines{"abc", "xy", "abc"}));
+              (LineReaderLines{"abc", "xy", "abc"}));
 
     // A line of a million characters never grows past the cap.
     QxTextLineReader reader(cut);
