@@ -128,6 +128,7 @@ TEST_F(ExchangeStartupTest, ThreeDsTypeOpensTheCommonInputDialog) {
 TEST_F(ExchangeStartupTest, CsvPointsExportFromTheMenuThroughTheSaveDialog) {
     start();
     CMy3DViewDoc& document = *app.document;
+    document.resetMaterials();
     QxMaterial* material = document.getMaterialList().front();
     document.getFigureList().push_back(new QxPointFigure(Qx3DPoint(1.0 / 3.0, 0.1, 2), material));
     document.updateFigureStatistics();
