@@ -15,7 +15,7 @@
 #include "app/CMainFrameMotionOperations.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
-#include "app/dialogs/QxExchangeOptionDlgs.h"
+#include "app/QxExchangeOptionDialogs.h"
 #include "app/dialogs/QxGroupJointDlgs.h"
 #include "app/dialogs/QxJointPlacementDlgs.h"
 #include "app/dialogs/QxInverseKinematicsDlg.h"

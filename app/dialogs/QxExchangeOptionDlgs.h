@@ -126,13 +126,6 @@ private:
     QListWidget* names_;
 };
 
-// Registers the open dialog's option dialogs of types 3 … 9 and installs
-// dialog 749 for the readers' finishing steps; `parent` is the dialogs'
-// parent when the caller names none.
-void installExchangeOptionDialogs(QWidget* parent);
-// Unbinds them again.
-void removeExchangeOptionDialogs();
-
 // The option dialog behind an export's save dialog "設定..." button, with
 // its form filled from `options`; no dialog for QxExportOptionDialog::none.
 class QxExportOptionDialogHolder {
