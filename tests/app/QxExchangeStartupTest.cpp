@@ -152,7 +152,7 @@ TEST_F(ExchangeStartupTest, CsvPointsExportFromTheMenuThroughTheSaveDialog) {
         }
         settingsButton = save->findChild<QPushButton*>(QStringLiteral("1861")) != nullptr;
         save->selectFile(path);
-        save->accept();
+        static_cast<QDialog*>(save)->accept();
     });
     ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));
     EXPECT_TRUE(answer.answered);
