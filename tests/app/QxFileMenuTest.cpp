@@ -238,11 +238,9 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsInOrderWithTheExportSubmenuAndTheRe
         QStringLiteral("-"),
         QStringLiteral("上書き保存(&S)..."),
         QStringLiteral("名前をつけて保存(&A)..."),
-        QStringLiteral("書き出し(&U)>選択された図形の書き出し(&O)..."),
-        QStringLiteral("書き出し(&U)>点の書き出し(&P)..."),
-        QStringLiteral("書き出し(&U)>線の書き出し(L)..."),
-        QStringLiteral("書き出し(&U)>面の書き出し(&F)..."),
-        QStringLiteral("書き出し(&U)>選択された図形の頂点の書き出し(&V)..."),
+        QStringLiteral("書き出し(&U)>選択された図形の書き出し(&O)...,点の書き出し(&P)...,"
+                       "線の書き出し(L)...,面の書き出し(&F)...,"
+                       "選択された図形の頂点の書き出し(&V)..."),
         QStringLiteral("-"),
         QStringLiteral("保存の設定(&P)..."),
         QStringLiteral("-"),
