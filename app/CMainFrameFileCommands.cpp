@@ -7,7 +7,9 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxRecentFileMenu.h"
 #include "document/CMy3DViewDoc.h"
+#include "exchange/QxExchangeReaders.h"
 #include "exchange/QxFileMenuCommands.h"
+#include "exchange/csv/QxCsvExport.h"
 #include "view/QxCommandRegistry.h"
 
 #include <cstddef>
@@ -37,6 +39,20 @@ void CMainFrame::registerFileCommands() {
                   [document] {
                       return QxCommandState{canExportSelection(*document), false};
                   }});
+
+    // The exchange formats: their readers in the loader's table and the CSV
+    // exports (their enable rules come with the document's frame commands).
+    registerExchangeReaders();
+    const auto addCsvExport = [&registry, document](int id, const char16_t* menuText,
+                                                    void (*handler)(CMy3DViewDoc&)) {
+        registry.add({id, menuText, u"", commandCaptionFromMenuText(menuText), "",
+                      [document, handler] { handler(*document); }, nullptr});
+    };
+    addCsvExport(QxCsvCommand::exportPoints, u"点の書き出し(&P)...", &OnFileExportCsvPoints);
+    addCsvExport(QxCsvCommand::exportLines, u"線の書き出し(L)...", &OnFileExportCsvLines);
+    addCsvExport(QxCsvCommand::exportFaces, u"面の書き出し(&F)...", &OnFileExportCsvFaces);
+    addCsvExport(QxCsvCommand::exportSelectedVertices, u"選択された図形の頂点の書き出し(&V)...",
+                 &OnFileExportSelectedVertices);
 
     // The entries take their texts from the recent list when the menu opens
     // (every visit of the update rules refreshes them).

@@ -1,0 +1,11 @@
+// The start-up binding of the exchange formats' readers: one line per
+// format.
+
+#include "exchange/QxExchangeReaders.h"
+
+#include "document/QxFileReaderTable.h"
+#include "exchange/csv/QxCsvReader.h"
+
+void registerExchangeReaders() {
+    registerFileReader(QxFileKind::csv, &readCsvFile);
+}
