@@ -9,6 +9,17 @@
 
 #include <string>
 
+namespace {
+
+// Appends a decimal number; built by appending, since GCC 12 reports a false
+// overlap (-Wrestrict) for chains of u16string concatenations.
+void appendNumber(std::u16string& out, unsigned value) {
+    const std::string digits = std::to_string(value);
+    out.append(digits.begin(), digits.end());
+}
+
+} // namespace
+
 
 QxMaterial* CMy3DViewDoc::getMaterialByColor(std::uint32_t colour, bool addToDocument,
                                              bool recordUndo) {
