@@ -17,6 +17,7 @@
 #include "geometry/QxPointList.h"
 #include "interaction/QxMakeCurveForm.h"
 #include "interaction/QxMakePolylineFromCurveForm.h"
+#include "nurbs/QxNurbsCurve.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
