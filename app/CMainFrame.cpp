@@ -36,6 +36,7 @@
 #include "app/QxMainMenu.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
 #include "app/CMainFrameDefaultOperationCommand.h"
+#include "app/CMainFrameStlCommands.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
 #include "app/QxToolBarThemes.h"
@@ -327,6 +328,8 @@ void CMainFrame::registerFrameCommands() {
     registerMetaballSurfaceCommands(registry, doc);
     // The main bar's default-operation button.
     registerDefaultOperationCommand(registry, *manager);
+    // The STL export and the texture over all faces.
+    registerStlExchangeCommands(registry, doc);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "app/QxMainMenuDocumentCurvesBasics.h"
 #include "app/QxMainMenuDocumentCurvesSurfaceEdit.h"
 #include "app/QxMainMenuDocumentCurvesShaping.h"
+#include "app/QxMainMenuStlExchange.h"
 
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/csv/QxCsvExport.h"
@@ -184,6 +185,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : metaballSurfaceMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : deformOperationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : toolWindowMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : stlExchangeMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

@@ -5,7 +5,9 @@
 
 #include "document/QxFileReaderTable.h"
 #include "exchange/csv/QxCsvReader.h"
+#include "exchange/stl/QxStlReader.h"
 
 void registerExchangeReaders() {
     registerFileReader(QxFileKind::csv, &readCsvFile);
+    registerFileReader(QxFileKind::stl, &readStlFile);
 }

@@ -1,0 +1,80 @@
+// The ASCII STL line reader.
+
+#include "exchange/stl/QxStlReadBuffer.h"
+
+#include "exchange/common/QxExchangeNumbers.h"
+
+#include <cstring>
+
+QxStlReadBuffer::QxStlReadBuffer(std::FILE* file, std::size_t capacity)
+    : file_(file), buffer_(capacity == 0 ? 1 : capacity) {}
+
+bool QxStlReadBuffer::peekByte(char& out) {
+    if (next_ == valid_) {
+        next_ = 0;
+        valid_ = file_ == nullptr ? 0 : std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (valid_ == 0)
+            return false;
+    }
+    out = buffer_[next_];
+    return true;
+}
+
+bool QxStlReadBuffer::nextByte(char& out) {
+    if (!peekByte(out))
+        return false;
+    ++next_;
+    ++consumed_;
+    return true;
+}
+
+bool QxStlReadBuffer::readLine(char (&line)[kStlLineCapacity]) {
+    std::size_t length = 0;
+    char c = 0;
+    while (nextByte(c)) {
+        if (c == '\n' || c == '\r') {
+            char following = 0;
+            if (c == '\r' && peekByte(following) && following == '\n')
+                nextByte(following);
+            line[length] = '\0';
+            return true;
+        }
+        if (length + 1 < kStlLineCapacity)
+            line[length++] = c;
+    }
+    line[0] = '\0';
+    return false;
+}
+
+bool QxStlReadBuffer::readNonBlankLine(char (&line)[kStlLineCapacity]) {
+    while (readLine(line)) {
+        for (const char* p = line; *p != '\0'; ++p)
+            if (*p != ' ' && *p != '\t')
+                return true;
+    }
+    return false;
+}
+
+bool QxStlReadBuffer::readVertexLine(double& x, double& y, double& z) {
+    x = y = z = 0.0;
+    char line[kStlLineCapacity];
+    if (!readNonBlankLine(line))
+        return false;
+    double* const targets[3] = {&x, &y, &z};
+    int field = 0;
+    const char* p = line;
+    while (*p != '\0' && field < 4) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (*p == '\0')
+            break;
+        const char* end = p;
+        while (*end != '\0' && *end != ' ' && *end != '\t')
+            ++end;
+        if (field > 0)
+            *targets[field - 1] = parseExchangeDouble(std::string_view(p, static_cast<std::size_t>(end - p)));
+        ++field;
+        p = end;
+    }
+    return field == 4;
+}

@@ -1,0 +1,210 @@
+// The STL reader: the binary rule, the two reading paths and the figure.
+
+#include "exchange/stl/QxStlReader.h"
+
+#include "document/QxFileProgressSink.h"
+#include "document/QxFileReaderTable.h"
+#include "document/QxMeshConversion.h"
+#include "document/QxNativeFileContext.h"
+#include "exchange/stl/QxStlAddTrianglesJob.h"
+#include "exchange/stl/QxStlReadBuffer.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr char16_t kStlUnexpectedError[] = u"Unexpected error.";
+constexpr std::uint64_t kStlRecordBytes = 50;
+constexpr std::uint64_t kStlHeaderBytes = 84;
+// Records read from the file at once on the binary path.
+constexpr std::size_t kStlRecordsPerRead = 8192;
+constexpr std::uint64_t kStlProgressStride = 5'000'000;
+
+struct StlFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using StlFile = std::unique_ptr<std::FILE, StlFileCloser>;
+
+std::u16string stlDecimal(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The dialog's text and bar, rebuilt only every 5,000,000 bytes.
+class StlProgress {
+public:
+    StlProgress(QxFileProgressSink* sink, std::uint64_t fileSize) : sink_(sink), size_(fileSize) {}
+
+    void at(std::uint64_t position) {
+        if (sink_ == nullptr || position <= kStlProgressStride * step_)
+            return;
+        ++step_;
+        sink_->setText(stlDecimal(position) + u" / " + stlDecimal(size_) + u"バイト");
+        if (size_ > 0)
+            sink_->setProgress(static_cast<int>(std::min<std::uint64_t>(position * 100 / size_, 100)));
+    }
+
+private:
+    QxFileProgressSink* sink_;
+    std::uint64_t size_;
+    std::uint64_t step_ = 0;
+};
+
+float stlFloatAt(const unsigned char* p) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                               static_cast<std::uint32_t>(p[2]) << 16 |
+                               static_cast<std::uint32_t>(p[3]) << 24;
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+Qx3DPoint stlCornerAt(const unsigned char* p) {
+    return {stlFloatAt(p), stlFloatAt(p + 4), stlFloatAt(p + 8)};
+}
+
+// Reads the records into the mesh; false when stopped. A record the file no
+// longer holds (it shrank since it was measured) ends the reading.
+bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& mesh,
+                          QxFileReadContext& context, StlProgress& progress) {
+    mesh.reserve(static_cast<int>(std::min<std::uint64_t>(count, 1u << 24)));
+    std::vector<unsigned char> block(kStlRecordsPerRead * kStlRecordBytes);
+    std::uint64_t done = 0;
+    while (done < count) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kStlRecordsPerRead));
+        const std::size_t got = std::fread(block.data(), kStlRecordBytes, wanted, file);
+        for (std::size_t r = 0; r < got; ++r) {
+            const unsigned char* record = block.data() + r * kStlRecordBytes;
+            mesh.addTriangle(Qx3DTriangle(stlCornerAt(record + 12), stlCornerAt(record + 24),
+                                          stlCornerAt(record + 36)),
+                             1e-08);
+            ++done;
+            progress.at(kStlHeaderBytes + kStlRecordBytes * done);
+            if (context.stopped())
+                return false;
+        }
+        if (got < wanted)
+            break;
+    }
+    return true;
+}
+
+// Parses the facets while the pool's worker adds them; false when stopped.
+// Rethrows a failure of the parser or of a job once the pool is idle.
+bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
+                         StlProgress& progress) {
+    QxStlReadBuffer buffer(file);
+    std::atomic<bool> jobFailed{false};
+    QxThreadPool pool(1, 1);
+    const bool read = readStlAsciiFacets(
+        buffer,
+        [&](std::vector<Qx3DTriangle>&& batch) {
+            pool.addJob(std::make_unique<QxStlAddTrianglesJob>(mesh, std::move(batch),
+                                                               context.stopRequested, &jobFailed));
+        },
+        [&](std::uint64_t consumed) {
+            progress.at(consumed);
+            return context.stopped();
+        });
+    // Every queued job has run before the mesh is touched again.
+    pool.wait();
+    return read;
+}
+
+} // namespace
+
+bool isBinaryStlSize(std::uint32_t count, std::uint64_t fileSize) {
+    return kStlHeaderBytes + kStlRecordBytes * std::uint64_t{count} == fileSize;
+}
+
+bool readStlAsciiFacets(QxStlReadBuffer& buffer,
+                        const std::function<void(std::vector<Qx3DTriangle>&&)>& handOver,
+                        const std::function<bool(std::uint64_t consumed)>& step) {
+    char line[kStlLineCapacity];
+    std::vector<Qx3DTriangle> batch;
+    batch.reserve(kStlAsciiBatchTriangles);
+    if (buffer.readNonBlankLine(line)) {
+        for (;;) {
+            if (!buffer.readNonBlankLine(line) || !buffer.readNonBlankLine(line))
+                break;
+            Qx3DPoint corners[3];
+            bool complete = true;
+            for (Qx3DPoint& corner : corners)
+                if (!buffer.readVertexLine(corner.x, corner.y, corner.z)) {
+                    complete = false;
+                    break;
+                }
+            if (!complete)
+                break;
+            batch.emplace_back(corners[0], corners[1], corners[2]);
+            if (batch.size() == kStlAsciiBatchTriangles) {
+                handOver(std::move(batch));
+                batch = {};
+                batch.reserve(kStlAsciiBatchTriangles);
+            }
+            if (!buffer.readNonBlankLine(line) || !buffer.readNonBlankLine(line))
+                break;
+            if (step(buffer.consumed()))
+                return false;
+        }
+    }
+    handOver(std::move(batch));
+    return true;
+}
+
+bool readStlFile(QxFileReadContext& context) {
+    StlFile file(std::fopen(context.path.c_str(), "rb"));
+    if (!file)
+        return false;
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) != 0)
+        return false;
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    try {
+        StlProgress progress(context.progress, context.byteSize != 0 ? context.byteSize : fileSize);
+        auto mesh = std::make_unique<QxTriangleMesh>();
+        unsigned char countBytes[4];
+        const bool hasCount = std::fseek(file.get(), 80, SEEK_SET) == 0 &&
+                              std::fread(countBytes, 1, 4, file.get()) == 4;
+        const std::uint32_t count = hasCount ? static_cast<std::uint32_t>(countBytes[0]) |
+                                                   static_cast<std::uint32_t>(countBytes[1]) << 8 |
+                                                   static_cast<std::uint32_t>(countBytes[2]) << 16 |
+                                                   static_cast<std::uint32_t>(countBytes[3]) << 24
+                                             : 0;
+        bool read = false;
+        if (hasCount && isBinaryStlSize(count, fileSize)) {
+            read = readStlBinaryRecords(file.get(), count, *mesh, context, progress);
+        } else {
+            std::rewind(file.get());
+            read = readStlAsciiRecords(file.get(), *mesh, context, progress);
+        }
+        if (!read)
+            return false;
+        mesh->buildTopology();
+        if (context.options.stl.inputTopYtoZ) {
+            Qx3DTMatrix yUpToZUp;
+            mesh->transform(makeYUpToZUpMatrix(yUpToZUp));
+            mesh->updateBoundingBox();
+        }
+        auto figure = std::make_unique<QxTriangleMeshFigure>();
+        figure->smoothShading = false;
+        figure->setMaterial(context.firstMaterial);
+        figure->setShape(mesh.release());
+        context.batch.figures.push_back(std::move(figure));
+        return true;
+    } catch (...) {
+        // A partial mesh is no success: nothing is appended.
+        if (!context.stopped() && context.reportErrors)
+            context.messages.push_back({kStlUnexpectedError, false});
+        return false;
+    }
+}

@@ -1,0 +1,293 @@
+// The STL reader: the binary rule (with sizes that wrap in 32 bits), both
+// reading paths, merging tolerances, batches in file order, line ends, the
+// axis change, progress and Cancel.
+
+#include "exchange/stl/QxStlReadBuffer.h"
+#include "exchange/stl/QxStlReader.h"
+#include "tests/exchange/stl_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class StlReaderTest : public ::testing::Test {
+protected:
+    std::string writeBinary(const std::vector<StlCorners>& facets, const std::string& header = "binary") {
+        const std::string path = folder.file("binary.stl");
+        writeWholeFile(path, makeBinaryStl(facets, header));
+        return path;
+    }
+    std::string writeText(const std::string& text, const std::string& name = "ascii.stl") {
+        const std::string path = folder.file(name);
+        writeStlText(path, text);
+        return path;
+    }
+
+    WqzTestFolder folder;
+};
+
+TEST_F(StlReaderTest, BinaryIsChosenBySizeEvenWithSolidHeader) {
+    const std::vector<StlCorners> facets = stlStrip(3);
+    StlReadRun run(writeBinary(facets, "solid looks like text"));
+    ASSERT_TRUE(readStlFile(run.context));
+    ASSERT_NE(run.figure(), nullptr);
+    EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), facets));
+    EXPECT_EQ(run.figure()->getMaterial(), &run.material);
+    EXPECT_FALSE(run.figure()->smoothShading);
+    EXPECT_TRUE(run.messages.empty());
+}
+
+TEST_F(StlReaderTest, BinaryWithoutFacetsGivesAnEmptyMesh) {
+    const std::string path = writeBinary({});
+    ASSERT_EQ(std::filesystem::file_size(path), 84u);
+    StlReadRun run(path);
+    ASSERT_TRUE(readStlFile(run.context));
+    ASSERT_NE(run.figure(), nullptr);
+    EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 0);
+}
+
+TEST_F(StlReaderTest, CountThatWrapsIn32BitsIsReadAsText) {
+    // 84 + 50 * 85899346 is 2^32 + 88: only 32-bit arithmetic would call the
+    // 88-byte file binary and read 85899346 records past its end.
+    std::vector<std::uint8_t> bytes(80, ' ');
+    putLe32(bytes, 85899346u);
+    bytes.insert(bytes.end(), {'x', 'y', 'z', '\n'});
+    ASSERT_EQ(bytes.size(), 88u);
+    EXPECT_FALSE(isBinaryStlSize(85899346u, 88));
+    EXPECT_TRUE(isBinaryStlSize(2u, 184));
+    const std::string path = folder.file("wrap.stl");
+    writeWholeFile(path, bytes);
+    StlReadRun run(path);
+    ASSERT_TRUE(readStlFile(run.context));
+    ASSERT_NE(run.figure(), nullptr);
+    EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 0);
+}
+
+TEST_F(StlReaderTest, AsciiFacetsGoToTheWorkerInBatchesOfAThousandInFileOrder) {
+    const std::vector<StlCorners> facets = stlStrip(2500);
+    const std::string path = writeText(makeAsciiStl(facets));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::size_t> sizes;
+    std::vector<StlCorners> handed;
+    {
+        QxStlReadBuffer buffer(file);
+        EXPECT_TRUE(readStlAsciiFacets(
+            buffer,
+            [&](std::vector<Qx3DTriangle>&& batch) {
+                sizes.push_back(batch.size());
+                for (const Qx3DTriangle& t : batch)
+                    handed.push_back({t.getVertex0(), t.getVertex1(), t.getVertex2()});
+            },
+            [](std::uint64_t) { return false; }));
+    }
+    std::fclose(file);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1000, 1000, 500}));
+    EXPECT_TRUE(sameStlCorners(handed, facets, 0.0));
+
+    StlReadRun run(path);
+    ASSERT_TRUE(readStlFile(run.context));
+    ASSERT_NE(run.figure(), nullptr);
+    EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), facets, 0.0));
+}
+
+TEST_F(StlReaderTest, LineEndsCrLfAndCrLfGiveEqualMeshes) {
+    const std::vector<StlCorners> facets = stlStrip(5);
+    for (const std::string eol : {"\n", "\r", "\r\n"}) {
+        StlReadRun run(writeText(makeAsciiStl(facets, eol)));
+        ASSERT_TRUE(readStlFile(run.context)) << eol.size();
+        ASSERT_NE(run.figure(), nullptr);
+        EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), facets, 0.0))
+            << "line end of " << eol.size() << " bytes, first " << int(eol[0]);
+    }
+}
+
+TEST_F(StlReaderTest, BlankLinesBetweenFacetsArePassedOver) {
+    const std::vector<StlCorners> facets = stlStrip(4);
+    std::string text = makeAsciiStl(facets);
+    for (std::size_t at = text.find("endfacet\n"); at != std::string::npos;
+         at = text.find("endfacet\n", at + 12))
+        text.insert(at + 9, " \t\n\n");
+    StlReadRun run(writeText(text));
+    ASSERT_TRUE(readStlFile(run.context));
+    EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), facets, 0.0));
+}
+
+TEST_F(StlReaderTest, MalformedTextEndsReadingWithTheFacetsBefore) {
+    const std::vector<StlCorners> facets = stlStrip(3);
+    std::string text = makeAsciiStl(facets);
+    text += "facet normal 0 0 1\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8\nendloop\nendfacet\n";
+    text += makeAsciiStl(stlStrip(2)); // never reached
+    StlReadRun run(writeText(text));
+    ASSERT_TRUE(readStlFile(run.context));
+    ASSERT_NE(run.figure(), nullptr);
+    EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), facets, 0.0));
+    EXPECT_TRUE(run.messages.empty());
+}
+
+TEST_F(StlReaderTest, BinaryMergesCornersWithinTheTolerancePlainTextOnlyIdenticalOnes) {
+    // Two facets sharing an edge whose ends differ by 1e-9 in the second.
+    const std::vector<StlCorners> facets = {
+        {Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, 0)},
+        {Qx3DPoint(1, 0, 0), Qx3DPoint(1, 1, 0), Qx3DPoint(1e-9, 1, 0)},
+        {Qx3DPoint(1e-9, 1, 0), Qx3DPoint(1, 1, 0), Qx3DPoint(1e-9, 2, 0)},
+    };
+    // Binary floats hold 1e-9 exactly enough to differ from 0.
+    ASSERT_NE(static_cast<float>(1e-9), 0.0f);
+    StlReadRun binary(writeBinary(facets));
+    ASSERT_TRUE(readStlFile(binary.context));
+    StlReadRun text(writeText(makeAsciiStl(facets)));
+    ASSERT_TRUE(readStlFile(text.context));
+    // Facets 1 and 2 share an edge of identical corners in both formats;
+    // facets 0 and 1 share theirs, (1, 0, 0) to (0, 1, 0) against
+    // (1e-9, 1, 0), only in the binary file: 3 + 1 + 1 vertices there, while
+    // the text file keeps facet 0 apart (3 + 3 + 1).
+    EXPECT_EQ(binary.figure()->getMesh()->getVertexCount(), 5);
+    EXPECT_EQ(text.figure()->getMesh()->getVertexCount(), 7);
+}
+
+TEST_F(StlReaderTest, FacetWithTwoIdenticalCornersAddsNoTriangle) {
+    std::vector<StlCorners> facets = stlStrip(2);
+    facets.push_back({Qx3DPoint(5, 5, 5), Qx3DPoint(5, 5, 5), Qx3DPoint(6, 5, 5)});
+    for (const bool binary : {true, false}) {
+        StlReadRun run(binary ? writeBinary(facets) : writeText(makeAsciiStl(facets)));
+        ASSERT_TRUE(readStlFile(run.context));
+        EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 2) << binary;
+    }
+}
+
+TEST_F(StlReaderTest, TopYtoZTurnsTheCorners) {
+    const std::vector<StlCorners> facets = {{Qx3DPoint(1, 2, 3), Qx3DPoint(4, 2, 3), Qx3DPoint(1, 5, 3)}};
+    for (const bool binary : {true, false}) {
+        StlReadRun run(binary ? writeBinary(facets) : writeText(makeAsciiStl(facets)));
+        run.context.options.stl.inputTopYtoZ = true;
+        ASSERT_TRUE(readStlFile(run.context));
+        const std::vector<StlCorners> turned = {
+            {Qx3DPoint(3, 1, 2), Qx3DPoint(3, 4, 2), Qx3DPoint(3, 1, 5)}};
+        EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), turned)) << binary;
+        double max[3], min[3];
+        run.figure()->getMesh()->getBoundingBox(max[0], max[1], max[2], min[0], min[1], min[2]);
+        EXPECT_DOUBLE_EQ(max[0], 3.0);
+        EXPECT_DOUBLE_EQ(max[1], 4.0);
+        EXPECT_DOUBLE_EQ(min[2], 2.0);
+    }
+}
+
+TEST_F(StlReaderTest, ProgressReportsBytesFromTheFirstTriangle) {
+    const std::string path = writeBinary(stlStrip(2));
+    StlReadRun run(path, 184);
+    ASSERT_TRUE(readStlFile(run.context));
+    ASSERT_EQ(run.progress.texts.size(), 1u);
+    EXPECT_EQ(run.progress.texts[0], u"134 / 184バイト");
+    EXPECT_EQ(run.progress.percents, (std::vector<int>{72}));
+}
+
+TEST_F(StlReaderTest, CancelInTextReadingAppendsNothingAndLeavesNoWorker) {
+    const std::string path = writeText(makeAsciiStl(stlStrip(3000)));
+    const int threadsBefore = processThreadCount();
+    StlReadRun run(path);
+    run.progress.stopAtFirst = &run.stop;
+    EXPECT_FALSE(readStlFile(run.context));
+    EXPECT_TRUE(run.batch.figures.empty());
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(processThreadCount(), threadsBefore);
+}
+
+TEST_F(StlReaderTest, CancelInBinaryReadingAppendsNothing) {
+    StlReadRun run(writeBinary(stlStrip(10)));
+    run.progress.stopAtFirst = &run.stop;
+    EXPECT_FALSE(readStlFile(run.context));
+    EXPECT_TRUE(run.batch.figures.empty());
+}
+
+TEST_F(StlReaderTest, MissingFileFailsWithoutMessage) {
+    StlReadRun run(folder.file("missing.stl"));
+    EXPECT_FALSE(readStlFile(run.context));
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_TRUE(run.batch.figures.empty());
+}
+
+// ---- The line reader ----
+
+class StlReadBufferTest : public ::testing::Test {
+protected:
+    // Lines of `text` read through a buffer of `capacity` bytes.
+    std::vector<std::string> lines(const std::string& text, std::size_t capacity) {
+        const std::string path = folder.file("lines.txt");
+        writeStlText(path, text);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::vector<std::string> out;
+        {
+            QxStlReadBuffer buffer(file, capacity);
+            char line[kStlLineCapacity];
+            while (buffer.readLine(line))
+                out.emplace_back(line);
+        }
+        std::fclose(file);
+        return out;
+    }
+
+    WqzTestFolder folder;
+};
+
+TEST_F(StlReadBufferTest, LineEndsAcrossBufferRefills) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a\nb\rc\r\nd\n", {"a", "b", "c", "d"}},
+        {"a\r\rb\n", {"a", "", "b"}},
+        {"a\nlost", {"a"}},      // a partial last line is lost
+        {"\r\n\r\n", {"", ""}},
+    };
+    for (const Case& c : cases)
+        for (const std::size_t capacity : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kStlReadBufferBytes})
+            EXPECT_EQ(lines(c.text, capacity), c.expected) << c.text << " capacity " << capacity;
+}
+
+TEST_F(StlReadBufferTest, OverlongLineIsCutAndItsRestDropped) {
+    const std::string longLine(1'000'000, 'x');
+    const std::vector<std::string> read = lines(longLine + "\nnext\n", 4096);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0], std::string(kStlLineCapacity - 1, 'x'));
+    EXPECT_EQ(read[1], "next");
+}
+
+TEST_F(StlReadBufferTest, VertexLineFields) {
+    struct Case {
+        std::string line;
+        bool ok;
+        double x, y, z;
+    };
+    const Case cases[] = {
+        {"vertex 1 2 3", true, 1, 2, 3},
+        {"  \t vertex\t1.5   -2e3\t3.25 extra fields", true, 1.5, -2000, 3.25},
+        {"vertex 1 2", false, 1, 2, 0},
+        {"vertex abc 2 3", true, 0, 2, 3},
+        {"vertex 1.5x 2 3", true, 1.5, 2, 3},
+        {"", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file("vertex.txt");
+        writeStlText(path, c.line + "\n");
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        double x = 9, y = 9, z = 9;
+        bool ok;
+        {
+            QxStlReadBuffer buffer(file);
+            ok = buffer.readVertexLine(x, y, z);
+        }
+        std::fclose(file);
+        EXPECT_EQ(ok, c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(x, c.x) << c.line;
+            EXPECT_DOUBLE_EQ(y, c.y) << c.line;
+            EXPECT_DOUBLE_EQ(z, c.z) << c.line;
+        }
+    }
+}
+
+} // namespace
