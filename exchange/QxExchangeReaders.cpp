@@ -5,7 +5,10 @@
 
 #include "document/QxFileReaderTable.h"
 #include "exchange/csv/QxCsvReader.h"
+#include "exchange/obj/QxObjReader.h"
+#include "exchange/options/QxReadErrorImageNames.h"
 
 void registerExchangeReaders() {
     registerFileReader(QxFileKind::csv, &readCsvFile);
+    registerFileReader(QxFileKind::obj, readObjFile, finishReadImageErrors);
 }
