@@ -5,9 +5,12 @@
 
 #include "document/QxFileReaderTable.h"
 #include "exchange/csv/QxCsvReader.h"
+#include "exchange/obj/QxObjReader.h"
+#include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/stl/QxStlReader.h"
 
 void registerExchangeReaders() {
     registerFileReader(QxFileKind::csv, &readCsvFile);
     registerFileReader(QxFileKind::stl, &readStlFile);
+    registerFileReader(QxFileKind::obj, readObjFile, finishReadImageErrors);
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The figure of one OBJ group: a subdivision surface at level 0 whose control
+// faces are the group's polygons, with the materials and texture coordinates
+// of the group's "usemtl" ranges.
+
+#include "exchange/obj/QxObjReadData.h"
+
+#include <memory>
+
+class QxMaterial;
+class QxSDivSurfaceFigure;
+
+// Null when some face names a vertex outside the list, repeats a vertex, or
+// the mesh cannot be built. Only the vertices the faces use become control
+// points, in file order; none is merged with another. The figure gets
+// `firstMaterial`; a range whose name no record has keeps it. With one range
+// its material becomes the figure's, with more each face of a range gets the
+// range's material as its own. Faces of a material with texture layers get
+// one slot per layer kind with the corners' texture coordinates (0, 0 for a
+// corner without one or with an index outside the list).
+std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
+                                                    const QxObjVertexLists& lists,
+                                                    const QxObjGroupFaces& faces,
+                                                    const QxObjMaterialTable& materials);

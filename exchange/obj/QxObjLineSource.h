@@ -1,0 +1,47 @@
+#pragma once
+// The lines of an OBJ or MTL file as the readers take them: read in text mode
+// (CR LF folded to LF), widened (UTF-8 when valid, else CP932), handed out in
+// pieces of at most 2047 characters (a longer line arrives as several pieces,
+// each handled as a line of its own), and split into tokens at blanks, tabs
+// and line feeds.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QxObjLineSource {
+public:
+    // The largest piece, in characters.
+    static constexpr std::size_t maxPiece = 2047;
+
+    QxObjLineSource();
+    ~QxObjLineSource();
+    QxObjLineSource(const QxObjLineSource&) = delete;
+    QxObjLineSource& operator=(const QxObjLineSource&) = delete;
+
+    // False when the path names no regular file that can be opened.
+    bool open(const std::string& path);
+    // The next piece (its line feed kept); false at the end of the file.
+    bool next(std::u16string& piece);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The tokens of a piece, as views into it: runs of characters other than
+// blank, tab and line feed before the piece's first NUL. `tokens` is
+// refilled.
+void splitObjTokens(std::u16string_view piece, std::vector<std::u16string_view>& tokens);
+
+// Numbers as the C runtime reads them: the longest numeric prefix, 0 for no
+// number or one beyond the type's range; a float in single precision.
+float objFloat(std::u16string_view token);
+std::int32_t objInteger(std::u16string_view token);
+
+// The regular file a name in a line refers to, relative to `folder` (UTF-8,
+// ending in "/"), "\\" read as "/" and matched without case where needed;
+// empty when there is none.
+std::string objReferencedFile(const std::string& folder, std::u16string_view name);

@@ -1,0 +1,232 @@
+// The OBJ reader: lines, groups, faces and the end of a read.
+
+#include "exchange/obj/QxObjReader.h"
+
+#include "document/QxFileProgressSink.h"
+#include "document/QxFileReaderTable.h"
+#include "document/QxMeshConversion.h"
+#include "document/QxNativeFileContext.h"
+#include "document/QxSDivConversion.h"
+#include "exchange/obj/QxMtlReader.h"
+#include "exchange/obj/QxObjFigureBuilder.h"
+#include "exchange/obj/QxObjLineSource.h"
+#include "exchange/options/QxReadErrorImageNames.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxException.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+inline constexpr char16_t objCannotOpenMessage[] = u"ファイルが開けません。";
+// The loader's code of a stop request (given up silently).
+inline constexpr int objStopCode = 5;
+
+std::u16string objDecimal(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// One corner index as written: below 0 relative to the `count` items read
+// so far, otherwise 1-based. -1 means none: 0, an empty field, a value beyond
+// the int range (which reads 0) and a relative index before the first item.
+std::int32_t objCornerIndex(std::u16string_view field, std::int64_t count) {
+    const std::int64_t written = objInteger(field);
+    const std::int64_t index = written < 0 ? written + count : written - 1;
+    if (index < 0 || index > std::numeric_limits<std::int32_t>::max())
+        return -1;
+    return static_cast<std::int32_t>(index);
+}
+
+// Field `k` (0-based) of a corner token split at '/', empty fields kept;
+// empty when the token has fewer fields.
+std::u16string_view objCornerField(std::u16string_view token, int k) {
+    for (int i = 0; i < k; ++i) {
+        const std::size_t slash = token.find(u'/');
+        if (slash == std::u16string_view::npos)
+            return {};
+        token.remove_prefix(slash + 1);
+    }
+    return token.substr(0, token.find(u'/'));
+}
+
+class QxObjFileReader {
+public:
+    explicit QxObjFileReader(QxFileReadContext& context) : context_(context) {}
+
+    bool read();
+
+private:
+    // False when the line ends reading.
+    bool handleLine();
+    void addFace();
+    void readLibrary(std::u16string_view name);
+    void closeRange();
+    void finishGroup();
+    void startGroup(std::u16string_view name);
+
+    QxFileReadContext& context_;
+    QxObjLineSource source_;
+    std::u16string piece_;
+    std::vector<std::u16string_view> tokens_;
+    QxObjProgress progress_;
+
+    QxObjVertexLists lists_;
+    QxObjGroupFaces faces_;
+    QxObjMaterialTable materials_;
+    QxObjImageCache images_;
+    std::u16string currentMaterial_;
+    QxGroupNode* currentGroup_ = nullptr;
+};
+
+bool QxObjFileReader::read() {
+    if (!source_.open(context_.path)) {
+        if (context_.reportErrors)
+            context_.messages.push_back({objCannotOpenMessage, true});
+        return false;
+    }
+    QxNativeReadBatch& batch = context_.batch;
+    const std::size_t firstFigure = batch.figures.size();
+    try {
+        while (source_.next(piece_)) {
+            progress_.charactersRead += piece_.size() + 1;
+            reportObjProgress(context_, progress_);
+            if (!piece_.empty() && piece_.front() == u'#')
+                continue;
+            splitObjTokens(piece_, tokens_);
+            if (tokens_.empty())
+                continue;
+            if (!handleLine())
+                break;
+        }
+        finishGroup();
+    } catch (const QxException<int>& e) {
+        // The stop request and the program's own errors: the batch is
+        // dropped by the loader.
+        if (!e.message().empty() && e.code() != objStopCode && context_.reportErrors)
+            context_.messages.push_back({e.message(), false});
+        return false;
+    }
+
+    if (context_.options.obj.inputTopYtoZ) {
+        Qx3DTMatrix m;
+        makeYUpToZUpMatrix(m);
+        for (std::size_t i = firstFigure; i < batch.figures.size(); ++i)
+            batch.figures[i]->transform(m);
+    }
+    // Listed in sorted order by the row's finishing step.
+    if (!images_.failed.empty() && context_.reportErrors)
+        context_.readerData = QxReadImageErrors{
+            std::vector<std::u16string>(images_.failed.begin(), images_.failed.end())};
+    return true;
+}
+
+bool QxObjFileReader::handleLine() {
+    const std::u16string_view keyword = tokens_.front();
+    const std::size_t count = tokens_.size();
+    if (keyword == u"v") {
+        if (count < 4)
+            return false;
+        lists_.positions.push_back(
+            {objFloat(tokens_[1]), objFloat(tokens_[2]), objFloat(tokens_[3])});
+    } else if (keyword == u"vt") {
+        if (count < 3)
+            return false;
+        lists_.texturePoints.push_back({objFloat(tokens_[1]), objFloat(tokens_[2])});
+    } else if (keyword == u"vn") {
+        if (count < 4)
+            return false;
+        ++lists_.normalCount;
+    } else if (keyword == u"f") {
+        if (count < 4)
+            return false;
+        addFace();
+    } else if (keyword == u"mtllib") {
+        if (count >= 2)
+            readLibrary(tokens_[1]);
+    } else if (keyword == u"usemtl") {
+        if (!faces_.empty())
+            closeRange();
+        if (count >= 2)
+            currentMaterial_.assign(tokens_[1]);
+    } else if (keyword == u"g") {
+        finishGroup();
+        startGroup(count >= 2 ? tokens_[1] : std::u16string_view());
+    }
+    return true;
+}
+
+void QxObjFileReader::addFace() {
+    const auto vertexCount = static_cast<std::int64_t>(lists_.positions.size());
+    const auto pointCount = static_cast<std::int64_t>(lists_.texturePoints.size());
+    for (std::size_t k = 1; k < tokens_.size(); ++k) {
+        faces_.vertexIndices.push_back(objCornerIndex(objCornerField(tokens_[k], 0), vertexCount));
+        faces_.texturePointIndices.push_back(
+            objCornerIndex(objCornerField(tokens_[k], 1), pointCount));
+        // The normal index (field 3) names nothing a figure keeps.
+    }
+    faces_.cornerCounts.push_back(static_cast<std::int32_t>(tokens_.size() - 1));
+}
+
+void QxObjFileReader::readLibrary(std::u16string_view name) {
+    const std::string path = objReferencedFile(context_.folder, name);
+    if (!path.empty())
+        readMtlFile(context_, path, materials_, images_);
+}
+
+void QxObjFileReader::closeRange() {
+    faces_.ranges.push_back({currentMaterial_, faces_.faceCount()});
+}
+
+void QxObjFileReader::finishGroup() {
+    if (faces_.empty())
+        return;
+    closeRange();
+    std::unique_ptr<QxModelFigure> figure;
+    if (std::unique_ptr<QxSDivSurfaceFigure> surface =
+            buildObjFigure(context_.firstMaterial, lists_, faces_, materials_)) {
+        if (context_.options.obj.inputPolygonsByTMesh)
+            figure = makeMeshFigureFromFigure(*surface, true);
+        else
+            figure = std::move(surface);
+    }
+    // A group whose figure cannot be built (a face naming a vertex twice or
+    // one that was not read) adds no figure; its node stays.
+    if (figure != nullptr) {
+        if (currentGroup_ != nullptr)
+            currentGroup_->addMember(figure.get(), true);
+        context_.batch.figures.push_back(std::move(figure));
+    }
+    faces_.clear();
+}
+
+void QxObjFileReader::startGroup(std::u16string_view name) {
+    auto node = std::make_unique<QxGroupNode>(std::u16string(name), 0);
+    currentGroup_ = node.get();
+    context_.batch.groups.push_back(std::move(node));
+}
+
+} // namespace
+
+bool readObjFile(QxFileReadContext& context) {
+    QxObjFileReader reader(context);
+    return reader.read();
+}
+
+void reportObjProgress(QxFileReadContext& context, QxObjProgress& progress) {
+    if (context.stopped())
+        throw QxException<int>(std::u16string(), objStopCode);
+    if (progress.charactersRead <= 10000 * progress.nextStep)
+        return;
+    progress.nextStep = progress.charactersRead / 10000 + 1;
+    if (context.progress == nullptr)
+        return;
+    context.progress->setText(objDecimal(progress.charactersRead) + u" / " +
+                              objDecimal(context.byteSize) + u"バイト");
+    if (context.byteSize > 0)
+        context.progress->setProgress(static_cast<int>(
+            std::min<std::uint64_t>(progress.charactersRead * 100 / context.byteSize, 100)));
+}

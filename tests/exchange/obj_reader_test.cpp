@@ -1,0 +1,337 @@
+// The OBJ reader on files written by the tests: corner forms, groups,
+// material ranges, lines that end reading, precision, the up axis, the
+// triangle-mesh option and failures.
+
+#include "tests/exchange/obj_test_support.h"
+
+#include "document/QxFileProgressSink.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The corners and texture slots of control face `face`.
+struct ObjFaceView {
+    std::vector<Qx3DPoint> corners;
+    QxSDivFaceMaterial material;
+    // Slot k's (u, v) per corner; empty when the slot is empty.
+    std::vector<std::vector<std::pair<float, float>>> slots;
+    std::vector<const QxTexture*> slotTextures;
+};
+
+ObjFaceView objFace(QxSDivSurfaceFigure& figure, int face) {
+    ObjFaceView view;
+    QxSDivFaceCorners corners;
+    EXPECT_TRUE(figure.controlMesh()->getFaceVertices(face, corners));
+    for (const Qx3DPoint* p : corners.corners)
+        view.corners.push_back(*p);
+    view.material = corners.material;
+    view.slots.resize(QxSDivSurfaceFigure::kTextureKindCount);
+    view.slotTextures.resize(QxSDivSurfaceFigure::kTextureKindCount, nullptr);
+    for (int k = 0; corners.texCoords != nullptr && k < QxSDivSurfaceFigure::kTextureKindCount; ++k) {
+        const QxTexCoords* set = corners.texCoords[k].get();
+        if (set == nullptr)
+            continue;
+        for (int i = 0; i < set->getLength(); ++i)
+            view.slots[k].emplace_back(set->getU()[i], set->getV()[i]);
+        std::memcpy(&view.slotTextures[k], &set->identifier, sizeof(const QxTexture*));
+    }
+    return view;
+}
+
+const std::string kObjSquare = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+// A library "m.mtl" with material "T" mapping "t.png" (standard kind) and
+// material "P" without maps.
+void writeObjTexturedLibrary(const ObjReadRun& run) {
+    writeObjTestPng(run.folder.file("t.png"));
+    run.write("m.mtl", "newmtl T\nmap_Kd t.png\nnewmtl P\nKd 1 0 0\n");
+}
+
+TEST(ObjReader, VerticesAndFacesGiveOneLevelZeroSurfaceWithoutGroup) {
+    ObjReadRun run;
+    run.write("a.obj", kObjSquare + "f 1 2 3 4\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    ASSERT_EQ(run.batch.figures.size(), 1u);
+    QxSDivSurfaceFigure* figure = run.surface(0);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->level, 0);
+    EXPECT_EQ(figure->getMaterial(), &run.firstMaterial);
+    EXPECT_EQ(figure->getGroup(), nullptr);
+    EXPECT_TRUE(run.batch.groups.empty());
+    ASSERT_EQ(figure->controlMesh()->faceCount, 1);
+    const ObjFaceView face = objFace(*figure, 0);
+    ASSERT_EQ(face.corners.size(), 4u);
+    EXPECT_EQ(face.corners[2], Qx3DPoint(1, 1, 0));
+    EXPECT_TRUE(run.messages.empty());
+}
+
+TEST(ObjReader, CornerFormsNameVerticesAndTextureCoordinates) {
+    struct Case {
+        const char* name;
+        std::string face;
+        std::vector<Qx3DPoint> corners;
+        // Per corner (u, v) of the standard slot; empty: no slot.
+        std::vector<std::pair<float, float>> uv;
+    };
+    const Case cases[] = {
+        {"relative", "f -3 -2 -1", {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0}, {0, 0}, {0, 0}}},
+        {"with texture points", "f 1/1 2/2 3/3", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+         {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 1}}},
+        {"normals only", "f 1//1 2//2 3//3", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+         {{0, 0}, {0, 0}, {0, 0}}},
+        {"relative texture points", "f 1/-3 2/-2 3/-1", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+         {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 1}}},
+        {"texture point outside the list", "f 1/9 2/0 3/-7", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+         {{0, 0}, {0, 0}, {0, 0}}},
+        {"extra fields ignored", "f 1/1/1/5 2/2/2/5 3/3/3/5", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+         {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjReadRun run;
+        writeObjTexturedLibrary(run);
+        run.write("a.obj", "mtllib m.mtl\n" + kObjSquare +
+                               "vt 0.25 0.5\nvt 0.75 0.5\nvt 0.5 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\n"
+                               "usemtl T\n" +
+                               c.face + "\n");
+        ASSERT_TRUE(run.read("a.obj"));
+        ASSERT_EQ(run.batch.figures.size(), 1u);
+        const ObjFaceView face = objFace(*run.surface(0), 0);
+        EXPECT_EQ(face.corners, c.corners);
+        EXPECT_EQ(face.slots[0], c.uv);
+        ASSERT_EQ(run.batch.textures.size(), 1u);
+        EXPECT_EQ(face.slotTextures[0], run.batch.textures[0].get());
+        for (int k = 1; k < QxSDivSurfaceFigure::kTextureKindCount; ++k)
+            EXPECT_TRUE(face.slots[k].empty()) << k;
+    }
+}
+
+TEST(ObjReader, MaterialRangesGiveFigureOrFaceMaterials) {
+    ObjReadRun run;
+    run.write("m.mtl", "newmtl A\nKd 0 1 0\nnewmtl B\n");
+    run.write("a.obj", "mtllib m.mtl\n" + kObjSquare +
+                           // Group 1: "usemtl A" before every face.
+                           "g one\nusemtl A\nf 1 2 3\nf 1 3 4\n"
+                           // Group 2: two faces, then A for the later one.
+                           "g two\nusemtl B\nusemtl\nf 1 2 3\nf 1 3 4\nusemtl A\nf 2 3 4\n"
+                           // Group 3: a name no library defines.
+                           "g three\nusemtl Nowhere\nf 1 2 3\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    ASSERT_EQ(run.batch.figures.size(), 3u);
+    QxMaterial* a = run.material(u"A");
+    QxMaterial* b = run.material(u"B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // One range: the figure takes the material, no face has its own.
+    EXPECT_EQ(run.surface(0)->getMaterial(), a);
+    EXPECT_EQ(objFace(*run.surface(0), 0).material.material, nullptr);
+    EXPECT_EQ(objFace(*run.surface(0), 1).material.material, nullptr);
+    // The current name is not reset by "g": group 2's first range is "B"
+    // ("usemtl" without a name keeps it); the later face gets A.
+    QxSDivSurfaceFigure* second = run.surface(1);
+    EXPECT_EQ(second->getMaterial(), &run.firstMaterial);
+    EXPECT_EQ(objFace(*second, 0).material.material, b);
+    EXPECT_EQ(objFace(*second, 1).material.material, b);
+    EXPECT_EQ(objFace(*second, 2).material.material, a);
+    // An unknown name keeps the first material.
+    EXPECT_EQ(run.surface(2)->getMaterial(), &run.firstMaterial);
+}
+
+TEST(ObjReader, FacesBeforeAnyUsemtlKeepTheFirstMaterialBesideLaterOnes) {
+    ObjReadRun run;
+    run.write("m.mtl", "newmtl A\n");
+    run.write("a.obj", "mtllib m.mtl\n" + kObjSquare + "f 1 2 3\nusemtl A\nf 1 3 4\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    QxSDivSurfaceFigure* figure = run.surface(0);
+    EXPECT_EQ(figure->getMaterial(), &run.firstMaterial);
+    EXPECT_EQ(objFace(*figure, 0).material.material, nullptr);
+    EXPECT_EQ(objFace(*figure, 1).material.material, run.material(u"A"));
+}
+
+TEST(ObjReader, EveryGroupLineMakesANode) {
+    ObjReadRun run;
+    run.write("a.obj", kObjSquare + "f 1 2 3\ng first\ng second\nf 1 3 4\ng\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    ASSERT_EQ(run.batch.groups.size(), 3u);
+    EXPECT_EQ(run.batch.groups[0]->name, u"first");
+    EXPECT_EQ(run.batch.groups[1]->name, u"second");
+    EXPECT_EQ(run.batch.groups[2]->name, u"");
+    EXPECT_EQ(run.batch.groups[0]->getMemberCount(), 0);
+    EXPECT_EQ(run.batch.groups[2]->getMemberCount(), 0);
+    ASSERT_EQ(run.batch.figures.size(), 2u);
+    EXPECT_EQ(run.batch.figures[0]->getGroup(), nullptr);
+    EXPECT_EQ(run.batch.figures[1]->getGroup(), run.batch.groups[1].get());
+    EXPECT_TRUE(run.batch.groups[1]->isMember(run.batch.figures[1].get()));
+    for (const auto& group : run.batch.groups)
+        EXPECT_EQ(group->getParent(), nullptr);
+}
+
+TEST(ObjReader, ShortLinesStopReadingWithSuccess) {
+    for (const char* line : {"v 1 2", "vt 1", "vn 1 2", "f 1 2"}) {
+        SCOPED_TRACE(line);
+        ObjReadRun run;
+        run.write("a.obj", kObjSquare + "g a\nf 1 2 3\n" + line + "\nf 1 3 4\ng b\nv 5 5 5\n");
+        ASSERT_TRUE(run.read("a.obj"));
+        // The faces before the line made their figure; nothing after it was read.
+        ASSERT_EQ(run.batch.figures.size(), 1u);
+        EXPECT_EQ(run.surface(0)->controlMesh()->faceCount, 1);
+        EXPECT_EQ(run.batch.groups.size(), 1u);
+    }
+}
+
+TEST(ObjReader, KeywordsAreCaseSensitiveAndOtherLinesIgnored) {
+    ObjReadRun run;
+    run.write("a.obj", "# comment\n\n   \t\nV 9 9 9\no thing\ns 1\n" + kObjSquare +
+                           "F 1 2\nf 1 2 3\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    ASSERT_EQ(run.batch.figures.size(), 1u);
+    EXPECT_EQ(run.points(0).front(), Qx3DPoint(0, 0, 0));
+}
+
+TEST(ObjReader, CoordinatesKeepSinglePrecisionAndVerticesAreNeverMerged) {
+    ObjReadRun run;
+    // v 5 repeats v 1's place; v 4 is used by no face.
+    run.write("a.obj", "v 0.123456789 0 0\nv 1 0 0\nv 1 1 0\nv 7 7 7\nv 0.123456789 0 0\n"
+                       "f 1 2 3\nf 2 3 5\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    const std::vector<Qx3DPoint> points = run.points(0);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0].x, static_cast<double>(0.123456789f));
+    EXPECT_NE(points[0].x, 0.123456789);
+    EXPECT_EQ(points[3].x, points[0].x);
+    EXPECT_EQ(points[1], Qx3DPoint(1, 0, 0));
+    for (const Qx3DPoint& p : points)
+        EXPECT_NE(p, Qx3DPoint(7, 7, 7));
+}
+
+TEST(ObjReader, GroupWhoseFigureCannotBeBuiltIsSkipped) {
+    for (const char* bad : {"f 1 1 2", "f 1 2 9", "f 0 1 2", "f 1 2 -9", "f 1 2 99999999999"}) {
+        SCOPED_TRACE(bad);
+        ObjReadRun run;
+        run.write("a.obj", kObjSquare + "g a\nf 1 2 3\ng b\nf 1 3 4\n" + bad + "\ng c\nf 2 3 4\n");
+        ASSERT_TRUE(run.read("a.obj"));
+        ASSERT_EQ(run.batch.groups.size(), 3u);
+        ASSERT_EQ(run.batch.figures.size(), 2u);
+        EXPECT_EQ(run.batch.groups[1]->getMemberCount(), 0);
+        EXPECT_EQ(run.batch.figures[1]->getGroup(), run.batch.groups[2].get());
+        EXPECT_TRUE(run.messages.empty());
+    }
+}
+
+TEST(ObjReader, UpAxisOptionTurnsOnlyThisReadsFigures) {
+    ObjReadRun run;
+    run.options.obj.inputTopYtoZ = true;
+    run.write("a.obj", "v 1 2 3\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    EXPECT_EQ(run.points(0)[0], Qx3DPoint(3, 1, 2));
+}
+
+TEST(ObjReader, TriangleMeshOptionGivesTriangleMeshFigures) {
+    ObjReadRun run;
+    run.options.obj.inputPolygonsByTMesh = true;
+    run.write("a.obj", kObjSquare + "g q\nf 1 2 3 4\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    ASSERT_EQ(run.batch.figures.size(), 1u);
+    auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(run.batch.figures[0].get());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getTriangleCount(), 2);
+    EXPECT_EQ(mesh->getGroup(), run.batch.groups[0].get());
+    EXPECT_EQ(mesh->getMaterial(), &run.firstMaterial);
+}
+
+TEST(ObjReader, LineEndsAndLongLinesReadAlike) {
+    const std::string body = kObjSquare + "g a\nf 1 2 3 4\n";
+    std::string crlf;
+    for (const char c : body)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    // A comment of 10^6 characters arrives in pieces; the later pieces are
+    // lines of their own that name no keyword.
+    const std::string longLine = "#" + std::string(1000000, 'x') + "\n" + body;
+    for (const std::string& text : {crlf, longLine, body.substr(0, body.size() - 1)}) {
+        ObjReadRun run;
+        run.write("a.obj", text);
+        ASSERT_TRUE(run.read("a.obj"));
+        ASSERT_EQ(run.batch.figures.size(), 1u);
+        EXPECT_EQ(run.points(0).size(), 4u);
+        EXPECT_EQ(run.batch.groups.at(0)->name, u"a");
+    }
+}
+
+TEST(ObjReader, NamesAreUtf8WhenValidElseCp932) {
+    ObjReadRun run;
+    // "\x8c\x51" is 群 in CP932; the UTF-8 line holds 箱.
+    run.write("a.obj", kObjSquare + "g \xe7\xae\xb1\nf 1 2 3\ng \x8c\x51\nf 1 3 4\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    ASSERT_EQ(run.batch.groups.size(), 2u);
+    EXPECT_EQ(run.batch.groups[0]->name, u"箱");
+    EXPECT_EQ(run.batch.groups[1]->name, u"群");
+}
+
+TEST(ObjReader, FileThatCannotBeOpenedFailsWithAMessage) {
+    ObjReadRun run;
+    EXPECT_FALSE(run.read("missing.obj"));
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0].text, u"ファイルが開けません。");
+    EXPECT_TRUE(run.batch.figures.empty());
+}
+
+// Sets the stop request at the first progress text, as Cancel would.
+class ObjStopAtFirstText : public QxFileProgressSink {
+public:
+    explicit ObjStopAtFirstText(std::atomic<bool>& stop) : stop_(stop) {}
+    void setText(const std::u16string& text) override {
+        texts.push_back(text);
+        stop_ = true;
+    }
+    void setProgress(int percent) override { percents.push_back(percent); }
+    std::vector<std::u16string> texts;
+    std::vector<int> percents;
+
+private:
+    std::atomic<bool>& stop_;
+};
+
+TEST(ObjReader, StopRequestEndsTheReadWithoutMessage) {
+    ObjReadRun run;
+    ObjStopAtFirstText sink(run.stop);
+    run.progress = &sink;
+    std::string text = "mtllib m.mtl\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "v 1.000 2.000 3.000\n";
+    run.write("m.mtl", "newmtl A\n");
+    run.write("a.obj", text + "f 1 2 3\n");
+    EXPECT_FALSE(run.read("a.obj"));
+    EXPECT_TRUE(run.messages.empty());
+    ASSERT_EQ(sink.texts.size(), 1u);
+    // The first line's text: its characters and its line feed.
+    const std::string size = std::to_string(text.size() + 8);
+    EXPECT_EQ(sink.texts[0], u"14 / " + std::u16string(size.begin(), size.end()) + u"バイト");
+}
+
+TEST(ObjReader, ProgressIsReportedAtEveryTenThousandCharacters) {
+    class Recorder : public QxFileProgressSink {
+    public:
+        void setText(const std::u16string& text) override { texts.push_back(text); }
+        void setProgress(int percent) override { percents.push_back(percent); }
+        std::vector<std::u16string> texts;
+        std::vector<int> percents;
+    } sink;
+    ObjReadRun run;
+    run.progress = &sink;
+    std::string text;
+    for (int i = 0; i < 2500; ++i)
+        text += "v 1.000 2.000 3.000\n"; // 20 characters, 21 counted
+    run.write("a.obj", text);
+    ASSERT_TRUE(run.read("a.obj"));
+    // 2500 × 21 = 52500 characters: steps past 0, 10000, ..., 50000.
+    ASSERT_EQ(sink.texts.size(), 6u);
+    EXPECT_EQ(sink.texts[0], u"21 / 50000バイト");
+    EXPECT_EQ(sink.percents.back(), 100);
+}
+
+} // namespace
