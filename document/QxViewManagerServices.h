@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QxCamera;
 class QxImageBuffer;
 class QxInteractionHandler;
 class QxMaterial;
@@ -270,6 +271,20 @@ public:
     }
     virtual void clearGroupListSelection() {}
     virtual std::vector<QxGroupNode*> groupListSelectedNodes() const { return {}; }
+
+    // ---- The main view's camera (the 3DS reader's camera step and writer) ----
+    // Defaults go through getMainInteractionView (QxViewManagerMainCamera.cpp).
+    // The main view's camera; null without a main view.
+    virtual QxCamera* getMainCamera();
+    // The main view's type (6 the freely rotated 3D view); -1 without one.
+    virtual int getMainViewType();
+    // The main view's first view angle in degrees; 0 without a main view.
+    virtual double getMainViewAngle1();
+    // Perspective on or off with the angle (degrees) in the main view; only a
+    // 3D view (type 6) changes.
+    virtual void setMainViewPerspective(bool on, double angleDegrees);
+    // Changes the main view's camera with its drawing stopped.
+    virtual void changeMainCamera(const std::function<void(QxCamera&)>& change);
 
     // The joint the new-group command has added and a placement operation
     // still places; the group list leaves it out while it has no parent.
