@@ -1,6 +1,7 @@
 // The document's materials and group names.
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxColourMaterial.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
@@ -8,42 +9,15 @@
 
 #include <string>
 
-namespace {
-
-// Appends a decimal number; built by appending, since GCC 12 reports a false
-// overlap (-Wrestrict) for chains of u16string concatenations.
-void appendNumber(std::u16string& out, unsigned value) {
-    const std::string digits = std::to_string(value);
-    out.append(digits.begin(), digits.end());
-}
-
-std::unique_ptr<QxMaterial> makeColourMaterial(std::u16string name, std::uint32_t colour) {
-    auto material = std::make_unique<QxMaterial>(std::move(name));
-    material->setAmbient(colour);
-    material->setDiffuse(colour);
-    material->setSpecular(0xFFFFFFu);
-    material->setShininess(40.0f);
-    return material;
-}
-
-} // namespace
 
 QxMaterial* CMy3DViewDoc::getMaterialByColor(std::uint32_t colour, bool addToDocument,
                                              bool recordUndo) {
-    const unsigned red = colour & 0xffu;
-    const unsigned green = (colour >> 8) & 0xffu;
-    const unsigned blue = (colour >> 16) & 0xffu;
-    std::u16string name = u"赤";
-    appendNumber(name, red);
-    name += u"緑";
-    appendNumber(name, green);
-    name += u"青";
-    appendNumber(name, blue);
+    const std::u16string name = colourMaterialName(colour);
     if (addToDocument)
         if (QxMaterial* existing = findMaterialByName(name))
             return existing;
 
-    std::unique_ptr<QxMaterial> material = makeColourMaterial(name, colour & 0xFFFFFFu);
+    std::unique_ptr<QxMaterial> material = makeColourMaterial(colour);
     if (!addToDocument)
         return material.release(); // the caller owns it
 

@@ -25,6 +25,11 @@ public:
     virtual void finish() = 0;
 };
 
+// The option dialog behind the "設定..." button of an export's save dialog:
+// none, STL output (747), the common output dialog (746) over the DXF,
+// Collada, 3DS or VRML block, or IGES output (741).
+enum class QxExportOptionDialog { none, stl, dxf, collada, threeDs, vrml, iges };
+
 class QxDocumentPrompts {
 public:
     enum class Answer { yes, no, cancel };
@@ -90,6 +95,21 @@ public:
     virtual bool startNewProcess(const std::vector<std::string>& paths) {
         (void)paths;
         return false;
+    }
+    // The save dialog of an export over `filter` with `defaultExtension`
+    // (without the dot) added to a name typed without one; like
+    // chooseSavePath it starts in the last folder and remembers the chosen
+    // file's folder. With an option dialog its "設定..." button edits
+    // `options` (OK writes the values, Cancel leaves them), whatever the save
+    // dialog returns. Nothing when cancelled.
+    virtual std::optional<std::string> chooseExportPath(const std::u16string& filter,
+                                                        const std::u16string& defaultExtension,
+                                                        QxExportOptionDialog optionDialog,
+                                                        QxExchangeOptions& options) {
+        (void)defaultExtension;
+        (void)optionDialog;
+        (void)options;
+        return chooseSavePath(filter);
     }
     // "読み込む場所を指定": shows the kept choices (where 0 at the 3D cursor, 1
     // the file's coordinates; how 0 fit the size, 1 position only, 2 keep

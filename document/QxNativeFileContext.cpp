@@ -1,5 +1,6 @@
 #include "document/QxNativeFileContext.h"
 
+#include "document/QxColourMaterial.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
@@ -54,6 +55,23 @@ QxMaterial* QxNativeReadBatch::materialForReference(std::int32_t m) const {
     if (m == 0)
         return defaultMaterial;
     return entryFor(materials, m);
+}
+
+QxMaterial* QxNativeReadBatch::findMaterialByName(const std::u16string& name) const {
+    for (const auto& material : materials)
+        if (material != nullptr && material->name == name)
+            return material.get();
+    for (const auto& [materialName, material] : documentMaterials)
+        if (materialName == name)
+            return material;
+    return nullptr;
+}
+
+QxMaterial* QxNativeReadBatch::getMaterialByColor(std::uint32_t colour) {
+    if (QxMaterial* existing = findMaterialByName(colourMaterialName(colour)))
+        return existing;
+    materials.push_back(makeColourMaterial(colour));
+    return materials.back().get();
 }
 
 QxTexture* QxNativeReadBatch::textureForReference(std::int32_t t) const {

@@ -72,6 +72,9 @@ struct QxNativeReadBatch {
     QxMaterial* defaultMaterial = nullptr;
     // The document's textures by name, for merging (read-only).
     std::vector<std::pair<std::u16string, QxTexture*>> documentTextures;
+    // The document's materials by name, in list order (read-only; filled for
+    // every read).
+    std::vector<std::pair<std::u16string, QxMaterial*>> documentMaterials;
     // Copies of the document's settings the settings chunks read into (only
     // used when applySettings).
     QxRenderSettings renderSettings;
@@ -132,4 +135,14 @@ struct QxNativeReadBatch {
     QxGroupNode* groupForReference(std::int32_t g) const;
     // Part reference: 1..parts.size(); anything else is damage.
     QxPart* partForReference(std::int32_t p) const;
+
+    // ---- Material lookups of the exchange readers ----
+    // The first material named exactly `name`: the batch's new materials
+    // first, then the document's; null when none.
+    QxMaterial* findMaterialByName(const std::u16string& name) const;
+    // The material of a packed colour (red + 256 × green + 65536 × blue),
+    // named "赤r緑g青b" as the document names its colour materials: found by
+    // that name, or made (ambient and diffuse the colour) and appended to
+    // the batch's materials.
+    QxMaterial* getMaterialByColor(std::uint32_t colour);
 };

@@ -97,6 +97,9 @@ QxNativeReadBatch prepareReadBatch(CMy3DViewDoc& document, bool applySettings,
     batch.mergeTextures = mergeTextures;
     const auto& materials = document.getMaterialList();
     batch.defaultMaterial = materials.empty() ? nullptr : materials.front();
+    for (QxMaterial* material : materials)
+        if (material != nullptr)
+            batch.documentMaterials.emplace_back(material->name, material);
     if (mergeTextures)
         for (QxTexture* texture : document.getTextureList())
             batch.documentTextures.emplace_back(texture->name, texture);

@@ -772,6 +772,19 @@ public:
         how = placementChoices.front().second;
         placementChoices.pop_front();
     }
+    // An export's save dialog: records the request, lets `exportOptionsEdit`
+    // play the option dialog, then answers from `savePaths` like
+    // chooseSavePath.
+    std::optional<std::string> chooseExportPath(const std::u16string& filter,
+                                                const std::u16string& defaultExtension,
+                                                QxExportOptionDialog optionDialog,
+                                                QxExchangeOptions& options) override {
+        exportExtensions.push_back(defaultExtension);
+        exportOptionDialogs.push_back(optionDialog);
+        if (exportOptionsEdit)
+            exportOptionsEdit(options);
+        return chooseSavePath(filter);
+    }
 
     // ---- Script ----
     // Each entry is one open dialog's answer; an empty list is Cancel.
@@ -795,7 +808,12 @@ public:
     // Given to every progress window (FakeProgressSession::duringRun).
     std::function<void()> whileProgressRuns;
 
+    // Plays the option dialog of the next export save dialogs (may be empty).
+    std::function<void(QxExchangeOptions&)> exportOptionsEdit;
+
     // ---- Record ----
+    std::vector<std::u16string> exportExtensions;
+    std::vector<QxExportOptionDialog> exportOptionDialogs;
     std::vector<std::u16string> questions;
     std::vector<std::u16string> errors;
     std::vector<std::u16string> messages;

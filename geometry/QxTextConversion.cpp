@@ -1,4 +1,4 @@
-#include "app/QxTextConversion.h"
+#include "geometry/QxTextConversion.h"
 
 #include "geometry/QxUtf8Text.h"
 

@@ -1,6 +1,4 @@
-#include "app/QxTextConversion.h"
-
-#include <QString>
+#include "geometry/QxTextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -8,23 +6,27 @@
 
 namespace {
 
-TEST(TextConversionTest, ValidTextRoundTripsAndMatchesQt) {
-    const std::string cases[] = {
-        "",
-        "plain ASCII",
-        "直方体の追加",
-        "\xF0\x9F\x98\x80 emoji outside the basic plane",
-        std::string("embedded\0nul", 12),
-        "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+TEST(TextConversionTest, ValidTextRoundTrips) {
+    const struct {
+        std::string utf8;
+        std::u16string wide;
+    } cases[] = {
+        {"", u""},
+        {"plain ASCII", u"plain ASCII"},
+        {"直方体の追加", u"直方体の追加"},
+        {"\xF0\x9F\x98\x80 emoji outside the basic plane",
+         u"\xD83D\xDE00 emoji outside the basic plane"},
+        {std::string("embedded\0nul", 12), std::u16string(u"embedded\0nul", 12)},
+        {"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+         u"\x7F\x80\x7FF\x800\xFFFF\xD800\xDC00\xDBFF\xDFFF"},
     };
-    for (const std::string& utf8 : cases) {
-        const std::optional<std::u16string> wide = convertToWide(utf8);
-        ASSERT_TRUE(wide.has_value()) << utf8;
-        const QString qt = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        EXPECT_EQ(*wide, qt.toStdU16String()) << utf8;
+    for (const auto& c : cases) {
+        const std::optional<std::u16string> wide = convertToWide(c.utf8);
+        ASSERT_TRUE(wide.has_value()) << c.utf8;
+        EXPECT_EQ(*wide, c.wide) << c.utf8;
         const std::optional<std::string> back = convertToUtf8(*wide);
-        ASSERT_TRUE(back.has_value()) << utf8;
-        EXPECT_EQ(*back, utf8);
+        ASSERT_TRUE(back.has_value()) << c.utf8;
+        EXPECT_EQ(*back, c.utf8);
     }
 }
 

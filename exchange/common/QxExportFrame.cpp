@@ -1,0 +1,94 @@
+// The shared frame of the export commands.
+
+#include "exchange/common/QxExportFrame.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxTemporaryFiles.h"
+#include "document/QxViewManagerServices.h"
+#include "exchange/QxFileCommandGuards.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+const char16_t* const exportCannotWriteMessage = u"ファイルが書き込みモードで開けません。";
+
+namespace {
+constexpr std::size_t kExportBufferSize = 1 << 16;
+}
+
+QxExportOutput::QxExportOutput(int fd)
+    : fd_(fd), buffer_(new char[kExportBufferSize]), capacity_(kExportBufferSize) {}
+
+void QxExportOutput::drain() {
+    if (used_ > 0 && !failed_ && !writeAll(fd_, buffer_.get(), used_))
+        failed_ = true;
+    used_ = 0;
+}
+
+void QxExportOutput::write(const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    written_ += size;
+    while (size > 0) {
+        if (used_ == capacity_)
+            drain();
+        const std::size_t take = std::min(size, capacity_ - used_);
+        std::memcpy(buffer_.get() + used_, bytes, take);
+        used_ += take;
+        bytes += take;
+        size -= take;
+    }
+}
+
+bool QxExportOutput::flush() {
+    drain();
+    return !failed_;
+}
+
+QxExportOutcome runExportFrame(CMy3DViewDoc& document, const QxExportRequest& request,
+                               const QxExportWriter& writer) {
+    QxViewManagerServices* views = document.viewManager();
+    QxDocumentPrompts* prompts = document.prompts();
+    if (views != nullptr)
+        views->resetInteractionUnlessPersistent();
+    QxUpdateBracket bracket(request.updateBracket ? views : nullptr);
+
+    if (prompts == nullptr)
+        return QxExportOutcome::cancelled;
+    // The dialog edits a copy; the values come back whatever it returns.
+    QxExchangeOptions options = document.exchangeOptions;
+    const std::optional<std::string> chosen = prompts->chooseExportPath(
+        request.filter, request.defaultExtension, request.optionDialog, options);
+    document.exchangeOptions = options;
+    if (!chosen || chosen->empty())
+        return QxExportOutcome::cancelled;
+    const std::string& path = *chosen;
+
+    QxExportWriteResult result = QxExportWriteResult::failed;
+    {
+        QxWaitCursorScope waitCursor(prompts);
+        QxAtomicFileWriter file;
+        if (file.open(path)) {
+            try {
+                QxExportOutput out(file.fd());
+                result = writer(out, path);
+                if (result == QxExportWriteResult::written && !out.flush())
+                    result = QxExportWriteResult::failed;
+            } catch (...) {
+                // Any failure of the writer (memory, a figure's converter).
+                result = QxExportWriteResult::failed;
+            }
+            if (result == QxExportWriteResult::written && !file.commit())
+                result = QxExportWriteResult::failed;
+            if (result != QxExportWriteResult::written)
+                file.discard();
+        }
+    }
+    bracket.close();
+    if (result == QxExportWriteResult::failed)
+        prompts->showError(exportCannotWriteMessage);
+    if (result != QxExportWriteResult::written)
+        return QxExportOutcome::failed;
+    prompts->addRecentFile(path);
+    return QxExportOutcome::written;
+}
