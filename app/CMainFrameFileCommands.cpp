@@ -8,6 +8,7 @@
 #include "app/QxRecentFileMenu.h"
 #include "document/CMy3DViewDoc.h"
 #include "exchange/QxFileMenuCommands.h"
+#include "exchange/threeds/Qx3dsExportCommand.h"
 #include "view/QxCommandRegistry.h"
 
 #include <cstddef>
@@ -37,6 +38,11 @@ void CMainFrame::registerFileCommands() {
                   [document] {
                       return QxCommandState{canExportSelection(*document), false};
                   }});
+
+    // "書き出し(&U)" > "3DS(&3)...".
+    registry.add({Qx3dsCommand::export3ds, u"3DS(&3)...", u"シーンを3DSファイルに書き出します。",
+                  u"3DS書き出し", "", [document] { OnFileExport3ds(*document); },
+                  [document] { return QxCommandState{canExport3ds(*document), false}; }});
 
     // The entries take their texts from the recent list when the menu opens
     // (every visit of the update rules refreshes them).

@@ -21,6 +21,7 @@
 #include "app/QxMainMenuDocumentCurvesShaping.h"
 
 #include "exchange/QxFileMenuCommands.h"
+#include "exchange/threeds/Qx3dsExportCommand.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,6 +59,7 @@ std::vector<QxMenuPlacement> filePlacements() {
         {F::save, {fileMenu}, Bar::main, true},
         {F::saveAs, {fileMenu}, Bar::none, false},
         {F::exportSelection, exportMenu, Bar::none, false},
+        {Qx3dsCommand::export3ds, exportMenu, Bar::none, false},
         {C::saveOptions, {fileMenu}, Bar::none, true},
     };
     for (int i = 0; i < F::recentCount; ++i)

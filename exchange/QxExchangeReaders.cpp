@@ -4,6 +4,8 @@
 #include "exchange/QxExchangeReaders.h"
 
 #include "document/QxFileReaderTable.h"
+#include "exchange/threeds/Qx3dsFileReader.h"
 
 void registerExchangeReaders() {
+    registerFileReader(QxFileKind::threeDs, read3dsFileRow, finish3dsFileRead);
 }

@@ -34,8 +34,18 @@ struct Qx3dsReadResult {
     std::vector<Qx3dsCamera> cameras;
     // Map file names whose image could not be read, each once, sorted.
     std::set<std::u16string> unreadableImages;
+    // The read's messages are shown (the image-name list too).
+    bool reportErrors = true;
 };
 
 // Reads the file named by the context into its batch. False after a failure
 // (its message queued when errors are reported) or a stop request.
 bool read3dsFile(QxFileReadContext& context, Qx3dsReadResult& result);
+
+// The loader's ".3ds" row: reads the file and hands its result to the
+// finishing step.
+bool read3dsFileRow(QxFileReadContext& context);
+// The row's finishing step on the user-interface thread, after the read's
+// batch joined the document: texture display on when the document has
+// textures, the cameras as eye positions, the list of unreadable images.
+void finish3dsFileRead(QxReadFinishContext& finish);

@@ -202,6 +202,7 @@ void Qx3dsReader::turnYUpToZUp() {
 
 bool read3dsFile(QxFileReadContext& context, Qx3dsReadResult& result) {
     result = Qx3dsReadResult{};
+    result.reportErrors = context.reportErrors;
     const Qx3dsBatchMark mark(context.batch);
     try {
         Qx3dsReader reader(context, result);
