@@ -49,8 +49,9 @@ void apply3dsCameras(CMy3DViewDoc& document, const std::vector<QxModelFigure*>& 
     double box[6];
     figuresBox3ds(figures, box);
 
-    QxViewpoint saved;
-    saved.setFromCamera(*views->getMainCamera());
+    // The whole camera is kept (pan included), so the main view looks as
+    // before afterwards.
+    const QxCamera saved = *views->getMainCamera();
     if (!views->getMainCamera()->perspective)
         views->setMainViewPerspective(true,
                                       views->getMainCamera()->perspectiveAngle * k3dsRadiansToDegrees);
@@ -76,7 +77,7 @@ void apply3dsCameras(CMy3DViewDoc& document, const std::vector<QxModelFigure*>& 
         document.getEyePositions().push_back(std::move(eye));
     }
 
-    views->applyViewpointToMainCamera(saved);
+    views->changeMainCamera([&](QxCamera& c) { c = saved; });
     views->set3DViewAngles(saved.viewAngle1, saved.viewAngle2, saved.viewAngle3, false);
     views->refreshEyePositionList();
 }
