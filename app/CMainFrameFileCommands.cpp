@@ -7,8 +7,10 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxRecentFileMenu.h"
 #include "document/CMy3DViewDoc.h"
+#include "exchange/QxExchangeReaders.h"
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/threeds/Qx3dsExportCommand.h"
+#include "exchange/csv/QxCsvExport.h"
 #include "view/QxCommandRegistry.h"
 
 #include <cstddef>
@@ -38,6 +40,20 @@ void CMainFrame::registerFileCommands() {
                   [document] {
                       return QxCommandState{canExportSelection(*document), false};
                   }});
+
+    // The exchange formats: their readers in the loader's table and the CSV
+    // exports (their enable rules come with the document's frame commands).
+    registerExchangeReaders();
+    const auto addCsvExport = [&registry, document](int id, const char16_t* menuText,
+                                                    void (*handler)(CMy3DViewDoc&)) {
+        registry.add({id, menuText, u"", commandCaptionFromMenuText(menuText), "",
+                      [document, handler] { handler(*document); }, nullptr});
+    };
+    addCsvExport(QxCsvCommand::exportPoints, u"点の書き出し(&P)...", &OnFileExportCsvPoints);
+    addCsvExport(QxCsvCommand::exportLines, u"線の書き出し(L)...", &OnFileExportCsvLines);
+    addCsvExport(QxCsvCommand::exportFaces, u"面の書き出し(&F)...", &OnFileExportCsvFaces);
+    addCsvExport(QxCsvCommand::exportSelectedVertices, u"選択された図形の頂点の書き出し(&V)...",
+                 &OnFileExportSelectedVertices);
 
     // "書き出し(&U)" > "3DS(&3)...".
     registry.add({Qx3dsCommand::export3ds, u"3DS(&3)...", u"シーンを3DSファイルに書き出します。",

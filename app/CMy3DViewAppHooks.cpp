@@ -15,6 +15,7 @@
 #include "app/CMainFrameMotionOperations.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxDocumentGroupsDialogs.h"
+#include "app/dialogs/QxExchangeOptionDlgs.h"
 #include "app/dialogs/QxGroupJointDlgs.h"
 #include "app/dialogs/QxJointPlacementDlgs.h"
 #include "app/dialogs/QxInverseKinematicsDlg.h"
@@ -216,9 +217,13 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installDuplicationOperationWindows(dialogParent);
     // The metaball approximation dialog (277).
     installMetaballSurfaceDialogs(dialogParent);
+    // The exchange formats' option dialogs behind the open dialog's
+    // "設定..." and the list of images a read could not load (749).
+    installExchangeOptionDialogs(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeExchangeOptionDialogs();
     removeMetaballSurfaceDialogs();
     removeDuplicationOperationWindows();
     installLoopSurfaceFitHook({});

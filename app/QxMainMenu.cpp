@@ -22,6 +22,7 @@
 
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/threeds/Qx3dsExportCommand.h"
+#include "exchange/csv/QxCsvExport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +60,10 @@ std::vector<QxMenuPlacement> filePlacements() {
         {F::save, {fileMenu}, Bar::main, true},
         {F::saveAs, {fileMenu}, Bar::none, false},
         {F::exportSelection, exportMenu, Bar::none, false},
+        {QxCsvCommand::exportPoints, exportMenu, Bar::none, false},
+        {QxCsvCommand::exportLines, exportMenu, Bar::none, false},
+        {QxCsvCommand::exportFaces, exportMenu, Bar::none, false},
+        {QxCsvCommand::exportSelectedVertices, exportMenu, Bar::none, false},
         {Qx3dsCommand::export3ds, exportMenu, Bar::none, false},
         {C::saveOptions, {fileMenu}, Bar::none, true},
     };

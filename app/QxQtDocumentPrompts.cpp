@@ -3,6 +3,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewFileDialog.h"
 #include "app/QxFileIODlg.h"
+#include "app/dialogs/QxExchangeOptionDlgs.h"
 #include "app/dialogs/QxFileProgressDlg.h"
 #include "app/dialogs/QxImportPositionDlg.h"
 #include "app/dialogs/QxPasteOptionDlg.h"
@@ -234,6 +235,24 @@ std::optional<std::string> QxQtDocumentPrompts::chooseOpenPath(const std::u16str
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
+    const QString path = dialog.selectedFiles().first();
+    rememberFolderOf(path);
+    return path.toUtf8().toStdString();
+}
+
+std::optional<std::string> QxQtDocumentPrompts::chooseExportPath(
+    const std::u16string& filter, const std::u16string& defaultExtension,
+    QxExportOptionDialog optionDialog, QxExchangeOptions& options) {
+    // The option dialog lives as long as the save dialog; its values go back
+    // into the options whatever the save dialog returns.
+    QxExportOptionDialogHolder settings(optionDialog, options, parent_);
+    Qx3DViewFileDialog dialog(false, toQString(defaultExtension), startFolder(), toQString(filter),
+                              settings.dialog(), parent_);
+    dialog.setWindowTitle(QStringLiteral("名前を付けて保存"));
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    settings.store(options);
+    if (!accepted)
+        return std::nullopt;
     const QString path = dialog.selectedFiles().first();
     rememberFolderOf(path);
     return path.toUtf8().toStdString();

@@ -36,6 +36,11 @@ public:
                                              QxExchangeOptions& options) override;
     void chooseImportPlacement(int& where, int& how) override;
     std::optional<std::string> chooseOpenPath(const std::u16string& filter) override;
+    // An export's save dialog with the format's option dialog behind "設定...".
+    std::optional<std::string> chooseExportPath(const std::u16string& filter,
+                                                const std::u16string& defaultExtension,
+                                                QxExportOptionDialog optionDialog,
+                                                QxExchangeOptions& options) override;
     // The program's side of the File menu (QxQtDocumentPromptsFileMenu.cpp):
     // the application's recent list and title, the wait cursor, new processes.
     void addRecentFile(const std::string& path) override;

@@ -4,8 +4,10 @@
 #include "exchange/QxExchangeReaders.h"
 
 #include "document/QxFileReaderTable.h"
+#include "exchange/csv/QxCsvReader.h"
 #include "exchange/threeds/Qx3dsFileReader.h"
 
 void registerExchangeReaders() {
+    registerFileReader(QxFileKind::csv, &readCsvFile);
     registerFileReader(QxFileKind::threeDs, read3dsFileRow, finish3dsFileRead);
 }

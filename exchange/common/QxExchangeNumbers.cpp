@@ -11,13 +11,11 @@
 namespace {
 
 // The C runtime's white space (isspace in the "C" locale).
-template <typename Char>
-bool isNumberBlank(Char c) {
+template <typename Char> bool isNumberBlank(Char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-template <typename Char>
-bool isNumberDigit(Char c) {
+template <typename Char> bool isNumberDigit(Char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -144,8 +142,7 @@ int parseExchangeInt(std::u16string_view text, std::size_t* consumed) {
     return parseInteger(text, consumed);
 }
 
-void appendExchangeNumberG(std::string& out, double value, int precision,
-                           bool threeDigitExponent) {
+void appendExchangeNumberG(std::string& out, double value, int precision, bool threeDigitExponent) {
     if (precision < 1)
         precision = 1;
     if (precision > 17)

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char16_t* const exportCannotWriteMessage = u"ファイルが書き込みモードで開けません。";
 
@@ -45,6 +47,19 @@ bool QxExportOutput::flush() {
     return !failed_;
 }
 
+namespace {
+
+// A file marked read-only (no write permission bit) is never replaced, even
+// by a user whose rights would allow it; nor one the user may not write.
+bool isReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+} // namespace
+
 QxExportOutcome runExportFrame(CMy3DViewDoc& document, const QxExportRequest& request,
                                const QxExportWriter& writer) {
     QxViewManagerServices* views = document.viewManager();
@@ -68,7 +83,7 @@ QxExportOutcome runExportFrame(CMy3DViewDoc& document, const QxExportRequest& re
     {
         QxWaitCursorScope waitCursor(prompts);
         QxAtomicFileWriter file;
-        if (file.open(path)) {
+        if (!isReadOnlyFile(path) && file.open(path)) {
             try {
                 QxExportOutput out(file.fd());
                 result = writer(out, path);

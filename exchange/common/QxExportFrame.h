@@ -73,8 +73,8 @@ enum class QxExportWriteResult {
 // Writes the file's bytes to `out`. `path` is the chosen file's final name
 // (for names derived from it); the document's exchange options hold the
 // dialog's values. An exception counts as `failed`.
-using QxExportWriter = std::function<QxExportWriteResult(QxExportOutput& out,
-                                                         const std::string& path)>;
+using QxExportWriter =
+    std::function<QxExportWriteResult(QxExportOutput& out, const std::string& path)>;
 
 enum class QxExportOutcome { cancelled, written, failed };
 

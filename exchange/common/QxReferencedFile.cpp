@@ -9,17 +9,19 @@
 
 namespace {
 
-bool isRegularFile(const std::string& path) {
+bool isReferencedRegularFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool isFolder(const std::string& path) {
+bool isReferencedFolder(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-char foldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldAsciiCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -62,7 +64,7 @@ std::string resolveReferencedFile(const std::string& folder, std::string_view re
         base.push_back('/');
 
     const std::string exact = base + relative;
-    if (isRegularFile(exact))
+    if (isReferencedRegularFile(exact))
         return exact;
 
     // Component by component; empty components (doubled separators) are
@@ -80,7 +82,8 @@ std::string resolveReferencedFile(const std::string& folder, std::string_view re
         const bool last = i + 1 == components.size();
         const std::string& component = components[i];
         std::string candidate = current + component;
-        const bool exists = last ? isRegularFile(candidate) : isFolder(candidate);
+        const bool exists =
+            last ? isReferencedRegularFile(candidate) : isReferencedFolder(candidate);
         if (!exists) {
             if (component == "." || component == "..")
                 return {};
@@ -88,7 +91,7 @@ std::string resolveReferencedFile(const std::string& folder, std::string_view re
             if (match.empty())
                 return {};
             candidate = current + match;
-            if (last ? !isRegularFile(candidate) : !isFolder(candidate))
+            if (last ? !isReferencedRegularFile(candidate) : !isReferencedFolder(candidate))
                 return {};
         }
         current = last ? candidate : candidate + "/";

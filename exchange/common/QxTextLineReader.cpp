@@ -2,7 +2,9 @@
 
 #include "exchange/common/QxTextLineReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr std::size_t kLineReaderBufferSize = 1 << 16;
@@ -11,16 +13,29 @@ constexpr std::size_t kLineReaderBufferSize = 1 << 16;
 QxTextLineReader::QxTextLineReader(QxTextLineOptions options)
     : options_(options), buffer_(new char[kLineReaderBufferSize]) {}
 
-QxTextLineReader::~QxTextLineReader() { close(); }
+QxTextLineReader::~QxTextLineReader() {
+    close();
+}
 
 bool QxTextLineReader::open(const std::string& path) {
     close();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    // Opened without blocking, so that a FIFO or device named by a hostile
+    // reference cannot stall the read, and refused unless it is a regular
+    // file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
         return false;
     }
     file_ = file;

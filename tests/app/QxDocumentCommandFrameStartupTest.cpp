@@ -95,15 +95,16 @@ TEST_F(DocumentFrameStartupTest, CommandsOfOtherClassesAreKnownWithTheDocumentsR
         ASSERT_NE(command, nullptr) << e.id;
         EXPECT_EQ(command->menuText, e.menuText) << e.id;
         EXPECT_TRUE(command->update) << e.id;
-        if (e.id != 57634 && e.id != 33132) {
-            // Carried out by classes still to come: known, shown disabled.
+        if (e.id == 33215) {
+            // Carried out by a class still to come: known, shown disabled.
             EXPECT_FALSE(command->handler) << e.id;
             EXPECT_FALSE(registry.state(e.id).enabled) << e.id;
+        } else {
+            // The copy, the selection export and the CSV exports have their
+            // handlers.
+            EXPECT_TRUE(command->handler) << e.id;
         }
     }
-    // The copy and the selection export keep their handlers.
-    EXPECT_TRUE(registry.find(57634)->handler);
-    EXPECT_TRUE(registry.find(33132)->handler);
 }
 
 // The main view's camera, the plane through the origin facing it, and the

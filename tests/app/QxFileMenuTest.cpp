@@ -239,6 +239,10 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsInOrderWithTheExportSubmenuAndTheRe
         QStringLiteral("上書き保存(&S)..."),
         QStringLiteral("名前をつけて保存(&A)..."),
         QStringLiteral("書き出し(&U)>選択された図形の書き出し(&O)..."),
+        QStringLiteral("書き出し(&U)>点の書き出し(&P)..."),
+        QStringLiteral("書き出し(&U)>線の書き出し(L)..."),
+        QStringLiteral("書き出し(&U)>面の書き出し(&F)..."),
+        QStringLiteral("書き出し(&U)>選択された図形の頂点の書き出し(&V)..."),
         QStringLiteral("-"),
         QStringLiteral("保存の設定(&P)..."),
         QStringLiteral("-"),
@@ -250,9 +254,12 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsInOrderWithTheExportSubmenuAndTheRe
     prompts->addRecentFile(root.file("a.kme"));
     prompts->addRecentFile(root.file("b&c.kme"));
     QStringList withRecent = withoutRecent;
-    withRecent.insert(11, QStringLiteral("-"));
-    withRecent.insert(12, QxRecentFileMenu::entryText(0, root.file("b&c.kme")));
-    withRecent.insert(13, QxRecentFileMenu::entryText(1, root.file("a.kme")));
+    // (after the save settings: the list's last two entries are the
+    // separator and the exit)
+    const qsizetype recentAt = withoutRecent.size() - 2;
+    withRecent.insert(recentAt, QStringLiteral("-"));
+    withRecent.insert(recentAt + 1, QxRecentFileMenu::entryText(0, root.file("b&c.kme")));
+    withRecent.insert(recentAt + 2, QxRecentFileMenu::entryText(1, root.file("a.kme")));
     EXPECT_EQ(shownItems(fileMenu()), withRecent);
     // Opening the menu keeps it so.
     emit fileMenu().aboutToShow();
