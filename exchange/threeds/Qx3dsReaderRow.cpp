@@ -6,6 +6,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxViewManagerServices.h"
+#include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/threeds/Qx3dsCameraStep.h"
 
 #include <utility>
@@ -29,4 +30,8 @@ void finish3dsFileRead(QxReadFinishContext& finish) {
         document.setTexturesChanged();
     }
     apply3dsCameras(document, finish.figures, result->cameras);
+    // The maps that could not be read, in name order.
+    if (result->reportErrors && !result->unreadableImages.empty())
+        showReadErrorImageNames(std::vector<std::u16string>(result->unreadableImages.begin(),
+                                                            result->unreadableImages.end()));
 }

@@ -5,7 +5,7 @@
 // one more, corner and group face indices beyond their lists, bytes flipped
 // at random (fixed seed). Each copy either reads or fails with one of the
 // reader's messages and an empty batch, and no read allocates more than the
-// cap (measured by the sanitizer runtime's allocation hooks).
+// cap (the largest block, watched through the sanitizer allocator's hooks).
 
 #include "exchange/threeds/Qx3dsFileReader.h"
 #include "exchange/threeds/Qx3dsFileWriter.h"
@@ -17,52 +17,19 @@
 #include "figures/basic/QxLightFigure.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "tests/document/largest_allocation.h"
 #include "tests/exchange/threeds_test_support.h"
 
 #include <fcntl.h>
 
-#include <atomic>
 #include <cstddef>
 #include <random>
 #include <set>
 
-extern "C" {
-// The sanitizer runtime's allocation hooks (weak: absent without it).
-int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
-                                              void (*freeHook)(const volatile void*))
-    __attribute__((weak));
-std::size_t __sanitizer_get_allocated_size(const volatile void* p) __attribute__((weak));
-}
-
 namespace {
 
-// Live and peak bytes allocated while a measured read runs.
-std::atomic<bool> tdsHostileMeasuring{false};
-std::atomic<std::int64_t> tdsHostileLive{0};
-std::atomic<std::int64_t> tdsHostilePeak{0};
-
-void tdsHostileMallocHook(const volatile void*, std::size_t size) {
-    if (!tdsHostileMeasuring.load(std::memory_order_relaxed))
-        return;
-    const std::int64_t live = tdsHostileLive.fetch_add(static_cast<std::int64_t>(size)) +
-                              static_cast<std::int64_t>(size);
-    std::int64_t peak = tdsHostilePeak.load();
-    while (live > peak && !tdsHostilePeak.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void tdsHostileFreeHook(const volatile void* p) {
-    if (p != nullptr && tdsHostileMeasuring.load(std::memory_order_relaxed))
-        tdsHostileLive.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(p)));
-}
-
-bool installTdsHostileHooks() {
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks != nullptr &&
-        __sanitizer_get_allocated_size != nullptr &&
-        __sanitizer_install_malloc_and_free_hooks(tdsHostileMallocHook, tdsHostileFreeHook) != 0;
-    return installed;
-}
+// No single block of a read of these small files may come near this.
+constexpr std::size_t kTdsAllocationCap = std::size_t{16} << 20;
 
 // Where the reader's numbers sit in a file: chunk headers and counts.
 struct TdsField {
@@ -133,13 +100,12 @@ protected:
         batch.textures.clear();
         const std::string path = folder.file("hostile.3ds");
         writeWholeFile(path, bytes);
-        tdsHostileLive = 0;
-        tdsHostilePeak = 0;
-        tdsHostileMeasuring = true;
-        const bool ok = readPath(path);
-        tdsHostileMeasuring = false;
-        const std::int64_t cap = (std::int64_t{16} << 20) + 64 * static_cast<std::int64_t>(bytes.size());
-        EXPECT_LE(tdsHostilePeak.load(), cap) << what;
+        bool ok = false;
+        {
+            LargestAllocationProbe probe;
+            ok = readPath(path);
+            EXPECT_LT(probe.largest(), kTdsAllocationCap) << what;
+        }
         if (ok) {
             ++reads;
             EXPECT_TRUE(messages.empty()) << what;
@@ -152,7 +118,7 @@ protected:
     }
 
     void run(const TdsBytes& valid, unsigned seed) {
-        ASSERT_TRUE(installTdsHostileHooks()) << "the allocation cap needs the sanitizer runtime";
+        ASSERT_TRUE(LargestAllocationProbe::available()) << "the allocation cap needs the sanitizer build";
         check(valid, "valid");
         ASSERT_EQ(failures, 0) << "the fixture itself must read";
         TdsLayout layout;

@@ -5,6 +5,7 @@
 #include "exchange/QxExchangeReaders.h"
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/QxImportPlacement.h"
+#include "exchange/options/QxReadErrorImageNames.h"
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
@@ -177,6 +178,21 @@ TEST_F(ThreeDsLoaderTest, TexturesTurnTextureDisplayOn) {
     ASSERT_TRUE(importFileWithUndo(path, *document));
     EXPECT_EQ(document->getTextureList().size(), 1u);
     EXPECT_TRUE(views.called("setTextureDrawing(true)"));
+}
+
+TEST_F(ThreeDsLoaderTest, UnreadableMapsAreListedAfterASuccessfulReadOnly) {
+    std::vector<std::vector<std::u16string>> shown;
+    setReadErrorImageNamesDialog([&](const QxReadErrorImageNamesForm& form) { shown.push_back(form.names); });
+    TdsChunk mesh(0x4100, {tdsVertices(tdsSquarePoints()), tdsFaces(tdsSquareFaces(), {tdsFaceGroup("B", {})})});
+    TdsChunk file = tdsFile({tdsMaterial("B", {tdsMap(0xA200, "z.jpg")}), tdsMaterial("A", {tdsMap(0xA200, "b.png")}),
+                             tdsMaterial("C", {tdsMap(0xA210, "z.jpg")}), tdsObject("M", mesh)});
+    ASSERT_TRUE(importFileWithUndo(writeFile(file), *document));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<std::u16string>{u"b.png", u"z.jpg"}));
+    file.length = 3;
+    EXPECT_FALSE(importFileWithUndo(writeFile(file, "bad.3ds"), *document));
+    EXPECT_EQ(shown.size(), 1u) << "nothing listed after a failed read";
+    setReadErrorImageNamesDialog({});
 }
 
 } // namespace
