@@ -3,10 +3,12 @@
 #include "document/QxFileProgressSink.h"
 #include "document/QxFileReaderTable.h"
 #include "exchange/common/QxCodePageText.h"
+#include "exchange/common/QxReadProgress.h"
 #include "geometry/QxException.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,10 +16,6 @@ namespace {
 inline constexpr std::uint64_t k3dsProgressStep = 10000;
 // The name buffer of the format: 1,029 bytes and the NUL.
 inline constexpr std::size_t k3dsNameLimit = 1029;
-
-std::u16string asciiToUtf16(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
 
 } // namespace
 
@@ -127,7 +125,6 @@ void Qx3dsInputFile::reportProgress() {
     nextProgress_ = position_ / k3dsProgressStep + 1;
     if (context_.progress == nullptr || size_ == 0)
         return;
-    context_.progress->setText(asciiToUtf16(std::to_string(position_)) + u" / " +
-                               asciiToUtf16(std::to_string(size_)) + u"バイト");
+    context_.progress->setText(readProgressText(position_, size_));
     context_.progress->setProgress(static_cast<int>(std::min<std::uint64_t>(position_ * 100 / size_, 100)));
 }
