@@ -69,10 +69,10 @@ void Qx3dsReader::parse3dsFile() {
     // The file is the main chunk's parent: a main chunk longer than the file
     // is damage.
     const Qx3dsChunkSpan file{0, 0, input_.size()};
-    Qx3dsChunkSpan main;
-    if (!input_.nextSubChunk(file, main))
+    Qx3dsChunkSpan mainChunk;
+    if (!input_.nextSubChunk(file, mainChunk))
         Qx3dsInputFile::failDamaged();
-    read3dsMainChunk(main);
+    read3dsMainChunk(mainChunk);
     turnYUpToZUp();
 }
 

@@ -46,7 +46,7 @@ Qx3dsWriter::Qx3dsWriter(CMy3DViewDoc& document, const std::string& path)
       sdivByLattice_(document.exchangeOptions.threeDs.outputSDivSurfaceByLattice) {}
 
 const std::vector<std::uint8_t>& Qx3dsWriter::write() {
-    const std::size_t main = out_.begin3dsChunk(Qx3dsChunk::main);
+    const std::size_t mainChunk = out_.begin3dsChunk(Qx3dsChunk::main);
     const std::size_t version = out_.begin3dsChunk(Qx3dsChunk::version);
     out_.write3dsDword(3);
     out_.end3dsChunk(version);
@@ -55,7 +55,7 @@ const std::vector<std::uint8_t>& Qx3dsWriter::write() {
     write3dsCameras();
     write3dsFigures();
     out_.end3dsChunk(editor);
-    out_.end3dsChunk(main);
+    out_.end3dsChunk(mainChunk);
     return out_.bytes();
 }
 
