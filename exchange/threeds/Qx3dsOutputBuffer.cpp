@@ -72,5 +72,7 @@ void Qx3dsOutputBuffer::write3dsWordChunk(std::uint16_t id, std::uint16_t value)
 
 std::u16string numbered3dsName(const std::u16string& prefix, int number) {
     const std::string digits = std::to_string(number);
-    return prefix + std::u16string(digits.begin(), digits.end());
+    std::u16string name = prefix;
+    name.append(digits.begin(), digits.end());
+    return name;
 }
