@@ -93,8 +93,9 @@ TEST(ThreeDsAssimpPeerTest, AssimpReadsOurExportAsWritten) {
             << "mesh " << m << " has the vertices we wrote";
         aiString name;
         scene->mMaterials[mesh->mMaterialIndex]->Get(AI_MATKEY_NAME, name);
-        if (positions == expected[1])
+        if (positions == expected[1]) {
             EXPECT_STREQ(name.C_Str(), "Red");
+        }
     }
     const AssimpSceneCounts counts = assimpReadCounts(path);
     EXPECT_EQ(counts.faces, 24u);

@@ -96,8 +96,9 @@ TEST_F(ThreeDsReaderTest, UnusableFacesAndGroupsAreLeftOut) {
         ASSERT_TRUE(read(tdsFile({tdsMaterial("A"), tdsObject("M", c.mesh)}))) << c.what;
         EXPECT_EQ(static_cast<int>(batch.figures.size()), c.figures) << c.what;
         EXPECT_EQ(batch.groups.size(), 1u) << c.what << ": the group stays";
-        if (c.figures > 0)
+        if (c.figures > 0) {
             EXPECT_EQ(meshAt(batch, 0)->getTriangleCount(), c.triangles) << c.what;
+        }
         EXPECT_TRUE(messages.empty()) << c.what;
     }
 }

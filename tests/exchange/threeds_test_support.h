@@ -6,7 +6,11 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "exchange/threeds/Qx3dsFileReader.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
