@@ -13,7 +13,7 @@ namespace {
 
 // Appends a decimal number; built by appending, since GCC 12 reports a false
 // overlap (-Wrestrict) for chains of u16string concatenations.
-void appendGroupNameNumber(std::u16string& out, unsigned value) {
+void appendNumber(std::u16string& out, unsigned value) {
     const std::string digits = std::to_string(value);
     out.append(digits.begin(), digits.end());
 }
@@ -77,7 +77,7 @@ bool CMy3DViewDoc::makeUniqueGroupName(std::u16string& name) const {
     for (unsigned k = 1; taken(candidate); ++k) {
         candidate = name;
         candidate += u"(";
-        appendGroupNameNumber(candidate, k);
+        appendNumber(candidate, k);
         candidate += u")";
     }
     const bool changed = candidate != name;

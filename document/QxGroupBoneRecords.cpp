@@ -24,26 +24,26 @@ enum : std::uint16_t {
 constexpr std::uint64_t jointMatrixBytes = 4 + 12 * 4;
 constexpr std::uint64_t weightedJointBytes = 4 + 4;
 
-void requireBoneRecord(bool ok) {
+void require(bool ok) {
     if (!ok)
         QxWqzFileIO::throwDamaged();
 }
 
-std::uint32_t readBoneRecordCount(QxWqzFileIO& io) {
+std::uint32_t readCount(QxWqzFileIO& io) {
     std::uint32_t n = 0;
-    requireBoneRecord(io.readUInt32(n));
+    require(io.readUInt32(n));
     return n;
 }
 
 float groupBoneRecordsReadFloatValue(QxWqzFileIO& io) {
     float v = 0;
-    requireBoneRecord(io.readFloat(v));
+    require(io.readFloat(v));
     return v;
 }
 
 // Numbers above INT32_MAX become negative and so name nothing.
 std::int32_t readNumber(QxWqzFileIO& io) {
-    return static_cast<std::int32_t>(readBoneRecordCount(io));
+    return static_cast<std::int32_t>(readCount(io));
 }
 
 // A member curve: like a path curve but without the closed flag.
@@ -102,7 +102,7 @@ void writeElementInfluence(QxWqzFileIO& io, const QxControlPointBone* bone,
 }
 
 void readJointMatrices(QxWqzFileIO& io, QxPendingBoneBinding& binding) {
-    const std::uint32_t n = readBoneRecordCount(io);
+    const std::uint32_t n = readCount(io);
     io.requireInChunk(n * jointMatrixBytes);
     binding.jointMatrices.reserve(binding.jointMatrices.size() + n);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -116,13 +116,13 @@ void readJointMatrices(QxWqzFileIO& io, QxPendingBoneBinding& binding) {
 
 void readElementInfluence(QxWqzFileIO& io, QxPendingBoneBinding& binding) {
     QxPendingElementInfluence element;
-    const std::uint32_t count = readBoneRecordCount(io);
+    const std::uint32_t count = readCount(io);
     if (count == 1) {
         element.joints.push_back(readNumber(io));
         element.weights.push_back(1.0f);
     } else {
         float p[3];
-        requireBoneRecord(io.readPoint3(p));
+        require(io.readPoint3(p));
         element.point = {p[0], p[1], p[2]};
         io.requireInChunk(count * weightedJointBytes);
         element.joints.reserve(count);

@@ -44,20 +44,20 @@ constexpr int largestKind = 6;
 // Below this length a direction counts as zero (as the node's setters say).
 constexpr double zeroLength = 5e-5;
 
-void require(bool ok) {
+void requireGroupsData(bool ok) {
     if (!ok)
         QxWqzFileIO::throwDamaged();
 }
 
 float readFloatValue(QxWqzFileIO& io) {
     float v = 0;
-    require(io.readFloat(v));
+    requireGroupsData(io.readFloat(v));
     return v;
 }
 
-std::uint32_t readCount(QxWqzFileIO& io) {
+std::uint32_t readGroupsCount(QxWqzFileIO& io) {
     std::uint32_t n = 0;
-    require(io.readUInt32(n));
+    requireGroupsData(io.readUInt32(n));
     return n;
 }
 
@@ -76,7 +76,7 @@ void writeFloats3(QxWqzFileIO& io, const Qx3DPoint& p) {
 
 bool readFlag(QxWqzFileIO& io) {
     bool b = false;
-    require(io.readBool(b));
+    requireGroupsData(io.readBool(b));
     return b;
 }
 
@@ -100,10 +100,10 @@ std::unique_ptr<QxBSplineCurve> readAnimationCurve(QxWqzFileIO& io, CurveRange& 
         io.enterChunk(header);
         switch (header.tag) {
         case wqzChunkCurveDegree:
-            degree = static_cast<std::int32_t>(readCount(io));
+            degree = static_cast<std::int32_t>(readGroupsCount(io));
             break;
         case curveKeys: {
-            const std::uint32_t n = readCount(io);
+            const std::uint32_t n = readGroupsCount(io);
             io.requireInChunk(std::uint64_t{n} * 6);
             QxChunkHeader key;
             while (io.readChunkHeader(key)) {
@@ -118,7 +118,7 @@ std::unique_ptr<QxBSplineCurve> readAnimationCurve(QxWqzFileIO& io, CurveRange& 
             break;
         }
         case wqzChunkCurveKnots: {
-            const std::uint32_t m = readCount(io);
+            const std::uint32_t m = readGroupsCount(io);
             io.requireInChunk(std::uint64_t{m} * 4);
             knots.resize(m);
             for (double& k : knots)
@@ -272,7 +272,7 @@ void readLegacyAnimation(QxWqzFileIO& io, NodeRead& s) {
 }
 
 void readAnimation(QxWqzFileIO& io, NodeRead& s) {
-    const std::uint32_t n = readCount(io);
+    const std::uint32_t n = readGroupsCount(io);
     io.requireInChunk(std::uint64_t{n} * 6);
     CurveRange range;
     std::vector<std::unique_ptr<QxBSplineCurve>> curves;
@@ -281,7 +281,7 @@ void readAnimation(QxWqzFileIO& io, NodeRead& s) {
     curves.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         QxChunkHeader header;
-        require(io.readChunkHeader(header));
+        requireGroupsData(io.readChunkHeader(header));
         io.enterChunk(header);
         curves.push_back(readAnimationCurve(io, range));
         io.leaveChunk();
@@ -322,14 +322,14 @@ void readPath(QxWqzFileIO& io, NodeRead& s) {
 }
 
 void readKind(QxWqzFileIO& io, NodeRead& s) {
-    const std::uint32_t kind = readCount(io);
+    const std::uint32_t kind = readGroupsCount(io);
     // Every other number would give a joint figure of no known kind.
-    require(kind <= static_cast<std::uint32_t>(largestKind));
+    requireGroupsData(kind <= static_cast<std::uint32_t>(largestKind));
     s.node.setKind(static_cast<int>(kind));
 }
 
 void readParameterList(QxWqzFileIO& io, NodeRead& s) {
-    const std::uint32_t n = readCount(io);
+    const std::uint32_t n = readGroupsCount(io);
     io.requireInChunk(std::uint64_t{n} * 4);
     std::vector<float> values(n);
     for (float& v : values)
@@ -344,7 +344,7 @@ void writeParameterList(QxWqzFileIO& io, const QxGroupNode& n, const Context&) {
 }
 
 void readLimitList(QxWqzFileIO& io, NodeRead& s) {
-    const std::uint32_t n = readCount(io);
+    const std::uint32_t n = readGroupsCount(io);
     io.requireInChunk(std::uint64_t{n} * 8);
     s.node.limitsEnabled = true;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -372,7 +372,7 @@ void writeLimitList(QxWqzFileIO& io, const QxGroupNode& n, const Context&) {
 const NodeField nodeFields[] = {
     {nodeName, nullptr,
      [](QxWqzFileIO& io, const QxGroupNode& n, const Context&) { io.writeString(n.name); },
-     [](QxWqzFileIO& io, NodeRead& s) { require(io.readString(s.node.name)); }},
+     [](QxWqzFileIO& io, NodeRead& s) { requireGroupsData(io.readString(s.node.name)); }},
     {nodeSelectionLock, nullptr,
      [](QxWqzFileIO& io, const QxGroupNode& n, const Context&) { io.writeBool(n.selectionLocked); },
      [](QxWqzFileIO& io, NodeRead& s) { s.node.lockSelection(readFlag(io)); }},
@@ -381,14 +381,14 @@ const NodeField nodeFields[] = {
          io.writeUInt32(static_cast<std::uint32_t>(n.metaballFusion));
      },
      [](QxWqzFileIO& io, NodeRead& s) {
-         s.node.metaballFusion = static_cast<std::int32_t>(readCount(io));
+         s.node.metaballFusion = static_cast<std::int32_t>(readGroupsCount(io));
      }},
     {nodeParent,
      [](const QxGroupNode& n, const Context& c) { return c.groupNumber(n.getParent()) > 0; },
      [](QxWqzFileIO& io, const QxGroupNode& n, const Context& c) {
          io.writeUInt32(static_cast<std::uint32_t>(c.groupNumber(n.getParent())));
      },
-     [](QxWqzFileIO& io, NodeRead& s) { s.parent = readCount(io); }},
+     [](QxWqzFileIO& io, NodeRead& s) { s.parent = readGroupsCount(io); }},
     {nodeKind, isJoint,
      [](QxWqzFileIO& io, const QxGroupNode& n, const Context&) {
          io.writeUInt32(static_cast<std::uint32_t>(n.getKind()));
@@ -496,9 +496,9 @@ void checkParents(const std::vector<std::uint32_t>& parents) {
             const std::uint32_t p = parents[j];
             if (p == 0)
                 break;
-            require(p <= n);
+            requireGroupsData(p <= n);
             j = p - 1;
-            require(state[j] != onPath);
+            requireGroupsData(state[j] != onPath);
         }
         for (std::size_t k : path)
             state[k] = checked;

@@ -57,6 +57,10 @@ std::string resolveReferencedFile(const std::string& folder, std::string_view re
     std::replace(relative.begin(), relative.end(), '\\', '/');
     if (!relative.empty() && relative.front() == '/')
         relative.erase(0, 1);
+    // Doubled separators name nothing more than one.
+    relative.erase(std::unique(relative.begin(), relative.end(),
+                               [](char a, char b) { return a == '/' && b == '/'; }),
+                   relative.end());
     if (relative.empty())
         return {};
     std::string base = folder.empty() ? std::string("./") : folder;
@@ -67,8 +71,7 @@ std::string resolveReferencedFile(const std::string& folder, std::string_view re
     if (isReferencedRegularFile(exact))
         return exact;
 
-    // Component by component; empty components (doubled separators) are
-    // skipped.
+    // Component by component.
     std::vector<std::string> components;
     std::size_t start = 0;
     while (start <= relative.size()) {

@@ -48,8 +48,9 @@ public:
         const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
         // A line over the length limit may give a record per 4094 characters.
         EXPECT_LE(batch.figures.size(), lines + 1 + bytes.size() / 4094) << label;
-        if (!result)
+        if (!result) {
             EXPECT_TRUE(batch.figures.empty()) << label;
+        }
     }
 
     int reads = 0;

@@ -1,6 +1,10 @@
 #pragma once
-// Helpers of the exchange tests: files written into a test folder.
+// Helpers of the exchange tests: files written into a test folder; the
+// complete types a read batch owns, for tests that make one.
 
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxTexture.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <fstream>

@@ -2,6 +2,7 @@
 
 #include "figures/materials/QxMaterial.h"
 #include "tests/document/document_test_support.h"
+#include "tests/exchange/exchange_test_support.h"
 
 #include <gtest/gtest.h>
 
