@@ -128,12 +128,14 @@ TEST(ThreeDsAssimpPeerTest, OurReaderImportsWhatAssimpWrites) {
         if (auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figure.get())) {
             ++meshes;
             triangles += static_cast<std::size_t>(mesh->getTriangleCount());
-            EXPECT_EQ(mesh->getMaterial()->name, u"Stone");
+            // assimp's exporter names the material after the OBJ's, with a
+            // suffix of its own ("Stone_1").
+            EXPECT_EQ(mesh->getMaterial()->name.rfind(u"Stone", 0), 0u);
         }
     EXPECT_EQ(meshes, peer.meshes);
     EXPECT_EQ(triangles, 12u);
     const bool stoneRead = std::any_of(ours.batch.materials.begin(), ours.batch.materials.end(),
-                                       [](const auto& m) { return m->name == u"Stone"; });
+                                       [](const auto& m) { return m->name.rfind(u"Stone", 0) == 0; });
     EXPECT_TRUE(stoneRead);
 }
 

@@ -215,7 +215,8 @@ TEST_F(ThreeDsWriterTest, UngroupedMeshesAreNumberedByEveryMeshWritten) {
     addSquare(1.0, nullptr, addGroup(u"G"));
     addSquare(2.0);
     addSquare(3.0)->setVisible(false);
-    const auto objects = objectsOf(exportAndParse(), 0x4100);
+    const TdsNode parsed = exportAndParse();
+    const auto objects = objectsOf(parsed, 0x4100);
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0]->nameAt(), "PMESH1");
     EXPECT_EQ(objects[1]->nameAt(), "G");
@@ -308,7 +309,8 @@ TEST_F(ThreeDsWriterTest, LightsAreWrittenWithTheirColourTimesPower) {
             delete f;
         document->getFigureList().clear();
         addLight(Qx3DPoint(1, 2, 3), 0xFFFFFF, c.power, kLightPoint);
-        const auto lights = objectsOf(exportAndParse(), 0x4600);
+        const TdsNode parsed = exportAndParse();
+        const auto lights = objectsOf(parsed, 0x4600);
         ASSERT_EQ(lights.size(), 1u) << c.power;
         EXPECT_EQ(lights[0]->nameAt(), "LIGHT1");
         const TdsNode& light = lights[0]->children[0];
@@ -326,7 +328,8 @@ TEST_F(ThreeDsWriterTest, OnlySpotlightsGetTheirConeAndHiddenLightsAreLeftOut) {
     spot->getLight().spotAttenuationStartRatio = 0.4;
     addLight(Qx3DPoint(1, 1, 1), 0xFFFFFF, 1.0, kLightParallel);
     addLight(Qx3DPoint(2, 2, 2), 0xFFFFFF, 1.0, kLightPoint)->setVisible(false);
-    const auto lights = objectsOf(exportAndParse(), 0x4600);
+    const TdsNode parsed = exportAndParse();
+    const auto lights = objectsOf(parsed, 0x4600);
     ASSERT_EQ(lights.size(), 2u);
     EXPECT_EQ(lights[0]->nameAt(), "LIGHT1");
     EXPECT_EQ(lights[1]->nameAt(), "LIGHT2");
@@ -369,7 +372,8 @@ TEST_F(ThreeDsWriterTest, EyePositionsAreCameras) {
     perspective->perspectiveAngle = 25.0;
     document->getEyePositions().push_back(std::move(parallel));
     document->getEyePositions().push_back(std::move(perspective));
-    const auto cameras = objectsOf(exportAndParse(), 0x4700);
+    const TdsNode parsed = exportAndParse();
+    const auto cameras = objectsOf(parsed, 0x4700);
     ASSERT_EQ(cameras.size(), 2u);
     EXPECT_EQ(cameras[0]->nameAt(), "Flat");
     const TdsNode& flat = cameras[0]->children[0];
@@ -390,7 +394,8 @@ TEST_F(ThreeDsWriterTest, MeshesBeyondTheSixteenBitCountsAreLeftOut) {
     QxTriangleMeshFigure* limit = addGrid(255, 128);
     EXPECT_TRUE(exceeds3dsLimits(*large));
     EXPECT_FALSE(exceeds3dsLimits(*limit));
-    const auto objects = objectsOf(exportAndParse(), 0x4100);
+    const TdsNode parsed = exportAndParse();
+    const auto objects = objectsOf(parsed, 0x4100);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->nameAt(), "PMESH1");
     EXPECT_EQ(objects[0]->children[0].child(0x4120)->wordAt(0), 255 * 128 * 2);
