@@ -8,8 +8,6 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTMatrix.h"
-#include "geometry/QxCamera.h"
-#include "interaction/QxInteractionView.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +23,7 @@ class QxAnimationSettings;
 class QxViewpoint;
 class QxUserCoordinateSystem;
 class Qx3DView;
+class QxInteractionView;
 class QxDrawer;
 class QxGroupNode;
 class CMy3DViewDoc;
@@ -271,40 +270,6 @@ public:
     }
     virtual void clearGroupListSelection() {}
     virtual std::vector<QxGroupNode*> groupListSelectedNodes() const { return {}; }
-
-    // ---- The main view's camera (the 3DS reader's camera step and writer) ----
-    // By default through the main view as mouse operations see it.
-    // The main view's camera; null without a main view.
-    virtual QxCamera* getMainCamera() {
-        QxInteractionView* main = getMainInteractionView();
-        return main != nullptr ? &main->camera() : nullptr;
-    }
-    // The main view's type (6 the freely rotated 3D view); -1 without one.
-    virtual int getMainViewType() {
-        QxInteractionView* main = getMainInteractionView();
-        return main != nullptr ? main->viewType : -1;
-    }
-    // The main view's first view angle in degrees; 0 without a main view.
-    virtual double getMainViewAngle1() {
-        const QxCamera* camera = getMainCamera();
-        return camera != nullptr ? camera->viewAngle1 : 0.0;
-    }
-    // Perspective on or off with the angle (degrees) in the main view; only a
-    // 3D view (type 6) changes.
-    virtual void setMainViewPerspective(bool on, double angleDegrees) {
-        QxInteractionView* main = getMainInteractionView();
-        if (main == nullptr || main->viewType != 6)
-            return;
-        main->changeCamera([&](QxCamera& camera) {
-            camera.perspective = on;
-            camera.setPerspectiveAngle(angleDegrees);
-        });
-    }
-    // Changes the main view's camera with its drawing stopped.
-    virtual void changeMainCamera(const std::function<void(QxCamera&)>& change) {
-        if (QxInteractionView* main = getMainInteractionView())
-            main->changeCamera(change);
-    }
 
     // The joint the new-group command has added and a placement operation
     // still places; the group list leaves it out while it has no parent.

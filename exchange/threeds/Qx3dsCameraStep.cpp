@@ -3,6 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxViewpoint.h"
+#include "exchange/threeds/Qx3dsMainView.h"
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRotationAngles.h"
@@ -44,40 +45,39 @@ double halfLensAngle3ds(float lens) {
 void apply3dsCameras(CMy3DViewDoc& document, const std::vector<QxModelFigure*>& figures,
                      const std::vector<Qx3dsCamera>& cameras) {
     QxViewManagerServices* views = document.viewManager();
-    if (cameras.empty() || views == nullptr || views->getMainCamera() == nullptr)
+    if (cameras.empty() || views == nullptr || mainViewCamera3ds(*views) == nullptr)
         return;
     double box[6];
     figuresBox3ds(figures, box);
 
     // The whole camera is kept (pan included), so the main view looks as
     // before afterwards.
-    const QxCamera saved = *views->getMainCamera();
-    if (!views->getMainCamera()->perspective)
-        views->setMainViewPerspective(true,
-                                      views->getMainCamera()->perspectiveAngle * k3dsRadiansToDegrees);
+    const QxCamera saved = *mainViewCamera3ds(*views);
+    if (!saved.perspective)
+        setMainViewPerspective3ds(*views, saved.perspectiveAngle * k3dsRadiansToDegrees);
 
     for (const Qx3dsCamera& camera : cameras) {
         const Qx3DPoint d = camera.target - camera.position;
         const double h = halfLensAngle3ds(camera.lens);
-        if (views->getMainViewType() == 6)
-            views->changeMainCamera([&](QxCamera& c) {
+        if (mainViewType3ds(*views) == 6)
+            changeMainViewCamera3ds(*views, [&](QxCamera& c) {
                 c.perspective = true;
                 c.setPerspectiveAngle(h);
             });
         views->setViewRangeByBox(box);
-        views->changeMainCamera(
-            [&](QxCamera& c) { c.setEyePointAndObservationPoint(d, camera.position); });
+        changeMainViewCamera3ds(
+            *views, [&](QxCamera& c) { c.setEyePointAndObservationPoint(d, camera.position); });
         double a = 0.0;
         double b = 0.0;
         directionToRotationAngles(Qx3DPoint(-d.x, -d.y, -d.z), a, b);
         views->set3DViewAngles(camera.roll, b * k3dsRadiansToDegrees, a * k3dsRadiansToDegrees,
                                false);
         auto eye = std::make_unique<QxViewpoint>(camera.name);
-        eye->setFromCamera(*views->getMainCamera());
+        eye->setFromCamera(*mainViewCamera3ds(*views));
         document.getEyePositions().push_back(std::move(eye));
     }
 
-    views->changeMainCamera([&](QxCamera& c) { c = saved; });
+    changeMainViewCamera3ds(*views, [&](QxCamera& c) { c = saved; });
     views->set3DViewAngles(saved.viewAngle1, saved.viewAngle2, saved.viewAngle3, false);
     views->refreshEyePositionList();
 }

@@ -10,6 +10,7 @@
 #include "document/QxViewpoint.h"
 #include "exchange/common/QxExportFrame.h"
 #include "exchange/threeds/Qx3dsChunkIds.h"
+#include "exchange/threeds/Qx3dsMainView.h"
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
@@ -76,7 +77,7 @@ void Qx3dsWriter::write3dsCameras() {
     // viewport and orientation), so the main view never changes.
     QxCamera base;
     if (QxViewManagerServices* views = document_.viewManager())
-        if (const QxCamera* main = views->getMainCamera())
+        if (const QxCamera* main = mainViewCamera3ds(*views))
             base = *main;
     for (const auto& eye : document_.getEyePositions()) {
         const std::size_t object = out_.begin3dsChunk(Qx3dsChunk::namedObject);
