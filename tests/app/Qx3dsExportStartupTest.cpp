@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -98,7 +99,7 @@ TEST_F(ThreeDsExportStartupTest, TheExportWritesFromTheMenuWithTheChosenOptions)
     ASSERT_NE(item, nullptr);
     const QxCommand* command = app.mainFrame->commands().find(Qx3dsCommand::export3ds);
     ASSERT_NE(command, nullptr);
-    EXPECT_EQ(command->text, u"3DS(&3)...");
+    EXPECT_EQ(command->menuText, u"3DS(&3)...");
     document.updateFigureStatistics();
     EXPECT_FALSE(app.mainFrame->commands().state(Qx3dsCommand::export3ds).enabled);
 
@@ -135,7 +136,7 @@ TEST_F(ThreeDsExportStartupTest, TheExportWritesFromTheMenuWithTheChosenOptions)
             save);
         settings->click();
         save->selectFile(path);
-        save->accept();
+        static_cast<QDialog*>(save)->accept();
     });
     ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));
     EXPECT_TRUE(answer.answered);
