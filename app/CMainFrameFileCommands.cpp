@@ -9,6 +9,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "exchange/QxExchangeReaders.h"
 #include "exchange/QxFileMenuCommands.h"
+#include "exchange/threeds/Qx3dsExportCommand.h"
 #include "exchange/csv/QxCsvExport.h"
 #include "view/QxCommandRegistry.h"
 
@@ -53,6 +54,11 @@ void CMainFrame::registerFileCommands() {
     addCsvExport(QxCsvCommand::exportFaces, u"面の書き出し(&F)...", &OnFileExportCsvFaces);
     addCsvExport(QxCsvCommand::exportSelectedVertices, u"選択された図形の頂点の書き出し(&V)...",
                  &OnFileExportSelectedVertices);
+
+    // "書き出し(&U)" > "3DS(&3)...".
+    registry.add({Qx3dsCommand::export3ds, u"3DS(&3)...", u"シーンを3DSファイルに書き出します。",
+                  u"3DS書き出し", "", [document] { OnFileExport3ds(*document); },
+                  [document] { return QxCommandState{canExport3ds(*document), false}; }});
 
     // The entries take their texts from the recent list when the menu opens
     // (every visit of the update rules refreshes them).

@@ -22,6 +22,7 @@
 #include "app/QxMainMenuStlExchange.h"
 
 #include "exchange/QxFileMenuCommands.h"
+#include "exchange/threeds/Qx3dsExportCommand.h"
 #include "exchange/csv/QxCsvExport.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ std::vector<QxMenuPlacement> filePlacements() {
         {QxCsvCommand::exportLines, exportMenu, Bar::none, false},
         {QxCsvCommand::exportFaces, exportMenu, Bar::none, false},
         {QxCsvCommand::exportSelectedVertices, exportMenu, Bar::none, false},
+        {Qx3dsCommand::export3ds, exportMenu, Bar::none, false},
         {C::saveOptions, {fileMenu}, Bar::none, true},
     };
     for (int i = 0; i < F::recentCount; ++i)

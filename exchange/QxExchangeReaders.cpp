@@ -8,9 +8,11 @@
 #include "exchange/obj/QxObjReader.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/stl/QxStlReader.h"
+#include "exchange/threeds/Qx3dsFileReader.h"
 
 void registerExchangeReaders() {
     registerFileReader(QxFileKind::csv, &readCsvFile);
     registerFileReader(QxFileKind::stl, &readStlFile);
     registerFileReader(QxFileKind::obj, readObjFile, finishReadImageErrors);
+    registerFileReader(QxFileKind::threeDs, read3dsFileRow, finish3dsFileRead);
 }

@@ -1,0 +1,168 @@
+// 3DS in the started program: the loader's ".3ds" row with its finishing
+// step is bound at start-up, and "3DS(&3)..." sits in "ファイル(&F)" >
+// "書き出し(&U)", follows its rule and writes through the program's save
+// dialog, whose "設定..." opens dialog 746 over the 3DS options.
+
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "app/Qx3DViewFileDialog.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxFileReaderTable.h"
+#include "exchange/threeds/Qx3dsExportCommand.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
+#include "tests/document/wqz_test_support.h"
+#include "tests/exchange/threeds_test_support.h"
+#include "view/QxCommandRegistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Answers the next modal dialog (other than `skip`) from a timer, once.
+class ThreeDsModalAnswer : public QObject {
+public:
+    ThreeDsModalAnswer(std::function<void(QWidget*)> answer, QWidget* skip = nullptr)
+        : answer_(std::move(answer)), skip_(skip) {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (answered || modal == nullptr || modal == skip_ || !modal->isVisible())
+                return;
+            answered = true;
+            timer_.stop();
+            answer_(modal);
+        });
+        timer_.start();
+    }
+    bool answered = false;
+
+private:
+    std::function<void(QWidget*)> answer_;
+    QWidget* skip_;
+    QTimer timer_;
+};
+
+class ThreeDsExportStartupTest : public ::testing::Test {
+protected:
+    ThreeDsExportStartupTest()
+        : config_("XDG_CONFIG_HOME", folder_.file("config")),
+          state_("XDG_STATE_HOME", folder_.file("state")), savedOptions_(getApplicationOptions()) {}
+    ~ThreeDsExportStartupTest() override {
+        app.ExitInstance();
+        resetFileReaderTable();
+        getApplicationOptions() = savedOptions_;
+    }
+
+    void start() {
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_NE(app.document, nullptr);
+        ASSERT_NE(app.mainFrame, nullptr);
+    }
+
+    WqzTestFolder folder_;
+    endToEnd::ScopedEnvironment config_;
+    endToEnd::ScopedEnvironment state_;
+    QxApplicationOptions savedOptions_;
+    CMy3DViewApp app;
+};
+
+TEST_F(ThreeDsExportStartupTest, StartUpBindsTheThreeDsRowWithItsFinishingStep) {
+    resetFileReaderTable();
+    EXPECT_EQ(findFileReader(".3ds"), nullptr);
+    start();
+    const QxFileReaderRow* row = findFileReader(".3DS");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->kind, QxFileKind::threeDs);
+    EXPECT_TRUE(static_cast<bool>(row->finisher));
+}
+
+TEST_F(ThreeDsExportStartupTest, TheExportWritesFromTheMenuWithTheChosenOptions) {
+    start();
+    CMy3DViewDoc& document = *app.document;
+    document.resetMaterials();
+    const std::vector<QString> exportMenu{QStringLiteral("ファイル(&F)"), QStringLiteral("書き出し(&U)")};
+    QAction* item = menuWalk::itemAlong(*app.mainFrame, exportMenu, Qx3dsCommand::export3ds);
+    ASSERT_NE(item, nullptr);
+    const QxCommand* command = app.mainFrame->commands().find(Qx3dsCommand::export3ds);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->menuText, u"3DS(&3)...");
+    document.updateFigureStatistics();
+    EXPECT_FALSE(app.mainFrame->commands().state(Qx3dsCommand::export3ds).enabled);
+
+    auto shape = std::make_unique<QxTriangleMeshShape>();
+    shape->addTriangle(Qx3DTriangle(Qx3DPoint(1, 2, 3), Qx3DPoint(2, 2, 3), Qx3DPoint(1, 3, 3)), 5e-05);
+    shape->buildTopology();
+    auto* mesh = new QxTriangleMeshFigure();
+    mesh->setMaterial(document.getMaterialList().front());
+    mesh->setShape(shape.release());
+    document.getFigureList().push_back(mesh);
+    document.updateFigureStatistics();
+    EXPECT_TRUE(app.mainFrame->commands().state(Qx3dsCommand::export3ds).enabled);
+
+    const QString path = QString::fromStdString(folder_.file("cube"));
+    QString optionsCaption;
+    std::unique_ptr<ThreeDsModalAnswer> optionsAnswer;
+    ThreeDsModalAnswer answer([&](QWidget* modal) {
+        auto* save = qobject_cast<Qx3DViewFileDialog*>(modal);
+        if (save == nullptr) {
+            ADD_FAILURE() << "not the save dialog: " << modal->windowTitle().toStdString();
+            modal->close();
+            return;
+        }
+        auto* settings = save->findChild<QPushButton*>(QStringLiteral("1861"));
+        ASSERT_NE(settings, nullptr);
+        optionsAnswer = std::make_unique<ThreeDsModalAnswer>(
+            [&](QWidget* options) {
+                optionsCaption = options->windowTitle();
+                if (auto* check = options->findChild<QCheckBox*>(QStringLiteral("2353")))
+                    check->setChecked(true);
+                if (auto* ok = options->findChild<QPushButton*>(QStringLiteral("1")))
+                    ok->click();
+            },
+            save);
+        settings->click();
+        save->selectFile(path);
+        static_cast<QDialog*>(save)->accept();
+    });
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));
+    EXPECT_TRUE(answer.answered);
+    ASSERT_TRUE(optionsAnswer && optionsAnswer->answered);
+    EXPECT_EQ(optionsCaption, QStringLiteral("ファイル書き出しの設定"));
+    EXPECT_TRUE(document.exchangeOptions.threeDs.outputTopZtoY);
+
+    const std::string written = folder_.file("cube.3ds");
+    const TdsNode root = tdsParseFile(readWholeFile(written));
+    const TdsNode* editor = root.child(0x3D3D);
+    ASSERT_NE(editor, nullptr);
+    const TdsNode* object = editor->child(0x4000);
+    ASSERT_NE(object, nullptr);
+    const TdsNode* vertices = object->children.at(0).child(0x4110);
+    ASSERT_NE(vertices, nullptr);
+    std::vector<Qx3DPoint> points;
+    for (int i = 0; i < vertices->wordAt(0); ++i)
+        points.emplace_back(vertices->floatAt(2 + 12 * static_cast<std::size_t>(i)),
+                            vertices->floatAt(6 + 12 * static_cast<std::size_t>(i)),
+                            vertices->floatAt(10 + 12 * static_cast<std::size_t>(i)));
+    EXPECT_NE(std::find(points.begin(), points.end(), Qx3DPoint(2, 3, 1)), points.end()) << "turned to Y-up";
+    std::vector<Qx3DPoint> after;
+    mesh->getVertices(after);
+    EXPECT_NE(std::find(after.begin(), after.end(), Qx3DPoint(1, 2, 3)), after.end()) << "the document stays";
+    ASSERT_FALSE(app.recentFiles.entries().empty());
+    EXPECT_EQ(app.recentFiles.entries().front(), written);
+}
+
+} // namespace
