@@ -185,9 +185,7 @@ public:
     // window (its image, records and window size follow) when there is one,
     // otherwise into the settings alone. A 0 side or the current size
     // changes nothing.
-    virtual void setRenderImageSize(int width, int height) {
-        renderSettings().setImageSize(width, height, false);
-    }
+    virtual void setRenderImageSize(int width, int height);
 
     // ---- User coordinate systems ----
     // The views' part of the document's selectUserCoordinateSystem.

@@ -4,6 +4,7 @@
 #include "render/window/QxRenderWnd.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -111,11 +112,6 @@ void QxRenderImageView::onScrollBarMoved(bool horizontal, int value) {
 void QxRenderImageView::scrollContentsBy(int, int) {
     // The picture is drawn from the layout's scroll position.
     viewport()->update();
-}
-
-bool QxRenderImageView::viewportEvent(QEvent* event) {
-    // The margins are painted with the picture: no background erase.
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void QxRenderImageView::resizeEvent(QResizeEvent* event) {

@@ -46,8 +46,8 @@ std::u16string QxRenderWnd_RenderingEndMessageDlg::message() const {
 }
 
 void QxRenderWnd_RenderingEndMessageDlg::onCloseClicked() {
-    if (close)
-        close();
+    if (closeRequested)
+        closeRequested();
 }
 
 void QxRenderWnd_RenderingEndMessageDlg::resizeEvent(QResizeEvent* event) {

@@ -23,7 +23,7 @@ public:
     explicit QxRenderWnd_RenderingEndMessageDlg(QWidget* parent = nullptr);
 
     // "閉じる": the render window hides the pane (when it is shown).
-    std::function<void()> close;
+    std::function<void()> closeRequested;
 
     void setMessage(const std::u16string& text);
     std::u16string message() const;

@@ -10,10 +10,12 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
@@ -190,7 +192,7 @@ void QxRenderWndFrame::buildPanes() {
     progressPane_->stop = [this] { core_->onStopButton(); };
     progressDock_ = makeBottomPane(*this, progressPane_, QStringLiteral("progress"));
     endPane_ = new QxRenderWnd_RenderingEndMessageDlg;
-    endPane_->close = [this] {
+    endPane_->closeRequested = [this] {
         if (endDock_->isVisibleTo(this))
             core_->requestRelayout(true);
     };

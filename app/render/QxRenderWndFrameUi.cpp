@@ -255,8 +255,8 @@ void QxRenderWndFrame::startAutoSaveTimer() {
 
 void QxRenderWndFrame::startProgressTimer() {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(&progressTimer_, qOverload<>(&QTimer::start),
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { progressTimer_.start(); }, Qt::QueuedConnection);
         return;
     }
     progressTimer_.start();
@@ -264,7 +264,8 @@ void QxRenderWndFrame::startProgressTimer() {
 
 void QxRenderWndFrame::stopProgressTimer() {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(&progressTimer_, &QTimer::stop, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { progressTimer_.stop(); }, Qt::QueuedConnection);
         return;
     }
     progressTimer_.stop();

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 // The pane's design size (150 × 27 dialog units) and its controls' places.
