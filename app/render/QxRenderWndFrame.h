@@ -78,6 +78,9 @@ public:
     // Status-bar panes 0 (messages), 1 ("X:%d") and 2 ("Y:%d").
     QString statusPaneText(int pane) const;
     QxRenderWndHost& host() { return host_; }
+    // The height a bottom pane takes from the window (its dock and the
+    // separator above it): the window grows and shrinks by it.
+    int paneExtent(const QDockWidget* dock) const;
 
     // Every command's enabled and checked state from the window's state.
     void updateCommandStates();

@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScreen>
+#include <QStyle>
 #include <QThread>
 #include <QToolBar>
 
@@ -78,6 +79,11 @@ void QxRenderWndFrame::resizeHeightBy(int delta) {
     resize(place.width(), std::max(1, place.height() + delta));
 }
 
+int QxRenderWndFrame::paneExtent(const QDockWidget* dock) const {
+    return dock->sizeHint().height() +
+           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+}
+
 void QxRenderWndFrame::showProgressPane(bool show) {
     if (isEndMessagePaneVisible())
         closeEndMessagePane();
@@ -86,7 +92,7 @@ void QxRenderWndFrame::showProgressPane(bool show) {
         progressPane_->clear();
     if (show == shown)
         return;
-    const int paneHeight = progressPane_->sizeHint().height();
+    const int paneHeight = paneExtent(progressDock_);
     progressDock_->setVisible(show);
     resizeHeightBy(show ? paneHeight : -paneHeight);
 }
@@ -111,8 +117,8 @@ void QxRenderWndFrame::showEndMessagePane() {
     endPane_->setMessage(u"");
     const bool endShown = endDock_->isVisibleTo(this);
     endDock_->show();
-    const int delta = (endShown ? 0 : endPane_->sizeHint().height()) -
-                      (progressShown ? progressPane_->sizeHint().height() : 0);
+    const int delta = (endShown ? 0 : paneExtent(endDock_)) -
+                      (progressShown ? paneExtent(progressDock_) : 0);
     resizeHeightBy(delta);
 }
 
@@ -124,7 +130,7 @@ void QxRenderWndFrame::closeEndMessagePane() {
     if (!endDock_->isVisibleTo(this))
         return;
     endDock_->hide();
-    resizeHeightBy(-endPane_->sizeHint().height());
+    resizeHeightBy(-paneExtent(endDock_));
 }
 
 // ---- the window ------------------------------------------------------------------

@@ -133,7 +133,7 @@ TEST_F(RenderWndFrameTest, CommandsAreDisabledWhileARenderRunsAndTheEndMessageFo
     startRenderAndWaitUntilRunning();
 
     EXPECT_TRUE(frame->progressDock()->isVisibleTo(frame));
-    EXPECT_EQ(frame->height(), heightBefore + frame->progressPane()->sizeHint().height());
+    EXPECT_EQ(frame->height(), heightBefore + frame->paneExtent(frame->progressDock()));
     for (const int index : {0, 1, 3, 4})
         EXPECT_FALSE(frame->renderMenu(index)->menuAction()->isEnabled()) << index;
     EXPECT_TRUE(frame->renderMenu(2)->menuAction()->isEnabled());
@@ -152,7 +152,7 @@ TEST_F(RenderWndFrameTest, CommandsAreDisabledWhileARenderRunsAndTheEndMessageFo
     EXPECT_FALSE(frame->progressDock()->isVisibleTo(frame));
     ASSERT_TRUE(frame->endMessageDock()->isVisibleTo(frame));
     EXPECT_TRUE(frame->endMessagePane()->message().starts_with(u"レンダリング終了："));
-    EXPECT_EQ(frame->height(), heightBefore + frame->endMessagePane()->sizeHint().height());
+    EXPECT_EQ(frame->height(), heightBefore + frame->paneExtent(frame->endMessageDock()));
     for (const int id : {32866, 32966, 32969, 32973, 33184, 33185, 32869})
         EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
     EXPECT_TRUE(commandsEnabled);
