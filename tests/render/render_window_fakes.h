@@ -11,6 +11,7 @@
 #include "render/window/QxRenderViewSource.h"
 #include "render/window/QxRenderWndUi.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -105,6 +106,9 @@ public:
     // ---- progress pane
     void showProgressPane(bool show) override {
         if (show) {
+            ++progressPaneShows;
+            if (onProgressPaneShown)
+                onProgressPaneShown(progressPaneShows.load());
             endPaneVisible = false;
             progressText.clear();
             timeText.clear();
@@ -190,6 +194,9 @@ public:
 
     bool progressPaneVisible = false;
     int progressPaneChanges = 0;
+    // Counted on the user-interface thread; the hook runs there too.
+    std::atomic<int> progressPaneShows{0};
+    std::function<void(int)> onProgressPaneShown;
     int progress = -1;
     std::u16string progressText;
     std::u16string timeText;
