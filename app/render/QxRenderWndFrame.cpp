@@ -7,6 +7,7 @@
 #include "view/Qx3DViewManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QEventLoop>
@@ -22,6 +23,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 static void registerRenderWindowIcons() {
@@ -83,6 +85,11 @@ QxRenderWndFrame::QxRenderWndFrame(Qx3DViewManager& manager, CMy3DViewDoc* docum
     buildStatusBar();
     buildPanes();
     setMinimumWidth(progressPane_->sizeHint().width());
+    // The dark grey is the window's own background; its bars and panes keep
+    // the ordinary colours.
+    for (QWidget* part : std::initializer_list<QWidget*>{menuBar(), toolBar_, statusBar(),
+                                                         progressDock_, endDock_})
+        part->setPalette(QApplication::palette(part));
 
     progressTimer_.setInterval(QxRenderWnd::kProgressTimerMilliseconds);
     connect(&progressTimer_, &QTimer::timeout, this, [this] { core_->onProgressTimer(); });

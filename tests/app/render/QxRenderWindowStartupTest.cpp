@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -172,8 +173,11 @@ TEST_F(RenderWindowSettingsTest, ReadingClampsThePlaceAndAnyOtherTypeMaximizes) 
                         "<Position left=\"-50\" right=\"10\" top=\"30.7\" bottom=\"400\"/>"
                         "</RenderingWindowState>"));
     ASSERT_TRUE(app.readSettingsXml(path));
+    // Left −50 reads as 0, a width of 10 as 100; the window's own minimum
+    // width (the progress pane's) still holds.
+    const int width = std::max(100, window->minimumWidth());
     EXPECT_TRUE(endToEnd::processEventsUntil(
-        [this] { return window->geometry() == QRect(0, 30, 100, 370); }))
+        [&] { return window->geometry() == QRect(0, 30, width, 370); }))
         << window->geometry().x() << "," << window->geometry().y() << " "
         << window->geometry().width() << "x" << window->geometry().height();
     EXPECT_TRUE(window->isVisible());

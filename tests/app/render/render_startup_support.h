@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 // Writes the scene document with the given rendered-image size.
 inline void writeRenderSceneDocument(const std::string& path, const std::string& autosaveFolder,
@@ -69,8 +72,10 @@ protected:
     // A render that waits for the test's release and fills the image grey.
     void holdRenders() {
         core().setRenderProcedure([this](QxRenderWnd& w) {
-            while (!release.load() && !w.isStopRequested())
+            while (!release.load() && !w.isStopRequested()) {
                 w.passPauseGate();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             w.colorImage().fillRect(0, 0, w.imageWidth() - 1, w.imageHeight() - 1, 90, 90, 90);
             ++renders;
         });
