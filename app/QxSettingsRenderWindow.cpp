@@ -73,8 +73,7 @@ void readRenderWindowState(QxXmlElement container, QxSettingsTargets& targets) {
             readCoordinate(position, "left"), readCoordinate(position, "top"),
             readCoordinate(position, "right"), readCoordinate(position, "bottom"),
             primaryScreenSize());
-        if (window->isMaximized())
-            window->showNormal();
+        window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
         window->setGeometry(place);
     } else {
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
