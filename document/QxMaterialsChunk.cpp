@@ -342,8 +342,8 @@ const Entry materialEntries[] = {
      nullptr,
      readSeparateAmbient},
     {wqzChunkMaterialAuxFlag,
-     {Flag{[](const QxMaterial& m) { return m.auxFlag; },
-           [](QxMaterial& m, bool on) { m.auxFlag = on; }}}},
+     {Flag{[](const QxMaterial& m) { return m.noOutline; },
+           [](QxMaterial& m, bool on) { m.noOutline = on; }}}},
     // The setter refuses values below the tolerance; the default stays then.
     {wqzChunkMaterialPreviewRadius,
      {Float{[](const QxMaterial& m) -> double { return m.getPreviewRadius(); },

@@ -113,7 +113,7 @@ public:
     }
     ~QxMaterial() override;
 
-    // Copies everything but auxFlag and recordKeys: values, name, effects (as
+    // Copies everything but noOutline and recordKeys: values, name, effects (as
     // independent bindings), extra data (deep), curves, ranges and tracks.
     void assign(const QxMaterial& source);
     // The document's default look: linked ambient/diffuse, white ambient,
@@ -236,7 +236,13 @@ public:
     const QxSurfaceSample* getRenderSample() const noexcept { return renderSample; }
     void setRenderSample(const QxSurfaceSample* sample) noexcept { renderSample = sample; }
 
-    bool auxFlag = false;
+    // Toon renders draw no outline between materials that have this flag:
+    // they count as one material.
+    bool noOutline = false;
+    // The material's index in the document's material list, given by the
+    // render before the image effects run (-1 until then). Not copied by
+    // assign, never saved.
+    int renderIndex = -1;
     // While true, changing an animated parameter writes a key.
     bool recordKeys = true;
 

@@ -31,7 +31,7 @@ using ShadowCrossingList = std::vector<ShadowCrossing>;
 using SamplePointList = std::vector<Qx3DPoint>;
 using SampleColorList = std::vector<std::array<double, 3>>;
 
-double planeValue(const double plane[4], const Qx3DPoint& p) {
+double lightsPlaneValue(const double plane[4], const Qx3DPoint& p) {
     return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
 }
 
@@ -54,8 +54,8 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     Qx3DPoint origin = rayOrigin;
     Qx3DPoint segment = atInfinity ? direction * sceneDiagonal : lightSegment;
     if (sectionPlaneOn) {
-        double f0 = planeValue(sectionPlane, origin);
-        double f1 = planeValue(sectionPlane, origin + segment);
+        double f0 = lightsPlaneValue(sectionPlane, origin);
+        double f1 = lightsPlaneValue(sectionPlane, origin + segment);
         // An end on the plane takes the side of the other end.
         if (f0 == 0.0) {
             f0 = f1;

@@ -29,6 +29,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <span>
 #include <string>
@@ -233,24 +234,15 @@ public:
 
     // --- render procedure state ---
     // The view lines through the viewport's corners (0, 0), (w, 0), (0, h),
-    // (w, h).
+    // (w, h) of the last render's camera.
     Qx3DSegment cornerRays[4];
     double inverseViewportWidth = 0.0;
     double inverseViewportHeight = 0.0;
-    // (imageWidth + 1) × (imageHeight + 1), per render.
-    std::unique_ptr<QxImageBuffer> cornerImage;
-    std::unique_ptr<QxPixelInfo[]> cornerRecords;
-    // Scale x, scale y, offset x, offset y from image pixels to the
-    // document's background image.
-    double backgroundImageMapping[4] = {1.0, 1.0, 0.0, 0.0};
-    // Levels of adaptive subdivision of a lens or pixel cell.
-    int depthOfFieldRefinementDepth = 2;
-    // Toon renders: the flagged materials after the group's first, and
-    // cos(normalLineStartAngle / 2).
-    std::unique_ptr<QxPointerSet> toonMaterials;
-    double toonHalfStartAngleCos = 1.0;
-    // The camera of the current render.
-    QxCamera* cameraUsed = nullptr;
+    // The camera of the current render (null outside a render).
+    const QxCamera* cameraUsed = nullptr;
+    // The seed of the render's random numbers: the time, unless a test fixes
+    // it here.
+    std::optional<std::uint32_t> fixedRenderSeed;
 
 private:
     // Runs task on the user-interface thread (inline without a window).

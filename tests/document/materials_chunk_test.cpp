@@ -196,7 +196,7 @@ TEST_F(MaterialsChunk, EveryValueRoundTripsAndAPlainMaterialWritesOnlyItsTable) 
     m.setRefraction(1.33);
     m.setRoughness(0.7);
     m.setShadowing(false);
-    m.auxFlag = true;
+    m.noOutline = true;
     ASSERT_TRUE(m.setPreviewRadius(3.5f));
     m.setPreviewBackground(2);
     m.extraData = std::make_unique<QxExtraDataStore>();
@@ -224,7 +224,7 @@ TEST_F(MaterialsChunk, EveryValueRoundTripsAndAPlainMaterialWritesOnlyItsTable) 
     EXPECT_EQ(r.getRefraction(), static_cast<double>(1.33f));
     EXPECT_EQ(r.getRoughness(), static_cast<double>(0.7f));
     EXPECT_FALSE(r.getShadowing());
-    EXPECT_TRUE(r.auxFlag);
+    EXPECT_TRUE(r.noOutline);
     EXPECT_EQ(r.getPreviewRadius(), 3.5f);
     EXPECT_EQ(r.getPreviewBackground(), 2);
     ASSERT_NE(r.extraData, nullptr);

@@ -67,7 +67,7 @@ TEST_F(MaterialTest, NewMaterialHasTheDocumentedDefaults) {
     EXPECT_EQ(m.getPreviewRadius(), 10.0f);
     EXPECT_EQ(m.getPreviewBackground(), 0);
     EXPECT_TRUE(m.recordKeys);
-    EXPECT_FALSE(m.auxFlag);
+    EXPECT_FALSE(m.noOutline);
     EXPECT_EQ(m.getEffectCount(), 0);
     EXPECT_EQ(m.extraData, nullptr);
 
@@ -369,7 +369,7 @@ TEST_F(MaterialTest, AssignCopiesIndependentlyAndKeepsOwnFlags) {
     const char bytes[3] = {1, 2, 3};
     setExtraData(source.extraData, u"a", bytes, 3);
     animate(source, materialRefraction, {1.5});
-    source.auxFlag = true;
+    source.noOutline = true;
 
     QxMaterial copy(u"other");
     copy.recordKeys = false;
@@ -380,7 +380,7 @@ TEST_F(MaterialTest, AssignCopiesIndependentlyAndKeepsOwnFlags) {
     EXPECT_TRUE(copy.isAmbientSeparate());
     EXPECT_EQ(copy.getRefraction(), 1.5);
     EXPECT_EQ(copy.getPreviewRadius(), 3.0f);
-    EXPECT_FALSE(copy.auxFlag);
+    EXPECT_FALSE(copy.noOutline);
     EXPECT_FALSE(copy.recordKeys);
     ASSERT_EQ(copy.getEffectCount(), 1);
     EXPECT_NE(copy.getEffect(0), source.getEffect(0));
