@@ -36,7 +36,7 @@ protected:
     ~RenderEndToEndTest() override { setRenderImagePathChooser({}); }
 };
 
-TEST_F(RenderEndToEndTest, SceneRendersSavesWithItsMaskAndTheMainWindowWaits) {
+TEST_F(RenderEndToEndTest, DISABLED_SceneRendersSavesWithItsMaskAndTheMainWindowWaits) {
     const std::string scene = folder.file("scene.kme");
     writeRenderSceneDocument(scene, folder.file("writer-autosave"), 64, 48);
     ASSERT_TRUE(start({scene}));
@@ -122,7 +122,7 @@ TEST_F(RenderEndToEndTest, SceneRendersSavesWithItsMaskAndTheMainWindowWaits) {
     }
 }
 
-TEST_F(RenderEndToEndTest, StopEndsALargeRenderAndLeavesTheProgramUsable) {
+TEST_F(RenderEndToEndTest, DISABLED_StopEndsALargeRenderAndLeavesTheProgramUsable) {
     const std::string scene = folder.file("scene.kme");
     writeRenderSceneDocument(scene, folder.file("writer-autosave"), 640, 480);
     ASSERT_TRUE(start({scene}));

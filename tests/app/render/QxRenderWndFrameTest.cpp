@@ -70,9 +70,11 @@ TEST_F(RenderWndFrameTest, WindowHasItsTitleColourMenusToolBarAndStatusBar) {
     EXPECT_EQ(frame->renderToolBar()->objectName(), QStringLiteral("180"));
     EXPECT_EQ(actionIds(frame->renderToolBar()->actions()),
               (std::vector<int>{32866, 33184, 33185, 32969, 32869, 32973, 32966, 32867, 32870}));
-    for (QAction* action : frame->renderToolBar()->actions())
-        if (!action->isSeparator())
+    for (QAction* action : frame->renderToolBar()->actions()) {
+        if (!action->isSeparator()) {
             EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+        }
+    }
     for (int id : {32866, 32969, 33021, 32869, 32867})
         EXPECT_TRUE(frame->commandAction(id)->statusTip().isEmpty());
 
