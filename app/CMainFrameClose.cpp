@@ -10,6 +10,7 @@
 #include "document/QxDocumentPrompts.h"
 #include "document/QxNativeDocumentName.h"
 #include "geometry/QxException.h"
+#include "render/window/QxRenderWnd.h"
 #include "view/Qx3DViewManager.h"
 
 #include <QCloseEvent>
@@ -108,12 +109,22 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (const QxRenderWnd* render = manager->renderWindow();
+        render != nullptr && render->rendering.load()) {
+        // A render reads the document until it ends: the program waits.
+        event->ignore();
+        return;
+    }
     manager->setInteractionHandler(0);
     if (!confirmCloseDocument()) {
         event->ignore();
         return;
     }
     killAutoSaveTimer();
+    // The render window's end pane is closed first: the window's size
+    // stored next does not include it.
+    if (QxRenderWnd* render = manager->renderWindow())
+        render->requestRelayout(false);
     app.saveSettings();
     if (std::unique_ptr<QSettings> profile = openProfile()) {
         savePaneLayout(*profile);

@@ -73,7 +73,8 @@ public:
 
     // ==== Options, reset, workspace, settings commands (CMy3DViewAppOptions.cpp) ====
     // prepareWorkspace: last folder, value-range texts, the editing views,
-    // the world system bound, the animation output size 320 × 240.
+    // the world system bound, the render window (hidden, centred), the
+    // animation output size 320 × 240.
     void prepareWorkspace();
     // Every option of the reset to its default (the view lock held).
     void resetSettings();

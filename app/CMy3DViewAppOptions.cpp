@@ -8,6 +8,7 @@
 #include "app/Qx3DViewFileDialog.h"
 #include "app/QxApplicationState.h"
 #include "app/QxQtDocumentPrompts.h"
+#include "app/QxRenderWindowStartup.h"
 #include "app/QxSettingsCommands.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
@@ -192,6 +193,9 @@ void CMy3DViewApp::prepareWorkspace() {
     // which createViews has done.
     if (document != nullptr && document->viewManager() == nullptr)
         document->setViewManager(viewManager);
+    // Steps 5 and 7: the render window, hidden, 640 × 480, centred on the
+    // screen; the view manager keeps it.
+    createRenderWindow(*this);
     QxAnimationSettings& animation = viewManager->animationSettings();
     animation.imageWidth = 320;
     animation.imageHeight = 240;
@@ -231,8 +235,12 @@ void CMy3DViewApp::resetSettings() {
         document->savePreview = true;
     }
 
-    if (viewManager != nullptr)
+    // The image size through the render window (its image and window
+    // follow), then the other render options directly.
+    if (viewManager != nullptr) {
+        viewManager->setRenderImageSize(640, 480);
         viewManager->renderSettings().resetToDefaults();
+    }
 }
 
 void CMy3DViewApp::setAutoSaveEnabled(bool on) {

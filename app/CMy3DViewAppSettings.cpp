@@ -235,11 +235,11 @@ bool CMy3DViewApp::readSettingsXml(const std::string& path) {
         // settings: they wait until everything is applied.
         const QxDrawingLock lock(&manager);
         readSaveStateAndFileIo(container, targets);
-        // Window states: the render window, the material and animation
+        // Window states: the render window; the material and animation
         // windows do not exist in this program yet, so their elements
-        // ("RenderingWindowState", "MaterialListWindowState",
-        // "SetupMaterialWindowState", "FullAnimationWindowState") are neither
-        // read nor written.
+        // ("MaterialListWindowState", "SetupMaterialWindowState",
+        // "FullAnimationWindowState") are neither read nor written.
+        readRenderWindowState(container, targets);
         readCameraWindows(container, targets);
         readDrawingSettings(container, targets, layout);
         readEditSettings(container, targets);
@@ -268,7 +268,9 @@ bool CMy3DViewApp::writeSettingsXml(const std::string& path) {
     version.setAttribute("Minor", formatInt(productMinor));
     QxXmlElement state = root.addChild("ApplicationState");
     writeSaveStateAndFileIo(state, targets);
-    // Of the window states only the camera windows: see readSettingsXml.
+    // Of the window states the render window and the camera windows: see
+    // readSettingsXml.
+    writeRenderWindowState(state, targets);
     writeCameraWindows(state, targets);
     writeDrawingSettings(state, targets);
     writeEditSettings(state, targets);

@@ -1,7 +1,7 @@
 #include "app/QxBmpFileIODlg.h"
 
 #include "app/Qx3DViewFileDialog.h"
-#include "app/QxDibPreview.h"
+#include "app/controls/QxDibPreview.h"
 #include "geometry/QxException.h"
 #include "materials/textures/QxImageFile.h"
 

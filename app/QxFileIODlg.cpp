@@ -1,7 +1,7 @@
 #include "app/QxFileIODlg.h"
 
 #include "app/Qx3DViewFileDialog.h"
-#include "app/QxDibPreview.h"
+#include "app/controls/QxDibPreview.h"
 #include "document/QxExchangeOptions.h"
 #include "document/QxNativeDocumentName.h"
 #include "document/QxWqzFileIO.h"

@@ -192,13 +192,14 @@ void writeEnvironment(QxXmlElement rendering, const QxRenderSettings& s) {
 
 // --- reading ---------------------------------------------------------------
 
-void readImage(QxXmlElement rendering, QxRenderSettings& s) {
+// Through the view manager, so that the render window's image follows.
+void readImage(QxXmlElement rendering, Qx3DViewManager& manager) {
     const QxXmlElement size = rendering.child("Image").child("Size");
     int width = 0;
     int height = 0;
     // Both or nothing: a lone width or height keeps the current size.
     if (readTextInt(size, "Width", width) && readTextInt(size, "Height", height))
-        s.setImageSize(std::max(width, 1), std::max(height, 1), false);
+        manager.setRenderImageSize(std::max(width, 1), std::max(height, 1));
 }
 
 void readLight(QxXmlElement rendering, QxRenderSettings& s) {
@@ -358,7 +359,7 @@ void readRenderSettings(QxXmlElement container, QxSettingsTargets& targets) {
     if (!rendering)
         return;
     QxRenderSettings& settings = targets.manager.renderSettings();
-    readImage(rendering, settings);
+    readImage(rendering, targets.manager);
     readLight(rendering, settings);
     readEnvironment(rendering, settings);
 }

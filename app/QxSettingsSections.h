@@ -6,6 +6,9 @@
 
 #include "document/QxXmlDocument.h"
 
+#include <QRect>
+#include <QSize>
+
 class CMy3DViewApp;
 class CMy3DViewDoc;
 class Qx3DViewManager;
@@ -41,6 +44,15 @@ void readRenderSettings(QxXmlElement container, QxSettingsTargets& targets);
 // camera window; the reader sets the windows the frame's panes already hold.
 void writeCameraWindows(QxXmlElement container, const QxSettingsTargets& targets);
 void readCameraWindows(QxXmlElement container, QxSettingsTargets& targets);
+
+// "RenderingWindowState" (QxSettingsRenderWindow.cpp): the render window's
+// visibility, maximized state and place; nothing without a render window.
+void writeRenderWindowState(QxXmlElement container, const QxSettingsTargets& targets);
+void readRenderWindowState(QxXmlElement container, QxSettingsTargets& targets);
+// The place the reader gives a window that is not maximized: left and top
+// kept 100 pixels inside the screen (not below 0), width and height at
+// least 100.
+QRect renderWindowRectFromSettings(int left, int top, int right, int bottom, QSize screen);
 
 // The container of a loaded document: ApplicationState under a root named
 // "KalvenModeller" (any case), otherwise the root itself; null when the

@@ -1,6 +1,6 @@
 #include "app/QxTexturePropertiesDlg.h"
 
-#include "app/QxDibPreview.h"
+#include "app/controls/QxDibPreview.h"
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxInputEdit.h"
 #include "app/controls/QxStandardMessages.h"

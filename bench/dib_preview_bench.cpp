@@ -2,7 +2,7 @@
 // piece and in tiles, against Qt's own smooth QImage::scaled of the same
 // (already upright) picture.
 
-#include "app/QxDibPreview.h"
+#include "app/controls/QxDibPreview.h"
 
 #include <benchmark/benchmark.h>
 

@@ -62,7 +62,19 @@ void applySettings(CMy3DViewDoc& document, QxNativeReadBatch& batch,
         document.modelExtraData = std::move(s.modelExtraData);
         if (views != nullptr) {
             views->setEditLight(s.editLightAngle1, s.editLightAngle2, s.headlight);
-            views->renderSettings() = batch.renderSettings;
+            // Everything but the image size is copied; the size goes through
+            // the render window, whose image and records follow it.
+            QxRenderSettings& target = views->renderSettings();
+            const int width = batch.renderSettings.imageWidth;
+            const int height = batch.renderSettings.imageHeight;
+            const int oldWidth = target.imageWidth;
+            const int oldHeight = target.imageHeight;
+            const bool oldKeepAspect = target.keepViewAspect;
+            target = batch.renderSettings;
+            target.imageWidth = oldWidth;
+            target.imageHeight = oldHeight;
+            target.keepViewAspect = oldKeepAspect;
+            views->setRenderImageSize(width, height);
         }
     }
     if (batch.skySphereImage != nullptr) {

@@ -181,6 +181,11 @@ public:
     // view manager owns them.
     virtual QxRenderSettings& renderSettings() = 0;
     virtual QxAnimationSettings& animationSettings() = 0;
+    // A new rendered-image size, keepViewAspect off: through the render
+    // window (its image, records and window size follow) when there is one,
+    // otherwise into the settings alone. A 0 side or the current size
+    // changes nothing.
+    virtual void setRenderImageSize(int width, int height);
 
     // ---- User coordinate systems ----
     // The views' part of the document's selectUserCoordinateSystem.

@@ -2,6 +2,7 @@
 // the companion windows.
 
 #include "view/Qx3DViewManager.h"
+#include "render/window/QxRenderWnd.h"
 
 #include "document/CMy3DViewDoc.h"
 #include "geometry/Qx3DPoint.h"
@@ -67,6 +68,9 @@ Qx3DViewManager::Qx3DViewManager(CMy3DViewDoc* document, QWidget* parent)
 }
 
 Qx3DViewManager::~Qx3DViewManager() {
+    // The render window renders from the views and holds the settings kept
+    // here: it goes first (waiting for a render still running).
+    renderWindowOwner.reset();
     // The operation may still reach the views; the views' drawing threads may
     // still draw the drawers: end them in that order.
     currentOperation.reset();
@@ -266,7 +270,8 @@ void Qx3DViewManager::clearAnimationWindow() {
 }
 
 void Qx3DViewManager::clearRenderObjects() {
-    // No render window is attached to the view manager yet: nothing is cached.
+    if (renderWnd != nullptr)
+        renderWnd->clearBackgroundEffects();
 }
 
 QxAnimationWindowServices* Qx3DViewManager::getAnimationWindow() {

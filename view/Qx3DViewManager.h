@@ -13,6 +13,7 @@
 #include "document/QxViewManagerServices.h"
 #include "geometry/Qx3DPoint.h"
 #include "interaction/QxInteractionFactories.h"
+#include "render/window/QxRenderViewSource.h"
 #include "view/QxToolWindows.h"
 
 #include <QPoint>
@@ -37,6 +38,7 @@ class QxCoordinateAxesDrawer;
 class Qx3DCursorDrawer;
 class QxDrawer;
 class QxInteractionHandler;
+class QxRenderWnd;
 class QxModelFigure;
 class QxTexture;
 class QEventLoop;
@@ -51,7 +53,7 @@ struct QxInitialViewState {
     double box[6] = {0, 0, 0, 100, 100, 100};
 };
 
-class Qx3DViewManager : public QWidget, public QxViewManagerServices {
+class Qx3DViewManager : public QWidget, public QxViewManagerServices, public QxRenderViewSource {
     Q_OBJECT
 public:
     explicit Qx3DViewManager(CMy3DViewDoc* document, QWidget* parent = nullptr);
@@ -130,6 +132,26 @@ public:
     // pane around it.
     std::function<QWidget*(int)> cameraPaneMaker;
     std::function<void(QWidget*, QWidget*)> cameraPaneContent;
+    // ---- The render window (Qx3DViewManagerRenderWindow.cpp) ----
+    // The render window's core and its window on screen (which implements
+    // QxRenderWindow and becomes toolWindows().render). The manager owns the
+    // window and deletes it first when it goes; the window's destruction
+    // calls releaseRenderWindow.
+    void setRenderWindow(QxRenderWnd* core, std::unique_ptr<QWidget> window,
+                         QxRenderWindow* windowInterface);
+    void releaseRenderWindow();
+    QxRenderWnd* renderWindow() const { return renderWnd; }
+    void setRenderImageSize(int width, int height) override;
+    // QxRenderViewSource: what a render takes from the editing views.
+    QxCamera* mainCamera() override;
+    int cameraFrameCount() const override;
+    QxCamera* cameraFrameCamera(int index) override;
+    void clientSize(int& width, int& height) const override;
+    bool getSectionPlane(double plane[4]) const override;
+    Qx3DPoint editLightDirection() const override;
+    bool isBackgroundImageFitted() const override;
+    bool isBackgroundImageInterpolated() const override;
+    QxFigureViewServices* figureViews() override { return this; }
     // ---- Camera windows (Qx3DViewManagerCameraWindows.cpp) ----
     static constexpr int showMini3DViewCommand = 33187;
     // 33187: shows a hidden camera pane, toggles the single window, or makes
@@ -318,6 +340,9 @@ public:
     // visit runs over this list. Each sits in its pane; the manager deletes
     // the windows still listed when it goes (their threads draw its figures).
     std::vector<QxCameraFrame*> cameraWindows;
+    // ---- (R) the render window ----
+    QxRenderWnd* renderWnd = nullptr;
+    std::unique_ptr<QWidget> renderWindowOwner;
     // Splitter kind under a client point: 0 none, 1 the vertical bar, 2 the
     // horizontal bar, 3 their crossing (four views only).
     int hitTestSplitter(const QPoint& point) const;

@@ -97,7 +97,7 @@ TEST_F(StartupTest, ShowsTheCubeOfTheCommandLineAndWritesTheSettingsAtClose) {
     // The window: menus, six bars, the status panes and nine hidden panes.
     EXPECT_TRUE(frame.isVisible());
     EXPECT_FALSE(frame.menuBar()->actions().isEmpty());
-    EXPECT_EQ(frame.findChildren<QToolBar*>().size(), 6);
+    EXPECT_EQ(frame.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly).size(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_NE(frame.toolBar(i), nullptr) << i;
     }
@@ -107,7 +107,7 @@ TEST_F(StartupTest, ShowsTheCubeOfTheCommandLineAndWritesTheSettingsAtClose) {
     frame.setCoordinateTexts(u"X:1.0000", u"Y:2.0000", u"Z:3.0000");
     EXPECT_EQ(frame.coordinateText(0), QStringLiteral("X:1.0000"));
     EXPECT_EQ(frame.coordinateText(2), QStringLiteral("Z:3.0000"));
-    ASSERT_EQ(frame.findChildren<QDockWidget*>().size(), CMainFrame::paneCount);
+    ASSERT_EQ(frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly).size(), CMainFrame::paneCount);
     for (int i = 0; i < CMainFrame::paneCount; ++i) {
         ASSERT_NE(frame.pane(i), nullptr) << i;
         EXPECT_FALSE(frame.pane(i)->isVisible()) << i;

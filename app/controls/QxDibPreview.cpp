@@ -1,4 +1,4 @@
-#include "app/QxDibPreview.h"
+#include "app/controls/QxDibPreview.h"
 
 #include <QImage>
 #include <QPainter>
