@@ -114,6 +114,21 @@ struct ColumnEffects {
     bool volume = false;
 };
 
+// The surface values every hit record carries under the same names.
+template <class Record>
+void putColumnSurface(Record& r, const ColumnSurface& s) {
+    putColumnColour(r.ambient, s.ambient);
+    putColumnColour(r.diffuse, s.diffuse);
+    putColumnColour(r.specular, s.specular);
+    putColumnColour(r.emission, s.emission);
+    r.shininess = s.shininess;
+    r.opacity = s.opacity;
+    r.reflectance = s.reflectivity;
+    r.refractiveIndex = s.refraction;
+    r.emissionPower = s.emissionPower;
+    r.roughness = s.roughness;
+}
+
 // Lets the cross-material effects change the surface and the normal; false
 // when one cuts a hole (the later ones are not called, as in a render).
 bool applyColumnCrossMaterials(const QxMaterial& material, ColumnRecords& records,
@@ -123,17 +138,8 @@ bool applyColumnCrossMaterials(const QxMaterial& material, ColumnRecords& record
     putColumnPoint(r.hitPoint, point);
     putColumnPoint(r.rayOrigin, origin);
     putColumnPoint(r.rayDirection, columnView);
-    putColumnColour(r.ambient, s.ambient);
-    putColumnColour(r.diffuse, s.diffuse);
-    putColumnColour(r.specular, s.specular);
-    putColumnColour(r.emission, s.emission);
+    putColumnSurface(r, s);
     putColumnColour(r.reflectionColor, s.reflectionColour);
-    r.shininess = s.shininess;
-    r.opacity = s.opacity;
-    r.reflectance = s.reflectivity;
-    r.refractiveIndex = s.refraction;
-    r.emissionPower = s.emissionPower;
-    r.roughness = s.roughness;
     putColumnPoint(r.shadingNormal, normal);
     r.hole = 0;
     for (int i = 0; i < material.getEffectCount(); ++i) {
@@ -163,16 +169,7 @@ void brdfColumnLight(const QxMaterial& material, ColumnRecords& records, const C
     QxBrdfRecord& r = records.brdf;
     putColumnPoint(r.hitPoint, point);
     putColumnPoint(r.shadingNormal, normal);
-    putColumnColour(r.ambient, s.ambient);
-    putColumnColour(r.diffuse, s.diffuse);
-    putColumnColour(r.specular, s.specular);
-    putColumnColour(r.emission, s.emission);
-    r.shininess = s.shininess;
-    r.opacity = s.opacity;
-    r.reflectance = s.reflectivity;
-    r.refractiveIndex = s.refraction;
-    r.emissionPower = s.emissionPower;
-    r.roughness = s.roughness;
+    putColumnSurface(r, s);
     putColumnPoint(r.rayOrigin, origin);
     putColumnPoint(r.rayDirection, columnView);
     r.result[0] = r.result[1] = r.result[2] = 0.0f;

@@ -13,6 +13,7 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/exchange/threeds_test_support.h"
@@ -32,53 +33,7 @@
 
 namespace {
 
-// Answers the next modal dialog (other than `skip`) from a timer, once.
-class ThreeDsModalAnswer : public QObject {
-public:
-    ThreeDsModalAnswer(std::function<void(QWidget*)> answer, QWidget* skip = nullptr)
-        : answer_(std::move(answer)), skip_(skip) {
-        timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (answered || modal == nullptr || modal == skip_ || !modal->isVisible())
-                return;
-            answered = true;
-            timer_.stop();
-            answer_(modal);
-        });
-        timer_.start();
-    }
-    bool answered = false;
-
-private:
-    std::function<void(QWidget*)> answer_;
-    QWidget* skip_;
-    QTimer timer_;
-};
-
-class ThreeDsExportStartupTest : public ::testing::Test {
-protected:
-    ThreeDsExportStartupTest()
-        : config_("XDG_CONFIG_HOME", folder_.file("config")),
-          state_("XDG_STATE_HOME", folder_.file("state")), savedOptions_(getApplicationOptions()) {}
-    ~ThreeDsExportStartupTest() override {
-        app.ExitInstance();
-        resetFileReaderTable();
-        getApplicationOptions() = savedOptions_;
-    }
-
-    void start() {
-        ASSERT_TRUE(app.InitInstance({}));
-        ASSERT_NE(app.document, nullptr);
-        ASSERT_NE(app.mainFrame, nullptr);
-    }
-
-    WqzTestFolder folder_;
-    endToEnd::ScopedEnvironment config_;
-    endToEnd::ScopedEnvironment state_;
-    QxApplicationOptions savedOptions_;
-    CMy3DViewApp app;
-};
+class ThreeDsExportStartupTest : public ExchangeStartupFixture {};
 
 TEST_F(ThreeDsExportStartupTest, StartUpBindsTheThreeDsRowWithItsFinishingStep) {
     resetFileReaderTable();
@@ -115,8 +70,8 @@ TEST_F(ThreeDsExportStartupTest, TheExportWritesFromTheMenuWithTheChosenOptions)
 
     const QString path = QString::fromStdString(folder_.file("cube"));
     QString optionsCaption;
-    std::unique_ptr<ThreeDsModalAnswer> optionsAnswer;
-    ThreeDsModalAnswer answer([&](QWidget* modal) {
+    std::unique_ptr<ExchangeModalAnswer> optionsAnswer;
+    ExchangeModalAnswer answer([&](QWidget* modal) {
         auto* save = qobject_cast<Qx3DViewFileDialog*>(modal);
         if (save == nullptr) {
             ADD_FAILURE() << "not the save dialog: " << modal->windowTitle().toStdString();
@@ -125,7 +80,7 @@ TEST_F(ThreeDsExportStartupTest, TheExportWritesFromTheMenuWithTheChosenOptions)
         }
         auto* settings = save->findChild<QPushButton*>(QStringLiteral("1861"));
         ASSERT_NE(settings, nullptr);
-        optionsAnswer = std::make_unique<ThreeDsModalAnswer>(
+        optionsAnswer = std::make_unique<ExchangeModalAnswer>(
             [&](QWidget* options) {
                 optionsCaption = options->windowTitle();
                 if (auto* check = options->findChild<QCheckBox*>(QStringLiteral("2353")))

@@ -14,6 +14,7 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
@@ -33,54 +34,7 @@
 
 namespace {
 
-// Answers the next modal dialog from a timer; `answer` gets it once.
-class ExchangeModalAnswer : public QObject {
-public:
-    explicit ExchangeModalAnswer(std::function<void(QWidget*)> answer)
-        : answer_(std::move(answer)) {
-        timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (answered || modal == nullptr || !modal->isVisible())
-                return;
-            answered = true;
-            timer_.stop();
-            answer_(modal);
-        });
-        timer_.start();
-    }
-    bool answered = false;
-
-private:
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-};
-
-class ExchangeStartupTest : public ::testing::Test {
-protected:
-    ExchangeStartupTest()
-        : config_("XDG_CONFIG_HOME", folder_.file("config")),
-          state_("XDG_STATE_HOME", folder_.file("state")), savedOptions_(getApplicationOptions()) {}
-    ~ExchangeStartupTest() override {
-        app.ExitInstance();
-        resetFileReaderTable();
-        getApplicationOptions() = savedOptions_;
-    }
-
-    void start() {
-        ASSERT_TRUE(app.InitInstance({}));
-        ASSERT_NE(app.document, nullptr);
-        ASSERT_NE(app.mainFrame, nullptr);
-    }
-
-    WqzTestFolder folder_;
-    endToEnd::ScopedEnvironment config_;
-    endToEnd::ScopedEnvironment state_;
-    QxApplicationOptions savedOptions_;
-
-protected:
-    CMy3DViewApp app;
-};
+class ExchangeStartupTest : public ExchangeStartupFixture {};
 
 TEST_F(ExchangeStartupTest, StartUpBindsTheReadersAndOptionDialogs) {
     resetFileReaderTable();

@@ -12,11 +12,13 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -31,12 +33,33 @@ QAction* renderMenuItem(QxRenderWndFrame& window, const QString& menu, const QSt
     return nullptr;
 }
 
+// Calls `changed` whenever the render window's enabled state changes.
+class RenderWindowEnabledWatch : public QObject {
+public:
+    RenderWindowEnabledWatch(QWidget& watched, std::function<void()> changed)
+        : watched_(watched), changed_(std::move(changed)) {
+        watched_.installEventFilter(this);
+    }
+    ~RenderWindowEnabledWatch() override { watched_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == &watched_ && event->type() == QEvent::EnabledChange)
+            changed_();
+        return false;
+    }
+
+private:
+    QWidget& watched_;
+    std::function<void()> changed_;
+};
+
 class RenderEndToEndTest : public RenderStartupFixture {
 protected:
     ~RenderEndToEndTest() override { setRenderImagePathChooser({}); }
 };
 
-TEST_F(RenderEndToEndTest, DISABLED_SceneRendersSavesWithItsMaskAndTheMainWindowWaits) {
+TEST_F(RenderEndToEndTest, SceneRendersSavesWithItsMaskAndTheMainWindowWaits) {
     const std::string scene = folder.file("scene.kme");
     writeRenderSceneDocument(scene, folder.file("writer-autosave"), 64, 48);
     ASSERT_TRUE(start({scene}));
@@ -51,19 +74,23 @@ TEST_F(RenderEndToEndTest, DISABLED_SceneRendersSavesWithItsMaskAndTheMainWindow
     show->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-    // The progress pane while it renders, the main window's commands off.
+    // The progress pane while it renders, the main window's commands off: seen
+    // when the render window is enabled again inside the disabled main window,
+    // the last step before the render itself.
     bool sawProgress = false;
     bool sawCommandsOff = false;
+    RenderWindowEnabledWatch watch(*window, [&] {
+        if (window->isEnabled() && !frame().isEnabled()) {
+            sawProgress = window->progressDock()->isVisibleTo(window);
+            sawCommandsOff = !frame().commandsEnabled;
+        }
+    });
     QAction* render = renderMenuItem(*window, QStringLiteral("操作"), QStringLiteral("レンダリング"));
     ASSERT_NE(render, nullptr);
     ASSERT_TRUE(render->isEnabled());
     render->trigger();
     ASSERT_TRUE(endToEnd::processEventsUntil(
         [&] {
-            if (core().rendering.load()) {
-                sawProgress = sawProgress || window->progressDock()->isVisibleTo(window);
-                sawCommandsOff = sawCommandsOff || !frame().commandsEnabled;
-            }
             return window->endMessageDock()->isVisibleTo(window) &&
                    core().runningControllers() == 0;
         },
@@ -122,7 +149,7 @@ TEST_F(RenderEndToEndTest, DISABLED_SceneRendersSavesWithItsMaskAndTheMainWindow
     }
 }
 
-TEST_F(RenderEndToEndTest, DISABLED_StopEndsALargeRenderAndLeavesTheProgramUsable) {
+TEST_F(RenderEndToEndTest, StopEndsALargeRenderAndLeavesTheProgramUsable) {
     const std::string scene = folder.file("scene.kme");
     writeRenderSceneDocument(scene, folder.file("writer-autosave"), 640, 480);
     ASSERT_TRUE(start({scene}));

@@ -7,6 +7,7 @@
 #include "render/window/QxRenderWnd.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -42,6 +43,15 @@ protected:
     }
 
     QImage picture() const { return view->viewport()->grab().toImage(); }
+
+    // A move with no button down, handed to the viewport as the window system
+    // would deliver it (no real cursor involved).
+    void hover(QPoint at) {
+        QWidget* port = view->viewport();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(port->mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+    }
 
     void drag(QPoint from, QPoint to) {
         QWidget* port = view->viewport();
@@ -104,10 +114,10 @@ TEST_F(RenderImageViewTest, MouseOverTheImageNamesThePixelAndOverTheMarginNothin
     view->coordinatesChanged = [&] { ++changes; };
     const QxRenderImageLayout& layout = core->imageLayout();
     const QPoint origin(static_cast<int>(layout.offsetX), static_cast<int>(layout.offsetY));
-    QTest::mouseMove(view->viewport(), origin + QPoint(7, 3));
+    hover(origin + QPoint(7, 3));
     EXPECT_EQ(layout.xText, u"X:7");
     EXPECT_EQ(layout.yText, u"Y:3");
-    QTest::mouseMove(view->viewport(), QPoint(1, 1));
+    hover(QPoint(1, 1));
     EXPECT_TRUE(layout.xText.empty());
     EXPECT_TRUE(layout.yText.empty());
     EXPECT_GE(changes, 2);

@@ -53,6 +53,9 @@ protected:
           state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
     ~RenderStartupFixture() override {
         release = true;
+        // Nothing of the test's own to save: closing asks no question.
+        if (app.document != nullptr)
+            app.document->setModified(false);
         if (app.mainFrame != nullptr)
             app.mainFrame->close();
         app.ExitInstance();
