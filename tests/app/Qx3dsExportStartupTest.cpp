@@ -89,8 +89,8 @@ TEST_F(ThreeDsExportStartupTest, TheExportWritesFromTheMenuWithTheChosenOptions)
                     ok->click();
             },
             save);
-        settings->click();
         save->selectFile(path);
+        settings->click();
         static_cast<QDialog*>(save)->accept();
     });
     ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));

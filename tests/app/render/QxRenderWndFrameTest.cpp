@@ -251,10 +251,13 @@ TEST_F(RenderWndFrameTest, SaveImageWritesTheColourWithItsAlphaPlane) {
     EXPECT_EQ(alpha.pixels()[alpha.stride() + 2], 127) << "floor(0.5 × 255.99)";
 
     // Without the switch no plane is written: the file reads back opaque.
+    // (A read leaves the alpha target alone when the file carries none.)
     manager->renderSettings().preserveAlphaImage = false;
     frame->runCommand(Frame::saveImageCommand);
-    readImageFile(path, image, alpha);
-    EXPECT_TRUE(alpha.isEmpty() || alpha.pixels()[alpha.stride() + 2] == 255);
+    EXPECT_TRUE(errors.empty());
+    QxGrayImage noAlpha;
+    readImageFile(path, image, noAlpha);
+    EXPECT_TRUE(noAlpha.isEmpty() || noAlpha.pixels()[noAlpha.stride() + 2] == 255);
 }
 
 TEST_F(RenderWndFrameTest, MaskAndDepthAreSavedAsGreyImages) {

@@ -4,9 +4,11 @@
 #include "app/render/QxRenderWndEndMessagePane.h"
 #include "app/render/QxRenderWndProgressPane.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,7 +39,11 @@ TEST(RenderWndPanesTest, ProgressPaneHasItsControlsUnderTheirIds) {
 TEST(RenderWndPanesTest, ProgressBarStretchesAndTheButtonsKeepToTheRightEdge) {
     QxRenderWnd_RenderingProgressDlg pane;
     for (const int width : {226, 500, 800, 300}) {
+        // A hidden widget gets its resize event only when shown: hand it over.
+        const QSize old = pane.size();
         pane.resize(width, pane.height());
+        QResizeEvent resized(pane.size(), old);
+        QApplication::sendEvent(&pane, &resized);
         const QRect bar = pane.progressBar()->geometry();
         const QRect stop = pane.stopButton()->geometry();
         const QRect pause = pane.pauseButton()->geometry();
