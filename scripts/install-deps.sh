@@ -12,6 +12,8 @@ packages=(
   zlib1g-dev libtinyxml-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
   # an independent reader and writer the exchange-format tests check our files against
   libassimp-dev
+  # an independent VRML 1.0 reader (Open Inventor) for the VRML tests
+  libcoin-dev
   # user interface and OpenGL
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0
