@@ -72,11 +72,11 @@ function(km_test_program_settings target)
     list(APPEND headers ${km_gui_test_pch_headers})
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
-  # Test files compile in batches: most of an unoptimised test file's code is
+  # Test files compile in batches of sixteen: most of an unoptimised test file's code is
   # the inline and template code of the headers, which a batch emits once.
   # Helpers in a test file's anonymous namespace therefore need names unique
   # within the program.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_link_options(${target} PRIVATE -no-pie)
 endfunction()
 

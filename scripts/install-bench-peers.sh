@@ -9,7 +9,7 @@ peers=(libeigen3-dev libcgal-dev libboost-dev
        libvtk9-dev libopenvdb-dev libsisl-dev libosd-dev libcminpack-dev
        libdeflate-dev libswscale-dev libstb-dev libnanoflann-dev
        liborocos-kdl-dev
-       povray libopencv-dev libopenimageio-dev libnoise-dev)
+       povray libopencv-dev libopenimageio-dev openimageio-tools libnoise-dev)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive

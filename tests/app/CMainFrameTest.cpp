@@ -34,7 +34,7 @@
 
 namespace {
 
-using Answer = QxDocumentPrompts::Answer;
+using CMainFrameAnswer = QxDocumentPrompts::Answer;
 
 // ---- swapMouseButtonWords -----------------------------------------------------------
 

@@ -55,7 +55,7 @@ void tabThrough(QWidget& dialog, int id) {
     QApplication::sendEvent(edit, &out);
 }
 
-void typeInto(QWidget& dialog, int id, const QString& value) {
+void figurePropertyDialogsTypeInto(QWidget& dialog, int id, const QString& value) {
     QLineEdit* edit = child<QLineEdit>(dialog, id);
     edit->selectAll();
     QTest::keyClicks(edit, value);
@@ -121,7 +121,7 @@ TEST_F(FigurePropertyDialogTest, TypingIntoABlankFieldSetsEveryPoint) {
     auto points = add<QxPointFigure>(
         {new QxPointFigure(Qx3DPoint(1, 2, 0)), new QxPointFigure(Qx3DPoint(1, 5, 0))});
     whenShown([](QDialog& d) {
-        typeInto(d, 1022, QStringLiteral("7"));
+        figurePropertyDialogsTypeInto(d, 1022, QStringLiteral("7"));
         click(d, 1);
     });
     ASSERT_TRUE(editPointAttributes(compound, points, document.get(), runner, *document));
@@ -203,7 +203,7 @@ TEST_F(FigurePropertyDialogTest, SegmentsWithinTheToleranceShowTheirStartX) {
         EXPECT_EQ(text(d, 1035), QStringLiteral("3"));
         EXPECT_EQ(text(d, 1038), QString());
         EXPECT_EQ(text(d, 1027), QStringLiteral("1"));
-        typeInto(d, 1669, QStringLiteral("0.5"));
+        figurePropertyDialogsTypeInto(d, 1669, QStringLiteral("0.5"));
         click(d, 1);
     });
     ASSERT_TRUE(editLineSegmentAttributes(compound, segments, document.get(), runner, *document));
@@ -221,9 +221,9 @@ TEST_F(FigurePropertyDialogTest, LeavingTheArcNormalKeepsTheStartInItsPlane) {
     QxArcPropertyDialogRunner runner(frame.get(), document.get(), document.get());
     auto arcs = add<QxArcFigure>({makeArc(Qx3DPoint(0, 0, 1), Qx3DPoint(1, 0, 0))});
     whenShown([](QDialog& d) {
-        typeInto(d, 1035, QStringLiteral("3"));
-        typeInto(d, 1038, QStringLiteral("4"));
-        typeInto(d, 1039, QStringLiteral("5"));
+        figurePropertyDialogsTypeInto(d, 1035, QStringLiteral("3"));
+        figurePropertyDialogsTypeInto(d, 1038, QStringLiteral("4"));
+        figurePropertyDialogsTypeInto(d, 1039, QStringLiteral("5"));
         tabThrough(d, 1933);
         EXPECT_NEAR(text(d, 1143).toDouble(), 7.0711, 1e-4);
         EXPECT_NEAR(text(d, 1035).toDouble(), 4.2426, 1e-4);
@@ -240,7 +240,7 @@ TEST_F(FigurePropertyDialogTest, ArcsWithDifferentNormalsIgnoreANormalField) {
                                   makeArc(Qx3DPoint(0, 1, 0), Qx3DPoint(2, 0, 0))});
     whenShown([](QDialog& d) {
         EXPECT_EQ(text(d, 1932), QString());
-        typeInto(d, 1143, QStringLiteral("9"));
+        figurePropertyDialogsTypeInto(d, 1143, QStringLiteral("9"));
         tabThrough(d, 1931);
         EXPECT_EQ(text(d, 1143), QStringLiteral("9"));
         EXPECT_EQ(text(d, 1932), QString());
@@ -282,8 +282,8 @@ TEST_F(PartFigureDialogTest, ExpansionsNearZeroMoveAwayButZeroStays) {
     auto figures = add<QxPartFigure>({new QxPartFigure(new QxPartReference(a))});
     whenShown([](QDialog& d) {
         EXPECT_EQ(child<QComboBox>(d, 1928)->currentIndex(), 0);
-        typeInto(d, 1370, QStringLiteral("0.00005"));
-        typeInto(d, 1371, QStringLiteral("0"));
+        figurePropertyDialogsTypeInto(d, 1370, QStringLiteral("0.00005"));
+        figurePropertyDialogsTypeInto(d, 1371, QStringLiteral("0"));
         click(d, 1);
     });
     ASSERT_TRUE(editPartFigureAttributes(compound, figures, *document, runner, *document));

@@ -130,7 +130,7 @@ private:
 };
 
 // A native document holding `count` point figures.
-void writeDocument(const std::string& path, const std::string& autosaveFolder, int count = 1) {
+void fileMenuWriteDocument(const std::string& path, const std::string& autosaveFolder, int count = 1) {
     CMy3DViewDoc writer(autosaveFolder);
     for (int i = 0; i < count; ++i)
         writer.addFigure(new QxPointFigure(Qx3DPoint(i, 2, 3), writer.getMaterialList().front()));
@@ -346,7 +346,7 @@ TEST_F(FileMenuTest, RecentFilesKeepTheTenNewestAndReopenInThisWindow) {
         files.push_back(root.file("f" + std::to_string(i) + ".kme"));
 
     // One file opened into the empty document, ten saved under new names.
-    writeDocument(files[0], root.file("writer"), 2);
+    fileMenuWriteDocument(files[0], root.file("writer"), 2);
     filePrompts->openPaths.push_back({files[0]});
     frame->OnCommand(F::open);
     ASSERT_EQ(document->pathName(), files[0]);
@@ -401,13 +401,13 @@ TEST_F(FileMenuTest, AnEntryThatIsNoReadableFileLeavesTheListAndKeepsTheScene) {
     document->setModified(true);
 
     const std::string deleted = root.file("deleted.kme");
-    writeDocument(deleted, root.file("writer"));
+    fileMenuWriteDocument(deleted, root.file("writer"));
     const std::string folder = root.file("folder.kme");
     std::filesystem::create_directory(folder);
     const std::string fifo = root.file("pipe.kme");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string kept = root.file("kept.kme");
-    writeDocument(kept, root.file("writer"));
+    fileMenuWriteDocument(kept, root.file("writer"));
 
     for (const std::string& path : {deleted, folder, fifo}) {
         SCOPED_TRACE(path);
@@ -443,7 +443,7 @@ TEST_F(FileMenuTest, AnEntryWhoseReadFailsDoesNotMoveToTheFront) {
         out << "kme\x01 not a document";
     }
     const std::string good = root.file("good.kme");
-    writeDocument(good, root.file("writer"));
+    fileMenuWriteDocument(good, root.file("writer"));
     prompts->addRecentFile(damaged);
     prompts->addRecentFile(good);
 

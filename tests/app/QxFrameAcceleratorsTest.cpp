@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int undoCommand = 57643;
+constexpr int frameAcceleratorsUndoCommand = 57643;
 constexpr int digitCommand = 32820;
 
 // A modeless dialog that records the keys it receives.
@@ -40,7 +40,7 @@ protected:
         applicationState().acceleratorEnabled = true;
         QxFrameAcceleratorTable& table = frameAcceleratorTable();
         table.clear();
-        table.add(QKeySequence(Qt::CTRL | Qt::Key_Z), undoCommand);
+        table.add(QKeySequence(Qt::CTRL | Qt::Key_Z), frameAcceleratorsUndoCommand);
         table.add(QKeySequence(Qt::Key_5), digitCommand);
         table.runCommand = [this](int command) { commands_.push_back(command); };
 
@@ -99,7 +99,7 @@ TEST_F(FrameAcceleratorsExclusiveDisplayTest, OnlyKeysOfTheTableRunCommands) {
         Qt::KeyboardModifiers modifiers;
         std::vector<int> expected;
     } cases[] = {
-        {"ctrl+z", Qt::Key_Z, Qt::ControlModifier, {undoCommand}},
+        {"ctrl+z", Qt::Key_Z, Qt::ControlModifier, {frameAcceleratorsUndoCommand}},
         {"z alone", Qt::Key_Z, Qt::NoModifier, {}},
         {"ctrl+shift+z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {}},
         {"keypad 5", Qt::Key_5, Qt::KeypadModifier, {digitCommand}},
@@ -144,7 +144,7 @@ TEST_F(FrameAcceleratorsExclusiveDisplayTest, DirectCallReportsWhetherACommandRa
     QCoreApplication::processEvents();
     frameAcceleratorTable().runCommand = nullptr;
     EXPECT_FALSE(translateFrameAccelerators(dialog_.get(), &bound));
-    EXPECT_EQ(commands_, std::vector<int>{undoCommand});
+    EXPECT_EQ(commands_, std::vector<int>{frameAcceleratorsUndoCommand});
 }
 
 // A shortcut whose command deletes the dialog its key was typed in: the key

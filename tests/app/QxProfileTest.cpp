@@ -22,9 +22,9 @@ namespace {
 
 // Points the XDG folders at a temporary folder of the test and puts the
 // previous values back afterwards.
-class ScopedXdgFolders {
+class ProfileScopedXdgFolders {
 public:
-    ScopedXdgFolders() {
+    ProfileScopedXdgFolders() {
         for (const char* name : names) {
             const char* value = std::getenv(name);
             saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
@@ -35,7 +35,7 @@ public:
         ::setenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8().constData(), 1);
         ::setenv("XDG_STATE_HOME", (root + QStringLiteral("/state")).toUtf8().constData(), 1);
     }
-    ~ScopedXdgFolders() {
+    ~ProfileScopedXdgFolders() {
         for (std::size_t i = 0; i < std::size(names); ++i) {
             if (saved[i]) {
                 ::setenv(names[i], saved[i]->c_str(), 1);
@@ -44,8 +44,8 @@ public:
             }
         }
     }
-    ScopedXdgFolders(const ScopedXdgFolders&) = delete;
-    ScopedXdgFolders& operator=(const ScopedXdgFolders&) = delete;
+    ProfileScopedXdgFolders(const ProfileScopedXdgFolders&) = delete;
+    ProfileScopedXdgFolders& operator=(const ProfileScopedXdgFolders&) = delete;
 
     QTemporaryDir folder;
     QString config;
@@ -57,7 +57,7 @@ private:
 
 class QxProfileTest : public ::testing::Test {
 protected:
-    ScopedXdgFolders xdg;
+    ProfileScopedXdgFolders xdg;
 };
 
 TEST_F(QxProfileTest, SettingsFolderIsMadeUnderTheConfigHomeEachTime) {

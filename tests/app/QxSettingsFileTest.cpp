@@ -31,7 +31,7 @@ std::string readText(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void writeText(const std::string& path, const std::string& text) {
+void settingsFileWriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -380,7 +380,7 @@ TEST_F(SettingsFileTest, PreReadTurnsMultiSampleOnOnlyWithSaveStateAndExactTrue)
     };
     const std::string path = root.file("pre.xml");
     for (const auto& c : cases) {
-        writeText(path, c.text);
+        settingsFileWriteText(path, c.text);
         EXPECT_EQ(preReadMultiSample(path), c.on) << c.text;
     }
     EXPECT_FALSE(preReadMultiSample(root.file("missing.xml")));

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
+std::string shortcutFileReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -36,7 +36,7 @@ TEST(ShortcutFile, WritesTheDocumentLayout) {
     WqzTestFolder folder;
     const std::string path = folder.file("keys.xml");
     ASSERT_TRUE(writeShortcutFile(path, {{32820, "Ctrl+Shift+F1"}, {57600, "Ctrl+N"}}));
-    EXPECT_EQ(readAll(path), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+    EXPECT_EQ(shortcutFileReadAll(path), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
                              "<KalvenModeller>\n"
                              "    <Shortcuts version=\"1.0\">\n"
                              "        <Shortcut id=\"32820\" key=\"Ctrl+Shift+F1\" />\n"

@@ -222,7 +222,7 @@ TEST_F(StartupTest, AnUnsuitableDisplayIsRefusedBeforeAnyWindow) {
 }
 
 constexpr int saveCommand = 33049;
-constexpr int undoCommand = 32832;
+constexpr int startupEndToEndUndoCommand = 32832;
 constexpr int selectAllCommand = 32794;
 
 // The menu item and every tool-bar button of a command are enabled (all of
@@ -253,7 +253,7 @@ TEST_F(StartupTest, CommandStatesFollowTheFilesOfTheCommandLineWithoutAMenuOpene
     ASSERT_EQ(app.document->getFigureList().size(), 2u);
     // The merge made the document changed and undoable; figures are shown.
     EXPECT_TRUE(enabledEverywhere(frame, saveCommand));
-    EXPECT_TRUE(enabledEverywhere(frame, undoCommand));
+    EXPECT_TRUE(enabledEverywhere(frame, startupEndToEndUndoCommand));
     EXPECT_TRUE(enabledEverywhere(frame, selectAllCommand));
     app.document->setModified(false);
 }
@@ -262,7 +262,7 @@ TEST_F(StartupTest, CommandStatesFollowALoadThatIsNoCommand) {
     ASSERT_TRUE(app.InitInstance({}));
     CMainFrame& frame = *app.mainFrame;
     QApplication::processEvents();
-    ASSERT_FALSE(enabledEverywhere(frame, undoCommand));
+    ASSERT_FALSE(enabledEverywhere(frame, startupEndToEndUndoCommand));
     ASSERT_FALSE(enabledEverywhere(frame, selectAllCommand));
 
     // A file dropped on a view is merged without a command.
@@ -270,7 +270,7 @@ TEST_F(StartupTest, CommandStatesFollowALoadThatIsNoCommand) {
     writeCubeDocument(dropped, folder.file("writer-autosave"));
     ASSERT_TRUE(importFileWithUndo(dropped, *app.document));
     QApplication::processEvents();
-    EXPECT_TRUE(enabledEverywhere(frame, undoCommand));
+    EXPECT_TRUE(enabledEverywhere(frame, startupEndToEndUndoCommand));
     EXPECT_TRUE(enabledEverywhere(frame, selectAllCommand));
     EXPECT_TRUE(enabledEverywhere(frame, saveCommand));
     app.document->setModified(false);

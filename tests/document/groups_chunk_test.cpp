@@ -17,9 +17,9 @@
 
 namespace {
 
-using Writer = std::function<void(QxWqzFileIO&)>;
+using GroupsChunkWriter = std::function<void(QxWqzFileIO&)>;
 
-std::string writeStream(const WqzTestFolder& folder, const Writer& body) {
+std::string groupsChunkWriteStream(const WqzTestFolder& folder, const GroupsChunkWriter& body) {
     const std::string path = folder.file("groups.kme");
     QxWqzFileIO w(true);
     w.beginWriting();
@@ -49,7 +49,7 @@ bool readIsDamaged(const std::string& path) {
 }
 
 // Small writers for hand-made records.
-void chunk(QxWqzFileIO& w, std::uint16_t tag, const Writer& body) {
+void chunk(QxWqzFileIO& w, std::uint16_t tag, const GroupsChunkWriter& body) {
     w.beginChunk(tag);
     body(w);
     w.endChunk();
@@ -153,7 +153,7 @@ TEST(GroupsChunk, JointTreeRoundTripsWithJointFiguresFirst) {
     const std::vector<QxGroupNode*> groups{&root, &arm, &path, &free};
     const QxNativeWriteContext context = numbered(groups);
     const std::string path0 =
-        writeStream(folder, [&](QxWqzFileIO& w) { writeGroupsChunk(w, groups, context); });
+        groupsChunkWriteStream(folder, [&](QxWqzFileIO& w) { writeGroupsChunk(w, groups, context); });
 
     QxNativeReadBatch batch;
     readGroups(path0, batch);
@@ -238,7 +238,7 @@ TEST(GroupsChunk, WritesOnlyTheFieldsANodeHas) {
     free.limitsEnabled = true;
     const std::vector<QxGroupNode*> groups{&parent, &child, &bone, &free};
     const std::string path =
-        writeStream(folder, [&](QxWqzFileIO& w) { writeGroupsChunk(w, groups, numbered(groups)); });
+        groupsChunkWriteStream(folder, [&](QxWqzFileIO& w) { writeGroupsChunk(w, groups, numbered(groups)); });
     const auto tags = nodeTags(path);
     ASSERT_EQ(tags.size(), 4u);
     using T = std::vector<std::uint16_t>;
@@ -265,7 +265,7 @@ TEST(GroupsChunk, ReferenceDirectionIsMadePerpendicularOrReset) {
         node.setJointAxis(c.axis);
         node.setJointReferenceDirection(c.reference);
         const std::vector<QxGroupNode*> groups{&node};
-        const std::string path = writeStream(
+        const std::string path = groupsChunkWriteStream(
             folder, [&](QxWqzFileIO& w) { writeGroupsChunk(w, groups, numbered(groups)); });
         QxNativeReadBatch batch;
         readGroups(path, batch);
@@ -288,7 +288,7 @@ TEST(GroupsChunk, OlderAnimationGivesTheKindsFirstParameters) {
     for (const Case c : {Case{4, 2, true}, Case{2, 1, false}}) {
         WqzTestFolder folder;
         const float range0[2] = {-2, 2};
-        const std::string path = writeStream(folder, [&](QxWqzFileIO& w) {
+        const std::string path = groupsChunkWriteStream(folder, [&](QxWqzFileIO& w) {
             chunk(w, 0x4000, [&](QxWqzFileIO& io) {
                 chunk(io, 0x4100, [&](QxWqzFileIO& n) {
                     nameChunk(n, u"旧");
@@ -319,7 +319,7 @@ TEST(GroupsChunk, OlderAnimationGivesTheKindsFirstParameters) {
 TEST(GroupsChunk, AnimationRangeIsCarriedToRecordsWithoutOne) {
     WqzTestFolder folder;
     const float range[2] = {-7, 9};
-    const std::string path = writeStream(folder, [&](QxWqzFileIO& w) {
+    const std::string path = groupsChunkWriteStream(folder, [&](QxWqzFileIO& w) {
         chunk(w, 0x4000, [&](QxWqzFileIO& io) {
             chunk(io, 0x4100, [&](QxWqzFileIO& n) {
                 u32Chunk(n, 0x4140, 4);
@@ -341,7 +341,7 @@ TEST(GroupsChunk, AnimationRangeIsCarriedToRecordsWithoutOne) {
 
 TEST(GroupsChunk, DamagedNodeRecordsFailTheRead) {
     // Each writes the records of one groups chunk.
-    const std::pair<const char*, Writer> cases[] = {
+    const std::pair<const char*, GroupsChunkWriter> cases[] = {
         {"parent beyond the nodes",
          [](QxWqzFileIO& io) {
              chunk(io, 0x4100, [](QxWqzFileIO& n) { u32Chunk(n, 0x4130, 2); });
@@ -392,7 +392,7 @@ TEST(GroupsChunk, DamagedNodeRecordsFailTheRead) {
     for (const auto& [name, records] : cases) {
         WqzTestFolder folder;
         const std::string path =
-            writeStream(folder, [&](QxWqzFileIO& w) { chunk(w, 0x4000, records); });
+            groupsChunkWriteStream(folder, [&](QxWqzFileIO& w) { chunk(w, 0x4000, records); });
         EXPECT_TRUE(readIsDamaged(path)) << name;
     }
 }
@@ -462,7 +462,7 @@ TEST(GroupsChunk, BoneBindingAndMemberCurvesAreInstalledOnTheirFigure) {
     // The member is the second written figure.
     context.figurePositions[&scene.member] = 1;
     const std::string path =
-        writeStream(folder, [&](QxWqzFileIO& w) { writeGroupsChunk(w, scene.groups(), context); });
+        groupsChunkWriteStream(folder, [&](QxWqzFileIO& w) { writeGroupsChunk(w, scene.groups(), context); });
 
     QxNativeReadBatch batch;
     readAndInstall(path, batch, {0, 1});
@@ -525,7 +525,7 @@ TEST(GroupsChunk, RecordsNamingMissingFiguresOrJointsAreDropped) {
         if (c.numberOther)
             context.groupNumbers[&scene.other] = c.otherNumber;
         context.figurePositions[&scene.member] = c.figurePosition;
-        const std::string path = writeStream(
+        const std::string path = groupsChunkWriteStream(
             folder, [&](QxWqzFileIO& w) { writeGroupsChunk(w, scene.groups(), context); });
         QxNativeReadBatch batch;
         readAndInstall(path, batch, c.members);

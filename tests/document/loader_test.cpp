@@ -19,8 +19,8 @@
 
 namespace {
 
-inline constexpr char16_t cannotOpen[] = u"ファイルが開けません。";
-inline constexpr char16_t unknownKind[] = u"この種類のファイルは読み込めません。";
+inline constexpr char16_t loaderCannotOpen[] = u"ファイルが開けません。";
+inline constexpr char16_t loaderUnknownKind[] = u"この種類のファイルは読み込めません。";
 
 // What a failed or cancelled load must leave exactly as it was.
 struct DocumentShape {
@@ -95,7 +95,7 @@ TEST_F(LoaderTest, MissingFileIsReportedWithoutReading) {
     fillDocument();
     const DocumentShape before = shape();
     EXPECT_FALSE(openDocumentWithProgress(root.file("missing.kme"), *document, true));
-    EXPECT_EQ(prompts.errors, std::vector<std::u16string>{cannotOpen});
+    EXPECT_EQ(prompts.errors, std::vector<std::u16string>{loaderCannotOpen});
     ASSERT_EQ(prompts.progressTitles.size(), 1u);
     EXPECT_EQ(prompts.progressTitles.front(),
               std::u16string(root.path().begin(), root.path().end()) +
@@ -122,7 +122,7 @@ TEST_F(LoaderTest, FifoOrFolderNamedLikeADocumentIsNeverOpened) {
         prompts.errors.clear();
         EXPECT_FALSE(openDocumentWithProgress(root.file(name), *document, true));
         EXPECT_FALSE(importFileWithUndo(root.file(name), *document));
-        EXPECT_EQ(prompts.errors, (std::vector<std::u16string>{cannotOpen, cannotOpen}));
+        EXPECT_EQ(prompts.errors, (std::vector<std::u16string>{loaderCannotOpen, loaderCannotOpen}));
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_TRUE(shape() == before);
     }
@@ -146,7 +146,7 @@ TEST_F(LoaderTest, OnlyNativeDocumentsHaveAReader) {
         SCOPED_TRACE(name);
         prompts.messages.clear();
         EXPECT_FALSE(openDocumentWithProgress(root.file(name), *document, true));
-        EXPECT_EQ(prompts.messages, std::vector<std::u16string>{unknownKind});
+        EXPECT_EQ(prompts.messages, std::vector<std::u16string>{loaderUnknownKind});
         // Without the progress window the loader shows nothing of its own.
         prompts.messages.clear();
         std::vector<QxModelFigure*> none;

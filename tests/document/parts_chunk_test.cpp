@@ -49,8 +49,8 @@ int readParts(const std::string& path, QxNativeReadBatch& batch) {
     return 0;
 }
 
-// A part figure placing `part` moved by `offset` (its box is computed now).
-QxModelFigure* placing(QxPart* part, const Qx3DPoint& offset = {0, 0, 0}) {
+// A part figure partsChunkPlacing `part` moved by `offset` (its box is computed now).
+QxModelFigure* partsChunkPlacing(QxPart* part, const Qx3DPoint& offset = {0, 0, 0}) {
     auto* reference = new QxPartReference(part);
     reference->setPlacement(offset.x, offset.y, offset.z, 0, 0, 0, 1, 1, 1);
     return new QxPartFigure(reference);
@@ -73,7 +73,7 @@ TEST(PartsChunk, PartPlacingALaterPartRefersToItAfterItsBox) {
     b.name = u"B";
     empty.name = u"空";
     b.setFigures({new QxPointFigure(Qx3DPoint(1, 2, 3))}, true);
-    a.setFigures({new QxPointFigure(Qx3DPoint(0, 0, 0)), placing(&b, {10, 0, 0})}, true);
+    a.setFigures({new QxPointFigure(Qx3DPoint(0, 0, 0)), partsChunkPlacing(&b, {10, 0, 0})}, true);
     a.extraData = std::make_unique<QxExtraDataStore>();
     const std::uint8_t bytes[] = {9};
     a.extraData->set(u"km.note", bytes, 1);
@@ -125,7 +125,7 @@ TEST(PartsChunk, PartPlacingItselfIsDamage) {
         for (int i = 0; i < c.parts; ++i) {
             std::vector<QxModelFigure*> members{new QxPointFigure(Qx3DPoint(i, 0, 0))};
             if (c.placements[i] >= 0)
-                members.push_back(placing(parts[c.placements[i]]));
+                members.push_back(partsChunkPlacing(parts[c.placements[i]]));
             parts[i]->setFigures(members, true);
         }
         const std::string path = writeParts(folder, parts);
@@ -159,7 +159,7 @@ TEST(PartsChunk, SelectionWriterLeavesOutExtraDataAndMetaballsAreNotRestored) {
 TEST(PartsChunk, PartFigureWithoutAStoredPartKeepsNone) {
     WqzTestFolder folder;
     QxPart a;
-    a.setFigures({placing(nullptr)}, true);
+    a.setFigures({partsChunkPlacing(nullptr)}, true);
     const std::string path = writeParts(folder, {&a});
     ReadBatch read;
     ASSERT_EQ(readParts(path, read.batch), 0);

@@ -23,7 +23,7 @@
 
 namespace {
 
-template <class T> T& figureAt(QxNativeReadBatch& batch, std::size_t i) {
+template <class T> T& shapeFigureRecordsFigureAt(QxNativeReadBatch& batch, std::size_t i) {
     EXPECT_LT(i, batch.figures.size());
     auto* figure = dynamic_cast<T*>(batch.figures.at(i).get());
     EXPECT_NE(figure, nullptr) << "figure " << i;
@@ -43,8 +43,8 @@ void expectValuesNear(const std::vector<double>& actual, const std::vector<doubl
         EXPECT_NEAR(actual[i], expected[i], 1e-6) << "value " << i;
 }
 
-// One chunk whose content `body` writes.
-void chunk(QxWqzFileIO& io, std::uint16_t tag, const std::function<void()>& body) {
+// One shapeFigureRecordsChunk whose content `body` writes.
+void shapeFigureRecordsChunk(QxWqzFileIO& io, std::uint16_t tag, const std::function<void()>& body) {
     io.beginChunk(tag);
     body();
     io.endChunk();
@@ -53,21 +53,21 @@ void chunk(QxWqzFileIO& io, std::uint16_t tag, const std::function<void()>& body
 // A curve block from raw values (the constructor would refuse some of them).
 void writeRawCurveBlock(QxWqzFileIO& io, int degree, const std::vector<Qx4DPoint>& points,
                         const std::vector<double>& knots, bool closed) {
-    chunk(io, wqzChunkCurveDegree, [&] { io.writeInt32(degree); });
-    chunk(io, wqzChunkCurveControlPoints, [&] {
+    shapeFigureRecordsChunk(io, wqzChunkCurveDegree, [&] { io.writeInt32(degree); });
+    shapeFigureRecordsChunk(io, wqzChunkCurveControlPoints, [&] {
         io.writeInt32(static_cast<std::int32_t>(points.size()));
         for (const Qx4DPoint& p : points)
-            chunk(io, wqzChunkCurveControlPoint, [&] {
+            shapeFigureRecordsChunk(io, wqzChunkCurveControlPoint, [&] {
                 io.writeFloat4(static_cast<float>(p.x), static_cast<float>(p.y),
                                static_cast<float>(p.z), static_cast<float>(p.w));
             });
     });
-    chunk(io, wqzChunkCurveKnots, [&] {
+    shapeFigureRecordsChunk(io, wqzChunkCurveKnots, [&] {
         io.writeInt32(static_cast<std::int32_t>(knots.size()));
         for (double k : knots)
             io.writeFloat(static_cast<float>(k));
     });
-    chunk(io, wqzChunkCurveClosed, [&] { io.writeBool(closed); });
+    shapeFigureRecordsChunk(io, wqzChunkCurveClosed, [&] { io.writeBool(closed); });
 }
 
 std::vector<Qx4DPoint> pointsAlongX(int n) {
@@ -82,38 +82,38 @@ std::vector<Qx4DPoint> pointsAlongX(int n) {
 struct RawTriangle {
     std::int32_t a, b, c;
     std::map<int, float> textureKinds; // kind -> u of every corner
-    std::int32_t material = -2;        // -2: no material chunk
+    std::int32_t material = -2;        // -2: no material shapeFigureRecordsChunk
 };
 
 void writeRawMeshRecord(QxWqzFileIO& io, int vertexCount, const std::vector<RawTriangle>& triangles,
                         bool withShadingChunk = true) {
-    chunk(io, 0x5130, [&] {
+    shapeFigureRecordsChunk(io, 0x5130, [&] {
         io.writeMaterialIndexChunk(1);
         if (withShadingChunk)
-            chunk(io, 0x5340, [&] {
+            shapeFigureRecordsChunk(io, 0x5340, [&] {
                 io.writeBool(true);
                 io.writeFloat(45.0f);
             });
-        chunk(io, 0x5350, [&] {
+        shapeFigureRecordsChunk(io, 0x5350, [&] {
             io.writeInt32(vertexCount);
             for (int i = 0; i < vertexCount; ++i)
-                chunk(io, 0x5351, [&] { io.writePoint3(i % 2, i / 2, 0); });
+                shapeFigureRecordsChunk(io, 0x5351, [&] { io.writePoint3(i % 2, i / 2, 0); });
         });
-        chunk(io, 0x5360, [&] {
+        shapeFigureRecordsChunk(io, 0x5360, [&] {
             io.writeInt32(static_cast<std::int32_t>(triangles.size()));
             for (const RawTriangle& t : triangles) {
-                chunk(io, 0x5361, [&] {
+                shapeFigureRecordsChunk(io, 0x5361, [&] {
                     io.writeInt32(t.a);
                     io.writeInt32(t.b);
                     io.writeInt32(t.c);
                     for (const auto& [kind, u] : t.textureKinds)
-                        chunk(io, static_cast<std::uint16_t>(0x5370 + 8 * kind), [&] {
+                        shapeFigureRecordsChunk(io, static_cast<std::uint16_t>(0x5370 + 8 * kind), [&] {
                             io.writeInt32(1);
                             for (int c = 0; c < 3; ++c)
                                 io.writeFloat2(u, 0.5f);
                         });
                     if (t.material != -2)
-                        chunk(io, 0x53A8, [&] { io.writeInt32(t.material); });
+                        shapeFigureRecordsChunk(io, 0x53A8, [&] { io.writeInt32(t.material); });
                 });
             }
         });
@@ -122,7 +122,7 @@ void writeRawMeshRecord(QxWqzFileIO& io, int vertexCount, const std::vector<RawT
 
 // ---- subdivision surfaces ----
 
-QxSDivFaceTexCoords faceTexture(int kind, QxTexture* texture, std::vector<float> u,
+QxSDivFaceTexCoords shapeFigureRecordsFaceTexture(int kind, QxTexture* texture, std::vector<float> u,
                                 std::vector<float> v) {
     auto coords = std::make_unique<QxTexCoords>(static_cast<std::int64_t>(u.size()));
     for (std::size_t k = 0; k < u.size(); ++k) {
@@ -142,7 +142,7 @@ std::unique_ptr<QxSDivSurfaceMesh> twoQuads(QxTexture* texture, QxMaterial* face
     for (int i = 0; i < 6; ++i)
         positions.emplace_back(i % 3, i / 3, 0.1 * i);
     std::vector<QxSDivFaceTexCoords> textures;
-    textures.push_back(faceTexture(0, texture, {0, 0.5f, 0.5f, 0}, {0, 0, 1, 1}));
+    textures.push_back(shapeFigureRecordsFaceTexture(0, texture, {0, 0.5f, 0.5f, 0}, {0, 0, 1, 1}));
     textures.push_back(nullptr);
     EXPECT_TRUE(mesh->build(positions, {{0, 1, 4, 3}, {1, 2, 5, 4}}, {4, 4}, std::move(textures),
                             {{nullptr, nullptr}, {faceMaterial, nullptr}}));
@@ -150,8 +150,8 @@ std::unique_ptr<QxSDivSurfaceMesh> twoQuads(QxTexture* texture, QxMaterial* face
     return mesh;
 }
 
-// The sub-chunk tags of each face chunk of the first subdivision record, and
-// the record's own sub-chunk tags.
+// The sub-shapeFigureRecordsChunk tags of each face shapeFigureRecordsChunk of the first subdivision record, and
+// the record's own sub-shapeFigureRecordsChunk tags.
 struct SDivRecordLayout {
     std::vector<std::uint16_t> recordTags;
     std::vector<std::map<std::uint16_t, std::vector<std::uint8_t>>> faceChunks;
@@ -195,7 +195,7 @@ SDivRecordLayout readSDivLayout(const std::string& path) {
 }
 
 // A subdivision record by hand: the square's four vertices, then `faces`
-// as (corners, material reference or -2 for none, texture chunk kind or -1).
+// as (corners, material reference or -2 for none, texture shapeFigureRecordsChunk kind or -1).
 struct RawFace {
     std::vector<std::int32_t> corners;
     std::int32_t material = -2;
@@ -204,23 +204,23 @@ struct RawFace {
 };
 
 void writeRawSDivRecord(QxWqzFileIO& io, const std::vector<RawFace>& faces) {
-    chunk(io, 0x51A8, [&] {
+    shapeFigureRecordsChunk(io, 0x51A8, [&] {
         io.writeMaterialIndexChunk(0);
-        chunk(io, 0x6110, [&] { io.writeInt32(1); });
-        chunk(io, 0x6200, [&] {
+        shapeFigureRecordsChunk(io, 0x6110, [&] { io.writeInt32(1); });
+        shapeFigureRecordsChunk(io, 0x6200, [&] {
             io.writeInt32(4);
             for (int i = 0; i < 4; ++i)
-                chunk(io, 0x6210, [&] { io.writePoint3(i == 1 || i == 2, i >= 2, 0); });
+                shapeFigureRecordsChunk(io, 0x6210, [&] { io.writePoint3(i == 1 || i == 2, i >= 2, 0); });
         });
-        chunk(io, 0x6300, [&] {
+        shapeFigureRecordsChunk(io, 0x6300, [&] {
             io.writeInt32(static_cast<std::int32_t>(faces.size()));
             for (const RawFace& face : faces) {
-                chunk(io, 0x6310, [&] {
+                shapeFigureRecordsChunk(io, 0x6310, [&] {
                     io.writeInt32(static_cast<std::int32_t>(face.corners.size()));
                     for (std::int32_t c : face.corners)
                         io.writeInt32(c);
                     if (face.textureKind >= 0)
-                        chunk(io, static_cast<std::uint16_t>(0x6410 + 0x10 * face.textureKind),
+                        shapeFigureRecordsChunk(io, static_cast<std::uint16_t>(0x6410 + 0x10 * face.textureKind),
                               [&] {
                                   io.writeInt32(1);
                                   for (std::size_t k = 0; k < face.corners.size(); ++k) {
@@ -230,7 +230,7 @@ void writeRawSDivRecord(QxWqzFileIO& io, const std::vector<RawFace>& faces) {
                                   }
                               });
                     if (face.material != -2)
-                        chunk(io, 0x6478, [&] { io.writeInt32(face.material); });
+                        shapeFigureRecordsChunk(io, 0x6478, [&] { io.writeInt32(face.material); });
                 });
             }
         });
@@ -283,7 +283,7 @@ TEST(ShapeFigureRecords, CurveKnotsAreSpreadToTheMinimumIntervalOnReading) {
         SCOPED_TRACE(c.name);
         FigureRecordFile file;
         file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
-            chunk(io, 0x5140, [&] {
+            shapeFigureRecordsChunk(io, 0x5140, [&] {
                 io.writeMaterialIndexChunk(1);
                 writeRawCurveBlock(io, c.degree, pointsAlongX(c.pointCount), c.stored, c.closed);
             });
@@ -291,7 +291,7 @@ TEST(ShapeFigureRecords, CurveKnotsAreSpreadToTheMinimumIntervalOnReading) {
         QxNativeReadBatch batch;
         file.prepare(batch);
         file.readFigures(batch);
-        const QxNurbsCurve* curve = figureAt<QxNurbsCurveFigure>(batch, 0).getCurve();
+        const QxNurbsCurve* curve = shapeFigureRecordsFigureAt<QxNurbsCurveFigure>(batch, 0).getCurve();
         ASSERT_NE(curve, nullptr);
         if (c.expected.empty()) {
             EXPECT_EQ(curve->getDegree(), 0);
@@ -319,7 +319,7 @@ TEST(ShapeFigureRecords, CurveFigureRoundTripsItsAttributes) {
     QxNurbsCurveFigure plain(new QxNurbsCurve(*curve), nullptr);
 
     auto batch = file.roundTrip({&figure, &plain});
-    auto& back = figureAt<QxNurbsCurveFigure>(*batch, 0);
+    auto& back = shapeFigureRecordsFigureAt<QxNurbsCurveFigure>(*batch, 0);
     EXPECT_FALSE(back.showCurve);
     EXPECT_TRUE(back.showControlPolygon);
     EXPECT_EQ(back.drawPrecision, 7);
@@ -335,7 +335,7 @@ TEST(ShapeFigureRecords, CurveFigureRoundTripsItsAttributes) {
     EXPECT_EQ(p.y, 2.0);
     EXPECT_EQ(back.getCurve()->getControlPoints()[0].x, static_cast<float>(0.1));
 
-    auto& second = figureAt<QxNurbsCurveFigure>(*batch, 1);
+    auto& second = shapeFigureRecordsFigureAt<QxNurbsCurveFigure>(*batch, 1);
     EXPECT_TRUE(second.showCurve);
     EXPECT_FALSE(second.showControlPolygon);
     EXPECT_FALSE(second.hasCentre);
@@ -363,7 +363,7 @@ TEST(ShapeFigureRecords, SurfaceRoundTripsTrimCurvesAndTextureMappingsWithoutKno
     figure.drawPrecision = 5;
 
     auto batch = file.roundTrip({&figure});
-    auto& back = figureAt<QxNurbsSurfaceFigure>(*batch, 0);
+    auto& back = shapeFigureRecordsFigureAt<QxNurbsSurfaceFigure>(*batch, 0);
     const QxNurbsSurface* surface = back.getSurface();
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->getKnotVector(1), asFloatValues({0, 0, 0.05, 0.05}));
@@ -404,58 +404,58 @@ TEST(ShapeFigureRecords, SurfaceRoundTripsTrimCurvesAndTextureMappingsWithoutKno
 TEST(ShapeFigureRecords, TrimEntryIsReadFromWhatItHoldsAndSkipsUnknownSubChunks) {
     FigureRecordFile file;
     file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
-        chunk(io, 0x5148, [&] {
+        shapeFigureRecordsChunk(io, 0x5148, [&] {
             io.writeMaterialIndexChunk(1);
-            chunk(io, 0x5470, [&] {
+            shapeFigureRecordsChunk(io, 0x5470, [&] {
                 io.writeInt32(1);
                 io.writeInt32(1);
             });
-            chunk(io, 0x5480, [&] {
+            shapeFigureRecordsChunk(io, 0x5480, [&] {
                 io.writeInt32(2);
                 io.writeInt32(2);
                 for (int i = 0; i < 4; ++i)
-                    chunk(io, 0x5481, [&] { io.writeFloat4(i % 2, i / 2, 0, 1); });
+                    shapeFigureRecordsChunk(io, 0x5481, [&] { io.writeFloat4(i % 2, i / 2, 0, 1); });
             });
-            chunk(io, 0x5490, [&] {
+            shapeFigureRecordsChunk(io, 0x5490, [&] {
                 for (int direction = 0; direction < 2; ++direction) {
                     io.writeInt32(4);
                     for (float k : {0.0f, 0.0f, 1.0f, 1.0f})
                         io.writeFloat(k);
                 }
             });
-            chunk(io, 0x54B0, [&] {
-                chunk(io, 0x54B1, [&] {
+            shapeFigureRecordsChunk(io, 0x54B0, [&] {
+                shapeFigureRecordsChunk(io, 0x54B1, [&] {
                     io.writeInt32(2); // says both curves, holds only the parameter one
-                    chunk(io, 0x54C4, [&] { io.writeInt32(0x54B2); });
-                    chunk(io, 0x54B8, [&] {
+                    shapeFigureRecordsChunk(io, 0x54C4, [&] { io.writeInt32(0x54B2); });
+                    shapeFigureRecordsChunk(io, 0x54B8, [&] {
                         // Sub-chunks in another order than the writer's.
-                        chunk(io, 0x5458, [&] { io.writeBool(false); });
-                        chunk(io, 0x5450, [&] {
+                        shapeFigureRecordsChunk(io, 0x5458, [&] { io.writeBool(false); });
+                        shapeFigureRecordsChunk(io, 0x5450, [&] {
                             io.writeInt32(4);
                             for (float k : {0.0f, 0.0f, 1.0f, 1.0f})
                                 io.writeFloat(k);
                         });
-                        chunk(io, 0x54B9, [&] {
+                        shapeFigureRecordsChunk(io, 0x54B9, [&] {
                             io.writeInt32(2);
                             for (int i = 0; i < 2; ++i)
-                                chunk(io, 0x54BA, [&] {
+                                shapeFigureRecordsChunk(io, 0x54BA, [&] {
                                     io.writeFloat(0.5f);
                                     io.writeFloat(0.25f + 0.5f * i);
                                     io.writeFloat(1.0f);
                                 });
                         });
-                        chunk(io, 0x5430, [&] { io.writeInt32(1); });
+                        shapeFigureRecordsChunk(io, 0x5430, [&] { io.writeInt32(1); });
                     });
                 });
             });
         });
-        io.writeMaterialIndexChunk(0); // a stray chunk between records
+        io.writeMaterialIndexChunk(0); // a stray shapeFigureRecordsChunk between records
     });
     QxNativeReadBatch batch;
     file.prepare(batch);
     file.readFigures(batch);
     ASSERT_EQ(batch.figures.size(), 1u);
-    auto& back = figureAt<QxNurbsSurfaceFigure>(batch, 0);
+    auto& back = shapeFigureRecordsFigureAt<QxNurbsSurfaceFigure>(batch, 0);
     ASSERT_EQ(back.trimCurves.size(), 1u);
     EXPECT_EQ(back.trimCurves[0], nullptr);
     ASSERT_NE(back.trimParameterCurves[0], nullptr);
@@ -469,12 +469,12 @@ TEST(ShapeFigureRecords, SurfaceGridCountsBeyondTheChunkDamageTheFile) {
         SCOPED_TRACE(counts.first);
         FigureRecordFile file;
         file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
-            chunk(io, 0x5148, [&] {
-                chunk(io, 0x5480, [&] {
+            shapeFigureRecordsChunk(io, 0x5148, [&] {
+                shapeFigureRecordsChunk(io, 0x5480, [&] {
                     io.writeInt32(counts.first);
                     io.writeInt32(counts.second);
                     for (int i = 0; i < 4; ++i)
-                        chunk(io, 0x5481, [&] { io.writeFloat4(i % 2, i / 2, 0, 1); });
+                        shapeFigureRecordsChunk(io, 0x5481, [&] { io.writeFloat4(i % 2, i / 2, 0, 1); });
                 });
             });
         });
@@ -501,7 +501,7 @@ TEST(ShapeFigureRecords, RejectedTriangleTakesItsTextureAndMaterialEntriesAlong)
         QxNativeReadBatch batch;
         file.prepare(batch);
         file.readFigures(batch);
-        auto& mesh = figureAt<QxTriangleMeshFigure>(batch, 0);
+        auto& mesh = shapeFigureRecordsFigureAt<QxTriangleMeshFigure>(batch, 0);
         ASSERT_EQ(mesh.getTriangleCount(), 2);
         ASSERT_NE(mesh.getTextureCoordsOfKind(0), nullptr);
         ASSERT_EQ(mesh.getTextureCoordsOfKind(0)->size(), 2u);
@@ -526,11 +526,11 @@ TEST(ShapeFigureRecords, TriangleWithOnlyAKindTwoChunkMakesOnlyThatArray) {
     QxNativeReadBatch batch;
     file.prepare(batch);
     file.readFigures(batch);
-    auto& mesh = figureAt<QxTriangleMeshFigure>(batch, 0);
+    auto& mesh = shapeFigureRecordsFigureAt<QxTriangleMeshFigure>(batch, 0);
     for (int kind = 0; kind < 7; ++kind)
         EXPECT_EQ(mesh.getTextureCoordsOfKind(kind) != nullptr, kind == 2) << kind;
     EXPECT_EQ(mesh.getPartialMaterials(), nullptr);
-    // Without chunk 0x5340: flat shading, 90 degrees.
+    // Without shapeFigureRecordsChunk 0x5340: flat shading, 90 degrees.
     EXPECT_FALSE(mesh.smoothShading);
     EXPECT_EQ(mesh.smoothingAngle, 90.0f);
 }
@@ -556,18 +556,18 @@ TEST(ShapeFigureRecords, MeshReferencesOutOfRangeDamageTheFile) {
     // A texture reference beyond the file's textures too.
     FigureRecordFile file;
     file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
-        chunk(io, 0x5130, [&] {
-            chunk(io, 0x5350, [&] {
+        shapeFigureRecordsChunk(io, 0x5130, [&] {
+            shapeFigureRecordsChunk(io, 0x5350, [&] {
                 io.writeInt32(3);
                 for (int i = 0; i < 3; ++i)
-                    chunk(io, 0x5351, [&] { io.writePoint3(i, i * i, 0); });
+                    shapeFigureRecordsChunk(io, 0x5351, [&] { io.writePoint3(i, i * i, 0); });
             });
-            chunk(io, 0x5360, [&] {
+            shapeFigureRecordsChunk(io, 0x5360, [&] {
                 io.writeInt32(1);
-                chunk(io, 0x5361, [&] {
+                shapeFigureRecordsChunk(io, 0x5361, [&] {
                     for (int i = 0; i < 3; ++i)
                         io.writeInt32(i);
-                    chunk(io, 0x5378, [&] {
+                    shapeFigureRecordsChunk(io, 0x5378, [&] {
                         io.writeInt32(2);
                         for (int c = 0; c < 3; ++c)
                             io.writeFloat2(0, 0);
@@ -586,11 +586,11 @@ TEST(ShapeFigureRecords, MeshCountsBeyondTheChunkDamageTheFile) {
         SCOPED_TRACE(count);
         FigureRecordFile file;
         file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
-            chunk(io, 0x5130, [&] {
-                chunk(io, 0x5350, [&] {
+            shapeFigureRecordsChunk(io, 0x5130, [&] {
+                shapeFigureRecordsChunk(io, 0x5350, [&] {
                     io.writeInt32(count);
                     for (int i = 0; i < 3; ++i)
-                        chunk(io, 0x5351, [&] { io.writePoint3(i, i * i, 0); });
+                        shapeFigureRecordsChunk(io, 0x5351, [&] { io.writePoint3(i, i * i, 0); });
                 });
             });
         });
@@ -630,7 +630,7 @@ TEST(ShapeFigureRecords, MeshRoundTripsAndEmptyShapesAreNotWritten) {
 
     auto batch = file.roundTrip({&emptyMesh, &mesh, &emptySDiv});
     ASSERT_EQ(batch->figures.size(), 1u);
-    auto& back = figureAt<QxTriangleMeshFigure>(*batch, 0);
+    auto& back = shapeFigureRecordsFigureAt<QxTriangleMeshFigure>(*batch, 0);
     ASSERT_EQ(back.getTriangleCount(), 2);
     EXPECT_FALSE(back.smoothShading);
     EXPECT_EQ(back.smoothingAngle, 30.0f);
@@ -662,7 +662,7 @@ TEST(ShapeFigureRecords, MeshRecordKeepingNoTriangleYieldsNoFigure) {
     file.prepare(batch);
     file.readFigures(batch);
     ASSERT_EQ(batch.figures.size(), 1u);
-    EXPECT_EQ(figureAt<QxTriangleMeshFigure>(batch, 0).getTriangleCount(), 1);
+    EXPECT_EQ(shapeFigureRecordsFigureAt<QxTriangleMeshFigure>(batch, 0).getTriangleCount(), 1);
 }
 
 // ---- subdivision surfaces ----
@@ -685,7 +685,7 @@ TEST(ShapeFigureRecords, SubdivisionSurfaceRoundTripsMeshFlagsTexturesAndMirror)
     figure.setMaterial(file.materials[0].get());
 
     auto batch = file.roundTrip({&figure});
-    auto& back = figureAt<QxSDivSurfaceFigure>(*batch, 0);
+    auto& back = shapeFigureRecordsFigureAt<QxSDivSurfaceFigure>(*batch, 0);
     EXPECT_FALSE(back.smoothDrawing);
     EXPECT_EQ(back.drawType, 3);
     EXPECT_EQ(back.level, 1);
@@ -754,7 +754,7 @@ TEST(ShapeFigureRecords, SubdivisionCreaseAndMirrorChunksOnlyWhenNeeded) {
         EXPECT_EQ(chunks.count(0x6410), f == 0 ? 1u : 0u);
     }
 
-    // No flag at all: no crease chunk; the mirror plane moved: a mirror chunk.
+    // No flag at all: no crease shapeFigureRecordsChunk; the mirror plane moved: a mirror shapeFigureRecordsChunk.
     FigureRecordFile second;
     QxSDivSurfaceFigure plain;
     plain.setShape(twoQuads(second.texture.get(), nullptr).release());
@@ -778,7 +778,7 @@ TEST(ShapeFigureRecords, SubdivisionFaceOutsideTheVertexListIsDroppedWithItsData
         QxNativeReadBatch batch;
         file.prepare(batch);
         file.readFigures(batch);
-        auto& back = figureAt<QxSDivSurfaceFigure>(batch, 0);
+        auto& back = shapeFigureRecordsFigureAt<QxSDivSurfaceFigure>(batch, 0);
         QxSDivSurfaceMesh* control = back.controlMesh();
         ASSERT_NE(control, nullptr);
         ASSERT_EQ(control->faceCount, 1);
@@ -842,7 +842,7 @@ TEST(ShapeFigureRecords, DrawingPrecisionsFromTheFileAreBounded) {
         surface.drawPrecision = c.stored;
 
         auto batch = file.roundTrip({&curve, &surface});
-        EXPECT_EQ(figureAt<QxNurbsCurveFigure>(*batch, 0).drawPrecision, c.curve) << c.stored;
-        EXPECT_EQ(figureAt<QxNurbsSurfaceFigure>(*batch, 1).drawPrecision, c.surface) << c.stored;
+        EXPECT_EQ(shapeFigureRecordsFigureAt<QxNurbsCurveFigure>(*batch, 0).drawPrecision, c.curve) << c.stored;
+        EXPECT_EQ(shapeFigureRecordsFigureAt<QxNurbsSurfaceFigure>(*batch, 1).drawPrecision, c.surface) << c.stored;
     }
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string writeStream(const WqzTestFolder& folder,
+std::string texturesChunkWriteStream(const WqzTestFolder& folder,
                         const std::function<void(QxWqzFileIO&)>& body) {
     const std::string path = folder.file("textures.kme");
     QxWqzFileIO w(true);
@@ -77,7 +77,7 @@ bool samePixels(const QxImageBuffer& a, const QxImageBuffer& b) {
 }
 
 // The sub-chunk tags of every texture record, in file order.
-std::vector<std::vector<std::uint16_t>> recordTags(const std::string& path) {
+std::vector<std::vector<std::uint16_t>> texturesChunkRecordTags(const std::string& path) {
     std::vector<std::vector<std::uint16_t>> records;
     QxWqzFileIO r(true);
     r.openForReading(path);
@@ -124,11 +124,11 @@ TEST(TexturesChunk, EveryFieldRoundTripsAndOptionalChunksAreLeftOut) {
     plain.interpolation = false;
 
     QxNativeWriteContext context;
-    const std::string path = writeStream(folder, [&](QxWqzFileIO& w) {
+    const std::string path = texturesChunkWriteStream(folder, [&](QxWqzFileIO& w) {
         writeTexturesChunk(w, {&full, &plain}, context);
     });
 
-    const auto tags = recordTags(path);
+    const auto tags = texturesChunkRecordTags(path);
     ASSERT_EQ(tags.size(), 2u);
     EXPECT_EQ(tags[0], (std::vector<std::uint16_t>{0x3110, 0x3120, 0x3125, 0x3130, 0x3140, 0x3150,
                                                    0x3160, 0x3138, 0x0520}));
@@ -177,7 +177,7 @@ TEST(TexturesChunk, EmptyImageAndEmptyListRoundTrip) {
     QxTexture empty;
     empty.name = u"blank";
     QxNativeWriteContext context;
-    const std::string path = writeStream(folder, [&](QxWqzFileIO& w) {
+    const std::string path = texturesChunkWriteStream(folder, [&](QxWqzFileIO& w) {
         writeTexturesChunk(w, {&empty}, context);
         writeTexturesChunk(w, {}, context);
     });
@@ -202,7 +202,7 @@ TEST(TexturesChunk, MergeByNameUsesTheDocumentsTexture) {
     QxTexture fileB(patternImage(2, 2, 2), nullptr);
     fileB.name = u"B";
     QxNativeWriteContext context;
-    const std::string path = writeStream(folder, [&](QxWqzFileIO& w) {
+    const std::string path = texturesChunkWriteStream(folder, [&](QxWqzFileIO& w) {
         writeTexturesChunk(w, {&fileB, &fileA}, context);
     });
 
@@ -245,7 +245,7 @@ TEST(TexturesChunk, AlphaPlaneOfAnotherSizeIsDroppedAndAlphaWithoutImageIsDamage
         w.endChunk();
     };
     auto record = [&](const std::function<void(QxWqzFileIO&)>& body) {
-        return writeStream(folder, [&](QxWqzFileIO& w) {
+        return texturesChunkWriteStream(folder, [&](QxWqzFileIO& w) {
             w.beginChunk(wqzChunkTextures);
             w.beginChunk(wqzChunkTexture);
             body(w);
@@ -280,7 +280,7 @@ TEST(TexturesChunk, AlphaPlaneOfAnotherSizeIsDroppedAndAlphaWithoutImageIsDamage
 
 TEST(TexturesChunk, FlagsAreSetOnlyByByteOne) {
     WqzTestFolder folder;
-    const std::string path = writeStream(folder, [&](QxWqzFileIO& w) {
+    const std::string path = texturesChunkWriteStream(folder, [&](QxWqzFileIO& w) {
         w.beginChunk(wqzChunkTextures);
         w.beginChunk(wqzChunkTexture);
         w.beginChunk(wqzChunkTextureInterpolation);
@@ -353,7 +353,7 @@ TEST(TexturesChunk, DamagedRecordsFail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = writeStream(folder, [&](QxWqzFileIO& w) {
+        const std::string path = texturesChunkWriteStream(folder, [&](QxWqzFileIO& w) {
             w.beginChunk(wqzChunkTextures);
             w.beginChunk(wqzChunkTexture);
             c.body(w);

@@ -43,7 +43,7 @@ void expectSame(const SystemValues& a, const SystemValues& b) {
     EXPECT_EQ(a.extraSize, b.extraSize);
 }
 
-QxUserCoordinateSystem makeSystem() {
+QxUserCoordinateSystem ucsBackupRecordMakeSystem() {
     Qx3DTMatrix m;
     setIdentityMatrix(m);
     m(0, 3) = 5; // origin (5, 0, 0)
@@ -53,7 +53,7 @@ QxUserCoordinateSystem makeSystem() {
 } // namespace
 
 TEST(UcsBackupRecord, UndoAndRedoExchangeEveryValueOfTheSystem) {
-    QxUserCoordinateSystem system = makeSystem();
+    QxUserCoordinateSystem system = ucsBackupRecordMakeSystem();
     const SystemValues before(system);
 
     auto* record = new QxUcsBackupRecord(system);

@@ -33,7 +33,7 @@ QxCameraPath makePath(const std::vector<Qx3DPoint>& vertices) {
     return QxCameraPath(vertices, directions, uppers);
 }
 
-void expectPoint(const Qx3DPoint& p, const Qx3DPoint& expected, double tol = 1e-12) {
+void cameraPathExpectPoint(const Qx3DPoint& p, const Qx3DPoint& expected, double tol = 1e-12) {
     EXPECT_NEAR(p.x, expected.x, tol);
     EXPECT_NEAR(p.y, expected.y, tol);
     EXPECT_NEAR(p.z, expected.z, tol);
@@ -112,9 +112,9 @@ TEST(CameraPathShape, ControlPointsNumberStationsAndRefuseOutOfRange) {
         EXPECT_EQ(path.setControlPoint(c.index, c.valid ? c.expected : Qx3DPoint(7, 7, 7)),
                   c.valid);
         if (c.valid)
-            expectPoint(p, c.expected);
+            cameraPathExpectPoint(p, c.expected);
         else
-            expectPoint(p, {9, 9, 9});
+            cameraPathExpectPoint(p, {9, 9, 9});
     }
 }
 
@@ -126,35 +126,35 @@ TEST(CameraPathShape, StationAccessorsRefuseIndexesOutOfRange) {
         EXPECT_FALSE(path.getVertex(index, p));
         EXPECT_FALSE(path.getDirection(index, p));
         EXPECT_FALSE(path.getUpper(index, p));
-        expectPoint(p, {9, 9, 9});
+        cameraPathExpectPoint(p, {9, 9, 9});
         EXPECT_FALSE(path.setVertex(index, p));
         EXPECT_FALSE(path.setDirection(index, p));
         EXPECT_FALSE(path.setUpper(index, p));
     }
     Qx3DPoint v;
     ASSERT_TRUE(path.getVertex(0, v));
-    expectPoint(v, {1, 2, 3});
+    cameraPathExpectPoint(v, {1, 2, 3});
 }
 
 TEST(CameraPathShape, DirectionAndUpAreStoredAsPointsFromTheVertex) {
     QxCameraPath path = makePath({{1, 2, 3}});
     ASSERT_TRUE(path.setDirection(0, {0, 0, -1}));
-    expectPoint(path.getDirectionPoints()[0], {1, 2, 2});
+    cameraPathExpectPoint(path.getDirectionPoints()[0], {1, 2, 2});
     Qx3DPoint d;
     ASSERT_TRUE(path.getDirection(0, d));
-    expectPoint(d, {0, 0, -1});
+    cameraPathExpectPoint(d, {0, 0, -1});
     ASSERT_TRUE(path.setUpper(0, {0, 2, 0}));
-    expectPoint(path.getUpperPoints()[0], {1, 4, 3});
+    cameraPathExpectPoint(path.getUpperPoints()[0], {1, 4, 3});
     // Moving the vertex leaves its direction and up points in place.
     ASSERT_TRUE(path.setVertex(0, {0, 0, 0}));
     ASSERT_TRUE(path.getDirection(0, d));
-    expectPoint(d, {1, 2, 2});
+    cameraPathExpectPoint(d, {1, 2, 2});
 
     Qx3DTMatrix scale;
     makeScaleMatrix(scale, 2, 2, 2);
     ASSERT_TRUE(path.transform(scale));
     ASSERT_TRUE(path.getDirection(0, d));
-    expectPoint(d, {2, 4, 4});
+    cameraPathExpectPoint(d, {2, 4, 4});
 }
 
 TEST(CameraPathShape, BoxCoversAllThreeListsAndSetDataRefusesUnequalLists) {
@@ -185,9 +185,9 @@ TEST(CameraPathFigure, ControlPointsMoveOneByOneAndTheBoxFollows) {
 
     figure.offsetControlPoints({{0, 0, -5}}, {1}, false);
     const QxCameraPath& path = *figure.getPath();
-    expectPoint(path.getVertices()[0], {0, 0, 0});
-    expectPoint(path.getDirectionPoints()[0], {0, 0, -6});
-    expectPoint(path.getUpperPoints()[0], {0, 1, 0});
+    cameraPathExpectPoint(path.getVertices()[0], {0, 0, 0});
+    cameraPathExpectPoint(path.getDirectionPoints()[0], {0, 0, -6});
+    cameraPathExpectPoint(path.getUpperPoints()[0], {0, 1, 0});
     EXPECT_EQ(box(figure)[5], -6.0);
 
     // Inside a change bracket the box waits for endChange.
@@ -200,7 +200,7 @@ TEST(CameraPathFigure, ControlPointsMoveOneByOneAndTheBoxFollows) {
     std::vector<Qx3DPoint> vertices;
     figure.getVertices(vertices);
     ASSERT_EQ(vertices.size(), 6u);
-    expectPoint(vertices[5], {1, 1, 0});
+    cameraPathExpectPoint(vertices[5], {1, 1, 0});
 }
 
 TEST(CameraPathFigure, TransformWithUndoRecordsEveryControlPoint) {
@@ -213,33 +213,33 @@ TEST(CameraPathFigure, TransformWithUndoRecordsEveryControlPoint) {
     ASSERT_EQ(moves->figures.size(), 1u);
     EXPECT_EQ(moves->indices[0], (std::vector<int>{0, 1, 2, 3, 4, 5}));
     const QxCameraPath before = makePath({{0, 0, 0}, {1, 0, 0}});
-    expectPoint(figure.getPath()->getVertices()[1], Qx3DPoint(1, 0, 0).transformed(m));
+    cameraPathExpectPoint(figure.getPath()->getVertices()[1], Qx3DPoint(1, 0, 0).transformed(m));
 
     ASSERT_TRUE(record->undo());
     for (int k = 0; k < 6; ++k) {
         Qx3DPoint p, q;
         figure.getPath()->getControlPoint(k, p);
         before.getControlPoint(k, q);
-        expectPoint(p, q);
+        cameraPathExpectPoint(p, q);
     }
     expectBoxNear(figure, before);
     ASSERT_TRUE(record->redo());
-    expectPoint(figure.getPath()->getUpperPoints()[1], Qx3DPoint(1, 1, 0).transformed(m));
+    cameraPathExpectPoint(figure.getPath()->getUpperPoints()[1], Qx3DPoint(1, 1, 0).transformed(m));
 }
 
 TEST(CameraPathFigure, MovesAndRotationsCarryDirectionsAlong) {
     QxCameraPathFigure figure(makePath({{1, 0, 0}}));
     figure.move({0, 0, 2});
-    expectPoint(figure.getPath()->getDirectionPoints()[0], {1, 0, 1});
+    cameraPathExpectPoint(figure.getPath()->getDirectionPoints()[0], {1, 0, 1});
     figure.moveInverse({0, 0, 2});
     const double quarter = 1.5707963267948966;
     figure.rotate(0, 0, quarter, {1, 1, 0});
-    expectPoint(figure.getPath()->getVertices()[0], {2, 1, 0});
+    cameraPathExpectPoint(figure.getPath()->getVertices()[0], {2, 1, 0});
     Qx3DPoint up;
     figure.getPath()->getUpper(0, up);
-    expectPoint(up, {-1, 0, 0});
+    cameraPathExpectPoint(up, {-1, 0, 0});
     figure.rotateInverse(0, 0, quarter, {1, 1, 0});
-    expectPoint(figure.getPath()->getVertices()[0], {1, 0, 0});
+    cameraPathExpectPoint(figure.getPath()->getVertices()[0], {1, 0, 0});
     expectBoxNear(figure, makePath({{1, 0, 0}}));
 }
 
@@ -249,10 +249,10 @@ TEST(CameraPathFigure, InfluenceMoveReturnsEveryOffset) {
     std::vector<int> indices{3};
     figure.moveControlPoints(offsets, indices, HalfInfluence());
     ASSERT_EQ(indices, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    expectPoint(offsets[3], {0, 2, 0});
-    expectPoint(offsets[0], {0, 1, 0});
-    expectPoint(figure.getPath()->getVertices()[1], {1, 2, 0});
-    expectPoint(figure.getPath()->getVertices()[0], {0, 1, 0});
+    cameraPathExpectPoint(offsets[3], {0, 2, 0});
+    cameraPathExpectPoint(offsets[0], {0, 1, 0});
+    cameraPathExpectPoint(figure.getPath()->getVertices()[1], {1, 2, 0});
+    cameraPathExpectPoint(figure.getPath()->getVertices()[0], {0, 1, 0});
     EXPECT_EQ(box(figure)[1], 2.0); // up points moved by half
 }
 
@@ -279,11 +279,11 @@ TEST(CameraPathFigure, CloneRenamesAssignKeepsTheNameAndReverseTwiceRestores) {
 
     figure.getPath()->setDirection(0, {0, 0, -7});
     figure.reverse();
-    expectPoint(figure.getPath()->getVertices()[0], {3, 0, 0});
-    expectPoint(figure.getPath()->getDirectionPoints()[2], {0, 0, -7});
+    cameraPathExpectPoint(figure.getPath()->getVertices()[0], {3, 0, 0});
+    cameraPathExpectPoint(figure.getPath()->getDirectionPoints()[2], {0, 0, -7});
     figure.reverse();
-    expectPoint(figure.getPath()->getVertices()[0], {0, 0, 0});
-    expectPoint(figure.getPath()->getDirectionPoints()[0], {0, 0, -7});
+    cameraPathExpectPoint(figure.getPath()->getVertices()[0], {0, 0, 0});
+    cameraPathExpectPoint(figure.getPath()->getDirectionPoints()[0], {0, 0, -7});
 }
 
 TEST(CameraPathFigure, FigureBackupKeepsTheExactNameAndExtraData) {
@@ -328,9 +328,9 @@ TEST(CameraPathFigure, CutInsertsCrossingsNearerFirstWithInterpolatedStations) {
         path.getDirection(i, d);
         path.getUpper(i, u);
         const double t = xs[i] / 10.0;
-        expectPoint(v, {xs[i], 0, 0}, 1e-9);
-        expectPoint(d, {0, 0, -1 - 2 * t}, 1e-9);
-        expectPoint(u, {0, 1 + 2 * t, 0}, 1e-9);
+        cameraPathExpectPoint(v, {xs[i], 0, 0}, 1e-9);
+        cameraPathExpectPoint(d, {0, 0, -1 - 2 * t}, 1e-9);
+        cameraPathExpectPoint(u, {0, 1 + 2 * t, 0}, 1e-9);
     }
 
     ASSERT_TRUE(record->undo());

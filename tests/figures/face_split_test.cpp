@@ -7,10 +7,10 @@
 
 namespace {
 
-using IndexLists = std::vector<std::vector<std::int32_t>>;
+using FaceSplitIndexLists = std::vector<std::vector<std::int32_t>>;
 
-IndexLists faceCorners(const QxSDivMesh& mesh) {
-    IndexLists lists;
+FaceSplitIndexLists faceCorners(const QxSDivMesh& mesh) {
+    FaceSplitIndexLists lists;
     std::vector<std::int32_t> counts;
     std::vector<QxSDivFaceTexCoords> tex;
     std::vector<QxSDivFaceMaterial> materials;
@@ -64,7 +64,7 @@ TEST(SDivFaceSplit, OneQuadBecomesFourQuadsAroundItsCentre) {
     // Midpoints 4..7 in edge order, the centre 8: corner, midpoint of the
     // edge leaving it, centre, midpoint of the edge arriving.
     EXPECT_EQ(faceCorners(mesh),
-              (IndexLists{{0, 4, 8, 7}, {1, 5, 8, 4}, {2, 6, 8, 5}, {3, 7, 8, 6}}));
+              (FaceSplitIndexLists{{0, 4, 8, 7}, {1, 5, 8, 4}, {2, 6, 8, 5}, {3, 7, 8, 6}}));
     std::vector<Qx3DPoint> positions;
     mesh.getVertexPositions(positions);
     EXPECT_EQ(positions[4], Qx3DPoint(1, 0, 0));
@@ -128,7 +128,7 @@ TEST(SDivFaceSplit, TriangleBecomesThreeQuadsWithoutTextureData) {
     mesh.splitFaces(parents);
     EXPECT_EQ(parents, (std::vector<std::int32_t>{0, 0, 0}));
     EXPECT_EQ(mesh.vertexCount, 7);
-    EXPECT_EQ(faceCorners(mesh), (IndexLists{{0, 3, 6, 5}, {1, 4, 6, 3}, {2, 5, 6, 4}}));
+    EXPECT_EQ(faceCorners(mesh), (FaceSplitIndexLists{{0, 3, 6, 5}, {1, 4, 6, 3}, {2, 5, 6, 4}}));
     std::vector<Qx3DPoint> positions;
     mesh.getVertexPositions(positions);
     EXPECT_EQ(positions[6], Qx3DPoint(1, 1, 0));

@@ -13,7 +13,7 @@
 
 namespace {
 
-double valueAt(const QxBSplineCurve& curve, float time) {
+double groupAnimationValueAt(const QxBSplineCurve& curve, float time) {
     double u = 0.0;
     Qx3DVector p;
     EXPECT_TRUE(evaluateAnimationCurve(curve, u, time));
@@ -156,7 +156,7 @@ TEST(GroupAnimation, MissingCurvesGetDefaultCurvesAndRanges) {
     node.setAnimationCurves(std::move(curves), {0.0f, 0.0f}, {0.0f, 0.0f});
     ASSERT_TRUE(node.isAnimated());
     ASSERT_NE(node.animationCurves[0], nullptr);
-    EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.3f), 0.5, 1e-9);
+    EXPECT_NEAR(groupAnimationValueAt(*node.animationCurves[0], 0.3f), 0.5, 1e-9);
     EXPECT_EQ(node.displayMax[0], 3.1415927f);
     EXPECT_EQ(node.displayMin[0], 0.0f);
 }
@@ -167,7 +167,7 @@ TEST(GroupAnimation, KeyRecordedFromThePoseAtTheDocumentPosition) {
     QxGroupNode node(u"m", 1);
     node.values[0] = 0.7;
     animate(node);
-    EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.3f), 0.7, 1e-9);
+    EXPECT_NEAR(groupAnimationValueAt(*node.animationCurves[0], 0.3f), 0.7, 1e-9);
 
     // Within 1e-6 of the curve: no key, no record.
     node.values[0] = 0.7 + 5e-7;
@@ -180,15 +180,15 @@ TEST(GroupAnimation, KeyRecordedFromThePoseAtTheDocumentPosition) {
     node.poseJoint(record, &target, true, 0.5, &document);
     EXPECT_EQ(countAnimationRecords(record), 1);
     const QxBSplineCurve& curve = *node.animationCurves[0];
-    EXPECT_NEAR(valueAt(curve, 0.5f), 0.9, 1e-6);
-    EXPECT_NEAR(valueAt(curve, 0.0f), 0.7, 1e-6);
-    EXPECT_NEAR(valueAt(curve, 1.0f), 0.7, 1e-6);
+    EXPECT_NEAR(groupAnimationValueAt(curve, 0.5f), 0.9, 1e-6);
+    EXPECT_NEAR(groupAnimationValueAt(curve, 0.0f), 0.7, 1e-6);
+    EXPECT_NEAR(groupAnimationValueAt(curve, 1.0f), 0.7, 1e-6);
     EXPECT_GE(node.displayMax[0], 0.9f);
 
     // Undo of the compound gives the constant curve back.
     record.undo();
     ASSERT_TRUE(node.isAnimated());
-    EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.5f), 0.7, 1e-9);
+    EXPECT_NEAR(groupAnimationValueAt(*node.animationCurves[0], 0.5f), 0.7, 1e-9);
     EXPECT_NEAR(node.values[0], 0.7 + 5e-7, 1e-12) << "the value before the pose";
 }
 
@@ -313,9 +313,9 @@ TEST(GroupAnimation, PoseWithLimitsKeysTheClampedValueAndRangesOnlyGrow) {
         node.poseJoint(record, &c.requested, true, 0.5, &document);
         EXPECT_DOUBLE_EQ(node.values[0], c.keyed);
         ASSERT_TRUE(node.isAnimated());
-        EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.5f), c.keyed, 1e-6);
+        EXPECT_NEAR(groupAnimationValueAt(*node.animationCurves[0], 0.5f), c.keyed, 1e-6);
         // Evaluation clamps to 1e-7, where the steep new segment has moved a little.
-        EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.0f), 0.2, 1e-5);
+        EXPECT_NEAR(groupAnimationValueAt(*node.animationCurves[0], 0.0f), 0.2, 1e-5);
         const float maxAfterKey = node.displayMax[0];
         const float minAfterKey = node.displayMin[0];
         EXPECT_GE(maxAfterKey, std::max(maxBefore, static_cast<float>(c.keyed)));
@@ -325,7 +325,7 @@ TEST(GroupAnimation, PoseWithLimitsKeysTheClampedValueAndRangesOnlyGrow) {
         document.position = 0.8f;
         const double back = 0.3;
         node.poseJoint(record, &back, true, 0.8, &document);
-        EXPECT_NEAR(valueAt(*node.animationCurves[0], 0.8f), 0.3, 1e-6);
+        EXPECT_NEAR(groupAnimationValueAt(*node.animationCurves[0], 0.8f), 0.3, 1e-6);
         EXPECT_GE(node.displayMax[0], maxAfterKey);
         EXPECT_LE(node.displayMin[0], minAfterKey);
     }

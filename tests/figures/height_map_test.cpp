@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979;
+constexpr double heightMapPi = 3.14159265358979;
 
 // rows x columns samples from f(r, c).
 QxHeightRows makeRows(std::uint32_t rows, std::uint32_t columns,
@@ -57,7 +57,7 @@ Box boxOf(const Qx3DFigure& f) {
     return b;
 }
 
-void expectPoint(const Qx3DPoint& p, double x, double y, double z, double tol = 1e-9) {
+void heightMapExpectPoint(const Qx3DPoint& p, double x, double y, double z, double tol = 1e-9) {
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
     EXPECT_NEAR(p.z, z, tol);
@@ -171,13 +171,13 @@ TEST(HeightMapGrid, VertexNormalsSumTheQuadrantsInsideTheGrid) {
 TEST(HeightMapGrid, PlacementScalesRotatesAndMovesTheSamples) {
     std::unique_ptr<QxHeightField> grid(makeGrid(3, 4, ramp, 0.5f, 2.0f));
     grid->origin = Qx3DPoint(1.0, 2.0, 3.0);
-    grid->angles[2] = pi / 2; // x turns onto y
+    grid->angles[2] = heightMapPi / 2; // x turns onto y
     grid->updateTransform();
     // Column 3, row 2 at h = 7: local (1.5, 4, 7) turned about z.
-    expectPoint(grid->place(3, 2, 7), 1.0 - 4.0, 2.0 + 1.5, 3.0 + 7.0);
+    heightMapExpectPoint(grid->place(3, 2, 7), 1.0 - 4.0, 2.0 + 1.5, 3.0 + 7.0);
     // The normal matrix is the inverse transpose of the placement's 3 x 3.
     const Qx3DPoint n = grid->placeNormal(1.0, 0.0, 0.0);
-    expectPoint(n, 0.0, 2.0, 0.0);
+    heightMapExpectPoint(n, 0.0, 2.0, 0.0);
     const Box b = boxOf(*grid);
     EXPECT_NEAR(b.max[0], 1.0, 1e-9);
     EXPECT_NEAR(b.min[0], -3.0, 1e-9);
@@ -198,7 +198,7 @@ TEST(HeightMapGrid, TransformTurnsAndMovesButNeverScales) {
     grid->origin = Qx3DPoint(1.0, 1.0, 1.0);
     grid->updateTransform();
     ASSERT_TRUE(grid->transform(scale2));
-    expectPoint(grid->origin, 2.0, 2.0, 2.0);
+    heightMapExpectPoint(grid->origin, 2.0, 2.0, 2.0);
     EXPECT_EQ(grid->cellSizeX, 0.5f);
     EXPECT_EQ(grid->cellSizeY, 2.0f);
     EXPECT_EQ(grid->maxHeight, 7.0f);
@@ -206,7 +206,7 @@ TEST(HeightMapGrid, TransformTurnsAndMovesButNeverScales) {
     // A turn: the placed samples turn with it.
     const Qx3DPoint before = grid->place(3, 2, 7);
     grid->transform(turn);
-    expectPoint(grid->place(3, 2, 7), before.transformed(turn).x, before.transformed(turn).y,
+    heightMapExpectPoint(grid->place(3, 2, 7), before.transformed(turn).x, before.transformed(turn).y,
                 before.transformed(turn).z, 1e-9);
 
     // A flat grid keeps its angles under a turn; a translation moves it.
@@ -218,7 +218,7 @@ TEST(HeightMapGrid, TransformTurnsAndMovesButNeverScales) {
     EXPECT_EQ(flat->angles[1], 0.0);
     EXPECT_EQ(flat->angles[2], 0.0);
     flat->transform(shift);
-    expectPoint(flat->origin, 5.0, -1.0, 2.0);
+    heightMapExpectPoint(flat->origin, 5.0, -1.0, 2.0);
     // So does a single column.
     std::unique_ptr<QxHeightField> column(makeGrid(3, 1, ramp));
     column->transform(turn);
@@ -382,15 +382,15 @@ TEST_F(HeightMapTest, MovesRotationsAndTheOriginControlPoint) {
     QxHeightFieldFigure* f = add(makeGrid(3, 4, ramp, 0.5f, 2.0f));
     const Qx3DPoint pivot(1.0, 2.0, 0.5);
     f->move(Qx3DPoint(1.0, 2.0, 3.0));
-    expectPoint(f->getHeightField()->origin, 1.0, 2.0, 3.0);
+    heightMapExpectPoint(f->getHeightField()->origin, 1.0, 2.0, 3.0);
     f->rotate(0.2, 0.4, -0.3, pivot);
     const Snapshot turned(*f);
     f->rotateInverse(0.2, 0.4, -0.3, pivot);
-    expectPoint(f->getHeightField()->origin, 1.0, 2.0, 3.0, 1e-9);
+    heightMapExpectPoint(f->getHeightField()->origin, 1.0, 2.0, 3.0, 1e-9);
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(f->getHeightField()->angles[k], 0.0, 1e-9);
     f->moveInverse(Qx3DPoint(1.0, 2.0, 3.0));
-    expectPoint(f->getHeightField()->origin, 0.0, 0.0, 0.0, 1e-9);
+    heightMapExpectPoint(f->getHeightField()->origin, 0.0, 0.0, 0.0, 1e-9);
     EXPECT_EQ(f->getHeightField()->cellSizeX, 0.5f);
 
     std::vector<QxControlPoint*> points;
@@ -412,12 +412,12 @@ TEST_F(HeightMapTest, MovesRotationsAndTheOriginControlPoint) {
     std::vector<Qx3DPoint> offsets = {{1.0, 0.0, 0.0}};
     std::vector<int> indices = {7};
     f->moveControlPoints(offsets, indices, influence);
-    expectPoint(f->getHeightField()->origin, 1.0, 0.0, 0.0, 1e-9);
+    heightMapExpectPoint(f->getHeightField()->origin, 1.0, 0.0, 0.0, 1e-9);
     EXPECT_EQ(indices, std::vector<int>{7});
     f->unmoveControlPoints(offsets, indices);
     f->offsetControlPoints({{0.0, 0.0, 2.0}}, {}, false);
-    expectPoint(f->getHeightField()->origin, 0.0, 0.0, 2.0, 1e-9);
-    expectPoint(f->getHeightField()->place(0, 0, 0), 0.0, 0.0, 2.0, 1e-9);
+    heightMapExpectPoint(f->getHeightField()->origin, 0.0, 0.0, 2.0, 1e-9);
+    heightMapExpectPoint(f->getHeightField()->place(0, 0, 0), 0.0, 0.0, 2.0, 1e-9);
 }
 
 TEST_F(HeightMapTest, TransformWithUndoScalesCellsAndHeightsAndUndoes) {
@@ -429,12 +429,12 @@ TEST_F(HeightMapTest, TransformWithUndoScalesCellsAndHeightsAndUndoes) {
     makeScaleMatrix(m, 2.0, 3.0, 4.0);
     std::unique_ptr<QxUndoRecord> record(f->transformWithUndo(m));
     const QxHeightField& g = *f->getHeightField();
-    expectPoint(g.origin, 2.0, 0.0, 0.0);
+    heightMapExpectPoint(g.origin, 2.0, 0.0, 0.0);
     EXPECT_FLOAT_EQ(g.cellSizeX, 1.0f);
     EXPECT_FLOAT_EQ(g.cellSizeY, 6.0f);
     EXPECT_FLOAT_EQ(g.maxHeight, 28.0f);
     // Placed samples follow the matrix exactly.
-    expectPoint(g.place(3, 2, g.rows[2][3]), 2.0 * (1.0 + 1.5), 3.0 * 4.0, 4.0 * 7.0, 1e-5);
+    heightMapExpectPoint(g.place(3, 2, g.rows[2][3]), 2.0 * (1.0 + 1.5), 3.0 * 4.0, 4.0 * 7.0, 1e-5);
 
     ASSERT_TRUE(record->undo());
     before.expectEqual(*f);
@@ -459,7 +459,7 @@ TEST_F(HeightMapTest, DeformMovesTheOriginWithAnAttributeRecord) {
     std::unique_ptr<QxUndoRecord> record(f->deform(shift));
     ASSERT_NE(dynamic_cast<QxHeightFieldAttributeUndoRecord*>(record.get()), nullptr);
     EXPECT_FALSE(static_cast<QxHeightFieldAttributeUndoRecord*>(record.get())->hasHeights());
-    expectPoint(f->getHeightField()->origin, 0.0, 5.0, 0.0);
+    heightMapExpectPoint(f->getHeightField()->origin, 0.0, 5.0, 0.0);
     ASSERT_TRUE(record->undo());
     before.expectEqual(*f);
 }
@@ -507,9 +507,9 @@ TEST_F(HeightMapTest, AttributeRecordExchangesEveryValue) {
 // ---- attribute edit ---------------------------------------------------------
 
 // Runs a script on the filled form in place of the dialog.
-class ScriptedDialog : public QxHeightFieldPropertyDialog {
+class HeightMapScriptedDialog : public QxHeightFieldPropertyDialog {
 public:
-    explicit ScriptedDialog(std::function<bool(QxHeightFieldPropertyForm&)> s)
+    explicit HeightMapScriptedDialog(std::function<bool(QxHeightFieldPropertyForm&)> s)
         : script(std::move(s)) {}
     bool run(QxHeightFieldPropertyForm& form, QxDocumentServices&) override {
         ++runs;
@@ -525,7 +525,7 @@ class HeightMapEditTest : public HeightMapTest {
 protected:
     bool edit(const std::vector<QxHeightFieldFigure*>& figures,
               std::function<bool(QxHeightFieldPropertyForm&)> script) {
-        ScriptedDialog dialog(std::move(script));
+        HeightMapScriptedDialog dialog(std::move(script));
         return editHeightFieldAttributes(figures, compound, document, dialog, ucs, angles);
     }
     QxCompoundUndoRecord compound;
@@ -541,7 +541,7 @@ TEST_F(HeightMapEditTest, FormShowsTheFirstFiguresExtentsAndTheDifferences) {
     b->setMaterial(&blue);
     b->smooth = true;
     b->getHeightField()->origin = Qx3DPoint(2.0, 0.0, 0.00001);
-    b->getHeightField()->angles[2] = 30.0 * pi / 180.0;
+    b->getHeightField()->angles[2] = 30.0 * heightMapPi / 180.0;
     a->getHeightField()->origin = Qx3DPoint(0.0, 0.0, 0.0);
 
     QxHeightFieldPropertyForm one;
@@ -604,7 +604,7 @@ TEST_F(HeightMapEditTest, AppliesOriginAnglesSizesAndFlagsInUserCoordinates) {
     QxMaterial green;
     QxHeightFieldFigure* f = add(makeGrid(3, 5, ramp));
     f->getHeightField()->origin = Qx3DPoint(11.0, 2.0, 3.0);
-    ScriptedDialog dialog([&green](QxHeightFieldPropertyForm& form) {
+    HeightMapScriptedDialog dialog([&green](QxHeightFieldPropertyForm& form) {
         EXPECT_DOUBLE_EQ(form.origin[0], 1.0);
         form.origin[1] = -4.0;
         form.angles[2] = 90.0f;
@@ -618,15 +618,15 @@ TEST_F(HeightMapEditTest, AppliesOriginAnglesSizesAndFlagsInUserCoordinates) {
     ASSERT_TRUE(editHeightFieldAttributes({f}, compound, document, dialog, shifted, angles));
     EXPECT_EQ(dialog.seen, u"横:5\r\n縦：3\r\n面数：8\r\n");
     const QxHeightField& g = *f->getHeightField();
-    expectPoint(g.origin, 11.0, -4.0, 3.0);
-    EXPECT_NEAR(g.angles[2], pi / 2, 1e-6);
+    heightMapExpectPoint(g.origin, 11.0, -4.0, 3.0);
+    EXPECT_NEAR(g.angles[2], heightMapPi / 2, 1e-6);
     EXPECT_FLOAT_EQ(g.cellSizeX, 2.0f);
     EXPECT_FLOAT_EQ(g.cellSizeY, 0.5f);
     EXPECT_EQ(f->getMaterial(), &green);
     EXPECT_TRUE(f->smooth);
     EXPECT_EQ(f->drawType, 1);
     // The placement follows: column 4 lies along +y after the turn.
-    expectPoint(g.place(4, 0, 0), 11.0, -4.0 + 8.0, 3.0, 1e-5);
+    heightMapExpectPoint(g.place(4, 0, 0), 11.0, -4.0 + 8.0, 3.0, 1e-5);
 }
 
 TEST_F(HeightMapEditTest, DifferingValuesAreKeptUnlessEdited) {
@@ -640,8 +640,8 @@ TEST_F(HeightMapEditTest, DifferingValuesAreKeptUnlessEdited) {
         form.origin[1] = 6.0; // y agrees and is applied
         return true;
     }));
-    expectPoint(a->getHeightField()->origin, 1.0, 6.0, 0.0);
-    expectPoint(b->getHeightField()->origin, 3.0, 6.0, 0.0);
+    heightMapExpectPoint(a->getHeightField()->origin, 1.0, 6.0, 0.0);
+    heightMapExpectPoint(b->getHeightField()->origin, 3.0, 6.0, 0.0);
     EXPECT_FALSE(a->smooth);
     EXPECT_TRUE(b->smooth);
     EXPECT_EQ(a->getHeightField()->cellSizeX, 1.0f);
@@ -695,7 +695,7 @@ TEST_F(HeightMapEditTest, OneColumnMapKeepsItsCellSize) {
 
 TEST_F(HeightMapEditTest, InstalledDialogRunsThroughTheFigure) {
     QxHeightFieldFigure* f = add(makeGrid(2, 2, ramp));
-    ScriptedDialog dialog([](QxHeightFieldPropertyForm& form) {
+    HeightMapScriptedDialog dialog([](QxHeightFieldPropertyForm& form) {
         form.clickSmooth(true);
         return true;
     });

@@ -37,13 +37,13 @@ public:
     std::u16string message;
 };
 
-std::array<double, 6> box(const Qx3DFigure& f) {
+std::array<double, 6> lightFigureBox(const Qx3DFigure& f) {
     std::array<double, 6> b{};
     f.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     return b;
 }
 
-void expectPoint(const Qx3DPoint& p, const Qx3DPoint& q) {
+void lightFigureExpectPoint(const Qx3DPoint& p, const Qx3DPoint& q) {
     EXPECT_NEAR(p.x, q.x, 1e-12);
     EXPECT_NEAR(p.y, q.y, 1e-12);
     EXPECT_NEAR(p.z, q.z, 1e-12);
@@ -89,10 +89,10 @@ TEST(LightShape, DefaultsAndTheFourValueConstructor) {
 TEST(LightShape, BoxesAndTransformsFollowTheKind) {
     QxLight point(0, 1, {1, 2, 3}, kLightPoint);
     point.direction = Qx3DPoint(5, 0, 0);
-    EXPECT_EQ(box(point), (std::array<double, 6>{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(lightFigureBox(point), (std::array<double, 6>{1, 2, 3, 1, 2, 3}));
     QxLight spot = point;
     spot.kind = kLightSpot;
-    EXPECT_EQ(box(spot), (std::array<double, 6>{6, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(lightFigureBox(spot), (std::array<double, 6>{6, 2, 3, 1, 2, 3}));
 
     Qx3DTMatrix turn;
     makeRotationMatrix(turn, 0, 0, 1.5707963267948966);
@@ -105,9 +105,9 @@ TEST(LightShape, BoxesAndTransformsFollowTheKind) {
     // A rotation turns a spot light's direction but never a point light's.
     ASSERT_TRUE(spot.transform(turn));
     ASSERT_TRUE(point.transform(turn));
-    expectPoint(spot.direction, {0, 5, 0});
-    expectPoint(point.direction, {5, 0, 0});
-    expectPoint(point.position, {-2, 1, 3});
+    lightFigureExpectPoint(spot.direction, {0, 5, 0});
+    lightFigureExpectPoint(point.direction, {5, 0, 0});
+    lightFigureExpectPoint(point.position, {-2, 1, 3});
 
     EXPECT_FALSE(spot.setSpotExtent(-0.1));
     EXPECT_EQ(spot.spotExtent, QxLight::defaultSpotExtent);
@@ -121,7 +121,7 @@ TEST(LightFigure, VerticesControlPointsAndTheDefaultLight) {
     EXPECT_FALSE(f.canHaveMaterial());
     EXPECT_EQ(f.getLight().colour, 0x00FFFFFFu);
     EXPECT_EQ(f.getLight().power, 1.0);
-    expectPoint(f.getTarget(), {1, 0, 0});
+    lightFigureExpectPoint(f.getTarget(), {1, 0, 0});
     for (int kind = 0; kind < 6; ++kind) {
         SCOPED_TRACE(kind);
         QxLightFigure light({1, 1, 1}, 0xFF, 1.0, kind);
@@ -136,28 +136,28 @@ TEST(LightFigure, MoveRotateAndTransformWithUndo) {
     QxLightFigure f;
     makeSpot(f);
     f.move({1, 0, 0});
-    expectPoint(f.getLight().position, {1, 0, 0});
-    expectPoint(f.getLight().direction, {1, 0, 0});
-    expectPoint(f.getTarget(), {2, 0, 0});
+    lightFigureExpectPoint(f.getLight().position, {1, 0, 0});
+    lightFigureExpectPoint(f.getLight().direction, {1, 0, 0});
+    lightFigureExpectPoint(f.getTarget(), {2, 0, 0});
     f.rotate(0, 0, 1.5707963267948966, {1, 0, 0});
-    expectPoint(f.getLight().direction, {0, 1, 0});
-    expectPoint(f.getTarget(), {1, 1, 0});
+    lightFigureExpectPoint(f.getLight().direction, {0, 1, 0});
+    lightFigureExpectPoint(f.getTarget(), {1, 1, 0});
     f.rotateInverse(0, 0, 1.5707963267948966, {1, 0, 0});
-    expectPoint(f.getLight().direction, {1, 0, 0});
+    lightFigureExpectPoint(f.getLight().direction, {1, 0, 0});
 
     // transformWithUndo moves only the position; the direction stays.
     Qx3DTMatrix m;
     makeRotationMatrix(m, 0, 0, 1.5707963267948966);
     std::unique_ptr<QxUndoRecord> record(f.transformWithUndo(m));
-    expectPoint(f.getLight().position, {0, 1, 0});
-    expectPoint(f.getLight().direction, {1, 0, 0});
-    expectPoint(f.getTarget(), {1, 1, 0});
+    lightFigureExpectPoint(f.getLight().position, {0, 1, 0});
+    lightFigureExpectPoint(f.getLight().direction, {1, 0, 0});
+    lightFigureExpectPoint(f.getTarget(), {1, 1, 0});
     ASSERT_TRUE(record->undo());
-    expectPoint(f.getLight().position, {1, 0, 0});
-    expectPoint(f.getTarget(), {2, 0, 0});
+    lightFigureExpectPoint(f.getLight().position, {1, 0, 0});
+    lightFigureExpectPoint(f.getTarget(), {2, 0, 0});
     ASSERT_TRUE(record->redo());
-    expectPoint(f.getLight().position, {0, 1, 0});
-    expectPoint(f.getTarget(), {1, 1, 0});
+    lightFigureExpectPoint(f.getLight().position, {0, 1, 0});
+    lightFigureExpectPoint(f.getTarget(), {1, 1, 0});
 }
 
 TEST(LightFigure, DraggingThePositionOrTheTarget) {
@@ -177,9 +177,9 @@ TEST(LightFigure, DraggingThePositionOrTheTarget) {
         QxLightFigure f;
         makeSpot(f);
         f.offsetControlPoints({c.offset}, {c.index}, false);
-        expectPoint(f.getLight().position, c.position);
-        expectPoint(f.getLight().direction, c.direction);
-        expectPoint(f.getTarget(), c.target);
+        lightFigureExpectPoint(f.getLight().position, c.position);
+        lightFigureExpectPoint(f.getLight().direction, c.direction);
+        lightFigureExpectPoint(f.getTarget(), c.target);
     }
 
     // Undo of an ordinary drag, and the control points read the live target.
@@ -190,10 +190,10 @@ TEST(LightFigure, DraggingThePositionOrTheTarget) {
     ASSERT_EQ(points.size(), 2u);
     f.offsetControlPoints({{0, 1, 0}, {0, 0, 1}}, {0, 1}, false);
     Qx3DPoint p;
-    expectPoint(points[1]->getPosition(p), {1, 0, 1});
+    lightFigureExpectPoint(points[1]->getPosition(p), {1, 0, 1});
     f.unmoveControlPoints({{0, 1, 0}, {0, 0, 1}}, {0, 1});
-    expectPoint(f.getLight().position, {0, 0, 0});
-    expectPoint(f.getLight().direction, {1, 0, 0});
+    lightFigureExpectPoint(f.getLight().position, {0, 0, 0});
+    lightFigureExpectPoint(f.getLight().direction, {1, 0, 0});
     for (QxControlPoint* cp : points)
         delete cp;
 }
@@ -210,9 +210,9 @@ TEST(LightFigure, CloneAndAssign) {
     EXPECT_EQ(c.getGroup(), &group);
     EXPECT_EQ(c.getLight().size, 2.0);
     EXPECT_EQ(c.getLight().kind, kLightArea);
-    expectPoint(c.getTarget(), {2, 2, 3});
+    lightFigureExpectPoint(c.getTarget(), {2, 2, 3});
     c.move({1, 0, 0});
-    expectPoint(f.getLight().position, {1, 2, 3});
+    lightFigureExpectPoint(f.getLight().position, {1, 2, 3});
 
     QxLightFigure plain;
     plain.assign(f);
@@ -271,7 +271,7 @@ TEST(LightFigureAttributes, DialogShowsTheLightAndOkRewritesItWithUndo) {
     // Position and power went through single precision.
     EXPECT_EQ(l.position.x, static_cast<double>(0.1f));
     EXPECT_EQ(l.power, 2.0);
-    expectPoint(f.getTarget(), l.position + l.direction);
+    lightFigureExpectPoint(f.getTarget(), l.position + l.direction);
 
     f.select(false);
     ASSERT_TRUE(record->undo());

@@ -10,10 +10,10 @@
 
 namespace {
 
-using IndexLists = std::vector<std::vector<std::int32_t>>;
+using LoopMasksIndexLists = std::vector<std::vector<std::int32_t>>;
 using Masks = std::vector<std::vector<QxLoopMaskEntry>>;
 
-void buildTriangles(QxSDivMesh& mesh, const std::vector<Qx3DPoint>& p, const IndexLists& faces) {
+void buildTriangles(QxSDivMesh& mesh, const std::vector<Qx3DPoint>& p, const LoopMasksIndexLists& faces) {
     ASSERT_TRUE(mesh.build(p, faces, std::vector<std::int32_t>(faces.size(), 3), {}, {}));
 }
 
@@ -43,7 +43,7 @@ void buildFlatGrid(QxSDivMesh& mesh) {
             p.push_back({double(x), double(y), 0.0});
         }
     }
-    IndexLists faces;
+    LoopMasksIndexLists faces;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
             const int a = y * 5 + x;
@@ -112,7 +112,7 @@ void buildOctahedron(QxSDivMesh& mesh, bool withUnusedVertex) {
     if (withUnusedVertex) {
         p.push_back({3, 3, 3});
     }
-    const IndexLists faces = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+    const LoopMasksIndexLists faces = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
                               {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
     buildTriangles(mesh, p, faces);
 }

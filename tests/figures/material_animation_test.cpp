@@ -48,7 +48,7 @@ std::vector<std::unique_ptr<QxBSplineCurve>> curves(std::unique_ptr<QxBSplineCur
     return list;
 }
 
-bool sameCurve(const QxBSplineCurve& a, const QxBSplineCurve& b) {
+bool materialAnimationSameCurve(const QxBSplineCurve& a, const QxBSplineCurve& b) {
     const auto& pa = a.getControlPoints();
     const auto& pb = b.getControlPoints();
     if (pa.size() != pb.size() || a.getKnotVector() != b.getKnotVector()) {
@@ -62,7 +62,7 @@ bool sameCurve(const QxBSplineCurve& a, const QxBSplineCurve& b) {
     return true;
 }
 
-double valueAt(const QxBSplineCurve& curve, float t) {
+double materialAnimationValueAt(const QxBSplineCurve& curve, float t) {
     Qx2DVector p;
     EXPECT_TRUE(getValueAtTime(curve, t, p));
     return p.y;
@@ -138,7 +138,7 @@ TEST_F(MaterialAnimationTest, SetAnimationPositionEvaluatesWithoutRecordingKeys)
     EXPECT_EQ(m.getAmbient(), m.getDiffuse());
     EXPECT_TRUE(m.recordKeys);
     const QxBSplineCurve& after = *m.getParameterCurve(materialReflection, 0);
-    EXPECT_TRUE(sameCurve(after, before));
+    EXPECT_TRUE(materialAnimationSameCurve(after, before));
 
     // The ends are evaluated just inside the curve, as 1e-7 and 0.9999999.
     const struct {
@@ -172,7 +172,7 @@ TEST_F(MaterialAnimationTest, HasAnimationSeesBuiltInAndEffectCurves) {
     float max = 0, min = 0;
     ASSERT_TRUE(copy.getEffectParameterAnimationCurve(1, 2, 0, curve, max, min));
     ASSERT_NE(curve, nullptr);
-    EXPECT_NEAR(valueAt(*curve, 0.5f), 0.3, 1e-9);
+    EXPECT_NEAR(materialAnimationValueAt(*curve, 0.5f), 0.3, 1e-9);
 }
 
 TEST_F(MaterialAnimationTest, EffectCurvesRangesAndBadIndices) {
@@ -257,16 +257,16 @@ TEST_F(MaterialAnimationTest, EffectValuesRecordKeysAtTheDocumentPosition) {
     const QxBSplineCurve* curve = nullptr;
     float max = 0, min = 0;
     ASSERT_TRUE(m.getEffectParameterAnimationCurve(0, 0, 0, curve, max, min));
-    EXPECT_NEAR(valueAt(*curve, 0.5f), 6.0, 1e-6);
+    EXPECT_NEAR(materialAnimationValueAt(*curve, 0.5f), 6.0, 1e-6);
     EXPECT_GE(max, 6.0f);
 
     // Colour keys are stored as the byte they make.
     const double colour[3] = {1.0, 0.999, 2.0};
     m.setEffectParameterValue(0, colour, 1);
     ASSERT_TRUE(m.getEffectParameterAnimationCurve(1, 1, 0, curve, max, min));
-    EXPECT_NEAR(valueAt(*curve, 0.5f), 254.0 / 255.0, 1e-6);
+    EXPECT_NEAR(materialAnimationValueAt(*curve, 0.5f), 254.0 / 255.0, 1e-6);
     ASSERT_TRUE(m.getEffectParameterAnimationCurve(1, 2, 0, curve, max, min));
-    EXPECT_NEAR(valueAt(*curve, 0.5f), 1.0, 1e-6);
+    EXPECT_NEAR(materialAnimationValueAt(*curve, 0.5f), 1.0, 1e-6);
 
     // Out of range effect: false, nothing recorded.
     EXPECT_FALSE(m.setEffectParameterValue(3, scalar, 0));
@@ -275,7 +275,7 @@ TEST_F(MaterialAnimationTest, EffectValuesRecordKeysAtTheDocumentPosition) {
     const QxBSplineCurve kept(*curve);
     m.setAnimationPosition(0.25f);
     ASSERT_TRUE(m.getEffectParameterAnimationCurve(1, 2, 0, curve, max, min));
-    EXPECT_TRUE(sameCurve(*curve, kept));
+    EXPECT_TRUE(materialAnimationSameCurve(*curve, kept));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ double curveValue(const QxBSplineCurve* curve, float time) {
 }
 
 // Gives parameter i constant curves at the given values per component.
-void animate(QxMaterial& m, int index, std::vector<double> values) {
+void materialAnimate(QxMaterial& m, int index, std::vector<double> values) {
     std::vector<std::unique_ptr<QxBSplineCurve>> curves;
     for (double v : values) {
         curves.push_back(std::make_unique<QxBSplineCurve>());
@@ -133,7 +133,7 @@ TEST_F(MaterialTest, AmbientAndDiffuseFollowEachOtherOnlyWhileLinked) {
 TEST_F(MaterialTest, LinkCopiesOrDropsCurves) {
     // Ambient animated: setting it copies its (keyed) curves into diffuse.
     QxMaterial m;
-    animate(m, materialAmbient, {0, 0, 0});
+    materialAnimate(m, materialAmbient, {0, 0, 0});
     document.position = 0.5f;
     m.setAmbient(red);
     ASSERT_TRUE(m.isParameterAnimated(materialDiffuse));
@@ -144,7 +144,7 @@ TEST_F(MaterialTest, LinkCopiesOrDropsCurves) {
     // Only diffuse animated: setting ambient drops diffuse's curves.
     QxMaterial d;
     d.setSeparateAmbient(true);
-    animate(d, materialDiffuse, {0, 0, 0});
+    materialAnimate(d, materialDiffuse, {0, 0, 0});
     d.setSeparateAmbient(false);
     ASSERT_TRUE(d.isParameterAnimated(materialDiffuse));
     d.setAmbient(red);
@@ -154,7 +154,7 @@ TEST_F(MaterialTest, LinkCopiesOrDropsCurves) {
 
 TEST_F(MaterialTest, AnimatedReflectionKeyedAtCurrentPosition) {
     QxMaterial m;
-    animate(m, materialReflection, {0.0});
+    materialAnimate(m, materialReflection, {0.0});
     document.position = 0.5f;
     m.setReflection(0.8);
     const QxBSplineCurve* curve = m.getParameterCurve(materialReflection, 0);
@@ -165,7 +165,7 @@ TEST_F(MaterialTest, AnimatedReflectionKeyedAtCurrentPosition) {
 
 TEST_F(MaterialTest, ShadowingKeyIsAStep) {
     QxMaterial m;
-    animate(m, materialShadowing, {1.0});
+    materialAnimate(m, materialShadowing, {1.0});
     document.position = 0.5f;
     m.setShadowing(false);
     EXPECT_FALSE(m.getShadowing());
@@ -220,7 +220,7 @@ TEST_F(MaterialTest, ScalarAndColourKeysEnterTheirCurves) {
         SCOPED_TRACE(c.index);
         QxMaterial m;
         const int dimension = getMaterialAnimationParameterDimension(c.index);
-        animate(m, c.index, std::vector<double>(dimension, c.start));
+        materialAnimate(m, c.index, std::vector<double>(dimension, c.start));
         c.set(m);
         EXPECT_NEAR(curveValue(m.getParameterCurve(c.index, 0), 0.25f), c.expected, 1e-6);
         // Clamped evaluation stays 1e-7 short of the end key.
@@ -235,7 +235,7 @@ TEST_F(MaterialTest, ScalarAndColourKeysEnterTheirCurves) {
 
 TEST_F(MaterialTest, UnchangedValuesAndRefusedValuesWriteNothing) {
     QxMaterial m;
-    animate(m, materialReflection, {0.3});
+    materialAnimate(m, materialReflection, {0.3});
     m.setReflection(0.3);
     document.position = 0.5f;
     const std::size_t knots = m.getParameterCurve(materialReflection, 0)->getKnotCount();
@@ -243,7 +243,7 @@ TEST_F(MaterialTest, UnchangedValuesAndRefusedValuesWriteNothing) {
     m.setReflection(0.3 + 1e-12);
     EXPECT_EQ(m.getParameterCurve(materialReflection, 0)->getKnotCount(), knots);
 
-    animate(m, materialRoughness, {0.0});
+    materialAnimate(m, materialRoughness, {0.0});
     m.setRoughness(-1.0);
     EXPECT_EQ(m.getRoughness(), 0.0);
     EXPECT_EQ(m.getParameterCurve(materialRoughness, 0)->getKnotCount(), 8u);
@@ -264,7 +264,7 @@ TEST_F(MaterialTest, UnchangedValuesAndRefusedValuesWriteNothing) {
 TEST_F(MaterialTest, FittingGivesColourComponentsOneGrowingRange) {
     QxMaterial m;
     m.setSeparateAmbient(true);
-    animate(m, materialSpecular, {1.4, 0.5, -0.2});
+    materialAnimate(m, materialSpecular, {1.4, 0.5, -0.2});
     m.fitParameterAnimationRange(materialSpecular);
     for (int c = 0; c < 3; ++c) {
         float max = 0.0f;
@@ -368,7 +368,7 @@ TEST_F(MaterialTest, AssignCopiesIndependentlyAndKeepsOwnFlags) {
     source.addEffect(makeEffect({{false, 4, 0}}));
     const char bytes[3] = {1, 2, 3};
     setExtraData(source.extraData, u"a", bytes, 3);
-    animate(source, materialRefraction, {1.5});
+    materialAnimate(source, materialRefraction, {1.5});
     source.noOutline = true;
 
     QxMaterial copy(u"other");
@@ -412,7 +412,7 @@ TEST_F(MaterialTest, AssignCopiesIndependentlyAndKeepsOwnFlags) {
 TEST_F(MaterialTest, ClearAnimationKeepsBuiltInRangesAndResetsEffectRanges) {
     QxMaterial m;
     m.setSeparateAmbient(true);
-    animate(m, materialShininess, {250.0});
+    materialAnimate(m, materialShininess, {250.0});
     m.fitParameterAnimationRange(materialShininess);
     m.addEffect(makeEffect({{false, 4, 1}}));
     m.clearAnimation();

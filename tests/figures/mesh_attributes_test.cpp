@@ -26,9 +26,9 @@ QxTriangleMeshShape* makeQuad() {
 
 // Stands in for dialog 175: remembers what it was shown, lets the script play
 // the user, and answers OK or cancel.
-class ScriptedDialog : public QxTriangleMeshAttributeDialog {
+class MeshAttributesScriptedDialog : public QxTriangleMeshAttributeDialog {
 public:
-    explicit ScriptedDialog(bool ok, std::function<void(QxTriangleMeshAttributeValues&)> user = {})
+    explicit MeshAttributesScriptedDialog(bool ok, std::function<void(QxTriangleMeshAttributeValues&)> user = {})
         : answer(ok), script(std::move(user)) {}
 
     bool run(QxTriangleMeshAttributeValues& values) override {
@@ -110,7 +110,7 @@ TEST(TriangleMeshAttributesTest, DialogStartsFromTheFirstMeshAndMarksDisagreemen
 TEST(TriangleMeshAttributesTest, CancelChangesNothingAndAddsNoRecord) {
     Fixture fx;
     fx.figures[1]->drawType = 3;
-    ScriptedDialog dialog(false, [](QxTriangleMeshAttributeValues& v) {
+    MeshAttributesScriptedDialog dialog(false, [](QxTriangleMeshAttributeValues& v) {
         v.drawTypeUndetermined = false;
         v.drawType = 1;
         v.roundInward = true;
@@ -129,7 +129,7 @@ TEST(TriangleMeshAttributesTest, OkKeepsUntouchedUndeterminedValuesAndAppliesThe
     fx.figures[1]->drawType = 3;
     fx.figures[1]->setMaterial(&fx.blue);
     fx.figures[1]->smoothingAngle = 60.00004f; // agrees with 60
-    ScriptedDialog dialog(true, [&](QxTriangleMeshAttributeValues& v) {
+    MeshAttributesScriptedDialog dialog(true, [&](QxTriangleMeshAttributeValues& v) {
         // Draw type and material stay undetermined; the user ticks the two
         // render options and types an angle.
         v.roundInward = true;
@@ -180,7 +180,7 @@ TEST(TriangleMeshAttributesTest, TouchedUndeterminedValuesApplyToEveryMesh) {
     fx.figures[1]->drawType = 3;
     fx.figures[1]->setMaterial(&fx.blue);
     fx.figures[1]->smoothingAngle = 45.0f;
-    ScriptedDialog dialog(true, [&](QxTriangleMeshAttributeValues& v) {
+    MeshAttributesScriptedDialog dialog(true, [&](QxTriangleMeshAttributeValues& v) {
         v.drawTypeUndetermined = false;
         v.drawType = 1;
         v.materialUndetermined = false;
@@ -205,7 +205,7 @@ TEST(TriangleMeshAttributesTest, SmoothOnRecomputesNormalsAndSmoothOffKeepsThem)
     // Turning smooth drawing off leaves the existing normals in place.
     ASSERT_EQ(f.getNormalCount(), 9u * 2u);
     const float* before = f.getNormals();
-    ScriptedDialog off(true, [](QxTriangleMeshAttributeValues& v) { v.smoothShading = false; });
+    MeshAttributesScriptedDialog off(true, [](QxTriangleMeshAttributeValues& v) { v.smoothShading = false; });
     QxCompoundUndoRecord parent;
     ASSERT_TRUE(editAttributes(parent, one, &fx.document, off));
     EXPECT_FALSE(f.smoothShading);
@@ -214,7 +214,7 @@ TEST(TriangleMeshAttributesTest, SmoothOnRecomputesNormalsAndSmoothOffKeepsThem)
 
     // Turning it on computes them at once, also where none were left.
     f.freeNormals();
-    ScriptedDialog on(true, [](QxTriangleMeshAttributeValues& v) { v.smoothShading = true; });
+    MeshAttributesScriptedDialog on(true, [](QxTriangleMeshAttributeValues& v) { v.smoothShading = true; });
     ASSERT_TRUE(editAttributes(parent, one, &fx.document, on));
     EXPECT_TRUE(f.smoothShading);
     ASSERT_NE(f.getNormals(), nullptr);

@@ -43,7 +43,7 @@ std::unique_ptr<QxTriangleMesh> meshOf(const std::vector<Qx3DTriangle>& triangle
 // The triangle (0,0,0), (2,0,0), (0,2,0), front side up (towards the eye).
 const Qx3DTriangle kFrontTriangle({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
 
-void expectNear(const Qx3DPoint& a, const Qx3DPoint& b) {
+void meshEdgeCutExpectNear(const Qx3DPoint& a, const Qx3DPoint& b) {
     EXPECT_NEAR(a.x, b.x, 1e-9);
     EXPECT_NEAR(a.y, b.y, 1e-9);
     EXPECT_NEAR(a.z, b.z, 1e-9);
@@ -55,9 +55,9 @@ TEST(MeshEdgeCut, CuttingSurfaceHasTwoTrianglesPerLinePair) {
     const auto surface = buildEdgeCuttingSurface(shortStrokeDown({{0, 0}, {1, 0}, {1, 1}}));
     ASSERT_EQ(surface.size(), 4u);
     // (start i, start i+1, end i) and (start i+1, end i+1, end i)
-    expectNear(surface[0].getVertex1(), Qx3DPoint(1, 0, 4));
-    expectNear(surface[1].getVertex1(), Qx3DPoint(1, 0, -4));
-    expectNear(surface[1].getVertex2(), Qx3DPoint(0, 0, -4));
+    meshEdgeCutExpectNear(surface[0].getVertex1(), Qx3DPoint(1, 0, 4));
+    meshEdgeCutExpectNear(surface[1].getVertex1(), Qx3DPoint(1, 0, -4));
+    meshEdgeCutExpectNear(surface[1].getVertex2(), Qx3DPoint(0, 0, -4));
 }
 
 TEST(MeshEdgeCut, SplitPatternsCoverTheTriangleWithTheSameOrientation) {
@@ -207,9 +207,9 @@ TEST(MeshEdgeCut, AllThreeEdgesCrossedGiveFourTrianglesWithTheMiddleLast) {
     ASSERT_EQ(figure.getTriangleCount(), 4);
     Qx3DTriangle middle;
     figure.getMesh()->getTriangle(3, middle);
-    expectNear(middle.getVertex0(), Qx3DPoint(0.5, 0, 0));
-    expectNear(middle.getVertex1(), Qx3DPoint(1, 1, 0));
-    expectNear(middle.getVertex2(), Qx3DPoint(0, 0.5, 0));
+    meshEdgeCutExpectNear(middle.getVertex0(), Qx3DPoint(0.5, 0, 0));
+    meshEdgeCutExpectNear(middle.getVertex1(), Qx3DPoint(1, 1, 0));
+    meshEdgeCutExpectNear(middle.getVertex2(), Qx3DPoint(0, 0.5, 0));
 
     // Texture values at a split point: (1 - s) c_k + s c_k+1.
     const QxTriangleTexCoords* split = figure.getTriangleTextureCoords(kTextureBump, 3);
@@ -261,7 +261,7 @@ TEST(MeshEdgeCut, SharedEdgeSplitsBothNeighboursAndKeepsTheOthersAndTheirData) {
     // The untouched third triangle comes first now, with its entry.
     Qx3DTriangle first;
     figure.getMesh()->getTriangle(0, first);
-    expectNear(first.getVertex1(), Qx3DPoint(4, 0, 0));
+    meshEdgeCutExpectNear(first.getVertex1(), Qx3DPoint(4, 0, 0));
     ASSERT_NE(figure.getTriangleTextureCoords(kTextureStandard, 0), nullptr);
     EXPECT_FLOAT_EQ(figure.getTriangleTextureCoords(kTextureStandard, 0)->u[0], 0.7f);
     for (int i = 1; i < 5; ++i) {

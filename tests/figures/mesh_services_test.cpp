@@ -17,14 +17,14 @@
 
 namespace {
 
-using Tri = std::array<int, 3>;
+using MeshServicesTri = std::array<int, 3>;
 
 std::unique_ptr<QxTriangleMeshShape> makeMesh(const std::vector<Qx3DPoint>& points,
-                                              const std::vector<Tri>& tris) {
+                                              const std::vector<MeshServicesTri>& tris) {
     auto mesh = std::make_unique<QxTriangleMeshShape>();
     std::vector<bool> accepted;
     std::vector<std::int32_t> c0, c1, c2;
-    for (const Tri& t : tris) {
+    for (const MeshServicesTri& t : tris) {
         c0.push_back(t[0]);
         c1.push_back(t[1]);
         c2.push_back(t[2]);
@@ -33,20 +33,20 @@ std::unique_ptr<QxTriangleMeshShape> makeMesh(const std::vector<Qx3DPoint>& poin
     return mesh;
 }
 
-const std::vector<Qx3DPoint> cubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
+const std::vector<Qx3DPoint> meshServicesCubePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
                                            {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
 // Outward unit cube, two triangles per side.
-const std::vector<Tri> cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
+const std::vector<MeshServicesTri> cubeTris = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
                                    {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
                                    {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
 
 // An n x n grid of squares in z = 0, each split into two triangles.
-std::unique_ptr<QxTriangleMeshShape> makeGrid(int n) {
+std::unique_ptr<QxTriangleMeshShape> meshServicesMakeGrid(int n) {
     std::vector<Qx3DPoint> points;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
             points.emplace_back(i, j, 0);
-    std::vector<Tri> tris;
+    std::vector<MeshServicesTri> tris;
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
@@ -68,20 +68,20 @@ Qx3DPoint faceNormal(const QxTriangleMesh& mesh, int t) {
     return tri.getNormal().normalized();
 }
 
-void expectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tol) {
+void meshServicesExpectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tol) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-struct Snapshot {
+struct MeshServicesSnapshot {
     std::vector<Qx3DPoint> vertices;
     std::vector<std::int32_t> c0, c1, c2;
     int edges;
 };
 
-Snapshot snapshot(const QxTriangleMesh& mesh) {
-    Snapshot s;
+MeshServicesSnapshot snapshot(const QxTriangleMesh& mesh) {
+    MeshServicesSnapshot s;
     for (const auto& v : mesh.getVertices())
         s.vertices.emplace_back(v->x, v->y, v->z);
     mesh.getFaceCorners(s.c0, s.c1, s.c2);
@@ -89,7 +89,7 @@ Snapshot snapshot(const QxTriangleMesh& mesh) {
     return s;
 }
 
-void expectSame(const Snapshot& a, const Snapshot& b) {
+void expectSame(const MeshServicesSnapshot& a, const MeshServicesSnapshot& b) {
     ASSERT_EQ(a.vertices.size(), b.vertices.size());
     for (std::size_t i = 0; i < a.vertices.size(); ++i)
         EXPECT_TRUE(a.vertices[i] == b.vertices[i]) << i;
@@ -121,25 +121,25 @@ void expectConsistent(const QxTriangleMesh& mesh) {
 // ---- normals ----------------------------------------------------------------
 
 TEST(MeshNormals, FlatGridHasThePlaneNormalEverywhere) {
-    auto mesh = makeGrid(6);
+    auto mesh = meshServicesMakeGrid(6);
     std::unique_ptr<float[]> normals;
     std::uint32_t count = 0;
     computeMeshNormals(*mesh, normals, count, 60.0);
     ASSERT_EQ(count, 9u * 72u);
     for (std::uint32_t i = 0; i < count; i += 3)
-        expectNear(Qx3DPoint(normals[i], normals[i + 1], normals[i + 2]), Qx3DPoint(0, 0, 1), 1e-6);
+        meshServicesExpectNear(Qx3DPoint(normals[i], normals[i + 1], normals[i + 2]), Qx3DPoint(0, 0, 1), 1e-6);
     for (const auto& f : mesh->getFaces())
         EXPECT_EQ(f->tag, 0);
 }
 
 TEST(MeshNormals, CubeCreasesKeepFaceNormalsUnlessTheAngleIsWide) {
-    auto mesh = makeMesh(cubePoints, cubeTris);
+    auto mesh = makeMesh(meshServicesCubePoints, cubeTris);
     std::unique_ptr<float[]> normals;
     std::uint32_t count = 0;
     computeMeshNormals(*mesh, normals, count, 60.0);
     for (int t = 0; t < 12; ++t)
         for (int k = 0; k < 3; ++k)
-            expectNear(cornerNormal(normals.get(), t, k), faceNormal(*mesh, t), 1e-6);
+            meshServicesExpectNear(cornerNormal(normals.get(), t, k), faceNormal(*mesh, t), 1e-6);
 
     // 95 degrees: one normal per vertex, the angle-weighted mean of its three
     // sides, which is the diagonal direction at every cube corner.
@@ -150,7 +150,7 @@ TEST(MeshNormals, CubeCreasesKeepFaceNormalsUnlessTheAngleIsWide) {
             getMeshTriangleCorners(*mesh, t, c[0], c[1], c[2]);
             const Qx3DPoint diagonal =
                 Qx3DPoint(c[k]->x - 0.5, c[k]->y - 0.5, c[k]->z - 0.5).normalized();
-            expectNear(cornerNormal(normals.get(), t, k), diagonal, 2e-3);
+            meshServicesExpectNear(cornerNormal(normals.get(), t, k), diagonal, 2e-3);
         }
     }
 }
@@ -184,11 +184,11 @@ TEST(MeshNormals, GentleFanSmoothsAcrossBorders) {
     computeMeshNormals(*mesh, normals, count, 60.0);
     const Qx3DPoint first = cornerNormal(normals.get(), 0, 0);
     for (int t = 1; t < 4; ++t)
-        expectNear(cornerNormal(normals.get(), t, 0), first, 1e-6);
+        meshServicesExpectNear(cornerNormal(normals.get(), t, 0), first, 1e-6);
     // At zero degrees nothing merges: each corner has its face normal.
     computeMeshNormals(*mesh, normals, count, 0.0);
     for (int t = 0; t < 4; ++t)
-        expectNear(cornerNormal(normals.get(), t, 0), faceNormal(*mesh, t), 1e-6);
+        meshServicesExpectNear(cornerNormal(normals.get(), t, 0), faceNormal(*mesh, t), 1e-6);
 }
 
 TEST(MeshNormals, ClosedFanWithOneCreaseSharesOneNormal) {
@@ -200,7 +200,7 @@ TEST(MeshNormals, ClosedFanWithOneCreaseSharesOneNormal) {
         const double a = i * M_PI / 3.0;
         points.emplace_back(std::cos(a), std::sin(a), 0.5 * a * (2.0 * M_PI - a) / (M_PI * M_PI));
     }
-    std::vector<Tri> tris;
+    std::vector<MeshServicesTri> tris;
     for (int i = 0; i < 6; ++i)
         tris.push_back({0, 1 + i, 1 + (i + 1) % 6});
     auto mesh = makeMesh(points, tris);
@@ -220,7 +220,7 @@ TEST(MeshNormals, ClosedFanWithOneCreaseSharesOneNormal) {
     for (int start = 0; start < 6; ++start) {
         // Whichever corner a worker starts from, the group is the whole fan.
         const Qx3DPoint n0 = cornerNormal(normals.get(), 0, 0);
-        expectNear(cornerNormal(normals.get(), start, 0), n0, 1e-6);
+        meshServicesExpectNear(cornerNormal(normals.get(), start, 0), n0, 1e-6);
     }
     // The angle-weighted mean of all six face normals (the table's angles are
     // good to about 1e-3).
@@ -234,7 +234,7 @@ TEST(MeshNormals, ClosedFanWithOneCreaseSharesOneNormal) {
         const Qx3DPoint n = faceNormal(*mesh, t);
         sum += Qx3DPoint(n.x * w, n.y * w, n.z * w);
     }
-    expectNear(cornerNormal(normals.get(), 3, 0), sum.normalized(), 2e-3);
+    meshServicesExpectNear(cornerNormal(normals.get(), 3, 0), sum.normalized(), 2e-3);
 }
 
 // The corner-angle table: six-digit acos values at the 256 grid cosines,
@@ -273,7 +273,7 @@ TEST(MeshNormals, CornerAnglesComeFromTheTable) {
 // each worker count gives the same normals, to the bit.
 TEST(MeshNormals, OneAndManyThreadsGiveBitIdenticalNormals) {
     std::vector<Qx3DPoint> points;
-    std::vector<Tri> tris;
+    std::vector<MeshServicesTri> tris;
     const int rings = 70, slices = 140;
     for (int i = 0; i <= rings; ++i) {
         const double theta = 3.14159265358979 * i / rings;
@@ -312,7 +312,7 @@ TEST(MeshNormals, OneAndManyThreadsGiveBitIdenticalNormals) {
 // ---- queries ----------------------------------------------------------------
 
 TEST(MeshQueries, CornersFollowTheEdgeOwnership) {
-    auto mesh = makeMesh(cubePoints, cubeTris);
+    auto mesh = makeMesh(meshServicesCubePoints, cubeTris);
     for (int t = 0; t < 12; ++t) {
         QxTriangleMeshVertex *a, *b, *c;
         getMeshTriangleCorners(*mesh, t, a, b, c);
@@ -339,14 +339,14 @@ TEST(MeshQueries, CornersFollowTheEdgeOwnership) {
 }
 
 TEST(MeshQueries, VolumeAndCentre) {
-    auto cube = makeMesh(cubePoints, cubeTris);
+    auto cube = makeMesh(meshServicesCubePoints, cubeTris);
     double volume = 0.0;
     Qx3DPoint centre;
     ASSERT_TRUE(computeVolume(*cube, volume, centre));
     EXPECT_NEAR(volume, 1.0, 1e-12);
-    expectNear(centre, Qx3DPoint(0.5, 0.5, 0.5), 1e-12);
+    meshServicesExpectNear(centre, Qx3DPoint(0.5, 0.5, 0.5), 1e-12);
 
-    auto open = makeGrid(2);
+    auto open = meshServicesMakeGrid(2);
     volume = 7.0;
     EXPECT_FALSE(computeVolume(*open, volume, centre));
     EXPECT_EQ(volume, 7.0);
@@ -357,12 +357,12 @@ TEST(MeshQueries, VolumeAndCentre) {
     volume = 0.0;
     ASSERT_TRUE(computeVolume(*flat, volume, centre));
     EXPECT_NEAR(volume, 0.0, 1e-12);
-    expectNear(centre, Qx3DPoint(1, 1, 0), 1e-12);
+    meshServicesExpectNear(centre, Qx3DPoint(1, 1, 0), 1e-12);
 }
 
 TEST(MeshQueries, BorderPolylines) {
     QxPointList out;
-    auto cube = makeMesh(cubePoints, cubeTris);
+    auto cube = makeMesh(meshServicesCubePoints, cubeTris);
     EXPECT_FALSE(getBorderPolylines(*cube, out, nullptr));
     EXPECT_EQ(out.getSegmentCount(), 0);
 
@@ -373,14 +373,14 @@ TEST(MeshQueries, BorderPolylines) {
 
     // A 5 x 5 grid without the squares (1, 1) and (3, 3): two holes apart
     // from each other and from the outer rim.
-    auto grid = makeGrid(5);
+    auto grid = meshServicesMakeGrid(5);
     std::vector<Qx3DPoint> points;
     for (const auto& v : grid->getVertices())
         points.emplace_back(v->x, v->y, v->z);
     std::vector<std::int32_t> c0, c1, c2;
     grid->getFaceCorners(c0, c1, c2);
     auto square = [](int t) { return std::make_pair(t / 2 % 5, t / 2 / 5); };
-    std::vector<Tri> kept;
+    std::vector<MeshServicesTri> kept;
     std::vector<std::pair<int, int>> keptSquare;
     for (std::size_t t = 0; t < c0.size(); ++t) {
         const auto sq = square(static_cast<int>(t));
@@ -463,7 +463,7 @@ TEST(MeshQueries, EdgeOppositesAndSplits) {
 }
 
 TEST(MeshQueries, SelectionVerticesAndRim) {
-    auto grid = makeGrid(3);
+    auto grid = meshServicesMakeGrid(3);
     std::vector<int> out = {42};
     selectedTriangleVertexIndices(*grid, out, {});
     EXPECT_TRUE(out.empty());
@@ -475,7 +475,7 @@ TEST(MeshQueries, SelectionVerticesAndRim) {
     EXPECT_TRUE(std::is_sorted(out.begin(), out.end()));
     Qx3DPoint centre;
     ASSERT_TRUE(selectionBorderCentre(*grid, centre, selection));
-    expectNear(centre, Qx3DPoint(1.5, 1.5, 0), 1e-12);
+    meshServicesExpectNear(centre, Qx3DPoint(1.5, 1.5, 0), 1e-12);
     EXPECT_FALSE(selectionBorderCentre(*grid, centre, std::vector<bool>(18, true)));
 }
 
@@ -483,9 +483,9 @@ TEST(MeshQueries, SelectionVerticesAndRim) {
 
 TEST(MeshFacesRecord, RemovingEverythingAndRestoringGivesTheSameIndices) {
     QxTriangleMeshFigure figure;
-    figure.setShape(makeMesh(cubePoints, cubeTris).release());
+    figure.setShape(makeMesh(meshServicesCubePoints, cubeTris).release());
     QxTriangleMesh& mesh = *figure.getMesh();
-    const Snapshot before = snapshot(mesh);
+    const MeshServicesSnapshot before = snapshot(mesh);
 
     QxTriangleMeshFacesUndoRecord record(false, &figure);
     EXPECT_FALSE(record.apply(true)); // not valid yet
@@ -507,9 +507,9 @@ TEST(MeshFacesRecord, RemovingEverythingAndRestoringGivesTheSameIndices) {
 
 TEST(MeshFacesRecord, PartialRemovalLeavesOrientedBordersAndUndoes) {
     QxTriangleMeshFigure figure;
-    figure.setShape(makeGrid(3).release());
+    figure.setShape(meshServicesMakeGrid(3).release());
     QxTriangleMesh& mesh = *figure.getMesh();
-    const Snapshot before = snapshot(mesh);
+    const MeshServicesSnapshot before = snapshot(mesh);
     std::vector<bool> flags(18, false);
     flags[8] = flags[9] = true; // the middle square
     QxTriangleMeshFacesUndoRecord record(false, &figure);
@@ -533,7 +533,7 @@ TEST(MeshFacesRecord, SplittingAVertexBetweenTwoFansAndJoiningItBack) {
                              {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}})
                         .release());
     QxTriangleMesh& mesh = *figure.getMesh();
-    const Snapshot before = snapshot(mesh);
+    const MeshServicesSnapshot before = snapshot(mesh);
     QxTriangleMeshFacesUndoRecord record(false, &figure);
     record.valid = true;
     record.splitsVertices = true;
@@ -593,7 +593,7 @@ TEST(MeshFacesRecord, BorderRegistryHoldsExactlyTheOpenEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QxTriangleMeshFigure figure;
-        figure.setShape(c.cube ? makeMesh(cubePoints, cubeTris).release() : makeGrid(3).release());
+        figure.setShape(c.cube ? makeMesh(meshServicesCubePoints, cubeTris).release() : meshServicesMakeGrid(3).release());
         QxTriangleMesh& mesh = *figure.getMesh();
         std::vector<bool> flags(static_cast<std::size_t>(mesh.getFaceCount()), false);
         for (int f : c.removed)
@@ -615,9 +615,9 @@ TEST(MeshFacesRecord, BorderRegistryHoldsExactlyTheOpenEdges) {
 
 TEST(MeshFacesRecord, AdditionUndoRemovesExactlyTheAddedTriangles) {
     QxTriangleMeshFigure figure;
-    figure.setShape(makeGrid(1).release());
+    figure.setShape(meshServicesMakeGrid(1).release());
     QxTriangleMesh& mesh = *figure.getMesh();
-    const Snapshot before = snapshot(mesh);
+    const MeshServicesSnapshot before = snapshot(mesh);
     figure.partSelection = {true, false};
     QxTriangleMeshFacesUndoRecord record(true, &figure);
     record.valid = true;

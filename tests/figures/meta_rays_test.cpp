@@ -18,7 +18,7 @@ namespace {
 
 constexpr double ratio = 0.454202018947407;
 
-void addBall(QxMetaSurface& surface, const QxMetaElement& ball) {
+void metaRaysAddBall(QxMetaSurface& surface, const QxMetaElement& ball) {
     double b[6];
     ball.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
     ASSERT_TRUE(surface.getElementIndex().insert(
@@ -53,7 +53,7 @@ class MetaRays : public ::testing::Test {
 protected:
     MetaRays() : surface(10.0, 10.0, 10.0, -10.0, -10.0, -10.0), ball(0.0, 0.125, 0.125, radius) {
         EXPECT_TRUE(surface.setVoxelSize(0.25, 0.25, 0.25));
-        addBall(surface, ball);
+        metaRaysAddBall(surface, ball);
         surface.polygonize();
     }
 
@@ -168,8 +168,8 @@ TEST(MetaRaysField, NonBlendingOverlapReportsBothFiguresLoserWithWeightZero) {
     char ownerSmall = 0;
     big.owner = reinterpret_cast<QxModelFigure*>(&ownerBig);
     small.owner = reinterpret_cast<QxModelFigure*>(&ownerSmall);
-    addBall(surface, big);
-    addBall(surface, small);
+    metaRaysAddBall(surface, big);
+    metaRaysAddBall(surface, small);
     surface.polygonize();
 
     // Along y at x = 1 the big ball's surface comes first, where the small
@@ -212,7 +212,7 @@ TEST(MetaRaysField, EmptyFieldAndMissingRaysGiveNoHit) {
     QxMetaSurface surface(10.0, 10.0, 10.0, -10.0, -10.0, -10.0);
     ASSERT_TRUE(surface.setVoxelSize(0.25, 0.25, 0.25));
     MetaTestBall ball(0.0, 0.0, 0.0, 3.0);
-    addBall(surface, ball);
+    metaRaysAddBall(surface, ball);
     surface.polygonize();
     // Passing beside the ball, pointing away from it, and degenerate rays.
     EXPECT_FALSE(surface.intersectRay(t, normal, point(-5, 2, 0), point(1, 0, 0)));

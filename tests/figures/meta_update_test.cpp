@@ -82,7 +82,7 @@ int expectClosedMergedSurface(const QxMetaSurface& surface) {
     return pieces;
 }
 
-std::array<double, 6> boxOf(const QxMetaElement& e) {
+std::array<double, 6> metaUpdateBoxOf(const QxMetaElement& e) {
     std::array<double, 6> b{};
     e.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
     return b;
@@ -186,11 +186,11 @@ TEST(MetaSurfaceUpdate, MovingOneBallRebuildsOnlyItsRegion) {
     EXPECT_EQ(expectClosedMergedSurface(*surface), 6);
 
     MetaTestBall& moved = *balls[2];
-    const auto oldBox = boxOf(moved);
+    const auto oldBox = metaUpdateBoxOf(moved);
     ASSERT_TRUE(surface->removeElement(&moved, nullptr));
     moved.x += 3.3;
     moved.z -= 1.7;
-    const auto newBox = boxOf(moved);
+    const auto newBox = metaUpdateBoxOf(moved);
     ASSERT_TRUE(surface->addElement(&moved, nullptr, true));
     EXPECT_FALSE(surface->lastUpdateWasFull());
 
@@ -415,7 +415,7 @@ TEST(MetaSurfaceUpdate, ElementIndexQueriesMatchBruteForce) {
                              float(cx - h), float(cy - h), float(cz - h)};
         std::set<const QxMetaElement*> expected;
         for (const QxMetaElement* e : live) {
-            const auto b = boxOf(*e);
+            const auto b = metaUpdateBoxOf(*e);
             bool meets = true;
             for (std::size_t a = 0; a < 3; ++a) {
                 meets = meets && float(b[a]) >= box[a + 3] && float(b[a + 3]) <= box[a];

@@ -22,9 +22,9 @@ namespace {
 
 // Stands in for dialog 303: remembers what it was shown, plays the user, and
 // answers OK or Cancel.
-class ScriptedDialog : public QxNurbsSurfaceAttributeDialog {
+class NurbsSurfaceAttributesScriptedDialog : public QxNurbsSurfaceAttributeDialog {
 public:
-    explicit ScriptedDialog(bool ok, std::function<void(QxNurbsSurfaceAttributeValues&)> user = {})
+    explicit NurbsSurfaceAttributesScriptedDialog(bool ok, std::function<void(QxNurbsSurfaceAttributeValues&)> user = {})
         : answer(ok), script(std::move(user)) {}
     bool run(QxNurbsSurfaceAttributeValues& values) override {
         shown = values;
@@ -58,7 +58,7 @@ public:
 };
 
 std::vector<QxNurbsSurfaceFigure*>
-list(const std::vector<std::unique_ptr<QxNurbsSurfaceFigure>>& v) {
+nurbsSurfaceAttributesList(const std::vector<std::unique_ptr<QxNurbsSurfaceFigure>>& v) {
     std::vector<QxNurbsSurfaceFigure*> out;
     for (const auto& f : v)
         out.push_back(f.get());
@@ -131,7 +131,7 @@ TEST(NurbsSurfaceAttributesTest, SelectionTextCountsSurfacesTrimsAndTextureNames
     surfaces[0]->setTextureBinding(6, &plain, 0, 0, 1, 1);
     surfaces[1]->setTextureBinding(6, &plainAgain, 0, 0, 1, 1);
 
-    const QxNurbsSurfaceAttributeValues values = makeNurbsSurfaceAttributeValues(list(surfaces));
+    const QxNurbsSurfaceAttributeValues values = makeNurbsSurfaceAttributeValues(nurbsSurfaceAttributesList(surfaces));
     EXPECT_TRUE(values.trimmed);
     EXPECT_EQ(values.information, u"曲面数：2\r\n"
                                   u"面上線の数:3\r\n"
@@ -154,7 +154,7 @@ TEST(NurbsSurfaceAttributesTest, ValuesComeFromTheFirstSurfaceWithMixedFlags) {
     surfaces[1]->setMaterial(&blue);
     surfaces[1]->showControlPolygon = true;
 
-    const QxNurbsSurfaceAttributeValues v = makeNurbsSurfaceAttributeValues(list(surfaces));
+    const QxNurbsSurfaceAttributeValues v = makeNurbsSurfaceAttributeValues(nurbsSurfaceAttributesList(surfaces));
     EXPECT_EQ(v.material, &red);
     EXPECT_EQ(v.color, 0x0000FFu);
     EXPECT_TRUE(v.materialMixed);
@@ -188,19 +188,19 @@ TEST(NurbsSurfaceAttributesTest, ChangesHappenUnderTheLockWithOneRecordEach) {
     // Cancel: nothing changes, nothing is recorded.
     {
         QxCompoundUndoRecord compound;
-        ScriptedDialog cancel(false, [&](QxNurbsSurfaceAttributeValues& v) {
+        NurbsSurfaceAttributesScriptedDialog cancel(false, [&](QxNurbsSurfaceAttributeValues& v) {
             v.material = &blue;
             v.degreeU = 2;
         });
         EXPECT_FALSE(
-            QxNurbsSurfaceFigure::editAttributes(compound, list(surfaces), &document, cancel));
+            QxNurbsSurfaceFigure::editAttributes(compound, nurbsSurfaceAttributesList(surfaces), &document, cancel));
         EXPECT_EQ(compound.getRecordCount(), 0u);
         EXPECT_EQ(surfaces[0]->getMaterial(), &red);
         EXPECT_EQ(surfaces[0]->getSurface()->getDegree(kU), 3);
     }
 
     QxCompoundUndoRecord compound;
-    ScriptedDialog ok(true, [&](QxNurbsSurfaceAttributeValues& v) {
+    NurbsSurfaceAttributesScriptedDialog ok(true, [&](QxNurbsSurfaceAttributeValues& v) {
         v.material = &blue;
         v.showControlPolygon = true;
         v.drawPrecision = 7;
@@ -208,7 +208,7 @@ TEST(NurbsSurfaceAttributesTest, ChangesHappenUnderTheLockWithOneRecordEach) {
     });
     ok.manager = &document.viewManager;
     surfaces[1]->selectPart(1, true);
-    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, list(surfaces), &document, ok));
+    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, nurbsSurfaceAttributesList(surfaces), &document, ok));
     EXPECT_EQ(ok.lockDepthWhileShown, 0);
     EXPECT_EQ(document.viewManager.lockDepth, 0);
     ASSERT_EQ(compound.getRecordCount(), 2u);
@@ -261,11 +261,11 @@ TEST(NurbsSurfaceAttributesTest, DegreeChangesPickElevationOrUniformRebuild) {
         surfaces.push_back(makeOpenFigure(c.nu, 4));
         const QxNurbsSurface original(*surfaces[0]->getSurface());
         QxCompoundUndoRecord compound;
-        ScriptedDialog ok(true, [&](QxNurbsSurfaceAttributeValues& v) {
+        NurbsSurfaceAttributesScriptedDialog ok(true, [&](QxNurbsSurfaceAttributeValues& v) {
             v.degreeU = c.degreeU;
             v.degreeV = c.degreeV;
         });
-        ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, list(surfaces), nullptr, ok));
+        ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, nurbsSurfaceAttributesList(surfaces), nullptr, ok));
         const QxNurbsSurface& s = *surfaces[0]->getSurface();
         ASSERT_FALSE(s.isEmpty());
         EXPECT_EQ(s.getDegree(kU), c.expectU);
@@ -291,8 +291,8 @@ TEST(NurbsSurfaceAttributesTest, MixedDegreeLeftAloneStillRaisesTheLowerSurface)
     surfaces.push_back(makeOpenFigure(5, 4, 2, 3));
     const QxNurbsSurface second(*surfaces[1]->getSurface());
     QxCompoundUndoRecord compound;
-    ScriptedDialog ok(true, [](QxNurbsSurfaceAttributeValues& v) { v.drawPrecision = 8; });
-    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, list(surfaces), nullptr, ok));
+    NurbsSurfaceAttributesScriptedDialog ok(true, [](QxNurbsSurfaceAttributeValues& v) { v.drawPrecision = 8; });
+    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, nurbsSurfaceAttributesList(surfaces), nullptr, ok));
     EXPECT_TRUE(ok.shown.degreeUMixed);
     EXPECT_EQ(surfaces[0]->getSurface()->getDegree(kU), 3);
     EXPECT_EQ(surfaces[1]->getSurface()->getDegree(kU), 3);
@@ -306,8 +306,8 @@ TEST(NurbsSurfaceAttributesTest, OpeningAndClosingKeepTheShape) {
     const QxNurbsSurface& s = *surfaces[0]->getSurface();
 
     QxCompoundUndoRecord compound;
-    ScriptedDialog untick(true, [](QxNurbsSurfaceAttributeValues& v) { v.closedU = false; });
-    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, list(surfaces), nullptr, untick));
+    NurbsSurfaceAttributesScriptedDialog untick(true, [](QxNurbsSurfaceAttributeValues& v) { v.closedU = false; });
+    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, nurbsSurfaceAttributesList(surfaces), nullptr, untick));
     ASSERT_FALSE(s.isEmpty());
     EXPECT_FALSE(s.isClosed(kU));
     EXPECT_EQ(s.getControlPointCount(kU), 6 + 2 + 1); // seam raised to 3, then doubled
@@ -317,8 +317,8 @@ TEST(NurbsSurfaceAttributesTest, OpeningAndClosingKeepTheShape) {
     for (int j = 0; j < s.getControlPointCount(kV); ++j)
         EXPECT_TRUE(controlPoint(s, 0, j) == controlPoint(s, nu - 1, j)) << j;
 
-    ScriptedDialog tick(true, [](QxNurbsSurfaceAttributeValues& v) { v.closedU = true; });
-    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, list(surfaces), nullptr, tick));
+    NurbsSurfaceAttributesScriptedDialog tick(true, [](QxNurbsSurfaceAttributeValues& v) { v.closedU = true; });
+    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, nurbsSurfaceAttributesList(surfaces), nullptr, tick));
     ASSERT_FALSE(s.isEmpty());
     EXPECT_TRUE(s.isClosed(kU));
     EXPECT_EQ(s.getControlPointCount(kU), nu - 1);
@@ -330,8 +330,8 @@ TEST(NurbsSurfaceAttributesTest, ClosingDifferingEndsReknotsUniformlyAsClosed) {
     surfaces.push_back(makeOpenFigure(5, 4));
     const QxNurbsSurface original(*surfaces[0]->getSurface());
     QxCompoundUndoRecord compound;
-    ScriptedDialog tick(true, [](QxNurbsSurfaceAttributeValues& v) { v.closedU = true; });
-    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, list(surfaces), nullptr, tick));
+    NurbsSurfaceAttributesScriptedDialog tick(true, [](QxNurbsSurfaceAttributeValues& v) { v.closedU = true; });
+    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, nurbsSurfaceAttributesList(surfaces), nullptr, tick));
     const QxNurbsSurface& s = *surfaces[0]->getSurface();
     ASSERT_FALSE(s.isEmpty());
     EXPECT_TRUE(s.isClosed(kU));
@@ -352,8 +352,8 @@ TEST(NurbsSurfaceAttributesTest, MixedClosedStateSurvivesAGeneralRebuild) {
     surfaces.push_back(makeFigure(closedUSurface(6, 5)));
     const std::vector<double> closedKnots = surfaces[1]->getSurface()->getKnotVector(kU);
     QxCompoundUndoRecord compound;
-    ScriptedDialog ok(true, [](QxNurbsSurfaceAttributeValues& v) { v.degreeV = 2; });
-    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, list(surfaces), nullptr, ok));
+    NurbsSurfaceAttributesScriptedDialog ok(true, [](QxNurbsSurfaceAttributeValues& v) { v.degreeV = 2; });
+    ASSERT_TRUE(QxNurbsSurfaceFigure::editAttributes(compound, nurbsSurfaceAttributesList(surfaces), nullptr, ok));
     EXPECT_TRUE(ok.shown.closedUMixed);
     const QxNurbsSurface& s = *surfaces[1]->getSurface();
     ASSERT_FALSE(s.isEmpty());

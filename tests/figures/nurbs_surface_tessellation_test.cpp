@@ -18,7 +18,7 @@ Qx3DPoint gridPoint(const QxNurbsSurfaceFigure& f, const float* a, int row, int 
     return {a[i], a[i + 1], a[i + 2]};
 }
 
-void expectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tolerance = 1e-5) {
+void nurbsSurfaceTessellationExpectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tolerance = 1e-5) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -78,34 +78,34 @@ TEST(NurbsSurfaceTessellation, PrecisionTwelveThreeByTwoSpans) {
     ASSERT_TRUE(f->getTriangle(0, c, n));
     const float* v = f->meshVertices.get();
     const float* nn = f->meshNormals.get();
-    expectNear(c[0], gridPoint(*f, v, 0, 0));
-    expectNear(c[1], gridPoint(*f, v, 0, 1));
-    expectNear(c[2], gridPoint(*f, v, 1, 0));
-    expectNear(n[1], gridPoint(*f, nn, 0, 1));
+    nurbsSurfaceTessellationExpectNear(c[0], gridPoint(*f, v, 0, 0));
+    nurbsSurfaceTessellationExpectNear(c[1], gridPoint(*f, v, 0, 1));
+    nurbsSurfaceTessellationExpectNear(c[2], gridPoint(*f, v, 1, 0));
+    nurbsSurfaceTessellationExpectNear(n[1], gridPoint(*f, nn, 0, 1));
     ASSERT_TRUE(f->getTriangle(1, c, n));
-    expectNear(c[0], gridPoint(*f, v, 0, 1));
-    expectNear(c[1], gridPoint(*f, v, 1, 1));
-    expectNear(c[2], gridPoint(*f, v, 1, 0));
+    nurbsSurfaceTessellationExpectNear(c[0], gridPoint(*f, v, 0, 1));
+    nurbsSurfaceTessellationExpectNear(c[1], gridPoint(*f, v, 1, 1));
+    nurbsSurfaceTessellationExpectNear(c[2], gridPoint(*f, v, 1, 0));
 
     // Grid points are the surface: column 1 of the first patch is u = 1/36.
     Qx3DPoint expected;
     ASSERT_TRUE(s.getPosition3D(1.0 / 36.0, 0.0, expected));
-    expectNear(gridPoint(*f, v, 0, 1), expected);
+    nurbsSurfaceTessellationExpectNear(gridPoint(*f, v, 0, 1), expected);
     // Row 13 starts the second patch row (v = 0.5) and repeats the border.
     ASSERT_TRUE(s.getPosition3D(0.0, 0.5, expected));
-    expectNear(gridPoint(*f, v, 12, 0), expected);
-    expectNear(gridPoint(*f, v, 13, 0), expected);
+    nurbsSurfaceTessellationExpectNear(gridPoint(*f, v, 12, 0), expected);
+    nurbsSurfaceTessellationExpectNear(gridPoint(*f, v, 13, 0), expected);
 
     // The last triangle ends at the far corner; one past it is refused.
     ASSERT_TRUE(f->getTriangle(1727, c, n));
     ASSERT_TRUE(s.getPosition3D(1.0, 1.0, expected));
-    expectNear(c[1], expected);
+    nurbsSurfaceTessellationExpectNear(c[1], expected);
     EXPECT_FALSE(f->getTriangle(1728, c, n));
 
     float patch[3 * 13 * 13], patchNormals[3 * 13 * 13];
     ASSERT_TRUE(f->getPartGridPoints(2, 1, patch, patchNormals));
-    expectNear({patch[0], patch[1], patch[2]}, gridPoint(*f, v, 13, 26));
-    expectNear({patch[3 * 13 * 13 - 3], patch[3 * 13 * 13 - 2], patch[3 * 13 * 13 - 1]},
+    nurbsSurfaceTessellationExpectNear({patch[0], patch[1], patch[2]}, gridPoint(*f, v, 13, 26));
+    nurbsSurfaceTessellationExpectNear({patch[3 * 13 * 13 - 3], patch[3 * 13 * 13 - 2], patch[3 * 13 * 13 - 1]},
                gridPoint(*f, v, 25, 38));
     EXPECT_FALSE(f->getPartGridPoints(3, 0, patch, patchNormals));
 }
@@ -174,9 +174,9 @@ TEST(NurbsSurfaceTessellation, PoleNormalComesFromInsideThePatch) {
         Qx3DPoint p, expected;
         ASSERT_TRUE(s.getPositionAndNormal(uInside, 0.00025, p, expected));
         const Qx3DPoint n = gridPoint(*f, f->meshNormals.get(), 0, column);
-        expectNear(n, expected);
+        nurbsSurfaceTessellationExpectNear(n, expected);
         EXPECT_NEAR(n.length(), 1.0, 1e-5);
-        expectNear(gridPoint(*f, f->meshVertices.get(), 0, column), {0, 0, 1});
+        nurbsSurfaceTessellationExpectNear(gridPoint(*f, f->meshVertices.get(), 0, column), {0, 0, 1});
     }
 }
 
@@ -220,9 +220,9 @@ TEST(NurbsSurfaceTessellation, KnotLinesRunOverEverySpan) {
     EXPECT_EQ(f->constantULines[1].size(), 1u * 4 + 1);
     Qx3DPoint expected;
     ASSERT_TRUE(s.getPosition3D(0.5, 0.25, expected));
-    expectNear(f->constantULines[1][1], expected, 1e-12);
+    nurbsSurfaceTessellationExpectNear(f->constantULines[1][1], expected, 1e-12);
     ASSERT_TRUE(s.getPosition3D(1.0, 1.0, expected));
-    expectNear(f->constantVLines[1].back(), expected, 1e-12);
+    nurbsSurfaceTessellationExpectNear(f->constantVLines[1].back(), expected, 1e-12);
     EXPECT_TRUE(f->trimLinePoints.empty());
 }
 
@@ -271,7 +271,7 @@ TEST(NurbsSurfaceTessellation, FailedTrimmedTessellationHasNoTriangles) {
             EXPECT_EQ(f->getTriangleCount(), 1);
             Qx3DPoint c[3], n[3];
             ASSERT_TRUE(f->getTriangle(0, c, n));
-            expectNear(c[2], {1, 2, 3});
+            nurbsSurfaceTessellationExpectNear(c[2], {1, 2, 3});
             continue;
         }
         EXPECT_EQ(f->getTriangleCount(), 0);
@@ -292,12 +292,12 @@ TEST(NurbsSurfaceTessellation, ReverseFlipsUntrimmedAndLeavesTrimmedAlone) {
     f->reverse();
     Qx3DPoint last;
     f->getSurface()->getControlPoint3D(4, 0, last);
-    expectNear(last, first, 1e-12);
+    nurbsSurfaceTessellationExpectNear(last, first, 1e-12);
     EXPECT_TRUE(f->partSelection.empty());
     Qx3DPoint c[3], n[3];
     ASSERT_TRUE(f->getTriangle(0, c, n));
     f->getSurface()->getControlPoint3D(0, 0, first);
-    expectNear(c[0], first);
+    nurbsSurfaceTessellationExpectNear(c[0], first);
 
     auto t = trimmedFlat();
     const std::vector<Qx4DPoint> before = t->getSurface()->getControlPoints();
@@ -317,7 +317,7 @@ TEST(NurbsSurfaceTessellation, SetShapeOrientsModelCurvesAlongTheirParameterCurv
     f->setShape(new QxNurbsSurface(flatSurface()));
     Qx3DPoint start;
     ASSERT_TRUE(f->trimCurves[0]->getPosition3D(0.0, start));
-    expectNear(start, {0.2, 0.5, 0.0}, 1e-12);
+    nurbsSurfaceTessellationExpectNear(start, {0.2, 0.5, 0.0}, 1e-12);
 }
 
 TEST(NurbsSurfaceTessellation, VerticesReadZeroWeightPointsAsOrigin) {
@@ -331,5 +331,5 @@ TEST(NurbsSurfaceTessellation, VerticesReadZeroWeightPointsAsOrigin) {
     f->getVertices(v);
     ASSERT_EQ(v.size(), 16u);
     EXPECT_EQ(v[1 + 2 * 4], Qx3DPoint());
-    expectNear(v[2 + 2 * 4], {1, 2, 3}, 1e-12);
+    nurbsSurfaceTessellationExpectNear(v[2 + 2 * 4], {1, 2, 3}, 1e-12);
 }

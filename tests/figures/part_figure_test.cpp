@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double partFigurePi = std::numbers::pi;
 
 // The eight corners of the unit cube with its minimum corner at `at`.
 std::vector<Qx3DPoint> cubeCorners(const Qx3DPoint& at = {0, 0, 0}) {
@@ -43,7 +43,7 @@ void expectBox(const double b[6], std::initializer_list<double> expected, double
     }
 }
 
-void boxOf(const Qx3DFigure& f, double b[6]) {
+void partFigureBoxOf(const Qx3DFigure& f, double b[6]) {
     f.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
 }
 
@@ -114,10 +114,10 @@ TEST(PartFigureReference, PlacedBoxAndTinyExpansions) {
     CubePart cube;
     QxPartReference reference(&cube.part);
     double b[6];
-    boxOf(reference, b);
+    partFigureBoxOf(reference, b);
     expectBox(b, {1, 1, 1, 0, 0, 0});
     reference.setPlacement(10, 0, 0, 0, 0, 0, 2, 2, 2);
-    boxOf(reference, b);
+    partFigureBoxOf(reference, b);
     expectBox(b, {12, 2, 2, 10, 0, 0});
 
     reference.setPlacement(0, 0, 0, 0, 0, 0, 1e-12, -1e-12, 0.0);
@@ -136,7 +136,7 @@ TEST(PartFigureReference, PlacedBoxAndTinyExpansions) {
     // A part without figures keeps the empty box.
     QxPart none;
     QxPartReference toNothing(&none);
-    boxOf(toNothing, b);
+    partFigureBoxOf(toNothing, b);
     EXPECT_LT(b[0], b[3]);
 }
 
@@ -146,7 +146,7 @@ TEST(PartFigureReference, InversePlacementIsTheInverse) {
     const double placements[][9] = {
         {0, 0, 0, 0, 0, 0, 1, 1, 1},
         {1, -2, 3, 0.3, -1.1, 2.5, 2, 0.5, 3},
-        {-4, 0, 7, pi / 2, pi / 3, -pi, -1, 1e-3, 10},
+        {-4, 0, 7, partFigurePi / 2, partFigurePi / 3, -partFigurePi, -1, 1e-3, 10},
     };
     for (const auto& p : placements) {
         reference.setPlacement(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
@@ -255,10 +255,10 @@ TEST(PartFigure, BasicsMoveCloneAssignAndControlPoint) {
 
     // A rotation about a pivot turns the origin and the frame.
     QxPartFigure turned(new QxPartReference(&cube.part));
-    turned.rotate(0, 0, pi / 2, {1, 0, 0});
+    turned.rotate(0, 0, partFigurePi / 2, {1, 0, 0});
     EXPECT_EQ(turned.getReference()->getOrigin(), Qx3DPoint(1, -1, 0));
-    EXPECT_NEAR(turned.getReference()->getAngles().z, pi / 2, 1e-9);
-    turned.rotateInverse(0, 0, pi / 2, {1, 0, 0});
+    EXPECT_NEAR(turned.getReference()->getAngles().z, partFigurePi / 2, 1e-9);
+    turned.rotateInverse(0, 0, partFigurePi / 2, {1, 0, 0});
     EXPECT_EQ(turned.getReference()->getOrigin(), Qx3DPoint(0, 0, 0));
 
     Qx3DTMatrix scale;
@@ -311,7 +311,7 @@ TEST(PartFigureAttributes, RecordUndoesAndRedoesPartBoxOnlyPlacementAndSelection
     EXPECT_EQ(figure.boxOnly, 1);
     EXPECT_FALSE(figure.isSelected());
     double b[6];
-    boxOf(*figure.getReference(), b);
+    partFigureBoxOf(*figure.getReference(), b);
     expectBox(b, {5, 5, 5, 0, 0, 0});
 }
 
@@ -350,7 +350,7 @@ TEST(PartFigureAttributes, EditAppliesOnlySetValuesUnderTheLock) {
         EXPECT_EQ(f->boxOnly, 1);
         EXPECT_DOUBLE_EQ(f->getReference()->getOrigin().y, 4.0);
         EXPECT_DOUBLE_EQ(f->getReference()->getOrigin().z, 0.0);
-        EXPECT_NEAR(f->getReference()->getAngles().z, pi / 2, 1e-12);
+        EXPECT_NEAR(f->getReference()->getAngles().z, partFigurePi / 2, 1e-12);
         EXPECT_DOUBLE_EQ(f->getReference()->getExpansion().x, 3.0);
         EXPECT_DOUBLE_EQ(f->getReference()->getExpansion().y, 1.0);
     }

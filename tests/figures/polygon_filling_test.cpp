@@ -13,12 +13,12 @@
 
 namespace {
 
-struct Triangles {
+struct PolygonFillingTriangles {
     std::vector<std::int32_t> c0, c1, c2;
     std::size_t size() const { return c0.size(); }
 };
 
-bool fill(const QxPointList& list, Triangles& t) {
+bool fill(const QxPointList& list, PolygonFillingTriangles& t) {
     return fillPolygonsWithTriangles(list, t.c0, t.c1, t.c2);
 }
 
@@ -43,7 +43,7 @@ std::vector<Qx3DPoint> positions(const QxPointList& list) {
 }
 
 // Unsigned area of the triangles, measured in space on the list's vertices.
-double coveredArea(const QxPointList& list, const Triangles& t) {
+double coveredArea(const QxPointList& list, const PolygonFillingTriangles& t) {
     const std::vector<Qx3DPoint> p = positions(list);
     double area = 0.0;
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -55,7 +55,7 @@ double coveredArea(const QxPointList& list, const Triangles& t) {
 
 // Every triangle as its corner triple rotated to start at the smallest index
 // (orientation kept), sorted.
-std::vector<std::array<std::int32_t, 3>> normalised(const Triangles& t) {
+std::vector<std::array<std::int32_t, 3>> normalised(const PolygonFillingTriangles& t) {
     std::vector<std::array<std::int32_t, 3>> out;
     for (std::size_t i = 0; i < t.size(); ++i) {
         std::array<std::int32_t, 3> c{t.c0[i], t.c1[i], t.c2[i]};
@@ -66,7 +66,7 @@ std::vector<std::array<std::int32_t, 3>> normalised(const Triangles& t) {
     return out;
 }
 
-bool indexesValid(const QxPointList& list, const Triangles& t) {
+bool indexesValid(const QxPointList& list, const PolygonFillingTriangles& t) {
     const int n = list.getVertexCount();
     for (const auto* c : {&t.c0, &t.c1, &t.c2}) {
         for (const std::int32_t i : *c) {
@@ -88,7 +88,7 @@ TEST(PolygonFilling, OpenListGivesFalseAndAppendsNothing) {
     QxPointList list;
     list.setPoints(
         {Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(1, 1, 0), Qx3DPoint(0, 1, 0)});
-    Triangles t;
+    PolygonFillingTriangles t;
     t.c0 = {7};
     t.c1 = {8};
     t.c2 = {9};
@@ -105,14 +105,14 @@ TEST(PolygonFilling, ConvexQuadGivesTwoTrianglesAppendedAfterExistingEntries) {
     QxPointList list;
     list.setPoints(
         loop({Qx3DPoint(0, 0, 1), Qx3DPoint(3, 0, 1), Qx3DPoint(3, 2, 1), Qx3DPoint(0, 2, 1)}));
-    Triangles t;
+    PolygonFillingTriangles t;
     t.c0 = {-1};
     t.c1 = {-1};
     t.c2 = {-1};
     ASSERT_TRUE(fill(list, t));
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t.c0[0], -1);
-    Triangles added;
+    PolygonFillingTriangles added;
     added.c0.assign(t.c0.begin() + 1, t.c0.end());
     added.c1.assign(t.c1.begin() + 1, t.c1.end());
     added.c2.assign(t.c2.begin() + 1, t.c2.end());
@@ -130,7 +130,7 @@ TEST(PolygonFilling, ConvexQuadGivesTwoTrianglesAppendedAfterExistingEntries) {
 TEST(PolygonFilling, TiltedHexagonGivesTheSameTrianglesWhenMovedAndRotated) {
     QxPointList base;
     base.setPoints(loop(hexagon()));
-    Triangles reference;
+    PolygonFillingTriangles reference;
     ASSERT_TRUE(fill(base, reference));
     ASSERT_EQ(reference.size(), 4u);
     EXPECT_TRUE(indexesValid(base, reference));
@@ -159,7 +159,7 @@ TEST(PolygonFilling, TiltedHexagonGivesTheSameTrianglesWhenMovedAndRotated) {
             p.transform(tr * r);
         }
         list.setPoints(loop(points));
-        Triangles t;
+        PolygonFillingTriangles t;
         ASSERT_TRUE(fill(list, t)) << motion[0];
         EXPECT_EQ(normalised(t), normalised(reference)) << motion[0];
         EXPECT_NEAR(coveredArea(list, t), area, 1e-9 * area);
@@ -175,7 +175,7 @@ TEST(PolygonFilling, NonPlanarOutlineIsFilledOverItsBestFitPlane) {
     }
     QxPointList list;
     list.setPoints(loop(points));
-    Triangles t;
+    PolygonFillingTriangles t;
     ASSERT_TRUE(fill(list, t));
     EXPECT_EQ(t.size(), 6u);
     EXPECT_TRUE(indexesValid(list, t));
@@ -192,7 +192,7 @@ TEST(PolygonFilling, FigureEightIsFilledByEarClipping) {
                                           Qx3DPoint(0, 2, 0), Qx3DPoint(-0.5, 1, 0)};
     QxPointList list;
     list.setPoints(loop(lobes));
-    Triangles t;
+    PolygonFillingTriangles t;
     ASSERT_TRUE(fill(list, t));
     EXPECT_TRUE(indexesValid(list, t));
     EXPECT_EQ(t.size(), 4u);
@@ -235,7 +235,7 @@ TEST(PolygonFilling, OutlineWithHolesCoversExactlyTheRegion) {
                            Qx3DPoint(x + 2, -1, 0)});
             area -= 4.0;
         }
-        Triangles t;
+        PolygonFillingTriangles t;
         ASSERT_TRUE(fill(list, t)) << c.name;
         EXPECT_TRUE(indexesValid(list, t)) << c.name;
         EXPECT_NEAR(coveredArea(list, t), area, 1e-6 * area) << c.name;
@@ -275,7 +275,7 @@ TEST(PolygonFilling, LongWavyOutlineWithHolesGivesExactlyItsTriangles) {
                            Qx3DPoint(x + side, y + side, 0), Qx3DPoint(x + side, y, 0)});
             area -= side * side;
         }
-        Triangles t;
+        PolygonFillingTriangles t;
         ASSERT_TRUE(fill(list, t));
         EXPECT_TRUE(indexesValid(list, t));
         EXPECT_EQ(t.size(), static_cast<std::size_t>(list.getVertexCount() + 2 * c.holes - 2));
@@ -304,7 +304,7 @@ TEST(PolygonFilling, HolesTouchingTheOutlineAreBridgedByEarClipping) {
                 area += 0.5 * (p.x * q.y - q.x * p.y); // clockwise: negative
             }
         }
-        Triangles t;
+        PolygonFillingTriangles t;
         ASSERT_TRUE(fill(list, t)) << i;
         EXPECT_TRUE(indexesValid(list, t)) << i;
         EXPECT_NEAR(coveredArea(list, t), area, 1e-9) << i;
@@ -323,7 +323,7 @@ TEST(PolygonFilling, CollinearOutlineGivesFalseAndAppendsNothing) {
         QxPointList list;
         list.setPoints(loop(points));
         ASSERT_TRUE(list.isClosed());
-        Triangles t;
+        PolygonFillingTriangles t;
         t.c0 = {1};
         t.c1 = {2};
         t.c2 = {3};
@@ -342,7 +342,7 @@ TEST(PolygonFilling, StalledClippingRestoresTheTriangleLists) {
     addLoop(list,
             {Qx3DPoint(0, 0, 0), Qx3DPoint(10, 0, 0), Qx3DPoint(10, 10, 0), Qx3DPoint(0, 10, 0)});
     addLoop(list, {Qx3DPoint(8, 4, 0), Qx3DPoint(9, 6, 0), Qx3DPoint(12, 5, 0)});
-    Triangles t;
+    PolygonFillingTriangles t;
     t.c0 = {5};
     t.c1 = {5};
     t.c2 = {5};
@@ -353,12 +353,12 @@ TEST(PolygonFilling, StalledClippingRestoresTheTriangleLists) {
 }
 
 // Positions, links and scratch words of every record.
-struct Snapshot {
+struct PolygonFillingSnapshot {
     std::vector<std::array<double, 3>> positions;
     std::vector<std::array<std::uintptr_t, 4>> vertexWords;
     std::vector<std::array<std::uintptr_t, 4>> segmentWords;
 
-    explicit Snapshot(const QxPointList& list) {
+    explicit PolygonFillingSnapshot(const QxPointList& list) {
         for (const auto& v : list.getVertexRecords()) {
             positions.push_back({v->x, v->y, v->z});
             vertexWords.push_back({v->scratch, reinterpret_cast<std::uintptr_t>(v->seg1),
@@ -370,7 +370,7 @@ struct Snapshot {
                                     reinterpret_cast<std::uintptr_t>(s->endVertex), s->attribute});
         }
     }
-    bool operator==(const Snapshot&) const = default;
+    bool operator==(const PolygonFillingSnapshot&) const = default;
 };
 
 TEST(PolygonFilling, PointListIsUnchangedAfterAnyFilling) {
@@ -395,10 +395,10 @@ TEST(PolygonFilling, PointListIsUnchangedAfterAnyFilling) {
             s->scratch = ++word;
             s->attribute = static_cast<std::uint8_t>(word);
         }
-        const Snapshot before(list);
-        Triangles t;
+        const PolygonFillingSnapshot before(list);
+        PolygonFillingTriangles t;
         fill(list, t);
-        EXPECT_TRUE(Snapshot(list) == before) << "list " << i;
+        EXPECT_TRUE(PolygonFillingSnapshot(list) == before) << "list " << i;
         EXPECT_EQ(list.getVertexCount(), static_cast<int>(before.positions.size()));
         EXPECT_EQ(list.getSegmentCount(), static_cast<int>(before.segmentWords.size()));
     }

@@ -9,10 +9,10 @@
 
 namespace {
 
-using IndexLists = std::vector<std::vector<std::int32_t>>;
+using PolygonMeshBuildIndexLists = std::vector<std::vector<std::int32_t>>;
 
-std::vector<std::vector<std::int32_t>> faceCorners(const QxSDivMesh& mesh) {
-    IndexLists lists;
+std::vector<std::vector<std::int32_t>> polygonMeshBuildFaceCorners(const QxSDivMesh& mesh) {
+    PolygonMeshBuildIndexLists lists;
     std::vector<std::int32_t> counts;
     std::vector<QxSDivFaceTexCoords> tex;
     std::vector<QxSDivFaceMaterial> materials;
@@ -22,7 +22,7 @@ std::vector<std::vector<std::int32_t>> faceCorners(const QxSDivMesh& mesh) {
 
 // Every cycle closes, twins are mutual and run the other way, corner counts
 // match the cycles.
-void expectSoundTopology(const QxSDivMesh& mesh) {
+void polygonMeshBuildExpectSoundTopology(const QxSDivMesh& mesh) {
     std::int32_t edges = 0;
     for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext, ++edges) {
         EXPECT_EQ(e->next->prev, e);
@@ -61,7 +61,7 @@ QxSDivFaceTexCoords planarTexCoords(const std::vector<Qx3DPoint>& positions,
 // Two coplanar triangles (0 1 2) and (1 3 2) sharing the edge 1-2.
 const std::vector<Qx3DPoint> kSquare = {
     {0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {1.0, 1.0, 0.0}};
-const IndexLists kTwoTriangles = {{0, 1, 2}, {1, 3, 2}};
+const PolygonMeshBuildIndexLists kTwoTriangles = {{0, 1, 2}, {1, 3, 2}};
 
 TEST(SDivMeshBuild, TwoCoplanarTrianglesMergeIntoOneQuadInCornerOrder) {
     for (const double angle : {0.0, 10.0}) {
@@ -74,9 +74,9 @@ TEST(SDivMeshBuild, TwoCoplanarTrianglesMergeIntoOneQuadInCornerOrder) {
         mesh.mergeTrianglePairs(angle, nullptr);
         ASSERT_EQ(mesh.faceCount, 1) << angle;
         EXPECT_EQ(mesh.edgeCount, 4);
-        expectSoundTopology(mesh);
+        polygonMeshBuildExpectSoundTopology(mesh);
         // Far corner of the first, shared start, far corner of the second, shared end.
-        EXPECT_EQ(faceCorners(mesh), (IndexLists{{0, 1, 3, 2}}));
+        EXPECT_EQ(polygonMeshBuildFaceCorners(mesh), (PolygonMeshBuildIndexLists{{0, 1, 3, 2}}));
         const QxSDivFace* f = QxSDivMesh::sdivFace(mesh.firstFace);
         ASSERT_TRUE(f->texCoords && f->texCoords[1]);
         EXPECT_FALSE(f->texCoords[0]);
@@ -94,12 +94,12 @@ TEST(SDivMeshBuild, StripOfThreeMergesOnlyAcrossTheLongerEdge) {
     // The middle triangle shares 1-2 (length 2.83) with the first and 3-2
     // (length 2.24) with the last.
     const std::vector<Qx3DPoint> p = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 1, 0}, {2, 3, 0}};
-    const IndexLists faces = {{0, 1, 2}, {1, 3, 2}, {3, 4, 2}};
+    const PolygonMeshBuildIndexLists faces = {{0, 1, 2}, {1, 3, 2}, {3, 4, 2}};
     QxSDivMesh mesh(0);
     ASSERT_TRUE(mesh.build(p, faces, {3, 3, 3}, {}, {}));
     mesh.mergeTrianglePairs(10.0, nullptr);
-    EXPECT_EQ(faceCorners(mesh), (IndexLists{{0, 1, 3, 2}, {3, 4, 2}}));
-    expectSoundTopology(mesh);
+    EXPECT_EQ(polygonMeshBuildFaceCorners(mesh), (PolygonMeshBuildIndexLists{{0, 1, 3, 2}, {3, 4, 2}}));
+    polygonMeshBuildExpectSoundTopology(mesh);
 }
 
 // Two triangles that must stay apart, each for its own reason.
@@ -158,7 +158,7 @@ TEST(SDivMeshBuild, TrianglePairsThatNeverMerge) {
         c.change(mesh, selection);
         mesh.mergeTrianglePairs(10.0, selection.empty() ? nullptr : &selection);
         EXPECT_EQ(mesh.faceCount, 2) << c.name;
-        expectSoundTopology(mesh);
+        polygonMeshBuildExpectSoundTopology(mesh);
     }
 }
 
@@ -168,13 +168,13 @@ TEST(SDivMeshBuild, SelectionBitsFollowTheirFacesIntoLaterPasses) {
     // the face list no longer matches the bit positions.
     const std::vector<Qx3DPoint> p = {{0, 0, 0}, {3, 0, 0},   {4, 0.5, 0},
                                       {0, 2, 0}, {3.5, 2, 0}, {5, 2, 0}};
-    const IndexLists faces = {{1, 2, 4}, {1, 4, 3}, {0, 1, 3}, {2, 5, 4}};
+    const PolygonMeshBuildIndexLists faces = {{1, 2, 4}, {1, 4, 3}, {0, 1, 3}, {2, 5, 4}};
     const std::vector<bool> selection = {false, true, true, false};
     QxSDivMesh mesh(0);
     ASSERT_TRUE(mesh.build(p, faces, {3, 3, 3, 3}, {}, {}));
     mesh.mergeTrianglePairs(10.0, &selection);
-    EXPECT_EQ(faceCorners(mesh), (IndexLists{{1, 2, 5, 4}, {4, 3, 0, 1}}));
-    expectSoundTopology(mesh);
+    EXPECT_EQ(polygonMeshBuildFaceCorners(mesh), (PolygonMeshBuildIndexLists{{1, 2, 5, 4}, {4, 3, 0, 1}}));
+    polygonMeshBuildExpectSoundTopology(mesh);
 }
 
 TEST(SDivMeshBuild, UnpairedEdgesAndQuadsStayAsBuilt) {
@@ -199,7 +199,7 @@ TEST(SDivMeshBuild, UnpairedEdgesAndQuadsStayAsBuilt) {
         EXPECT_EQ(h->twin, nullptr); // 2 -> 1 of the third face
         mesh.mergeTrianglePairs(10.0, nullptr);
         EXPECT_EQ(mesh.faceCount, 2);
-        expectSoundTopology(mesh);
+        polygonMeshBuildExpectSoundTopology(mesh);
     }
     // Only quadrilaterals: nothing to merge.
     {
@@ -208,14 +208,14 @@ TEST(SDivMeshBuild, UnpairedEdgesAndQuadsStayAsBuilt) {
         QxSDivMesh mesh(0);
         ASSERT_TRUE(mesh.build(p, {{0, 1, 4, 3}, {1, 2, 5, 4}}, {4, 4}, {}, {}));
         mesh.mergeTrianglePairs(180.0, nullptr);
-        EXPECT_EQ(faceCorners(mesh), (IndexLists{{0, 1, 4, 3}, {1, 2, 5, 4}}));
+        EXPECT_EQ(polygonMeshBuildFaceCorners(mesh), (PolygonMeshBuildIndexLists{{0, 1, 4, 3}, {1, 2, 5, 4}}));
     }
 }
 
 TEST(SDivMeshBuild, BadIndexListsGiveFalseAndAnEmptyMesh) {
     struct Case {
         const char* name;
-        IndexLists faces;
+        PolygonMeshBuildIndexLists faces;
         std::vector<std::int32_t> counts;
     };
     const std::vector<Case> cases = {
@@ -243,7 +243,7 @@ TEST(SDivMeshBuild, BadIndexListsGiveFalseAndAnEmptyMesh) {
 TEST(SDivMeshBuild, CopyOutThenBuildReproducesTheMesh) {
     const std::vector<Qx3DPoint> p = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0},
                                       {1, 1, 1}, {2, 1, 0}, {1, 2, 0}};
-    const IndexLists faces = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 6}, {4, 5, 6}};
+    const PolygonMeshBuildIndexLists faces = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 6}, {4, 5, 6}};
     auto* m = reinterpret_cast<QxMaterial*>(std::uintptr_t{0x300});
     auto* tx = reinterpret_cast<QxTexture*>(std::uintptr_t{0x400});
     std::vector<QxSDivFaceTexCoords> tex(faces.size());
@@ -257,7 +257,7 @@ TEST(SDivMeshBuild, CopyOutThenBuildReproducesTheMesh) {
     QxSDivMesh::sdivEdge(source.firstEdge)->crease = true;
 
     const auto compare = [&](QxSDivMesh& copy) {
-        IndexLists a, b;
+        PolygonMeshBuildIndexLists a, b;
         std::vector<std::int32_t> ca, cb;
         std::vector<QxSDivFaceTexCoords> ta, tb;
         std::vector<QxSDivFaceMaterial> ma, mb;
@@ -287,11 +287,11 @@ TEST(SDivMeshBuild, CopyOutThenBuildReproducesTheMesh) {
         source.getVertexPositions(pa);
         copy.getVertexPositions(pb);
         EXPECT_EQ(pa, pb);
-        expectSoundTopology(copy);
+        polygonMeshBuildExpectSoundTopology(copy);
     };
 
     // Extraction and a fresh build, as the callers do it.
-    IndexLists lists;
+    PolygonMeshBuildIndexLists lists;
     std::vector<std::int32_t> counts;
     std::vector<QxSDivFaceTexCoords> texOut;
     std::vector<QxSDivFaceMaterial> materials;
@@ -318,7 +318,7 @@ std::vector<Qx3DPoint> cubePositions() {
     }
     return p;
 }
-const IndexLists kCubeFaces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+const PolygonMeshBuildIndexLists kCubeFaces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 
 TEST(SDivMeshSmoothing, ClosedCubeVerticesMoveInwards) {
@@ -363,7 +363,7 @@ TEST(SDivMeshSmoothing, BorderVertexUsesItsTwoBorderNeighbours) {
         }
     }
     p[1].z = 0.25;
-    const IndexLists faces = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
+    const PolygonMeshBuildIndexLists faces = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
     QxSDivMesh mesh(0);
     ASSERT_TRUE(mesh.build(p, faces, {4, 4, 4, 4}, {}, {}));
     std::vector<Qx3DPoint> offsets;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979;
+constexpr double posingPi = 3.14159265358979;
 
 int countRecords(const QxCompoundUndoRecord& record, bool joint) {
     int n = 0;
@@ -118,7 +118,7 @@ TEST(Posing, NonBoneRotateMovesSubtreeRigidlyWithOneRecordPerNodeAndMember) {
     child->addMember(&b, false);
 
     QxCompoundUndoRecord record;
-    const double quarter = pi / 2;
+    const double quarter = posingPi / 2;
     rotate->poseJoint(record, &quarter, false, 0.5);
 
     // The child's frame turned about the z line through (1, 0, 0), lengths kept.
@@ -143,7 +143,7 @@ TEST(Posing, SkinnedFigureBlendsAcrossTheJoint) {
     CoreTestFigure skin({{1, 0.1, 0}, {2, 0.5, 0}, {3, 0.1, 0}});
     chain.j0->addMember(&skin, true);
     QxCompoundUndoRecord record;
-    const double quarter = pi / 2;
+    const double quarter = posingPi / 2;
     chain.j1->poseJoint(record, &quarter, false, 0.0);
 
     EXPECT_TRUE(pointsNear(skin.points().points[0], {1, 0.1, 0}, 1e-9)) << "first bone only";
@@ -394,7 +394,7 @@ TEST(Posing, ReframeKeepsPerpendicularAndRepairsObliqueDirections) {
     oblique->setJointReferenceDirection({1, 0, 1});
     parent->addChild(straight.get());
     parent->addChild(oblique.get());
-    const double v[6] = {0, 0, 0, 0, 0, pi / 2};
+    const double v[6] = {0, 0, 0, 0, 0, posingPi / 2};
     parent->applyPoseAndReframe(v);
     EXPECT_TRUE(pointsNear(straight->position, {0, 1, 0}, 1e-9));
     EXPECT_TRUE(pointsNear(straight->unitAxis, {0, 1, 0}, 1e-6));
@@ -440,12 +440,12 @@ TEST(Posing, ApplyPoseToFramesMovesFramesButNotMembers) {
     auto child = makeJoint(1, {1, 0, 0});
     rotate->addChild(child.get());
     rotate->limitsEnabled = true;
-    rotate->upperLimits[0] = pi / 2;
+    rotate->upperLimits[0] = posingPi / 2;
     CoreTestFigure member({{1, 0, 0}});
     rotate->addMember(&member, false);
-    const double tooFar = pi;
+    const double tooFar = posingPi;
     rotate->applyPoseToFrames(&tooFar);
-    EXPECT_DOUBLE_EQ(rotate->values[0], pi / 2);
+    EXPECT_DOUBLE_EQ(rotate->values[0], posingPi / 2);
     EXPECT_TRUE(pointsNear(child->position, {0, 1, 0}, 1e-9));
     EXPECT_TRUE(pointsNear(member.points().points[0], {1, 0, 0}));
     rotate->removeAllMembers();

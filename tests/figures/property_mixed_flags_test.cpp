@@ -14,7 +14,7 @@
 namespace {
 
 // The current user coordinate system moved by (10, 0, 0).
-class ShiftedUcs : public QxUserCoordinates {
+class PropertyMixedFlagsShiftedUcs : public QxUserCoordinates {
 public:
     Qx3DPoint worldToUcs(const Qx3DPoint& p) const override { return {p.x - 10, p.y, p.z}; }
     Qx3DPoint ucsToWorld(const Qx3DPoint& p) const override { return {p.x + 10, p.y, p.z}; }
@@ -52,7 +52,7 @@ TEST(PointMixedFlagsTest, EachAxisRadiusAndMaterialAreJudgedAlone) {
     owned.push_back(std::make_unique<QxPointFigure>(Qx3DPoint(1.00003, 5, 3), &red));
     std::vector<QxPointFigure*> points{owned[0].get(), owned[1].get()};
 
-    QxPointMixedFlags mixed = getPointMixedFlags(points, ShiftedUcs());
+    QxPointMixedFlags mixed = getPointMixedFlags(points, PropertyMixedFlagsShiftedUcs());
     EXPECT_FALSE(mixed.x);
     EXPECT_TRUE(mixed.y);
     EXPECT_FALSE(mixed.z);
@@ -61,7 +61,7 @@ TEST(PointMixedFlagsTest, EachAxisRadiusAndMaterialAreJudgedAlone) {
 
     owned[1]->setMaterial(&blue);
     owned[1]->setRadius(0.5f);
-    mixed = getPointMixedFlags(points, ShiftedUcs());
+    mixed = getPointMixedFlags(points, PropertyMixedFlagsShiftedUcs());
     EXPECT_TRUE(mixed.material);
     EXPECT_TRUE(mixed.radius);
 }

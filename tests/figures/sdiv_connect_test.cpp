@@ -16,7 +16,7 @@ using sdivtest::IndexLists;
 using sdivtest::makeSurfaceMesh;
 
 // nx by ny unit quads in the plane z = 0; face (x, y) is number y * nx + x.
-std::unique_ptr<QxSDivSurfaceMesh> makeGrid(int nx, int ny) {
+std::unique_ptr<QxSDivSurfaceMesh> sdivConnectMakeGrid(int nx, int ny) {
     std::vector<Qx3DPoint> positions;
     for (int y = 0; y <= ny; ++y) {
         for (int x = 0; x <= nx; ++x) {
@@ -119,7 +119,7 @@ TEST(SDivConnect, RimCreasesCarryOverAndCuspSidesBecomeCreases) {
 
 TEST(SDivConnect, UnequalRimsMixQuadsAndTrianglesAndDropInnerVertices) {
     // A 2 x 2 block round an inner vertex (rim of 8) and one quad (rim of 4).
-    auto mesh = makeGrid(7, 4);
+    auto mesh = sdivConnectMakeGrid(7, 4);
     const int vertices = mesh->vertexCount;
     ASSERT_TRUE(mesh->connectFaces({8, 9, 15, 16, 12}));
 
@@ -166,7 +166,7 @@ TEST(SDivConnect, SelectionsThatAreNotTwoSeparatePlacesAreRefused) {
         {"face out of range", {6, 25}},
     };
     for (const Case& c : cases) {
-        auto mesh = makeGrid(5, 5);
+        auto mesh = sdivConnectMakeGrid(5, 5);
         const auto before = shapeOf(*mesh);
         const int edges = mesh->edgeCount;
         EXPECT_FALSE(mesh->connectFaces(c.faces)) << c.what;
@@ -180,7 +180,7 @@ TEST(SDivConnect, SelectionsThatAreNotTwoSeparatePlacesAreRefused) {
 TEST(SDivConnect, APlaceOnTheMeshBorderTakesTheBorderIntoItsRim) {
     // Face 0 lies in a corner of the grid: its rim runs on along the grid's
     // open border, and the corner vertex, in no other face, goes.
-    auto mesh = makeGrid(5, 3);
+    auto mesh = sdivConnectMakeGrid(5, 3);
     const int vertices = mesh->vertexCount;
     ASSERT_TRUE(mesh->connectFaces({0, 8}));
     sdivtest::expectSoundTopology(*mesh);

@@ -24,7 +24,7 @@ void buildHalfBox(QxSDivMesh& mesh) {
 }
 
 // Signed volume of a closed mesh (positive for outward faces).
-double signedVolume(const QxSDivMesh& mesh) {
+double sdivMirrorSignedVolume(const QxSDivMesh& mesh) {
     double volume = 0.0;
     for (const QxMeshFace* f = mesh.firstFace; f; f = f->next) {
         const Qx3DPoint& p0 = QxPolygonMesh::positionOf(f->edge->origin);
@@ -48,7 +48,7 @@ bool isClosed(const QxSDivMesh& mesh) {
     return true;
 }
 
-std::vector<int> cornerCounts(const QxSDivMesh& mesh) {
+std::vector<int> sdivMirrorCornerCounts(const QxSDivMesh& mesh) {
     std::vector<int> counts;
     for (const QxMeshFace* f = mesh.firstFace; f; f = f->next) {
         counts.push_back(QxSDivMesh::sdivFace(f)->cornerCount);
@@ -60,7 +60,7 @@ std::vector<int> cornerCounts(const QxSDivMesh& mesh) {
 TEST(SDivMirror, RimInThePlaneIsMergedAndSealed) {
     QxSDivMesh cube(0);
     ASSERT_TRUE(buildMesh(cube, cubePositions(), cubeFaces()));
-    const double outward = signedVolume(cube);
+    const double outward = sdivMirrorSignedVolume(cube);
     ASSERT_NEAR(std::abs(outward), 8.0, 1e-12);
 
     QxSDivMesh half(0);
@@ -73,7 +73,7 @@ TEST(SDivMirror, RimInThePlaneIsMergedAndSealed) {
     EXPECT_EQ(mirrored.faceCount, 10);
     EXPECT_EQ(mirrored.edgeCount, 40);
     EXPECT_TRUE(isClosed(mirrored));
-    EXPECT_NEAR(signedVolume(mirrored), outward, 1e-12);
+    EXPECT_NEAR(sdivMirrorSignedVolume(mirrored), outward, 1e-12);
     int cusps = 0;
     for (const QxMeshVertex* v = mirrored.firstVertex; v; v = v->next) {
         if (QxSDivMesh::sdivVertex(v)->cusp) {
@@ -96,12 +96,12 @@ TEST(SDivMirror, RimOffThePlaneGetsABandOfBridgeQuads) {
     expectSoundTopology(mirrored);
     EXPECT_EQ(mirrored.vertexCount, 16);
     EXPECT_EQ(mirrored.faceCount, 14);
-    EXPECT_EQ(cornerCounts(mirrored), std::vector<int>(14, 4));
+    EXPECT_EQ(sdivMirrorCornerCounts(mirrored), std::vector<int>(14, 4));
     EXPECT_TRUE(isClosed(mirrored));
     // x from -3 to 1: the half, a band of width 2 and the mirror half, all outward.
     QxSDivMesh cube(0);
     ASSERT_TRUE(buildMesh(cube, cubePositions(), cubeFaces()));
-    EXPECT_NEAR(signedVolume(mirrored), 2.0 * signedVolume(cube), 1e-12);
+    EXPECT_NEAR(sdivMirrorSignedVolume(mirrored), 2.0 * sdivMirrorSignedVolume(cube), 1e-12);
 }
 
 TEST(SDivMirror, OneMergedEndMakesBridgeTriangles) {
@@ -112,7 +112,7 @@ TEST(SDivMirror, OneMergedEndMakesBridgeTriangles) {
     mirrored.buildMirrored(triangle, {0, 0, 0}, {1, 0, 0}, true);
     expectSoundTopology(mirrored);
     EXPECT_EQ(mirrored.vertexCount, 5);
-    EXPECT_EQ(cornerCounts(mirrored), (std::vector<int>{3, 3, 3, 3, 4}));
+    EXPECT_EQ(sdivMirrorCornerCounts(mirrored), (std::vector<int>{3, 3, 3, 3, 4}));
     EXPECT_TRUE(isClosed(mirrored));
 }
 

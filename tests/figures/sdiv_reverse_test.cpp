@@ -13,7 +13,7 @@ using namespace sdivtest;
 namespace {
 
 // Corner positions of every face from its edge, in list order.
-std::vector<std::vector<Qx3DPoint>> faceCorners(const QxSDivMesh& mesh) {
+std::vector<std::vector<Qx3DPoint>> sdivReverseFaceCorners(const QxSDivMesh& mesh) {
     std::vector<std::vector<Qx3DPoint>> out;
     for (const QxMeshFace* f = mesh.firstFace; f; f = f->next) {
         std::vector<Qx3DPoint> corners;
@@ -84,7 +84,7 @@ TEST(SDivReverse, QuadCornersAndTextureCoordinatesRunBackwardsAndTwiceRestores) 
 
     mesh.reverseOrientation();
     expectSoundTopology(mesh);
-    EXPECT_EQ(faceCorners(mesh)[0], (std::vector<Qx3DPoint>{p[0], p[3], p[2], p[1]}));
+    EXPECT_EQ(sdivReverseFaceCorners(mesh)[0], (std::vector<Qx3DPoint>{p[0], p[3], p[2], p[1]}));
     const QxSDivFace* face = QxSDivMesh::sdivFace(mesh.firstFace);
     for (int kind : {0, 3}) {
         const QxTexCoords* t = face->texCoords[static_cast<std::size_t>(kind)].get();
@@ -97,7 +97,7 @@ TEST(SDivReverse, QuadCornersAndTextureCoordinatesRunBackwardsAndTwiceRestores) 
     EXPECT_EQ(face->texCoords[1], nullptr);
 
     mesh.reverseOrientation();
-    EXPECT_EQ(faceCorners(mesh)[0], p);
+    EXPECT_EQ(sdivReverseFaceCorners(mesh)[0], p);
     for (int j = 0; j < 4; ++j)
         EXPECT_EQ(face->texCoords[0]->getU()[j], static_cast<float>(j));
 }
@@ -108,7 +108,7 @@ TEST(SDivReverse, ClosedCubeKeepsTwinsAndCreasesOnTheSameEdges) {
     setCrease(mesh, 0, 1);
     setCrease(mesh, 2, 6);
     mesh.rebuildArrays();
-    const auto corners = faceCorners(mesh);
+    const auto corners = sdivReverseFaceCorners(mesh);
     const auto edges = edgeStates(mesh);
 
     mesh.reverseOrientation();
@@ -120,14 +120,14 @@ TEST(SDivReverse, ClosedCubeKeepsTwinsAndCreasesOnTheSameEdges) {
     EXPECT_TRUE(creasedBetween(mesh, c[6], c[2]));
     EXPECT_FALSE(creasedBetween(mesh, c[1], c[2]));
     // Every face keeps corner 0 and runs the other way.
-    const auto reversed = faceCorners(mesh);
+    const auto reversed = sdivReverseFaceCorners(mesh);
     for (std::size_t f = 0; f < corners.size(); ++f) {
         const auto& a = corners[f];
         EXPECT_EQ(reversed[f], (std::vector<Qx3DPoint>{a[0], a[3], a[2], a[1]}));
     }
 
     mesh.reverseOrientation();
-    EXPECT_EQ(faceCorners(mesh), corners);
+    EXPECT_EQ(sdivReverseFaceCorners(mesh), corners);
     EXPECT_EQ(edgeStates(mesh), edges);
 }
 

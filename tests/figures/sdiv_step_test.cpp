@@ -280,7 +280,7 @@ void buildMixedMesh(QxSDivMesh& mesh, int size) {
     vertexAt(mesh, row + 1)->cusp = true;
 }
 
-void snapshot(QxSDivMesh& mesh, std::vector<Qx3DPoint>& positions, IndexLists& corners,
+void sdivStepSnapshot(QxSDivMesh& mesh, std::vector<Qx3DPoint>& positions, IndexLists& corners,
               std::vector<std::int32_t>& counts) {
     positions.clear();
     corners.clear();
@@ -302,9 +302,9 @@ TEST(SDivStep, OneAndManyThreadsGiveBitIdenticalMeshes) {
         mesh.subdivide();
         expectSoundTopology(mesh);
         if (threads == 1) {
-            snapshot(mesh, p1, c1, n1);
+            sdivStepSnapshot(mesh, p1, c1, n1);
         } else {
-            snapshot(mesh, pn, cn, nn);
+            sdivStepSnapshot(mesh, pn, cn, nn);
         }
     }
     omp_set_num_threads(saved);

@@ -23,7 +23,7 @@
 
 namespace {
 
-void expectNear(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-9) {
+void segmentFigureExpectNear(const Qx3DPoint& actual, const Qx3DPoint& expected, double tolerance = 1e-9) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -103,22 +103,22 @@ TEST(SegmentFigure, ControlPointSettersStopAtAnIndexOutsideZeroToOne) {
     for (const Case& c : cases) {
         QxLineSegmentFigure f(Qx3DSegment({0, 0, 0}, {10, 0, 0}));
         f.offsetControlPoints(offsets, c.indices, false);
-        expectNear(f.getSegment().getStart(), c.start);
-        expectNear(f.getSegment().getEnd(), c.end);
+        segmentFigureExpectNear(f.getSegment().getStart(), c.start);
+        segmentFigureExpectNear(f.getSegment().getEnd(), c.end);
         f.unmoveControlPoints(offsets, c.indices);
-        expectNear(f.getSegment().getStart(), {0, 0, 0});
-        expectNear(f.getSegment().getEnd(), {10, 0, 0});
+        segmentFigureExpectNear(f.getSegment().getStart(), {0, 0, 0});
+        segmentFigureExpectNear(f.getSegment().getEnd(), {10, 0, 0});
     }
     QxLineSegmentFigure f(Qx3DSegment({0, 0, 0}, {10, 0, 0}));
     EXPECT_EQ(f.getControlPointCount(), 2);
     std::vector<Qx3DPoint> positions;
     f.getControlPointPositions(positions);
     ASSERT_EQ(positions.size(), 2u);
-    expectNear(positions[1], {10, 0, 0});
+    segmentFigureExpectNear(positions[1], {10, 0, 0});
 }
 
 // Moves every point by half the offset, whatever its distance.
-class HalfInfluence : public QxInfluenceFunction {
+class SegmentFigureHalfInfluence : public QxInfluenceFunction {
 public:
     Qx3DPoint displacement(const Qx3DPoint&, const Qx3DPoint& offset,
                            const Qx3DPoint&) const override {
@@ -130,15 +130,15 @@ TEST(SegmentFigure, FalloffMoveRewritesTheListsSoTheMoveCanBeUndone) {
     QxLineSegmentFigure f(Qx3DSegment({0, 0, 0}, {10, 0, 0}));
     std::vector<Qx3DPoint> offsets = {{0, 2, 0}};
     std::vector<int> indices = {1};
-    f.moveControlPoints(offsets, indices, HalfInfluence());
-    expectNear(f.getSegment().getStart(), {0, 1, 0});
-    expectNear(f.getSegment().getEnd(), {10, 1, 0});
+    f.moveControlPoints(offsets, indices, SegmentFigureHalfInfluence());
+    segmentFigureExpectNear(f.getSegment().getStart(), {0, 1, 0});
+    segmentFigureExpectNear(f.getSegment().getEnd(), {10, 1, 0});
     ASSERT_EQ(indices, (std::vector<int>{0, 1}));
     f.unmoveControlPoints(offsets, indices);
-    expectNear(f.getSegment().getStart(), {0, 0, 0});
-    expectNear(f.getSegment().getEnd(), {10, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getStart(), {0, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getEnd(), {10, 0, 0});
     f.offsetControlPoints(offsets, indices, false);
-    expectNear(f.getSegment().getEnd(), {10, 1, 0});
+    segmentFigureExpectNear(f.getSegment().getEnd(), {10, 1, 0});
 }
 
 TEST(SegmentFigure, TransformsReverseAndCopies) {
@@ -146,26 +146,26 @@ TEST(SegmentFigure, TransformsReverseAndCopies) {
     QxMaterial material(u"m");
     QxLineSegmentFigure f(Qx3DSegment({1, 0, 0}, {2, 0, 0}), &material);
     f.move({0, 1, 0});
-    expectNear(f.getSegment().getStart(), {1, 1, 0});
+    segmentFigureExpectNear(f.getSegment().getStart(), {1, 1, 0});
     f.moveInverse({0, 1, 0});
     f.rotate(0, 0, std::numbers::pi, {0, 0, 0});
-    expectNear(f.getSegment().getEnd(), {-2, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getEnd(), {-2, 0, 0});
     f.rotateInverse(0, 0, std::numbers::pi, {0, 0, 0});
-    expectNear(f.getSegment().getEnd(), {2, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getEnd(), {2, 0, 0});
     Qx3DTMatrix m;
     makeScaleMatrix(m, 2, 2, 2);
     std::unique_ptr<QxUndoRecord> record(f.transformWithUndo(m));
-    expectNear(f.getSegment().getEnd(), {4, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getEnd(), {4, 0, 0});
     record->undo();
-    expectNear(f.getSegment().getEnd(), {2, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getEnd(), {2, 0, 0});
 
     f.reverse();
-    expectNear(f.getSegment().getStart(), {2, 0, 0});
-    expectNear(f.getSegment().getEnd(), {1, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getStart(), {2, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getEnd(), {1, 0, 0});
     std::vector<Qx3DPoint> vertices;
     f.getVertices(vertices);
     ASSERT_EQ(vertices.size(), 2u);
-    expectNear(vertices[0], {2, 0, 0});
+    segmentFigureExpectNear(vertices[0], {2, 0, 0});
 
     f.setGroup(&group);
     f.setRadius(0.25f);
@@ -177,7 +177,7 @@ TEST(SegmentFigure, TransformsReverseAndCopies) {
     EXPECT_EQ(segment.getGroup(), &group);
     EXPECT_EQ(segment.getMaterial(), &material);
     EXPECT_TRUE(segment.isSelected());
-    expectNear(segment.getSegment().getStart(), {2, 0, 0});
+    segmentFigureExpectNear(segment.getSegment().getStart(), {2, 0, 0});
 }
 
 TEST(SegmentFigure, FigureBackupUndoKeepsTheExtraData) {
@@ -190,10 +190,10 @@ TEST(SegmentFigure, FigureBackupUndoKeepsTheExtraData) {
     ASSERT_TRUE(record.undo());
     EXPECT_EQ(f.getExtraDataSize(u"note"), static_cast<int>(sizeof bytes));
     EXPECT_EQ(f.getRadius(), 0.0f);
-    expectNear(f.getSegment().getStart(), {0, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getStart(), {0, 0, 0});
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(f.getExtraDataSize(u"note"), static_cast<int>(sizeof bytes));
-    expectNear(f.getSegment().getStart(), {1, 0, 0});
+    segmentFigureExpectNear(f.getSegment().getStart(), {1, 0, 0});
 }
 
 // A document holding [other, segment, other]; the segment runs from x = 0 to 10.
@@ -227,8 +227,8 @@ TEST(SegmentFigure, ZigZagCrossingTwiceGivesThreeSelectedPiecesStartToEnd) {
     for (int k = 0; k < 3; ++k) {
         QxLineSegmentFigure* piece = segmentAt(fx.doc.figures, static_cast<std::size_t>(2 + k));
         ASSERT_NE(piece, nullptr);
-        expectNear(piece->getSegment().getStart(), {bounds[k], 0, 0});
-        expectNear(piece->getSegment().getEnd(), {bounds[k + 1], 0, 0});
+        segmentFigureExpectNear(piece->getSegment().getStart(), {bounds[k], 0, 0});
+        segmentFigureExpectNear(piece->getSegment().getEnd(), {bounds[k + 1], 0, 0});
         EXPECT_EQ(piece->getMaterial(), &fx.material);
         EXPECT_EQ(piece->getRadius(), 0.5f);
         EXPECT_TRUE(piece->isSelected());
@@ -244,7 +244,7 @@ TEST(SegmentFigure, ZigZagCrossingTwiceGivesThreeSelectedPiecesStartToEnd) {
     ASSERT_TRUE(record->redo());
     ASSERT_EQ(fx.doc.figures.size(), 5u);
     EXPECT_EQ(std::count(fx.doc.figures.begin(), fx.doc.figures.end(), fx.segment), 0);
-    expectNear(segmentAt(fx.doc.figures, 3)->getSegment().getEnd(), {7, 0, 0});
+    segmentFigureExpectNear(segmentAt(fx.doc.figures, 3)->getSegment().getEnd(), {7, 0, 0});
     ASSERT_TRUE(record->undo()); // the held pieces go with the record
 }
 
@@ -327,9 +327,9 @@ TEST(SegmentFigure, AttributeEditAppliesChangedFieldsAndUndoes) {
     EXPECT_EQ(dialog.shown.radius, 0.5f);
     EXPECT_EQ(dialog.shown.information.substr(0, 6), u"2本の線分\r");
 
-    expectNear(a.getSegment().getStart(), {0, 0, 6});
-    expectNear(b.getSegment().getStart(), {2, 2, 6});
-    expectNear(b.getSegment().getEnd(), {3, 3, 8});
+    segmentFigureExpectNear(a.getSegment().getStart(), {0, 0, 6});
+    segmentFigureExpectNear(b.getSegment().getStart(), {2, 2, 6});
+    segmentFigureExpectNear(b.getSegment().getEnd(), {3, 3, 8});
     EXPECT_EQ(a.getRadius(), 0.5f);
     EXPECT_EQ(b.getMaterial(), &after);
     ASSERT_EQ(compound.getRecordCount(), 2u);
@@ -340,12 +340,12 @@ TEST(SegmentFigure, AttributeEditAppliesChangedFieldsAndUndoes) {
     a.select(true);
 
     ASSERT_TRUE(compound.undo());
-    expectNear(a.getSegment().getStart(), {0, 0, 5});
-    expectNear(b.getSegment().getStart(), {2, 2, 7});
+    segmentFigureExpectNear(a.getSegment().getStart(), {0, 0, 5});
+    segmentFigureExpectNear(b.getSegment().getStart(), {2, 2, 7});
     EXPECT_EQ(a.getMaterial(), &before);
     EXPECT_FALSE(a.isSelected());
     ASSERT_TRUE(compound.redo());
-    expectNear(a.getSegment().getStart(), {0, 0, 6});
+    segmentFigureExpectNear(a.getSegment().getStart(), {0, 0, 6});
     EXPECT_EQ(b.getMaterial(), &after);
     EXPECT_TRUE(a.isSelected());
 

@@ -43,7 +43,7 @@ void setBox(QxTextShape& s, double w, double h, int hAlign, int vAlign) {
     s.updateTransform();
 }
 
-void expectPoint(const Qx3DPoint& p, double x, double y, double z) {
+void textFigureExpectPoint(const Qx3DPoint& p, double x, double y, double z) {
     EXPECT_NEAR(p.x, x, 1e-9);
     EXPECT_NEAR(p.y, y, 1e-9);
     EXPECT_NEAR(p.z, z, 1e-9);
@@ -226,16 +226,16 @@ TEST(TextFigurePlacement, ReverseTurnsTheTextUpsideDownInPlace) {
     Qx3DPoint c[4];
     f->getOutlineCorners(c);
     // Right/top alignment: the origin is the top right corner.
-    expectPoint(c[2], 0.0, 0.0, 0.0);
-    expectPoint(c[0], -4.0, -2.0, 0.0);
+    textFigureExpectPoint(c[2], 0.0, 0.0, 0.0);
+    textFigureExpectPoint(c[0], -4.0, -2.0, 0.0);
 
     f->reverse();
-    expectPoint(s.origin, -4.0, -2.0, 0.0); // bottom left
+    textFigureExpectPoint(s.origin, -4.0, -2.0, 0.0); // bottom left
     Qx3DPoint r[4];
     f->getOutlineCorners(r);
     // Same rectangle, text running right to left and upside down.
-    expectPoint(r[0], 0.0, 0.0, 0.0);
-    expectPoint(r[2], -4.0, -2.0, 0.0);
+    textFigureExpectPoint(r[0], 0.0, 0.0, 0.0);
+    textFigureExpectPoint(r[2], -4.0, -2.0, 0.0);
     EXPECT_NEAR(s.placement[0][0], -1.0, 1e-12);
     EXPECT_NEAR(s.placement[1][1], -1.0, 1e-12);
     EXPECT_NEAR(s.placement[2][2], 1.0, 1e-12);
@@ -244,7 +244,7 @@ TEST(TextFigurePlacement, ReverseTurnsTheTextUpsideDownInPlace) {
     setBox(s, 4.0, 2.0, 1, 1);
     s.setOrigin(Qx3DPoint(1.0, 1.0, 0.0));
     f->reverse();
-    expectPoint(s.origin, 1.0, 1.0, 0.0);
+    textFigureExpectPoint(s.origin, 1.0, 1.0, 0.0);
 }
 
 TEST(TextFigurePlacement, TransformWithUndoFollowsWidthAndKeepsProportions) {
@@ -268,7 +268,7 @@ TEST(TextFigurePlacement, TransformWithUndoFollowsWidthAndKeepsProportions) {
     makeTranslationMatrix(t1, 1.0, 0.0, 0.0);
     makeTranslationMatrix(t2, -1.0, 0.0, 0.0);
     std::unique_ptr<QxUndoRecord> turn(f->transformWithUndo(t1 * r * t2));
-    expectPoint(s.origin, 2.0, 0.0, 0.0);
+    textFigureExpectPoint(s.origin, 2.0, 0.0, 0.0);
     EXPECT_NEAR(s.placement[0][0], -1.0, 1e-9);
 
     ASSERT_TRUE(turn->undo());
@@ -286,22 +286,22 @@ TEST(TextFigurePlacement, ControlPointMovesTheOrigin) {
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0]->getIndex(), 0);
     Qx3DPoint p;
-    expectPoint(points[0]->getPosition(p), 1.0, 1.0, 1.0);
+    textFigureExpectPoint(points[0]->getPosition(p), 1.0, 1.0, 1.0);
     f->offsetControlPoints({Qx3DPoint(1.0, 2.0, 3.0)}, {0}, false);
-    expectPoint(points[0]->getPosition(p), 2.0, 3.0, 4.0);
+    textFigureExpectPoint(points[0]->getPosition(p), 2.0, 3.0, 4.0);
     EXPECT_DOUBLE_EQ(f->getTextShape()->placement[2][3], 4.0);
     f->unmoveControlPoints({Qx3DPoint(1.0, 2.0, 3.0)}, {0});
-    expectPoint(f->getTextShape()->origin, 1.0, 1.0, 1.0);
+    textFigureExpectPoint(f->getTextShape()->origin, 1.0, 1.0, 1.0);
     for (QxControlPoint* cp : points)
         delete cp;
 
     f->move(Qx3DPoint(0.0, 0.0, 1.0));
-    expectPoint(f->getTextShape()->origin, 1.0, 1.0, 2.0);
+    textFigureExpectPoint(f->getTextShape()->origin, 1.0, 1.0, 2.0);
     f->rotate(0.0, 0.0, 1.5707963267948966, Qx3DPoint(1.0, 0.0, 0.0));
-    expectPoint(f->getTextShape()->origin, 0.0, 0.0, 2.0);
+    textFigureExpectPoint(f->getTextShape()->origin, 0.0, 0.0, 2.0);
     f->rotateInverse(0.0, 0.0, 1.5707963267948966, Qx3DPoint(1.0, 0.0, 0.0));
     f->moveInverse(Qx3DPoint(0.0, 0.0, 1.0));
-    expectPoint(f->getTextShape()->origin, 1.0, 1.0, 1.0);
+    textFigureExpectPoint(f->getTextShape()->origin, 1.0, 1.0, 1.0);
     std::vector<Qx3DPoint> vertices;
     f->getVertices(vertices);
     ASSERT_EQ(vertices.size(), 1u);
@@ -341,9 +341,9 @@ TEST(TextFigureCopies, DeformAppliesTheMatrixOfTheOrigin) {
     auto f = textFigure(u"d");
     std::unique_ptr<QxUndoRecord> record(f->deform(Shift()));
     ASSERT_NE(record, nullptr);
-    expectPoint(f->getTextShape()->origin, 0.0, 5.0, 0.0);
+    textFigureExpectPoint(f->getTextShape()->origin, 0.0, 5.0, 0.0);
     record->undo();
-    expectPoint(f->getTextShape()->origin, 0.0, 0.0, 0.0);
+    textFigureExpectPoint(f->getTextShape()->origin, 0.0, 0.0, 0.0);
 }
 
 TEST(TextFigureUndo, AttributeRecordSwapsSelectionMaterialVisibilityAndShape) {

@@ -34,7 +34,7 @@ std::unique_ptr<QxTriangleTexCoords> entry(float base, QxTexture* texture = null
     return e;
 }
 
-double signedVolume(const QxTriangleMesh& mesh) {
+double triangleMeshFigureCoreSignedVolume(const QxTriangleMesh& mesh) {
     double v = 0.0;
     for (int i = 0; i < mesh.getFaceCount(); ++i) {
         Qx3DTriangle t;
@@ -47,7 +47,7 @@ double signedVolume(const QxTriangleMesh& mesh) {
     return v;
 }
 
-std::vector<Qx3DPoint> positions(const QxTriangleMeshFigure& figure) {
+std::vector<Qx3DPoint> triangleMeshFigureCorePositions(const QxTriangleMeshFigure& figure) {
     std::vector<Qx3DPoint> out;
     figure.getVertices(out);
     return out;
@@ -233,11 +233,11 @@ TEST(TriangleMeshFigure, ReverseOnceNegatesVolumeTwiceRestores) {
 
     std::vector<std::int32_t> c0, c1, c2;
     mesh.getFaceCorners(c0, c1, c2);
-    const double volume = signedVolume(mesh);
+    const double volume = triangleMeshFigureCoreSignedVolume(mesh);
     const int vertices = mesh.getVertexCount(), edges = mesh.getEdgeCount();
 
     figure.reverse();
-    EXPECT_NEAR(signedVolume(mesh), -volume, 1e-12);
+    EXPECT_NEAR(triangleMeshFigureCoreSignedVolume(mesh), -volume, 1e-12);
     EXPECT_EQ(mesh.getVertexCount(), vertices);
     EXPECT_EQ(mesh.getEdgeCount(), edges);
     EXPECT_EQ(mesh.getFaceCount(), 4);
@@ -255,7 +255,7 @@ TEST(TriangleMeshFigure, ReverseOnceNegatesVolumeTwiceRestores) {
     EXPECT_EQ(r0, c0);
     EXPECT_EQ(r1, c1);
     EXPECT_EQ(r2, c2);
-    EXPECT_NEAR(signedVolume(mesh), volume, 1e-12);
+    EXPECT_NEAR(triangleMeshFigureCoreSignedVolume(mesh), volume, 1e-12);
     const QxTriangleTexCoords* e = figure.getTriangleTextureCoords(6, 0);
     for (int k = 0; k < 3; ++k) {
         EXPECT_FLOAT_EQ(e->u[k], 5.0f + k);
@@ -266,7 +266,7 @@ TEST(TriangleMeshFigure, ReverseOnceNegatesVolumeTwiceRestores) {
 TEST(TriangleMeshFigure, TransformWithUndoRecordsAnExactMove) {
     QxTriangleMeshFigure figure;
     figure.setShape(makeTetrahedron());
-    const std::vector<Qx3DPoint> before = positions(figure);
+    const std::vector<Qx3DPoint> before = triangleMeshFigureCorePositions(figure);
     Qx3DTMatrix r, t;
     makeRotationMatrix(r, 0.3, -0.7, 1.1);
     makeTranslationMatrix(t, 2.0, -1.0, 0.5);
@@ -275,13 +275,13 @@ TEST(TriangleMeshFigure, TransformWithUndoRecordsAnExactMove) {
     std::u16string name;
     record->getName(name);
     EXPECT_EQ(name, u"制御点の移動");
-    const std::vector<Qx3DPoint> after = positions(figure);
+    const std::vector<Qx3DPoint> after = triangleMeshFigureCorePositions(figure);
     EXPECT_NEAR(after[0].x, 2.0, 1e-12); // the origin goes to the translation
 
     ASSERT_TRUE(record->undo());
-    expectSamePositions(positions(figure), before, 1e-12);
+    expectSamePositions(triangleMeshFigureCorePositions(figure), before, 1e-12);
     ASSERT_TRUE(record->redo());
-    expectSamePositions(positions(figure), after, 1e-12);
+    expectSamePositions(triangleMeshFigureCorePositions(figure), after, 1e-12);
 }
 
 namespace {
@@ -304,7 +304,7 @@ public:
 TEST(TriangleMeshFigure, MoveWithFalloffRewritesTheListsForAnExactUnmove) {
     QxTriangleMeshFigure figure;
     figure.setShape(makeStrip(6)); // vertices along x = 0..4
-    const std::vector<Qx3DPoint> before = positions(figure);
+    const std::vector<Qx3DPoint> before = triangleMeshFigureCorePositions(figure);
     std::vector<Qx3DPoint> offsets = {{0, 0, 1}};
     std::vector<int> indices = {0};
     figure.moveControlPoints(offsets, indices, LinearFalloff(2.5));
@@ -312,19 +312,19 @@ TEST(TriangleMeshFigure, MoveWithFalloffRewritesTheListsForAnExactUnmove) {
     ASSERT_EQ(offsets.size(), indices.size());
     EXPECT_GT(indices.size(), 1u);            // the falloff reached neighbours
     EXPECT_LT(indices.size(), before.size()); // but not the far end
-    const std::vector<Qx3DPoint> after = positions(figure);
+    const std::vector<Qx3DPoint> after = triangleMeshFigureCorePositions(figure);
     EXPECT_DOUBLE_EQ(after[0].z, 1.0);
     for (std::size_t i = 0; i < indices.size(); ++i)
         EXPECT_DOUBLE_EQ(after[static_cast<std::size_t>(indices[i])].z, offsets[i].z);
 
     figure.unmoveControlPoints(offsets, indices);
-    expectSamePositions(positions(figure), before, 1e-15);
+    expectSamePositions(triangleMeshFigureCorePositions(figure), before, 1e-15);
 }
 
 TEST(TriangleMeshFigure, ControlPointMovesWithBadListsMoveNothing) {
     QxTriangleMeshFigure figure;
     figure.setShape(makeTetrahedron());
-    const std::vector<Qx3DPoint> before = positions(figure);
+    const std::vector<Qx3DPoint> before = triangleMeshFigureCorePositions(figure);
     const Qx3DPoint d(1, 1, 1);
     const std::vector<std::pair<std::vector<Qx3DPoint>, std::vector<int>>> cases = {
         {{d, d}, {0}},    // lengths differ
@@ -334,10 +334,10 @@ TEST(TriangleMeshFigure, ControlPointMovesWithBadListsMoveNothing) {
     for (const auto& [offsets, indices] : cases) {
         figure.offsetControlPoints(offsets, indices, true);
         figure.unmoveControlPoints(offsets, indices);
-        expectSamePositions(positions(figure), before, 0.0);
+        expectSamePositions(triangleMeshFigureCorePositions(figure), before, 0.0);
     }
     figure.offsetControlPoints({d}, {3}, true);
-    EXPECT_DOUBLE_EQ(positions(figure)[3].z, before[3].z + 1.0);
+    EXPECT_DOUBLE_EQ(triangleMeshFigureCorePositions(figure)[3].z, before[3].z + 1.0);
 }
 
 TEST(TriangleMeshFigure, ChangeBracketFollowsTheSetting) {

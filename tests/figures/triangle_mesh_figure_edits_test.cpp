@@ -17,7 +17,7 @@
 namespace {
 
 // n squares in a row (2n triangles), x = 0..n, y = 0..1.
-QxTriangleMeshShape* makeRow(int n) {
+QxTriangleMeshShape* triangleMeshFigureEditsMakeRow(int n) {
     std::vector<Qx3DPoint> points;
     for (int i = 0; i <= n; ++i) {
         points.emplace_back(i, 0, 0);
@@ -31,14 +31,14 @@ QxTriangleMeshShape* makeRow(int n) {
     return makeMesh(points, tris);
 }
 
-std::unique_ptr<QxTriangleTexCoords> taggedEntry(float tag, QxTexture* texture = nullptr) {
+std::unique_ptr<QxTriangleTexCoords> triangleMeshFigureEditsTaggedEntry(float tag, QxTexture* texture = nullptr) {
     auto e = std::make_unique<QxTriangleTexCoords>();
     e->u[0] = tag;
     e->texture = texture;
     return e;
 }
 
-// The x of a triangle's centroid: identifies triangles of makeRow across edits.
+// The x of a triangle's centroid: identifies triangles of triangleMeshFigureEditsMakeRow across edits.
 double centroidX(const QxTriangleMesh& mesh, int t) {
     Qx3DTriangle tri;
     mesh.getTriangle(t, tri);
@@ -49,7 +49,7 @@ double centroidX(const QxTriangleMesh& mesh, int t) {
 void tagTriangles(QxTriangleMeshFigure& figure) {
     for (int t = 0; t < figure.getTriangleCount(); ++t)
         figure.setTriangleTextureCoords(
-            taggedEntry(static_cast<float>(centroidX(*figure.getMesh(), t))), t, 0);
+            triangleMeshFigureEditsTaggedEntry(static_cast<float>(centroidX(*figure.getMesh(), t))), t, 0);
 }
 
 void expectTagsOnTheirTriangles(const QxTriangleMeshFigure& figure) {
@@ -67,7 +67,7 @@ void expectTagsOnTheirTriangles(const QxTriangleMeshFigure& figure) {
 TEST(TriangleMeshRecords, MaterialRecordOfAFigureWithoutMaterials) {
     QxMaterial m;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(1));
+    figure.setShape(triangleMeshFigureEditsMakeRow(1));
     QxTriangleMeshMaterialUndoRecord record(&figure);
     EXPECT_EQ(record.getRecordedMaterials(), nullptr);
     figure.setPartialMaterial(1, &m);
@@ -82,16 +82,16 @@ TEST(TriangleMeshRecords, MaterialRecordOfAFigureWithoutMaterials) {
 TEST(TriangleMeshRecords, TextureRecordDropsListsOfEmptySlots) {
     QxTexture texture;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(1));
-    figure.setTriangleTextureCoords(taggedEntry(1.0f, &texture), 0, 0);
-    figure.setTriangleTextureCoords(taggedEntry(2.0f), 1, 3);
+    figure.setShape(triangleMeshFigureEditsMakeRow(1));
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(1.0f, &texture), 0, 0);
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(2.0f), 1, 3);
     figure.getTextureCoordsOfKind(3)->at(1).reset(); // a list holding only empty slots
 
     QxTriangleMeshTextureUndoRecord record(&figure);
     EXPECT_NE(record.getRecordedKind(0), nullptr);
     EXPECT_EQ(record.getRecordedKind(3), nullptr);
     figure.clearTextureCoords();
-    figure.setTriangleTextureCoords(taggedEntry(9.0f), 1, 5);
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(9.0f), 1, 5);
 
     ASSERT_TRUE(record.undo());
     EXPECT_FLOAT_EQ(figure.getTriangleTextureCoords(0, 0)->u[0], 1.0f);
@@ -106,7 +106,7 @@ TEST(TriangleMeshRecords, TextureRecordDropsListsOfEmptySlots) {
 TEST(TriangleMeshRecords, AttributeRecordExchangesEveryAttributeIncludingRoundInward) {
     QxMaterial before, after;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(1));
+    figure.setShape(triangleMeshFigureEditsMakeRow(1));
     figure.setMaterial(&before);
     figure.selectTriangle(0, true);
     QxTriangleMeshAttributeUndoRecord record(&figure);
@@ -145,7 +145,7 @@ TEST(TriangleMeshRecords, AttributeRecordExchangesEveryAttributeIncludingRoundIn
 TEST(TriangleMeshRecords, AttributeRecordInASelectionLockedGroupKeepsTheSelection) {
     QxGroupNode group;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(1));
+    figure.setShape(triangleMeshFigureEditsMakeRow(1));
     figure.setGroup(&group);
     figure.select(true); // selected before the lock came on
     group.selectionLocked = true;
@@ -165,7 +165,7 @@ TEST(TriangleMeshRecords, AttributeRecordInASelectionLockedGroupKeepsTheSelectio
 
 TEST(TriangleMeshRecords, EditRecordRefreshesTheNormals) {
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(2));
+    figure.setShape(triangleMeshFigureEditsMakeRow(2));
     auto record = std::make_unique<QxTriangleMeshEditUndoRecord>(&figure);
     record->addRecord(new QxTriangleMeshAttributeUndoRecord(&figure));
     figure.smoothShading = false;
@@ -181,7 +181,7 @@ TEST(TriangleMeshRecords, EditRecordRefreshesTheNormals) {
 
 TEST(TriangleMeshDelete, NothingOrEverythingSelectedGivesNoRecord) {
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(2));
+    figure.setShape(triangleMeshFigureEditsMakeRow(2));
     EXPECT_EQ(deleteSelectedTriangles(figure), nullptr);
     for (int t = 0; t < 4; ++t)
         figure.selectTriangle(t, true);
@@ -196,7 +196,7 @@ TEST(TriangleMeshDelete, NothingOrEverythingSelectedGivesNoRecord) {
 TEST(TriangleMeshDelete, SomeSelectedKeepsTheDataOfTheRestAndUndoes) {
     QxMaterial m;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(3));
+    figure.setShape(triangleMeshFigureEditsMakeRow(3));
     tagTriangles(figure);
     figure.setPartialMaterial(1, &m); // only a deleted triangle names a material
     figure.selectTriangle(1, true);
@@ -229,7 +229,7 @@ TEST(TriangleMeshDelete, SomeSelectedKeepsTheDataOfTheRestAndUndoes) {
 TEST(TriangleMeshDelete, KeptMaterialListStaysWhenAnEntryNamesAMaterial) {
     QxMaterial m;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(2));
+    figure.setShape(triangleMeshFigureEditsMakeRow(2));
     figure.setPartialMaterial(3, &m);
     figure.selectTriangle(0, true);
     std::unique_ptr<QxTriangleMeshEditUndoRecord> record(deleteSelectedTriangles(figure));
@@ -241,7 +241,7 @@ TEST(TriangleMeshDelete, KeptMaterialListStaysWhenAnEntryNamesAMaterial) {
 TEST(TriangleMeshDelete, InsideAChangeBracketNormalsWaitForEndChange) {
     setDrawFigureUpdateAfterMoving(true);
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(2));
+    figure.setShape(triangleMeshFigureEditsMakeRow(2));
     figure.beginChange();
     figure.selectTriangle(0, true);
     std::unique_ptr<QxTriangleMeshEditUndoRecord> record(deleteSelectedTriangles(figure));
@@ -258,7 +258,7 @@ TEST(TriangleMeshDelete, InsideAChangeBracketNormalsWaitForEndChange) {
 TEST(TriangleMeshDetach, SplitsTheDataBetweenTheTwoFigures) {
     QxMaterial m;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(3));
+    figure.setShape(triangleMeshFigureEditsMakeRow(3));
     tagTriangles(figure);
     figure.setPartialMaterial(0, &m);
     figure.selectTriangle(4, true);
@@ -317,10 +317,10 @@ TEST(TriangleMeshSplit, PartsCarryTheirTrianglesDataInTheirOrder) {
     QxMaterial m;
     QxGroupNode group;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(2));
+    figure.setShape(triangleMeshFigureEditsMakeRow(2));
     figure.setGroup(&group);
     figure.smoothingAngle = 20.0f;
-    figure.setTriangleTextureCoords(taggedEntry(3.0f), 3, 2);
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(3.0f), 3, 2);
     figure.setPartialMaterial(3, &m);
 
     // Hand-made parts: triangles {3, 1} and {0}, {2}.
@@ -360,11 +360,11 @@ TEST(TriangleMeshSplit, PartsCarryTheirTrianglesDataInTheirOrder) {
 TEST(TriangleMeshAppend, ListsGrowWithEmptySlotsAndUndoRestoresAll) {
     QxMaterial m;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(2)); // n = 4
+    figure.setShape(triangleMeshFigureEditsMakeRow(2)); // n = 4
     tagTriangles(figure);
     figure.setPartialMaterial(2, &m);
     figure.selectTriangle(1, true);
-    figure.setTriangleTextureCoords(taggedEntry(1.0f), 0, 4);
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(1.0f), 0, 4);
     figure.getTextureCoordsOfKind(4)->resize(3); // a list of another length is dropped
 
     const int k = 2;
@@ -406,17 +406,17 @@ TEST(TriangleMeshServices, GroupsByMaterialAndTexture) {
     QxMaterial base, other;
     QxTexture texA, texB;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(3));
+    figure.setShape(triangleMeshFigureEditsMakeRow(3));
     figure.setMaterial(&base);
     std::vector<std::vector<int>> groups;
     figure.groupTrianglesByMaterial(groups);
     EXPECT_EQ(groups, (std::vector<std::vector<int>>{{0, 1, 2, 3, 4, 5}}));
 
     // Same material, different standard textures; a partial material.
-    figure.setTriangleTextureCoords(taggedEntry(0.0f, &texB), 1, 0);
-    figure.setTriangleTextureCoords(taggedEntry(0.0f, &texA), 2, 0);
-    figure.setTriangleTextureCoords(taggedEntry(0.0f, &texB), 4, 0);
-    figure.setTriangleTextureCoords(taggedEntry(0.0f, &texA), 5, 1); // not the standard kind
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(0.0f, &texB), 1, 0);
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(0.0f, &texA), 2, 0);
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(0.0f, &texB), 4, 0);
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(0.0f, &texA), 5, 1); // not the standard kind
     figure.setPartialMaterial(3, &other);
     figure.groupTrianglesByMaterial(groups);
     EXPECT_EQ(groups, (std::vector<std::vector<int>>{{0, 5}, {1, 4}, {2}, {3}}));
@@ -439,9 +439,9 @@ TEST(TriangleMeshServices, DisplacementFromEffectsOrBumpTextures) {
     displacing.addEffect(std::make_unique<DisplacingEffect>());
     QxTexture bump;
     QxTriangleMeshFigure figure;
-    figure.setShape(makeRow(1));
+    figure.setShape(triangleMeshFigureEditsMakeRow(1));
     figure.setMaterial(&plain);
-    figure.setTriangleTextureCoords(taggedEntry(0.0f, &bump), 0, 1);
+    figure.setTriangleTextureCoords(triangleMeshFigureEditsTaggedEntry(0.0f, &bump), 0, 1);
 
     setDisplacementQuery(nullptr); // no plug-in host
     figure.setPartialMaterial(1, &displacing);

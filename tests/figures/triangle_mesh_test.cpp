@@ -15,33 +15,33 @@
 
 namespace {
 
-using Corners = std::array<int, 3>;
+using TriangleMeshCorners = std::array<int, 3>;
 
-const std::vector<Qx3DPoint> cubePoints = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+const std::vector<Qx3DPoint> triangleMeshCubePoints = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
 // Outward, counter-clockwise seen from outside.
-const std::vector<Corners> cubeFaces = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7},
+const std::vector<TriangleMeshCorners> triangleMeshCubeFaces = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7},
                                         {0, 1, 5}, {0, 5, 4}, {3, 7, 6}, {3, 6, 2},
                                         {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}};
 const std::vector<Qx3DPoint> tetraPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-const std::vector<Corners> tetraFaces = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+const std::vector<TriangleMeshCorners> tetraFaces = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
 
-Qx3DTriangle triangleOf(const std::vector<Qx3DPoint>& p, const Corners& c) {
+Qx3DTriangle triangleOf(const std::vector<Qx3DPoint>& p, const TriangleMeshCorners& c) {
     return Qx3DTriangle(p[c[0]], p[c[1]], p[c[2]]);
 }
 
 template <typename Mesh>
-void addLoose(Mesh& mesh, const std::vector<Qx3DPoint>& p, const std::vector<Corners>& faces) {
-    for (const Corners& c : faces) {
+void addLoose(Mesh& mesh, const std::vector<Qx3DPoint>& p, const std::vector<TriangleMeshCorners>& faces) {
+    for (const TriangleMeshCorners& c : faces) {
         ASSERT_TRUE(mesh.addTriangle(triangleOf(p, c), 0.00005));
     }
 }
 
 template <typename Mesh>
 bool buildIndexed(Mesh& mesh, std::vector<bool>& accepted, const std::vector<Qx3DPoint>& p,
-                  const std::vector<Corners>& faces) {
+                  const std::vector<TriangleMeshCorners>& faces) {
     std::vector<std::int32_t> c0, c1, c2;
-    for (const Corners& c : faces) {
+    for (const TriangleMeshCorners& c : faces) {
         c0.push_back(c[0]);
         c1.push_back(c[1]);
         c2.push_back(c[2]);
@@ -109,10 +109,10 @@ template <typename A> std::string checkMesh(const QxTriangleMeshT<A>& mesh) {
     return faults;
 }
 
-std::vector<Corners> cornerTriples(const QxTriangleMesh& mesh) {
+std::vector<TriangleMeshCorners> cornerTriples(const QxTriangleMesh& mesh) {
     std::vector<std::int32_t> c0, c1, c2;
     mesh.getFaceCorners(c0, c1, c2);
-    std::vector<Corners> out;
+    std::vector<TriangleMeshCorners> out;
     for (std::size_t i = 0; i < c0.size(); ++i)
         out.push_back({c0[i], c1[i], c2[i]});
     return out;
@@ -136,7 +136,7 @@ TEST(TriangleMesh, TetrahedronClosesWithItsFourthFace) {
 }
 
 // A closed torus grid (genus 1: V - E + F = 0), outward faces.
-void makeTorus(int nu, int nv, std::vector<Qx3DPoint>& points, std::vector<Corners>& faces) {
+void makeTorus(int nu, int nv, std::vector<Qx3DPoint>& points, std::vector<TriangleMeshCorners>& faces) {
     for (int j = 0; j < nv; ++j) {
         for (int i = 0; i < nu; ++i) {
             const double u = 2 * 3.14159265358979 * i / nu, v = 2 * 3.14159265358979 * j / nv;
@@ -155,7 +155,7 @@ void makeTorus(int nu, int nv, std::vector<Qx3DPoint>& points, std::vector<Corne
 
 TEST(TriangleMesh, ShuffledLooseTorusMatchesTheIndexedBuild) {
     std::vector<Qx3DPoint> points;
-    std::vector<Corners> faces;
+    std::vector<TriangleMeshCorners> faces;
     makeTorus(16, 8, points, faces);
     std::mt19937 random(11);
     for (int round = 0; round < 3; ++round) {
@@ -196,7 +196,7 @@ TEST(TriangleMesh, ShuffledLooseTorusMatchesTheIndexedBuild) {
 
 TEST(TriangleMesh, ParallelTransformMatchesThePointTransform) {
     std::vector<Qx3DPoint> points;
-    std::vector<Corners> faces;
+    std::vector<TriangleMeshCorners> faces;
     makeTorus(120, 60, points, faces);
     QxTriangleMesh mesh;
     std::vector<bool> accepted;
@@ -270,7 +270,7 @@ TEST(TriangleMesh, SharedEdgeNeedsOppositeDirection) {
 
 TEST(TriangleMesh, LooseCubeBecomesOneClosedSolid) {
     QxTriangleMesh mesh;
-    addLoose(mesh, cubePoints, cubeFaces);
+    addLoose(mesh, triangleMeshCubePoints, triangleMeshCubeFaces);
     EXPECT_TRUE(mesh.isClosed());
     EXPECT_EQ(mesh.getEdgeCount(), 18);
     EXPECT_NE(mesh.buildTopology(), 0);
@@ -339,10 +339,10 @@ TEST(TriangleMesh, IndexedBuildRefusesMismatchedLists) {
 }
 
 TEST(TriangleMesh, IndexedBuildSkipsBadIndexesAndUnusedPoints) {
-    std::vector<Qx3DPoint> points = cubePoints;
+    std::vector<Qx3DPoint> points = triangleMeshCubePoints;
     points.push_back({5, 5, 5}); // used by no triangle
-    std::vector<Corners> faces = cubeFaces;
-    faces.insert(faces.begin() + 3, Corners{0, 1, 9}); // 9 is the point count
+    std::vector<TriangleMeshCorners> faces = triangleMeshCubeFaces;
+    faces.insert(faces.begin() + 3, TriangleMeshCorners{0, 1, 9}); // 9 is the point count
     faces.push_back({-1, 0, 1});
     QxTriangleMesh mesh;
     std::vector<bool> accepted;
@@ -388,7 +388,7 @@ TEST(TriangleMesh, AcceptedFollowsTheFacesBuiltOnEveryPath) {
                                            {-1, -1, 0}, {3, 3, 0}, {3, 3, 0}, {4, 3, 0}};
     struct Case {
         const char* name;
-        std::vector<Corners> faces;
+        std::vector<TriangleMeshCorners> faces;
         std::vector<bool> expected;
     };
     const std::vector<Case> cases = {
@@ -433,13 +433,13 @@ TEST(TriangleMesh, AcceptedFollowsTheFacesBuiltOnEveryPath) {
 }
 
 TEST(TriangleMesh, FaceCornersRoundTripThroughTheIndexedBuild) {
-    std::vector<Corners> faces = cubeFaces;
-    for (Corners& c : faces)
+    std::vector<TriangleMeshCorners> faces = triangleMeshCubeFaces;
+    for (TriangleMeshCorners& c : faces)
         c = {c[1], c[2], c[0]}; // start each face at another corner
     QxTriangleMesh mesh;
     std::vector<bool> accepted;
-    ASSERT_TRUE(buildIndexed(mesh, accepted, cubePoints, faces));
-    const std::vector<Corners> triples = cornerTriples(mesh);
+    ASSERT_TRUE(buildIndexed(mesh, accepted, triangleMeshCubePoints, faces));
+    const std::vector<TriangleMeshCorners> triples = cornerTriples(mesh);
     EXPECT_EQ(triples, faces);
 
     QxTriangleMesh rebuilt;
@@ -454,15 +454,15 @@ TEST(TriangleMesh, FaceCornersRoundTripThroughTheIndexedBuild) {
 
     // The tolerant path numbers vertices differently but yields the same triangles.
     QxTriangleMesh loose;
-    addLoose(loose, cubePoints, faces);
+    addLoose(loose, triangleMeshCubePoints, faces);
     loose.buildTopology();
-    const std::vector<Corners> looseTriples = cornerTriples(loose);
+    const std::vector<TriangleMeshCorners> looseTriples = cornerTriples(loose);
     ASSERT_EQ(looseTriples.size(), faces.size());
     for (std::size_t f = 0; f < faces.size(); ++f) {
         for (int k = 0; k < 3; ++k) {
             Qx3DPoint p;
             loose.getVertex(p, looseTriples[f][k]);
-            EXPECT_TRUE(p.equals(cubePoints[faces[f][k]], 0.0)) << f << " " << k;
+            EXPECT_TRUE(p.equals(triangleMeshCubePoints[faces[f][k]], 0.0)) << f << " " << k;
         }
     }
 }
@@ -513,7 +513,7 @@ TEST(TriangleMesh, RemovingOneOfTwoFacesOpensTheSharedEdge) {
 TEST(TriangleMesh, RemovingFacesOfAClosedMeshKeepsItConsistent) {
     QxTriangleMesh mesh;
     std::vector<bool> accepted;
-    ASSERT_TRUE(buildIndexed(mesh, accepted, cubePoints, cubeFaces));
+    ASSERT_TRUE(buildIndexed(mesh, accepted, triangleMeshCubePoints, triangleMeshCubeFaces));
     // Take faces away one by one from the middle; every state must be sound.
     while (mesh.getFaceCount() > 0) {
         const int f = mesh.getFaceCount() / 2;
@@ -527,7 +527,7 @@ TEST(TriangleMesh, RemovingFacesOfAClosedMeshKeepsItConsistent) {
 
     // A range removed before the corners are merged leaves nothing dangling.
     QxTriangleMesh ranged;
-    addLoose(ranged, cubePoints, cubeFaces);
+    addLoose(ranged, triangleMeshCubePoints, triangleMeshCubeFaces);
     EXPECT_TRUE(ranged.removeFaces(2, 6));
     EXPECT_EQ(ranged.getFaceCount(), 8);
     ranged.buildTopology();
@@ -538,8 +538,8 @@ TEST(TriangleMesh, RemovingFacesOfAClosedMeshKeepsItConsistent) {
 TEST(TriangleMesh, AppendStitchesOpenEdgesAndAssignCopies) {
     // Two halves of the cube, appended: one closed solid with 8 vertices.
     QxTriangleMesh lower, upper;
-    addLoose(lower, cubePoints, std::vector<Corners>(cubeFaces.begin(), cubeFaces.begin() + 6));
-    addLoose(upper, cubePoints, std::vector<Corners>(cubeFaces.begin() + 6, cubeFaces.end()));
+    addLoose(lower, triangleMeshCubePoints, std::vector<TriangleMeshCorners>(triangleMeshCubeFaces.begin(), triangleMeshCubeFaces.begin() + 6));
+    addLoose(upper, triangleMeshCubePoints, std::vector<TriangleMeshCorners>(triangleMeshCubeFaces.begin() + 6, triangleMeshCubeFaces.end()));
     upper.buildTopology();
     lower.append(upper, 0.00005);
     EXPECT_TRUE(lower.isClosed());
@@ -568,7 +568,7 @@ TEST(TriangleMesh, AppendStitchesOpenEdgesAndAssignCopies) {
 
 TEST(TriangleMesh, TransformMovesVerticesButNotTheStoredBox) {
     QxTriangleMesh mesh;
-    addLoose(mesh, cubePoints, cubeFaces);
+    addLoose(mesh, triangleMeshCubePoints, triangleMeshCubeFaces);
     mesh.buildTopology();
     const double values[16] = {1, 0, 0, 10, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const Qx3DTMatrix m(values); // x moved by 10, y scaled by 2
@@ -635,7 +635,7 @@ TEST(TriangleMesh, RebuildOpenEdgeIndexAllowsAddingToAFinishedMesh) {
     QxTriangleMesh mesh;
     std::vector<bool> accepted;
     ASSERT_TRUE(buildIndexed(mesh, accepted, tetraPoints,
-                             std::vector<Corners>(tetraFaces.begin(), tetraFaces.begin() + 3)));
+                             std::vector<TriangleMeshCorners>(tetraFaces.begin(), tetraFaces.begin() + 3)));
     EXPECT_FALSE(mesh.isClosed());
     mesh.setLocked(false);
     mesh.rebuildOpenEdgeIndex();

@@ -38,7 +38,7 @@ std::unique_ptr<QxTrimRegion> regionOf(const std::vector<QxBSplineCurve>& curves
     return buildTrimRegion(stretchedSurface(), pointers);
 }
 
-void expectPoint(const Qx3DPoint& p, double x, double y, double w, const std::string& what) {
+void trimRegionExpectPoint(const Qx3DPoint& p, double x, double y, double w, const std::string& what) {
     EXPECT_NEAR(p.x, x, 1e-12) << what;
     EXPECT_NEAR(p.y, y, 1e-12) << what;
     EXPECT_NEAR(p.z, w, 1e-12) << what;
@@ -61,10 +61,10 @@ TEST(TrimRegion, OpenCubicGivesOneBezierSegmentAndAClosingSegment) {
     ASSERT_EQ(r->segments.size(), 2u);
     const auto& seg = r->segments[0];
     ASSERT_EQ(seg.size(), 4u);
-    expectPoint(seg[0], 0.1, 0.1, 1, "p0");
-    expectPoint(seg[1], 0.5, 0.1, 1, "p1");
-    expectPoint(seg[2], 2 * 0.5, 2 * 0.75, 2, "p2 weighted");
-    expectPoint(seg[3], 0.9, 0.9, 1, "p3");
+    trimRegionExpectPoint(seg[0], 0.1, 0.1, 1, "p0");
+    trimRegionExpectPoint(seg[1], 0.5, 0.1, 1, "p1");
+    trimRegionExpectPoint(seg[2], 2 * 0.5, 2 * 0.75, 2, "p2 weighted");
+    trimRegionExpectPoint(seg[3], 0.9, 0.9, 1, "p3");
     EXPECT_FLOAT_EQ(r->segmentMaxU[0], 0.9f);
     EXPECT_FLOAT_EQ(r->segmentMaxV[0], 0.9f);
     EXPECT_FLOAT_EQ(r->segmentMinU[0], 0.1f);
@@ -74,10 +74,10 @@ TEST(TrimRegion, OpenCubicGivesOneBezierSegmentAndAClosingSegment) {
     // between, weight 1.
     const auto& closing = r->segments[1];
     ASSERT_EQ(closing.size(), 4u);
-    expectPoint(closing[0], 0.1, 0.1, 1, "c0");
-    expectPoint(closing[1], 0.1 + 0.8 / 3, 0.1 + 0.8 / 3, 1, "c1");
-    expectPoint(closing[2], 0.1 + 1.6 / 3, 0.1 + 1.6 / 3, 1, "c2");
-    expectPoint(closing[3], 0.9, 0.9, 1, "c3");
+    trimRegionExpectPoint(closing[0], 0.1, 0.1, 1, "c0");
+    trimRegionExpectPoint(closing[1], 0.1 + 0.8 / 3, 0.1 + 0.8 / 3, 1, "c1");
+    trimRegionExpectPoint(closing[2], 0.1 + 1.6 / 3, 0.1 + 1.6 / 3, 1, "c2");
+    trimRegionExpectPoint(closing[3], 0.9, 0.9, 1, "c3");
     EXPECT_FLOAT_EQ(r->segmentMaxU[1], 0.9f);
     EXPECT_FLOAT_EQ(r->segmentMinV[1], 0.1f);
     // The overall box is the curve segment's.
@@ -119,8 +119,8 @@ TEST(TrimRegion, ClosingSegmentOnlyForExactlyTwoLooseEnds) {
     // The chain's closing segment runs from the first loose end to the second.
     const auto r = regionOf(cases[1].curves);
     ASSERT_EQ(r->segments.size(), 3u);
-    expectPoint(r->segments[2].front(), 0.1, 0.1, 1, "first loose end");
-    expectPoint(r->segments[2].back(), 0.9, 0.1, 1, "second loose end");
+    trimRegionExpectPoint(r->segments[2].front(), 0.1, 0.1, 1, "first loose end");
+    trimRegionExpectPoint(r->segments[2].back(), 0.9, 0.1, 1, "second loose end");
 }
 
 TEST(TrimRegion, InteriorKnotsAreRaisedToTheDegreeOnly) {
@@ -155,7 +155,7 @@ TEST(TrimRegion, InteriorKnotsAreRaisedToTheDegreeOnly) {
     const auto r = regionOf({doubled});
     Qx2DVector mid;
     ASSERT_TRUE(doubled.getPosition2D(0.5, mid));
-    expectPoint(r->segments[1].front(), mid.x / 2, mid.y / 4, 1, "piece joint");
+    trimRegionExpectPoint(r->segments[1].front(), mid.x / 2, mid.y / 4, 1, "piece joint");
 }
 
 TEST(TrimRegion, NoCurvesGiveTheStartBox) {

@@ -15,9 +15,9 @@ namespace {
 
 using Triangle = std::array<std::int32_t, 3>;
 using Triangles = std::vector<Triangle>;
-using Points = std::vector<Qx2DVector>;
+using DelaunayPoints = std::vector<Qx2DVector>;
 
-Triangles triangulate(const Points& points, bool expectOk = true) {
+Triangles triangulate(const DelaunayPoints& points, bool expectOk = true) {
     QxDelaunayContext context;
     Triangles triangles;
     EXPECT_EQ(triangulateDelaunay(context, triangles, points), expectOk);
@@ -45,7 +45,7 @@ long double cross(const Qx2DVector& o, const Qx2DVector& a, const Qx2DVector& b)
 
 // Convex hull, counter-clockwise, first corner repeated at the end
 // (monotone chain).
-Points convexHull(Points p) {
+DelaunayPoints convexHull(DelaunayPoints p) {
     std::sort(p.begin(), p.end(), [](const Qx2DVector& a, const Qx2DVector& b) {
         return a.x < b.x || (a.x == b.x && a.y < b.y);
     });
@@ -71,7 +71,7 @@ Points convexHull(Points p) {
     return h;
 }
 
-long double polygonArea(const Points& closed) {
+long double polygonArea(const DelaunayPoints& closed) {
     long double area = 0;
     for (std::size_t i = 0; i + 1 < closed.size(); ++i) {
         area += static_cast<long double>(closed[i].x) * closed[i + 1].y -
@@ -86,7 +86,7 @@ long double polygonArea(const Points& closed) {
 // Where the hull's sides are only nearly straight the grid may give flat
 // triangles along them (the point-set triangulation trims those); they are
 // accepted when `flatOnHull` is set.
-void expectDelaunay(const Points& points, const Triangles& triangles, bool flatOnHull = false) {
+void expectDelaunay(const DelaunayPoints& points, const Triangles& triangles, bool flatOnHull = false) {
     ASSERT_FALSE(triangles.empty());
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (const Qx2DVector& p : points) {
@@ -121,7 +121,7 @@ void expectDelaunay(const Points& points, const Triangles& triangles, bool flatO
             ASSERT_EQ(++directed[edge], 1) << "edge used twice one way";
         }
     }
-    const Points hull = convexHull(u);
+    const DelaunayPoints hull = convexHull(u);
     EXPECT_NEAR(static_cast<double>(area), static_cast<double>(polygonArea(hull)), 1e-9)
         << "the triangles do not cover the hull exactly once";
     // Boundary edges (no reverse) have every hull corner, and so every point,
@@ -217,7 +217,7 @@ TEST(DelaunayTriangulation, DegenerateInputFails) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
-        Points points;
+        DelaunayPoints points;
     };
     const Case cases[] = {
         {"ThreePoints", {{0, 0}, {1, 0}, {0, 1}}},
@@ -240,12 +240,12 @@ TEST(DelaunayTriangulation, DegenerateInputFails) {
 }
 
 TEST(DelaunayTriangulation, UnitSquareTakesTheRoundedDiagonal) {
-    const Points square{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const DelaunayPoints square{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     EXPECT_EQ(canonicalSet(triangulate(square)), (std::set<Triangle>{{0, 1, 3}, {0, 3, 2}}));
 }
 
 TEST(DelaunayTriangulation, SquareWithCentreGivesFourFanTriangles) {
-    const Points points{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5, 0.5}};
+    const DelaunayPoints points{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5, 0.5}};
     EXPECT_EQ(canonicalSet(triangulate(points)),
               (std::set<Triangle>{{0, 1, 4}, {1, 3, 4}, {2, 4, 3}, {0, 4, 2}}));
 }
@@ -253,7 +253,7 @@ TEST(DelaunayTriangulation, SquareWithCentreGivesFourFanTriangles) {
 TEST(DelaunayTriangulation, LaterDuplicateIsNoVertex) {
     struct Case {
         const char* name;
-        Points points;
+        DelaunayPoints points;
         int duplicate;
     };
     const Case cases[] = {
@@ -265,7 +265,7 @@ TEST(DelaunayTriangulation, LaterDuplicateIsNoVertex) {
         SCOPED_TRACE(c.name);
         const Triangles ts = triangulate(c.points);
         EXPECT_EQ(vertexSet(ts).count(c.duplicate), 0u);
-        Points without = c.points;
+        DelaunayPoints without = c.points;
         without.erase(without.begin() + c.duplicate);
         EXPECT_EQ(ts.size(), triangulate(without).size());
         expectDelaunay(c.points, ts);
@@ -281,9 +281,9 @@ TEST(DelaunayTriangulation, AppendsToTheCallersList) {
     EXPECT_EQ(triangles[0], (Triangle{7, 7, 7}));
 }
 
-Points randomPoints(std::mt19937& rng, int n, double scale, double offset) {
+DelaunayPoints randomPoints(std::mt19937& rng, int n, double scale, double offset) {
     std::uniform_real_distribution<double> d(0, scale);
-    Points p;
+    DelaunayPoints p;
     for (int i = 0; i < n; ++i) {
         p.push_back({offset + d(rng), offset + d(rng)});
     }
@@ -294,7 +294,7 @@ TEST(DelaunayTriangulation, RandomSetsSatisfyTheInvariants) {
     std::mt19937 rng(12345);
     struct Case {
         const char* name;
-        Points points;
+        DelaunayPoints points;
     };
     std::vector<Case> cases;
     cases.push_back({"UnitSquare", randomPoints(rng, 3000, 1, 0)});
@@ -302,7 +302,7 @@ TEST(DelaunayTriangulation, RandomSetsSatisfyTheInvariants) {
     cases.push_back({"Huge", randomPoints(rng, 1000, 1e9, -5e8)});
     {
         // Wide and flat: the sort axis is x.
-        Points p = randomPoints(rng, 1000, 1, 0);
+        DelaunayPoints p = randomPoints(rng, 1000, 1, 0);
         for (auto& q : p) {
             q.x *= 100;
         }
@@ -312,7 +312,7 @@ TEST(DelaunayTriangulation, RandomSetsSatisfyTheInvariants) {
         // Small integer coordinates: many collinear and co-circular points
         // and duplicates.
         std::uniform_int_distribution<int> d(0, 20);
-        Points p;
+        DelaunayPoints p;
         for (int i = 0; i < 600; ++i) {
             p.push_back({static_cast<double>(d(rng)), static_cast<double>(d(rng))});
         }
@@ -320,7 +320,7 @@ TEST(DelaunayTriangulation, RandomSetsSatisfyTheInvariants) {
     }
     {
         // Co-circular points and the centre.
-        Points p{{0, 0}};
+        DelaunayPoints p{{0, 0}};
         for (int i = 0; i < 64; ++i) {
             p.push_back({std::cos(i * 0.0981747704246810), std::sin(i * 0.0981747704246810)});
         }
@@ -328,7 +328,7 @@ TEST(DelaunayTriangulation, RandomSetsSatisfyTheInvariants) {
     }
     {
         std::normal_distribution<double> g(0, 1);
-        Points p;
+        DelaunayPoints p;
         for (int i = 0; i < 2000; ++i) {
             p.push_back({g(rng), g(rng) * 0.01});
         }
@@ -345,13 +345,13 @@ TEST(DelaunayTriangulation, RandomSetsSatisfyTheInvariants) {
 // input order.
 TEST(DelaunayTriangulation, InputOrderDoesNotChangeTheTriangles) {
     std::mt19937 rng(99);
-    const Points points = randomPoints(rng, 1500, 10, -5);
+    const DelaunayPoints points = randomPoints(rng, 1500, 10, -5);
     const std::set<Triangle> reference = canonicalSet(triangulate(points));
     std::vector<int> order(points.size());
     for (int trial = 0; trial < 3; ++trial) {
         std::iota(order.begin(), order.end(), 0);
         std::shuffle(order.begin(), order.end(), rng);
-        Points shuffled;
+        DelaunayPoints shuffled;
         for (int i : order) {
             shuffled.push_back(points[i]);
         }
@@ -376,7 +376,7 @@ TEST(DelaunayTriangulation, LatticeWithCoCircularQuadruples) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Points points;
+        DelaunayPoints points;
         for (int i = 0; i < c.side; ++i) {
             for (int j = 0; j < c.side; ++j) {
                 const double x = i, y = j;

@@ -9,11 +9,11 @@
 
 namespace {
 
-using Knots = std::vector<double>;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using KnotVectorKnots = std::vector<double>;
+constexpr double knotVectorNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double knotVectorInf = std::numeric_limits<double>::infinity();
 
-void expectKnots(const Knots& got, const Knots& expected, const char* name) {
+void expectKnots(const KnotVectorKnots& got, const KnotVectorKnots& expected, const char* name) {
     ASSERT_EQ(got.size(), expected.size()) << name;
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i], expected[i], 1e-12 * (1 + std::fabs(expected[i])))
@@ -24,10 +24,10 @@ void expectKnots(const Knots& got, const Knots& expected, const char* name) {
 TEST(EnforceMinimumKnotSpan, StretchesAllGapsByOneFactor) {
     struct Case {
         const char* name;
-        Knots knots;
+        KnotVectorKnots knots;
         double span;
         bool result;
-        Knots expected;
+        KnotVectorKnots expected;
     };
     const Case cases[] = {
         {"short interior gap", {0, 0, 0, 0.05, 1, 1, 1}, 0.1, true, {0, 0, 0, 0.1, 2, 2, 2}},
@@ -48,25 +48,25 @@ TEST(EnforceMinimumKnotSpan, StretchesAllGapsByOneFactor) {
         {"span 0", {0, 0.05, 1}, 0.0, false, {0, 0.05, 1}},
         {"span 5e-10", {0, 0.05, 1}, 5e-10, false, {0, 0.05, 1}},
         {"negative span", {0, 0.05, 1}, -1.0, false, {0, 0.05, 1}},
-        {"NaN span", {0, 0.05, 1}, nan, false, {0, 0.05, 1}},
-        {"infinite span", {0, 0.05, 1}, inf, false, {0, 0.05, 1}},
+        {"NaN span", {0, 0.05, 1}, knotVectorNan, false, {0, 0.05, 1}},
+        {"infinite span", {0, 0.05, 1}, knotVectorInf, false, {0, 0.05, 1}},
     };
     for (const Case& c : cases) {
-        Knots knots = c.knots;
+        KnotVectorKnots knots = c.knots;
         EXPECT_EQ(enforceMinimumKnotSpan(knots, c.span), c.result) << c.name;
         expectKnots(knots, c.expected, c.name);
     }
 }
 
 TEST(EnforceMinimumKnotSpan, KeepsMultiplicitiesAndMakesTheSmallestGapTheSpan) {
-    const Knots inputs[] = {
+    const KnotVectorKnots inputs[] = {
         {0, 0, 0, 0, 0.001, 0.5, 0.5, 0.9, 1, 1, 1, 1},
         {-3, -3, -2.99, -1, -1, -1, 4, 4.0004, 4.0004, 10},
         {1, 1 + 2e-10, 1.3, 1.3 + 5e-10, 1.31, 2},
     };
     const double span = 0.05;
-    for (const Knots& input : inputs) {
-        Knots knots = input;
+    for (const KnotVectorKnots& input : inputs) {
+        KnotVectorKnots knots = input;
         ASSERT_TRUE(enforceMinimumKnotSpan(knots, span));
         EXPECT_EQ(knots.front(), input.front());
         double smallest = 1e18;
@@ -88,22 +88,22 @@ TEST(EnforceMinimumKnotSpan, KeepsMultiplicitiesAndMakesTheSmallestGapTheSpan) {
 TEST(RemapKnots, MapsTheOldRangeOntoTheNewOne) {
     struct Case {
         const char* name;
-        Knots knots;
+        KnotVectorKnots knots;
         double oldStart, oldLength, newStart, newEnd;
         bool result;
-        Knots expected;
+        KnotVectorKnots expected;
     };
     const Case cases[] = {
         {"unit to 2..4", {0, 0, 0.5, 1, 1}, 0, 1, 2, 4, true, {2, 2, 3, 4, 4}},
         {"3..7 to 0..1", {3, 3, 4, 7, 7}, 3, 4, 0, 1, true, {0, 0, 0.25, 1, 1}},
         {"knots outside the old range follow", {-1, 0, 2}, 0, 1, 0, 10, true, {-10, 0, 20}},
         {"zero old length", {1, 2}, 0, 0, 0, 1, false, {1, 2}},
-        {"NaN old length", {1, 2}, 0, nan, 0, 1, false, {1, 2}},
-        {"infinite new end", {1, 2}, 0, 1, 0, inf, false, {1, 2}},
-        {"NaN start", {1, 2}, nan, 1, 0, 1, false, {1, 2}},
+        {"NaN old length", {1, 2}, 0, knotVectorNan, 0, 1, false, {1, 2}},
+        {"infinite new end", {1, 2}, 0, 1, 0, knotVectorInf, false, {1, 2}},
+        {"NaN start", {1, 2}, knotVectorNan, 1, 0, 1, false, {1, 2}},
     };
     for (const Case& c : cases) {
-        Knots knots = c.knots;
+        KnotVectorKnots knots = c.knots;
         EXPECT_EQ(remapKnots(knots, c.oldStart, c.oldLength, c.newStart, c.newEnd), c.result)
             << c.name;
         expectKnots(knots, c.expected, c.name);

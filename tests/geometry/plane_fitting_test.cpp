@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double planeFittingPi = std::numbers::pi;
 
 TEST(NormalizeAngle, FoldsIntoMinusPiToPi) {
     struct Case {
@@ -18,24 +18,24 @@ TEST(NormalizeAngle, FoldsIntoMinusPiToPi) {
         double expected;
     };
     const Case cases[] = {
-        {7, 7 - 2 * pi},
-        {4, 4 - 2 * pi},
-        {-4, -4 + 2 * pi},
-        {pi, pi},
-        {-pi, -pi},
+        {7, 7 - 2 * planeFittingPi},
+        {4, 4 - 2 * planeFittingPi},
+        {-4, -4 + 2 * planeFittingPi},
+        {planeFittingPi, planeFittingPi},
+        {-planeFittingPi, -planeFittingPi},
         {0, 0},
-        {2 * pi, 0},
-        {-2 * pi, 0},
-        {3 * pi / 2, -pi / 2},
-        {-3 * pi / 2, pi / 2},
-        {100, 100 - 32 * pi},
+        {2 * planeFittingPi, 0},
+        {-2 * planeFittingPi, 0},
+        {3 * planeFittingPi / 2, -planeFittingPi / 2},
+        {-3 * planeFittingPi / 2, planeFittingPi / 2},
+        {100, 100 - 32 * planeFittingPi},
         {1e-300, 1e-300},
     };
     for (const Case& c : cases) {
         const double r = normalizeAngle(c.a);
         EXPECT_NEAR(r, c.expected, 1e-12) << c.a;
-        EXPECT_GE(r, -pi);
-        EXPECT_LE(r, pi);
+        EXPECT_GE(r, -planeFittingPi);
+        EXPECT_LE(r, planeFittingPi);
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::array<double, 6> boxOf(const QxPointIndex& index) {
+std::array<double, 6> pointIndex3dBoxOf(const QxPointIndex& index) {
     std::array<double, 6> b{};
     index.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     return b;
@@ -61,13 +61,13 @@ TEST(PointIndex3DTest, EraseAndClearKeepTheBox) {
     index.insert(0, 0, 0, 1);
     index.insert(5, -2, 3, 2);
     const std::array<double, 6> grown = {5, 0, 3, 0, -2, 0};
-    EXPECT_EQ(boxOf(index), grown);
+    EXPECT_EQ(pointIndex3dBoxOf(index), grown);
     EXPECT_TRUE(index.erase(index.findFirstWithin(Qx3DPoint(5, -2, 3), 0.0)));
-    EXPECT_EQ(boxOf(index), grown);
+    EXPECT_EQ(pointIndex3dBoxOf(index), grown);
     EXPECT_EQ(index.findFirstWithin(Qx3DPoint(5, -2, 3), 0.5), nullptr);
     index.clear();
     EXPECT_TRUE(index.isEmpty());
-    EXPECT_EQ(boxOf(index), grown);
+    EXPECT_EQ(pointIndex3dBoxOf(index), grown);
     EXPECT_EQ(index.findFirstWithin(Qx3DPoint(), 1e9), nullptr);
     // The index stays usable after clear.
     index.insert(1, 1, 1, 3);

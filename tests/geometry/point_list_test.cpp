@@ -12,7 +12,7 @@ namespace {
 
 using geometry_test::seg;
 
-template <typename List> bool add(List& list, const Qx3DSegment& s, int attribute = 0) {
+template <typename List> bool pointListAdd(List& list, const Qx3DSegment& s, int attribute = 0) {
     const typename List::Attribute a = static_cast<typename List::Attribute>(attribute);
     return list.addSegment(s, &a);
 }
@@ -22,7 +22,7 @@ template <typename List> int indexEntries(const List& list) {
 }
 
 // Every link is mutual and every free end the list knows of is a vertex here.
-template <typename List> void expectConsistent(const List& list) {
+template <typename List> void pointListExpectConsistent(const List& list) {
     for (const auto& s : list.getSegmentRecords()) {
         ASSERT_NE(s->startVertex, nullptr);
         ASSERT_NE(s->endVertex, nullptr);
@@ -63,13 +63,13 @@ TYPED_TEST(PointListTest, SetPointsBuildsOneChainOrLoop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TypeParam list;
-        ASSERT_TRUE(add(list, seg(5, 5, 6, 6), 3)); // refused calls must keep it
+        ASSERT_TRUE(pointListAdd(list, seg(5, 5, 6, 6), 3)); // refused calls must keep it
         EXPECT_EQ(list.setPoints(c.points), c.ok);
         EXPECT_EQ(list.getSegmentCount(), c.segments);
         EXPECT_EQ(list.getVertexCount(), c.vertices);
         EXPECT_EQ(indexEntries(list), c.entries);
         EXPECT_EQ(list.isClosed(), c.closed);
-        expectConsistent(list);
+        pointListExpectConsistent(list);
         if (!c.ok) {
             continue;
         }
@@ -110,12 +110,12 @@ TYPED_TEST(PointListTest, SegmentsJoinChainsHeadToTailOnly) {
         SCOPED_TRACE(c.name);
         TypeParam list;
         for (const Qx3DSegment& s : c.segments) {
-            add(list, s);
+            pointListAdd(list, s);
         }
         EXPECT_EQ(list.getVertexCount(), c.vertices);
         EXPECT_EQ(indexEntries(list), c.entries);
         EXPECT_EQ(list.isClosed(), c.closed);
-        expectConsistent(list);
+        pointListExpectConsistent(list);
     }
 }
 
@@ -123,17 +123,17 @@ TYPED_TEST(PointListTest, SegmentsJoinChainsHeadToTailOnly) {
 // still answers isClosed from its vertices.
 TYPED_TEST(PointListTest, FreeEndNextToAJoinedEndLosesItsEntryButKeepsTheListOpen) {
     TypeParam list;
-    add(list, seg(0, 0, 1, 0));
-    add(list, seg(0, 1e-5, 1, 1e-5)); // a separate chain beside the first
-    add(list, seg(1, 0, 0, 1));       // joins at (1, 0): (1, 1e-5) goes too
-    add(list, seg(0, 1, 0, 0));       // closes the loop: (0, 1e-5) goes too
+    pointListAdd(list, seg(0, 0, 1, 0));
+    pointListAdd(list, seg(0, 1e-5, 1, 1e-5)); // a separate chain beside the first
+    pointListAdd(list, seg(1, 0, 0, 1));       // joins at (1, 0): (1, 1e-5) goes too
+    pointListAdd(list, seg(0, 1, 0, 0));       // closes the loop: (0, 1e-5) goes too
     EXPECT_EQ(indexEntries(list), 0);
     EXPECT_EQ(list.getVertexCount(), 5);
     EXPECT_FALSE(list.isClosed());
     // A later segment no longer snaps onto the chain's end.
-    add(list, seg(1, 1e-5, 2, 2));
+    pointListAdd(list, seg(1, 1e-5, 2, 2));
     EXPECT_EQ(list.getVertexCount(), 7);
-    expectConsistent(list);
+    pointListExpectConsistent(list);
 }
 
 TYPED_TEST(PointListTest, IsPlanarLooksForThePlaneBeyondTheFirstLine) {
@@ -171,7 +171,7 @@ TYPED_TEST(PointListTest, RemovingSegmentsSplitsChainsAndFreesEnds) {
     EXPECT_EQ(list.getSegmentCount(), 2);
     EXPECT_EQ(list.getVertexCount(), 4);
     EXPECT_EQ(indexEntries(list), 4);
-    expectConsistent(list);
+    pointListExpectConsistent(list);
     std::vector<std::vector<typename TypeParam::SegmentRef>> chains;
     list.collectChains(chains);
     EXPECT_EQ(chains.size(), 2u);
@@ -193,19 +193,19 @@ TYPED_TEST(PointListTest, DeletingAMovedFreeEndDropsItsEntry) {
     EXPECT_FALSE(list.setVertex(Qx3DPoint(), 2));
     EXPECT_TRUE(list.removeSegmentAt(0));
     EXPECT_EQ(indexEntries(list), 0);
-    EXPECT_TRUE(add(list, seg(1, 0, 2, 0)));
+    EXPECT_TRUE(pointListAdd(list, seg(1, 0, 2, 0)));
     EXPECT_EQ(list.getVertexCount(), 2);
-    expectConsistent(list);
+    pointListExpectConsistent(list);
 }
 
 TYPED_TEST(PointListTest, CollectChainsGivesOpenChainsHeadFirstThenLoops) {
     TypeParam list;
-    add(list, seg(10, 0, 11, 0)); // 0: second half of chain Q
-    add(list, seg(0, 5, 1, 5));   // 1-3: a loop
-    add(list, seg(1, 5, 1, 6));
-    add(list, seg(1, 6, 0, 5));
-    add(list, seg(9, 0, 10, 0));  // 4: head of Q, joined at Q's start
-    add(list, seg(20, 0, 21, 0)); // 5: chain R
+    pointListAdd(list, seg(10, 0, 11, 0)); // 0: second half of chain Q
+    pointListAdd(list, seg(0, 5, 1, 5));   // 1-3: a loop
+    pointListAdd(list, seg(1, 5, 1, 6));
+    pointListAdd(list, seg(1, 6, 0, 5));
+    pointListAdd(list, seg(9, 0, 10, 0));  // 4: head of Q, joined at Q's start
+    pointListAdd(list, seg(20, 0, 21, 0)); // 5: chain R
     // The first free end in the index is Q's tail, so Q is walked backwards.
     std::vector<std::vector<typename TypeParam::SegmentRef>> chains;
     list.collectChains(chains);
@@ -291,9 +291,9 @@ TYPED_TEST(PointListTest, ReferencesNameElementsOfTheirOwnList) {
 
 TYPED_TEST(PointListTest, AssignRebuildsTheSegmentsInOrder) {
     TypeParam source;
-    add(source, seg(0, 0, 1, 0), 7);
-    add(source, seg(1, 0, 1, 1), 9);
-    add(source, seg(5, 5, 6, 5), 11);
+    pointListAdd(source, seg(0, 0, 1, 0), 7);
+    pointListAdd(source, seg(1, 0, 1, 1), 9);
+    pointListAdd(source, seg(5, 5, 6, 5), 11);
     TypeParam copy;
     copy.setPoints({{3, 3, 3}, {4, 4, 4}});
     copy.assign(source);
@@ -305,7 +305,7 @@ TYPED_TEST(PointListTest, AssignRebuildsTheSegmentsInOrder) {
         EXPECT_EQ(copy.getSegment(i).attribute, source.getSegment(i).attribute);
         EXPECT_EQ(copy.getSegment(i).segment.getEnd(), source.getSegment(i).segment.getEnd());
     }
-    expectConsistent(copy);
+    pointListExpectConsistent(copy);
 }
 
 // transform moves the vertices only; the stored box stays, the transformed

@@ -34,7 +34,7 @@ int twinlessEdges(const QxMeshTopology2D& t) {
 }
 
 // Area of the convex hull (monotone chain).
-double hullArea(std::vector<Qx2DVector> p) {
+double pointSetTriangulationHullArea(std::vector<Qx2DVector> p) {
     std::sort(p.begin(), p.end(), [](const Qx2DVector& a, const Qx2DVector& b) {
         return a.x < b.x || (a.x == b.x && a.y < b.y);
     });
@@ -263,7 +263,7 @@ TEST(TriangulatePointSet, RandomSetsAndLatticesGiveDelaunayTriangulationsOfTheHu
         EXPECT_TRUE(isDelaunay(t, 1e-6));
         // One region without holes: F = 2V - 2 - (boundary edges).
         EXPECT_EQ(t.faceCount, 2 * t.vertexCount - 2 - twinlessEdges(t));
-        const double hull = hullArea(c.points);
+        const double hull = pointSetTriangulationHullArea(c.points);
         EXPECT_NEAR(totalArea(t), hull, 1e-9 * hull);
     }
 }

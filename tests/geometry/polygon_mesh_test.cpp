@@ -11,7 +11,7 @@
 
 namespace {
 
-using Box = std::array<double, 6>;
+using PolygonMeshBox = std::array<double, 6>;
 
 // A quad (0, 1, 2, 3) and a triangle (1, 4, 2) built through the mesh's own
 // vertex factory.
@@ -29,19 +29,19 @@ void buildSample(QxPolygonMesh& mesh, const std::vector<Qx3DPoint>& positions) {
 const std::vector<Qx3DPoint> samplePositions{
     {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0.5, 1}};
 
-Box storedBox(const QxPolygonMesh& mesh) {
-    Box b{};
+PolygonMeshBox storedBox(const QxPolygonMesh& mesh) {
+    PolygonMeshBox b{};
     mesh.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     return b;
 }
 
 TEST(QxPolygonMesh, EmptyMeshHasTheEmptyBox) {
     QxPolygonMesh mesh;
-    const Box empty{-9999999999.0, -9999999999.0, -9999999999.0,
+    const PolygonMeshBox empty{-9999999999.0, -9999999999.0, -9999999999.0,
                     9999999999.0,  9999999999.0,  9999999999.0};
     EXPECT_EQ(storedBox(mesh), empty);
     double t[16] = {2, 0, 0, 5, 0, 2, 0, 5, 0, 0, 2, 5, 0, 0, 0, 1};
-    Box b{};
+    PolygonMeshBox b{};
     mesh.getTransformedBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5], Qx3DTMatrix(t));
     EXPECT_EQ(b, empty);
     mesh.updateBoundingBox();
@@ -58,23 +58,23 @@ TEST(QxPolygonMesh, PositionsBoxesAndTransform) {
         EXPECT_EQ(got[i], samplePositions[i]);
     }
     mesh.updateBoundingBox();
-    EXPECT_EQ(storedBox(mesh), (Box{2, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(storedBox(mesh), (PolygonMeshBox{2, 1, 1, 0, 0, 0}));
 
     // Scale by 2 and move by (5, -1, 3).
     const double t[16] = {2, 0, 0, 5, 0, 2, 0, -1, 0, 0, 2, 3, 0, 0, 0, 1};
     const Qx3DTMatrix m(t);
-    Box b{};
+    PolygonMeshBox b{};
     mesh.getTransformedBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5], m);
-    EXPECT_EQ(b, (Box{9, 1, 5, 5, -1, 3}));
+    EXPECT_EQ(b, (PolygonMeshBox{9, 1, 5, 5, -1, 3}));
     EXPECT_TRUE(mesh.transform(m));
-    EXPECT_EQ(storedBox(mesh), (Box{2, 1, 1, 0, 0, 0})); // stale until updated
+    EXPECT_EQ(storedBox(mesh), (PolygonMeshBox{2, 1, 1, 0, 0, 0})); // stale until updated
     got.clear();
     mesh.getVertexPositions(got);
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i], samplePositions[i].transformed(m));
     }
     mesh.updateBoundingBox();
-    EXPECT_EQ(storedBox(mesh), (Box{9, 1, 5, 5, -1, 3}));
+    EXPECT_EQ(storedBox(mesh), (PolygonMeshBox{9, 1, 5, 5, -1, 3}));
 }
 
 TEST(QxPolygonMesh, SetVertexPositionsNeedsOnePerVertex) {

@@ -20,7 +20,7 @@ namespace {
 
 using namespace planar_mesh;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double polygonTriangulationRecoveryPi = 3.14159265358979323846;
 
 using Input = PolygonInput;
 
@@ -160,7 +160,7 @@ std::vector<Qx2DVector> starLoop(std::mt19937& gen, Qx2DVector centre, double ra
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<Qx2DVector> loop;
     for (int k = 0; k < n; ++k) {
-        const double a = 2.0 * pi * (k + 0.8 * unit(gen)) / n;
+        const double a = 2.0 * polygonTriangulationRecoveryPi * (k + 0.8 * unit(gen)) / n;
         const double r = radius * (0.35 + 0.65 * unit(gen));
         loop.emplace_back(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
     }

@@ -17,7 +17,7 @@ namespace {
 
 using namespace planar_mesh;
 
-using Input = PolygonInput;
+using PolygonTriangulationInput = PolygonInput;
 
 std::vector<Qx2DVector> square(double x0, double y0, double side) {
     return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
@@ -54,7 +54,7 @@ Qx2DVector centroid(const QxMeshFace* f) {
 
 // Every segment is an edge whose half-edges carry its id; every other
 // half-edge carries -1.
-::testing::AssertionResult segmentsAreMarkedEdges(const QxMeshTopology2D& t, const Input& in) {
+::testing::AssertionResult segmentsAreMarkedEdges(const QxMeshTopology2D& t, const PolygonTriangulationInput& in) {
     std::size_t marked = 0;
     for (std::size_t i = 0; i < in.starts.size(); ++i) {
         const Qx2DVector& s = in.points[in.starts[i]];
@@ -87,7 +87,7 @@ Qx2DVector centroid(const QxMeshFace* f) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult allFacesAreCounterClockwiseTriangles(const QxMeshTopology2D& t) {
+::testing::AssertionResult polygonTriangulationAllFacesAreCounterClockwiseTriangles(const QxMeshTopology2D& t) {
     for (const QxMeshFace* f : faces(t)) {
         if (!isTriangleFace(f) || !(faceArea(f) > 0.0)) {
             return ::testing::AssertionFailure() << "face of area " << faceArea(f);
@@ -115,7 +115,7 @@ TEST(TriangulatePolygons, SquareWithSquareHole) {
         for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
             SCOPED_TRACE(c.name + " seed " + std::to_string(seed));
             seedTriangulationRandom(seed);
-            Input in;
+            PolygonTriangulationInput in;
             in.addLoop(square(0, 0, 4), 100);
             in.addLoop(c.holeReversed ? reversed(square(1, 1, 2)) : square(1, 1, 2), 200);
             QxMeshTopology2D t;
@@ -123,7 +123,7 @@ TEST(TriangulatePolygons, SquareWithSquareHole) {
             EXPECT_TRUE(isConsistent(t));
             EXPECT_EQ(t.faceCount, c.triangles);
             EXPECT_EQ(t.vertexCount, 8);
-            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(polygonTriangulationAllFacesAreCounterClockwiseTriangles(t));
             EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
             EXPECT_NEAR(totalArea(t), c.area, 1e-12);
         }
@@ -131,7 +131,7 @@ TEST(TriangulatePolygons, SquareWithSquareHole) {
 }
 
 TEST(TriangulatePolygons, SingleTriangleNeedsTheFrame) {
-    Input in;
+    PolygonTriangulationInput in;
     const std::vector<Qx2DVector> tri = {{1, 1}, {3, 1.5}, {2, 4}};
     in.addLoop(tri, 5);
     {
@@ -189,12 +189,12 @@ TEST(TriangulatePolygons, SingleTriangleNeedsTheFrame) {
 TEST(TriangulatePolygons, RefusesBadArraysAndCreatesNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    Input good;
+    PolygonTriangulationInput good;
     good.addLoop(square(0, 0, 2), 0);
     good.points.push_back({1, 1});
     struct Case {
         std::string name;
-        Input input;
+        PolygonTriangulationInput input;
     };
     std::vector<Case> cases;
     auto variant = [&](const std::string& name, auto change) {
@@ -202,14 +202,14 @@ TEST(TriangulatePolygons, RefusesBadArraysAndCreatesNothing) {
         change(c.input);
         cases.push_back(c);
     };
-    variant("fewer ends", [](Input& in) { in.ends.pop_back(); });
-    variant("fewer ids", [](Input& in) { in.ids.pop_back(); });
-    variant("more starts", [](Input& in) { in.starts.push_back(0); });
-    variant("negative index", [](Input& in) { in.starts[2] = -1; });
-    variant("index equal to the point count", [](Input& in) { in.ends[1] = 5; });
-    variant("large index", [](Input& in) { in.ends[3] = 1 << 30; });
-    variant("NaN point", [&](Input& in) { in.points[4] = {nan, 1}; });
-    variant("infinite point", [&](Input& in) { in.points[1] = {2, inf}; });
+    variant("fewer ends", [](PolygonTriangulationInput& in) { in.ends.pop_back(); });
+    variant("fewer ids", [](PolygonTriangulationInput& in) { in.ids.pop_back(); });
+    variant("more starts", [](PolygonTriangulationInput& in) { in.starts.push_back(0); });
+    variant("negative index", [](PolygonTriangulationInput& in) { in.starts[2] = -1; });
+    variant("index equal to the point count", [](PolygonTriangulationInput& in) { in.ends[1] = 5; });
+    variant("large index", [](PolygonTriangulationInput& in) { in.ends[3] = 1 << 30; });
+    variant("NaN point", [&](PolygonTriangulationInput& in) { in.points[4] = {nan, 1}; });
+    variant("infinite point", [&](PolygonTriangulationInput& in) { in.points[1] = {2, inf}; });
     for (const Case& c : cases) {
         for (bool frame : {false, true}) {
             SCOPED_TRACE(c.name + (frame ? " with frame" : ""));
@@ -227,7 +227,7 @@ TEST(TriangulatePolygons, RefusesBadArraysAndCreatesNothing) {
 TEST(TriangulatePolygons, InvalidSegmentsGiveThePlainDelaunayTriangulation) {
     struct Case {
         std::string name;
-        Input input;
+        PolygonTriangulationInput input;
     };
     std::vector<Case> cases;
     {
@@ -261,7 +261,7 @@ TEST(TriangulatePolygons, InvalidSegmentsGiveThePlainDelaunayTriangulation) {
             EXPECT_TRUE(isConsistent(t));
             // No frame, no removal: every point is a vertex.
             EXPECT_EQ(t.vertexCount, static_cast<int>(c.input.points.size()));
-            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(polygonTriangulationAllFacesAreCounterClockwiseTriangles(t));
             EXPECT_TRUE(isDelaunay(t, 1e-9));
             for (const QxMeshEdge* e : edges(t)) {
                 EXPECT_EQ(e->mark, -1);
@@ -280,7 +280,7 @@ TEST(TriangulatePolygons, SegmentEndNearAPointOfAnotherLoopUsesThatVertex) {
     // The polyline's first point lies 0.00004 from the loop's corner (1, 1) on
     // both axes; the point index finds the corner's vertex first, so the
     // polyline's first segment starts there.
-    Input in;
+    PolygonTriangulationInput in;
     in.addLoop(square(-1, -1, 6), 0);
     in.addLoop({{1, 1}, {1.3, 0.2}, {2, 0.5}}, 10);
     const auto first = static_cast<std::int32_t>(in.points.size());
@@ -294,7 +294,7 @@ TEST(TriangulatePolygons, SegmentEndNearAPointOfAnotherLoopUsesThatVertex) {
         QxMeshTopology2D t;
         ASSERT_TRUE(in.run(t, false, false));
         EXPECT_TRUE(isConsistent(t));
-        EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+        EXPECT_TRUE(polygonTriangulationAllFacesAreCounterClockwiseTriangles(t));
         EXPECT_EQ(t.vertexCount, static_cast<int>(in.points.size()));
         const QxMeshEdge* e = findEdge(t, {1, 1}, {0.2, 0.8});
         if (e == nullptr) {
@@ -317,7 +317,7 @@ TEST(TriangulatePolygons, SegmentEndNearAPointOfAnotherLoopUsesThatVertex) {
 // triangle outside the loop, near the corner of the loops' box and with sides
 // shorter than 1 % of the box, is removed like any other outside face.
 TEST(TriangulatePolygons, OutsideTriangleNearACornerOfTheLoopsBoxIsRemoved) {
-    Input in;
+    PolygonTriangulationInput in;
     in.addLoop({{0, 0}, {10, 0}, {0, 10}}, 1);
     in.points.insert(in.points.end(), {{9.92, 9.98}, {9.98, 9.92}, {9.97, 9.97}});
     for (bool frame : {false, true}) {
@@ -336,8 +336,8 @@ TEST(TriangulatePolygons, OutsideTriangleNearACornerOfTheLoopsBoxIsRemoved) {
 
 // A square holding a grid of small holes (octagons, alternating in
 // direction) with points scattered between them.
-Input squareWithHoles(int rows, std::uint32_t seed) {
-    Input in;
+PolygonTriangulationInput squareWithHoles(int rows, std::uint32_t seed) {
+    PolygonTriangulationInput in;
     const double side = rows;
     in.addLoop(square(0, 0, side), 0);
     std::int32_t id = 4;
@@ -369,11 +369,11 @@ TEST(TriangulatePolygons, ManyHolesLeaveTheAreaBetweenThem) {
             SCOPED_TRACE(std::string(frame ? "frame " : "") + "seed " + std::to_string(seed));
             seedTriangulationRandom(seed);
             const int rows = 8;
-            const Input in = squareWithHoles(rows, seed);
+            const PolygonTriangulationInput in = squareWithHoles(rows, seed);
             QxMeshTopology2D t;
             ASSERT_TRUE(in.run(t, true, frame));
             EXPECT_TRUE(isConsistent(t));
-            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(polygonTriangulationAllFacesAreCounterClockwiseTriangles(t));
             EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
             const double hole = std::fabs(
                 loopArea(std::vector<Qx2DVector>(in.points.begin() + 4, in.points.begin() + 12)));
@@ -413,7 +413,7 @@ TEST(TriangulatePolygons, LongSegmentsAreRecoveredThroughScatteredPoints) {
             star.emplace_back(r * std::cos(k * std::numbers::pi / 7.0),
                               r * std::sin(k * std::numbers::pi / 7.0));
         }
-        Input in;
+        PolygonTriangulationInput in;
         in.addLoop(star, 50);
         while (in.points.size() < 400) {
             const Qx2DVector p(-11.0 + 22.0 * unit(gen), -11.0 + 22.0 * unit(gen));
@@ -434,7 +434,7 @@ TEST(TriangulatePolygons, LongSegmentsAreRecoveredThroughScatteredPoints) {
         QxMeshTopology2D t;
         ASSERT_TRUE(in.run(t, true, true));
         EXPECT_TRUE(isConsistent(t));
-        EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+        EXPECT_TRUE(polygonTriangulationAllFacesAreCounterClockwiseTriangles(t));
         EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
         EXPECT_NEAR(totalArea(t), loopArea(star), 1e-9);
         for (const QxMeshFace* f : faces(t)) {

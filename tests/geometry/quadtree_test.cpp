@@ -16,7 +16,7 @@ struct Rect {
     float maxX, maxY, minX, minY;
 };
 
-std::array<double, 4> boundsOf(const QxQuadTree<int>& tree) {
+std::array<double, 4> quadtreeBoundsOf(const QxQuadTree<int>& tree) {
     std::array<double, 4> b{};
     tree.getBounds(b[0], b[1], b[2], b[3]);
     return b;
@@ -26,7 +26,7 @@ using geometry_test::sorted;
 
 // Reference of the item test of querySegment: the sort key of an accepted
 // rectangle, or nothing.
-std::optional<double> segmentKey(const Rect& r, float x1, float y1, float x2, float y2, int mode) {
+std::optional<double> quadtreeSegmentKey(const Rect& r, float x1, float y1, float x2, float y2, int mode) {
     const double tol = 0.00005;
     const double p[2] = {x1, y1};
     const double d[2] = {static_cast<double>(x2) - x1, static_cast<double>(y2) - y1};
@@ -96,7 +96,7 @@ TEST(QxQuadTree, InsertOutsideDoublesTheRootTowardsTheItemAndKeepsOldContent) {
         QxQuadTree<int> tree(1.0f, 1.0f, 0.0f, 0.0f);
         ASSERT_TRUE(tree.insert(0.3f, 0.3f, 0.2f, 0.2f, 1));
         ASSERT_TRUE(tree.insert(c.item.maxX, c.item.maxY, c.item.minX, c.item.minY, 2));
-        EXPECT_EQ(boundsOf(tree), c.bounds);
+        EXPECT_EQ(quadtreeBoundsOf(tree), c.bounds);
         std::vector<int> out;
         tree.query(out, 0.35f, 0.35f, 0.15f, 0.15f, 0);
         EXPECT_EQ(out, std::vector<int>{1});
@@ -110,7 +110,7 @@ TEST(QxQuadTree, FlatRootStillGrows) {
     // A root built from a single point has no extent; growing must still end.
     QxQuadTree<int> tree(0.0f, 0.0f, 0.0f, 0.0f);
     ASSERT_TRUE(tree.insert(5.0f, 5.0f, 4.0f, 4.0f, 1));
-    const auto b = boundsOf(tree);
+    const auto b = quadtreeBoundsOf(tree);
     EXPECT_GE(b[0], 5.0);
     EXPECT_GE(b[1], 5.0);
     std::vector<int> out;
@@ -166,7 +166,7 @@ TEST(QxQuadTree, BuildReplacesContentAndRefusesBadArrays) {
 
     // Three items: a depth limit of 1, so a single leaf root over their box.
     ASSERT_TRUE(tree.build({2, 5, 3}, {2, 4, 7}, {1, 4, -1}, {1, 3, 6}, {10, 11, 12}));
-    EXPECT_EQ(boundsOf(tree), (std::array<double, 4>{5, 7, -1, 1}));
+    EXPECT_EQ(quadtreeBoundsOf(tree), (std::array<double, 4>{5, 7, -1, 1}));
     std::vector<int> all;
     tree.collectAll(all);
     EXPECT_EQ(all, (std::vector<int>{10, 11, 12}));
@@ -211,7 +211,7 @@ TEST(QxQuadTree, RemovalAndClear) {
 
     tree.clear();
     EXPECT_EQ(tree.getCount(), 0);
-    EXPECT_EQ(boundsOf(tree), (std::array<double, 4>{8, 8, 0, 0}));
+    EXPECT_EQ(quadtreeBoundsOf(tree), (std::array<double, 4>{8, 8, 0, 0}));
     out.clear();
     tree.query(out, 8, 8, 0, 0, 2);
     EXPECT_TRUE(out.empty());
@@ -342,7 +342,7 @@ TEST_P(QxQuadTreeRandom, QueriesMatchABruteForceScan) {
         for (int mode : {0, 2}) {
             std::vector<std::pair<double, int>> expected;
             for (int i = 0; i < n; ++i) {
-                if (auto key = segmentKey(rects[i], x1, y1, x2, y2, mode)) {
+                if (auto key = quadtreeSegmentKey(rects[i], x1, y1, x2, y2, mode)) {
                     expected.emplace_back(*key, i);
                 }
             }
@@ -356,7 +356,7 @@ TEST_P(QxQuadTreeRandom, QueriesMatchABruteForceScan) {
             // Ascending keys along the result.
             std::vector<double> keys;
             for (int id : out) {
-                keys.push_back(*segmentKey(rects[id], x1, y1, x2, y2, mode));
+                keys.push_back(*quadtreeSegmentKey(rects[id], x1, y1, x2, y2, mode));
             }
             EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
         }

@@ -20,7 +20,7 @@ Qx3DPoint apply(const Qx3DTMatrix& m, const Qx3DPoint& v) {
     return {a[0], a[1], a[2]};
 }
 
-::testing::AssertionResult near(const Qx3DPoint& a, const Qx3DPoint& b, double tolerance) {
+::testing::AssertionResult rotationAnglesNear(const Qx3DPoint& a, const Qx3DPoint& b, double tolerance) {
     if (a.equals(b, tolerance)) {
         return ::testing::AssertionSuccess();
     }
@@ -109,15 +109,15 @@ TEST(FrameRotationAngles, RebuiltRotationMapsTheFrame) {
 
         ASSERT_TRUE(getFrameRotationAngles(pair.a, pair.b, ax, ay, az));
         makeRotationMatrix(m, ax, ay, az);
-        EXPECT_TRUE(near(apply(m, {1, 0, 0}), e, frameTolerance));
-        EXPECT_TRUE(near(apply(m, {0, 0, 1}), up, frameTolerance));
-        EXPECT_TRUE(near(apply(m, {0, 1, 0}), Qx3DPoint::cross(pair.b, pair.a).normalized(),
+        EXPECT_TRUE(rotationAnglesNear(apply(m, {1, 0, 0}), e, frameTolerance));
+        EXPECT_TRUE(rotationAnglesNear(apply(m, {0, 0, 1}), up, frameTolerance));
+        EXPECT_TRUE(rotationAnglesNear(apply(m, {0, 1, 0}), Qx3DPoint::cross(pair.b, pair.a).normalized(),
                          frameTolerance));
 
         ASSERT_TRUE(getFrameRotationAnglesXYZ(pair.a, pair.b, ax, ay, az));
         makeRotationMatrixXYZ(m, ax, ay, az);
-        EXPECT_TRUE(near(apply(m, {1, 0, 0}), e, frameTolerance));
-        EXPECT_TRUE(near(apply(m, {0, 0, 1}), up, frameTolerance));
+        EXPECT_TRUE(rotationAnglesNear(apply(m, {1, 0, 0}), e, frameTolerance));
+        EXPECT_TRUE(rotationAnglesNear(apply(m, {0, 0, 1}), up, frameTolerance));
     }
 }
 
@@ -130,8 +130,8 @@ TEST(FrameRotationAngles, DirectionNextToTheZAxisIsTakenAsTheAxis) {
     EXPECT_EQ(az, -0.0);
     Qx3DTMatrix m;
     makeRotationMatrix(m, ax, ay, az);
-    EXPECT_TRUE(near(apply(m, {1, 0, 0}), {0, 0, 1}, 1e-15));
-    EXPECT_TRUE(near(apply(m, {0, 0, 1}), {1, 0, -1e-5}, 2e-5));
+    EXPECT_TRUE(rotationAnglesNear(apply(m, {1, 0, 0}), {0, 0, 1}, 1e-15));
+    EXPECT_TRUE(rotationAnglesNear(apply(m, {0, 0, 1}), {1, 0, -1e-5}, 2e-5));
 }
 
 TEST(AxisAngleToRotationAngles, MatchesTheAxisRotation) {
@@ -152,7 +152,7 @@ TEST(AxisAngleToRotationAngles, MatchesTheAxisRotation) {
             ASSERT_TRUE(makeAxisRotationMatrix(expected, angle, axis));
             makeRotationMatrix(rebuilt, ax, ay, az);
             for (const Qx3DPoint& v : unitAxes) {
-                EXPECT_TRUE(near(apply(rebuilt, v), apply(expected, v), frameTolerance));
+                EXPECT_TRUE(rotationAnglesNear(apply(rebuilt, v), apply(expected, v), frameTolerance));
             }
         }
     }
@@ -191,11 +191,11 @@ TEST(DirectionToRotationAngles, RebuiltRotationMapsTheAxisOntoTheDirection) {
         Qx3DTMatrix m;
         ASSERT_TRUE(directionToRotationAngles(v, ay, az));
         makeRotationMatrix(m, 0, ay, az);
-        EXPECT_TRUE(near(apply(m, {1, 0, 0}), v.normalized(), frameTolerance));
+        EXPECT_TRUE(rotationAnglesNear(apply(m, {1, 0, 0}), v.normalized(), frameTolerance));
 
         ASSERT_TRUE(directionToRotationAnglesXY(v, ax, ay));
         makeRotationMatrix(m, ax, ay, 0);
-        EXPECT_TRUE(near(apply(m, {0, 0, 1}), v.normalized(), frameTolerance));
+        EXPECT_TRUE(rotationAnglesNear(apply(m, {0, 0, 1}), v.normalized(), frameTolerance));
     }
 }
 
@@ -242,13 +242,13 @@ TEST(SphericalAngles, WorkedExamplesAndRoundTrip) {
         const Qx3DPoint u = v.normalized();
         double polar, azimuth;
         directionToSphericalAngles(v, polar, azimuth);
-        EXPECT_TRUE(near({std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
+        EXPECT_TRUE(rotationAnglesNear({std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
                           std::cos(polar)},
                          u, 1e-12));
         directionToPolarAngles(v, polar, azimuth);
         EXPECT_GE(azimuth, 0.0);
         EXPECT_LT(azimuth, 2 * std::numbers::pi);
-        EXPECT_TRUE(near({std::sin(polar) * std::sin(azimuth), -std::sin(polar) * std::cos(azimuth),
+        EXPECT_TRUE(rotationAnglesNear({std::sin(polar) * std::sin(azimuth), -std::sin(polar) * std::cos(azimuth),
                           std::cos(polar)},
                          u, 1e-12));
     }
@@ -261,8 +261,8 @@ void expectCarriesFrame(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint&
     EXPECT_NEAR(axis.length(), 1.0, 1e-12);
     Qx3DTMatrix r;
     ASSERT_TRUE(makeAxisRotationMatrix(r, angle, axis));
-    EXPECT_TRUE(near(apply(r, a.normalized()), c.normalized(), frameTolerance));
-    EXPECT_TRUE(near(apply(r, Qx3DPoint::cross(b, a).normalized()),
+    EXPECT_TRUE(rotationAnglesNear(apply(r, a.normalized()), c.normalized(), frameTolerance));
+    EXPECT_TRUE(rotationAnglesNear(apply(r, Qx3DPoint::cross(b, a).normalized()),
                      Qx3DPoint::cross(d, c).normalized(), frameTolerance));
 }
 
@@ -321,7 +321,7 @@ TEST(AxisAngleBetweenFrames, IdentityAndFailures) {
     double angle = 9.0;
     ASSERT_TRUE(
         getAxisAngleBetweenFrames({0, 0, -1}, {0, 1, 0}, {0, 0, -2}, {0, 3, 0}, axis, angle));
-    EXPECT_TRUE(near(axis, {0, 0, 1}, 0));
+    EXPECT_TRUE(rotationAnglesNear(axis, {0, 0, 1}, 0));
     EXPECT_EQ(angle, 0.0);
 
     struct Case {
@@ -339,7 +339,7 @@ TEST(AxisAngleBetweenFrames, IdentityAndFailures) {
         axis.set(9, 9, 9);
         angle = 9.0;
         EXPECT_FALSE(getAxisAngleBetweenFrames(c.a, c.b, c.c, c.d, axis, angle));
-        EXPECT_TRUE(near(axis, {9, 9, 9}, 0));
+        EXPECT_TRUE(rotationAnglesNear(axis, {9, 9, 9}, 0));
         EXPECT_EQ(angle, 9.0);
     }
 }

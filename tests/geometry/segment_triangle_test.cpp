@@ -11,21 +11,21 @@
 
 namespace {
 
-using Box = std::array<double, 6>; // max x, y, z, min x, y, z
+using SegmentTriangleBox = std::array<double, 6>; // max x, y, z, min x, y, z
 
-Box boxOf(const Qx3DFigure& f) {
-    Box b{};
+SegmentTriangleBox segmentTriangleBoxOf(const Qx3DFigure& f) {
+    SegmentTriangleBox b{};
     f.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     return b;
 }
 
-Box transformedBoxOf(const Qx3DFigure& f, const Qx3DTMatrix& m) {
-    Box b{};
+SegmentTriangleBox transformedBoxOf(const Qx3DFigure& f, const Qx3DTMatrix& m) {
+    SegmentTriangleBox b{};
     f.getTransformedBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5], m);
     return b;
 }
 
-void expectBox(const Box& actual, const Box& expected, double tolerance = 1e-12) {
+void segmentTriangleExpectBox(const SegmentTriangleBox& actual, const SegmentTriangleBox& expected, double tolerance = 1e-12) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(actual[i], expected[i], tolerance) << "box entry " << i;
     }
@@ -47,7 +47,7 @@ Qx3DTMatrix quarterTurnAboutZThenShift() {
 TEST(Qx3DSegment, BoundingBoxTakesPerAxisExtremesInEitherOrder) {
     struct Case {
         Qx3DPoint start, end;
-        Box expected;
+        SegmentTriangleBox expected;
     };
     const Case cases[] = {
         {{1, 5, 0}, {3, 2, 0}, {3, 5, 0, 1, 2, 0}},
@@ -57,7 +57,7 @@ TEST(Qx3DSegment, BoundingBoxTakesPerAxisExtremesInEitherOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start.x << "," << c.start.y);
-        expectBox(boxOf(Qx3DSegment(c.start, c.end)), c.expected);
+        segmentTriangleExpectBox(segmentTriangleBoxOf(Qx3DSegment(c.start, c.end)), c.expected);
     }
 }
 
@@ -120,7 +120,7 @@ TEST(Qx3DSegment, EqualityIsOrderedAndStrictAtOneTenthMillionth) {
 TEST(Qx3DSegment, TransformMovesBothEndsAndTransformedBoxIsTight) {
     const Qx3DTMatrix m = quarterTurnAboutZThenShift();
     const Qx3DSegment segment({1, 0, 0}, {3, 1, 2});
-    expectBox(transformedBoxOf(segment, m), {10, 23, 32, 9, 21, 30});
+    segmentTriangleExpectBox(transformedBoxOf(segment, m), {10, 23, 32, 9, 21, 30});
 
     Qx3DSegment moved = segment;
     EXPECT_TRUE(moved.transform(m));
@@ -157,9 +157,9 @@ TEST(Qx3DTriangle, BoundingBoxFindsExtremesWhereverTheyLie) {
     // Per axis, the maximum and the minimum sit at different vertices in every
     // order, including the third value beating both of the first two.
     const Qx3DTriangle triangle({5, 1, 2}, {1, 5, 9}, {3, 3, -4});
-    expectBox(boxOf(triangle), {5, 5, 9, 1, 1, -4});
+    segmentTriangleExpectBox(segmentTriangleBoxOf(triangle), {5, 5, 9, 1, 1, -4});
     const Qx3DTriangle thirdExtreme({0, 2, 1}, {1, 3, 1}, {9, -6, 1});
-    expectBox(boxOf(thirdExtreme), {9, 3, 1, 0, -6, 1});
+    segmentTriangleExpectBox(segmentTriangleBoxOf(thirdExtreme), {9, 3, 1, 0, -6, 1});
 }
 
 TEST(Qx3DTriangle, IndexedAccessorsRejectBadIndexesWithoutTouchingOutputs) {
@@ -197,7 +197,7 @@ TEST(Qx3DTriangle, TransformedBoxIsTheTightBoxOfTheRotatedVertices) {
     const Qx3DTMatrix turn45 = matrixOf({h, -h, 0, 0, h, h, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     const Qx3DTriangle triangle({1, 1, 0}, {-1, -1, 0}, {1, 1, 1});
     const double r = std::numbers::sqrt2;
-    expectBox(transformedBoxOf(triangle, turn45), {0, r, 1, 0, -r, 0});
+    segmentTriangleExpectBox(transformedBoxOf(triangle, turn45), {0, r, 1, 0, -r, 0});
 
     Qx3DTriangle moved = triangle;
     EXPECT_TRUE(moved.transform(quarterTurnAboutZThenShift()));

@@ -81,23 +81,23 @@ std::vector<QxFloatBox> queriesFor(const std::vector<QxFloatBox>& boxes, unsigne
 // What is done to the tree after its first build.
 enum class After { Nothing, InsertAndRemove, Rebuild };
 
-struct Case {
+struct SpatialIndexBulkBuildCase {
     const char* name;
     int count;
     After after;
 };
 
-const Case cases[] = {
+const SpatialIndexBulkBuildCase cases[] = {
     {"Built", 3000, After::Nothing},
     {"BuiltThenChanged", 3000, After::InsertAndRemove},
     {"BuiltTwice", 2500, After::Rebuild},
     {"Small", 9, After::InsertAndRemove},
 };
 
-class SpatialIndexBulkBuild : public ::testing::TestWithParam<Case> {};
+class SpatialIndexBulkBuild : public ::testing::TestWithParam<SpatialIndexBulkBuildCase> {};
 
 TEST_P(SpatialIndexBulkBuild, BoxTreeQueriesMatchABruteForceScan) {
-    const Case& c = GetParam();
+    const SpatialIndexBulkBuildCase& c = GetParam();
     std::vector<QxFloatBox> boxes = awkwardBoxes(c.count, 11);
     std::vector<bool> live(boxes.size(), true);
     auto build = [&](QxBoxTree<int>& tree) {
@@ -157,7 +157,7 @@ TEST_P(SpatialIndexBulkBuild, BoxTreeQueriesMatchABruteForceScan) {
 }
 
 TEST_P(SpatialIndexBulkBuild, QuadTreeQueriesMatchABruteForceScan) {
-    const Case& c = GetParam();
+    const SpatialIndexBulkBuildCase& c = GetParam();
     std::vector<QxFloatBox> boxes = awkwardBoxes(c.count, 21);
     std::vector<bool> live(boxes.size(), true);
     // The quadtree sees the x and y extents; z is made to pass every test.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double transformsPi = std::numbers::pi;
 
 Qx3DTMatrix fromRows(std::initializer_list<double> values) {
     double e[16];
@@ -28,7 +28,7 @@ Qx3DTMatrix identity() {
     return m;
 }
 
-Qx3DTMatrix randomMatrix(unsigned seed) {
+Qx3DTMatrix transformsRandomMatrix(unsigned seed) {
     std::mt19937 engine(seed);
     std::uniform_real_distribution<double> value(-2.0, 2.0);
     Qx3DTMatrix m;
@@ -54,7 +54,7 @@ Qx3DTMatrix randomMatrix(unsigned seed) {
     return ::testing::AssertionSuccess();
 }
 
-Qx3DPoint apply(const Qx3DTMatrix& m, const Qx3DPoint& p) {
+Qx3DPoint transformsApply(const Qx3DTMatrix& m, const Qx3DPoint& p) {
     double a[4] = {p.x, p.y, p.z, 1.0};
     transformPointArray(m, a, a);
     return {a[0], a[1], a[2]};
@@ -108,13 +108,13 @@ TEST(QxTransforms, RotationBuildersTurnAboutTheAxesInOrder) {
         Qx3DPoint to;
     };
     const Case cases[] = {
-        {"about Z", false, 0, 0, pi / 2, {1, 0, 0}, {0, 1, 0}},
-        {"X then Y", false, pi / 2, pi / 2, 0, {0, 1, 0}, {1, 0, 0}},
-        {"Y first for XYZ", true, pi / 2, pi / 2, 0, {0, 1, 0}, {0, 0, 1}},
-        {"about X", false, pi / 2, 0, 0, {0, 1, 0}, {0, 0, 1}},
-        {"about Y", true, 0, pi / 2, 0, {0, 0, 1}, {1, 0, 0}},
-        {"X, Y then Z", false, pi / 2, pi / 2, pi / 2, {0, 0, 1}, {1, 0, 0}},
-        {"Z, Y then X", true, pi / 2, pi / 2, pi / 2, {1, 0, 0}, {0, 0, 1}},
+        {"about Z", false, 0, 0, transformsPi / 2, {1, 0, 0}, {0, 1, 0}},
+        {"X then Y", false, transformsPi / 2, transformsPi / 2, 0, {0, 1, 0}, {1, 0, 0}},
+        {"Y first for XYZ", true, transformsPi / 2, transformsPi / 2, 0, {0, 1, 0}, {0, 0, 1}},
+        {"about X", false, transformsPi / 2, 0, 0, {0, 1, 0}, {0, 0, 1}},
+        {"about Y", true, 0, transformsPi / 2, 0, {0, 0, 1}, {1, 0, 0}},
+        {"X, Y then Z", false, transformsPi / 2, transformsPi / 2, transformsPi / 2, {0, 0, 1}, {1, 0, 0}},
+        {"Z, Y then X", true, transformsPi / 2, transformsPi / 2, transformsPi / 2, {1, 0, 0}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,14 +124,14 @@ TEST(QxTransforms, RotationBuildersTurnAboutTheAxesInOrder) {
         } else {
             makeRotationMatrix(m, c.ax, c.ay, c.az);
         }
-        EXPECT_TRUE(pointsNear(apply(m, c.from), c.to, 1e-15));
+        EXPECT_TRUE(pointsNear(transformsApply(m, c.from), c.to, 1e-15));
     }
 }
 
 TEST(QxTransforms, RotationsComposeTheElementaryFactorsAndInvert) {
     const double angles[][3] = {
-        {0, 0, 0},           {0.3, -1.2, 2.5},   {pi, pi, pi},        {-pi / 2, pi / 3, -pi / 6},
-        {1e-9, -1e-9, 1e-9}, {7.0, -9.5, 13.25}, {2.0, pi / 2, -0.4}, {-3.1, 0.01, 3.1},
+        {0, 0, 0},           {0.3, -1.2, 2.5},   {transformsPi, transformsPi, transformsPi},        {-transformsPi / 2, transformsPi / 3, -transformsPi / 6},
+        {1e-9, -1e-9, 1e-9}, {7.0, -9.5, 13.25}, {2.0, transformsPi / 2, -0.4}, {-3.1, 0.01, 3.1},
     };
     for (const auto& a : angles) {
         SCOPED_TRACE(testing::Message() << a[0] << ", " << a[1] << ", " << a[2]);
@@ -188,13 +188,13 @@ TEST(QxTransforms, WrittenBuildersNeverWritePastAnUndersizedMatrix) {
 }
 
 TEST(QxTransforms, ElementaryMatrices) {
-    Qx3DTMatrix t = randomMatrix(1);
+    Qx3DTMatrix t = transformsRandomMatrix(1);
     makeTranslationMatrix(t, 1, -2, 3);
     EXPECT_TRUE(matricesNear(t, fromRows({1, 0, 0, 1, 0, 1, 0, -2, 0, 0, 1, 3, 0, 0, 0, 1}), 0));
-    Qx3DTMatrix s = randomMatrix(2);
+    Qx3DTMatrix s = transformsRandomMatrix(2);
     makeScaleMatrix(s, 2, 4, -8);
     EXPECT_TRUE(matricesNear(s, fromRows({2, 0, 0, 0, 0, 4, 0, 0, 0, 0, -8, 0, 0, 0, 0, 1}), 0));
-    Qx3DTMatrix i = randomMatrix(3);
+    Qx3DTMatrix i = transformsRandomMatrix(3);
     setIdentityMatrix(i);
     EXPECT_TRUE(matricesNear(i, identity(), 0));
     EXPECT_EQ(identity()(2, 2), 1.0);
@@ -208,7 +208,7 @@ TEST(QxTransforms, AxisRotation) {
         Qx3DTMatrix expected;
     };
     const Case cases[] = {
-        {"long Z axis", {0, 0, 2}, pi / 2, rz(pi / 2)},
+        {"long Z axis", {0, 0, 2}, transformsPi / 2, rz(transformsPi / 2)},
         {"X axis (no tilt about X)", {1, 0, 0}, 0.7, rx(0.7)},
         {"negative X axis", {-3, 0, 0}, 0.7, rx(-0.7)},
         {"Y axis", {0, 5, 0}, -1.1, ry(-1.1)},
@@ -226,23 +226,23 @@ TEST(QxTransforms, AxisRotation) {
     // counter-clockwise seen from the axis tip.
     const Qx3DPoint axes[] = {{1, 1, 1}, {-0.2, 3, 0.5}, {0.00006, 0, 0}, {1, -2, -3}};
     for (const Qx3DPoint& axis : axes) {
-        for (const double angle : {0.0, 0.5, -2.0, pi}) {
+        for (const double angle : {0.0, 0.5, -2.0, transformsPi}) {
             SCOPED_TRACE(testing::Message()
                          << axis.x << ", " << axis.y << ", " << axis.z << " by " << angle);
             Qx3DTMatrix m;
             ASSERT_TRUE(makeAxisRotationMatrix(m, angle, axis));
             expectPureRotation(m);
             const Qx3DPoint u = axis.normalized();
-            EXPECT_TRUE(pointsNear(apply(m, u), u, 1e-12));
+            EXPECT_TRUE(pointsNear(transformsApply(m, u), u, 1e-12));
             Qx3DPoint v = Qx3DPoint::cross(u, {0.3, 0.4, 0.5});
             v.normalize();
-            const Qx3DPoint w = apply(m, v);
+            const Qx3DPoint w = transformsApply(m, v);
             EXPECT_NEAR(Qx3DPoint::dot(v, w), std::cos(angle), 1e-12);
             EXPECT_NEAR(Qx3DPoint::dot(Qx3DPoint::cross(v, w), u), std::sin(angle), 1e-12);
         }
     }
 
-    Qx3DTMatrix untouched = randomMatrix(9);
+    Qx3DTMatrix untouched = transformsRandomMatrix(9);
     const Qx3DTMatrix before = untouched;
     EXPECT_FALSE(makeAxisRotationMatrix(untouched, 1.0, {1e-5, 0, 0}));
     EXPECT_FALSE(makeAxisRotationMatrix(untouched, 1.0, {0, 0, 0}));
@@ -252,7 +252,7 @@ TEST(QxTransforms, AxisRotation) {
 TEST(QxTransforms, RotationBetweenVectors) {
     Qx3DTMatrix m;
     ASSERT_TRUE(makeRotationMatrixBetweenVectors(m, {1, 0, 0}, {0, 2, 0}));
-    EXPECT_TRUE(matricesNear(m, rz(pi / 2), 1e-15));
+    EXPECT_TRUE(matricesNear(m, rz(transformsPi / 2), 1e-15));
 
     const std::pair<Qx3DPoint, Qx3DPoint> pairs[] = {
         {{1, 2, 3}, {-3, 0.5, 2}},
@@ -265,10 +265,10 @@ TEST(QxTransforms, RotationBetweenVectors) {
                                         << to.x << ", " << to.y << ", " << to.z);
         ASSERT_TRUE(makeRotationMatrixBetweenVectors(m, from, to));
         expectPureRotation(m);
-        EXPECT_TRUE(pointsNear(apply(m, from.normalized()), to.normalized(), 1e-12));
+        EXPECT_TRUE(pointsNear(transformsApply(m, from.normalized()), to.normalized(), 1e-12));
         // The common normal stays fixed.
         const Qx3DPoint n = Qx3DPoint::cross(from, to).normalized();
-        EXPECT_TRUE(pointsNear(apply(m, n), n, 1e-12));
+        EXPECT_TRUE(pointsNear(transformsApply(m, n), n, 1e-12));
     }
 
     struct Failure {
@@ -284,7 +284,7 @@ TEST(QxTransforms, RotationBetweenVectors) {
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.name);
-        Qx3DTMatrix out = randomMatrix(4);
+        Qx3DTMatrix out = transformsRandomMatrix(4);
         EXPECT_FALSE(makeRotationMatrixBetweenVectors(out, f.from, f.to));
         EXPECT_TRUE(matricesNear(out, identity(), 0));
     }
@@ -311,7 +311,7 @@ TEST(QxTransforms, InverseShear) {
         {1, 1, -1}, {2, 0.5, -1}, {-4, 0.25, 1}, {nan, 0, 0}, {1e200, 1e200, 0}};
     for (const auto& s : singular) {
         SCOPED_TRACE(testing::Message() << s[0] << ", " << s[1] << ", " << s[2]);
-        Qx3DTMatrix out = randomMatrix(5);
+        Qx3DTMatrix out = transformsRandomMatrix(5);
         const Qx3DTMatrix before = out;
         EXPECT_FALSE(makeInverseShearMatrix(out, s[0], s[1], s[2]));
         EXPECT_TRUE(matricesNear(out, before, 0));
@@ -320,8 +320,8 @@ TEST(QxTransforms, InverseShear) {
 
 TEST(QxTransforms, ProductsMatchTheGeneralProduct) {
     for (unsigned seed = 10; seed < 15; ++seed) {
-        const Qx3DTMatrix a = randomMatrix(seed);
-        const Qx3DTMatrix b = randomMatrix(seed + 100);
+        const Qx3DTMatrix a = transformsRandomMatrix(seed);
+        const Qx3DTMatrix b = transformsRandomMatrix(seed + 100);
         const QxMatrix<double>& ga = a;
         const QxMatrix<double>& gb = b;
         EXPECT_TRUE(matricesNear(a * b, ga * gb, 0));
@@ -341,7 +341,7 @@ TEST(QxTransforms, ProductsMatchTheGeneralProduct) {
         }
         EXPECT_TRUE(matricesNear(multiplyRotationParts(a, b), rotationA * rotationB, 1e-15));
     }
-    const Qx3DTMatrix a = randomMatrix(20);
+    const Qx3DTMatrix a = transformsRandomMatrix(20);
     EXPECT_TRUE(matricesNear(a * a, static_cast<const QxMatrix<double>&>(a) * a, 0));
 }
 
@@ -351,7 +351,7 @@ TEST(QxTransforms, InvertMatrix) {
         Qx3DTMatrix a;
     };
     const Case cases[] = {
-        {"random", randomMatrix(30)},
+        {"random", transformsRandomMatrix(30)},
         {"zero first pivot", fromRows({0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1})},
         {"projective", fromRows({2, 0, 0, 1, 0, 3, 0, 2, 0, 0, 4, 3, 0.5, 0, 1, 2})},
         {"rotation and translation",
@@ -378,7 +378,7 @@ TEST(QxTransforms, InvertMatrix) {
         fromRows({1e-12, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
     };
     for (const Qx3DTMatrix& a : singular) {
-        Qx3DTMatrix out = randomMatrix(31);
+        Qx3DTMatrix out = transformsRandomMatrix(31);
         const Qx3DTMatrix before = out;
         EXPECT_FALSE(invertMatrix(a, out));
         EXPECT_TRUE(matricesNear(out, before, 0));
@@ -396,7 +396,7 @@ TEST(QxTransforms, InvertAffineMatrix) {
 
     for (unsigned seed = 40; seed < 45; ++seed) {
         SCOPED_TRACE(seed);
-        Qx3DTMatrix a = randomMatrix(seed); // its last row is not read
+        Qx3DTMatrix a = transformsRandomMatrix(seed); // its last row is not read
         ASSERT_TRUE(invertAffineMatrix(a, r));
         for (int j = 0; j < 4; ++j) {
             EXPECT_EQ(r(3, j), j == 3 ? 1.0 : 0.0);
@@ -407,7 +407,7 @@ TEST(QxTransforms, InvertAffineMatrix) {
 
     Qx3DTMatrix flat;
     makeScaleMatrix(flat, 1, 0, 1);
-    Qx3DTMatrix out = randomMatrix(46);
+    Qx3DTMatrix out = transformsRandomMatrix(46);
     const Qx3DTMatrix before = out;
     EXPECT_FALSE(invertAffineMatrix(flat, out));
     EXPECT_TRUE(matricesNear(out, before, 0));

@@ -36,7 +36,7 @@ bool sameTriangle(const Qx3DTriangle& a, const Qx3DTriangle& b) {
            a.getVertex2() == b.getVertex2();
 }
 
-Qx3DPoint normalOf(const Qx3DTriangle& t) {
+Qx3DPoint cornerCutNormalOf(const Qx3DTriangle& t) {
     return Qx3DPoint::cross(t.getVertex1() - t.getVertex0(), t.getVertex2() - t.getVertex0());
 }
 
@@ -69,7 +69,7 @@ TEST(CornerCut, ClosedMeshAllChosenMovesVerticesHalfwayToTheFacePoints) {
     EXPECT_EQ(selection, expected);
     for (const Qx3DTriangle& t : trianglesOf(*mesh)) {
         // Orientation kept: outward normals.
-        EXPECT_GT(Qx3DPoint::dot(normalOf(t), t.getVertex0()), 0.0);
+        EXPECT_GT(Qx3DPoint::dot(cornerCutNormalOf(t), t.getVertex0()), 0.0);
     }
 }
 
@@ -82,7 +82,7 @@ TEST(CornerCut, FlatRegionStaysFlatAndBorderVerticesStay) {
     EXPECT_EQ(selection.size(), static_cast<std::size_t>(mesh->getFaceCount()));
     double area = 0.0;
     for (const Qx3DTriangle& t : trianglesOf(*mesh)) {
-        const Qx3DPoint n = normalOf(t);
+        const Qx3DPoint n = cornerCutNormalOf(t);
         EXPECT_GT(n.z, 0.0);
         area += 0.5 * n.length();
     }

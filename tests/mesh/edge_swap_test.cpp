@@ -14,7 +14,7 @@
 
 namespace {
 
-using Mesh = QxTriangleMesh;
+using EdgeSwapMesh = QxTriangleMesh;
 
 // A document that counts how often it was marked modified.
 class CountingDocument : public CoreTestDocument {
@@ -44,13 +44,13 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const QxTriangleMeshFigure& figure) {
-    const Mesh& mesh = *figure.getMesh();
+    const EdgeSwapMesh& mesh = *figure.getMesh();
     Snapshot s;
     for (const auto& f : mesh.getFaces()) {
         std::array<int, 3> edges{}, corners{};
         for (int k = 0; k < 3; ++k) {
             edges[k] = indexIn(mesh.getEdges(), f->edges[k]);
-            corners[k] = indexIn(mesh.getVertices(), Mesh::getFaceCorner(f.get(), k));
+            corners[k] = indexIn(mesh.getVertices(), EdgeSwapMesh::getFaceCorner(f.get(), k));
         }
         s.faceEdges.push_back(edges);
         s.faceCorners.push_back(corners);
@@ -72,14 +72,14 @@ Snapshot snapshot(const QxTriangleMeshFigure& figure) {
 
 // Links agree with each other: every face is on its edges, every edge joins
 // the face's corners, every vertex lies on its face, all tags are clear.
-void expectConsistent(const Mesh& mesh) {
+void expectConsistent(const EdgeSwapMesh& mesh) {
     for (const auto& f : mesh.getFaces()) {
         EXPECT_EQ(f->tag, 0);
         for (int k = 0; k < 3; ++k) {
             const auto* e = f->edges[k];
             ASSERT_TRUE(e->faceA == f.get() || e->faceB == f.get());
-            const auto* from = Mesh::getFaceCorner(f.get(), k);
-            const auto* to = Mesh::getFaceCorner(f.get(), (k + 1) % 3);
+            const auto* from = EdgeSwapMesh::getFaceCorner(f.get(), k);
+            const auto* to = EdgeSwapMesh::getFaceCorner(f.get(), (k + 1) % 3);
             if (e->faceA == f.get()) {
                 EXPECT_EQ(e->vertexA, from);
                 EXPECT_EQ(e->vertexB, to);
@@ -94,14 +94,14 @@ void expectConsistent(const Mesh& mesh) {
         ASSERT_NE(v->face, nullptr);
         bool found = false;
         for (int k = 0; k < 3; ++k)
-            found |= Mesh::getFaceCorner(v->face, k) == v.get();
+            found |= EdgeSwapMesh::getFaceCorner(v->face, k) == v.get();
         EXPECT_TRUE(found) << "vertex face link names a triangle without the vertex";
     }
     for (const auto& e : mesh.getEdges())
         EXPECT_EQ(e->tag, 0);
 }
 
-int findInnerEdge(const Mesh& mesh, const Qx3DPoint& a, const Qx3DPoint& b) {
+int findInnerEdge(const EdgeSwapMesh& mesh, const Qx3DPoint& a, const Qx3DPoint& b) {
     for (int i = 0; i < mesh.getEdgeCount(); ++i) {
         const auto& e = mesh.getEdges()[i];
         const bool forward = *e->vertexA == a && *e->vertexB == b;
@@ -140,11 +140,11 @@ std::unique_ptr<QxTriangleMeshFigure> makeGridFigure() {
 }
 
 // Coordinates that follow the corners' positions: u = x, v = y (+ shift).
-std::unique_ptr<QxTriangleTexCoords> positionCoords(const Mesh& mesh, int face, QxTexture* texture,
+std::unique_ptr<QxTriangleTexCoords> positionCoords(const EdgeSwapMesh& mesh, int face, QxTexture* texture,
                                                     float shift = 0.0f) {
     auto c = std::make_unique<QxTriangleTexCoords>();
     for (int k = 0; k < 3; ++k) {
-        const auto* v = Mesh::getFaceCorner(mesh.getFaces()[face].get(), k);
+        const auto* v = EdgeSwapMesh::getFaceCorner(mesh.getFaces()[face].get(), k);
         c->u[k] = static_cast<float>(v->x);
         c->v[k] = static_cast<float>(v->y) + shift;
     }
@@ -212,7 +212,7 @@ TEST(EdgeSwap, RefusesBorderEdgesSharedApexesAndASecondCall) {
 
 TEST(EdgeSwap, ReplacesTheEdgeByTheOtherDiagonal) {
     auto figure = makeSquareFigure();
-    const Mesh& mesh = *figure->getMesh();
+    const EdgeSwapMesh& mesh = *figure->getMesh();
     const int diagonal = findInnerEdge(mesh, {0, 0, 0}, {1, 1, 0});
     QxTriangleEdgeSwapUndoRecord record(figure.get(), nullptr);
     ASSERT_TRUE(swapTriangleEdge(record, diagonal, true));
@@ -262,7 +262,7 @@ TEST(EdgeSwap, UndoAndRedoExchangeTheTwoStatesExactly) {
 
 TEST(EdgeSwap, TextureCoordinatesFollowTheirCornersWhenTheyAgree) {
     auto figure = makeSquareFigure();
-    const Mesh& mesh = *figure->getMesh();
+    const EdgeSwapMesh& mesh = *figure->getMesh();
     QxTexture texture;
     // Triangle 1 is off by 4e-05 at its corners: still the same coordinates.
     figure->setTriangleTextureCoords(positionCoords(mesh, 0, &texture), 0, kTextureStandard);
@@ -277,7 +277,7 @@ TEST(EdgeSwap, TextureCoordinatesFollowTheirCornersWhenTheyAgree) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->texture, &texture);
         for (int k = 0; k < 3; ++k) {
-            const auto* v = Mesh::getFaceCorner(mesh.getFaces()[t].get(), k);
+            const auto* v = EdgeSwapMesh::getFaceCorner(mesh.getFaces()[t].get(), k);
             EXPECT_NEAR(c->u[k], v->x, 1e-4) << t << " " << k;
             EXPECT_NEAR(c->v[k], v->y, 1e-4) << t << " " << k;
         }
@@ -303,7 +303,7 @@ TEST(EdgeSwap, DisagreeingTextureCoordinatesAreRefusedOrDropped) {
         for (bool keep : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.name << (keep ? " keep" : " drop"));
             auto figure = makeSquareFigure();
-            const Mesh& mesh = *figure->getMesh();
+            const EdgeSwapMesh& mesh = *figure->getMesh();
             QxTexture texture, other;
             for (int t = 0; t < 2; ++t)
                 figure->setTriangleTextureCoords(positionCoords(mesh, t, &texture), t,

@@ -14,14 +14,14 @@
 
 namespace {
 
-using MeshPtr = std::unique_ptr<QxTriangleMeshShape>;
+using ExportGroupsMeshPtr = std::unique_ptr<QxTriangleMeshShape>;
 
 using mesh_test::cubePoints;
 using mesh_test::cubeTris;
 
 // Two unit squares side by side in z = 0 (x 0..1 and 1..2), two triangles each.
-MeshPtr makeTwoSquares() {
-    return MeshPtr(makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
+ExportGroupsMeshPtr makeTwoSquares() {
+    return ExportGroupsMeshPtr(makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
                             {{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}}));
 }
 
@@ -46,7 +46,7 @@ Output run(const QxTriangleMesh& mesh, const QxTriangleTexCoordsList* coords,
     return o;
 }
 
-int vertexIndex(const QxTriangleMesh& mesh, const QxTriangleMeshVertex* v) {
+int exportGroupsVertexIndex(const QxTriangleMesh& mesh, const QxTriangleMeshVertex* v) {
     const auto& list = mesh.getVertices();
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == v)
@@ -69,7 +69,7 @@ void expectFaithful(const QxTriangleMesh& mesh, const Output& o,
                 ASSERT_GE(out, 0);
                 ASSERT_LT(static_cast<std::size_t>(out), o.vertices[g].size());
                 EXPECT_EQ(o.vertices[g][static_cast<std::size_t>(out)],
-                          vertexIndex(mesh, QxTriangleMesh::getFaceCorner(f, k)));
+                          exportGroupsVertexIndex(mesh, QxTriangleMesh::getFaceCorner(f, k)));
                 const QxTriangleTexCoords* c =
                     coords ? (*coords)[static_cast<std::size_t>(t)].get() : nullptr;
                 EXPECT_NEAR(o.u[g][static_cast<std::size_t>(out)], c ? c->u[k] : 0.0f, 5e-5);
@@ -107,7 +107,7 @@ QxTriangleTexCoordsList makeCoords(const QxTriangleMesh& mesh, QxTexture* textur
 } // namespace
 
 TEST(ExportGroups, OneMaterialClosedMeshReproducesTheTriangles) {
-    MeshPtr cube(makeMesh(cubePoints, cubeTris));
+    ExportGroupsMeshPtr cube(makeMesh(cubePoints, cubeTris));
     QxMaterial material;
     const std::vector<QxMaterial*> materials(12, &material);
     const Output o = run(*cube, nullptr, &materials);
@@ -126,7 +126,7 @@ TEST(ExportGroups, OneMaterialClosedMeshReproducesTheTriangles) {
 }
 
 TEST(ExportGroups, CubeWithSixTextureIslandsSplitsEveryCornerThreeWays) {
-    MeshPtr cube(makeMesh(cubePoints, cubeTris));
+    ExportGroupsMeshPtr cube(makeMesh(cubePoints, cubeTris));
     QxTexture texture;
     // Each side of the cube (two consecutive triangles) gets its own island:
     // the side's two free coordinates, shifted by 2 per side.
@@ -154,7 +154,7 @@ TEST(ExportGroups, CubeWithSixTextureIslandsSplitsEveryCornerThreeWays) {
 }
 
 TEST(ExportGroups, MaterialsTexturesAndSeamsSplitALineOfVertices) {
-    MeshPtr mesh = makeTwoSquares();
+    ExportGroupsMeshPtr mesh = makeTwoSquares();
     QxMaterial left, right;
     QxTexture texture;
     const std::vector<QxMaterial*> two = {&left, &left, &right, &right};
@@ -208,7 +208,7 @@ TEST(ExportGroups, MaterialsTexturesAndSeamsSplitALineOfVertices) {
 TEST(ExportGroups, AFanTheWalkMissesGetsBareOutputVertices) {
     // Two triangles touching at the origin only, made to share one vertex
     // record there (the mesh build keeps two).
-    MeshPtr bowtie(makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}},
+    ExportGroupsMeshPtr bowtie(makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}},
                             {{0, 1, 2}, {0, 3, 4}}));
     std::vector<QxTriangleMeshVertex*> origin;
     for (const auto& v : bowtie->getVertices())
@@ -231,7 +231,7 @@ TEST(ExportGroups, AFanTheWalkMissesGetsBareOutputVertices) {
     const Output o = run(*bowtie, &coords, nullptr);
     ASSERT_EQ(o.vertices.size(), 1u);
     EXPECT_EQ(o.vertexCount(), 6u);
-    const int originIndex = vertexIndex(*bowtie, origin[0]);
+    const int originIndex = exportGroupsVertexIndex(*bowtie, origin[0]);
     int bare = -1, walked = -1;
     for (std::size_t n = 0; n < 2; ++n) {
         const auto* f = bowtie->getFaces()[static_cast<std::size_t>(o.triangles[0][n])].get();

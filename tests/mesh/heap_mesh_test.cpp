@@ -48,7 +48,7 @@ Corners readCorners(const QxHeapTriangleMesh& mesh) {
 
 // Every link agrees with the corner rule, each edge names its triangles and
 // each vertex a triangle that has it as a corner; all tags are 0.
-void expectConsistent(const QxHeapTriangleMesh& mesh) {
+void heapMeshExpectConsistent(const QxHeapTriangleMesh& mesh) {
     std::set<const QxHeapMeshFace*> faces;
     for (const auto& f : mesh.getFaces()) {
         faces.insert(f.get());
@@ -113,7 +113,7 @@ TEST(HeapTriangleMesh, BuildRefusesMismatchedOrEmptyCornerListsAndKeepsTheMesh) 
         EXPECT_EQ(mesh.getEdgeCount(), 5);
         EXPECT_EQ(taken, before);
     }
-    expectConsistent(mesh);
+    heapMeshExpectConsistent(mesh);
 }
 
 TEST(HeapTriangleMesh, BuildSkipsUnusableTrianglesAndKeepsTheRest) {
@@ -141,7 +141,7 @@ TEST(HeapTriangleMesh, BuildSkipsUnusableTrianglesAndKeepsTheRest) {
         EXPECT_EQ(mesh.getFaceCount(), c.faces);
         EXPECT_EQ(mesh.getEdgeCount(), c.edges);
         EXPECT_TRUE(mesh.isTopologyBuilt());
-        expectConsistent(mesh);
+        heapMeshExpectConsistent(mesh);
     }
 }
 
@@ -164,7 +164,7 @@ TEST(HeapTriangleMesh, UnusedPointsMakeNoVertexAndCornersReadBackInOwnNumbering)
     ASSERT_TRUE(build(mesh, taken, octaPoints, octaTris));
     EXPECT_EQ(readCorners(mesh), octaTris);
     EXPECT_EQ(mesh.getEdgeCount(), 12);
-    expectConsistent(mesh);
+    heapMeshExpectConsistent(mesh);
 }
 
 TEST(HeapTriangleMesh, RingWalksVisitEveryEdgeAndTriangleOnceOnOpenAndClosedFans) {
@@ -222,7 +222,7 @@ TEST(HeapTriangleMesh, AddTriangleJoinsOppositeSidesOnlyAndRegistersOpenEdges) {
     // Degenerate: two corners within 1e-7.
     EXPECT_FALSE(mesh.addTriangle(Qx3DTriangle(p0, p1, Qx3DPoint(1 + 5e-8, 0, 0))));
     EXPECT_EQ(mesh.getFaceCount(), 3);
-    expectConsistent(mesh);
+    heapMeshExpectConsistent(mesh);
 
     mesh.setTopologyBuilt(true);
     EXPECT_FALSE(mesh.addTriangle(Qx3DTriangle(p3, p2, Qx3DPoint(0, 2, 0))));
@@ -240,7 +240,7 @@ TEST(HeapTriangleMesh, CopyAssignRemoveAndTransformKeepLinksConsistent) {
     EXPECT_FALSE(copy.isTopologyBuilt());
     copy.copyFrom(source); // appended: two octahedra
     EXPECT_EQ(copy.getFaceCount(), 16);
-    expectConsistent(copy);
+    heapMeshExpectConsistent(copy);
     for (const auto& f : copy.getFaces()) {
         for (const auto& s : source.getFaces()) {
             ASSERT_NE(f.get(), s.get());
@@ -257,7 +257,7 @@ TEST(HeapTriangleMesh, CopyAssignRemoveAndTransformKeepLinksConsistent) {
     EXPECT_FALSE(copy.removeTriangle(source.getFaces()[0].get()));
     EXPECT_EQ(copy.getEdgeCount(), 12);
     EXPECT_EQ(copy.getRegistry().getEntries().size(), 3u);
-    expectConsistent(copy);
+    heapMeshExpectConsistent(copy);
     EXPECT_FALSE(copy.removeEdgeWithoutTriangles(copy.getEdges()[0].get()));
 
     double m[16] = {1, 0, 0, 5, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -15,7 +15,7 @@ namespace {
 using mesh_test::makeOctahedron;
 using mesh_test::makeGridMesh;
 
-std::vector<Qx3DTriangle> trianglesOf(const QxTriangleMesh& mesh) {
+std::vector<Qx3DTriangle> offsetShellsTrianglesOf(const QxTriangleMesh& mesh) {
     std::vector<Qx3DTriangle> out(static_cast<std::size_t>(mesh.getFaceCount()));
     for (int i = 0; i < mesh.getFaceCount(); ++i) {
         mesh.getTriangle(i, out[static_cast<std::size_t>(i)]);
@@ -23,12 +23,12 @@ std::vector<Qx3DTriangle> trianglesOf(const QxTriangleMesh& mesh) {
     return out;
 }
 
-bool sameTriangle(const Qx3DTriangle& a, const Qx3DTriangle& b, double t = 1e-9) {
+bool offsetShellsSameTriangle(const Qx3DTriangle& a, const Qx3DTriangle& b, double t = 1e-9) {
     return a.getVertex0().equals(b.getVertex0(), t) && a.getVertex1().equals(b.getVertex1(), t) &&
            a.getVertex2().equals(b.getVertex2(), t);
 }
 
-int borderEdgeCount(const QxTriangleMesh& mesh) {
+int offsetShellsBorderEdgeCount(const QxTriangleMesh& mesh) {
     int n = 0;
     for (const auto& e : mesh.getEdges()) {
         n += e->faceB == nullptr ? 1 : 0;
@@ -63,18 +63,18 @@ bool allCollapsed(const QxTriangleMesh& mesh, const std::vector<Qx3DTriangle>& i
 
 TEST(OffsetShells, ClosedMeshGivesTurnedSurfaceAndCopyWithoutWalls) {
     auto mesh = makeOctahedron();
-    const auto input = trianglesOf(*mesh);
+    const auto input = offsetShellsTrianglesOf(*mesh);
     QxOffsetShellMoves moves;
     std::vector<int> faceMap;
     ASSERT_TRUE(buildThicknessShell(*mesh, moves, faceMap, 2));
-    const auto out = trianglesOf(*mesh);
+    const auto out = offsetShellsTrianglesOf(*mesh);
     ASSERT_EQ(out.size(), 16u);
     EXPECT_EQ(faceMap, (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15}));
     for (std::size_t i = 0; i < 8; ++i) {
         const Qx3DTriangle turned(input[i].getVertex1(), input[i].getVertex0(),
                                   input[i].getVertex2());
-        EXPECT_TRUE(sameTriangle(out[i], turned));
-        EXPECT_TRUE(sameTriangle(out[8 + i], input[i]));
+        EXPECT_TRUE(offsetShellsSameTriangle(out[i], turned));
+        EXPECT_TRUE(offsetShellsSameTriangle(out[8 + i], input[i]));
     }
     // Only the copy's six vertices move, outwards, with weight 1.
     ASSERT_EQ(moves.vertexIndices.size(), 6u);
@@ -97,7 +97,7 @@ TEST(OffsetShells, WallRowsAreListedWithTheirShareOfTheThickness) {
     for (const Case& c : {Case{1, {}}, Case{3, {1.0 / 3, 2.0 / 3}}}) {
         SCOPED_TRACE(c.layers);
         auto mesh = makeGridMesh(2); // 9 vertices, 8 border vertices, 8 border edges
-        const auto input = trianglesOf(*mesh);
+        const auto input = offsetShellsTrianglesOf(*mesh);
         QxOffsetShellMoves moves;
         std::vector<int> faceMap;
         ASSERT_TRUE(buildThicknessShell(*mesh, moves, faceMap, c.layers));
@@ -161,15 +161,15 @@ TEST(OffsetShells, ThicknessRefusesNoLayers) {
 
 TEST(OffsetShells, PartialPushWithNothingSelectedChangesNothing) {
     auto mesh = makeGridMesh(2);
-    const auto input = trianglesOf(*mesh);
+    const auto input = offsetShellsTrianglesOf(*mesh);
     QxOffsetShellMoves moves;
     std::vector<int> faceMap;
     std::vector<bool> selection(8, false);
     ASSERT_TRUE(buildPartialExtrusionShell(*mesh, moves, faceMap, 2, selection));
-    const auto out = trianglesOf(*mesh);
+    const auto out = offsetShellsTrianglesOf(*mesh);
     ASSERT_EQ(out.size(), input.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        EXPECT_TRUE(sameTriangle(out[i], input[i]));
+        EXPECT_TRUE(offsetShellsSameTriangle(out[i], input[i]));
     }
     EXPECT_TRUE(moves.vertexIndices.empty());
     EXPECT_TRUE(moves.directions.empty());
@@ -180,7 +180,7 @@ TEST(OffsetShells, PartialPushWithNothingSelectedChangesNothing) {
 
 TEST(OffsetShells, PartialPushLiftsTheSelectionOnWalls) {
     auto mesh = makeGridMesh(3); // 18 triangles; the middle square is triangles 8 and 9
-    const auto input = trianglesOf(*mesh);
+    const auto input = offsetShellsTrianglesOf(*mesh);
     std::vector<bool> selection(18, false);
     selection[8] = selection[9] = true;
     QxOffsetShellMoves moves;
@@ -198,7 +198,7 @@ TEST(OffsetShells, PartialPushLiftsTheSelectionOnWalls) {
     EXPECT_EQ(selection, expectedSelection);
     EXPECT_TRUE(allCollapsed(*mesh, input));
     // Only the outer border stays open: the walls close the cut.
-    EXPECT_EQ(borderEdgeCount(*mesh), 12);
+    EXPECT_EQ(offsetShellsBorderEdgeCount(*mesh), 12);
     // Lifted corners (4, weight 1), wall row 1 (4, weight 1/2).
     ASSERT_EQ(moves.vertexIndices.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
@@ -206,15 +206,15 @@ TEST(OffsetShells, PartialPushLiftsTheSelectionOnWalls) {
         EXPECT_TRUE(moves.directions[i].equals({0, 0, 1}, 1e-12));
     }
     applyMoves(*mesh, moves, 1.0);
-    const auto out = trianglesOf(*mesh);
+    const auto out = offsetShellsTrianglesOf(*mesh);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_TRUE(sameTriangle(out[static_cast<std::size_t>(i)],
+        EXPECT_TRUE(offsetShellsSameTriangle(out[static_cast<std::size_t>(i)],
                                  input[static_cast<std::size_t>(i < 8 ? i : i + 2)]));
     }
     for (int i = 16; i < 18; ++i) {
         const Qx3DPoint up(0, 0, 1);
         const Qx3DTriangle& src = input[static_cast<std::size_t>(i - 8)];
-        EXPECT_TRUE(sameTriangle(
+        EXPECT_TRUE(offsetShellsSameTriangle(
             out[static_cast<std::size_t>(i)],
             Qx3DTriangle(src.getVertex0() + up, src.getVertex1() + up, src.getVertex2() + up)));
     }

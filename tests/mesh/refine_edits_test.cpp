@@ -14,7 +14,7 @@
 
 namespace {
 
-QxMaterial* const kRed = reinterpret_cast<QxMaterial*>(0x10);
+QxMaterial* const kRefineEditsRed = reinterpret_cast<QxMaterial*>(0x10);
 
 // Triangle 0 = (0, 1, 2) with a neighbour across each of its edges.
 QxTriangleMeshShape* makeCentreWithNeighbours() {
@@ -66,7 +66,7 @@ std::unique_ptr<QxTriangleMeshFigure> makeFigure(QxTriangleMeshShape* shape) {
 TEST(RefineEdits, SubdivisionCarriesBitsTexturesAndMaterialsAndUndoes) {
     auto figure = makeFigure(makeCentreWithNeighbours());
     figure->setTriangleTextureCoords(planarEntry(*figure->getMesh(), 0), 0, kTextureStandard);
-    figure->setPartialMaterial(1, kRed);
+    figure->setPartialMaterial(1, kRefineEditsRed);
     figure->selectTriangle(0, true);
 
     auto record = subdivideSelectedTriangles(*figure, false, true, 0.0);
@@ -78,14 +78,14 @@ TEST(RefineEdits, SubdivisionCarriesBitsTexturesAndMaterialsAndUndoes) {
     expectPlanarEntries(*figure, 0, 4);
     for (int i = 4; i < 10; ++i) {
         EXPECT_EQ(figure->getTriangleTextureCoords(kTextureStandard, i), nullptr);
-        EXPECT_EQ(figure->getTrianglePartialMaterial(i) == kRed, i == 4 || i == 5) << i;
+        EXPECT_EQ(figure->getTrianglePartialMaterial(i) == kRefineEditsRed, i == 4 || i == 5) << i;
     }
 
     record->undo();
     EXPECT_EQ(figure->getTriangleCount(), 4);
     EXPECT_EQ(figure->partSelection, (std::vector<bool>{true, false, false, false}));
     expectPlanarEntries(*figure, 0, 1);
-    EXPECT_EQ(figure->getTrianglePartialMaterial(1), kRed);
+    EXPECT_EQ(figure->getTrianglePartialMaterial(1), kRefineEditsRed);
     record->redo();
     EXPECT_EQ(figure->getTriangleCount(), 10);
     expectPlanarEntries(*figure, 0, 4);
@@ -108,7 +108,7 @@ TEST(RefineEdits, SubdivisionRefusesAStaleSelection) {
 TEST(RefineEdits, CornerCutDropsTextureDataAndUndoes) {
     auto figure = makeFigure(makeGridShape(3));
     figure->setTriangleTextureCoords(planarEntry(*figure->getMesh(), 8), 8, kTextureStandard);
-    figure->setPartialMaterial(8, kRed);
+    figure->setPartialMaterial(8, kRefineEditsRed);
     for (int i : {6, 7, 8, 9, 10, 11}) {
         figure->selectTriangle(i, true);
     }
@@ -129,7 +129,7 @@ TEST(RefineEdits, CornerCutDropsTextureDataAndUndoes) {
     expectPlanarEntries(*figure, 8, 9);
     EXPECT_EQ(figure->partSelection.size(), 18u);
     // The per-triangle material the cut deleted comes back with the undo.
-    EXPECT_EQ(figure->getTrianglePartialMaterial(8), kRed);
+    EXPECT_EQ(figure->getTrianglePartialMaterial(8), kRefineEditsRed);
 }
 
 TEST(RefineEdits, CornerCutRefusesWithoutSelectionOrWithStaleBits) {
@@ -152,7 +152,7 @@ TEST(RefineEdits, CornerCutRefusesWithoutSelectionOrWithStaleBits) {
 TEST(RefineEdits, ThicknessMovesPerTriangleDataToTheCopiesAndUndoes) {
     auto figure = makeFigure(makeGridShape(1));
     figure->setTriangleTextureCoords(planarEntry(*figure->getMesh(), 1), 1, kTextureStandard);
-    figure->setPartialMaterial(1, kRed);
+    figure->setPartialMaterial(1, kRefineEditsRed);
     figure->selectTriangle(1, true);
     std::vector<int> indices{99};
     std::vector<Qx3DPoint> directions;
@@ -168,7 +168,7 @@ TEST(RefineEdits, ThicknessMovesPerTriangleDataToTheCopiesAndUndoes) {
     // Triangle 1's data now belongs to its copy, triangle 3.
     expectPlanarEntries(*figure, 3, 4);
     EXPECT_EQ(figure->getTriangleTextureCoords(kTextureStandard, 1), nullptr);
-    EXPECT_EQ(figure->getTrianglePartialMaterial(3), kRed);
+    EXPECT_EQ(figure->getTrianglePartialMaterial(3), kRefineEditsRed);
     std::vector<bool> selection(12, false);
     selection[3] = true;
     EXPECT_EQ(figure->partSelection, selection);

@@ -44,7 +44,7 @@ Key undirected(const Qx3DPoint& p, const Qx3DPoint& q) {
 // Checks that hold for every result: each triangle turns counter-clockwise
 // around the normal, none comes twice, every side carries the value of the
 // graph segment it lies on, and the areas add up to the region's.
-void expectSound(const QxSegmentGraph& graph, const Result& r, const Qx3DPoint& normal,
+void segmentGraphTriangulationExpectSound(const QxSegmentGraph& graph, const Result& r, const Qx3DPoint& normal,
                  double area) {
     std::map<Key, std::int32_t> segmentTags;
     for (int i = 0; i < graph.getSegmentCount(); ++i) {
@@ -87,7 +87,7 @@ TEST(SegmentGraphTriangulation, ASingleTriangleComesBackOrientedWithItsTags) {
         QxSegmentGraph graph;
         const Result r = triangulate(graph, triangle, normal);
         ASSERT_EQ(r.triangles.size(), 1u);
-        expectSound(graph, r, normal, 0.5);
+        segmentGraphTriangulationExpectSound(graph, r, normal, 0.5);
         std::vector<std::int32_t> tags = {r.a[0], r.b[0], r.c[0]};
         std::sort(tags.begin(), tags.end());
         EXPECT_EQ(tags, (std::vector<std::int32_t>{10, 11, 12}));
@@ -104,7 +104,7 @@ TEST(SegmentGraphTriangulation, AChordAcrossATriangleGivesThreeTrianglesAndOneDi
     const Result r = triangulate(graph, pieces);
     EXPECT_EQ(r.triangles.size(), 3u);
     EXPECT_EQ(countTag(graph, -1), 1);
-    expectSound(graph, r, {0, 0, 1}, 2.0);
+    segmentGraphTriangulationExpectSound(graph, r, {0, 0, 1}, 2.0);
     // The chord bounds a triangle on each side; the diagonal lies on two.
     int chordSides = 0;
     int diagonalSides = 0;
@@ -123,7 +123,7 @@ TEST(SegmentGraphTriangulation, ADanglingChordIsConnectedAndNeverCrossed) {
         {0, 0, 1, 0, 0}, {1, 0, 4, 0, 0}, {4, 0, 0, 4, 1}, {0, 4, 0, 0, 2}, {1, 0, 1, 1, 7}};
     QxSegmentGraph graph;
     const Result r = triangulate(graph, pieces);
-    expectSound(graph, r, {0, 0, 1}, 8.0);
+    segmentGraphTriangulationExpectSound(graph, r, {0, 0, 1}, 8.0);
     int chordSides = 0;
     bool tipUsed = false;
     for (std::size_t t = 0; t < r.triangles.size(); ++t) {
@@ -150,7 +150,7 @@ TEST(SegmentGraphTriangulation, CrossingChordsSplitIntoEveryPiece) {
     const Result r = triangulate(graph, pieces);
     EXPECT_EQ(r.triangles.size(), 7u);
     EXPECT_EQ(countTag(graph, -1), 3);
-    expectSound(graph, r, {0, 0, 1}, 8.0);
+    segmentGraphTriangulationExpectSound(graph, r, {0, 0, 1}, 8.0);
     // Every chord piece bounds triangles on both sides.
     std::map<std::int32_t, int> sides;
     for (std::size_t t = 0; t < r.triangles.size(); ++t)

@@ -12,13 +12,13 @@
 
 namespace {
 
-using OwnedMesh = std::unique_ptr<QxTriangleMesh>;
+using SlitOwnedMesh = std::unique_ptr<QxTriangleMesh>;
 
 using mesh_test::withClearTags;
 using mesh_test::makeClearGrid;
 using mesh_test::makeClearOctahedron;
 
-unsigned findEdge(const QxTriangleMesh& mesh, const Qx3DPoint& p, const Qx3DPoint& q) {
+unsigned slitFindEdge(const QxTriangleMesh& mesh, const Qx3DPoint& p, const Qx3DPoint& q) {
     const auto& edges = mesh.getEdges();
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const Qx3DPoint a = *edges[i]->vertexA;
@@ -68,7 +68,7 @@ int countPieces(const QxTriangleMesh& mesh) {
 
 // Every link points into the mesh's own lists and agrees with the corner rule;
 // every tag is clear.
-void expectConsistentTopology(const QxTriangleMesh& mesh) {
+void slitExpectConsistentTopology(const QxTriangleMesh& mesh) {
     std::unordered_set<const void*> faces, edges, vertices;
     for (const auto& f : mesh.getFaces()) {
         faces.insert(f.get());
@@ -133,28 +133,28 @@ TEST(MeshSlit, EdgeWhoseEndsDoNotSplitStaysClosed) {
         {"border edge", {1, 0, 0}, {2, 0, 0}, true},
     };
     for (const Case& c : cases) {
-        OwnedMesh mesh = c.strip ? withClearTags(makeStrip(6)) : makeClearGrid(4);
+        SlitOwnedMesh mesh = c.strip ? withClearTags(makeStrip(6)) : makeClearGrid(4);
         const int vertices = mesh->getVertexCount();
         const int edges = mesh->getEdgeCount();
         Slit slit;
         slit.copies = {{1}};
         slit.counts = {1};
-        EXPECT_TRUE(slit.run(*mesh, {findEdge(*mesh, c.from, c.to)})) << c.what;
+        EXPECT_TRUE(slit.run(*mesh, {slitFindEdge(*mesh, c.from, c.to)})) << c.what;
         EXPECT_TRUE(slit.copies.empty()) << c.what;
         EXPECT_TRUE(slit.counts.empty()) << c.what;
         EXPECT_EQ(mesh->getVertexCount(), vertices) << c.what;
         EXPECT_EQ(mesh->getEdgeCount(), edges) << c.what;
-        expectConsistentTopology(*mesh);
+        slitExpectConsistentTopology(*mesh);
     }
 }
 
 TEST(MeshSlit, PathOpensBetweenClosedTips) {
-    OwnedMesh mesh = makeClearGrid(4); // 25 vertices, B = (2, 2) is vertex 12
+    SlitOwnedMesh mesh = makeClearGrid(4); // 25 vertices, B = (2, 2) is vertex 12
     const int edges = mesh->getEdgeCount();
     const auto* afterB = mesh->getVertices()[13].get();
     Slit slit;
     ASSERT_TRUE(slit.run(
-        *mesh, {findEdge(*mesh, {1, 2, 0}, {2, 2, 0}), findEdge(*mesh, {2, 2, 0}, {3, 2, 0})}));
+        *mesh, {slitFindEdge(*mesh, {1, 2, 0}, {2, 2, 0}), slitFindEdge(*mesh, {2, 2, 0}, {3, 2, 0})}));
     ASSERT_EQ(slit.copies.size(), 1u);
     EXPECT_EQ(slit.counts, (std::vector<int>{2}));
     EXPECT_EQ(slit.copies[0], (std::vector<int>{24, 25})); // the copies come last
@@ -165,7 +165,7 @@ TEST(MeshSlit, PathOpensBetweenClosedTips) {
     EXPECT_EQ(verticesAt(*mesh, {1, 2, 0}), 1);
     EXPECT_EQ(verticesAt(*mesh, {3, 2, 0}), 1);
     EXPECT_EQ(countPieces(*mesh), 1);
-    expectConsistentTopology(*mesh);
+    slitExpectConsistentTopology(*mesh);
     // The two sides of each opened edge are border edges now.
     int border = 0;
     for (const auto& e : mesh->getEdges()) {
@@ -196,12 +196,12 @@ TEST(MeshSlit, CutsSeparateTheMesh) {
          4},
     };
     for (const Case& c : cases) {
-        OwnedMesh mesh = c.octahedron ? makeClearOctahedron() : withClearTags(makeStrip(6));
+        SlitOwnedMesh mesh = c.octahedron ? makeClearOctahedron() : withClearTags(makeStrip(6));
         const int vertices = mesh->getVertexCount();
         const int edges = mesh->getEdgeCount();
         std::vector<unsigned> chosen;
         for (const auto& [p, q] : c.path) {
-            chosen.push_back(findEdge(*mesh, p, q));
+            chosen.push_back(slitFindEdge(*mesh, p, q));
         }
         Slit slit;
         ASSERT_TRUE(slit.run(*mesh, chosen)) << c.what;
@@ -212,12 +212,12 @@ TEST(MeshSlit, CutsSeparateTheMesh) {
         EXPECT_EQ(mesh->getVertexCount(), vertices + c.vertexDelta) << c.what;
         EXPECT_EQ(mesh->getEdgeCount(), edges + c.edgeDelta) << c.what;
         EXPECT_EQ(countPieces(*mesh), 2) << c.what;
-        expectConsistentTopology(*mesh);
+        slitExpectConsistentTopology(*mesh);
     }
 }
 
 TEST(MeshSlit, RefusesEmptyOrUnknownEdges) {
-    OwnedMesh mesh = makeClearGrid(2);
+    SlitOwnedMesh mesh = makeClearGrid(2);
     const int edges = mesh->getEdgeCount();
     Slit slit;
     slit.counts = {5};
@@ -225,7 +225,7 @@ TEST(MeshSlit, RefusesEmptyOrUnknownEdges) {
     EXPECT_FALSE(slit.run(*mesh, {0, static_cast<unsigned>(edges)}));
     EXPECT_EQ(slit.counts, (std::vector<int>{5})); // outputs untouched
     EXPECT_EQ(mesh->getEdgeCount(), edges);
-    expectConsistentTopology(*mesh);
+    slitExpectConsistentTopology(*mesh);
 }
 
 } // namespace

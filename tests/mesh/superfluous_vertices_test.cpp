@@ -17,10 +17,10 @@
 
 namespace {
 
-using Corners = std::vector<std::array<std::int32_t, 3>>;
+using SuperfluousVerticesCorners = std::vector<std::array<std::int32_t, 3>>;
 
 std::unique_ptr<QxHeapTriangleMesh> makeWorkingMesh(const std::vector<Qx3DPoint>& points,
-                                                    const Corners& tris) {
+                                                    const SuperfluousVerticesCorners& tris) {
     std::vector<std::int32_t> c0, c1, c2;
     for (const auto& t : tris) {
         c0.push_back(t[0]);
@@ -38,7 +38,7 @@ Qx3DPoint cornerOf(const QxHeapMeshFace* f, int k) {
     return *QxHeapTriangleMesh::getFaceCorner(f, k);
 }
 
-Qx3DPoint faceNormal(const QxHeapMeshFace* f) {
+Qx3DPoint superfluousVerticesFaceNormal(const QxHeapMeshFace* f) {
     const Qx3DPoint c0 = cornerOf(f, 0);
     return Qx3DPoint::cross(cornerOf(f, 1) - c0, cornerOf(f, 2) - c0);
 }
@@ -47,7 +47,7 @@ Qx3DPoint faceNormal(const QxHeapMeshFace* f) {
 double totalArea(const QxHeapTriangleMesh& mesh) {
     double sum = 0.0;
     for (const auto& f : mesh.getFaces()) {
-        sum += 0.5 * faceNormal(f.get()).length();
+        sum += 0.5 * superfluousVerticesFaceNormal(f.get()).length();
     }
     return sum;
 }
@@ -55,13 +55,13 @@ double totalArea(const QxHeapTriangleMesh& mesh) {
 double volume(const QxHeapTriangleMesh& mesh) {
     double sum = 0.0;
     for (const auto& f : mesh.getFaces()) {
-        sum += Qx3DPoint::dot(cornerOf(f.get(), 0), faceNormal(f.get())) / 6.0;
+        sum += Qx3DPoint::dot(cornerOf(f.get(), 0), superfluousVerticesFaceNormal(f.get())) / 6.0;
     }
     return sum;
 }
 
 // Links agree, every record is in the lists, tags are back to 0.
-void expectSound(const QxHeapTriangleMesh& mesh) {
+void superfluousVerticesExpectSound(const QxHeapTriangleMesh& mesh) {
     auto has = [](const auto& list, const auto* record) {
         return std::any_of(list.begin(), list.end(),
                            [record](const auto& p) { return p.get() == record; });
@@ -90,7 +90,7 @@ void expectSound(const QxHeapTriangleMesh& mesh) {
 
 // The unit cube, facing outwards.
 using mesh_test::cubePoints;
-const Corners cubeCorners = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+const SuperfluousVerticesCorners cubeCorners = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
                           {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
 
 // A flat strip, bottom side (0,0)-(2,0) with the extra vertex 1 at (1, 0, 0)
@@ -98,13 +98,13 @@ const Corners cubeCorners = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 
 std::vector<Qx3DPoint> stripPoints(double bend, double h = 1.0, double dx = 0.0) {
     return {{dx, 0, 0}, {dx + 1, bend, 0}, {dx + 2, 0, 0}, {dx + 2, h, 0}, {dx, h, 0}};
 }
-const Corners stripTris = {{0, 1, 4}, {1, 2, 3}, {1, 3, 4}};
+const SuperfluousVerticesCorners stripTris = {{0, 1, 4}, {1, 2, 3}, {1, 3, 4}};
 
 TEST(SuperfluousEdgeVertices, FlatFanAndBentBorderStayAsTheyAre) {
     struct Case {
         const char* name;
         std::vector<Qx3DPoint> points;
-        Corners tris;
+        SuperfluousVerticesCorners tris;
     };
     const std::vector<Case> cases = {
         {"flat square of four around a centre",
@@ -134,7 +134,7 @@ TEST(SuperfluousEdgeVertices, FlatFanAndBentBorderStayAsTheyAre) {
         for (std::size_t i = 0; i < c.points.size(); ++i) {
             EXPECT_TRUE(*mesh->getVertices()[i] == c.points[i]);
         }
-        expectSound(*mesh);
+        superfluousVerticesExpectSound(*mesh);
     }
 }
 
@@ -150,9 +150,9 @@ TEST(SuperfluousEdgeVertices, VertexOnAStraightBorderIsCollapsedAlongIt) {
         EXPECT_TRUE(*mesh->getVertices()[3] == Qx3DPoint(0, 0, 0));
         EXPECT_NEAR(totalArea(*mesh), 2.0, 1e-9);
         for (const auto& f : mesh->getFaces()) {
-            EXPECT_GT(faceNormal(f.get()).z, 0.0);
+            EXPECT_GT(superfluousVerticesFaceNormal(f.get()).z, 0.0);
         }
-        expectSound(*mesh);
+        superfluousVerticesExpectSound(*mesh);
     }
 }
 
@@ -161,7 +161,7 @@ TEST(SuperfluousEdgeVertices, LongStraightBordersShrinkToTheCorners) {
     // a straight border.
     const int n = 6;
     std::vector<Qx3DPoint> points;
-    Corners tris;
+    SuperfluousVerticesCorners tris;
     for (int i = 0; i <= n; ++i) {
         points.emplace_back(i, 0, 0);
         points.emplace_back(i, 1, 0);
@@ -176,14 +176,14 @@ TEST(SuperfluousEdgeVertices, LongStraightBordersShrinkToTheCorners) {
     EXPECT_EQ(mesh->getVertexCount(), 4);
     EXPECT_EQ(mesh->getEdgeCount(), 5);
     EXPECT_NEAR(totalArea(*mesh), n, 1e-9);
-    expectSound(*mesh);
+    superfluousVerticesExpectSound(*mesh);
 }
 
 TEST(SuperfluousEdgeVertices, BoxEdgeWithAMiddleVertexIsCleaned) {
     // Edge 0-1 of the cube carries vertex 8; both triangles on it are halved.
     std::vector<Qx3DPoint> points = cubePoints;
     points.emplace_back(0.5, 0, 0);
-    Corners tris = cubeCorners;
+    SuperfluousVerticesCorners tris = cubeCorners;
     tris[1] = {0, 3, 8};
     tris.push_back({8, 3, 1});
     tris[4] = {0, 8, 5};
@@ -203,7 +203,7 @@ TEST(SuperfluousEdgeVertices, BoxEdgeWithAMiddleVertexIsCleaned) {
         EXPECT_NE(e->faceB, nullptr); // still closed
     }
     EXPECT_NEAR(volume(*mesh), 1.0, 1e-12);
-    expectSound(*mesh);
+    superfluousVerticesExpectSound(*mesh);
 }
 
 TEST(SuperfluousEdgeVertices, EqualLengthsGoSmallerVertexAreaFirst) {
@@ -213,7 +213,7 @@ TEST(SuperfluousEdgeVertices, EqualLengthsGoSmallerVertexAreaFirst) {
     std::vector<Qx3DPoint> points = stripPoints(0.0, 3.0, 10.0);
     const std::vector<Qx3DPoint> low = stripPoints(0.0, 1.0, 0.0);
     points.insert(points.end(), low.begin(), low.end());
-    Corners tris = stripTris;
+    SuperfluousVerticesCorners tris = stripTris;
     for (const auto& t : stripTris) {
         tris.push_back({t[0] + 5, t[1] + 5, t[2] + 5});
     }
@@ -223,7 +223,7 @@ TEST(SuperfluousEdgeVertices, EqualLengthsGoSmallerVertexAreaFirst) {
     const auto& v = mesh->getVertices();
     EXPECT_LT(v[6]->x, 5.0); // made by the first collapse: the low strip
     EXPECT_GT(v[7]->x, 5.0);
-    expectSound(*mesh);
+    superfluousVerticesExpectSound(*mesh);
 }
 
 // The clean-up of a figure's mesh through the working copy.
@@ -264,9 +264,9 @@ TEST(SuperfluousEdgeVertices, FigureMeshIsRebuiltFromTheCleanedCopyOrLeftAlone) 
 }
 
 // Upstream memory that runs dry after a number of requests.
-class RationedResource : public std::pmr::memory_resource {
+class SuperfluousVerticesRationedResource : public std::pmr::memory_resource {
 public:
-    explicit RationedResource(int requests) : left_(requests) {}
+    explicit SuperfluousVerticesRationedResource(int requests) : left_(requests) {}
     int used = 0;
 
 private:
@@ -304,13 +304,13 @@ TEST(SuperfluousEdgeVertices, ArenaExhaustionDuringTheCollapsesFreesEveryRecord)
     std::vector<Qx3DPoint> points;
     std::vector<Tri> tris;
     makeLongStrip(points, tris);
-    Corners corners;
+    SuperfluousVerticesCorners corners;
     for (const Tri& t : tris) {
         corners.push_back({t[0], t[1], t[2]});
     }
     // Count the arena's requests for the build and for the whole run.
     ASSERT_TRUE(QxMeshElementHeap::destroy());
-    RationedResource counter(1 << 30);
+    SuperfluousVerticesRationedResource counter(1 << 30);
     QxMeshElementHeap::setUpstream(&counter);
     auto mesh = makeWorkingMesh(points, corners);
     const int forBuild = counter.used;
@@ -322,7 +322,7 @@ TEST(SuperfluousEdgeVertices, ArenaExhaustionDuringTheCollapsesFreesEveryRecord)
 
     for (int requests = forBuild; requests < forAll; ++requests) {
         SCOPED_TRACE(requests);
-        RationedResource ration(requests);
+        SuperfluousVerticesRationedResource ration(requests);
         QxMeshElementHeap::setUpstream(&ration);
         auto work = makeWorkingMesh(points, corners);
         auto count = [&work] {
@@ -332,7 +332,7 @@ TEST(SuperfluousEdgeVertices, ArenaExhaustionDuringTheCollapsesFreesEveryRecord)
         EXPECT_THROW(removeSuperfluousEdgeVertices(*work), std::bad_alloc);
         // Untouched when it failed before the first change, else emptied.
         EXPECT_TRUE(count() == 0 || count() == built) << count();
-        expectSound(*work);
+        superfluousVerticesExpectSound(*work);
         work.reset();
         EXPECT_EQ(QxMeshElementHeap::liveBlocks(), 0u);
         EXPECT_TRUE(QxMeshElementHeap::destroy());
@@ -354,7 +354,7 @@ TEST(SuperfluousEdgeVertices, ArenaExhaustionAtAnyPointLeavesTheFigureMeshUnchan
     for (int requests = 0; requests < 64 && !cleaned; ++requests) {
         SCOPED_TRACE(requests);
         ASSERT_TRUE(QxMeshElementHeap::destroy());
-        RationedResource ration(requests);
+        SuperfluousVerticesRationedResource ration(requests);
         QxMeshElementHeap::setUpstream(&ration);
         try {
             cleaned = removeSuperfluousEdgeVertices(*mesh);

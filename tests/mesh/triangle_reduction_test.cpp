@@ -20,7 +20,7 @@
 
 namespace {
 
-std::vector<Qx3DPoint> positions(const QxTriangleMesh& mesh) {
+std::vector<Qx3DPoint> triangleReductionPositions(const QxTriangleMesh& mesh) {
     std::vector<Qx3DPoint> out(static_cast<std::size_t>(mesh.getVertexCount()));
     for (int v = 0; v < mesh.getVertexCount(); ++v)
         mesh.getVertex(out[static_cast<std::size_t>(v)], v);
@@ -128,7 +128,7 @@ void expectNoWorkTags(const QxTriangleMesh& mesh) {
 
 TEST(TriangleReduction, LevelsGoBackAndForthOnAClosedSurface) {
     auto mesh = makeTorus(16, 8);
-    const std::vector<Qx3DPoint> start = positions(*mesh);
+    const std::vector<Qx3DPoint> start = triangleReductionPositions(*mesh);
     Reduction r(*mesh);
     std::vector<std::string> reports;
     computeTriangleReduction(*mesh, r.data, std::vector<bool>(mesh->getFaces().size(), true),
@@ -151,7 +151,7 @@ TEST(TriangleReduction, LevelsGoBackAndForthOnAClosedSurface) {
 
     // Level 0 after the computation is the original shape up to the rounding
     // of the offsets.
-    const std::vector<Qx3DPoint> restored = positions(*mesh);
+    const std::vector<Qx3DPoint> restored = triangleReductionPositions(*mesh);
     for (std::size_t v = 0; v < start.size(); ++v)
         EXPECT_TRUE(restored[v].equals(start[v], 1e-12)) << v;
 
@@ -159,23 +159,23 @@ TEST(TriangleReduction, LevelsGoBackAndForthOnAClosedSurface) {
         ASSERT_TRUE(r.data.setLevel(level, *mesh));
         EXPECT_EQ(r.data.level, level);
         // Every applied step put its removed vertex onto its kept vertex.
-        const std::vector<Qx3DPoint> now = positions(*mesh);
+        const std::vector<Qx3DPoint> now = triangleReductionPositions(*mesh);
         for (int k = 0; k < level; ++k)
             EXPECT_TRUE(now[static_cast<std::size_t>(r.data.removedIndices[k])] ==
                         now[static_cast<std::size_t>(r.data.keptIndices[k])]);
     }
     ASSERT_TRUE(r.data.setLevel(0, *mesh));
-    const std::vector<Qx3DPoint> back = positions(*mesh);
+    const std::vector<Qx3DPoint> back = triangleReductionPositions(*mesh);
     for (std::size_t v = 0; v < start.size(); ++v)
         EXPECT_TRUE(back[v].equals(start[v], 1e-12)) << v;
 
     // Beyond the recorded steps nothing moves.
     ASSERT_TRUE(r.data.setLevel(steps / 2, *mesh));
-    const std::vector<Qx3DPoint> half = positions(*mesh);
+    const std::vector<Qx3DPoint> half = triangleReductionPositions(*mesh);
     EXPECT_FALSE(r.data.setLevel(steps + 1, *mesh));
     EXPECT_FALSE(r.data.setLevel(-1, *mesh));
     EXPECT_EQ(r.data.level, steps / 2);
-    const std::vector<Qx3DPoint> same = positions(*mesh);
+    const std::vector<Qx3DPoint> same = triangleReductionPositions(*mesh);
     for (std::size_t v = 0; v < half.size(); ++v)
         EXPECT_TRUE(same[v].equals(half[v], 0.0));
 
@@ -188,7 +188,7 @@ TEST(TriangleReduction, LevelsGoBackAndForthOnAClosedSurface) {
 TEST(TriangleReduction, BorderAndUnselectedNeighboursNeverMove) {
     const int n = 8;
     auto mesh = makeHeightField(n);
-    const std::vector<Qx3DPoint> start = positions(*mesh);
+    const std::vector<Qx3DPoint> start = triangleReductionPositions(*mesh);
     std::vector<bool> selection(mesh->getFaces().size(), true);
     // Leave the quad at (5, 5) unselected.
     const int quad = 5 * n + 5;
@@ -206,7 +206,7 @@ TEST(TriangleReduction, BorderAndUnselectedNeighboursNeverMove) {
     for (int k = 0; k < r.data.getStepCount(); ++k)
         EXPECT_EQ(fixed.count(r.data.removedIndices[static_cast<std::size_t>(k)]), 0u);
     ASSERT_TRUE(r.data.setLevel(r.data.getStepCount(), *mesh));
-    const std::vector<Qx3DPoint> end = positions(*mesh);
+    const std::vector<Qx3DPoint> end = triangleReductionPositions(*mesh);
     for (int v : fixed)
         EXPECT_TRUE(
             end[static_cast<std::size_t>(v)].equals(start[static_cast<std::size_t>(v)], 0.0))
@@ -236,14 +236,14 @@ TEST(TriangleReduction, NothingToDoLeavesTheDataEmpty) {
         std::unique_ptr<QxTriangleMeshShape> mesh =
             c.flatStrip ? std::unique_ptr<QxTriangleMeshShape>(makeStrip(8)) : makeTorus(8, 6);
         mesh->buildTopology();
-        const std::vector<Qx3DPoint> start = positions(*mesh);
+        const std::vector<Qx3DPoint> start = triangleReductionPositions(*mesh);
         Reduction r(*mesh);
         r.compute(std::vector<bool>(
             static_cast<std::size_t>(mesh->getFaceCount() + c.selectionDelta), c.selected));
         EXPECT_EQ(r.data.getStepCount(), 0);
         EXPECT_EQ(r.data.level, 0);
         expectNoWorkTags(*mesh);
-        const std::vector<Qx3DPoint> now = positions(*mesh);
+        const std::vector<Qx3DPoint> now = triangleReductionPositions(*mesh);
         for (std::size_t v = 0; v < now.size(); ++v)
             EXPECT_TRUE(now[v].equals(start[v], 0.0));
     }
@@ -255,7 +255,7 @@ TEST(TriangleReduction, EdgesShorterThanTheToleranceAreNeverCollapsed) {
     auto base = makeTorus(12, 8);
     std::vector<std::int32_t> c0, c1, c2;
     base->getFaceCorners(c0, c1, c2);
-    std::vector<Qx3DPoint> points = positions(*base);
+    std::vector<Qx3DPoint> points = triangleReductionPositions(*base);
     const int a = 0;
     const int b = 8;
     const Qx3DPoint pa = points[a];
@@ -312,11 +312,11 @@ TEST(TriangleReduction, ReducedMeshHasNoDegenerateTriangle) {
     for (int level : {0, steps / 4, steps / 2, 3 * steps / 4}) {
         SCOPED_TRACE(level);
         ASSERT_TRUE(r.data.setLevel(level, *mesh));
-        const std::vector<Qx3DPoint> before = positions(*mesh);
+        const std::vector<Qx3DPoint> before = triangleReductionPositions(*mesh);
         QxTriangleMeshShape reduced;
         buildReducedMesh(*mesh, reduced);
         EXPECT_EQ(r.data.level, level);
-        const std::vector<Qx3DPoint> after = positions(*mesh);
+        const std::vector<Qx3DPoint> after = triangleReductionPositions(*mesh);
         for (std::size_t v = 0; v < before.size(); ++v)
             EXPECT_TRUE(after[v].equals(before[v], 1e-12)) << "source back at its level";
         ASSERT_GT(reduced.buildTopology(), 0);
@@ -489,7 +489,7 @@ TEST(TriangleReduction, SequenceAndReducedMeshesStayAsRecorded) {
             SCOPED_TRACE(level);
             ASSERT_TRUE(r.data.setLevel(level, *mesh));
             Fingerprint shape;
-            for (const Qx3DPoint& p : positions(*mesh))
+            for (const Qx3DPoint& p : triangleReductionPositions(*mesh))
                 shape.add(p);
             EXPECT_EQ(shape.value(), c.shapes[m]) << std::hex << shape.value();
             QxTriangleMeshShape reduced;

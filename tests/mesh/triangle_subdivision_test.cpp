@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<Qx3DTriangle> trianglesOf(const QxTriangleMesh& mesh) {
+std::vector<Qx3DTriangle> triangleSubdivisionTrianglesOf(const QxTriangleMesh& mesh) {
     std::vector<Qx3DTriangle> out(static_cast<std::size_t>(mesh.getFaceCount()));
     for (int i = 0; i < mesh.getFaceCount(); ++i) {
         mesh.getTriangle(i, out[static_cast<std::size_t>(i)]);
@@ -77,10 +77,10 @@ double area(const Qx3DTriangle& t) {
 
 TEST(TriangleSubdivision, NothingSelectedCopiesEveryTriangle) {
     auto mesh = makeSubdivisionCentreWithNeighbours();
-    const auto before = trianglesOf(*mesh);
+    const auto before = triangleSubdivisionTrianglesOf(*mesh);
     const SubdivisionResult r = subdivide(*mesh, std::vector<bool>(4, false), true);
     EXPECT_EQ(r.counts, (std::vector<std::int32_t>{1, 1, 1, 1}));
-    const auto after = trianglesOf(*mesh);
+    const auto after = triangleSubdivisionTrianglesOf(*mesh);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         for (int c = 0; c < 3; ++c) {
@@ -95,7 +95,7 @@ TEST(TriangleSubdivision, NothingSelectedCopiesEveryTriangle) {
 
 TEST(TriangleSubdivision, SelectedTriangleWithNeighboursGivesFourAndTwo) {
     auto mesh = makeSubdivisionCentreWithNeighbours();
-    const auto before = trianglesOf(*mesh);
+    const auto before = triangleSubdivisionTrianglesOf(*mesh);
     const SubdivisionResult r = subdivide(*mesh, {true, false, false, false}, true);
     EXPECT_EQ(r.counts, (std::vector<std::int32_t>{4, 2, 2, 2}));
     EXPECT_EQ(mesh->getFaceCount(), 10);
@@ -103,7 +103,7 @@ TEST(TriangleSubdivision, SelectedTriangleWithNeighboursGivesFourAndTwo) {
     EXPECT_EQ(mesh->getVertexCount(), 9);
     expectWeightsReproduceCorners(before, *mesh, r);
     // Area is kept and the pieces keep the source orientation (+z).
-    for (const Qx3DTriangle& t : trianglesOf(*mesh)) {
+    for (const Qx3DTriangle& t : triangleSubdivisionTrianglesOf(*mesh)) {
         EXPECT_GT(
             Qx3DPoint::cross(t.getVertex1() - t.getVertex0(), t.getVertex2() - t.getVertex0()).z,
             0.0);
@@ -112,7 +112,7 @@ TEST(TriangleSubdivision, SelectedTriangleWithNeighboursGivesFourAndTwo) {
 
 TEST(TriangleSubdivision, PlainModeCutsOnlyEdgesBetweenSelectedTriangles) {
     auto mesh = makeSubdivisionCentreWithNeighbours();
-    const auto before = trianglesOf(*mesh);
+    const auto before = triangleSubdivisionTrianglesOf(*mesh);
     const SubdivisionResult r = subdivide(*mesh, std::vector<bool>(4, true), false);
     // Border edges stay whole: the neighbours are cut only on their inner edge.
     EXPECT_EQ(r.counts, (std::vector<std::int32_t>{4, 2, 2, 2}));
@@ -135,13 +135,13 @@ TEST(TriangleSubdivision, ObtuseTriangleIsSplitFromItsLongestEdgesMidpoint) {
     };
     for (const auto& corners : cases) {
         std::unique_ptr<QxTriangleMesh> mesh(makeMesh(corners, {{0, 1, 2}}));
-        const auto before = trianglesOf(*mesh);
+        const auto before = triangleSubdivisionTrianglesOf(*mesh);
         const SubdivisionResult r = subdivide(*mesh, {true}, true);
         ASSERT_EQ(r.counts, (std::vector<std::int32_t>{4}));
         expectWeightsReproduceCorners(before, *mesh, r);
         const Qx3DPoint longestMidpoint(2, 0, 0);
         double total = 0;
-        for (const Qx3DTriangle& t : trianglesOf(*mesh)) {
+        for (const Qx3DTriangle& t : triangleSubdivisionTrianglesOf(*mesh)) {
             const bool hasIt = near(t.getVertex0(), longestMidpoint) ||
                                near(t.getVertex1(), longestMidpoint) ||
                                near(t.getVertex2(), longestMidpoint);

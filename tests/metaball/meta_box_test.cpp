@@ -12,7 +12,7 @@ using meta_test::ratio;
 using meta_test::centre;
 
 // Widths 4, 6, 8 with corner 1 unless given.
-QxMetaBoxElement makeBox(double softness = 1.0, double weight = 1.0, double corner = 1.0,
+QxMetaBoxElement metaBoxMakeBox(double softness = 1.0, double weight = 1.0, double corner = 1.0,
                          double ax = 0.0, double ay = 0.0, double az = 0.0) {
     return QxMetaBoxElement(softness, weight, 4.0, 6.0, 8.0, corner, ax, ay, az, centre, 10, 20, 30,
                             nullptr);
@@ -27,7 +27,7 @@ double localValue(const QxMetaBoxElement& b, double x, double y, double z) {
 TEST(MetaBoxElement, InnerBoxGivesTheWeightAndShownFacesHalfOfIt) {
     for (double softness : {1.0, 0.4, 0.7}) {
         for (double weight : {1.0, 2.5, -1.0}) {
-            const QxMetaBoxElement b = makeBox(softness, weight);
+            const QxMetaBoxElement b = metaBoxMakeBox(softness, weight);
             SCOPED_TRACE(softness);
             // Inner half extents 1, 2, 3.
             EXPECT_EQ(localValue(b, 0.0, 0.0, 0.0), weight);
@@ -42,7 +42,7 @@ TEST(MetaBoxElement, InnerBoxGivesTheWeightAndShownFacesHalfOfIt) {
 }
 
 TEST(MetaBoxElement, FieldEndsAtCubicNormDistanceOfTheCorner) {
-    const QxMetaBoxElement b = makeBox();
+    const QxMetaBoxElement b = metaBoxMakeBox();
     // Beyond the inner box by (0.8, 0.8, 0.8): cubic norm 0.8 * 3^(1/3) > 1.
     EXPECT_EQ(localValue(b, 1.8, 2.8, 3.8), 0.0);
     // Beyond by (0.7, 0.7, 0): cubic norm 0.7 * 2^(1/3) = 0.88 < 1: still positive.
@@ -53,7 +53,7 @@ TEST(MetaBoxElement, FieldEndsAtCubicNormDistanceOfTheCorner) {
 }
 
 TEST(MetaBoxElement, WidthsAreRaisedCornerIsStoredAsGiven) {
-    QxMetaBoxElement b = makeBox(1.0, 1.0, 5.0);
+    QxMetaBoxElement b = metaBoxMakeBox(1.0, 1.0, 5.0);
     EXPECT_EQ(b.getCorner(), 2.0); // the constructor keeps it within half the smallest width
     b.setParameters(0.0, 6.0, 8.0, 3.0, 0, 0, 0, centre);
     EXPECT_EQ(b.getWidthX(), QxMetaBoxElement::minimumWidth);
@@ -67,7 +67,7 @@ TEST(MetaBoxElement, WidthsAreRaisedCornerIsStoredAsGiven) {
 
 TEST(MetaBoxElement, RotatedFieldBoxAndWarpedCentre) {
     // Turned 90 degrees about z: local x runs along world y.
-    QxMetaBoxElement b = makeBox(1.0, 1.0, 1.0, 0, 0, 90);
+    QxMetaBoxElement b = metaBoxMakeBox(1.0, 1.0, 1.0, 0, 0, 90);
     double m[6];
     ASSERT_TRUE(b.getFieldBounds(m[0], m[1], m[2], m[3], m[4], m[5]));
     const double expected[6] = {centre.x + 3, centre.y + 2, centre.z + 4,
@@ -99,7 +99,7 @@ TEST(MetaBoxElement, RotatedFieldBoxAndWarpedCentre) {
 }
 
 TEST(MetaBoxElement, TransformMovesTheCentreOnly) {
-    QxMetaBoxElement b = makeBox(1.0, 1.0, 1.0, 0, 0, 30);
+    QxMetaBoxElement b = metaBoxMakeBox(1.0, 1.0, 1.0, 0, 0, 30);
     Qx3DTMatrix scale;
     makeScaleMatrix(scale, 2.0, 2.0, 2.0);
     ASSERT_TRUE(b.transform(scale));

@@ -27,7 +27,7 @@ namespace {
 using meta_test::ratio;
 
 // Logs the field calls and whether the drawing lock was held at each.
-class FieldLogDocument : public CoreTestDocument {
+class MetaConeCylinderFormFieldLogDocument : public CoreTestDocument {
 public:
     void changeMetaSurface(const QxMetaElement*, int mode, const double*, const double*) override {
         (mode == 0 ? withdrawn : added) += 1;
@@ -43,7 +43,7 @@ public:
     bool lockedAtEveryCall = true;
 };
 
-template <class Form> class ScriptedDialog : public QxMetaKindDialog<Form> {
+template <class Form> class MetaConeCylinderFormScriptedDialog : public QxMetaKindDialog<Form> {
 public:
     bool run(Form& form, QxDocumentServices&) override {
         ++runs;
@@ -67,7 +67,7 @@ struct ConeKind {
         return f;
     }
     static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                     QxDocumentServices& document, ScriptedDialog<Form>& dialog) {
+                     QxDocumentServices& document, MetaConeCylinderFormScriptedDialog<Form>& dialog) {
         return editMetaConeAttributes(figures, record, document, dialog, identity());
     }
     static const QxUserCoordinates& identity() {
@@ -87,13 +87,13 @@ struct CylinderKind {
         return f;
     }
     static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                     QxDocumentServices& document, ScriptedDialog<Form>& dialog) {
+                     QxDocumentServices& document, MetaConeCylinderFormScriptedDialog<Form>& dialog) {
         return editMetaCylinderAttributes(figures, record, document, dialog, ConeKind::identity());
     }
 };
 
 // Everything an edit may change, exactly.
-template <class Figure> std::vector<double> stateOf(const Figure& f) {
+template <class Figure> std::vector<double> metaConeCylinderFormStateOf(const Figure& f) {
     const auto& e = *f.getElement();
     return {f.getCentre().x,
             f.getCentre().y,
@@ -151,7 +151,7 @@ protected:
         return out;
     }
 
-    FieldLogDocument document_;
+    MetaConeCylinderFormFieldLogDocument document_;
     QxMaterial red_{u"red"};
     QxMaterial blue_{u"blue"};
     QxDocumentServices* previous_ = nullptr;
@@ -166,8 +166,8 @@ TYPED_TEST(MetaKindDialogConeCylinder, AttributeUndoThenRedoIsExact) {
     auto warp = std::make_unique<QxMetaWarp>();
     warp->move = {0.5f, 0.0f, 0.0f};
     f->setWarp(std::move(warp));
-    const std::vector<double> before = stateOf(*f);
-    ScriptedDialog<typename TypeParam::Form> dialog;
+    const std::vector<double> before = metaConeCylinderFormStateOf(*f);
+    MetaConeCylinderFormScriptedDialog<typename TypeParam::Form> dialog;
     dialog.edit = [&](auto& form) {
         form.centre[0] = 7.0f;
         form.angles[1] = -15.0f;
@@ -195,12 +195,12 @@ TYPED_TEST(MetaKindDialogConeCylinder, AttributeUndoThenRedoIsExact) {
     EXPECT_NEAR(f->getElement()->getSoftness(), 0.4 + 0.6 * 0.4, 1e-6);
     EXPECT_EQ(f->getMaterial(), &this->blue_);
     EXPECT_EQ(f->getWarp(), nullptr);
-    const std::vector<double> after = stateOf(*f);
+    const std::vector<double> after = metaConeCylinderFormStateOf(*f);
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(record.undo());
-        EXPECT_EQ(stateOf(*f), before) << round;
+        EXPECT_EQ(metaConeCylinderFormStateOf(*f), before) << round;
         ASSERT_TRUE(record.redo());
-        EXPECT_EQ(stateOf(*f), after) << round;
+        EXPECT_EQ(metaConeCylinderFormStateOf(*f), after) << round;
     }
 }
 
@@ -208,8 +208,8 @@ TYPED_TEST(MetaKindDialogConeCylinder, WeightOnlyEditOverTwoFiguresKeepsGeometry
     auto* a = this->add(3.0, 8.0, 1.0, 1.0, Qx3DPoint(1, 2, 3));
     auto* b = this->add(2.5, 6.0, 0.7, 1.0, Qx3DPoint(-4, 0.5, 2));
     a->setWarp(std::make_unique<QxMetaWarp>());
-    std::vector<double> before[2] = {stateOf(*a), stateOf(*b)};
-    ScriptedDialog<typename TypeParam::Form> dialog;
+    std::vector<double> before[2] = {metaConeCylinderFormStateOf(*a), metaConeCylinderFormStateOf(*b)};
+    MetaConeCylinderFormScriptedDialog<typename TypeParam::Form> dialog;
     bool radiusVaries = false;
     bool centreVaries = false;
     dialog.edit = [&](auto& form) {
@@ -231,8 +231,8 @@ TYPED_TEST(MetaKindDialogConeCylinder, WeightOnlyEditOverTwoFiguresKeepsGeometry
         EXPECT_EQ(f->getElement()->getWeight(), 3.0);
         f->getElement()->setWeight(1.0);
     }
-    EXPECT_EQ(stateOf(*a), before[0]);
-    EXPECT_EQ(stateOf(*b), before[1]);
+    EXPECT_EQ(metaConeCylinderFormStateOf(*a), before[0]);
+    EXPECT_EQ(metaConeCylinderFormStateOf(*b), before[1]);
     // Several figures: "変形..." disabled and every warp kept.
     EXPECT_NE(a->getWarp(), nullptr);
     EXPECT_EQ(b->getWarp(), nullptr);
@@ -260,8 +260,8 @@ TYPED_TEST(MetaKindDialogConeCylinder, PosedJointMemberLocksTheCentre) {
 
 TYPED_TEST(MetaKindDialogConeCylinder, CancelChangesNothingButTheShownMaterial) {
     auto* f = this->add(3.0, 8.0, 1.0);
-    const std::vector<double> before = stateOf(*f);
-    ScriptedDialog<typename TypeParam::Form> dialog;
+    const std::vector<double> before = metaConeCylinderFormStateOf(*f);
+    MetaConeCylinderFormScriptedDialog<typename TypeParam::Form> dialog;
     dialog.confirm = false;
     dialog.edit = [&](auto& form) {
         form.weight = 9.0f;
@@ -271,7 +271,7 @@ TYPED_TEST(MetaKindDialogConeCylinder, CancelChangesNothingButTheShownMaterial) 
     EXPECT_FALSE(TypeParam::edit(this->all(), record, this->document_, dialog));
     EXPECT_EQ(record.getRecordCount(), 0u);
     EXPECT_EQ(f->getMaterial(), &this->red_);
-    EXPECT_EQ(stateOf(*f), before);
+    EXPECT_EQ(metaConeCylinderFormStateOf(*f), before);
 }
 
 } // namespace
@@ -297,12 +297,12 @@ TEST(MetaConePropertyForm, RoundingRadiusAboveTheVisibleRadiusIsLimited) {
 }
 
 TEST(MetaCylinderPropertyForm, ShownCornerFiveRadiusThreeHeightFourAppliesTwo) {
-    FieldLogDocument document;
+    MetaConeCylinderFormFieldLogDocument document;
     QxMaterial::setActiveDocument(&document);
     QxMetaCylinderFigure figure;
     figure.setShape(new QxMetaCylinderElement(1.0, 1.0, 4.0, 6.0, 1.0, 0, 0, 0, Qx3DPoint(0, 0, 0),
                                               true, true, 255, 255, 255, nullptr));
-    ScriptedDialog<QxMetaCylinderPropertyForm> dialog;
+    MetaConeCylinderFormScriptedDialog<QxMetaCylinderPropertyForm> dialog;
     bool capsShown = false;
     dialog.edit = [&](QxMetaCylinderPropertyForm& form) {
         capsShown = form.capTop && form.capBottom;

@@ -29,13 +29,13 @@ QxMetaConeElement* makeElement(double az = 30.0) {
                                  255, 255, nullptr);
 }
 
-std::unique_ptr<QxMetaConeFigure> makeFigure(double az = 30.0) {
+std::unique_ptr<QxMetaConeFigure> metaConeFigureMakeFigure(double az = 30.0) {
     auto figure = std::make_unique<QxMetaConeFigure>();
     figure->setShape(makeElement(az));
     return figure;
 }
 
-std::vector<double> stateOf(const QxMetaConeFigure& f) {
+std::vector<double> metaConeFigureStateOf(const QxMetaConeFigure& f) {
     const QxMetaConeElement& el = *f.getElement();
     double b[6];
     el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
-    auto figure = makeFigure();
+    auto figure = metaConeFigureMakeFigure();
     EXPECT_EQ(figure->getType(), 19);
     EXPECT_TRUE(figure->isMetaball());
     EXPECT_EQ(figure->getElement()->owner, figure.get());
@@ -107,7 +107,7 @@ TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
 TEST_F(MetaConeFigureTest, ScaleAlongLocalXTransformKeepsRadiusWithUndoDoublesIt) {
     for (bool withUndo : {false, true}) {
         SCOPED_TRACE(withUndo);
-        auto figure = makeFigure();
+        auto figure = metaConeFigureMakeFigure();
         const Qx3DTMatrix m = localScaleX(*figure, 2.0);
         const double inner = 2.0 - band * 0.5;
         std::unique_ptr<QxUndoRecord> record;
@@ -128,16 +128,16 @@ TEST_F(MetaConeFigureTest, ScaleAlongLocalXTransformKeepsRadiusWithUndoDoublesIt
 }
 
 TEST_F(MetaConeFigureTest, RigidMotionsAreUndoneByTheirInverses) {
-    auto figure = makeFigure();
+    auto figure = metaConeFigureMakeFigure();
     figure->addToMetaSurface(&doc);
-    const std::vector<double> before = stateOf(*figure);
+    const std::vector<double> before = metaConeFigureStateOf(*figure);
     const Qx3DPoint pivot(4, -1, 2);
     figure->rotate(0.3, -0.2, 0.7, pivot);
-    EXPECT_NE(stateOf(*figure), before);
+    EXPECT_NE(metaConeFigureStateOf(*figure), before);
     figure->rotateInverse(0.3, -0.2, 0.7, pivot);
     figure->move(Qx3DPoint(1, 2, 3));
     figure->moveInverse(Qx3DPoint(1, 2, 3));
-    const std::vector<double> after = stateOf(*figure);
+    const std::vector<double> after = metaConeFigureStateOf(*figure);
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_NEAR(after[i], before[i], 1e-9) << i;
     // Reversing negates the weight; twice restores it.
@@ -149,7 +149,7 @@ TEST_F(MetaConeFigureTest, RigidMotionsAreUndoneByTheirInverses) {
 }
 
 TEST_F(MetaConeFigureTest, AttributeRecordRoundTripsExactly) {
-    auto figure = makeFigure();
+    auto figure = metaConeFigureMakeFigure();
     auto warp = std::make_unique<QxMetaWarp>();
     warp->move = {0.5f, 0.0f, 0.0f};
     warp->setSize(3.0f, 3.0f, 9.0f);
@@ -157,7 +157,7 @@ TEST_F(MetaConeFigureTest, AttributeRecordRoundTripsExactly) {
     figure->getElement()->setWeight(2.0);
     figure->getElement()->setSoftness(0.7);
     figure->addToMetaSurface(&doc);
-    const std::vector<double> before = stateOf(*figure);
+    const std::vector<double> before = metaConeFigureStateOf(*figure);
 
     Qx3DTMatrix m;
     makeScaleMatrix(m, 2.0, 1.5, 1.0);
@@ -167,15 +167,15 @@ TEST_F(MetaConeFigureTest, AttributeRecordRoundTripsExactly) {
     std::u16string name;
     record->getName(name);
     EXPECT_EQ(name, u"円錐メタボールの属性の変更");
-    const std::vector<double> after = stateOf(*figure);
+    const std::vector<double> after = metaConeFigureStateOf(*figure);
     ASSERT_NE(after, before);
     for (int round = 0; round < 2; ++round) {
         doc.clearLog();
         EXPECT_TRUE(record->undo());
-        EXPECT_EQ(stateOf(*figure), before) << round;
+        EXPECT_EQ(metaConeFigureStateOf(*figure), before) << round;
         EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
         EXPECT_TRUE(record->redo());
-        EXPECT_EQ(stateOf(*figure), after) << round;
+        EXPECT_EQ(metaConeFigureStateOf(*figure), after) << round;
         EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
     }
 }
@@ -183,7 +183,7 @@ TEST_F(MetaConeFigureTest, AttributeRecordRoundTripsExactly) {
 TEST_F(MetaConeFigureTest, DeferredDragCloneAndDrawerBox) {
     const bool old = isDrawFigureUpdateAfterMoving();
     setDrawFigureUpdateAfterMoving(true);
-    auto figure = makeFigure(0.0);
+    auto figure = metaConeFigureMakeFigure(0.0);
     figure->addToMetaSurface(&doc);
     figure->beginChange();
     doc.clearLog();
@@ -198,7 +198,7 @@ TEST_F(MetaConeFigureTest, DeferredDragCloneAndDrawerBox) {
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     auto* cone = dynamic_cast<QxMetaConeFigure*>(copy.get());
     ASSERT_NE(cone, nullptr);
-    EXPECT_EQ(stateOf(*cone), stateOf(*figure));
+    EXPECT_EQ(metaConeFigureStateOf(*cone), metaConeFigureStateOf(*figure));
     EXPECT_EQ(cone->getElement()->owner, cone);
 
     // Unturned, so that the boxes are those of the local box.

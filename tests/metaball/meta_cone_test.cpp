@@ -22,7 +22,7 @@ QxMetaConeElement makeCone(double softness = 1.0, double weight = 1.0, double co
                              nullptr);
 }
 
-double localValue(const QxMetaConeElement& c, double x, double y, double z) {
+double metaConeLocalValue(const QxMetaConeElement& c, double x, double y, double z) {
     return c.evaluate(centre.x + x, centre.y + y, centre.z + z);
 }
 
@@ -31,7 +31,7 @@ double localValue(const QxMetaConeElement& c, double x, double y, double z) {
 double halfLevelOnAxis(const QxMetaConeElement& c, double lo, double hi) {
     for (int i = 0; i < 60; ++i) {
         const double mid = 0.5 * (lo + hi);
-        (localValue(c, 0.0, 0.0, mid) > 0.5 ? lo : hi) = mid;
+        (metaConeLocalValue(c, 0.0, 0.0, mid) > 0.5 ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);
 }
@@ -46,15 +46,15 @@ TEST(MetaConeElement, HalfLevelOnTheAxisAndWeightDeepInside) {
         EXPECT_NEAR(halfLevelOnAxis(c, 0.0, 5.0), 4.684, 1e-3);
         // The base plane of the core cone, away from the rim.
         const double base = -c.getCoreHalfHeight();
-        EXPECT_NEAR(localValue(c, 0.1, 0.0, base), 0.5, 1e-5);
+        EXPECT_NEAR(metaConeLocalValue(c, 0.1, 0.0, base), 0.5, 1e-5);
         // Deeper than the rounding radius inside every boundary: exactly the weight.
-        EXPECT_EQ(localValue(c, 0.0, 0.0, 0.0), 1.0);
-        EXPECT_EQ(localValue(c, 0.3, -0.2, -4.5), 1.0);
+        EXPECT_EQ(metaConeLocalValue(c, 0.0, 0.0, 0.0), 1.0);
+        EXPECT_EQ(metaConeLocalValue(c, 0.3, -0.2, -4.5), 1.0);
     }
     // A negative weight subtracts by the same shape.
     const QxMetaConeElement negative = makeCone(1.0, -2.0);
-    EXPECT_EQ(localValue(negative, 0.0, 0.0, 0.0), -2.0);
-    EXPECT_NEAR(localValue(negative, 0.1, 0.0, -negative.getCoreHalfHeight()), -1.0, 2e-5);
+    EXPECT_EQ(metaConeLocalValue(negative, 0.0, 0.0, 0.0), -2.0);
+    EXPECT_NEAR(metaConeLocalValue(negative, 0.1, 0.0, -negative.getCoreHalfHeight()), -1.0, 2e-5);
 }
 
 TEST(MetaConeElement, SideOfTheCoreConeIsTheHalfLevel) {
@@ -88,9 +88,9 @@ TEST(MetaConeElement, FieldBoxIsTheStoredLocalBox) {
     EXPECT_NEAR(b[5], centre.z - 5.0, 1e-12);
     // The contribution does not end at the top of the box: about 0.213 there,
     // 0 only from about 5.64 above the centre.
-    EXPECT_NEAR(localValue(c, 0.0, 0.0, 5.0), 0.213, 1e-3);
-    EXPECT_GT(localValue(c, 0.0, 0.0, 5.6), 0.0);
-    EXPECT_EQ(localValue(c, 0.0, 0.0, 5.7), 0.0);
+    EXPECT_NEAR(metaConeLocalValue(c, 0.0, 0.0, 5.0), 0.213, 1e-3);
+    EXPECT_GT(metaConeLocalValue(c, 0.0, 0.0, 5.6), 0.0);
+    EXPECT_EQ(metaConeLocalValue(c, 0.0, 0.0, 5.7), 0.0);
     // Default representative point: the box centre.
     double x = 0, y = 0, z = 0;
     ASSERT_TRUE(c.getCentre(x, y, z));
@@ -134,10 +134,10 @@ TEST(MetaConeElement, ZeroCornerGivesAFiniteSolid) {
         c.setParameters(1.0, 10.0, corner, 0, 0, 0, centre);
         for (double z : {-6.0, -4.9, 0.0, 4.9, 5.0, 6.0}) {
             for (double x : {0.0, 0.05, 0.5, 1.2}) {
-                EXPECT_TRUE(std::isfinite(localValue(c, x, 0.0, z))) << corner << " " << x;
+                EXPECT_TRUE(std::isfinite(metaConeLocalValue(c, x, 0.0, z))) << corner << " " << x;
             }
         }
-        EXPECT_EQ(localValue(c, 0.0, 0.0, 0.0), 1.0);
-        EXPECT_EQ(localValue(c, 0.0, 0.0, -6.0), 0.0);
+        EXPECT_EQ(metaConeLocalValue(c, 0.0, 0.0, 0.0), 1.0);
+        EXPECT_EQ(metaConeLocalValue(c, 0.0, 0.0, -6.0), 0.0);
     }
 }

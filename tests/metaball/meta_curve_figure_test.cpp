@@ -55,7 +55,7 @@ QxNurbsCurve polyline4() {
                         {{0, 0, 0, 1}, {10, 0, 0, 1}, {10, 10, 0, 1}, {20, 10, 0, 1}}, false);
 }
 
-std::unique_ptr<QxMetaCurveFigure> makeFigure(const QxNurbsCurve& curve, double radius = 1.0) {
+std::unique_ptr<QxMetaCurveFigure> metaCurveFigureMakeFigure(const QxNurbsCurve& curve, double radius = 1.0) {
     auto figure = std::make_unique<QxMetaCurveFigure>();
     figure->setShape(new QxMetaCurveElement(radius, curve, 1.0, 1.0, 255, 255, 255));
     return figure;
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(MetaCurveFigureTest, NewFigureDefaultsAndRegistrationBuildsTheApproximation) {
-    auto figure = makeFigure(cornerCurve());
+    auto figure = metaCurveFigureMakeFigure(cornerCurve());
     EXPECT_EQ(figure->getType(), 23);
     EXPECT_TRUE(figure->isDrawCurve());
     EXPECT_FALSE(figure->isDrawControlPolygon());
@@ -100,7 +100,7 @@ TEST_F(MetaCurveFigureTest, NewFigureDefaultsAndRegistrationBuildsTheApproximati
 }
 
 TEST_F(MetaCurveFigureTest, HandleBesideCornerTurnsTheOppositeHandle) {
-    auto figure = makeFigure(cornerCurve());
+    auto figure = metaCurveFigureMakeFigure(cornerCurve());
     // Handle 1 turned 90 degrees about the corner: (3,0,0) -> (5,-2,0).
     std::vector<Qx3DPoint> d = {{2, -2, 0}};
     std::vector<int> indices = {1};
@@ -128,7 +128,7 @@ TEST_F(MetaCurveFigureTest, HandleBesideCornerTurnsTheOppositeHandle) {
 }
 
 TEST_F(MetaCurveFigureTest, ControlPointMovesUpdateOnlyTheAffectedRegion) {
-    auto figure = makeFigure(polyline4(), 2.0);
+    auto figure = metaCurveFigureMakeFigure(polyline4(), 2.0);
     figure->addToMetaSurface(&doc);
     doc.regions.clear();
     std::vector<Qx3DPoint> d = {{0, -4, 0}};
@@ -160,7 +160,7 @@ TEST_F(MetaCurveFigureTest, ControlPointMovesUpdateOnlyTheAffectedRegion) {
 TEST_F(MetaCurveFigureTest, AttributeUndoRoundTripsExactly) {
     QxMaterial red(u"red");
     red.setDiffuse(0x0000ff);
-    auto figure = makeFigure(cornerCurve(), 1.5);
+    auto figure = metaCurveFigureMakeFigure(cornerCurve(), 1.5);
     figure->addToMetaSurface(&doc);
     auto record = std::make_unique<QxMetaCurveUndoRecord>(*figure);
     std::u16string name;
@@ -207,7 +207,7 @@ TEST_F(MetaCurveFigureTest, AttributeUndoRoundTripsExactly) {
 }
 
 TEST_F(MetaCurveFigureTest, TransformsMoveTheCurveAndUndoRestoresIt) {
-    auto figure = makeFigure(polyline4());
+    auto figure = metaCurveFigureMakeFigure(polyline4());
     figure->addToMetaSurface(&doc);
     figure->move(Qx3DPoint(0, 0, 5));
     EXPECT_NEAR(figure->getElement()->evaluate(5, 0, 5), 1.0, 1e-9);
@@ -224,7 +224,7 @@ TEST_F(MetaCurveFigureTest, TransformsMoveTheCurveAndUndoRestoresIt) {
 }
 
 TEST_F(MetaCurveFigureTest, ReverseKeepsWeightAndField) {
-    auto figure = makeFigure(cornerCurve());
+    auto figure = metaCurveFigureMakeFigure(cornerCurve());
     figure->addToMetaSurface(&doc);
     const double before = figure->getElement()->evaluate(7, 1, 0);
     figure->reverse();
@@ -234,7 +234,7 @@ TEST_F(MetaCurveFigureTest, ReverseKeepsWeightAndField) {
 }
 
 TEST_F(MetaCurveFigureTest, ControlPointsPartsCloneAndWorldBox) {
-    auto figure = makeFigure(cornerCurve());
+    auto figure = metaCurveFigureMakeFigure(cornerCurve());
     std::vector<QxControlPoint*> points;
     figure->getControlPoints(points);
     ASSERT_EQ(points.size(), 5u);
@@ -276,7 +276,7 @@ TEST_F(MetaCurveFigureTest, ControlPointsPartsCloneAndWorldBox) {
 }
 
 TEST_F(MetaCurveFigureTest, FigureWithoutControlPointsIsSafe) {
-    auto figure = makeFigure(QxNurbsCurve());
+    auto figure = metaCurveFigureMakeFigure(QxNurbsCurve());
     figure->addToMetaSurface(&doc);
     EXPECT_TRUE(figure->getDrawPoints().empty());
     EXPECT_TRUE(figure->getCornerBreakPoints().empty());

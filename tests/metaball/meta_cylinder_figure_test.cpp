@@ -35,7 +35,7 @@ std::unique_ptr<QxMetaCylinderFigure> makeCylinderFigure() {
     return figure;
 }
 
-std::vector<double> stateOf(const QxMetaCylinderFigure& f) {
+std::vector<double> metaCylinderFigureStateOf(const QxMetaCylinderFigure& f) {
     const QxMetaCylinderElement& el = *f.getElement();
     double b[6];
     el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
@@ -129,7 +129,7 @@ TEST_F(MetaCylinderFigureTest, AttributeRecordRoundTripsCapsAndWarpExactly) {
     warp->setSize(5.0f, 5.0f, 7.0f);
     figure->setWarp(std::move(warp));
     figure->addToMetaSurface(&doc);
-    const std::vector<double> before = stateOf(*figure);
+    const std::vector<double> before = metaCylinderFigureStateOf(*figure);
 
     QxMetaCylinderUndoRecord record(*figure);
     std::u16string name;
@@ -142,15 +142,15 @@ TEST_F(MetaCylinderFigureTest, AttributeRecordRoundTripsCapsAndWarpExactly) {
     figure->setWarp(nullptr);
     figure->unlockSurfaceCalculation();
     figure->select(true);
-    const std::vector<double> after = stateOf(*figure);
+    const std::vector<double> after = metaCylinderFigureStateOf(*figure);
     ASSERT_NE(after, before);
     for (int round = 0; round < 2; ++round) {
         doc.clearLog();
         EXPECT_TRUE(record.undo());
-        EXPECT_EQ(stateOf(*figure), before) << round;
+        EXPECT_EQ(metaCylinderFigureStateOf(*figure), before) << round;
         EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
         EXPECT_TRUE(record.redo());
-        EXPECT_EQ(stateOf(*figure), after) << round;
+        EXPECT_EQ(metaCylinderFigureStateOf(*figure), after) << round;
     }
     figure->removeFromMetaSurface(&doc);
 }
@@ -161,7 +161,7 @@ TEST_F(MetaCylinderFigureTest, CloneAndDrawerFrame) {
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     auto* cylinder = dynamic_cast<QxMetaCylinderFigure*>(copy.get());
     ASSERT_NE(cylinder, nullptr);
-    EXPECT_EQ(stateOf(*cylinder), stateOf(*figure));
+    EXPECT_EQ(metaCylinderFigureStateOf(*cylinder), metaCylinderFigureStateOf(*figure));
     ASSERT_NE(cylinder->getWarp(), nullptr);
     EXPECT_NE(cylinder->getWarp(), figure->getWarp());
     EXPECT_EQ(cylinder->getElement()->getWarp(), cylinder->getWarp());

@@ -24,7 +24,7 @@ QxMetaCylinderElement makeCylinder(double radius, double height, double corner,
                                  top, bottom, 10, 20, 30, nullptr);
 }
 
-double localValue(const QxMetaCylinderElement& c, double x, double y, double z) {
+double metaCylinderLocalValue(const QxMetaCylinderElement& c, double x, double y, double z) {
     return c.evaluate(centre.x + x, centre.y + y, centre.z + z);
 }
 
@@ -35,16 +35,16 @@ TEST(MetaCylinderElement, ClosedCylinderWeightInsideHalfOnTheShownSurface) {
         for (double weight : {1.0, -2.0}) {
             SCOPED_TRACE(softness);
             const QxMetaCylinderElement c = makeCylinder(2.0, 6.0, 1.0, softness, weight);
-            EXPECT_EQ(localValue(c, 0.0, 0.0, 0.0), weight);
+            EXPECT_EQ(metaCylinderLocalValue(c, 0.0, 0.0, 0.0), weight);
             // Shown radius 2 - 1 + ratio, shown half height 3 - 1 + ratio.
-            EXPECT_NEAR(localValue(c, 1.0 + ratio, 0.0, 0.0), 0.5 * weight, 1e-5);
-            EXPECT_NEAR(localValue(c, 0.0, 0.0, -(2.0 + ratio)), 0.5 * weight, 1e-5);
+            EXPECT_NEAR(metaCylinderLocalValue(c, 1.0 + ratio, 0.0, 0.0), 0.5 * weight, 1e-5);
+            EXPECT_NEAR(metaCylinderLocalValue(c, 0.0, 0.0, -(2.0 + ratio)), 0.5 * weight, 1e-5);
         }
     }
     // At the influence radius the softness-1 field has ended.
     const QxMetaCylinderElement c = makeCylinder(2.0, 6.0, 1.0);
-    EXPECT_NEAR(localValue(c, 2.0, 0.0, 0.0), 0.0, 1e-9);
-    EXPECT_EQ(localValue(c, 2.1, 0.0, 0.0), 0.0);
+    EXPECT_NEAR(metaCylinderLocalValue(c, 2.0, 0.0, 0.0), 0.0, 1e-9);
+    EXPECT_EQ(metaCylinderLocalValue(c, 2.1, 0.0, 0.0), 0.0);
 }
 
 TEST(MetaCylinderElement, ConstructorLimitsTheCornerSetParametersKeepsIt) {
@@ -58,14 +58,14 @@ TEST(MetaCylinderElement, ConstructorLimitsTheCornerSetParametersKeepsIt) {
 TEST(MetaCylinderElement, TubeOpenAtBothEnds) {
     // Radius 4, height 6, corner 1: the wall runs around radius 3.
     const QxMetaCylinderElement soft = makeCylinder(4.0, 6.0, 1.0, 1.0, 2.0, false, false);
-    EXPECT_NEAR(localValue(soft, 0.0, 0.0, 0.0), 0.00534 * 2.0, 1e-5);
-    EXPECT_NEAR(localValue(soft, 3.0, 0.0, 0.0), 2.0, 1e-9);
-    EXPECT_NEAR(localValue(soft, 0.0, -3.0, 1.0), 2.0, 1e-9);
+    EXPECT_NEAR(metaCylinderLocalValue(soft, 0.0, 0.0, 0.0), 0.00534 * 2.0, 1e-5);
+    EXPECT_NEAR(metaCylinderLocalValue(soft, 3.0, 0.0, 0.0), 2.0, 1e-9);
+    EXPECT_NEAR(metaCylinderLocalValue(soft, 0.0, -3.0, 1.0), 2.0, 1e-9);
     // The wall's inner and outer shown surfaces: 3 -+ ratio.
-    EXPECT_NEAR(localValue(soft, 3.0 - ratio, 0.0, 0.0), 1.0, 1e-4);
-    EXPECT_NEAR(localValue(soft, 3.0 + ratio, 0.0, 0.0), 1.0, 1e-4);
+    EXPECT_NEAR(metaCylinderLocalValue(soft, 3.0 - ratio, 0.0, 0.0), 1.0, 1e-4);
+    EXPECT_NEAR(metaCylinderLocalValue(soft, 3.0 + ratio, 0.0, 0.0), 1.0, 1e-4);
     const QxMetaCylinderElement half = makeCylinder(4.0, 6.0, 1.0, 0.5, 2.0, false, false);
-    EXPECT_EQ(localValue(half, 0.0, 0.0, 0.0), 0.0);
+    EXPECT_EQ(metaCylinderLocalValue(half, 0.0, 0.0, 0.0), 0.0);
 }
 
 TEST(MetaCylinderElement, OneCapClosesTheHollowWithAPlate) {
@@ -74,12 +74,12 @@ TEST(MetaCylinderElement, OneCapClosesTheHollowWithAPlate) {
     const double coreHalf = 3.0 - 1.0 + g;
     // The top plate runs from coreHalf - g to coreHalf: half the weight on
     // both of its faces, more between them.
-    EXPECT_NEAR(localValue(c, 0.0, 0.0, coreHalf), 0.5, 1e-4);
-    EXPECT_NEAR(localValue(c, 0.0, 0.0, coreHalf - g), 0.5, 1e-4);
-    EXPECT_GT(localValue(c, 0.0, 0.0, coreHalf - 0.5 * g), 0.7);
+    EXPECT_NEAR(metaCylinderLocalValue(c, 0.0, 0.0, coreHalf), 0.5, 1e-4);
+    EXPECT_NEAR(metaCylinderLocalValue(c, 0.0, 0.0, coreHalf - g), 0.5, 1e-4);
+    EXPECT_GT(metaCylinderLocalValue(c, 0.0, 0.0, coreHalf - 0.5 * g), 0.7);
     // The hollow stays open towards -z.
-    EXPECT_LT(localValue(c, 0.0, 0.0, -coreHalf), 0.01);
-    EXPECT_LT(localValue(c, 0.0, 0.0, 0.0), 0.01);
+    EXPECT_LT(metaCylinderLocalValue(c, 0.0, 0.0, -coreHalf), 0.01);
+    EXPECT_LT(metaCylinderLocalValue(c, 0.0, 0.0, 0.0), 0.01);
 }
 
 TEST(MetaCylinderElement, TurnedFieldBoxAndTubeSeeds) {
@@ -115,13 +115,13 @@ TEST(MetaCylinderElement, WarpedBoxAndZeroCorner) {
     double b[6];
     c.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_GT(b[2], centre.z + 3.0 + 1.0);
-    EXPECT_NEAR(localValue(c, 0.0, 0.0, 2.0), 1.0, 1e-9);
+    EXPECT_NEAR(metaCylinderLocalValue(c, 0.0, 0.0, 2.0), 1.0, 1e-9);
 
     for (bool closed : {true, false}) {
         QxMetaCylinderElement hard = makeCylinder(2.0, 6.0, 1.0, 1.0, 1.0, closed, closed);
         hard.setParameters(2.0, 6.0, 0.0, 0, 0, 0, centre);
         for (double r : {0.0, 1.0, 2.0, 3.0})
-            EXPECT_TRUE(std::isfinite(localValue(hard, r, 0.0, 0.0)));
-        EXPECT_EQ(localValue(hard, 0.0, 0.0, 0.0), closed ? 1.0 : 0.0);
+            EXPECT_TRUE(std::isfinite(metaCylinderLocalValue(hard, r, 0.0, 0.0)));
+        EXPECT_EQ(metaCylinderLocalValue(hard, 0.0, 0.0, 0.0), closed ? 1.0 : 0.0);
     }
 }

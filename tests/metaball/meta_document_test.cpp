@@ -80,7 +80,7 @@ public:
     QxMetaballDocument meta; // declared last: it refers to the rest
 };
 
-QxMetaBallElement makeBall(double radius, const Qx3DPoint& centre) {
+QxMetaBallElement metaDocumentMakeBall(double radius, const Qx3DPoint& centre) {
     return QxMetaBallElement(radius, 1.0, 1.0, centre, 200, 100, 50, nullptr);
 }
 
@@ -137,7 +137,7 @@ TEST(MetaballDocument, FirstRegistrationCreatesTheFieldAroundTheElement) {
     EXPECT_EQ(doc.meta.getMetaSurface(), nullptr);
     doc.meta.setVoxelSizeValue(2.5f);
 
-    QxMetaBallElement first = makeBall(8.0, Qx3DPoint(1.0, -2.0, 3.0));
+    QxMetaBallElement first = metaDocumentMakeBall(8.0, Qx3DPoint(1.0, -2.0, 3.0));
     std::array<double, 6> box{};
     ASSERT_TRUE(first.getFieldBounds(box[0], box[1], box[2], box[3], box[4], box[5]));
     // A caller that already holds the lock (attribute editing) nests it.
@@ -161,7 +161,7 @@ TEST(MetaballDocument, FirstRegistrationCreatesTheFieldAroundTheElement) {
     EXPECT_GT(field->getPolygonTotal(), 0) << "a current field polygonizes at once";
 
     // A later element keeps the field and its construction box.
-    QxMetaBallElement second = makeBall(3.0, Qx3DPoint(40.0, 0.0, 0.0));
+    QxMetaBallElement second = metaDocumentMakeBall(3.0, Qx3DPoint(40.0, 0.0, 0.0));
     doc.changeMetaSurface(&second, 1, nullptr, nullptr);
     EXPECT_EQ(doc.meta.getMetaSurface(), field);
     EXPECT_EQ(field->getConstructionBox(), construction);
@@ -178,7 +178,7 @@ TEST(MetaballDocument, MovesDeferPolygonizationOnlyWhileTheSettingIsOn) {
         SCOPED_TRACE(setting);
         DrawAfterMovingScope scope(setting);
         MetaTestDocument doc;
-        QxMetaBallElement ball = makeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
+        QxMetaBallElement ball = metaDocumentMakeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
         doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
         QxMetaSurface& field = *doc.meta.getMetaSurface();
         const std::int32_t before = field.getPolygonTotal();
@@ -208,7 +208,7 @@ TEST(MetaballDocument, ConversionGivesOneClosedOutwardMeshWithTheFirstMaterial) 
     MetaTestDocument doc;
     doc.meta.setVoxelSizeValue(1.5f);
     const double radius = 10.0;
-    QxMetaBallElement ball = makeBall(radius, Qx3DPoint(0.5, 0.25, -0.75));
+    QxMetaBallElement ball = metaDocumentMakeBall(radius, Qx3DPoint(0.5, 0.25, -0.75));
     doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
 
     std::unique_ptr<QxTriangleMeshFigure> figure = doc.meta.makeTriangleMeshFromMetaSurface();
@@ -236,9 +236,9 @@ TEST(MetaballDocument, ConversionGivesOneClosedOutwardMeshWithTheFirstMaterial) 
 TEST(MetaballDocument, ConversionStaysClosedAcrossIncrementalSeams) {
     MetaTestDocument doc;
     doc.meta.setVoxelSizeValue(1.0f);
-    QxMetaBallElement a = makeBall(8.0, Qx3DPoint(0.0, 0.0, 0.0));
-    QxMetaBallElement b = makeBall(8.0, Qx3DPoint(5.0, 0.0, 0.0));
-    QxMetaBallElement far = makeBall(6.0, Qx3DPoint(-30.0, 0.0, 0.0));
+    QxMetaBallElement a = metaDocumentMakeBall(8.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement b = metaDocumentMakeBall(8.0, Qx3DPoint(5.0, 0.0, 0.0));
+    QxMetaBallElement far = metaDocumentMakeBall(6.0, Qx3DPoint(-30.0, 0.0, 0.0));
     doc.changeMetaSurface(&a, 1, nullptr, nullptr);
     doc.changeMetaSurface(&b, 1, nullptr, nullptr);
     doc.changeMetaSurface(&far, 1, nullptr, nullptr);
@@ -273,7 +273,7 @@ TEST(MetaballDocument, ConversionWithoutFieldOrPolygonIsNull) {
     // A field whose elements wait for the update has no polygon yet.
     DrawAfterMovingScope scope(true);
     doc.meta.invalidateMetaSurface();
-    QxMetaBallElement ball = makeBall(5.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement ball = metaDocumentMakeBall(5.0, Qx3DPoint(0.0, 0.0, 0.0));
     doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
     ASSERT_NE(doc.meta.getMetaSurface(), nullptr);
     EXPECT_EQ(doc.meta.makeTriangleMeshFromMetaSurface(), nullptr);
@@ -312,7 +312,7 @@ TEST(MetaballDocument, VoxelSizeRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         MetaTestDocument doc;
-        QxMetaBallElement ball = makeBall(100.0, Qx3DPoint(0.0, 0.0, 0.0));
+        QxMetaBallElement ball = metaDocumentMakeBall(100.0, Qx3DPoint(0.0, 0.0, 0.0));
         doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
         QxMetaSurface& field = *doc.meta.getMetaSurface();
         const std::int32_t polygonsAtThree = field.getPolygonTotal();
@@ -341,14 +341,14 @@ TEST(MetaballDocument, VoxelSizeWithoutFieldIsStoredForTheFirstRegistration) {
     EXPECT_EQ(doc.meta.getVoxelSize(), 0.75f);
     EXPECT_FALSE(doc.meta.setMetaSurfaceVoxelSize(NAN));
     EXPECT_EQ(doc.meta.getVoxelSize(), 0.75f);
-    QxMetaBallElement ball = makeBall(4.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement ball = metaDocumentMakeBall(4.0, Qx3DPoint(0.0, 0.0, 0.0));
     doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(doc.meta.getMetaSurface()->getVoxelSize()[0], 0.75);
 }
 
 TEST(MetaballDocument, CrossedCellEstimateBoundsTheBoxFaces) {
     MetaTestDocument doc;
-    QxMetaBallElement ball = makeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement ball = metaDocumentMakeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
     doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
     const QxMetaSurface& field = *doc.meta.getMetaSurface();
     // A 20-unit box at cell 1: 22 cells a side, six faces.
@@ -421,8 +421,8 @@ TEST(MetaballDocument, TooFineFieldIsLeftUnpolygonizedAndReportedOnce) {
             reports.push_back(text);
             EXPECT_GT(doc.viewManager.depth, 0) << "reported inside the drawing lock";
         });
-        QxMetaBallElement ball = makeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
-        QxMetaBallElement extra = makeBall(3.0, Qx3DPoint(40.0, 0.0, 0.0));
+        QxMetaBallElement ball = metaDocumentMakeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
+        QxMetaBallElement extra = metaDocumentMakeBall(3.0, Qx3DPoint(40.0, 0.0, 0.0));
         c.overLimit(doc, ball, extra);
         QxMetaSurface* field = doc.meta.getMetaSurface();
         ASSERT_NE(field, nullptr);
@@ -435,7 +435,7 @@ TEST(MetaballDocument, TooFineFieldIsLeftUnpolygonizedAndReportedOnce) {
 
         // Further changes while over the limit: still nothing built (no
         // fragment of a region either), and no second report.
-        QxMetaBallElement small = makeBall(0.5, Qx3DPoint(0.0, 30.0, 0.0));
+        QxMetaBallElement small = metaDocumentMakeBall(0.5, Qx3DPoint(0.0, 30.0, 0.0));
         doc.changeMetaSurface(&small, 1, nullptr, nullptr);
         EXPECT_EQ(field->getPolygonTotal(), 0);
         EXPECT_EQ(reports.size(), 1u);
@@ -454,7 +454,7 @@ TEST(MetaballDocument, TooFineVoxelSizeKeepsTheOldSizeAndIsReported) {
     MetaTestDocument doc;
     int reports = 0;
     doc.meta.setCellLimitReporter([&](const std::u16string&) { ++reports; });
-    QxMetaBallElement ball = makeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement ball = metaDocumentMakeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
     doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
     QxMetaSurface& field = *doc.meta.getMetaSurface();
     const std::vector<const QxMetaPolygon*> before = field.collectPolygons();
@@ -472,7 +472,7 @@ TEST(MetaballDocument, TooFineVoxelSizeKeepsTheOldSizeAndIsReported) {
 TEST(MetaballDocument, DrawerFollowsTheFieldOnlyWhenItChanged) {
     MetaTestDocument doc;
     EXPECT_EQ(doc.meta.getMetaSurfaceDrawer(), nullptr);
-    QxMetaBallElement ball = makeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement ball = metaDocumentMakeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
     doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
     QxMetaSurfaceDrawer* drawer = doc.meta.getMetaSurfaceDrawer();
     ASSERT_NE(drawer, nullptr);
@@ -516,8 +516,8 @@ public:
 
 TEST(MetaballDocument, DrawingThreadsReadTheDrawerWhileBallsMove) {
     ThreadedDocument doc;
-    QxMetaBallElement a = makeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
-    QxMetaBallElement b = makeBall(5.0, Qx3DPoint(8.0, 0.0, 0.0));
+    QxMetaBallElement a = metaDocumentMakeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement b = metaDocumentMakeBall(5.0, Qx3DPoint(8.0, 0.0, 0.0));
     doc.changeMetaSurface(&a, 1, nullptr, nullptr);
     doc.changeMetaSurface(&b, 1, nullptr, nullptr);
 

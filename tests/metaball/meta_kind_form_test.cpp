@@ -229,8 +229,8 @@ protected:
     TurnedKindUcs turned;
 };
 
-using Kinds = ::testing::Types<BoxKind, PyramidKind, LineKind, TorusKind, EllipsoidKind>;
-TYPED_TEST_SUITE(MetaKindFormTest, Kinds);
+using MetaKindFormKinds = ::testing::Types<BoxKind, PyramidKind, LineKind, TorusKind, EllipsoidKind>;
+TYPED_TEST_SUITE(MetaKindFormTest, MetaKindFormKinds);
 
 TYPED_TEST(MetaKindFormTest, UndoThenRedoIsAnExactRoundTrip) {
     using Form = typename TypeParam::Form;

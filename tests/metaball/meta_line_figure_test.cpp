@@ -49,7 +49,7 @@ std::unique_ptr<QxMetaWarp> makeWarp() {
     return warp;
 }
 
-Qx3DTMatrix scale(double sx, double sy, double sz) {
+Qx3DTMatrix metaLineFigureScale(double sx, double sy, double sz) {
     Qx3DTMatrix m;
     makeScaleMatrix(m, sx, sy, sz);
     return m;
@@ -99,12 +99,12 @@ struct LineState {
     bool operator==(const LineState&) const = default;
 };
 
-class SettingScope {
+class MetaLineFigureSettingScope {
 public:
-    explicit SettingScope(bool on) : old_(isDrawFigureUpdateAfterMoving()) {
+    explicit MetaLineFigureSettingScope(bool on) : old_(isDrawFigureUpdateAfterMoving()) {
         setDrawFigureUpdateAfterMoving(on);
     }
-    ~SettingScope() { setDrawFigureUpdateAfterMoving(old_); }
+    ~MetaLineFigureSettingScope() { setDrawFigureUpdateAfterMoving(old_); }
 
 private:
     bool old_;
@@ -208,9 +208,9 @@ TEST_F(MetaLineFigureTest, TransformsMoveTheEndsAndKeepTheRadii) {
         doc.clearLog();
         std::unique_ptr<QxUndoRecord> record;
         if (withUndo)
-            record.reset(figure->transformWithUndo(scale(2, 2, 2)));
+            record.reset(figure->transformWithUndo(metaLineFigureScale(2, 2, 2)));
         else
-            figure->transform(scale(2, 2, 2));
+            figure->transform(metaLineFigureScale(2, 2, 2));
         EXPECT_EQ(withUndo, record != nullptr);
         expectPoint(figure->getElement()->getStart(), 2, 0, 0);
         expectPoint(figure->getElement()->getEnd(), 6, 4, 0);
@@ -243,7 +243,7 @@ TEST_F(MetaLineFigureTest, MoveAndRotateGoThroughTransform) {
 }
 
 TEST_F(MetaLineFigureTest, TransformWithUndoRestartsFromTheElementAndUndoes) {
-    SettingScope setting(true);
+    MetaLineFigureSettingScope setting(true);
     auto figure = makeLine(Qx3DPoint(0, 0, 0), Qx3DPoint(4, 0, 0), 1.0, 2.0, &red);
     figure->setWarp(makeWarp());
     figure->addToMetaSurface(&doc);
@@ -278,7 +278,7 @@ TEST_F(MetaLineFigureTest, TransformWithUndoRestartsFromTheElementAndUndoes) {
 }
 
 // What the attribute dialog does to one figure, with a record of it.
-std::unique_ptr<QxMetaLineUndoRecord> editLikeTheDialog(QxMetaLineFigure& f, QxMaterial* material) {
+std::unique_ptr<QxMetaLineUndoRecord> metaLineFigureEditLikeTheDialog(QxMetaLineFigure& f, QxMaterial* material) {
     const bool inField = f.isInField();
     if (inField)
         f.reregister(0);
@@ -308,7 +308,7 @@ TEST_F(MetaLineFigureTest, AttributeUndoAndRedoAlternateExactly) {
     figure->resizeWarp();
     figure->addToMetaSurface(&doc);
     const LineState original(*figure);
-    auto record = editLikeTheDialog(*figure, &blue);
+    auto record = metaLineFigureEditLikeTheDialog(*figure, &blue);
     const LineState edited(*figure);
     ASSERT_FALSE(edited == original);
 

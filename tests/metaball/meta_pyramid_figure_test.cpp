@@ -30,7 +30,7 @@ using meta_test::band;
 
 using PyramidTestDocument = MetaFigureTestDocument;
 
-std::unique_ptr<QxMetaPyramidFigure> makeFigure(double az = 0.0) {
+std::unique_ptr<QxMetaPyramidFigure> metaPyramidFigureMakeFigure(double az = 0.0) {
     auto figure = std::make_unique<QxMetaPyramidFigure>();
     figure->setShape(new QxMetaPyramidElement(1.0, 1.0, 4.0, 3.0, 6.0, 1.0, 0.0, 0.0, az,
                                               Qx3DPoint(1, 2, 3), 255, 255, 255, nullptr));
@@ -38,7 +38,7 @@ std::unique_ptr<QxMetaPyramidFigure> makeFigure(double az = 0.0) {
 }
 
 // Every value of the figure's copies and of its element.
-std::vector<double> stateOf(const QxMetaPyramidFigure& f) {
+std::vector<double> metaPyramidFigureStateOf(const QxMetaPyramidFigure& f) {
     const QxMetaPyramidElement& e = *f.getElement();
     double b[6];
     e.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(MetaPyramidFigureTest, SetShapeKeepsTheFiguresValuesAndRaisesTheElements) {
-    auto figure = makeFigure();
+    auto figure = metaPyramidFigureMakeFigure();
     EXPECT_EQ(figure->getType(), 18);
     EXPECT_EQ(figure->getCorner(), 1.0);
     EXPECT_EQ(figure->getElement()->owner, figure.get());
@@ -101,7 +101,7 @@ class MetaPyramidScale : public MetaPyramidFigureTest,
 // the other sizes and the corner, through either path.
 TEST_P(MetaPyramidScale, InnerWidthDoublesOtherSizesKept) {
     const ScaleCase& c = GetParam();
-    auto figure = makeFigure(c.angleZ);
+    auto figure = metaPyramidFigureMakeFigure(c.angleZ);
     Qx3DTMatrix m;
     makeScaleMatrix(m, c.sx, c.sy, c.sz);
     std::unique_ptr<QxUndoRecord> record;
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, MetaPyramidScale,
                                            ScaleCase{90, 1, 2, 1, true}));
 
 TEST_F(MetaPyramidFigureTest, TransformWithUndoRoundTripsExactly) {
-    auto figure = makeFigure(30.0);
+    auto figure = metaPyramidFigureMakeFigure(30.0);
     auto warp = std::make_unique<QxMetaWarp>();
     warp->move = {0.5f, 0.0f, 0.0f};
     warp->setSize(3.0f, 2.0f, 5.0f);
@@ -134,7 +134,7 @@ TEST_F(MetaPyramidFigureTest, TransformWithUndoRoundTripsExactly) {
     figure->getElement()->setSoftness(0.7);
     figure->select(true);
     figure->addToMetaSurface(&doc);
-    const std::vector<double> before = stateOf(*figure);
+    const std::vector<double> before = metaPyramidFigureStateOf(*figure);
 
     Qx3DTMatrix m;
     makeScaleMatrix(m, 2.0, 1.5, 1.0);
@@ -144,17 +144,17 @@ TEST_F(MetaPyramidFigureTest, TransformWithUndoRoundTripsExactly) {
     std::u16string name;
     record->getName(name);
     EXPECT_EQ(name, u"四角錐メタボールの属性の変更");
-    const std::vector<double> after = stateOf(*figure);
+    const std::vector<double> after = metaPyramidFigureStateOf(*figure);
     ASSERT_NE(after, before);
     EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
 
     for (int round = 0; round < 2; ++round) {
         doc.clearLog();
         EXPECT_TRUE(record->undo());
-        EXPECT_EQ(stateOf(*figure), before) << round;
+        EXPECT_EQ(metaPyramidFigureStateOf(*figure), before) << round;
         EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
         EXPECT_TRUE(record->redo());
-        EXPECT_EQ(stateOf(*figure), after) << round;
+        EXPECT_EQ(metaPyramidFigureStateOf(*figure), after) << round;
         EXPECT_EQ(doc.elementsInField(), 1);
         EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
     }
@@ -162,7 +162,7 @@ TEST_F(MetaPyramidFigureTest, TransformWithUndoRoundTripsExactly) {
 }
 
 TEST_F(MetaPyramidFigureTest, RotateTurnsTheFrameAndRotateInverseRestoresIt) {
-    auto figure = makeFigure(0.0);
+    auto figure = metaPyramidFigureMakeFigure(0.0);
     const Qx3DPoint pivot(1, 0, 0);
     figure->rotate(0.0, 0.0, 0.5 * 3.14159265358979323846, pivot);
     EXPECT_NEAR(figure->getAngleZ(), 90.0, 1e-9);
@@ -170,7 +170,7 @@ TEST_F(MetaPyramidFigureTest, RotateTurnsTheFrameAndRotateInverseRestoresIt) {
     EXPECT_NEAR(figure->getCentre().y, 0.0, 1e-12);
     EXPECT_NEAR(figure->getElement()->getAngleZ(), 90.0, 1e-9);
 
-    auto turned = makeFigure(10.0);
+    auto turned = metaPyramidFigureMakeFigure(10.0);
     turned->setShape(4.0, 3.0, 6.0, 1.0, 10.0, -20.0, 30.0, Qx3DPoint(1, 2, 3));
     turned->rotate(0.3, -0.4, 0.7, pivot);
     turned->rotateInverse(0.3, -0.4, 0.7, pivot);
@@ -184,7 +184,7 @@ TEST_F(MetaPyramidFigureTest, RotateTurnsTheFrameAndRotateInverseRestoresIt) {
 TEST_F(MetaPyramidFigureTest, DeferredDragUpdatesTheElementAtEndChange) {
     const bool old = isDrawFigureUpdateAfterMoving();
     setDrawFigureUpdateAfterMoving(true);
-    auto figure = makeFigure();
+    auto figure = metaPyramidFigureMakeFigure();
     figure->addToMetaSurface(&doc);
     doc.clearLog();
     figure->beginChange();
@@ -202,7 +202,7 @@ TEST_F(MetaPyramidFigureTest, DeferredDragUpdatesTheElementAtEndChange) {
 }
 
 TEST_F(MetaPyramidFigureTest, ReverseCloneAndWarpOwnership) {
-    auto figure = makeFigure();
+    auto figure = metaPyramidFigureMakeFigure();
     auto warp = std::make_unique<QxMetaWarp>();
     warp->move = {0.0f, 0.0f, 1.0f};
     warp->setSize(3.0f, 2.0f, 5.0f);
@@ -220,7 +220,7 @@ TEST_F(MetaPyramidFigureTest, ReverseCloneAndWarpOwnership) {
     EXPECT_NE(pyramid->getWarp(), figure->getWarp());
     EXPECT_EQ(pyramid->getElement()->getWarp(), pyramid->getWarp());
     EXPECT_EQ(pyramid->getElement()->owner, pyramid);
-    EXPECT_EQ(stateOf(*pyramid), stateOf(*figure));
+    EXPECT_EQ(metaPyramidFigureStateOf(*pyramid), metaPyramidFigureStateOf(*figure));
 
     // The drawer's box is the figure's shrunk by the band on every side.
     figure->setWarp(nullptr);

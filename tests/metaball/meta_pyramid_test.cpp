@@ -22,11 +22,11 @@ QxMetaPyramidElement makePyramid(double softness = 1.0, double weight = 1.0, dou
 }
 
 // Value at a local point of an unrotated pyramid.
-double localValue(const QxMetaPyramidElement& p, double x, double y, double z) {
+double metaPyramidLocalValue(const QxMetaPyramidElement& p, double x, double y, double z) {
     return p.evaluate(centre.x + x, centre.y + y, centre.z + z);
 }
 
-void expectBox(const QxMetaPyramidElement& p, const double expected[6], double tolerance) {
+void metaPyramidExpectBox(const QxMetaPyramidElement& p, const double expected[6], double tolerance) {
     double b[6];
     ASSERT_TRUE(p.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]));
     for (int i = 0; i < 6; ++i) {
@@ -63,14 +63,14 @@ TEST(MetaPyramidElement, HalfLevelLiesOnTheCoreFacesForEverySoftness) {
         const double hd = p.getCoreHalfDepth();
         const double hh = p.getCoreHalfHeight();
         // Middle of the base, and the middles of the four sloped faces.
-        EXPECT_NEAR(localValue(p, 0, 0, -hh), 0.5, 1e-6);
-        EXPECT_NEAR(localValue(p, hw / 2, 0, 0), 0.5, 1e-6);
-        EXPECT_NEAR(localValue(p, -hw / 2, 0, 0), 0.5, 1e-6);
-        EXPECT_NEAR(localValue(p, 0, hd / 2, 0), 0.5, 1e-6);
-        EXPECT_NEAR(localValue(p, 0, -hd / 2, 0), 0.5, 1e-6);
+        EXPECT_NEAR(metaPyramidLocalValue(p, 0, 0, -hh), 0.5, 1e-6);
+        EXPECT_NEAR(metaPyramidLocalValue(p, hw / 2, 0, 0), 0.5, 1e-6);
+        EXPECT_NEAR(metaPyramidLocalValue(p, -hw / 2, 0, 0), 0.5, 1e-6);
+        EXPECT_NEAR(metaPyramidLocalValue(p, 0, hd / 2, 0), 0.5, 1e-6);
+        EXPECT_NEAR(metaPyramidLocalValue(p, 0, -hd / 2, 0), 0.5, 1e-6);
         // Inside the surface more, outside less.
-        EXPECT_GT(localValue(p, 0, 0, -hh + 0.1), 0.5);
-        EXPECT_LT(localValue(p, 0, 0, -hh - 0.1), 0.5);
+        EXPECT_GT(metaPyramidLocalValue(p, 0, 0, -hh + 0.1), 0.5);
+        EXPECT_LT(metaPyramidLocalValue(p, 0, 0, -hh - 0.1), 0.5);
     }
 }
 
@@ -79,26 +79,26 @@ TEST(MetaPyramidElement, CoreGivesExactWeightAndFarPointsExactlyZero) {
         SCOPED_TRACE(weight);
         const QxMetaPyramidElement p = makePyramid(0.7, weight);
         // Deeper than the rounding radius inside all five faces.
-        EXPECT_EQ(localValue(p, 0.0, 0.0, -1.0), weight);
-        EXPECT_EQ(localValue(p, 0.2, -0.1, 0.5), weight);
+        EXPECT_EQ(metaPyramidLocalValue(p, 0.0, 0.0, -1.0), weight);
+        EXPECT_EQ(metaPyramidLocalValue(p, 0.2, -0.1, 0.5), weight);
         // Far outside the base and beside the apex: the sum drops below the cutoff.
-        EXPECT_EQ(localValue(p, 0.0, 0.0, -4.0), 0.0);
-        EXPECT_EQ(localValue(p, 3.0, 3.0, 3.0), 0.0);
+        EXPECT_EQ(metaPyramidLocalValue(p, 0.0, 0.0, -4.0), 0.0);
+        EXPECT_EQ(metaPyramidLocalValue(p, 3.0, 3.0, 3.0), 0.0);
     }
     // Just past the band of the base face the field has already vanished, so
     // the early return agrees with the falloff.
     const QxMetaPyramidElement p = makePyramid(1.0, 1.0);
     const double band = 0.545797981052593 * p.getCorner();
     const double base = -p.getCoreHalfHeight();
-    EXPECT_GT(localValue(p, 0, 0, base - 0.99 * band), 0.0);
-    EXPECT_EQ(localValue(p, 0, 0, base - 1.01 * band), 0.0);
+    EXPECT_GT(metaPyramidLocalValue(p, 0, 0, base - 0.99 * band), 0.0);
+    EXPECT_EQ(metaPyramidLocalValue(p, 0, 0, base - 1.01 * band), 0.0);
 }
 
 TEST(MetaPyramidElement, FieldBoxIsTheStoredBoxSoTheApexLeaksPastIt) {
     const Qx3DPoint origin(0, 0, 0);
     const QxMetaPyramidElement p(1.0, 1.0, 2.0, 2.0, 10.0, 0.2, 0, 0, 0, origin, 0, 0, 0, nullptr);
     const double expected[6] = {1, 1, 5, -1, -1, -5};
-    expectBox(p, expected, 0.0);
+    metaPyramidExpectBox(p, expected, 0.0);
     EXPECT_NEAR(p.evaluate(0, 0, 5.0), 0.047, 0.001);
 }
 
@@ -112,13 +112,13 @@ TEST(MetaPyramidElement, RotationTurnsFieldAndBox) {
         const Qx3DPoint locals[] = {{0, 0, 2.9}, {1.2, 0.3, -2.6}, {0.1, 1.4, -1}, {2, 2, 0}};
         for (const Qx3DPoint& q : locals) {
             const Qx3DPoint w = q.transformed(r) + centre;
-            EXPECT_NEAR(turned.evaluate(w.x, w.y, w.z), localValue(plain, q.x, q.y, q.z), 1e-6);
+            EXPECT_NEAR(turned.evaluate(w.x, w.y, w.z), metaPyramidLocalValue(plain, q.x, q.y, q.z), 1e-6);
         }
     }
     // A quarter turn about z swaps the box's x and y extents.
     const QxMetaPyramidElement quarter = makePyramid(1.0, 1.0, 4, 2, 6, 0.5, 0, 0, 90);
     const double expected[6] = {2, -0.0, 6.5, 0, -4, 0.5};
-    expectBox(quarter, expected, 1e-12);
+    metaPyramidExpectBox(quarter, expected, 1e-12);
 }
 
 TEST(MetaPyramidElement, NonPositiveCornerGivesAFiniteSolid) {
@@ -126,17 +126,17 @@ TEST(MetaPyramidElement, NonPositiveCornerGivesAFiniteSolid) {
         SCOPED_TRACE(corner);
         QxMetaPyramidElement p = makePyramid(1.0, 2.0);
         p.setParameters(4.0, 3.0, 6.0, corner, 0, 0, 0, centre);
-        const double inside = localValue(p, 0.0, 0.0, -1.0);
+        const double inside = metaPyramidLocalValue(p, 0.0, 0.0, -1.0);
         EXPECT_EQ(inside, 2.0);
-        EXPECT_EQ(localValue(p, 0.0, 0.0, -3.8), 0.0);
+        EXPECT_EQ(metaPyramidLocalValue(p, 0.0, 0.0, -3.8), 0.0);
         for (double z = -4.0; z <= 4.0; z += 0.25) {
-            EXPECT_TRUE(std::isfinite(localValue(p, 0.3, 0.1, z))) << z;
+            EXPECT_TRUE(std::isfinite(metaPyramidLocalValue(p, 0.3, 0.1, z))) << z;
         }
     }
     // Softness 0 stays finite as well.
     const QxMetaPyramidElement hard = makePyramid(0.0, 1.0);
     for (double z = -4.0; z <= 4.0; z += 0.25) {
-        const double v = localValue(hard, 0.0, 0.0, z);
+        const double v = metaPyramidLocalValue(hard, 0.0, 0.0, z);
         EXPECT_TRUE(std::isfinite(v)) << z;
     }
 }
@@ -153,7 +153,7 @@ TEST(MetaPyramidElement, WarpMovesBoxCentreAndField) {
     neutral.setSize(4.0f, 2.0f, 6.0f);
     p.setWarp(&neutral);
     const double plainBox[6] = {2, 0, 6.5, 0, -4, 0.5};
-    expectBox(p, plainBox, 1e-6);
+    metaPyramidExpectBox(p, plainBox, 1e-6);
 
     // Moving the local frame by (3, 0, 0) moves everything by R * (3, 0, 0) = (0, 3, 0).
     QxMetaWarp moved;
@@ -166,7 +166,7 @@ TEST(MetaPyramidElement, WarpMovesBoxCentreAndField) {
     EXPECT_NEAR(y, centre.y + 3.0, 1e-6);
     EXPECT_NEAR(z, centre.z, 1e-6);
     const double movedBox[6] = {2, 3, 6.5, 0, -1, 0.5};
-    expectBox(p, movedBox, 1e-5);
+    metaPyramidExpectBox(p, movedBox, 1e-5);
     EXPECT_NEAR(p.evaluate(centre.x + 0.3, centre.y + 3.0, centre.z - 2.0), plainValue, 1e-5);
     EXPECT_GT(p.evaluate(x, y, z), 0.5);
 
@@ -174,7 +174,7 @@ TEST(MetaPyramidElement, WarpMovesBoxCentreAndField) {
     const QxMetaPyramidElement copy(p);
     EXPECT_EQ(copy.getWarp(), &moved);
     p.setWarp(nullptr);
-    expectBox(p, plainBox, 1e-12);
+    metaPyramidExpectBox(p, plainBox, 1e-12);
 }
 
 TEST(MetaPyramidElement, TransformMovesCentreOnly) {
@@ -186,7 +186,7 @@ TEST(MetaPyramidElement, TransformMovesCentreOnly) {
     EXPECT_EQ(p.getHeight(), 6.0);
     EXPECT_EQ(p.getCentrePoint(), Qx3DPoint(2, -6, 14));
     const double moved[6] = {4, -4.5, 17, 0, -7.5, 11};
-    expectBox(p, moved, 1e-12);
+    metaPyramidExpectBox(p, moved, 1e-12);
 
     double b[6];
     Qx3DTMatrix shift;

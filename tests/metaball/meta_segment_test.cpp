@@ -18,7 +18,7 @@ namespace {
 
 using meta_test::ratio;
 
-QxMetaLineElement makeLine(double rs, double re, const Qx3DPoint& a, const Qx3DPoint& b,
+QxMetaLineElement metaSegmentMakeLine(double rs, double re, const Qx3DPoint& a, const Qx3DPoint& b,
                            double softness = 1.0, double weight = 1.0) {
     return QxMetaLineElement(rs, re, softness, weight, Qx3DSegment(a, b), 10, 20, 30, nullptr);
 }
@@ -27,7 +27,7 @@ double at(const QxMetaLineElement& e, const Qx3DPoint& p) {
     return e.evaluate(p.x, p.y, p.z);
 }
 
-void expectBox(const QxMetaLineElement& e, const double expected[6], double tolerance) {
+void metaSegmentExpectBox(const QxMetaLineElement& e, const double expected[6], double tolerance) {
     double b[6];
     ASSERT_TRUE(e.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]));
     for (int i = 0; i < 6; ++i) {
@@ -57,7 +57,7 @@ void expectFiniteEverywhere(const QxMetaLineElement& e) {
 }
 
 TEST(MetaLineElement, CapsuleOfEqualRadii) {
-    const QxMetaLineElement e = makeLine(1, 1, {0, 0, 0}, {4, 0, 0});
+    const QxMetaLineElement e = metaSegmentMakeLine(1, 1, {0, 0, 0}, {4, 0, 0});
     EXPECT_TRUE(e.hasEqualRadii());
     EXPECT_NEAR(at(e, {2, 0, 0}), 1.0, 1e-12);
     EXPECT_NEAR(at(e, {2, 0.5, 0}), 0.421875, 1e-12);
@@ -69,9 +69,9 @@ TEST(MetaLineElement, CapsuleOfEqualRadii) {
     EXPECT_EQ(at(e, {5.01, 0, 0}), 0.0);
 
     // Weight scales; softness moves the visible surface but keeps it at 0.5.
-    const QxMetaLineElement heavy = makeLine(1, 1, {0, 0, 0}, {4, 0, 0}, 1.0, -2.0);
+    const QxMetaLineElement heavy = metaSegmentMakeLine(1, 1, {0, 0, 0}, {4, 0, 0}, 1.0, -2.0);
     EXPECT_NEAR(at(heavy, {2, 0.5, 0}), -0.84375, 1e-12);
-    const QxMetaLineElement soft = makeLine(2, 2, {0, 0, 0}, {4, 0, 0}, 0.4);
+    const QxMetaLineElement soft = metaSegmentMakeLine(2, 2, {0, 0, 0}, {4, 0, 0}, 0.4);
     EXPECT_NEAR(at(soft, {2, 2 * ratio, 0}), 0.5, 1e-12);
     EXPECT_NEAR(at(soft, {-2 * ratio, 0, 0}), 0.5, 1e-12);
     const double core = 0.6 * ratio / 0.4;
@@ -79,7 +79,7 @@ TEST(MetaLineElement, CapsuleOfEqualRadii) {
 }
 
 TEST(MetaLineElement, UnequalRadiiAreUnclampedInsideTheCore) {
-    const QxMetaLineElement e = makeLine(1, 5, {0, 0, 0}, {10, 0, 0});
+    const QxMetaLineElement e = metaSegmentMakeLine(1, 5, {0, 0, 0}, {10, 0, 0});
     EXPECT_FALSE(e.hasEqualRadii());
     // On the axis u = -0.4 x: about 0.885, 0.0467, -27 and -1711.
     struct Case {
@@ -118,10 +118,10 @@ TEST(MetaLineElement, VisibleRadiiAtTheEnds) {
     EXPECT_NEAR(rs, 2.5458, 1e-4);
     EXPECT_NEAR(re, 2.0, 1e-4);
 
-    const QxMetaLineElement e = makeLine(2, 1, {0, 0, 0}, {0, 0, 6});
+    const QxMetaLineElement e = metaSegmentMakeLine(2, 1, {0, 0, 0}, {0, 0, 6});
     EXPECT_NEAR(at(e, {0, 0, -1.454202018947407}), 0.5, 1e-12);
     EXPECT_NEAR(at(e, {0, 0, 6.454202018947407}), 0.5, 1e-12);
-    const QxMetaLineElement reversed = makeLine(1, 2, {0, 0, 6}, {0, 0, 0});
+    const QxMetaLineElement reversed = metaSegmentMakeLine(1, 2, {0, 0, 6}, {0, 0, 0});
     EXPECT_NEAR(at(reversed, {0, 0, -1.454202018947407}), 0.5, 1e-12);
     EXPECT_NEAR(at(reversed, {0, 0, 6.454202018947407}), 0.5, 1e-12);
     // The side surface is the cone touching both visible end spheres: its
@@ -135,11 +135,11 @@ TEST(MetaLineElement, VisibleRadiiAtTheEnds) {
 
 TEST(MetaLineElement, DegenerateSegmentIsABallOfTheLargerRadius) {
     const Qx3DPoint c(1, 2, 3);
-    const QxMetaLineElement e = makeLine(1, 3, c, c);
+    const QxMetaLineElement e = metaSegmentMakeLine(1, 3, c, c);
     EXPECT_NEAR(at(e, {1, 2, 3 + 3 * ratio}), 0.5, 1e-12);
     EXPECT_NEAR(at(e, {2, 2, 3}), std::pow(1.0 - 1.0 / 9.0, 3), 1e-12);
     EXPECT_EQ(at(e, {1, 5.01, 3}), 0.0);
-    const QxMetaLineElement soft = makeLine(3, 1, c, c, 0.5);
+    const QxMetaLineElement soft = metaSegmentMakeLine(3, 1, c, c, 0.5);
     EXPECT_NEAR(at(soft, {1 - 3 * ratio, 2, 3}), 0.5, 1e-12);
 }
 
@@ -152,7 +152,7 @@ TEST(MetaLineElement, ContainedEndSphereGivesTheLargerBall) {
         const Qx3DPoint small(1 + 2 / std::sqrt(3.0), -1 + 2 / std::sqrt(3.0),
                               2 + 2 / std::sqrt(3.0));
         const QxMetaLineElement e =
-            largeAtStart ? makeLine(5, 1, big, small) : makeLine(1, 5, small, big);
+            largeAtStart ? metaSegmentMakeLine(5, 1, big, small) : metaSegmentMakeLine(1, 5, small, big);
         expectFiniteEverywhere(e);
         // The 0.5 level lies on the visible sphere around the larger end in
         // every direction, also towards and past the smaller end.
@@ -171,7 +171,7 @@ TEST(MetaLineElement, ContainedEndSphereGivesTheLargerBall) {
         EXPECT_EQ(at(e, big + Qx3DPoint(0, 5.01, 0)), 0.0);
     }
     // Just contained (|dr| equal to the length) also uses the larger ball.
-    const QxMetaLineElement touching = makeLine(3, 1, {0, 0, 0}, {2, 0, 0});
+    const QxMetaLineElement touching = metaSegmentMakeLine(3, 1, {0, 0, 0}, {2, 0, 0});
     expectFiniteEverywhere(touching);
     EXPECT_NEAR(at(touching, {0, 3 - 1 + ratio, 0}), 0.5, 1e-9);
 }
@@ -189,14 +189,14 @@ TEST(MetaLineElement, TinyRadiiAndZeroSoftnessStayFinite) {
                                   Case{0, 0, 0.3, {0, 0, 0}},  Case{-1, 2, 0.5, {5, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rs << " " << c.re << " " << c.softness);
-        expectFiniteEverywhere(makeLine(c.rs, c.re, {0, 0, 0}, c.end, c.softness));
+        expectFiniteEverywhere(metaSegmentMakeLine(c.rs, c.re, {0, 0, 0}, c.end, c.softness));
     }
 }
 
 TEST(MetaLineElement, BoxCentreAndTransform) {
-    QxMetaLineElement e = makeLine(1, 2, {0, 0, 0}, {4, 2, -1});
+    QxMetaLineElement e = metaSegmentMakeLine(1, 2, {0, 0, 0}, {4, 2, -1});
     const double plain[6] = {6, 4, 1, -1, -1, -3};
-    expectBox(e, plain, 0.0);
+    metaSegmentExpectBox(e, plain, 0.0);
     double x = 0, y = 0, z = 0;
     ASSERT_TRUE(e.getCentre(x, y, z));
     EXPECT_EQ(x, 2.0);
@@ -222,7 +222,7 @@ TEST(MetaLineElement, BoxCentreAndTransform) {
     EXPECT_EQ(e.getRadiusEnd(), 2.0);
     EXPECT_NEAR(e.getLength(), 2.0 * std::sqrt(21.0), 1e-12);
     const double scaled[6] = {10, 6, 1, -1, -1, -4};
-    expectBox(e, scaled, 0.0);
+    metaSegmentExpectBox(e, scaled, 0.0);
 
     // Setters refuse non-finite values and leave the element unchanged.
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -230,21 +230,21 @@ TEST(MetaLineElement, BoxCentreAndTransform) {
     EXPECT_FALSE(e.setStart(Qx3DPoint(nan, 0, 0)));
     EXPECT_FALSE(e.setSoftness(nan));
     EXPECT_EQ(e.getRadiusEnd(), 2.0);
-    expectBox(e, scaled, 0.0);
+    metaSegmentExpectBox(e, scaled, 0.0);
     ASSERT_TRUE(e.setRadiusStart(3.0));
     EXPECT_EQ(e.getBox()[3], -3.0f);
-    EXPECT_THROW(makeLine(nan, 1, {0, 0, 0}, {1, 0, 0}), std::invalid_argument);
-    EXPECT_THROW(makeLine(1, 1, {0, 0, 0}, {1, nan, 0}), std::invalid_argument);
+    EXPECT_THROW(metaSegmentMakeLine(nan, 1, {0, 0, 0}, {1, 0, 0}), std::invalid_argument);
+    EXPECT_THROW(metaSegmentMakeLine(1, 1, {0, 0, 0}, {1, nan, 0}), std::invalid_argument);
 }
 
 TEST(MetaLineElement, WarpMapsFieldBoxAndCentre) {
-    QxMetaLineElement e = makeLine(1, 1, {-2, 0, 0}, {2, 0, 0});
+    QxMetaLineElement e = metaSegmentMakeLine(1, 1, {-2, 0, 0}, {2, 0, 0});
     const double plain[6] = {3, 1, 1, -3, -1, -1};
 
     QxMetaWarp neutral;
     neutral.setSize(6.0f, 2.0f, 2.0f);
     e.setWarp(&neutral);
-    expectBox(e, plain, 1e-6);
+    metaSegmentExpectBox(e, plain, 1e-6);
     EXPECT_NEAR(at(e, {0, ratio, 0}), 0.5, 1e-6);
 
     QxMetaWarp moved;
@@ -252,7 +252,7 @@ TEST(MetaLineElement, WarpMapsFieldBoxAndCentre) {
     moved.rebuild();
     e.setWarp(&moved);
     const double shifted[6] = {3, 1, 4, -3, -1, 2};
-    expectBox(e, shifted, 1e-5);
+    metaSegmentExpectBox(e, shifted, 1e-5);
     double x = 0, y = 0, z = 0;
     ASSERT_TRUE(e.getCentre(x, y, z));
     EXPECT_NEAR(z, 3.0, 1e-6);
@@ -263,14 +263,14 @@ TEST(MetaLineElement, WarpMapsFieldBoxAndCentre) {
     EXPECT_EQ(copy.getWarp(), &moved);
 
     e.setWarp(nullptr);
-    expectBox(e, plain, 0.0);
+    metaSegmentExpectBox(e, plain, 0.0);
     ASSERT_TRUE(e.getCentre(x, y, z));
     EXPECT_EQ(z, 0.0);
 }
 
 TEST(MetaLineElement, BlendsWithOtherElementsByGroup) {
-    const QxMetaLineElement a = makeLine(1, 1, {0, 0, 0}, {1, 0, 0});
-    const QxMetaLineElement b = makeLine(1, 2, {0, 1, 0}, {1, 1, 0});
+    const QxMetaLineElement a = metaSegmentMakeLine(1, 1, {0, 0, 0}, {1, 0, 0});
+    const QxMetaLineElement b = metaSegmentMakeLine(1, 2, {0, 1, 0}, {1, 1, 0});
     EXPECT_TRUE(a.blendsWith(b));
     EXPECT_EQ(a.getGroup(), nullptr);
     EXPECT_NE(a.falloff, nullptr);

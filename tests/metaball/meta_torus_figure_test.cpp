@@ -57,7 +57,7 @@ double visibleTube(const QxMetaTorusFigure& f) {
     return metaSurfaceRatio * (f.getOuterRadius() - f.getInnerRadius()) / 2.0;
 }
 
-void expectElementMatchesFigure(const QxMetaTorusFigure& f) {
+void metaTorusFigureExpectElementMatchesFigure(const QxMetaTorusFigure& f) {
     const QxMetaTorusElement& e = *f.getElement();
     EXPECT_EQ(e.getOuterRadius(), f.getOuterRadius());
     EXPECT_EQ(e.getInnerRadius(), f.getInnerRadius());
@@ -113,7 +113,7 @@ TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
         EXPECT_NEAR(f->getAngleX(), 20, 1e-7);
         EXPECT_NEAR(f->getAngleY(), -35, 1e-7);
         EXPECT_NEAR(f->getAngleZ(), 60, 1e-7);
-        expectElementMatchesFigure(*f);
+        metaTorusFigureExpectElementMatchesFigure(*f);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(MetaTorusFigureTest, RotationTurnsTheFrameAndItsInverseRestoresIt) {
     EXPECT_NEAR(f->getAngleZ(), 90, 1e-9);
     EXPECT_NEAR(f->getCentre().x, 0, 1e-12);
     EXPECT_NEAR(f->getCentre().y, 2, 1e-12);
-    expectElementMatchesFigure(*f);
+    metaTorusFigureExpectElementMatchesFigure(*f);
 
     auto g = makeTorusFigure(3, 1, 10, 20, 30, Qx3DPoint(1, -2, 5));
     g->rotate(0.3, -0.7, 1.1, pivot);
@@ -181,7 +181,7 @@ TEST_F(MetaTorusFigureTest, MovesWithdrawAndReaddOnceAndADeferredDragWaitsForEnd
     EXPECT_EQ(f->getElement()->getCentrePoint().x, 1.0) << "the element waits";
     f->endChange();
     EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
-    expectElementMatchesFigure(*f);
+    metaTorusFigureExpectElementMatchesFigure(*f);
     EXPECT_EQ(doc.elementsInField(), 1);
     f->removeFromMetaSurface(&doc);
 }
@@ -249,7 +249,7 @@ TEST_F(MetaTorusFigureTest, AttributeUndoRestoresEverythingAndRedoReturns) {
     ASSERT_TRUE(record->undo());
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(f->getMaterial(), &red);
-    expectElementMatchesFigure(*f);
+    metaTorusFigureExpectElementMatchesFigure(*f);
     ASSERT_TRUE(record->redo());
     EXPECT_EQ(snapshot(), after);
     EXPECT_EQ(f->getMaterial(), &blue);
@@ -267,7 +267,7 @@ TEST_F(MetaTorusFigureTest, TransformWithUndoAndDeformAreUndoneExactly) {
     EXPECT_EQ(f->getInnerRadius(), 1.0);
     EXPECT_EQ(f->getAngleX(), 15.0);
     EXPECT_TRUE(f->getCentre() == Qx3DPoint(1, 2, 3));
-    expectElementMatchesFigure(*f);
+    metaTorusFigureExpectElementMatchesFigure(*f);
 }
 
 TEST_F(MetaTorusFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
@@ -282,7 +282,7 @@ TEST_F(MetaTorusFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
     EXPECT_EQ(t->getType(), 11);
     ASSERT_NE(t->getWarp(), nullptr);
     EXPECT_NE(t->getWarp(), f->getWarp());
-    expectElementMatchesFigure(*t);
+    metaTorusFigureExpectElementMatchesFigure(*t);
     EXPECT_EQ(t->getElement()->owner, t);
     t->reverse();
     EXPECT_EQ(t->getElement()->getWeight(), -1.0);

@@ -39,7 +39,7 @@ Qx3DTMatrix placementMatrix(const Placement& p) {
     return m;
 }
 
-QxMetaTorusElement makeTorus(double outer, double inner, const Placement& p, double softness = 1.0,
+QxMetaTorusElement metaTorusMakeTorus(double outer, double inner, const Placement& p, double softness = 1.0,
                              double weight = 1.0) {
     return QxMetaTorusElement(weight, outer, inner, p.ax, p.ay, p.az, softness, p.centre, 255, 255,
                               255, nullptr);
@@ -67,7 +67,7 @@ TEST(MetaTorusElement, RingValueCentreValueAndSurfaceLevelInEveryPlacement) {
                 SCOPED_TRACE(testing::Message()
                              << "angles " << p.ax << "," << p.ay << "," << p.az << " softness "
                              << softness << " weight " << weight);
-                const QxMetaTorusElement e = makeTorus(3, 1, p, softness, weight);
+                const QxMetaTorusElement e = metaTorusMakeTorus(3, 1, p, softness, weight);
                 EXPECT_DOUBLE_EQ(e.getRingRadius(), 2.0);
                 EXPECT_NEAR(valueAtLocal(e, p, Qx3DPoint(0, 0, 0)), 0.0, 1e-12);
                 if (softness == 1.0) {
@@ -88,8 +88,8 @@ TEST(MetaTorusElement, RingValueCentreValueAndSurfaceLevelInEveryPlacement) {
 
 TEST(MetaTorusElement, TubeOfNoThicknessAndZeroSoftnessStayFinite) {
     const Placement p = placements[1];
-    const QxMetaTorusElement equal = makeTorus(2, 2, p);
-    const QxMetaTorusElement hard = makeTorus(3, 1, p, 0.0);
+    const QxMetaTorusElement equal = metaTorusMakeTorus(2, 2, p);
+    const QxMetaTorusElement hard = metaTorusMakeTorus(3, 1, p, 0.0);
     for (const double d : {0.0, 0.2, 0.9, 2.0}) {
         for (const double phi : {0.0, 1.0, 3.0}) {
             const Qx3DPoint local = tubePoint(2, 0.4, d, phi);
@@ -101,8 +101,8 @@ TEST(MetaTorusElement, TubeOfNoThicknessAndZeroSoftnessStayFinite) {
 
 TEST(MetaTorusElement, InnerAboveOuterGivesTheTubeOfTheAbsoluteThickness) {
     const Placement p = placements[0];
-    const QxMetaTorusElement swapped = makeTorus(1, 3, p);
-    const QxMetaTorusElement normal = makeTorus(3, 1, p);
+    const QxMetaTorusElement swapped = metaTorusMakeTorus(1, 3, p);
+    const QxMetaTorusElement normal = metaTorusMakeTorus(3, 1, p);
     for (const double d : {0.0, 0.3, metaSurfaceRatio, 0.8}) {
         const Qx3DPoint local = tubePoint(2, 2.0, d, 0.6);
         EXPECT_DOUBLE_EQ(valueAtLocal(swapped, p, local), valueAtLocal(normal, p, local));
@@ -116,7 +116,7 @@ TEST(MetaTorusElement, InnerAboveOuterGivesTheTubeOfTheAbsoluteThickness) {
 TEST(MetaTorusElement, SoftnessIsClampedWithItsComplement) {
     const struct { double given, stored; } cases[] = {{2.0, 1.0}, {-1.0, 0.0}, {0.3, 0.3}};
     for (const auto& c : cases) {
-        const QxMetaTorusElement e = makeTorus(3, 1, placements[0], c.given);
+        const QxMetaTorusElement e = metaTorusMakeTorus(3, 1, placements[0], c.given);
         EXPECT_EQ(e.getSoftness(), c.stored);
         EXPECT_EQ(e.getSoftnessComplement(), 1.0 - c.stored);
     }
@@ -129,7 +129,7 @@ TEST(MetaTorusElement, FieldBoxHoldsTheRingAndNothingOutsideIt) {
     warp.setSize(6.0f, 6.0f, 2.0f);
     for (const Placement& p : placements) {
         for (const bool warped : {false, true}) {
-            QxMetaTorusElement e = makeTorus(3, 1, p);
+            QxMetaTorusElement e = metaTorusMakeTorus(3, 1, p);
             if (warped)
                 e.setWarp(&warp);
             double hi[3], lo[3];
@@ -162,7 +162,7 @@ TEST(MetaTorusElement, FieldBoxHoldsTheRingAndNothingOutsideIt) {
 }
 
 TEST(MetaTorusElement, TransformedBoxWithIdentityIsTheFieldBox) {
-    const QxMetaTorusElement e = makeTorus(3, 1, placements[1]);
+    const QxMetaTorusElement e = metaTorusMakeTorus(3, 1, placements[1]);
     Qx3DTMatrix identity;
     setIdentityMatrix(identity);
     double a[6], b[6];
@@ -174,7 +174,7 @@ TEST(MetaTorusElement, TransformedBoxWithIdentityIsTheFieldBox) {
 
 TEST(MetaTorusElement, SeedsAreDifferentPointsOfTheRingCircle) {
     for (const Placement& p : placements) {
-        const QxMetaTorusElement e = makeTorus(3, 1, p);
+        const QxMetaTorusElement e = metaTorusMakeTorus(3, 1, p);
         Qx3DTMatrix toLocal;
         makeInverseRotationMatrix(toLocal, p.ax * degree, p.ay * degree, p.az * degree);
         std::set<std::tuple<double, double, double>> seen;
@@ -195,14 +195,14 @@ TEST(MetaTorusElement, CopiesShareTheWarpButNotTheGroupAndTransformMovesTheCentr
     QxMetaWarp warp;
     warp.move = {0.5f, 0.0f, 0.0f};
     warp.setSize(6.0f, 6.0f, 2.0f);
-    QxMetaTorusElement e = makeTorus(3, 1, placements[1], 0.7, 2.0);
+    QxMetaTorusElement e = metaTorusMakeTorus(3, 1, placements[1], 0.7, 2.0);
     e.setWarp(&warp);
     e.group = reinterpret_cast<QxGroupNode*>(&warp); // any non-null marker
     QxMetaTorusElement copy(e);
     EXPECT_EQ(copy.getWarp(), &warp);
     EXPECT_EQ(copy.group, nullptr);
     EXPECT_EQ(copy.falloff, e.falloff);
-    QxMetaTorusElement assigned = makeTorus(1, 0.5, placements[0]);
+    QxMetaTorusElement assigned = metaTorusMakeTorus(1, 0.5, placements[0]);
     assigned = e;
     for (const double d : {0.0, 0.3, 0.6}) {
         const Qx3DPoint w = tubePoint(2, 1.0, d, 0.3).transformed(placementMatrix(placements[1]));

@@ -9,7 +9,7 @@ namespace {
 using Triple = QxMetaWarpDialogValues::Triple;
 
 // A scripted dialog: records what it was shown, then answers with the edit.
-struct ScriptedDialog {
+struct MetaWarpEditorScriptedDialog {
     bool confirm = true;
     std::function<void(QxMetaWarpDialogValues&)> edit;
     int runs = 0;
@@ -36,7 +36,7 @@ void expectTriple(const Triple& actual, float x, float y, float z) {
 
 TEST(MetaWarpEditor, CancelOnFigureWithoutWarpLeavesNone) {
     std::unique_ptr<QxMetaWarp> warp;
-    ScriptedDialog dialog;
+    MetaWarpEditorScriptedDialog dialog;
     dialog.confirm = false;
     dialog.edit = [](QxMetaWarpDialogValues& v) { v.move = {1.0f, 2.0f, 3.0f}; };
     EXPECT_FALSE(editMetaWarp(warp, 2.0f, 2.0f, 2.0f, dialog.run()));
@@ -54,7 +54,7 @@ TEST(MetaWarpEditor, CancelKeepsAnExistingWarpUnchanged) {
     warp->move = {1.0f, 0.0f, 0.0f};
     warp->rebuild();
     const QxMetaWarp* before = warp.get();
-    ScriptedDialog dialog;
+    MetaWarpEditorScriptedDialog dialog;
     dialog.confirm = false;
     dialog.edit = [](QxMetaWarpDialogValues& v) { v.move = {5.0f, 5.0f, 5.0f}; };
     EXPECT_FALSE(editMetaWarp(warp, 9.0f, 9.0f, 9.0f, dialog.run()));
@@ -66,7 +66,7 @@ TEST(MetaWarpEditor, CancelKeepsAnExistingWarpUnchanged) {
 TEST(MetaWarpEditor, OkWithAllNeutralRemovesTheWarp) {
     // A figure without warp: OK on the untouched neutral values creates nothing.
     std::unique_ptr<QxMetaWarp> none;
-    ScriptedDialog untouched;
+    MetaWarpEditorScriptedDialog untouched;
     EXPECT_TRUE(editMetaWarp(none, 2.0f, 2.0f, 2.0f, untouched.run()));
     EXPECT_EQ(none, nullptr);
 
@@ -76,7 +76,7 @@ TEST(MetaWarpEditor, OkWithAllNeutralRemovesTheWarp) {
     warp->twist = {10.0f, 0.0f, 0.0f};
     warp->bend = {0.0f, 30.0f, 0.0f};
     warp->rebuild();
-    ScriptedDialog reset;
+    MetaWarpEditorScriptedDialog reset;
     reset.edit = [](QxMetaWarpDialogValues& v) {
         const QxMetaWarpDialogValues neutral;
         const Triple size = v.size;
@@ -97,7 +97,7 @@ TEST(MetaWarpEditor, ExistingWarpKeepsItsSizeAndShowsTotals) {
     warp->shear = {0.5f, 0.0f, 0.0f};
     warp->rebuild();
 
-    ScriptedDialog dialog;
+    MetaWarpEditorScriptedDialog dialog;
     dialog.edit = [](QxMetaWarpDialogValues& v) {
         v.twist = {40.0f, 40.0f, 40.0f};
         v.taper = {0.5f, 0.5f, 0.5f};
@@ -138,7 +138,7 @@ TEST(MetaWarpEditor, ShownValuesSurviveAResizeAndARoundTrip) {
     expectTriple(after.taper, before.taper[0], before.taper[1], before.taper[2]);
 
     // OK without edits changes nothing.
-    ScriptedDialog dialog;
+    MetaWarpEditorScriptedDialog dialog;
     const QxMetaWarp copy = *warp;
     EXPECT_TRUE(editMetaWarp(warp, 1.0f, 1.0f, 1.0f, dialog.run()));
     ASSERT_NE(warp, nullptr);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double degrees = std::numbers::pi / 180.0;
+constexpr double warpStagesDegrees = std::numbers::pi / 180.0;
 
 using warp_test::Point;
 using warp_test::expectNear;
@@ -24,7 +24,7 @@ using warp_test::mapInverse;
 
 std::unique_ptr<QxBendWarp> makeBend(double ax, double ay, double az, float h = 1.0f) {
     auto bend =
-        std::make_unique<QxBendWarp>(float(ax * degrees), float(ay * degrees), float(az * degrees));
+        std::make_unique<QxBendWarp>(float(ax * warpStagesDegrees), float(ay * warpStagesDegrees), float(az * warpStagesDegrees));
     bend->setHalfSizes(h, h, h);
     return bend;
 }

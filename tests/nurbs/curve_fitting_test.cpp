@@ -238,7 +238,7 @@ TEST(QxCurveFitting, TwoPointsGiveASegmentAndDegenerateInputIsRefused) {
 // Knots equal in count and value, control points equal in every stored
 // coordinate, both up to rounding.
 template <std::size_t D, typename ControlPoint>
-void expectSameCurve(const std::vector<double>& knots, const std::vector<ControlPoint>& points,
+void curveFittingExpectSameCurve(const std::vector<double>& knots, const std::vector<ControlPoint>& points,
                      const std::vector<double>& expectedKnots,
                      const std::vector<std::array<double, D>>& expectedPoints,
                      std::array<double, D> (*coordinates)(const ControlPoint&)) {
@@ -307,7 +307,7 @@ TEST(QxCurveFitting, ReductionEndsWithTheRecordedCurves) {
         QxNurbsCurve curve;
         ASSERT_TRUE(fitCurveToPoints(curve, r.points, r.closed, r.tolerance));
         EXPECT_EQ(curve.isClosed(), r.closed);
-        expectSameCurve(curve.getKnotVector(), curve.getControlPoints(), r.knots, r.controlPoints,
+        curveFittingExpectSameCurve(curve.getKnotVector(), curve.getControlPoints(), r.knots, r.controlPoints,
                         spatialCoordinates);
     }
 
@@ -319,7 +319,7 @@ TEST(QxCurveFitting, ReductionEndsWithTheRecordedCurves) {
     }
     QxBSplineCurve planar;
     ASSERT_TRUE(fitBSplineToPoints(planar, sine, 1e-3));
-    expectSameCurve(planar.getKnotVector(), planar.getControlPoints(),
+    curveFittingExpectSameCurve(planar.getKnotVector(), planar.getControlPoints(),
                     recorded_fits::dampedSineKnots, recorded_fits::dampedSinePoints,
                     planarCoordinates);
 }

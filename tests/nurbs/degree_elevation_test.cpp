@@ -109,10 +109,10 @@ QxNurbsCurve repeatedKnots() {
     }
     return QxNurbsCurve({0, 0, 0, 0, 1, 1, 2, 2, 2, 2.5, 3, 3, 3, 3}, 3, points, false);
 }
-QxNurbsCurve closedQuadratic() {
+QxNurbsCurve degreeElevationClosedQuadratic() {
     return closedCurve(5, 2);
 }
-QxNurbsCurve closedCubic() {
+QxNurbsCurve degreeElevationClosedCubic() {
     return closedCurve(6, 3);
 }
 QxNurbsCurve singleBezier() {
@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CurveElevationCase{"OpenByZero", openCubic, 0},
                       CurveElevationCase{"SingleBezierByTwo", singleBezier, 2},
                       CurveElevationCase{"OpenWithRepeatedKnots", repeatedKnots, 2},
-                      CurveElevationCase{"ClosedQuadraticToCubic", closedQuadratic, 1},
-                      CurveElevationCase{"ClosedCubicByTwo", closedCubic, 2}),
+                      CurveElevationCase{"ClosedQuadraticToCubic", degreeElevationClosedQuadratic, 1},
+                      CurveElevationCase{"ClosedCubicByTwo", degreeElevationClosedCubic, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DegreeElevation, ClosedQuadraticToCubicLayout) {

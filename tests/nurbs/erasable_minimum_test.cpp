@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double erasableMinimumInfinity = std::numeric_limits<double>::infinity();
 
 // The leftmost smallest entry of a plain vector (size for an empty one).
 std::size_t leftmostMinimum(const std::vector<double>& values) {
@@ -38,7 +38,7 @@ TEST(ErasableMinimum, FollowsAPlainVectorThroughErasesSetsAndResizes) {
     std::uniform_int_distribution<int> pick(0, 6);
     auto value = [&] {
         const int k = pick(rng);
-        return k == 6 ? infinity : 0.5 * k;
+        return k == 6 ? erasableMinimumInfinity : 0.5 * k;
     };
     for (std::size_t start : {1u, 2u, 7u, 64u, 100u}) {
         SCOPED_TRACE(start);
@@ -65,9 +65,9 @@ TEST(ErasableMinimum, FollowsAPlainVectorThroughErasesSetsAndResizes) {
             if (!resized && values.size() == start / 2 && start > 2) {
                 resized = true;
                 values.resize(values.size() - 1);
-                values.resize(values.size() + 3, infinity);
-                list.resize(list.size() - 1, infinity);
-                list.resize(list.size() + 3, infinity);
+                values.resize(values.size() + 3, erasableMinimumInfinity);
+                list.resize(list.size() - 1, erasableMinimumInfinity);
+                list.resize(list.size() + 3, erasableMinimumInfinity);
             }
             expectSame(list, values);
         }

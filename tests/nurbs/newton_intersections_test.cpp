@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<double> clampedKnots(int degree, int spans) {
+std::vector<double> newtonIntersectionsClampedKnots(int degree, int spans) {
     std::vector<double> k(static_cast<std::size_t>(degree), 0.0);
     for (int i = 0; i <= spans; ++i) {
         k.push_back(static_cast<double>(i) / spans);
@@ -24,7 +24,7 @@ std::vector<double> clampedKnots(int degree, int spans) {
 
 // An open clamped curve through the given Cartesian control points; weights
 // default to 1.
-QxNurbsCurve openCurve(const std::vector<Qx3DPoint>& points, int degree,
+QxNurbsCurve newtonIntersectionsOpenCurve(const std::vector<Qx3DPoint>& points, int degree,
                        const std::vector<double>& weights = {}) {
     std::vector<Qx4DPoint> h;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -32,16 +32,16 @@ QxNurbsCurve openCurve(const std::vector<Qx3DPoint>& points, int degree,
         h.emplace_back(points[i].x * w, points[i].y * w, points[i].z * w, w);
     }
     const int spans = static_cast<int>(points.size()) - degree;
-    return QxNurbsCurve(clampedKnots(degree, spans), degree, h, false);
+    return QxNurbsCurve(newtonIntersectionsClampedKnots(degree, spans), degree, h, false);
 }
 
 // A curve winding up and down around z = 0 in x direction.
-QxNurbsCurve wave(int count, double amplitude, const std::vector<double>& weights = {}) {
+QxNurbsCurve newtonIntersectionsWave(int count, double amplitude, const std::vector<double>& weights = {}) {
     std::vector<Qx3DPoint> points;
     for (int i = 0; i < count; ++i) {
         points.emplace_back(i, 0.3 * std::sin(i), amplitude * std::cos(1.9 * i));
     }
-    return openCurve(points, 3, weights);
+    return newtonIntersectionsOpenCurve(points, 3, weights);
 }
 
 // Sign changes of f along the curve's parameter range, sampled densely.
@@ -82,7 +82,7 @@ TEST(NewtonIntersections, DeterminantByCofactors) {
 TEST(NewtonIntersections, CurveMeetsAVerticalLineInXY) {
     // An animation-like curve: x grows with t, slowly at first.
     const QxNurbsCurve curve =
-        openCurve({{0, 0, 9}, {0.1, 1, 9}, {0.2, -1, 9}, {2, 0.5, 9}, {3, 2, 9}}, 3);
+        newtonIntersectionsOpenCurve({{0, 0, 9}, {0.1, 1, 9}, {0.2, -1, 9}, {2, 0.5, 9}, {3, 2, 9}}, 3);
     struct Case {
         const char* name;
         double x;
@@ -112,7 +112,7 @@ TEST(NewtonIntersections, CurveMeetsAVerticalLineInXY) {
     EXPECT_EQ(t, 0.625);
 
     // A line parallel to a straight curve has no crossing.
-    const QxNurbsCurve straight = openCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve straight = newtonIntersectionsOpenCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
     t = 0.5;
     EXPECT_FALSE(refineCurveLineIntersection(Qx3DSegment({0, 1, 0}, {1, 1, 0}), straight, t));
 
@@ -135,12 +135,12 @@ TEST(NewtonIntersections, CurveMeetsAPlane) {
         Qx3DTriangle plane;
     };
     const Case cases[] = {
-        {"wave across a horizontal plane", wave(12, 1.0), groundPlane},
-        {"rational wave across a tilted plane", wave(9, 0.8, {1, 2, 0.5, 1, 3, 1, 0.7, 1, 1}),
+        {"newtonIntersectionsWave across a horizontal plane", newtonIntersectionsWave(12, 1.0), groundPlane},
+        {"rational newtonIntersectionsWave across a tilted plane", newtonIntersectionsWave(9, 0.8, {1, 2, 0.5, 1, 3, 1, 0.7, 1, 1}),
          tilted},
         // Every start converges to the one crossing.
         {"straight line with many spans",
-         openCurve({{0, 0, -1}, {1, 0, -0.6}, {2, 0, -0.2}, {3, 0, 0.2}, {4, 0, 0.6}, {5, 0, 1}},
+         newtonIntersectionsOpenCurve({{0, 0, -1}, {1, 0, -0.6}, {2, 0, -0.2}, {3, 0, 0.2}, {4, 0, 0.6}, {5, 0, 1}},
                    3),
          groundPlane},
     };
@@ -166,12 +166,12 @@ TEST(NewtonIntersections, PlaneWithoutCrossingOrContainingTheCurve) {
     const Qx3DTriangle plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     std::vector<double> ts{1, 2};
     // In the plane: the derivative term vanishes.
-    const QxNurbsCurve flat = openCurve({{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve flat = newtonIntersectionsOpenCurve({{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 0, 0}}, 3);
     EXPECT_FALSE(intersectCurveWithPlane(ts, flat, plane));
     EXPECT_TRUE(ts.empty());
     // Above it.
     ts = {1};
-    const QxNurbsCurve above = openCurve({{0, 0, 1}, {1, 0, 2}, {2, 0, 1}, {3, 0, 3}}, 3);
+    const QxNurbsCurve above = newtonIntersectionsOpenCurve({{0, 0, 1}, {1, 0, 2}, {2, 0, 1}, {3, 0, 3}}, 3);
     EXPECT_FALSE(intersectCurveWithPlane(ts, above, plane));
     EXPECT_TRUE(ts.empty());
     // Empty curve.
@@ -180,16 +180,16 @@ TEST(NewtonIntersections, PlaneWithoutCrossingOrContainingTheCurve) {
     EXPECT_TRUE(ts.empty());
 
     // A root at the very end of the range is found from the end start value.
-    const QxNurbsCurve endsOnPlane = openCurve({{0, 0, 2}, {1, 0, 1}, {2, 0, 1.5}, {3, 0, 0}}, 3);
+    const QxNurbsCurve endsOnPlane = newtonIntersectionsOpenCurve({{0, 0, 2}, {1, 0, 1}, {2, 0, 1.5}, {3, 0, 0}}, 3);
     EXPECT_TRUE(intersectCurveWithPlane(ts, endsOnPlane, plane));
     ASSERT_EQ(ts.size(), 1u);
     EXPECT_EQ(ts[0], 1.0);
 }
 
 TEST(NewtonIntersections, TwoCurvesCrossInXY) {
-    const QxNurbsCurve a = openCurve({{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve a = newtonIntersectionsOpenCurve({{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0}}, 3);
     const QxNurbsCurve b =
-        openCurve({{0, 1.5, 5}, {1, 0.5, 5}, {2, 0.2, 5}, {3, 2, 5}}, 3, {1, 2, 1, 1});
+        newtonIntersectionsOpenCurve({{0, 1.5, 5}, {1, 0.5, 5}, {2, 0.2, 5}, {3, 2, 5}}, 3, {1, 2, 1, 1});
     int converged = 0;
     for (double sa : {0.2, 0.5, 0.8}) {
         for (double sb : {0.2, 0.5, 0.8}) {
@@ -209,8 +209,8 @@ TEST(NewtonIntersections, TwoCurvesCrossInXY) {
     EXPECT_GT(converged, 0);
 
     // Parallel straight curves never meet.
-    const QxNurbsCurve c = openCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
-    const QxNurbsCurve d = openCurve({{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}}, 3);
+    const QxNurbsCurve c = newtonIntersectionsOpenCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve d = newtonIntersectionsOpenCurve({{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}}, 3);
     double tc = 0.5;
     double td = 0.5;
     EXPECT_FALSE(refineCurveCurveIntersection(c, tc, d, td));
@@ -218,7 +218,7 @@ TEST(NewtonIntersections, TwoCurvesCrossInXY) {
 
 // A bicubic height field of spans x spans patches over [0, size] x [0, size]
 // (by default 3 x 3 over [0, 3] x [0, 3]).
-QxNurbsSurface heightField(const std::function<double(double, double)>& z, double weightWave,
+QxNurbsSurface newtonIntersectionsHeightField(const std::function<double(double, double)>& z, double weightWave,
                            int spans = 3, double size = 3.0) {
     const int count = spans + 3;
     std::vector<Qx4DPoint> grid;
@@ -230,15 +230,15 @@ QxNurbsSurface heightField(const std::function<double(double, double)>& z, doubl
             grid.emplace_back(x * w, y * w, z(x, y) * w, w);
         }
     }
-    return QxNurbsSurface(clampedKnots(3, spans), clampedKnots(3, spans), count, count, grid, 3, 3,
+    return QxNurbsSurface(newtonIntersectionsClampedKnots(3, spans), newtonIntersectionsClampedKnots(3, spans), count, count, grid, 3, 3,
                           false, false);
 }
 
 TEST(NewtonIntersections, CurveMeetsASurface) {
     // A tilted plane, written as a rational bicubic, and a bumpy one.
-    const QxNurbsSurface plane = heightField([](double x, double) { return 0.1 * x; }, 0.3);
+    const QxNurbsSurface plane = newtonIntersectionsHeightField([](double x, double) { return 0.1 * x; }, 0.3);
     const QxNurbsSurface bumpy =
-        heightField([](double x, double y) { return 0.2 * std::sin(2 * x) * std::cos(y); }, 0.0);
+        newtonIntersectionsHeightField([](double x, double y) { return 0.2 * std::sin(2 * x) * std::cos(y); }, 0.0);
     struct Case {
         const char* name;
         const QxNurbsSurface* surface;
@@ -247,11 +247,11 @@ TEST(NewtonIntersections, CurveMeetsASurface) {
     };
     const Case cases[] = {
         {"vertical line, every start converging to one point", &bumpy,
-         openCurve({{1.3, 1.7, -2}, {1.3, 1.7, -1}, {1.3, 1.7, 0}, {1.3, 1.7, 1}, {1.3, 1.7, 2}},
+         newtonIntersectionsOpenCurve({{1.3, 1.7, -2}, {1.3, 1.7, -1}, {1.3, 1.7, 0}, {1.3, 1.7, 1}, {1.3, 1.7, 2}},
                    3),
          1},
-        {"wave across a rational plane", &plane,
-         openCurve({{0.1, 0.5, 0.3},
+        {"newtonIntersectionsWave across a rational plane", &plane,
+         newtonIntersectionsOpenCurve({{0.1, 0.5, 0.3},
                     {0.7, 1.2, -0.4},
                     {1.3, 1.0, 0.6},
                     {1.9, 2.1, -0.5},
@@ -281,7 +281,7 @@ TEST(NewtonIntersections, CurveMeetsASurface) {
     }
 
     // No crossing, and empty inputs: false with the lists cleared.
-    const QxNurbsCurve above = openCurve({{0, 0, 3}, {1, 1, 3}, {2, 2, 3}, {3, 3, 3}}, 3);
+    const QxNurbsCurve above = newtonIntersectionsOpenCurve({{0, 0, 3}, {1, 1, 3}, {2, 2, 3}, {3, 3, 3}}, 3);
     std::vector<double> us{1}, vs{2}, ts{3};
     EXPECT_FALSE(intersectCurveWithSurface(us, vs, ts, bumpy, above));
     EXPECT_TRUE(us.empty() && vs.empty() && ts.empty());
@@ -303,11 +303,11 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
     const auto rippleHeight = [](double x, double y) {
         return 0.15 * std::sin(7 * x) * std::cos(5 * y);
     };
-    const QxNurbsSurface bumpy = heightField(bumpyHeight, 0.0);
-    const QxNurbsSurface rationalPlane = heightField([](double x, double) { return 0.1 * x; }, 0.3);
-    const QxNurbsSurface flat = heightField([](double, double) { return 0.0; }, 0.0);
-    const QxNurbsSurface ripples8 = heightField(rippleHeight, 0.0, 8, 1.0);
-    const QxNurbsSurface ripples20 = heightField(rippleHeight, 0.0, 20, 1.0);
+    const QxNurbsSurface bumpy = newtonIntersectionsHeightField(bumpyHeight, 0.0);
+    const QxNurbsSurface rationalPlane = newtonIntersectionsHeightField([](double x, double) { return 0.1 * x; }, 0.3);
+    const QxNurbsSurface flat = newtonIntersectionsHeightField([](double, double) { return 0.0; }, 0.0);
+    const QxNurbsSurface ripples8 = newtonIntersectionsHeightField(rippleHeight, 0.0, 8, 1.0);
+    const QxNurbsSurface ripples20 = newtonIntersectionsHeightField(rippleHeight, 0.0, 20, 1.0);
 
     std::vector<Qx3DPoint> diagonal;
     for (int i = 0; i < 12; ++i) {
@@ -319,7 +319,7 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
             const double s = 0.05 + 0.9 * i / (count - 1);
             points.emplace_back(s, 0.3 + 0.4 * s, 0.4 * std::cos(1.3 * i));
         }
-        return openCurve(points, 3);
+        return newtonIntersectionsOpenCurve(points, 3);
     };
     // A vertical line through the surface point on the knot lines u = 1/3, v = 2/3.
     Qx3DPoint onKnots;
@@ -331,7 +331,7 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
     // A quadratic arch over the flat surface: touching z = 0 at its middle,
     // lifted 1e-7 above it, or dipping just below it.
     auto arch = [](double lift, double dip) {
-        return openCurve(
+        return newtonIntersectionsOpenCurve(
             {{0.3, 1.4, 0.2 + lift}, {1.5, 1.4, -0.2 + lift - dip}, {2.7, 1.4, 0.2 + lift}}, 2);
     };
 
@@ -356,17 +356,17 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
         std::vector<std::array<double, 3>> expected; // u, v, t
     };
     const Case cases[] = {
-        {"wave along the diagonal of a bumpy surface",
+        {"newtonIntersectionsWave along the diagonal of a bumpy surface",
          &bumpy,
-         openCurve(diagonal, 3),
+         newtonIntersectionsOpenCurve(diagonal, 3),
          {{0.072264521423031261, 0.088810820599910328, 0.045294248059307575},
           {0.55453400096656469, 0.51459582128236991, 0.56038633012682171},
           {0.28828420486915529, 0.28274550901719414, 0.30901450136202246},
           {0.82346859354529467, 0.76934907008726527, 0.84749881381698211},
           {0.95156007401990172, 0.90090612971942119, 0.98522644702325091}}},
-        {"rational wave across a rational plane",
+        {"rational newtonIntersectionsWave across a rational plane",
          &rationalPlane,
-         openCurve(diagonal, 3, {1, 0.5, 2, 1, 0.7, 1.5, 1, 0.8, 1.2, 1, 2, 1}),
+         newtonIntersectionsOpenCurve(diagonal, 3, {1, 0.5, 2, 1, 0.7, 1.5, 1, 0.8, 1.2, 1, 2, 1}),
          {{0.08024724049750466, 0.10396055778859292, 0.039792490687798297},
           {0.29734227652504563, 0.27751903352337065, 0.32249551481404709},
           {0.51689368095529586, 0.49870121713053484, 0.52893015702289037},
@@ -381,21 +381,21 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
           {0.55869554554659506, 0.4507763074496462, 0.54975185951049921}}},
         {"line through a patch corner at the curve's knot",
          &bumpy,
-         openCurve(vertical, 3),
+         newtonIntersectionsOpenCurve(vertical, 3),
          {{0.33333333333333326, 0.66666666666666685, 0.49999999999999994}}},
         {"closed loop through the surface",
          &bumpy,
          loop,
          {{0.11333552970234188, 0.2112239008210029, 5.8187208609664056},
           {0.88937213338930776, 0.53006076825693227, 9.9968377292616104}}},
-        {"wave over 8 x 8 ripples",
+        {"newtonIntersectionsWave over 8 x 8 ripples",
          &ripples8,
          rippleCurve(11),
          {{0.10306059924366574, 0.33436592042224456, 0.072689511253434716},
           {0.59092320888996097, 0.53636928355598434, 0.60102578765551196},
           {0.33232590636430964, 0.43293036254572359, 0.31369545151589956},
           {0.89089037800778414, 0.66235665774309238, 0.92177528326235658}}},
-        {"wave over 20 x 20 ripples",
+        {"newtonIntersectionsWave over 20 x 20 ripples",
          &ripples20,
          rippleCurve(23),
          {{0.063541972943777086, 0.32477066167788105, 0.027484489588838534},

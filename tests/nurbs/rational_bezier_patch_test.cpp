@@ -10,7 +10,7 @@
 
 namespace {
 
-void expectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tol = 1e-12) {
+void rationalBezierPatchExpectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tol = 1e-12) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
@@ -29,7 +29,7 @@ std::vector<Qx4DPoint> rationalPatch(int du, int dv) {
     return points;
 }
 
-std::vector<double> clampedKnots(int degree) {
+std::vector<double> rationalBezierPatchClampedKnots(int degree) {
     std::vector<double> k(static_cast<std::size_t>(degree) + 1, 0.0);
     k.resize(2 * static_cast<std::size_t>(degree) + 2, 1.0);
     return k;
@@ -99,9 +99,9 @@ TEST(RationalBezierPatch, BilinearPatchInterpolatesItsCorners) {
         for (const std::vector<Qx4DPoint>* grid : {&points, &std::as_const(weighted)}) {
             Qx3DPoint p, su, sv;
             ASSERT_TRUE(evaluateRationalBezierPatch(p, su, sv, *grid, 1, 1, c.u, c.v));
-            expectNear(p, expected);
-            expectNear(su, expectedSu);
-            expectNear(sv, expectedSv);
+            rationalBezierPatchExpectNear(p, expected);
+            rationalBezierPatchExpectNear(su, expectedSu);
+            rationalBezierPatchExpectNear(sv, expectedSv);
         }
     }
 }
@@ -113,7 +113,7 @@ TEST(RationalBezierPatch, MatchesTheNurbsSurfaceWithBezierKnots) {
     };
     for (const Case c : {Case{1, 1}, Case{2, 3}, Case{3, 3}, Case{4, 2}}) {
         const std::vector<Qx4DPoint> points = rationalPatch(c.du, c.dv);
-        const QxNurbsSurface surface(clampedKnots(c.du), clampedKnots(c.dv), c.du + 1, c.dv + 1,
+        const QxNurbsSurface surface(rationalBezierPatchClampedKnots(c.du), rationalBezierPatchClampedKnots(c.dv), c.du + 1, c.dv + 1,
                                      points, c.du, c.dv, false, false);
         ASSERT_EQ(surface.getDegree(1), c.du);
         for (double u : {0.0, 0.2, 0.55, 1.0}) {
@@ -124,9 +124,9 @@ TEST(RationalBezierPatch, MatchesTheNurbsSurfaceWithBezierKnots) {
                 ASSERT_TRUE(surface.getPosition3D(u, v, q));
                 ASSERT_TRUE(surface.getFirstDerivatives3D(u, v, qu, qv));
                 SCOPED_TRACE(testing::Message() << c.du << "x" << c.dv << " at " << u << ", " << v);
-                expectNear(p, q, 1e-11);
-                expectNear(su, qu, 1e-10);
-                expectNear(sv, qv, 1e-10);
+                rationalBezierPatchExpectNear(p, q, 1e-11);
+                rationalBezierPatchExpectNear(su, qu, 1e-10);
+                rationalBezierPatchExpectNear(sv, qv, 1e-10);
             }
         }
     }
@@ -136,12 +136,12 @@ TEST(RationalBezierPatch, CornerIsFirstControlPointAndDegreeZeroHasNoSlope) {
     const std::vector<Qx4DPoint> points = rationalPatch(3, 2);
     Qx3DPoint p, su, sv;
     ASSERT_TRUE(evaluateRationalBezierPatch(p, su, sv, points, 3, 2, 0, 0));
-    expectNear(p, points[0].to3DPoint());
+    rationalBezierPatchExpectNear(p, points[0].to3DPoint());
 
     // A curve swept nowhere: degree 0 in v.
     const std::vector<Qx4DPoint> row = {{0, 0, 0, 1}, {2, 2, 0, 2}, {3, 0, 0, 1}};
     ASSERT_TRUE(evaluateRationalBezierPatch(p, su, sv, row, 2, 0, 0.4, 0.7));
-    expectNear(sv, Qx3DPoint());
+    rationalBezierPatchExpectNear(sv, Qx3DPoint());
     EXPECT_GT(su.length(), 0.1);
 }
 
@@ -171,13 +171,13 @@ TEST(RationalBezierPatch, RefusesBadInputAndLeavesOutputsUntouched) {
         Qx3DPoint p(7, 7, 7), su(7, 7, 7), sv(7, 7, 7);
         EXPECT_FALSE(evaluateRationalBezierPatch(p, su, sv, *c.points, c.du, c.dv, c.u, c.v))
             << c.name;
-        expectNear(p, {7, 7, 7}, 0);
-        expectNear(su, {7, 7, 7}, 0);
-        expectNear(sv, {7, 7, 7}, 0);
+        rationalBezierPatchExpectNear(p, {7, 7, 7}, 0);
+        rationalBezierPatchExpectNear(su, {7, 7, 7}, 0);
+        rationalBezierPatchExpectNear(sv, {7, 7, 7}, 0);
     }
     Qx3DPoint p, su, sv;
     EXPECT_TRUE(evaluateRationalBezierPatch(p, su, sv, bilinear, 1, 1, 1.0, 1.0));
-    expectNear(p, {1, 1, 0});
+    rationalBezierPatchExpectNear(p, {1, 1, 0});
 }
 
 } // namespace

@@ -12,14 +12,14 @@ using namespace knot_test;
 
 namespace {
 
-using Knots = std::vector<double>;
+using ReparameterisationKnots = std::vector<double>;
 
 // Two cubic Bezier pieces whose polygons are 1 and 3 long.
 std::vector<Qx3DVector> twoPiecePolygon() {
     return {{0, 0, 1}, {0.5, 0, 1}, {0.75, 0, 1}, {1, 0, 1}, {2, 0, 2}, {3, 0, 1}, {4, 0, 1}};
 }
 
-void expectKnots(const Knots& actual, const Knots& expected, const char* name) {
+void reparameterisationExpectKnots(const ReparameterisationKnots& actual, const ReparameterisationKnots& expected, const char* name) {
     ASSERT_EQ(actual.size(), expected.size()) << name;
     for (std::size_t i = 0; i < actual.size(); ++i) {
         EXPECT_NEAR(actual[i], expected[i], 1e-12) << name << " [" << i << "]";
@@ -29,11 +29,11 @@ void expectKnots(const Knots& actual, const Knots& expected, const char* name) {
 TEST(Reparameterisation, SharesTheIntervalByPolygonLength) {
     struct Case {
         const char* name;
-        Knots knots;
+        ReparameterisationKnots knots;
         std::vector<Qx3DVector> points;
         double a;
         double b;
-        Knots expected;
+        ReparameterisationKnots expected;
     } cases[] = {
         {"two Bezier pieces 1 and 3 long",
          {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
@@ -87,7 +87,7 @@ TEST(Reparameterisation, SharesTheIntervalByPolygonLength) {
         QxBSplineCurve planar(c.knots, c.points, p, false);
         ASSERT_GT(planar.getDegree(), 0) << c.name;
         ASSERT_TRUE(reparameterizeBSplineByPolygonLength(planar, c.a, c.b)) << c.name;
-        expectKnots(planar.getKnotVector(), c.expected, c.name);
+        reparameterisationExpectKnots(planar.getKnotVector(), c.expected, c.name);
         EXPECT_EQ(planar.getControlPoints().size(), c.points.size());
 
         std::vector<Qx4DPoint> spatial;
@@ -97,7 +97,7 @@ TEST(Reparameterisation, SharesTheIntervalByPolygonLength) {
         }
         QxNurbsCurve curve(c.knots, p, spatial, false);
         ASSERT_TRUE(reparameterizeCurveByPolygonLength(curve, c.a, c.b)) << c.name;
-        expectKnots(curve.getKnotVector(), c.expected, c.name);
+        reparameterisationExpectKnots(curve.getKnotVector(), c.expected, c.name);
     }
 }
 
@@ -113,11 +113,11 @@ TEST(Reparameterisation, KeepsEachPieceShape) {
 
 TEST(Reparameterisation, RefusesWithoutChange) {
     QxNurbsCurve closed = closedCurve(6, 3);
-    const Knots closedKnots = closed.getKnotVector();
+    const ReparameterisationKnots closedKnots = closed.getKnotVector();
     EXPECT_FALSE(reparameterizeCurveByPolygonLength(closed, 0, 1));
     EXPECT_EQ(closed.getKnotVector(), closedKnots);
 
-    const Knots knots = {0, 0, 0, 0, 1, 2, 2, 2, 2};
+    const ReparameterisationKnots knots = {0, 0, 0, 0, 1, 2, 2, 2, 2};
     QxNurbsCurve point(knots, 3, std::vector<Qx4DPoint>(5, weighted(1, 2, 3, 2)), false);
     EXPECT_FALSE(reparameterizeCurveByPolygonLength(point, 0, 1));
     EXPECT_EQ(point.getKnotVector(), knots);

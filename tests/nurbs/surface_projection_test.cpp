@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double surfaceProjectionInfinity = std::numeric_limits<double>::infinity();
 
-std::vector<double> clampedKnots(int count, int degree, std::vector<double> interior = {}) {
+std::vector<double> surfaceProjectionClampedKnots(int count, int degree, std::vector<double> interior = {}) {
     std::vector<double> k(degree + 1, 0.0);
     if (interior.empty()) {
         for (int i = 1; i < count - degree; ++i) {
@@ -42,7 +42,7 @@ QxNurbsSurface plane(double slopeX = 0.5, double slopeY = -0.25) {
             grid.emplace_back(i, j, slopeX * i + slopeY * j, 1.0);
         }
     }
-    return QxNurbsSurface(clampedKnots(4, 3), clampedKnots(4, 3), 4, 4, grid, 3, 3, false, false);
+    return QxNurbsSurface(surfaceProjectionClampedKnots(4, 3), surfaceProjectionClampedKnots(4, 3), 4, 4, grid, 3, 3, false, false);
 }
 
 QxNurbsSurface wavy() {
@@ -55,12 +55,12 @@ QxNurbsSurface wavy() {
             grid.emplace_back(i * w, j * w, z * w, w);
         }
     }
-    return QxNurbsSurface(clampedKnots(nu, 3, {0.1, 0.5, 0.5}), clampedKnots(nv, 2), nu, nv, grid,
+    return QxNurbsSurface(surfaceProjectionClampedKnots(nu, 3, {0.1, 0.5, 0.5}), surfaceProjectionClampedKnots(nv, 2), nu, nv, grid,
                           3, 2, false, false);
 }
 
-// A tube: closed (periodic) around u, open along v.
-QxNurbsSurface tube() {
+// A surfaceProjectionTube: closed (periodic) around u, open along v.
+QxNurbsSurface surfaceProjectionTube() {
     std::vector<Qx4DPoint> grid;
     const int nu = 8, nv = 4;
     for (int j = 0; j < nv; ++j) {
@@ -70,7 +70,7 @@ QxNurbsSurface tube() {
             grid.emplace_back(r * std::cos(angle), r * std::sin(angle), 1.5 * j, 1.0);
         }
     }
-    return QxNurbsSurface(uniformKnots(nu + 7), clampedKnots(nv, 3), nu, nv, grid, 3, 3, true,
+    return QxNurbsSurface(uniformKnots(nu + 7), surfaceProjectionClampedKnots(nv, 3), nu, nv, grid, 3, 3, true,
                           false);
 }
 
@@ -85,7 +85,7 @@ QxNurbsSurface dome() {
             grid.emplace_back(x, y, z, 1.0);
         }
     }
-    return QxNurbsSurface(clampedKnots(4, 3), clampedKnots(4, 3), 4, 4, grid, 3, 3, false, false);
+    return QxNurbsSurface(surfaceProjectionClampedKnots(4, 3), surfaceProjectionClampedKnots(4, 3), 4, 4, grid, 3, 3, false, false);
 }
 
 struct SurfaceCase {
@@ -162,7 +162,7 @@ TEST_P(SurfaceProjectionTest, PointsAlongTheNormalFindTheirFoot) {
     projectPointsOntoSurface(u, v, found, points, s);
     ASSERT_EQ(found.size(), points.size());
     for (std::size_t q = 0; q < points.size(); ++q) {
-        double bound = infinity;
+        double bound = surfaceProjectionInfinity;
         for (const Qx3DPoint& d : dense) {
             bound = std::min(bound, (d - points[q]).length());
         }
@@ -177,7 +177,7 @@ TEST_P(SurfaceProjectionTest, PointsAlongTheNormalFindTheirFoot) {
 INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceProjectionTest,
                          ::testing::Values(SurfaceCase{"Plane", plane()},
                                            SurfaceCase{"WavyRational", wavy()},
-                                           SurfaceCase{"ClosedTube", tube()},
+                                           SurfaceCase{"ClosedTube", surfaceProjectionTube()},
                                            SurfaceCase{"Dome", dome()}),
                          [](const auto& info) { return info.param.name; });
 
@@ -209,7 +209,7 @@ TEST(QxSurfaceProjection, BeyondAnOpenEdgeTheParametersAreClamped) {
 }
 
 TEST(QxSurfaceProjection, AcrossAClosedSeamTheIterationWraps) {
-    const QxNurbsSurface s = tube();
+    const QxNurbsSurface s = surfaceProjectionTube();
     double ua, ub;
     ASSERT_TRUE(s.getParameterRange(ua, ub, 1));
     struct Case {
@@ -219,7 +219,7 @@ TEST(QxSurfaceProjection, AcrossAClosedSeamTheIterationWraps) {
     for (const Case& c : {Case{ua + 0.1, ub - 0.2}, Case{ub - 0.1, ua + 0.2}}) {
         Qx3DPoint p;
         ASSERT_TRUE(s.getPosition3D(c.targetU, 0.5, p));
-        QxSurfaceQueryRecord record{infinity, {}, 0.0, 0.0};
+        QxSurfaceQueryRecord record{surfaceProjectionInfinity, {}, 0.0, 0.0};
         const QxSurfacePatchItem item(c.startU, 0.45, &s);
         EXPECT_LT(item.squaredDistance(p.x, p.y, p.z, &record), 1e-12);
         EXPECT_NEAR(record.bestU, c.targetU, 1e-6);
@@ -278,7 +278,7 @@ TEST(QxSurfaceProjection, ACollapsedDirectionFallsBackToTheBoundaryCurves) {
     for (int j = 0; j < 3; ++j) {
         grid.insert(grid.end(), row.begin(), row.end());
     }
-    const QxNurbsSurface s(clampedKnots(4, 3), clampedKnots(3, 2), 4, 3, grid, 3, 2, false, false);
+    const QxNurbsSurface s(surfaceProjectionClampedKnots(4, 3), surfaceProjectionClampedKnots(3, 2), 4, 3, grid, 3, 2, false, false);
     ASSERT_FALSE(s.isEmpty());
     std::vector<Qx3DPoint> points;
     for (double t : {0.2, 0.5, 0.7}) {

@@ -23,7 +23,7 @@ std::vector<Qx4DPoint> gridPoints(int nu, int nv, double weight = 1.0) {
 
 const std::vector<double> kBezier = {0, 0, 0, 0, 1, 1, 1, 1};
 
-std::vector<double> range(int count) {
+std::vector<double> surfaceRange(int count) {
     std::vector<double> k;
     for (int i = 0; i < count; ++i) {
         k.push_back(i);
@@ -31,7 +31,7 @@ std::vector<double> range(int count) {
     return k;
 }
 
-void expectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tol = 1e-9) {
+void surfaceExpectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tol = 1e-9) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
@@ -42,11 +42,11 @@ TEST(QxNurbsSurface, BicubicCornersAreGridPoints) {
     const QxNurbsSurface s(kBezier, kBezier, 4, 4, g, 3, 3, false, false);
     Qx3DPoint p;
     ASSERT_TRUE(s.getPosition3D(0, 0, p));
-    expectNear(p, g[0].to3DPoint());
+    surfaceExpectNear(p, g[0].to3DPoint());
     ASSERT_TRUE(s.getPosition3D(1, 0, p));
-    expectNear(p, g[3].to3DPoint());
+    surfaceExpectNear(p, g[3].to3DPoint());
     ASSERT_TRUE(s.getPosition3D(1, 1, p));
-    expectNear(p, g[15].to3DPoint());
+    surfaceExpectNear(p, g[15].to3DPoint());
 }
 
 TEST(QxNurbsSurface, InconsistentDataIsRejectedInEveryDirection) {
@@ -75,14 +75,14 @@ TEST(QxNurbsSurface, InconsistentDataIsRejectedInEveryDirection) {
         EXPECT_FALSE(s.getPositionAndNormal(0.5, 0.5, p, n)) << c.what;
     }
     // A closed direction with enough knots is accepted.
-    const QxNurbsSurface closed(range(11), kBezier, 4, 4, gridPoints(4, 4), 3, 3, true, false);
+    const QxNurbsSurface closed(surfaceRange(11), kBezier, 4, 4, gridPoints(4, 4), 3, 3, true, false);
     EXPECT_EQ(closed.getDegree(1), 3);
 }
 
 TEST(QxNurbsSurface, ParametersAreClampedWhenOpenAndWrappedWhenClosed) {
     // u open on [0, 1], v closed on [3, 9] (6 points, 13 knots).
     const auto g = gridPoints(4, 6);
-    const QxNurbsSurface s(kBezier, range(13), 4, 6, g, 3, 3, false, true);
+    const QxNurbsSurface s(kBezier, surfaceRange(13), 4, 6, g, 3, 3, false, true);
     struct Case {
         double u, v, expectU, expectV;
     };
@@ -95,7 +95,7 @@ TEST(QxNurbsSurface, ParametersAreClampedWhenOpenAndWrappedWhenClosed) {
         Qx3DPoint a, b;
         ASSERT_TRUE(s.getPosition3D(c.u, c.v, a));
         ASSERT_TRUE(s.getPosition3D(c.expectU, c.expectV, b));
-        expectNear(a, b);
+        surfaceExpectNear(a, b);
     }
 }
 
@@ -114,11 +114,11 @@ TEST(QxNurbsSurface, DerivativesMatchDifferencesAndVanishBeyondTheDegree) {
     s.getPosition3D(u + h, v, pu1);
     s.getPosition3D(u, v - h, pv0);
     s.getPosition3D(u, v + h, pv1);
-    expectNear(d[1], (pu1 - pu0) * (1 / (2 * h)), 1e-5);
-    expectNear(d[3], (pv1 - pv0) * (1 / (2 * h)), 1e-5);
+    surfaceExpectNear(d[1], (pu1 - pu0) * (1 / (2 * h)), 1e-5);
+    surfaceExpectNear(d[3], (pv1 - pv0) * (1 / (2 * h)), 1e-5);
     Qx3DPoint p;
     s.getPosition3D(u, v, p);
-    expectNear(d[0], p);
+    surfaceExpectNear(d[0], p);
 
     Qx4DPoint hd[9];
     ASSERT_TRUE(s.getHomogeneousDerivatives(hd, 2, u, v));
@@ -129,8 +129,8 @@ TEST(QxNurbsSurface, DerivativesMatchDifferencesAndVanishBeyondTheDegree) {
 
     Qx3DPoint su, sv;
     ASSERT_TRUE(s.getFirstDerivatives3D(u, v, su, sv));
-    expectNear(su, d[1]);
-    expectNear(sv, d[3]);
+    surfaceExpectNear(su, d[1]);
+    surfaceExpectNear(sv, d[3]);
 }
 
 TEST(QxNurbsSurface, FlatPatchNormalPointsUp) {
@@ -143,8 +143,8 @@ TEST(QxNurbsSurface, FlatPatchNormalPointsUp) {
     const QxNurbsSurface s({0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2, g, 1, 1, false, false);
     Qx3DPoint p, n;
     ASSERT_TRUE(s.getPositionAndNormal(0.25, 0.75, p, n));
-    expectNear(p, Qx3DPoint(0.25, 0.75, 0));
-    expectNear(n, Qx3DPoint(0, 0, 1));
+    surfaceExpectNear(p, Qx3DPoint(0.25, 0.75, 0));
+    surfaceExpectNear(n, Qx3DPoint(0, 0, 1));
 }
 
 TEST(QxNurbsSurface, ReverseDirectionKeepsTheShape) {
@@ -158,7 +158,7 @@ TEST(QxNurbsSurface, ReverseDirectionKeepsTheShape) {
     Qx3DPoint a, b;
     s.getPosition3D(0.2, 0.4, a);
     QxNurbsSurface(kBezier, {0, 0, 1, 1}, 4, 2, g, 3, 1, false, false).getPosition3D(0.8, 0.4, b);
-    expectNear(a, b);
+    surfaceExpectNear(a, b);
     s.reverseDirection(1);
     EXPECT_TRUE(s.getControlPoints()[0] == g[0]);
 
@@ -170,7 +170,7 @@ TEST(QxNurbsSurface, ReverseDirectionKeepsTheShape) {
     };
     for (const Case& c : {Case{4, {0, 3, 2, 1}}, Case{6, {4, 3, 2, 1, 0, 5}}}) {
         const auto closedGrid = gridPoints(c.count, 2);
-        std::vector<double> knots = range(c.count + 7);
+        std::vector<double> knots = surfaceRange(c.count + 7);
         QxNurbsSurface closed(knots, {0, 0, 1, 1}, c.count, 2, closedGrid, 3, 1, true, false);
         ASSERT_EQ(closed.getDegree(1), 3);
         closed.reverseDirection(1);
@@ -185,7 +185,7 @@ TEST(QxNurbsSurface, ReverseDirectionKeepsTheShape) {
 
 TEST(QxNurbsSurface, SeamShiftRotatesEveryLine) {
     const auto g = gridPoints(4, 3);
-    QxNurbsSurface s(range(11), {0, 0, 0, 1, 1, 1}, 4, 3, g, 3, 2, true, false);
+    QxNurbsSurface s(surfaceRange(11), {0, 0, 0, 1, 1, 1}, 4, 3, g, 3, 2, true, false);
     ASSERT_EQ(s.getDegree(1), 3);
     ASSERT_TRUE(shiftClosedSurfaceSeam(1, 1, s));
     for (int j = 0; j < 3; ++j) {
@@ -193,7 +193,7 @@ TEST(QxNurbsSurface, SeamShiftRotatesEveryLine) {
         EXPECT_TRUE(s.getControlPoints()[4 * j + 1] == g[4 * j]);
     }
     ASSERT_TRUE(shiftClosedSurfaceSeam(1, 0, s));
-    EXPECT_EQ(s.getKnotVector(1), range(11));
+    EXPECT_EQ(s.getKnotVector(1), surfaceRange(11));
     EXPECT_EQ(s.getKnotVector(2), (std::vector<double>{0, 0, 0, 1, 1, 1}));
     for (std::size_t i = 0; i < g.size(); ++i) {
         EXPECT_EQ(s.getControlPoints()[i].z, g[i].z);
@@ -241,7 +241,7 @@ TEST(QxNurbsSurface, EmptySurfacesRefuseEveryEvaluation) {
         {"rejected 15-point grid",
          QxNurbsSurface(kBezier, kBezier, 4, 4, shortGrid, 3, 3, false, false)},
         {"rejected closed u",
-         QxNurbsSurface(kBezier, range(10), 4, 4, shortGrid, 3, 3, true, true)},
+         QxNurbsSurface(kBezier, surfaceRange(10), 4, 4, shortGrid, 3, 3, true, true)},
     };
     const Qx3DPoint mark(7, 8, 9);
     const Qx4DPoint mark4(7, 8, 9, 10);

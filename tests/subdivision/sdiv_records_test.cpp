@@ -24,7 +24,7 @@ using sdivfig::makeCubeFigure;
 using sdivfig::makeGridFigure;
 
 // Every crease (edge-list order) and cusp (vertex order) of the control mesh.
-std::string flagsOf(const QxSDivSurfaceFigure& figure) {
+std::string sdivRecordsFlagsOf(const QxSDivSurfaceFigure& figure) {
     const QxSDivSurfaceMesh& mesh = *figure.controlMesh();
     std::string s;
     for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext)
@@ -112,7 +112,7 @@ TEST(SDivCreaseRecordTest, SwappedTwiceRestoresEveryFlagAndLeavesUnlistedAlone) 
     }
     ASSERT_TRUE(record.recordEdgeCreases({5, 9, 17}));
     ASSERT_TRUE(record.recordCusps({2, 6}));
-    const std::string before = flagsOf(*figure);
+    const std::string before = sdivRecordsFlagsOf(*figure);
 
     // The change: touches only listed faces, edges and vertices.
     std::vector<bool> faceBits;
@@ -122,23 +122,23 @@ TEST(SDivCreaseRecordTest, SwappedTwiceRestoresEveryFlagAndLeavesUnlistedAlone) 
     ASSERT_TRUE(mesh.setEdgeCreases({5, 9, 17}, {false, true, true}));
     mesh.vertices[2]->cusp = false;
     mesh.vertices[6]->cusp = true;
-    const std::string after = flagsOf(*figure);
+    const std::string after = sdivRecordsFlagsOf(*figure);
     ASSERT_NE(before, after);
 
     ASSERT_TRUE(record.undo());
-    EXPECT_EQ(flagsOf(*figure), before);
+    EXPECT_EQ(sdivRecordsFlagsOf(*figure), before);
     ASSERT_TRUE(record.redo());
-    EXPECT_EQ(flagsOf(*figure), after);
+    EXPECT_EQ(sdivRecordsFlagsOf(*figure), after);
     ASSERT_TRUE(record.undo());
-    EXPECT_EQ(flagsOf(*figure), before);
+    EXPECT_EQ(sdivRecordsFlagsOf(*figure), before);
 
     // A flag changed outside the record's lists stays as it is.
     ASSERT_TRUE(record.redo());
     mesh.vertices[7]->cusp = true;
-    const std::string withUnlisted = flagsOf(*figure);
+    const std::string withUnlisted = sdivRecordsFlagsOf(*figure);
     ASSERT_TRUE(record.undo());
     ASSERT_TRUE(record.redo());
-    EXPECT_EQ(flagsOf(*figure), withUnlisted);
+    EXPECT_EQ(sdivRecordsFlagsOf(*figure), withUnlisted);
     EXPECT_TRUE(mesh.vertices[7]->cusp);
 
     std::u16string name = u"x";
@@ -161,7 +161,7 @@ TEST(SDivCreaseRecordTest, RecordingRefusesPositionsOutsideTheMesh) {
 TEST(SDivFigureCreasesTest, SetsEdgesAndTwinsAndUndoes) {
     auto figure = makeCubeFigure();
     QxSDivSurfaceMesh& mesh = *figure->controlMesh();
-    const std::string before = flagsOf(*figure);
+    const std::string before = sdivRecordsFlagsOf(*figure);
     std::unique_ptr<QxSDivCreaseUndoRecord> record(figure->setEdgeCreases({0, 7}, {true, true}));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->edgeIndices, (std::vector<std::int32_t>{0, 7}));
@@ -175,12 +175,12 @@ TEST(SDivFigureCreasesTest, SetsEdgesAndTwinsAndUndoes) {
             EXPECT_TRUE(i == 0 || i == 7 || isTwinOf(mesh, i, 0) || isTwinOf(mesh, i, 7));
         }
     EXPECT_EQ(creased, 4);
-    const std::string after = flagsOf(*figure);
+    const std::string after = sdivRecordsFlagsOf(*figure);
 
     ASSERT_TRUE(record->undo());
-    EXPECT_EQ(flagsOf(*figure), before);
+    EXPECT_EQ(sdivRecordsFlagsOf(*figure), before);
     ASSERT_TRUE(record->redo());
-    EXPECT_EQ(flagsOf(*figure), after);
+    EXPECT_EQ(sdivRecordsFlagsOf(*figure), after);
 }
 
 TEST(SDivFigureCreasesTest, ABadEdgeListChangesNothingAndGivesNoRecord) {

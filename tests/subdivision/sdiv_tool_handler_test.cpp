@@ -113,10 +113,10 @@ struct DialogState {
     bool clearOn = true;
 };
 
-class ScriptedDialog : public QxSDivToolDialog {
+class SdivToolHandlerScriptedDialog : public QxSDivToolDialog {
 public:
-    explicit ScriptedDialog(DialogState& state) : state_(state) { state_.open = true; }
-    ~ScriptedDialog() override {
+    explicit SdivToolHandlerScriptedDialog(DialogState& state) : state_(state) { state_.open = true; }
+    ~SdivToolHandlerScriptedDialog() override {
         state_.open = false;
         state_.actions = {};
     }
@@ -135,7 +135,7 @@ protected:
         setSDivToolDialogOpener([this](QxSDivToolKind kind, QxSDivToolDialogActions actions) {
             dialog.kind = kind;
             dialog.actions = std::move(actions);
-            return std::make_unique<ScriptedDialog>(dialog);
+            return std::make_unique<SdivToolHandlerScriptedDialog>(dialog);
         });
         doc.figures.push_back(makeSurface(sdivtest::stripPositions(), sdivtest::stripFaces()));
         doc.figures.push_back(makeSurface(sdivtest::cubePositions(), sdivtest::cubeFaces()));

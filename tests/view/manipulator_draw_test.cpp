@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr std::uint32_t rgb(int r, int g, int b) {
+constexpr std::uint32_t manipulatorDrawRgb(int r, int g, int b) {
     return static_cast<std::uint32_t>(r | (g << 8) | (b << 16));
 }
-constexpr std::uint32_t red = rgb(255, 100, 100);
-constexpr std::uint32_t green = rgb(100, 255, 100);
-constexpr std::uint32_t white = rgb(255, 255, 255);
-constexpr std::uint32_t yellow = rgb(255, 255, 0);
+constexpr std::uint32_t red = manipulatorDrawRgb(255, 100, 100);
+constexpr std::uint32_t green = manipulatorDrawRgb(100, 255, 100);
+constexpr std::uint32_t white = manipulatorDrawRgb(255, 255, 255);
+constexpr std::uint32_t yellow = manipulatorDrawRgb(255, 255, 0);
 constexpr std::uint32_t black = 0;
 
 // A parallel plan-view camera (X right, Y up, Z towards the viewer) loaded
@@ -157,7 +157,7 @@ Extent extentOf(const QImage& image, std::uint32_t colour, int fromX = 0, int to
 }
 
 TEST(ManipulatorDrawTest, ArrowHeadsKeepTheirScreenSizeAtEveryZoom) {
-    const std::uint32_t colour = rgb(0, 200, 255);
+    const std::uint32_t colour = manipulatorDrawRgb(0, 200, 255);
     QxMaterial material;
     material.setDiffuse(colour);
     int headHeights[2] = {0, 0};
@@ -183,7 +183,7 @@ TEST(ManipulatorDrawTest, ArrowHeadsKeepTheirScreenSizeAtEveryZoom) {
 }
 
 TEST(ManipulatorDrawTest, ArrowVariantsColourAndDegenerateArrow) {
-    const std::uint32_t colour = rgb(255, 0, 255);
+    const std::uint32_t colour = manipulatorDrawRgb(255, 0, 255);
     QxMaterial material;
     material.setDiffuse(colour);
     Scene s(800);
@@ -209,10 +209,10 @@ TEST(ManipulatorDrawTest, ArrowVariantsColourAndDegenerateArrow) {
     EXPECT_LE(extentOf(image, colour, middle + 20, middle + 24).height(), 2);
 
     // The diffuse colour is read at each draw.
-    material.setDiffuse(rgb(0, 255, 0));
+    material.setDiffuse(manipulatorDrawRgb(0, 255, 0));
     image = s.draw(arrow);
     EXPECT_EQ(extentOf(image, colour).maxY, -1);
-    EXPECT_GE(extentOf(image, rgb(0, 255, 0)).maxY, 0);
+    EXPECT_GE(extentOf(image, manipulatorDrawRgb(0, 255, 0)).maxY, 0);
     material.setDiffuse(colour);
 
     // Equal ends: nothing drawn, the degenerate box of the point.
@@ -227,7 +227,7 @@ TEST(ManipulatorDrawTest, ArrowVariantsColourAndDegenerateArrow) {
 }
 
 TEST(ManipulatorDrawTest, ArrowIsDrawnInFrontOfAFigureCoveringIt) {
-    const std::uint32_t colour = rgb(0, 255, 255);
+    const std::uint32_t colour = manipulatorDrawRgb(0, 255, 255);
     QxMaterial material;
     material.setDiffuse(colour);
     Scene s(400);

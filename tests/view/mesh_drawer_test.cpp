@@ -60,12 +60,12 @@ public:
     std::uint32_t partColor = 0x00FF00;
 };
 
-std::array<float, 3> rgb(std::uint32_t c) {
+std::array<float, 3> meshDrawerRgb(std::uint32_t c) {
     return {(c & 0xFF) / 256.0f, ((c >> 8) & 0xFF) / 256.0f, ((c >> 16) & 0xFF) / 256.0f};
 }
 
 bool meshSameColour(const std::array<float, 3>& a, std::uint32_t c) {
-    const auto b = rgb(c);
+    const auto b = meshDrawerRgb(c);
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)]) > 0.01f)
             return false;

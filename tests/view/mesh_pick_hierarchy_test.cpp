@@ -25,9 +25,9 @@ namespace {
 using qx_picking::edgeTest;
 using qx_picking::faceTest;
 
-class FixedProbe : public QxPickToleranceProbe {
+class MeshPickHierarchyFixedProbe : public QxPickToleranceProbe {
 public:
-    explicit FixedProbe(double tolerance) : QxPickToleranceProbe(nullptr), value(tolerance) {}
+    explicit MeshPickHierarchyFixedProbe(double tolerance) : QxPickToleranceProbe(nullptr), value(tolerance) {}
     double toleranceAt(const Qx3DPoint&) const override { return value; }
     double value;
 };
@@ -148,7 +148,7 @@ TEST(MeshPickHierarchy, FacesAndEdgesAsTheScanOnRandomMeshesAndRays) {
     const QxCamera parallelCamera = cameraWith(false);
     const QxPickToleranceProbe cameraProbe(&camera);
     const QxPickToleranceProbe parallelProbe(&parallelCamera);
-    const FixedProbe fixedProbe(0.02);
+    const MeshPickHierarchyFixedProbe fixedProbe(0.02);
     int faceHits = 0;
     int edgeHits = 0;
     for (int meshNumber = 0; meshNumber < 6; ++meshNumber) {
@@ -198,7 +198,7 @@ TEST(MeshPickHierarchy, PicksFollowEditsThatKeepTheCounts) {
     std::mt19937 random(99);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     auto figure = randomMesh(random, 14, 30);
-    const FixedProbe probe(0.02);
+    const MeshPickHierarchyFixedProbe probe(0.02);
     using Points = std::vector<Qx3DPoint>;
     struct Edit {
         const char* what;
@@ -305,14 +305,14 @@ TEST(MeshPickHierarchy, EqualDistancesKeepTheFirstListedFace) {
     Qx3DPoint p;
     Qx3DPoint n;
     int part = -1;
-    ASSERT_TRUE(intersectRayWithFigure(p, n, part, figure, ray, FixedProbe(0.01), false, 0));
+    ASSERT_TRUE(intersectRayWithFigure(p, n, part, figure, ray, MeshPickHierarchyFixedProbe(0.01), false, 0));
     EXPECT_EQ(part, expected.index);
 }
 
 TEST(MeshPickHierarchy, KeptWhileUnchangedRebuiltAfterAnEditAndItsUndo) {
     std::mt19937 random(7);
     auto figure = randomMesh(random, 4, 0);
-    const FixedProbe probe(0.01);
+    const MeshPickHierarchyFixedProbe probe(0.01);
     const auto first = QxMeshPickHierarchy::of(*figure);
     EXPECT_EQ(QxMeshPickHierarchy::of(*figure), first);
 
@@ -358,7 +358,7 @@ TEST(MeshPickHierarchy, KeptWhileUnchangedRebuiltAfterAnEditAndItsUndo) {
 TEST(MeshPickHierarchy, RaysThroughVerticesAndAlongEdgesAsTheScan) {
     std::mt19937 random(314159);
     auto figure = randomMesh(random, 9, 12);
-    const FixedProbe probe(0.01);
+    const MeshPickHierarchyFixedProbe probe(0.01);
     // The ray to a point of the mesh, from each of these directions.
     const Qx3DPoint directions[] = {{0, 0, -1}, {0.3, -0.2, -1}, {-1, 0.5, -0.2}, {1, 1, 1}};
 

@@ -26,7 +26,7 @@ namespace {
 constexpr double metaLinePixelsPerUnit = 3.2;
 
 // Pixels counted in scene units from the image centre.
-int countUnits(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
+int metaLineDrawerCountUnits(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
     return countPixels(image, predicate, metaLinePixelsPerUnit);
 }
 const std::uint32_t lineColour = packRgb(220, 120, 30);
@@ -75,26 +75,26 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
     const double px = 1.0 / metaLinePixelsPerUnit;
     const auto lit = [](QRgb p) { return qGray(p) > 0; };
     // Long sides at y = +-3 and short sides at x = +-8.
-    EXPECT_GT(countUnits(image,
+    EXPECT_GT(metaLineDrawerCountUnits(image,
                          [&](double x, double y, QRgb p) {
                              return std::abs(std::abs(y) - 3.0) < px && std::abs(x) < 7.5 &&
                                     hasColour(p, lineColour);
                          }),
               80);
-    EXPECT_GT(countUnits(image,
+    EXPECT_GT(metaLineDrawerCountUnits(image,
                          [&](double x, double y, QRgb p) {
                              return std::abs(std::abs(x) - 8.0) < px && std::abs(y) < 2.5 &&
                                     hasColour(p, lineColour);
                          }),
               20);
-    EXPECT_EQ(countUnits(image,
+    EXPECT_EQ(metaLineDrawerCountUnits(image,
                          [&](double x, double y, QRgb p) {
                              return (std::abs(x) > 8.0 + 1.5 * px ||
                                      std::abs(y) > 3.0 + 1.5 * px) &&
                                     lit(p);
                          }),
               0);
-    EXPECT_EQ(countUnits(image,
+    EXPECT_EQ(metaLineDrawerCountUnits(image,
                          [&](double x, double y, QRgb p) {
                              return std::abs(x) < 8.0 - 1.5 * px && std::abs(y) < 3.0 - 1.5 * px &&
                                     lit(p);
@@ -104,16 +104,16 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
     // Nothing in the second pass, and the highlight uses the selection colour.
     metaLineOrthographicView();
     line.figure.getDrawer()->draw(false, false, true, engine);
-    EXPECT_EQ(countUnits(gl.readPixels(), [&](double, double, QRgb p) { return lit(p); }), 0);
+    EXPECT_EQ(metaLineDrawerCountUnits(gl.readPixels(), [&](double, double, QRgb p) { return lit(p); }), 0);
     engine.selectionColor = packRgb(250, 250, 0);
     metaLineOrthographicView();
     line.figure.getDrawer()->drawHighlight(0, false, engine);
     const QImage highlight = gl.readPixels();
-    EXPECT_GT(countUnits(highlight, [&](double, double,
+    EXPECT_GT(metaLineDrawerCountUnits(highlight, [&](double, double,
                                         QRgb p) { return hasColour(p, engine.selectionColor); }),
               80);
     EXPECT_EQ(
-        countUnits(highlight, [&](double, double, QRgb p) { return hasColour(p, lineColour); }), 0);
+        metaLineDrawerCountUnits(highlight, [&](double, double, QRgb p) { return hasColour(p, lineColour); }), 0);
 }
 
 TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
@@ -129,10 +129,10 @@ TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
     metaLineOrthographicView();
     line.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();
-    EXPECT_GT(countUnits(image, [&](double, double, QRgb p) { return hasColour(p, lineColour); }),
+    EXPECT_GT(metaLineDrawerCountUnits(image, [&](double, double, QRgb p) { return hasColour(p, lineColour); }),
               60);
     // Every lit pixel has the material colour: no axis lines for a segment.
-    EXPECT_EQ(countUnits(image, [&](double, double,
+    EXPECT_EQ(metaLineDrawerCountUnits(image, [&](double, double,
                                     QRgb p) { return qGray(p) > 0 && !hasColour(p, lineColour); }),
               0);
 }

@@ -83,21 +83,21 @@ private:
     double n, f;
 };
 
-bool sameSegment(const OverlayDrawersSegment& s, const Qx3DPoint& a, const Qx3DPoint& b,
+bool overlayDrawersSameSegment(const OverlayDrawersSegment& s, const Qx3DPoint& a, const Qx3DPoint& b,
                  double tol) {
     return (s.a.equals(a, tol) && s.b.equals(b, tol)) || (s.a.equals(b, tol) && s.b.equals(a, tol));
 }
 
-int countSegment(const std::vector<OverlayDrawersSegment>& segments, const Qx3DPoint& a,
+int overlayDrawersCountSegment(const std::vector<OverlayDrawersSegment>& segments, const Qx3DPoint& a,
                  const Qx3DPoint& b) {
     int n = 0;
     for (const OverlayDrawersSegment& s : segments) {
-        n += sameSegment(s, a, b, 1e-3) ? 1 : 0;
+        n += overlayDrawersSameSegment(s, a, b, 1e-3) ? 1 : 0;
     }
     return n;
 }
 
-std::array<float, 3> rgb(std::uint32_t c) {
+std::array<float, 3> overlayDrawersRgb(std::uint32_t c) {
     return {(c & 0xFF) / 256.0f, ((c >> 8) & 0xFF) / 256.0f, ((c >> 16) & 0xFF) / 256.0f};
 }
 
@@ -165,27 +165,27 @@ TEST(OrientedBoxDrawerTest, DrawsTheBoxItsAxesAndRestoresState) {
         EXPECT_EQ(feedback.otherTokens, 0);
         // White negative half-axes, then the two loops and their joins.
         for (const Qx3DPoint& a : {k.ax, k.ay, k.az}) {
-            EXPECT_EQ(countSegment(s, c, c - a), 1);
+            EXPECT_EQ(overlayDrawersCountSegment(s, c, c - a), 1);
         }
         const Qx3DPoint corners[4] = {c - k.ax - k.ay, c + k.ax - k.ay, c + k.ax + k.ay,
                                       c - k.ax + k.ay};
         for (int i = 0; i < 4; ++i) {
             const Qx3DPoint& p = corners[i];
             const Qx3DPoint& q = corners[(i + 1) % 4];
-            EXPECT_EQ(countSegment(s, p - k.az, q - k.az), 1) << i;
-            EXPECT_EQ(countSegment(s, p + k.az, q + k.az), 1) << i;
-            EXPECT_EQ(countSegment(s, p - k.az, p + k.az), 1) << i;
+            EXPECT_EQ(overlayDrawersCountSegment(s, p - k.az, q - k.az), 1) << i;
+            EXPECT_EQ(overlayDrawersCountSegment(s, p + k.az, q + k.az), 1) << i;
+            EXPECT_EQ(overlayDrawersCountSegment(s, p - k.az, p + k.az), 1) << i;
         }
         for (int i = 0; i < 15; ++i) {
-            EXPECT_EQ(s[i].colour, rgb(0xFFFFFF)) << i;
+            EXPECT_EQ(s[i].colour, overlayDrawersRgb(0xFFFFFF)) << i;
         }
         // Red, green and blue positive half-axes, last.
-        EXPECT_TRUE(sameSegment(s[15], c, c + k.ax, 1e-3));
-        EXPECT_TRUE(sameSegment(s[16], c, c + k.ay, 1e-3));
-        EXPECT_TRUE(sameSegment(s[17], c, c + k.az, 1e-3));
-        EXPECT_EQ(s[15].colour, rgb(255));
-        EXPECT_EQ(s[16].colour, rgb(65280));
-        EXPECT_EQ(s[17].colour, rgb(16711680));
+        EXPECT_TRUE(overlayDrawersSameSegment(s[15], c, c + k.ax, 1e-3));
+        EXPECT_TRUE(overlayDrawersSameSegment(s[16], c, c + k.ay, 1e-3));
+        EXPECT_TRUE(overlayDrawersSameSegment(s[17], c, c + k.az, 1e-3));
+        EXPECT_EQ(s[15].colour, overlayDrawersRgb(255));
+        EXPECT_EQ(s[16].colour, overlayDrawersRgb(65280));
+        EXPECT_EQ(s[17].colour, overlayDrawersRgb(16711680));
 
         GLdouble range[2];
         glGetDoublev(GL_DEPTH_RANGE, range);
@@ -258,8 +258,8 @@ TEST(LatticeDrawerTest, DrawsTheLinesBetweenNeighbours) {
                                                                    : -1;
             ASSERT_GE(dir, 0);
             EXPECT_NEAR(d.length(), dir + 1.0, 1e-3);
-            EXPECT_EQ(countSegment(feedback.segments, s.a, s.b), 1);
-            EXPECT_EQ(s.colour, rgb(0x00FF80));
+            EXPECT_EQ(overlayDrawersCountSegment(feedback.segments, s.a, s.b), 1);
+            EXPECT_EQ(s.colour, overlayDrawersRgb(0x00FF80));
             ++along[dir];
         }
         for (int dir = 0; dir < 3; ++dir) {

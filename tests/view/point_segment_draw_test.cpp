@@ -29,14 +29,14 @@ struct FeedbackVertex {
     std::array<float, 3> colour;
 };
 
-struct FeedbackLine {
+struct PointSegmentDrawFeedbackLine {
     FeedbackVertex a, b;
 };
 
 // Lines and points of a drawing in window coordinates, under an orthographic
 // box of +-half on a 200 x 200 viewport (10 pixels per unit for half = 10).
 struct PointSegmentFeedback {
-    std::vector<FeedbackLine> lines;
+    std::vector<PointSegmentDrawFeedbackLine> lines;
     std::vector<FeedbackVertex> points;
 
     void capture(double half, const std::function<void()>& draw) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::uint32_t lineColour = packRgb(40, 200, 90);
+const std::uint32_t polylineDrawLineColour = packRgb(40, 200, 90);
 
 void polylineOrthographicView() {
     glMatrixMode(GL_PROJECTION);
@@ -74,7 +74,7 @@ Tokens feedback(const std::function<void()>& drawing) {
 
 struct DrawnPolyline {
     explicit DrawnPolyline(const std::vector<Qx3DPoint>& points) {
-        material.setDiffuse(lineColour);
+        material.setDiffuse(polylineDrawLineColour);
         QxPointListShape list;
         list.setPoints(points);
         figure = std::make_unique<QxPolylineFigure>(list, &material);
@@ -97,7 +97,7 @@ TEST(PolylineDrawerTest, SegmentsTakeMaterialSelectionAndPartSelectionColours) {
     polylineOrthographicView();
     drawer->draw(false, false, false, engine);
     QImage image = gl.readPixels();
-    EXPECT_GT(countColour(image, lineColour), 40);
+    EXPECT_GT(countColour(image, polylineDrawLineColour), 40);
 
     // The second segment selected as a part: drawn in the part-selection colour.
     p.figure->setSegmentSelected(1, true);
@@ -106,7 +106,7 @@ TEST(PolylineDrawerTest, SegmentsTakeMaterialSelectionAndPartSelectionColours) {
     image = gl.readPixels();
     const int partPixels = countColour(image, engine.getPartSelectionColor());
     EXPECT_GT(partPixels, 20);
-    EXPECT_GT(countColour(image, lineColour), 20);
+    EXPECT_GT(countColour(image, polylineDrawLineColour), 20);
 
     // Without the selection display the part colour is not used.
     engine.drawSelection = false;
@@ -121,7 +121,7 @@ TEST(PolylineDrawerTest, SegmentsTakeMaterialSelectionAndPartSelectionColours) {
     drawer->draw(false, false, true, engine);
     int load = 1;
     drawer->drawPart(load, 0, false, false, true, engine);
-    EXPECT_EQ(countColour(gl.readPixels(), lineColour), 0);
+    EXPECT_EQ(countColour(gl.readPixels(), polylineDrawLineColour), 0);
 }
 
 TEST(PolylineDrawerTest, BatchAndPerSegmentDrawingEmitTheSameLines) {
@@ -174,8 +174,8 @@ TEST(PolylineDrawerTest, VertexDotsUseFivePixelsAndRestoreThePointSize) {
     // A 5-pixel dot covers the pixels around each end, off the line too.
     const QImage image = gl.readPixels();
     const int x = static_cast<int>(32 + 5 * 3.2);
-    EXPECT_TRUE(hasColour(image.pixel(x, 30), lineColour));
-    EXPECT_TRUE(hasColour(image.pixel(x, 33), lineColour));
+    EXPECT_TRUE(hasColour(image.pixel(x, 30), polylineDrawLineColour));
+    EXPECT_TRUE(hasColour(image.pixel(x, 33), polylineDrawLineColour));
 }
 
 TEST(PolylineDrawerTest, ArrowHeadsPointAlongEachSegment) {
@@ -194,7 +194,7 @@ TEST(PolylineDrawerTest, ArrowHeadsPointAlongEachSegment) {
     // pixel above the segment near x = 7 is lit, one beyond the tip is not.
     int lit = 0;
     for (int y = 0; y < 64; ++y)
-        lit += hasColour(image.pixel(static_cast<int>(32 + 6.5 * 3.2), y), lineColour) ? 1 : 0;
+        lit += hasColour(image.pixel(static_cast<int>(32 + 6.5 * 3.2), y), polylineDrawLineColour) ? 1 : 0;
     EXPECT_GE(lit, 2) << "segment plus arrow wing";
-    EXPECT_FALSE(hasColour(image.pixel(static_cast<int>(32 + 9 * 3.2), 31), lineColour));
+    EXPECT_FALSE(hasColour(image.pixel(static_cast<int>(32 + 9 * 3.2), 31), polylineDrawLineColour));
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double qx3dviewMovementPi = 3.14159265358979323846;
 
 struct ViewAngles {
     double a1, a2, a3;
@@ -28,7 +28,7 @@ constexpr ViewAngles topView{0, -90, -90};
 
 // A parallel camera over a 1000 x 1000 client showing 200 x 200 units around
 // the origin: 0.2 units a pixel.
-QxCamera makeCamera(ViewAngles angles) {
+QxCamera qx3dviewMovementMakeCamera(ViewAngles angles) {
     QxCamera camera;
     camera.viewAngle1 = angles.a1;
     camera.viewAngle2 = angles.a2;
@@ -68,7 +68,7 @@ void expectPointNear(const Qx3DPoint& actual, const Qx3DPoint& expected, double 
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-const Qx3DPoint untouched(123, 456, 789);
+const Qx3DPoint qx3dviewMovementUntouched(123, 456, 789);
 
 TEST(ViewMovementMapping, TruncationGoesTowardsZero) {
     EXPECT_DOUBLE_EQ(truncateToStep(26, 10), 20);
@@ -82,7 +82,7 @@ TEST(ViewMovementMapping, TruncationGoesTowardsZero) {
 }
 
 TEST(ViewMovementMapping, AxisMovesStepWithTheStepKey) {
-    const QxCamera camera = makeCamera(frontView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(frontView);
     struct Case {
         int restriction;
         Qx3DPoint drag;
@@ -102,19 +102,19 @@ TEST(ViewMovementMapping, AxisMovesStepWithTheStepKey) {
         mapping.moveStepActive = c.step;
         int dx, dy;
         dragFor(camera, Qx3DPoint(1, 2, 3), c.drag, dx, dy);
-        Qx3DPoint v = untouched;
+        Qx3DPoint v = qx3dviewMovementUntouched;
         mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(1, 2, 3));
         expectPointNear(v, c.expected);
     }
 }
 
 TEST(ViewMovementMapping, UcsPlaneMoveStepsTheTwoComponentsInThePlane) {
-    const QxCamera camera = makeCamera(topView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(topView);
     QxMouseMapping mapping = makeMapping(camera);
     mapping.moveRestriction = 0;
     int dx, dy;
     dragFor(camera, Qx3DPoint(0, 0, 0), Qx3DPoint(7, 13, 0), dx, dy);
-    Qx3DPoint v = untouched;
+    Qx3DPoint v = qx3dviewMovementUntouched;
     mapping.moveStepActive = true;
     mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
     expectPointNear(v, {0, 10, 0});
@@ -124,12 +124,12 @@ TEST(ViewMovementMapping, UcsPlaneMoveStepsTheTwoComponentsInThePlane) {
 }
 
 TEST(ViewMovementMapping, DirectionSeenEndOnGivesNoMovement) {
-    const QxCamera camera = makeCamera(sideView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(sideView);
     QxMouseMapping mapping = makeMapping(camera);
     mapping.moveRestriction = 5;
-    Qx3DPoint v = untouched;
+    Qx3DPoint v = qx3dviewMovementUntouched;
     mapping.vectorByMouseMove(v, 40, -25, Qx3DPoint(3, 4, 5));
-    expectPointNear(v, untouched, 0);
+    expectPointNear(v, qx3dviewMovementUntouched, 0);
     EXPECT_FALSE(
         mapping.movementAlongDirection(v, Qx3DPoint(1, 0, 0), 40, -25, Qx3DPoint(3, 4, 5)));
     // A zero direction has no screen image either.
@@ -140,12 +140,12 @@ TEST(ViewMovementMapping, DirectionSeenEndOnGivesNoMovement) {
 TEST(ViewMovementMapping, AutomaticPlaneFacesTheViewer) {
     // World: looking along Y the plane is ZX.
     {
-        const QxCamera camera = makeCamera(frontView);
+        const QxCamera camera = qx3dviewMovementMakeCamera(frontView);
         QxMouseMapping mapping = makeMapping(camera);
         mapping.moveStepActive = true;
         int dx, dy;
         dragFor(camera, Qx3DPoint(0, 0, 0), Qx3DPoint(13, 0, 27), dx, dy);
-        Qx3DPoint v = untouched;
+        Qx3DPoint v = qx3dviewMovementUntouched;
         mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
         expectPointNear(v, {10, 0, 20});
     }
@@ -154,41 +154,41 @@ TEST(ViewMovementMapping, AutomaticPlaneFacesTheViewer) {
     {
         const double toWorld[16] = {0, -1, 0, 1, 1, 0, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1};
         const QxUserCoordinateSystem ucs(u"turned", Qx3DTMatrix(toWorld));
-        const QxCamera camera = makeCamera(sideView);
+        const QxCamera camera = qx3dviewMovementMakeCamera(sideView);
         QxMouseMapping mapping = makeMapping(camera);
         mapping.ucs = &ucs;
         mapping.moveStepActive = true;
         int dx, dy;
         // World (0, 13, 27) is (13, 0, 27) in the system.
         dragFor(camera, Qx3DPoint(1, 2, 3), Qx3DPoint(0, 13, 27), dx, dy);
-        Qx3DPoint v = untouched;
+        Qx3DPoint v = qx3dviewMovementUntouched;
         mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
         expectPointNear(v, {0, 10, 20});
     }
 }
 
 TEST(ViewMovementMapping, TooSmallStepGivesZeroMovement) {
-    const QxCamera camera = makeCamera(topView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(topView);
     for (const int restriction : {0, 3, 5, 11, 16}) {
         SCOPED_TRACE(restriction);
         QxMouseMapping mapping = makeMapping(camera);
         mapping.moveRestriction = restriction;
         mapping.moveStepActive = true;
         mapping.moveStep = 4e-5;
-        Qx3DPoint v = untouched;
+        Qx3DPoint v = qx3dviewMovementUntouched;
         mapping.vectorByMouseMove(v, 50, 30, Qx3DPoint(0, 0, 0));
         expectPointNear(v, {0, 0, 0}, 0);
     }
 }
 
 TEST(ViewMovementMapping, ZeroClientAreaWritesNothing) {
-    const QxCamera camera = makeCamera(topView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(topView);
     QxMouseMapping mapping = makeMapping(camera);
     mapping.clientWidth = 0;
     mapping.moveRestriction = 3;
-    Qx3DPoint v = untouched;
+    Qx3DPoint v = qx3dviewMovementUntouched;
     mapping.vectorByMouseMove(v, 50, 30, Qx3DPoint(0, 0, 0));
-    expectPointNear(v, untouched, 0);
+    expectPointNear(v, qx3dviewMovementUntouched, 0);
     double angles[3] = {1, 1, 1};
     mapping.rotationRestriction = 3;
     mapping.rotationByMouseMove(angles, 500, 0, 0, 0);
@@ -216,11 +216,11 @@ TEST(ViewMovementMapping, OtherRestrictions) {
         {"drawing plane", topView, 11, {0, 0, 0}, {7, 13, 0}, {7, 13, 0}},
         {"plane normal", frontView, 12, {0, 0, 0}, {0, 0, 26}, {0, 0, 26}},
         {"cursor z", frontView, 15, {0, 0, 0}, {0, 0, -14}, {0, 0, -14}},
-        {"unknown", frontView, 17, {0, 0, 0}, {26, 0, 0}, untouched},
+        {"unknown", frontView, 17, {0, 0, 0}, {26, 0, 0}, qx3dviewMovementUntouched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QxCamera camera = makeCamera(c.view);
+        const QxCamera camera = qx3dviewMovementMakeCamera(c.view);
         QxMouseMapping mapping = makeMapping(camera);
         mapping.moveRestriction = c.restriction;
         mapping.specifiedDirection = Qx3DPoint(1, 1, 0);
@@ -228,14 +228,14 @@ TEST(ViewMovementMapping, OtherRestrictions) {
             Qx3DTriangle(Qx3DPoint(0, 0, 0), Qx3DPoint(100, 0, 0), Qx3DPoint(0, 100, 0));
         int dx, dy;
         dragFor(camera, c.base, c.drag, dx, dy);
-        Qx3DPoint v = untouched;
+        Qx3DPoint v = qx3dviewMovementUntouched;
         mapping.vectorByMouseMove(v, dx, dy, c.base);
         expectPointNear(v, c.expected);
     }
 }
 
 TEST(ViewMovementMapping, PerspectiveMovesFollowTheCursorAtTheBasePointsDepth) {
-    QxCamera camera = makeCamera(frontView);
+    QxCamera camera = qx3dviewMovementMakeCamera(frontView);
     camera.perspective = true;
     camera.setViewRangeBySphere(Qx3DPoint(0, 0, 0), 100 / 1.01, true);
     QxMouseMapping mapping = makeMapping(camera);
@@ -246,7 +246,7 @@ TEST(ViewMovementMapping, PerspectiveMovesFollowTheCursorAtTheBasePointsDepth) {
         camera.worldToScreen(base, x0, y0);
         // Parallel to the screen: the point stays under the cursor.
         mapping.moveRestriction = 3;
-        Qx3DPoint v = untouched;
+        Qx3DPoint v = qx3dviewMovementUntouched;
         mapping.vectorByMouseMove(v, 40, -30, base);
         camera.worldToScreen(base + v, x1, y1);
         EXPECT_NEAR(x1 - x0, 40.0, 1e-6);
@@ -255,7 +255,7 @@ TEST(ViewMovementMapping, PerspectiveMovesFollowTheCursorAtTheBasePointsDepth) {
         // In depth: along the ray through the point, away from the viewer for
         // a drag to the right.
         mapping.moveRestriction = 4;
-        v = untouched;
+        v = qx3dviewMovementUntouched;
         mapping.vectorByMouseMove(v, 40, 0, base);
         camera.worldToScreen(base + v, x1, y1);
         EXPECT_NEAR(x1, x0, 1e-6);
@@ -265,7 +265,7 @@ TEST(ViewMovementMapping, PerspectiveMovesFollowTheCursorAtTheBasePointsDepth) {
 }
 
 TEST(ViewMovementMapping, DrawingPlaneMoveStepsAlongTheGridDirections) {
-    const QxCamera camera = makeCamera(topView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(topView);
     QxMouseMapping mapping = makeMapping(camera);
     mapping.moveRestriction = 11;
     mapping.moveStepActive = true;
@@ -274,7 +274,7 @@ TEST(ViewMovementMapping, DrawingPlaneMoveStepsAlongTheGridDirections) {
         Qx3DTriangle(Qx3DPoint(0, 0, 0), Qx3DPoint(0, 50, 0), Qx3DPoint(-50, 0, 0));
     int dx, dy;
     dragFor(camera, Qx3DPoint(0, 0, 0), Qx3DPoint(-27, 13, 0), dx, dy);
-    Qx3DPoint v = untouched;
+    Qx3DPoint v = qx3dviewMovementUntouched;
     mapping.vectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
     expectPointNear(v, {-20, 10, 0});
 }
@@ -289,7 +289,7 @@ struct Sweep {
 // to the point at `degrees` about +X.
 Sweep sweepAboutX(const QxCamera& camera, double degrees, double r = 80) {
     Sweep s;
-    const double t = degrees * pi / 180;
+    const double t = degrees * qx3dviewMovementPi / 180;
     pixelOf(camera, Qx3DPoint(5, r, 0), s.startX, s.startY);
     pixelOf(camera, Qx3DPoint(5, r * std::cos(t), r * std::sin(t)), s.x, s.y);
     return s;
@@ -301,7 +301,7 @@ void dragAngles(const QxMouseMapping& mapping, const Sweep& s, double angles[3])
 }
 
 TEST(ViewRotationMapping, QuarterTurnAboutTheXAxis) {
-    const QxCamera camera = makeCamera(sideView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(sideView);
     struct Case {
         int restriction;
         double sweep;
@@ -324,7 +324,7 @@ TEST(ViewRotationMapping, QuarterTurnAboutTheXAxis) {
 }
 
 TEST(ViewRotationMapping, RotationStepTruncatesTheDragAngle) {
-    const QxCamera camera = makeCamera(sideView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(sideView);
     QxMouseMapping mapping = makeMapping(camera);
     mapping.rotationRestriction = 3;
     double angles[3];
@@ -342,7 +342,7 @@ TEST(ViewRotationMapping, RotationStepTruncatesTheDragAngle) {
 }
 
 TEST(ViewRotationMapping, RestrictionsWithoutRotationGiveZero) {
-    const QxCamera camera = makeCamera(sideView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(sideView);
     for (const int restriction : {0, 1, 2, 7, 10, 16, -1}) {
         SCOPED_TRACE(restriction);
         QxMouseMapping mapping = makeMapping(camera);
@@ -358,7 +358,7 @@ TEST(ViewRotationMapping, RestrictionsWithoutRotationGiveZero) {
 TEST(ViewRotationMapping, DragRayParallelToTheRotationPlaneGivesZero) {
     // About Y seen from the side: the plane through the pivot normal to Y
     // holds the viewing direction, so no pick ray crosses it.
-    const QxCamera camera = makeCamera(sideView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(sideView);
     QxMouseMapping mapping = makeMapping(camera);
     mapping.rotationRestriction = 4;
     double angles[3] = {7, 7, 7};
@@ -369,7 +369,7 @@ TEST(ViewRotationMapping, DragRayParallelToTheRotationPlaneGivesZero) {
 }
 
 TEST(ViewRotationMapping, FreeDragTurnsAboutTheScreenAxes) {
-    const QxCamera camera = makeCamera(sideView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(sideView);
     QxMouseMapping mapping = makeMapping(camera);
     mapping.rotationRestriction = 14;
     double angles[3];
@@ -411,7 +411,7 @@ TEST(ViewRotationMapping, MouseMoveAngles) {
         {14, 500, 500, 250, 0, false, 0, 0, 90},
         {14, 500, 500, 0, 0, false, 0, 0, 0},
     };
-    const QxCamera camera = makeCamera(sideView);
+    const QxCamera camera = qx3dviewMovementMakeCamera(sideView);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.restriction << " " << c.dx << " " << c.dy);
         QxMouseMapping mapping = makeMapping(camera);
@@ -437,7 +437,7 @@ protected:
     ~ViewMovement() override { setCtrl(false); }
 
     void aim(ViewAngles angles) {
-        QxCamera camera = makeCamera(angles);
+        QxCamera camera = qx3dviewMovementMakeCamera(angles);
         camera.orientation = host.view->camera().orientation;
         camera.inverseOrientation = host.view->camera().inverseOrientation;
         host.engine().setCamera(camera);
@@ -474,7 +474,7 @@ TEST_F(ViewMovement, StepKeyFollowsCtrlAndTheInversionFlags) {
         EXPECT_EQ(view.isMoveCtrlModeActive(), moveSteps);
         EXPECT_EQ(view.isCtrlModeActive(), !moveSteps);
 
-        Qx3DPoint v = untouched;
+        Qx3DPoint v = qx3dviewMovementUntouched;
         view.get3DVectorByMouseMove(v, 130, 0, Qx3DPoint(0, 0, 0));
         expectPointNear(v, {moveSteps ? 20.0 : 26.0, 0, 0});
         double ax = 0, ay = 0, az = 0;
@@ -502,7 +502,7 @@ TEST_F(ViewMovement, MovesAreInTheDocumentsCurrentSystem) {
     setCtrl(true);
     int dx, dy;
     dragFor(view.camera(), Qx3DPoint(1, 2, 3), Qx3DPoint(0, 13, 27), dx, dy);
-    Qx3DPoint v = untouched;
+    Qx3DPoint v = qx3dviewMovementUntouched;
     view.get3DVectorByMouseMove(v, dx, dy, Qx3DPoint(0, 0, 0));
     expectPointNear(v, {0, 10, 20});
 
@@ -515,14 +515,14 @@ TEST_F(ViewMovement, MovesAreInTheDocumentsCurrentSystem) {
 
 TEST_F(ViewMovement, CursorAxesForMovesAndTheHeldFrameForRotations) {
     // The cursor turned a quarter about Z: its X axis is world +Y.
-    host.views.cursorAngles[2] = pi / 2;
+    host.views.cursorAngles[2] = qx3dviewMovementPi / 2;
     host.views.hasCursorFrame = true;
     host.views.cursorFrameAxes[0] = Qx3DPoint(1, 0, 0);
     host.views.cursorFrameAxes[1] = Qx3DPoint(0, 1, 0);
     host.views.cursorFrameAxes[2] = Qx3DPoint(0, 0, 1);
 
     view.moveRestriction = 13;
-    Qx3DPoint v = untouched;
+    Qx3DPoint v = qx3dviewMovementUntouched;
     view.get3DVectorByMouseMove(v, 130, 0, Qx3DPoint(0, 0, 0));
     expectPointNear(v, {0, 26, 0});
 

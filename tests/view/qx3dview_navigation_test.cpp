@@ -26,7 +26,7 @@ void setKeyState(QWidget* w, Qt::KeyboardModifiers keys) {
     QTest::keyRelease(w, Qt::Key_F19, keys);
 }
 
-void expectAngles(const double actual[3], double a1, double a2, double a3) {
+void qx3dviewNavigationExpectAngles(const double actual[3], double a1, double a2, double a3) {
     EXPECT_NEAR(actual[0], a1, 1e-5);
     EXPECT_NEAR(actual[1], a2, 1e-5);
     EXPECT_NEAR(actual[2], a3, 1e-5);
@@ -69,12 +69,12 @@ TEST_F(NavigationTest, TurntableDragTurnsByTheClientWidthAndResetsTheFirstAngle)
 
     // One whole client width turns all the way round.
     view->navigationMove(100 + width(), 100);
-    expectAngles(host.views.lastViewAngles, 0.0, -45.0, -45.0);
+    qx3dviewNavigationExpectAngles(host.views.lastViewAngles, 0.0, -45.0, -45.0);
     view->navigationMove(100 + width() / 4, 100);
-    expectAngles(host.views.lastViewAngles, 0.0, -45.0, -45.0 - 360.0 * (width() / 4) / width());
+    qx3dviewNavigationExpectAngles(host.views.lastViewAngles, 0.0, -45.0, -45.0 - 360.0 * (width() / 4) / width());
     // Downwards turns the second angle.
     view->navigationMove(100, 100 + height() / 4);
-    expectAngles(host.views.lastViewAngles, 0.0, -45.0 - 360.0 * (height() / 4) / height(), -45.0);
+    qx3dviewNavigationExpectAngles(host.views.lastViewAngles, 0.0, -45.0 - 360.0 * (height() / 4) / height(), -45.0);
     view->endNavigation(100, 100);
     EXPECT_FALSE(view->navigating);
     EXPECT_FALSE(view->wrapCursor);
@@ -84,7 +84,7 @@ TEST_F(NavigationTest, TurntableDragTurnsByTheClientWidthAndResetsTheFirstAngle)
     view->viewAngle2 = -120.0;
     view->beginNavigation(100, 100);
     view->navigationMove(100 + width() / 4, 100);
-    expectAngles(host.views.lastViewAngles, 0.0, -120.0, -45.0 + 360.0 * (width() / 4) / width());
+    qx3dviewNavigationExpectAngles(host.views.lastViewAngles, 0.0, -120.0, -45.0 + 360.0 * (width() / 4) / width());
     view->endNavigation(100, 100);
 }
 
@@ -93,7 +93,7 @@ TEST_F(NavigationTest, TurntableRollWithAltTurnsTheThirdAngleAndSwallowsTheAltRe
     view->beginNavigation(100, 100);
     ASSERT_TRUE(view->rolling);
     view->navigationMove(100 + width() / 2, 100);
-    expectAngles(host.views.lastViewAngles, 0.0, -45.0, 135.0);
+    qx3dviewNavigationExpectAngles(host.views.lastViewAngles, 0.0, -45.0, 135.0);
     EXPECT_TRUE(view->swallowAltUp);
     view->endNavigation(100, 100);
 
@@ -123,9 +123,9 @@ TEST_F(NavigationTest, TrackballRollFollowsTheCursorAroundTheCentre) {
     view->beginNavigation(cx + 50, cy);
     // A quarter circle; in pixels (y down) this turns s x k positive.
     view->navigationMove(cx, cy + 50);
-    expectAngles(host.views.lastViewAngles, 100.0, -45.0, -45.0);
+    qx3dviewNavigationExpectAngles(host.views.lastViewAngles, 100.0, -45.0, -45.0);
     view->navigationMove(cx, cy - 50);
-    expectAngles(host.views.lastViewAngles, -80.0, -45.0, -45.0);
+    qx3dviewNavigationExpectAngles(host.views.lastViewAngles, -80.0, -45.0, -45.0);
     const int before = calls("set3DViewAngles");
     view->navigationMove(cx, cy); // at the centre: no direction
     EXPECT_EQ(calls("set3DViewAngles"), before);
@@ -237,7 +237,7 @@ TEST_F(NavigationTest, WheelTurnsWithModifierKeys) {
         setKeyState(view, c.keys);
         view->viewAngle1 = view->viewAngle2 = view->viewAngle3 = 0.0;
         view->navigationWheel(120, 100, 100);
-        expectAngles(host.views.lastViewAngles, c.expected[0], c.expected[1], c.expected[2]);
+        qx3dviewNavigationExpectAngles(host.views.lastViewAngles, c.expected[0], c.expected[1], c.expected[2]);
         // From any orientation a trackball notch turns by 6 degrees.
         if (c.style == 1) {
             view->viewAngle1 = 10.0;
@@ -400,7 +400,7 @@ TEST_F(NavigationTest, IndicatorClicksTurnTheViewToLookAlongAnAxis) {
         const int before = calls("set3DViewAngles");
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, hit);
         EXPECT_EQ(calls("set3DViewAngles"), before + 1);
-        expectAngles(host.views.lastViewAngles, c.angles[0], c.angles[1], c.angles[2]);
+        qx3dviewNavigationExpectAngles(host.views.lastViewAngles, c.angles[0], c.angles[1], c.angles[2]);
     }
     EXPECT_EQ(handler.count("LDown"), 0);
     host.views.handler = nullptr;
@@ -469,7 +469,7 @@ TEST_F(NavigationTest, WrappedDragKeepsTurning) {
     view->wrapCountX = 1; // the cursor came back in from the left once
     view->navigationMove(100 - screenWidth + width(), 100);
     // Still one client width from the start: a whole turn.
-    expectAngles(host.views.lastViewAngles, 0.0, -45.0, -45.0);
+    qx3dviewNavigationExpectAngles(host.views.lastViewAngles, 0.0, -45.0, -45.0);
     view->endNavigation(0, 0);
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-const std::uint32_t materialColour = 0x3080E0;
+const std::uint32_t sdivDrawerGlMaterialColour = 0x3080E0;
 const std::uint32_t faceColour = 0x20C040;
 const std::uint32_t partColour = 0x00FFFF;
 
@@ -92,7 +92,7 @@ public:
 };
 
 // Looking down -z at [-1, 1]^2, one white light from the viewer.
-void setUpView() {
+void sdivDrawerGlSetUpView() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-1, 1, -1, 1, -2, 2);
@@ -138,11 +138,11 @@ std::unique_ptr<QxSDivSurfaceMesh> pentagon() {
     return mesh;
 }
 
-struct SurfaceRig {
-    explicit SurfaceRig(int drawType, int level = 2,
+struct SdivDrawerGlSurfaceRig {
+    explicit SdivDrawerGlSurfaceRig(int drawType, int level = 2,
                         std::unique_ptr<QxSDivSurfaceMesh> mesh = flatGrid({})) {
-        material.setDiffuse(materialColour);
-        material.setAmbient(materialColour);
+        material.setDiffuse(sdivDrawerGlMaterialColour);
+        material.setAmbient(sdivDrawerGlMaterialColour);
         figure.setMaterial(&material);
         figure.drawType = drawType;
         figure.level = level;
@@ -167,11 +167,11 @@ struct SurfaceRig {
     PartDisplayEngine engine;
 };
 
-int countColour(const QImage& image, std::uint32_t rgb) {
+int sdivDrawerGlCountColour(const QImage& image, std::uint32_t rgb) {
     return countPixels(image, [rgb](double, double, QRgb p) { return hasColour(p, rgb, 1); });
 }
 
-int countLit(const QImage& image) {
+int sdivDrawerGlCountLit(const QImage& image) {
     return countPixels(image,
                        [](double, double, QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) > 30; });
 }
@@ -191,8 +191,8 @@ int countShaded(const QImage& image, const std::vector<std::uint32_t>& lineColou
 TEST(SDivSurfaceDrawer, ControlPolygonOnlyInTheMaterialColour) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
-    SurfaceRig rig(2);
+    sdivDrawerGlSetUpView();
+    SdivDrawerGlSurfaceRig rig(2);
     ASSERT_NE(rig.figure.subdivisionCache, nullptr);
     ASSERT_GT(rig.figure.subdivisionCache->faceCount(), rig.controlFaces());
     EXPECT_EQ(rig.drawer().getPartCount(), rig.controlFaces());
@@ -201,13 +201,13 @@ TEST(SDivSurfaceDrawer, ControlPolygonOnlyInTheMaterialColour) {
     EXPECT_EQ(first.polygons, 0);
     // One closed loop of four sides per control face, all in the material colour.
     EXPECT_EQ(first.segments.size(), 16u);
-    EXPECT_EQ(first.segmentsOf(materialColour), 16);
+    EXPECT_EQ(first.segmentsOf(sdivDrawerGlMaterialColour), 16);
     EXPECT_TRUE(rig.pass(true).empty());
 
     rig.drawParts(false);
     const QImage image = gl.readPixels();
-    EXPECT_GT(countColour(image, materialColour), 100);
-    EXPECT_EQ(countLit(image), countColour(image, materialColour));
+    EXPECT_GT(sdivDrawerGlCountColour(image, sdivDrawerGlMaterialColour), 100);
+    EXPECT_EQ(sdivDrawerGlCountLit(image), sdivDrawerGlCountColour(image, sdivDrawerGlMaterialColour));
 
     // Picking: part p is control face p's loop alone.
     for (int p = 0; p < rig.controlFaces(); ++p) {
@@ -221,8 +221,8 @@ TEST(SDivSurfaceDrawer, ControlPolygonOnlyInTheMaterialColour) {
 TEST(SDivSurfaceDrawer, SelectedSurfaceShowsThePolygonInTheSelectionColour) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
-    SurfaceRig rig(5);
+    sdivDrawerGlSetUpView();
+    SdivDrawerGlSurfaceRig rig(5);
     const std::uint32_t selection = rig.engine.getSelectionColor();
 
     // Unselected, drawType 5 is the surface alone.
@@ -237,7 +237,7 @@ TEST(SDivSurfaceDrawer, SelectedSurfaceShowsThePolygonInTheSelectionColour) {
 
     rig.drawParts(false, false, true);
     const QImage image = gl.readPixels();
-    EXPECT_GT(countColour(image, selection), 100);
+    EXPECT_GT(sdivDrawerGlCountColour(image, selection), 100);
     EXPECT_GT(countShaded(image, {selection}), 100 * 100 / 3);
 
     // The one-call draw agrees with the part-by-part draw.
@@ -250,8 +250,8 @@ TEST(SDivSurfaceDrawer, SelectedSurfaceShowsThePolygonInTheSelectionColour) {
 TEST(SDivSurfaceDrawer, FaceWireframeDrawsOutlinesAndPolygonWithoutShading) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
-    SurfaceRig rig(0, 2);
+    sdivDrawerGlSetUpView();
+    SdivDrawerGlSurfaceRig rig(0, 2);
     const std::uint32_t frame = rig.engine.getFigureFrameColor();
     const QxSDivSurfaceCache& cache = *rig.figure.subdivisionCache;
     ASSERT_EQ(cache.pointsPerSide(), 3);
@@ -260,32 +260,32 @@ TEST(SDivSurfaceDrawer, FaceWireframeDrawsOutlinesAndPolygonWithoutShading) {
     const SdivFeedback f = rig.pass(false, true);
     EXPECT_EQ(f.polygons, 0);
     // Each of the 16 cache faces: two sides of a 3 x 3 grid, 4 segments.
-    EXPECT_EQ(f.segmentsOf(materialColour), 16 * 4);
+    EXPECT_EQ(f.segmentsOf(sdivDrawerGlMaterialColour), 16 * 4);
     // The control polygon in the line colour, since outlines are drawn.
     EXPECT_EQ(f.segmentsOf(frame), 16);
     EXPECT_EQ(f.segments.size(), 16u * 4u + 16u);
 
     rig.drawParts(false, true);
     const QImage image = gl.readPixels();
-    EXPECT_GT(countColour(image, materialColour), 0);
-    EXPECT_GT(countColour(image, frame), 0);
-    EXPECT_EQ(countShaded(image, {materialColour, frame}), 0);
+    EXPECT_GT(sdivDrawerGlCountColour(image, sdivDrawerGlMaterialColour), 0);
+    EXPECT_GT(sdivDrawerGlCountColour(image, frame), 0);
+    EXPECT_EQ(countShaded(image, {sdivDrawerGlMaterialColour, frame}), 0);
 
     // Without the wireframe display the same figure is shaded.
     clearView();
     rig.drawParts(false, false);
-    EXPECT_GT(countShaded(gl.readPixels(), {materialColour, frame}), 100 * 100 / 3);
+    EXPECT_GT(countShaded(gl.readPixels(), {sdivDrawerGlMaterialColour, frame}), 100 * 100 / 3);
 }
 
 TEST(SDivSurfaceDrawer, TranslucentFaceOnlyInTheSecondPass) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
+    sdivDrawerGlSetUpView();
     QxMaterial glass(u"glass");
     glass.setDiffuse(faceColour);
     glass.setAmbient(faceColour);
     glass.setOpacity(0.5f);
-    SurfaceRig rig(5, 2, flatGrid({{&glass, nullptr}, {}, {}, {}}));
+    SdivDrawerGlSurfaceRig rig(5, 2, flatGrid({{&glass, nullptr}, {}, {}, {}}));
 
     // Face 0 covers the lower left quarter of the view.
     const auto inFace0 = [](double x, double y) { return x < -5 && y < -5; };
@@ -325,8 +325,8 @@ TEST(SDivSurfaceDrawer, TranslucentFaceOnlyInTheSecondPass) {
 TEST(SDivSurfaceDrawer, LevelZeroWithoutMirrorDrawsTheControlFaces) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
-    SurfaceRig rig(5, 0, pentagon());
+    sdivDrawerGlSetUpView();
+    SdivDrawerGlSurfaceRig rig(5, 0, pentagon());
     // The cache still splits the pentagon into five quads...
     ASSERT_EQ(rig.figure.subdivisionCache->faceCount(), 5);
     const SdivFeedback level0 = rig.pass(false);
@@ -335,7 +335,7 @@ TEST(SDivSurfaceDrawer, LevelZeroWithoutMirrorDrawsTheControlFaces) {
     EXPECT_GE(level0.polygons, 1);
     EXPECT_LE(level0.polygons, 3);
     rig.drawParts(false);
-    EXPECT_GT(countLit(gl.readPixels()), 100 * 100 / 4);
+    EXPECT_GT(sdivDrawerGlCountLit(gl.readPixels()), 100 * 100 / 4);
 
     // With the mirror on, level 0 draws the split quads of the cache.
     rig.figure.mirror = true;
@@ -348,8 +348,8 @@ TEST(SDivSurfaceDrawer, LevelZeroWithoutMirrorDrawsTheControlFaces) {
 TEST(SDivSurfaceDrawer, SelectedPartsAndFaceNormals) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
-    SurfaceRig rig(5);
+    sdivDrawerGlSetUpView();
+    SdivDrawerGlSurfaceRig rig(5);
     ASSERT_TRUE(rig.figure.selectFace(2, true));
 
     // Without the engine's part display the selection is not shown.
@@ -374,14 +374,14 @@ TEST(SDivSurfaceDrawer, SelectedPartsAndFaceNormals) {
     glRotated(45.0, 1.0, 0.0, 0.0);
     const SdivFeedback normals = rig.pass(false);
     EXPECT_EQ(normals.segmentsOf(rig.engine.getFigureFrameColor()), 16);
-    EXPECT_EQ(normals.segmentsOf(materialColour), 4);
+    EXPECT_EQ(normals.segmentsOf(sdivDrawerGlMaterialColour), 4);
 }
 
 TEST(SDivSurfaceDrawer, MirrorArrowWithTheFirstPart) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
-    SurfaceRig rig(2);
+    sdivDrawerGlSetUpView();
+    SdivDrawerGlSurfaceRig rig(2);
     rig.figure.mirror = true;
     rig.figure.mirrorPoint = Qx3DPoint(0.9, 0.0, 0.0);
     rig.figure.mirrorTarget = Qx3DPoint(0.9, 0.5, 0.0);
@@ -394,7 +394,7 @@ TEST(SDivSurfaceDrawer, MirrorArrowWithTheFirstPart) {
     // The face loop, then the shaft and four strokes at each end.
     EXPECT_EQ(part1.segments.size(), 4u);
     EXPECT_EQ(part0.segments.size(), 4u + 1u + 8u);
-    EXPECT_EQ(part0.segmentsOf(materialColour), static_cast<int>(part0.segments.size()));
+    EXPECT_EQ(part0.segmentsOf(sdivDrawerGlMaterialColour), static_cast<int>(part0.segments.size()));
     bool shaft = false;
     for (const SdivSegment& s : part0.segments)
         shaft |= std::fabs(s.a[0] - 95.0f) < 1.0f && std::fabs(s.b[0] - 95.0f) < 1.0f &&
@@ -405,7 +405,7 @@ TEST(SDivSurfaceDrawer, MirrorArrowWithTheFirstPart) {
 TEST(SDivSurfaceDrawer, TexturedFacesBindPerCall) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
+    sdivDrawerGlSetUpView();
     QxTexture texture;
     std::uint64_t word = 0;
     {
@@ -420,7 +420,7 @@ TEST(SDivSurfaceDrawer, TexturedFacesBindPerCall) {
         sets[0]->identifier = word;
         ASSERT_TRUE(mesh->setFaceTexCoordSets(i, std::move(sets)));
     }
-    SurfaceRig rig(5, 1, std::move(mesh));
+    SdivDrawerGlSurfaceRig rig(5, 1, std::move(mesh));
     rig.figure.getDrawerForMode(0, 1);
     ASSERT_TRUE(rig.drawer().isTextured());
 
@@ -444,8 +444,8 @@ TEST(SDivSurfaceDrawer, TexturedFacesBindPerCall) {
 TEST(SDivSurfaceDrawer, EmptyCacheStillDrawsTheControlPolygon) {
     QxGLTestContext gl(100, 100);
     ASSERT_TRUE(gl.isValid());
-    setUpView();
-    SurfaceRig rig(0);
+    sdivDrawerGlSetUpView();
+    SdivDrawerGlSurfaceRig rig(0);
     // What a cache too large to build leaves behind.
     rig.figure.subdivisionCache->clear();
     rig.figure.subdivisionCache->rebuildFaceArray();
@@ -457,7 +457,7 @@ TEST(SDivSurfaceDrawer, EmptyCacheStillDrawsTheControlPolygon) {
 }
 
 TEST(SDivSurfaceDrawer, BoundingBoxesComeFromTheFigure) {
-    SurfaceRig rig(0);
+    SdivDrawerGlSurfaceRig rig(0);
     double box[6];
     rig.drawer().getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
     const double expected[6] = {0.8, 0.8, 0.0, -0.8, -0.8, 0.0};

@@ -49,7 +49,7 @@ std::unique_ptr<QxSDivEdgeMarker> edgeMarker(QxSDivSurfaceFigure& f, int a, int 
                                               edgeIndexOf(*f.controlMesh(), e), a, b);
 }
 
-void setUpView(const QxRecordingGLEngine& engine) {
+void sdivMarkersGlSetUpView(const QxRecordingGLEngine& engine) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-0.5, 2.5, -0.5, 2.5, -10, 10);
@@ -116,7 +116,7 @@ TEST(SDivMarkersGLTest, EdgeMarkersAreOrangeWhenCreasedAndSelectionColouredWhenS
         auto marker = edgeMarker(*figure, c.a, c.b);
         marker->selected = c.selected;
         EXPECT_FALSE(marker->isSelected()); // the tool's selection is the colour only
-        setUpView(engine);
+        sdivMarkersGlSetUpView(engine);
         drawOnce(*marker, engine);
         const QImage image = gl.readPixels();
         EXPECT_TRUE(hasColour(pixelAt(image, c.x, c.y), c.colour, 1))
@@ -135,7 +135,7 @@ TEST(SDivMarkersGLTest, EdgeMarkerDoublesTheLineWidthAndWinsOverItsFace) {
     auto marker = edgeMarker(*figure, 0, 1);
 
     // A white face through the edge's line, drawn first at the same depth.
-    setUpView(engine);
+    sdivMarkersGlSetUpView(engine);
     glColor3f(1, 1, 1);
     glBegin(GL_QUADS);
     glVertex3d(-0.5, -0.5, 0);
@@ -158,13 +158,13 @@ TEST(SDivMarkersGLTest, EdgeMarkerDoublesTheLineWidthAndWinsOverItsFace) {
     EXPECT_NEAR(range[1], engine.depthFar, 1e-7);
 
     // On black, the line is twice the width set before.
-    setUpView(engine);
+    sdivMarkersGlSetUpView(engine);
     drawOnce(*marker, engine);
     image = gl.readPixels();
     EXPECT_EQ(litRowsInColumn(image, 0.5), 4);
 
     // Nothing in the second pass.
-    setUpView(engine);
+    sdivMarkersGlSetUpView(engine);
     drawOnce(*marker, engine, true);
     image = gl.readPixels();
     EXPECT_EQ(litRowsInColumn(image, 0.5), 0);
@@ -201,7 +201,7 @@ TEST(SDivMarkersGLTest, CuspMarkersAreOrangeAndSelectedOnesInTheSelectionColour)
         QxSDivVertexMarker marker(c.vertex, figure.get(), c.vertex, c.showCusp);
         marker.setSelected(c.selected);
         EXPECT_EQ(marker.isSelected(), c.selected);
-        setUpView(engine);
+        sdivMarkersGlSetUpView(engine);
         glPointSize(5.0f);
         drawOnce(marker, engine);
         const Qx3DPoint& p = *figure->controlMesh()->getVertexPosition(c.vertex);
@@ -214,7 +214,7 @@ TEST(SDivMarkersGLTest, CuspMarkersAreOrangeAndSelectedOnesInTheSelectionColour)
         marker.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
         EXPECT_EQ(box[0], p.x);
         EXPECT_EQ(box[4], p.y);
-        setUpView(engine);
+        sdivMarkersGlSetUpView(engine);
         drawOnce(marker, engine, true);
         EXPECT_EQ(litRowsInColumn(gl.readPixels(), p.x), 0);
     }
@@ -233,7 +233,7 @@ TEST(SDivMarkersGLTest, VertexMarkerFollowsTheMovedVertex) {
     figure->controlMesh()->getVertexPosition(0)->set(2, 2, 0);
     Qx3DPoint p;
     EXPECT_TRUE(marker.getPosition(p).equals({2, 2, 0}, 0.0));
-    setUpView(engine);
+    sdivMarkersGlSetUpView(engine);
     glPointSize(5.0f);
     drawOnce(marker, engine);
     const QImage image = gl.readPixels();

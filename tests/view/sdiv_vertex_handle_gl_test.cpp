@@ -24,7 +24,7 @@ constexpr double kPixelsPerUnit = kSize / (2 * kHalf);
 
 using viewTest::OptionsGuard;
 
-QImage drawHandle(QxGLTestContext& gl, QxSDivVertexHandle& handle, QxGLEngine& engine,
+QImage sdivVertexHandleGlDrawHandle(QxGLTestContext& gl, QxSDivVertexHandle& handle, QxGLEngine& engine,
                   bool secondPass = false) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -115,7 +115,7 @@ TEST(SDivVertexHandleDrawTest, ColourRule) {
         EXPECT_EQ(handle.getColour(engine), c.colour);
         const Qx3DPoint& p =
             figure->controlMesh()->vertices[static_cast<std::size_t>(c.vertex)]->position;
-        const Spot s = spotAt(drawHandle(gl, handle, engine), p.x, p.y, c.colour);
+        const Spot s = spotAt(sdivVertexHandleGlDrawHandle(gl, handle, engine), p.x, p.y, c.colour);
         EXPECT_GT(s.matching, 0);
         EXPECT_EQ(s.elsewhere, 0);
     }
@@ -138,7 +138,7 @@ TEST(SDivVertexHandleDrawTest, FollowsTheLiveVertexAndSkipsTheSecondPassAndLostV
     ASSERT_EQ(handle.getPositionPointer(), &figure->controlMesh()->vertices[3]->position);
 
     figure->controlMesh()->vertices[3]->position.set(-1, -1.5, 0);
-    Spot s = spotAt(drawHandle(gl, handle, engine), -1, -1.5, 0x0000FF);
+    Spot s = spotAt(sdivVertexHandleGlDrawHandle(gl, handle, engine), -1, -1.5, 0x0000FF);
     EXPECT_GT(s.matching, 0);
     EXPECT_EQ(s.elsewhere, 0);
     double box[6] = {};
@@ -146,11 +146,11 @@ TEST(SDivVertexHandleDrawTest, FollowsTheLiveVertexAndSkipsTheSecondPassAndLostV
     EXPECT_EQ(box[0], -1.0);
     EXPECT_EQ(box[4], -1.5);
 
-    s = spotAt(drawHandle(gl, handle, engine, true), -1, -1.5, 0x0000FF);
+    s = spotAt(sdivVertexHandleGlDrawHandle(gl, handle, engine, true), -1, -1.5, 0x0000FF);
     EXPECT_EQ(s.matching + s.elsewhere, 0);
 
     QxSDivVertexHandle lost(figure.get(), 4);
     EXPECT_EQ(lost.getPositionPointer(), nullptr);
-    s = spotAt(drawHandle(gl, lost, engine), 0, 0, 0x0000FF);
+    s = spotAt(sdivVertexHandleGlDrawHandle(gl, lost, engine), 0, 0, 0x0000FF);
     EXPECT_EQ(s.matching + s.elsewhere, 0);
 }

@@ -32,7 +32,7 @@ struct Counts {
     int other = 0;
 };
 
-Counts countColour(const QImage& image, int r, int g, int b) {
+Counts textDrawCountColour(const QImage& image, int r, int g, int b) {
     Counts c;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -74,7 +74,7 @@ TEST(TextFigureDraw, GlyphsInTheMaterialColourThroughTheAlphaTest) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    const Counts c = countColour(context.readPixels(), 0, 255, 0);
+    const Counts c = textDrawCountColour(context.readPixels(), 0, 255, 0);
     // Ink, but not the whole rectangle (8 units of 20 high, 16 wide at most).
     EXPECT_GT(c.coloured, 40);
     EXPECT_LT(c.coloured, 16 * 3.2 * 8 * 3.2);
@@ -96,23 +96,23 @@ TEST(TextFigureDraw, SelectionOutlineAndPasses) {
     textOrthographicView();
     int load = 1;
     drawer->drawPart(load, 0, false, true, true, engine);
-    EXPECT_EQ(countColour(context.readPixels(), 255, 0, 0).coloured, 0);
+    EXPECT_EQ(textDrawCountColour(context.readPixels(), 255, 0, 0).coloured, 0);
 
     // Selected in the first pass: the red outline around the rectangle.
     textOrthographicView();
     drawer->drawPart(load, 0, false, true, false, engine);
     const QImage image = context.readPixels();
-    EXPECT_GT(countColour(image, 255, 0, 0).coloured, 40);
+    EXPECT_GT(textDrawCountColour(image, 255, 0, 0).coloured, 40);
 
     // A translucent text is drawn in both passes.
     material.setOpacity(0.5f);
     textOrthographicView();
     drawer->drawPart(load, 0, false, false, true, engine);
-    EXPECT_GT(countColour(context.readPixels(), 255, 255, 255).coloured, 0);
+    EXPECT_GT(textDrawCountColour(context.readPixels(), 255, 255, 255).coloured, 0);
 
     // The highlight is the outline alone.
     textOrthographicView();
     drawer->drawHighlight(0, false, engine);
-    EXPECT_GT(countColour(context.readPixels(), 255, 0, 0).coloured, 40);
-    EXPECT_EQ(countColour(context.readPixels(), 255, 255, 255).coloured, 0);
+    EXPECT_GT(textDrawCountColour(context.readPixels(), 255, 0, 0).coloured, 40);
+    EXPECT_EQ(textDrawCountColour(context.readPixels(), 255, 255, 255).coloured, 0);
 }

@@ -30,7 +30,7 @@ std::unique_ptr<Picker> showPicker(Picker::PickerType type, int width, int heigh
     return picker;
 }
 
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint position, Qt::MouseButton button,
+void colorPickerSendMouse(QWidget* widget, QEvent::Type type, QPoint position, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     QMouseEvent event(type, QPointF(position), QPointF(widget->mapToGlobal(position)), button,
                       buttons, modifiers);
@@ -209,7 +209,7 @@ TEST(ColorPickerCtrlTest, ModifiersHoldOneAxisOfASpectrumDrag) {
         EXPECT_DOUBLE_EQ(picker->hue(), 0.25);
         EXPECT_DOUBLE_EQ(picker->saturation(), 0.5);
         QSignalSpy changed(picker.get(), &Picker::colorChanged);
-        sendMouse(picker.get(), QEvent::MouseMove, QPoint(150, 20), Qt::NoButton, Qt::LeftButton,
+        colorPickerSendMouse(picker.get(), QEvent::MouseMove, QPoint(150, 20), Qt::NoButton, Qt::LeftButton,
                   c.modifiers);
         QTest::mouseRelease(picker.get(), Qt::LeftButton, {}, QPoint(150, 20));
         EXPECT_EQ(changed.count(), 1);
@@ -224,14 +224,14 @@ TEST(ColorPickerCtrlTest, DragsAreClampedIntoTheControl) {
     const auto bar = showPicker(Picker::LuminanceBar, 32, 110);
     QTest::mousePress(bar.get(), Qt::LeftButton, {}, QPoint(5, 55));
     EXPECT_DOUBLE_EQ(bar->luminance(), 0.5); // inset rows 5..105
-    sendMouse(bar.get(), QEvent::MouseMove, QPoint(5, -40), Qt::NoButton, Qt::LeftButton, {});
+    colorPickerSendMouse(bar.get(), QEvent::MouseMove, QPoint(5, -40), Qt::NoButton, Qt::LeftButton, {});
     EXPECT_DOUBLE_EQ(bar->luminance(), 1.0);
-    sendMouse(bar.get(), QEvent::MouseMove, QPoint(5, 500), Qt::NoButton, Qt::LeftButton, {});
+    colorPickerSendMouse(bar.get(), QEvent::MouseMove, QPoint(5, 500), Qt::NoButton, Qt::LeftButton, {});
     EXPECT_DOUBLE_EQ(bar->luminance(), 0.0);
     QTest::mouseRelease(bar.get(), Qt::LeftButton, {}, QPoint(5, 500));
     // Without a press, moves do nothing.
     QSignalSpy changed(bar.get(), &Picker::colorChanged);
-    sendMouse(bar.get(), QEvent::MouseMove, QPoint(5, 55), Qt::NoButton, Qt::NoButton, {});
+    colorPickerSendMouse(bar.get(), QEvent::MouseMove, QPoint(5, 55), Qt::NoButton, Qt::NoButton, {});
     EXPECT_EQ(changed.count(), 0);
 }
 
