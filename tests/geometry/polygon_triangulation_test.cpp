@@ -87,7 +87,7 @@ Qx2DVector centroid(const QxMeshFace* f) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult allFacesAreCounterClockwiseTriangles(const QxMeshTopology2D& t) {
+::testing::AssertionResult polygonAllFacesCounterClockwise(const QxMeshTopology2D& t) {
     for (const QxMeshFace* f : faces(t)) {
         if (!isTriangleFace(f) || !(faceArea(f) > 0.0)) {
             return ::testing::AssertionFailure() << "face of area " << faceArea(f);
@@ -123,7 +123,7 @@ TEST(TriangulatePolygons, SquareWithSquareHole) {
             EXPECT_TRUE(isConsistent(t));
             EXPECT_EQ(t.faceCount, c.triangles);
             EXPECT_EQ(t.vertexCount, 8);
-            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(polygonAllFacesCounterClockwise(t));
             EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
             EXPECT_NEAR(totalArea(t), c.area, 1e-12);
         }
@@ -261,7 +261,7 @@ TEST(TriangulatePolygons, InvalidSegmentsGiveThePlainDelaunayTriangulation) {
             EXPECT_TRUE(isConsistent(t));
             // No frame, no removal: every point is a vertex.
             EXPECT_EQ(t.vertexCount, static_cast<int>(c.input.points.size()));
-            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(polygonAllFacesCounterClockwise(t));
             EXPECT_TRUE(isDelaunay(t, 1e-9));
             for (const QxMeshEdge* e : edges(t)) {
                 EXPECT_EQ(e->mark, -1);
@@ -294,7 +294,7 @@ TEST(TriangulatePolygons, SegmentEndNearAPointOfAnotherLoopUsesThatVertex) {
         QxMeshTopology2D t;
         ASSERT_TRUE(in.run(t, false, false));
         EXPECT_TRUE(isConsistent(t));
-        EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+        EXPECT_TRUE(polygonAllFacesCounterClockwise(t));
         EXPECT_EQ(t.vertexCount, static_cast<int>(in.points.size()));
         const QxMeshEdge* e = findEdge(t, {1, 1}, {0.2, 0.8});
         if (e == nullptr) {
@@ -373,7 +373,7 @@ TEST(TriangulatePolygons, ManyHolesLeaveTheAreaBetweenThem) {
             QxMeshTopology2D t;
             ASSERT_TRUE(in.run(t, true, frame));
             EXPECT_TRUE(isConsistent(t));
-            EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+            EXPECT_TRUE(polygonAllFacesCounterClockwise(t));
             EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
             const double hole = std::fabs(
                 loopArea(std::vector<Qx2DVector>(in.points.begin() + 4, in.points.begin() + 12)));
@@ -434,7 +434,7 @@ TEST(TriangulatePolygons, LongSegmentsAreRecoveredThroughScatteredPoints) {
         QxMeshTopology2D t;
         ASSERT_TRUE(in.run(t, true, true));
         EXPECT_TRUE(isConsistent(t));
-        EXPECT_TRUE(allFacesAreCounterClockwiseTriangles(t));
+        EXPECT_TRUE(polygonAllFacesCounterClockwise(t));
         EXPECT_TRUE(segmentsAreMarkedEdges(t, in));
         EXPECT_NEAR(totalArea(t), loopArea(star), 1e-9);
         for (const QxMeshFace* f : faces(t)) {
