@@ -12,9 +12,10 @@
 
 namespace {
 
-// Faces whose interior offsets are held at once between their bump pass and
-// their calls, and the grid points from which a pass pays for a team.
-constexpr std::size_t cacheDisplacementBatch = 256;
+// Grid points whose interior offsets are held at once between their faces'
+// bump pass and their calls (6 MB; few batches, so few meetings of the
+// threads), and the grid points from which a pass pays for a team.
+constexpr std::size_t cacheDisplacementBatchPoints = std::size_t(1) << 18;
 constexpr long cacheDisplacementParallelPoints = 16384;
 
 // The texture a face's texture-coordinate set refers to.
@@ -164,7 +165,8 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
         }
     };
     const std::size_t faceCount = faces_.size();
-    const std::size_t batch = std::min(faceCount, cacheDisplacementBatch);
+    const std::size_t batch =
+        std::min(faceCount, std::max<std::size_t>(1, cacheDisplacementBatchPoints / plane));
     std::vector<Qx3DPoint> interiors(batch * plane);
     std::vector<FaceWork> works(batch);
     for (std::size_t first = 0; first < faceCount; first += batch) {
