@@ -32,7 +32,11 @@ bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const doubl
     const auto t = jacobiWork(size); // search direction
     const auto q = jacobiWork(size); // A t
     const auto w = jacobiWork(size); // inverse squared column lengths
+    // The products spread over threads for large systems; the plain vector
+    // updates between them stay on the calling thread, where they cost less
+    // than the threads' meeting at a barrier.
     QxOrderedBlockLoop loop(size, n >= QxParallelWork::kCheapItems && !omp_in_parallel());
+    QxOrderedBlockLoop vectorLoop(size, false);
 
     double b2 = 0.0;
     for (std::size_t i = 0; i < size; ++i)
@@ -76,7 +80,7 @@ bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const doubl
     if (rho <= limit)
         return true;
     double gamma = gradient(0.0);
-    loop.run([&](std::size_t begin, std::size_t end) {
+    vectorLoop.run([&](std::size_t begin, std::size_t end) {
         for (std::size_t j = begin; j < end; ++j)
             t[j] = z[j];
         return JacobiSums{};
@@ -97,7 +101,7 @@ bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const doubl
             break;
         const double alpha = gamma / delta;
         // r -= alpha q
-        rho = loop.run([&](std::size_t begin, std::size_t end) {
+        rho = vectorLoop.run([&](std::size_t begin, std::size_t end) {
             double sum = 0.0;
             for (std::size_t i = begin; i < end; ++i) {
                 r[i] -= alpha * q[i];
@@ -109,7 +113,7 @@ bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const doubl
         double gammaNew = 0.0;
         if (check) {
             // Take the step, then decide on the true residual of the new x.
-            loop.run([&](std::size_t begin, std::size_t end) {
+            vectorLoop.run([&](std::size_t begin, std::size_t end) {
                 for (std::size_t j = begin; j < end; ++j)
                     x[j] += alpha * t[j];
                 return JacobiSums{};
@@ -125,7 +129,7 @@ bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const doubl
         const double beta = gammaNew / gamma;
         gamma = gammaNew;
         // t = z + beta t
-        loop.run([&](std::size_t begin, std::size_t end) {
+        vectorLoop.run([&](std::size_t begin, std::size_t end) {
             for (std::size_t j = begin; j < end; ++j)
                 t[j] = z[j] + beta * t[j];
             return JacobiSums{};
