@@ -1,5 +1,7 @@
 // The Loop surface of a wavy grid mesh: construction with the fit (masks and
-// the three solves) at 10^4 and 10^5 vertices, 1 to 4 refinement steps of a
+// the three solves) at 10^4 and 10^5 vertices, the three solves alone (the
+// Jacobi-preconditioned solver of the fit and the plain solveSparse), 1 to 4
+// refinement steps of a
 // 10^4-triangle mesh, and the patches and the displacement per about 10^6
 // grid points. With Eigen, its least-squares conjugate gradient solves the
 // same mask systems for comparison. With OpenSubdiv, its uniform Loop
@@ -7,6 +9,7 @@
 // the 1-thread rows), and its limit positions of the mesh vertices against
 // the masks' (the largest difference reported, inner vertices and all).
 #include "subdivision/QxLoopSurface.h"
+#include "subdivision/QxSDivFitSolve.h"
 
 #include "figures/materials/QxMaterial.h"
 
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -48,6 +52,59 @@ void BM_LoopSurfaceFit(benchmark::State& state) {
     for (auto _ : state) {
         QxLoopSurface surface(*figure);
         benchmark::DoNotOptimize(surface.faces().data());
+    }
+}
+
+// The fit's three solves alone, on the masks in compressed rows: the part
+// that Eigen's least-squares conjugate gradient below also does.
+void BM_LoopFitSolve(benchmark::State& state) {
+    const auto figure = loopBenchMesh(static_cast<int>(state.range(0)));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
+    const QxLoopSurface::ControlAnalysis control = QxLoopSurface::analyseControlMesh(*figure);
+    const int n = static_cast<int>(control.positions.size());
+    QxCompressedMatrix masks;
+    masks.reset(n, n, 0);
+    for (int i = 0; i < n; ++i) {
+        masks.startRow();
+        for (const QxLoopMaskEntry& e : control.masks[static_cast<std::size_t>(i)])
+            masks.add(e.vertex, e.weight);
+    }
+    masks.finish();
+    std::array<std::vector<double>, 3> sides;
+    for (const Qx3DPoint& p : control.positions) {
+        sides[0].push_back(p.x);
+        sides[1].push_back(p.y);
+        sides[2].push_back(p.z);
+    }
+    for (auto _ : state) {
+        std::array<std::vector<double>, 3> results = sides;
+        solveFitCoordinates(masks, sides, results);
+        benchmark::DoNotOptimize(results[2].data());
+    }
+}
+
+// The same three systems by the plain conjugate gradient on the normal
+// equations (solveSparse, no preconditioner), one after the other.
+void BM_LoopFitSolveSparse(benchmark::State& state) {
+    const auto figure = loopBenchMesh(static_cast<int>(state.range(0)));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
+    const QxLoopSurface::ControlAnalysis control = QxLoopSurface::analyseControlMesh(*figure);
+    const int n = static_cast<int>(control.positions.size());
+    QxSparseMatrix masks(n, n);
+    for (int i = 0; i < n; ++i)
+        for (const QxLoopMaskEntry& e : control.masks[static_cast<std::size_t>(i)])
+            masks.setValue(i, e.vertex, e.weight);
+    std::array<std::vector<double>, 3> sides;
+    for (const Qx3DPoint& p : control.positions) {
+        sides[0].push_back(p.x);
+        sides[1].push_back(p.y);
+        sides[2].push_back(p.z);
+    }
+    for (auto _ : state) {
+        std::array<std::vector<double>, 3> results = sides;
+        for (int c = 0; c < 3; ++c)
+            solveSparse(results[c].data(), masks, sides[c].data(), 1e-8);
+        benchmark::DoNotOptimize(results[2].data());
     }
 }
 
@@ -244,6 +301,12 @@ BENCHMARK(BM_OpenSubdivLoop)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->U
 
 BENCHMARK(BM_LoopSurfaceFit)
     ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopFitSolve)
+    ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopFitSolveSparse)
+    ->ArgsProduct({{10000, 100000}, {1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopSurfaceRefine)
     ->ArgsProduct({{1, 2, 3, 4}, {1, allThreads()}})

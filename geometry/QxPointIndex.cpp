@@ -4,7 +4,7 @@
 
 namespace {
 
-double coordinate(const Qx3DPoint& p, int axis) {
+double pointIndexCoordinate(const Qx3DPoint& p, int axis) {
     return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
 }
 
@@ -45,7 +45,7 @@ int QxPointIndex::scanAxis() const {
 template <typename Visit>
 void QxPointIndex::scanCube(const Qx3DPoint& p, double d, Visit visit) const {
     const int axis = scanAxis();
-    const double centre = coordinate(p, axis);
+    const double centre = pointIndexCoordinate(p, axis);
     const Order& order = byAxis_[axis];
     for (auto it = order.lower_bound(centre - d); it != order.end() && it->first <= centre + d;
          ++it) {
@@ -53,8 +53,8 @@ void QxPointIndex::scanCube(const Qx3DPoint& p, double d, Visit visit) const {
         bool inside = true;
         for (int a = 0; a < 3 && inside; ++a) {
             if (a != axis) {
-                const double c = coordinate(e.point, a);
-                const double q = coordinate(p, a);
+                const double c = pointIndexCoordinate(e.point, a);
+                const double q = pointIndexCoordinate(p, a);
                 inside = c >= q - d && c <= q + d;
             }
         }

@@ -1,5 +1,7 @@
 #include "geometry/QxSparseMatrix.h"
 
+#include "geometry/QxCompressedMatrix.h"
+#include "geometry/QxOrderedBlockLoop.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -161,102 +163,10 @@ void QxSparseMatrix::multiplyVector(double* result, const double* x) const {
 
 namespace {
 
-// Compressed rows of a matrix for the solver's products: the same entries in
-// the same order as the rows' own, so every sum is the one that
-// multiplyVector forms, but read from three flat arrays.
-struct CompressedRows {
-    std::vector<std::size_t> start; // rows + 1 offsets
-    std::vector<int> column;
-    std::vector<double> value;
-
-    double rowTimes(std::size_t i, const double* x) const noexcept {
-        double sum = 0.0;
-        for (std::size_t k = start[i]; k < start[i + 1]; ++k) {
-            sum += value[k] * x[column[k]];
-        }
-        return sum;
-    }
-};
-
-// A and its transpose. The transpose's rows list their entries by increasing
-// row of A, the order that transposeInto gives them.
-void compress(const QxSparseMatrix& A, CompressedRows& a, CompressedRows& at) {
-    const std::size_t n = static_cast<std::size_t>(A.rows());
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        count += A.row(static_cast<int>(i)).size();
-    }
-    a.start.assign(n + 1, 0);
-    a.column.reserve(count);
-    a.value.reserve(count);
-    at.start.assign(static_cast<std::size_t>(A.columns()) + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        A.row(static_cast<int>(i)).forEachEntry([&](int c, double v) {
-            a.column.push_back(c);
-            a.value.push_back(v);
-            ++at.start[static_cast<std::size_t>(c) + 1];
-        });
-        a.start[i + 1] = a.column.size();
-    }
-    for (std::size_t c = 1; c < at.start.size(); ++c) {
-        at.start[c] += at.start[c - 1];
-    }
-    at.column.resize(count);
-    at.value.resize(count);
-    std::vector<std::size_t> next(at.start.begin(), at.start.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t k = a.start[i]; k < a.start[i + 1]; ++k) {
-            const std::size_t slot = next[static_cast<std::size_t>(a.column[k])]++;
-            at.column[slot] = static_cast<int>(i);
-            at.value[slot] = a.value[k];
-        }
-    }
-}
-
-using Sums = std::array<double, 2>;
-
-// The solver's loops run over fixed blocks of indices, on the calling
-// thread for small systems and spread over threads for large ones. Each block
-// returns its own partial sums and the blocks' sums are added in block order,
-// so the results do not depend on the thread count.
-class BlockLoop {
-public:
-    static constexpr std::size_t blockSize = 2048;
-
-    BlockLoop(std::size_t n, bool parallel)
-        : n_(n), partial_((n + blockSize - 1) / blockSize), parallel_(parallel) {}
-
-    // body(begin, end) handles the indices [begin, end) and returns its sums.
-    template <typename Body> Sums run(Body&& body) {
-        const long blocks = static_cast<long>(partial_.size());
-        if (parallel_) {
-#pragma omp parallel for schedule(static)
-            for (long k = 0; k < blocks; ++k) {
-                partial_[static_cast<std::size_t>(k)] = runBlock(body, k);
-            }
-        } else {
-            for (long k = 0; k < blocks; ++k) {
-                partial_[static_cast<std::size_t>(k)] = runBlock(body, k);
-            }
-        }
-        Sums total = {0.0, 0.0};
-        for (const Sums& p : partial_) {
-            total[0] += p[0];
-            total[1] += p[1];
-        }
-        return total;
-    }
-
-private:
-    template <typename Body> Sums runBlock(Body& body, long k) const {
-        const std::size_t begin = static_cast<std::size_t>(k) * blockSize;
-        return body(begin, std::min(n_, begin + blockSize));
-    }
-
-    std::size_t n_;
-    std::vector<Sums> partial_;
-    bool parallel_;
-};
+using Sums = QxOrderedBlockLoop::Sums;
+// The solver's loops run over fixed blocks of indices, on the calling thread
+// for small systems and spread over threads for large ones.
+using BlockLoop = QxOrderedBlockLoop;
 
 // The residual is updated by r += alpha A d instead of being formed from x
 // every step. Every decision to stop or restart is still taken on the true
@@ -276,9 +186,9 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
     if (n != A.columns() || n == 0) {
         return false;
     }
-    CompressedRows a;
-    CompressedRows at;
-    compress(A, a, at);
+    // A's entries in its rows' order and A^T's by increasing row of A: every
+    // sum is the one multiplyVector and transposeInto would give.
+    const QxCompressedMatrix a(A);
 
     const std::size_t size = static_cast<std::size_t>(n);
     const long long maxCount = 10LL * n;
@@ -329,7 +239,7 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
         // g = -A^T r; d = g
         loop.run([&](std::size_t begin, std::size_t end) {
             for (std::size_t j = begin; j < end; ++j) {
-                g[j] = -at.rowTimes(j, r.get());
+                g[j] = -a.columnTimes(j, r.get());
                 d[j] = g[j];
             }
             return Sums{};
@@ -379,7 +289,7 @@ bool solveSparse(double* x, const QxSparseMatrix& A, const double* b, double tol
             const auto [numerator, sigma] = loop.run([&](std::size_t begin, std::size_t end) {
                 Sums sums = {0.0, 0.0};
                 for (std::size_t j = begin; j < end; ++j) {
-                    const double s = at.rowTimes(j, r.get());
+                    const double s = a.columnTimes(j, r.get());
                     sums[0] += s * (s + g[j]);
                     sums[1] += g[j] * g[j];
                     g[j] = -s;

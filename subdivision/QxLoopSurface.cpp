@@ -61,12 +61,19 @@ QxLoopSurface::QxLoopSurface(const QxTriangleMeshFigure& figure) : sourceFigure_
     std::vector<Qx3DPoint> points = control.positions;
     const int n = static_cast<int>(points.size());
     if (!figure.roundInward && n > 0) {
-        // The control points whose limit positions are the mesh vertices.
-        QxSparseMatrix masks(n, n);
-        for (int i = 0; i < n; ++i)
+        // The control points whose limit positions are the mesh vertices:
+        // row i of the matrix is the mask of vertex i.
+        std::size_t entries = 0;
+        for (const auto& mask : control.masks)
+            entries += mask.size();
+        QxCompressedMatrix masks;
+        masks.reset(n, n, entries);
+        for (int i = 0; i < n; ++i) {
+            masks.startRow();
             for (const QxLoopMaskEntry& entry : control.masks[static_cast<std::size_t>(i)])
-                masks.setValue(i, entry.vertex, entry.weight);
-        const std::array<QxSparseMatrix, 3> matrices = {masks, masks, masks};
+                masks.add(entry.vertex, entry.weight);
+        }
+        masks.finish();
         std::array<std::vector<double>, 3> rightSides;
         for (auto& side : rightSides)
             side.reserve(points.size());
@@ -76,7 +83,7 @@ QxLoopSurface::QxLoopSurface(const QxTriangleMeshFigure& figure) : sourceFigure_
             rightSides[2].push_back(p.z);
         }
         std::array<std::vector<double>, 3> results = rightSides;
-        solveFitCoordinates(matrices, rightSides, results);
+        solveFitCoordinates(masks, rightSides, results);
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i] = {results[0][i], results[1][i], results[2][i]};
     }

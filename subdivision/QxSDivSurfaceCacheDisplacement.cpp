@@ -3,6 +3,7 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include "figures/materials/QxTexture.h"
+#include "geometry/QxParallelWork.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "subdivision/QxSharedDisplacement.h"
 
@@ -10,6 +11,12 @@
 #include <cstring>
 
 namespace {
+
+// Grid points whose interior offsets are held at once between their faces'
+// bump pass and their calls (6 MB; few batches, so few meetings of the
+// threads), and the grid points from which a pass pays for a team.
+constexpr std::size_t cacheDisplacementBatchPoints = std::size_t(1) << 18;
+constexpr long cacheDisplacementParallelPoints = 16384;
 
 // The texture a face's texture-coordinate set refers to.
 const QxTexture* cacheDisplacementTexture(const QxTexCoords* coords) {
@@ -53,7 +60,10 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
 
     // 2. - 5. Side normals and tangents, then the shared directions.
     QxSharedDisplacement shared({a, &edges_, &vertices_});
-    for (const QxSDivEdge* e : edges_) {
+    const long edgeCount = static_cast<long>(edges_.size());
+#pragma omp parallel for schedule(static) if (edgeCount >= QxParallelWork::kEvaluationItems)
+    for (long index = 0; index < edgeCount; ++index) {
+        const QxSDivEdge* e = edges_[static_cast<std::size_t>(index)];
         const auto own = static_cast<std::size_t>(e->mark);
         const QxSDivCacheFace* f = cacheFace(e->face);
         const int k = edgeSides_[own];
@@ -65,94 +75,131 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
     }
     shared.prepare();
 
-    // 6. Faces in list order.
+    // 6. Faces in list order, a batch at a time: the batch's bump offsets are
+    // computed on all threads, the material's calls then run on this thread
+    // in face order (a plug-in need not be reentrant), and the batch's
+    // interior points move on all threads. Every face is computed by the same
+    // arithmetic whichever thread runs it.
     const double span = static_cast<double>(a - 1);
-    std::vector<Qx3DPoint> interior(plane);
-    for (QxSDivCacheFace* f : faces_) {
-        QxMaterial* material = f->material != nullptr ? f->material : figure.getMaterial();
-        const QxTexCoords* coords =
-            f->texCoords && textureKindCount_ > 1 ? f->texCoords[1].get() : nullptr;
-        const QxTexture* bump = cacheDisplacementTexture(coords);
-        if (bump != nullptr && (!bump->bumpDisplacement || bump->getImage().isEmpty()))
-            bump = nullptr;
-        const double amplitude = bump ? bump->strength * unit : 0.0;
+    struct FaceWork {
+        QxMaterial* material = nullptr;
+        const QxTexCoords* coords = nullptr;
+        const QxTexture* bump = nullptr;
+        double amplitude = 0.0;
+        std::size_t sideEdge[4] = {0, 0, 0, 0};
+        const Qx3DPoint* k[4] = {nullptr, nullptr, nullptr, nullptr};
+    };
+    const auto faceWork = [&](const QxSDivCacheFace* f) {
+        FaceWork w;
+        w.material = f->material != nullptr ? f->material : figure.getMaterial();
+        w.coords = f->texCoords && textureKindCount_ > 1 ? f->texCoords[1].get() : nullptr;
+        w.bump = cacheDisplacementTexture(w.coords);
+        if (w.bump != nullptr && (!w.bump->bumpDisplacement || w.bump->getImage().isEmpty()))
+            w.bump = nullptr;
+        w.amplitude = w.bump ? w.bump->strength * unit : 0.0;
+        const QxMeshEdge* e = f->edge;
+        for (int s = 0; s < 4; ++s, e = e->next) {
+            w.sideEdge[s] = static_cast<std::size_t>(e->mark);
+            w.k[s] = shared.corrections(w.sideEdge[s]);
+        }
+        return w;
+    };
+    // a. Interior points blend their four sides' corrections (by S) less the
+    // corners' (bilinearly); side points take the shared direction.
+    const auto bumpFace = [&](const QxSDivCacheFace* f, const FaceWork& w, Qx3DPoint* interior) {
+        std::fill(interior, interior + plane, Qx3DPoint());
+        if (!w.bump)
+            return;
         const auto heightAt = [&](int r, int c) {
             const double tr = r / span;
             const double tc = c / span;
-            const float* u = coords->getU();
-            const float* v = coords->getV();
+            const float* u = w.coords->getU();
+            const float* v = w.coords->getV();
             const double su = (1.0 - tr) * ((1.0 - tc) * u[0] + tc * u[1]) +
                               tr * ((1.0 - tc) * u[3] + tc * u[2]);
             const double sv = (1.0 - tr) * ((1.0 - tc) * v[0] + tc * v[1]) +
                               tr * ((1.0 - tc) * v[3] + tc * v[2]);
             std::uint8_t b[3] = {0, 0, 0};
-            bump->sample(su, sv, bump->interpolation, b[0], b[1], b[2]);
-            return ((b[0] + b[1] + b[2]) / 765.0 - 0.5) * amplitude;
+            w.bump->sample(su, sv, w.bump->interpolation, b[0], b[1], b[2]);
+            return ((b[0] + b[1] + b[2]) / 765.0 - 0.5) * w.amplitude;
         };
-        std::size_t sideEdge[4];
-        const Qx3DPoint* k[4];
-        {
-            const QxMeshEdge* e = f->edge;
-            for (int s = 0; s < 4; ++s, e = e->next) {
-                sideEdge[s] = static_cast<std::size_t>(e->mark);
-                k[s] = shared.corrections(sideEdge[s]);
+        const Qx3DPoint* const* k = w.k;
+        for (int r = 1; r <= a - 2; ++r)
+            for (int c = 1; c <= a - 2; ++c) {
+                const double tr = r / span;
+                const double tc = c / span;
+                const double sr = displacementSmootherstep(tr);
+                const double sc = displacementSmootherstep(tc);
+                const Qx3DPoint corners = (k[0][0] * (1.0 - tc) + k[1][0] * tc) * (1.0 - tr) +
+                                          (k[3][0] * (1.0 - tc) + k[2][0] * tc) * tr;
+                const Qx3DPoint correction = k[0][c] * (1.0 - sr) + k[2][a - 1 - c] * sr +
+                                             k[3][a - 1 - r] * (1.0 - sc) + k[1][r] * sc -
+                                             corners;
+                const std::size_t i = static_cast<std::size_t>(r) * a + c;
+                interior[i] = (normal(f, i) + correction) * heightAt(r, c);
+            }
+        for (int s = 0; s < 4; ++s) {
+            Qx3DPoint* offsets = shared.offsets(w.sideEdge[s]);
+            for (int m = 0; m + 1 < a; ++m) {
+                const std::size_t i = side(s, m);
+                offsets[m] = (normal(f, i) + k[s][m]) *
+                             heightAt(static_cast<int>(i / a), static_cast<int>(i % a));
             }
         }
-        std::fill(interior.begin(), interior.end(), Qx3DPoint());
-        if (bump) {
-            // a. Interior points blend their four sides' corrections (by S)
-            // less the corners' (bilinearly); side points take the shared
-            // direction.
-            for (int r = 1; r <= a - 2; ++r)
-                for (int c = 1; c <= a - 2; ++c) {
-                    const double tr = r / span;
-                    const double tc = c / span;
-                    const double sr = displacementSmootherstep(tr);
-                    const double sc = displacementSmootherstep(tc);
-                    const Qx3DPoint corners =
-                        (k[0][0] * (1.0 - tc) + k[1][0] * tc) * (1.0 - tr) +
-                        (k[3][0] * (1.0 - tc) + k[2][0] * tc) * tr;
-                    const Qx3DPoint correction = k[0][c] * (1.0 - sr) + k[2][a - 1 - c] * sr +
-                                                 k[3][a - 1 - r] * (1.0 - sc) + k[1][r] * sc -
-                                                 corners;
-                    const std::size_t i = static_cast<std::size_t>(r) * a + c;
-                    interior[i] = (normal(f, i) + correction) * heightAt(r, c);
-                }
-            for (int s = 0; s < 4; ++s) {
-                Qx3DPoint* offsets = shared.offsets(sideEdge[s]);
-                for (int m = 0; m + 1 < a; ++m) {
-                    const std::size_t i = side(s, m);
-                    offsets[m] = (normal(f, i) + k[s][m]) *
-                                 heightAt(static_cast<int>(i / a), static_cast<int>(i % a));
-                }
-            }
-        }
-        // b. The material's displacement at every point the face moves.
-        if (call != nullptr && material != nullptr) {
-            for (int r = 1; r <= a - 2; ++r)
-                for (int c = 1; c <= a - 2; ++c) {
-                    const std::size_t i = static_cast<std::size_t>(r) * a + c;
-                    call(figure, normal(f, i), point(f, i), *material, interior[i]);
-                }
-            for (int s = 0; s < 4; ++s) {
-                Qx3DPoint* offsets = shared.offsets(sideEdge[s]);
-                for (int m = 0; m + 1 < a; ++m) {
-                    const std::size_t i = side(s, m);
-                    call(figure, normal(f, i), point(f, i), *material, offsets[m]);
-                }
-            }
-        }
-        // c. Interior points move now.
+    };
+    // b. The material's displacement at every point the face moves.
+    const auto callFace = [&](const QxSDivCacheFace* f, const FaceWork& w, Qx3DPoint* interior) {
+        if (call == nullptr || w.material == nullptr)
+            return;
         for (int r = 1; r <= a - 2; ++r)
             for (int c = 1; c <= a - 2; ++c) {
                 const std::size_t i = static_cast<std::size_t>(r) * a + c;
-                shift(f, i, interior[i]);
+                call(figure, normal(f, i), point(f, i), *w.material, interior[i]);
             }
+        for (int s = 0; s < 4; ++s) {
+            Qx3DPoint* offsets = shared.offsets(w.sideEdge[s]);
+            for (int m = 0; m + 1 < a; ++m) {
+                const std::size_t i = side(s, m);
+                call(figure, normal(f, i), point(f, i), *w.material, offsets[m]);
+            }
+        }
+    };
+    const std::size_t faceCount = faces_.size();
+    const std::size_t batch =
+        std::min(faceCount, std::max<std::size_t>(1, cacheDisplacementBatchPoints / plane));
+    std::vector<Qx3DPoint> interiors(batch * plane);
+    std::vector<FaceWork> works(batch);
+    for (std::size_t first = 0; first < faceCount; first += batch) {
+        const long count = static_cast<long>(std::min(batch, faceCount - first));
+        const bool parallel = count * static_cast<long>(plane) >= cacheDisplacementParallelPoints;
+#pragma omp parallel for schedule(static) if (parallel)
+        for (long j = 0; j < count; ++j) {
+            const QxSDivCacheFace* f = faces_[first + static_cast<std::size_t>(j)];
+            works[static_cast<std::size_t>(j)] = faceWork(f);
+            bumpFace(f, works[static_cast<std::size_t>(j)], &interiors[static_cast<std::size_t>(j) * plane]);
+        }
+        for (long j = 0; j < count; ++j)
+            callFace(faces_[first + static_cast<std::size_t>(j)], works[static_cast<std::size_t>(j)],
+                     &interiors[static_cast<std::size_t>(j) * plane]);
+        // c. Interior points move now.
+#pragma omp parallel for schedule(static) if (parallel)
+        for (long j = 0; j < count; ++j) {
+            QxSDivCacheFace* f = faces_[first + static_cast<std::size_t>(j)];
+            const Qx3DPoint* interior = &interiors[static_cast<std::size_t>(j) * plane];
+            for (int r = 1; r <= a - 2; ++r)
+                for (int c = 1; c <= a - 2; ++c) {
+                    const std::size_t i = static_cast<std::size_t>(r) * a + c;
+                    shift(f, i, interior[i]);
+                }
+        }
     }
 
     // 7. Shared points: one offset per side point and per vertex.
     shared.shareOffsets();
-    for (QxSDivCacheFace* f : faces_) {
+    const long faceTotal = static_cast<long>(faces_.size());
+#pragma omp parallel for schedule(static) if (faceTotal * a >= cacheDisplacementParallelPoints)
+    for (long index = 0; index < faceTotal; ++index) {
+        QxSDivCacheFace* f = faces_[static_cast<std::size_t>(index)];
         const QxMeshEdge* e = f->edge;
         for (int s = 0; s < 4; ++s, e = e->next) {
             const Qx3DPoint* offsets = shared.offsets(static_cast<std::size_t>(e->mark));

@@ -3,6 +3,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology.h"
+#include "geometry/QxParallelWork.h"
 
 #include <cmath>
 
@@ -23,6 +24,11 @@ Qx3DPoint sharedUnitOrZero(const Qx3DPoint& v) {
 
 std::size_t sharedEdgeNumber(const QxMeshEdge* e) {
     return static_cast<std::size_t>(e->mark);
+}
+
+// Rings and sides of a few hundred elements already pay for a team.
+bool sharedWorthParallel(long count) {
+    return count >= QxParallelWork::kEvaluationItems;
 }
 
 std::size_t sharedVertexNumber(const QxMeshVertex* v) {
@@ -74,7 +80,12 @@ void QxSharedDisplacement::prepare() {
 }
 
 void QxSharedDisplacement::computeSideDirections() {
-    for (const QxSDivEdge* e : *topology_.edges) {
+    const std::vector<QxSDivEdge*>& edges = *topology_.edges;
+    const long count = static_cast<long>(edges.size());
+    // Each pair of halves is written by its lower half alone.
+#pragma omp parallel for schedule(static) if (sharedWorthParallel(count))
+    for (long index = 0; index < count; ++index) {
+        const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
         const std::size_t own = sharedEdgeNumber(e);
         const Qx3DPoint* nA = &normal_[own * n_];
         Qx3DPoint* dA = &direction_[own * n_];
@@ -97,10 +108,16 @@ void QxSharedDisplacement::computeSideDirections() {
 }
 
 void QxSharedDisplacement::computeVertexDirections() {
+    const std::vector<QxSDivCacheVertex*>& vertices = *topology_.vertices;
+    const long count = static_cast<long>(vertices.size());
+#pragma omp parallel if (sharedWorthParallel(count))
+    {
     std::vector<QxMeshEdge*> ring;
     std::vector<QxMeshEdge*> visit;
     std::vector<std::size_t> runStarts;
-    for (QxSDivCacheVertex* v : *topology_.vertices) {
+#pragma omp for schedule(static)
+    for (long index = 0; index < count; ++index) {
+        QxSDivCacheVertex* v = vertices[static_cast<std::size_t>(index)];
         collectVertexRing(ring, v);
         if (ring.empty())
             continue;
@@ -159,11 +176,16 @@ void QxSharedDisplacement::computeVertexDirections() {
             direction = sum * (1.0 / static_cast<double>(runStarts.size()));
         }
     }
+    }
 }
 
 void QxSharedDisplacement::blendSideDirections() {
     const double span = static_cast<double>(n_ - 1);
-    for (const QxSDivEdge* e : *topology_.edges) {
+    const std::vector<QxSDivEdge*>& edges = *topology_.edges;
+    const long count = static_cast<long>(edges.size());
+#pragma omp parallel for schedule(static) if (sharedWorthParallel(count))
+    for (long index = 0; index < count; ++index) {
+        const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
         const std::size_t own = sharedEdgeNumber(e);
         Qx3DPoint* d = &direction_[own * n_];
         const Qx3DPoint* normal = &normal_[own * n_];
@@ -179,28 +201,48 @@ void QxSharedDisplacement::blendSideDirections() {
 void QxSharedDisplacement::shareOffsets() {
     // Vertices first, from each face's own corner value: the mean over the
     // faces around the vertex, at a border as well as inside.
-    std::vector<QxMeshEdge*> ring;
-    for (QxSDivCacheVertex* v : *topology_.vertices) {
-        collectVertexRing(ring, v);
-        if (ring.empty())
-            continue;
-        Qx3DPoint sum;
-        for (const QxMeshEdge* e : ring)
-            if (e->origin == v)
-                sum += normal_[sharedEdgeNumber(e) * n_];
-        vertexOffset_[sharedVertexNumber(v)] = sum * (2.0 / static_cast<double>(ring.size()));
+    const std::vector<QxSDivCacheVertex*>& vertices = *topology_.vertices;
+    const long vertexCount = static_cast<long>(vertices.size());
+#pragma omp parallel if (sharedWorthParallel(vertexCount))
+    {
+        std::vector<QxMeshEdge*> ring;
+#pragma omp for schedule(static)
+        for (long index = 0; index < vertexCount; ++index) {
+            QxSDivCacheVertex* v = vertices[static_cast<std::size_t>(index)];
+            collectVertexRing(ring, v);
+            if (ring.empty())
+                continue;
+            Qx3DPoint sum;
+            for (const QxMeshEdge* e : ring)
+                if (e->origin == v)
+                    sum += normal_[sharedEdgeNumber(e) * n_];
+            vertexOffset_[sharedVertexNumber(v)] = sum * (2.0 / static_cast<double>(ring.size()));
+        }
     }
-    for (const QxSDivEdge* e : *topology_.edges)
-        normal_[sharedEdgeNumber(e) * n_ + n_ - 1] = normal_[sharedEdgeNumber(e->next) * n_];
-    for (const QxSDivEdge* e : *topology_.edges) {
-        if (!e->twin || sharedEdgeNumber(e->twin) < sharedEdgeNumber(e))
-            continue;
-        Qx3DPoint* a = &normal_[sharedEdgeNumber(e) * n_];
-        Qx3DPoint* b = &normal_[sharedEdgeNumber(e->twin) * n_];
-        for (std::size_t k = 0; k < n_; ++k) {
-            const Qx3DPoint mean = (a[k] + b[n_ - 1 - k]) * 0.5;
-            a[k] = mean;
-            b[n_ - 1 - k] = mean;
+    // Each side's end takes the next side's start (point 0, never written
+    // here), then the two halves of an edge take their mean, written by the
+    // lower half alone.
+    const std::vector<QxSDivEdge*>& edges = *topology_.edges;
+    const long edgeCount = static_cast<long>(edges.size());
+#pragma omp parallel if (sharedWorthParallel(edgeCount))
+    {
+#pragma omp for schedule(static)
+        for (long index = 0; index < edgeCount; ++index) {
+            const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
+            normal_[sharedEdgeNumber(e) * n_ + n_ - 1] = normal_[sharedEdgeNumber(e->next) * n_];
+        }
+#pragma omp for schedule(static)
+        for (long index = 0; index < edgeCount; ++index) {
+            const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
+            if (!e->twin || sharedEdgeNumber(e->twin) < sharedEdgeNumber(e))
+                continue;
+            Qx3DPoint* a = &normal_[sharedEdgeNumber(e) * n_];
+            Qx3DPoint* b = &normal_[sharedEdgeNumber(e->twin) * n_];
+            for (std::size_t k = 0; k < n_; ++k) {
+                const Qx3DPoint mean = (a[k] + b[n_ - 1 - k]) * 0.5;
+                a[k] = mean;
+                b[n_ - 1 - k] = mean;
+            }
         }
     }
 }

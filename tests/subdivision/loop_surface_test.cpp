@@ -3,11 +3,13 @@
 // hand-made meshes.
 
 #include "subdivision/QxLoopSurface.h"
+#include "subdivision/QxSDivFitSolve.h"
 #include "tests/subdivision/loop_surface_test_support.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -165,6 +167,63 @@ TEST(LoopSurfaceFit, IcosahedronControlPointsAndLimits) {
                 expectNearPoint(loopLimitOf(surface, control.masks[i]), vertex, 1e-6);
             }
         }
+    }
+}
+
+// A wavy 80 x 80 grid (6400 vertices, creases where the waves fold, a
+// border): the three solves meet the stopping bound |A x - b|^2 <= n 1e-16
+// |b|^2 for each coordinate, and the surface's control points are the
+// solutions.
+TEST(LoopSurfaceFit, LargeWavyGridMeetsTheResidualBound) {
+    const int side = 80;
+    std::vector<Qx3DPoint> points;
+    loopTest::Triangles triangles;
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c)
+            points.emplace_back(c, r, 0.8 * std::sin(0.9 * c) * std::cos(0.6 * r) + 0.01 * ((r * c) % 7));
+    for (int r = 0; r + 1 < side; ++r)
+        for (int c = 0; c + 1 < side; ++c) {
+            const std::int32_t v = r * side + c;
+            triangles.push_back({v, v + 1, v + side + 1});
+            triangles.push_back({v, v + side + 1, v + side});
+        }
+    const auto figure = loopTest::figure(points, triangles);
+    const QxLoopSurface::ControlAnalysis control = QxLoopSurface::analyseControlMesh(*figure);
+    const int n = static_cast<int>(control.positions.size());
+    ASSERT_EQ(n, side * side);
+    QxCompressedMatrix masks;
+    masks.reset(n, n, 0);
+    for (const auto& mask : control.masks) {
+        masks.startRow();
+        for (const QxLoopMaskEntry& e : mask)
+            masks.add(e.vertex, e.weight);
+    }
+    masks.finish();
+    std::array<std::vector<double>, 3> sides;
+    for (const Qx3DPoint& p : control.positions) {
+        sides[0].push_back(p.x);
+        sides[1].push_back(p.y);
+        sides[2].push_back(p.z);
+    }
+    std::array<std::vector<double>, 3> results = sides;
+    solveFitCoordinates(masks, sides, results);
+    for (int c = 0; c < 3; ++c) {
+        double r2 = 0.0;
+        double b2 = 0.0;
+        for (std::size_t i = 0; i < sides[c].size(); ++i) {
+            const double r = masks.rowTimes(i, results[c].data()) - sides[c][i];
+            r2 += r * r;
+            b2 += sides[c][i] * sides[c][i];
+        }
+        EXPECT_LE(r2, n * 1e-16 * b2) << "coordinate " << c;
+    }
+    EXPECT_NE(results[2], sides[2]) << "the fit moved the control points";
+
+    const QxLoopSurface surface(*figure);
+    ASSERT_EQ(surface.vertices().size(), static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < surface.vertices().size(); i += 97) {
+        const Qx3DPoint point = vertexPoint(surface, surface.vertices()[i]);
+        expectNearPoint(point, Qx3DPoint(results[0][i], results[1][i], results[2][i]), 1e-4);
     }
 }
 

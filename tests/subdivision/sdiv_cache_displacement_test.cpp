@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cmath>
 #include <map>
+#include <mutex>
+#include <omp.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -208,3 +212,76 @@ TEST(SDivCacheDisplacement, CreasedCubeOffsetsEveryFaceAlongItsOwnNormal) {
 }
 
 } // namespace
+
+namespace {
+
+// Records each call's thread and pattern point, and moves the point by a
+// value that depends on where it is and which way it faces.
+struct CacheCallLog {
+    std::mutex lock;
+    std::vector<std::thread::id> threads;
+    std::vector<Qx3DPoint> points;
+};
+CacheCallLog* cacheCallLog = nullptr;
+
+void cacheWavyCall(const QxModelFigure&, const Qx3DPoint& normal, const Qx3DPoint& patternPoint,
+                   const QxMaterial&, Qx3DPoint& displacement) {
+    {
+        const std::lock_guard<std::mutex> guard(cacheCallLog->lock);
+        cacheCallLog->threads.push_back(std::this_thread::get_id());
+        cacheCallLog->points.push_back(patternPoint);
+    }
+    displacement += normal * (0.05 * std::sin(3.0 * patternPoint.x + patternPoint.y));
+}
+
+} // namespace
+
+// A wavy 24 x 24 grid at level 4 (9 points a side) with a bump texture and a material call:
+// large enough for every pass to spread over threads. The grids come out bit
+// for bit the same on 1 and 4 threads, and the calls run on the calling
+// thread in the same order.
+TEST(SDivCacheDisplacement, ResultAndCallOrderDoNotDependOnTheThreadCount) {
+    const int before = omp_get_max_threads();
+    std::vector<std::vector<std::vector<float>>> grids;
+    std::vector<std::vector<Qx3DPoint>> orders;
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        std::vector<Qx3DPoint> positions = sdivfig::gridPositions(24, 24);
+        for (Qx3DPoint& p : positions)
+            p.z = 0.4 * std::sin(0.7 * p.x) * std::cos(0.5 * p.y);
+        const auto figure = sdivfig::makeFigure(positions, sdivfig::gridFaces(24, 24));
+        QxMaterial material;
+        figure->setMaterial(&material);
+        figure->level = 4;
+        QxTexture texture;
+        texture.getImage().create(1, 1);
+        texture.getImage().setPixel(0, 0, 200, 90, 30);
+        texture.bumpDisplacement = true;
+        texture.strength = 2.0;
+        setCacheBump(*figure, texture);
+        ASSERT_NE(figure->subdivisionCache, nullptr);
+        QxSDivSurfaceCache& cache = *figure->subdivisionCache;
+        ASSERT_EQ(cache.pointsPerSide(), 9);
+        CacheCallLog log;
+        cacheCallLog = &log;
+        omp_set_num_threads(threads);
+        cache.displaceForRendering(*figure, &cacheWavyCall);
+        omp_set_num_threads(before);
+        cacheCallLog = nullptr;
+        grids.push_back(cacheGrids(cache));
+        EXPECT_EQ(log.points.size(), static_cast<std::size_t>(cache.faceCount()) * 81u)
+            << "every point of every cache face, once";
+        for (const std::thread::id& id : log.threads)
+            ASSERT_EQ(id, std::this_thread::get_id());
+        orders.push_back(std::move(log.points));
+    }
+    ASSERT_EQ(grids[0].size(), grids[1].size());
+    for (std::size_t f = 0; f < grids[0].size(); ++f)
+        ASSERT_EQ(grids[0][f], grids[1][f]) << "face " << f;
+    ASSERT_EQ(orders[0].size(), orders[1].size());
+    for (std::size_t i = 0; i < orders[0].size(); ++i) {
+        ASSERT_EQ(orders[0][i].x, orders[1][i].x) << i;
+        ASSERT_EQ(orders[0][i].y, orders[1][i].y) << i;
+        ASSERT_EQ(orders[0][i].z, orders[1][i].z) << i;
+    }
+}

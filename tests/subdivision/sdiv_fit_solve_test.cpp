@@ -1,5 +1,7 @@
 #include "subdivision/QxSDivFitSolve.h"
 
+#include "geometry/QxJacobiLeastSquares.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,13 +50,17 @@ TEST(SDivFitSolve, SectionsEqualThreeSequentialSolves) {
             results[c].push_back(0.1 * c); // the starting guess
         }
     }
+    const QxCompressedMatrix compressed(a);
     std::array<std::vector<double>, 3> expected = results;
     for (int c = 0; c < 3; ++c) {
-        ASSERT_TRUE(solveSparse(expected[c].data(), a, rightSides[c].data(), 1e-8));
+        ASSERT_TRUE(solveJacobiLeastSquares(expected[c].data(), compressed, rightSides[c].data(), 1e-8));
     }
+    std::array<std::vector<double>, 3> shared = results;
     solveFitCoordinates(matrices, rightSides, results);
+    solveFitCoordinates(compressed, rightSides, shared);
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(results[c], expected[c]) << c;
+        EXPECT_EQ(shared[c], expected[c]) << "one matrix for the three sections, " << c;
     }
     // And they solve the systems.
     std::vector<double> product(m);
