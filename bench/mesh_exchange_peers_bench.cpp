@@ -135,17 +135,17 @@ void meshBenchWrite3ds(CMy3DViewDoc& document, const std::string& path) {
     meshBenchWriteFile(path, [&](QxExportOutput& out) { write3dsFile(document, out, path); });
 }
 
-void meshBenchWriteObj(const std::string& path) {
+void meshBenchWriteObj(const std::string& path, int rows = kMeshBenchRows) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return;
-    for (int y = 0; y <= kMeshBenchRows; ++y)
+    for (int y = 0; y <= rows; ++y)
         for (int x = 0; x <= kMeshBenchColumns; ++x) {
             const Qx3DPoint p = meshBenchCorner(x, y);
             std::fprintf(file, "v %g %g %g\n", p.x, p.y, p.z);
         }
     const auto at = [](int x, int y) { return y * (kMeshBenchColumns + 1) + x + 1; };
-    for (int y = 0; y < kMeshBenchRows; ++y)
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < kMeshBenchColumns; ++x) {
             std::fprintf(file, "f %d %d %d\n", at(x, y), at(x + 1, y), at(x + 1, y + 1));
             std::fprintf(file, "f %d %d %d\n", at(x, y), at(x + 1, y + 1), at(x, y + 1));
@@ -253,6 +253,16 @@ void BM_ImportObjAsTriangleMesh(benchmark::State& state) {
     meshBenchImport(state, meshBenchFiles().obj, readObjFile, options);
 }
 BENCHMARK(BM_ImportObjAsTriangleMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How the OBJ import grows with the file: 10^5 triangles against the 10^6
+// of BM_ImportObj.
+void BM_ImportObjTenthSize(benchmark::State& state) {
+    const std::string path = meshBenchPath("grid-tenth.obj");
+    meshBenchWriteObj(path, kMeshBenchRows / 10);
+    meshBenchImport(state, path, readObjFile);
+    state.SetItemsProcessed(state.iterations() * kMeshBenchTriangles / 10);
+}
+BENCHMARK(BM_ImportObjTenthSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Import3ds(benchmark::State& state) {
     meshBenchImport(state, meshBenchFiles().threeDs, [](QxFileReadContext& context) {
