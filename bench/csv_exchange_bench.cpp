@@ -7,7 +7,11 @@
 #include "exchange/common/QxExportFrame.h"
 #include "exchange/csv/QxCsvExport.h"
 #include "exchange/csv/QxCsvReader.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <benchmark/benchmark.h>

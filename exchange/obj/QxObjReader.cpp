@@ -4,7 +4,6 @@
 
 #include "document/QxFileProgressSink.h"
 #include "document/QxFileReaderTable.h"
-#include "document/QxMeshConversion.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxSDivConversion.h"
 #include "exchange/obj/QxMtlReader.h"
@@ -88,8 +87,6 @@ bool QxObjFileReader::read() {
             context_.messages.push_back({objCannotOpenMessage, true});
         return false;
     }
-    QxNativeReadBatch& batch = context_.batch;
-    const std::size_t firstFigure = batch.figures.size();
     try {
         while (source_.next(piece_)) {
             progress_.charactersRead += piece_.size() + 1;
@@ -111,12 +108,6 @@ bool QxObjFileReader::read() {
         return false;
     }
 
-    if (context_.options.obj.inputTopYtoZ) {
-        Qx3DTMatrix m;
-        makeYUpToZUpMatrix(m);
-        for (std::size_t i = firstFigure; i < batch.figures.size(); ++i)
-            batch.figures[i]->transform(m);
-    }
     // Listed in sorted order by the row's finishing step.
     if (!images_.failed.empty() && context_.reportErrors)
         context_.readerData = QxReadImageErrors{
@@ -130,8 +121,16 @@ bool QxObjFileReader::handleLine() {
     if (keyword == u"v") {
         if (count < 4)
             return false;
-        lists_.positions.push_back(
-            {objFloat(tokens_[1]), objFloat(tokens_[2]), objFloat(tokens_[3])});
+        const float x = objFloat(tokens_[1]);
+        const float y = objFloat(tokens_[2]);
+        const float z = objFloat(tokens_[3]);
+        // "上方向をＹ軸からＺ軸に変更" turns (x, y, z) into (z, x, y) as the
+        // vertex is read: the same exact values as turning the built figures,
+        // without building each surface a second time.
+        if (context_.options.obj.inputTopYtoZ)
+            lists_.positions.push_back({z, x, y});
+        else
+            lists_.positions.push_back({x, y, z});
     } else if (keyword == u"vt") {
         if (count < 3)
             return false;
