@@ -5,6 +5,9 @@
 
 #include "exchange/dxf/QxDxfWriteGeometry.h"
 #include "exchange/dxf/QxDxfWriteNames.h"
+#include "document/QxMeshConversion.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
@@ -429,6 +432,41 @@ TEST_F(DxfWriteTest, TurnToYUpWritesTurnedPointsAndLeavesTheDocumentAlone) {
     EXPECT_EQ(e[0].first("30"), "1");
     document_test::expectPoint(point->getPoint(), 1, 2, 3, 0);
     EXPECT_TRUE(document->exchangeOptions.dxf.outputTopZtoY);
+}
+
+TEST_F(DxfWriteTest, HeightMapIsWrittenAsItsTemporaryMeshAndComesBackAfterTheTurn) {
+    auto field = std::make_unique<QxHeightField>();
+    QxHeightRows samples(3, std::vector<float>(4));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            samples[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = static_cast<float>(r + c);
+    field->setData(std::move(samples));
+    field->updateTransform();
+    auto* map = new QxHeightFieldFigure();
+    map->setShape(field.release());
+    map->setMaterial(material);
+    add(map);
+    const auto expected = makeMeshFigureFromHeightField(*map);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_GT(expected->getTriangleCount(), 0);
+    std::vector<Qx3DPoint> before;
+    expected->getVertices(before);
+    for (const bool turn : {false, true}) {
+        SCOPED_TRACE(turn);
+        const std::vector<DxfWriteEntity> e = exportEntities(turn);
+        ASSERT_EQ(e.size(), static_cast<std::size_t>(expected->getTriangleCount()));
+        Qx3DTriangle t;
+        expected->getMesh()->getTriangle(0, t);
+        const Qx3DPoint p = turn ? Qx3DPoint(t.getVertex0().y, t.getVertex0().z, t.getVertex0().x) : t.getVertex0();
+        EXPECT_NEAR(std::stod(e[0].first("10")), p.x, 1e-6);
+        EXPECT_NEAR(std::stod(e[0].first("20")), p.y, 1e-6);
+        EXPECT_NEAR(std::stod(e[0].first("30")), p.z, 1e-6);
+    }
+    std::vector<Qx3DPoint> after;
+    makeMeshFigureFromHeightField(*map)->getVertices(after);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << i;
 }
 
 TEST_F(DxfWriteTest, MetaballFacesAreFansOnLayerZeroWithoutColour) {
