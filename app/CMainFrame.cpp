@@ -37,6 +37,7 @@
 #include "app/CMainFrameMetaballSurfaceCommands.h"
 #include "app/CMainFrameDefaultOperationCommand.h"
 #include "app/CMainFrameStlCommands.h"
+#include "app/CMainFrameDxfExportCommand.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
 #include "app/QxToolBarThemes.h"
@@ -330,6 +331,8 @@ void CMainFrame::registerFrameCommands() {
     registerDefaultOperationCommand(registry, *manager);
     // The STL export and the texture over all faces.
     registerStlExchangeCommands(registry, doc);
+    // The DXF export.
+    registerDxfExportCommand(registry, doc);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------

@@ -240,7 +240,7 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsInOrderWithTheExportSubmenuAndTheRe
         QStringLiteral("名前をつけて保存(&A)..."),
         QStringLiteral("書き出し(&U)>選択された図形の書き出し(&O)...,点の書き出し(&P)...,"
                        "線の書き出し(L)...,面の書き出し(&F)...,"
-                       "選択された図形の頂点の書き出し(&V)...,3DS(&3)...,STL(&S)..."),
+                       "選択された図形の頂点の書き出し(&V)...,3DS(&3)...,STL(&S)...,DXF(&D)..."),
         QStringLiteral("-"),
         QStringLiteral("保存の設定(&P)..."),
         QStringLiteral("-"),
