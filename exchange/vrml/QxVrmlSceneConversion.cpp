@@ -8,7 +8,12 @@
 #include "document/QxSDivConversion.h"
 #include "exchange/vrml/QxVrmlPrimitives.h"
 #include "exchange/vrml/QxVrmlTokenizer.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/basic/QxFontRecord.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextShape.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/materials/QxTexCoords.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
@@ -19,10 +24,12 @@
 #include "geometry/QxException.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
+#include "geometry/QxUtf8Text.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
 #include <cstring>
+#include <numbers>
 
 void appendVrmlFigure(QxVrmlParseContext& context, std::unique_ptr<QxModelFigure> figure) {
     if (figure == nullptr || context.read == nullptr)
@@ -308,6 +315,68 @@ void convertVrmlFaceSet(QxVrmlIndexedFaceSet& set, QxVrmlMaterial* materialRecor
         convertVrmlFacesAsSurface(in, material, context);
 }
 
+// A height map of xDimension rows and zDimension columns; both at least 2
+// and their product (in 64 bits) the number of heights.
+void convertVrmlElevationGrid(const QxVrmlElevationGrid& grid, QxMaterial* material,
+                              const Qx3DTMatrix& m, QxVrmlParseContext& context) {
+    const std::int64_t x = grid.xDimension, z = grid.zDimension;
+    if (grid.height.empty() || x < 2 || z < 2 ||
+        x * z != static_cast<std::int64_t>(grid.height.size()))
+        return;
+    QxHeightRows rows(static_cast<std::size_t>(x), std::vector<float>(static_cast<std::size_t>(z)));
+    for (std::int64_t i = 0; i < x; ++i)
+        for (std::int64_t j = 0; j < z; ++j)
+            rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+                grid.height[static_cast<std::size_t>(j * x + i)];
+    auto field = std::make_unique<QxHeightField>();
+    if (!field->setData(std::move(rows)))
+        return;
+    field->setSize(grid.zSpacing, grid.xSpacing);
+    // The grid's (column, row, height) axes become the file's z, x and y.
+    Qx3DTMatrix turn;
+    makeRotationMatrix(turn, 0.0, -std::numbers::pi / 2.0, -std::numbers::pi / 2.0);
+    field->transform(m * turn);
+    auto figure = std::make_unique<QxHeightFieldFigure>();
+    figure->setMaterial(material);
+    figure->setShape(field.release());
+    appendVrmlFigure(context, std::move(figure));
+}
+
+// One text figure: the strings joined by newlines, the total height size ×
+// the number of strings, in the default text font at ten times the UI
+// text's cell height.
+void convertVrmlText(const QxVrmlText& text, QxMaterial* material, const Qx3DTMatrix& m,
+                     QxVrmlParseContext& context) {
+    if (text.string.empty())
+        return;
+    std::string justify = "BEGIN";
+    float size = 1.0f;
+    if (const auto* style = vrmlField<QxVrmlFontStyle>(text.fontStyle)) {
+        justify = style->justify;
+        size = style->size;
+    }
+    auto shape = std::make_unique<QxTextShape>();
+    shape->font = makeDefaultFontRecord();
+    shape->font.height = 10 * kUiTextHeight;
+    shape->setOrigin(Qx3DPoint(0.0, 0.0, 0.0));
+    shape->horizontalAlign = justify == "BEGIN" ? 0 : justify == "END" ? 2 : 1;
+    shape->verticalAlign = 0;
+    std::u16string joined;
+    for (std::size_t i = 0; i < text.string.size(); ++i) {
+        if (i > 0)
+            joined += u'\n';
+        joined += decodeUtf8(text.string[i]);
+    }
+    shape->text = std::move(joined);
+    shape->updateSize();
+    shape->setHeight(static_cast<double>(size) * static_cast<double>(text.string.size()));
+    shape->transform(m);
+    auto figure = std::make_unique<QxTextFigure>();
+    figure->setMaterial(material);
+    figure->setShape(shape.release());
+    appendVrmlFigure(context, std::move(figure));
+}
+
 } // namespace
 
 void convertVrmlScene(QxVrmlNode* geometryNode, QxVrmlNode* materialNode, QxVrmlNode* textureNode,
@@ -345,7 +414,14 @@ void convertVrmlScene(QxVrmlNode* geometryNode, QxVrmlNode* materialNode, QxVrml
     case vrmlSphere:
         convertVrmlSphere(static_cast<QxVrmlSphere&>(*geometry), primitive, context);
         break;
+    case vrmlElevationGrid:
+        convertVrmlElevationGrid(static_cast<QxVrmlElevationGrid&>(*geometry), material, m,
+                                 context);
+        break;
+    case vrmlText:
+        convertVrmlText(static_cast<QxVrmlText&>(*geometry), material, m, context);
+        break;
     default:
-        break; // ElevationGrid, Extrusion and Text make nothing here
+        break; // an Extrusion makes nothing here
     }
 }

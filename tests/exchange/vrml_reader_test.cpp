@@ -6,10 +6,14 @@
 #include "document/QxNativeFileContext.h"
 #include "document/QxViewpoint.h"
 #include "exchange/vrml/QxVrmlReader.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextShape.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
@@ -230,6 +234,47 @@ TEST(VrmlReaderTest, MaterialListsOfUnequalLengths) {
     ASSERT_EQ(bytes.batch.materials.size(), 1u);
     EXPECT_EQ(bytes.batch.materials[0]->getDiffuse(), 127u | (255u << 8));
     EXPECT_EQ(bytes.batch.materials[0]->getOpacity(), 0.0f);
+}
+
+TEST(VrmlReaderTest, ElevationGridsNeedConsistentDimensions) {
+    struct Case {
+        const char* dimensions;
+        const char* heights;
+        bool made;
+    };
+    const Case cases[] = {
+        {"xDimension 3 zDimension 2", "0 1 2 3 4 5", true},
+        {"xDimension 1 zDimension 6", "0 1 2 3 4 5", false},
+        {"xDimension -2 zDimension -3", "0 1 2 3 4 5", false},
+        {"xDimension 65536 zDimension 65536", "0", false},
+    };
+    for (const Case& c : cases) {
+        VrmlReadRun run;
+        ASSERT_TRUE(run.read(std::string("Shape { geometry ElevationGrid { ") + c.dimensions +
+                             " height [ " + c.heights + " ] } }\n"))
+            << c.dimensions;
+        ASSERT_EQ(run.count(), c.made ? 1u : 0u) << c.dimensions;
+        if (!c.made)
+            continue;
+        auto* figure = run.figure<QxHeightFieldFigure>(0);
+        ASSERT_NE(figure, nullptr);
+        const auto* field = dynamic_cast<const QxHeightField*>(figure->getShape());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->rowCount, 3u);
+        EXPECT_EQ(field->columnCount, 2u);
+    }
+}
+
+TEST(VrmlReaderTest, AsciiTextJoinsItsStrings) {
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read("AsciiText { string [ \"a\" \"b\" ] }\n"));
+    ASSERT_EQ(run.count(), 1u);
+    auto* figure = run.figure<QxTextFigure>(0);
+    ASSERT_NE(figure, nullptr);
+    const auto* shape = dynamic_cast<const QxTextShape*>(figure->getShape());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->text, u"a\nb");
+    EXPECT_NEAR(shape->height, 2.0, 1e-9);
 }
 
 TEST(VrmlReaderTest, LightsAndViewpoints) {
