@@ -23,7 +23,7 @@ inline constexpr int vrmlMaxNesting = 1000;
 // Records the folding and conversion walks may visit, together.
 inline constexpr std::uint64_t vrmlMaxVisits = 20'000'000;
 // Figures one read may make.
-inline constexpr std::uint64_t vrmlMaxFigures = 1'000'000;
+inline constexpr std::uint64_t vrmlMaxFigures = 250'000;
 
 struct QxVrmlParseContext {
     QxVrmlCharSource file;
