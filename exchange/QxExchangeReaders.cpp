@@ -9,10 +9,12 @@
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/stl/QxStlReader.h"
 #include "exchange/threeds/Qx3dsFileReader.h"
+#include "exchange/vrml/QxVrmlReader.h"
 
 void registerExchangeReaders() {
     registerFileReader(QxFileKind::csv, &readCsvFile);
     registerFileReader(QxFileKind::stl, &readStlFile);
     registerFileReader(QxFileKind::obj, readObjFile, finishReadImageErrors);
     registerFileReader(QxFileKind::threeDs, read3dsFileRow, finish3dsFileRead);
+    registerFileReader(QxFileKind::vrml, readVrmlFile, finishReadImageErrors);
 }

@@ -1,0 +1,177 @@
+// Damaged and hostile VRML files: a fixed-seed corpus of mutations of valid
+// files (cuts inside words, strings and comments, flipped bytes, unbalanced
+// braces and brackets), deep nesting, DEF/USE bombs, huge dimensions and
+// indices and words of a million characters. The reader never crashes or
+// hangs, never asks for more than the cap at once, and a failed read
+// leaves only its message.
+
+#include "document/QxFileReaderTable.h"
+#include "document/QxNativeFileContext.h"
+#include "exchange/vrml/QxVrmlReader.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
+#include "tests/document/wqz_test_support.h"
+#include "tests/exchange/vrml_hostile/vrml_allocation_cap.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+const char* const vrmlHostileSeeds[] = {
+    "#VRML V1.0 ascii\n"
+    "Separator { Material { diffuseColor [ 1 0 0, 0 1 0 ] transparency 0.2 }\n"
+    " Translation { translation 1 0 0 } Rotation { rotation 0 1 0 0.5 }\n"
+    " Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 0 0 1 ] }\n"
+    " MaterialBinding { value PER_FACE_INDEXED }\n"
+    " IndexedFaceSet { coordIndex [ 0 1 2 3 -1, 0 1 4 -1 ] materialIndex [ 0 1 ] }\n"
+    " IndexedLineSet { coordIndex [ 0 1 2 -1 3 4 -1 ] }\n"
+    " DEF C Cube { width 3 } Cone { } Cylinder { parts SIDES } Sphere { radius 2 }\n"
+    " AsciiText { string [ \"a\" \"b\" ] } # a comment\n"
+    " PointSet { } USE C }\n",
+    "#VRML V2.0 utf8\n"
+    "Viewpoint { position 0 0 10 orientation 0 1 0 0.3 description \"v\" }\n"
+    "DEF T Transform { translation 0 1 0 scale 2 1 1 scaleOrientation 0 0 1 0.7 children [\n"
+    "  Shape { appearance Appearance { material Material { diffuseColor 0 0 1 }\n"
+    "   texture ImageTexture { url \"none.png\" } textureTransform TextureTransform { scale 2 2 } }\n"
+    "   geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0 1 0 0 1 1 0 0 1 0 ] }\n"
+    "    coordIndex [ 0 1 2 3 -1 ] texCoord TextureCoordinate { point [ 0 0 1 0 1 1 0 1 ] }\n"
+    "    texCoordIndex [ 0 1 2 3 -1 ] } }\n"
+    "  Shape { geometry ElevationGrid { xDimension 2 zDimension 2 height [ 0 1 2 3 ] } }\n"
+    "  Shape { geometry Extrusion { crossSection [ 0 0, 1 0, 1 1, 0 0 ] spine [ 0 0 0, 0 1 0 ] } }\n"
+    "  PointLight { location 1 2 3 } SpotLight { cutOffAngle 0 } DirectionalLight { }\n"
+    "  Switch { whichChoice 0 choice [ Shape { geometry Box { size 1 2 3 } } ] }\n"
+    "] }\nUSE T\n",
+};
+
+class VrmlHostileRun {
+public:
+    VrmlHostileRun() { options.wrl.inputTopYtoZ = true; }
+
+    // Reads the bytes; true when the read succeeded. Checks what every
+    // read must hold.
+    bool read(const std::string& bytes) {
+        const std::string path = folder.file("hostile.wrl");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        QxNativeReadBatch batch;
+        std::vector<QxLoaderMessage> messages;
+        std::any readerData;
+        QxFileReadContext context{batch,   path,  bytes.size(), folder.path() + "/",
+                                  nullptr, &stop, true,         messages,
+                                  &firstMaterial, options, readerData};
+        vrmlAllocation::resetRecord();
+        const bool ok = readVrmlFile(context);
+        EXPECT_EQ(vrmlAllocation::oversizedRequests(), 0u);
+        if (!ok) {
+            EXPECT_EQ(messages.size(), 1u);
+        }
+        return ok;
+    }
+
+    WqzTestFolder folder;
+    QxMaterial firstMaterial{u"デフォルト"};
+    QxExchangeOptions options;
+    std::atomic<bool> stop{false};
+};
+
+TEST(VrmlHostileFileTest, SeedsReadWhole) {
+    VrmlHostileRun run;
+    for (const char* seed : vrmlHostileSeeds)
+        EXPECT_TRUE(run.read(seed));
+}
+
+TEST(VrmlHostileFileTest, CutsAtEveryByte) {
+    VrmlHostileRun run;
+    for (const char* seed : vrmlHostileSeeds) {
+        const std::string text(seed);
+        for (std::size_t cut = 0; cut < text.size(); ++cut)
+            run.read(text.substr(0, cut));
+    }
+}
+
+TEST(VrmlHostileFileTest, MutatedBytes) {
+    VrmlHostileRun run;
+    // The axis turn re-subdivides every surface; the seeds cover it.
+    run.options.wrl.inputTopYtoZ = false;
+    std::mt19937 random(20261216);
+    const char replacements[] = {'{', '}', '[', ']', '"', '#', '-', '9', ' ', '\r', '\0', ','};
+    for (const char* seed : vrmlHostileSeeds) {
+        const std::string text(seed);
+        for (int round = 0; round < 80; ++round) {
+            std::string bytes = text;
+            const int edits = 1 + static_cast<int>(random() % 4);
+            for (int e = 0; e < edits; ++e) {
+                const std::size_t at = random() % bytes.size();
+                switch (random() % 3) {
+                case 0:
+                    bytes[at] = replacements[random() % sizeof(replacements)];
+                    break;
+                case 1:
+                    bytes.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    bytes.insert(at, 1, replacements[random() % sizeof(replacements)]);
+                    break;
+                }
+                if (bytes.empty())
+                    bytes = "x";
+            }
+            run.read(bytes);
+        }
+    }
+}
+
+TEST(VrmlHostileFileTest, BuiltHostileFiles) {
+    VrmlHostileRun run;
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "Separator {";
+    EXPECT_FALSE(run.read(deep));
+
+    std::string brackets = "Separator { ShapeHints ";
+    brackets.append(200000, '[');
+    EXPECT_FALSE(run.read(brackets));
+
+    std::string bomb = "DEF L0 Separator { Cube { } }\n";
+    for (int i = 1; i <= 40; ++i)
+        bomb += "DEF L" + std::to_string(i) + " Separator { USE L" + std::to_string(i - 1) +
+                " USE L" + std::to_string(i - 1) + " }\n";
+    EXPECT_FALSE(run.read(bomb));
+
+    std::string longWord = "Separator { ";
+    longWord.append(1000000, 'w');
+    longWord += " Cube { } }\n";
+    EXPECT_TRUE(run.read(longWord));
+
+    std::string longString = "WorldInfo { title \"";
+    longString.append(1000000, 's');
+    longString += "\" }\n";
+    EXPECT_TRUE(run.read(longString));
+
+    EXPECT_TRUE(run.read("#VRML V2.0 utf8\nShape { geometry ElevationGrid { xDimension 2147483647 "
+                         "zDimension 2147483647 height [ 1 2 3 4 ] } }\n"));
+    EXPECT_TRUE(run.read("#VRML V2.0 utf8\nShape { geometry ElevationGrid { xDimension -2 "
+                         "zDimension -3 height [ 1 2 3 4 5 6 ] } }\n"));
+    EXPECT_TRUE(run.read("Separator { Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0 ] }\n"
+                         "IndexedFaceSet { coordIndex [ 0 1 2147483647 -1 -7 0 1 2 -1 ] "
+                         "materialIndex [ 2147483647 -2147483648 ] }\n"
+                         "IndexedLineSet { coordIndex [ 0 99999999 -1 ] } }\n"));
+    EXPECT_TRUE(run.read("Separator { Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 1 ] }\n"
+                         "IndexedFaceSet { coordIndex [ 0 1 2 3 2147483647 -1 0 0 0 0 -1 ] } }\n"));
+    EXPECT_TRUE(run.read("DEF A Separator { } DEF B Separator { USE A USE B } DEF A Separator "
+                         "{ USE B USE A } USE A USE B\n"));
+    EXPECT_TRUE(run.read("Material { diffuseColor 1e39 -1e30 nan shininess 1e38 }\nCube { width 1e38 }\n"));
+}
+
+} // namespace

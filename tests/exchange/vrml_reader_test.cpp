@@ -1,0 +1,373 @@
+// The VRML reader on whole files: properties found beside shapes, DEF and
+// USE with folded transforms, the kinds of geometry, primitives, materials,
+// lights, viewpoints and the failure path with its bounds.
+
+#include "document/QxFileReaderTable.h"
+#include "document/QxNativeFileContext.h"
+#include "document/QxViewpoint.h"
+#include "exchange/vrml/QxVrmlReader.h"
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/basic/QxLight.h"
+#include "figures/basic/QxLightFigure.h"
+#include "figures/basic/QxPointFigure.h"
+#include "figures/basic/QxPolylineFigure.h"
+#include "figures/basic/QxTextFigure.h"
+#include "figures/basic/QxTextShape.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxImageBuffer.h"
+#include "materials/textures/QxImageFile.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/exchange/exchange_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <atomic>
+#include <filesystem>
+
+namespace {
+
+class VrmlReadRun {
+public:
+    VrmlReadRun() {
+        firstMaterial.setDiffuse(0x808080);
+        options.wrl.inputTopYtoZ = false;
+    }
+
+    bool read(const std::string& text) {
+        writeExchangeFile(folder, "scene.wrl", text);
+        batch = QxNativeReadBatch();
+        messages.clear();
+        readerData.reset();
+        QxFileReadContext context{batch,    folder.file("scene.wrl"), 0,   folder.path() + "/",
+                                  nullptr,  &stop,                    true, messages,
+                                  &firstMaterial, options,            readerData};
+        context.byteSize = std::filesystem::file_size(context.path);
+        return readVrmlFile(context);
+    }
+
+    template <typename T>
+    T* figure(std::size_t i) const {
+        return dynamic_cast<T*>(batch.figures.at(i).get());
+    }
+    std::size_t count() const { return batch.figures.size(); }
+    // The figure's bounding box: max x, y, z, min x, y, z.
+    std::array<double, 6> box(std::size_t i) const {
+        std::array<double, 6> b{};
+        batch.figures.at(i)->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+        return b;
+    }
+    bool failedWithMessage() const {
+        return messages.size() == 1 && messages[0].text == vrmlReadErrorMessage;
+    }
+
+    WqzTestFolder folder;
+    QxMaterial firstMaterial{u"デフォルト"};
+    QxExchangeOptions options;
+    std::atomic<bool> stop{false};
+    QxNativeReadBatch batch;
+    std::vector<QxLoaderMessage> messages;
+    std::any readerData;
+};
+
+constexpr std::uint32_t vrmlRed = 0x0000ff;
+constexpr std::uint32_t vrmlBlue = 0xff0000;
+
+TEST(VrmlReaderTest, CommentOnlyFileReadsNothing) {
+    VrmlReadRun run;
+    EXPECT_TRUE(run.read("#VRML V1.0 ascii\n# nothing else\n"));
+    EXPECT_EQ(run.count(), 0u);
+    EXPECT_TRUE(run.messages.empty());
+}
+
+TEST(VrmlReaderTest, PropertiesApplyWithinTheirGroup) {
+    struct Case {
+        const char* text;
+        std::uint32_t diffuse; // 0: the read's first material
+    };
+    const Case cases[] = {
+        {"Separator { Cube { } Material { diffuseColor 1 0 0 } }\n", vrmlRed},
+        {"Separator { Material { diffuseColor 1 0 0 } Material { diffuseColor 0 0 1 } Cube { } }\n",
+         vrmlRed},
+        {"Material { diffuseColor 1 0 0 } Separator { Cube { } }\n", 0},
+        {"Material { diffuseColor 0 0 1 } Cube { } Material { diffuseColor 1 0 0 } Sphere { }\n",
+         vrmlBlue},
+    };
+    for (const Case& c : cases) {
+        VrmlReadRun run;
+        ASSERT_TRUE(run.read(c.text)) << c.text;
+        ASSERT_GE(run.count(), 1u) << c.text;
+        for (std::size_t i = 0; i < run.count(); ++i) {
+            QxMaterial* material = run.batch.figures[i]->getMaterial();
+            if (c.diffuse == 0)
+                EXPECT_EQ(material, &run.firstMaterial) << c.text;
+            else
+                EXPECT_EQ(material->getDiffuse(), c.diffuse) << c.text;
+        }
+    }
+}
+
+TEST(VrmlReaderTest, UseFoldsTheTranslationOncePerVisit) {
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read("DEF A Separator { Translation { translation 1 0 0 } Cube { } }\nUSE A\n"));
+    ASSERT_EQ(run.count(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(run.box(i)[0], 3.0, 1e-9);
+        EXPECT_NEAR(run.box(i)[3], 1.0, 1e-9);
+    }
+}
+
+TEST(VrmlReaderTest, PrimitivesHaveTheirFixedTessellations) {
+    struct Case {
+        const char* text;
+        int triangles;
+        std::array<double, 6> box;
+    };
+    const Case cases[] = {
+        {"Cube { }\n", 12, {1, 1, 1, -1, -1, -1}},
+        {"Shape { geometry Box { size 4 2 1 } }\n", 12, {2, 1, 0.5, -2, -1, -0.5}},
+        {"Cone { }\n", 72, {1, 1, 1, -1, -1, -1}},
+        {"Cylinder { }\n", 144, {1, 1, 1, -1, -1, -1}},
+        {"Sphere { }\n", 1224, {1, 1, 1, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        VrmlReadRun run;
+        ASSERT_TRUE(run.read(c.text)) << c.text;
+        ASSERT_EQ(run.count(), 1u) << c.text;
+        auto* mesh = run.figure<QxTriangleMeshFigure>(0);
+        ASSERT_NE(mesh, nullptr) << c.text;
+        EXPECT_EQ(mesh->getTriangleCount(), c.triangles) << c.text;
+        const auto b = run.box(0);
+        for (std::size_t k = 0; k < 6; ++k)
+            EXPECT_NEAR(b[k], c.box[k], 1e-6) << c.text << " " << k;
+    }
+}
+
+TEST(VrmlReaderTest, PointAndLineSets) {
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read("Separator { Coordinate3 { point [ 0 0 0, 1 0 0, 2 0 0, 3 0 0, 4 0 0 ] }\n"
+                         "PointSet { } }\n"));
+    EXPECT_EQ(run.count(), 5u);
+    EXPECT_NE(run.figure<QxPointFigure>(4), nullptr);
+
+    VrmlReadRun lines;
+    ASSERT_TRUE(lines.read("Separator { Coordinate3 { point [ 0 0 0, 1 0 0, 0 5 0, 1 5 0 ] }\n"
+                           "IndexedLineSet { coordIndex [ 0 1 -1 2 3 -1 7 0 -1 ] } }\n"));
+    ASSERT_EQ(lines.count(), 2u);
+    EXPECT_NE(lines.figure<QxPolylineFigure>(0), nullptr);
+    EXPECT_NE(lines.figure<QxPolylineFigure>(1), nullptr);
+}
+
+TEST(VrmlReaderTest, FaceSetsBecomeMeshesOrSurfaces) {
+    const char* triangles =
+        "Separator { Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }\n"
+        "IndexedFaceSet { coordIndex [ 0 1 2 0 -1, 0 2 3 -1 ] } }\n";
+    const char* quad = "Separator { Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }\n"
+                       "IndexedFaceSet { coordIndex [ 0 1 2 3 -1 ] } }\n";
+    const char* twoPoints = "Separator { Coordinate3 { point [ 0 0 0, 1 0 0 ] }\n"
+                            "IndexedFaceSet { coordIndex [ 0 1 0 -1 ] } }\n";
+    {
+        VrmlReadRun run;
+        ASSERT_TRUE(run.read(triangles));
+        ASSERT_EQ(run.count(), 1u);
+        ASSERT_NE(run.figure<QxTriangleMeshFigure>(0), nullptr);
+        EXPECT_EQ(run.figure<QxTriangleMeshFigure>(0)->getTriangleCount(), 2);
+    }
+    {
+        VrmlReadRun run;
+        ASSERT_TRUE(run.read(quad));
+        ASSERT_EQ(run.count(), 1u);
+        EXPECT_NE(run.figure<QxSDivSurfaceFigure>(0), nullptr);
+    }
+    {
+        VrmlReadRun run;
+        run.options.wrl.inputPolygonsByTMesh = true;
+        ASSERT_TRUE(run.read(quad));
+        ASSERT_EQ(run.count(), 1u);
+        ASSERT_NE(run.figure<QxTriangleMeshFigure>(0), nullptr);
+        EXPECT_EQ(run.figure<QxTriangleMeshFigure>(0)->getTriangleCount(), 2);
+    }
+    {
+        VrmlReadRun run;
+        ASSERT_TRUE(run.read(twoPoints));
+        EXPECT_EQ(run.count(), 0u);
+    }
+}
+
+TEST(VrmlReaderTest, Vrml97FaceSetWithPerFaceMaterials) {
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read(
+        "#VRML V2.0 utf8\nTransform { translation 0 0 5 children [ Shape {\n"
+        " appearance Appearance { material Material { diffuseColor [ 1 0 0, 0 0 1 ] } }\n"
+        " geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }\n"
+        "  coordIndex [ 0 1 2 -1 0 2 3 -1 ] materialIndex [ 1 -5 ] } } ] }\n"));
+    ASSERT_EQ(run.count(), 1u);
+    auto* mesh = run.figure<QxTriangleMeshFigure>(0);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NEAR(run.box(0)[2], 5.0, 1e-9);
+    ASSERT_EQ(run.batch.materials.size(), 2u);
+    EXPECT_EQ(mesh->getTrianglePartialMaterial(0), run.batch.materials[1].get());
+    // An index outside the made materials gives the read's first material.
+    EXPECT_EQ(mesh->getTrianglePartialMaterial(1), &run.firstMaterial);
+}
+
+TEST(VrmlReaderTest, MaterialListsOfUnequalLengths) {
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read("Material { diffuseColor [ 1 0 0, 0 1 0 ] transparency 0.5 "
+                         "shininess [ 0.2 0.2 ] }\nCube { }\n"));
+    ASSERT_EQ(run.batch.materials.size(), 2u);
+    EXPECT_EQ(run.batch.materials[0]->getOpacity(), 1.0f);
+    EXPECT_FLOAT_EQ(run.batch.materials[0]->getShininess(), 20.0f);
+    EXPECT_EQ(run.batch.materials[0]->name, u"Material0");
+    EXPECT_EQ(run.batch.materials[1]->name, u"Material1");
+
+    VrmlReadRun empty;
+    ASSERT_TRUE(empty.read("Material { }\nCube { }\n"));
+    ASSERT_EQ(empty.batch.materials.size(), 1u);
+    EXPECT_EQ(empty.batch.materials[0]->getDiffuse(), 0x808080u);
+    EXPECT_EQ(empty.batch.materials[0]->name, u"Material0");
+
+    VrmlReadRun bytes;
+    ASSERT_TRUE(bytes.read("Material { diffuseColor 1.5 1.0 0 transparency 1.3 }\nCube { }\n"));
+    ASSERT_EQ(bytes.batch.materials.size(), 1u);
+    EXPECT_EQ(bytes.batch.materials[0]->getDiffuse(), 127u | (255u << 8));
+    EXPECT_EQ(bytes.batch.materials[0]->getOpacity(), 0.0f);
+}
+
+TEST(VrmlReaderTest, ElevationGridsNeedConsistentDimensions) {
+    struct Case {
+        const char* dimensions;
+        const char* heights;
+        bool made;
+    };
+    const Case cases[] = {
+        {"xDimension 3 zDimension 2", "0 1 2 3 4 5", true},
+        {"xDimension 1 zDimension 6", "0 1 2 3 4 5", false},
+        {"xDimension -2 zDimension -3", "0 1 2 3 4 5", false},
+        {"xDimension 65536 zDimension 65536", "0", false},
+    };
+    for (const Case& c : cases) {
+        VrmlReadRun run;
+        ASSERT_TRUE(run.read(std::string("Shape { geometry ElevationGrid { ") + c.dimensions +
+                             " height [ " + c.heights + " ] } }\n"))
+            << c.dimensions;
+        ASSERT_EQ(run.count(), c.made ? 1u : 0u) << c.dimensions;
+        if (!c.made)
+            continue;
+        auto* figure = run.figure<QxHeightFieldFigure>(0);
+        ASSERT_NE(figure, nullptr);
+        const auto* field = dynamic_cast<const QxHeightField*>(figure->getShape());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->rowCount, 3u);
+        EXPECT_EQ(field->columnCount, 2u);
+    }
+}
+
+TEST(VrmlReaderTest, AsciiTextJoinsItsStrings) {
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read("AsciiText { string [ \"a\" \"b\" ] }\n"));
+    ASSERT_EQ(run.count(), 1u);
+    auto* figure = run.figure<QxTextFigure>(0);
+    ASSERT_NE(figure, nullptr);
+    const auto* shape = dynamic_cast<const QxTextShape*>(figure->getShape());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->text, u"a\nb");
+    EXPECT_NEAR(shape->height, 2.0, 1e-9);
+}
+
+TEST(VrmlReaderTest, LightsAndViewpoints) {
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read("PointLight { on FALSE location 1 2 3 }\n"
+                         "SpotLight { cutOffAngle 0 }\n"
+                         "Viewpoint { position 0 0 10 description \"front\" }\n"));
+    ASSERT_EQ(run.count(), 2u);
+    auto* point = run.figure<QxLightFigure>(0);
+    ASSERT_NE(point, nullptr);
+    EXPECT_FALSE(point->isVisible());
+    EXPECT_EQ(point->getLight().kind, kLightPoint);
+    EXPECT_EQ(point->getLight().position, Qx3DPoint(1, 2, 3));
+    auto* spot = run.figure<QxLightFigure>(1);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->getLight().spotAttenuationStartRatio, QxLight().spotAttenuationStartRatio);
+    ASSERT_EQ(run.batch.eyePositions.size(), 1u);
+    EXPECT_EQ(run.batch.eyePositions[0]->name, u"front");
+    EXPECT_TRUE(run.batch.eyePositions[0]->perspective);
+}
+
+TEST(VrmlReaderTest, TopYtoZTurnsTheFigures) {
+    VrmlReadRun run;
+    run.options.wrl.inputTopYtoZ = true;
+    ASSERT_TRUE(run.read("Translation { translation 0 0 0 } Separator { Translation { translation 0 4 0 } Cube { } }\n"));
+    ASSERT_EQ(run.count(), 1u);
+    // y up becomes z up.
+    EXPECT_NEAR(run.box(0)[2], 5.0, 1e-9);
+}
+
+TEST(VrmlReaderTest, FailuresLeaveOnlyTheMessage) {
+    std::string nested;
+    for (int i = 0; i < 2000; ++i)
+        nested += "Separator {\n";
+    for (int i = 0; i < 2000; ++i)
+        nested += "}\n";
+    std::string bomb = "DEF L0 Separator { Cube { } }\n";
+    for (int i = 1; i <= 30; ++i)
+        bomb += "DEF L" + std::to_string(i) + " Separator { USE L" + std::to_string(i - 1) +
+                " USE L" + std::to_string(i - 1) + " }\n";
+    const std::string texts[] = {
+        "Separator { Cube { }\n",  // brace missing
+        "IndexedFaceSet { coordIndex [ 0 1 2 ] }\n",
+        nested,
+        bomb,
+    };
+    for (const std::string& text : texts) {
+        VrmlReadRun run;
+        EXPECT_FALSE(run.read(text)) << text.substr(0, 60);
+        EXPECT_TRUE(run.failedWithMessage()) << text.substr(0, 60);
+    }
+}
+
+TEST(VrmlReaderTest, CancelEndsWithTheMessage) {
+    VrmlReadRun run;
+    run.stop = true;
+    EXPECT_FALSE(run.read("Cube { }\nSphere { }\n"));
+    EXPECT_TRUE(run.failedWithMessage());
+}
+
+TEST(VrmlReaderTest, MissingFileFails) {
+    VrmlReadRun run;
+    QxFileReadContext context{run.batch, run.folder.file("none.wrl"), 0, run.folder.path() + "/",
+                              nullptr, &run.stop, true, run.messages, &run.firstMaterial,
+                              run.options, run.readerData};
+    EXPECT_FALSE(readVrmlFile(context));
+    EXPECT_TRUE(run.failedWithMessage());
+}
+
+TEST(VrmlReaderTest, TexturedFaceSetAndBadTexCoordIndex) {
+    VrmlReadRun run;
+    QxImageBuffer image(4, 2);
+    image.fillRect(0, 0, 3, 1, 200, 100, 50);
+    writeImageFile(run.folder.file("tex.png"), image, QxGrayImage(), false);
+    ASSERT_TRUE(run.read(
+        "Separator { Texture2 { filename \"tex.png\" } Texture2 { filename \"missing.png\" }\n"
+        " Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }\n"
+        " TextureCoordinate2 { point [ 0 0, 1 0, 1 1, 0 1 ] }\n"
+        " IndexedFaceSet { coordIndex [ 0 0 1 -1 0 1 2 -1 0 2 3 -1 ]\n"
+        "  textureCoordIndex [ 0 0 1 -1 0 1 2 -1 0 2 99 -1 ] } }\n"));
+    ASSERT_EQ(run.count(), 1u);
+    auto* mesh = run.figure<QxTriangleMeshFigure>(0);
+    ASSERT_NE(mesh, nullptr);
+    // The degenerate first triangle is dropped; the others keep their own
+    // coordinates, and the one naming entry 99 stays untextured.
+    ASSERT_EQ(mesh->getTriangleCount(), 2);
+    QxTriangleTexCoords* first = mesh->getTriangleTextureCoords(kTextureStandard, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->u[2], 1.0f);
+    EXPECT_EQ(first->v[2], 1.0f);
+    EXPECT_EQ(mesh->getTriangleTextureCoords(kTextureStandard, 1), nullptr);
+    ASSERT_EQ(run.batch.textures.size(), 1u);
+    EXPECT_EQ(run.batch.textures[0]->name, u"tex");
+}
+
+} // namespace
