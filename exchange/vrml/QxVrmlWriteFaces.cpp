@@ -21,14 +21,18 @@
 
 namespace {
 
-// The materials of a shape's faces in the order first met (nulls left
-// out); the figure's material alone when no face has one.
+// The materials of a shape's faces in the order first met, a face without
+// its own material counting with the figure's; the figure's material alone
+// when no face has one.
 struct VrmlFaceMaterials {
     std::vector<const QxMaterial*> set;
 
     void add(const QxMaterial* m) {
         if (m != nullptr && std::find(set.begin(), set.end(), m) == set.end())
             set.push_back(m);
+    }
+    static const QxMaterial* ownOr(const QxMaterial* own, const QxMaterial* figureMaterial) {
+        return own != nullptr ? own : figureMaterial;
     }
     // The number of a face's material: its own, else the figure's (0 when
     // the figure's is not in the set).
@@ -128,7 +132,7 @@ void writeVrmlTriangleMesh(QxModelFigure& figure, QxVrmlWriteContext& context) {
     VrmlFaceMaterials materials;
     if (meshFigure.getPartialMaterials() != nullptr)
         for (int t = 0; t < faceCount; ++t)
-            materials.add(meshFigure.getTrianglePartialMaterial(t));
+            materials.add(materials.ownOr(meshFigure.getTrianglePartialMaterial(t), figure.getMaterial()));
     const QxTexture* texture = nullptr;
     bool textured = faceCount > 0;
     for (int t = 0; t < faceCount && textured; ++t) {
@@ -316,7 +320,7 @@ void writeVrmlSDivLattice(QxModelFigure& figure, QxVrmlWriteContext& context) {
 
     VrmlFaceMaterials materials;
     for (const QxSDivFaceMaterial& m : faceMaterials)
-        materials.add(m.material);
+        materials.add(materials.ownOr(m.material, figure.getMaterial()));
     const QxTexture* texture = nullptr;
     bool textured = !indexLists.empty();
     for (std::size_t f = 0; f < indexLists.size() && textured; ++f) {
