@@ -129,6 +129,8 @@ void writeVrmlViewpoint(const QxViewpoint& eyePosition, QxVrmlWriteContext& cont
 }
 
 void writeVrmlFigure(int index, QxVrmlWriteContext& context, QxModelFigure& figure) {
+    if (figure.getShape() == nullptr)
+        return;
     switch (figure.getType()) {
     case kFigurePoint: {
         const QxMaterial* material = figure.getMaterial();
