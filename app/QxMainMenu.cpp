@@ -20,6 +20,7 @@
 #include "app/QxMainMenuDocumentCurvesSurfaceEdit.h"
 #include "app/QxMainMenuDocumentCurvesShaping.h"
 #include "app/QxMainMenuStlExchange.h"
+#include "app/QxMainMenuVrmlExchange.h"
 
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/threeds/Qx3dsExportCommand.h"
@@ -188,6 +189,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : deformOperationMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : toolWindowMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : stlExchangeMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : vrmlExchangeMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

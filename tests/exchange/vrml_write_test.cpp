@@ -24,6 +24,7 @@
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
+#include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "tests/document/document_test_support.h"
@@ -142,6 +143,51 @@ TEST_F(VrmlWriteTest, OnlyEyePositionsGiveTheFrameAndTheirViewpoints) {
     EXPECT_EQ(vrmlWriteCount(lines, "description \"say \\\"x\\\"\""), 1u);
     EXPECT_EQ(lines.back(), "}");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("orientation "); }), 2);
+}
+
+// Rotates v about the unit axis by angle (Rodrigues).
+Qx3DPoint vrmlWriteRotate(const Qx3DPoint& v, const Qx3DPoint& k, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle), d = k.x * v.x + k.y * v.y + k.z * v.z;
+    const Qx3DPoint cross(k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x);
+    return v * c + cross * s + k * (d * (1.0 - c));
+}
+
+TEST_F(VrmlWriteTest, AViewpointLooksWhereItsEyePositionLooks) {
+    struct Case {
+        Qx3DPoint eye, direction;
+        bool topZtoY;
+    };
+    for (const Case& c : {Case{{10, 0, 0}, {-1, 0, 0}, false}, Case{{3, -4, 5}, {-3, 4, -5}, false},
+                          Case{{3, -4, 5}, {-3, 4, -5}, true}, Case{{0, 2, 1}, {0, -1, 0.2}, true}}) {
+        QxCamera camera;
+        double a1 = 0, a2 = 0, a3 = 0;
+        ASSERT_TRUE(camera.setEyePointAndDirection(c.eye, c.direction, Qx3DPoint(0, 0, 1), a1, a2, a3));
+        Qx3DPoint eye, direction, up;
+        ASSERT_TRUE(camera.getEyePointAndDirection(eye, direction, up));
+        auto viewpoint = std::make_unique<QxViewpoint>(u"v");
+        viewpoint->setFromCamera(camera);
+        document->getEyePositions().clear();
+        document->getEyePositions().push_back(std::move(viewpoint));
+        const std::vector<std::string> lines = exportLines(c.topZtoY);
+        const auto orientation = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("orientation "); });
+        ASSERT_NE(orientation, lines.end());
+        double ax = 0, ay = 0, az = 0, angle = 0, px = 0, py = 0, pz = 0;
+        ASSERT_EQ(std::sscanf(orientation->c_str(), "orientation %lf %lf %lf %lf", &ax, &ay, &az, &angle), 4);
+        ASSERT_EQ(std::sscanf((orientation + 1)->c_str(), "position %lf %lf %lf", &px, &py, &pz), 3);
+        const auto turn = [&](const Qx3DPoint& p) { return c.topZtoY ? Qx3DPoint(p.y, p.z, p.x) : p; };
+        const Qx3DPoint wantEye = turn(eye), wantLook = turn(direction), wantUp = turn(up);
+        EXPECT_NEAR(px, wantEye.x, 1e-6);
+        EXPECT_NEAR(py, wantEye.y, 1e-6);
+        EXPECT_NEAR(pz, wantEye.z, 1e-6);
+        // VRML's camera looks along -z with +y up.
+        const Qx3DPoint look = vrmlWriteRotate(Qx3DPoint(0, 0, -1), Qx3DPoint(ax, ay, az), angle);
+        const Qx3DPoint upward = vrmlWriteRotate(Qx3DPoint(0, 1, 0), Qx3DPoint(ax, ay, az), angle);
+        const double lookLength = std::sqrt(wantLook.x * wantLook.x + wantLook.y * wantLook.y + wantLook.z * wantLook.z);
+        EXPECT_NEAR(look.x, wantLook.x / lookLength, 1e-6);
+        EXPECT_NEAR(look.y, wantLook.y / lookLength, 1e-6);
+        EXPECT_NEAR(look.z, wantLook.z / lookLength, 1e-6);
+        EXPECT_GT(upward.x * wantUp.x + upward.y * wantUp.y + upward.z * wantUp.z, 0.99);
+    }
 }
 
 TEST_F(VrmlWriteTest, TexturesAreWrittenOncePerExportAndNamedByTheirListPosition) {
