@@ -1,13 +1,16 @@
 // Coin3D, an independent VRML 1.0 reader, reads the files of our VRML
 // writer: for each figure kind the triangles, line segments and points it
 // finds agree in count and position with what the document holds (turned
-// to Y-up), and a mesh's per-triangle materials arrive per face.
+// to Y-up), a mesh's per-triangle materials arrive per face, and lights
+// arrive with their on/off state.
 
 #include "exchange/vrml/QxVrmlExportCommand.h"
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSDivConversion.h"
 #include "document/QxTemporaryFiles.h"
+#include "figures/basic/QxLight.h"
+#include "figures/basic/QxLightFigure.h"
 #include "exchange/common/QxExportFrame.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
@@ -28,6 +31,11 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoPointLight.h>
+#include <Inventor/nodes/SoSpotLight.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
 
@@ -238,6 +246,64 @@ TEST_F(VrmlCoinWriteTest, CoinReadsEveryFigureKindAsTheDocumentHoldsIt) {
             EXPECT_EQ(coin.triangleDiffuse, expected.diffuse) << c.kind;
         }
     }
+}
+
+// Light nodes of one kind found in the file, and how many are switched on.
+template <typename Light> std::pair<int, int> coinLights(const std::string& bytes) {
+    SoDB::init();
+    SoInput input;
+    input.setBuffer(bytes.data(), bytes.size());
+    SoSeparator* root = SoDB::readAll(&input);
+    if (root == nullptr)
+        return {-1, -1};
+    root->ref();
+    SoSearchAction search;
+    search.setType(Light::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.apply(root);
+    int on = 0;
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); ++i)
+        on += static_cast<Light*>(paths[i]->getTail())->on.getValue() ? 1 : 0;
+    const std::pair<int, int> result{paths.getLength(), on};
+    root->unref();
+    return result;
+}
+
+int coinNodeCount(const std::string& bytes, SoType type) {
+    SoDB::init();
+    SoInput input;
+    input.setBuffer(bytes.data(), bytes.size());
+    SoSeparator* root = SoDB::readAll(&input);
+    if (root == nullptr)
+        return -1;
+    root->ref();
+    SoSearchAction search;
+    search.setType(type);
+    search.setInterest(SoSearchAction::ALL);
+    search.apply(root);
+    const int count = search.getPaths().getLength();
+    root->unref();
+    return count;
+}
+
+// Eye positions are left out: they are written as Viewpoint nodes, which
+// VRML 1.0 does not define and Coin refuses ("Node type Viewpoint not
+// recognized"); our own reader takes them.
+TEST_F(VrmlCoinWriteTest, CoinReadsLightsAndThePerFaceBinding) {
+    document->getFigureList().push_back(new QxLightFigure(Qx3DPoint(1, 2, 3), 0xFFFFFF, 1.0, kLightPoint));
+    auto* spot = new QxLightFigure(Qx3DPoint(0, 0, 5), 0x00FFFF, 0.5, kLightSpot);
+    spot->getLight().spotAttenuationStartRatio = 0.5;
+    spot->setVisible(false);
+    document->getFigureList().push_back(spot);
+    document->getFigureList().push_back(new QxLightFigure(Qx3DPoint(0, 0, 0), 0xFFFFFF, 1.0, kLightParallel));
+    addMeshWithOwnMaterials();
+    const std::string bytes = exportScene();
+    EXPECT_EQ(coinLights<SoPointLight>(bytes), std::make_pair(1, 1));
+    EXPECT_EQ(coinLights<SoSpotLight>(bytes), std::make_pair(1, 0));
+    EXPECT_EQ(coinLights<SoDirectionalLight>(bytes), std::make_pair(1, 1));
+    EXPECT_EQ(coinNodeCount(bytes, SoMaterialBinding::getClassTypeId()), 1);
+    EXPECT_EQ(coinRead(bytes).triangles.size(), 3u);
 }
 
 } // namespace
