@@ -38,6 +38,7 @@
 #include "app/CMainFrameDefaultOperationCommand.h"
 #include "app/CMainFrameStlCommands.h"
 #include "app/CMainFrameDxfExportCommand.h"
+#include "app/CMainFrameVrmlCommands.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
 #include "app/QxToolBarThemes.h"
@@ -233,6 +234,8 @@ void CMainFrame::registerFrameCommands() {
     registry.add({C::newDocument, u"新規(&N)...", u"新しいシーンを作成します。", u"新規作成",
                   "Ctrl+N", [document] { document->newDocument(); }, nullptr});
     registerFileCommands();
+    // The VRML exports, beside 3DS in "書き出し(&U)".
+    registerVrmlExchangeCommands(registry, doc);
     registry.add({C::saveOptions, u"保存の設定(&P)...",
                   u"保存時にプレビュー画像を保存するかどうかとメモを設定します。", u"保存の設定",
                   "", [document] { document->editSaveOptions(); }, nullptr});

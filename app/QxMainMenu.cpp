@@ -21,6 +21,7 @@
 #include "app/QxMainMenuDocumentCurvesShaping.h"
 #include "app/QxMainMenuStlExchange.h"
 #include "app/QxMainMenuDxfExport.h"
+#include "app/QxMainMenuVrmlExchange.h"
 
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/threeds/Qx3dsExportCommand.h"
@@ -190,6 +191,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : toolWindowMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : stlExchangeMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : dxfExportMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : vrmlExchangeMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

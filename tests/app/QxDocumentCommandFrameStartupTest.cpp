@@ -95,15 +95,9 @@ TEST_F(DocumentFrameStartupTest, CommandsOfOtherClassesAreKnownWithTheDocumentsR
         ASSERT_NE(command, nullptr) << e.id;
         EXPECT_EQ(command->menuText, e.menuText) << e.id;
         EXPECT_TRUE(command->update) << e.id;
-        if (e.id == 33215) {
-            // Carried out by a class still to come: known, shown disabled.
-            EXPECT_FALSE(command->handler) << e.id;
-            EXPECT_FALSE(registry.state(e.id).enabled) << e.id;
-        } else {
-            // The copy, the selection export and the CSV exports have their
-            // handlers.
-            EXPECT_TRUE(command->handler) << e.id;
-        }
+        // The copy, the selection export, the simple VRML output and the CSV
+        // exports have their handlers.
+        EXPECT_TRUE(command->handler) << e.id;
     }
 }
 
