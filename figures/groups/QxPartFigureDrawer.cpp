@@ -5,6 +5,7 @@
 #include "figures/groups/QxPart.h"
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
+#include "figures/groups/QxPartVisit.h"
 
 #include <GL/gl.h>
 
@@ -96,6 +97,10 @@ void QxPartFigureDrawer::draw(bool wireframe, bool selected, bool secondPass, Qx
     if (reference == nullptr)
         return;
     const QxPart* part = reference->getPart();
+    // A part met again inside itself (a cycle of references) draws nothing.
+    const QxPartVisit visit(part);
+    if (!visit.entered())
+        return;
     glEnable(GL_NORMALIZE);
     pushPlacement(*reference);
     if (f.boxOnly != 1 && part != nullptr) {
@@ -120,6 +125,9 @@ void QxPartFigureDrawer::drawPart(int&, int partIndex, bool wireframe, bool sele
     if (reference == nullptr)
         return;
     const QxPart* part = reference->getPart();
+    const QxPartVisit visit(part);
+    if (!visit.entered())
+        return;
     glEnable(GL_NORMALIZE);
     pushPlacement(*reference);
     if (f.boxOnly != 1 && part != nullptr && partIndex >= 0 &&
@@ -154,6 +162,9 @@ void QxPartFigureDrawer::drawTwoPass(int partIndex, bool wireframe, QxGLEngine& 
     if (reference == nullptr)
         return;
     const QxPart* part = reference->getPart();
+    const QxPartVisit visit(part);
+    if (!visit.entered())
+        return;
     pushPlacement(*reference);
     if (f.boxOnly != 1 && part != nullptr && partIndex >= 0 &&
         partIndex < static_cast<int>(part->figures.size())) {

@@ -2,6 +2,7 @@
 
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartVisit.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
@@ -32,22 +33,29 @@ Qx3DPoint homogeneousImage(const Qx3DTMatrix& m, double x, double y, double z) {
     return {r[0], r[1], r[2]};
 }
 
-// Grows box over the figures of part under m.
+void setEmpty(double box[6]) {
+    for (int k = 0; k < 3; ++k) {
+        box[k] = -emptyBoxValue;
+        box[k + 3] = emptyBoxValue;
+    }
+}
+
+// Grows box over the figures of part under m. A part the walk is already
+// inside (a cycle of references) adds nothing.
 void growOverFigures(double box[6], const QxPart& part, const Qx3DTMatrix& m) {
+    const QxPartVisit visit(&part);
+    if (!visit.entered())
+        return;
     for (const QxModelFigure* f : part.figures) {
+        if (f == nullptr)
+            continue;
         double b[6];
+        setEmpty(b);
         f->getTransformedBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5], m);
         for (int k = 0; k < 3; ++k) {
             box[k] = std::max(box[k], b[k]);
             box[k + 3] = std::min(box[k + 3], b[k + 3]);
         }
-    }
-}
-
-void setEmpty(double box[6]) {
-    for (int k = 0; k < 3; ++k) {
-        box[k] = -emptyBoxValue;
-        box[k + 3] = emptyBoxValue;
     }
 }
 

@@ -24,6 +24,7 @@ public:
     // angles and the expansion to 0. False with a null part (nothing changes).
     bool transform(const Qx3DTMatrix& m) override;
     // The part's figures under m * placement; outputs untouched with a null part.
+    // A reference met again inside its own part (a cycle) gives the empty box.
     void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                    double& minY, double& minZ, const Qx3DTMatrix& m) const override;
     // The stored box (the empty box while no part has been measured).

@@ -14,6 +14,7 @@
 #include "figures/groups/QxPart.h"
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
+#include "figures/groups/QxPartVisit.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxArc.h"
@@ -357,6 +358,12 @@ void buildPart(const BuildSink& sink, QxPartFigure& figure, const QxFigureBuildC
         return;
     }
     const QxPart* part = reference->getPart();
+    // A definition met again while its own instance is being built (a cycle
+    // of references) adds nothing.
+    const QxPartVisit visit(part);
+    if (!visit.entered()) {
+        return;
+    }
     const QxRenderInstance* instance = sink.result.findInstance(part);
     if (instance == nullptr) {
         std::vector<QxRayPrimitivePtr> proxies;

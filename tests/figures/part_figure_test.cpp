@@ -4,6 +4,7 @@
 #include "figures/groups/QxPartFigureAttributeUndoRecord.h"
 #include "figures/groups/QxPartFigureDrawer.h"
 #include "figures/groups/QxPartReference.h"
+#include "figures/groups/QxPartVisit.h"
 #include "geometry/QxTransforms.h"
 #include "tests/figures/figure_test_support.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -369,4 +371,104 @@ TEST(PartFigureAttributes, EditAppliesOnlySetValuesUnderTheLock) {
     QxCompoundUndoRecord none;
     EXPECT_FALSE(editPartFigureAttributes(none, {&a}, document, cancel));
     EXPECT_EQ(none.getRecordCount(), 0u);
+}
+
+// Part definitions that hold themselves, directly or through another part:
+// measuring a reference ends, and the cycle adds nothing to the box.
+
+namespace {
+
+// Two definitions, each holding a unit cube; `first` also refers to itself
+// (moved by 5 along x) and to `second`, which refers back to `first`.
+struct PartCycleFixture {
+    PartCycleFixture() {
+        first.setFigures({new CoreTestFigure(cubeCorners())}, false);
+        second.setFigures({new CoreTestFigure(cubeCorners())}, false);
+        // Each reference is made before it joins the definition it closes.
+        selfReference = new QxPartFigure(new QxPartReference(&first));
+        selfReference->getReference()->setPlacement(5, 0, 0, 0, 0, 0, 1, 1, 1);
+        first.figures.push_back(selfReference);
+        toSecond = new QxPartFigure(new QxPartReference(&second));
+        first.figures.push_back(toSecond);
+        backToFirst = new QxPartFigure(new QxPartReference(&first));
+        second.figures.push_back(backToFirst);
+    }
+    QxPart first;
+    QxPart second;
+    QxPartFigure* selfReference = nullptr;
+    QxPartFigure* toSecond = nullptr;
+    QxPartFigure* backToFirst = nullptr;
+};
+
+void partCycleBox(const Qx3DFigure& f, double b[6]) {
+    f.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+}
+
+} // namespace
+
+TEST(PartCycle, MeasuringAReferenceRoundACycleEnds) {
+    PartCycleFixture fixture;
+    // The cycles are closed now: every new measurement walks them.
+    // A definition the walk is already inside adds nothing, so only the cubes
+    // met before the walk comes back count.
+    const struct {
+        const char* name;
+        QxPartFigure* figure;
+        double minX;
+        double maxX;
+    } cases[] = {
+        // At x + 5: the first cube and, through the second part, its cube.
+        {"self reference", fixture.selfReference, 5, 6},
+        // The second cube and, through the way back, the first cube.
+        {"to the second part", fixture.toSecond, 0, 1},
+        {"back to the first part", fixture.backToFirst, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxPartReference& reference = *c.figure->getReference();
+        reference.updateBoundingBox();
+        double b[6];
+        partCycleBox(reference, b);
+        EXPECT_DOUBLE_EQ(b[0], c.maxX);
+        EXPECT_DOUBLE_EQ(b[3], c.minX);
+        EXPECT_DOUBLE_EQ(b[1], 1);
+        EXPECT_DOUBLE_EQ(b[2], 1);
+        EXPECT_DOUBLE_EQ(b[4], 0);
+        EXPECT_DOUBLE_EQ(b[5], 0);
+    }
+}
+
+TEST(PartCycle, TransformedBoxAndTransformEndOnACycle) {
+    PartCycleFixture fixture;
+    QxPartFigure outside(new QxPartReference(&fixture.first));
+    Qx3DTMatrix identity;
+    setIdentityMatrix(identity);
+    double b[6] = {0, 0, 0, 0, 0, 0};
+    outside.getTransformedBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5], identity);
+    // The two cubes at 0..1; the self-reference is met inside its own part.
+    EXPECT_DOUBLE_EQ(b[0], 1);
+    EXPECT_DOUBLE_EQ(b[3], 0);
+    Qx3DTMatrix shift;
+    makeTranslationMatrix(shift, 0, 2, 0);
+    EXPECT_TRUE(fixture.selfReference->getReference()->transform(shift));
+    partCycleBox(*fixture.selfReference->getReference(), b);
+    EXPECT_DOUBLE_EQ(b[0], 6);
+    EXPECT_DOUBLE_EQ(b[3], 5);
+    EXPECT_DOUBLE_EQ(b[1], 3);
+    EXPECT_DOUBLE_EQ(b[4], 2);
+}
+
+TEST(PartVisit, APartIsEnteredOncePerWalkAndAgainAfterIt) {
+    QxPart a;
+    QxPart b;
+    {
+        const QxPartVisit outer(&a);
+        EXPECT_TRUE(outer.entered());
+        const QxPartVisit inner(&b);
+        EXPECT_TRUE(inner.entered());
+        const QxPartVisit again(&a);
+        EXPECT_FALSE(again.entered());
+    }
+    const QxPartVisit later(&a);
+    EXPECT_TRUE(later.entered());
 }

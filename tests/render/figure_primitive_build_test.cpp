@@ -338,3 +338,68 @@ TEST(BuildFigurePrimitives, InvisibleMembersLightsAndMetaballsGiveNothing) {
 }
 
 } // namespace
+
+// The render build over part definitions that hold themselves, directly or
+// through another part: the build ends, each definition gets one instance,
+// and the way back into a definition being built adds nothing.
+
+namespace {
+
+// `first` holds a unit sphere, a reference to itself (moved by 5 along x)
+// and one to `second`; `second` holds a unit sphere at y = 3 and a reference
+// back to `first`.
+struct PartCycleBuildScene {
+    PartCycleBuildScene() {
+        auto* firstSphere = new QxPointFigure({0, 0, 0}, &look.material);
+        firstSphere->setRadius(1.0f);
+        auto* secondSphere = new QxPointFigure({0, 3, 0}, &look.material);
+        secondSphere->setRadius(1.0f);
+        first.setFigures({firstSphere}, true);
+        second.setFigures({secondSphere}, true);
+        auto* self = new QxPartReference(&first);
+        self->setPlacement(5, 0, 0, 0, 0, 0, 1, 1, 1);
+        first.figures.push_back(new QxPartFigure(self));
+        first.figures.push_back(new QxPartFigure(new QxPartReference(&second)));
+        second.figures.push_back(new QxPartFigure(new QxPartReference(&first)));
+    }
+    RenderTestMaterial look;
+    QxPart first;
+    QxPart second;
+};
+
+} // namespace
+
+TEST(PartCycleBuild, TheBuildEndsWithOneInstancePerDefinition) {
+    PartCycleBuildScene scene;
+    QxPartFigure placed(new QxPartReference(&scene.first));
+    QxFigureBuildResult result;
+    buildDocumentPrimitives(result, {&placed}, {});
+    ASSERT_EQ(result.getPrimitives().size(), 1u);
+    EXPECT_EQ(result.getInstanceCount(), 2u);
+    const QxRenderInstance* first = result.findInstance(&scene.first);
+    const QxRenderInstance* second = result.findInstance(&scene.second);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // The first: its sphere and the second part; the self-reference adds
+    // nothing. The second: its sphere; the way back adds nothing.
+    EXPECT_EQ(first->getProxyCount(), 2u);
+    EXPECT_EQ(second->getProxyCount(), 1u);
+
+    const struct {
+        const char* name;
+        Qx3DPoint origin;
+        bool hit;
+    } rays[] = {
+        {"first sphere", {0, 0, 5}, true},
+        {"second sphere through the reference", {0, 3, 5}, true},
+        {"where the self-reference would place the first sphere", {5, 0, 5}, false},
+    };
+    for (const auto& r : rays) {
+        SCOPED_TRACE(r.name);
+        const RenderViewHit hit = castViewRay(*result.getPrimitives()[0], r.origin, {0, 0, -1});
+        EXPECT_EQ(hit.hit, r.hit);
+        if (r.hit) {
+            EXPECT_NEAR(hit.t, 4.0, 1e-9);
+        }
+    }
+}

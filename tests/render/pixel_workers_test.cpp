@@ -4,7 +4,9 @@
 // records, the drain after a stop and the second pass's rows.
 
 #include "geometry/QxImageBuffer.h"
+#include "render/engine/QxBackgroundImageMap.h"
 #include "render/engine/QxPixelJob.h"
+#include "render/engine/QxPixelSample.h"
 #include "render/engine/QxPixelWorkers.h"
 #include "render/engine/QxRenderQueue.h"
 #include "render/engine/QxRenderScene.h"
@@ -158,6 +160,47 @@ TEST_F(PixelWorkersTest, TheSecondPassOfAOnePixelHighRectangleIsOneTaskBelowIt) 
     for (int x = 0; x < workersTestSide; ++x)
         EXPECT_EQ(red(x, 0), 128);
     EXPECT_EQ(red(0, 1), 7);
+}
+
+TEST_F(PixelWorkersTest, AOnePixelRectangleWithoutAntialiasingTakesOneSampleAtItsOffsets) {
+    // Four texels of distinct red whose borders lie between the pixel's centre
+    // (2.5, 3.5) and the sample position (2.4, 3.55): the colour tells where
+    // the one sample was taken.
+    QxImageBuffer background(2, 2);
+    background.setPixel(0, 0, 10, 0, 0);
+    background.setPixel(1, 0, 60, 0, 0);
+    background.setPixel(0, 1, 110, 0, 0);
+    background.setPixel(1, 1, 160, 0, 0);
+    job.hasBackgroundImage = true;
+    job.backgroundImage.image = &background;
+    job.backgroundImage.offsetX = 2.45 - 1.0;
+    job.backgroundImage.offsetY = 3.52 - 1.0;
+    job.backgroundImage.scaleX = 2.0;
+    job.backgroundImage.scaleY = 2.0;
+    job.x0 = job.x1 = 2;
+    job.y0 = job.y1 = 3;
+    double atSample[3] = {0, 0, 0};
+    double atCentre[3] = {0, 0, 0};
+    double besideX[3] = {0, 0, 0};
+    double besideY[3] = {0, 0, 0};
+    ASSERT_TRUE(sampleBackgroundImage(job.backgroundImage, 2.4, 3.55, atSample));
+    ASSERT_TRUE(sampleBackgroundImage(job.backgroundImage, 2.5, 3.5, atCentre));
+    ASSERT_TRUE(sampleBackgroundImage(job.backgroundImage, 2.5, 3.55, besideX));
+    ASSERT_TRUE(sampleBackgroundImage(job.backgroundImage, 2.4, 3.5, besideY));
+    ASSERT_NE(atSample[0], atCentre[0]);
+    ASSERT_NE(atSample[0], besideX[0]);
+    ASSERT_NE(atSample[0], besideY[0]);
+
+    runTasks(pixelWorkerProc, {QxRowTask{&job, 3, 1, 1, 1, 1, true}});
+    EXPECT_EQ(pixelsDone.load(), 1);
+    EXPECT_EQ(red(2, 3), pixelColorByte(atSample[0]));
+    for (int y = 0; y < workersTestSide; ++y) {
+        for (int x = 0; x < workersTestSide; ++x) {
+            if (x != 2 || y != 3) {
+                EXPECT_EQ(red(x, y), 7) << x << ' ' << y;
+            }
+        }
+    }
 }
 
 } // namespace

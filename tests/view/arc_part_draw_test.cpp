@@ -199,3 +199,90 @@ TEST(ArcPartDrawTest, BoxOnlyPartDrawsOutlineAndAxesOnly) {
     });
     EXPECT_EQ(part0.size(), 15u);
 }
+
+// Drawing a part figure whose definition holds itself, directly or through
+// another part: each definition is drawn once per walk and the GL matrix
+// stack comes back to where it was.
+
+namespace {
+
+std::vector<Qx3DPoint> cycleDrawCube() {
+    std::vector<Qx3DPoint> pts;
+    for (int i = 0; i < 8; ++i)
+        pts.emplace_back(i & 1, (i >> 1) & 1, (i >> 2) & 1);
+    return pts;
+}
+
+// `first` holds a cube, a reference to itself and one to `second`; `second`
+// holds a cube and a reference back to `first`.
+struct CycleDrawParts {
+    CycleDrawParts() {
+        firstCube = new CoreTestFigure(cycleDrawCube());
+        secondCube = new CoreTestFigure(cycleDrawCube());
+        first.setFigures({firstCube}, false);
+        second.setFigures({secondCube}, false);
+        first.figures.push_back(new QxPartFigure(new QxPartReference(&first)));
+        first.figures.push_back(new QxPartFigure(new QxPartReference(&second)));
+        second.figures.push_back(new QxPartFigure(new QxPartReference(&first)));
+    }
+    std::size_t calls(CoreTestFigure* cube) const {
+        return static_cast<CoreRecordingDrawer*>(cube->getDrawer())->calls.size();
+    }
+    void forget() {
+        static_cast<CoreRecordingDrawer*>(firstCube->getDrawer())->calls.clear();
+        static_cast<CoreRecordingDrawer*>(secondCube->getDrawer())->calls.clear();
+    }
+    QxPart first;
+    QxPart second;
+    CoreTestFigure* firstCube = nullptr;
+    CoreTestFigure* secondCube = nullptr;
+};
+
+GLint modelViewDepth() {
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    return depth;
+}
+
+} // namespace
+
+TEST(PartCycleDrawTest, EachDefinitionIsDrawnOncePerWalk) {
+    QxGLTestContext gl(32, 32);
+    ASSERT_TRUE(gl.isValid());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    CycleDrawParts parts;
+    QxPartFigure placed(new QxPartReference(&parts.first));
+    QxRecordingGLEngine engine;
+    QxDrawer* drawer = placed.getDrawer();
+    const GLint depth = modelViewDepth();
+
+    drawer->draw(false, true, false, engine);
+    EXPECT_EQ(parts.calls(parts.firstCube), 1u);
+    EXPECT_EQ(parts.calls(parts.secondCube), 1u);
+    EXPECT_EQ(modelViewDepth(), depth);
+
+    // Part by part (as picking draws): the self-reference (1) draws nothing,
+    // the reference to the second part (2) draws its cube only.
+    const struct {
+        int partIndex;
+        std::size_t firstCalls;
+        std::size_t secondCalls;
+    } cases[] = {{0, 1, 0}, {1, 0, 0}, {2, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partIndex);
+        parts.forget();
+        int load = 1;
+        drawer->drawPart(load, c.partIndex, false, false, false, engine);
+        EXPECT_EQ(parts.calls(parts.firstCube), c.firstCalls);
+        EXPECT_EQ(parts.calls(parts.secondCube), c.secondCalls);
+        EXPECT_EQ(modelViewDepth(), depth);
+        parts.forget();
+        drawer->drawTwoPass(c.partIndex, false, engine);
+        // Two passes of one part each.
+        EXPECT_EQ(parts.calls(parts.firstCube), 2 * c.firstCalls);
+        EXPECT_EQ(parts.calls(parts.secondCube), 2 * c.secondCalls);
+        EXPECT_EQ(modelViewDepth(), depth);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
