@@ -1,0 +1,29 @@
+#include "exchange/dxf/QxDxfEntityReader.h"
+
+#include "exchange/dxf/QxDxfSimpleEntities.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using QxDxfEntityFunction = bool (*)(QxDxfReadState&, QxDxfFigureList&);
+
+constexpr std::array<std::pair<std::string_view, QxDxfEntityFunction>, 7> dxfEntityReaders{{
+    {"3DFACE", readDxf3DFace},
+    {"LINE", readDxfLine},
+    {"POINT", readDxfPoint},
+    {"CIRCLE", readDxfCircle},
+    {"ARC", readDxfArc},
+    {"ELLIPSE", readDxfEllipse},
+    {"SOLID", readDxfSolid},
+}};
+
+} // namespace
+
+bool readDxfEntity(QxDxfReadState& state, QxDxfFigureList& out, std::string_view name) {
+    for (const auto& [entity, reader] : dxfEntityReaders)
+        if (entity == name)
+            return reader(state, out);
+    return state.skipEntity();
+}
