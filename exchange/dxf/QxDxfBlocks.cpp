@@ -89,7 +89,9 @@ bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& 
         if (readDxfAttributes(state, *attributes))
             return true;
     }
-    QxPart* part = findDxfBlock(state, blockName);
+    // Inside a block the reference stays empty until the nesting resolution
+    // at the end of the section sets it (no cycle exists before that).
+    QxPart* part = inBlock ? nullptr : findDxfBlock(state, blockName);
     if (part == nullptr && !inBlock)
         return false;
     const double turn = rotation * 0.0174532925199433;
@@ -189,7 +191,45 @@ void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting
             queue.push_back(target);
         }
     }
-    // 3. Parts to the recorded part figures; the figures left without a part
+    // 3. The blocks in an order where every block follows those it refers
+    // to (the edges have no cycle now); references deeper than
+    // maxDxfBlockNesting levels are cut as well, so that measuring and
+    // drawing a part never recurse without bound.
+    std::vector<int> height(count, -1);
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    std::vector<std::pair<std::size_t, std::size_t>> walk; // block, next reference
+    for (std::size_t root = 0; root < count; ++root) {
+        if (height[root] >= 0)
+            continue;
+        height[root] = -2; // entered
+        walk.assign(1, {root, 0});
+        while (!walk.empty()) {
+            auto& [b, k] = walk.back();
+            if (k < references[b].size()) {
+                const std::size_t target = references[b][k++];
+                if (target != none && height[target] == -1) {
+                    height[target] = -2;
+                    walk.push_back({target, 0});
+                }
+                continue;
+            }
+            int levels = 0;
+            for (std::size_t& target : references[b]) {
+                if (target == none)
+                    continue;
+                if (height[target] < 0 || height[target] + 1 > maxDxfBlockNesting) {
+                    target = none;
+                    continue;
+                }
+                levels = std::max(levels, height[target] + 1);
+            }
+            height[b] = levels;
+            order.push_back(b);
+            walk.pop_back();
+        }
+    }
+    // 4. Parts to the recorded part figures; the figures left without a part
     // leave their blocks.
     for (std::size_t b = 0; b < count; ++b) {
         QxPart* part = state.blocks[b];
@@ -199,10 +239,9 @@ void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting
             if (position >= figures.size() || figures[position]->getType() != kFigurePart)
                 continue;
             auto* reference = static_cast<QxPartFigure*>(figures[position])->getReference();
-            if (reference == nullptr)
-                continue;
-            reference->setPart(references[b][k] == none ? nullptr : state.blocks[references[b][k]]);
-            reference->updateBoundingBox();
+            if (reference != nullptr)
+                reference->setPart(references[b][k] == none ? nullptr
+                                                             : state.blocks[references[b][k]]);
         }
         std::vector<QxModelFigure*> kept;
         kept.reserve(figures.size());
@@ -221,7 +260,14 @@ void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting
         }
         if (removed)
             figures = std::move(kept);
-        part->updateBoundingBox();
         nesting[b] = QxDxfBlockNesting();
+    }
+    // 5. The boxes, referred blocks first.
+    for (const std::size_t b : order) {
+        for (QxModelFigure* figure : state.blocks[b]->figures)
+            if (figure->getType() == kFigurePart)
+                if (auto* reference = static_cast<QxPartFigure*>(figure)->getReference())
+                    reference->updateBoundingBox();
+        state.blocks[b]->updateBoundingBox();
     }
 }

@@ -27,6 +27,9 @@ struct QxDxfBlockNesting {
     std::vector<std::size_t> positions;
 };
 
+// The deepest nesting of block references kept.
+inline constexpr int maxDxfBlockNesting = 64;
+
 // Resolves the nested references of the blocks read so far (breadth first,
 // cutting a reference that would close a cycle), removes the part figures
 // left without a part from their blocks and clears the nesting lists.

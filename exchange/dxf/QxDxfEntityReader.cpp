@@ -1,5 +1,6 @@
 #include "exchange/dxf/QxDxfEntityReader.h"
 
+#include "exchange/dxf/QxDxfBlocks.h"
 #include "exchange/dxf/QxDxfSimpleEntities.h"
 
 #include <array>
@@ -19,11 +20,20 @@ constexpr std::array<std::pair<std::string_view, QxDxfEntityFunction>, 7> dxfEnt
     {"SOLID", readDxfSolid},
 }};
 
+bool readDxfInsertOutsideBlocks(QxDxfReadState& state, QxDxfFigureList& out) {
+    std::u16string thrownAway;
+    return readDxfInsert(state, out, thrownAway, false);
+}
+
 } // namespace
 
 bool readDxfEntity(QxDxfReadState& state, QxDxfFigureList& out, std::string_view name) {
     for (const auto& [entity, reader] : dxfEntityReaders)
         if (entity == name)
             return reader(state, out);
+    if (name == "INSERT")
+        return readDxfInsertOutsideBlocks(state, out);
+    if (name == "DIMENSION")
+        return readDxfDimension(state, out);
     return state.skipEntity();
 }
