@@ -1,6 +1,7 @@
 #include "exchange/dxf/QxDxfEntityReader.h"
 
 #include "exchange/dxf/QxDxfBlocks.h"
+#include "exchange/dxf/QxDxfPolylines.h"
 #include "exchange/dxf/QxDxfSimpleEntities.h"
 
 #include <array>
@@ -10,8 +11,10 @@ namespace {
 
 using QxDxfEntityFunction = bool (*)(QxDxfReadState&, QxDxfFigureList&);
 
-constexpr std::array<std::pair<std::string_view, QxDxfEntityFunction>, 7> dxfEntityReaders{{
+constexpr std::array<std::pair<std::string_view, QxDxfEntityFunction>, 9> dxfEntityReaders{{
     {"3DFACE", readDxf3DFace},
+    {"POLYLINE", readDxfPolyline},
+    {"LWPOLYLINE", readDxfLwPolyline},
     {"LINE", readDxfLine},
     {"POINT", readDxfPoint},
     {"CIRCLE", readDxfCircle},

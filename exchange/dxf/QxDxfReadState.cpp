@@ -15,6 +15,8 @@ QxDxfReadState::QxDxfReadState(QxFileReadContext& readContext, QxDxfLineSource& 
         documentGroups_.try_emplace(name, group);
 }
 
+QxDxfReadState::~QxDxfReadState() = default;
+
 QxMaterial* QxDxfReadState::defaultMaterial() const {
     return context.firstMaterial != nullptr ? context.firstMaterial : batch.defaultMaterial;
 }

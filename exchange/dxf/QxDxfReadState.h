@@ -16,7 +16,6 @@
 #include <unordered_set>
 #include <vector>
 
-class QxExchangeReadProgress;
 class QxGroupNode;
 class QxMaterial;
 class QxModelFigure;
@@ -48,6 +47,9 @@ struct QxDxfPair {
 class QxDxfReadState {
 public:
     QxDxfReadState(QxFileReadContext& context, QxDxfLineSource& lines);
+    ~QxDxfReadState();
+    QxDxfReadState(const QxDxfReadState&) = delete;
+    QxDxfReadState& operator=(const QxDxfReadState&) = delete;
 
     QxFileReadContext& context;
     QxNativeReadBatch& batch;
