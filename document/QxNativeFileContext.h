@@ -80,6 +80,9 @@ struct QxNativeReadBatch {
     QxRenderSettings renderSettings;
     QxAnimationSettings animationSettings;
     QxDocumentSettingsState documentSettings;
+    // The groups the document has, by name, in list order (read-only; the
+    // exchange readers feed existing groups of a layer's name).
+    std::vector<std::pair<std::u16string, QxGroupNode*>> documentGroups;
     // Stopped reading: checked by QxWqzFileIO after every read.
 
     // ---- Outputs, owned by the batch until they are applied ----
@@ -124,6 +127,12 @@ struct QxNativeReadBatch {
     bool skySphereReflected = false;
 
     std::vector<QxReadMessage> messages;
+
+    // New figures (also figures inside new parts) that join groups the
+    // document already has. The loader thread must not touch those groups:
+    // applyReadBatch adds the members inside the drawing lock, and the
+    // import's undo record takes them out again.
+    std::vector<std::pair<QxGroupNode*, QxModelFigure*>> documentGroupMembers;
 
     // ---- Reference resolution for the record readers ----
     // Material reference m: 0 gives defaultMaterial; 1..materials.size() the

@@ -112,6 +112,9 @@ QxNativeReadBatch prepareReadBatch(CMy3DViewDoc& document, bool applySettings,
     for (QxMaterial* material : materials)
         if (material != nullptr)
             batch.documentMaterials.emplace_back(material->name, material);
+    for (QxGroupNode* group : document.getGroupList())
+        if (group != nullptr)
+            batch.documentGroups.emplace_back(group->name, group);
     if (mergeTextures)
         for (QxTexture* texture : document.getTextureList())
             batch.documentTextures.emplace_back(texture->name, texture);
@@ -145,6 +148,12 @@ void applyReadBatch(CMy3DViewDoc& document, QxNativeReadBatch& batch,
         appendOwned(document.getGroupList(), batch.groups);
         appendOwned(document.getPartList(), batch.parts);
         appendOwned(targetFigures, batch.figures);
+        if (!batch.documentGroupMembers.empty()) {
+            for (const auto& [group, figure] : batch.documentGroupMembers)
+                group->addMember(figure, false);
+            batch.documentGroupMembers.clear();
+            document.setGroupsChanged();
+        }
         appendUnique(document.getUserCoordinateSystems(), batch.coordinateSystems);
         // An eye position on one of the file's systems keeps that system,
         // wherever it landed in the document's list.

@@ -18,7 +18,8 @@ QxNativeReadBatch prepareReadBatch(CMy3DViewDoc& document, bool applySettings,
                                    bool mergeTextures);
 
 // Appends the batch to the document inside the drawing lock: groups, parts,
-// figures (to `targetFigures`), materials, textures, eye positions and user
+// figures (to `targetFigures`), the new figures' memberships in the
+// document's own groups, materials, textures, eye positions and user
 // coordinate systems, then the settings when the batch applies them, the
 // camera path, the voxel size and the animation position; afterwards shows
 // the queued messages through the document's prompts. The batch is left

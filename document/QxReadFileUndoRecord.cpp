@@ -9,6 +9,8 @@
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxImageBuffer.h"
 
+#include <unordered_set>
+
 namespace {
 
 // Moves the elements beyond `count` into `held`, from the back.
@@ -78,6 +80,7 @@ bool QxReadFileUndoRecord::doUndo() {
     }
     takeTail(document_.getGroupList(), groupCount, groups_);
     takeTail(document_.getPartList(), partCount, parts_);
+    takeOutsideMemberships();
     // A system that goes out must not stay current.
     if (document_.getCurrentUserCoordinateSystemIndex() >= static_cast<int>(coordinateSystemCount))
         document_.selectUserCoordinateSystem(0, true);
@@ -101,6 +104,7 @@ bool QxReadFileUndoRecord::doRedo() {
     }
     putTail(document_.getGroupList(), groups_);
     putTail(document_.getPartList(), parts_);
+    restoreOutsideMemberships();
     putTail(document_.getUserCoordinateSystems(), systems_);
     putTail(document_.getTextureList(), textures_);
     putTail(document_.getMaterialList(), materials_);
@@ -108,6 +112,49 @@ bool QxReadFileUndoRecord::doRedo() {
         exchangeBackground();
     markChanged();
     return true;
+}
+
+void QxReadFileUndoRecord::takeOutsideMemberships() {
+    // The groups that stay: the document's remaining nodes and their
+    // descendants.
+    std::unordered_set<const QxGroupNode*> staying;
+    std::vector<const QxGroupNode*> stack(document_.getGroupList().begin(),
+                                          document_.getGroupList().end());
+    while (!stack.empty()) {
+        const QxGroupNode* node = stack.back();
+        stack.pop_back();
+        if (node == nullptr || !staying.insert(node).second)
+            continue;
+        if (const auto* children = node->getChildren())
+            stack.insert(stack.end(), children->begin(), children->end());
+    }
+    const auto takeOut = [&](QxModelFigure* figure) {
+        if (figure == nullptr)
+            return;
+        QxGroupNode* group = figure->getGroup();
+        if (group == nullptr || staying.count(group) == 0 || !group->isMember(figure))
+            return;
+        std::unique_ptr<QxMemberEntry> entry;
+        group->cloneMemberEntry(entry, figure);
+        group->removeMember(figure);
+        memberships_.push_back({group, figure, std::move(entry)});
+    };
+    for (QxModelFigure* figure : figures_)
+        takeOut(figure);
+    for (QxPart* part : parts_)
+        if (part != nullptr)
+            for (QxModelFigure* figure : part->figures)
+                takeOut(figure);
+}
+
+void QxReadFileUndoRecord::restoreOutsideMemberships() {
+    for (HeldMembership& held : memberships_) {
+        if (held.entry)
+            held.group->addMemberEntry(held.figure, std::move(held.entry));
+        else
+            held.group->addMember(held.figure, false);
+    }
+    memberships_.clear();
 }
 
 void QxReadFileUndoRecord::exchangeBackground() {

@@ -2,9 +2,12 @@
 // "ファイルの読み込み": what reading a file into the document (paste, import,
 // adding a file, the extension interface's read) appended. The record notes
 // the list lengths before the read; undo takes everything beyond them out
-// (and the replaced background image back), redo appends it again.
+// (and the replaced background image back), redo appends it again. New
+// figures (or figures of new parts) that joined groups staying in the
+// document leave those groups on undo and rejoin them on redo.
 
 #include "figures/core/QxUndoRecord.h"
+#include "figures/groups/QxMemberEntry.h"
 
 #include <cstddef>
 #include <memory>
@@ -48,6 +51,8 @@ protected:
 
 private:
     void exchangeBackground();
+    void takeOutsideMemberships();
+    void restoreOutsideMemberships();
     void markChanged();
 
     CMy3DViewDoc& document_;
@@ -58,6 +63,14 @@ private:
     std::vector<std::unique_ptr<QxUserCoordinateSystem>> systems_;
     std::vector<QxTexture*> textures_;
     std::vector<QxMaterial*> materials_;
+    // Memberships of the taken figures in groups that stayed, with their
+    // entries, while undone.
+    struct HeldMembership {
+        QxGroupNode* group;
+        QxModelFigure* figure;
+        std::unique_ptr<QxMemberEntry> entry;
+    };
+    std::vector<HeldMembership> memberships_;
     // The image the document does not use at the moment.
     std::unique_ptr<QxImageBuffer> heldBackground_;
     bool detached_ = false;

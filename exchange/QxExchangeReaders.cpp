@@ -5,6 +5,7 @@
 
 #include "document/QxFileReaderTable.h"
 #include "exchange/csv/QxCsvReader.h"
+#include "exchange/dxf/QxDxfFileReader.h"
 #include "exchange/obj/QxObjReader.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/stl/QxStlReader.h"
@@ -13,6 +14,7 @@
 
 void registerExchangeReaders() {
     registerFileReader(QxFileKind::csv, &readCsvFile);
+    registerFileReader(QxFileKind::dxf, &readDxfFile);
     registerFileReader(QxFileKind::stl, &readStlFile);
     registerFileReader(QxFileKind::obj, readObjFile, finishReadImageErrors);
     registerFileReader(QxFileKind::threeDs, read3dsFileRow, finish3dsFileRead);

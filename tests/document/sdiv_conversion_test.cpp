@@ -22,7 +22,7 @@
 
 namespace {
 
-QxSDivFaceTexCoords faceTexture(int kind, QxTexture* texture, std::vector<float> u,
+QxSDivFaceTexCoords sdivConversionFaceTexture(int kind, QxTexture* texture, std::vector<float> u,
                                 std::vector<float> v) {
     auto coords = std::make_unique<QxTexCoords>(static_cast<std::int64_t>(u.size()));
     std::copy(u.begin(), u.end(), coords->getU());
@@ -129,7 +129,7 @@ TEST(SDivConversion, ControlMeshTrianglesCarryTheirFacesTexturesAndMaterials) {
     const std::vector<Qx3DPoint> positions = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0},     {0, 1, 0},
                                               {1, 1, 0}, {2, 1, 0}, {1.5, 1.8, 0}, {0.5, 1.8, 0}};
     std::vector<FaceSpec> faces;
-    faces.push_back({{0, 1, 4, 3}, faceTexture(0, &texture, {0, 0.5f, 0.5f, 0}, {0, 0, 1, 1})});
+    faces.push_back({{0, 1, 4, 3}, sdivConversionFaceTexture(0, &texture, {0, 0.5f, 0.5f, 0}, {0, 0, 1, 1})});
     faces.push_back({{1, 2, 5, 4}, nullptr, &faceMaterial});
     faces.push_back({{3, 4, 5, 6, 7}, nullptr});
     auto figure = sdivFigure(positions, std::move(faces));
@@ -165,7 +165,7 @@ TEST(SDivConversion, SubdividedShapeCoversEachFacesTextureOnce) {
     const std::vector<Qx3DPoint> positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.3}, {0, 1, 0}};
     std::vector<FaceSpec> faces;
     faces.push_back(
-        {{0, 1, 2, 3}, faceTexture(3, &texture, {0, 1, 1, 0}, {0, 0, 1, 1}), &faceMaterial});
+        {{0, 1, 2, 3}, sdivConversionFaceTexture(3, &texture, {0, 1, 1, 0}, {0, 0, 1, 1}), &faceMaterial});
     auto figure = sdivFigure(positions, std::move(faces), 2);
 
     auto mesh = makeMeshFigureFromFigure(*figure, false);

@@ -1,0 +1,273 @@
+#include "exchange/dxf/QxDxfBlocks.h"
+
+#include "exchange/dxf/QxDxfEntityState.h"
+#include "figures/core/QxExtraDataStore.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
+#include "geometry/QxRotationAngles.h"
+
+#include <cmath>
+#include <deque>
+
+namespace {
+
+QxPart* findDxfBlock(const QxDxfReadState& state, const std::u16string& name) {
+    const auto found = state.blockNames.find(name);
+    if (found == state.blockNames.end() || found->second >= state.blocks.size())
+        return nullptr;
+    return state.blocks[found->second];
+}
+
+// The ATTRIB entities up to SEQEND after an INSERT with 66 = 1: tag → value
+// (wide characters, no terminator). Stops at any other entity, handing its
+// two lines back. True at the end of the file.
+bool readDxfAttributes(QxDxfReadState& state, QxExtraDataStore& attributes) {
+    QxDxfPair pair;
+    for (;;) {
+        if (!state.readPair(pair))
+            return true;
+        if (pair.code != 0) // the INSERT's own pairs end at a code 0
+            continue;
+        if (pair.value == "SEQEND")
+            return state.skipEntity();
+        if (pair.value != "ATTRIB") {
+            state.lines.pushBack();
+            state.lines.pushBack();
+            return false;
+        }
+        std::u16string tag;
+        std::u16string value;
+        bool ended = false;
+        while (state.readEntityPair(pair, ended)) {
+            if (pair.code == 2)
+                tag = decodeDxfName(pair.value);
+            else if (pair.code == 1)
+                value = decodeDxfName(pair.value);
+        }
+        if (ended)
+            return true;
+        if (!tag.empty())
+            attributes.set(tag, value.data(), static_cast<int>(value.size() * sizeof(char16_t)));
+    }
+}
+
+} // namespace
+
+bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& blockName,
+                   bool inBlock) {
+    QxDxfEntityState e(state);
+    blockName.clear();
+    Qx3DPoint origin;
+    Qx3DPoint scale(1, 1, 1);
+    double rotation = 0.0;
+    bool attributesFollow = false;
+    QxDxfPair pair;
+    bool ended = false;
+    while (state.readEntityPair(pair, ended)) {
+        if (pair.code == 8) {
+            e.readCommon(pair, false);
+            continue;
+        }
+        if (e.readExtrusion(pair, 230))
+            continue;
+        const double v = parseDxfDouble(pair.value);
+        if (setDxfCoordinate(origin, pair.code, 10, v) || setDxfCoordinate(scale, pair.code, 41, v))
+            continue;
+        if (pair.code == 2)
+            blockName = decodeDxfName(pair.value);
+        else if (pair.code == 50)
+            rotation = v;
+        else if (pair.code == 66)
+            attributesFollow = parseDxfInt(pair.value) == 1;
+    }
+    if (ended)
+        return true;
+    std::unique_ptr<QxExtraDataStore> attributes;
+    if (attributesFollow) {
+        attributes = std::make_unique<QxExtraDataStore>();
+        if (readDxfAttributes(state, *attributes))
+            return true;
+    }
+    // Inside a block the reference stays empty until the nesting resolution
+    // at the end of the section sets it (no cycle exists before that).
+    QxPart* part = inBlock ? nullptr : findDxfBlock(state, blockName);
+    if (part == nullptr && !inBlock)
+        return false;
+    const double turn = rotation * 0.0174532925199433;
+    const Qx3DPoint xAxis = e.ocs.ax * std::cos(turn) + e.ocs.ay * std::sin(turn);
+    double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    getFrameRotationAngles(xAxis, e.ocs.az, a1, a2, a3);
+    auto* reference = new QxPartReference(part);
+    reference->setPlacement(origin.x, origin.y, origin.z, a1, a2, a3, scale.x, scale.y, scale.z);
+    if (part != nullptr)
+        reference->updateBoundingBox();
+    auto figure = std::make_unique<QxPartFigure>(reference);
+    if (attributes != nullptr)
+        figure->setExtraDataStore(std::move(attributes));
+    state.addFigure(out, std::move(figure), e.group);
+    return false;
+}
+
+bool readDxfDimension(QxDxfReadState& state, QxDxfFigureList& out) {
+    QxDxfEntityState e(state);
+    std::u16string blockName;
+    int flags = 0;
+    QxDxfPair pair;
+    bool ended = false;
+    while (state.readEntityPair(pair, ended)) {
+        if (pair.code == 8)
+            e.readCommon(pair, false);
+        else if (pair.code == 2)
+            blockName = decodeDxfName(pair.value);
+        else if (pair.code == 70)
+            flags = parseDxfInt(pair.value);
+    }
+    if (ended)
+        return true;
+    QxPart* part = findDxfBlock(state, blockName);
+    if (part == nullptr || (flags & 32) == 0)
+        return false;
+    auto* reference = new QxPartReference(part);
+    reference->setPlacement(0, 0, 0, 0, 0, 0, 1, 1, 1);
+    reference->updateBoundingBox();
+    state.addFigure(out, std::make_unique<QxPartFigure>(reference), e.group);
+    return false;
+}
+
+void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting>& nesting) {
+    const std::size_t count = std::min(state.blocks.size(), nesting.size());
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    // 1. Names to block indexes.
+    std::vector<std::vector<std::size_t>> references(count);
+    for (std::size_t b = 0; b < count; ++b)
+        for (const std::u16string& name : nesting[b].names) {
+            const auto found = state.blockNames.find(name);
+            references[b].push_back(found != state.blockNames.end() && found->second < count
+                                        ? found->second
+                                        : none);
+        }
+    // 2. The accepted edges, breadth first; a reference that would close a
+    // cycle (or names its own block) is cut.
+    std::vector<std::vector<std::size_t>> edges(count);
+    std::vector<std::size_t> seenStamp(count, 0);
+    std::size_t stamp = 0;
+    std::vector<std::size_t> search;
+    const auto reaches = [&](std::size_t from, std::size_t to) {
+        ++stamp;
+        search.assign(1, from);
+        seenStamp[from] = stamp;
+        while (!search.empty()) {
+            const std::size_t node = search.back();
+            search.pop_back();
+            if (node == to)
+                return true;
+            for (const std::size_t next : edges[node])
+                if (seenStamp[next] != stamp) {
+                    seenStamp[next] = stamp;
+                    search.push_back(next);
+                }
+        }
+        return false;
+    };
+    std::vector<bool> visited(count, false);
+    std::deque<std::size_t> queue;
+    for (std::size_t b = 0; b < count; ++b)
+        queue.push_back(b);
+    while (!queue.empty()) {
+        const std::size_t b = queue.front();
+        queue.pop_front();
+        if (visited[b])
+            continue;
+        visited[b] = true;
+        for (std::size_t& target : references[b]) {
+            if (target == none)
+                continue;
+            if (target == b || reaches(target, b)) {
+                target = none;
+                continue;
+            }
+            edges[b].push_back(target);
+            queue.push_back(target);
+        }
+    }
+    // 3. The blocks in an order where every block follows those it refers
+    // to (the edges have no cycle now); references deeper than
+    // maxDxfBlockNesting levels are cut as well, so that measuring and
+    // drawing a part never recurse without bound.
+    std::vector<int> height(count, -1);
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    std::vector<std::pair<std::size_t, std::size_t>> walk; // block, next reference
+    for (std::size_t root = 0; root < count; ++root) {
+        if (height[root] >= 0)
+            continue;
+        height[root] = -2; // entered
+        walk.assign(1, {root, 0});
+        while (!walk.empty()) {
+            auto& [b, k] = walk.back();
+            if (k < references[b].size()) {
+                const std::size_t target = references[b][k++];
+                if (target != none && height[target] == -1) {
+                    height[target] = -2;
+                    walk.push_back({target, 0});
+                }
+                continue;
+            }
+            int levels = 0;
+            for (std::size_t& target : references[b]) {
+                if (target == none)
+                    continue;
+                if (height[target] < 0 || height[target] + 1 > maxDxfBlockNesting) {
+                    target = none;
+                    continue;
+                }
+                levels = std::max(levels, height[target] + 1);
+            }
+            height[b] = levels;
+            order.push_back(b);
+            walk.pop_back();
+        }
+    }
+    // 4. Parts to the recorded part figures; the figures left without a part
+    // leave their blocks.
+    for (std::size_t b = 0; b < count; ++b) {
+        QxPart* part = state.blocks[b];
+        std::vector<QxModelFigure*>& figures = part->figures;
+        for (std::size_t k = 0; k < nesting[b].positions.size() && k < references[b].size(); ++k) {
+            const std::size_t position = nesting[b].positions[k];
+            if (position >= figures.size() || figures[position]->getType() != kFigurePart)
+                continue;
+            auto* reference = static_cast<QxPartFigure*>(figures[position])->getReference();
+            if (reference != nullptr)
+                reference->setPart(references[b][k] == none ? nullptr
+                                                             : state.blocks[references[b][k]]);
+        }
+        std::vector<QxModelFigure*> kept;
+        kept.reserve(figures.size());
+        bool removed = false;
+        for (QxModelFigure* figure : figures) {
+            if (figure->getType() == kFigurePart) {
+                auto* reference = static_cast<QxPartFigure*>(figure)->getReference();
+                if (reference == nullptr || reference->getPart() == nullptr) {
+                    state.leaveGroup(*figure);
+                    delete figure;
+                    removed = true;
+                    continue;
+                }
+            }
+            kept.push_back(figure);
+        }
+        if (removed)
+            figures = std::move(kept);
+        nesting[b] = QxDxfBlockNesting();
+    }
+    // 5. The boxes, referred blocks first.
+    for (const std::size_t b : order) {
+        for (QxModelFigure* figure : state.blocks[b]->figures)
+            if (figure->getType() == kFigurePart)
+                if (auto* reference = static_cast<QxPartFigure*>(figure)->getReference())
+                    reference->updateBoundingBox();
+        state.blocks[b]->updateBoundingBox();
+    }
+}

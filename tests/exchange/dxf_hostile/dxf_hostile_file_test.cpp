@@ -1,0 +1,184 @@
+// Damaged and hostile DXF files: a fixed-seed corpus of mutations of a valid
+// drawing (cuts, huge and negative counts, numbers of 1e300, lines of 10^6
+// bytes) and blocks that insert each other in long chains and cycles. The
+// reader never crashes and never asks for more than the cap; the test's own
+// time limit catches a hang.
+
+#include "exchange/dxf/QxDxfFileReader.h"
+
+#include "document/QxFileReaderTable.h"
+#include "document/QxNativeFileContext.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
+#include "tests/document/wqz_test_support.h"
+#include "tests/exchange/dxf_hostile/dxf_allocation_cap.h"
+#include "tests/exchange/dxf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <atomic>
+#include <fstream>
+#include <random>
+
+namespace {
+
+// Every kind of entity the reader knows, in blocks and entities.
+std::string dxfHostileSeed() {
+    DxfText t;
+    t.beginSection("TABLES").pair(0, "TABLE").pair(2, "LAYER");
+    t.pair(0, "LAYER").pair(2, "A").pair(62, "-3").pair(70, "4").pair(0, "ENDTAB").endSection();
+    t.beginSection("BLOCKS").pair(0, "BLOCK").pair(2, "B").point(10, 1, 1, 0);
+    t.pair(0, "3DFACE").pair(8, "A").point(10, 0, 0, 0).point(11, 1, 0, 0).point(12, 1, 1, 0);
+    t.pair(0, "INSERT").pair(2, "C").pair(0, "ENDBLK");
+    t.pair(0, "BLOCK").pair(2, "C").pair(0, "INSERT").pair(2, "B").pair(0, "ENDBLK").endSection();
+    t.beginSection("ENTITIES");
+    t.pair(0, "POINT").point(10, 1, 2, 3);
+    t.pair(0, "LINE").pair(62, "5").point(10, 0, 0, 0).point(11, 1, 1, 1);
+    t.pair(0, "SOLID").point(10, 0, 0, 0).point(11, 1, 0, 0).point(12, 0, 1, 0).pair(39, 2.0)
+        .point(210, 0, 0, -1);
+    t.pair(0, "CIRCLE").pair(40, 2.0).point(210, 0.01, 0, 1);
+    t.pair(0, "ARC").pair(40, 1.0).pair(50, 10.0).pair(51, 350.0);
+    t.pair(0, "ELLIPSE").point(11, 2, 0, 0).pair(40, 0.5).pair(41, 0.0).pair(42, 6.0);
+    t.pair(0, "LWPOLYLINE").pair(70, "1").pair(10, 0.0).pair(20, 0.0).pair(42, 1.0).pair(10, 2.0)
+        .pair(20, 0.0).pair(42, -0.5).pair(10, 2.0).pair(20, 2.0);
+    t.pair(0, "POLYLINE").pair(70, "16").pair(71, "2").pair(72, "2");
+    for (int i = 0; i < 4; ++i)
+        t.pair(0, "VERTEX").point(10, i % 2, i / 2, 0).pair(42, 0.3);
+    t.pair(0, "SEQEND");
+    t.pair(0, "POLYLINE").pair(75, "8").pair(71, "4").pair(72, "1");
+    for (int i = 0; i < 4; ++i)
+        t.pair(0, "VERTEX").point(10, i, 0, 0);
+    t.pair(0, "SEQEND");
+    t.pair(0, "INSERT").pair(2, "B").pair(66, "1").point(41, 2, 2, 2).pair(50, 45.0);
+    t.pair(0, "ATTRIB").pair(2, "T").pair(1, "v").pair(0, "SEQEND");
+    t.pair(0, "DIMENSION").pair(2, "C").pair(70, "33");
+    t.endSection().eof();
+    return t.text();
+}
+
+struct DxfHostileRun {
+    explicit DxfHostileRun(const std::string& path)
+        : context{.batch = batch, .path = path, .byteSize = 1, .folder = "./", .progress = nullptr,
+                  .stopRequested = &stop, .reportErrors = true, .messages = messages,
+                  .firstMaterial = &material, .options = {}, .readerData = data} {}
+
+    QxNativeReadBatch batch;
+    std::vector<QxLoaderMessage> messages;
+    std::any data;
+    std::atomic<bool> stop{false};
+    QxMaterial material{u"first"};
+    QxFileReadContext context;
+};
+
+void readHostile(const WqzTestFolder& folder, const std::string& bytes, const std::string& what,
+                 int arcType = 0) {
+    const std::string path = folder.file("hostile.dxf");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    dxfAllocation::resetRecord();
+    DxfHostileRun run(path);
+    run.context.options.dxf.inputArcType = arcType;
+    readDxfFile(run.context);
+    EXPECT_EQ(dxfAllocation::oversizedRequests(), 0u) << what;
+}
+
+std::vector<std::string> dxfLinesOfSeed(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::string dxfJoin(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(DxfHostileFileTest, MutatedDrawingsNeitherCrashNorOverAllocate) {
+    WqzTestFolder folder;
+    const std::string seed = dxfHostileSeed();
+    readHostile(folder, seed, "the seed");
+    std::mt19937 random(62);
+    // Every cut of the first bytes and a sample of the rest.
+    for (std::size_t cut = 0; cut < seed.size(); cut += 1 + cut / 8)
+        readHostile(folder, seed.substr(0, cut), "cut at " + std::to_string(cut), cut % 2);
+
+    const std::vector<std::string> lines = dxfLinesOfSeed(seed);
+    const std::vector<std::string> values{"0", "-1", "2147483647", "65537", "-2147483648",
+                                          "1e300", "-1e300", "nan", "inf", "", "9999999999999"};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> mutated = lines;
+        const int changes = 1 + static_cast<int>(random() % 4);
+        for (int k = 0; k < changes; ++k) {
+            const std::size_t at = random() % mutated.size();
+            switch (random() % 4) {
+            case 0: mutated[at] = values[random() % values.size()]; break;
+            case 1: mutated.erase(mutated.begin() + static_cast<std::ptrdiff_t>(at)); break;
+            case 2: mutated.insert(mutated.begin() + static_cast<std::ptrdiff_t>(at), mutated[random() % mutated.size()]); break;
+            default: std::swap(mutated[at], mutated[random() % mutated.size()]); break;
+            }
+        }
+        readHostile(folder, dxfJoin(mutated), "round " + std::to_string(round), round % 2);
+    }
+}
+
+TEST(DxfHostileFileTest, LongLinesAndHugeCountsStayWithinTheCap) {
+    WqzTestFolder folder;
+    const std::string longLine(1000000, '7');
+    DxfText t;
+    t.beginSection("ENTITIES").pair(0, "POINT").pair(10, longLine).raw(longLine + "\n");
+    t.pair(0, "POLYLINE").pair(70, "16").pair(71, "2147483647").pair(72, "2147483647");
+    t.pair(0, "VERTEX").pair(0, "SEQEND");
+    t.pair(0, "ELLIPSE").point(11, 1, 0, 0).pair(40, 1.0).pair(41, -1e300).pair(42, 1e300);
+    t.pair(0, "ARC").pair(40, 1e300).pair(50, -1e300).pair(51, 1e300);
+    t.pair(0, "LWPOLYLINE").pair(10, 0.0).pair(20, 0.0).pair(42, 1e300).pair(10, 1e300).pair(20, 0.0);
+    t.endSection().eof();
+    readHostile(folder, t.text(), "long lines and huge numbers", 0);
+    readHostile(folder, t.text(), "long lines and huge numbers, arcs", 1);
+    readHostile(folder, std::string(3000000, '\r'), "three million line ends");
+    readHostile(folder, std::string(2000000, '\0'), "zero bytes");
+}
+
+TEST(DxfHostileFileTest, LongChainsAndCyclesOfBlocksAreCut) {
+    WqzTestFolder folder;
+    for (const bool cycle : {false, true}) {
+        DxfText t;
+        t.beginSection("BLOCKS");
+        const int count = 3000;
+        for (int i = 0; i < count; ++i) {
+            t.pair(0, "BLOCK").pair(2, "K" + std::to_string(i)).pair(0, "POINT");
+            const int next = cycle ? (i + 1) % count : i + 1;
+            t.pair(0, "INSERT").pair(2, "K" + std::to_string(next)).pair(0, "ENDBLK");
+        }
+        t.endSection().beginSection("ENTITIES").pair(0, "INSERT").pair(2, "K0").endSection().eof();
+        const std::string path = folder.file("chain.dxf");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << t.text();
+        }
+        dxfAllocation::resetRecord();
+        DxfHostileRun run(path);
+        ASSERT_TRUE(readDxfFile(run.context));
+        EXPECT_EQ(dxfAllocation::oversizedRequests(), 0u);
+        ASSERT_EQ(run.batch.parts.size(), static_cast<std::size_t>(count));
+        // No block refers to itself through any chain, and no chain is deeper
+        // than the reader keeps.
+        std::size_t nestedInstances = 0;
+        for (const auto& part : run.batch.parts)
+            for (QxModelFigure* f : part->figures)
+                nestedInstances += f->getType() == kFigurePart ? 1 : 0;
+        EXPECT_LT(nestedInstances, static_cast<std::size_t>(count - 1));
+        EXPECT_EQ(run.batch.figures.size(), 1u);
+    }
+}
