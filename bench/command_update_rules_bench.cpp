@@ -2,9 +2,12 @@
 // document of 100,000 figures: what opening a menu or refreshing the tool
 // bars costs. The rules read the counters of the last recount, so a pass
 // must not grow with the figure count; the second benchmark names the
-// slowest rule. Run under xvfb-run.
+// slowest rule. Run under xvfb-run with the xcb platform: the editing views
+// need OpenGL, and without it the program's start-up refusal would wait for
+// its OK forever, so the benchmark probes first and reports the error.
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
+#include "app/QxOpenGLProbe.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxTemporaryFiles.h"
 #include "figures/basic/QxLineSegmentFigure.h"
@@ -54,6 +57,8 @@ struct RuleBenchProgram {
     RuleBenchProgram() {
         for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
             ::setenv(variable, (folder.path + "/" + variable).c_str(), 1);
+        if (!isOpenGLSuitable(app.openGLProbe()))
+            return;
         started = app.InitInstance({});
         if (!started)
             return;
@@ -85,6 +90,9 @@ struct RuleBenchProgram {
     bool started = false;
 };
 
+constexpr const char* kRuleBenchNotStarted =
+    "the program did not start: no suitable OpenGL (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+
 std::unique_ptr<RuleBenchProgram> sharedProgram;
 
 RuleBenchProgram& program() {
@@ -96,7 +104,7 @@ RuleBenchProgram& program() {
 void BM_EveryUpdateRuleOnce(benchmark::State& state) {
     RuleBenchProgram& p = program();
     if (!p.started) {
-        state.SkipWithError("the program did not start");
+        state.SkipWithError(kRuleBenchNotStarted);
         return;
     }
     const std::vector<QxCommand>& commands = p.app.mainFrame->commands().all();
@@ -120,7 +128,7 @@ BENCHMARK(BM_EveryUpdateRuleOnce)->Unit(benchmark::kMicrosecond);
 void BM_SlowestUpdateRule(benchmark::State& state) {
     RuleBenchProgram& p = program();
     if (!p.started) {
-        state.SkipWithError("the program did not start");
+        state.SkipWithError(kRuleBenchNotStarted);
         return;
     }
     const std::vector<QxCommand>& commands = p.app.mainFrame->commands().all();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef KM_BENCH_WITH_STB
@@ -62,13 +63,28 @@ const std::vector<std::uint8_t>& imageBenchRgb() {
     return rgb;
 }
 
-const std::string& imageBenchFolder() {
-    static const std::string folder = [] {
+// A private temporary folder, removed with everything in it at exit.
+class ImageBenchFolder {
+public:
+    ImageBenchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "km-image-bench-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::string(made ? made : ".");
-    }();
-    return folder;
+        if (mkdtemp(pattern.data()) != nullptr)
+            path = pattern;
+    }
+    ImageBenchFolder(const ImageBenchFolder&) = delete;
+    ImageBenchFolder& operator=(const ImageBenchFolder&) = delete;
+    ~ImageBenchFolder() {
+        if (!path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+    std::string path;
+};
+
+const std::string& imageBenchFolder() {
+    static const ImageBenchFolder folder;
+    return folder.path;
 }
 
 const char* const kImageBenchExtensions[] = {".bmp", ".png", ".jpg", ".gif", ".tif"};
@@ -141,6 +157,25 @@ BENCHMARK(BM_StbReadImage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef KM_BENCH_WITH_OIIO
+// OpenImageIO writes every format with its defaults (TIFF: its own default
+// compression; JPEG: quality 98, so more bytes than ours).
+void BM_OiioWriteImage(benchmark::State& state) {
+    const std::string path = imageBenchFolder() + "/oiiowrite" + kImageBenchExtensions[state.range(0)];
+    const std::vector<std::uint8_t>& rgb = imageBenchRgb();
+    state.SetLabel(kImageBenchExtensions[state.range(0)]);
+    for (auto _ : state) {
+        auto out = OIIO::ImageOutput::create(path);
+        if (!out || !out->open(path, OIIO::ImageSpec(kImageBenchSide, kImageBenchSide, 3, OIIO::TypeDesc::UINT8)) ||
+            !out->write_image(OIIO::TypeDesc::UINT8, rgb.data()) || !out->close()) {
+            state.SkipWithError("OpenImageIO cannot write this format");
+            return;
+        }
+    }
+    setImageBenchBytes(state);
+}
+BENCHMARK(BM_OiioWriteImage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// OpenImageIO reads the files our writers made.
 void BM_OiioReadImage(benchmark::State& state) {
     const std::string path = imageBenchFolder() + "/oiio" + kImageBenchExtensions[state.range(0)];
     writeImageFile(path, imageBenchPicture(), QxGrayImage(), false);
@@ -148,9 +183,10 @@ void BM_OiioReadImage(benchmark::State& state) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kImageBenchSide) * kImageBenchSide * 4);
     for (auto _ : state) {
         auto in = OIIO::ImageInput::open(path);
-        if (!in)
-            break;
-        in->read_image(0, 0, 0, 3, OIIO::TypeDesc::UINT8, pixels.data());
+        if (!in || !in->read_image(0, 0, 0, 3, OIIO::TypeDesc::UINT8, pixels.data())) {
+            state.SkipWithError("OpenImageIO cannot read this file");
+            return;
+        }
         in->close();
     }
     setImageBenchBytes(state);

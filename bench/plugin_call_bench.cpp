@@ -33,13 +33,16 @@ void BM_PluginCrossMaterialCall(benchmark::State& state) {
         return;
     }
     const ThreadCount threads(static_cast<int>(state.range(0)));
-    constexpr int callsPerRound = 4096;
+    // Large enough that starting the parallel region is a small share of a
+    // round even when the machine is busy (with 4096 calls a round, all
+    // threads measured little more than waking them up).
+    constexpr int callsPerRound = 1 << 22;
     for (auto _ : state) {
 #pragma omp parallel
         {
             QxCrossMaterialRecord record;
             std::memset(static_cast<void*>(&record), 0, sizeof record);
-#pragma omp for
+#pragma omp for schedule(static)
             for (int i = 0; i < callsPerRound; ++i) {
                 callCrossMaterial(binding, record);
             }

@@ -1,6 +1,9 @@
 // Texture sampling as the renderer's workers do it: a stream of texture
 // coordinates over a 1024² or 4096² picture, nearest or filtered, without a
 // key colour or with the clip colour on; 1 thread and all threads (OpenMP).
+// Against OpenImageIO's texture system when OpenImageIO is installed: the
+// same picture as a 64² tiled TIFF, one level, periodic wrap, closest or
+// bilinear (it has no key colour, so only the plain rows compare).
 
 #include "figures/materials/QxTextureImage.h"
 #include "bench_thread_count.h"
@@ -9,6 +12,16 @@
 
 #include <cstdint>
 #include <vector>
+
+#ifdef KM_BENCH_WITH_OIIO
+#include <OpenImageIO/imageio.h>
+#include <OpenImageIO/texture.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#endif
 
 namespace {
 
@@ -65,6 +78,103 @@ void BM_TextureSampleColourOnly(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSamplingBenchCount);
 }
 BENCHMARK(BM_TextureSampleColourOnly)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+#ifdef KM_BENCH_WITH_OIIO
+// A private temporary folder, removed with everything in it at exit.
+class SamplingBenchFolder {
+public:
+    SamplingBenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "km-sampling-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            path = pattern;
+    }
+    SamplingBenchFolder(const SamplingBenchFolder&) = delete;
+    SamplingBenchFolder& operator=(const SamplingBenchFolder&) = delete;
+    ~SamplingBenchFolder() {
+        if (!path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+    std::string path;
+};
+
+// The benchmark texture of `side` as a tiled RGB TIFF, top row first; empty
+// when it cannot be written.
+std::string writeSamplingBenchTiff(int side) {
+    static const SamplingBenchFolder folder;
+    const std::string path = folder.path + "/texture" + std::to_string(side) + ".tif";
+    if (std::filesystem::exists(path))
+        return path;
+    const QxTextureImage texture = makeSamplingBenchTexture(side, false);
+    const QxImageBuffer& image = texture.getImage();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(side) * side * 3);
+    for (int y = 0; y < side; ++y) {
+        const std::uint8_t* row = image.pixels() + static_cast<std::size_t>(side - 1 - y) * image.stride();
+        std::uint8_t* target = rgb.data() + static_cast<std::size_t>(y) * side * 3;
+        for (int x = 0; x < side; ++x) {
+            target[3 * x] = row[3 * x + 2];
+            target[3 * x + 1] = row[3 * x + 1];
+            target[3 * x + 2] = row[3 * x];
+        }
+    }
+    OIIO::ImageSpec spec(side, side, 3, OIIO::TypeDesc::UINT8);
+    spec.tile_width = 64;
+    spec.tile_height = 64;
+    auto out = OIIO::ImageOutput::create(path);
+    if (!out || !out->open(path, spec) || !out->write_image(OIIO::TypeDesc::UINT8, rgb.data()) || !out->close())
+        return {};
+    return path;
+}
+
+// args: side, filtered, threads
+void BM_OiioTextureSample(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const std::string path = writeSamplingBenchTiff(side);
+    if (path.empty()) {
+        state.SkipWithError("the texture file could not be written");
+        return;
+    }
+    OIIO::TextureSystem* system = OIIO::TextureSystem::create(false);
+    OIIO::TextureSystem::TextureHandle* handle =
+        system->get_texture_handle(OIIO::ustring(path), system->get_perthread_info());
+    OIIO::TextureOpt options;
+    options.swrap = OIIO::TextureOpt::WrapPeriodic;
+    options.twrap = OIIO::TextureOpt::WrapPeriodic;
+    options.mipmode = OIIO::TextureOpt::MipModeNoMIP;
+    options.interpmode = state.range(1) != 0 ? OIIO::TextureOpt::InterpBilinear : OIIO::TextureOpt::InterpClosest;
+    const int threads = state.range(2) == 0 ? 1 : allThreads();
+    const ThreadCount count(threads);
+    std::vector<float> sums(static_cast<std::size_t>(threads) * 16, 0.0f);
+    bool failed = false;
+    for (auto _ : state) {
+#pragma omp parallel reduction(|| : failed)
+        {
+            OIIO::TextureSystem::Perthread* info = system->get_perthread_info();
+            OIIO::TextureOpt threadOptions = options;
+#pragma omp for schedule(static)
+            for (int i = 0; i < kSamplingBenchCount; ++i) {
+                const float s = static_cast<float>((i % 1021) * 0.00171 - 0.3);
+                const float t = 1.0f - static_cast<float>((i / 1021) * 0.000977 + 0.05);
+                float rgb[3] = {0.0f, 0.0f, 0.0f};
+                failed = !system->texture(handle, info, threadOptions, s, t, 0, 0, 0, 0, 3, rgb) || failed;
+                sums[static_cast<std::size_t>(omp_get_thread_num()) * 16] += rgb[0] + rgb[1] + rgb[2];
+            }
+        }
+        benchmark::DoNotOptimize(sums.data());
+    }
+    OIIO::TextureSystem::destroy(system);
+    if (failed) {
+        state.SkipWithError("OpenImageIO could not sample the texture");
+        return;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSamplingBenchCount);
+}
+BENCHMARK(BM_OiioTextureSample)
+    ->ArgsProduct({{1024, 4096}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
 
 } // namespace
 

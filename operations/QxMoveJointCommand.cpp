@@ -6,11 +6,16 @@
 
 #include <memory>
 
+bool canMoveJoint(const CMy3DViewDoc& document) {
+    const QxGroupNode* joint = document.currentGroupNode();
+    return joint != nullptr && document.viewManager() != nullptr && joint->getKind() != 0;
+}
+
 void onMoveJoint(CMy3DViewDoc& document) {
+    if (!canMoveJoint(document))
+        return;
     QxGroupNode* joint = document.currentGroupNode();
     QxViewManagerServices* views = document.viewManager();
-    if (joint == nullptr || views == nullptr || joint->getKind() == 0)
-        return;
     views->clearGroupListSelection();
     views->selectGroupListNode(joint, true, false);
     QxViewManagerServices& target = *views;

@@ -100,3 +100,6 @@ private:
 // move/rotate joint, else 73) that replaces the current one; the current
 // group/joint is cleared. Nothing without a current joint.
 void onMoveJoint(CMy3DViewDoc& document);
+// Whether 33224 acts: the document has its views and its current group/joint
+// is a joint (kind other than 0). The command's update rule enables it by this.
+bool canMoveJoint(const CMy3DViewDoc& document);

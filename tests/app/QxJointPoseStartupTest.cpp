@@ -108,6 +108,39 @@ TEST_F(JointPoseStartupTest, StartUpInstallsTheWindowsAndRegistersThePoseCommand
     EXPECT_FALSE(optionWindowMaker<QxMoveFreeMoveRotateJointForm>());
 }
 
+// The bar's and the joint menu's "関節の移動" acts only on a chosen joint, and
+// its rule says so: greyed with nothing chosen or a plain group, enabled on a
+// joint, greyed again (and ticked) once it has started on it.
+TEST_F(JointPoseStartupTest, MoveJointIsEnabledOnlyWhileAJointIsChosen) {
+    ASSERT_TRUE(start());
+    const QxCommandRegistry& commands = app.mainFrame->commands();
+    QxGroupNode* group = addJoint(u"腕", 0);
+    QxGroupNode* joint = addJoint(u"肘", 2, group);
+    struct ChoiceCase {
+        const char* name;
+        QxGroupNode* current;
+        bool enabled;
+    };
+    for (const ChoiceCase& row : {ChoiceCase{"nothing chosen", nullptr, false},
+                                  ChoiceCase{"a plain group", group, false},
+                                  ChoiceCase{"a joint", joint, true}}) {
+        app.document->setCurrentGroupNode(row.current);
+        const QxCommandState state = commands.state(33224);
+        EXPECT_EQ(state.enabled, row.enabled) << row.name;
+        EXPECT_FALSE(state.checked) << row.name;
+    }
+    app.document->setCurrentGroupNode(nullptr);
+    EXPECT_FALSE(commands.execute(33224));
+    EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
+
+    app.document->setCurrentGroupNode(joint);
+    ASSERT_TRUE(commands.execute(33224));
+    EXPECT_EQ(app.viewManager->currentInteractionMode(), 73);
+    const QxCommandState running = commands.state(33224);
+    EXPECT_FALSE(running.enabled);
+    EXPECT_TRUE(running.checked);
+}
+
 TEST_F(JointPoseStartupTest, MoveJointOpensItsWindowWhoseSliderPosesTheJoint) {
     ASSERT_TRUE(start());
     QxGroupNode* joint = addJoint(u"肘", 2);

@@ -67,6 +67,31 @@ TEST_F(MoveJointHandlerTest, CommandStartsModeSeventyThreeOnTheCurrentJointSelec
     EXPECT_FALSE(document->undoHistory().isUndoFloorActive());
 }
 
+// The command acts exactly when its rule enables it: on a chosen joint of
+// any kind, never on nothing or on a plain group.
+TEST_F(MoveJointHandlerTest, CommandIsAvailableExactlyOnAChosenJoint) {
+    struct AvailabilityCase {
+        const char* name;
+        int kind; // -1: nothing chosen
+        bool available;
+    };
+    for (const AvailabilityCase& row :
+         {AvailabilityCase{"nothing", -1, false}, AvailabilityCase{"group", 0, false},
+          AvailabilityCase{"move", 1, true}, AvailabilityCase{"rotate", 2, true},
+          AvailabilityCase{"free move/rotate", 6, true}}) {
+        views.resetToDefaultInteraction();
+        document->setCurrentGroupNode(row.kind < 0 ? nullptr : addNode(u"node", row.kind));
+        EXPECT_EQ(canMoveJoint(*document), row.available) << row.name;
+        onMoveJoint(*document);
+        EXPECT_EQ(views.currentInteractionMode() != 0, row.available) << row.name;
+        // Once started, the joint is no longer chosen.
+        if (row.available) {
+            EXPECT_FALSE(canMoveJoint(*document)) << row.name;
+        }
+    }
+    views.resetToDefaultInteraction();
+}
+
 TEST_F(MoveJointHandlerTest, DragChangesTheValueByTheShareOfTheViewCrossed) {
     struct Case {
         int kind;

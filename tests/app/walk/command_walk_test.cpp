@@ -68,8 +68,6 @@ struct InertCommand {
     const char* why;
 };
 const std::vector<InertCommand> knownInertCommands = {
-    {33224, "moves the joint that the group list's context menu chose; from the mouse-operation "
-            "bar, with no joint chosen, it returns at once while its rule shows it enabled"},
     {32899, "returns to the default operation, which the walk has already restored before "
             "every item"},
 };
