@@ -6,6 +6,7 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxSDivConversion.h"
+#include "exchange/vrml/QxVrmlExtrusionConversion.h"
 #include "exchange/vrml/QxVrmlPrimitives.h"
 #include "exchange/vrml/QxVrmlTokenizer.h"
 #include "figures/basic/QxHeightField.h"
@@ -421,7 +422,11 @@ void convertVrmlScene(QxVrmlNode* geometryNode, QxVrmlNode* materialNode, QxVrml
     case vrmlText:
         convertVrmlText(static_cast<QxVrmlText&>(*geometry), material, m, context);
         break;
+    case vrmlExtrusion:
+        convertVrmlExtrusion(static_cast<QxVrmlExtrusion&>(*geometry), material, textureRecord, m,
+                             context);
+        break;
     default:
-        break; // an Extrusion makes nothing here
+        break;
     }
 }
