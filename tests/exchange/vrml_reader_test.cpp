@@ -302,6 +302,45 @@ TEST(VrmlReaderTest, MissingFileFails) {
     EXPECT_TRUE(run.failedWithMessage());
 }
 
+TEST(VrmlReaderTest, ElevationGridTextureMapping) {
+    VrmlReadRun run;
+    QxImageBuffer image(4, 2);
+    image.fillRect(0, 0, 3, 1, 200, 100, 50);
+    writeImageFile(run.folder.file("grid.png"), image, QxGrayImage(), false);
+    const std::string grid = " geometry ElevationGrid { xDimension 2 zDimension 2 height [ 0 1 2 3 ] } }\n";
+    struct Case {
+        std::string appearance;
+        bool textured;
+        float uOffset, vOffset, uSize, vSize;
+    };
+    const Case cases[] = {
+        {"texture ImageTexture { url \"grid.png\" }", true, 0.0f, 0.0f, 1.0f, 1.0f},
+        {"texture ImageTexture { url \"grid.png\" } textureTransform TextureTransform { "
+         "scale 2 4 translation 0.5 0.25 center 0.5 0.25 rotation 1 }",
+         true, 2.0f, 2.0f, 0.25f, 0.5f},
+        {"texture ImageTexture { url \"grid.png\" } textureTransform TextureTransform { scale 0 1e-7 }",
+         true, 0.0f, 0.0f, 1.0f, 1.0f},
+        {"texture ImageTexture { url \"none.png\" }", false, 0, 0, 0, 0},
+        {"material Material { }", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.appearance);
+        ASSERT_TRUE(run.read("#VRML V2.0 utf8\nShape { appearance Appearance { " + c.appearance + " }\n" + grid));
+        ASSERT_EQ(run.count(), 1u);
+        auto* figure = run.figure<QxHeightFieldFigure>(0);
+        ASSERT_NE(figure, nullptr);
+        const QxHeightFieldTextureMapping* mapping = figure->getMapping(kTextureStandard);
+        ASSERT_EQ(mapping != nullptr, c.textured);
+        if (!c.textured)
+            continue;
+        EXPECT_NE(mapping->texture, nullptr);
+        EXPECT_FLOAT_EQ(mapping->uOffset, c.uOffset);
+        EXPECT_FLOAT_EQ(mapping->vOffset, c.vOffset);
+        EXPECT_FLOAT_EQ(mapping->uSize, c.uSize);
+        EXPECT_FLOAT_EQ(mapping->vSize, c.vSize);
+    }
+}
+
 TEST(VrmlReaderTest, TexturedFaceSetAndBadTexCoordIndex) {
     VrmlReadRun run;
     QxImageBuffer image(4, 2);
