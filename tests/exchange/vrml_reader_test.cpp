@@ -16,6 +16,7 @@
 #include "figures/basic/QxTextShape.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
 #include "materials/textures/QxImageFile.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
@@ -252,6 +253,32 @@ TEST(VrmlReaderTest, LightsAndViewpoints) {
     ASSERT_EQ(run.batch.eyePositions.size(), 1u);
     EXPECT_EQ(run.batch.eyePositions[0]->name, u"front");
     EXPECT_TRUE(run.batch.eyePositions[0]->perspective);
+}
+
+TEST(VrmlReaderTest, ViewpointLooksAlongItsOrientation) {
+    struct Case {
+        bool topYtoZ;
+        const char* text;
+        Qx3DPoint eye, direction;
+    };
+    const Case cases[] = {
+        {false, "Viewpoint { position 0 0 10 }", {0, 0, 10}, {0, 0, -1}},
+        {true, "Viewpoint { position 0 0 10 }", {10, 0, 0}, {-1, 0, 0}},
+        {false, "Viewpoint { position 5 0 0 orientation 0 1 0 1.5707963267948966 }", {5, 0, 0}, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        VrmlReadRun run;
+        run.options.wrl.inputTopYtoZ = c.topYtoZ;
+        ASSERT_TRUE(run.read(std::string("#VRML V2.0 utf8\n") + c.text + "\n"));
+        ASSERT_EQ(run.batch.eyePositions.size(), 1u);
+        QxCamera camera;
+        run.batch.eyePositions[0]->applyToCamera(camera);
+        Qx3DPoint eye, direction, up;
+        ASSERT_TRUE(camera.getEyePointAndDirection(eye, direction, up));
+        EXPECT_NEAR((eye - c.eye).length(), 0.0, 1e-6);
+        EXPECT_NEAR((direction.normalized() - c.direction).length(), 0.0, 1e-6);
+    }
 }
 
 TEST(VrmlReaderTest, TopYtoZTurnsTheFigures) {
