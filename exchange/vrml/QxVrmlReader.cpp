@@ -188,8 +188,9 @@ void appendVrmlEyePositions(const std::vector<QxVrmlViewpointEntry>& entries,
         eye->applyToCamera(camera);
         camera.setEyePointAndObservationPoint(g - eyePoint, eyePoint);
         eye->setFromCamera(camera);
+        // The camera's frame carries +X onto the back vector and +Z onto up.
         double a1 = 0.0, a2 = 0.0, a3 = 0.0;
-        if (getFrameRotationAngles(up, back, a1, a2, a3)) {
+        if (getFrameRotationAngles(back, up, a1, a2, a3)) {
             eye->viewAngle1 = a1 * 57.29577951308232;
             eye->viewAngle2 = a2 * 57.29577951308232;
             eye->viewAngle3 = a3 * 57.29577951308232;

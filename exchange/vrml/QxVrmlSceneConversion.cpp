@@ -6,6 +6,7 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxSDivConversion.h"
+#include "exchange/vrml/QxVrmlExtrusionConversion.h"
 #include "exchange/vrml/QxVrmlPrimitives.h"
 #include "exchange/vrml/QxVrmlTokenizer.h"
 #include "figures/basic/QxHeightField.h"
@@ -28,6 +29,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numbers>
 
@@ -317,7 +319,30 @@ void convertVrmlFaceSet(QxVrmlIndexedFaceSet& set, QxVrmlMaterial* materialRecor
 
 // A height map of xDimension rows and zDimension columns; both at least 2
 // and their product (in 64 bits) the number of heights.
+// The grid's texture mapping: offsets and spans from the texture transform's
+// scale, translation and centre (its rotation is not used); u runs along the
+// columns (the file's z), v along the rows (the file's x).
+std::unique_ptr<QxHeightFieldTextureMapping> makeVrmlGridMapping(QxTexture* texture,
+                                                                  const QxVrmlTextureTransform* t) {
+    auto mapping = std::make_unique<QxHeightFieldTextureMapping>();
+    mapping->texture = texture;
+    if (t == nullptr)
+        return mapping;
+    // A value beyond float range falls back to the untransformed one.
+    const auto finiteOr = [](double value, double fallback) {
+        const bool usable = std::isfinite(value) && std::abs(value) < 1e30;
+        return static_cast<float>(usable ? value : fallback);
+    };
+    const double sx = t->scale[0], sy = t->scale[1];
+    mapping->uOffset = finiteOr((static_cast<double>(t->center[1]) + t->translation[1]) * sy, 0.0);
+    mapping->vOffset = finiteOr((static_cast<double>(t->center[0]) + t->translation[0]) * sx, 0.0);
+    mapping->uSize = std::abs(sy) < 1e-6 ? 1.0f : finiteOr(1.0 / sy, 1.0);
+    mapping->vSize = std::abs(sx) < 1e-6 ? 1.0f : finiteOr(1.0 / sx, 1.0);
+    return mapping;
+}
+
 void convertVrmlElevationGrid(const QxVrmlElevationGrid& grid, QxMaterial* material,
+                              QxVrmlTexture* textureRecord, QxVrmlTextureTransform* transformRecord,
                               const Qx3DTMatrix& m, QxVrmlParseContext& context) {
     const std::int64_t x = grid.xDimension, z = grid.zDimension;
     if (grid.height.empty() || x < 2 || z < 2 ||
@@ -339,6 +364,8 @@ void convertVrmlElevationGrid(const QxVrmlElevationGrid& grid, QxMaterial* mater
     auto figure = std::make_unique<QxHeightFieldFigure>();
     figure->setMaterial(material);
     figure->setShape(field.release());
+    if (QxTexture* texture = textureRecord != nullptr ? textureRecord->getTexture(context) : nullptr)
+        figure->setMapping(kTextureStandard, makeVrmlGridMapping(texture, transformRecord));
     appendVrmlFigure(context, std::move(figure));
 }
 
@@ -415,13 +442,17 @@ void convertVrmlScene(QxVrmlNode* geometryNode, QxVrmlNode* materialNode, QxVrml
         convertVrmlSphere(static_cast<QxVrmlSphere&>(*geometry), primitive, context);
         break;
     case vrmlElevationGrid:
-        convertVrmlElevationGrid(static_cast<QxVrmlElevationGrid&>(*geometry), material, m,
-                                 context);
+        convertVrmlElevationGrid(static_cast<QxVrmlElevationGrid&>(*geometry), material,
+                                 textureRecord, transformRecord, m, context);
         break;
     case vrmlText:
         convertVrmlText(static_cast<QxVrmlText&>(*geometry), material, m, context);
         break;
+    case vrmlExtrusion:
+        convertVrmlExtrusion(static_cast<QxVrmlExtrusion&>(*geometry), material, textureRecord, m,
+                             context);
+        break;
     default:
-        break; // an Extrusion makes nothing here
+        break;
     }
 }

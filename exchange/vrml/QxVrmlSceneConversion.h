@@ -1,8 +1,8 @@
 #pragma once
 // Turns one geometry record into figures appended to the read's batch:
 // point, line and face sets, elevation grids, texts, the primitives Cube/Box,
-// Cone, Cylinder and Sphere with their fixed tessellations. `m` is the accumulated matrix of
-// the shape's place in the tree. Missing or inconsistent data makes nothing
+// Cone, Cylinder and Sphere with their fixed tessellations, and extrusions.
+// `m` is the accumulated matrix of the shape's place in the tree. Missing or inconsistent data makes nothing
 // (or a figure without textures); only the figure bound raises an error.
 
 #include "exchange/vrml/QxVrmlParseContext.h"

@@ -7,6 +7,7 @@
 #include "document/QxFileReaderTable.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/app/exchange_startup_support.h"
 
 #include <QApplication>
@@ -35,16 +36,19 @@ TEST_F(VrmlReadStartupTest, WrlImportsThroughTheLoader) {
                "Transform { translation 0 1 0 children [\n"
                "  Shape { geometry Box { size 2 2 2 } }\n"
                "  PointLight { location 0 5 0 }\n"
+               "  Shape { geometry Extrusion { crossSection [ 0 0, 1 0, 1 1, 0 1, 0 0 ]\n"
+               "    spine [ 0 0 0, 0 2 0 ] } }\n"
                "] }\n";
     }
     ASSERT_TRUE(importFileWithUndo(path, *app.document));
     QApplication::processEvents();
     const auto& figures = app.document->getFigureList();
-    ASSERT_EQ(figures.size(), 2u);
+    ASSERT_EQ(figures.size(), 3u);
     auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figures[0]);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->getTriangleCount(), 12);
     EXPECT_NE(dynamic_cast<QxLightFigure*>(figures[1]), nullptr);
+    EXPECT_NE(dynamic_cast<QxSDivSurfaceFigure*>(figures[2]), nullptr) << "the extrusion";
 
     ASSERT_TRUE(app.document->undoLastEdit());
     EXPECT_TRUE(app.document->getFigureList().empty());

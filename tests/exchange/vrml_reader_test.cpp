@@ -16,10 +16,12 @@
 #include "figures/basic/QxTextShape.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
 #include "materials/textures/QxImageFile.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/exchange/exchange_test_support.h"
+#include "tests/exchange/vrml_read_run.h"
 
 #include <gtest/gtest.h>
 
@@ -28,49 +30,6 @@
 #include <filesystem>
 
 namespace {
-
-class VrmlReadRun {
-public:
-    VrmlReadRun() {
-        firstMaterial.setDiffuse(0x808080);
-        options.wrl.inputTopYtoZ = false;
-    }
-
-    bool read(const std::string& text) {
-        writeExchangeFile(folder, "scene.wrl", text);
-        batch = QxNativeReadBatch();
-        messages.clear();
-        readerData.reset();
-        QxFileReadContext context{batch,    folder.file("scene.wrl"), 0,   folder.path() + "/",
-                                  nullptr,  &stop,                    true, messages,
-                                  &firstMaterial, options,            readerData};
-        context.byteSize = std::filesystem::file_size(context.path);
-        return readVrmlFile(context);
-    }
-
-    template <typename T>
-    T* figure(std::size_t i) const {
-        return dynamic_cast<T*>(batch.figures.at(i).get());
-    }
-    std::size_t count() const { return batch.figures.size(); }
-    // The figure's bounding box: max x, y, z, min x, y, z.
-    std::array<double, 6> box(std::size_t i) const {
-        std::array<double, 6> b{};
-        batch.figures.at(i)->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
-        return b;
-    }
-    bool failedWithMessage() const {
-        return messages.size() == 1 && messages[0].text == vrmlReadErrorMessage;
-    }
-
-    WqzTestFolder folder;
-    QxMaterial firstMaterial{u"デフォルト"};
-    QxExchangeOptions options;
-    std::atomic<bool> stop{false};
-    QxNativeReadBatch batch;
-    std::vector<QxLoaderMessage> messages;
-    std::any readerData;
-};
 
 constexpr std::uint32_t vrmlRed = 0x0000ff;
 constexpr std::uint32_t vrmlBlue = 0xff0000;
@@ -296,6 +255,32 @@ TEST(VrmlReaderTest, LightsAndViewpoints) {
     EXPECT_TRUE(run.batch.eyePositions[0]->perspective);
 }
 
+TEST(VrmlReaderTest, ViewpointLooksAlongItsOrientation) {
+    struct Case {
+        bool topYtoZ;
+        const char* text;
+        Qx3DPoint eye, direction;
+    };
+    const Case cases[] = {
+        {false, "Viewpoint { position 0 0 10 }", {0, 0, 10}, {0, 0, -1}},
+        {true, "Viewpoint { position 0 0 10 }", {10, 0, 0}, {-1, 0, 0}},
+        {false, "Viewpoint { position 5 0 0 orientation 0 1 0 1.5707963267948966 }", {5, 0, 0}, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        VrmlReadRun run;
+        run.options.wrl.inputTopYtoZ = c.topYtoZ;
+        ASSERT_TRUE(run.read(std::string("#VRML V2.0 utf8\n") + c.text + "\n"));
+        ASSERT_EQ(run.batch.eyePositions.size(), 1u);
+        QxCamera camera;
+        run.batch.eyePositions[0]->applyToCamera(camera);
+        Qx3DPoint eye, direction, up;
+        ASSERT_TRUE(camera.getEyePointAndDirection(eye, direction, up));
+        EXPECT_NEAR((eye - c.eye).length(), 0.0, 1e-6);
+        EXPECT_NEAR((direction.normalized() - c.direction).length(), 0.0, 1e-6);
+    }
+}
+
 TEST(VrmlReaderTest, TopYtoZTurnsTheFigures) {
     VrmlReadRun run;
     run.options.wrl.inputTopYtoZ = true;
@@ -342,6 +327,45 @@ TEST(VrmlReaderTest, MissingFileFails) {
                               run.options, run.readerData};
     EXPECT_FALSE(readVrmlFile(context));
     EXPECT_TRUE(run.failedWithMessage());
+}
+
+TEST(VrmlReaderTest, ElevationGridTextureMapping) {
+    VrmlReadRun run;
+    QxImageBuffer image(4, 2);
+    image.fillRect(0, 0, 3, 1, 200, 100, 50);
+    writeImageFile(run.folder.file("grid.png"), image, QxGrayImage(), false);
+    const std::string grid = " geometry ElevationGrid { xDimension 2 zDimension 2 height [ 0 1 2 3 ] } }\n";
+    struct Case {
+        std::string appearance;
+        bool textured;
+        float uOffset, vOffset, uSize, vSize;
+    };
+    const Case cases[] = {
+        {"texture ImageTexture { url \"grid.png\" }", true, 0.0f, 0.0f, 1.0f, 1.0f},
+        {"texture ImageTexture { url \"grid.png\" } textureTransform TextureTransform { "
+         "scale 2 4 translation 0.5 0.25 center 0.5 0.25 rotation 1 }",
+         true, 2.0f, 2.0f, 0.25f, 0.5f},
+        {"texture ImageTexture { url \"grid.png\" } textureTransform TextureTransform { scale 0 1e-7 }",
+         true, 0.0f, 0.0f, 1.0f, 1.0f},
+        {"texture ImageTexture { url \"none.png\" }", false, 0, 0, 0, 0},
+        {"material Material { }", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.appearance);
+        ASSERT_TRUE(run.read("#VRML V2.0 utf8\nShape { appearance Appearance { " + c.appearance + " }\n" + grid));
+        ASSERT_EQ(run.count(), 1u);
+        auto* figure = run.figure<QxHeightFieldFigure>(0);
+        ASSERT_NE(figure, nullptr);
+        const QxHeightFieldTextureMapping* mapping = figure->getMapping(kTextureStandard);
+        ASSERT_EQ(mapping != nullptr, c.textured);
+        if (!c.textured)
+            continue;
+        EXPECT_NE(mapping->texture, nullptr);
+        EXPECT_FLOAT_EQ(mapping->uOffset, c.uOffset);
+        EXPECT_FLOAT_EQ(mapping->vOffset, c.vOffset);
+        EXPECT_FLOAT_EQ(mapping->uSize, c.uSize);
+        EXPECT_FLOAT_EQ(mapping->vSize, c.vSize);
+    }
 }
 
 TEST(VrmlReaderTest, TexturedFaceSetAndBadTexCoordIndex) {

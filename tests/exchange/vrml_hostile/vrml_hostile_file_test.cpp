@@ -50,6 +50,14 @@ const char* const vrmlHostileSeeds[] = {
     "  PointLight { location 1 2 3 } SpotLight { cutOffAngle 0 } DirectionalLight { }\n"
     "  Switch { whichChoice 0 choice [ Shape { geometry Box { size 1 2 3 } } ] }\n"
     "] }\nUSE T\n",
+    "#VRML V2.0 utf8\n"
+    "Shape { appearance Appearance { texture ImageTexture { url \"none.png\" } }\n"
+    " geometry DEF E Extrusion { crossSection [ 0 0, 2 0, 2 1, 1 1, 1 2, 0 2, 0 0 ]\n"
+    "  spine [ 0 0 0, 0 1 0, 1 2 0, 1 2 1 ] scale [ 1 1, 2 0.5, 0 0 ]\n"
+    "  orientation [ 0 0 1 0.3, 1 0 0 -2 ] beginCap TRUE endCap TRUE } }\n"
+    "Transform { rotation 0 1 0 1 children [ Shape { geometry USE E }\n"
+    " Shape { geometry Extrusion { crossSection [ 0 0, 1 1, 1 0, 0 1, 0 0 ]\n"
+    "  spine [ 0 0 0, 1 0 0, 1 0 1, 0 0 0 ] } } ] }\n",
 };
 
 class VrmlHostileRun {
@@ -171,6 +179,30 @@ TEST(VrmlHostileFileTest, BuiltHostileFiles) {
                          "IndexedFaceSet { coordIndex [ 0 1 2 3 2147483647 -1 0 0 0 0 -1 ] } }\n"));
     EXPECT_TRUE(run.read("DEF A Separator { } DEF B Separator { USE A USE B } DEF A Separator "
                          "{ USE B USE A } USE A USE B\n"));
+    // Extrusions: a sweep too large for its few numbers, collinear and
+    // repeated points, a crossing cap, values that are not finite.
+    std::string sweep = "#VRML V2.0 utf8\nShape { geometry Extrusion { crossSection [ ";
+    for (int i = 0; i < 2000; ++i)
+        sweep += std::to_string(i) + " " + std::to_string(i % 7) + ", ";
+    sweep += "] spine [ ";
+    for (int i = 0; i < 2000; ++i)
+        sweep += "0 " + std::to_string(i) + " " + std::to_string(i % 3) + ", ";
+    sweep += "] } }\n";
+    EXPECT_FALSE(run.read(sweep));
+    const char* const extrusions[] = {
+        "crossSection [ 0 0, 1 0, 2 0, 3 0, 4 0, 5 0, 0 0 ] spine [ 0 0 0, 0 0 0 ]",
+        "crossSection [ 0 0, 0 0, 0 0, 0 0 ] spine [ 1 1 1, 1 1 1, 1 1 1 ]",
+        "crossSection [ 0 0, 2 2, 2 0, 0 2, 1 3, 3 1, 0 0 ] spine [ 0 0 0, 0 1 0, 0 2 0 ]",
+        "crossSection [ nan 0, 1 inf, 1e38 1e38, -1e38 0, 0 0 ] spine [ nan 0 0, 0 1e38 0 ] "
+        "scale [ 1e38 1e38 ] orientation [ nan nan nan nan ]",
+        "crossSection [ 0 0, 1 0, 1 1 ] spine [ 0 0 0 ] scale [ ] orientation [ ]",
+        "crossSection [ 0 0 ] spine [ ]",
+    };
+    for (const char* fields : extrusions) {
+        SCOPED_TRACE(fields);
+        EXPECT_TRUE(run.read(std::string("#VRML V2.0 utf8\nShape { geometry Extrusion { ") +
+                             fields + " } }\n"));
+    }
     EXPECT_TRUE(run.read("Material { diffuseColor 1e39 -1e30 nan shininess 1e38 }\nCube { width 1e38 }\n"));
 }
 
