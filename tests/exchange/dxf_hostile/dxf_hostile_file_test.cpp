@@ -169,6 +169,16 @@ TEST(DxfHostileFileTest, LongLinesAndHugeCountsStayWithinTheCap) {
     t.endSection().eof();
     readHostile(folder, t.text(), "long lines and huge numbers", 0);
     readHostile(folder, t.text(), "long lines and huge numbers, arcs", 1);
+    // Closed curves through many fit points, repeated ones among them.
+    DxfText fits;
+    fits.beginSection("ENTITIES");
+    for (const int repeat : {1, 2}) {
+        fits.pair(0, "SPLINE").pair(70, "2");
+        for (int i = 0; i < 20000; ++i)
+            fits.point(11, (i / repeat) % 7, (i / repeat) % 3, 0);
+    }
+    fits.endSection().eof();
+    readHostile(folder, fits.text(), "closed curves through 20000 fit points");
     readHostile(folder, std::string(3000000, '\r'), "three million line ends");
     readHostile(folder, std::string(2000000, '\0'), "zero bytes");
 }
