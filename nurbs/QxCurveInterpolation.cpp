@@ -339,6 +339,10 @@ bool solvePlanarControlPoints(std::vector<Qx3DVector>& controlPoints, const Qx3D
 
 namespace {
 
+// The dense path's n x n matrix grows with the square of the points: above
+// this many points (8 MiB of matrix) the system is refused instead.
+constexpr std::size_t kMaxDenseCyclicPoints = 1024;
+
 // Dense LU with partial pivoting: the reference path, taken only when the
 // banded elimination below meets a vanishing pivot or leaves a residual.
 bool solveCyclicDense(std::vector<Qx4DPoint>& result, const std::vector<Qx4DPoint>& points,
@@ -472,7 +476,7 @@ bool solveCyclicControlPoints(std::vector<Qx4DPoint>& controlPoints,
     std::vector<Qx4DPoint> result;
     const bool banded = solveCyclicBanded(result, points, a, b, c) && allFinite(result) &&
                         cyclicResidualIsSmall(result, points, a, b, c);
-    if (!banded && !solveCyclicDense(result, points, a, b, c)) {
+    if (!banded && (k > kMaxDenseCyclicPoints || !solveCyclicDense(result, points, a, b, c))) {
         return false;
     }
     if (!allFinite(result)) {

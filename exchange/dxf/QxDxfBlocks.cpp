@@ -8,7 +8,6 @@
 #include "geometry/QxRotationAngles.h"
 
 #include <cmath>
-#include <deque>
 
 namespace {
 
@@ -147,54 +146,13 @@ void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting
                                         ? found->second
                                         : none);
         }
-    // 2. The accepted edges, breadth first; a reference that would close a
-    // cycle (or names its own block) is cut.
-    std::vector<std::vector<std::size_t>> edges(count);
-    std::vector<std::size_t> seenStamp(count, 0);
-    std::size_t stamp = 0;
-    std::vector<std::size_t> search;
-    const auto reaches = [&](std::size_t from, std::size_t to) {
-        ++stamp;
-        search.assign(1, from);
-        seenStamp[from] = stamp;
-        while (!search.empty()) {
-            const std::size_t node = search.back();
-            search.pop_back();
-            if (node == to)
-                return true;
-            for (const std::size_t next : edges[node])
-                if (seenStamp[next] != stamp) {
-                    seenStamp[next] = stamp;
-                    search.push_back(next);
-                }
-        }
-        return false;
-    };
-    std::vector<bool> visited(count, false);
-    std::deque<std::size_t> queue;
-    for (std::size_t b = 0; b < count; ++b)
-        queue.push_back(b);
-    while (!queue.empty()) {
-        const std::size_t b = queue.front();
-        queue.pop_front();
-        if (visited[b])
-            continue;
-        visited[b] = true;
-        for (std::size_t& target : references[b]) {
-            if (target == none)
-                continue;
-            if (target == b || reaches(target, b)) {
-                target = none;
-                continue;
-            }
-            edges[b].push_back(target);
-            queue.push_back(target);
-        }
-    }
-    // 3. The blocks in an order where every block follows those it refers
-    // to (the edges have no cycle now); references deeper than
-    // maxDxfBlockNesting levels are cut as well, so that measuring and
-    // drawing a part never recurse without bound.
+    // 2. One depth-first walk from the blocks in index order, references in
+    // their order: a reference to a block still on the walk (the block
+    // itself included) would close a cycle and is cut, so the first
+    // reference of a cycle stays. The walk also orders the blocks so that
+    // every block follows those it refers to, and cuts references deeper
+    // than maxDxfBlockNesting levels, so that measuring and drawing a part
+    // never recurse without bound. Linear in blocks and references.
     std::vector<int> height(count, -1);
     std::vector<std::size_t> order;
     order.reserve(count);
@@ -215,6 +173,7 @@ void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting
                 continue;
             }
             int levels = 0;
+            // Targets still entered (-2) are on the walk: cycles.
             for (std::size_t& target : references[b]) {
                 if (target == none)
                     continue;
@@ -229,7 +188,7 @@ void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting
             walk.pop_back();
         }
     }
-    // 4. Parts to the recorded part figures; the figures left without a part
+    // 3. Parts to the recorded part figures; the figures left without a part
     // leave their blocks.
     for (std::size_t b = 0; b < count; ++b) {
         QxPart* part = state.blocks[b];
@@ -262,7 +221,7 @@ void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting
             figures = std::move(kept);
         nesting[b] = QxDxfBlockNesting();
     }
-    // 5. The boxes, referred blocks first.
+    // 4. The boxes, referred blocks first.
     for (const std::size_t b : order) {
         for (QxModelFigure* figure : state.blocks[b]->figures)
             if (figure->getType() == kFigurePart)

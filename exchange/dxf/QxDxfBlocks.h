@@ -30,7 +30,7 @@ struct QxDxfBlockNesting {
 // The deepest nesting of block references kept.
 inline constexpr int maxDxfBlockNesting = 64;
 
-// Resolves the nested references of the blocks read so far (breadth first,
-// cutting a reference that would close a cycle), removes the part figures
+// Resolves the nested references of the blocks read so far (one
+// depth-first walk, cutting a reference that would close a cycle), removes the part figures
 // left without a part from their blocks and clears the nesting lists.
 void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting>& nesting);

@@ -1,8 +1,12 @@
 #include "exchange/dxf/QxDxfEntityReader.h"
 
 #include "exchange/dxf/QxDxfBlocks.h"
+#include "exchange/dxf/QxDxfHatch.h"
+#include "exchange/dxf/QxDxfLeader.h"
 #include "exchange/dxf/QxDxfPolylines.h"
 #include "exchange/dxf/QxDxfSimpleEntities.h"
+#include "exchange/dxf/QxDxfSpline.h"
+#include "exchange/dxf/QxDxfTexts.h"
 
 #include <array>
 #include <utility>
@@ -11,7 +15,7 @@ namespace {
 
 using QxDxfEntityFunction = bool (*)(QxDxfReadState&, QxDxfFigureList&);
 
-constexpr std::array<std::pair<std::string_view, QxDxfEntityFunction>, 9> dxfEntityReaders{{
+constexpr std::array<std::pair<std::string_view, QxDxfEntityFunction>, 15> dxfEntityReaders{{
     {"3DFACE", readDxf3DFace},
     {"POLYLINE", readDxfPolyline},
     {"LWPOLYLINE", readDxfLwPolyline},
@@ -21,6 +25,12 @@ constexpr std::array<std::pair<std::string_view, QxDxfEntityFunction>, 9> dxfEnt
     {"ARC", readDxfArc},
     {"ELLIPSE", readDxfEllipse},
     {"SOLID", readDxfSolid},
+    {"SPLINE", readDxfSpline},
+    {"TEXT", readDxfText},
+    {"ATTDEF", readDxfAttDef},
+    {"MTEXT", readDxfMText},
+    {"HATCH", readDxfHatch},
+    {"LEADER", readDxfLeader},
 }};
 
 bool readDxfInsertOutsideBlocks(QxDxfReadState& state, QxDxfFigureList& out) {

@@ -246,6 +246,25 @@ TEST_F(DxfStructureTest, NestedReferencesAreResolvedAndCyclesCut) {
     EXPECT_TRUE(parts[2]->figures.empty());
 }
 
+TEST_F(DxfStructureTest, ACycleLosesTheReferenceThatClosesItOnTheWalkFromTheFirstBlock) {
+    // P inserts R, Q inserts P, R inserts Q: walking from P through R and Q,
+    // Q's instance of P closes the cycle.
+    DxfText blocks;
+    blocks.beginSection("BLOCKS");
+    for (const auto& [name, inserted] : std::vector<std::pair<std::string, std::string>>{
+             {"P", "R"}, {"Q", "P"}, {"R", "Q"}}) {
+        blocks.pair(0, "BLOCK").pair(2, name).raw(dxfPointAt(0, 0, 0).text());
+        blocks.pair(0, "INSERT").pair(2, inserted).pair(0, "ENDBLK");
+    }
+    blocks.endSection();
+    ASSERT_TRUE(import(blocks.text() + dxfEntities(DxfText())));
+    const auto& parts = document->getPartList();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0]->figures.size(), 2u);
+    EXPECT_EQ(parts[1]->figures.size(), 1u) << "Q's instance of P is cut";
+    EXPECT_EQ(parts[2]->figures.size(), 2u);
+}
+
 TEST_F(DxfStructureTest, AFileEndingInsideBlocksDropsTheUnresolvedInstances) {
     DxfText blocks;
     blocks.beginSection("BLOCKS").pair(0, "BLOCK").pair(2, "A").raw(dxfPointAt(0, 0, 0).text());

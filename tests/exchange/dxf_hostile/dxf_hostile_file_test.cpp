@@ -56,6 +56,29 @@ std::string dxfHostileSeed() {
     t.pair(0, "INSERT").pair(2, "B").pair(66, "1").point(41, 2, 2, 2).pair(50, 45.0);
     t.pair(0, "ATTRIB").pair(2, "T").pair(1, "v").pair(0, "SEQEND");
     t.pair(0, "DIMENSION").pair(2, "C").pair(70, "33");
+    t.pair(0, "SPLINE").pair(70, "8").pair(71, "3");
+    for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0})
+        t.pair(40, k);
+    for (int i = 0; i < 4; ++i)
+        t.pair(41, 1.0).point(10, i, i % 2, 0);
+    t.pair(0, "SPLINE").pair(70, "2").pair(71, "2");
+    for (int i = 0; i < 4; ++i)
+        t.point(11, i, i * i, 0);
+    t.pair(0, "TEXT").pair(1, "a\\Pb%%d").point(10, 1, 2, 3).pair(40, 2.0).pair(50, 30.0)
+        .pair(72, "4").point(210, 0, 0, -1);
+    t.pair(0, "ATTDEF").pair(1, "v").pair(2, "T").pair(70, "1").pair(74, "3");
+    t.pair(0, "MTEXT").pair(3, "x").pair(1, "y").pair(71, "5").point(11, 0, 1, 0).pair(50, 1.0);
+    t.pair(0, "HATCH").pair(92, "1").pair(93, "2");
+    t.pair(72, "2").pair(10, 0.0).pair(20, 0.0).pair(40, 1.0).pair(50, 0.0).pair(51, 180.0)
+        .pair(73, "1");
+    t.pair(72, "1").pair(10, -1.0).pair(20, 0.0).pair(11, 1.0).pair(21, 0.0);
+    t.pair(72, "4").pair(94, "2").pair(74, "0");
+    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+        t.pair(40, k);
+    for (int i = 0; i < 3; ++i)
+        t.pair(10, i).pair(20, -1.0 - i % 2).pair(42, 1.0);
+    t.pair(75, "1");
+    t.pair(0, "LEADER").point(10, 0, 0, 0).point(10, 1, 1, 0).point(10, 2, 1, 0);
     t.endSection().eof();
     return t.text();
 }
@@ -146,22 +169,38 @@ TEST(DxfHostileFileTest, LongLinesAndHugeCountsStayWithinTheCap) {
     t.endSection().eof();
     readHostile(folder, t.text(), "long lines and huge numbers", 0);
     readHostile(folder, t.text(), "long lines and huge numbers, arcs", 1);
+    // Closed curves through many fit points, repeated ones among them.
+    DxfText fits;
+    fits.beginSection("ENTITIES");
+    for (const int repeat : {1, 2}) {
+        fits.pair(0, "SPLINE").pair(70, "2");
+        for (int i = 0; i < 20000; ++i)
+            fits.point(11, (i / repeat) % 7, (i / repeat) % 3, 0);
+    }
+    fits.endSection().eof();
+    readHostile(folder, fits.text(), "closed curves through 20000 fit points");
     readHostile(folder, std::string(3000000, '\r'), "three million line ends");
     readHostile(folder, std::string(2000000, '\0'), "zero bytes");
 }
 
 TEST(DxfHostileFileTest, LongChainsAndCyclesOfBlocksAreCut) {
     WqzTestFolder folder;
-    for (const bool cycle : {false, true}) {
+    // Chains inserting the next block, a cycle, and a chain of 10^5 blocks
+    // each inserting the one defined before it (the innermost comes first).
+    enum class Shape { forward, cycle, backward };
+    for (const Shape shape : {Shape::forward, Shape::cycle, Shape::backward}) {
         DxfText t;
         t.beginSection("BLOCKS");
-        const int count = 3000;
+        const int count = shape == Shape::backward ? 100000 : 3000;
         for (int i = 0; i < count; ++i) {
             t.pair(0, "BLOCK").pair(2, "K" + std::to_string(i)).pair(0, "POINT");
-            const int next = cycle ? (i + 1) % count : i + 1;
+            const int next = shape == Shape::cycle     ? (i + 1) % count
+                             : shape == Shape::forward ? i + 1
+                                                       : i - 1;
             t.pair(0, "INSERT").pair(2, "K" + std::to_string(next)).pair(0, "ENDBLK");
         }
-        t.endSection().beginSection("ENTITIES").pair(0, "INSERT").pair(2, "K0").endSection().eof();
+        const std::string top = "K" + std::to_string(shape == Shape::backward ? count - 1 : 0);
+        t.endSection().beginSection("ENTITIES").pair(0, "INSERT").pair(2, top).endSection().eof();
         const std::string path = folder.file("chain.dxf");
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
