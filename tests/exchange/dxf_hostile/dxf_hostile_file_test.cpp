@@ -14,7 +14,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "tests/document/wqz_test_support.h"
-#include "tests/exchange/dxf_hostile/dxf_allocation_cap.h"
+#include "tests/exchange/allocation_cap/hostile_allocation_cap.h"
 #include "tests/exchange/dxf_text.h"
 
 #include <gtest/gtest.h>
@@ -104,11 +104,11 @@ void readHostile(const WqzTestFolder& folder, const std::string& bytes, const st
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    dxfAllocation::resetRecord();
+    hostileAllocation::resetRecord();
     DxfHostileRun run(path);
     run.context.options.dxf.inputArcType = arcType;
     readDxfFile(run.context);
-    EXPECT_EQ(dxfAllocation::oversizedRequests(), 0u) << what;
+    EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u) << what;
 }
 
 std::vector<std::string> dxfLinesOfSeed(const std::string& text) {
@@ -206,10 +206,10 @@ TEST(DxfHostileFileTest, LongChainsAndCyclesOfBlocksAreCut) {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out << t.text();
         }
-        dxfAllocation::resetRecord();
+        hostileAllocation::resetRecord();
         DxfHostileRun run(path);
         ASSERT_TRUE(readDxfFile(run.context));
-        EXPECT_EQ(dxfAllocation::oversizedRequests(), 0u);
+        EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u);
         ASSERT_EQ(run.batch.parts.size(), static_cast<std::size_t>(count));
         // No block refers to itself through any chain, and no chain is deeper
         // than the reader keeps.

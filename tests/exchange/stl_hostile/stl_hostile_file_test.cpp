@@ -7,7 +7,7 @@
 // nothing appended.
 
 #include "exchange/stl/QxStlReader.h"
-#include "tests/exchange/stl_hostile/stl_allocation_cap.h"
+#include "tests/exchange/allocation_cap/hostile_allocation_cap.h"
 #include "tests/exchange/stl_test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,10 @@ public:
         const std::string path = folder_.file("hostile.stl");
         writeWholeFile(path, bytes);
         StlReadRun run(path, bytes.size());
-        stlAllocation::resetRecord();
+        hostileAllocation::resetRecord();
         const bool read = readStlFile(run.context);
-        EXPECT_EQ(stlAllocation::oversizedRequests(), 0u)
-            << kind << ": largest request " << stlAllocation::largestRequest();
+        EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u)
+            << kind << ": largest request " << hostileAllocation::largestRequest();
         EXPECT_TRUE(run.messages.empty()) << kind;
         if (!read) {
             EXPECT_TRUE(run.batch.figures.empty()) << kind;
@@ -186,10 +186,10 @@ TEST(StlAllocationFailureTest, EveryFailedRequestFailsTheReadWithNothingAppended
         int failed = 0;
         for (long n = 1;; n += n < 40 ? 1 : n / 3) {
             StlReadRun run(path);
-            stlAllocation::failRequestAfter(n);
+            hostileAllocation::failRequestAfter(n);
             const bool read = readStlFile(run.context);
-            const bool struck = stlAllocation::requestsLeft() <= 0;
-            stlAllocation::failRequestAfter(0);
+            const bool struck = hostileAllocation::requestsLeft() <= 0;
+            hostileAllocation::failRequestAfter(0);
             if (!struck) {
                 // The read needed fewer requests: it is whole.
                 ASSERT_TRUE(read);

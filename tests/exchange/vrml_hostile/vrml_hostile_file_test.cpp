@@ -14,7 +14,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "tests/document/wqz_test_support.h"
-#include "tests/exchange/vrml_hostile/vrml_allocation_cap.h"
+#include "tests/exchange/allocation_cap/hostile_allocation_cap.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +78,9 @@ public:
         QxFileReadContext context{batch,   path,  bytes.size(), folder.path() + "/",
                                   nullptr, &stop, true,         messages,
                                   &firstMaterial, options, readerData};
-        vrmlAllocation::resetRecord();
+        hostileAllocation::resetRecord();
         const bool ok = readVrmlFile(context);
-        EXPECT_EQ(vrmlAllocation::oversizedRequests(), 0u);
+        EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u);
         if (!ok) {
             EXPECT_EQ(messages.size(), 1u);
         }

@@ -1,13 +1,14 @@
 #pragma once
-// The hostile-file program's allocation guard: every operator new request
+// The hostile-file programs' allocation guard: every operator new request
 // above the cap is refused (std::bad_alloc) and remembered, and a test can
-// make the n-th request from now fail, wherever it comes from (any
-// thread included).
+// make the n-th request from now fail, wherever it comes from (a reader's
+// worker threads included). It replaces the global allocation functions, so
+// only the hostile-file programs compile it in (see their CMakeLists.txt).
 
 #include <atomic>
 #include <cstddef>
 
-namespace vrmlAllocation {
+namespace hostileAllocation {
 
 // Requests above this are refused and counted as over-allocation.
 inline constexpr std::size_t kCapBytes = std::size_t{64} << 20;
@@ -22,4 +23,4 @@ void failRequestAfter(long n);
 // Requests left before the armed failure (negative: it happened).
 long requestsLeft();
 
-} // namespace vrmlAllocation
+} // namespace hostileAllocation

@@ -1,27 +1,27 @@
 // The global allocation functions of the hostile-file program.
 
-#include "tests/exchange/stl_hostile/stl_allocation_cap.h"
+#include "tests/exchange/allocation_cap/hostile_allocation_cap.h"
 
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<std::size_t> stlOversized{0};
-std::atomic<std::size_t> stlLargest{0};
-std::atomic<bool> stlArmed{false};
-std::atomic<long> stlLeft{0};
+std::atomic<std::size_t> hostileOversized{0};
+std::atomic<std::size_t> hostileLargest{0};
+std::atomic<bool> hostileArmed{false};
+std::atomic<long> hostileLeft{0};
 
-void* stlAllocate(std::size_t size, std::size_t alignment) {
-    std::size_t largest = stlLargest.load();
-    while (size > largest && !stlLargest.compare_exchange_weak(largest, size)) {
+void* hostileAllocate(std::size_t size, std::size_t alignment) {
+    std::size_t largest = hostileLargest.load();
+    while (size > largest && !hostileLargest.compare_exchange_weak(largest, size)) {
     }
-    if (size > stlAllocation::kCapBytes) {
-        ++stlOversized;
+    if (size > hostileAllocation::kCapBytes) {
+        ++hostileOversized;
         throw std::bad_alloc();
     }
-    if (stlArmed.load() && stlLeft.fetch_sub(1) <= 1) {
-        stlArmed = false;
+    if (hostileArmed.load() && hostileLeft.fetch_sub(1) <= 1) {
+        hostileArmed = false;
         throw std::bad_alloc();
     }
     void* p = alignment <= alignof(std::max_align_t)
@@ -34,40 +34,40 @@ void* stlAllocate(std::size_t size, std::size_t alignment) {
 
 } // namespace
 
-namespace stlAllocation {
+namespace hostileAllocation {
 
-std::size_t oversizedRequests() { return stlOversized.load(); }
-std::size_t largestRequest() { return stlLargest.load(); }
+std::size_t oversizedRequests() { return hostileOversized.load(); }
+std::size_t largestRequest() { return hostileLargest.load(); }
 void resetRecord() {
-    stlOversized = 0;
-    stlLargest = 0;
+    hostileOversized = 0;
+    hostileLargest = 0;
 }
 void failRequestAfter(long n) {
-    stlLeft = n;
-    stlArmed = n > 0;
+    hostileLeft = n;
+    hostileArmed = n > 0;
 }
-long requestsLeft() { return stlLeft.load(); }
+long requestsLeft() { return hostileLeft.load(); }
 
-} // namespace stlAllocation
+} // namespace hostileAllocation
 
-void* operator new(std::size_t size) { return stlAllocate(size, 0); }
-void* operator new[](std::size_t size) { return stlAllocate(size, 0); }
+void* operator new(std::size_t size) { return hostileAllocate(size, 0); }
+void* operator new[](std::size_t size) { return hostileAllocate(size, 0); }
 void* operator new(std::size_t size, std::align_val_t a) {
-    return stlAllocate(size, static_cast<std::size_t>(a));
+    return hostileAllocate(size, static_cast<std::size_t>(a));
 }
 void* operator new[](std::size_t size, std::align_val_t a) {
-    return stlAllocate(size, static_cast<std::size_t>(a));
+    return hostileAllocate(size, static_cast<std::size_t>(a));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return stlAllocate(size, 0);
+        return hostileAllocate(size, 0);
     } catch (...) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return stlAllocate(size, 0);
+        return hostileAllocate(size, 0);
     } catch (...) {
         return nullptr;
     }
