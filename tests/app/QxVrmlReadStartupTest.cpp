@@ -63,11 +63,13 @@ TEST_F(VrmlReadStartupTest, BrokenWrlLeavesTheDocumentAlone) {
         out << "#VRML V1.0 ascii\nSeparator { Cube { }\n";
     }
     QString shown;
-    ExchangeModalAnswer answer([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            shown = box->text();
-        modal->close();
-    });
+    // The read's progress window may be up first: only the message is answered.
+    ExchangeModalAnswer answer(
+        [&](QWidget* modal) {
+            shown = static_cast<QMessageBox*>(modal)->text();
+            modal->close();
+        },
+        nullptr, [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; });
     EXPECT_FALSE(importFileWithUndo(path, *app.document));
     QApplication::processEvents();
     EXPECT_TRUE(answer.answered);

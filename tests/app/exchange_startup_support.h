@@ -18,16 +18,20 @@
 
 #include <functional>
 
-// Answers the next modal dialog other than `skip` from a timer; `answer` gets
-// it once.
+// Answers the next modal dialog other than `skip` (and, given `wanted`, one it
+// accepts: a read's progress window can come first) from a timer; `answer`
+// gets it once.
 class ExchangeModalAnswer : public QObject {
 public:
-    explicit ExchangeModalAnswer(std::function<void(QWidget*)> answer, QWidget* skip = nullptr)
-        : answer_(std::move(answer)), skip_(skip) {
+    explicit ExchangeModalAnswer(std::function<void(QWidget*)> answer, QWidget* skip = nullptr,
+                                 std::function<bool(QWidget*)> wanted = {})
+        : answer_(std::move(answer)), skip_(skip), wanted_(std::move(wanted)) {
         timer_.setInterval(20);
         connect(&timer_, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (answered || modal == nullptr || modal == skip_ || !modal->isVisible())
+                return;
+            if (wanted_ && !wanted_(modal))
                 return;
             answered = true;
             timer_.stop();
@@ -40,6 +44,7 @@ public:
 private:
     std::function<void(QWidget*)> answer_;
     QWidget* skip_;
+    std::function<bool(QWidget*)> wanted_;
     QTimer timer_;
 };
 
