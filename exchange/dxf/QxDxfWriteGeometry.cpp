@@ -69,23 +69,6 @@ bool isDxfWritePlanar(const std::vector<Qx3DPoint>& points, Qx3DPoint& normal) {
     return largest < kDxfWritePlanarLimit;
 }
 
-void dxfWriteOcsAxes(const Qx3DPoint& n, Qx3DPoint& ax, Qx3DPoint& ay) {
-    if (std::fabs(n.x) < kDxfWriteSame && std::fabs(n.y) < kDxfWriteSame &&
-        std::fabs(n.z - 1.0) < kDxfWriteSame) {
-        ax = Qx3DPoint(1.0, 0.0, 0.0);
-        ay = Qx3DPoint(0.0, 1.0, 0.0);
-        return;
-    }
-    constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
-    if (std::fabs(n.x) < kArbitraryAxisLimit && std::fabs(n.y) < kArbitraryAxisLimit)
-        ax = Qx3DPoint(n.z, 0.0, -n.x);
-    else
-        ax = Qx3DPoint(-n.y, n.x, 0.0);
-    if (ax.length() >= 1e-12)
-        ax = ax * (1.0 / ax.length());
-    ay = Qx3DPoint::cross(n, ax);
-}
-
 void sampleDxfWriteCurve(const QxNurbsCurve& curve, int division, std::vector<Qx3DPoint>& points) {
     points.clear();
     const std::vector<double>& k = curve.getKnotVector();

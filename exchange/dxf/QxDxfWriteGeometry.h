@@ -26,10 +26,6 @@ std::vector<QxDxfWriteChain> collectDxfWriteChains(const QxPointList& list);
 // the plane fitted through them.
 bool isDxfWritePlanar(const std::vector<Qx3DPoint>& points, Qx3DPoint& normal);
 
-// The arbitrary-axis rule: the world axes when n is +z within 1e-7 in every
-// coordinate; else ax = (nz, 0, -nx) when |nx| and |ny| are below 1/64,
-// otherwise (-ny, nx, 0), normalised; ay = n x ax.
-void dxfWriteOcsAxes(const Qx3DPoint& n, Qx3DPoint& ax, Qx3DPoint& ay);
 
 // The points of each knot span i = 0 … m - 2d - 2 at `division` equal steps,
 // the last span closed by its end; a point that cannot be evaluated is the

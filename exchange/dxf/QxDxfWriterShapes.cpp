@@ -1,6 +1,7 @@
 // The DXF writer's polylines, curves and texts.
 
 #include "exchange/dxf/QxDxfWriter.h"
+#include "exchange/dxf/QxDxfOcs.h"
 
 #include "exchange/dxf/QxDxfWriteGeometry.h"
 #include "exchange/dxf/QxDxfWriteNames.h"
@@ -57,8 +58,9 @@ void QxDxfWriter::writePolyline(const QxPolylineFigure& polyline, const std::str
             writePolylineEntity(layer, colour, chain.points, chain.closed);
             continue;
         }
-        Qx3DPoint ax, ay;
-        dxfWriteOcsAxes(n, ax, ay);
+        const QxDxfOcsMatrix ocs = makeOcsMatrix(n);
+        const Qx3DPoint& ax = ocs.ax;
+        const Qx3DPoint& ay = ocs.ay;
         scratch_.clear();
         bool elevated = false;
         double elevation = 0.0;
@@ -113,8 +115,9 @@ void QxDxfWriter::writeText(const QxTextFigure& figure, const std::string& layer
     if (n.length() < 1e-12)
         n = dxfWriteTextAxis(*shape, 2);
     n = n.length() < 1e-12 ? Qx3DPoint(0.0, 0.0, 1.0) : n * (1.0 / n.length());
-    Qx3DPoint ax, ay;
-    dxfWriteOcsAxes(n, ax, ay);
+    const QxDxfOcsMatrix ocs = makeOcsMatrix(n);
+    const Qx3DPoint& ax = ocs.ax;
+    const Qx3DPoint& ay = ocs.ay;
     double rotation = 0.0;
     if (angleBetween(ax, along, rotation)) {
         if (Qx3DPoint::dot(Qx3DPoint::cross(ax, along), n) < 0.0)

@@ -3,6 +3,7 @@
 // enable rule, the options kept after Cancel and failed writes that keep the
 // old file.
 
+#include "exchange/dxf/QxDxfOcs.h"
 #include "exchange/dxf/QxDxfWriteGeometry.h"
 #include "exchange/dxf/QxDxfWriteNames.h"
 #include "document/QxMeshConversion.h"
@@ -405,8 +406,9 @@ TEST_F(DxfWriteTest, UprightTextHasItsExtrusionAndObjectCoordinates) {
     const Qx3DPoint n(std::stod(e[0].first("210")), std::stod(e[0].first("220")),
                       std::stod(e[0].first("230")));
     EXPECT_TRUE(n == Qx3DPoint(0, -1, 0)) << n.x << " " << n.y << " " << n.z;
-    Qx3DPoint ax, ay;
-    dxfWriteOcsAxes(n, ax, ay);
+    const QxDxfOcsMatrix axes = makeOcsMatrix(n);
+    const Qx3DPoint& ax = axes.ax;
+    const Qx3DPoint& ay = axes.ay;
     const Qx3DPoint ocs(std::stod(e[0].first("10")), std::stod(e[0].first("20")), std::stod(e[0].first("30")));
     const Qx3DPoint world = ax * ocs.x + ay * ocs.y + n * ocs.z;
     std::vector<std::u16string> lines;
