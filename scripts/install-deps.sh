@@ -14,6 +14,8 @@ packages=(
   libassimp-dev
   # an independent VRML 1.0 reader (Open Inventor) for the VRML tests
   libcoin-dev
+  # an independent IGES reader and writer (Open CASCADE's data exchange) for the IGES tests
+  libocct-data-exchange-dev
   # user interface and OpenGL
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0
