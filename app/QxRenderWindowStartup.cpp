@@ -4,6 +4,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxBmpFileIODlg.h"
 #include "app/QxQtDocumentPrompts.h"
+#include "app/render/QxRenderWndDialogsQt.h"
 #include "app/render/QxRenderWndFrame.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
@@ -109,6 +110,8 @@ QxRenderWndFrame* createRenderWindow(CMy3DViewApp& app) {
     frame->core().placeAtStartUp();
     manager.setRenderWindow(&frame->core(), std::move(window), frame);
     installStartRenderingCommand(*app.mainFrame, manager);
+    // The image size dialog and the setup sheet (32867, 32870).
+    installRenderWndDialogsQt();
     app.mainFrame->updateCommandStates();
     return frame;
 }
