@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <vector>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;

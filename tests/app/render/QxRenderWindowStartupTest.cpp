@@ -47,10 +47,10 @@ TEST_F(RenderWindowStartupTest, StartUpMakesTheWindowHiddenAt640x480AndCentred) 
     EXPECT_EQ(manager().renderSettings().imageHeight, 480);
     const QxRenderWindowMetrics metrics = window->windowMetrics();
     EXPECT_EQ(centreRenderWindow(metrics), metrics.frame);
-    // The dialogs of 32867 and 32870 are not installed yet.
+    // The image size dialog and the setup sheet are installed with it.
     window->updateCommandStates();
-    EXPECT_FALSE(window->commandAction(32867)->isEnabled());
-    EXPECT_FALSE(window->commandAction(32870)->isEnabled());
+    EXPECT_TRUE(window->commandAction(32867)->isEnabled());
+    EXPECT_TRUE(window->commandAction(32870)->isEnabled());
 }
 
 TEST_F(RenderWindowStartupTest, WindowCommandShowsAndHidesIt) {

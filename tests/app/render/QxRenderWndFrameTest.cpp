@@ -354,6 +354,8 @@ public:
 };
 
 TEST_F(RenderWndFrameTest, SizeAndSetupDialogsRunOnlyWhenInstalled) {
+    // A start-up earlier in this process may have installed the program's own.
+    setRenderWndDialogs(nullptr);
     frame->updateCommandStates();
     EXPECT_FALSE(frame->commandAction(32867)->isEnabled());
     EXPECT_FALSE(frame->commandAction(32870)->isEnabled());
