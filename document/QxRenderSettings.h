@@ -98,8 +98,6 @@ public:
     bool normalLineIndicate = false;
     std::uint32_t normalLineColor = 0;
     float normalLineWidth = 2.0f;
-    // Carried through the setup sheet's hidden check box; not saved.
-    bool hiddenRenderFlag = false;
 
     // Where the render camera comes from: 0 the main view, 1 the view with
     // index `cameraViewIndex`, 2 the eye position named `cameraEyePosition`.

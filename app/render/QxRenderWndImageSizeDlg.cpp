@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 QxRenderWndImageSizeDlg::QxRenderWndImageSizeDlg(const QxRenderImageSizeForm& values,
                                                  QWidget* area, QWidget* parent)
     : QDialog(parent), form(values), editingArea(area) {

@@ -18,6 +18,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // ---- グローバルイルミネーション
 
 QxRenderWndSetupGIllumPage::QxRenderWndSetupGIllumPage(QxRenderWndSetupSheet& owner)

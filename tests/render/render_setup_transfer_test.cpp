@@ -138,7 +138,8 @@ TEST_F(RenderSetupTransferTest, OkAppliesEveryClamp) {
          },
          [](const QxRenderSettings& s) {
              EXPECT_FALSE(s.shadowing);
-             EXPECT_TRUE(s.hiddenRenderFlag);
+             EXPECT_TRUE(hiddenRenderFlag());
+             setHiddenRenderFlag(false);
          }},
     };
     for (const SetupClampCase& c : cases) {

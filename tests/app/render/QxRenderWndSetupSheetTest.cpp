@@ -280,6 +280,15 @@ TEST_F(RenderSetupSheetTest, EnvironmentEffectsAreAddedAndRemovedOnThePageOnly) 
         QListWidget* list = environment.effectListWidget();
         ASSERT_EQ(list->count(), 1);
         EXPECT_FALSE(enabled(environment, 1840));
+        // A plug-in's settings dialog previews its temporary block through
+        // the host service; the page's own block comes back.
+        QxFunctionalBackground& effect = sheet.values().environment.effects.front();
+        const std::uint8_t* ownBlock = effect.data.get();
+        std::uint8_t temporary[4] = {1, 2, 3, 4};
+        updateBackgroundPreview(temporary, 4, 0);
+        updateBackgroundPreview(temporary, 4, 5);
+        EXPECT_EQ(effect.data.get(), ownBlock);
+        EXPECT_EQ(effect.size, 0);
         click(environment, 1839);
         EXPECT_EQ(list->count(), 2);
         EXPECT_EQ(environment.getEffectCount(), 2);
