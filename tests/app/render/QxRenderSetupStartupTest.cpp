@@ -31,7 +31,7 @@ TEST_F(RenderSetupStartupTest, SetupSheetOpensFromTheWindowAndOkReachesTheSettin
         ASSERT_NE(sheet, nullptr);
         shown = true;
         QWidget* toon = sheet->tabs()->widget(6);
-        QTest::mouseClick(dialogTest::child<QCheckBox>(*toon, 2299), Qt::LeftButton);
+        dialogTest::child<QCheckBox>(*toon, 2299)->click();
         dialogTest::clickOk(*sheet);
     });
     setup->trigger();

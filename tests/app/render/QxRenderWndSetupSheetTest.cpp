@@ -61,9 +61,8 @@ protected:
         child<QLineEdit>(where, id)->setText(text);
     }
     static QString text(QWidget& where, int id) { return child<QLineEdit>(where, id)->text(); }
-    static void click(QWidget& where, int id) {
-        QTest::mouseClick(child<QAbstractButton>(where, id), Qt::LeftButton);
-    }
+    // A click as the button takes it (the page need not be the shown one).
+    static void click(QWidget& where, int id) { child<QAbstractButton>(where, id)->click(); }
     static bool enabled(QWidget& where, int id) { return child<QWidget>(where, id)->isEnabled(); }
 };
 
@@ -134,11 +133,9 @@ TEST_F(RenderSetupSheetTest, SlidersAndSpinsOfTheLightPage) {
         softness->setSliderPosition(30); // a thumb drag
         EXPECT_EQ(text(light, 2267), QStringLiteral("3"));
         EXPECT_TRUE(enabled(light, 2269));
-        QTest::mouseClick(child<QWidget>(light, 1597)->findChild<QToolButton*>("up"),
-                          Qt::LeftButton);
+        child<QWidget>(light, 1597)->findChild<QToolButton*>("up")->click();
         EXPECT_EQ(text(light, 1606), QStringLiteral("6"));
-        QTest::mouseClick(child<QWidget>(light, 1597)->findChild<QToolButton*>("down"),
-                          Qt::LeftButton);
+        child<QWidget>(light, 1597)->findChild<QToolButton*>("down")->click();
         EXPECT_EQ(text(light, 1606), QStringLiteral("5"));
         dialogTest::clickOk(sheet);
     });
@@ -220,8 +217,7 @@ TEST_F(RenderSetupSheetTest, DepthOfFieldPrecisionOutsideOneToFiveIsRefused) {
         dialogTest::clickOk(sheet);
         EXPECT_TRUE(sheet.isVisible());
         // Stepped down into the range it is taken.
-        QTest::mouseClick(child<QWidget>(*page(sheet, 7), 1624)->findChild<QToolButton*>("down"),
-                          Qt::LeftButton);
+        child<QWidget>(*page(sheet, 7), 1624)->findChild<QToolButton*>("down")->click();
         EXPECT_EQ(text(*page(sheet, 7), 1568), QStringLiteral("6"));
         setText(*page(sheet, 7), 1568, "4");
         dialogTest::clickOk(sheet);
