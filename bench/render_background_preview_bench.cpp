@@ -73,3 +73,4 @@ void BM_BackgroundPreview(benchmark::State& state) {
 BENCHMARK(BM_BackgroundPreview)->Arg(0)->Arg(1)->Arg(3);
 
 } // namespace
+BENCHMARK_MAIN();
