@@ -17,6 +17,8 @@
 #include "tests/app/render/render_frame_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
@@ -80,6 +82,14 @@ TEST_F(RenderSetupSheetTest, CommandsAreEnabledAndTheSheetHasItsEightTabs) {
             EXPECT_EQ(sheet.tabs()->tabText(i), captions[i]);
         EXPECT_EQ(sheet.tabs()->currentIndex(), 0);
         EXPECT_TRUE(sheet.isEnabled());
+        // OK and キャンセル only.
+        auto* buttons = sheet.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->buttons().size(), 2);
+        // No eye positions: an empty list without a selection.
+        auto* eyePositions = child<QComboBox>(*page(sheet, 0), 1812);
+        EXPECT_EQ(eyePositions->count(), 0);
+        EXPECT_EQ(eyePositions->currentIndex(), -1);
         EXPECT_FALSE(mainFrame->isEnabled());
         // The plug-ins' preview hook reaches the environment page meanwhile.
         EXPECT_EQ(getOpenEnvironmentPage(),
