@@ -154,6 +154,33 @@ TEST_F(RenderSetupSheetTest, SlidersAndSpinsOfTheLightPage) {
     EXPECT_EQ(settings().areaLightPrecision, 5);
 }
 
+TEST_F(RenderSetupSheetTest, ArrowKeysStopAtTheEditsBounds) {
+    rememberRenderSetupPage(7);
+    runSheet([](QxRenderWndSetupSheet& sheet) {
+        QWidget& other = *page(sheet, 7);
+        // (edit, start, key) → text: threads stop at 1, subdivision counts at 1..6.
+        struct Case {
+            int id;
+            const char* start;
+            Qt::Key key;
+            const char* expected;
+        } const cases[] = {
+            {2139, "1", Qt::Key_Down, "1"},
+            {2139, "4", Qt::Key_Down, "3"},
+            {2161, "6", Qt::Key_Up, "6"},
+            {2164, "1", Qt::Key_Down, "1"},
+        };
+        for (const Case& c : cases) {
+            auto* edit = child<QLineEdit>(other, c.id);
+            edit->setEnabled(true);
+            edit->setText(QString::fromLatin1(c.start));
+            edit->setFocus();
+            QTest::keyClick(edit, c.key);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.expected)) << c.id << " " << c.start;
+        }
+    });
+}
+
 TEST_F(RenderSetupSheetTest, ShadowPageOpensWithTheWholeRuleAndHandlersApplyTheirPart) {
     settings().shadowing = true;
     settings().transShadow = false;
