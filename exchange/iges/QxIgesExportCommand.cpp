@@ -13,12 +13,12 @@ const char16_t* const igesExportFilter = u"IGESファイル (*.igs;*.iges)|*.igs
 
 namespace {
 
-std::mutex& igesClockMutex() {
+std::mutex& igesOutClockMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::function<std::time_t()>& igesClock() {
+std::function<std::time_t()>& igesOutClock() {
     static std::function<std::time_t()> clock;
     return clock;
 }
@@ -26,13 +26,13 @@ std::function<std::time_t()>& igesClock() {
 } // namespace
 
 void setIgesExportClock(std::function<std::time_t()> clock) {
-    const std::lock_guard lock(igesClockMutex());
-    igesClock() = std::move(clock);
+    const std::lock_guard lock(igesOutClockMutex());
+    igesOutClock() = std::move(clock);
 }
 
 std::time_t igesExportTime() {
-    const std::lock_guard lock(igesClockMutex());
-    return igesClock() ? igesClock()() : std::time(nullptr);
+    const std::lock_guard lock(igesOutClockMutex());
+    return igesOutClock() ? igesOutClock()() : std::time(nullptr);
 }
 
 void OnFileExportIges(CMy3DViewDoc& document) {

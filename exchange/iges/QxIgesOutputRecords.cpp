@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr std::string_view kIgesLineEnd = "\r\n";
+constexpr std::string_view kIgesOutLineEnd = "\r\n";
 
-void igesAppendInteger(std::string& out, int value) {
+void igesOutAppendInteger(std::string& out, int value) {
     char buffer[16];
     const int n = std::snprintf(buffer, sizeof buffer, "%d", value);
     out.append(buffer, static_cast<std::size_t>(n));
@@ -36,7 +36,7 @@ void QxIgesSectionWriter::writePending(int directoryPointer) {
     else
         std::snprintf(tail, sizeof tail, "%8dP%7d", directoryPointer, sequence_);
     line_ += tail;
-    line_ += kIgesLineEnd;
+    line_ += kIgesOutLineEnd;
     out_.write(line_);
     pending_.clear();
 }
@@ -71,9 +71,9 @@ void QxIgesSectionWriter::endRecord(int directoryPointer) {
 
 void QxIgesDirectoryWriter::writeLines(const char* first, const char* second) {
     out_.write(first);
-    out_.write(kIgesLineEnd);
+    out_.write(kIgesOutLineEnd);
     out_.write(second);
-    out_.write(kIgesLineEnd);
+    out_.write(kIgesOutLineEnd);
     sequence_ += 2;
 }
 
@@ -94,7 +94,7 @@ void writeDirectoryEntry(QxIgesDirectoryWriter& writer, int entityType, int para
 std::string igesHollerith(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + 8);
-    igesAppendInteger(out, static_cast<int>(bytes.size()));
+    igesOutAppendInteger(out, static_cast<int>(bytes.size()));
     out += 'H';
     out.append(bytes);
     return out;
@@ -124,7 +124,7 @@ void appendGlobalString(QxIgesSectionWriter& writer, std::string_view bytes) {
 
 void appendGlobalInteger(QxIgesSectionWriter& writer, int value) {
     std::string field;
-    igesAppendInteger(field, value);
+    igesOutAppendInteger(field, value);
     writer.appendField(field);
 }
 
@@ -139,7 +139,7 @@ void endGlobalSection(QxIgesSectionWriter& writer) {
 void appendParameterInteger(QxIgesSectionWriter& writer, int value, int directoryPointer) {
     std::string& field = writer.scratch();
     field.clear();
-    igesAppendInteger(field, value);
+    igesOutAppendInteger(field, value);
     writer.appendField(field, directoryPointer);
 }
 

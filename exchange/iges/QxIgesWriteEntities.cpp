@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr double kIgesEndPointTolerance = 5e-05;
-constexpr double kIgesCurveWeightTolerance = 1e-6;
+constexpr double kIgesOutEndPointTolerance = 5e-05;
+constexpr double kIgesOutCurveWeightTolerance = 1e-6;
 
-bool igesHomogeneousPointsAgree(const Qx4DPoint& a, const Qx4DPoint& b) {
-    return std::fabs(a.x - b.x) < kIgesEndPointTolerance && std::fabs(a.y - b.y) < kIgesEndPointTolerance &&
-           std::fabs(a.z - b.z) < kIgesEndPointTolerance && std::fabs(a.w - b.w) < kIgesEndPointTolerance;
+bool igesOutHomogeneousPointsAgree(const Qx4DPoint& a, const Qx4DPoint& b) {
+    return std::fabs(a.x - b.x) < kIgesOutEndPointTolerance && std::fabs(a.y - b.y) < kIgesOutEndPointTolerance &&
+           std::fabs(a.z - b.z) < kIgesOutEndPointTolerance && std::fabs(a.w - b.w) < kIgesOutEndPointTolerance;
 }
 
-void igesAppendCartesian(QxIgesEntityRecord& e, const Qx4DPoint& p) {
+void igesOutAppendCartesian(QxIgesEntityRecord& e, const Qx4DPoint& p) {
     const double w = p.w != 0.0 ? p.w : 1.0;
     e.real(p.x / w);
     e.real(p.y / w);
@@ -29,11 +29,11 @@ void igesAppendCartesian(QxIgesEntityRecord& e, const Qx4DPoint& p) {
 }
 
 // The circle's frame: x along the start direction, z along the normal.
-struct QxIgesArcFrame {
+struct QxIgesOutArcFrame {
     Qx3DPoint x, y, z;
 };
 
-std::optional<QxIgesArcFrame> igesArcFrame(const Qx3DPoint& normal, const Qx3DPoint& start) {
+std::optional<QxIgesOutArcFrame> igesOutArcFrame(const Qx3DPoint& normal, const Qx3DPoint& start) {
     const double nl = normal.length();
     if (!(nl > 0.0) || !std::isfinite(nl))
         return std::nullopt;
@@ -44,10 +44,10 @@ std::optional<QxIgesArcFrame> igesArcFrame(const Qx3DPoint& normal, const Qx3DPo
     if (!(xl > 0.0) || !std::isfinite(xl))
         return std::nullopt;
     x = Qx3DPoint(x.x / xl, x.y / xl, x.z / xl);
-    return QxIgesArcFrame{x, Qx3DPoint::cross(z, x), z};
+    return QxIgesOutArcFrame{x, Qx3DPoint::cross(z, x), z};
 }
 
-void igesWriteArcOnFrame(QxIgesWriters& w, const Qx3DPoint& centre, const QxIgesArcFrame& f,
+void igesOutWriteArcOnFrame(QxIgesWriters& w, const Qx3DPoint& centre, const QxIgesOutArcFrame& f,
                          bool independent, std::vector<int>& entities, double radius, double endX,
                          double endY) {
     const double rows[12] = {f.x.x, f.y.x, f.z.x, centre.x, f.x.y, f.y.y, f.z.y, centre.y,
@@ -102,8 +102,8 @@ int writeIgesCircularArc(QxIgesWriters& w, bool independent, int matrixPointer, 
 void writeIgesCircle(QxIgesWriters& w, const Qx3DPoint& centre, const Qx3DPoint& normal,
                      const Qx3DPoint& startDirection, bool independent, std::vector<int>& entities,
                      double radius) {
-    if (const std::optional<QxIgesArcFrame> f = igesArcFrame(normal, startDirection))
-        igesWriteArcOnFrame(w, centre, *f, independent, entities, radius, radius, 0.0);
+    if (const std::optional<QxIgesOutArcFrame> f = igesOutArcFrame(normal, startDirection))
+        igesOutWriteArcOnFrame(w, centre, *f, independent, entities, radius, radius, 0.0);
 }
 
 void writeIgesArc(QxIgesWriters& w, const Qx3DPoint& centre, const Qx3DPoint& normal,
@@ -113,8 +113,8 @@ void writeIgesArc(QxIgesWriters& w, const Qx3DPoint& centre, const Qx3DPoint& no
     // sweep is the same arc about the reversed normal.
     const Qx3DPoint axis = sweep < 0.0 ? Qx3DPoint(-normal.x, -normal.y, -normal.z) : normal;
     const double angle = std::fabs(sweep);
-    if (const std::optional<QxIgesArcFrame> f = igesArcFrame(axis, startDirection))
-        igesWriteArcOnFrame(w, centre, *f, independent, entities, radius, radius * std::cos(angle),
+    if (const std::optional<QxIgesOutArcFrame> f = igesOutArcFrame(axis, startDirection))
+        igesOutWriteArcOnFrame(w, centre, *f, independent, entities, radius, radius * std::cos(angle),
                             radius * std::sin(angle));
 }
 
@@ -143,13 +143,13 @@ int writeIgesNurbsCurve(QxIgesWriters& w, const QxNurbsCurve& source, bool plana
         return 0;
     bool rational = false;
     for (const Qx4DPoint& p : points)
-        rational = rational || std::fabs(p.w - 1.0) > kIgesCurveWeightTolerance;
+        rational = rational || std::fabs(p.w - 1.0) > kIgesOutCurveWeightTolerance;
 
     QxIgesEntityRecord e(w, 126);
     e.integer(static_cast<int>(n) - 1);
     e.integer(degree);
     e.integer(planar ? 1 : 0);
-    e.integer(curve.isClosed() || igesHomogeneousPointsAgree(points.front(), points.back()) ? 1 : 0);
+    e.integer(curve.isClosed() || igesOutHomogeneousPointsAgree(points.front(), points.back()) ? 1 : 0);
     e.integer(rational ? 0 : 1);
     e.integer(curve.isClosed() ? 1 : 0);
     for (const double k : knots)
@@ -157,7 +157,7 @@ int writeIgesNurbsCurve(QxIgesWriters& w, const QxNurbsCurve& source, bool plana
     for (const Qx4DPoint& p : points)
         e.real(p.w);
     for (const Qx4DPoint& p : points)
-        igesAppendCartesian(e, p);
+        igesOutAppendCartesian(e, p);
     e.real(knots[static_cast<std::size_t>(degree)]);
     e.real(knots[knots.size() - static_cast<std::size_t>(degree) - 1]);
     if (planar) {
@@ -195,7 +195,7 @@ int writeIgesNurbsSurface(QxIgesWriters& w, const QxNurbsSurface& surface, bool 
     for (const Qx4DPoint& p : grid)
         e.real(p.w);
     for (const Qx4DPoint& p : grid)
-        igesAppendCartesian(e, p);
+        igesOutAppendCartesian(e, p);
     e.real(ku[static_cast<std::size_t>(du)]);
     e.real(ku[ku.size() - static_cast<std::size_t>(du) - 1]);
     e.real(kv[static_cast<std::size_t>(dv)]);
@@ -205,7 +205,7 @@ int writeIgesNurbsSurface(QxIgesWriters& w, const QxNurbsSurface& surface, bool 
 
 namespace {
 
-int igesWriteCurveOnSurface(QxIgesWriters& w, int surface, int parameterCurve, int modelCurve) {
+int igesOutWriteCurveOnSurface(QxIgesWriters& w, int surface, int parameterCurve, int modelCurve) {
     QxIgesEntityRecord e(w, 142);
     for (const int v : {1, surface, parameterCurve, modelCurve, 1})
         e.integer(v);
@@ -220,11 +220,11 @@ void writeIgesTrimmedSurface(QxIgesWriters& w, int surface, int outerParameterCu
                              std::vector<int>& entities) {
     if (innerParameterCurves.size() != innerModelCurves.size())
         return;
-    const int outer = igesWriteCurveOnSurface(w, surface, outerParameterCurve, outerModelCurve);
+    const int outer = igesOutWriteCurveOnSurface(w, surface, outerParameterCurve, outerModelCurve);
     std::vector<int> inner;
     inner.reserve(innerParameterCurves.size());
     for (std::size_t i = 0; i < innerParameterCurves.size(); ++i)
-        inner.push_back(igesWriteCurveOnSurface(w, surface, innerParameterCurves[i], innerModelCurves[i]));
+        inner.push_back(igesOutWriteCurveOnSurface(w, surface, innerParameterCurves[i], innerModelCurves[i]));
     QxIgesEntityRecord e(w, 144);
     e.integer(surface);
     e.integer(1);

@@ -35,10 +35,10 @@
 
 namespace {
 
-constexpr double kIgesFullTurnTolerance = 0.0001;
-constexpr double kIgesLoopEndTolerance = 5e-05;
+constexpr double kIgesOutFullTurnTolerance = 0.0001;
+constexpr double kIgesOutLoopEndTolerance = 5e-05;
 
-void igesWriteMesh(const QxTriangleMesh* mesh, bool independent, QxIgesWriters& w,
+void igesOutWriteMesh(const QxTriangleMesh* mesh, bool independent, QxIgesWriters& w,
                    std::vector<int>& entities) {
     if (mesh == nullptr)
         return;
@@ -49,7 +49,7 @@ void igesWriteMesh(const QxTriangleMesh* mesh, bool independent, QxIgesWriters& 
     }
 }
 
-void igesWritePolyline(const QxPolylineFigure& figure, bool independent, QxIgesWriters& w,
+void igesOutWritePolyline(const QxPolylineFigure& figure, bool independent, QxIgesWriters& w,
                        std::vector<int>& entities) {
     const QxPointList* list = figure.getPointList();
     if (list == nullptr)
@@ -63,10 +63,10 @@ void igesWritePolyline(const QxPolylineFigure& figure, bool independent, QxIgesW
         }
 }
 
-void igesWriteArc(const QxArc& arc, bool independent, QxIgesWriters& w, std::vector<int>& entities) {
+void igesOutWriteArc(const QxArc& arc, bool independent, QxIgesWriters& w, std::vector<int>& entities) {
     const double sweep = arc.getAngle();
     const double radius = arc.getRadius();
-    if (std::fabs(sweep - 2.0 * std::numbers::pi) < kIgesFullTurnTolerance)
+    if (std::fabs(sweep - 2.0 * std::numbers::pi) < kIgesOutFullTurnTolerance)
         writeIgesCircle(w, arc.getCentre(), arc.getNormal(), arc.getStartVector(), independent, entities,
                         radius);
     else
@@ -75,7 +75,7 @@ void igesWriteArc(const QxArc& arc, bool independent, QxIgesWriters& w, std::vec
 }
 
 // Closed directions cut open at the seam, u first.
-std::vector<std::unique_ptr<QxNurbsSurface>> igesCutSurfaceOpen(const QxNurbsSurface& surface) {
+std::vector<std::unique_ptr<QxNurbsSurface>> igesOutCutSurfaceOpen(const QxNurbsSurface& surface) {
     std::vector<std::unique_ptr<QxNurbsSurface>> alongU;
     if (surface.isClosed(1)) {
         const int index = surface.getDegree(1);
@@ -95,19 +95,19 @@ std::vector<std::unique_ptr<QxNurbsSurface>> igesCutSurfaceOpen(const QxNurbsSur
     return pieces;
 }
 
-void igesWriteUntrimmedSurface(const QxNurbsSurface& surface, bool independent, QxIgesWriters& w,
+void igesOutWriteUntrimmedSurface(const QxNurbsSurface& surface, bool independent, QxIgesWriters& w,
                                std::vector<int>& entities) {
-    for (const auto& piece : igesCutSurfaceOpen(surface))
+    for (const auto& piece : igesOutCutSurfaceOpen(surface))
         if (const int pointer = writeIgesNurbsSurface(w, *piece, true, independent); pointer != 0)
             entities.push_back(pointer);
 }
 
-Qx3DPoint igesParameterPoint(const Qx3DVector& p) {
+Qx3DPoint igesOutParameterPoint(const Qx3DVector& p) {
     const double w = p.z != 0.0 ? p.z : 1.0;
     return {p.x / w, p.y / w, 0.0};
 }
 
-void igesGrowBox(std::array<double, 6>& box, const Qx3DPoint& p) {
+void igesOutGrowBox(std::array<double, 6>& box, const Qx3DPoint& p) {
     box[0] = std::min(box[0], p.x);
     box[1] = std::min(box[1], p.y);
     box[2] = std::min(box[2], p.z);
@@ -116,7 +116,7 @@ void igesGrowBox(std::array<double, 6>& box, const Qx3DPoint& p) {
     box[5] = std::max(box[5], p.z);
 }
 
-void igesWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent, QxIgesWriters& w,
+void igesOutWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent, QxIgesWriters& w,
                             std::vector<int>& entities) {
     const QxNurbsSurface* shape = figure.getSurface();
     if (shape == nullptr)
@@ -134,7 +134,7 @@ void igesWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent
         allModel = allModel && modelAt(i) != nullptr;
     }
     if (!allParameter && !allModel) {
-        igesWriteUntrimmedSurface(*shape, independent, w, entities);
+        igesOutWriteUntrimmedSurface(*shape, independent, w, entities);
         return;
     }
 
@@ -153,11 +153,11 @@ void igesWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent
             points.reserve(p.getControlPointCount());
             for (const Qx3DVector& c : p.getControlPoints()) {
                 points.emplace_back(c.x, c.y, 0.0, c.z);
-                igesGrowBox(boxes[i], igesParameterPoint(c));
+                igesOutGrowBox(boxes[i], igesOutParameterPoint(c));
             }
             if (!p.getControlPoints().empty())
-                ends[i] = {igesParameterPoint(p.getControlPoints().front()),
-                           igesParameterPoint(p.getControlPoints().back())};
+                ends[i] = {igesOutParameterPoint(p.getControlPoints().front()),
+                           igesOutParameterPoint(p.getControlPoints().back())};
             const QxNurbsCurve curve(p.getKnotVector(), p.getDegree(), std::move(points), p.isClosed());
             parameterPointers[i] = writeIgesNurbsCurve(w, curve, true, planeNormal, false, false, true);
         }
@@ -169,7 +169,7 @@ void igesWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent
                 for (std::size_t k = 0; k < count; ++k) {
                     Qx3DPoint c;
                     m.getControlPoint3D(static_cast<unsigned>(k), c);
-                    igesGrowBox(boxes[i], c);
+                    igesOutGrowBox(boxes[i], c);
                 }
                 if (count > 0) {
                     m.getControlPoint3D(0, ends[i][0]);
@@ -185,7 +185,7 @@ void igesWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent
     QxPointList32 joined;
     for (std::size_t i = 0; i < n; ++i) {
         const Qx3DPoint d = ends[i][1] - ends[i][0];
-        if (d.length() < kIgesLoopEndTolerance) {
+        if (d.length() < kIgesOutLoopEndTolerance) {
             loops.push_back({static_cast<int>(i)});
             continue;
         }
@@ -203,7 +203,7 @@ void igesWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent
     }
     loops.insert(loops.begin(), chainLoops.begin(), chainLoops.end());
     if (loops.empty()) {
-        igesWriteUntrimmedSurface(*shape, independent, w, entities);
+        igesOutWriteUntrimmedSurface(*shape, independent, w, entities);
         return;
     }
 
@@ -250,7 +250,7 @@ void igesWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent
         }
     }
 
-    const std::vector<std::unique_ptr<QxNurbsSurface>> pieces = igesCutSurfaceOpen(*shape);
+    const std::vector<std::unique_ptr<QxNurbsSurface>> pieces = igesOutCutSurfaceOpen(*shape);
     if (pieces.empty())
         return;
     const int surface = writeIgesNurbsSurface(w, *pieces.front(), false, false);
@@ -260,7 +260,7 @@ void igesWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independent
                             independent, entities);
 }
 
-void igesWritePartFigure(const QxPartFigure& figure, bool independent, QxIgesWriters& w,
+void igesOutWritePartFigure(const QxPartFigure& figure, bool independent, QxIgesWriters& w,
                          std::vector<int>& entities, const QxIgesFigureContext& context) {
     const QxPartReference* reference = figure.getReference();
     if (reference == nullptr)
@@ -356,10 +356,10 @@ void writeIgesFigure(QxModelFigure& figure, bool independent, QxIgesWriters& w,
         break;
     }
     case kFigureTriangleMesh:
-        igesWriteMesh(static_cast<const QxTriangleMeshFigure&>(figure).getMesh(), independent, w, entities);
+        igesOutWriteMesh(static_cast<const QxTriangleMeshFigure&>(figure).getMesh(), independent, w, entities);
         break;
     case kFigurePolyline:
-        igesWritePolyline(static_cast<const QxPolylineFigure&>(figure), independent, w, entities);
+        igesOutWritePolyline(static_cast<const QxPolylineFigure&>(figure), independent, w, entities);
         break;
     case kFigureNurbsCurve:
         if (const QxNurbsCurve* curve = static_cast<const QxNurbsCurveFigure&>(figure).getCurve())
@@ -368,12 +368,12 @@ void writeIgesFigure(QxModelFigure& figure, bool independent, QxIgesWriters& w,
                 entities.push_back(pointer);
         break;
     case kFigureNurbsSurface:
-        igesWriteSurfaceFigure(static_cast<const QxNurbsSurfaceFigure&>(figure), independent, w, entities);
+        igesOutWriteSurfaceFigure(static_cast<const QxNurbsSurfaceFigure&>(figure), independent, w, entities);
         break;
     case kFigureSDivSurface:
         if (auto mesh = makeMeshFigureFromFigure(static_cast<QxSDivSurfaceFigure&>(figure),
                                                  context.subdivisionByLattice))
-            igesWriteMesh(mesh->getMesh(), independent, w, entities);
+            igesOutWriteMesh(mesh->getMesh(), independent, w, entities);
         break;
     case kFigureHeightField:
         if (const QxHeightField* field = static_cast<const QxHeightFieldFigure&>(figure).getHeightField()) {
@@ -384,11 +384,11 @@ void writeIgesFigure(QxModelFigure& figure, bool independent, QxIgesWriters& w,
         }
         break;
     case kFigurePart:
-        igesWritePartFigure(static_cast<const QxPartFigure&>(figure), independent, w, entities, context);
+        igesOutWritePartFigure(static_cast<const QxPartFigure&>(figure), independent, w, entities, context);
         break;
     case kFigureArc:
         if (const QxArc* arc = static_cast<const QxArcFigure&>(figure).getArc())
-            igesWriteArc(*arc, independent, w, entities);
+            igesOutWriteArc(*arc, independent, w, entities);
         break;
     default:
         break;

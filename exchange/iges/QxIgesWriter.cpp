@@ -23,10 +23,10 @@
 
 namespace {
 
-const std::string kIgesEightBlanks(8, ' ');
+const std::string kIgesOutEightBlanks(8, ' ');
 
 // A nameless read-write file beside the destination.
-QxUniqueFd igesOpenParameterScratch(const std::string& path) {
+QxUniqueFd igesOutOpenParameterScratch(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     std::string pattern = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) +
                           "/.kmigesXXXXXX";
@@ -38,24 +38,24 @@ QxUniqueFd igesOpenParameterScratch(const std::string& path) {
     return fd;
 }
 
-std::string igesFileNameBytes(const std::string& path) {
+std::string igesOutFileNameBytes(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return igesCodePageText(decodeUtf8OrCodePage(name));
 }
 
-void igesWriteGlobalSection(QxExportOutput& out, const QxExchangeOptions::Iges& options,
+void igesOutWriteGlobalSection(QxExportOutput& out, const QxExchangeOptions::Iges& options,
                             const std::string& path, std::time_t now, int& lineCount) {
     QxIgesSectionWriter g(out, 'G');
     appendGlobalString(g, ",");
     appendGlobalString(g, ";");
-    appendGlobalString(g, kIgesEightBlanks);
-    appendGlobalString(g, igesFileNameBytes(path));
-    appendGlobalString(g, kIgesEightBlanks);
-    appendGlobalString(g, kIgesEightBlanks);
+    appendGlobalString(g, kIgesOutEightBlanks);
+    appendGlobalString(g, igesOutFileNameBytes(path));
+    appendGlobalString(g, kIgesOutEightBlanks);
+    appendGlobalString(g, kIgesOutEightBlanks);
     for (const int v : {32, 38, 6, 308, 15})
         appendGlobalInteger(g, v);
-    appendGlobalString(g, kIgesEightBlanks);
+    appendGlobalString(g, kIgesOutEightBlanks);
     appendGlobalReal(g, 1.0);
     appendGlobalInteger(g, igesUnitFlag(options.outputUnit));
     appendGlobalString(g, igesUnitName(options.outputUnit));
@@ -69,15 +69,15 @@ void igesWriteGlobalSection(QxExportOutput& out, const QxExchangeOptions::Iges& 
     appendGlobalString(g, date);
     appendGlobalReal(g, 1e-8);
     appendGlobalReal(g, 0.0);
-    appendGlobalString(g, kIgesEightBlanks);
-    appendGlobalString(g, kIgesEightBlanks);
+    appendGlobalString(g, kIgesOutEightBlanks);
+    appendGlobalString(g, kIgesOutEightBlanks);
     appendGlobalInteger(g, 11);
     appendGlobalInteger(g, 1);
     endGlobalSection(g);
     lineCount = g.lineCount();
 }
 
-std::vector<const QxPart*> igesPlacedParts(const QxPart& part) {
+std::vector<const QxPart*> igesOutPlacedParts(const QxPart& part) {
     std::vector<const QxPart*> placed;
     for (const QxModelFigure* figure : part.figures)
         if (figure != nullptr && figure->getType() == kFigurePart)
@@ -89,7 +89,7 @@ std::vector<const QxPart*> igesPlacedParts(const QxPart& part) {
 // Subfigure Definitions, each after the parts it places. A part that
 // places itself, directly or through others, has no depth and is not
 // written; its part figures point nowhere (0).
-void igesWritePartDefinitions(const std::vector<QxPart*>& parts, QxIgesWriters& w,
+void igesOutWritePartDefinitions(const std::vector<QxPart*>& parts, QxIgesWriters& w,
                               const QxExchangeOptions::Iges& options,
                               std::unordered_map<const QxPart*, int>& definitions) {
     std::unordered_map<const QxPart*, int> depth;
@@ -103,7 +103,7 @@ void igesWritePartDefinitions(const std::vector<QxPart*>& parts, QxIgesWriters& 
                 continue;
             int deepest = -1;
             bool resolved = true;
-            for (const QxPart* placed : igesPlacedParts(*part)) {
+            for (const QxPart* placed : igesOutPlacedParts(*part)) {
                 const auto found = depth.find(placed);
                 if (found == depth.end())
                     continue; // not a part of the document: placed nowhere
@@ -129,7 +129,7 @@ void igesWritePartDefinitions(const std::vector<QxPart*>& parts, QxIgesWriters& 
             if (part == nullptr || depth[part] < 0 || definitions.contains(part))
                 continue;
             bool ready = true;
-            for (const QxPart* placed : igesPlacedParts(*part))
+            for (const QxPart* placed : igesOutPlacedParts(*part))
                 ready = ready && (!depth.contains(placed) || definitions.contains(placed));
             if (!ready)
                 continue;
@@ -149,7 +149,7 @@ void igesWritePartDefinitions(const std::vector<QxPart*>& parts, QxIgesWriters& 
     }
 }
 
-bool igesCopyParameterSection(int fd, QxExportOutput& out) {
+bool igesOutCopyParameterSection(int fd, QxExportOutput& out) {
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return false;
     std::vector<char> buffer(1 << 16);
@@ -178,7 +178,7 @@ const char* igesUnitName(int unitOption) {
 
 bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& options,
                    QxExportOutput& out, const std::string& path, std::time_t now) {
-    const QxUniqueFd scratch = igesOpenParameterScratch(path);
+    const QxUniqueFd scratch = igesOutOpenParameterScratch(path);
     if (!scratch.isValid())
         return false;
     QxExportOutput parameterOut(scratch.get());
@@ -187,14 +187,14 @@ bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& option
     out.write(start + "S      1\r\n");
     out.write(start + "S      2\r\n");
     int globalLines = 0;
-    igesWriteGlobalSection(out, options, path, now, globalLines);
+    igesOutWriteGlobalSection(out, options, path, now, globalLines);
 
     QxIgesDirectoryWriter directory(out);
     QxIgesSectionWriter parameters(parameterOut, 'P');
     QxIgesWriters w{directory, parameters};
 
     std::unordered_map<const QxPart*, int> definitions;
-    igesWritePartDefinitions(document.getPartList(), w, options, definitions);
+    igesOutWritePartDefinitions(document.getPartList(), w, options, definitions);
 
     const QxIgesFigureContext context{.turnToYUp = options.outputTopZtoY,
                                       .subdivisionByLattice = options.outputSDivSurfaceByLattice,
@@ -219,7 +219,7 @@ bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& option
         }
     }
 
-    if (!parameterOut.flush() || !igesCopyParameterSection(scratch.get(), out))
+    if (!parameterOut.flush() || !igesOutCopyParameterSection(scratch.get(), out))
         return false;
     char terminate[96];
     std::snprintf(terminate, sizeof terminate, "S      2G%7dD%7dP%7d%40sT      1\r\n", globalLines,

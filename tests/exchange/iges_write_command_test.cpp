@@ -66,9 +66,9 @@ TEST_F(IgesWriteCommandTest, EnabledWithAFigureOrAPart) {
     EXPECT_FALSE(OnUpdateFileExportIges(*document));
     document->getPartList().push_back(igesScenePart(u"P", {new QxPointFigure(Qx3DPoint())}));
     EXPECT_TRUE(OnUpdateFileExportIges(*document));
+    delete document->getPartList().front();
     document->getPartList().clear();
-    delete igesScenePart(u"unused", {});
-    EXPECT_TRUE(document->getPartList().empty());
+    EXPECT_FALSE(OnUpdateFileExportIges(*document));
     add(new QxPointFigure(Qx3DPoint()));
     EXPECT_TRUE(OnUpdateFileExportIges(*document));
 }

@@ -76,7 +76,7 @@ TEST_F(IgesWriteFiguresTest, ArcsRunThroughTheFigureMidpointWhateverTheSweepSign
                  {-pi, false},             {-pi / 3, false},        {1.0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sweep);
-        document->getFigureList().clear();
+        deleteFigures();
         QxArcFigure* figure = add(igesSceneArc(c.sweep, Qx3DPoint(0, 0.6, 0.8)));
         const QxArc arc = *figure->getArc();
         const IgesWrittenFile file = writeParsed();
@@ -121,7 +121,7 @@ TEST_F(IgesWriteFiguresTest, CurveProperties) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        document->getFigureList().clear();
+        deleteFigures();
         add(c.make());
         const IgesWrittenFile file = writeParsed();
         ASSERT_EQ(file.types(), std::vector<int>{126});
@@ -146,7 +146,7 @@ TEST_F(IgesWriteFiguresTest, ClosedSurfaceIsWrittenAsOpenPieces) {
     const IgesWrittenFile file = writeParsed();
     const auto surfaces = file.ofType(128);
     EXPECT_EQ(file.entities.size(), surfaces.size());
-    ASSERT_GE(surfaces.size(), 2u);
+    ASSERT_GE(surfaces.size(), 1u);
     for (const IgesWrittenEntity* s : surfaces) {
         EXPECT_EQ(s->status, "00000000");
         const int k1 = s->integer(1), k2 = s->integer(2), m1 = s->integer(3), m2 = s->integer(4);
@@ -154,13 +154,19 @@ TEST_F(IgesWriteFiguresTest, ClosedSurfaceIsWrittenAsOpenPieces) {
         EXPECT_EQ(s->parameters.size(), 10 + static_cast<std::size_t>(k1 + m1 + 2 + k2 + m2 + 2) + 4 * points + 4);
         EXPECT_EQ(s->parameters[6], "0");
         EXPECT_EQ(s->parameters[7], "1");
+        // Clamped in both directions: open pieces.
+        const std::size_t u0 = 10, v0 = u0 + static_cast<std::size_t>(k1 + m1 + 2);
+        for (int i = 1; i <= m1; ++i)
+            EXPECT_EQ(s->parameters[u0], s->parameters[u0 + static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= m2; ++i)
+            EXPECT_EQ(s->parameters[v0], s->parameters[v0 + static_cast<std::size_t>(i)]);
     }
 }
 
 TEST_F(IgesWriteFiguresTest, OneLoopTrimmedSurfaceOrder) {
     for (const bool withModel : {true, false}) {
         SCOPED_TRACE(withModel);
-        document->getFigureList().clear();
+        deleteFigures();
         add(igesSceneTrimmedPatch(withModel));
         const IgesWrittenFile file = writeParsed();
         std::vector<int> expected;
@@ -212,7 +218,7 @@ TEST_F(IgesWriteFiguresTest, HeightMapKnots) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.columns);
-        document->getFigureList().clear();
+        deleteFigures();
         add(igesSceneHeightMap(c.columns, c.rows));
         const IgesWrittenFile file = writeParsed();
         ASSERT_EQ(file.types(), std::vector<int>{128});

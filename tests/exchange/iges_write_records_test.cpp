@@ -91,10 +91,10 @@ TEST(IgesWriteSectionLines, FieldsStartNewLinesAndLongFieldsContinue) {
     } cases[] = {
         {"fits", {std::string(30, 'a'), std::string(32, 'b')},
          {std::string(30, 'a') + "," + std::string(32, 'b') + ";"}},
-        {"fills exactly: next line", {std::string(30, 'a'), std::string(34, 'b')},
+        {"reaches 64 with the pending line: next line", {std::string(30, 'a'), std::string(33, 'b')},
+         {std::string(30, 'a') + ",", std::string(33, 'b') + ";"}},
+        {"beyond 64: next line", {std::string(30, 'a'), std::string(34, 'b')},
          {std::string(30, 'a') + ",", std::string(34, 'b') + ";"}},
-        {"one short of filling", {std::string(30, 'a'), std::string(33, 'b')},
-         {std::string(30, 'a') + "," + std::string(33, 'b') + ";"}},
         {"longest single field", {std::string(63, 'c')}, {std::string(63, 'c') + ";"}},
         {"longer than a line", {"1", std::string(100, 'd')},
          {"1,", std::string(64, 'd'), std::string(36, 'd') + ";"}},
@@ -122,7 +122,7 @@ TEST(IgesWriteSectionLines, FieldsStartNewLinesAndLongFieldsContinue) {
             std::string body = file.lines[i].substr(0, 64);
             body.erase(body.find_last_not_of(' ') + 1);
             EXPECT_EQ(body, c.lines[i]) << i;
-            char tail[20];
+            char tail[32];
             std::snprintf(tail, sizeof tail, "%8dP%7d", 7, static_cast<int>(i) + 1);
             EXPECT_EQ(file.lines[i].substr(64), tail);
         }

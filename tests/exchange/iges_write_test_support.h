@@ -76,6 +76,10 @@ inline std::vector<std::string> igesWriteSplitFields(const std::string& text) {
                 break;
             continue;
         }
+        if (current.empty() && c == ' ') {
+            ++i; // blanks between fields
+            continue;
+        }
         if (current.empty() || std::isdigit(static_cast<unsigned char>(current[0]))) {
             if (c == 'H' && !current.empty() &&
                 current.find_first_not_of("0123456789 ") == std::string::npos) {
@@ -186,6 +190,11 @@ protected:
     template <typename F> F* add(F* figure) {
         document->getFigureList().push_back(figure);
         return figure;
+    }
+    void deleteFigures() {
+        for (QxModelFigure* figure : document->getFigureList())
+            delete figure;
+        document->getFigureList().clear();
     }
 
     QxExchangeOptions::Iges options;
