@@ -7,6 +7,7 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxPointList.h"
+#include "exchange/iges/QxIgesWriteFigures.h"
 #include "tests/exchange/iges_write_scene.h"
 #include "tests/exchange/iges_write_test_support.h"
 
@@ -40,7 +41,7 @@ struct OcctIgesRead {
     int faces = 0;
     int edges = 0;
     double box[6] = {0, 0, 0, 0, 0, 0}; // min x, y, z, max x, y, z
-    Handle(IGESData_IGESModel) model;
+    std::vector<std::string> subfigureNames; // of the 308s, in file order
 };
 
 OcctIgesRead occtReadIges(const std::string& path) {
@@ -49,9 +50,13 @@ OcctIgesRead occtReadIges(const std::string& path) {
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
         return out;
     out.read = true;
-    out.model = reader.IGESModel();
-    for (Standard_Integer i = 1; i <= out.model->NbEntities(); ++i)
-        ++out.typeCounts[out.model->Entity(i)->TypeNumber()];
+    const Handle(IGESData_IGESModel) model = reader.IGESModel();
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        ++out.typeCounts[model->Entity(i)->TypeNumber()];
+        const Handle(IGESBasic_SubfigureDef) def = Handle(IGESBasic_SubfigureDef)::DownCast(model->Entity(i));
+        if (!def.IsNull() && !def->Name().IsNull())
+            out.subfigureNames.emplace_back(def->Name()->ToCString());
+    }
     reader.TransferRoots();
     out.shape = reader.OneShape();
     if (out.shape.IsNull())
@@ -62,7 +67,8 @@ OcctIgesRead occtReadIges(const std::string& path) {
     out.faces = faces.Extent();
     out.edges = edges.Extent();
     Bnd_Box b;
-    BRepBndLib::Add(out.shape, b);
+    // The exact box of the trimmed shapes, not of their control points.
+    BRepBndLib::AddOptimal(out.shape, b, false, false);
     if (!b.IsVoid())
         b.Get(out.box[0], out.box[1], out.box[2], out.box[3], out.box[4], out.box[5]);
     return out;
@@ -90,13 +96,28 @@ TEST_F(IgesOcctWriteTest, SegmentPolylineAndCurveArriveAsEdges) {
     list.addSegment(Qx3DSegment(Qx3DPoint(1, 0, 0), Qx3DPoint(1, 1, 0)), nullptr);
     list.addSegment(Qx3DSegment(Qx3DPoint(1, 1, 0), Qx3DPoint(-1, 1, -1)), nullptr);
     add(new QxPolylineFigure(list, nullptr));
-    add(igesSceneCurve(1.5));
-    add(igesSceneClosedCurve());
+    const QxNurbsCurveFigure* open = add(igesSceneCurve(1.5));
+    const QxNurbsCurveFigure* closed = add(igesSceneClosedCurve());
+    // The box of our shapes: the lines' ends and the curves sampled densely.
+    std::array<double, 6> expected{-1, 0, -1, 1, 2, 3};
+    for (const QxNurbsCurveFigure* figure : {open, closed}) {
+        double t0 = 0, t1 = 0;
+        ASSERT_TRUE(figure->getCurve()->getParameterRange(t0, t1));
+        for (int i = 0; i <= 20000; ++i) {
+            Qx3DPoint p;
+            figure->getCurve()->getPosition3D(t0 + (t1 - t0) * i / 20000.0, p);
+            const double c[3] = {p.x, p.y, p.z};
+            for (std::size_t k = 0; k < 3; ++k) {
+                expected[k] = std::min(expected[k], c[k]);
+                expected[k + 3] = std::max(expected[k + 3], c[k]);
+            }
+        }
+    }
     const OcctIgesRead r = exportAndRead();
     EXPECT_EQ(r.typeCounts, (std::map<int, int>{{110, 4}, {126, 2}}));
     EXPECT_EQ(r.edges, 6);
     EXPECT_EQ(r.faces, 0);
-    occtExpectBox(r, {-3, -2, -1, 4, 2, 3}, 0.3);
+    occtExpectBox(r, expected, 1e-4);
 }
 
 TEST_F(IgesOcctWriteTest, ArcsPassThroughTheirMidpoints) {
@@ -145,8 +166,6 @@ TEST_F(IgesOcctWriteTest, SurfacesTrimmedSurfacesAndHeightMapsArriveAsFaces) {
          {{126, 8}, {102, 2}, {128, 1}, {142, 1}, {144, 1}}, 1, {0.6, 0.6, 0, 2.4, 2.4, 0.3}, 0.25},
         {"trimmed by parameter curves only", []() -> QxModelFigure* { return igesSceneTrimmedPatch(false); },
          {{126, 4}, {102, 1}, {128, 1}, {142, 1}, {144, 1}}, 1, {0.6, 0.6, 0, 2.4, 2.4, 0.3}, 0.25},
-        {"height map", []() -> QxModelFigure* { return igesSceneHeightMap(5, 4); }, {{128, 1}}, 1,
-         {0, 0, 0, 4, 3, 2}, 0.6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,6 +176,33 @@ TEST_F(IgesOcctWriteTest, SurfacesTrimmedSurfacesAndHeightMapsArriveAsFaces) {
         EXPECT_EQ(r.faces, c.faces);
         occtExpectBox(r, c.box, c.tolerance);
     }
+}
+
+TEST_F(IgesOcctWriteTest, HeightMapArrivesAsTheSurfaceOverItsSamples) {
+    const QxHeightFieldFigure* map = add(igesSceneHeightMap(5, 4));
+    QxNurbsSurface surface;
+    ASSERT_TRUE(makeIgesHeightFieldSurface(*map->getHeightField(), surface));
+    std::array<double, 6> expected{1e9, 1e9, 1e9, -1e9, -1e9, -1e9};
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    ASSERT_TRUE(surface.getParameterRange(u0, u1, 1));
+    ASSERT_TRUE(surface.getParameterRange(v0, v1, 2));
+    for (int i = 0; i <= 200; ++i)
+        for (int j = 0; j <= 200; ++j) {
+            Qx3DPoint p;
+            surface.getPosition3D(u0 + (u1 - u0) * i / 200.0, v0 + (v1 - v0) * j / 200.0, p);
+            const double c[3] = {p.x, p.y, p.z};
+            for (std::size_t k = 0; k < 3; ++k) {
+                expected[k] = std::min(expected[k], c[k]);
+                expected[k + 3] = std::max(expected[k + 3], c[k]);
+            }
+        }
+    // The corners are the map's own: columns along x, rows along y.
+    EXPECT_NEAR(expected[3], 4.0, 1e-9);
+    EXPECT_NEAR(expected[4], 3.0, 1e-9);
+    const OcctIgesRead r = exportAndRead();
+    EXPECT_EQ(r.typeCounts, (std::map<int, int>{{128, 1}}));
+    EXPECT_EQ(r.faces, 1);
+    occtExpectBox(r, expected, 1e-3);
 }
 
 TEST_F(IgesOcctWriteTest, ClosedSurfaceArrivesAsItsOpenPieces) {
@@ -191,12 +237,7 @@ TEST_F(IgesOcctWriteTest, PartsArriveAsSubfigureDefinitionsAndPlacedInstances) {
     EXPECT_EQ(r.typeCounts, (std::map<int, int>{{110, 1}, {308, 2}, {124, 3}, {408, 3}}));
     EXPECT_EQ(r.edges, 2);
     occtExpectBox(r, {0, 0, 0, 11, 5, 3}, 1e-3);
-    bool longNameFound = false;
-    for (Standard_Integer i = 1; i <= r.model->NbEntities(); ++i)
-        if (const Handle(IGESBasic_SubfigureDef) def = Handle(IGESBasic_SubfigureDef)::DownCast(r.model->Entity(i));
-            !def.IsNull() && !def->Name().IsNull())
-            longNameFound = longNameFound || std::string(def->Name()->ToCString()) == std::string(100, 'N');
-    EXPECT_TRUE(longNameFound);
+    EXPECT_EQ(r.subfigureNames, (std::vector<std::string>{std::string(100, 'N'), "outer"}));
 }
 
 TEST_F(IgesOcctWriteTest, PartCycleIsLeftOutAndTheRestReads) {
