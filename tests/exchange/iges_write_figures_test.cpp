@@ -5,6 +5,9 @@
 
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaBallFigure.h"
+#include "metaball/QxMetaballDocument.h"
 #include "tests/exchange/iges_write_scene.h"
 #include "tests/exchange/iges_write_test_support.h"
 
@@ -280,6 +283,37 @@ TEST_F(IgesWriteFiguresTest, TurnToYUpAppliesToDocumentFiguresOnlyAndIsUndone) {
     EXPECT_EQ(file.entities[0].parameters, (std::vector<std::string>{"116", "1", "2", "3", "0"}));
     EXPECT_EQ(file.entities[2].parameters, (std::vector<std::string>{"116", "2", "3", "1", "0"}));
     document_test::expectPoint(top->getPoint(), 1, 2, 3);
+}
+
+TEST_F(IgesWriteFiguresTest, MetaballSurfaceIsWrittenAsIndependentTrianglesAfterTheFigures) {
+    auto* ball = new QxMetaBallFigure();
+    ball->setShape(new QxMetaBallElement(4.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr));
+    document->addFigure(ball);
+    ball->addToMetaSurface(document.get());
+    add(new QxPointFigure(Qx3DPoint(9, 9, 9)));
+    const std::unique_ptr<QxTriangleMeshFigure> mesh = document->metaballs().makeTriangleMeshFromMetaSurface();
+    ASSERT_NE(mesh, nullptr);
+    const int triangles = mesh->getMesh()->getFaceCount();
+    ASSERT_GT(triangles, 0);
+    Qx3DTriangle first;
+    mesh->getMesh()->getTriangle(0, first);
+    for (const bool turn : {false, true}) {
+        SCOPED_TRACE(turn);
+        options.outputTopZtoY = turn;
+        const IgesWrittenFile file = writeParsed();
+        ASSERT_EQ(file.entities.size(), 1 + 11 * static_cast<std::size_t>(triangles))
+            << "the ball figure itself writes nothing";
+        EXPECT_EQ(file.entities[0].type, 116);
+        EXPECT_EQ(file.ofType(144).size(), static_cast<std::size_t>(triangles));
+        for (const IgesWrittenEntity* e : file.ofType(144))
+            EXPECT_EQ(e->status, "00000000");
+        const IgesWrittenEntity& patch = file.entities[1];
+        ASSERT_EQ(patch.type, 128);
+        const Qx3DPoint a = first.getVertex0();
+        const Qx3DPoint expected = turn ? Qx3DPoint(a.y, a.z, a.x) : a;
+        document_test::expectPoint(Qx3DPoint(patch.real(22), patch.real(23), patch.real(24)), expected.x,
+                                   expected.y, expected.z, 1e-12);
+    }
 }
 
 TEST_F(IgesWriteFiguresTest, PointAndInstanceRealsUseNineDigits) {
