@@ -138,6 +138,22 @@ void igesOutWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independ
         return;
     }
 
+    // The surface is written cut open; the opened piece starts its closed
+    // directions at 0, so the parameter-space trims move with it (a linear
+    // map of each direction's range onto the piece's).
+    const std::vector<std::unique_ptr<QxNurbsSurface>> pieces = igesOutCutSurfaceOpen(*shape);
+    double scale[2] = {1.0, 1.0};
+    double shift[2] = {0.0, 0.0};
+    if (!pieces.empty())
+        for (int d = 1; d <= 2; ++d) {
+            double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+            if (shape->getParameterRange(a0, a1, d) && pieces.front()->getParameterRange(b0, b1, d) &&
+                a1 - a0 > 0.0) {
+                scale[d - 1] = (b1 - b0) / (a1 - a0);
+                shift[d - 1] = b0 - a0 * scale[d - 1];
+            }
+        }
+
     // The trimming curves, their ends and the box each one spans.
     std::vector<int> parameterPointers(n, 0);
     std::vector<int> modelPointers(n, 0);
@@ -152,7 +168,8 @@ void igesOutWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independ
             std::vector<Qx4DPoint> points;
             points.reserve(p.getControlPointCount());
             for (const Qx3DVector& c : p.getControlPoints()) {
-                points.emplace_back(c.x, c.y, 0.0, c.z);
+                // (u w, v w, w) mapped as u' = scale u + shift.
+                points.emplace_back(scale[0] * c.x + shift[0] * c.z, scale[1] * c.y + shift[1] * c.z, 0.0, c.z);
                 igesOutGrowBox(boxes[i], igesOutParameterPoint(c));
             }
             if (!p.getControlPoints().empty())
@@ -250,7 +267,6 @@ void igesOutWriteSurfaceFigure(const QxNurbsSurfaceFigure& figure, bool independ
         }
     }
 
-    const std::vector<std::unique_ptr<QxNurbsSurface>> pieces = igesOutCutSurfaceOpen(*shape);
     if (pieces.empty())
         return;
     const int surface = writeIgesNurbsSurface(w, *pieces.front(), false, false);

@@ -325,3 +325,62 @@ TEST_F(IgesWriteFiguresTest, PointAndInstanceRealsUseNineDigits) {
 }
 
 } // namespace
+
+namespace {
+
+// A surface rebuilt from the parameters of its written 128.
+QxNurbsSurface igesFiguresReadSurface(const IgesWrittenEntity& e) {
+    const int k1 = e.integer(1), k2 = e.integer(2), m1 = e.integer(3), m2 = e.integer(4);
+    const int nu = k1 + 1, nv = k2 + 1;
+    std::size_t at = 10;
+    auto reals = [&](std::size_t count) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < count; ++i)
+            out.push_back(e.real(at++));
+        return out;
+    };
+    const std::vector<double> ku = reals(static_cast<std::size_t>(nu + m1 + 1));
+    const std::vector<double> kv = reals(static_cast<std::size_t>(nv + m2 + 1));
+    const std::vector<double> w = reals(static_cast<std::size_t>(nu * nv));
+    std::vector<Qx4DPoint> grid;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const std::vector<double> p = reals(3);
+        grid.emplace_back(p[0] * w[i], p[1] * w[i], p[2] * w[i], w[i]);
+    }
+    return QxNurbsSurface(ku, kv, nu, nv, grid, m1, m2, false, false);
+}
+
+TEST_F(IgesWriteFiguresTest, TrimsOfAClosedSurfaceFollowItsOpenedParameters) {
+    QxNurbsSurface* shape = igesSceneClosedSurface();
+    auto* figure = igesSceneSurface(shape);
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    ASSERT_TRUE(shape->getParameterRange(u0, u1, 1));
+    ASSERT_TRUE(shape->getParameterRange(v0, v1, 2));
+    ASSERT_GT(u0, 0.0) << "a range not starting at 0 shows the shift";
+    const double c[5][2] = {{u0 + 0.5, v0 + 0.5}, {u0 + 1.5, v0 + 0.5}, {u0 + 1.5, v0 + 1.5},
+                            {u0 + 0.5, v0 + 1.5}, {u0 + 0.5, v0 + 0.5}};
+    for (int i = 0; i < 4; ++i)
+        figure->addTrimCurve(nullptr, new QxBSplineCurve({0, 0, 1, 1},
+                                                         {Qx3DVector(c[i][0] * 2, c[i][1] * 2, 2),
+                                                          Qx3DVector(c[i + 1][0], c[i + 1][1], 1)},
+                                                         1, false));
+    add(figure);
+    const IgesWrittenFile file = writeParsed();
+    ASSERT_EQ(file.types(), (std::vector<int>{126, 126, 126, 126, 102, 128, 142, 144}));
+    const QxNurbsSurface written = igesFiguresReadSurface(file.entities[5]);
+    ASSERT_FALSE(written.isEmpty());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const IgesWrittenEntity& trim = file.entities[static_cast<std::size_t>(i)];
+        // K = 1, M = 1: 4 knots, 2 weights, then the first point.
+        const double w = trim.real(11);
+        const double u = trim.real(13), v = trim.real(14);
+        EXPECT_DOUBLE_EQ(w, 2.0);
+        Qx3DPoint there, here;
+        ASSERT_TRUE(written.getPosition3D(u, v, there));
+        ASSERT_TRUE(shape->getPosition3D(c[i][0], c[i][1], here));
+        document_test::expectPoint(there, here.x, here.y, here.z, 1e-9);
+    }
+}
+
+} // namespace
