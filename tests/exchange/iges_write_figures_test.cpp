@@ -210,6 +210,22 @@ TEST_F(IgesWriteFiguresTest, OneLoopTrimmedSurfaceOrder) {
     }
 }
 
+TEST_F(IgesWriteFiguresTest, LargestLoopIsTheOuterBoundary) {
+    add(igesSceneHolePatch());
+    const IgesWrittenFile file = writeParsed();
+    ASSERT_EQ(file.types(), (std::vector<int>{126, 126, 126, 126, 126, 126, 126, 126, 102, 102, 128, 142, 142, 144}));
+    // The outer loop's composite is written first and holds curves 5 … 8.
+    const IgesWrittenEntity& outerLoop = file.entities[8];
+    EXPECT_EQ(outerLoop.parameters[2], std::to_string(file.entities[4].pointer));
+    EXPECT_EQ(outerLoop.integer(1), 4);
+    const IgesWrittenEntity& trimmed = file.entities[13];
+    EXPECT_EQ(trimmed.parameters, (std::vector<std::string>{"144", std::to_string(file.entities[10].pointer), "1",
+                                                            "1", std::to_string(file.entities[11].pointer),
+                                                            std::to_string(file.entities[12].pointer)}));
+    EXPECT_EQ(file.entities[11].integer(3), outerLoop.pointer);
+    EXPECT_EQ(file.entities[12].integer(3), file.entities[9].pointer);
+}
+
 TEST_F(IgesWriteFiguresTest, HeightMapKnots) {
     const struct {
         int columns, rows;

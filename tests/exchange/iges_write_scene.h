@@ -100,6 +100,22 @@ inline QxNurbsSurfaceFigure* igesSceneTrimmedPatch(bool withModelCurves = true) 
     return figure;
 }
 
+// The patch trimmed by a small inner square (0.4 … 0.6) given first and the
+// outer square (0.2 … 0.8), parameter-space curves only.
+inline QxNurbsSurfaceFigure* igesSceneHolePatch() {
+    auto* figure = igesSceneSurface(igesScenePatch());
+    for (const double lo : {0.4, 0.2}) {
+        const double hi = 1.0 - lo;
+        const double c[5][2] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}, {lo, lo}};
+        for (int i = 0; i < 4; ++i)
+            figure->addTrimCurve(nullptr, new QxBSplineCurve({0, 0, 1, 1},
+                                                             {Qx3DVector(c[i][0], c[i][1], 1),
+                                                              Qx3DVector(c[i + 1][0], c[i + 1][1], 1)},
+                                                             1, false));
+    }
+    return figure;
+}
+
 // A closed degree-1 tube: 4 × 4 points closed in u and v.
 inline QxNurbsSurface* igesSceneClosedSurface() {
     std::vector<Qx4DPoint> grid;

@@ -178,6 +178,17 @@ TEST_F(IgesOcctWriteTest, SurfacesTrimmedSurfacesAndHeightMapsArriveAsFaces) {
     }
 }
 
+TEST_F(IgesOcctWriteTest, TrimmedSurfaceWithAHoleArrivesAsAFaceOfTwoWires) {
+    add(igesSceneHolePatch());
+    const OcctIgesRead r = exportAndRead();
+    EXPECT_EQ(r.typeCounts, (std::map<int, int>{{126, 8}, {102, 2}, {128, 1}, {142, 2}, {144, 1}}));
+    ASSERT_EQ(r.faces, 1);
+    TopTools_IndexedMapOfShape wires;
+    TopExp::MapShapes(r.shape, TopAbs_WIRE, wires);
+    EXPECT_EQ(wires.Extent(), 2);
+    occtExpectBox(r, {0.6, 0.6, 0, 2.4, 2.4, 0.3}, 0.25);
+}
+
 TEST_F(IgesOcctWriteTest, HeightMapArrivesAsTheSurfaceOverItsSamples) {
     const QxHeightFieldFigure* map = add(igesSceneHeightMap(5, 4));
     QxNurbsSurface surface;
