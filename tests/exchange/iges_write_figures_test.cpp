@@ -4,7 +4,11 @@
 // depth and cycles, and the turn to Y-up.
 
 #include "figures/basic/QxLineSegmentFigure.h"
+#include "document/QxSDivConversion.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaballDocument.h"
@@ -224,6 +228,47 @@ TEST_F(IgesWriteFiguresTest, LargestLoopIsTheOuterBoundary) {
                                                             std::to_string(file.entities[12].pointer)}));
     EXPECT_EQ(file.entities[11].integer(3), outerLoop.pointer);
     EXPECT_EQ(file.entities[12].integer(3), file.entities[9].pointer);
+}
+
+QxSDivSurfaceFigure* igesFiguresCube() {
+    const std::vector<Qx3DPoint> cube{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                      {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const std::vector<std::vector<std::int32_t>> faces{{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                                       {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
+    std::vector<std::int32_t> counts(faces.size(), 4);
+    std::vector<QxSDivFaceTexCoords> textures(faces.size());
+    std::vector<QxSDivFaceMaterial> materials(faces.size());
+    EXPECT_TRUE(mesh->build(cube, faces, counts, std::move(textures), materials));
+    mesh->rebuildArrays();
+    auto* figure = new QxSDivSurfaceFigure();
+    figure->level = 1;
+    figure->setShape(mesh.release());
+    return figure;
+}
+
+TEST_F(IgesWriteFiguresTest, SubdivisionSurfacesFollowTheLatticeOptionInPartsToo) {
+    QxSDivSurfaceFigure* top = add(igesFiguresCube());
+    QxSDivSurfaceFigure* member = igesFiguresCube();
+    document->getPartList().push_back(igesScenePart(u"P", {member}));
+    for (const bool lattice : {true, false}) {
+        SCOPED_TRACE(lattice);
+        const auto mesh = makeMeshFigureFromFigure(*top, lattice);
+        ASSERT_NE(mesh, nullptr);
+        const std::size_t triangles = static_cast<std::size_t>(mesh->getMesh()->getFaceCount());
+        if (lattice)
+            EXPECT_EQ(triangles, 12u);
+        else
+            EXPECT_GT(triangles, 12u);
+        options.outputSDivSurfaceByLattice = lattice;
+        const IgesWrittenFile file = writeParsed();
+        EXPECT_EQ(file.entities.size(), 2 * 11 * triangles + 1);
+        const auto trimmed = file.ofType(144);
+        ASSERT_EQ(trimmed.size(), 2 * triangles);
+        EXPECT_EQ(trimmed.front()->status, "00010000");
+        EXPECT_EQ(trimmed.back()->status, "00000000");
+        EXPECT_EQ(file.ofType(308).front()->integer(3), static_cast<int>(triangles));
+    }
 }
 
 TEST_F(IgesWriteFiguresTest, HeightMapKnots) {
