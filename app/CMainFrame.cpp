@@ -38,6 +38,7 @@
 #include "app/CMainFrameDefaultOperationCommand.h"
 #include "app/CMainFrameStlCommands.h"
 #include "app/CMainFrameDxfExportCommand.h"
+#include "app/CMainFrameIgesExportCommand.h"
 #include "app/CMainFrameVrmlCommands.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
@@ -336,6 +337,7 @@ void CMainFrame::registerFrameCommands() {
     registerStlExchangeCommands(registry, doc);
     // The DXF export.
     registerDxfExportCommand(registry, doc);
+    registerIgesExportCommand(registry, doc);
 }
 
 // ---- Actions, menus, bars ---------------------------------------------------------
