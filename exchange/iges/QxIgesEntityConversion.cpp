@@ -20,8 +20,10 @@
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "nurbs/QxTorusSurface.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -280,6 +282,7 @@ void QxIgesReader::convertEntity(std::vector<QxModelFigure*>& out, const QxIgesD
     }
     case 143: convertBoundedSurface(out, e, t); break;
     case 144: convertTrimmedSurface(out, e, t); break;
+    case 186: convertSolid(out, e, t); break;
     case 190: {
         // Set on this thread; the plane's own matrix is not applied.
         auto surface = parsePlaneSurface(t, e.form());
@@ -290,6 +293,18 @@ void QxIgesReader::convertEntity(std::vector<QxModelFigure*>& out, const QxIgesD
         figure->setMaterial(getColorMaterial(e.colorNumber()));
         figure->setShape(surface.release());
         out.push_back(figure);
+        break;
+    }
+    case 198: {
+        const auto torus = parseToroidalSurface(t, e.form());
+        if (!torus)
+            return;
+        auto surface = makeTorusNurbsSurface(torus->centre, torus->axis, torus->reference,
+                                             torus->majorRadius, torus->minorRadius,
+                                             -std::numbers::pi / 2.0, 0.0);
+        if (!surface)
+            return;
+        out.push_back(queueSurface(std::move(surface), e.colorNumber(), nullptr));
         break;
     }
     case 408: convertSubfigureInstance(out, e, t); break;

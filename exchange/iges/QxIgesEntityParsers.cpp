@@ -565,3 +565,31 @@ void QxIgesReader::parseCurveOnSurface(const QxIgesTokens& t, QxIgesTrimPairs& o
         out.push_back(std::move(pair));
     }
 }
+
+std::optional<QxIgesTorus> QxIgesReader::parseToroidalSurface(const QxIgesTokens& t, int form) {
+    if (form == 1)
+        igesRequireTokens(t, 6);
+    else
+        igesRequireTokens(t, 5);
+    QxIgesTorus torus;
+    torus.majorRadius = igesReal(t[1]);
+    torus.minorRadius = igesReal(t[2]);
+    if (torus.majorRadius < 0.0)
+        return std::nullopt;
+    torus.centre = *readPointEntity(igesInteger(t[3]));
+    torus.axis = *readDirectionEntity(igesInteger(t[4]), 4);
+    if (!(torus.axis.length() > 0.0))
+        return std::nullopt;
+    torus.axis = torus.axis * (1.0 / torus.axis.length());
+    if (form == 1) {
+        torus.reference = *readDirectionEntity(igesInteger(t[5]), 4);
+    } else {
+        torus.reference = igesCross(Qx3DPoint(0, 0, 1), torus.axis);
+        if (torus.reference.isZero())
+            torus.reference = igesCross(Qx3DPoint(1, 0, 0), torus.axis);
+    }
+    if (!(torus.reference.length() > 0.0))
+        return std::nullopt;
+    torus.reference = torus.reference * (1.0 / torus.reference.length());
+    return torus;
+}

@@ -12,9 +12,14 @@ struct IgesFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-void igesQueueMessage(QxFileReadContext& context, const std::u16string& text) {
-    if (context.reportErrors)
+void igesQueueMessage(QxFileReadContext& context, const char16_t* text) noexcept {
+    if (!context.reportErrors)
+        return;
+    try {
         context.messages.push_back({text, false});
+    } catch (...) {
+        // Out of memory: the failed read is reported by its result alone.
+    }
 }
 
 } // namespace
@@ -30,7 +35,7 @@ bool readIgesFile(QxFileReadContext& context) {
         return true;
     } catch (const QxException<std::int64_t>& e) {
         if (e.code() != igesCancelledCode)
-            igesQueueMessage(context, e.message());
+            igesQueueMessage(context, igesDamagedMessage);
     } catch (...) {
         igesQueueMessage(context, igesReadErrorMessage);
     }

@@ -112,6 +112,8 @@ public:
     QxIgesRevolution parseSurfaceOfRevolution(const QxIgesTokens& t);
     std::unique_ptr<QxNurbsSurface> parseTabulatedCylinder(const QxIgesTokens& t);
     std::unique_ptr<QxNurbsSurface> parsePlaneSurface(const QxIgesTokens& t, int form);
+    // Nothing when the major radius is negative.
+    std::optional<QxIgesTorus> parseToroidalSurface(const QxIgesTokens& t, int form);
     void parseBoundary(const QxIgesTokens& t, QxIgesTrimPairs& out);
     void parseCurveOnSurface(const QxIgesTokens& t, QxIgesTrimPairs& out);
 
@@ -164,6 +166,9 @@ private:
                                const QxIgesTokens& t);
     void convertBoundedSurface(std::vector<QxModelFigure*>& out, const QxIgesDirectoryEntry& e,
                                const QxIgesTokens& t);
+    // The faces of a Manifold Solid B-Rep Object as trimmed surfaces.
+    void convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDirectoryEntry& e,
+                      const QxIgesTokens& t);
     void convertSubfigureInstance(std::vector<QxModelFigure*>& out, const QxIgesDirectoryEntry& e,
                                   const QxIgesTokens& t);
     void convertSubfigureDefinition(std::int64_t number, const QxIgesDirectoryEntry& e,
