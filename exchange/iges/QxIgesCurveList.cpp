@@ -8,6 +8,7 @@
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxCurveConversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

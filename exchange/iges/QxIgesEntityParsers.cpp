@@ -12,6 +12,7 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "nurbs/QxParameterRange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
