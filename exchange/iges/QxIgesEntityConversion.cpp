@@ -78,7 +78,9 @@ void QxIgesReader::convertSingleEntity(std::vector<QxModelFigure*>& out, int typ
         auto curve = type == 112 ? parseParametricSplineCurve(t) : parseBSplineCurve(t);
         if (!curve)
             return;
-        figure = makeFigure<QxNurbsCurveFigure>(curve.release(), getColorMaterial(colorNumber));
+        figure = makeFigure<QxNurbsCurveFigure>();
+        figure->setMaterial(getColorMaterial(colorNumber));
+        figure->setShape(curve.release());
         break;
     }
     case 116:
@@ -236,7 +238,8 @@ void QxIgesReader::convertSubfigureInstance(std::vector<QxModelFigure*>& out,
                                             const QxIgesTokens& t) {
     if (t.size() < 6)
         throwIgesDamaged();
-    auto* figure = makeFigure<QxPartFigure>(new QxPartReference(nullptr));
+    auto* figure = makeFigure<QxPartFigure>();
+    figure->setShape(new QxPartReference(nullptr));
     QxIgesSubfigureInstance record;
     record.definition = igesInteger(t[1]);
     record.matrixPointer = e.matrixPointer();
