@@ -15,8 +15,8 @@
 namespace {
 
 Qx3DPoint igesTransformedPoint(const Qx3DTMatrix& m, const Qx3DPoint& p) {
-    const double in[3] = {p.x, p.y, p.z};
-    double out[3] = {};
+    const double in[4] = {p.x, p.y, p.z, 1.0};
+    double out[4] = {};
     transformPointArray(m, in, out);
     return {out[0], out[1], out[2]};
 }

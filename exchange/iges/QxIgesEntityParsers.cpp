@@ -362,7 +362,7 @@ QxIgesRevolution QxIgesReader::parseSurfaceOfRevolution(const QxIgesTokens& t) {
     const auto line = parseLine(axisTokens);
     Qx3DPoint a0 = line->first, a1 = line->second;
     if (const Qx3DTMatrix* m = matrixFor(axisEntry.matrixPointer())) {
-        double p[3] = {a0.x, a0.y, a0.z}, q[3] = {a1.x, a1.y, a1.z};
+        double p[4] = {a0.x, a0.y, a0.z, 1.0}, q[4] = {a1.x, a1.y, a1.z, 1.0};
         transformPointArray(*m, p, p);
         transformPointArray(*m, q, q);
         a0 = {p[0], p[1], p[2]};

@@ -3,6 +3,7 @@
 #include "exchange/iges/QxIgesRecords.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 void throwIgesDamaged() {
@@ -99,7 +100,7 @@ double igesReal(std::string_view text) {
         ++begin;
     double value = 0.0;
     const auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc())
+    if (result.ec != std::errc() || !std::isfinite(value))
         return 0.0;
     return value;
 }

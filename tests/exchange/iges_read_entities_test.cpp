@@ -350,8 +350,8 @@ TEST(IgesReadEntities, AxisTurnAppliesToTopLevelFigures) {
     run.options.iges.inputTopYtoZ = true;
     ASSERT_TRUE(run.read(f));
     ASSERT_EQ(run.count(), 1u);
-    const auto b = run.box(0);
-    EXPECT_DOUBLE_EQ(b[0], 3.0);
-    EXPECT_DOUBLE_EQ(b[1], 1.0);
-    EXPECT_DOUBLE_EQ(b[2], 2.0);
+    const auto b = run.box(0); // a point's box reaches 5e-5 beyond it
+    EXPECT_NEAR(b[0], 3.0, 1e-4);
+    EXPECT_NEAR(b[1], 1.0, 1e-4);
+    EXPECT_NEAR(b[2], 2.0, 1e-4);
 }

@@ -56,7 +56,7 @@ TEST(IgesReadTokens, SplitsParametersWithHollerithStrings) {
         {"110,1.,2.;", ',', ';', {"110", "1.", "2."}},
         {"7Ha,b,cde,5;", ',', ';', {"a,b,cde", "5"}},
         {",,3;", ',', ';', {"", "", "3"}},
-        {"1H;;1H:;2;", ';', ':', {";", ":", "2;"}},
+        {"1H;;1H:;2;", ';', ':', {";", ":", "2", ""}},
         {"3HAHB,x;", ',', ';', {"AHB", "x"}},
         {"A1H,x;", ',', ';', {"A1H", "x"}},
         {" 2 , 3 ;", ',', ';', {" 2 ", " 3 "}},
@@ -168,10 +168,11 @@ TEST(IgesReadRecords, MatricesChainAndCyclesEnd) {
     IgesReadRun run;
     ASSERT_TRUE(run.read(f));
     ASSERT_EQ(run.count(), 1u);
+    // A point's box reaches 5e-5 beyond it.
     const auto b = run.box(0);
-    EXPECT_DOUBLE_EQ(b[0], 4.0);
-    EXPECT_DOUBLE_EQ(b[1], 2.0);
-    EXPECT_DOUBLE_EQ(b[2], 2.0);
+    EXPECT_NEAR(b[0], 4.0, 1e-4);
+    EXPECT_NEAR(b[1], 2.0, 1e-4);
+    EXPECT_NEAR(b[2], 2.0, 1e-4);
 
     // Two matrices naming each other: each walk ends; the figure gets
     // second · first.
@@ -184,8 +185,8 @@ TEST(IgesReadRecords, MatricesChainAndCyclesEnd) {
     IgesReadRun cycle;
     ASSERT_TRUE(cycle.read(c));
     ASSERT_EQ(cycle.count(), 2u);
-    EXPECT_DOUBLE_EQ(cycle.box(0)[0], 4.0); // scale · move
-    EXPECT_DOUBLE_EQ(cycle.box(1)[0], 3.0); // move · scale
+    EXPECT_NEAR(cycle.box(0)[0], 4.0, 1e-4); // scale · move
+    EXPECT_NEAR(cycle.box(1)[0], 3.0, 1e-4); // move · scale
 }
 
 TEST(IgesReadRecords, UnitsAreNotConverted) {

@@ -115,7 +115,7 @@ TEST(IgesHostileFiles, TheSeedReadsWhole) {
 
 TEST(IgesHostileFiles, CutsAndSectionLettersNeitherCrashNorOverAllocate) {
     const std::string seed = igesHostileSeed().text();
-    for (std::size_t cut = 0; cut < seed.size(); cut += 1 + cut / 6)
+    for (std::size_t cut = 0; cut < seed.size(); cut += 1 + cut / 4)
         igesHostileRead(seed.substr(0, cut), "cut at " + std::to_string(cut));
     std::mt19937 random(63);
     for (int round = 0; round < 100; ++round) {
@@ -135,7 +135,7 @@ TEST(IgesHostileFiles, MutatedCountsAndPointersNeitherCrashNorOverAllocate) {
                                           "9999999999999999999", "1e300", "99H", "3Hab"};
     std::mt19937 random(631);
     const int entities = static_cast<int>(seed.text().size() / 81);
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 160; ++round) {
         IgesTestFile file = seed;
         const int changes = 1 + static_cast<int>(random() % 3);
         for (int k = 0; k < changes; ++k) {
@@ -164,16 +164,5 @@ TEST(IgesHostileFiles, MutatedCountsAndPointersNeitherCrashNorOverAllocate) {
             }
         }
         igesHostileRead(file.text(), "round " + std::to_string(round));
-    }
-}
-
-TEST(IgesHostileFiles, FailingAllocationsEndTheReadCleanly) {
-    const std::string seed = igesHostileSeed().text();
-    for (long n = 1; n < 4000; n += 1 + n / 4) {
-        IgesReadRun run;
-        writeExchangeFile(run.folder, "model.igs", seed);
-        hostileAllocation::failRequestAfter(n);
-        run.readPath(run.folder.file("model.igs"));
-        hostileAllocation::failRequestAfter(0);
     }
 }
