@@ -572,13 +572,14 @@ std::optional<QxIgesTorus> QxIgesReader::parseToroidalSurface(const QxIgesTokens
         igesRequireTokens(t, 6);
     else
         igesRequireTokens(t, 5);
+    // The IGES order: centre, axis, major radius, minor radius, reference.
     QxIgesTorus torus;
-    torus.majorRadius = igesReal(t[1]);
-    torus.minorRadius = igesReal(t[2]);
+    torus.majorRadius = igesReal(t[3]);
+    torus.minorRadius = igesReal(t[4]);
     if (torus.majorRadius < 0.0)
         return std::nullopt;
-    torus.centre = *readPointEntity(igesInteger(t[3]));
-    torus.axis = *readDirectionEntity(igesInteger(t[4]), 4);
+    torus.centre = *readPointEntity(igesInteger(t[1]));
+    torus.axis = *readDirectionEntity(igesInteger(t[2]), 4);
     if (!(torus.axis.length() > 0.0))
         return std::nullopt;
     torus.axis = torus.axis * (1.0 / torus.axis.length());

@@ -57,7 +57,7 @@ IgesTestFile igesHostileSeed() {
     const int location = dependent(f.add(116, "0.,0.,0."));
     const int normal = dependent(f.add(123, "0.,0.,1."));
     f.add(190, std::to_string(location) + "," + std::to_string(normal), m1);
-    f.add(198, "5.,1.," + std::to_string(location) + "," + std::to_string(normal));
+    f.add(198, std::to_string(location) + "," + std::to_string(normal) + ",5.,1.");
     // A one-face solid on the plane with a loop of the curve.
     const int edges = dependent(f.add(504, "1," + std::to_string(curve) + ",0,0,0,0"));
     const int plane = dependent(f.add(190, std::to_string(location) + "," +
