@@ -355,3 +355,94 @@ TEST(IgesReadEntities, AxisTurnAppliesToTopLevelFigures) {
     EXPECT_NEAR(b[1], 1.0, 1e-4);
     EXPECT_NEAR(b[2], 2.0, 1e-4);
 }
+
+namespace {
+
+// A one-face solid on the plane z = 0 bounded by the square [0, 2] × [0, 3];
+// every edge names `edgeIndex` + its place in the edge list and, when
+// `parameterPointer` is not 0, that entity as its parameter-space curve.
+IgesTestFile igesEntitiesSquareSolid(int edgeIndexOffset, bool parameterAtSolid) {
+    IgesTestFile f;
+    const auto dependent = [&f](int number) {
+        f.entity(number).status = "00010000";
+        return number;
+    };
+    const int location = dependent(f.add(116, "0.,0.,0."));
+    const int normal = dependent(f.add(123, "0.,0.,1."));
+    const int plane = dependent(f.add(190, std::to_string(location) + "," + std::to_string(normal)));
+    const char* sides[4] = {"0.,0.,0.,2.,0.,0.", "2.,0.,0.,2.,3.,0.", "2.,3.,0.,0.,3.,0.",
+                            "0.,3.,0.,0.,0.,0."};
+    std::string edgeList = "4";
+    for (const char* side : sides)
+        edgeList += "," + std::to_string(dependent(f.add(110, side))) + ",0,0,0,0";
+    const int edges = dependent(f.add(504, edgeList));
+    // The solid is the entity after loop, face and shell.
+    const int solidNumber = edges + 8;
+    std::string loop = "4";
+    for (int i = 1; i <= 4; ++i) {
+        loop += ",0," + std::to_string(edges) + "," + std::to_string(i + edgeIndexOffset) + ",1";
+        loop += parameterAtSolid ? ",1,0," + std::to_string(solidNumber) : ",0";
+    }
+    const int loopNumber = dependent(f.add(508, loop));
+    const int face = dependent(f.add(510, std::to_string(plane) + ",1,1," + std::to_string(loopNumber)));
+    const int shell = dependent(f.add(514, "1," + std::to_string(face) + ",1"));
+    const int solid = f.add(186, std::to_string(shell) + ",1,0");
+    EXPECT_EQ(solid, solidNumber);
+    return f;
+}
+
+} // namespace
+
+TEST(IgesReadEntities, SolidFacesOnPlanesFitTheirEdges) {
+    for (const bool parameterAtSolid : {false, true}) {
+        IgesReadRun run;
+        ASSERT_TRUE(run.read(igesEntitiesSquareSolid(0, parameterAtSolid))) << parameterAtSolid;
+        ASSERT_EQ(run.count(), 1u);
+        auto* face = run.figure<QxNurbsSurfaceFigure>(0);
+        ASSERT_NE(face, nullptr);
+        std::vector<QxNurbsCurve*> curves;
+        std::vector<QxBSplineCurve*> parameterCurves;
+        face->getTrimCurves(curves, parameterCurves);
+        ASSERT_EQ(curves.size(), 4u);
+        for (QxBSplineCurve* c : parameterCurves)
+            EXPECT_NE(c, nullptr) << "projected from the model-space edge";
+        double x1, y1, z1, x0, y0, z0;
+        face->getSurface()->getBoundingBox(x1, y1, z1, x0, y0, z0);
+        EXPECT_NEAR(x0, -0.1, 1e-9);
+        EXPECT_NEAR(x1, 2.1, 1e-9);
+        EXPECT_NEAR(y0, -0.15, 1e-9);
+        EXPECT_NEAR(y1, 3.15, 1e-9);
+        EXPECT_GT(face->getTriangleCount(), 0);
+    }
+}
+
+TEST(IgesReadEntities, SolidEdgeIndexOutsideItsListIsDamage) {
+    for (const int offset : {-1, 1}) {
+        IgesReadRun run;
+        EXPECT_FALSE(run.read(igesEntitiesSquareSolid(offset, false))) << offset;
+        EXPECT_TRUE(run.failedAsDamaged()) << offset;
+    }
+}
+
+TEST(IgesReadEntities, RevolutionTrimAnglesBecomeCircleParameters) {
+    // Over a quarter turn the circle's parameter is not the angle; mapped
+    // parameters must land on the same angles of the surface's circle.
+    const double angles[3] = {0.1, igesEntitiesPi / 5, 1.4};
+    std::vector<Qx3DVector> points;
+    for (const double a : angles)
+        points.emplace_back(0.5 * 2.0, a * 2.0, 2.0); // weight 2
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+    curves.push_back(std::make_unique<QxBSplineCurve>(std::vector<double>{0, 0, 0, 1, 1, 1},
+                                                      points, 2, false));
+    mapRevolutionTrimCurves(curves, false, 0.0, igesEntitiesPi / 2);
+    ASSERT_NE(curves[0], nullptr);
+    const auto circle = arcToNurbsCurve(Qx3DPoint(0, 0, 0), 1.0, 0.0, igesEntitiesPi / 2);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Qx3DVector& p = curves[0]->getControlPoints()[i];
+        EXPECT_DOUBLE_EQ(p.z, 2.0);
+        EXPECT_DOUBLE_EQ(p.x / p.z, 0.5);
+        Qx3DPoint on;
+        ASSERT_TRUE(circle->getPosition3D(p.y / p.z, on));
+        EXPECT_NEAR(std::atan2(on.y, on.x), angles[i], 1e-9);
+    }
+}
