@@ -63,7 +63,8 @@ std::unique_ptr<QxNurbsSurface> makeTorusNurbsSurface(const Qx3DPoint& centre,
             // Cross-section (radial, axial) homogeneous, then turned.
             const double radial = majorRadius * c.w + minorRadius * c.x;
             const double axial = minorRadius * c.y;
-            const Qx3DPoint p = centre * (c.w * d.w) + (x * d.x + y * d.y) * radial + z * (axial * d.w);
+            const Qx3DPoint p =
+                centre * (c.w * d.w) + (x * d.x + y * d.y) * radial + z * (axial * d.w);
             grid.emplace_back(p.x, p.y, p.z, c.w * d.w);
         }
     }

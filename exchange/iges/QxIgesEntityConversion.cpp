@@ -86,7 +86,8 @@ void QxIgesReader::convertSingleEntity(std::vector<QxModelFigure*>& out, int typ
     case 116:
         figure = makeFigure<QxPointFigure>(*parsePoint(t), getColorMaterial(colorNumber));
         break;
-    default: return;
+    default:
+        return;
     }
     if (ownMatrix != nullptr)
         figure->transform(*ownMatrix);
@@ -95,9 +96,8 @@ void QxIgesReader::convertSingleEntity(std::vector<QxModelFigure*>& out, int typ
     out.push_back(figure);
 }
 
-void QxIgesReader::convertCompositeMembers(std::vector<QxModelFigure*>& out,
-                                           const QxIgesTokens& t, std::int64_t colorNumber,
-                                           const Qx3DTMatrix* matrix) {
+void QxIgesReader::convertCompositeMembers(std::vector<QxModelFigure*>& out, const QxIgesTokens& t,
+                                           std::int64_t colorNumber, const Qx3DTMatrix* matrix) {
     if (t.size() < 3)
         throwIgesDamaged();
     const std::int64_t n = igesInteger(t[1]);
@@ -118,8 +118,7 @@ void QxIgesReader::convertCompositeMembers(std::vector<QxModelFigure*>& out,
 }
 
 QxNurbsSurfaceFigure* QxIgesReader::queueSurface(std::unique_ptr<QxNurbsSurface> surface,
-                                                 std::int64_t colorNumber,
-                                                 QxIgesTrimPairs* pairs) {
+                                                 std::int64_t colorNumber, QxIgesTrimPairs* pairs) {
     auto* figure = makeFigure<QxNurbsSurfaceFigure>();
     figure->drawPrecision = kIgesSurfaceDrawPrecision;
     figure->setMaterial(getColorMaterial(colorNumber));
@@ -137,7 +136,9 @@ QxIgesReader::readBaseSurface(std::int64_t pointer, std::optional<QxIgesRevoluti
     readEntity(pointer, e, t);
     std::unique_ptr<QxNurbsSurface> surface;
     switch (e.type()) {
-    case 118: surface = parseRuledSurface(t); break;
+    case 118:
+        surface = parseRuledSurface(t);
+        break;
     case 120: {
         QxIgesRevolution r = parseSurfaceOfRevolution(t);
         surface = std::move(r.surface);
@@ -145,10 +146,17 @@ QxIgesReader::readBaseSurface(std::int64_t pointer, std::optional<QxIgesRevoluti
             revolution = std::move(r);
         break;
     }
-    case 122: surface = parseTabulatedCylinder(t); break;
-    case 128: surface = parseBSplineSurface(t); break;
-    case 190: surface = parsePlaneSurface(t, e.form()); break;
-    default: break;
+    case 122:
+        surface = parseTabulatedCylinder(t);
+        break;
+    case 128:
+        surface = parseBSplineSurface(t);
+        break;
+    case 190:
+        surface = parsePlaneSurface(t, e.form());
+        break;
+    default:
+        break;
     }
     if (surface)
         if (const Qx3DTMatrix* m = matrixFor(e.matrixPointer()))
@@ -234,8 +242,7 @@ void QxIgesReader::convertTrimmedSurface(std::vector<QxModelFigure*>& out,
 }
 
 void QxIgesReader::convertSubfigureInstance(std::vector<QxModelFigure*>& out,
-                                            const QxIgesDirectoryEntry& e,
-                                            const QxIgesTokens& t) {
+                                            const QxIgesDirectoryEntry& e, const QxIgesTokens& t) {
     if (t.size() < 6)
         throwIgesDamaged();
     auto* figure = makeFigure<QxPartFigure>();
@@ -262,8 +269,12 @@ void QxIgesReader::convertEntity(std::vector<QxModelFigure*>& out, const QxIgesD
     case 110:
     case 112:
     case 116:
-    case 126: convertSingleEntity(out, e.type(), e.form(), t, e.colorNumber(), nullptr, m); break;
-    case 102: convertCompositeMembers(out, t, e.colorNumber(), m); break;
+    case 126:
+        convertSingleEntity(out, e.type(), e.form(), t, e.colorNumber(), nullptr, m);
+        break;
+    case 102:
+        convertCompositeMembers(out, t, e.colorNumber(), m);
+        break;
     case 120: {
         QxIgesRevolution r = parseSurfaceOfRevolution(t);
         if (!r.surface)
@@ -283,9 +294,15 @@ void QxIgesReader::convertEntity(std::vector<QxModelFigure*>& out, const QxIgesD
         out.push_back(queueSurface(std::move(surface), e.colorNumber(), nullptr));
         break;
     }
-    case 143: convertBoundedSurface(out, e, t); break;
-    case 144: convertTrimmedSurface(out, e, t); break;
-    case 186: convertSolid(out, e, t); break;
+    case 143:
+        convertBoundedSurface(out, e, t);
+        break;
+    case 144:
+        convertTrimmedSurface(out, e, t);
+        break;
+    case 186:
+        convertSolid(out, e, t);
+        break;
     case 190: {
         // Set on this thread; the plane's own matrix is not applied.
         auto surface = parsePlaneSurface(t, e.form());
@@ -302,16 +319,19 @@ void QxIgesReader::convertEntity(std::vector<QxModelFigure*>& out, const QxIgesD
         const auto torus = parseToroidalSurface(t, e.form());
         if (!torus)
             return;
-        auto surface = makeTorusNurbsSurface(torus->centre, torus->axis, torus->reference,
-                                             torus->majorRadius, torus->minorRadius,
-                                             -std::numbers::pi / 2.0, 0.0);
+        auto surface =
+            makeTorusNurbsSurface(torus->centre, torus->axis, torus->reference, torus->majorRadius,
+                                  torus->minorRadius, -std::numbers::pi / 2.0, 0.0);
         if (!surface)
             return;
         out.push_back(queueSurface(std::move(surface), e.colorNumber(), nullptr));
         break;
     }
-    case 408: convertSubfigureInstance(out, e, t); break;
-    default: break;
+    case 408:
+        convertSubfigureInstance(out, e, t);
+        break;
+    default:
+        break;
     }
 }
 

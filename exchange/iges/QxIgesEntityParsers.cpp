@@ -36,7 +36,9 @@ Qx3DPoint igesPointAt(const QxIgesTokens& t, std::size_t k) {
     return {igesRealAt(t, k), igesRealAt(t, k + 1), igesRealAt(t, k + 2)};
 }
 
-bool igesWeightUsable(double w) { return std::isfinite(w) && w > 0.0; }
+bool igesWeightUsable(double w) {
+    return std::isfinite(w) && w > 0.0;
+}
 
 Qx3DPoint igesCross(const Qx3DPoint& a, const Qx3DPoint& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -122,7 +124,8 @@ std::unique_ptr<QxNurbsCurve> QxIgesReader::parseParametricSplineCurve(const QxI
     for (std::int64_t i = 0; i < n; ++i) {
         const auto c = static_cast<std::size_t>(coefficients + 12 * i);
         // Segment i runs over [0, h] of its own parameter.
-        const double h = breaks[static_cast<std::size_t>(i + 1)] - breaks[static_cast<std::size_t>(i)];
+        const double h =
+            breaks[static_cast<std::size_t>(i + 1)] - breaks[static_cast<std::size_t>(i)];
         double p[4][3];
         for (int axis = 0; axis < 3; ++axis) {
             const double a = igesReal(t[c + 4 * axis]);
@@ -200,7 +203,9 @@ void QxIgesReader::parseCurve(const QxIgesDirectoryEntry& e, const QxIgesTokens&
         piece.fromArc = true;
         break;
     }
-    case 102: parseCompositeCurve(t, out); return;
+    case 102:
+        parseCompositeCurve(t, out);
+        return;
     case 106: {
         auto points = parseCopiousData(t, e.form());
         if (!points)
@@ -216,9 +221,14 @@ void QxIgesReader::parseCurve(const QxIgesDirectoryEntry& e, const QxIgesTokens&
         piece.end = line->second;
         break;
     }
-    case 112: piece.curve = parseParametricSplineCurve(t); break;
-    case 126: piece.curve = parseBSplineCurve(t); break;
-    default: return;
+    case 112:
+        piece.curve = parseParametricSplineCurve(t);
+        break;
+    case 126:
+        piece.curve = parseBSplineCurve(t);
+        break;
+    default:
+        return;
     }
     if (piece.kind == QxIgesCurvePiece::nurbs && !piece.curve)
         return;
@@ -321,8 +331,7 @@ std::unique_ptr<QxNurbsSurface> QxIgesReader::parseRuledSurface(const QxIgesToke
         return nullptr;
     if (first->getDegree() < degree && !elevateCurveDegree(*first, degree - first->getDegree()))
         return nullptr;
-    if (second->getDegree() < degree &&
-        !elevateCurveDegree(*second, degree - second->getDegree()))
+    if (second->getDegree() < degree && !elevateCurveDegree(*second, degree - second->getDegree()))
         return nullptr;
     std::vector<double> missingFirst, missingSecond;
     if (!unifyKnotVectors(missingFirst, missingSecond, first->getKnotVector(),
@@ -441,9 +450,8 @@ std::unique_ptr<QxNurbsSurface> QxIgesReader::parseTabulatedCylinder(const QxIge
     }
     auto surface = std::make_unique<QxNurbsSurface>();
     if (!surface->init(directrix->getKnotVector(), {0.0, 0.0, 1.0, 1.0},
-                       static_cast<int>(points.size()), 2, std::move(grid),
-                       directrix->getDegree(), 1, directrix->isClosed(), false, false, 0.0,
-                       false))
+                       static_cast<int>(points.size()), 2, std::move(grid), directrix->getDegree(),
+                       1, directrix->isClosed(), false, false, 0.0, false))
         return nullptr;
     return surface;
 }
@@ -492,8 +500,8 @@ std::unique_ptr<QxNurbsSurface> QxIgesReader::parsePlaneSurface(const QxIgesToke
     for (const Qx3DPoint& c : corners)
         grid.emplace_back(c.x, c.y, c.z, 1.0);
     auto surface = std::make_unique<QxNurbsSurface>();
-    if (!surface->init({0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2, std::move(grid), 1, 1, false, false,
-                       false, 0.0, false))
+    if (!surface->init({0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2, std::move(grid), 1, 1, false, false, false,
+                       0.0, false))
         return nullptr;
     return surface;
 }

@@ -55,7 +55,8 @@ double igesSolidSeamStart(const std::vector<double>& angles) {
 }
 
 // Every Cartesian control point of the curves.
-std::vector<Qx3DPoint> igesSolidEdgePoints(const std::vector<std::unique_ptr<QxNurbsCurve>>& curves) {
+std::vector<Qx3DPoint>
+igesSolidEdgePoints(const std::vector<std::unique_ptr<QxNurbsCurve>>& curves) {
     std::vector<Qx3DPoint> points;
     for (const auto& c : curves)
         if (c)
@@ -94,8 +95,8 @@ void igesSolidFitPlane(QxNurbsSurface& surface, const std::vector<Qx3DPoint>& po
             const Qx3DPoint p = o + a * sv + b * tv;
             grid.emplace_back(p.x, p.y, p.z, 1.0);
         }
-    surface.init({ss[0], ss[0], ss[1], ss[1]}, {ts[0], ts[0], ts[1], ts[1]}, 2, 2,
-                 std::move(grid), 1, 1, false, false, false, 0.0, false);
+    surface.init({ss[0], ss[0], ss[1], ss[1]}, {ts[0], ts[0], ts[1], ts[1]}, 2, 2, std::move(grid),
+                 1, 1, false, false, false, 0.0, false);
 }
 
 } // namespace
@@ -111,7 +112,8 @@ void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDi
 
     // Edge lists by directory-entry number: each edge's model-space curve.
     std::map<std::int64_t, std::vector<std::shared_ptr<QxNurbsCurve>>> edgeLists;
-    const auto edgeList = [&](std::int64_t pointer) -> const std::vector<std::shared_ptr<QxNurbsCurve>>& {
+    const auto edgeList =
+        [&](std::int64_t pointer) -> const std::vector<std::shared_ptr<QxNurbsCurve>>& {
         auto found = edgeLists.find(pointer);
         if (found != edgeLists.end())
             return found->second;
@@ -179,7 +181,8 @@ void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDi
                     // pointer back into the solid gives none.
                     std::unique_ptr<QxBSplineCurve> parameter;
                     for (std::int64_t p = 0; p < pairs && !parameter; ++p) {
-                        readEntity(igesInteger(lt[k + 6 + 2 * static_cast<std::size_t>(p)]), pe, pt);
+                        readEntity(igesInteger(lt[k + 6 + 2 * static_cast<std::size_t>(p)]), pe,
+                                   pt);
                         if (pe.type() != 112 && pe.type() != 126)
                             continue;
                         QxIgesCurveList pieces;
@@ -203,21 +206,23 @@ void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDi
             if (sure.type() == 198) {
                 const auto torus = parseToroidalSurface(surt, sure.form());
                 if (torus) {
-                    const Qx3DPoint y(torus->axis.y * torus->reference.z - torus->axis.z * torus->reference.y,
-                                      torus->axis.z * torus->reference.x - torus->axis.x * torus->reference.z,
-                                      torus->axis.x * torus->reference.y - torus->axis.y * torus->reference.x);
+                    const Qx3DPoint y(
+                        torus->axis.y * torus->reference.z - torus->axis.z * torus->reference.y,
+                        torus->axis.z * torus->reference.x - torus->axis.x * torus->reference.z,
+                        torus->axis.x * torus->reference.y - torus->axis.y * torus->reference.x);
                     std::vector<double> tube, ring;
                     for (const Qx3DPoint& p : points) {
                         const Qx3DPoint d = p - torus->centre;
                         const double along = igesSolidDot(d, torus->axis);
-                        const double theta = std::atan2(igesSolidDot(d, y), igesSolidDot(d, torus->reference));
+                        const double theta =
+                            std::atan2(igesSolidDot(d, y), igesSolidDot(d, torus->reference));
                         const Qx3DPoint radial = d - torus->axis * along;
                         ring.push_back(theta);
                         tube.push_back(std::atan2(along, radial.length() - torus->majorRadius));
                     }
-                    surface = makeTorusNurbsSurface(torus->centre, torus->axis, torus->reference,
-                                                    torus->majorRadius, torus->minorRadius,
-                                                    igesSolidSeamStart(tube), igesSolidSeamStart(ring));
+                    surface = makeTorusNurbsSurface(
+                        torus->centre, torus->axis, torus->reference, torus->majorRadius,
+                        torus->minorRadius, igesSolidSeamStart(tube), igesSolidSeamStart(ring));
                 }
             } else {
                 std::optional<QxIgesRevolution> revolution;

@@ -241,8 +241,8 @@ void QxIgesReader::firstDirectoryPass() {
                 throwIgesDamaged();
             std::uint32_t rgb[3] = {};
             for (int k = 0; k < 3; ++k) {
-                const double percent = std::clamp(igesReal(tokens[static_cast<std::size_t>(k + 1)]),
-                                                  0.0, 99.999);
+                const double percent =
+                    std::clamp(igesReal(tokens[static_cast<std::size_t>(k + 1)]), 0.0, 99.999);
                 const int n = static_cast<int>(percent);
                 rgb[k] = static_cast<std::uint32_t>(n * 2.56);
             }
@@ -280,8 +280,8 @@ void QxIgesReader::firstDirectoryPass() {
         if (i != none && state[i] == 1) {
             // A cycle: walk[s..] with parent(walk[k]) = walk[k + 1] and the
             // last back to walk[s].
-            const std::size_t s = static_cast<std::size_t>(
-                std::find(walk.begin(), walk.end(), i) - walk.begin());
+            const std::size_t s =
+                static_cast<std::size_t>(std::find(walk.begin(), walk.end(), i) - walk.begin());
             const std::size_t length = walk.size() - s;
             // prefix[k] = M_{k-1} · … · M_0, suffix[k] = M_{L-1} · … · M_k
             // over the cycle's own order.
@@ -440,8 +440,7 @@ void QxIgesReader::dropInstancesWithoutPart() {
     if (dropped.empty())
         return;
     for (auto& [number, definition] : definitions_)
-        std::erase_if(definition.figures,
-                      [&](QxModelFigure* f) { return dropped.count(f) != 0; });
+        std::erase_if(definition.figures, [&](QxModelFigure* f) { return dropped.count(f) != 0; });
     for (QxGroupNode* group : groups_)
         for (QxModelFigure* f : dropped)
             if (f->getGroup() == group)

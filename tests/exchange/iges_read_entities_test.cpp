@@ -55,9 +55,9 @@ Qx3DPoint igesEntitiesCurveEnd(const QxNurbsCurve& c, bool atStart = false) {
 
 TEST(IgesReadEntities, CircularArcs) {
     IgesTestFile f;
-    f.add(100, "0.,0.,0.,1.,0.,1.,0.");          // start = end: a full circle
+    f.add(100, "0.,0.,0.,1.,0.,1.,0.");               // start = end: a full circle
     f.add(100, "2.,0.,0.,0.0000001,0.,0.0000001,0."); // below the resolution
-    f.add(100, "0.,0.,0.,0.,1.,1.,0.");          // a quarter turn the long way
+    f.add(100, "0.,0.,0.,0.,1.,1.,0.");               // a quarter turn the long way
     IgesReadRun run;
     ASSERT_TRUE(run.read(f));
     ASSERT_EQ(run.count(), 2u);
@@ -223,8 +223,7 @@ TEST(IgesReadEntities, CompositeCurveGivesItsMembersInItsColour) {
     const int c = f.add(100, "0.,1.,1.,1.,0.,2.,1.", 0, 4);
     for (int m : {a, b, c})
         f.entity(m).status = "00010000";
-    f.add(102, "3," + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c), 0,
-          2);
+    f.add(102, "3," + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c), 0, 2);
     IgesReadRun run;
     ASSERT_TRUE(run.read(f));
     ASSERT_EQ(run.count(), 3u);
@@ -297,8 +296,7 @@ TEST(IgesReadEntities, SubfiguresBecomePartsAndPlacedPartFigures) {
     ASSERT_EQ(run.count(), 2u);
     const Qx3DPoint expected[2] = {{5, 0, 0}, {0, 7, 0}};
     for (std::size_t i = 0; i < 2; ++i) {
-        auto* reference =
-            dynamic_cast<QxPartReference*>(run.figure<QxPartFigure>(i)->getShape());
+        auto* reference = dynamic_cast<QxPartReference*>(run.figure<QxPartFigure>(i)->getShape());
         ASSERT_NE(reference, nullptr);
         EXPECT_EQ(reference->getPart(), run.batch.parts[0].get());
         document_test::expectPoint(reference->getOrigin(), expected[i].x, expected[i].y,
@@ -314,8 +312,8 @@ TEST(IgesReadEntities, SubfigureHoldingItselfDropsThatInstance) {
     // Entity 3 is the instance, 5 the definition holding it and the point.
     const int instance = f.add(408, "5,0.,0.,0.,1.");
     f.entity(instance).status = "00010000";
-    const int definition = f.add(308, "0,4HSELF,2," + std::to_string(point) + "," +
-                                          std::to_string(instance));
+    const int definition =
+        f.add(308, "0,4HSELF,2," + std::to_string(point) + "," + std::to_string(instance));
     ASSERT_EQ(definition, 5);
     IgesReadRun run;
     ASSERT_TRUE(run.read(f));
@@ -369,7 +367,8 @@ IgesTestFile igesEntitiesSquareSolid(int edgeIndexOffset, bool parameterAtSolid)
     };
     const int location = dependent(f.add(116, "0.,0.,0."));
     const int normal = dependent(f.add(123, "0.,0.,1."));
-    const int plane = dependent(f.add(190, std::to_string(location) + "," + std::to_string(normal)));
+    const int plane =
+        dependent(f.add(190, std::to_string(location) + "," + std::to_string(normal)));
     const char* sides[4] = {"0.,0.,0.,2.,0.,0.", "2.,0.,0.,2.,3.,0.", "2.,3.,0.,0.,3.,0.",
                             "0.,3.,0.,0.,0.,0."};
     std::string edgeList = "4";
@@ -384,7 +383,8 @@ IgesTestFile igesEntitiesSquareSolid(int edgeIndexOffset, bool parameterAtSolid)
         loop += parameterAtSolid ? ",1,0," + std::to_string(solidNumber) : ",0";
     }
     const int loopNumber = dependent(f.add(508, loop));
-    const int face = dependent(f.add(510, std::to_string(plane) + ",1,1," + std::to_string(loopNumber)));
+    const int face =
+        dependent(f.add(510, std::to_string(plane) + ",1,1," + std::to_string(loopNumber)));
     const int shell = dependent(f.add(514, "1," + std::to_string(face) + ",1"));
     const int solid = f.add(186, std::to_string(shell) + ",1,0");
     EXPECT_EQ(solid, solidNumber);
@@ -432,8 +432,8 @@ TEST(IgesReadEntities, RevolutionTrimAnglesBecomeCircleParameters) {
     for (const double a : angles)
         points.emplace_back(0.5 * 2.0, a * 2.0, 2.0); // weight 2
     std::vector<std::unique_ptr<QxBSplineCurve>> curves;
-    curves.push_back(std::make_unique<QxBSplineCurve>(std::vector<double>{0, 0, 0, 1, 1, 1},
-                                                      points, 2, false));
+    curves.push_back(
+        std::make_unique<QxBSplineCurve>(std::vector<double>{0, 0, 0, 1, 1, 1}, points, 2, false));
     mapRevolutionTrimCurves(curves, false, 0.0, igesEntitiesPi / 2);
     ASSERT_NE(curves[0], nullptr);
     const auto circle = arcToNurbsCurve(Qx3DPoint(0, 0, 0), 1.0, 0.0, igesEntitiesPi / 2);

@@ -130,7 +130,7 @@ TEST(IgesReadRecords, BrokenStructureIsDamage) {
     cases.emplace_back("short record", good.substr(0, good.size() - 20));
     {
         std::string t = good;
-        t[t.find("D      1") ] = 'X';
+        t[t.find("D      1")] = 'X';
         cases.emplace_back("foreign letter", t);
     }
     for (const auto& [what, text] : cases) {

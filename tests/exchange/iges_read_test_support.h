@@ -33,8 +33,8 @@ public:
         batch.defaultMaterial = &firstMaterial;
         messages.clear();
         readerData.reset();
-        QxFileReadContext context{batch,    path,     0,         folder.path() + "/",
-                                  nullptr,  &stop,    true,      messages,
+        QxFileReadContext context{batch,          path,    0,         folder.path() + "/",
+                                  nullptr,        &stop,   true,      messages,
                                   &firstMaterial, options, readerData};
         std::error_code ec;
         context.byteSize = std::filesystem::file_size(path, ec);

@@ -43,7 +43,9 @@ public:
         e.form = form;
         return add(e);
     }
-    IgesTestEntity& entity(int number) { return entities_.at(static_cast<std::size_t>(number / 2)); }
+    IgesTestEntity& entity(int number) {
+        return entities_.at(static_cast<std::size_t>(number / 2));
+    }
 
     // The whole file; every record ends in `eol`.
     std::string text(const std::string& eol = "\n") const {

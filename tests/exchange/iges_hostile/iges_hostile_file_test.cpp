@@ -31,26 +31,26 @@ IgesTestFile igesHostileSeed() {
     const int arc = dependent(f.add(100, "0.,0.,0.,1.,0.,0.,1.", 0, 2));
     const int copious = dependent(f.add(106, "2,3,0.,0.,0.,1.,0.,0.,1.,1.,0.", 0, 0, 12));
     const int spline = dependent(f.add(112, "6,3,3,1,0.,2.,0.,1.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0."));
-    const int curve = dependent(f.add(
-        126, "1,1,0,0,1,0,0.,0.,1.,1.,1.,1.,0.2,0.2,0.,0.8,0.2,0.,0.,1."));
+    const int curve =
+        dependent(f.add(126, "1,1,0,0,1,0,0.,0.,1.,1.,1.,1.,0.2,0.2,0.,0.8,0.2,0.,0.,1."));
     f.add(102, "5," + std::to_string(line) + "," + std::to_string(arc) + "," +
                    std::to_string(copious) + "," + std::to_string(spline) + "," +
                    std::to_string(curve));
     const int patch = dependent(f.add(
         128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,0.,0.,0.,1.,0.,"
              "1.,1.,0.,0.,1.,0.,1."));
-    const int boundary = dependent(f.add(141, "1,1," + std::to_string(patch) + ",1," +
-                                                  std::to_string(curve) + ",1,1," +
-                                                  std::to_string(curve)));
+    const int boundary =
+        dependent(f.add(141, "1,1," + std::to_string(patch) + ",1," + std::to_string(curve) +
+                                 ",1,1," + std::to_string(curve)));
     f.add(143, "1," + std::to_string(patch) + ",1," + std::to_string(boundary));
-    const int onSurface = dependent(f.add(142, "0," + std::to_string(patch) + "," +
-                                                   std::to_string(curve) + "," +
-                                                   std::to_string(curve) + ",1"));
+    const int onSurface =
+        dependent(f.add(142, "0," + std::to_string(patch) + "," + std::to_string(curve) + "," +
+                                 std::to_string(curve) + ",1"));
     f.add(144, std::to_string(patch) + ",1,1," + std::to_string(onSurface) + "," +
                    std::to_string(onSurface));
     const int axis = dependent(f.add(110, "0.,0.,0.,0.,0.,1."));
-    const int revolution = dependent(f.add(120, std::to_string(axis) + "," +
-                                                    std::to_string(line) + ",0.,3.5"));
+    const int revolution =
+        dependent(f.add(120, std::to_string(axis) + "," + std::to_string(line) + ",0.,3.5"));
     f.add(144, std::to_string(revolution) + ",1,0," + std::to_string(onSurface));
     f.add(122, std::to_string(curve) + ",0.,0.,5.");
     f.add(118, std::to_string(line) + "," + std::to_string(curve) + ",0,0");
@@ -60,10 +60,10 @@ IgesTestFile igesHostileSeed() {
     f.add(198, std::to_string(location) + "," + std::to_string(normal) + ",5.,1.");
     // A one-face solid on the plane with a loop of the curve.
     const int edges = dependent(f.add(504, "1," + std::to_string(curve) + ",0,0,0,0"));
-    const int plane = dependent(f.add(190, std::to_string(location) + "," +
-                                               std::to_string(normal)));
-    const int loop = dependent(f.add(508, "1,0," + std::to_string(edges) + ",1,1,1,0," +
-                                              std::to_string(curve)));
+    const int plane =
+        dependent(f.add(190, std::to_string(location) + "," + std::to_string(normal)));
+    const int loop =
+        dependent(f.add(508, "1,0," + std::to_string(edges) + ",1,1,1,0," + std::to_string(curve)));
     const int face = dependent(f.add(510, std::to_string(plane) + ",1,1," + std::to_string(loop)));
     const int shell = dependent(f.add(514, "1," + std::to_string(face) + ",1"));
     f.add(186, std::to_string(shell) + ",1,0");
@@ -82,8 +82,7 @@ IgesTestFile igesHostileSeed() {
 std::vector<std::string> igesHostileTokens(const std::string& parameters) {
     std::vector<std::string> tokens;
     std::size_t start = 0;
-    for (std::size_t end; (end = parameters.find(',', start)) != std::string::npos;
-         start = end + 1)
+    for (std::size_t end; (end = parameters.find(',', start)) != std::string::npos; start = end + 1)
         tokens.push_back(parameters.substr(start, end - start));
     tokens.push_back(parameters.substr(start));
     return tokens;
@@ -130,16 +129,18 @@ TEST(IgesHostileFiles, CutsAndSectionLettersNeitherCrashNorOverAllocate) {
 
 TEST(IgesHostileFiles, MutatedCountsAndPointersNeitherCrashNorOverAllocate) {
     const IgesTestFile seed = igesHostileSeed();
-    const std::vector<std::string> values{"0",  "-1", "1",   "2",          "3",  "4",
-                                          "5",  "6",  "7",   "2147483647", "-2147483648",
-                                          "9999999999999999999", "1e300", "99H", "3Hab"};
+    const std::vector<std::string> values{
+        "0",     "-1",  "1",   "2",          "3",           "4",
+        "5",     "6",   "7",   "2147483647", "-2147483648", "9999999999999999999",
+        "1e300", "99H", "3Hab"};
     std::mt19937 random(631);
     const int entities = static_cast<int>(seed.text().size() / 81);
     for (int round = 0; round < 160; ++round) {
         IgesTestFile file = seed;
         const int changes = 1 + static_cast<int>(random() % 3);
         for (int k = 0; k < changes; ++k) {
-            const int number = 2 * static_cast<int>(random() % static_cast<unsigned>(entities / 2 + 1)) + 1;
+            const int number =
+                2 * static_cast<int>(random() % static_cast<unsigned>(entities / 2 + 1)) + 1;
             IgesTestEntity* e = nullptr;
             try {
                 e = &file.entity(number);
@@ -154,7 +155,9 @@ TEST(IgesHostileFiles, MutatedCountsAndPointersNeitherCrashNorOverAllocate) {
                 e->parameters = igesHostileJoin(tokens);
                 break;
             }
-            case 2: e->matrix = static_cast<int>(random() % 9) - 1; break;
+            case 2:
+                e->matrix = static_cast<int>(random() % 9) - 1;
+                break;
             default: {
                 auto tokens = igesHostileTokens(e->parameters);
                 tokens.resize(random() % (tokens.size() + 1));
