@@ -186,10 +186,11 @@ void QxIgesReader::finishTrimPairs(QxIgesTrimPairs& pairs, std::size_t from,
 
 void QxIgesReader::convertBoundedSurface(std::vector<QxModelFigure*>& out,
                                          const QxIgesDirectoryEntry& e, const QxIgesTokens& t) {
-    if (t.size() < 3)
+    // At least n + 4 tokens, n = token 3 (so at least 4).
+    if (t.size() < 4)
         throwIgesDamaged();
-    const std::int64_t n = igesInteger(t[3 < t.size() ? 3 : 0]);
-    if (t.size() < 4 || n < 0 || static_cast<std::uint64_t>(n) + 4 > t.size())
+    const std::int64_t n = igesInteger(t[3]);
+    if (n < 0 || static_cast<std::uint64_t>(n) + 4 > t.size())
         throwIgesDamaged();
     std::optional<QxIgesRevolution> revolution;
     auto surface = readBaseSurface(igesInteger(t[2]), revolution);
