@@ -63,6 +63,27 @@ TEST_F(IgesReadStartupTest, IgesImportsThroughTheLoader) {
     document.setModified(false);
 }
 
+TEST_F(IgesReadStartupTest, TheInputOptionTurnsImportedFigures) {
+    start();
+    IgesTestFile file;
+    file.add(110, "0.,0.,0.,1.,2.,3.");
+    const std::string path = writeExchangeFile(folder_, "segment.igs", file.text());
+    CMy3DViewDoc& document = *app.document;
+    document.exchangeOptions.iges.inputTopYtoZ = true;
+    ASSERT_TRUE(importFileWithUndo(path, document));
+    QApplication::processEvents();
+    ASSERT_EQ(document.getFigureList().size(), 1u);
+    double x1, y1, z1, x0, y0, z0;
+    document.getFigureList()[0]->getBoundingBox(x1, y1, z1, x0, y0, z0);
+    // x' = z, y' = x, z' = y.
+    EXPECT_NEAR(x1, 3.0, 1e-4);
+    EXPECT_NEAR(y1, 1.0, 1e-4);
+    EXPECT_NEAR(z1, 2.0, 1e-4);
+    document.exchangeOptions.iges.inputTopYtoZ = false;
+    ASSERT_TRUE(document.undoLastEdit());
+    document.setModified(false);
+}
+
 TEST_F(IgesReadStartupTest, DamagedIgesLeavesTheDocumentAlone) {
     start();
     IgesTestFile file;
