@@ -17,6 +17,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <Bnd_Box.hxx>
 #include <GC_MakeArcOfCircle.hxx>
@@ -231,5 +232,25 @@ TEST(IgesOcctRead, SolidsArriveAsTheirFaces) {
             }
         }
         occtExpectBox(all, c.shape, 0.05);
+    }
+}
+
+TEST(IgesOcctRead, FacesOfRevolutionKeepTheirTrims) {
+    // Faces mode writes the side of a cylinder cut to four radians as a
+    // surface of revolution trimmed in angle parameters (its plane faces, 108
+    // Plane entities, are not read), once on its own and once for the 402
+    // group that holds every face. The side spans the solid's whole box.
+    IgesReadRun run;
+    const TopoDS_Shape cylinder =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 0, 0), gp_Dir(0, 0, 1)), 2.0, 3.0, 4.0).Shape();
+    const std::string path =
+        occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddShape(cylinder); });
+    ASSERT_TRUE(run.readPath(path));
+    const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
+    ASSERT_EQ(surfaces.size(), 2u);
+    for (QxNurbsSurfaceFigure* s : surfaces) {
+        EXPECT_TRUE(s->isTrimmed());
+        ASSERT_GT(s->getTriangleCount(), 0);
+        occtExpectBox(occtTriangleBox(*s), cylinder, 0.05);
     }
 }
