@@ -6,6 +6,7 @@
 #include "document/QxFileReaderTable.h"
 #include "exchange/csv/QxCsvReader.h"
 #include "exchange/dxf/QxDxfFileReader.h"
+#include "exchange/iges/QxIgesFileReader.h"
 #include "exchange/obj/QxObjReader.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/stl/QxStlReader.h"
@@ -19,4 +20,5 @@ void registerExchangeReaders() {
     registerFileReader(QxFileKind::obj, readObjFile, finishReadImageErrors);
     registerFileReader(QxFileKind::threeDs, read3dsFileRow, finish3dsFileRead);
     registerFileReader(QxFileKind::vrml, readVrmlFile, finishReadImageErrors);
+    registerFileReader(QxFileKind::iges, &readIgesFile);
 }

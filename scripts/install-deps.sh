@@ -16,6 +16,8 @@ packages=(
   libcoin-dev
   # an independent IGES reader and writer (Open CASCADE's data exchange) for the IGES tests
   libocct-data-exchange-dev
+  # Open CASCADE's CMake targets name libtbb.so by path: without it the IGES test programs cannot link
+  libtbb-dev
   # user interface and OpenGL
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0

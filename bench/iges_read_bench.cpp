@@ -1,0 +1,172 @@
+// Import of IGES files of many trimmed B-spline faces: our reader (surfaces
+// shaped and tessellated on its worker pool) against OpenCASCADE's
+// IGESControl_Reader with TransferRoots and BRepMesh_IncrementalMesh at a
+// comparable density. The pool has as many workers as the machine has
+// processors; the OpenCASCADE mesher runs in parallel as well.
+
+#include "document/QxFileReaderTable.h"
+#include "document/QxNativeFileContext.h"
+#include "exchange/iges/QxIgesFileReader.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <any>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#ifdef KM_BENCH_WITH_OCCT
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Shape.hxx>
+#endif
+
+namespace {
+
+std::string igesBenchFolder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/km_iges_benchXXXXXX";
+        const char* made = mkdtemp(name);
+        return std::string(made != nullptr ? made : "/tmp");
+    }();
+    return folder;
+}
+
+#ifdef KM_BENCH_WITH_OCCT
+// A bicubic bump over [i, i + 1] × [j, j + 1], trimmed to its middle.
+TopoDS_Shape igesBenchFace(int i, int j) {
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int a = 1; a <= 4; ++a)
+        for (int b = 1; b <= 4; ++b)
+            poles(a, b) = gp_Pnt(i + (a - 1) / 3.0, j + (b - 1) / 3.0,
+                                 (a == 2 || a == 3) && (b == 2 || b == 3) ? 0.5 : 0.0);
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0;
+    knots(2) = 1;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults(1) = 4;
+    mults(2) = 4;
+    Handle(Geom_BSplineSurface) s =
+        new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+    return BRepBuilderAPI_MakeFace(s, 0.1, 0.9, 0.2, 0.8, 1e-7).Shape();
+}
+#endif
+
+// The file of `faces` faces (written once per count).
+const std::string& igesBenchFile(int faces) {
+    static std::map<int, std::string> files;
+    auto found = files.find(faces);
+    if (found != files.end())
+        return found->second;
+    const std::string path = igesBenchFolder() + "/faces" + std::to_string(faces) + ".igs";
+    const int side = static_cast<int>(std::ceil(std::sqrt(faces)));
+#ifdef KM_BENCH_WITH_OCCT
+    IGESControl_Controller::Init();
+    IGESControl_Writer writer("MM", 0);
+    for (int k = 0; k < faces; ++k)
+        writer.AddShape(igesBenchFace(k % side, k / side));
+    writer.ComputeModel();
+    writer.Write(path.c_str());
+#else
+    // Untrimmed bicubic patches, written record by record.
+    std::string d, p;
+    int dn = 0, pn = 0;
+    const auto record = [](std::string data, char letter, int n) {
+        data.resize(72, ' ');
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "%c%7d\n", letter, n);
+        return data + tail;
+    };
+    for (int k = 0; k < faces; ++k) {
+        std::string text = "128,3,3,3,3,0,0,1,0,0,0.,0.,0.,0.,1.,1.,1.,1.,0.,0.,0.,0.,1.,1.,1.,1.";
+        for (int w = 0; w < 16; ++w)
+            text += ",1.";
+        for (int b = 0; b < 4; ++b)
+            for (int a = 0; a < 4; ++a) {
+                char v[96];
+                std::snprintf(v, sizeof v, ",%g,%g,%g", k % side + a / 3.0, k / side + b / 3.0,
+                              (a == 1 || a == 2) && (b == 1 || b == 2) ? 0.5 : 0.0);
+                text += v;
+            }
+        text += ",0.,1.,0.,1.;";
+        const int first = pn + 1;
+        for (std::size_t at = 0; at < text.size(); at += 64) {
+            char pointer[16];
+            std::snprintf(pointer, sizeof pointer, " %7d", 2 * k + 1);
+            std::string line = text.substr(at, 64);
+            line.resize(64, ' ');
+            p += record(line + pointer, 'P', ++pn);
+        }
+        char one[80], two[80];
+        std::snprintf(one, sizeof one, "%8d%8d%8d%8d%8d%8d%8d%8d%s", 128, first, 0, 0, 0, 0, 0, 0,
+                      "00000000");
+        std::snprintf(two, sizeof two, "%8d%8d%8d%8d%8d", 128, 0, 0, pn - first + 1, 0);
+        d += record(one, 'D', ++dn);
+        d += record(two, 'D', ++dn);
+    }
+    char t[80];
+    std::snprintf(t, sizeof t, "S%7dG%7dD%7dP%7d", 1, 1, dn, pn);
+    std::ofstream out(path, std::ios::binary);
+    out << record("bench", 'S', 1) << record("1H,,1H;;", 'G', 1) << d << p << record(t, 'T', 1);
+#endif
+    return files.emplace(faces, path).first->second;
+}
+
+void BM_IgesReadOurs(benchmark::State& state) {
+    const std::string& path = igesBenchFile(static_cast<int>(state.range(0)));
+    QxMaterial material{u"default"};
+    for (auto _ : state) {
+        QxNativeReadBatch batch;
+        batch.defaultMaterial = &material;
+        std::vector<QxLoaderMessage> messages;
+        std::any data;
+        std::atomic<bool> stop{false};
+        QxFileReadContext context{batch,   path,     std::filesystem::file_size(path),
+                                  "/tmp/", nullptr,  &stop,
+                                  false,   messages, &material,
+                                  {},      data};
+        benchmark::DoNotOptimize(readIgesFile(context));
+        benchmark::DoNotOptimize(batch.figures.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IgesReadOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+#ifdef KM_BENCH_WITH_OCCT
+void BM_IgesReadOcct(benchmark::State& state) {
+    const std::string& path = igesBenchFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        IGESControl_Reader reader;
+        reader.ReadFile(path.c_str());
+        reader.TransferRoots();
+        const TopoDS_Shape shape = reader.OneShape();
+        // About our 36 divisions per span of a unit patch.
+        BRepMesh_IncrementalMesh mesh(shape, 0.0005, false, 0.05, true);
+        benchmark::DoNotOptimize(mesh.IsDone());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IgesReadOcct)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

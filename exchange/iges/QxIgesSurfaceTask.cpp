@@ -1,0 +1,14 @@
+#include "exchange/iges/QxIgesSurfaceTask.h"
+
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "nurbs/QxNurbsSurface.h"
+
+QxIgesSurfaceTask::QxIgesSurfaceTask(QxNurbsSurfaceFigure* figure,
+                                     std::unique_ptr<QxNurbsSurface> surface)
+    : figure_(figure), surface_(std::move(surface)) {}
+
+QxIgesSurfaceTask::~QxIgesSurfaceTask() = default;
+
+void QxIgesSurfaceTask::run() {
+    figure_->setShape(surface_.release());
+}

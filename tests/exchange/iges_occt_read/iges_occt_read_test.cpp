@@ -1,0 +1,256 @@
+// Files written by Open CASCADE's IGES writer, read by ours: curves, B-spline
+// surfaces, trimmed faces and B-rep solids arrive with the same counts and
+// shapes (sampled points and boxes within tolerance).
+
+#include "tests/exchange/iges_read_test_support.h"
+
+#include "tests/document/document_test_support.h"
+
+#include "figures/basic/QxArcFigure.h"
+#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "geometry/Qx3DSegment.h"
+#include "geometry/QxArc.h"
+#include "nurbs/QxNurbsSurface.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <Bnd_Box.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GC_MakeSegment.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Writes what `add` gives the writer (faces mode 0, B-rep mode 1) in mm.
+std::string occtWrittenIges(const WqzTestFolder& folder, int mode,
+                            const std::function<void(IGESControl_Writer&)>& add) {
+    IGESControl_Controller::Init();
+    IGESControl_Writer writer("MM", mode);
+    add(writer);
+    writer.ComputeModel();
+    const std::string path = folder.file("occt.igs");
+    EXPECT_TRUE(writer.Write(path.c_str()));
+    return path;
+}
+
+Handle(Geom_BSplineCurve) occtWavyCurve() {
+    TColgp_Array1OfPnt poles(1, 5);
+    poles(1) = gp_Pnt(0, 0, 0);
+    poles(2) = gp_Pnt(1, 2, 0);
+    poles(3) = gp_Pnt(2, -1, 1);
+    poles(4) = gp_Pnt(3, 1, 2);
+    poles(5) = gp_Pnt(4, 0, 0);
+    TColStd_Array1OfReal knots(1, 3);
+    knots(1) = 0;
+    knots(2) = 0.4;
+    knots(3) = 1;
+    TColStd_Array1OfInteger mults(1, 3);
+    mults(1) = 4;
+    mults(2) = 1;
+    mults(3) = 4;
+    return new Geom_BSplineCurve(poles, knots, mults, 3);
+}
+
+Handle(Geom_BSplineSurface) occtBumpSurface() {
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            poles(i, j) = gp_Pnt(i, j, (i == 2 || i == 3) && (j == 2 || j == 3) ? 1.5 : 0.0);
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0;
+    knots(2) = 1;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults(1) = 4;
+    mults(2) = 4;
+    return new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+}
+
+// The box of a figure's tessellated triangles: max x, y, z, min x, y, z.
+std::array<double, 6> occtTriangleBox(const QxNurbsSurfaceFigure& f) {
+    std::array<double, 6> b{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    for (int i = 0; i < f.getTriangleCount(); ++i) {
+        Qx3DPoint c[3], n[3];
+        if (!f.getTriangle(i, c, n))
+            continue;
+        for (const Qx3DPoint& p : c) {
+            const double v[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                b[k] = std::max(b[k], v[k]);
+                b[3 + k] = std::min(b[3 + k], v[k]);
+            }
+        }
+    }
+    return b;
+}
+
+void occtExpectBox(const std::array<double, 6>& ours, const TopoDS_Shape& shape, double tolerance) {
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(ours[0], x1, tolerance);
+    EXPECT_NEAR(ours[1], y1, tolerance);
+    EXPECT_NEAR(ours[2], z1, tolerance);
+    EXPECT_NEAR(ours[3], x0, tolerance);
+    EXPECT_NEAR(ours[4], y0, tolerance);
+    EXPECT_NEAR(ours[5], z0, tolerance);
+}
+
+template <typename T> std::vector<T*> occtFiguresOf(const IgesReadRun& run) {
+    std::vector<T*> out;
+    for (const auto& f : run.batch.figures)
+        if (auto* t = dynamic_cast<T*>(f.get()))
+            out.push_back(t);
+    return out;
+}
+
+} // namespace
+
+TEST(IgesOcctRead, CurvesArriveWithTheirShapes) {
+    IgesReadRun run;
+    const Handle(Geom_BSplineCurve) spline = occtWavyCurve();
+    const gp_Circ circle(gp_Ax2(gp_Pnt(1, 2, 0), gp_Dir(0, 0, 1)), 3.0);
+    const std::string path = occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) {
+        w.AddGeom(GC_MakeSegment(gp_Pnt(0, 0, 0), gp_Pnt(1, 2, 3)).Value());
+        w.AddGeom(GC_MakeArcOfCircle(circle, 0.0, 2.0, true).Value());
+        w.AddGeom(spline);
+    });
+    ASSERT_TRUE(run.readPath(path));
+    ASSERT_EQ(run.count(), 3u);
+    auto* line = run.figure<QxLineSegmentFigure>(0);
+    ASSERT_NE(line, nullptr);
+    auto* segment = static_cast<Qx3DSegment*>(line->getShape());
+    document_test::expectPoint(segment->getStart(), 0, 0, 0, 1e-9);
+    document_test::expectPoint(segment->getEnd(), 1, 2, 3, 1e-9);
+
+    auto* arcFigure = run.figure<QxArcFigure>(1);
+    ASSERT_NE(arcFigure, nullptr);
+    const QxArc* arc = arcFigure->getArc();
+    document_test::expectPoint(arc->getCentre(), 1, 2, 0, 1e-9);
+    EXPECT_NEAR(arc->getStartVector().length(), 3.0, 1e-9);
+    EXPECT_NEAR(arc->getAngle(), 2.0, 1e-9);
+
+    auto* curveFigure = run.figure<QxNurbsCurveFigure>(2);
+    ASSERT_NE(curveFigure, nullptr);
+    const QxNurbsCurve* curve = curveFigure->getCurve();
+    double t0 = 0, t1 = 0;
+    ASSERT_TRUE(curve->getParameterRange(t0, t1));
+    for (int i = 0; i <= 40; ++i) {
+        Qx3DPoint p;
+        ASSERT_TRUE(curve->getPosition3D(t0 + (t1 - t0) * i / 40.0, p));
+        GeomAPI_ProjectPointOnCurve projection(gp_Pnt(p.x, p.y, p.z), spline);
+        ASSERT_GT(projection.NbPoints(), 0);
+        EXPECT_LT(projection.LowerDistance(), 1e-7);
+    }
+}
+
+TEST(IgesOcctRead, BSplineSurfaceArrivesWithItsShape) {
+    IgesReadRun run;
+    const Handle(Geom_BSplineSurface) bump = occtBumpSurface();
+    const std::string path =
+        occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddGeom(bump); });
+    ASSERT_TRUE(run.readPath(path));
+    ASSERT_EQ(run.count(), 1u);
+    const QxNurbsSurface* s = run.figure<QxNurbsSurfaceFigure>(0)->getSurface();
+    ASSERT_NE(s, nullptr);
+    double u0, u1, v0, v1;
+    ASSERT_TRUE(s->getParameterRange(u0, u1, 1));
+    ASSERT_TRUE(s->getParameterRange(v0, v1, 2));
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            Qx3DPoint p;
+            ASSERT_TRUE(s->getPosition3D(u0 + (u1 - u0) * i / 8, v0 + (v1 - v0) * j / 8, p));
+            GeomAPI_ProjectPointOnSurf projection(gp_Pnt(p.x, p.y, p.z), bump);
+            ASSERT_GT(projection.NbPoints(), 0);
+            EXPECT_LT(projection.LowerDistance(), 1e-7);
+        }
+}
+
+TEST(IgesOcctRead, TrimmedFacesArriveTrimmed) {
+    IgesReadRun run;
+    const TopoDS_Shape face =
+        BRepBuilderAPI_MakeFace(occtBumpSurface(), 0.2, 0.8, 0.1, 0.9, 1e-7).Shape();
+    const std::string path =
+        occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddShape(face); });
+    ASSERT_TRUE(run.readPath(path));
+    const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
+    ASSERT_EQ(surfaces.size(), 1u);
+    EXPECT_TRUE(surfaces[0]->isTrimmed());
+    ASSERT_GT(surfaces[0]->getTriangleCount(), 0);
+    occtExpectBox(occtTriangleBox(*surfaces[0]), face, 0.02);
+}
+
+TEST(IgesOcctRead, SolidsArriveAsTheirFaces) {
+    struct Case {
+        const char* what;
+        TopoDS_Shape shape;
+        std::size_t faces;
+    };
+    const std::vector<Case> cases = {
+        {"box", BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 2.0, 3.0, 4.0).Shape(), 6},
+        {"torus", BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 1), gp_Dir(0, 0, 1)), 5.0, 1.0).Shape(),
+         1},
+    };
+    for (const Case& c : cases) {
+        IgesReadRun run;
+        const std::string path =
+            occtWrittenIges(run.folder, 1, [&](IGESControl_Writer& w) { w.AddShape(c.shape); });
+        ASSERT_TRUE(run.readPath(path)) << c.what;
+        const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
+        ASSERT_EQ(surfaces.size(), c.faces) << c.what;
+        std::array<double, 6> all{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        for (QxNurbsSurfaceFigure* s : surfaces) {
+            ASSERT_NE(s->getSurface(), nullptr) << c.what;
+            ASSERT_GT(s->getTriangleCount(), 0) << c.what;
+            const auto b = occtTriangleBox(*s);
+            for (int k = 0; k < 3; ++k) {
+                all[k] = std::max(all[k], b[k]);
+                all[3 + k] = std::min(all[3 + k], b[3 + k]);
+            }
+        }
+        occtExpectBox(all, c.shape, 0.05);
+    }
+}
+
+TEST(IgesOcctRead, FacesOfRevolutionKeepTheirTrims) {
+    // Faces mode writes the side of a cylinder cut to four radians as a
+    // surface of revolution trimmed in angle parameters (its plane faces, 108
+    // Plane entities, are not read), once on its own and once for the 402
+    // group that holds every face. The side spans the solid's whole box.
+    IgesReadRun run;
+    const TopoDS_Shape cylinder =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 0, 0), gp_Dir(0, 0, 1)), 2.0, 3.0, 4.0).Shape();
+    const std::string path =
+        occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddShape(cylinder); });
+    ASSERT_TRUE(run.readPath(path));
+    const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
+    ASSERT_EQ(surfaces.size(), 2u);
+    for (QxNurbsSurfaceFigure* s : surfaces) {
+        EXPECT_TRUE(s->isTrimmed());
+        ASSERT_GT(s->getTriangleCount(), 0);
+        occtExpectBox(occtTriangleBox(*s), cylinder, 0.05);
+    }
+}
