@@ -1,6 +1,7 @@
 #include "geometry/QxThreadPool.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -35,8 +36,9 @@ void QxThreadPool::start(unsigned threadCount, const ThreadStarter& starter) {
             if (t.joinable()) {
                 threads_.push_back(std::move(t));
             }
-        } catch (const std::system_error&) {
-            // Left out; the others (or the caller's thread) run the jobs.
+        } catch (const std::exception&) {
+            // No thread or no memory for its start: left out, the others (or
+            // the caller's thread) run the jobs.
         }
     }
 }
@@ -47,10 +49,9 @@ QxThreadPool::~QxThreadPool() {
         return;
     }
     {
+        // A flag rather than one end marker per worker: ending allocates nothing.
         std::lock_guard lock(mutex_);
-        for (std::size_t i = 0; i < threads_.size(); ++i) {
-            queue_.push_back(nullptr);
-        }
+        stopping_ = true;
     }
     queued_.notify_all();
     for (std::thread& t : threads_) {
@@ -82,14 +83,22 @@ void QxThreadPool::flushPending() {
         }
         return;
     }
+    std::size_t queued = 0;
     {
         std::lock_guard lock(mutex_);
-        for (auto& job : pending_) {
-            queue_.push_back(std::move(job));
+        try {
+            for (; queued < pending_.size(); ++queued) {
+                queue_.push_back(std::move(pending_[queued]));
+            }
+        } catch (const std::bad_alloc&) {
+            // The queue could not grow: the jobs left run here, after the others.
         }
     }
-    pending_.clear();
     queued_.notify_all();
+    for (std::size_t i = queued; i < pending_.size(); ++i) {
+        runJob(*pending_[i]);
+    }
+    pending_.clear();
 }
 
 void QxThreadPool::wait() {
@@ -121,15 +130,13 @@ void QxThreadPool::workerLoop() {
         std::unique_ptr<QxThreadJob> job;
         {
             std::unique_lock lock(mutex_);
-            queued_.wait(lock, [this] { return !queue_.empty(); });
+            queued_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+            if (queue_.empty()) {
+                return;
+            }
             job = std::move(queue_.front());
             queue_.pop_front();
-            if (job) {
-                ++running_;
-            }
-        }
-        if (!job) {
-            return;
+            ++running_;
         }
         runJob(*job);
         job.reset();

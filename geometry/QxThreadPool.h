@@ -25,13 +25,15 @@ public:
 
 class QxThreadPool {
 public:
-    // Starts a thread running `body`; throws std::system_error when it cannot.
+    // Starts a thread running `body`; throws std::system_error (or
+    // std::bad_alloc) when it cannot.
     using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
 
     // Starts min(threadCount, batchSize) workers; a batch size of 0 counts as
     // 1. Throws std::invalid_argument when threadCount is 0. Workers that
-    // cannot be started are left out; when none starts, jobs run on the
-    // calling thread as each batch completes (and in the destructor).
+    // cannot be started (no thread or no memory) are left out; when none
+    // starts, jobs run on the calling thread as each batch completes (and in
+    // the destructor). Ending the workers allocates nothing.
     QxThreadPool(unsigned threadCount, unsigned batchSize);
     // As above, starting workers through `starter`.
     QxThreadPool(unsigned threadCount, unsigned batchSize, const ThreadStarter& starter);
@@ -65,8 +67,9 @@ private:
 
     std::vector<std::thread> threads_;
     unsigned batchSize_ = 1;
-    // A null job ends the worker that takes it.
     std::deque<std::unique_ptr<QxThreadJob>> queue_;
+    // Set by the destructor: a worker ends once the queue is empty.
+    bool stopping_ = false;
     std::vector<std::unique_ptr<QxThreadJob>> pending_;
     std::condition_variable queued_;
     // Signalled when the queue is empty and no worker runs a job.

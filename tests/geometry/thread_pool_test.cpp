@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -185,24 +186,30 @@ TEST(QxThreadPool, WithoutAnyWorkerTheCallerRunsEachCompletedBatch) {
 }
 
 TEST(QxThreadPool, WorkersThatFailToStartAreLeftOut) {
-    int attempts = 0;
-    const QxThreadPool::ThreadStarter everyOther = [&](std::function<void()> body) {
-        if (attempts++ % 2 == 1) {
-            throw std::system_error(
-                std::make_error_code(std::errc::resource_unavailable_try_again));
-        }
-        return std::thread(std::move(body));
+    // No thread left in the system, or no memory for the thread's start.
+    const std::function<void()> failures[] = {
+        [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+        [] { throw std::bad_alloc(); },
     };
-    Log log;
-    {
-        QxThreadPool pool(6, 10, everyOther);
-        EXPECT_EQ(pool.getThreadCount(), 3u);
-        addJobs(pool, log, 0, 25);
-    }
-    EXPECT_EQ(log.ran.load(), 25);
-    EXPECT_EQ(log.deleted.load(), 25);
-    for (std::thread::id id : log.threads) {
-        EXPECT_NE(id, std::this_thread::get_id());
+    for (const auto& fail : failures) {
+        int attempts = 0;
+        const QxThreadPool::ThreadStarter everyOther = [&](std::function<void()> body) {
+            if (attempts++ % 2 == 1) {
+                fail();
+            }
+            return std::thread(std::move(body));
+        };
+        Log log;
+        {
+            QxThreadPool pool(6, 10, everyOther);
+            EXPECT_EQ(pool.getThreadCount(), 3u);
+            addJobs(pool, log, 0, 25);
+        }
+        EXPECT_EQ(log.ran.load(), 25);
+        EXPECT_EQ(log.deleted.load(), 25);
+        for (std::thread::id id : log.threads) {
+            EXPECT_NE(id, std::this_thread::get_id());
+        }
     }
 }
 
