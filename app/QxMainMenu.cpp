@@ -21,6 +21,7 @@
 #include "app/QxMainMenuDocumentCurvesShaping.h"
 #include "app/QxMainMenuStlExchange.h"
 #include "app/QxMainMenuDxfExport.h"
+#include "app/QxMainMenuColladaExport.h"
 #include "app/QxMainMenuVrmlExchange.h"
 
 #include "exchange/QxFileMenuCommands.h"
@@ -192,6 +193,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : stlExchangeMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : dxfExportMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : vrmlExchangeMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : colladaExportMenuPlacements()) placements.push_back(p);
     return placements;
 }
 
