@@ -69,10 +69,12 @@ const std::string& ColladaWriteContext::materialSymbol(const QxMaterial* materia
 std::string colladaBuildDocumentText(CMy3DViewDoc& document, const std::string& path,
                                      const QxColladaWriteOptions& options) {
     ColladaAnimationPositionScope atStart(document);
+    // The tree outlives the context, which frees the node elements it kept
+    // out of the tree.
+    TiXmlDocument xml;
     ColladaWriteContext context(document, options);
     context.folder = colladaFolderOf(path);
 
-    TiXmlDocument xml;
     xml.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
     context.root = colladaNewElement("COLLADA", {{"xmlns", "http://www.collada.org/2005/11/COLLADASchema"},
                                                  {"version", "1.4.1"}});

@@ -5,6 +5,7 @@
 #include "exchange/collada/QxColladaWriteCommand.h"
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
 #include "figures/materials/QxTextureImage.h"
 #include "geometry/QxException.h"
 
@@ -229,7 +230,9 @@ TEST_F(ColladaWriteDocumentTest, WrittenAtPositionZeroWithTheJointsRestoredAfter
     for (const TiXmlElement* e = arm->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
         if (colladaTestAttr(e, "sid") == "rotateZ")
             rotateZ = colladaTestText(e);
-    EXPECT_EQ(rotateZ, "0 0 1 0");
+    // (The animation clamps the time 0 to 1e-7.)
+    ASSERT_EQ(rotateZ.rfind("0 0 1 ", 0), 0u) << rotateZ;
+    EXPECT_NEAR(std::stod(rotateZ.substr(6)), 0.0, 1e-9);
     const TiXmlElement* channel = colladaTestAll(file->root(), "channel").at(0);
     EXPECT_EQ(colladaTestAttr(channel, "target"), "Arm/rotateZ.ANGLE");
     EXPECT_EQ(colladaTestText(colladaTestById(file->root(), "Arm_rotateZ-output-array")), "0 90");
