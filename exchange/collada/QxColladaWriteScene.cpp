@@ -238,6 +238,10 @@ void colladaFrameAngles(const Qx3DPoint& xAxis, const Qx3DPoint& zAxis, double& 
     const auto nearPi = [](double a) { return std::fabs(std::fabs(a) - 3.141592653589793) < 1e-9; };
     if (nearPi(ax) && nearPi(ay) && nearPi(az))
         ax = ay = az = 0.0;
+    // A zero angle of the decomposition has no meaningful sign.
+    ax += 0.0;
+    ay += 0.0;
+    az += 0.0;
 }
 
 void colladaNodeFrameMatrix(const QxGroupNode& node, bool topZtoY, Qx3DTMatrix& frame, Qx3DTMatrix& inverse) {
