@@ -9,6 +9,8 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewpoint.h"
 #include "exchange/collada/QxColladaWriteCommand.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -62,6 +64,17 @@ TEST_F(ColladaExportStartupTest, TheExportWritesTheSceneFromTheMenuWithTheChosen
     mapping->texture = texture;
     mesh->setTriangleTextureCoords(std::move(mapping), 0, kTextureStandard);
     document.getFigureList().push_back(mesh);
+    // An animated joint, the document at position 0.5: written at 0 and left
+    // at 0.5 with the joint's parameter as it was.
+    auto* arm = new QxGroupNode(u"Arm", 2);
+    document.getGroupList().push_back(arm);
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+    curves.push_back(std::make_unique<QxBSplineCurve>(
+        std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1},
+        std::vector<Qx3DVector>{{0, 0, 1}, {1.0 / 3, 0, 1}, {2.0 / 3, 1.5, 1}, {1, 1.5, 1}}, 3, false));
+    arm->setAnimationCurves(std::move(curves), {2.0f}, {0.0f});
+    document.setAnimationPosition(0.5f, false);
+    const std::vector<double> armBefore = arm->values;
     const std::size_t historyBefore = document.undoHistory().historyBox().entries().size();
 
     const QString path = QString::fromStdString(folder_.file("scene"));
@@ -117,6 +130,10 @@ TEST_F(ColladaExportStartupTest, TheExportWritesTheSceneFromTheMenuWithTheChosen
     mesh->getVertices(after);
     EXPECT_NE(std::find(after.begin(), after.end(), Qx3DPoint(1, 2, 3)), after.end()) << "the document stays";
     EXPECT_EQ(document.undoHistory().historyBox().entries().size(), historyBefore);
+    EXPECT_FLOAT_EQ(document.getAnimationPosition(), 0.5f);
+    EXPECT_EQ(arm->values, armBefore);
+    EXPECT_NE(std::string(xml.RootElement()->FirstChildElement("library_animations")->FirstChildElement("animation")->Attribute("id")),
+              "") << "the joint's curve is written";
     ASSERT_FALSE(app.recentFiles.entries().empty());
     EXPECT_EQ(app.recentFiles.entries().front(), written);
 }
