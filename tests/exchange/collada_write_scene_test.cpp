@@ -7,9 +7,11 @@
 #include "figures/basic/QxLightFigure.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/groups/QxControlPointBone.h"
 #include "geometry/QxArc.h"
 #include "nurbs/QxNurbsCurve.h"
+#include "nurbs/QxNurbsSurface.h"
 
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/collada_write_test_support.h"
@@ -163,6 +165,45 @@ TEST_F(ColladaWriteSceneTest, SubdivisionSurfacesRefinedOrAsLatticeAndHeightMaps
         EXPECT_EQ(colladaTestAttr(colladaTestAll(*colladaTestById(file->root(), "geometry2"), "polylist").at(0), "count"),
                   "4");
     }
+}
+
+TEST_F(ColladaWriteSceneTest, UntrimmedSurfaceIsAGridOfQuadsPerPart) {
+    std::vector<Qx4DPoint> grid;
+    for (int v = 0; v < 4; ++v)
+        for (int u = 0; u < 4; ++u)
+            grid.emplace_back(u, v, (u == 1 || u == 2) && (v == 1 || v == 2) ? 1.0 : 0.0, 1);
+    auto* surface = new QxNurbsSurfaceFigure();
+    surface->setShape(new QxNurbsSurface({0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1}, 4, 4, grid, 3, 3,
+                                         false, false));
+    surface->setMaterial(document->getMaterialList().front());
+    surface->drawPrecision = 4;
+    surface->update();
+    QxTexture* texture = colladaTestAddTexture(*document, u"t");
+    surface->setTextureBinding(kTextureStandard, texture, 0.0f, 0.0f, 1.0f, 1.0f);
+    document->getFigureList().push_back(surface);
+
+    const auto file = write();
+    const TiXmlElement& dae = file->root();
+    EXPECT_EQ(sourceRows(dae, "geometry1-position"), "25");
+    EXPECT_EQ(sourceRows(dae, "geometry1-normal"), "25");
+    const auto polylists = colladaTestAll(dae, "polylist");
+    ASSERT_EQ(polylists.size(), 1u);
+    EXPECT_EQ(colladaTestAttr(polylists[0], "count"), "16");
+    EXPECT_EQ(colladaTestAttr(polylists[0], "material"), "Default_t");
+    // The grid's corner points carry the corners of the texture.
+    const std::string map = colladaTestText(colladaTestById(dae, "geometry1-map1-array"));
+    std::vector<double> values;
+    for (std::size_t at = 0; at < map.size();) {
+        std::size_t used = 0;
+        values.push_back(std::stod(map.substr(at), &used));
+        at += used + 1;
+    }
+    ASSERT_EQ(values.size(), 50u);
+    const auto pair = [&](std::size_t i) { return std::make_pair(values[2 * i], values[2 * i + 1]); };
+    EXPECT_EQ(pair(0), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(pair(4), std::make_pair(1.0, 0.0));
+    EXPECT_EQ(pair(20), std::make_pair(0.0, 1.0));
+    EXPECT_EQ(pair(24), std::make_pair(1.0, 1.0));
 }
 
 TEST_F(ColladaWriteSceneTest, NodeTransformsOfGroupsAndJoints) {
