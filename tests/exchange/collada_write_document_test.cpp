@@ -287,6 +287,12 @@ TEST_F(ColladaWriteDocumentTest, CommandShowsTheImageErrorAndAddsNoRecentEntry) 
     OnExportCollada(*document, 2, 8);
     EXPECT_TRUE(document->exchangeOptions.dae.outputSDivSurfaceByLattice);
 
+    // A folder that does not exist: the exports' message, nothing written.
+    prompts.savePaths.push_back(root.file("missing/scene.dae"));
+    OnExportCollada(*document, 2, 8);
+    EXPECT_EQ(prompts.errors.back(), u"ファイルが書き込みモードで開けません。");
+    EXPECT_TRUE(prompts.recentFiles.empty());
+
     // Written: the recent entry names the file.
     std::filesystem::remove(root.file("Texture.png"));
     prompts.savePaths.push_back(root.file("scene.dae"));

@@ -10,6 +10,8 @@
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/groups/QxControlPointBone.h"
 #include "geometry/QxArc.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaballDocument.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 
@@ -204,6 +206,48 @@ TEST_F(ColladaWriteSceneTest, UntrimmedSurfaceIsAGridOfQuadsPerPart) {
     EXPECT_EQ(pair(4), std::make_pair(1.0, 0.0));
     EXPECT_EQ(pair(20), std::make_pair(0.0, 1.0));
     EXPECT_EQ(pair(24), std::make_pair(1.0, 1.0));
+}
+
+TEST_F(ColladaWriteSceneTest, MetaballShapeFollowsTheFiguresWithFieldNormals) {
+    colladaTestAddSegment(*document, Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0));
+    document->metaballs().setVoxelSizeValue(1.0f);
+    const Qx3DPoint centre(0.5, 0.25, -0.75);
+    QxMetaBallElement ball(8.0, 1.0, 1.0, centre, 200, 100, 50, nullptr);
+    document->metaballs().changeMetaSurface(&ball, 1, nullptr, nullptr);
+    ASSERT_TRUE(document->hasMetaElements());
+    for (const bool topZtoY : {false, true}) {
+        SCOPED_TRACE(topZtoY);
+        const auto file = write(topZtoY);
+        const TiXmlElement& dae = file->root();
+        const auto geometries = colladaTestAll(dae, "geometry");
+        ASSERT_EQ(geometries.size(), 2u);
+        EXPECT_EQ(colladaTestAttr(geometries[1], "id"), "meta_shape");
+        EXPECT_EQ(colladaTestAttr(colladaTestAll(*geometries[1], "triangles").at(0), "material"), "Default");
+        const auto instances = colladaTestAll(*colladaTestById(dae, "geometries"), "instance_geometry");
+        ASSERT_EQ(instances.size(), 2u);
+        EXPECT_EQ(colladaTestAttr(instances[1], "url"), "#meta_shape");
+        // Each normal lies along the ball's radius at its position.
+        const auto numbers = [](const std::string& text) {
+            std::vector<double> out;
+            for (std::size_t at = 0; at < text.size();) {
+                std::size_t used = 0;
+                out.push_back(std::stod(text.substr(at), &used));
+                at += used + 1;
+            }
+            return out;
+        };
+        const std::vector<double> p = numbers(colladaTestText(colladaTestById(dae, "meta_shape-position-array")));
+        const std::vector<double> n = numbers(colladaTestText(colladaTestById(dae, "meta_shape-normal-array")));
+        ASSERT_EQ(p.size(), n.size());
+        ASSERT_GT(p.size(), 30u);
+        const Qx3DPoint c = topZtoY ? Qx3DPoint(centre.x, centre.z, -centre.y) : centre;
+        for (std::size_t i = 0; i + 2 < p.size(); i += 3) {
+            const Qx3DPoint radial = (Qx3DPoint(p[i], p[i + 1], p[i + 2]) - c).normalized();
+            const Qx3DPoint normal(n[i], n[i + 1], n[i + 2]);
+            EXPECT_NEAR(normal.length(), 1.0, 1e-6);
+            EXPECT_GT(std::fabs(radial.x * normal.x + radial.y * normal.y + radial.z * normal.z), 0.9);
+        }
+    }
 }
 
 TEST_F(ColladaWriteSceneTest, NodeTransformsOfGroupsAndJoints) {
