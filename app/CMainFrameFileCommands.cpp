@@ -10,6 +10,7 @@
 #include "exchange/QxExchangeReaders.h"
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/threeds/Qx3dsExportCommand.h"
+#include "exchange/collada/QxColladaWriteCommand.h"
 #include "exchange/csv/QxCsvExport.h"
 #include "view/QxCommandRegistry.h"
 
@@ -59,6 +60,11 @@ void CMainFrame::registerFileCommands() {
     registry.add({Qx3dsCommand::export3ds, u"3DS(&3)...", u"シーンを3DSファイルに書き出します。",
                   u"3DS書き出し", "", [document] { OnFileExport3ds(*document); },
                   [document] { return QxCommandState{canExport3ds(*document), false}; }});
+    // "書き出し(&U)" > "Collada(&C)...".
+    registry.add({kFileExportColladaCommand, u"Collada(&C)...", u"シーンをColladaファイルに書き出します。",
+                  u"Collada書き出し", "",
+                  [document] { OnExportCollada(*document, CMy3DViewApp::productMajor, CMy3DViewApp::productMinor); },
+                  [document] { return QxCommandState{OnUpdateExportCollada(*document), false}; }});
 
     // The entries take their texts from the recent list when the menu opens
     // (every visit of the update rules refreshes them).

@@ -22,6 +22,7 @@
 #include "app/QxMainMenuStlExchange.h"
 #include "app/QxMainMenuDxfExport.h"
 #include "app/QxMainMenuIgesExport.h"
+#include "app/QxMainMenuColladaExport.h"
 #include "app/QxMainMenuVrmlExchange.h"
 
 #include "exchange/QxFileMenuCommands.h"
@@ -194,6 +195,7 @@ std::vector<QxMenuPlacement> makePlacements() {
     for (const QxMenuPlacement& p : dxfExportMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : vrmlExchangeMenuPlacements()) placements.push_back(p);
     for (const QxMenuPlacement& p : igesExportMenuPlacements()) placements.push_back(p);
+    for (const QxMenuPlacement& p : colladaExportMenuPlacements()) placements.push_back(p);
     return placements;
 }
 

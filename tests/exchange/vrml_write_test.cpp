@@ -18,6 +18,7 @@
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/basic/QxTextFigure.h"
 #include "figures/basic/QxTextShape.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
