@@ -4,6 +4,7 @@
 #include "exchange/QxExchangeReaders.h"
 
 #include "document/QxFileReaderTable.h"
+#include "exchange/collada/QxColladaImport.h"
 #include "exchange/csv/QxCsvReader.h"
 #include "exchange/dxf/QxDxfFileReader.h"
 #include "exchange/obj/QxObjReader.h"
@@ -19,4 +20,5 @@ void registerExchangeReaders() {
     registerFileReader(QxFileKind::obj, readObjFile, finishReadImageErrors);
     registerFileReader(QxFileKind::threeDs, read3dsFileRow, finish3dsFileRead);
     registerFileReader(QxFileKind::vrml, readVrmlFile, finishReadImageErrors);
+    registerColladaReader();
 }
