@@ -87,7 +87,7 @@ bool colladaTexcoordsFound(const QxColladaGeometry& geometry, const QxColladaMes
            !geometry.texcoordU.empty();
 }
 
-std::u16string colladaGroupMaterial(const TiXmlNode* group) {
+std::u16string colladaRequiredMaterialSymbol(const TiXmlNode* group) {
     std::u16string material = colladaAttribute(group, "material");
     if (material.empty())
         throwColladaError("primitive group without material");
@@ -98,7 +98,7 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
                           const QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.triangles.emplace_back();
     const std::size_t index = geometry.triangles.size() - 1;
-    geometry.triangles[index].material = colladaGroupMaterial(element);
+    geometry.triangles[index].material = colladaRequiredMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
         throwColladaError("negative triangle count");
@@ -137,7 +137,7 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
                          const QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.polylists.emplace_back();
     const std::size_t index = geometry.polylists.size() - 1;
-    geometry.polylists[index].material = colladaGroupMaterial(element);
+    geometry.polylists[index].material = colladaRequiredMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
         throwColladaError("negative polygon count");
@@ -191,7 +191,7 @@ void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
                       const QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.lines.emplace_back();
     const std::size_t index = geometry.lines.size() - 1;
-    geometry.lines[index].material = colladaGroupMaterial(element);
+    geometry.lines[index].material = colladaRequiredMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
         throwColladaError("negative line count");

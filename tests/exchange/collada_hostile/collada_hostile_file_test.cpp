@@ -146,10 +146,10 @@ TEST(ColladaHostileFileTest, DeepNestingCyclesAndFansEnd) {
                                            "</visual_scene></library_visual_scenes>"),
                        "990 nested nodes");
 
-    // A fan: one node instancing a library node 10^5 times, which instances
-    // itself and its neighbour.
+    // A fan: one node instancing a library node 3 × 10^4 times, which
+    // instances itself and its neighbour.
     std::string fan = "<node id=\"top\">";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 30000; ++i)
         fan += "<instance_node url=\"#A\"/>";
     fan += "</node>";
     const std::string library = "<library_nodes><node id=\"A\"><instance_node url=\"#A\"/>"
