@@ -4,7 +4,10 @@
 #include "tests/exchange/collada_read_test_support.h"
 
 #include "figures/basic/QxLineSegmentFigure.h"
+#include "exchange/collada/QxColladaParsers.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
+
+#include <tinyxml.h>
 
 namespace {
 
@@ -42,7 +45,8 @@ TEST(ColladaReadGeometryTest, TrianglesReadTheirIndicesByOffset) {
         std::string inputs;
         const char* p;
         Qx3DPoint corner1;
-        float u1;
+        // Texture-coordinate index of corner 1 as read (-1: none).
+        int texcoord1;
     };
     const std::string v0 = colladaGeometryInput("VERTEX", "#g-v", "0");
     const Case cases[] = {
@@ -50,7 +54,7 @@ TEST(ColladaReadGeometryTest, TrianglesReadTheirIndicesByOffset) {
         {"shared offsets", v0 + colladaGeometryInput("NORMAL", "#g-n", "0"), "0 1 2", {1, 0, 0}, -1},
         {"vertex, texcoord, normal",
          v0 + colladaGeometryInput("TEXCOORD", "#g-uv", "1") + colladaGeometryInput("NORMAL", "#g-n", "2"),
-         "0 3 0 2 1 0 3 2 0", {1, 1, 0}, 1.0f},
+         "0 3 0 2 1 0 3 2 0", {1, 1, 0}, 1},
         {"input without offset", colladaGeometryInput("VERTEX", "#g-v", nullptr), "0 2 3", {1, 1, 0}, -1},
         {"a colour input widens the vertex",
          v0 + colladaGeometryInput("COLOR", "#g-c", "1"), "1 9 2 9 3 9", {1, 1, 0}, -1},
@@ -65,6 +69,20 @@ TEST(ColladaReadGeometryTest, TrianglesReadTheirIndicesByOffset) {
         ASSERT_EQ(meshes.size(), 1u);
         ASSERT_EQ(meshes[0]->getTriangleCount(), 1);
         EXPECT_EQ(colladaGeometryFace(*meshes[0])[1], c.corner1);
+
+        // The records as read: the texture coordinate from its own offset.
+        TiXmlDocument document;
+        const std::string text = colladaGeometryDocument(group, colladaGeometryQuad, {0, 0, 0.5, 0, 1, 0, 1, 1});
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        QxColladaParseContext context;
+        parseColladaGeometries(document.RootElement()->FirstChildElement("library_geometries"), context);
+        const QxColladaTriangles& triangles = context.geometries.at(0)->triangles.at(0);
+        if (c.texcoord1 < 0) {
+            EXPECT_TRUE(triangles.cornerTexcoord[1].empty());
+        } else {
+            ASSERT_EQ(triangles.cornerTexcoord[1].size(), 1u);
+            EXPECT_EQ(triangles.cornerTexcoord[1][0], c.texcoord1);
+        }
     }
 }
 
