@@ -3,6 +3,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewFileDialog.h"
 #include "app/QxFileIODlg.h"
+#include "app/dialogs/CReadColladaAnimationSetupDlg.h"
 #include "app/dialogs/QxExchangeOptionDlgs.h"
 #include "app/dialogs/QxFileProgressDlg.h"
 #include "app/dialogs/QxImportPositionDlg.h"
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QThread>
 
 namespace {
 
@@ -95,6 +97,17 @@ public:
     }
 
     void finish() override { dialog_.finish(); }
+
+    // The loader thread waits while the user-interface thread shows 723.
+    int chooseAnimationClip(const std::vector<std::u16string>& clipIds) override {
+        int chosen = 0;
+        const auto ask = [&] { chosen = CReadColladaAnimationSetupDlg::choose(clipIds, &dialog_); };
+        if (QThread::currentThread() == dialog_.thread())
+            ask();
+        else
+            QMetaObject::invokeMethod(&dialog_, ask, Qt::BlockingQueuedConnection);
+        return chosen;
+    }
 
 private:
     QxFileProgressDlg dialog_;

@@ -68,6 +68,7 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
     };
     if (session != nullptr) {
         state.progress = &session->sink();
+        state.session = session.get();
         session->run(start, [&] {
             userCancelled = true;
             stop = true;
@@ -82,6 +83,7 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
     stop = false;
     state.stopRequested = nullptr;
     state.progress = nullptr;
+    state.session = nullptr;
 
     if (prompts != nullptr)
         for (const QxLoaderMessage& message : state.messages) {
@@ -178,6 +180,7 @@ QxFileReadContext makeReadContext(QxLoaderState& state, const std::string& path,
         .firstMaterial = state.batch.defaultMaterial,
         .options = state.exchangeOptions,
         .readerData = state.readerData,
+        .session = state.session,
     };
 }
 

@@ -21,6 +21,7 @@
 
 class CMy3DViewDoc;
 class QxFileProgressSink;
+class QxProgressSession;
 class QxModelFigure;
 
 enum class QxLoadResult : std::uint8_t {
@@ -49,6 +50,9 @@ struct QxLoaderState {
     std::atomic<bool>* stopRequested = nullptr;
     // Where the reader reports its progress; may be null.
     QxFileProgressSink* progress = nullptr;
+    // The progress window's session (null without the window): readers ask
+    // their choices through it.
+    QxProgressSession* session = nullptr;
     // Copies of the document's exchange options, made on the user-interface
     // thread before the loader starts (the readers get them in their context).
     QxExchangeOptions exchangeOptions;

@@ -23,6 +23,13 @@ public:
     // cancels (it only sets the stop flag: the work still ends with finish()).
     virtual void run(std::function<void()> start, std::function<void()> cancel) = 0;
     virtual void finish() = 0;
+    // Called on the loader thread while the window runs: shows "読み込む
+    // アニメーションの指定" over the clip ids on the user-interface thread and
+    // waits for it; the index chosen (0 when the dialog was closed).
+    virtual int chooseAnimationClip(const std::vector<std::u16string>& clipIds) {
+        (void)clipIds;
+        return 0;
+    }
 };
 
 // The option dialog behind the "設定..." button of an export's save dialog:

@@ -25,6 +25,7 @@
 
 class CMy3DViewDoc;
 class QxFileProgressSink;
+class QxProgressSession;
 class QxMaterial;
 class QxModelFigure;
 struct QxNativeReadBatch;
@@ -72,6 +73,10 @@ struct QxFileReadContext {
     QxExchangeOptions options;
     // What a reader hands to its finishing step (the 3DS cameras, say).
     std::any& readerData;
+    // The progress window's session, through which a reader asks a choice
+    // on the user-interface thread; null when the load runs without the
+    // window.
+    QxProgressSession* session = nullptr;
 
     bool stopped() const { return stopRequested != nullptr && stopRequested->load(); }
 };

@@ -83,6 +83,12 @@ struct QxNativeReadBatch {
     // The groups the document has, by name, in list order (read-only; the
     // exchange readers feed existing groups of a layer's name).
     std::vector<std::pair<std::u16string, QxGroupNode*>> documentGroups;
+    // The box of the document's figures (maximum x, y, z, then minimum x, y,
+    // z) when it has any, and its animation position: copies the exchange
+    // readers measure and pose against.
+    bool hasDocumentBox = false;
+    double documentBox[6] = {0, 0, 0, 0, 0, 0};
+    float documentAnimationPosition = 0.0f;
     // Stopped reading: checked by QxWqzFileIO after every read.
 
     // ---- Outputs, owned by the batch until they are applied ----

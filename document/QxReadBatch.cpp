@@ -115,6 +115,19 @@ QxNativeReadBatch prepareReadBatch(CMy3DViewDoc& document, bool applySettings,
     for (QxGroupNode* group : document.getGroupList())
         if (group != nullptr)
             batch.documentGroups.emplace_back(group->name, group);
+    for (QxModelFigure* figure : document.getFigureList()) {
+        if (figure == nullptr)
+            continue;
+        double b[6];
+        figure->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+        for (int k = 0; k < 3; ++k) {
+            batch.documentBox[k] = batch.hasDocumentBox ? std::max(batch.documentBox[k], b[k]) : b[k];
+            batch.documentBox[k + 3] =
+                batch.hasDocumentBox ? std::min(batch.documentBox[k + 3], b[k + 3]) : b[k + 3];
+        }
+        batch.hasDocumentBox = true;
+    }
+    batch.documentAnimationPosition = document.getAnimationPosition();
     if (mergeTextures)
         for (QxTexture* texture : document.getTextureList())
             batch.documentTextures.emplace_back(texture->name, texture);

@@ -4,6 +4,7 @@
 #include "exchange/QxExchangeReaders.h"
 
 #include "document/QxFileReaderTable.h"
+#include "exchange/collada/QxColladaImport.h"
 #include "exchange/csv/QxCsvReader.h"
 #include "exchange/dxf/QxDxfFileReader.h"
 #include "exchange/iges/QxIgesFileReader.h"
@@ -21,4 +22,5 @@ void registerExchangeReaders() {
     registerFileReader(QxFileKind::threeDs, read3dsFileRow, finish3dsFileRead);
     registerFileReader(QxFileKind::vrml, readVrmlFile, finishReadImageErrors);
     registerFileReader(QxFileKind::iges, &readIgesFile);
+    registerColladaReader();
 }

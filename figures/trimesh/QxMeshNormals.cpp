@@ -31,8 +31,9 @@ const AcosTable acosTable;
 
 float lookupCornerAngle(double d) {
     float df = static_cast<float>(d);
-    // Rounding can step just outside [-1, 1].
-    if (df < -1.0f)
+    // Rounding can step just outside [-1, 1]; a degenerate (NaN) cosine
+    // counts as -1.
+    if (!(df >= -1.0f))
         df = -1.0f;
     if (df > 1.0f)
         df = 1.0f;

@@ -22,6 +22,7 @@
 #include "figures/basic/QxTextFigure.h"
 #include "figures/basic/QxTextShape.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"

@@ -1,0 +1,33 @@
+#pragma once
+// The Collada reader: the ".dae" row of the loader. Reads a Collada 1.4.1
+// file into the read batch: figures from its geometry, groups and joints
+// from its nodes (or part definitions with "パーツの読み込み"), materials and
+// textures from its effects and images, eye positions, light figures, skins
+// and joint animation. A damaged file queues "読み込み中にエラーが発生しました。"
+// and returns false (the loader drops the batch); a stop request returns
+// false without a message.
+
+#include <string>
+
+class QxColladaParseContext;
+class TiXmlDocument;
+struct QxFileReadContext;
+
+bool colladaImportScene(QxFileReadContext& context);
+
+// Binds the ".dae" row to the reader and its finishing step (the list of
+// unreadable images).
+void registerColladaReader();
+
+// Reads the parsed XML document into the parse context: every library, in
+// file order. Throws std::runtime_error for a malformed file and the integer
+// 1 on a stop request.
+void parseColladaDocument(const TiXmlDocument& document, QxColladaParseContext& context);
+
+// The deepest element nesting of an XML text (comments, CDATA sections,
+// declarations and quoted attribute values skipped); stops counting once
+// `limit` is passed and returns limit + 1.
+std::size_t scanXmlElementDepth(std::string_view text, std::size_t limit);
+
+// The deepest nesting the reader accepts.
+inline constexpr std::size_t colladaMaxElementDepth = 1000;

@@ -1,0 +1,292 @@
+// The reader of "library_geometries": positions, texture coordinates and the
+// triangles, polylist and lines groups of each mesh. Indices are read by the
+// inputs' offsets: a vertex of a primitive takes (largest offset + 1)
+// indices, and each input reads its own.
+
+#include "exchange/collada/QxColladaParseContext.h"
+#include "exchange/collada/QxColladaParsers.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+
+namespace {
+
+struct QxColladaMeshSources {
+    std::vector<std::vector<std::vector<double>>> tuples;
+    QxColladaIdMap ids;
+    std::u16string positionId;
+
+    const std::vector<std::vector<double>>* find(const std::u16string& id) const {
+        const std::int64_t at = colladaFindId(ids, id);
+        return at < 0 ? nullptr : &tuples[static_cast<std::size_t>(at)];
+    }
+};
+
+// The inputs of one primitive group.
+struct QxColladaGroupInputs {
+    std::int64_t stride = 0; // indices per vertex
+    std::int64_t vertexOffset = -1;
+    std::int64_t texcoordOffset = -1;
+    std::u16string texcoordSource;
+};
+
+// Reads an "input" child; `needOffset`: a polylist input without an offset
+// is passed over.
+void readColladaGroupInput(const TiXmlNode* input, bool needOffset, QxColladaGroupInputs& inputs) {
+    const std::u16string semantic = colladaAttribute(input, "semantic");
+    const std::u16string source = colladaAttribute(input, "source");
+    if (semantic.empty() || source.empty())
+        return;
+    const std::u16string offsetText = colladaAttribute(input, "offset");
+    if (offsetText.empty() && needOffset)
+        return;
+    std::int64_t offset = offsetText.empty() ? 0 : colladaParseCount(offsetText);
+    if (offset < 0)
+        throwColladaError("input offset out of range");
+    inputs.stride = std::max(inputs.stride, offset + 1);
+    if (semantic == u"VERTEX" && inputs.vertexOffset < 0)
+        inputs.vertexOffset = offset;
+    else if (semantic == u"TEXCOORD" && inputs.texcoordOffset < 0) {
+        inputs.texcoordOffset = offset;
+        inputs.texcoordSource = colladaStripFirst(source);
+    }
+}
+
+// Copies the positions and texture coordinates a group names into the
+// geometry when it has none yet; false when there are no positions.
+bool fillColladaGeometryValues(QxColladaGeometry& geometry, const QxColladaMeshSources& sources,
+                               const QxColladaGroupInputs& inputs) {
+    if (geometry.positionX.empty()) {
+        const auto* positions = sources.find(sources.positionId);
+        if (positions == nullptr || positions->empty() || positions->front().size() < 3)
+            return false;
+        for (const auto& tuple : *positions) {
+            geometry.positionX.push_back(tuple[0]);
+            geometry.positionY.push_back(tuple[1]);
+            geometry.positionZ.push_back(tuple[2]);
+        }
+    }
+    if (inputs.texcoordOffset >= 0 && geometry.texcoordU.empty()) {
+        const auto* coords = sources.find(inputs.texcoordSource);
+        if (coords != nullptr && !coords->empty() && coords->front().size() >= 2)
+            for (const auto& tuple : *coords) {
+                geometry.texcoordU.push_back(tuple[0]);
+                geometry.texcoordV.push_back(tuple[1]);
+            }
+    }
+    return true;
+}
+
+bool colladaTexcoordsFound(const QxColladaGeometry& geometry, const QxColladaMeshSources& sources,
+                           const QxColladaGroupInputs& inputs) {
+    if (inputs.texcoordOffset < 0)
+        return false;
+    const auto* coords = sources.find(inputs.texcoordSource);
+    return coords != nullptr && !coords->empty() && coords->front().size() >= 2 &&
+           !geometry.texcoordU.empty();
+}
+
+std::u16string colladaRequiredMaterialSymbol(const TiXmlNode* group) {
+    std::u16string material = colladaAttribute(group, "material");
+    if (material.empty())
+        throwColladaError("primitive group without material");
+    return material;
+}
+
+void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
+                          const QxColladaMeshSources& sources, QxColladaParseContext& context) {
+    geometry.triangles.emplace_back();
+    const std::size_t index = geometry.triangles.size() - 1;
+    geometry.triangles[index].material = colladaRequiredMaterialSymbol(element);
+    const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
+    if (count < 0)
+        throwColladaError("negative triangle count");
+    if (count == 0)
+        return;
+    QxColladaGroupInputs inputs;
+    std::vector<std::int32_t> p;
+    for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling()) {
+        if (isColladaElement(c, "input"))
+            readColladaGroupInput(c, false, inputs);
+        else if (isColladaElement(c, "p"))
+            parseColladaIndexList(colladaElementTextUtf8(c), p);
+        else
+            context.recordUnhandledElement(c);
+    }
+    const std::int64_t expected =
+        colladaCheckedProduct(colladaCheckedProduct(inputs.stride, count), 3);
+    if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
+        throwColladaError("triangle index count");
+    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
+        return;
+    const bool texcoords = colladaTexcoordsFound(geometry, sources, inputs);
+    QxColladaTriangles& group = geometry.triangles[index];
+    const auto stride = static_cast<std::size_t>(inputs.stride);
+    for (std::size_t t = 0; t < static_cast<std::size_t>(count); ++t)
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::size_t base = (t * 3 + c) * stride;
+            group.cornerVertex[c].push_back(p[base + static_cast<std::size_t>(inputs.vertexOffset)]);
+            if (texcoords)
+                group.cornerTexcoord[c].push_back(
+                    p[base + static_cast<std::size_t>(inputs.texcoordOffset)]);
+        }
+}
+
+void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
+                         const QxColladaMeshSources& sources, QxColladaParseContext& context) {
+    geometry.polylists.emplace_back();
+    const std::size_t index = geometry.polylists.size() - 1;
+    geometry.polylists[index].material = colladaRequiredMaterialSymbol(element);
+    const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
+    if (count < 0)
+        throwColladaError("negative polygon count");
+    if (count == 0)
+        return;
+    QxColladaGroupInputs inputs;
+    std::vector<std::int32_t> p, vcount;
+    for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling()) {
+        if (isColladaElement(c, "input"))
+            readColladaGroupInput(c, true, inputs);
+        else if (isColladaElement(c, "vcount"))
+            parseColladaIndexList(colladaElementTextUtf8(c), vcount);
+        else if (isColladaElement(c, "p"))
+            parseColladaIndexList(colladaElementTextUtf8(c), p);
+        else
+            context.recordUnhandledElement(c);
+    }
+    if (static_cast<std::uint64_t>(count) != vcount.size())
+        throwColladaError("vcount differs from count");
+    std::int64_t corners = 0;
+    for (const std::int32_t n : vcount) {
+        if (n < 0)
+            throwColladaError("negative vcount");
+        corners += n;
+    }
+    const std::int64_t expected = colladaCheckedProduct(inputs.stride, corners);
+    if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
+        throwColladaError("polygon index count");
+    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
+        return;
+    const bool texcoords = colladaTexcoordsFound(geometry, sources, inputs);
+    QxColladaPolylist& group = geometry.polylists[index];
+    const auto stride = static_cast<std::size_t>(inputs.stride);
+    std::size_t at = 0;
+    for (const std::int32_t n : vcount) {
+        std::vector<std::int32_t> vertices(static_cast<std::size_t>(n));
+        std::vector<std::int32_t> coords(texcoords ? static_cast<std::size_t>(n) : 0);
+        for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k, ++at) {
+            vertices[k] = p[at * stride + static_cast<std::size_t>(inputs.vertexOffset)];
+            if (texcoords)
+                coords[k] = p[at * stride + static_cast<std::size_t>(inputs.texcoordOffset)];
+        }
+        group.vertexCounts.push_back(n);
+        group.polygonVertices.push_back(std::move(vertices));
+        if (texcoords)
+            group.polygonTexcoords.push_back(std::move(coords));
+    }
+}
+
+void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
+                      const QxColladaMeshSources& sources, QxColladaParseContext& context) {
+    geometry.lines.emplace_back();
+    const std::size_t index = geometry.lines.size() - 1;
+    geometry.lines[index].material = colladaRequiredMaterialSymbol(element);
+    const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
+    if (count < 0)
+        throwColladaError("negative line count");
+    if (count == 0)
+        return;
+    QxColladaGroupInputs inputs;
+    std::vector<std::int32_t> p;
+    for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling()) {
+        if (isColladaElement(c, "input"))
+            readColladaGroupInput(c, false, inputs);
+        else if (isColladaElement(c, "p"))
+            parseColladaIndexList(colladaElementTextUtf8(c), p);
+        else
+            context.recordUnhandledElement(c);
+    }
+    const std::int64_t expected =
+        inputs.vertexOffset < 0 ? 0
+                                : colladaCheckedProduct(colladaCheckedProduct(inputs.stride, count), 2);
+    if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
+        throwColladaError("line index count");
+    inputs.texcoordOffset = -1;
+    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
+        return;
+    QxColladaLines& group = geometry.lines[index];
+    const auto stride = static_cast<std::size_t>(inputs.stride);
+    const auto vertex = static_cast<std::size_t>(inputs.vertexOffset);
+    for (std::size_t l = 0; l < static_cast<std::size_t>(count); ++l) {
+        group.lineStart.push_back(p[(2 * l) * stride + vertex]);
+        group.lineEnd.push_back(p[(2 * l + 1) * stride + vertex]);
+    }
+}
+
+void readColladaMesh(const TiXmlNode* mesh, QxColladaGeometry& geometry,
+                     QxColladaParseContext& context) {
+    QxColladaMeshSources sources;
+    for (const TiXmlNode* c = mesh->FirstChild(); c != nullptr; c = c->NextSibling()) {
+        if (isColladaElement(c, "source")) {
+            std::u16string id;
+            std::vector<std::u16string> params;
+            std::vector<std::vector<double>> tuples;
+            if (parseColladaMeshSource(c, context, id, params, tuples)) {
+                colladaRegisterId(sources.ids, id, sources.tuples.size());
+                sources.tuples.push_back(std::move(tuples));
+            }
+        } else if (isColladaElement(c, "vertices")) {
+            if (colladaAttribute(c, "id").empty())
+                continue;
+            for (const TiXmlNode* input = c->FirstChild(); input != nullptr;
+                 input = input->NextSibling()) {
+                if (!isColladaElement(input, "input")) {
+                    context.recordUnhandledElement(input);
+                    continue;
+                }
+                if (colladaAttribute(input, "semantic") == u"POSITION")
+                    sources.positionId = colladaStripFirst(colladaAttribute(input, "source"));
+            }
+        } else if (isColladaElement(c, "triangles")) {
+            readColladaTriangles(c, geometry, sources, context);
+        } else if (isColladaElement(c, "polylist")) {
+            readColladaPolylist(c, geometry, sources, context);
+        } else if (isColladaElement(c, "lines")) {
+            readColladaLines(c, geometry, sources, context);
+        } else {
+            context.recordUnhandledElement(c);
+        }
+    }
+}
+
+} // namespace
+
+void parseColladaGeometries(const TiXmlNode* element, QxColladaParseContext& context) {
+    std::size_t n = 0;
+    for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling())
+        ++n;
+    std::size_t i = 0;
+    for (const TiXmlNode* child = element->FirstChild(); child != nullptr;
+         child = child->NextSibling()) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%zu/%zu", ++i, n);
+        context.checkCancel(toWideText(text));
+        if (!isColladaElement(child, "geometry")) {
+            context.recordUnhandledElement(child);
+            continue;
+        }
+        auto geometry = std::make_unique<QxColladaGeometry>();
+        geometry->id = colladaAttribute(child, "id");
+        geometry->name = colladaAttribute(child, "name");
+        colladaRegisterId(context.geometryMap, geometry->id, context.geometries.size());
+        QxColladaGeometry& record = *geometry;
+        context.geometries.push_back(std::move(geometry));
+        for (const TiXmlNode* c = child->FirstChild(); c != nullptr; c = c->NextSibling())
+            if (isColladaElement(c, "mesh"))
+                readColladaMesh(c, record, context);
+    }
+    for (const auto& geometry : context.geometries)
+        for (QxColladaTriangles& group : geometry->triangles)
+            group.triangleFlags.assign(group.cornerVertex[0].size(), true);
+}
