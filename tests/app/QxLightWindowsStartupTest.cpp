@@ -63,6 +63,7 @@ protected:
         QAction* item = menuWalk::placedItem(*app.mainFrame, id);
         if (item == nullptr)
             return false;
+        app.document->updateFigureStatistics();
         bool ran = false;
         dialogTest::whenShown([&ran, script](QWidget* dialog) {
             ran = true;
@@ -151,7 +152,7 @@ TEST_F(LightWindowsStartupTest, BackgroundImageLoadsWithOkAndCancelKeepsTheDocum
             auto* files = qobject_cast<QFileDialog*>(shown);
             ASSERT_NE(files, nullptr);
             files->selectFile(QString::fromStdString(picture));
-            files->accept();
+            static_cast<QDialog*>(files)->accept();
         });
         lightControl<QPushButton>(dialog, 1610)->click();
         EXPECT_TRUE(remove->isEnabled());
@@ -183,7 +184,7 @@ TEST_F(LightWindowsStartupTest, BackgroundImageLoadsWithOkAndCancelKeepsTheDocum
             auto* files = qobject_cast<QFileDialog*>(shown);
             ASSERT_NE(files, nullptr);
             files->selectFile(QString::fromStdString(junk));
-            files->accept();
+            static_cast<QDialog*>(files)->accept();
         });
         lightControl<QPushButton>(dialog, 1610)->click();
         EXPECT_TRUE(lightControl<QPushButton>(dialog, 1221)->isEnabled());
@@ -211,7 +212,7 @@ TEST_F(LightWindowsStartupTest, SkySphereOptionsComeBackOnOkOnly) {
     // Not a number: the message keeps the dialog open; Cancel then.
     dialogTest::MessageCatcher messages;
     ASSERT_TRUE(runFromMenu(33231, [](QWidget* dialog) {
-        dialogTest::typeInto(*dialog, 1244, QStringLiteral("x"));
+        dialogTest::child<QLineEdit>(*dialog, 1244)->setText(QStringLiteral("x"));
         dialogTest::clickOk(*dialog);
         EXPECT_TRUE(dialog->isVisible());
         lightControl<QPushButton>(dialog, 2)->click();
@@ -242,10 +243,11 @@ TEST_F(LightWindowsStartupTest, LightDirectionModeDragsOkKeepsAndCancelRestores)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("編集用光源の方向"));
 
-    // A click at the centre of the main view with the light following it.
+    // A click at the centre of the main view as the operation counts it
+    // (rows from the bottom) with the light following it.
     QxInteractionHandler* handler = views.currentInteractionHandler();
     ASSERT_NE(handler, nullptr);
-    QxMousePoint centre{main->clientWidth() / 2, main->clientHeight() / 2};
+    QxMousePoint centre{main->clientWidth() / 2, main->clientHeight() - main->clientHeight() / 2};
     handler->onLButtonDown(centre, *main);
     handler->onLButtonUp(centre, *main);
     EXPECT_DOUBLE_EQ(main->editLightAngle2, -90.0);

@@ -81,8 +81,9 @@ TEST_F(LightPropertyDialogTest, KindChangesTheControlsAndTheSecondEnd) {
 
 TEST_F(LightPropertyDialogTest, NotANumberKeepsTheDialogOpen) {
     QxLightPropertyDlg dialog(lineLight());
-    at<QLineEdit>(dialog, 1214)->setText(QStringLiteral("abc"));
     dialog.show();
+    at<QLineEdit>(dialog, 1214)->setText(QStringLiteral("abc"));
+    ASSERT_EQ(at<QLineEdit>(dialog, 1214)->text(), QStringLiteral("abc"));
     dialog.accept();
     EXPECT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(dialog.isVisible());
