@@ -36,7 +36,7 @@ int lightPropertyBarPosition(float softness) {
     return tenths >= 100.0 ? 100 : static_cast<int>(tenths);
 }
 
-const std::u16string lineKindName = u"線光源";
+const std::u16string lightPropertyLineKind = u"線光源";
 
 } // namespace
 
@@ -52,7 +52,7 @@ QxLightPropertyForm::QxLightPropertyForm(const QxLightPropertyValues& light)
 }
 
 bool QxLightPropertyForm::isLineLight() const {
-    return values.kindName == lineKindName;
+    return values.kindName == lightPropertyLineKind;
 }
 
 void QxLightPropertyForm::shiftDirection(float sign) {
@@ -113,7 +113,7 @@ bool QxLightPropertyForm::isEnabled(int id) const {
 }
 
 void QxLightPropertyForm::kindChanged(const std::u16string& oldKind) {
-    const bool wasLine = oldKind == lineKindName;
+    const bool wasLine = oldKind == lightPropertyLineKind;
     applyKindRules();
     const QxLightKindRow row = lightPropertyKindRow(values.kindName);
     if (row == QxLightKindRow::line && !wasLine)

@@ -25,7 +25,7 @@ QxLightPropertyValues lightFormValues(const std::u16string& kind, int attenuate,
 }
 
 // Detail dialogs that answer with fixed values, or Cancel.
-class LightFormScriptedDetails : public QxLightDetailDialogs {
+class LightPropertyScriptedDetails : public QxLightDetailDialogs {
 public:
     bool answer = true;
     int calls = 0;
@@ -183,7 +183,7 @@ TEST(LightPropertyFormTest, LineLightShowsItsSecondEndAndStoresTheVector) {
 }
 
 TEST(LightPropertyFormTest, DetailDialogsWriteBackOnlyTheirOwnValues) {
-    LightFormScriptedDetails details;
+    LightPropertyScriptedDetails details;
     struct Row {
         const char16_t* kind;
         bool opens;
