@@ -56,6 +56,7 @@ public:
         return main != nullptr ? &main->camera() : nullptr;
     }
     void redrawAll() override { views_.redraw(false); }
+    Qx3DViewManager& viewManager() const { return views_; }
 
 private:
     Qx3DViewManager& views_;
@@ -99,6 +100,10 @@ void removeLightWindows() {
     auto& set = installedLightWindows();
     if (!set)
         return;
+    // A running mode 25 ends while the views it turns still exist.
+    Qx3DViewManager& views = set->editLight.viewManager();
+    if (views.currentInteractionMode() == QxEditLightDirectionHandler::mode)
+        views.resetToDefaultInteraction();
     registerInteractionFactory(QxEditLightDirectionHandler::mode, nullptr);
     installOptionWindow<QxEditLightDirectionForm>(nullptr);
     installFormDialog<QxSkySphereImageForm>(nullptr);

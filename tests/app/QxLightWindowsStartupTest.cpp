@@ -278,3 +278,18 @@ TEST_F(LightWindowsStartupTest, LightDirectionModeDragsOkKeepsAndCancelRestores)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LightWindowsStartupTest, ExitWhileTheLightDirectionModeRunsEndsItFirst) {
+    startProgram();
+    QAction* item = menuWalk::placedItem(*app.mainFrame, 32839);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));
+    ASSERT_EQ(app.viewManager->currentInteractionMode(), 25);
+    app.ExitInstance();
+    started = false;
+    EXPECT_FALSE(lightWindowsStartupInstalled());
+}
+
+} // namespace
