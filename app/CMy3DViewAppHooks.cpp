@@ -79,6 +79,7 @@
 #include "view/QxViewManagerSelectionServices.h"
 #include "view/QxViewToolOperations.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
+#include "app/QxLightWindowsInstall.h"
 
 namespace {
 
@@ -220,9 +221,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     // The exchange formats' option dialogs behind the open dialog's
     // "設定..." and the list of images a read could not load (749).
     installExchangeOptionDialogs(dialogParent);
+    // The light property, scene image and edit-light direction windows.
+    installLightWindows(dialogParent, views);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeLightWindows();
     removeExchangeOptionDialogs();
     removeMetaballSurfaceDialogs();
     removeDuplicationOperationWindows();

@@ -7,6 +7,8 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxFormDialog.h"
+#include "interaction/QxInteractionFactories.h"
+#include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DView.h"
 #include "view/QxCameraFrameView.h"
 #include "view/QxCommandRegistry.h"
@@ -314,10 +316,18 @@ void Qx3DViewManager::registerDisplayCommands(QxCommandRegistry& registry) {
     registry.add({32891, u"デフォルトの背景色(&D)",
                   u"編集画面の背景色をデフォルトの設定に戻します。", u"デフォルトの背景色", "",
                   [this] { resetBackgroundColour(); }, {}});
-    // The operation of mode 25 comes with the light dialogs; until then the
-    // command is known by its texts.
+    // Mode 25's operation is made by the factory the program registers at
+    // start-up; the command is enabled while one is registered.
     registry.add({32839, u"方向(&L)...", u"編集用光源の方向を設定します。", u"編集用光源の方向", "",
-                  {}, {}});
+                  [this] {
+                      const QxInteractionFactory* factory = findInteractionFactory(25);
+                      if (factory == nullptr)
+                          return;
+                      // The same command while the operation runs ends it.
+                      QxInteractionFactory make = *factory;
+                      startInteraction(25, [this, make] { return make(*this); });
+                  },
+                  [] { return QxCommandState{findInteractionFactory(25) != nullptr, false}; }});
     registry.add({33129, u"デフォルトの方向(&D)", u"編集用光源の方向をデフォルトに戻します。",
                   u"編集用光源-デフォルトの方向", "", [this] { resetEditLightDirection(); }, {}});
     registry.add({32889, u"一度に描画する要素の数...",

@@ -83,6 +83,25 @@ QPixmap drawEdgeSwapCursor() {
     return picture;
 }
 
+// The edit light's direction: a small sun at the hot spot (7, 7) with its
+// rays, and a light ray running from it towards the lower right.
+QPixmap drawEditLightCursor() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    setOutlinePen(painter);
+    for (const QLine& ray : {QLine(7, 0, 7, 2), QLine(7, 12, 7, 14), QLine(0, 7, 2, 7),
+                             QLine(12, 7, 14, 7), QLine(2, 2, 3, 3), QLine(11, 11, 12, 12),
+                             QLine(2, 12, 3, 11), QLine(11, 3, 12, 2)})
+        painter.drawLine(ray);
+    painter.drawEllipse(4, 4, 6, 6);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(14, 14, 27, 27);
+    painter.setBrush(Qt::black);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawPolygon(QPolygon({QPoint(30, 30), QPoint(23, 28), QPoint(28, 23)}));
+    return picture;
+}
+
 } // namespace
 
 const QCursor* operationCursorPicture(int cursorId) {
@@ -102,6 +121,10 @@ const QCursor* operationCursorPicture(int cursorId) {
     case 466: {
         static const QCursor edgeSwap(drawEdgeSwapCursor(), 0, 0);
         return &edgeSwap;
+    }
+    case 167: {
+        static const QCursor editLight(drawEditLightCursor(), 7, 7);
+        return &editLight;
     }
     default:
         return nullptr;

@@ -4,7 +4,8 @@
 // dragging, hot spot in the palm), 459 (cut by a drawn line: a cross whose
 // centre is the hot spot, with a knife blade) and 466 (edge swap: an arrow
 // whose tip is the hot spot, with two triangles and their swapped
-// diagonal). Made on first use; a null answer for other ids.
+// diagonal) and 167 (the edit light's direction: a sun at the hot spot with
+// a ray). Made on first use; a null answer for other ids.
 
 class QCursor;
 

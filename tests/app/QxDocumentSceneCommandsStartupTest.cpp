@@ -87,9 +87,10 @@ TEST_F(DocumentSceneCommandsStartupTest, CommandsAreInTheirMenusWithTheirRulesAn
               (std::vector<std::u16string>{u"編集(&E)", u"カメラ経路(&A)"}));
     EXPECT_EQ(findMenuPlacement(33170)->path, std::vector<std::u16string>{u"表示(&V)"});
 
-    // An empty document in the world system; 492 and 372 are not installed.
+    // An empty document in the world system: only the image dialogs (492,
+    // 372, installed at start-up) are enabled.
     for (const auto& [id, enabled] : sceneEnabledStates())
-        EXPECT_FALSE(enabled) << id;
+        EXPECT_EQ(enabled, id == 33232 || id == 33231) << id;
 
     // A camera path and a user coordinate system.
     CMy3DViewDoc& document = *app.document;
@@ -107,8 +108,8 @@ TEST_F(DocumentSceneCommandsStartupTest, CommandsAreInTheirMenusWithTheirRulesAn
     const std::map<int, bool> states = sceneEnabledStates();
     for (const int id : {33170, 33560, 33060, 33053, 33058, 33059})
         EXPECT_TRUE(states.at(id)) << id;
-    EXPECT_FALSE(states.at(33232));
-    EXPECT_FALSE(states.at(33231));
+    EXPECT_TRUE(states.at(33232));
+    EXPECT_TRUE(states.at(33231));
 
     // With the path selected, the menu item turns its directions round.
     app.viewManager->lockDrawing();

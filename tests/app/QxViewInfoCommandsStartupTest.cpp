@@ -90,10 +90,9 @@ TEST_F(ViewInfoStartupTest, CommandsAreInTheirMenusWithTheirRulesAndDialogs) {
               (std::vector<std::u16string>{u"操作(&O)", u"測定(&M)"}));
     EXPECT_EQ(findMenuPlacement(33003)->path, std::vector<std::u16string>{u"編集(&E)"});
 
-    // An empty document: what needs figures, images or threads is disabled;
-    // the mode 25 operation is not built here.
+    // An empty document: what needs figures, images or threads is disabled.
     const std::vector<int> disabled{32781, 32852, 32854, 32853, 32777, 32855, 33065, 33066,
-                                    32848, 32849, 32850, 33103, 32801, 32839};
+                                    32848, 32849, 32850, 33103, 32801};
     for (const int id : viewInfoCommandIds()) {
         const bool expectDisabled =
             std::find(disabled.begin(), disabled.end(), id) != disabled.end() ||

@@ -1,0 +1,173 @@
+#include "app/dialogs/QxSetupSceneImageDlgs.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxStandardMessages.h"
+#include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxMakeFigureDlgParts.h"
+#include "app/dialogs/QxSceneImagePreviewFrame.h"
+#include "materials/lights/QxSceneImageEditor.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+QCheckBox* sceneImageCheck(QWidget* parent, int id, const QString& text, bool checked) {
+    auto* check = new QCheckBox(text, parent);
+    check->setObjectName(QString::number(id));
+    check->setChecked(checked);
+    return check;
+}
+
+// A float from the whole text; the standard message and the edit selected
+// otherwise.
+bool sceneImageReadReal(QWidget* dialog, QLineEdit* edit, float& value) {
+    const std::string s = edit->text().trimmed().toStdString();
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (first != last && *first == '+')
+        ++first;
+    double parsed = 0.0;
+    const auto result = std::from_chars(first, last, parsed);
+    if (first == last || result.ec != std::errc() || result.ptr != last ||
+        !(std::fabs(parsed) <= std::numeric_limits<float>::max())) {
+        showDialogMessage(dialog, numberMessage());
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+} // namespace
+
+QxSceneImageDlgBase::QxSceneImageDlgBase(const QString& title, const QString& imageLabel,
+                                         std::unique_ptr<QxImageBuffer> image,
+                                         QxSceneImageBrowse browse, QWidget* parent)
+    : QDialog(parent), image_(std::move(image)),
+      editor_(std::make_unique<QxSceneImageEditor>(image_)), browse_(std::move(browse)),
+      imageLabel_(imageLabel) {
+    setWindowTitle(title);
+}
+
+QxSceneImageDlgBase::~QxSceneImageDlgBase() = default;
+
+void QxSceneImageDlgBase::layOut(QLayout* options) {
+    auto* body = new QVBoxLayout;
+    body->addWidget(new QLabel(imageLabel_, this));
+    preview_ = new QxSceneImagePreviewFrame(this);
+    body->addWidget(preview_, 1);
+    auto* loadButton = new QPushButton(QStringLiteral("読み込み..."), this);
+    loadButton->setObjectName(QStringLiteral("1610"));
+    loadButton->setAutoDefault(false);
+    deleteButton_ = new QPushButton(QStringLiteral("削除"), this);
+    deleteButton_->setObjectName(QStringLiteral("1221"));
+    deleteButton_->setAutoDefault(false);
+    connect(loadButton, &QPushButton::clicked, this, &QxSceneImageDlgBase::load);
+    connect(deleteButton_, &QPushButton::clicked, this, &QxSceneImageDlgBase::remove);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(loadButton);
+    buttons->addWidget(deleteButton_);
+    buttons->addStretch(1);
+    body->addLayout(buttons);
+    body->addLayout(options);
+    layOutBesideOkCancel(this, body);
+    showImage();
+}
+
+void QxSceneImageDlgBase::showImage() {
+    preview_->setImage(image_.get());
+    deleteButton_->setEnabled(editor_->isDeleteEnabled());
+    update();
+}
+
+void QxSceneImageDlgBase::load() {
+    QString path;
+    if (!browse_ || !browse_(this, path))
+        return;
+    const std::u16string message = editor_->load(path.toStdString());
+    showImage();
+    if (!message.empty())
+        showDialogMessage(this, QString::fromStdU16String(message));
+}
+
+void QxSceneImageDlgBase::remove() {
+    editor_->remove();
+    showImage();
+}
+
+QxSetupBkImageDlg::QxSetupBkImageDlg(QxBackgroundImageForm& form, QxSceneImageBrowse browse,
+                                     QWidget* parent)
+    : QxSceneImageDlgBase(QStringLiteral("背景画像の設定"), QStringLiteral("背景画像："),
+                          std::move(form.image), std::move(browse), parent),
+      form_(form) {
+    setObjectName(QStringLiteral("492"));
+    fitToView_ = sceneImageCheck(this, 1895, QStringLiteral("画面比率に合わせる"), form.fitToScreenRatio);
+    interpolate_ = sceneImageCheck(this, 1613, QStringLiteral("画像の補間"), form.interpolate);
+    auto* options = new QVBoxLayout;
+    options->addWidget(fitToView_);
+    options->addWidget(interpolate_);
+    layOut(options);
+}
+
+void QxSetupBkImageDlg::accept() {
+    form_.image = takeImage();
+    form_.fitToScreenRatio = fitToView_->isChecked();
+    form_.interpolate = interpolate_->isChecked();
+    QDialog::accept();
+}
+
+QxSetupSkySphereDlg::QxSetupSkySphereDlg(QxSkySphereImageForm& form,
+                                         QxSceneImageBrowse browse, QWidget* parent)
+    : QxSceneImageDlgBase(QStringLiteral("天球画像の設定"), QStringLiteral("天球画像："),
+                          std::move(form.image), std::move(browse), parent),
+      form_(form) {
+    setObjectName(QStringLiteral("372"));
+    show_ = sceneImageCheck(this, 1616, QStringLiteral("表示"), form.shown);
+    interpolate_ = sceneImageCheck(this, 1613, QStringLiteral("画像の補間"), form.interpolate);
+    start_ = makeRealField(this, 1334, QxInputEdit::Real);
+    count_ = makeRealField(this, 1244, QxInputEdit::Real);
+    showRealField(*start_, form.start);
+    showRealField(*count_, form.count);
+    auto* options = new QGridLayout;
+    options->addWidget(show_, 0, 0, 1, 2);
+    options->addWidget(interpolate_, 1, 0, 1, 2);
+    options->addWidget(makeFieldLabel(this, QStringLiteral("開始位置：")), 2, 0);
+    options->addWidget(start_, 2, 1);
+    options->addWidget(makeFieldLabel(this, QStringLiteral("枚数：")), 3, 0);
+    options->addWidget(count_, 3, 1);
+    layOut(options);
+}
+
+void QxSetupSkySphereDlg::accept() {
+    float start = 0.0f;
+    float count = 0.0f;
+    if (!sceneImageReadReal(this, start_, start) || !sceneImageReadReal(this, count_, count))
+        return;
+    form_.image = takeImage();
+    form_.shown = show_->isChecked();
+    form_.interpolate = interpolate_->isChecked();
+    form_.start = start;
+    form_.count = count;
+    QDialog::accept();
+}
+
+bool QxSetupBkImageDialogRunner::run(QxBackgroundImageForm& form) {
+    QxSetupBkImageDlg dialog(form, browse_, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QxSetupSkySphereDialogRunner::run(QxSkySphereImageForm& form) {
+    QxSetupSkySphereDlg dialog(form, browse_, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
