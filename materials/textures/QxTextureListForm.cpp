@@ -27,6 +27,7 @@
 #include "subdivision/QxSDivSurfaceTexCoordUndoRecord.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_set>
@@ -75,6 +76,36 @@ void textureListAppend(CMy3DViewDoc& document, std::unique_ptr<QxTexture> textur
     }
     if (views != nullptr)
         views->redraw(false);
+}
+
+// The control faces, by number, whose mapping of some kind refers to one of
+// the textures: a face once per such kind. Coordinate sets name their
+// texture by its address.
+std::vector<int> textureListSurfaceFaces(const QxSDivSurfaceFigure& surface,
+                                         const std::vector<QxTexture*>& textures) {
+    std::vector<int> out;
+    const QxSDivSurfaceMesh* mesh = surface.controlMesh();
+    if (mesh == nullptr)
+        return out;
+    const int kinds = std::min<int>(mesh->textureKindCount, kTextureKindCount);
+    int number = 0;
+    for (const QxMeshFace* f = mesh->firstFace; f != nullptr; f = f->next, ++number) {
+        const QxSDivFace* face = QxSDivMesh::sdivFace(f);
+        if (!face->texCoords)
+            continue;
+        for (int k = 0; k < kinds; ++k) {
+            const QxTexCoords* coords = face->texCoords[static_cast<std::size_t>(k)].get();
+            if (coords == nullptr)
+                continue;
+            QxTexture* texture = nullptr;
+            static_assert(sizeof(texture) <= sizeof(coords->identifier));
+            std::memcpy(&texture, &coords->identifier, sizeof(texture));
+            if (texture != nullptr &&
+                std::find(textures.begin(), textures.end(), texture) != textures.end())
+                out.push_back(number);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -414,9 +445,19 @@ bool QxTextureListForm::selectFiguresByTexture() {
             case kFigureTriangle:
             case kFigureNurbsSurface:
             case kFigureHeightField:
-            case kFigureSDivSurface:
                 whole.push_back(figure);
                 break;
+            case kFigureSDivSurface: {
+                auto* surface = static_cast<QxSDivSurfaceFigure*>(figure);
+                const std::vector<int> faces = textureListSurfaceFaces(*surface, chosen);
+                const QxSDivSurfaceMesh* mesh = surface->controlMesh();
+                const int count = mesh != nullptr ? static_cast<int>(mesh->faceCount) : 0;
+                if (static_cast<int>(faces.size()) == count)
+                    whole.push_back(figure);
+                else if (parts->setParts(static_cast<std::uint32_t>(index), true, faces))
+                    anyParts = true;
+                break;
+            }
             case kFigureTriangleMesh: {
                 auto* mesh = static_cast<QxTriangleMeshFigure*>(figure);
                 const int count = mesh->getTriangleCount();

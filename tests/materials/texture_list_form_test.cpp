@@ -11,9 +11,11 @@
 #include "materials/textures/QxTextureListForm.h"
 #include "mesh/QxTriangleFigure.h"
 #include "tests/document/document_test_support.h"
+#include "tests/subdivision/sdiv_figure_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -37,6 +39,19 @@ std::unique_ptr<QxTriangleTexCoords> textureListFormCoords(QxTexture* texture) {
     return coords;
 }
 
+// Gives control face `face` of the surface a coordinate set of `kind` that
+// refers to `texture`.
+void textureListFormMapFace(QxSDivSurfaceFigure& surface, int face, int kind,
+                            QxTexture* texture) {
+    QxSDivSurfaceMesh& mesh = *surface.controlMesh();
+    QxSDivFaceTexCoords sets = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
+        static_cast<std::size_t>(mesh.textureKindCount));
+    auto coords = std::make_unique<QxTexCoords>(4);
+    std::memcpy(&coords->identifier, &texture, sizeof(texture));
+    sets[static_cast<std::size_t>(kind)] = std::move(coords);
+    ASSERT_TRUE(mesh.setFaceTexCoordSets(face, std::move(sets)));
+}
+
 class TextureListFormTest : public DocumentFixture {
 protected:
     QxTexture* addTexture(int width, int height, const std::u16string& name) {
@@ -46,8 +61,11 @@ protected:
         return texture;
     }
     std::u16string lastEntry() {
-        const std::size_t n = document->undoHistory().historyBox().entries().size();
-        return n == 0 ? std::u16string() : historyEntry(n - 1);
+        const QxUndoHistory& history = document->undoHistory();
+        std::u16string name;
+        if (history.count() > 0)
+            history.record(history.count() - 1)->getName(name);
+        return name;
     }
 };
 
@@ -97,12 +115,12 @@ TEST_F(TextureListFormTest, LoadNamesByTheFileNameUpToItsFirstDotAndReportsReadF
 
     const std::string broken = root.file("broken.png");
     std::ofstream(broken, std::ios::binary) << "\x89PNG\r\n\x1a\nnot really";
-    const std::size_t entries = document->undoHistory().historyBox().entries().size();
+    const int entries = document->undoHistory().count();
     const std::optional<std::u16string> failure = pane.loadTexture(broken);
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->empty());
     EXPECT_EQ(document->getTextureList().size(), 1u);
-    EXPECT_EQ(document->undoHistory().historyBox().entries().size(), entries);
+    EXPECT_EQ(document->undoHistory().count(), entries);
 }
 
 TEST_F(TextureListFormTest, NameFromPath) {
@@ -253,6 +271,32 @@ TEST_F(TextureListFormTest, SelectFiguresSelectsWholeMeshesOrTheirTriangles) {
     ASSERT_TRUE(document->undoLastEdit());
     EXPECT_FALSE(all->isSelected());
     EXPECT_FALSE(some->isPartSelected(1));
+}
+
+TEST_F(TextureListFormTest, SelectFiguresSelectsWholeSurfacesOrTheirFaces) {
+    QxTexture* texture = addTexture(4, 4, u"t");
+    QxTexture* other = addTexture(4, 4, u"o");
+    std::unique_ptr<QxSDivSurfaceFigure> allFaces = sdivfig::makeGridFigure(2, 1);
+    textureListFormMapFace(*allFaces, 0, 0, texture);
+    textureListFormMapFace(*allFaces, 1, 2, texture);
+    std::unique_ptr<QxSDivSurfaceFigure> oneFace = sdivfig::makeGridFigure(3, 1);
+    textureListFormMapFace(*oneFace, 1, 0, texture);
+    textureListFormMapFace(*oneFace, 2, 0, other);
+    QxSDivSurfaceFigure* whole = allFaces.get();
+    QxSDivSurfaceFigure* partly = oneFace.get();
+    ASSERT_TRUE(document->addFigure(allFaces.release()));
+    ASSERT_TRUE(document->addFigure(oneFace.release()));
+
+    QxTextureListForm pane(false, document.get());
+    pane.rebuildList();
+    EXPECT_EQ(pane.items()[0].useMask, 1 | 4);
+    pane.selectItem(0, true);
+    ASSERT_TRUE(pane.selectFiguresByTexture());
+    EXPECT_TRUE(whole->isSelected());
+    EXPECT_FALSE(partly->isSelected());
+    EXPECT_FALSE(partly->isPartSelected(0));
+    EXPECT_TRUE(partly->isPartSelected(1));
+    EXPECT_FALSE(partly->isPartSelected(2));
 }
 
 } // namespace
