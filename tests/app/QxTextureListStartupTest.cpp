@@ -47,8 +47,11 @@ QPushButton* textureListStartupButton(QWidget& dialog, int id) {
 }
 
 std::u16string textureListStartupLastEntry(CMy3DViewDoc& document) {
-    const auto& entries = document.undoHistory().historyBox().entries();
-    return entries.empty() ? std::u16string() : entries.back();
+    const QxUndoHistory& history = document.undoHistory();
+    std::u16string name;
+    if (history.count() > 0)
+        history.record(history.count() - 1)->getName(name);
+    return name;
 }
 
 TEST(TextureListStartupTest, PaneMakesAndLoadsTexturesAndLendsItsChooser) {
@@ -106,7 +109,7 @@ TEST(TextureListStartupTest, PaneMakesAndLoadsTexturesAndLendsItsChooser) {
             auto* files = qobject_cast<QFileDialog*>(&dialog);
             ASSERT_NE(files, nullptr);
             files->selectFile(QString::fromStdString(path));
-            files->accept();
+            static_cast<QDialog*>(files)->accept();
         });
         textureListStartupButton(*pane, 1220)->click();
         ASSERT_EQ(document.getTextureList().size(), 2u);
@@ -117,7 +120,7 @@ TEST(TextureListStartupTest, PaneMakesAndLoadsTexturesAndLendsItsChooser) {
 
         // "テクスチャ（全面に）" picks "wood" in the chooser.
         QxTriangleMeshFigure* mesh = endToEnd::makeCubeFigure(Qx3DPoint(0, 0, 0), 1.0, nullptr);
-        ASSERT_TRUE(document.addFigure(mesh));
+        document.addFigure(mesh);
         document.updateFigureStatistics();
         frame.updateCommandStates();
         QAction* overAll = frame.action(kTextureOverAllFacesCommand);

@@ -284,8 +284,8 @@ TEST_F(TextureListFormTest, SelectFiguresSelectsWholeSurfacesOrTheirFaces) {
     textureListFormMapFace(*oneFace, 2, 0, other);
     QxSDivSurfaceFigure* whole = allFaces.get();
     QxSDivSurfaceFigure* partly = oneFace.get();
-    ASSERT_TRUE(document->addFigure(allFaces.release()));
-    ASSERT_TRUE(document->addFigure(oneFace.release()));
+    document->addFigure(allFaces.release());
+    document->addFigure(oneFace.release());
 
     QxTextureListForm pane(false, document.get());
     pane.rebuildList();
