@@ -295,6 +295,12 @@ void QxSelectTextureDlg::onItemDoubleClicked(QTreeWidgetItem* item) {
     onAttributes();
 }
 
+void QxSelectTextureDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (views_ != nullptr)
+        updateList();
+}
+
 bool QxSelectTextureDlg::isShown() const {
     return isVisible();
 }

@@ -49,6 +49,11 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    // The pane refills itself each time it comes up (also when the restored
+    // workspace shows it at start-up).
+    void showEvent(QShowEvent* event) override;
+
 private:
     void build();
     // The document the pane follows now (null before the views have one).
