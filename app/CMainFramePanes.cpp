@@ -8,6 +8,7 @@
 #include "app/QxFloatingFramePlacement.h"
 #include "app/QxFloatingPaneTranslucency.h"
 #include "app/QxProfile.h"
+#include "app/QxSelectTextureDlg.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxEyePositionsDlg.h"
 #include "view/QxRotateViewDynamicDlg.h"
@@ -31,6 +32,7 @@ constexpr int controlPanelPane = 1;
 constexpr int eyePositionPane = 2;
 constexpr int groupListPane = 3;
 constexpr int ucsListPane = 8;
+constexpr int textureListPane = 6;
 
 const std::array<const char16_t*, CMainFrame::paneCount> paneCaptions = {
     u"視点角度ウインドウ", u"コントロールパネル", u"視点一覧",
@@ -190,6 +192,12 @@ void CMainFrame::createPanes() {
                 [views] { views->toolWindows().ucsList = nullptr; });
 
         installGroupListPane(*panes[groupListPane], *views);
+
+        auto* textureList = new QxSelectTextureDlg(*views, nullptr);
+        panes[textureListPane]->setContent(textureList, true);
+        views->toolWindows().textureList = textureList;
+        connect(textureList, &QObject::destroyed, views,
+                [views] { views->toolWindows().textureList = nullptr; });
 
         views->framePaneVisibility = [this](int n) { return isPaneVisible(n); };
         // The tool-window commands: show or hide without activating, then

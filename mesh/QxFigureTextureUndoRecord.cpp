@@ -9,7 +9,7 @@ void QxFigureTextureUndoRecord::addFigure(QxModelFigure* figure) {
     std::unique_ptr<QxTriangleTexCoords> copy;
     if (figure != nullptr && figure->getType() == kFigureTriangle) {
         if (const QxTriangleTexCoords* m =
-                static_cast<QxTriangleFigure*>(figure)->getTextureMapping())
+                static_cast<QxTriangleFigure*>(figure)->getStoredTextureMapping())
             copy = std::make_unique<QxTriangleTexCoords>(*m);
     }
     figures.push_back(figure);

@@ -16,9 +16,9 @@ public:
     QxFigureTextureUndoRecord();
     ~QxFigureTextureUndoRecord() override;
 
-    // Appends the figure and a copy of its triangle mapping (null when it has
-    // none, is no triangle figure, or the main view displays a kind other than
-    // the standard texture).
+    // Appends the figure and a copy of its own triangle mapping, whatever
+    // texture kind the main view displays (null when it has none or is no
+    // triangle figure).
     void addFigure(QxModelFigure* figure);
 
     std::size_t getFigureCount() const noexcept { return figures.size(); }

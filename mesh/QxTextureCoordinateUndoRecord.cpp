@@ -19,7 +19,7 @@ bool QxTextureCoordinateUndoRecord::addFigure(QxModelFigure* figure, int triangl
     if (figure == nullptr)
         return false;
     if (figure->getType() == kFigureTriangle)
-        copy = copyOf(static_cast<QxTriangleFigure*>(figure)->getTextureMapping());
+        copy = copyOf(static_cast<QxTriangleFigure*>(figure)->getStoredTextureMapping());
     else if (figure->getType() == kFigureTriangleMesh)
         copy = copyOf(
             static_cast<QxTriangleMeshFigure*>(figure)->getTriangleTextureCoords(kind, triangle));

@@ -18,9 +18,9 @@ public:
 
     void getName(std::u16string& out) const override { out = u"テクスチャ座標の変更"; }
 
-    // Records a copy of the current coordinates: a triangle figure's mapping
-    // (absent while the main view displays a kind other than the standard
-    // texture; triangle and kind unused), or a mesh figure's coordinates of
+    // Records a copy of the current coordinates: a triangle figure's own
+    // mapping whatever kind the main view displays (triangle and kind
+    // unused), or a mesh figure's coordinates of
     // the triangle for the kind. Other figures record nothing (false).
     bool addFigure(QxModelFigure* figure, int triangle, int kind);
 

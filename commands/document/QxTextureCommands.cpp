@@ -12,6 +12,7 @@
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/curves/QxSurfaceTextureUndoRecord.h"
 #include "figures/materials/QxDeleteAllTexturesRecord.h"
+#include "figures/materials/QxTextureUsers.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "mesh/QxFigureTextureUndoRecord.h"
@@ -57,8 +58,9 @@ void onDeleteAllTextures(CMy3DViewDoc& document) {
     auto compound = std::make_unique<QxCompoundUndoRecord>();
     compound->name = u"テクスチャをすべて削除";
     auto triangles = std::make_unique<QxFigureTextureUndoRecord>();
-    for (QxModelFigure* figure : document.getFigureList()) {
-        if (figure == nullptr || !figure->usesTexture(nullptr))
+    // Figures inside part definitions are recorded and stripped as well.
+    for (QxModelFigure* figure : collectTextureUserCandidates(document)) {
+        if (!figure->usesTexture(nullptr))
             continue;
         if (figure->getType() == kFigureTriangle)
             triangles->addFigure(figure);

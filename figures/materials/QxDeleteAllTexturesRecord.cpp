@@ -3,6 +3,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/materials/QxTexture.h"
+#include "figures/materials/QxTextureUsers.h"
 
 QxDeleteAllTexturesRecord::QxDeleteAllTexturesRecord(QxDocumentServices& document,
                                                      std::vector<QxTexture*>& textureList)
@@ -23,9 +24,10 @@ bool QxDeleteAllTexturesRecord::doUndo() {
 bool QxDeleteAllTexturesRecord::doRedo() {
     saved_ = textureList_;
     textureList_.clear();
-    for (QxModelFigure* figure : document_.getFigureList())
-        if (figure != nullptr)
-            figure->removeTexture(nullptr);
+    // The figures of the part definitions as well: none may keep a pointer
+    // to a texture the record deletes when it leaves the history.
+    for (QxModelFigure* figure : collectTextureUserCandidates(document_))
+        figure->removeTexture(nullptr);
     document_.setTexturesChanged();
     return true;
 }

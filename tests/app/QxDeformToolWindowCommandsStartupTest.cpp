@@ -196,7 +196,9 @@ TEST_F(ToolWindowCommandsStartupExclusiveDisplayTest, AngleWindowShowsTheMainVie
     // panes still to come are greyed.
     refreshStates();
     EXPECT_TRUE(frame().action(32868)->isEnabled());
-    for (const int id : {33575, 32997, 32998, 33664, 33223})
+    // The texture list's pane exists from start-up too.
+    EXPECT_TRUE(frame().action(32998)->isEnabled());
+    for (const int id : {33575, 32997, 33664, 33223})
         EXPECT_FALSE(frame().action(id)->isEnabled()) << id;
 }
 

@@ -24,14 +24,6 @@
 
 namespace {
 
-class StlStartupChooser : public QxTextureChooser {
-public:
-    std::optional<int> chooseTexture(CMy3DViewDoc&) override { return std::nullopt; }
-    bool isTexturePaneShown() const override { return false; }
-    void hideTexturePane() override {}
-    void showTexturePaneRebuilt() override {}
-};
-
 bool stlStartupEnabled(CMy3DViewApp& app, int id) {
     app.document->updateFigureStatistics();
     app.mainFrame->updateCommandStates();
@@ -76,12 +68,9 @@ TEST(StlExchangeStartupTest, ReaderMenusRulesAndAnUndoableImport) {
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->getTriangleCount(), 4);
         EXPECT_TRUE(stlStartupEnabled(app, 33057));
-        // The chooser of the texture list is not there yet: still disabled.
-        EXPECT_FALSE(stlStartupEnabled(app, 32796));
-        StlStartupChooser chooser;
-        setTextureOverAllFacesChooser(&chooser);
+        // The texture list pane installs its chooser at start-up.
+        EXPECT_NE(textureOverAllFacesChooser(), nullptr);
         EXPECT_TRUE(stlStartupEnabled(app, 32796));
-        setTextureOverAllFacesChooser(nullptr);
 
         ASSERT_TRUE(app.document->undoLastEdit());
         EXPECT_TRUE(app.document->getFigureList().empty());
