@@ -244,6 +244,16 @@ void QxCamera::getViewMatrix(Qx3DTMatrix& out) const {
     toMatrix(viewMatrix(*this), out);
 }
 
+void QxCamera::getOrientationMatrix(Qx3DTMatrix& out) const {
+    // The view matrix's rotation part inverted is its transpose.
+    Qx3DTMatrix view;
+    getViewMatrix(view);
+    setIdentityMatrix(out);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            out(row, column) = view(column, row);
+}
+
 void QxCamera::getWorldToGazeMatrix(Qx3DTMatrix& out) const {
     toMatrix(worldToGaze(*this), out);
 }

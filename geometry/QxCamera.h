@@ -79,6 +79,10 @@ public:
 
     // View -> world.
     void getViewMatrix(Qx3DTMatrix& out) const;
+    // World -> view axes: the rotation by minus the three view angles (and the
+    // inverse of the orientation), without translation; the inverse of the
+    // rotation part of getViewMatrix.
+    void getOrientationMatrix(Qx3DTMatrix& out) const;
     // World -> gaze-centred view axes (the view matrix without the eye offset,
     // inverted).
     void getWorldToGazeMatrix(Qx3DTMatrix& out) const;

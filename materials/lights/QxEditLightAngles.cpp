@@ -43,17 +43,6 @@ void editLightAnglesAtPoint(int x, int y, int width, int height, double& angleY,
     angleY = -90.0 * (1.0 - std::min(e, 1.0));
 }
 
-void getCameraOrientationMatrix(const QxCamera& camera, Qx3DTMatrix& out) {
-    // The view matrix maps view axes to the world; its rotation part
-    // inverted is its transpose.
-    Qx3DTMatrix view;
-    camera.getViewMatrix(view);
-    setIdentityMatrix(out);
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            out(row, column) = view(column, row);
-}
-
 Qx3DPoint carryEditLightDirection(const Qx3DTMatrix& m, const Qx3DPoint& direction) {
     return direction.transformed(m) - Qx3DPoint(0, 0, 0).transformed(m);
 }

@@ -6,7 +6,6 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 
-class QxCamera;
 
 // The unit vector (cos Y · cos Z, cos Y · sin Z, −sin Y): Rz(Z) · Ry(Y) applied
 // to +X. Degrees.
@@ -17,11 +16,6 @@ Qx3DPoint editLightDirection(double angleY, double angleZ);
 // (Y −90, Z 0), the ellipse touching the client edges and everything outside
 // it lies in the screen plane (Y 0); Z turns the light towards the point.
 void editLightAnglesAtPoint(int x, int y, int width, int height, double& angleY, double& angleZ);
-
-// World → view axes of the camera: the rotation by minus its three view
-// angles (and the inverse of its orientation), without translation; the
-// inverse of the rotation part of QxCamera::getViewMatrix.
-void getCameraOrientationMatrix(const QxCamera& camera, Qx3DTMatrix& out);
 
 // A direction carried by the rotation part of a 4 × 4 matrix (tip minus
 // origin).

@@ -149,7 +149,7 @@ void QxEditLightDirectionForm::pressCursorAxis() {
     const QxCamera* camera = views_.mainCamera();
     if (followsView() && camera != nullptr) {
         Qx3DTMatrix orientation;
-        getCameraOrientationMatrix(*camera, orientation);
+        camera->getOrientationMatrix(orientation);
         axis = carryEditLightDirection(orientation, axis);
         axis.normalize();
     }

@@ -123,7 +123,7 @@ TEST(LightDirectionAnglesTest, OrientationMatrixUndoesTheViewRotation) {
     camera.viewAngle3 = 20.0;
     Qx3DTMatrix orientation;
     Qx3DTMatrix view;
-    getCameraOrientationMatrix(camera, orientation);
+    camera.getOrientationMatrix(orientation);
     camera.getViewMatrix(view);
     const Qx3DPoint world(0.3, -0.4, 0.866);
     const Qx3DPoint inView = carryEditLightDirection(orientation, world);
@@ -258,7 +258,7 @@ TEST_F(LightDirectionHandlerTest, CursorAxisAndViewDirectionTurnTheMainViewOnly)
     lights.camera.viewAngle1 = 30.0;
     handler->form().pressCursorAxis();
     Qx3DTMatrix orientation;
-    getCameraOrientationMatrix(lights.camera, orientation);
+    lights.camera.getOrientationMatrix(orientation);
     expectLightDirection(lights.mainDirection,
                          carryEditLightDirection(orientation, Qx3DPoint(0, -1, 0)));
 
