@@ -41,6 +41,8 @@ public:
     bool antialiasing = true;
     int antialiasingPrecision = 2;
     double antialiasingThreshold = 0.05;
+    // Carried by the setup sheet's hidden check box; never saved.
+    bool hiddenRenderFlag = false;
     int threadCount = 1;
     bool depthOfField = false;
     double depthOfFieldStrength = 0.2;

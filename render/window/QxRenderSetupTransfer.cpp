@@ -13,7 +13,6 @@
 namespace {
 
 std::atomic<int> rememberedSetupPageIndex{0};
-std::atomic<bool> hiddenRenderFlagValue{false};
 
 int setupFlagOf(bool on) { return on ? 1 : 0; }
 bool setupFlagIsSet(int value) { return value == 1; }
@@ -162,7 +161,7 @@ void loadRenderSetup(const QxRenderSettings& s, const CMy3DViewDoc* constDocumen
     other.aaOn = setupFlagOf(s.antialiasing);
     other.aaPrecision = s.antialiasingPrecision;
     other.aaThreshold = static_cast<float>(s.antialiasingThreshold);
-    other.hiddenFlag = setupFlagOf(hiddenRenderFlag());
+    other.hiddenFlag = setupFlagOf(s.hiddenRenderFlag);
     other.dofOn = setupFlagOf(s.depthOfField);
     other.dofBlur = static_cast<float>(s.depthOfFieldStrength);
     other.dofPrecision = s.depthOfFieldPrecision - 1;
@@ -259,7 +258,7 @@ void storeRenderSetup(const QxRenderSetupValues& values, QxRenderSettings& s,
     s.antialiasing = setupFlagIsSet(other.aaOn);
     s.antialiasingPrecision = other.aaPrecision;
     s.antialiasingThreshold = std::clamp(static_cast<double>(other.aaThreshold), 0.0, 1.0);
-    setHiddenRenderFlag(setupFlagIsSet(other.hiddenFlag));
+    s.hiddenRenderFlag = setupFlagIsSet(other.hiddenFlag);
     s.depthOfField = setupFlagIsSet(other.dofOn);
     s.depthOfFieldStrength = other.dofBlur;
     s.depthOfFieldPrecision = other.dofPrecision + 1;
@@ -276,6 +275,3 @@ int rememberedRenderSetupPage() { return rememberedSetupPageIndex.load(); }
 
 void rememberRenderSetupPage(int index) { rememberedSetupPageIndex.store(index); }
 
-bool hiddenRenderFlag() { return hiddenRenderFlagValue.load(); }
-
-void setHiddenRenderFlag(bool on) { hiddenRenderFlagValue.store(on); }

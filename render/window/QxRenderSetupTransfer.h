@@ -48,9 +48,3 @@ void storeRenderSetup(const QxRenderSetupValues& values, QxRenderSettings& setti
 // The page the next sheet opens on (0 at start; the process remembers it).
 int rememberedRenderSetupPage();
 void rememberRenderSetupPage(int index);
-
-// The render setting behind the "その他" page's hidden check box: carried
-// through the sheet, never saved, read by nothing else; one per process like
-// the render window's settings.
-bool hiddenRenderFlag();
-void setHiddenRenderFlag(bool on);

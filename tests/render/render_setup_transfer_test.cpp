@@ -138,8 +138,7 @@ TEST_F(RenderSetupTransferTest, OkAppliesEveryClamp) {
          },
          [](const QxRenderSettings& s) {
              EXPECT_FALSE(s.shadowing);
-             EXPECT_TRUE(hiddenRenderFlag());
-             setHiddenRenderFlag(false);
+             EXPECT_TRUE(s.hiddenRenderFlag);
          }},
     };
     for (const SetupClampCase& c : cases) {
