@@ -158,9 +158,19 @@ TEST(ToonOutlineThreads, PointsImageAndRecordsAreTheSameForOneAndManyThreads) {
             return out;
         };
         const Result one = runWith(1);
+        // Drawing order joins the bands per kind: material points first,
+        // then silhouettes, depth and normal points.
+        const auto rank = [](QxToonLineKind kind) {
+            constexpr int ranks[] = {1, 0, 2, 3};
+            return ranks[static_cast<int>(kind)];
+        };
         bool kinds[4] = {};
-        for (const QxToonLinePoint& p : one.points)
-            kinds[static_cast<int>(p.kind)] = true;
+        for (std::size_t i = 0; i < one.points.size(); ++i) {
+            kinds[static_cast<int>(one.points[i].kind)] = true;
+            if (i > 0) {
+                ASSERT_LE(rank(one.points[i - 1].kind), rank(one.points[i].kind)) << i;
+            }
+        }
         if (tc.bottom - tc.top > 1) {
             for (int k = 0; k < 4; ++k)
                 EXPECT_TRUE(kinds[k]) << "no line of kind " << k;
