@@ -33,8 +33,8 @@ double toonScanDepthOffset(double sLo, double s4, double sHi) {
 }
 
 // Position inside a partly covered pixel between neighbours lo and hi.
-double toonScanCoverageOffset(const QxMaterial* centre, const QxMaterial* lo,
-                              const QxMaterial* hi, double cvLo, double cv4, double cvHi) {
+double toonScanCoverageOffset(const QxMaterial* centre, const QxMaterial* lo, const QxMaterial* hi,
+                              double cvLo, double cv4, double cvHi) {
     double o = 0.0, e = 0.0;
     if (centre == lo && centre != hi) {
         o = cvLo;
@@ -86,9 +86,8 @@ struct ToonScanFrame {
     int columns() const { return colHi - colLo + 1; }
     int slot(int row, int rowBegin) const { return (row - rowBegin + 1) % 3; }
     const QxPixelInfo* recordRow(int row) const {
-        return target.records +
-               static_cast<std::size_t>(std::clamp(row, rowLo, rowHi)) *
-                   static_cast<std::size_t>(target.width);
+        return target.records + static_cast<std::size_t>(std::clamp(row, rowLo, rowHi)) *
+                                    static_cast<std::size_t>(target.width);
     }
 
     // Identities of a storage row (clamped into the rectangle), per column.
@@ -146,9 +145,8 @@ void toonScanNormal(const ToonScanFrame& f, const ToonScanCell& n, QxToonLineBan
 
 // `origins` / `directions`: the rays of rows r - 1, r, r + 1, each indexed
 // from column colLo - 1.
-void toonScanDepth(const ToonScanFrame& f, const ToonScanCell& n,
-                   const Qx3DPoint* const origins[3], const Qx3DPoint* const directions[3],
-                   QxToonLineBand& band) {
+void toonScanDepth(const ToonScanFrame& f, const ToonScanCell& n, const Qx3DPoint* const origins[3],
+                   const Qx3DPoint* const directions[3], QxToonLineBand& band) {
     const double d4 = n.p[4]->depth;
     // A pixel nearer than its neighbours (the far side of a step) and one
     // whose neighbours are all at its depth (every slope 0) are decided by
@@ -200,10 +198,10 @@ void toonScanMaterial(const ToonScanFrame& f, const ToonScanCell& n, QxToonLineB
     if (allSet && cv4 <= toonScanFullCoverage &&
         !(m[1] == m[4] && m[3] == m[4] && m[5] == m[4] && m[7] == m[4])) {
         QxToonLinePoint p;
-        p.x = n.c + toonScanCoverageOffset(m[4], m[3], m[5], n.p[3]->coverage, cv4,
-                                           n.p[5]->coverage);
-        p.y = n.r + toonScanCoverageOffset(m[4], m[1], m[7], n.p[1]->coverage, cv4,
-                                           n.p[7]->coverage);
+        p.x =
+            n.c + toonScanCoverageOffset(m[4], m[3], m[5], n.p[3]->coverage, cv4, n.p[5]->coverage);
+        p.y =
+            n.r + toonScanCoverageOffset(m[4], m[1], m[7], n.p[1]->coverage, cv4, n.p[7]->coverage);
         p.kind = QxToonLineKind::material;
         band.materialCells.push_back(p);
     }
@@ -296,9 +294,8 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
             const bool crossAlphaZero = n.p[1]->alpha == 0.0f || n.p[3]->alpha == 0.0f ||
                                         n.p[5]->alpha == 0.0f || n.p[7]->alpha == 0.0f;
             const bool creaseCandidate =
-                !crossAlphaZero && std::all_of(n.m, n.m + 9, [&](const QxMaterial* x) {
-                    return x == n.m[4];
-                });
+                !crossAlphaZero &&
+                std::all_of(n.m, n.m + 9, [&](const QxMaterial* x) { return x == n.m[4]; });
             if (creaseCandidate && f.byNormal)
                 toonScanNormal(f, n, band);
             if (creaseCandidate && f.byDepth)

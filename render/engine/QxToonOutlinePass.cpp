@@ -217,12 +217,10 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
     const int height = target.height;
     if (width <= 0 || height <= 0)
         return;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<float> strength(size, 0.0f);
-    std::vector<int> owner(size, -1);
-    // Each band of rows draws the points reaching it in their order and then
-    // composites its own rows: a pixel keeps the first of its strongest
-    // points whatever the thread count.
+    // Each band of rows draws the points reaching it in their order into a
+    // strength and an owner buffer of its own rows, then composites those
+    // rows: a pixel keeps the first of its strongest points whatever the
+    // thread count.
     const int bandCount = (height + toonBandRows - 1) / toonBandRows;
     std::vector<std::size_t> bandStart(static_cast<std::size_t>(bandCount) + 1, 0);
     const auto forEachBandOf = [&](const QxToonLinePoint& p, auto&& visit) {
@@ -251,58 +249,86 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
     const int rowLo = height - target.bottom, rowHi = height - target.top - 1;
     const int colLo = target.left, colHi = target.right - 1;
 
-#pragma omp parallel for schedule(dynamic) num_threads(toonThreadCount(threadCount))
-    for (int b = 0; b < bandCount; ++b) {
-        const int bandLo = b * toonBandRows;
-        const int bandHi = std::min(height, bandLo + toonBandRows) - 1;
-        const std::size_t bs = static_cast<std::size_t>(b);
-        for (std::size_t n = bandStart[bs]; n < bandStart[bs + 1]; ++n) {
-            const int i = bandPoints[n];
-            const QxToonLinePoint& p = points[static_cast<std::size_t>(i)];
-            const ToonDisc d = toonDiscOf(p, s, width, height);
-            for (int r = std::max(d.r0, bandLo); r <= std::min(d.r1, bandHi); ++r) {
-                for (int c = d.c0; c <= d.c1; ++c) {
-                    const double delta = std::hypot(p.x - (c + 0.5), p.y - (r + 0.5));
-                    const double value = delta < d.core
-                                             ? p.strength
-                                             : (1.0 - (delta - d.core) / d.edge) * p.strength;
-                    if (!(value >= 0.0))
-                        continue;
-                    const std::size_t k = static_cast<std::size_t>(r) *
-                                              static_cast<std::size_t>(width) +
-                                          static_cast<std::size_t>(c);
-                    if (owner[k] < 0 || value > strength[k]) {
-                        strength[k] = static_cast<float>(value);
-                        owner[k] = i;
+    const std::size_t rowLength = static_cast<std::size_t>(width);
+    const std::size_t bandSize = static_cast<std::size_t>(toonBandRows) * rowLength;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+#pragma omp parallel num_threads(toonThreadCount(threadCount))
+    {
+        std::vector<float> strength;
+        std::vector<int> owner;
+        try {
+            strength.resize(bandSize);
+            owner.resize(bandSize);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+#pragma omp for schedule(dynamic)
+        for (int b = 0; b < bandCount; ++b) {
+            if (owner.size() != bandSize)
+                continue;
+            const int bandLo = b * toonBandRows;
+            const int bandHi = std::min(height, bandLo + toonBandRows) - 1;
+            const std::size_t bs = static_cast<std::size_t>(b);
+            std::fill(strength.begin(), strength.end(), 0.0f);
+            std::fill(owner.begin(), owner.end(), -1);
+            // Index of (c, r) in the band's buffers.
+            const auto local = [&](int c, int r) {
+                return static_cast<std::size_t>(r - bandLo) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(c);
+            };
+            for (std::size_t n = bandStart[bs]; n < bandStart[bs + 1]; ++n) {
+                const int i = bandPoints[n];
+                const QxToonLinePoint& p = points[static_cast<std::size_t>(i)];
+                const ToonDisc d = toonDiscOf(p, s, width, height);
+                for (int r = std::max(d.r0, bandLo); r <= std::min(d.r1, bandHi); ++r) {
+                    for (int c = d.c0; c <= d.c1; ++c) {
+                        const double delta = std::hypot(p.x - (c + 0.5), p.y - (r + 0.5));
+                        const double value = delta < d.core
+                                                 ? p.strength
+                                                 : (1.0 - (delta - d.core) / d.edge) * p.strength;
+                        if (!(value >= 0.0))
+                            continue;
+                        const std::size_t k = local(c, r);
+                        if (owner[k] < 0 || value > strength[k]) {
+                            strength[k] = static_cast<float>(value);
+                            owner[k] = i;
+                        }
                     }
                 }
             }
-        }
-        for (int r = std::max(rowLo, bandLo); r <= std::min(rowHi, bandHi); ++r) {
-            for (int c = colLo; c <= colHi; ++c) {
-                const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
-                                      static_cast<std::size_t>(c);
-                const double t = strength[k];
-                if (t == 0.0 || owner[k] < 0)
-                    continue;
-                QxPixelInfo& record = target.records[k];
-                record.alpha = std::max(record.alpha, static_cast<float>(t));
-                const QxToonLineKind kind = points[static_cast<std::size_t>(owner[k])].kind;
-                const double* line = outline;
-                if (kind == QxToonLineKind::depth && s.depthLineIndicate)
-                    line = depthColor;
-                else if (kind == QxToonLineKind::normal && s.normalLineIndicate)
-                    line = normalColor;
-                std::uint8_t rgb[3] = {0, 0, 0};
-                target.image->getPixel(c, r, rgb[0], rgb[1], rgb[2]);
-                for (int ch = 0; ch < 3; ++ch) {
-                    const double value = t * line[ch] + (1.0 - t) * rgb[ch];
-                    rgb[ch] = static_cast<std::uint8_t>(std::clamp(std::trunc(value), 0.0, 255.0));
+            for (int r = std::max(rowLo, bandLo); r <= std::min(rowHi, bandHi); ++r) {
+                for (int c = colLo; c <= colHi; ++c) {
+                    const std::size_t k = local(c, r);
+                    const double t = strength[k];
+                    if (t == 0.0 || owner[k] < 0)
+                        continue;
+                    const std::size_t pixel =
+                        static_cast<std::size_t>(r) * rowLength + static_cast<std::size_t>(c);
+                    QxPixelInfo& record = target.records[pixel];
+                    record.alpha = std::max(record.alpha, static_cast<float>(t));
+                    const QxToonLineKind kind = points[static_cast<std::size_t>(owner[k])].kind;
+                    const double* line = outline;
+                    if (kind == QxToonLineKind::depth && s.depthLineIndicate)
+                        line = depthColor;
+                    else if (kind == QxToonLineKind::normal && s.normalLineIndicate)
+                        line = normalColor;
+                    std::uint8_t rgb[3] = {0, 0, 0};
+                    target.image->getPixel(c, r, rgb[0], rgb[1], rgb[2]);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const double value = t * line[ch] + (1.0 - t) * rgb[ch];
+                        rgb[ch] =
+                            static_cast<std::uint8_t>(std::clamp(std::trunc(value), 0.0, 255.0));
+                    }
+                    target.image->setPixel(c, r, rgb[0], rgb[1], rgb[2]);
                 }
-                target.image->setPixel(c, r, rgb[0], rgb[1], rgb[2]);
             }
         }
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void runToonOutlinePass(const QxToonOutlineTarget& target, const QxRenderSettings& settings,

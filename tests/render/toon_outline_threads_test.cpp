@@ -55,8 +55,7 @@ struct ToonThreadsScene {
     // Nearest hit of the pixel's ray; the rim of each sphere is partly
     // covered so material cells and sub-pixel positions occur.
     void trace(int c, int r) {
-        const Qx3DSegment line =
-            camera.getScreenLine(c + 0.5, toonThreadsHeight - 1 - r + 0.5);
+        const Qx3DSegment line = camera.getScreenLine(c + 0.5, toonThreadsHeight - 1 - r + 0.5);
         const Qx3DPoint o = line.getStart();
         const Qx3DPoint d = line.getDirection().normalized();
         double best = 1e30, cover = 1.0;
