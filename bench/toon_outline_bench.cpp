@@ -128,15 +128,26 @@ void BM_ToonOutlinePass(benchmark::State& state) {
     const QxPixelPassSettings identity;
     const std::array<Qx3DSegment, 4> area =
         makeImageAreaRays(scene.corners, 0, 0, outlineSide, outlineSide);
+    // The pass draws into the image and raises the records' alpha: every
+    // iteration starts from the traced scene again (untimed), or the lines
+    // would grow from one iteration to the next.
+    std::vector<QxPixelInfo> records = scene.records;
+    QxImageBuffer image = scene.image;
+    target.image = &image;
+    target.records = records.data();
     for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(scene.records.begin(), scene.records.end(), records.begin());
+        image = scene.image;
+        state.ResumeTiming();
         runToonOutlinePass(target, scene.settings, identity, area);
-        benchmark::DoNotOptimize(scene.image.pixels());
+        benchmark::DoNotOptimize(image.pixels());
     }
     state.counters["Mpixel/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * outlineSide * outlineSide / 1e6,
         benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ToonOutlinePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToonOutlinePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ToonPointsOnly(benchmark::State& state) {
     OutlineScene& scene = outlineScene();
@@ -160,7 +171,7 @@ void BM_ToonPointsOnly(benchmark::State& state) {
         static_cast<double>(state.iterations()) * outlineSide * outlineSide / 1e6,
         benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ToonPointsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToonPointsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_OPENCV
 void BM_OpenCvCanny(benchmark::State& state) {

@@ -601,7 +601,8 @@ void runRenderSteps(QxRenderRun& run) {
         target.top = run.top;
         target.right = run.right;
         target.bottom = run.bottom;
-        runToonOutlinePass(target, s, ps, makeImageAreaRays(cornerRays, fitX, fitY, vw, vh));
+        runToonOutlinePass(target, s, ps, makeImageAreaRays(cornerRays, fitX, fitY, vw, vh),
+                           threads);
     }
 
     // 29, 30. Free the render objects, then the plug-ins' cleanUp.

@@ -3,264 +3,91 @@
 #include "document/QxRenderSettings.h"
 #include "geometry/QxImageBuffer.h"
 #include "render/engine/QxPixelJob.h"
+#include "render/engine/QxToonLineScan.h"
 #include "render/window/QxPixelInfo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
-#include <set>
+#include <exception>
+#include <mutex>
+
+#include <omp.h>
 
 namespace {
-
-constexpr double toonFullCoverage = 0.999999;
-
-// The visited storage rows and columns, and the 3 x 3 neighbourhood of a
-// pixel with clamping.
-struct ToonGrid {
-    const QxToonOutlineTarget& target;
-    int rowLo, rowHi, colLo, colHi;
-
-    explicit ToonGrid(const QxToonOutlineTarget& t)
-        : target(t), rowLo(t.height - t.bottom), rowHi(t.height - t.top - 1), colLo(t.left),
-          colHi(t.right - 1) {}
-
-    const QxPixelInfo& at(int c, int r) const {
-        c = std::clamp(c, colLo, colHi);
-        r = std::clamp(r, rowLo, rowHi);
-        return target.records[static_cast<std::size_t>(r) * static_cast<std::size_t>(target.width) +
-                              static_cast<std::size_t>(c)];
-    }
-    // Neighbour k = 3 i + j (row offset i - 1, column offset j - 1).
-    const QxPixelInfo& neighbour(int c, int r, int k) const {
-        return at(c + k % 3 - 1, r + k / 3 - 1);
-    }
-};
-
-double toonLength3(const float a[3], const float b[3]) {
-    const double dx = static_cast<double>(a[0]) - b[0];
-    const double dy = static_cast<double>(a[1]) - b[1];
-    const double dz = static_cast<double>(a[2]) - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-double toonDot3(const float a[3], const float b[3]) {
-    return static_cast<double>(a[0]) * b[0] + static_cast<double>(a[1]) * b[1] +
-           static_cast<double>(a[2]) * b[2];
-}
-
-bool toonCrossEdgeAlphaZero(const ToonGrid& g, int c, int r) {
-    return g.neighbour(c, r, 1).alpha == 0.0f || g.neighbour(c, r, 3).alpha == 0.0f ||
-           g.neighbour(c, r, 5).alpha == 0.0f || g.neighbour(c, r, 7).alpha == 0.0f;
-}
-
-bool toonAllSameIdentity(const ToonGrid& g, const QxPixelPassSettings& id, int c, int r) {
-    const QxMaterial* centre = id.identity(g.neighbour(c, r, 4).material);
-    for (int k = 0; k < 9; ++k) {
-        if (id.identity(g.neighbour(c, r, k).material) != centre)
-            return false;
-    }
-    return true;
-}
-
-void toonNormalPoints(const ToonGrid& g, const QxRenderSettings& s, const QxPixelPassSettings& id,
-                      std::vector<QxToonLinePoint>& out) {
-    const double a0 = s.normalLineStartAngle * std::numbers::pi / 180.0;
-    const double a1 = s.normalLineMaxAngle * std::numbers::pi / 180.0;
-    for (int r = g.rowLo; r <= g.rowHi; ++r) {
-        for (int c = g.colLo; c <= g.colHi; ++c) {
-            if (toonCrossEdgeAlphaZero(g, c, r) || !toonAllSameIdentity(g, id, c, r))
-                continue;
-            const float* n1 = g.neighbour(c, r, 1).normal;
-            const float* n3 = g.neighbour(c, r, 3).normal;
-            const float* n4 = g.neighbour(c, r, 4).normal;
-            const float* n5 = g.neighbour(c, r, 5).normal;
-            const float* n7 = g.neighbour(c, r, 7).normal;
-            const double q = std::min(toonDot3(n3, n5), toonDot3(n1, n7));
-            if (q > std::cos(a0))
-                continue;
-            const double theta = std::acos(std::clamp(q, -1.0, 1.0));
-            double strength = 1.0;
-            if (theta <= a1 && a1 - a0 >= 1e-5)
-                strength = (theta - a0) / (a1 - a0);
-            const double hx = toonLength3(n5, n4), lx = toonLength3(n4, n3);
-            const double hy = toonLength3(n7, n4), ly = toonLength3(n4, n1);
-            QxToonLinePoint p;
-            p.x = c + (hx + lx > 1e-6 ? hx / (hx + lx) : 0.5);
-            p.y = r + (hy + ly > 1e-6 ? hy / (hy + ly) : 0.5);
-            p.strength = static_cast<float>(std::clamp(strength, 0.0, 1.0));
-            p.kind = QxToonLineKind::normal;
-            out.push_back(p);
-        }
-    }
-}
-
-// Sub-pixel position between neighbours lo and hi from the second depths.
-double toonDepthOffset(double sLo, double s4, double sHi) {
-    if ((sLo < s4 && s4 < sHi) || (sHi < s4 && s4 < sLo))
-        return (sHi - s4) / (sHi - sLo);
-    return 0.5;
-}
-
-void toonDepthPoints(const ToonGrid& g, const QxRenderSettings& s, const QxPixelPassSettings& id,
-                     const std::array<Qx3DSegment, 4>& rays, std::vector<QxToonLinePoint>& out) {
-    const Qx3DPoint d0 = rays[0].getDirection();
-    const Qx3DPoint d1 = rays[1].getDirection();
-    const Qx3DPoint d2 = rays[2].getDirection();
-    const double start = s.depthLineStartThreshold;
-    const double span = static_cast<double>(s.depthLineMaxThreshold) - start;
-    for (int r = g.rowLo; r <= g.rowHi; ++r) {
-        for (int c = g.colLo; c <= g.colHi; ++c) {
-            if (toonCrossEdgeAlphaZero(g, c, r) || !toonAllSameIdentity(g, id, c, r))
-                continue;
-            const double d4 = g.neighbour(c, r, 4).depth;
-            Qx3DPoint points[9];
-            for (int k = 0; k < 9; ++k) {
-                const double u = static_cast<double>(c + k % 3 - 1) / g.target.width;
-                const double v = static_cast<double>(r + k / 3 - 1) / g.target.height;
-                const Qx3DPoint direction = (d0 + (d1 - d0) * u + (d2 - d0) * v).normalized();
-                const Qx3DPoint origin =
-                    (rays[0].getStart() * (1.0 - u) + rays[1].getStart() * u) * (1.0 - v) +
-                    (rays[2].getStart() * (1.0 - u) + rays[3].getStart() * u) * v;
-                points[k] = origin + direction * d4;
-            }
-            double ratio[9] = {};
-            double deltaMax = -1e300, deltaMin = 1e300;
-            for (int k = 0; k < 9; ++k) {
-                if (k == 4)
-                    continue;
-                const double length = (points[k] - points[4]).length();
-                const double delta = g.neighbour(c, r, k).depth - d4;
-                ratio[k] = length > 0.0 ? delta / length : 0.0;
-                deltaMax = std::max(deltaMax, delta);
-                deltaMin = std::min(deltaMin, delta);
-            }
-            const double m = std::max({std::fabs(ratio[0] + ratio[8]), std::fabs(ratio[1] + ratio[7]),
-                                       std::fabs(ratio[2] + ratio[6]), std::fabs(ratio[3] + ratio[5])});
-            if (!(m >= start) || std::fabs(deltaMax) < std::fabs(deltaMin))
-                continue;
-            QxToonLinePoint p;
-            p.x = c + toonDepthOffset(g.neighbour(c, r, 3).secondDepth,
-                                      g.neighbour(c, r, 4).secondDepth,
-                                      g.neighbour(c, r, 5).secondDepth);
-            p.y = r + toonDepthOffset(g.neighbour(c, r, 1).secondDepth,
-                                      g.neighbour(c, r, 4).secondDepth,
-                                      g.neighbour(c, r, 7).secondDepth);
-            p.strength = span > 0.0 ? static_cast<float>(std::min(1.0, (m - start) / span)) : 1.0f;
-            p.kind = QxToonLineKind::depth;
-            out.push_back(p);
-        }
-    }
-}
-
-// Position inside a partly covered pixel between neighbours lo and hi.
-double toonCoverageOffset(const QxMaterial* centre, const QxMaterial* lo, const QxMaterial* hi,
-                          double cvLo, double cv4, double cvHi) {
-    double o = 0.0, e = 0.0;
-    if (centre == lo && centre != hi) {
-        o = cvLo;
-        e = 1.0 - cvHi;
-    } else if (centre == hi && centre != lo) {
-        o = 1.0 - cvLo;
-        e = cvHi;
-    } else {
-        return 0.5;
-    }
-    if (std::fabs(e - o) >= 1e-6 && cv4 >= std::min(o, e) && cv4 <= std::max(o, e))
-        return (e - cv4) / (e - o);
-    return 0.5;
-}
-
-void toonMaterialPoints(const ToonGrid& g, const QxPixelPassSettings& id,
-                        std::vector<QxToonLinePoint>& out) {
-    for (int r = g.rowLo; r <= g.rowHi; ++r) {
-        for (int c = g.colLo; c <= g.colHi; ++c) {
-            const QxMaterial* m[9];
-            bool allSet = true;
-            for (int k = 0; k < 9; ++k) {
-                m[k] = id.identity(g.neighbour(c, r, k).material);
-                allSet = allSet && m[k] != nullptr;
-            }
-            const double cv4 = g.neighbour(c, r, 4).coverage;
-            if (!allSet || cv4 > toonFullCoverage)
-                continue;
-            if (m[1] == m[4] && m[3] == m[4] && m[5] == m[4] && m[7] == m[4])
-                continue;
-            QxToonLinePoint p;
-            p.x = c + toonCoverageOffset(m[4], m[3], m[5], g.neighbour(c, r, 3).coverage, cv4,
-                                         g.neighbour(c, r, 5).coverage);
-            p.y = r + toonCoverageOffset(m[4], m[1], m[7], g.neighbour(c, r, 1).coverage, cv4,
-                                         g.neighbour(c, r, 7).coverage);
-            p.kind = QxToonLineKind::material;
-            out.push_back(p);
-        }
-    }
-    const auto fullPairDiffers = [&](int ca, int ra, int cb, int rb) {
-        const QxPixelInfo& a = g.at(ca, ra);
-        const QxPixelInfo& b = g.at(cb, rb);
-        const QxMaterial* ma = id.identity(a.material);
-        const QxMaterial* mb = id.identity(b.material);
-        return ma != nullptr && mb != nullptr && ma != mb && a.coverage > toonFullCoverage &&
-               b.coverage > toonFullCoverage;
-    };
-    for (int r = g.rowLo; r <= g.rowHi; ++r) {
-        for (int c = g.colLo + 1; c <= g.colHi; ++c) {
-            if (fullPairDiffers(c - 1, r, c, r))
-                out.push_back({static_cast<double>(c), r + 0.5, 1.0f, QxToonLineKind::material});
-        }
-    }
-    for (int r = g.rowLo + 1; r <= g.rowHi; ++r) {
-        for (int c = g.colLo; c <= g.colHi; ++c) {
-            if (fullPairDiffers(c, r - 1, c, r))
-                out.push_back({c + 0.5, static_cast<double>(r), 1.0f, QxToonLineKind::material});
-        }
-    }
-}
-
-double toonSilhouetteOffset(double aLo, double a4, double aHi) {
-    if (aLo == 0.0 && aHi != 0.0 && a4 < aHi)
-        return (aHi - a4) / (aHi - aLo);
-    if (aHi == 0.0 && aLo != 0.0 && a4 < aLo)
-        return (aHi - a4) / (aHi - aLo);
-    return 0.5;
-}
-
-void toonSilhouettePoints(const ToonGrid& g, const QxPixelPassSettings& id,
-                          std::vector<QxToonLinePoint>& out) {
-    for (int r = g.rowLo; r <= g.rowHi; ++r) {
-        for (int c = g.colLo; c <= g.colHi; ++c) {
-            const QxMaterial* centre = id.identity(g.neighbour(c, r, 4).material);
-            if (centre != nullptr) {
-                bool allSet = true, differs = false;
-                for (int k = 0; k < 9; ++k) {
-                    const QxMaterial* m = id.identity(g.neighbour(c, r, k).material);
-                    allSet = allSet && m != nullptr;
-                    differs = differs || m != centre;
-                }
-                if (allSet && differs)
-                    continue;
-            }
-            const double a[9] = {g.neighbour(c, r, 0).alpha, g.neighbour(c, r, 1).alpha,
-                                 g.neighbour(c, r, 2).alpha, g.neighbour(c, r, 3).alpha,
-                                 g.neighbour(c, r, 4).alpha, g.neighbour(c, r, 5).alpha,
-                                 g.neighbour(c, r, 6).alpha, g.neighbour(c, r, 7).alpha,
-                                 g.neighbour(c, r, 8).alpha};
-            if (a[4] == 0.0)
-                continue;
-            if (a[1] != 0.0 && a[3] != 0.0 && a[5] != 0.0 && a[7] != 0.0)
-                continue;
-            QxToonLinePoint p;
-            p.x = c + toonSilhouetteOffset(a[3], a[4], a[5]);
-            p.y = r + toonSilhouetteOffset(a[1], a[4], a[7]);
-            p.kind = QxToonLineKind::silhouette;
-            out.push_back(p);
-        }
-    }
-}
 
 std::int64_t toonCellKey(double x, double y) {
     return (static_cast<std::int64_t>(std::floor(y)) << 32) ^
            static_cast<std::int64_t>(static_cast<std::uint32_t>(static_cast<int>(std::floor(x))));
+}
+
+// Rows per band of the parallel line scan: bands are the unit of work, so
+// the points found do not depend on the thread count.
+constexpr int toonBandRows = 16;
+
+int toonThreadCount(int requested) {
+    return requested > 0 ? requested : omp_get_max_threads();
+}
+
+// The cells holding a depth point: a mask over the scanned rectangle (a
+// point lies in its pixel's cell or the next one) and, for points outside
+// it (non-finite positions), their sorted keys.
+class ToonDepthCells {
+public:
+    ToonDepthCells(int column0, int row0, int columns, int rows)
+        : column0_(column0), row0_(row0), columns_(columns), rows_(rows),
+          mask_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0) {}
+
+    void insert(const QxToonLinePoint& p) {
+        if (std::uint8_t* cell = find(p))
+            *cell = 1;
+        else
+            outside_.push_back(toonCellKey(p.x, p.y));
+    }
+    void seal() { std::sort(outside_.begin(), outside_.end()); }
+    bool contains(const QxToonLinePoint& p) {
+        if (const std::uint8_t* cell = find(p))
+            return *cell != 0;
+        return std::binary_search(outside_.begin(), outside_.end(), toonCellKey(p.x, p.y));
+    }
+
+private:
+    std::uint8_t* find(const QxToonLinePoint& p) {
+        const double c = std::floor(p.x) - column0_;
+        const double r = std::floor(p.y) - row0_;
+        if (!(c >= 0.0 && c < columns_ && r >= 0.0 && r < rows_))
+            return nullptr;
+        return &mask_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                      static_cast<std::size_t>(c)];
+    }
+
+    int column0_, row0_, columns_, rows_;
+    std::vector<std::uint8_t> mask_;
+    std::vector<std::int64_t> outside_;
+};
+
+// The disc a point is drawn as: its radius split into a solid core and an
+// anti-aliased edge, and the pixels it may touch, clipped to the image.
+struct ToonDisc {
+    double edge, core;
+    int c0, c1, r0, r1;
+};
+
+ToonDisc toonDiscOf(const QxToonLinePoint& p, const QxRenderSettings& s, int width, int height) {
+    double w = s.outlineWidth;
+    if (p.kind == QxToonLineKind::depth && s.depthLineIndicate)
+        w = s.depthLineWidth;
+    else if (p.kind == QxToonLineKind::normal && s.normalLineIndicate)
+        w = s.normalLineWidth;
+    const double rho = w / 2.0;
+    ToonDisc d;
+    d.edge = std::min(1.5, 2.0 * rho);
+    d.core = std::max(0.0, rho - d.edge);
+    d.c0 = std::max(0, static_cast<int>(std::floor(p.x - rho - 0.01)) - 1);
+    d.c1 = std::min(width - 1, static_cast<int>(std::floor(p.x + rho + 0.01)) + 1);
+    d.r0 = std::max(0, static_cast<int>(std::floor(p.y - rho - 0.01)) - 1);
+    d.r1 = std::min(height - 1, static_cast<int>(std::floor(p.y + rho + 0.01)) + 1);
+    return d;
 }
 
 void toonUnpack(std::uint32_t packed, double out[3]) {
@@ -293,25 +120,64 @@ std::array<Qx3DSegment, 4> makeImageAreaRays(const std::array<Qx3DSegment, 4>& r
 std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& target,
                                                 const QxRenderSettings& settings,
                                                 const QxPixelPassSettings& identity,
-                                                const std::array<Qx3DSegment, 4>& areaRays) {
+                                                const std::array<Qx3DSegment, 4>& areaRays,
+                                                int threadCount) {
     std::vector<QxToonLinePoint> merged;
     if (target.right <= target.left || target.bottom <= target.top)
         return merged;
-    const ToonGrid grid(target);
-    std::vector<QxToonLinePoint> normals, depths;
-    if (settings.lineByNormal)
-        toonNormalPoints(grid, settings, identity, normals);
-    if (settings.lineByDepth)
-        toonDepthPoints(grid, settings, identity, areaRays, depths);
-    toonMaterialPoints(grid, identity, merged);
-    toonSilhouettePoints(grid, identity, merged);
-    std::set<std::int64_t> depthCells;
-    for (const QxToonLinePoint& p : depths)
-        depthCells.insert(toonCellKey(p.x, p.y));
-    merged.insert(merged.end(), depths.begin(), depths.end());
-    for (const QxToonLinePoint& p : normals) {
-        if (!depthCells.contains(toonCellKey(p.x, p.y)))
-            merged.push_back(p);
+    const int rowLo = target.height - target.bottom;
+    const int rowHi = target.height - target.top - 1;
+    const int bandCount = (rowHi - rowLo + toonBandRows) / toonBandRows;
+    std::vector<QxToonLineBand> bands(static_cast<std::size_t>(bandCount));
+    std::exception_ptr failure;
+    std::mutex failureLock;
+#pragma omp parallel for schedule(dynamic) num_threads(toonThreadCount(threadCount))
+    for (int b = 0; b < bandCount; ++b) {
+        try {
+            const int begin = rowLo + b * toonBandRows;
+            scanToonLineBand(target, settings, identity, areaRays, begin,
+                             std::min(rowHi + 1, begin + toonBandRows),
+                             bands[static_cast<std::size_t>(b)]);
+        } catch (...) {
+            // No exception may leave a parallel region: keep the first.
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+
+    // Drawing order: material points (cells, then left-right and bottom-top
+    // boundaries), silhouettes, depth points, then the normal points that do
+    // not share a cell with a depth point; each kind in row order.
+    using Points = std::vector<QxToonLinePoint> QxToonLineBand::*;
+    const Points kept[] = {&QxToonLineBand::materialCells, &QxToonLineBand::materialColumns,
+                           &QxToonLineBand::materialRows, &QxToonLineBand::silhouettes,
+                           &QxToonLineBand::depths};
+    std::size_t total = 0;
+    for (const QxToonLineBand& band : bands) {
+        for (const Points points : kept)
+            total += (band.*points).size();
+        total += band.normals.size();
+    }
+    merged.reserve(total);
+    for (const Points points : kept) {
+        for (const QxToonLineBand& band : bands)
+            merged.insert(merged.end(), (band.*points).begin(), (band.*points).end());
+    }
+    ToonDepthCells depthCells(target.left, rowLo, target.right - target.left + 1,
+                              rowHi - rowLo + 2);
+    for (const QxToonLineBand& band : bands) {
+        for (const QxToonLinePoint& p : band.depths)
+            depthCells.insert(p);
+    }
+    depthCells.seal();
+    for (const QxToonLineBand& band : bands) {
+        for (const QxToonLinePoint& p : band.normals) {
+            if (!depthCells.contains(p))
+                merged.push_back(p);
+        }
     }
     return merged;
 }
@@ -346,78 +212,130 @@ std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLine
 }
 
 void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSettings& s,
-                        const std::vector<QxToonLinePoint>& points) {
+                        const std::vector<QxToonLinePoint>& points, int threadCount) {
     const int width = target.width;
     const int height = target.height;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<float> strength(size, 0.0f);
-    std::vector<int> owner(size, -1);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const QxToonLinePoint& p = points[i];
-        double w = s.outlineWidth;
-        if (p.kind == QxToonLineKind::depth && s.depthLineIndicate)
-            w = s.depthLineWidth;
-        else if (p.kind == QxToonLineKind::normal && s.normalLineIndicate)
-            w = s.normalLineWidth;
-        const double rho = w / 2.0;
-        const double edge = std::min(1.5, 2.0 * rho);
-        const double core = std::max(0.0, rho - edge);
-        const int c0 = std::max(0, static_cast<int>(std::floor(p.x - rho - 0.01)) - 1);
-        const int c1 = std::min(width - 1, static_cast<int>(std::floor(p.x + rho + 0.01)) + 1);
-        const int r0 = std::max(0, static_cast<int>(std::floor(p.y - rho - 0.01)) - 1);
-        const int r1 = std::min(height - 1, static_cast<int>(std::floor(p.y + rho + 0.01)) + 1);
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                const double delta = std::hypot(p.x - (c + 0.5), p.y - (r + 0.5));
-                const double value =
-                    delta < core ? p.strength : (1.0 - (delta - core) / edge) * p.strength;
-                if (!(value >= 0.0))
-                    continue;
-                const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
-                                      static_cast<std::size_t>(c);
-                if (owner[k] < 0 || value > strength[k]) {
-                    strength[k] = static_cast<float>(value);
-                    owner[k] = static_cast<int>(i);
-                }
-            }
-        }
+    if (width <= 0 || height <= 0)
+        return;
+    // Each band of rows draws the points reaching it in their order into a
+    // strength and an owner buffer of its own rows, then composites those
+    // rows: a pixel keeps the first of its strongest points whatever the
+    // thread count.
+    const int bandCount = (height + toonBandRows - 1) / toonBandRows;
+    std::vector<std::size_t> bandStart(static_cast<std::size_t>(bandCount) + 1, 0);
+    const auto forEachBandOf = [&](const QxToonLinePoint& p, auto&& visit) {
+        const ToonDisc d = toonDiscOf(p, s, width, height);
+        if (d.r0 > d.r1 || d.c0 > d.c1)
+            return;
+        for (int b = d.r0 / toonBandRows; b <= d.r1 / toonBandRows; ++b)
+            visit(static_cast<std::size_t>(b));
+    };
+    for (const QxToonLinePoint& p : points)
+        forEachBandOf(p, [&](std::size_t b) { ++bandStart[b + 1]; });
+    for (std::size_t b = 0; b < static_cast<std::size_t>(bandCount); ++b)
+        bandStart[b + 1] += bandStart[b];
+    std::vector<int> bandPoints(bandStart.back());
+    {
+        std::vector<std::size_t> next(bandStart.begin(), bandStart.end() - 1);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            forEachBandOf(points[i],
+                          [&](std::size_t b) { bandPoints[next[b]++] = static_cast<int>(i); });
     }
+
     double outline[3], depthColor[3], normalColor[3];
     toonUnpack(s.outlineColor, outline);
     toonUnpack(s.depthLineColor, depthColor);
     toonUnpack(s.normalLineColor, normalColor);
-    const ToonGrid grid(target);
-    for (int r = grid.rowLo; r <= grid.rowHi; ++r) {
-        for (int c = grid.colLo; c <= grid.colHi; ++c) {
-            const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
-                                  static_cast<std::size_t>(c);
-            const double t = strength[k];
-            if (t == 0.0 || owner[k] < 0)
+    const int rowLo = height - target.bottom, rowHi = height - target.top - 1;
+    const int colLo = target.left, colHi = target.right - 1;
+
+    const std::size_t rowLength = static_cast<std::size_t>(width);
+    const std::size_t bandSize = static_cast<std::size_t>(toonBandRows) * rowLength;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+#pragma omp parallel num_threads(toonThreadCount(threadCount))
+    {
+        std::vector<float> strength;
+        std::vector<int> owner;
+        try {
+            strength.resize(bandSize);
+            owner.resize(bandSize);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+#pragma omp for schedule(dynamic)
+        for (int b = 0; b < bandCount; ++b) {
+            if (owner.size() != bandSize)
                 continue;
-            QxPixelInfo& record = target.records[k];
-            record.alpha = std::max(record.alpha, static_cast<float>(t));
-            const QxToonLineKind kind = points[static_cast<std::size_t>(owner[k])].kind;
-            const double* line = outline;
-            if (kind == QxToonLineKind::depth && s.depthLineIndicate)
-                line = depthColor;
-            else if (kind == QxToonLineKind::normal && s.normalLineIndicate)
-                line = normalColor;
-            std::uint8_t rgb[3] = {0, 0, 0};
-            target.image->getPixel(c, r, rgb[0], rgb[1], rgb[2]);
-            for (int ch = 0; ch < 3; ++ch) {
-                const double value = t * line[ch] + (1.0 - t) * rgb[ch];
-                rgb[ch] = static_cast<std::uint8_t>(std::clamp(std::trunc(value), 0.0, 255.0));
+            const int bandLo = b * toonBandRows;
+            const int bandHi = std::min(height, bandLo + toonBandRows) - 1;
+            const std::size_t bs = static_cast<std::size_t>(b);
+            std::fill(strength.begin(), strength.end(), 0.0f);
+            std::fill(owner.begin(), owner.end(), -1);
+            // Index of (c, r) in the band's buffers.
+            const auto local = [&](int c, int r) {
+                return static_cast<std::size_t>(r - bandLo) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(c);
+            };
+            for (std::size_t n = bandStart[bs]; n < bandStart[bs + 1]; ++n) {
+                const int i = bandPoints[n];
+                const QxToonLinePoint& p = points[static_cast<std::size_t>(i)];
+                const ToonDisc d = toonDiscOf(p, s, width, height);
+                for (int r = std::max(d.r0, bandLo); r <= std::min(d.r1, bandHi); ++r) {
+                    for (int c = d.c0; c <= d.c1; ++c) {
+                        const double delta = std::hypot(p.x - (c + 0.5), p.y - (r + 0.5));
+                        const double value = delta < d.core
+                                                 ? p.strength
+                                                 : (1.0 - (delta - d.core) / d.edge) * p.strength;
+                        if (!(value >= 0.0))
+                            continue;
+                        const std::size_t k = local(c, r);
+                        if (owner[k] < 0 || value > strength[k]) {
+                            strength[k] = static_cast<float>(value);
+                            owner[k] = i;
+                        }
+                    }
+                }
             }
-            target.image->setPixel(c, r, rgb[0], rgb[1], rgb[2]);
+            for (int r = std::max(rowLo, bandLo); r <= std::min(rowHi, bandHi); ++r) {
+                for (int c = colLo; c <= colHi; ++c) {
+                    const std::size_t k = local(c, r);
+                    const double t = strength[k];
+                    if (t == 0.0 || owner[k] < 0)
+                        continue;
+                    const std::size_t pixel =
+                        static_cast<std::size_t>(r) * rowLength + static_cast<std::size_t>(c);
+                    QxPixelInfo& record = target.records[pixel];
+                    record.alpha = std::max(record.alpha, static_cast<float>(t));
+                    const QxToonLineKind kind = points[static_cast<std::size_t>(owner[k])].kind;
+                    const double* line = outline;
+                    if (kind == QxToonLineKind::depth && s.depthLineIndicate)
+                        line = depthColor;
+                    else if (kind == QxToonLineKind::normal && s.normalLineIndicate)
+                        line = normalColor;
+                    std::uint8_t rgb[3] = {0, 0, 0};
+                    target.image->getPixel(c, r, rgb[0], rgb[1], rgb[2]);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const double value = t * line[ch] + (1.0 - t) * rgb[ch];
+                        rgb[ch] =
+                            static_cast<std::uint8_t>(std::clamp(std::trunc(value), 0.0, 255.0));
+                    }
+                    target.image->setPixel(c, r, rgb[0], rgb[1], rgb[2]);
+                }
+            }
         }
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void runToonOutlinePass(const QxToonOutlineTarget& target, const QxRenderSettings& settings,
                         const QxPixelPassSettings& identity,
-                        const std::array<Qx3DSegment, 4>& areaRays) {
-    const std::vector<QxToonLinePoint> points =
-        dropIsolatedToonPoints(findToonLinePoints(target, settings, identity, areaRays),
-                               target.width, target.height);
-    drawToonLinePoints(target, settings, points);
+                        const std::array<Qx3DSegment, 4>& areaRays, int threadCount) {
+    const std::vector<QxToonLinePoint> points = dropIsolatedToonPoints(
+        findToonLinePoints(target, settings, identity, areaRays, threadCount), target.width,
+        target.height);
+    drawToonLinePoints(target, settings, points, threadCount);
 }

@@ -48,10 +48,13 @@ std::array<Qx3DSegment, 4> makeImageAreaRays(const std::array<Qx3DSegment, 4>& c
                                              double viewportHeight);
 
 // The merged line points before the isolation filter, in drawing order.
+// Bands of rows are scanned on `threadCount` threads (0: OpenMP's default);
+// the points do not depend on the count.
 std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& target,
                                                 const QxRenderSettings& settings,
                                                 const QxPixelPassSettings& identity,
-                                                const std::array<Qx3DSegment, 4>& areaRays);
+                                                const std::array<Qx3DSegment, 4>& areaRays,
+                                                int threadCount = 0);
 
 // Points with at least two marked cells (their own included) in their 4 x 4
 // block.
@@ -59,11 +62,11 @@ std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLine
                                                     int width, int height);
 
 // Draws the points into a strength and an owner buffer and composites them
-// over the target's visited pixels.
+// over the target's visited pixels, on `threadCount` threads as above.
 void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSettings& settings,
-                        const std::vector<QxToonLinePoint>& points);
+                        const std::vector<QxToonLinePoint>& points, int threadCount = 0);
 
 // The whole pass.
 void runToonOutlinePass(const QxToonOutlineTarget& target, const QxRenderSettings& settings,
                         const QxPixelPassSettings& identity,
-                        const std::array<Qx3DSegment, 4>& areaRays);
+                        const std::array<Qx3DSegment, 4>& areaRays, int threadCount = 0);
