@@ -4,6 +4,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMainFrameGroupCommands.h"
+#include "app/CMainFrameMaterialPanes.h"
 
 #include "app/QxFloatingFramePlacement.h"
 #include "app/QxFloatingPaneTranslucency.h"
@@ -30,6 +31,8 @@ constexpr int viewAnglePane = 0;
 constexpr int controlPanelPane = 1;
 constexpr int eyePositionPane = 2;
 constexpr int groupListPane = 3;
+constexpr int materialEditorPaneIndex = 4;
+constexpr int materialListPaneIndex = 5;
 constexpr int ucsListPane = 8;
 
 const std::array<const char16_t*, CMainFrame::paneCount> paneCaptions = {
@@ -190,6 +193,7 @@ void CMainFrame::createPanes() {
                 [views] { views->toolWindows().ucsList = nullptr; });
 
         installGroupListPane(*panes[groupListPane], *views);
+        installMaterialPanes(*panes[materialEditorPaneIndex], *panes[materialListPaneIndex], *views);
 
         views->framePaneVisibility = [this](int n) { return isPaneVisible(n); };
         // The tool-window commands: show or hide without activating, then

@@ -1,0 +1,162 @@
+// The running program puts the material editor into pane 4 and the material
+// list into pane 5 and installs the list as the material chooser; a new
+// user's round: create a material, choose its diffuse colour, save it as a
+// material file and load it back through the list, and the settings file
+// keeps the two windows' states.
+
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "app/controls/QxMFCColorDialog.h"
+#include "app/materials/QxMaterialIOFileDlg.h"
+#include "app/materials/QxSelectMaterialDlg.h"
+#include "app/materials/QxSetupMaterialDlg.h"
+#include "commands/document/QxMaterialCommands.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
+#include "interaction/QxPlacingForm.h"
+#include "tests/app/dialog_test_support.h"
+#include "tests/app/end_to_end_support.h"
+#include "tests/document/wqz_test_support.h"
+#include "view/Qx3DViewManager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+class MaterialPanesStartupTest : public ::testing::Test {
+protected:
+    MaterialPanesStartupTest()
+        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
+          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
+          savedOptions(getApplicationOptions()) {}
+    ~MaterialPanesStartupTest() override {
+        app.ExitInstance();
+        getApplicationOptions() = savedOptions;
+    }
+
+    bool start() {
+        if (!app.InitInstance({}) || app.mainFrame == nullptr) return false;
+        app.mainFrame->pane(4)->show();
+        app.mainFrame->pane(5)->show();
+        QApplication::processEvents();
+        editor = qobject_cast<QxSetupMaterialDlg*>(app.mainFrame->pane(4)->widget());
+        list = qobject_cast<QxSelectMaterialDlg*>(app.mainFrame->pane(5)->widget());
+        return editor != nullptr && list != nullptr;
+    }
+    std::u16string lastEntry() {
+        std::u16string name;
+        const QxUndoHistory& history = app.document->undoHistory();
+        if (history.count() > 0) history.record(history.count() - 1)->getName(name);
+        return name;
+    }
+    std::vector<QxMaterial*>& materials() { return app.document->getMaterialList(); }
+
+    WqzTestFolder folder;
+    endToEnd::ScopedEnvironment home;
+    endToEnd::ScopedEnvironment config;
+    endToEnd::ScopedEnvironment data;
+    endToEnd::ScopedEnvironment state;
+    QxApplicationOptions savedOptions;
+    CMy3DViewApp app;
+    QxSetupMaterialDlg* editor = nullptr;
+    QxSelectMaterialDlg* list = nullptr;
+};
+
+TEST_F(MaterialPanesStartupTest, PanesHoldTheEditorAndTheListAndTheChooserIsInstalled) {
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app.viewManager->toolWindows().materialEditor, editor);
+    EXPECT_EQ(app.viewManager->toolWindows().materialList, list);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("材質設定"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("材質一覧"));
+    ASSERT_NE(selectionMaterialChooser(), nullptr);
+    EXPECT_EQ(optionDialogMaterialChooser(), selectionMaterialChooser());
+    EXPECT_EQ(editor->material(), materials().front());
+    EXPECT_EQ(list->model().entryTexts().size(), materials().size());
+    EXPECT_FALSE(dialogTest::child<QPushButton>(*list, 1)->isVisible()) << "the pane has no OK";
+
+    // The chooser: a modal list on the document, OK gives the selection.
+    auto* second = new QxMaterial(u"second");
+    materials().push_back(second);
+    int chosen = -1;
+    dialogTest::whenShown([](QWidget* dialog) {
+        auto* chooser = qobject_cast<QxSelectMaterialDlg*>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->windowTitle(), QStringLiteral("材質の選択"));
+        EXPECT_EQ(chooser->selectedIndex(), 1);
+        dialogTest::clickOk(*chooser);
+    });
+    ASSERT_TRUE(selectionMaterialChooser()->chooseMaterial(1, chosen));
+    EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(MaterialPanesStartupTest, CreateColourSaveAndLoadBackAsANewUserWould) {
+    ASSERT_TRUE(start());
+    const std::size_t before = materials().size();
+    dialogTest::child<QPushButton>(*list, 1091)->click();
+    ASSERT_EQ(materials().size(), before + 1);
+    QxMaterial* created = materials().back();
+    EXPECT_EQ(created->name, u"材質1");
+    EXPECT_EQ(lastEntry(), u"材質の作成");
+    EXPECT_EQ(editor->material(), created) << "the editor shows the new material";
+
+    dialogTest::whenShown([](QWidget* dialog) {
+        auto* colors = qobject_cast<QxMFCColorDialog*>(dialog);
+        ASSERT_NE(colors, nullptr);
+        colors->setNewColor(QColor(200, 10, 20));
+        colors->accept();
+    });
+    dialogTest::child<QPushButton>(*editor, 1094)->click();
+    EXPECT_EQ(created->getDiffuse(), 0x00140AC8u);
+    EXPECT_EQ(lastEntry(), u"材質を編集");
+
+    const QString path = QString::fromStdString(folder.file("saved.kmm"));
+    dialogTest::whenShown([path](QWidget* dialog) {
+        auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(path);
+        files->accept();
+    });
+    dialogTest::child<QPushButton>(*editor, 1099)->click();
+    ASSERT_TRUE(QFile::exists(path));
+
+    dialogTest::whenShown([path](QWidget* dialog) {
+        auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(path);
+        files->accept();
+    });
+    dialogTest::child<QPushButton>(*list, 1093)->click();
+    ASSERT_EQ(materials().size(), before + 2);
+    EXPECT_EQ(materials().back()->name, u"材質1");
+    EXPECT_EQ(materials().back()->getDiffuse(), 0x00140AC8u);
+    EXPECT_EQ(lastEntry(), u"材質の読み込み");
+    EXPECT_EQ(list->selectedIndex(), static_cast<int>(before + 1));
+
+    app.document->undoLastEdit();
+    app.document->undoLastEdit();
+    EXPECT_NE(created->getDiffuse(), 0x00140AC8u);
+}
+
+TEST_F(MaterialPanesStartupTest, SettingsFileKeepsThePreviewModeAndTheEditorsEffectPart) {
+    ASSERT_TRUE(start());
+    list->setPreviewMode(false);
+    editor->showPreviewPane(true);
+    const std::string path = folder.file("settings.xml");
+    ASSERT_TRUE(app.writeSettingsXml(path));
+    list->setPreviewMode(true);
+    editor->showPreviewPane(false);
+    ASSERT_TRUE(app.readSettingsXml(path));
+    EXPECT_FALSE(list->model().previewMode());
+    EXPECT_TRUE(editor->rightPartShown());
+
+    app.layoutReset = true;
+    ASSERT_TRUE(app.readSettingsXml(path));
+    EXPECT_TRUE(list->model().previewMode());
+    EXPECT_FALSE(editor->rightPartShown());
+    app.layoutReset = false;
+}
