@@ -30,7 +30,8 @@ constexpr int selectMaterialPreviewSide = 60;
 // Paints an entry of the preview list from the dialog's cached preview.
 class SelectMaterialPreviewDelegate : public QStyledItemDelegate {
 public:
-    explicit SelectMaterialPreviewDelegate(QxSelectMaterialDlg& owner) : owner_(owner) {}
+    SelectMaterialPreviewDelegate(QxSelectMaterialDlg& owner, QObject* parent)
+        : QStyledItemDelegate(parent), owner_(owner) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         painter->fillRect(option.rect, option.palette.base());
@@ -135,7 +136,7 @@ void QxSelectMaterialDlg::buildControls() {
     nameList_->setObjectName(QStringLiteral("1090"));
     previewList_ = new QxSelectMaterialDlg_ListBox(*this, this);
     previewList_->setObjectName(QStringLiteral("1845"));
-    previewList_->setItemDelegate(new SelectMaterialPreviewDelegate(*this));
+    previewList_->setItemDelegate(new SelectMaterialPreviewDelegate(*this, previewList_));
     previewList_->setUniformItemSizes(true);
     grid->addWidget(nameList_, 3, 0, 8, 1);
     grid->addWidget(previewList_, 3, 0, 8, 1);

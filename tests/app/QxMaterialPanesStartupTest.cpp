@@ -119,7 +119,7 @@ TEST_F(MaterialPanesStartupTest, CreateColourSaveAndLoadBackAsANewUserWould) {
         auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
         ASSERT_NE(files, nullptr);
         files->selectFile(path);
-        files->accept();
+        static_cast<QDialog*>(files)->accept();
     });
     dialogTest::child<QPushButton>(*editor, 1099)->click();
     ASSERT_TRUE(QFile::exists(path));
@@ -128,7 +128,7 @@ TEST_F(MaterialPanesStartupTest, CreateColourSaveAndLoadBackAsANewUserWould) {
         auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
         ASSERT_NE(files, nullptr);
         files->selectFile(path);
-        files->accept();
+        static_cast<QDialog*>(files)->accept();
     });
     dialogTest::child<QPushButton>(*list, 1093)->click();
     ASSERT_EQ(materials().size(), before + 2);
