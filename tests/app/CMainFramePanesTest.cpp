@@ -76,9 +76,11 @@ TEST_F(CMainFramePanesTest, EyePositionAndUcsListsAreWiredToTheViewManager) {
     EXPECT_EQ(tools.eyePositionList, static_cast<QxEyePositionListWindow*>(eyes));
     EXPECT_EQ(tools.ucsList, static_cast<QxUcsListWindow*>(systems));
     // Windows that do not exist yet leave their panes empty (pane 3 holds
-    // the group list).
-    EXPECT_NE(frame->pane(3)->content(), nullptr);
-    for (int i : {4, 5, 6, 7}) {
+    // the group list, 4 and 5 the material editor and list).
+    for (int i : {3, 4, 5}) {
+        EXPECT_NE(frame->pane(i)->content(), nullptr) << i;
+    }
+    for (int i : {6, 7}) {
         EXPECT_EQ(frame->pane(i)->content(), nullptr) << i;
     }
 

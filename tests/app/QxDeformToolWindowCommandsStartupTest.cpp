@@ -192,11 +192,12 @@ TEST_F(ToolWindowCommandsStartupExclusiveDisplayTest, AngleWindowShowsTheMainVie
     EXPECT_DOUBLE_EQ(window->angleX(), 0);
     EXPECT_DOUBLE_EQ(window->angleY(), -45);
     EXPECT_DOUBLE_EQ(window->angleZ(), -45);
-    // The render window exists from start-up, so its command is usable; the
-    // panes still to come are greyed.
+    // The render window and the material windows exist from start-up, so
+    // their commands are usable; the panes still to come are greyed.
     refreshStates();
-    EXPECT_TRUE(frame().action(32868)->isEnabled());
-    for (const int id : {33575, 32997, 32998, 33664, 33223})
+    for (const int id : {32868, 33575, 32997})
+        EXPECT_TRUE(frame().action(id)->isEnabled()) << id;
+    for (const int id : {32998, 33664, 33223})
         EXPECT_FALSE(frame().action(id)->isEnabled()) << id;
 }
 
