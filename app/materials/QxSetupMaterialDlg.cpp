@@ -73,10 +73,42 @@ QxSetupMaterialDlg::QxSetupMaterialDlg(QxSelectMaterialDlg* owner, Qx3DViewManag
     expand_->setText(rightPartShown_ ? QStringLiteral("<<") : QStringLiteral(">>"));
     model_.setDocument(views_ ? views_->document() : nullptr);
     loadControls();
+    setOpenMaterialEditor(this);
     hide();
 }
 
-QxSetupMaterialDlg::~QxSetupMaterialDlg() { QxMaterialEditorModel::setLastRightPartShown(rightPartShown_); }
+QxSetupMaterialDlg::~QxSetupMaterialDlg() {
+    QxMaterialEditorModel::setLastRightPartShown(rightPartShown_);
+    if (getOpenMaterialEditor() == this) {
+        // A popup editor hands the live preview back to the pane editor.
+        QxPluginPreviewTarget* pane = nullptr;
+        if (owner_ != nullptr && views_ != nullptr)
+            pane = dynamic_cast<QxPluginPreviewTarget*>(views_->toolWindows().materialEditor);
+        setOpenMaterialEditor(pane);
+    }
+}
+
+void QxSetupMaterialDlg::previewWithBlock(int index, void* data, int size) {
+    QxFunctionalMaterial* effect = model_.workingEffect(index);
+    if (effect == nullptr) return;
+    // The plug-in's block stands in for the effect's own while the preview
+    // renders; it is neither copied into the effect nor freed.
+    std::unique_ptr<std::uint8_t[]> own(effect->data.release());
+    const int ownSize = effect->size;
+    effect->data.reset(static_cast<std::uint8_t*>(data));
+    effect->size = data != nullptr ? size : 0;
+    try {
+        effectPreview_->renderMaterial(*model_.makePreviewMaterial(true));
+    } catch (...) {
+        (void)effect->data.release();
+        effect->data = std::move(own);
+        effect->size = ownSize;
+        throw;
+    }
+    (void)effect->data.release();
+    effect->data = std::move(own);
+    effect->size = ownSize;
+}
 
 void QxSetupMaterialDlg::buildControls() {
     auto* top = new QHBoxLayout(this);

@@ -6,6 +6,7 @@
 // ids as object names.
 
 #include "materials/material/QxMaterialEditorModel.h"
+#include "materials/plugins/QxPluginHostState.h"
 #include "view/QxToolWindows.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class Qx3DViewManager;
 class QxMaterialPreviewBox;
 class QxSelectMaterialDlg;
 
-class QxSetupMaterialDlg : public QDialog, public QxMaterialEditorWindow {
+class QxSetupMaterialDlg : public QDialog, public QxMaterialEditorWindow, public QxPluginPreviewTarget {
     Q_OBJECT
 
 public:
@@ -38,6 +39,11 @@ public:
     void showMaterial(QxMaterial* material) override;
     void refresh() override;
     void refreshPreviews() override;
+
+    // QxPluginPreviewTarget: the open material editor of the plug-ins' live
+    // preview (the editor made last is the one registered).
+    int getEffectCount() const override { return model_.effectCount(); }
+    void previewWithBlock(int index, void* data, int size) override;
 
     // Reloads from `material` when it is the edited one (or from the edited
     // one when null).

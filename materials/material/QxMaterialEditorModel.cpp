@@ -245,6 +245,11 @@ const QxFunctionalMaterial* QxMaterialEditorModel::effect(int index) const {
     return effects_[static_cast<std::size_t>(index)].get();
 }
 
+QxFunctionalMaterial* QxMaterialEditorModel::workingEffect(int index) {
+    if (index < 0 || index >= effectCount()) return nullptr;
+    return effects_[static_cast<std::size_t>(index)].get();
+}
+
 namespace {
 
 // The effect commands' bracket: one "材質を編集" entry under the lock, then

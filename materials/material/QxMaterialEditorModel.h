@@ -85,6 +85,8 @@ public:
     // Effects.
     int effectCount() const { return static_cast<int>(effects_.size()); }
     const QxFunctionalMaterial* effect(int index) const;
+    // The working effect itself (the live preview swaps its block); null outside.
+    QxFunctionalMaterial* workingEffect(int index);
     void addEffect(std::unique_ptr<QxFunctionalMaterial> binding);
     void eraseEffect(int index);
 

@@ -15,6 +15,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxMaterial.h"
 #include "interaction/QxPlacingForm.h"
+#include "materials/plugins/QxPluginHostState.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
@@ -78,6 +79,7 @@ TEST_F(MaterialPanesStartupTest, PanesHoldTheEditorAndTheListAndTheChooserIsInst
     EXPECT_EQ(editor->material(), materials().front());
     EXPECT_EQ(list->model().entryTexts().size(), materials().size());
     EXPECT_FALSE(dialogTest::child<QPushButton>(*list, 1)->isVisible()) << "the pane has no OK";
+    EXPECT_EQ(getOpenMaterialEditor(), static_cast<QxPluginPreviewTarget*>(editor));
 
     // The chooser: a modal list on the document, OK gives the selection.
     auto* second = new QxMaterial(u"second");
@@ -88,10 +90,15 @@ TEST_F(MaterialPanesStartupTest, PanesHoldTheEditorAndTheListAndTheChooserIsInst
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->windowTitle(), QStringLiteral("材質の選択"));
         EXPECT_EQ(chooser->selectedIndex(), 1);
+        ASSERT_NE(chooser->ownEditor(), nullptr);
+        EXPECT_EQ(chooser->ownEditor()->material(), chooser->model().document()->getMaterialList()[1]);
+        EXPECT_EQ(getOpenMaterialEditor(), static_cast<QxPluginPreviewTarget*>(chooser->ownEditor()))
+            << "the popup editor made last takes the live preview";
         dialogTest::clickOk(*chooser);
     });
     ASSERT_TRUE(selectionMaterialChooser()->chooseMaterial(1, chosen));
     EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(getOpenMaterialEditor(), static_cast<QxPluginPreviewTarget*>(editor)) << "handed back";
 }
 
 TEST_F(MaterialPanesStartupTest, CreateColourSaveAndLoadBackAsANewUserWould) {
