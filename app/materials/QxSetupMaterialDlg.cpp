@@ -6,6 +6,7 @@
 #include "app/materials/QxMaterialIOFileDlg.h"
 #include "app/materials/QxMaterialPreviewBox.h"
 #include "app/materials/QxSelectMaterialDlg.h"
+#include "app/materials/QxSetupMaterialDlg_SetupPreviewDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxMaterial.h"
 #include "view/Qx3DViewManager.h"
@@ -263,6 +264,10 @@ void QxSetupMaterialDlg::buildControls() {
     eraseEffect_->setObjectName(QStringLiteral("1702"));
     eraseEffect_->setEnabled(false);
     right->addWidget(eraseEffect_);
+    previewSettings_ = new QPushButton(QStringLiteral("プレビュー\n設定"), rightPart_);
+    previewSettings_->setObjectName(QStringLiteral("2289"));
+    right->addWidget(previewSettings_);
+    connect(previewSettings_, &QPushButton::clicked, this, &QxSetupMaterialDlg::setupPreview);
     right->addStretch(1);
     top->addWidget(rightPart_);
     connect(effects_, &QListWidget::currentRowChanged, this,
@@ -317,6 +322,7 @@ void QxSetupMaterialDlg::loadControls() {
                                                         ? model_.effect(i)->identifier
                                                         : model_.effect(i)->displayName));
     eraseEffect_->setEnabled(false);
+    previewSettings_->setEnabled(model_.effectCount() > 0);
     loading_ = false;
     updatePreviews();
 }
@@ -372,6 +378,26 @@ void QxSetupMaterialDlg::eraseSelectedEffect() {
     if (row < 0) return;
     model_.eraseEffect(row);
     afterApply();
+}
+
+void QxSetupMaterialDlg::setupPreview() {
+    if (model_.material() == nullptr || model_.effectCount() == 0) return;
+    const float radius = model_.previewRadius();
+    const int background = model_.previewBackground();
+    QxSetupMaterialDlg_SetupPreviewDlg dialog(radius, background, mapToGlobal(QPoint(0, 0)), views_,
+                                              [this](float r, int b) {
+                                                  model_.setPreviewSettings(r, b, false);
+                                                  updatePreviews();
+                                              },
+                                              this);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok && dialog.form().accept()) {
+        model_.setPreviewSettings(dialog.form().radius(), dialog.form().background(), true);
+        afterApply();
+    } else if (!ok) {
+        model_.setPreviewSettings(radius, background, false);
+    }
+    updatePreviews();
 }
 
 void QxSetupMaterialDlg::showPreviewPane(bool shown) {

@@ -70,6 +70,7 @@ private:
     void saveFile();
     void loadFile();
     void eraseSelectedEffect();
+    void setupPreview();
 
     QxSelectMaterialDlg* owner_;
     Qx3DViewManager* views_;
@@ -89,6 +90,7 @@ private:
     QxMaterialPreviewBox* effectPreview_ = nullptr;
     QListWidget* effects_ = nullptr;
     QPushButton* eraseEffect_ = nullptr;
+    QPushButton* previewSettings_ = nullptr;
     QPushButton* expand_ = nullptr;
     QWidget* rightPart_ = nullptr;
 };

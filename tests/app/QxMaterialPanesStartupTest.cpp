@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -166,4 +168,41 @@ TEST_F(MaterialPanesStartupTest, SettingsFileKeepsThePreviewModeAndTheEditorsEff
     EXPECT_TRUE(list->model().previewMode());
     EXPECT_FALSE(editor->rightPartShown());
     app.layoutReset = false;
+}
+
+TEST_F(MaterialPanesStartupTest, PreviewSettingsUpdateLiveAndCancelRestores) {
+    ASSERT_TRUE(start());
+    QxMaterial* material = editor->material();
+    ASSERT_NE(material, nullptr);
+    auto* previewSettings = dialogTest::child<QPushButton>(*editor, 2289);
+    EXPECT_FALSE(previewSettings->isEnabled()) << "only with effects";
+    auto effect = std::make_unique<QxFunctionalMaterial>();
+    effect->identifier = u"km.startup.unbound";
+    editor->model().addEffect(std::move(effect));
+    editor->refresh();
+    ASSERT_TRUE(previewSettings->isEnabled());
+    const float radius = material->getPreviewRadius();
+
+    float seenDuringRun = -1.0f;
+    dialogTest::whenShown([this, &seenDuringRun](QWidget* dialog) {
+        dialogTest::typeInto(*dialog, 1143, QStringLiteral("0"));
+        // The edit losing the focus.
+        emit dialogTest::child<QLineEdit>(*dialog, 1143)->editingFinished();
+        seenDuringRun = static_cast<float>(editor->model().previewRadius());
+        dialogTest::child<QPushButton>(*dialog, 2)->click();
+    });
+    previewSettings->click();
+    EXPECT_EQ(seenDuringRun, minimumPreviewRadius) << "0 typed gives the minimum, live";
+    EXPECT_EQ(editor->model().previewRadius(), radius) << "Cancel restores";
+    EXPECT_EQ(material->getPreviewRadius(), radius);
+
+    dialogTest::whenShown([](QWidget* dialog) {
+        dialogTest::child<QPushButton>(*dialog, 1643)->click(); // "デフォルト": 10
+        dialogTest::child<QRadioButton>(*dialog, 2287)->click();
+        dialogTest::clickOk(*dialog);
+    });
+    previewSettings->click();
+    EXPECT_EQ(material->getPreviewBackground(), 2);
+    EXPECT_EQ(material->getPreviewRadius(), 10.0f);
+    EXPECT_EQ(lastEntry(), u"材質を編集");
 }
