@@ -6,6 +6,7 @@
 #include "app/materials/QxMaterialIOFileDlg.h"
 #include "app/materials/QxMaterialPreviewBox.h"
 #include "app/materials/QxSelectMaterialDlg.h"
+#include "app/materials/QxSetupMaterialDlg_AddKfmDlg.h"
 #include "app/materials/QxSetupMaterialDlg_SetupPreviewDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxMaterial.h"
@@ -260,6 +261,10 @@ void QxSetupMaterialDlg::buildControls() {
     effects_ = new QListWidget(rightPart_);
     effects_->setObjectName(QStringLiteral("1699"));
     right->addWidget(effects_);
+    auto* add = new QPushButton(QStringLiteral("追加..."), rightPart_);
+    add->setObjectName(QStringLiteral("1701"));
+    right->addWidget(add);
+    connect(add, &QPushButton::clicked, this, &QxSetupMaterialDlg::addEffect);
     eraseEffect_ = new QPushButton(QStringLiteral("削除"), rightPart_);
     eraseEffect_->setObjectName(QStringLiteral("1702"));
     eraseEffect_->setEnabled(false);
@@ -377,6 +382,18 @@ void QxSetupMaterialDlg::eraseSelectedEffect() {
     const int row = effects_->currentRow();
     if (row < 0) return;
     model_.eraseEffect(row);
+    afterApply();
+}
+
+void QxSetupMaterialDlg::addEffect() {
+    if (model_.material() == nullptr) return;
+    QxSetupMaterialDlg_AddKfmDlg dialog(model_.material(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::u16string identifier;
+    if (!dialog.selectedIdentifier(identifier)) return;
+    auto binding = std::make_unique<QxFunctionalMaterial>();
+    QxFunctionalMaterial::bindById(identifier, *binding);
+    model_.addEffect(std::move(binding));
     afterApply();
 }
 

@@ -71,6 +71,7 @@ private:
     void loadFile();
     void eraseSelectedEffect();
     void setupPreview();
+    void addEffect();
 
     QxSelectMaterialDlg* owner_;
     Qx3DViewManager* views_;

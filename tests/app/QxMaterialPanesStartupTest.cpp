@@ -8,12 +8,14 @@
 #include "app/CMy3DViewApp.h"
 #include "app/controls/QxMFCColorDialog.h"
 #include "app/materials/QxMaterialIOFileDlg.h"
+#include "app/materials/QxMaterialPreviewBox.h"
 #include "app/materials/QxSelectMaterialDlg.h"
 #include "app/materials/QxSetupMaterialDlg.h"
 #include "commands/document/QxMaterialCommands.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginRegistry.h"
 #include "interaction/QxPlacingForm.h"
 #include "materials/plugins/QxPluginHostState.h"
 #include "tests/app/dialog_test_support.h"
@@ -30,6 +32,8 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 class MaterialPanesStartupTest : public ::testing::Test {
 protected:
@@ -205,4 +209,33 @@ TEST_F(MaterialPanesStartupTest, PreviewSettingsUpdateLiveAndCancelRestores) {
     EXPECT_EQ(material->getPreviewBackground(), 2);
     EXPECT_EQ(material->getPreviewRadius(), 10.0f);
     EXPECT_EQ(lastEntry(), u"材質を編集");
+}
+
+TEST_F(MaterialPanesStartupTest, AddingAnInstalledEffectIsOneEdit) {
+    const std::string userFolder = folder.file("data") + "/KalvenModeller/FunctionalMaterials/";
+    std::filesystem::create_directories(userFolder);
+    std::filesystem::copy_file(std::string(KM_FIXTURE_PLUGIN_DIR) + "/valid.kfm", userFolder + "effect.kfm");
+    QxPluginRegistry::instance().clear();
+    ASSERT_TRUE(start());
+    QxMaterial* material = editor->material();
+    ASSERT_NE(material, nullptr);
+    const int before = app.document->undoHistory().count();
+    bool previewShown = false;
+    dialogTest::whenShown([&previewShown](QWidget* dialog) {
+        auto* plugins = dialogTest::child<QListWidget>(*dialog, 2115);
+        ASSERT_NE(plugins, nullptr);
+        const auto found = plugins->findItems(QStringLiteral("テスト効果"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_FALSE(dialogTest::child<QPushButton>(*dialog, 1)->isEnabled());
+        plugins->setCurrentItem(found.front());
+        previewShown = dialogTest::child<QxMaterialPreviewBox>(*dialog, 1118)->hasPreview();
+        dialogTest::clickOk(*dialog);
+    });
+    dialogTest::child<QPushButton>(*editor, 1701)->click();
+    EXPECT_TRUE(previewShown);
+    ASSERT_EQ(material->getEffectCount(), 1);
+    EXPECT_EQ(material->getEffect(0)->identifier, u"km.test");
+    EXPECT_EQ(app.document->undoHistory().count(), before + 1);
+    EXPECT_EQ(lastEntry(), u"材質を編集");
+    EXPECT_EQ(dialogTest::child<QListWidget>(*editor, 1699)->count(), 1);
 }
