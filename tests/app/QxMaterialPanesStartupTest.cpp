@@ -13,6 +13,7 @@
 #include "app/materials/QxSetupMaterialDlg.h"
 #include "commands/document/QxMaterialCommands.h"
 #include "document/CMy3DViewDoc.h"
+#include "figures/core/QxModelFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginRegistry.h"
@@ -21,6 +22,7 @@
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
+#include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -238,4 +241,49 @@ TEST_F(MaterialPanesStartupTest, AddingAnInstalledEffectIsOneEdit) {
     EXPECT_EQ(app.document->undoHistory().count(), before + 1);
     EXPECT_EQ(lastEntry(), u"材質を編集");
     EXPECT_EQ(dialogTest::child<QListWidget>(*editor, 1699)->count(), 1);
+}
+
+namespace {
+
+void materialPanesSendMouse(QWidget* target, QEvent::Type type, const QPoint& local, const QPoint& global,
+                            Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST_F(MaterialPanesStartupTest, AnEntryDraggedOntoTheCubeInAViewGivesItTheMaterial) {
+    const std::string cubePath = folder.file("cube.kme");
+    endToEnd::writeCubeDocument(cubePath, folder.file("writer-autosave"), 5.0);
+    ASSERT_TRUE(app.InitInstance({cubePath}));
+    app.mainFrame->pane(5)->show();
+    QApplication::processEvents();
+    list = qobject_cast<QxSelectMaterialDlg*>(app.mainFrame->pane(5)->widget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(app.document->getFigureList().size(), 1u);
+    QxModelFigure* cube = app.document->getFigureList().front();
+    materials().push_back(new QxMaterial(u"dropped"));
+    list->rebuildList();
+    list->selectItem(1);
+    Qx3DView* view = app.viewManager->getMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(endToEnd::processEventsUntil([view] { return view->isVisible() && view->width() > 10; }));
+    const QPoint drop = view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2));
+
+    auto* entries = dialogTest::child<QListWidget>(*list, 1845);
+    ASSERT_TRUE(entries->isVisible()) << "the pane starts in preview mode";
+    QWidget* port = entries->viewport();
+    const QPoint start = entries->visualItemRect(entries->item(1)).center();
+    const QPoint away = start + QPoint(0, QApplication::startDragDistance() + 5);
+    materialPanesSendMouse(port, QEvent::MouseButtonPress, start, port->mapToGlobal(start), Qt::LeftButton,
+                           Qt::LeftButton);
+    materialPanesSendMouse(port, QEvent::MouseMove, away, port->mapToGlobal(away), Qt::NoButton, Qt::LeftButton);
+    materialPanesSendMouse(port, QEvent::MouseButtonRelease, port->mapFromGlobal(drop), drop, Qt::LeftButton,
+                           Qt::NoButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(cube->getMaterial(), materials()[1]);
+    EXPECT_EQ(lastEntry(), u"図形の材質の変更");
+    EXPECT_FALSE(cube->isSelected()) << "the selection comes back as it was";
 }
