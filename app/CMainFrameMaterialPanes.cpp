@@ -25,6 +25,7 @@ std::unique_ptr<QxMaterialChooserDialogs>& materialPanesChooser() {
 
 void installMaterialPanes(Qx3DViewFramePane& editorPane, Qx3DViewFramePane& listPane, Qx3DViewManager& views) {
     setProgramMaterialsFolder(getProgramFolder() + "/Materials/");
+    setMaterialUserDataFolder(getAppDataFolder());
     Qx3DViewManager* manager = &views;
 
     auto* editor = new QxSetupMaterialDlg(nullptr, manager);

@@ -26,3 +26,16 @@ void rememberMaterialFolderOf(const std::string& filePath) {
 std::string materialDialogStartFolder() {
     return materialFoldersLast().empty() ? materialFoldersProgram() : materialFoldersLast();
 }
+
+namespace {
+
+std::string& materialFoldersUserData() {
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
+
+void setMaterialUserDataFolder(const std::string& folder) { materialFoldersUserData() = folder; }
+
+std::string materialUserDataFolder() { return materialFoldersUserData(); }

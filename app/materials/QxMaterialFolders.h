@@ -10,3 +10,8 @@ std::string programMaterialsFolder();
 void rememberMaterialFolderOf(const std::string& filePath);
 // The last chosen folder, or the program's when none was chosen.
 std::string materialDialogStartFolder();
+
+// The per-user data folder (without a trailing "/"), which start-up sets;
+// the per-user plug-in folder lies below it.
+void setMaterialUserDataFolder(const std::string& folder);
+std::string materialUserDataFolder();

@@ -386,8 +386,8 @@ void QxSetupMaterialDlg::eraseSelectedEffect() {
 }
 
 void QxSetupMaterialDlg::addEffect() {
-    if (model_.material() == nullptr) return;
-    QxSetupMaterialDlg_AddKfmDlg dialog(model_.material(), this);
+    if (model_.material() == nullptr || model_.document() == nullptr) return;
+    QxSetupMaterialDlg_AddKfmDlg dialog(*model_.document(), model_.material(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     std::u16string identifier;
     if (!dialog.selectedIdentifier(identifier)) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CMy3DViewDoc;
 class QListWidget;
 class QPushButton;
 class QxMaterial;
@@ -18,14 +19,18 @@ class QxSetupMaterialDlg_AddKfmDlg : public QDialog {
 
 public:
     // `base` (not owned, may be null) is the preview's material.
-    explicit QxSetupMaterialDlg_AddKfmDlg(const QxMaterial* base, QWidget* parent = nullptr);
+    QxSetupMaterialDlg_AddKfmDlg(CMy3DViewDoc& document, const QxMaterial* base, QWidget* parent = nullptr);
 
     // The chosen identifier after OK; false when nothing is selected.
     bool selectedIdentifier(std::u16string& identifier) const;
 
 private:
     void onSelectionChanged(int row);
+    void refresh();
+    void installFile();
+    void eraseFiles();
 
+    CMy3DViewDoc& document_;
     const QxMaterial* base_;
     std::vector<std::u16string> identifiers_;
     std::vector<std::u16string> names_;

@@ -287,3 +287,22 @@ TEST_F(MaterialPanesStartupTest, AnEntryDraggedOntoTheCubeInAViewGivesItTheMater
     EXPECT_EQ(lastEntry(), u"図形の材質の変更");
     EXPECT_FALSE(cube->isSelected()) << "the selection comes back as it was";
 }
+
+TEST_F(MaterialPanesStartupTest, DeletingPluginFilesWithAnEmptyUserFolderOnlyTellsSo) {
+    QxPluginRegistry::instance().clear();
+    ASSERT_TRUE(start());
+    dialogTest::MessageCatcher messages;
+    int dialogsSeen = 0;
+    dialogTest::whenShown([&dialogsSeen](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("658"));
+        dialogTest::child<QPushButton>(*dialog, 2199)->click();
+        // No delete dialog came up in between.
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        ++dialogsSeen;
+        dialogTest::child<QPushButton>(*dialog, 2)->click();
+    });
+    dialogTest::child<QPushButton>(*editor, 1701)->click();
+    EXPECT_EQ(dialogsSeen, 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages.front(), QStringLiteral("削除できるファイルがありません。"));
+}
