@@ -231,7 +231,7 @@ public:
     const std::uint8_t* block(int& size) {
         if (u16() != kmmTypeBlock) throwMaterialFileError();
         const std::uint32_t length = u32();
-        if (length > left() || length >= static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
+        if (length > left() || length > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
             throwMaterialFileError();
         }
         size = static_cast<int>(length);
