@@ -4,6 +4,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMainFrameGroupCommands.h"
+#include "app/CMainFrameMaterialPanes.h"
 
 #include "app/QxFloatingFramePlacement.h"
 #include "app/QxFloatingPaneTranslucency.h"
@@ -31,6 +32,8 @@ constexpr int viewAnglePane = 0;
 constexpr int controlPanelPane = 1;
 constexpr int eyePositionPane = 2;
 constexpr int groupListPane = 3;
+constexpr int materialEditorPaneIndex = 4;
+constexpr int materialListPaneIndex = 5;
 constexpr int ucsListPane = 8;
 constexpr int textureListPane = 6;
 
@@ -192,6 +195,7 @@ void CMainFrame::createPanes() {
                 [views] { views->toolWindows().ucsList = nullptr; });
 
         installGroupListPane(*panes[groupListPane], *views);
+        installMaterialPanes(*panes[materialEditorPaneIndex], *panes[materialListPaneIndex], *views);
 
         auto* textureList = new QxSelectTextureDlg(*views, nullptr);
         panes[textureListPane]->setContent(textureList, true);

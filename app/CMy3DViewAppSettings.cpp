@@ -235,11 +235,11 @@ bool CMy3DViewApp::readSettingsXml(const std::string& path) {
         // settings: they wait until everything is applied.
         const QxDrawingLock lock(&manager);
         readSaveStateAndFileIo(container, targets);
-        // Window states: the render window; the material and animation
-        // windows do not exist in this program yet, so their elements
-        // ("MaterialListWindowState", "SetupMaterialWindowState",
-        // "FullAnimationWindowState") are neither read nor written.
+        // Window states: the render window and the material windows; the
+        // animation window does not exist in this program yet, so
+        // "FullAnimationWindowState" is neither read nor written.
         readRenderWindowState(container, targets);
+        readMaterialWindowStates(container, targets);
         readCameraWindows(container, targets);
         readDrawingSettings(container, targets, layout);
         readEditSettings(container, targets);
@@ -271,6 +271,7 @@ bool CMy3DViewApp::writeSettingsXml(const std::string& path) {
     // Of the window states the render window and the camera windows: see
     // readSettingsXml.
     writeRenderWindowState(state, targets);
+    writeMaterialWindowStates(state, targets);
     writeCameraWindows(state, targets);
     writeDrawingSettings(state, targets);
     writeEditSettings(state, targets);

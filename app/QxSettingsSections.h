@@ -49,6 +49,10 @@ void readCameraWindows(QxXmlElement container, QxSettingsTargets& targets);
 // visibility, maximized state and place; nothing without a render window.
 void writeRenderWindowState(QxXmlElement container, const QxSettingsTargets& targets);
 void readRenderWindowState(QxXmlElement container, QxSettingsTargets& targets);
+// The material list's preview mode and the material editor's effect part;
+// a layout reset forces preview mode on and the effect part off.
+void writeMaterialWindowStates(QxXmlElement container, const QxSettingsTargets& targets);
+void readMaterialWindowStates(QxXmlElement container, QxSettingsTargets& targets);
 // The place the reader gives a window that is not maximized: left and top
 // kept 100 pixels inside the screen (not below 0), width and height at
 // least 100.

@@ -383,3 +383,13 @@ bool onUpdateSetLineColorOfAll(const CMy3DViewDoc& document) {
 bool onUpdateChangeMaterialOfSelection(const CMy3DViewDoc& document) {
     return selectionMaterialChooser() != nullptr && onUpdateMaterialFiguresShown(document);
 }
+
+bool giveMaterialToSelection(CMy3DViewDoc& document, QxMaterial* material) {
+    if (material == nullptr)
+        return false;
+    std::vector<int> targets;
+    if (!takeCommandTargets(document, selectionMaterialRequest(u"材質の変更"), 32864, targets))
+        return false;
+    changeMaterialOfSelection(document, figuresAt(document, targets), [material] { return material; });
+    return true;
+}

@@ -8,6 +8,7 @@
 // "材質の作成" of its own before the command's.
 
 class CMy3DViewDoc;
+class QxMaterial;
 class QxMaterialChooser;
 
 // 32780 "面(&F)...": triangles, triangle meshes, surfaces, subdivision
@@ -33,3 +34,8 @@ bool onUpdateChangeMaterialOfSelection(const CMy3DViewDoc& document);
 // the command does nothing and its rule disables it.
 void installSelectionMaterialChooser(QxMaterialChooser* chooser);
 QxMaterialChooser* selectionMaterialChooser();
+
+// The material list's "図形に設定": the selection step of 32864, then
+// `material` given to the selection as 32864 gives it. False when the step
+// was cancelled or the material is null.
+bool giveMaterialToSelection(CMy3DViewDoc& document, QxMaterial* material);

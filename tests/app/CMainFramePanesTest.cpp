@@ -76,12 +76,13 @@ TEST_F(CMainFramePanesTest, EyePositionAndUcsListsAreWiredToTheViewManager) {
     EXPECT_EQ(tools.eyePositionList, static_cast<QxEyePositionListWindow*>(eyes));
     EXPECT_EQ(tools.ucsList, static_cast<QxUcsListWindow*>(systems));
     // Windows that do not exist yet leave their panes empty (pane 3 holds
-    // the group list, pane 6 the texture list).
-    EXPECT_NE(frame->pane(3)->content(), nullptr);
-    EXPECT_NE(frame->pane(6)->content(), nullptr);
+    // the group list, 4 and 5 the material editor and list, 6 the texture list).
+    for (int i : {3, 4, 5, 6}) {
+        EXPECT_NE(frame->pane(i)->content(), nullptr) << i;
+    }
     EXPECT_EQ(tools.textureList,
               dynamic_cast<QxTextureListWindow*>(frame->pane(6)->content()));
-    for (int i : {4, 5, 7}) {
+    for (int i : {7}) {
         EXPECT_EQ(frame->pane(i)->content(), nullptr) << i;
     }
 

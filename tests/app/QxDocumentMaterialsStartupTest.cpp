@@ -69,7 +69,7 @@ TEST(DocumentMaterialsStartupTest, CommandsSitInTheEditMenuWithTheirRulesAndDial
             bool enabledWithAPoint;
         } commands[] = {
             {32795, {edit}, true},
-            {32864, {edit}, false}, // no material chooser installed yet
+            {32864, {edit}, true}, // the material list is the chooser
             {33164, {edit}, true},
             {32780, {edit, colourAll}, false},
             {32782, {edit, colourAll}, true},

@@ -1,0 +1,97 @@
+#pragma once
+// The material editor "材質設定": the pane editor (template 656, docked in
+// pane 4) or a chooser's popup editor (template 657, a tool window with
+// "閉じる"). It shows one document material; every change is applied to it
+// at once as one history entry (QxMaterialEditorModel). Controls carry their
+// ids as object names.
+
+#include "materials/material/QxMaterialEditorModel.h"
+#include "materials/plugins/QxPluginHostState.h"
+#include "view/QxToolWindows.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class Qx3DViewManager;
+class QxMaterialPreviewBox;
+class QxSelectMaterialDlg;
+
+class QxSetupMaterialDlg : public QDialog, public QxMaterialEditorWindow, public QxPluginPreviewTarget {
+    Q_OBJECT
+
+public:
+    // Without an owner: the pane editor of the view manager's document. With
+    // one: the owner's popup editor on the same document.
+    QxSetupMaterialDlg(QxSelectMaterialDlg* owner, Qx3DViewManager* views, QWidget* parent = nullptr);
+    ~QxSetupMaterialDlg() override;
+
+    // QxMaterialEditorWindow
+    bool isShown() const override { return isVisible(); }
+    QxMaterial* material() const override { return model_.material(); }
+    void showMaterial(QxMaterial* material) override;
+    void refresh() override;
+    void refreshPreviews() override;
+
+    // QxPluginPreviewTarget: the open material editor of the plug-ins' live
+    // preview (the editor made last is the one registered).
+    int getEffectCount() const override { return model_.effectCount(); }
+    void previewWithBlock(int index, void* data, int size) override;
+
+    // Reloads from `material` when it is the edited one (or from the edited
+    // one when null).
+    void onMaterialChanged(QxMaterial* material);
+    QxMaterialEditorModel& model() noexcept { return model_; }
+    // The right part (effects and their preview).
+    void showPreviewPane(bool shown);
+    bool rightPartShown() const noexcept { return rightPartShown_; }
+
+    // The pane editor's state for the settings file; applied without resizing.
+    static void setPaneExpandState(bool expand);
+    static bool paneExpandState();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override {}
+
+private:
+    void buildControls();
+    void loadControls();
+    void updatePreviews();
+    void afterApply();
+    void chooseColor(int slot);
+    void saveFile();
+    void loadFile();
+    void eraseSelectedEffect();
+    void setupPreview();
+    void addEffect();
+
+    QxSelectMaterialDlg* owner_;
+    Qx3DViewManager* views_;
+    QxMaterialEditorModel model_;
+    bool loading_ = false;
+    bool rightPartShown_ = true;
+
+    QComboBox* name_ = nullptr;
+    QCheckBox* ambientSeparate_ = nullptr;
+    std::array<QPushButton*, 5> colorButtons_{};
+    std::array<QWidget*, 5> swatches_{};
+    std::array<QRadioButton*, 4> choices_{};
+    std::array<QLineEdit*, materialScalarCount> edits_{};
+    std::array<QSlider*, materialScalarCount> sliders_{};
+    QCheckBox* castsShadow_ = nullptr;
+    QxMaterialPreviewBox* basePreview_ = nullptr;
+    QxMaterialPreviewBox* effectPreview_ = nullptr;
+    QListWidget* effects_ = nullptr;
+    QPushButton* eraseEffect_ = nullptr;
+    QPushButton* previewSettings_ = nullptr;
+    QPushButton* expand_ = nullptr;
+    QWidget* rightPart_ = nullptr;
+};

@@ -1,0 +1,308 @@
+// The running program puts the material editor into pane 4 and the material
+// list into pane 5 and installs the list as the material chooser; a new
+// user's round: create a material, choose its diffuse colour, save it as a
+// material file and load it back through the list, and the settings file
+// keeps the two windows' states.
+
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "app/controls/QxMFCColorDialog.h"
+#include "app/materials/QxMaterialIOFileDlg.h"
+#include "app/materials/QxMaterialPreviewBox.h"
+#include "app/materials/QxSelectMaterialDlg.h"
+#include "app/materials/QxSetupMaterialDlg.h"
+#include "commands/document/QxMaterialCommands.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginRegistry.h"
+#include "interaction/QxPlacingForm.h"
+#include "materials/plugins/QxPluginHostState.h"
+#include "tests/app/dialog_test_support.h"
+#include "tests/app/end_to_end_support.h"
+#include "tests/document/wqz_test_support.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+class MaterialPanesStartupTest : public ::testing::Test {
+protected:
+    MaterialPanesStartupTest()
+        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
+          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
+          savedOptions(getApplicationOptions()) {}
+    ~MaterialPanesStartupTest() override {
+        app.ExitInstance();
+        getApplicationOptions() = savedOptions;
+    }
+
+    bool start() {
+        if (!app.InitInstance({}) || app.mainFrame == nullptr) return false;
+        app.mainFrame->pane(4)->show();
+        app.mainFrame->pane(5)->show();
+        QApplication::processEvents();
+        editor = qobject_cast<QxSetupMaterialDlg*>(app.mainFrame->pane(4)->widget());
+        list = qobject_cast<QxSelectMaterialDlg*>(app.mainFrame->pane(5)->widget());
+        return editor != nullptr && list != nullptr;
+    }
+    std::u16string lastEntry() {
+        std::u16string name;
+        const QxUndoHistory& history = app.document->undoHistory();
+        if (history.count() > 0) history.record(history.count() - 1)->getName(name);
+        return name;
+    }
+    std::vector<QxMaterial*>& materials() { return app.document->getMaterialList(); }
+
+    WqzTestFolder folder;
+    endToEnd::ScopedEnvironment home;
+    endToEnd::ScopedEnvironment config;
+    endToEnd::ScopedEnvironment data;
+    endToEnd::ScopedEnvironment state;
+    QxApplicationOptions savedOptions;
+    CMy3DViewApp app;
+    QxSetupMaterialDlg* editor = nullptr;
+    QxSelectMaterialDlg* list = nullptr;
+};
+
+TEST_F(MaterialPanesStartupTest, PanesHoldTheEditorAndTheListAndTheChooserIsInstalled) {
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app.viewManager->toolWindows().materialEditor, editor);
+    EXPECT_EQ(app.viewManager->toolWindows().materialList, list);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("材質設定"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("材質一覧"));
+    ASSERT_NE(selectionMaterialChooser(), nullptr);
+    EXPECT_EQ(optionDialogMaterialChooser(), selectionMaterialChooser());
+    EXPECT_EQ(editor->material(), materials().front());
+    EXPECT_EQ(list->model().entryTexts().size(), materials().size());
+    EXPECT_FALSE(dialogTest::child<QPushButton>(*list, 1)->isVisible()) << "the pane has no OK";
+    EXPECT_EQ(getOpenMaterialEditor(), static_cast<QxPluginPreviewTarget*>(editor));
+
+    // The chooser: a modal list on the document, OK gives the selection.
+    auto* second = new QxMaterial(u"second");
+    materials().push_back(second);
+    int chosen = -1;
+    dialogTest::whenShown([](QWidget* dialog) {
+        auto* chooser = qobject_cast<QxSelectMaterialDlg*>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->windowTitle(), QStringLiteral("材質の選択"));
+        EXPECT_EQ(chooser->selectedIndex(), 1);
+        ASSERT_NE(chooser->ownEditor(), nullptr);
+        EXPECT_EQ(chooser->ownEditor()->material(), chooser->model().document()->getMaterialList()[1]);
+        EXPECT_EQ(getOpenMaterialEditor(), static_cast<QxPluginPreviewTarget*>(chooser->ownEditor()))
+            << "the popup editor made last takes the live preview";
+        dialogTest::clickOk(*chooser);
+    });
+    ASSERT_TRUE(selectionMaterialChooser()->chooseMaterial(1, chosen));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(getOpenMaterialEditor(), static_cast<QxPluginPreviewTarget*>(editor)) << "handed back";
+}
+
+TEST_F(MaterialPanesStartupTest, CreateColourSaveAndLoadBackAsANewUserWould) {
+    ASSERT_TRUE(start());
+    const std::size_t before = materials().size();
+    dialogTest::child<QPushButton>(*list, 1091)->click();
+    ASSERT_EQ(materials().size(), before + 1);
+    QxMaterial* created = materials().back();
+    EXPECT_EQ(created->name, u"材質1");
+    EXPECT_EQ(lastEntry(), u"材質の作成");
+    EXPECT_EQ(editor->material(), created) << "the editor shows the new material";
+
+    dialogTest::whenShown([](QWidget* dialog) {
+        auto* colors = qobject_cast<QxMFCColorDialog*>(dialog);
+        ASSERT_NE(colors, nullptr);
+        colors->setNewColor(QColor(200, 10, 20));
+        colors->accept();
+    });
+    dialogTest::child<QPushButton>(*editor, 1094)->click();
+    EXPECT_EQ(created->getDiffuse(), 0x00140AC8u);
+    EXPECT_EQ(lastEntry(), u"材質を編集");
+
+    const QString path = QString::fromStdString(folder.file("saved.kmm"));
+    dialogTest::whenShown([path](QWidget* dialog) {
+        auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    dialogTest::child<QPushButton>(*editor, 1099)->click();
+    ASSERT_TRUE(QFile::exists(path));
+
+    dialogTest::whenShown([path](QWidget* dialog) {
+        auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    dialogTest::child<QPushButton>(*list, 1093)->click();
+    ASSERT_EQ(materials().size(), before + 2);
+    EXPECT_EQ(materials().back()->name, u"材質1");
+    EXPECT_EQ(materials().back()->getDiffuse(), 0x00140AC8u);
+    EXPECT_EQ(lastEntry(), u"材質の読み込み");
+    EXPECT_EQ(list->selectedIndex(), static_cast<int>(before + 1));
+
+    app.document->undoLastEdit();
+    app.document->undoLastEdit();
+    EXPECT_NE(created->getDiffuse(), 0x00140AC8u);
+}
+
+TEST_F(MaterialPanesStartupTest, SettingsFileKeepsThePreviewModeAndTheEditorsEffectPart) {
+    ASSERT_TRUE(start());
+    list->setPreviewMode(false);
+    editor->showPreviewPane(true);
+    const std::string path = folder.file("settings.xml");
+    ASSERT_TRUE(app.writeSettingsXml(path));
+    list->setPreviewMode(true);
+    editor->showPreviewPane(false);
+    ASSERT_TRUE(app.readSettingsXml(path));
+    EXPECT_FALSE(list->model().previewMode());
+    EXPECT_TRUE(editor->rightPartShown());
+
+    app.layoutReset = true;
+    ASSERT_TRUE(app.readSettingsXml(path));
+    EXPECT_TRUE(list->model().previewMode());
+    EXPECT_FALSE(editor->rightPartShown());
+    app.layoutReset = false;
+}
+
+TEST_F(MaterialPanesStartupTest, PreviewSettingsUpdateLiveAndCancelRestores) {
+    ASSERT_TRUE(start());
+    QxMaterial* material = editor->material();
+    ASSERT_NE(material, nullptr);
+    auto* previewSettings = dialogTest::child<QPushButton>(*editor, 2289);
+    EXPECT_FALSE(previewSettings->isEnabled()) << "only with effects";
+    auto effect = std::make_unique<QxFunctionalMaterial>();
+    effect->identifier = u"km.startup.unbound";
+    editor->model().addEffect(std::move(effect));
+    editor->refresh();
+    ASSERT_TRUE(previewSettings->isEnabled());
+    const float radius = material->getPreviewRadius();
+
+    float seenDuringRun = -1.0f;
+    dialogTest::whenShown([this, &seenDuringRun](QWidget* dialog) {
+        dialogTest::typeInto(*dialog, 1143, QStringLiteral("0"));
+        // The edit losing the focus.
+        emit dialogTest::child<QLineEdit>(*dialog, 1143)->editingFinished();
+        seenDuringRun = static_cast<float>(editor->model().previewRadius());
+        dialogTest::child<QPushButton>(*dialog, 2)->click();
+    });
+    previewSettings->click();
+    EXPECT_EQ(seenDuringRun, minimumPreviewRadius) << "0 typed gives the minimum, live";
+    EXPECT_EQ(editor->model().previewRadius(), radius) << "Cancel restores";
+    EXPECT_EQ(material->getPreviewRadius(), radius);
+
+    dialogTest::whenShown([](QWidget* dialog) {
+        dialogTest::child<QPushButton>(*dialog, 1643)->click(); // "デフォルト": 10
+        dialogTest::child<QRadioButton>(*dialog, 2287)->click();
+        dialogTest::clickOk(*dialog);
+    });
+    previewSettings->click();
+    EXPECT_EQ(material->getPreviewBackground(), 2);
+    EXPECT_EQ(material->getPreviewRadius(), 10.0f);
+    EXPECT_EQ(lastEntry(), u"材質を編集");
+}
+
+TEST_F(MaterialPanesStartupTest, AddingAnInstalledEffectIsOneEdit) {
+    const std::string userFolder = folder.file("data") + "/KalvenModeller/FunctionalMaterials/";
+    std::filesystem::create_directories(userFolder);
+    std::filesystem::copy_file(std::string(KM_FIXTURE_PLUGIN_DIR) + "/valid.kfm", userFolder + "effect.kfm");
+    QxPluginRegistry::instance().clear();
+    ASSERT_TRUE(start());
+    QxMaterial* material = editor->material();
+    ASSERT_NE(material, nullptr);
+    const int before = app.document->undoHistory().count();
+    bool previewShown = false;
+    dialogTest::whenShown([&previewShown](QWidget* dialog) {
+        auto* plugins = dialogTest::child<QListWidget>(*dialog, 2115);
+        ASSERT_NE(plugins, nullptr);
+        const auto found = plugins->findItems(QStringLiteral("テスト効果"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_FALSE(dialogTest::child<QPushButton>(*dialog, 1)->isEnabled());
+        plugins->setCurrentItem(found.front());
+        previewShown = dialogTest::child<QxMaterialPreviewBox>(*dialog, 1118)->hasPreview();
+        dialogTest::clickOk(*dialog);
+    });
+    dialogTest::child<QPushButton>(*editor, 1701)->click();
+    EXPECT_TRUE(previewShown);
+    ASSERT_EQ(material->getEffectCount(), 1);
+    EXPECT_EQ(material->getEffect(0)->identifier, u"km.test");
+    EXPECT_EQ(app.document->undoHistory().count(), before + 1);
+    EXPECT_EQ(lastEntry(), u"材質を編集");
+    EXPECT_EQ(dialogTest::child<QListWidget>(*editor, 1699)->count(), 1);
+}
+
+namespace {
+
+void materialPanesSendMouse(QWidget* target, QEvent::Type type, const QPoint& local, const QPoint& global,
+                            Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST_F(MaterialPanesStartupTest, AnEntryDraggedOntoTheCubeInAViewGivesItTheMaterial) {
+    const std::string cubePath = folder.file("cube.kme");
+    endToEnd::writeCubeDocument(cubePath, folder.file("writer-autosave"), 5.0);
+    ASSERT_TRUE(app.InitInstance({cubePath}));
+    app.mainFrame->pane(5)->show();
+    QApplication::processEvents();
+    list = qobject_cast<QxSelectMaterialDlg*>(app.mainFrame->pane(5)->widget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(app.document->getFigureList().size(), 1u);
+    QxModelFigure* cube = app.document->getFigureList().front();
+    materials().push_back(new QxMaterial(u"dropped"));
+    list->rebuildList();
+    list->selectItem(1);
+    Qx3DView* view = app.viewManager->getMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(endToEnd::processEventsUntil([view] { return view->isVisible() && view->width() > 10; }));
+    const QPoint drop = view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2));
+
+    auto* entries = dialogTest::child<QListWidget>(*list, 1845);
+    ASSERT_TRUE(entries->isVisible()) << "the pane starts in preview mode";
+    QWidget* port = entries->viewport();
+    const QPoint start = entries->visualItemRect(entries->item(1)).center();
+    const QPoint away = start + QPoint(0, QApplication::startDragDistance() + 5);
+    materialPanesSendMouse(port, QEvent::MouseButtonPress, start, port->mapToGlobal(start), Qt::LeftButton,
+                           Qt::LeftButton);
+    materialPanesSendMouse(port, QEvent::MouseMove, away, port->mapToGlobal(away), Qt::NoButton, Qt::LeftButton);
+    materialPanesSendMouse(port, QEvent::MouseButtonRelease, port->mapFromGlobal(drop), drop, Qt::LeftButton,
+                           Qt::NoButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(cube->getMaterial(), materials()[1]);
+    EXPECT_EQ(lastEntry(), u"図形の材質の変更");
+    EXPECT_FALSE(cube->isSelected()) << "the selection comes back as it was";
+}
+
+TEST_F(MaterialPanesStartupTest, DeletingPluginFilesWithAnEmptyUserFolderOnlyTellsSo) {
+    QxPluginRegistry::instance().clear();
+    ASSERT_TRUE(start());
+    dialogTest::MessageCatcher messages;
+    int dialogsSeen = 0;
+    dialogTest::whenShown([&dialogsSeen](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("658"));
+        dialogTest::child<QPushButton>(*dialog, 2199)->click();
+        // No delete dialog came up in between.
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        ++dialogsSeen;
+        dialogTest::child<QPushButton>(*dialog, 2)->click();
+    });
+    dialogTest::child<QPushButton>(*editor, 1701)->click();
+    EXPECT_EQ(dialogsSeen, 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages.front(), QStringLiteral("削除できるファイルがありません。"));
+}
