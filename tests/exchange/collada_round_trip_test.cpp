@@ -1,6 +1,7 @@
 // The Collada writer's files read back by our own reader: a cube and a
 // segment arrive with their triangles and ends at the coordinates written,
-// whether the file was written Z-up or turned to Y-up.
+// whether the file was written Z-up, or turned to Y-up and read with the
+// reader's Y-to-Z option (the reader follows its option, not the file's axis).
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/collada_read_test_support.h"
 #include "tests/exchange/collada_write_test_support.h"
@@ -41,6 +42,7 @@ TEST_F(ColladaRoundTripTest, OurReaderReadsTheWrittenCubeAndSegmentWithEitherAxi
         QxColladaWriteOptions options;
         options.topZtoY = topZtoY;
         ColladaReadRun run;
+        run.options.dae.inputTopYtoZ = topZtoY;
         ASSERT_TRUE(colladaWriteDocument(*document, run.folder.file("round.dae"), options));
         ASSERT_TRUE(run.readFile("round.dae"));
         EXPECT_TRUE(run.messages.empty());

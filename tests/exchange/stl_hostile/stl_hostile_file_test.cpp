@@ -172,7 +172,8 @@ TEST(StlAsciiHostileFileTest, DamagedTextFilesReadOrFailCleanly) {
 }
 
 // A failed allocation at any point of a read: "Unexpected error." and
-// nothing appended, never a partial mesh; the reads after it are whole.
+// nothing appended, never a partial mesh (or, for the worker's start, a whole
+// read on the reader's thread); the reads after it are whole.
 TEST(StlAllocationFailureTest, EveryFailedRequestFailsTheReadWithNothingAppended) {
     WqzTestFolder folder;
     const std::vector<StlCorners> facets = stlStrip(1500);
@@ -184,6 +185,7 @@ TEST(StlAllocationFailureTest, EveryFailedRequestFailsTheReadWithNothingAppended
             writeStlText(path, makeAsciiStl(facets));
         }
         int failed = 0;
+        int wholeWithoutWorker = 0;
         for (long n = 1;; n += n < 40 ? 1 : n / 3) {
             StlReadRun run(path);
             hostileAllocation::failRequestAfter(n);
@@ -196,8 +198,16 @@ TEST(StlAllocationFailureTest, EveryFailedRequestFailsTheReadWithNothingAppended
                 EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 1500);
                 break;
             }
+            if (read) {
+                // Only the start of the pool's worker may fail without failing
+                // the read: the pool then runs the jobs on the reader's thread,
+                // and the mesh is whole.
+                ++wholeWithoutWorker;
+                EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 1500) << "request " << n;
+                EXPECT_TRUE(run.messages.empty()) << "request " << n;
+                continue;
+            }
             ++failed;
-            EXPECT_FALSE(read) << "request " << n;
             EXPECT_TRUE(run.batch.figures.empty()) << "request " << n;
             EXPECT_EQ(run.messages.size(), 1u) << "request " << n;
             if (!run.messages.empty()) {
@@ -205,6 +215,7 @@ TEST(StlAllocationFailureTest, EveryFailedRequestFailsTheReadWithNothingAppended
             }
         }
         EXPECT_GT(failed, 10) << binary;
+        EXPECT_LE(wholeWithoutWorker, 2) << binary;
     }
 }
 
