@@ -1,0 +1,238 @@
+// The texture placement operation on a real document: the preview, the
+// three ends (OK, Delete, Cancel) with their history, the drags of the start,
+// count and rotation, and the window's values and enabling.
+
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxImageBuffer.h"
+#include "materials/textures/QxTextureMappingHandler.h"
+#include "tests/document/document_test_support.h"
+#include "tests/interaction/scripted_view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The unit square in z = 0 as two triangles, owned by the document.
+QxTriangleMeshFigure* textureHandlerSquareMesh() {
+    const std::vector<Qx3DPoint> corners = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    shape->build(accepted, corners, {0, 0}, {1, 2}, {2, 3});
+    auto* figure = new QxTriangleMeshFigure();
+    figure->setShape(shape);
+    return figure;
+}
+
+} // namespace
+
+class TextureMappingHandlerTest : public DocumentFixture {
+protected:
+    TextureMappingHandlerTest() {
+        QxTextureMappingForm::forgetRemembered();
+        mesh = textureHandlerSquareMesh();
+        document->addFigure(mesh);
+        historyBase = document->undoHistory().historyBox().entries().size();
+    }
+    ~TextureMappingHandlerTest() override { QxTextureMappingForm::forgetRemembered(); }
+
+    std::unique_ptr<QxTextureMappingHandler> start(QxTexture* chosen) {
+        auto handler =
+            std::make_unique<QxTextureMappingHandler>(views, *document, false, chosen);
+        handler->begin({{mesh, true, {}}});
+        return handler;
+    }
+    // Entries added since the mesh was added.
+    std::size_t historySize() const {
+        return document->undoHistory().historyBox().entries().size() - historyBase;
+    }
+    // The newest entry as the history list shows it (numbered; the list ends
+    // with the current-position marker).
+    std::u16string lastHistoryEntry() const {
+        const auto& entries = document->undoHistory().historyBox().entries();
+        return entries.size() < 2 ? std::u16string() : entries[entries.size() - 2];
+    }
+
+    std::size_t historyBase = 0;
+    QxTexture texture{QxImageBuffer(2, 2), nullptr};
+    QxTriangleMeshFigure* mesh = nullptr;
+};
+
+TEST_F(TextureMappingHandlerTest, PreviewThenCommitIsOneStepThatUndoesAndRedoes) {
+    auto handler = start(&texture);
+    // The base point starts at the box centre and the preview is in place.
+    EXPECT_NEAR(handler->form().values.baseX, 0.5, 1e-6);
+    ASSERT_NE(mesh->getTriangleTextureCoords(0, 0), nullptr);
+    EXPECT_EQ(handler->pendingRecordCount(), 1u);
+
+    handler->commit();
+    EXPECT_EQ(views.count("resetToDefaultInteraction"), 1);
+    EXPECT_EQ(handler->pendingRecordCount(), 0u);
+    ASSERT_EQ(historySize(), 1u);
+    EXPECT_EQ(lastHistoryEntry(), u"1 テクスチャの設定");
+    EXPECT_NEAR(mesh->getTriangleTextureCoords(0, 1)->v[1], 1.0, 1e-3);
+
+    ASSERT_TRUE(document->undoLastEdit());
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+    ASSERT_TRUE(document->redoNextEdit());
+    ASSERT_NE(mesh->getTriangleTextureCoords(0, 1), nullptr);
+    EXPECT_EQ(mesh->getTriangleTextureCoords(0, 1)->texture, &texture);
+    // Nothing is undone a second time when the handler goes.
+    handler.reset();
+    EXPECT_NE(mesh->getTriangleTextureCoords(0, 1), nullptr);
+}
+
+TEST_F(TextureMappingHandlerTest, CancelAndDestructionLeaveTheFiguresAsBefore) {
+    auto handler = start(&texture);
+    handler->cancel();
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+    EXPECT_EQ(historySize(), 0u);
+    EXPECT_EQ(views.count("resetToDefaultInteraction"), 1);
+
+    // Another tool replacing the operation discards the preview as well.
+    handler = start(&texture);
+    ASSERT_NE(mesh->getTextureCoordsOfKind(0), nullptr);
+    handler.reset();
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+    EXPECT_EQ(historySize(), 0u);
+}
+
+TEST_F(TextureMappingHandlerTest, DeleteRemovesTheKindAndUndoBringsItBack) {
+    auto earlier = std::make_unique<QxTriangleTexCoords>();
+    earlier->u[0] = 0.25f;
+    earlier->texture = &texture;
+    mesh->setTriangleTextureCoords(std::move(earlier), 1, 0);
+    auto handler = start(&texture);
+    EXPECT_TRUE(handler->form().isDeleteEnabled());
+    handler->deleteKind();
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+    ASSERT_EQ(historySize(), 1u);
+    EXPECT_EQ(lastHistoryEntry(), u"1 テクスチャの設定削除");
+    ASSERT_TRUE(document->undoLastEdit());
+    ASSERT_NE(mesh->getTriangleTextureCoords(0, 1), nullptr);
+    EXPECT_EQ(mesh->getTriangleTextureCoords(0, 1)->u[0], 0.25f);
+    EXPECT_EQ(mesh->getTriangleTextureCoords(0, 0), nullptr);
+}
+
+TEST_F(TextureMappingHandlerTest, WithoutATextureNothingIsWrittenAndCommitRestoresTheState) {
+    auto handler = start(nullptr);
+    EXPECT_FALSE(handler->form().isOkEnabled());
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+    handler->commit();
+    ASSERT_EQ(historySize(), 1u);
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+    ASSERT_TRUE(document->undoLastEdit());
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+}
+
+TEST_F(TextureMappingHandlerTest, DragsChangeStartCountAndRotation) {
+    struct Case {
+        int mode;
+        bool right;
+        QxMousePoint to; // from (500, 500) in a 1000 x 800 view
+        float startU;
+        float countU;
+        float countV;
+        float rotation;
+    };
+    const Case cases[] = {
+        {0, false, {0, 500}, 0.5f, 1.0f, 1.0f, 0.0f},     // half a width left: start + 0.5
+        {0, true, {1500, 500}, 0.0f, 0.0f, 1.0f, 0.0f},   // a full width right: count 0
+        {0, true, {500, 100}, 0.0f, 1.0f, 0.5f, 0.0f},    // half a height up: count halves
+        {1, false, {750, 500}, 0.0f, 1.0f, 1.0f, 90.0f},  // a quarter width: 90 degrees
+        {1, true, {500, 300}, 0.0f, 1.0f, 1.0f, 90.0f},   // a quarter height up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + (c.right ? 1 : 0));
+        auto handler = start(&texture);
+        handler->form().values.mode = c.mode;
+        QxScriptedView view(1000, 800);
+        QxMousePoint press{500, 500};
+        if (c.right)
+            handler->onRButtonDown(press, view);
+        else
+            handler->onLButtonDown(press, view);
+        EXPECT_EQ(handler->getCursor(), textureMappingDragCursorId);
+        QxMousePoint to = c.to;
+        handler->onMouseMove(to, view);
+        const QxTextureMappingSettings& s = handler->form().values;
+        EXPECT_NEAR(s.startU, c.startU, 1e-6);
+        EXPECT_NEAR(s.countU, c.countU, 1e-6);
+        EXPECT_NEAR(s.countV, c.countV, 1e-6);
+        EXPECT_NEAR(s.rotation, c.rotation, 1e-4);
+        if (c.right)
+            handler->onRButtonUp(to, view);
+        else
+            handler->onLButtonUp(to, view);
+        EXPECT_EQ(handler->getCursor(), textureMappingCursorId);
+        // Moves after the release change nothing.
+        QxMousePoint later{0, 0};
+        handler->onMouseMove(later, view);
+        EXPECT_NEAR(handler->form().values.startU, c.startU, 1e-6);
+        handler->cancel();
+    }
+}
+
+TEST_F(TextureMappingHandlerTest, CountDraggedToZeroStillMapsWithTheSmallestCount) {
+    auto handler = start(&texture);
+    handler->form().values.countU = 0.0f;
+    handler->applyMapping();
+    const QxTriangleTexCoords* entry = mesh->getTriangleTextureCoords(0, 0);
+    ASSERT_NE(entry, nullptr);
+    for (float u : entry->u) {
+        EXPECT_GE(u, 0.0f);
+        EXPECT_LE(u, 5.1e-05f);
+    }
+    handler->cancel();
+}
+
+TEST(TextureMappingFormTest, RemembersDirectionMethodAndModeAfterOkOnly) {
+    QxTextureMappingForm::forgetRemembered();
+    QxTextureMappingForm first(3);
+    EXPECT_EQ(first.values.kind, 3);
+    EXPECT_EQ(first.values.direction, 4);
+    EXPECT_EQ(first.values.method, 0);
+    EXPECT_EQ(first.values.countU, 1.0f);
+    first.values.direction = 2;
+    first.values.method = 1;
+    first.values.mode = 2;
+    // A cancelled window remembers nothing.
+    EXPECT_EQ(QxTextureMappingForm(0).values.direction, 4);
+    first.rememberForNextTime();
+    const QxTextureMappingForm second(9);
+    EXPECT_EQ(second.values.kind, 0);
+    EXPECT_EQ(second.values.direction, 2);
+    EXPECT_EQ(second.values.method, 1);
+    EXPECT_EQ(second.values.mode, 2);
+    QxTextureMappingForm::forgetRemembered();
+}
+
+TEST(TextureMappingFormTest, EnablingFollowsTextureCarriedKindsAndFigures) {
+    QxTextureMappingForm form(1);
+    EXPECT_FALSE(form.isOkEnabled());
+    EXPECT_FALSE(form.isExpandEnabled());
+    form.setTextureChosen(true);
+    EXPECT_TRUE(form.isOkEnabled());
+    std::array<bool, QxTextureMappingForm::kindCount> carried{};
+    carried[1] = true;
+    form.setCarriedKinds(carried);
+    EXPECT_TRUE(form.isDeleteEnabled());
+    form.values.kind = 2;
+    EXPECT_FALSE(form.isDeleteEnabled());
+    form.setLimitedToSurfaces(true);
+    EXPECT_FALSE(form.areProjectionControlsEnabled());
+    form.setAllTriangles(true);
+    EXPECT_EQ(form.values.kind, 0);
+    EXPECT_FALSE(form.isKindEnabled());
+    form.values.startU = 3.0f;
+    form.values.rotation = 45.0f;
+    form.resetTiling();
+    EXPECT_EQ(form.values.startU, 0.0f);
+    EXPECT_EQ(form.values.rotation, 0.0f);
+    EXPECT_FALSE(form.isExpanded());
+    form.toggleExpanded();
+    EXPECT_TRUE(form.isExpanded());
+}
