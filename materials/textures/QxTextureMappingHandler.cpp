@@ -206,15 +206,9 @@ void QxTextureMappingHandler::collectBox() {
 }
 
 Qx3DPoint QxTextureMappingHandler::computeFrame() {
-    Qx3DPoint centre;
-    {
-        TextureMappingDrawingLock lock(views);
-        collectBox();
-        centre = box.centre().transformed(frame.inverse);
-    }
-    if (!limited)
-        views.redrawMovingFigures({});
-    return centre;
+    TextureMappingDrawingLock lock(views);
+    collectBox();
+    return box.centre().transformed(frame.inverse);
 }
 
 void QxTextureMappingHandler::setBaseFromWorld(const Qx3DPoint& world) {

@@ -236,3 +236,81 @@ TEST(TextureMappingFormTest, EnablingFollowsTextureCarriedKindsAndFigures) {
     form.toggleExpanded();
     EXPECT_TRUE(form.isExpanded());
 }
+
+TEST_F(TextureMappingHandlerTest, DirectionChangeRecentresTheBasePointAndReapplies) {
+    auto handler = start(&texture);
+    handler->form().values.baseX = 5.0f;
+    handler->form().values.baseZ = -3.0f;
+    handler->form().values.direction = kTextureFromPlusY;
+    handler->onDirectionChanged();
+    EXPECT_NEAR(handler->form().values.baseX, 0.5, 1e-6);
+    EXPECT_NEAR(handler->form().values.baseY, 0.5, 1e-6);
+    EXPECT_NEAR(handler->form().values.baseZ, 0.0, 1e-6);
+    // Seen from +Y, x' = -x: the corner at x = 0 takes the largest u.
+    const QxTriangleTexCoords* entry = mesh->getTriangleTextureCoords(0, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(entry->u[0], 1.0, 1e-3);
+    EXPECT_NEAR(entry->u[1], 0.0, 1e-3);
+    handler->cancel();
+}
+
+TEST_F(TextureMappingHandlerTest, PartialSelectionMapsAndDeletesOnlyItsTriangles) {
+    for (int i = 0; i < 2; ++i) {
+        auto entry = std::make_unique<QxTriangleTexCoords>();
+        entry->u[0] = 0.75f;
+        entry->texture = &texture;
+        mesh->setTriangleTextureCoords(std::move(entry), i, 0);
+    }
+    auto handler = std::make_unique<QxTextureMappingHandler>(views, *document, false, &texture);
+    handler->begin({{mesh, false, {false, true}}});
+    EXPECT_EQ(mesh->getTriangleTextureCoords(0, 0)->u[0], 0.75f);
+    EXPECT_NE(mesh->getTriangleTextureCoords(0, 1)->u[0], 0.75f);
+    handler->deleteKind();
+    ASSERT_NE(mesh->getTextureCoordsOfKind(0), nullptr);
+    EXPECT_NE(mesh->getTriangleTextureCoords(0, 0), nullptr);
+    EXPECT_EQ(mesh->getTriangleTextureCoords(0, 1), nullptr);
+}
+
+TEST_F(TextureMappingHandlerTest, BasePointByRightClickAndByDrag) {
+    auto handler = start(&texture);
+    handler->form().values.mode = 2;
+    QxScriptedView view(1000, 800);
+    view.pointAnswers.push_back({true, {2, 3, 4}, {0, 0, 1}, 0, 0});
+    QxMousePoint click{10, 10};
+    handler->onRButtonDown(click, view);
+    EXPECT_EQ(handler->form().values.baseX, 2.0f);
+    EXPECT_EQ(handler->form().values.baseZ, 4.0f);
+    // A click on empty space changes nothing.
+    view.pointAnswers.push_back({false, {}, {}, -1, 0});
+    handler->onRButtonDown(click, view);
+    EXPECT_EQ(handler->form().values.baseY, 3.0f);
+
+    view.vectorFunction = [](int dx, int, const Qx3DPoint&) { return Qx3DPoint(dx, 0, 0); };
+    QxMousePoint press{100, 100};
+    handler->onLButtonDown(press, view);
+    QxMousePoint to{130, 100};
+    handler->onMouseMove(to, view);
+    EXPECT_EQ(handler->form().values.baseX, 32.0f);
+    EXPECT_EQ(handler->form().values.baseY, 3.0f);
+    handler->onLButtonUp(to, view);
+    handler->cancel();
+}
+
+TEST_F(TextureMappingHandlerTest, AnimationPositionChangeCommitsAndHelpFollowsTheMode) {
+    auto handler = start(&texture);
+    std::u16string help;
+    const std::pair<int, std::u16string> texts[] = {
+        {0, u"左ドラッグ：テクスチャの開始位置を指定します。　右ドラッグ：テクスチャの縦・横の枚数を指定します。"},
+        {1, u"ドラッグ：テクスチャの回転角度を指定します。"},
+        {2, u"左ドラッグ：貼り付けの基準点を移動します。　右クリック：基準点を直接指定します。"},
+    };
+    for (const auto& [mode, text] : texts) {
+        handler->form().values.mode = mode;
+        handler->getHelpText(help);
+        EXPECT_EQ(help, text);
+    }
+    handler->onAnimationFrameChanging();
+    ASSERT_EQ(historySize(), 1u);
+    EXPECT_EQ(lastHistoryEntry(), u"1 テクスチャの設定");
+    EXPECT_NE(mesh->getTextureCoordsOfKind(0), nullptr);
+}
