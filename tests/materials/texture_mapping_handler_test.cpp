@@ -2,6 +2,8 @@
 // three ends (OK, Delete, Cancel) with their history, the drags of the start,
 // count and rotation, and the window's values and enabling.
 
+#include "figures/basic/QxHeightField.h"
+#include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -313,4 +316,38 @@ TEST_F(TextureMappingHandlerTest, AnimationPositionChangeCommitsAndHelpFollowsTh
     ASSERT_EQ(historySize(), 1u);
     EXPECT_EQ(lastHistoryEntry(), u"1 テクスチャの設定");
     EXPECT_NE(mesh->getTextureCoordsOfKind(0), nullptr);
+}
+
+TEST_F(TextureMappingHandlerTest, HeightMapTakesCountsAsEnteredAndWidensTheMeshBox) {
+    auto* grid = new QxHeightField();
+    grid->setData({{0, 0, 0}, {0, 4, 0}, {0, 0, 0}});
+    auto* map = new QxHeightFieldFigure();
+    map->setShape(grid);
+    document->addFigure(map);
+    historyBase = document->undoHistory().historyBox().entries().size();
+
+    auto alone = start(&texture);
+    const float uAlone = mesh->getTriangleTextureCoords(0, 0)->u[1];
+    alone->cancel();
+    alone.reset();
+
+    auto handler = std::make_unique<QxTextureMappingHandler>(views, *document, false, &texture);
+    handler->form().values.startU = 0.25f;
+    handler->form().values.countV = 0.0f;
+    handler->begin({{mesh, true, {}}, {map, true, {}}});
+    const QxHeightFieldTextureMapping* placement = map->getMapping(0);
+    ASSERT_NE(placement, nullptr);
+    EXPECT_EQ(placement->uOffset, 0.25f);
+    EXPECT_EQ(placement->vSize, 0.0f);
+    EXPECT_EQ(placement->texture, &texture);
+    // The height map's box is part of the frame the mesh is mapped in.
+    EXPECT_GT(std::fabs(mesh->getTriangleTextureCoords(0, 0)->u[1] - 0.25f - uAlone), 1e-3);
+
+    handler->commit();
+    ASSERT_TRUE(document->undoLastEdit());
+    EXPECT_EQ(map->getMapping(0), nullptr);
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+    ASSERT_TRUE(document->redoNextEdit());
+    ASSERT_NE(map->getMapping(0), nullptr);
+    EXPECT_EQ(map->getMapping(0)->uOffset, 0.25f);
 }
