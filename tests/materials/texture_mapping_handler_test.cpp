@@ -19,9 +19,10 @@
 
 namespace {
 
-// The unit square in z = 0 as two triangles, owned by the document.
-QxTriangleMeshFigure* textureHandlerSquareMesh() {
-    const std::vector<Qx3DPoint> corners = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+// A quadrilateral as two triangles (0,1,2) and (0,2,3); by default the unit
+// square in z = 0.
+QxTriangleMeshFigure* textureHandlerSquareMesh(
+    const std::vector<Qx3DPoint>& corners = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) {
     auto* shape = new QxTriangleMeshShape();
     std::vector<bool> accepted;
     shape->build(accepted, corners, {0, 0}, {1, 2}, {2, 3});
@@ -350,4 +351,38 @@ TEST_F(TextureMappingHandlerTest, HeightMapTakesCountsAsEnteredAndWidensTheMeshB
     ASSERT_TRUE(document->redoNextEdit());
     ASSERT_NE(map->getMapping(0), nullptr);
     EXPECT_EQ(map->getMapping(0)->uOffset, 0.25f);
+}
+
+TEST_F(TextureMappingHandlerTest, FrameFollowsTheRotationAndTheAutomaticPlane) {
+    // A 2 x 1 rectangle tilted about the x axis.
+    const double c6 = std::cos(0.6);
+    const double s6 = std::sin(0.6);
+    mesh = textureHandlerSquareMesh({{0, 0, 0}, {2, 0, 0}, {2, c6, s6}, {0, c6, s6}});
+    document->addFigure(mesh);
+    struct Case {
+        int direction;
+        float rotation;
+        double extentX;
+        double extentY;
+        double extentZ;
+    };
+    const double widened = 1e-04;
+    const Case cases[] = {
+        {kTextureFromPlusZ, 0.0f, 2.0, std::cos(0.6), std::sin(0.6)},
+        {kTextureFromPlusZ, 90.0f, std::cos(0.6), 2.0, std::sin(0.6)},
+        {kTextureAutomatic, 0.0f, 2.0, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction * 1000 + c.rotation);
+        auto handler =
+            std::make_unique<QxTextureMappingHandler>(views, *document, false, &texture);
+        handler->form().values.direction = c.direction;
+        handler->form().values.rotation = c.rotation;
+        handler->begin({{mesh, true, {}}});
+        const QxTextureProjectionBox& box = handler->currentBox();
+        EXPECT_NEAR(box.max.x - box.min.x, c.extentX + widened, 1e-6);
+        EXPECT_NEAR(box.max.y - box.min.y, c.extentY + widened, 1e-6);
+        EXPECT_NEAR(box.max.z - box.min.z, c.extentZ + widened, 1e-6);
+        handler->cancel();
+    }
 }
