@@ -103,13 +103,24 @@ textureKindsCarriedBy(const std::vector<QxTextureMappingTarget>& targets) {
     for (const QxTextureMappingTarget& target : targets) {
         const QxModelFigure& figure = *target.figure;
         int mask = 0;
-        if (figure.getType() == kFigureTriangle)
+        if (figure.getType() == kFigureTriangle) {
             mask = static_cast<const QxTriangleFigure&>(figure).getStoredTextureMapping() &&
                            getDisplayedTextureKind() == 0
                        ? 1
                        : 0;
-        else
+        } else if (figure.getType() == kFigureTriangleMesh) {
+            // A kind counts when one of its entries has a texture.
+            const auto& mesh = static_cast<const QxTriangleMeshFigure&>(figure);
+            for (int k = 0; k < QxTextureMappingForm::kindCount; ++k)
+                if (const QxTriangleTexCoordsList* list = mesh.getTextureCoordsOfKind(k))
+                    for (const auto& entry : *list)
+                        if (entry && entry->texture) {
+                            mask |= 1 << k;
+                            break;
+                        }
+        } else {
             mask = textureUseMaskOf(figure, nullptr);
+        }
         for (int k = 0; k < QxTextureMappingForm::kindCount; ++k)
             carried[k] = carried[k] || (mask & (1 << k)) != 0;
     }

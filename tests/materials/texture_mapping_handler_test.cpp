@@ -104,6 +104,18 @@ TEST_F(TextureMappingHandlerTest, CancelAndDestructionLeaveTheFiguresAsBefore) {
     EXPECT_EQ(historySize(), 0u);
 }
 
+TEST_F(TextureMappingHandlerTest, CarriedKindsNeedAnEntryWithATexture) {
+    auto bare = std::make_unique<QxTriangleTexCoords>();
+    mesh->setTriangleTextureCoords(std::move(bare), 0, 4);
+    auto textured = std::make_unique<QxTriangleTexCoords>();
+    textured->texture = &texture;
+    mesh->setTriangleTextureCoords(std::move(textured), 1, 5);
+    const auto carried = textureKindsCarriedBy({{mesh, true, {}}});
+    EXPECT_FALSE(carried[4]);
+    EXPECT_TRUE(carried[5]);
+    EXPECT_FALSE(carried[0]);
+}
+
 TEST_F(TextureMappingHandlerTest, DeleteRemovesTheKindAndUndoBringsItBack) {
     auto earlier = std::make_unique<QxTriangleTexCoords>();
     earlier->u[0] = 0.25f;
