@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -171,4 +172,35 @@ TEST_F(TextureMappingFigures, BoxCollectsEveryTargetAndSurfacesOnlyIsReported) {
     EXPECT_EQ(box.max.z, 3.0);
     EXPECT_EQ(collectTextureFitPoints(targets).size(), 7u);
     EXPECT_FALSE(textureTargetsAreSurfacesOnly(targets));
+}
+
+TEST_F(TextureMappingFigures, WrappingMethodsKeepEveryCubeFaceContinuous) {
+    for (int method : {kTextureCylinder, kTextureSphere}) {
+        SCOPED_TRACE(method);
+        auto cube = sdivfig::makeCubeFigure();
+        QxTextureMappingValues values;
+        values.method = method;
+        values.countU = 2.0;
+        textureFiguresApply({{cube.get(), true, {}}}, values, &texture);
+        QxSDivSurfaceMesh* mesh = cube->controlMesh();
+        QxSDivFaceCorners face;
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(mesh->faces.size()); ++i) {
+            ASSERT_TRUE(mesh->getFaceVertices(i, face));
+            ASSERT_NE(face.texCoords, nullptr);
+            const QxTexCoords& coords = *face.texCoords[0];
+            // The top and bottom faces surround the depth axis and must span
+            // the whole period; the side faces, one across the seam, must not.
+            std::vector<Qx3DPoint> corners;
+            for (const Qx3DPoint* p : face.corners)
+                corners.push_back(*p);
+            if (std::fabs(textureFaceNormal(corners).z) > 0.5)
+                continue;
+            // Neighbouring corners never lie half a period or more apart.
+            for (int j = 0; j < coords.getLength(); ++j) {
+                const int next = (j + 1) % coords.getLength();
+                EXPECT_LT(std::fabs(coords.getU()[next] - coords.getU()[j]), 1.0)
+                    << "face " << i << " corner " << j;
+            }
+        }
+    }
 }
