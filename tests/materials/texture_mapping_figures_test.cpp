@@ -9,6 +9,7 @@
 #include "geometry/QxTransforms.h"
 #include "materials/textures/QxTextureProjectionMapping.h"
 #include "mesh/QxTriangleFigure.h"
+#include "tests/figures/nurbs_surface_edit_support.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 
 #include <gtest/gtest.h>
@@ -203,4 +204,28 @@ TEST_F(TextureMappingFigures, WrappingMethodsKeepEveryCubeFaceContinuous) {
             }
         }
     }
+}
+
+TEST_F(TextureMappingFigures, SurfaceControlPointsWidenTheBoxAndTakeThePlacementAsEntered) {
+    auto surface = nurbs_surface_edit::makeOpenFigure(4, 4); // control net x, y in 0 .. 3
+    auto mesh = textureFiguresSquareMesh();
+    QxTextureMappingValues values;
+    values.startU = 0.5;
+    values.countU = 0.0;
+    values.countV = 3.0;
+    textureFiguresApply({{surface.get(), true, {}}, {mesh.get(), true, {}}}, values, &texture);
+    const QxTextureBinding* binding = surface->getTextureBinding();
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->texture, &texture);
+    EXPECT_EQ(binding->offsetU, 0.5f);
+    EXPECT_EQ(binding->repeatU, 0.0f);
+    EXPECT_EQ(binding->repeatV, 3.0f);
+    // The mesh corner (1, 1) sits at a third of the surface's box; the zero
+    // count is replaced by the smallest one for the mesh.
+    const QxTriangleTexCoords* entry = mesh->getTriangleTextureCoords(0, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(entry->v[2], 1.0, 1e-3);
+    EXPECT_NEAR(entry->u[2], 0.5, 1e-4);
+    EXPECT_TRUE(textureTargetsAreSurfacesOnly({{surface.get(), true, {}}}));
+    EXPECT_TRUE(collectTextureFitPoints({{surface.get(), true, {}}}).empty());
 }
