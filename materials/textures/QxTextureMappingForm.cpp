@@ -49,4 +49,6 @@ void QxTextureMappingForm::rememberForNextTime() const {
     r.mode = values.mode;
 }
 
-void QxTextureMappingForm::forgetRemembered() { textureMappingRemembered() = {}; }
+void QxTextureMappingForm::forgetRemembered() {
+    textureMappingRemembered() = {};
+}

@@ -68,12 +68,10 @@ void mapTextureParallel(const QxTextureElement& element, const QxTextureProjecti
                         const QxTextureTiling& tiling) {
     for (std::size_t j = 0; j < element.corners.size(); ++j) {
         const Qx3DPoint& p = element.corners[j];
-        element.u[j] = static_cast<float>((p.x - box.min.x) * tiling.countU /
-                                              (box.max.x - box.min.x) +
-                                          tiling.startU);
-        element.v[j] = static_cast<float>((p.y - box.min.y) * tiling.countV /
-                                              (box.max.y - box.min.y) +
-                                          tiling.startV);
+        element.u[j] = static_cast<float>(
+            (p.x - box.min.x) * tiling.countU / (box.max.x - box.min.x) + tiling.startU);
+        element.v[j] = static_cast<float>(
+            (p.y - box.min.y) * tiling.countV / (box.max.y - box.min.y) + tiling.startV);
     }
 }
 
@@ -150,7 +148,7 @@ void mapTextureCylinder(const QxTextureElement& element, const QxTextureProjecti
     Qx3DPoint centroid;
     for (const Qx3DPoint& p : element.corners)
         centroid = centroid + p;
-    centroid = n == 3 ? centroid * 0.3333333 : centroid * (1.0 / static_cast<double>(n));
+    centroid = element.triangle ? centroid * 0.3333333 : centroid * (1.0 / static_cast<double>(n));
     const double turnThreshold = singleTriangle ? 0.0 : textureMarginEpsilon;
     for (std::size_t j = 0; j < n; ++j) {
         const Qx3DPoint& p = element.corners[j];
@@ -206,15 +204,15 @@ void mapTextureSphere(const QxTextureElement& element, const QxTextureProjection
         const double hLen = std::hypot(hx, hy);
         if (hLen < textureMarginEpsilon)
             continue;
-        element.u[j] = static_cast<float>(
-            textureAzimuth(hx, hy, hLen, textureMarginEpsilon) * tiling.countU / textureTwoPi +
-            tiling.startU);
+        element.u[j] = static_cast<float>(textureAzimuth(hx, hy, hLen, textureMarginEpsilon) *
+                                              tiling.countU / textureTwoPi +
+                                          tiling.startU);
         const double dLen = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         double theta = textureSnappedArccos((hx * d.x + hy * d.y) / (dLen * hLen));
         if (d.z < 0)
             theta = -theta;
-        element.v[j] = static_cast<float>(theta * tiling.countV / std::numbers::pi +
-                                          tiling.startV + 0.5);
+        element.v[j] =
+            static_cast<float>(theta * tiling.countV / std::numbers::pi + tiling.startV + 0.5);
     }
     correctTextureSeam(element.u, tiling.countU);
 }

@@ -46,6 +46,9 @@ struct QxTextureElement {
     std::span<const Qx3DPoint> corners;
     std::span<float> u;
     std::span<float> v;
+    // A triangle takes its centroid as (p0 + p1 + p2) * 0.3333333, a face as
+    // the mean of its corners.
+    bool triangle = false;
 };
 
 void mapTextureParallel(const QxTextureElement& element, const QxTextureProjectionBox& box,

@@ -250,8 +250,8 @@ void QxTextureMappingHandler::applyMapping() {
         values.startV = s.startV;
         values.countU = s.countU;
         values.countV = s.countV;
-        writeTextureProjection(targets, values, frame.forward, box,
-                               document.getWorldToUcsMatrix(), texture_);
+        writeTextureProjection(targets, values, frame.forward, box, document.getWorldToUcsMatrix(),
+                               texture_);
     }
     document.setModified();
     views.redraw(true);
@@ -428,13 +428,19 @@ void QxTextureMappingHandler::endDrag(QxInteractionView& view) {
         view.releaseMouseCapture();
 }
 
-void QxTextureMappingHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
-void QxTextureMappingHandler::onRButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
+void QxTextureMappingHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) {
+    endDrag(view);
+}
+void QxTextureMappingHandler::onRButtonUp(QxMousePoint&, QxInteractionView& view) {
+    endDrag(view);
+}
 void QxTextureMappingHandler::onCaptureLost(QxInteractionView&) {
     leftDrag = rightDrag = baseDrag = false;
 }
 
-void QxTextureMappingHandler::onAnimationFrameChanging() { commit(); }
+void QxTextureMappingHandler::onAnimationFrameChanging() {
+    commit();
+}
 
 void QxTextureMappingHandler::getHelpText(std::u16string& text) {
     switch (form_.values.mode) {
@@ -445,7 +451,8 @@ void QxTextureMappingHandler::getHelpText(std::u16string& text) {
         text = u"左ドラッグ：貼り付けの基準点を移動します。　右クリック：基準点を直接指定します。";
         break;
     default:
-        text = u"左ドラッグ：テクスチャの開始位置を指定します。　右ドラッグ：テクスチャの縦・横の枚数を指定します。";
+        text = u"左ドラッグ：テクスチャの開始位置を指定します。　右ドラッグ：テクスチャの縦・横の枚"
+               u"数を指定します。";
         break;
     }
 }

@@ -53,9 +53,8 @@ QxTextureFrameMatrices buildTextureProjectionFrame(int direction,
     if (direction == kTextureFromView) {
         frame = inputs.camera;
     } else {
-        const QxTextureFrameMatrices mk = direction == kTextureAutomatic
-                                              ? inputs.automatic
-                                              : textureDirectionRotation(direction);
+        const QxTextureFrameMatrices mk =
+            direction == kTextureAutomatic ? inputs.automatic : textureDirectionRotation(direction);
         frame.forward = mk.forward * inputs.userSystem.forward;
         frame.inverse = inputs.userSystem.inverse * mk.inverse;
     }
@@ -78,8 +77,7 @@ QxTextureFrameMatrices computeAutomaticTextureFrame(const std::vector<Qx3DPoint>
         double lambda1 = 0.0;
         double lambda2 = 0.0;
         double lambda3 = 0.0;
-        fitPlaneToPoints(points, centre, normal, middleAxis, majorAxis, lambda1, lambda2,
-                         lambda3);
+        fitPlaneToPoints(points, centre, normal, middleAxis, majorAxis, lambda1, lambda2, lambda3);
     }
     // The angle routine leaves its outputs alone for parallel vectors.
     double ax = 0.0;

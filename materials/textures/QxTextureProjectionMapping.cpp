@@ -161,7 +161,7 @@ void writeTriangleFigureMapping(QxTriangleFigure& figure, const TextureWriteCont
                                               world[2].transformed(c.toProjection)};
     const Qx3DPoint normal = textureProjectDirection(
         c.worldToUser, Qx3DTriangle(world[0], world[1], world[2]).getNormal());
-    mapTextureElement({corners, record.u, record.v}, c.values.method, normal, c.box, c.tiling,
+    mapTextureElement({corners, record.u, record.v, true}, c.values.method, normal, c.box, c.tiling,
                       true);
 }
 
@@ -173,8 +173,8 @@ void writeMeshMapping(QxTriangleMeshFigure& figure, const QxTextureMappingTarget
     const int count = mesh->getFaceCount();
     const int kind = c.values.kind;
     if (figure.getTextureCoordsOfKind(kind) == nullptr)
-        figure.setTextureCoordsOfKind(kind, std::make_unique<QxTriangleTexCoordsList>(
-                                                static_cast<std::size_t>(count)));
+        figure.setTextureCoordsOfKind(
+            kind, std::make_unique<QxTriangleTexCoordsList>(static_cast<std::size_t>(count)));
     QxTriangleTexCoordsList& list = *figure.getTextureCoordsOfKind(kind);
     if (list.size() < static_cast<std::size_t>(count))
         list.resize(static_cast<std::size_t>(count));
@@ -191,7 +191,7 @@ void writeMeshMapping(QxTriangleMeshFigure& figure, const QxTextureMappingTarget
                                                   t.getVertex1().transformed(c.toProjection),
                                                   t.getVertex2().transformed(c.toProjection)};
         const Qx3DPoint normal = textureProjectDirection(c.toProjection, t.getNormal());
-        mapTextureElement({corners, entry->u, entry->v}, c.values.method, normal, c.box,
+        mapTextureElement({corners, entry->u, entry->v, true}, c.values.method, normal, c.box,
                           c.tiling, false);
     }
     figure.markChanged();
@@ -229,20 +229,21 @@ void writeSubdivisionMapping(QxSDivSurfaceFigure& figure, const QxTextureMapping
         }
         const Qx3DPoint normal =
             textureProjectDirection(c.toProjection, textureFaceNormal(worldCorners));
-        mapTextureElement({corners, {slot->getU(), n}, {slot->getV(), n}}, c.values.method,
-                          normal, c.box, c.tiling, false);
+        mapTextureElement({corners, {slot->getU(), n}, {slot->getV(), n}}, c.values.method, normal,
+                          c.box, c.tiling, false);
     }
     figure.updateSubdivision();
 }
 
 } // namespace
 
-QxTextureProjectionBox collectTextureProjectionBox(const std::vector<QxTextureMappingTarget>& targets,
-                                                   const Qx3DTMatrix& toProjection) {
+QxTextureProjectionBox
+collectTextureProjectionBox(const std::vector<QxTextureMappingTarget>& targets,
+                            const Qx3DTMatrix& toProjection) {
     QxTextureProjectionBox box;
     for (const QxTextureMappingTarget& target : targets)
-        forEachTextureTargetPoint(target, true,
-                                  [&](const Qx3DPoint& p) { box.add(p.transformed(toProjection)); });
+        forEachTextureTargetPoint(
+            target, true, [&](const Qx3DPoint& p) { box.add(p.transformed(toProjection)); });
     return box;
 }
 
@@ -266,10 +267,14 @@ void writeTextureProjection(const std::vector<QxTextureMappingTarget>& targets,
                             const QxTextureMappingValues& values, const Qx3DTMatrix& toProjection,
                             const QxTextureProjectionBox& box, const Qx3DTMatrix& worldToUser,
                             QxTexture* texture) {
-    const TextureWriteContext context{
-        values, toProjection, box, worldToUser, texture,
-        {values.startU, values.startV, effectiveTextureCount(values.countU),
-         effectiveTextureCount(values.countV)}};
+    const TextureWriteContext context{values,
+                                      toProjection,
+                                      box,
+                                      worldToUser,
+                                      texture,
+                                      {values.startU, values.startV,
+                                       effectiveTextureCount(values.countU),
+                                       effectiveTextureCount(values.countV)}};
     for (const QxTextureMappingTarget& target : targets) {
         QxModelFigure* figure = target.figure;
         switch (figure->getType()) {

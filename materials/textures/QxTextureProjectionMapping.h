@@ -33,8 +33,9 @@ struct QxTextureMappingValues {
 // The box of the mapped geometry in projection space (toProjection = M):
 // triangles, selected mesh triangles and control faces (all when the figure
 // is wholly selected), surface control points and height-map box corners.
-QxTextureProjectionBox collectTextureProjectionBox(const std::vector<QxTextureMappingTarget>& targets,
-                                                   const Qx3DTMatrix& toProjection);
+QxTextureProjectionBox
+collectTextureProjectionBox(const std::vector<QxTextureMappingTarget>& targets,
+                            const Qx3DTMatrix& toProjection);
 
 // The world points the automatic frame is fitted to: those of the box above
 // without surfaces and height maps.

@@ -74,8 +74,7 @@ TEST_F(TextureMappingFigures, ParallelProjectionOfAMeshSquareFromPlusZ) {
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->texture, &texture);
         mesh->getMesh()->getTriangle(i, t);
-        const std::array<Qx3DPoint, 3> corners = {t.getVertex0(), t.getVertex1(),
-                                                  t.getVertex2()};
+        const std::array<Qx3DPoint, 3> corners = {t.getVertex0(), t.getVertex1(), t.getVertex2()};
         for (int j = 0; j < 3; ++j) {
             // The square's corners map onto the unit square within 1e-4.
             EXPECT_NEAR(entry->u[j], corners[j].x, 1e-4);

@@ -26,8 +26,8 @@ struct TextureFormulaCorners {
 } // namespace
 
 TEST(TextureMappingFormulas, ParallelProjectionOfAUnitSquareAndTiling) {
-    const std::array<Qx3DPoint, 4> square = {
-        Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(1, 1, 0), Qx3DPoint(0, 1, 0)};
+    const std::array<Qx3DPoint, 4> square = {Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0),
+                                             Qx3DPoint(1, 1, 0), Qx3DPoint(0, 1, 0)};
     const QxTextureProjectionBox box = textureFormulaBoxOf(square);
     EXPECT_NEAR(box.max.x - box.min.x, 1.0001, 1e-12);
     struct Case {
@@ -76,9 +76,8 @@ TEST(TextureMappingFormulas, BoxSideFromTheNormalWithLaterTestsWinningTies) {
         int side;
     };
     const Case cases[] = {
-        {{-1, 0, 0}, 1}, {{1, 0.5, 0}, 2},  {{0, -1, 0.2}, 3}, {{0, 1, 0}, 4},
-        {{0, 0, -1}, 5}, {{0.1, 0, 1}, 6},  {{1, 1, 0}, 4},    {{1, -1, 1}, 6},
-        {{-1, -1, 0}, 3},
+        {{-1, 0, 0}, 1},  {{1, 0.5, 0}, 2}, {{0, -1, 0.2}, 3}, {{0, 1, 0}, 4},   {{0, 0, -1}, 5},
+        {{0.1, 0, 1}, 6}, {{1, 1, 0}, 4},   {{1, -1, 1}, 6},   {{-1, -1, 0}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
@@ -144,8 +143,8 @@ TEST(TextureMappingFormulas, CylinderTriangleAcrossTheSeamGetsContinuousCoordina
     box.min = {-1, -1, 0};
     box.max = {1, 1, 1};
     // Just below and just above -x': u near H' and near 0.
-    const std::array<Qx3DPoint, 3> triangle = {
-        Qx3DPoint(-1, 0.1, 0), Qx3DPoint(-1, -0.1, 0), Qx3DPoint(-1, -0.1, 1)};
+    const std::array<Qx3DPoint, 3> triangle = {Qx3DPoint(-1, 0.1, 0), Qx3DPoint(-1, -0.1, 0),
+                                               Qx3DPoint(-1, -0.1, 1)};
     for (double count : {1.0, 3.0, -2.0}) {
         SCOPED_TRACE(count);
         std::array<float, 3> u{};
@@ -168,16 +167,16 @@ TEST(TextureMappingFormulas, CylinderCornerOnTheAxisTakesTheCentroidDirection) {
     QxTextureProjectionBox box;
     box.min = {-1, -1, 0};
     box.max = {1, 1, 1};
-    const std::array<Qx3DPoint, 3> triangle = {
-        Qx3DPoint(0, 0, 0.5), Qx3DPoint(1, -0.5, 0.5), Qx3DPoint(1, 0.5, 0.5)};
+    const std::array<Qx3DPoint, 3> triangle = {Qx3DPoint(0, 0, 0.5), Qx3DPoint(1, -0.5, 0.5),
+                                               Qx3DPoint(1, 0.5, 0.5)};
     std::array<float, 3> u{};
     std::array<float, 3> v{};
     mapTextureCylinder({triangle, u, v}, box, {0, 0, 1, 1}, false);
     // The centroid lies on +x', half a turn.
     EXPECT_NEAR(u[0], 0.5, 1e-6);
     // A single triangle figure turns the angle for any positive dy.
-    const std::array<Qx3DPoint, 3> justAbove = {
-        Qx3DPoint(-1, 1e-05, 0), Qx3DPoint(-1, 1e-05, 1), Qx3DPoint(-1, 1e-05, 0.5)};
+    const std::array<Qx3DPoint, 3> justAbove = {Qx3DPoint(-1, 1e-05, 0), Qx3DPoint(-1, 1e-05, 1),
+                                                Qx3DPoint(-1, 1e-05, 0.5)};
     mapTextureCylinder({justAbove, u, v}, box, {0, 0, 1, 1}, true);
     EXPECT_NEAR(u[0], 1.0, 1e-4);
     mapTextureCylinder({justAbove, u, v}, box, {0, 0, 1, 1}, false);
@@ -196,9 +195,9 @@ TEST(TextureMappingFormulas, SphereLatitudesAndThePoleNudge) {
     };
     const double s = std::sqrt(0.5);
     const Case cases[] = {
-        {{-1, 0, 0}, 0.0f, 0.75f},           // equator: v = Vs + 0.5
-        {{s, 0, s}, 0.5f, 0.75f + 0.5f},     // 45 degrees up: theta = pi/4
-        {{0, -s, -s}, 0.25f, 0.75f - 0.5f},  // 45 degrees down
+        {{-1, 0, 0}, 0.0f, 0.75f},          // equator: v = Vs + 0.5
+        {{s, 0, s}, 0.5f, 0.75f + 0.5f},    // 45 degrees up: theta = pi/4
+        {{0, -s, -s}, 0.25f, 0.75f - 0.5f}, // 45 degrees down
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.u);
@@ -211,8 +210,8 @@ TEST(TextureMappingFormulas, SphereLatitudesAndThePoleNudge) {
     }
     // A corner straight above the centre takes the direction of its neighbours
     // (both towards +x': half a turn) and theta = pi/2.
-    const std::array<Qx3DPoint, 3> cap = {
-        Qx3DPoint(0, 0, 1), Qx3DPoint(0.5, -0.1, 0.8), Qx3DPoint(0.5, 0.1, 0.8)};
+    const std::array<Qx3DPoint, 3> cap = {Qx3DPoint(0, 0, 1), Qx3DPoint(0.5, -0.1, 0.8),
+                                          Qx3DPoint(0.5, 0.1, 0.8)};
     std::array<float, 3> u{};
     std::array<float, 3> v{};
     mapTextureSphere({cap, u, v}, box, tiling);
@@ -241,8 +240,8 @@ TEST(TextureMappingFormulas, SeamCorrectionRaisesTheSmallSideInCornerOrder) {
 }
 
 TEST(TextureMappingFormulas, FaceNormalOfAQuadIsUnitAndFollowsTheWinding) {
-    const std::array<Qx3DPoint, 4> quad = {
-        Qx3DPoint(0, 0, 0), Qx3DPoint(2, 0, 0), Qx3DPoint(2, 1, 0), Qx3DPoint(0, 1, 0)};
+    const std::array<Qx3DPoint, 4> quad = {Qx3DPoint(0, 0, 0), Qx3DPoint(2, 0, 0),
+                                           Qx3DPoint(2, 1, 0), Qx3DPoint(0, 1, 0)};
     const Qx3DPoint n = textureFaceNormal(quad);
     EXPECT_NEAR(n.z, 1.0, 1e-12);
     EXPECT_NEAR(n.x, 0.0, 1e-12);

@@ -28,9 +28,9 @@ TEST(TextureMappingFrame, DirectionsMapAKnownPointAndInvertExactly) {
         Qx3DPoint expected;
     };
     const Case cases[] = {
-        {kTextureFromPlusX, {2, 3, 1}},   {kTextureFromMinusX, {-2, 3, -1}},
-        {kTextureFromPlusY, {-1, 3, 2}},  {kTextureFromMinusY, {1, 3, -2}},
-        {kTextureFromPlusZ, {1, 2, 3}},   {kTextureFromMinusZ, {-1, 2, -3}},
+        {kTextureFromPlusX, {2, 3, 1}},  {kTextureFromMinusX, {-2, 3, -1}},
+        {kTextureFromPlusY, {-1, 3, 2}}, {kTextureFromMinusY, {1, 3, -2}},
+        {kTextureFromPlusZ, {1, 2, 3}},  {kTextureFromMinusZ, {-1, 2, -3}},
     };
     QxTextureFrameInputs inputs;
     inputs.userSystem = identityTextureFrame();
@@ -88,8 +88,8 @@ TEST(TextureMappingFrame, AutomaticFrameLiesInTheFittedPlaneAlongItsLongSide) {
         expectTextureFramePointNear(textureFrameApply(frame.inverse, projected), p, 1e-9);
     }
     // The long side runs along x'.
-    const Qx3DPoint along = textureFrameApply(frame.forward, points[4]) -
-                            textureFrameApply(frame.forward, points[0]);
+    const Qx3DPoint along =
+        textureFrameApply(frame.forward, points[4]) - textureFrameApply(frame.forward, points[0]);
     EXPECT_NEAR(std::fabs(along.x), 4.0, 1e-9);
     EXPECT_NEAR(along.y, 0.0, 1e-9);
 

@@ -21,8 +21,8 @@ namespace {
 
 // A quadrilateral as two triangles (0,1,2) and (0,2,3); by default the unit
 // square in z = 0.
-QxTriangleMeshFigure* textureHandlerSquareMesh(
-    const std::vector<Qx3DPoint>& corners = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) {
+QxTriangleMeshFigure* textureHandlerSquareMesh(const std::vector<Qx3DPoint>& corners = {
+                                                   {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) {
     auto* shape = new QxTriangleMeshShape();
     std::vector<bool> accepted;
     shape->build(accepted, corners, {0, 0}, {1, 2}, {2, 3});
@@ -44,8 +44,7 @@ protected:
     ~TextureMappingHandlerTest() override { QxTextureMappingForm::forgetRemembered(); }
 
     std::unique_ptr<QxTextureMappingHandler> start(QxTexture* chosen) {
-        auto handler =
-            std::make_unique<QxTextureMappingHandler>(views, *document, false, chosen);
+        auto handler = std::make_unique<QxTextureMappingHandler>(views, *document, false, chosen);
         handler->begin({{mesh, true, {}}});
         return handler;
     }
@@ -155,11 +154,11 @@ TEST_F(TextureMappingHandlerTest, DragsChangeStartCountAndRotation) {
         float rotation;
     };
     const Case cases[] = {
-        {0, false, {0, 500}, 0.5f, 1.0f, 1.0f, 0.0f},     // half a width left: start + 0.5
-        {0, true, {1500, 500}, 0.0f, 0.0f, 1.0f, 0.0f},   // a full width right: count 0
-        {0, true, {500, 100}, 0.0f, 1.0f, 0.5f, 0.0f},    // half a height up: count halves
-        {1, false, {750, 500}, 0.0f, 1.0f, 1.0f, 90.0f},  // a quarter width: 90 degrees
-        {1, true, {500, 300}, 0.0f, 1.0f, 1.0f, 90.0f},   // a quarter height up
+        {0, false, {0, 500}, 0.5f, 1.0f, 1.0f, 0.0f},    // half a width left: start + 0.5
+        {0, true, {1500, 500}, 0.0f, 0.0f, 1.0f, 0.0f},  // a full width right: count 0
+        {0, true, {500, 100}, 0.0f, 1.0f, 0.5f, 0.0f},   // half a height up: count halves
+        {1, false, {750, 500}, 0.0f, 1.0f, 1.0f, 90.0f}, // a quarter width: 90 degrees
+        {1, true, {500, 300}, 0.0f, 1.0f, 1.0f, 90.0f},  // a quarter height up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 10 + (c.right ? 1 : 0));
@@ -316,7 +315,8 @@ TEST_F(TextureMappingHandlerTest, AnimationPositionChangeCommitsAndHelpFollowsTh
     auto handler = start(&texture);
     std::u16string help;
     const std::pair<int, std::u16string> texts[] = {
-        {0, u"左ドラッグ：テクスチャの開始位置を指定します。　右ドラッグ：テクスチャの縦・横の枚数を指定します。"},
+        {0, u"左ドラッグ：テクスチャの開始位置を指定します。　右ドラッグ：テクスチャの縦・横の枚数"
+            u"を指定します。"},
         {1, u"ドラッグ：テクスチャの回転角度を指定します。"},
         {2, u"左ドラッグ：貼り付けの基準点を移動します。　右クリック：基準点を直接指定します。"},
     };
@@ -386,8 +386,7 @@ TEST_F(TextureMappingHandlerTest, FrameFollowsTheRotationAndTheAutomaticPlane) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction * 1000 + c.rotation);
-        auto handler =
-            std::make_unique<QxTextureMappingHandler>(views, *document, false, &texture);
+        auto handler = std::make_unique<QxTextureMappingHandler>(views, *document, false, &texture);
         handler->form().values.direction = c.direction;
         handler->form().values.rotation = c.rotation;
         handler->begin({{mesh, true, {}}});
