@@ -397,3 +397,21 @@ TEST_F(TextureMappingHandlerTest, FrameFollowsTheRotationAndTheAutomaticPlane) {
         handler->cancel();
     }
 }
+
+TEST_F(TextureMappingHandlerTest, ChoosingATextureEnablesOkAndAKindChangeMapsThatKind) {
+    auto handler = start(nullptr);
+    document->setModified(false);
+    handler->chooseTexture(&texture);
+    EXPECT_TRUE(handler->form().isOkEnabled());
+    EXPECT_TRUE(document->isModified());
+    ASSERT_NE(mesh->getTriangleTextureCoords(0, 0), nullptr);
+
+    // Another kind: only the last application stays, on the new kind.
+    handler->form().values.kind = 3;
+    handler->onKindChanged();
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(0), nullptr);
+    ASSERT_NE(mesh->getTriangleTextureCoords(3, 1), nullptr);
+    EXPECT_EQ(mesh->getTriangleTextureCoords(3, 1)->texture, &texture);
+    handler->cancel();
+    EXPECT_EQ(mesh->getTextureCoordsOfKind(3), nullptr);
+}
