@@ -51,7 +51,7 @@ TEST(TextureMappingFrame, UserSystemCameraAndRotationEnterTheFrame) {
     // A user system shifted by (10, 0, 0): world (11, 2, 3) is user (1, 2, 3).
     makeTranslationMatrix(inputs.userSystem.forward, -10, 0, 0);
     makeTranslationMatrix(inputs.userSystem.inverse, 10, 0, 0);
-    // A camera looking along world -X: its matrices are used without the user system.
+    // A camera turned by 0.5 about Z: its matrices are used without the user system.
     makeRotationMatrix(inputs.camera.forward, 0, 0, 0.5);
     makeRotationMatrix(inputs.camera.inverse, 0, 0, -0.5);
     inputs.automatic = identityTextureFrame();
