@@ -87,6 +87,23 @@ bool colladaTexcoordsFound(const QxColladaGeometry& geometry, const QxColladaMes
            !geometry.texcoordU.empty();
 }
 
+// The children of a primitive group: its inputs, its <p> index list and, for
+// polygon lists, its <vcount>; anything else is logged as unhandled.
+void readColladaGroupChildren(const TiXmlNode* element, bool needOffset, QxColladaGroupInputs& inputs,
+                              std::vector<std::int32_t>& p, std::vector<std::int32_t>* vcount,
+                              QxColladaParseContext& context) {
+    for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling()) {
+        if (isColladaElement(c, "input"))
+            readColladaGroupInput(c, needOffset, inputs);
+        else if (vcount != nullptr && isColladaElement(c, "vcount"))
+            parseColladaIndexList(colladaElementTextUtf8(c), *vcount);
+        else if (isColladaElement(c, "p"))
+            parseColladaIndexList(colladaElementTextUtf8(c), p);
+        else
+            context.recordUnhandledElement(c);
+    }
+}
+
 std::u16string colladaRequiredMaterialSymbol(const TiXmlNode* group) {
     std::u16string material = colladaAttribute(group, "material");
     if (material.empty())
@@ -106,14 +123,7 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
         return;
     QxColladaGroupInputs inputs;
     std::vector<std::int32_t> p;
-    for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling()) {
-        if (isColladaElement(c, "input"))
-            readColladaGroupInput(c, false, inputs);
-        else if (isColladaElement(c, "p"))
-            parseColladaIndexList(colladaElementTextUtf8(c), p);
-        else
-            context.recordUnhandledElement(c);
-    }
+    readColladaGroupChildren(element, false, inputs, p, nullptr, context);
     const std::int64_t expected =
         colladaCheckedProduct(colladaCheckedProduct(inputs.stride, count), 3);
     if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
@@ -145,16 +155,7 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
         return;
     QxColladaGroupInputs inputs;
     std::vector<std::int32_t> p, vcount;
-    for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling()) {
-        if (isColladaElement(c, "input"))
-            readColladaGroupInput(c, true, inputs);
-        else if (isColladaElement(c, "vcount"))
-            parseColladaIndexList(colladaElementTextUtf8(c), vcount);
-        else if (isColladaElement(c, "p"))
-            parseColladaIndexList(colladaElementTextUtf8(c), p);
-        else
-            context.recordUnhandledElement(c);
-    }
+    readColladaGroupChildren(element, true, inputs, p, &vcount, context);
     if (static_cast<std::uint64_t>(count) != vcount.size())
         throwColladaError("vcount differs from count");
     std::int64_t corners = 0;
@@ -199,14 +200,7 @@ void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
         return;
     QxColladaGroupInputs inputs;
     std::vector<std::int32_t> p;
-    for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling()) {
-        if (isColladaElement(c, "input"))
-            readColladaGroupInput(c, false, inputs);
-        else if (isColladaElement(c, "p"))
-            parseColladaIndexList(colladaElementTextUtf8(c), p);
-        else
-            context.recordUnhandledElement(c);
-    }
+    readColladaGroupChildren(element, false, inputs, p, nullptr, context);
     const std::int64_t expected =
         inputs.vertexOffset < 0 ? 0
                                 : colladaCheckedProduct(colladaCheckedProduct(inputs.stride, count), 2);

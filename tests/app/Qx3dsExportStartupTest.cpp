@@ -69,34 +69,14 @@ TEST_F(ThreeDsExportStartupTest, TheExportWritesFromTheMenuWithTheChosenOptions)
     EXPECT_TRUE(app.mainFrame->commands().state(Qx3dsCommand::export3ds).enabled);
 
     const QString path = QString::fromStdString(folder_.file("cube"));
-    QString optionsCaption;
-    std::unique_ptr<ExchangeModalAnswer> optionsAnswer;
-    ExchangeModalAnswer answer([&](QWidget* modal) {
-        auto* save = qobject_cast<Qx3DViewFileDialog*>(modal);
-        if (save == nullptr) {
-            ADD_FAILURE() << "not the save dialog: " << modal->windowTitle().toStdString();
-            modal->close();
-            return;
-        }
-        auto* settings = save->findChild<QPushButton*>(QStringLiteral("1861"));
-        ASSERT_NE(settings, nullptr);
-        optionsAnswer = std::make_unique<ExchangeModalAnswer>(
-            [&](QWidget* options) {
-                optionsCaption = options->windowTitle();
-                if (auto* check = options->findChild<QCheckBox*>(QStringLiteral("2353")))
-                    check->setChecked(true);
-                if (auto* ok = options->findChild<QPushButton*>(QStringLiteral("1")))
-                    ok->click();
-            },
-            save);
-        save->selectFile(path);
-        settings->click();
-        static_cast<QDialog*>(save)->accept();
+    ExportSaveDialogAnswer answer(path, [](QWidget* options) {
+        if (auto* check = options->findChild<QCheckBox*>(QStringLiteral("2353")))
+            check->setChecked(true);
     });
     ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));
-    EXPECT_TRUE(answer.answered);
-    ASSERT_TRUE(optionsAnswer && optionsAnswer->answered);
-    EXPECT_EQ(optionsCaption, QStringLiteral("ファイル書き出しの設定"));
+    EXPECT_TRUE(answer.saveAnswered());
+    ASSERT_TRUE(answer.optionsAnswered());
+    EXPECT_EQ(answer.optionsCaption, QStringLiteral("ファイル書き出しの設定"));
     EXPECT_TRUE(document.exchangeOptions.threeDs.outputTopZtoY);
 
     const std::string written = folder_.file("cube.3ds");

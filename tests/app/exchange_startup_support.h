@@ -4,12 +4,15 @@
 // dialog given from a timer.
 
 #include "app/CMy3DViewApp.h"
+#include "app/Qx3DViewFileDialog.h"
 #include "document/QxFileReaderTable.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 // Answers the next modal dialog other than `skip` (and, given `wanted`, one it
 // accepts: a read's progress window can come first) from a timer; `answer`
@@ -46,6 +50,49 @@ private:
     QWidget* skip_;
     std::function<bool(QWidget*)> wanted_;
     QTimer timer_;
+};
+
+// Answers an export's save dialog: names `path`, opens "設定..." and lets
+// `setOptions` set the option dialog's controls before its OK, then accepts
+// the save dialog. The option dialog's caption is kept.
+class ExportSaveDialogAnswer {
+public:
+    ExportSaveDialogAnswer(QString path, std::function<void(QWidget*)> setOptions)
+        : path_(std::move(path)), setOptions_(std::move(setOptions)),
+          save_([this](QWidget* modal) { answerSave(modal); }) {}
+
+    bool saveAnswered() const { return save_.answered; }
+    bool optionsAnswered() const { return options_ && options_->answered; }
+    QString optionsCaption;
+
+private:
+    void answerSave(QWidget* modal) {
+        auto* save = qobject_cast<Qx3DViewFileDialog*>(modal);
+        if (save == nullptr) {
+            ADD_FAILURE() << "not the save dialog: " << modal->windowTitle().toStdString();
+            modal->close();
+            return;
+        }
+        auto* settings = save->findChild<QPushButton*>(QStringLiteral("1861"));
+        ASSERT_NE(settings, nullptr);
+        options_ = std::make_unique<ExchangeModalAnswer>(
+            [this](QWidget* options) {
+                optionsCaption = options->windowTitle();
+                setOptions_(options);
+                if (auto* ok = options->findChild<QPushButton*>(QStringLiteral("1")))
+                    ok->click();
+            },
+            save);
+        save->selectFile(path_);
+        settings->click();
+        static_cast<QDialog*>(save)->accept();
+    }
+
+    QString path_;
+    std::function<void(QWidget*)> setOptions_;
+    std::unique_ptr<ExchangeModalAnswer> options_;
+    // Last: its timer runs from construction on.
+    ExchangeModalAnswer save_;
 };
 
 class ExchangeStartupFixture : public ::testing::Test {
