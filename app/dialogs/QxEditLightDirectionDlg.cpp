@@ -3,6 +3,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxDialogNumberFields.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QGridLayout>
@@ -14,29 +15,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-
-namespace {
-
-bool editLightDlgReadAngle(QWidget* dialog, QLineEdit* edit, float& value) {
-    const std::string s = edit->text().trimmed().toStdString();
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+')
-        ++first;
-    double parsed = 0.0;
-    const auto result = std::from_chars(first, last, parsed);
-    if (first == last || result.ec != std::errc() || result.ptr != last ||
-        !(std::fabs(parsed) <= std::numeric_limits<float>::max())) {
-        showDialogMessage(dialog, numberMessage());
-        edit->setFocus();
-        edit->selectAll();
-        return false;
-    }
-    value = static_cast<float>(parsed);
-    return true;
-}
-
-} // namespace
 
 QxEditLightDirectionDlg::QxEditLightDirectionDlg(QxEditLightDirectionForm& form, QWidget* parent)
     : QxOptionDialogBase(QStringLiteral("編集用光源の方向"), parent), form_(&form) {
@@ -84,7 +62,7 @@ template <class Press> void QxEditLightDirectionDlg::pressButton(Press press) {
 bool QxEditLightDirectionDlg::readAngles() {
     float y = 0.0f;
     float z = 0.0f;
-    if (!editLightDlgReadAngle(this, angleY_, y) || !editLightDlgReadAngle(this, angleZ_, z))
+    if (!readDialogRealField(this, angleY_, y) || !readDialogRealField(this, angleZ_, z))
         return false;
     form_->angleY = y;
     form_->angleZ = z;

@@ -3,6 +3,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxDialogNumberFields.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 #include "app/dialogs/QxMetaDialogParts.h" // metaScrollAction
 
@@ -52,44 +53,6 @@ void showDetailReal(QLineEdit* edit, float value) {
 
 void showDetailInteger(QLineEdit* edit, long long value) {
     edit->setText(QString::number(value));
-}
-
-// The whole text as a number (an optional '+' first); false for anything else.
-template <typename T> bool parseDetailText(const QString& text, T& value) {
-    const std::string s = text.trimmed().toStdString();
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+')
-        ++first;
-    if (first == last)
-        return false;
-    const auto result = std::from_chars(first, last, value);
-    return result.ec == std::errc() && result.ptr == last;
-}
-
-// A refused field: the message, then the field selected for correction.
-bool refuseDetailField(QWidget* dialog, QLineEdit* edit, const QString& message) {
-    showDialogMessage(dialog, message);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-}
-
-bool readDetailReal(QWidget* dialog, QLineEdit* edit, float& value) {
-    double parsed = 0.0;
-    if (!parseDetailText(edit->text(), parsed) || !(std::abs(parsed) <= std::numeric_limits<float>::max()))
-        return refuseDetailField(dialog, edit, numberMessage());
-    value = static_cast<float>(parsed);
-    return true;
-}
-
-bool readDetailInteger(QWidget* dialog, QLineEdit* edit, int& value) {
-    long long parsed = 0;
-    if (!parseDetailText(edit->text(), parsed) || parsed < std::numeric_limits<int>::min() ||
-        parsed > std::numeric_limits<int>::max())
-        return refuseDetailField(dialog, edit, numberMessage());
-    value = static_cast<int>(parsed);
-    return true;
 }
 
 QLabel* detailLabel(QWidget* parent, const QString& text, int id = 0) {
@@ -177,17 +140,17 @@ void QxLightAttenuationDlg::scrollStart(int sliderAction) {
 
 void QxLightAttenuationDlg::accept() {
     long long percent = 0;
-    if (!parseDetailText(start_->text(), percent)) {
-        refuseDetailField(this, start_, numberMessage());
+    if (!parseWholeDialogNumber(start_->text(), percent)) {
+        refuseDialogField(this, start_, numberMessage());
         return;
     }
     if (percent < 0 || percent > 100) {
-        refuseDetailField(this, start_, rangeMessage(0, 100));
+        refuseDialogField(this, start_, rangeMessage(0, 100));
         return;
     }
     float coefficients[3] = {};
     for (int i = 0; i < 3; ++i)
-        if (!readDetailReal(this, coefficients_[i], coefficients[i]))
+        if (!readDialogRealField(this, coefficients_[i], coefficients[i]))
             return;
     values_.spotAttenuationEnabled = fallOff_->isChecked() ? 1 : 0;
     for (int i = 0; i < 3; ++i)
@@ -218,7 +181,7 @@ QxSpotLightDetailDlg::QxSpotLightDetailDlg(QxLightPropertyValues& values, QWidge
 
 void QxSpotLightDetailDlg::accept() {
     float spread = 0.0f;
-    if (!readDetailReal(this, spread_, spread))
+    if (!readDialogRealField(this, spread_, spread))
         return;
     values_.spotExtentDegrees = spread;
     values_.squareLight = square_->isChecked() ? 1 : 0;
@@ -249,7 +212,7 @@ void QxBeamLightDetailDlg::relabel() {
 
 void QxBeamLightDetailDlg::accept() {
     float size = 0.0f;
-    if (!readDetailReal(this, size_, size))
+    if (!readDialogRealField(this, size_, size))
         return;
     if (!(size > 0.0f)) {
         showDialogMessage(this, square_->isChecked() ? QStringLiteral("長さは、0より大きな値を指定して下さい。")
@@ -276,7 +239,7 @@ QxLineLightDetailDlg::QxLineLightDetailDlg(QxLightPropertyValues& values, QWidge
 
 void QxLineLightDetailDlg::accept() {
     int precision = 0;
-    if (!readDetailInteger(this, precision_, precision))
+    if (!readDialogIntegerField(this, precision_, precision))
         return;
     values_.areaLightPrecision = precision;
     QDialog::accept();
@@ -302,7 +265,7 @@ QxAreaLightDetailDlg::QxAreaLightDetailDlg(QxLightPropertyValues& values, QWidge
 void QxAreaLightDetailDlg::accept() {
     float size = 0.0f;
     int precision = 0;
-    if (!readDetailReal(this, size_, size) || !readDetailInteger(this, precision_, precision))
+    if (!readDialogRealField(this, size_, size) || !readDialogIntegerField(this, precision_, precision))
         return;
     values_.size = size;
     values_.areaLightPrecision = precision;

@@ -4,6 +4,7 @@
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxDialogNumberFields.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 #include "app/dialogs/QxMetaDialogParts.h" // metaScrollAction
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h" // propertyDialogColourPicker
@@ -27,44 +28,6 @@
 namespace {
 
 using LPF = QxLightPropertyForm;
-
-// The whole text as a number (an optional '+' first); false otherwise.
-template <typename T> bool lightPropertyParse(const QString& text, T& value) {
-    const std::string s = text.trimmed().toStdString();
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+')
-        ++first;
-    if (first == last)
-        return false;
-    const auto result = std::from_chars(first, last, value);
-    return result.ec == std::errc() && result.ptr == last;
-}
-
-bool lightPropertyRefuse(QWidget* dialog, QLineEdit* edit, const QString& message) {
-    showDialogMessage(dialog, message);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-}
-
-bool lightPropertyReadReal(QWidget* dialog, QLineEdit* edit, float& value) {
-    double parsed = 0.0;
-    if (!lightPropertyParse(edit->text(), parsed) ||
-        !(std::fabs(parsed) <= std::numeric_limits<float>::max()))
-        return lightPropertyRefuse(dialog, edit, numberMessage());
-    value = static_cast<float>(parsed);
-    return true;
-}
-
-bool lightPropertyReadInteger(QWidget* dialog, QLineEdit* edit, int& value) {
-    long long parsed = 0;
-    if (!lightPropertyParse(edit->text(), parsed) || parsed < std::numeric_limits<int>::min() ||
-        parsed > std::numeric_limits<int>::max())
-        return lightPropertyRefuse(dialog, edit, numberMessage());
-    value = static_cast<int>(parsed);
-    return true;
-}
 
 QPushButton* lightPropertyButton(QWidget* parent, int id, const QString& text) {
     auto* button = new QPushButton(text, parent);
@@ -228,17 +191,17 @@ void QxLightPropertyDlg::showStates() {
 bool QxLightPropertyDlg::readControls() {
     QxLightPropertyValues v = form_.values;
     v.kindName = kind_->currentIndex() >= 0 ? kind_->currentText().toStdU16String() : v.kindName;
-    if (!lightPropertyReadReal(this, intensity_, v.power))
+    if (!readDialogRealField(this, intensity_, v.power))
         return false;
     for (int axis = 0; axis < 3; ++axis) {
-        if (!lightPropertyReadReal(this, position_[axis], v.position[axis]) ||
-            !lightPropertyReadReal(this, direction_[axis], v.direction[axis]))
+        if (!readDialogRealField(this, position_[axis], v.position[axis]) ||
+            !readDialogRealField(this, direction_[axis], v.direction[axis]))
             return false;
     }
     v.attenuationEnabled = attenuate_->isChecked() ? 1 : 0;
     v.shadowing = shadow_->isChecked() ? 1 : 0;
-    if (!lightPropertyReadReal(this, softness_, v.softness) ||
-        !lightPropertyReadInteger(this, precision_, v.areaLightPrecision))
+    if (!readDialogRealField(this, softness_, v.softness) ||
+        !readDialogIntegerField(this, precision_, v.areaLightPrecision))
         return false;
     form_.values = v;
     return true;

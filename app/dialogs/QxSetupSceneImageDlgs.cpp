@@ -3,6 +3,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxDialogMessage.h"
+#include "app/dialogs/QxDialogNumberFields.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 #include "app/dialogs/QxSceneImagePreviewFrame.h"
 #include "materials/lights/QxSceneImageEditor.h"
@@ -28,26 +29,6 @@ QCheckBox* sceneImageCheck(QWidget* parent, int id, const QString& text, bool ch
     return check;
 }
 
-// A float from the whole text; the standard message and the edit selected
-// otherwise.
-bool sceneImageReadReal(QWidget* dialog, QLineEdit* edit, float& value) {
-    const std::string s = edit->text().trimmed().toStdString();
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+')
-        ++first;
-    double parsed = 0.0;
-    const auto result = std::from_chars(first, last, parsed);
-    if (first == last || result.ec != std::errc() || result.ptr != last ||
-        !(std::fabs(parsed) <= std::numeric_limits<float>::max())) {
-        showDialogMessage(dialog, numberMessage());
-        edit->setFocus();
-        edit->selectAll();
-        return false;
-    }
-    value = static_cast<float>(parsed);
-    return true;
-}
 
 } // namespace
 
@@ -152,7 +133,7 @@ QxSetupSkySphereDlg::QxSetupSkySphereDlg(QxSkySphereImageForm& form,
 void QxSetupSkySphereDlg::accept() {
     float start = 0.0f;
     float count = 0.0f;
-    if (!sceneImageReadReal(this, start_, start) || !sceneImageReadReal(this, count_, count))
+    if (!readDialogRealField(this, start_, start) || !readDialogRealField(this, count_, count))
         return;
     form_.image = takeImage();
     form_.shown = show_->isChecked();
