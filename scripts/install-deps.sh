@@ -18,6 +18,8 @@ packages=(
   libocct-data-exchange-dev
   # Open CASCADE's CMake targets name libtbb.so by path: without it the IGES test programs cannot link
   libtbb-dev
+  # an independent DXF reader and writer (ezdxf) for the DXF tests
+  python3-ezdxf
   # user interface and OpenGL
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0
