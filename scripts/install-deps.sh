@@ -20,6 +20,8 @@ packages=(
   libtbb-dev
   # an independent DXF reader and writer (ezdxf) for the DXF tests
   python3-ezdxf
+  # an independent Collada reader and writer (pycollada) for the Collada tests
+  python3-collada
   # user interface and OpenGL
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0

@@ -8,7 +8,7 @@
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
 #include "tests/exchange/dxf_test_support.h"
-#include "tests/exchange/ezdxf_peer.h"
+#include "tests/exchange/python_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ class DxfEzdxfReadPeerTest : public DxfImportTest {};
 TEST_F(DxfEzdxfReadPeerTest, AnEzdxfDrawingArrivesWithItsLayersBlockAndEntities) {
     const std::string path = root.file("ezdxf.dxf");
     bool written = false;
-    const std::string output = runEzdxfScript(root, ezdxfDrawingScript, path, written);
+    const std::string output = runPeerPythonScript(root, ezdxfDrawingScript, path, written);
     ASSERT_TRUE(written) << output;
     ASSERT_TRUE(importFileWithUndo(path, *document));
 

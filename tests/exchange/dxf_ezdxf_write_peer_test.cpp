@@ -7,7 +7,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxTriangleFigure.h"
 #include "tests/exchange/dxf_write_test_support.h"
-#include "tests/exchange/ezdxf_peer.h"
+#include "tests/exchange/python_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST_F(DxfEzdxfWritePeerTest, EzdxfFindsOurFacesAndLinesByLayer) {
 
     ASSERT_FALSE(exportAs("ours.dxf").empty());
     bool read = false;
-    const std::string counts = runEzdxfScript(root, ezdxfCountScript, lastPath, read);
+    const std::string counts = runPeerPythonScript(root, ezdxfCountScript, lastPath, read);
     ASSERT_TRUE(read) << counts;
     EXPECT_EQ(counts, "3DFACE 0 1\n3DFACE Mesh 3\nLINE 0 1\n");
 }

@@ -1,7 +1,7 @@
 #pragma once
-// ezdxf (Debian's python3-ezdxf, under the system's Python) as an
-// independent DXF writer and reader: a script in the test folder is run and
-// its standard output returned.
+// Python peers (Debian's python3-ezdxf and python3-collada, under the
+// system's Python) as independent writers and readers: a script in the test
+// folder is run and its standard output returned.
 
 #include "tests/document/wqz_test_support.h"
 
@@ -9,16 +9,16 @@
 #include <fstream>
 #include <string>
 
-// Debian's interpreter, which is the one python3-ezdxf installs into.
-inline constexpr const char* ezdxfPython = "/usr/bin/python3";
+// Debian's interpreter, which is the one the python3- packages install into.
+inline constexpr const char* peerPython = "/usr/bin/python3";
 
 // Runs `script` with the arguments (paths of the test folder, no quoting
 // needed); its output, and whether it exited with 0.
-inline std::string runEzdxfScript(const WqzTestFolder& folder, const std::string& script,
+inline std::string runPeerPythonScript(const WqzTestFolder& folder, const std::string& script,
                                   const std::string& arguments, bool& succeeded) {
-    const std::string path = folder.file("ezdxf_script.py");
+    const std::string path = folder.file("peer_script.py");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << script;
-    const std::string command = std::string(ezdxfPython) + " " + path + " " + arguments + " 2>&1";
+    const std::string command = std::string(peerPython) + " " + path + " " + arguments + " 2>&1";
     std::string output;
     succeeded = false;
     if (FILE* pipe = popen(command.c_str(), "r")) {
