@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QRadialGradient>
 
 namespace {
 
@@ -102,6 +103,23 @@ QPixmap drawEditLightCursor() {
     return picture;
 }
 
+// A material entry dragged from the list: the arrow pointer, hot spot at
+// its tip, carrying a small shaded ball.
+QPixmap drawMaterialDragCursor() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    setOutlinePen(painter);
+    painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17),
+                                  QPoint(9, 16), QPoint(6, 10), QPoint(11, 10)}));
+    QRadialGradient shade(QPointF(18, 17), 10);
+    shade.setColorAt(0.0, Qt::white);
+    shade.setColorAt(1.0, QColor(40, 90, 200));
+    painter.setBrush(shade);
+    painter.drawEllipse(QRectF(13, 13, 16, 16));
+    return picture;
+}
+
 } // namespace
 
 const QCursor* operationCursorPicture(int cursorId) {
@@ -125,6 +143,10 @@ const QCursor* operationCursorPicture(int cursorId) {
     case 167: {
         static const QCursor editLight(drawEditLightCursor(), 7, 7);
         return &editLight;
+    }
+    case 504: {
+        static const QCursor materialDrag(drawMaterialDragCursor(), 0, 0);
+        return &materialDrag;
     }
     default:
         return nullptr;

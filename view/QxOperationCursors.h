@@ -5,7 +5,8 @@
 // centre is the hot spot, with a knife blade) and 466 (edge swap: an arrow
 // whose tip is the hot spot, with two triangles and their swapped
 // diagonal) and 167 (the edit light's direction: a sun at the hot spot with
-// a ray). Made on first use; a null answer for other ids.
+// a ray) and 504 (a material entry dragged from the material list: the
+// arrow, hot spot at its tip, carrying a ball). Made on first use; a null answer for other ids.
 
 class QCursor;
 

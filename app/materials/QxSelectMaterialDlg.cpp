@@ -4,6 +4,7 @@
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/materials/QxMaterialFolders.h"
 #include "app/materials/QxMaterialIOFileDlg.h"
+#include "app/materials/QxMaterialListIcon.h"
 #include "app/materials/QxMaterialPreviewBox.h"
 #include "app/materials/QxSetupMaterialDlg.h"
 #include "document/CMy3DViewDoc.h"
@@ -12,6 +13,7 @@
 #include "materials/material/QxMaterialListCommands.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxOperationCursors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,7 +85,7 @@ void QxSelectMaterialDlg_ListBox::mouseMoveEvent(QMouseEvent* event) {
         draggedRow_ = currentRow();
         if (draggedRow_ >= 0) {
             dragging_ = true;
-            setCursor(Qt::DragCopyCursor);
+            setCursor(*operationCursorPicture(504));
             grabMouse();
         }
     }
@@ -108,6 +110,7 @@ QxSelectMaterialDlg::QxSelectMaterialDlg(Qx3DViewManager* views, bool pane, QWid
     : QDialog(parent), views_(views), model_(pane) {
     setObjectName(pane ? QStringLiteral("497") : QStringLiteral("176"));
     setWindowTitle(pane ? QStringLiteral("材質一覧") : QStringLiteral("材質の選択"));
+    setWindowIcon(materialListIcon());
     buildControls();
     model_.attach(views_ ? views_->document() : nullptr);
     fillActiveList();

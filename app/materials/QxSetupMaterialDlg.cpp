@@ -1,6 +1,9 @@
 #include "app/materials/QxSetupMaterialDlg.h"
 
+#include "app/controls/QxControlsHooks.h"
+#include "app/controls/QxIconToggleButton.h"
 #include "app/controls/QxMFCColorDialog.h"
+#include "app/controls/QxMFCColorPickerCtrl.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/materials/QxMaterialFolders.h"
 #include "app/materials/QxMaterialIOFileDlg.h"
@@ -10,23 +13,29 @@
 #include "app/materials/QxSetupMaterialDlg_SetupPreviewDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginBindingCalls.h"
 #include "view/Qx3DViewManager.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -59,6 +68,55 @@ const SetupMaterialScalarRow setupMaterialScalarRows[materialScalarCount] = {
     {1123, 1122, u"反射時の表面粗さ：", u"滑らか", u"粗い"},
 };
 
+// The name box: its list is refilled when it opens, and while it has the
+// focus the main window's keyboard shortcuts are off so typed keys reach
+// the text.
+class SetupMaterialNameBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+
+protected:
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        controlsSetAcceleratorEnabled(false);
+        QComboBox::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QComboBox::focusOutEvent(event);
+        if (event->reason() != Qt::PopupFocusReason) controlsSetAcceleratorEnabled(true);
+    }
+};
+
+// The palette controls start with pure green.
+const QColor setupMaterialPickerStart(0, 255, 0);
+
+// The program's main window, disabled while a plug-in's settings dialog runs.
+QMainWindow* setupMaterialMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w)) return main;
+    return nullptr;
+}
+
+// Disables the main window for its lifetime.
+class SetupMaterialMainWindowBlock {
+public:
+    SetupMaterialMainWindowBlock() : window_(setupMaterialMainWindow()) {
+        if (window_ != nullptr) window_->setEnabled(false);
+    }
+    ~SetupMaterialMainWindowBlock() {
+        if (window_ != nullptr) window_->setEnabled(true);
+    }
+    SetupMaterialMainWindowBlock(const SetupMaterialMainWindowBlock&) = delete;
+    SetupMaterialMainWindowBlock& operator=(const SetupMaterialMainWindowBlock&) = delete;
+
+private:
+    QMainWindow* window_;
+};
+
 } // namespace
 
 void QxSetupMaterialDlg::setPaneExpandState(bool expand) { setupMaterialPaneExpand.store(expand); }
@@ -72,7 +130,7 @@ QxSetupMaterialDlg::QxSetupMaterialDlg(QxSelectMaterialDlg* owner, Qx3DViewManag
     buildControls();
     rightPartShown_ = owner ? QxMaterialEditorModel::lastRightPartShown() : paneExpandState();
     rightPart_->setVisible(rightPartShown_);
-    expand_->setText(rightPartShown_ ? QStringLiteral("<<") : QStringLiteral(">>"));
+    expand_->setState(!rightPartShown_);
     model_.setDocument(views_ ? views_->document() : nullptr);
     loadControls();
     setOpenMaterialEditor(this);
@@ -118,7 +176,9 @@ void QxSetupMaterialDlg::buildControls() {
     top->addLayout(left);
     int row = 0;
 
-    name_ = new QComboBox(this);
+    auto* nameBox = new SetupMaterialNameBox(this);
+    nameBox->beforePopup = [this] { refillNameList(); };
+    name_ = nameBox;
     name_->setObjectName(QStringLiteral("2119"));
     name_->setEditable(true);
     name_->setInsertPolicy(QComboBox::NoInsert);
@@ -174,10 +234,33 @@ void QxSetupMaterialDlg::buildControls() {
         choices_[i]->setObjectName(QString::number(choiceIds[i]));
         choiceRow->addWidget(choices_[i]);
         connect(choices_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on && !loading_) model_.colorChoice = i;
+            if (!on || loading_) return;
+            model_.colorChoice = i;
+            updateSwatches(true);
         });
     }
     left->addLayout(choiceRow, row++, 0, 1, 4);
+
+    palette_ = new QxMFCColorPickerCtrl(this);
+    palette_->setObjectName(QStringLiteral("2109"));
+    palette_->setAccessibleName(QStringLiteral("Palette"));
+    palette_->setType(QxMFCColorPickerCtrl::Hexagon);
+    palette_->setFixedSize(120, 110);
+    luminance_ = new QxMFCColorPickerCtrl(this);
+    luminance_->setObjectName(QStringLiteral("2106"));
+    luminance_->setAccessibleName(QStringLiteral("Luminance"));
+    luminance_->setType(QxMFCColorPickerCtrl::LuminanceBar);
+    luminance_->setFixedSize(24, 110);
+    for (QxMFCColorPickerCtrl* picker : {palette_, luminance_}) {
+        picker->setColor(setupMaterialPickerStart);
+        picker->installEventFilter(this);
+        connect(picker, &QxMFCColorPickerCtrl::colorChanged, this, [this, picker] { onPickerColor(picker); });
+    }
+    auto* pickerRow = new QHBoxLayout();
+    pickerRow->addWidget(palette_);
+    pickerRow->addWidget(luminance_);
+    pickerRow->addStretch(1);
+    left->addLayout(pickerRow, row++, 0, 1, 4);
 
     for (int s = 0; s < materialScalarCount; ++s) {
         const SetupMaterialScalarRow& r = setupMaterialScalarRows[s];
@@ -236,7 +319,7 @@ void QxSetupMaterialDlg::buildControls() {
     load->setObjectName(QStringLiteral("1093"));
     left->addWidget(save, row, 2);
     left->addWidget(load, row + 1, 2);
-    expand_ = new QPushButton(this);
+    expand_ = new QxIconToggleButton(this);
     expand_->setObjectName(QStringLiteral("1061"));
     left->addWidget(expand_, row, 3);
     row += 2;
@@ -269,6 +352,12 @@ void QxSetupMaterialDlg::buildControls() {
     eraseEffect_->setObjectName(QStringLiteral("1702"));
     eraseEffect_->setEnabled(false);
     right->addWidget(eraseEffect_);
+    setupEffect_ = new QPushButton(QStringLiteral("設定..."), rightPart_);
+    setupEffect_->setObjectName(QStringLiteral("1703"));
+    setupEffect_->setEnabled(false);
+    right->addWidget(setupEffect_);
+    connect(setupEffect_, &QPushButton::clicked, this, &QxSetupMaterialDlg::setupSelectedEffect);
+    connect(effects_, &QListWidget::itemDoubleClicked, this, [this] { setupSelectedEffect(); });
     previewSettings_ = new QPushButton(QStringLiteral("プレビュー\n設定"), rightPart_);
     previewSettings_->setObjectName(QStringLiteral("2289"));
     right->addWidget(previewSettings_);
@@ -276,7 +365,10 @@ void QxSetupMaterialDlg::buildControls() {
     right->addStretch(1);
     top->addWidget(rightPart_);
     connect(effects_, &QListWidget::currentRowChanged, this,
-            [this](int r) { eraseEffect_->setEnabled(r >= 0); });
+            [this](int r) {
+                eraseEffect_->setEnabled(r >= 0);
+                setupEffect_->setEnabled(r >= 0);
+            });
     connect(eraseEffect_, &QPushButton::clicked, this, &QxSetupMaterialDlg::eraseSelectedEffect);
 }
 
@@ -310,11 +402,7 @@ void QxSetupMaterialDlg::loadControls() {
     colorButtons_[0]->setEnabled(model_.ambientSeparate);
     choices_[0]->setEnabled(model_.ambientSeparate);
     choices_[static_cast<std::size_t>(std::clamp(model_.colorChoice, 0, 3))]->setChecked(true);
-    for (int i = 0; i < 5; ++i) {
-        QPalette palette = swatches_[i]->palette();
-        palette.setColor(QPalette::Window, setupMaterialQColor(model_.colors[i]));
-        swatches_[i]->setPalette(palette);
-    }
+    updateSwatches(model_.material() != nullptr);
     for (int s = 0; s < materialScalarCount; ++s) {
         const auto scalar = static_cast<QxMaterialScalar>(s);
         edits_[s]->setText(QString::number(model_.scalar(scalar)));
@@ -327,9 +415,72 @@ void QxSetupMaterialDlg::loadControls() {
                                                         ? model_.effect(i)->identifier
                                                         : model_.effect(i)->displayName));
     eraseEffect_->setEnabled(false);
+    setupEffect_->setEnabled(false);
     previewSettings_->setEnabled(model_.effectCount() > 0);
     loading_ = false;
     updatePreviews();
+}
+
+void QxSetupMaterialDlg::refillNameList() {
+    QLineEdit* edit = name_->lineEdit();
+    const QString text = edit->text();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectedText().size();
+    const int cursor = edit->cursorPosition();
+    const bool wasLoading = loading_;
+    loading_ = true;
+    name_->clear();
+    if (CMy3DViewDoc* doc = model_.document())
+        for (QxMaterial* m : doc->getMaterialList()) name_->addItem(QString::fromStdU16String(m->name));
+    name_->setEditText(text);
+    if (selectionStart >= 0)
+        edit->setSelection(selectionStart, selectionLength);
+    else
+        edit->setCursorPosition(cursor);
+    loading_ = wasLoading;
+}
+
+void QxSetupMaterialDlg::updateSwatches(bool setPalette) {
+    for (int i = 0; i < 5; ++i) {
+        QPalette palette = swatches_[i]->palette();
+        palette.setColor(QPalette::Window, setupMaterialQColor(model_.colors[i]));
+        swatches_[i]->setPalette(palette);
+    }
+    if (!setPalette) return;
+    const QColor chosen = setupMaterialQColor(model_.chosenColor());
+    palette_->setColor(chosen);
+    luminance_->setColor(chosen);
+}
+
+void QxSetupMaterialDlg::onPickerColor(QxMFCColorPickerCtrl* source) {
+    if (loading_ || model_.material() == nullptr) return;
+    const QColor color = source->color();
+    // The luminance bar shows the palette's colour.
+    if (source == palette_) luminance_->setColor(color);
+    const bool dragging = pickerDragging_ || luminanceDragging_;
+    model_.setPaletteColor(setupMaterialPacked(color), dragging);
+    updateSwatches(false);
+    updatePreviews();
+    if (!dragging && owner_ != nullptr) owner_->updateItem(model_.material());
+}
+
+bool QxSetupMaterialDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == palette_ || watched == luminance_) {
+        bool& dragging = watched == palette_ ? pickerDragging_ : luminanceDragging_;
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        const bool left = (press || release) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (press && left) {
+            dragging = true;
+        } else if (release && left && dragging) {
+            // The colour came with the press and the moves; the release
+            // changes none, so the drag applies once here.
+            dragging = false;
+            if (model_.material() != nullptr && model_.applyToMaterial() && owner_ != nullptr)
+                owner_->updateItem(model_.material());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void QxSetupMaterialDlg::updatePreviews() {
@@ -385,6 +536,25 @@ void QxSetupMaterialDlg::eraseSelectedEffect() {
     afterApply();
 }
 
+void QxSetupMaterialDlg::setupSelectedEffect() {
+    const int row = effects_->currentRow();
+    QxFunctionalMaterial* effect = model_.workingEffect(row);
+    // An effect whose plug-in is missing has no settings dialog.
+    if (effect == nullptr || effect->setup == nullptr || model_.material() == nullptr) return;
+    bool accepted = false;
+    {
+        SetupMaterialMainWindowBlock block;
+        const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+        accepted = callSetup(*effect, row, topLeft.x(), topLeft.y(), width(), height());
+    }
+    setFocus(Qt::OtherFocusReason);
+    if (!accepted) return;
+    updatePreviews();
+    model_.commitEffectSetup(row);
+    afterApply();
+    effects_->setCurrentRow(row);
+}
+
 void QxSetupMaterialDlg::addEffect() {
     if (model_.material() == nullptr || model_.document() == nullptr) return;
     QxSetupMaterialDlg_AddKfmDlg dialog(*model_.document(), model_.material(), this);
@@ -421,7 +591,7 @@ void QxSetupMaterialDlg::showPreviewPane(bool shown) {
     rightPartShown_ = shown;
     if (owner_ == nullptr) setPaneExpandState(shown);
     rightPart_->setVisible(shown);
-    expand_->setText(shown ? QStringLiteral("<<") : QStringLiteral(">>"));
+    expand_->setState(!shown);
     adjustSize();
     updatePreviews();
 }

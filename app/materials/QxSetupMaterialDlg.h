@@ -21,6 +21,8 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class Qx3DViewManager;
+class QxIconToggleButton;
+class QxMFCColorPickerCtrl;
 class QxMaterialPreviewBox;
 class QxSelectMaterialDlg;
 
@@ -59,6 +61,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Marks a drag in the palette or luminance control at mouse-down and
+    // applies once at mouse-up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override {}
 
 private:
@@ -72,6 +77,14 @@ private:
     void eraseSelectedEffect();
     void setupPreview();
     void addEffect();
+    void setupSelectedEffect();
+    // The name box's list: the document's material names, keeping the typed
+    // text and its selection.
+    void refillNameList();
+    // Fills the swatches; with `setPalette` the palette and luminance
+    // controls take the colour of the current colour choice.
+    void updateSwatches(bool setPalette);
+    void onPickerColor(QxMFCColorPickerCtrl* source);
 
     QxSelectMaterialDlg* owner_;
     Qx3DViewManager* views_;
@@ -92,6 +105,11 @@ private:
     QListWidget* effects_ = nullptr;
     QPushButton* eraseEffect_ = nullptr;
     QPushButton* previewSettings_ = nullptr;
-    QPushButton* expand_ = nullptr;
+    QxIconToggleButton* expand_ = nullptr;
+    QxMFCColorPickerCtrl* palette_ = nullptr;
+    QxMFCColorPickerCtrl* luminance_ = nullptr;
+    bool pickerDragging_ = false;
+    bool luminanceDragging_ = false;
+    QPushButton* setupEffect_ = nullptr;
     QWidget* rightPart_ = nullptr;
 };

@@ -6,8 +6,10 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
 #include "materials/material/QxMaterialFile.h"
+#include "nurbs/QxBSplineCurve.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -283,6 +285,66 @@ void QxMaterialEditorModel::eraseEffect(int index) {
     if (index < 0 || index >= effectCount() || !material_ || !document_) return;
     effects_.erase(effects_.begin() + index);
     materialEditorEffectEdit(*document_, *material_, [&] { material_->eraseEffect(index); });
+}
+
+namespace {
+
+// One effect parameter's animation, kept across the effect's replacement.
+struct MaterialEditorKeptCurves {
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+    std::vector<float> maxima;
+    std::vector<float> minima;
+    bool animated = false;
+};
+
+MaterialEditorKeptCurves materialEditorKeepCurves(const QxMaterial& material, int effect, int parameter) {
+    MaterialEditorKeptCurves kept;
+    const int dimension = material.getEffectParameterDimension(parameter, effect);
+    for (int c = 0; c < dimension; ++c) {
+        const QxBSplineCurve* curve = nullptr;
+        float max = 0.0f, min = 0.0f;
+        if (!material.getEffectParameterAnimationCurve(parameter, c, effect, curve, max, min)) break;
+        kept.curves.push_back(curve ? std::make_unique<QxBSplineCurve>(*curve) : nullptr);
+        kept.maxima.push_back(max);
+        kept.minima.push_back(min);
+        kept.animated = kept.animated || curve != nullptr;
+    }
+    return kept;
+}
+
+} // namespace
+
+bool QxMaterialEditorModel::commitEffectSetup(int index) {
+    if (index < 0 || index >= effectCount() || !material_ || !document_) return false;
+    if (index >= material_->getEffectCount()) return false;
+    QxMaterial& m = *material_;
+    materialEditorEffectEdit(*document_, m, [&] {
+        const int parameters = m.getEffect(index)->getAnimationParameterCount();
+        std::vector<std::array<double, 3>> before(static_cast<std::size_t>(parameters), {0.0, 0.0, 0.0});
+        std::vector<MaterialEditorKeptCurves> kept;
+        kept.reserve(static_cast<std::size_t>(parameters));
+        for (int j = 0; j < parameters; ++j) {
+            m.getEffectParameterValues(index, before[static_cast<std::size_t>(j)].data(), j);
+            kept.push_back(materialEditorKeepCurves(m, index, j));
+        }
+        m.replaceEffect(index, effects_[static_cast<std::size_t>(index)]->clone());
+        for (int j = 0; j < parameters; ++j) {
+            MaterialEditorKeptCurves& k = kept[static_cast<std::size_t>(j)];
+            if (k.animated)
+                m.setEffectParameterAnimationCurves(j, index, std::move(k.curves), std::move(k.maxima),
+                                                    std::move(k.minima));
+        }
+        for (int j = 0; j < parameters; ++j) {
+            double now[3] = {0.0, 0.0, 0.0};
+            if (!m.getEffectParameterValues(index, now, j)) continue;
+            const int dimension = std::max(1, m.getEffectParameterDimension(j, index));
+            bool changed = false;
+            for (int c = 0; c < std::min(dimension, 3) && !changed; ++c)
+                changed = std::abs(now[c] - before[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)]) > 1e-6;
+            if (changed) m.setEffectParameterValue(index, now, j);
+        }
+    });
+    return true;
 }
 
 void QxMaterialEditorModel::setPreviewSettings(float radius, int background, bool apply) {

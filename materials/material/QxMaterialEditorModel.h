@@ -89,6 +89,11 @@ public:
     QxFunctionalMaterial* workingEffect(int index);
     void addEffect(std::unique_ptr<QxFunctionalMaterial> binding);
     void eraseEffect(int index);
+    // After the plug-in's settings dialog changed working effect `index`: one
+    // entry; the material's effect takes the new block, keeps its parameters'
+    // animation curves, and a parameter whose value the block changed gets it
+    // written (a key when animated). False for a bad index.
+    bool commitEffectSetup(int index);
 
     // Preview settings; the radius is raised to the minimum.
     void setPreviewSettings(float radius, int background, bool apply);
