@@ -89,7 +89,9 @@ std::unique_ptr<CMy3DViewDoc> colladaImportBenchMeshDocument(int triangles) {
     return document;
 }
 
-// A chain of 1,000 rotate joints, each with a cubic curve.
+// 1,000 rotate joints, each with a cubic curve, as ten chains of 100 (the
+// reader refuses elements nested deeper than colladaMaxElementDepth, and
+// one chain of 1,000 nodes is deeper than that).
 std::unique_ptr<CMy3DViewDoc> colladaImportBenchRigDocument() {
     auto document = std::make_unique<CMy3DViewDoc>((colladaImportBenchFolder() / "autosave").string());
     QxGroupNode* parent = nullptr;
@@ -101,6 +103,8 @@ std::unique_ptr<CMy3DViewDoc> colladaImportBenchRigDocument() {
             std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1},
             std::vector<Qx3DVector>{{0, 0, 1}, {0.2, 0.3, 1}, {0.5, 1, 1}, {0.8, 0.3, 1}, {1, 0, 1}}, 3, false));
         joint->setAnimationCurves(std::move(curves), {1.0f}, {0.0f});
+        if (i % 100 == 0)
+            parent = nullptr;
         if (parent != nullptr) {
             parent->addChild(joint);
             joint->setParent(parent);
