@@ -1,7 +1,7 @@
 // DXF exchange: import of 10^6 3DFACEs (against assimp's DXF importer on the
 // same file) and of 10^6 LINEs; export of a 10^6-triangle mesh through the
 // export's buffered output (MB/s, no peer); a chain of 10^4 blocks each
-// inserting the next; a HATCH of one boundary of 10^5 line edges, against
+// inserting the next; a HATCH of one boundary of 10^3 to 10^5 line edges, against
 // the GLU tessellator filling the same polygon. The files live in a private
 // temporary folder and are made once.
 
@@ -48,7 +48,6 @@ constexpr int kDxfBenchSide = 708; // 2 × 708² ≈ 10^6 triangles
 constexpr int kDxfBenchTriangles = 2 * kDxfBenchSide * kDxfBenchSide;
 constexpr int kDxfBenchLines = 1000000;
 constexpr int kDxfBenchBlocks = 10000;
-constexpr int kDxfBenchHatchEdges = 100000;
 
 std::filesystem::path dxfBenchFolder() {
     static const std::filesystem::path folder = [] {
@@ -119,12 +118,17 @@ void dxfBenchWriteLines(const std::string& path) {
 void dxfBenchWriteBlockChain(const std::string& path) {
     std::string blocks = "0\nSECTION\n2\nBLOCKS\n";
     for (int i = 0; i < kDxfBenchBlocks; ++i) {
-        const std::string name = "B" + std::to_string(i);
-        blocks += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" + name + "\n";
-        blocks += "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
-        if (i + 1 < kDxfBenchBlocks)
-            blocks += "0\nINSERT\n8\n0\n2\nB" + std::to_string(i + 1) + "\n10\n0\n20\n1\n30\n0\n";
-        blocks += "0\nENDBLK\n8\n0\n";
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "0\nBLOCK\n8\n0\n2\nB%d\n70\n0\n10\n0\n20\n0\n30\n0\n3\nB%d\n"
+                      "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n",
+                      i, i);
+        blocks.append(text);
+        if (i + 1 < kDxfBenchBlocks) {
+            std::snprintf(text, sizeof text, "0\nINSERT\n8\n0\n2\nB%d\n10\n0\n20\n1\n30\n0\n", i + 1);
+            blocks.append(text);
+        }
+        blocks.append("0\nENDBLK\n8\n0\n");
     }
     blocks += "0\nENDSEC\n";
     dxfBenchWriteEntities(
@@ -132,25 +136,25 @@ void dxfBenchWriteBlockChain(const std::string& path) {
         blocks.c_str());
 }
 
-// A star of kDxfBenchHatchEdges corners, radii 1 and 0.8 in turn (concave
-// at every other corner).
-std::vector<std::array<double, 2>> dxfBenchHatchOutline() {
+// A star of `edges` corners, radii 1 and 0.8 in turn (concave at every
+// other corner).
+std::vector<std::array<double, 2>> dxfBenchHatchOutline(int edges) {
     std::vector<std::array<double, 2>> corners;
-    corners.reserve(kDxfBenchHatchEdges);
-    for (int i = 0; i < kDxfBenchHatchEdges; ++i) {
-        const double a = 2 * M_PI * i / kDxfBenchHatchEdges;
+    corners.reserve(static_cast<std::size_t>(edges));
+    for (int i = 0; i < edges; ++i) {
+        const double a = 2 * M_PI * i / edges;
         const double r = i % 2 == 0 ? 1.0 : 0.8;
         corners.push_back({r * std::cos(a), r * std::sin(a)});
     }
     return corners;
 }
 
-void dxfBenchWriteHatch(const std::string& path) {
-    dxfBenchWriteEntities(path, [](std::FILE* file) {
-        const std::vector<std::array<double, 2>> corners = dxfBenchHatchOutline();
+void dxfBenchWriteHatch(const std::string& path, int edges) {
+    dxfBenchWriteEntities(path, [edges](std::FILE* file) {
+        const std::vector<std::array<double, 2>> corners = dxfBenchHatchOutline(edges);
         std::fprintf(file, "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n"
                            "91\n1\n92\n1\n93\n%d\n",
-                     kDxfBenchHatchEdges);
+                     edges);
         for (std::size_t i = 0; i < corners.size(); ++i) {
             const auto& a = corners[i];
             const auto& b = corners[(i + 1) % corners.size()];
@@ -164,7 +168,6 @@ struct DxfBenchFiles {
     std::string faces = dxfBenchPath("faces.dxf");
     std::string lines = dxfBenchPath("lines.dxf");
     std::string blocks = dxfBenchPath("blocks.dxf");
-    std::string hatch = dxfBenchPath("hatch.dxf");
 };
 
 const DxfBenchFiles& dxfBenchFiles() {
@@ -173,7 +176,6 @@ const DxfBenchFiles& dxfBenchFiles() {
         dxfBenchWriteFaces(made.faces);
         dxfBenchWriteLines(made.lines);
         dxfBenchWriteBlockChain(made.blocks);
-        dxfBenchWriteHatch(made.hatch);
         return made;
     }();
     return files;
@@ -219,9 +221,12 @@ void BM_DxfImportBlockChain(benchmark::State& state) {
 BENCHMARK(BM_DxfImportBlockChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DxfImportHatch(benchmark::State& state) {
-    dxfBenchImport(state, dxfBenchFiles().hatch, kDxfBenchHatchEdges);
+    const auto edges = static_cast<int>(state.range(0));
+    const std::string path = dxfBenchPath(("hatch-" + std::to_string(edges) + ".dxf").c_str());
+    dxfBenchWriteHatch(path, edges);
+    dxfBenchImport(state, path, edges);
 }
-BENCHMARK(BM_DxfImportHatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DxfImportHatch)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The grid as one triangle mesh figure, written through the export's
 // buffered output.
@@ -308,7 +313,8 @@ void GLAPIENTRY dxfBenchTessCombine(GLdouble coords[3], void*[4], GLfloat[4], vo
 // The same star filled by the GLU tessellator (triangles only, through the
 // edge-flag callback), the outline parsed from memory rather than a file.
 void BM_DxfHatchGluTessellator(benchmark::State& state) {
-    const std::vector<std::array<double, 2>> corners = dxfBenchHatchOutline();
+    const auto edges = static_cast<int>(state.range(0));
+    const std::vector<std::array<double, 2>> corners = dxfBenchHatchOutline(edges);
     std::vector<std::array<GLdouble, 3>> points;
     points.reserve(corners.size());
     for (const auto& c : corners)
@@ -329,9 +335,9 @@ void BM_DxfHatchGluTessellator(benchmark::State& state) {
         gluDeleteTess(tess);
         state.counters["triangles"] = static_cast<double>(count.vertices / 3);
     }
-    state.SetItemsProcessed(state.iterations() * kDxfBenchHatchEdges);
+    state.SetItemsProcessed(state.iterations() * edges);
 }
-BENCHMARK(BM_DxfHatchGluTessellator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DxfHatchGluTessellator)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace
