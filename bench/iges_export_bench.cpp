@@ -1,15 +1,42 @@
 // IGES export of a mesh of 10^5 triangles: every triangle is eleven entities
 // (a bilinear patch, six lines, two composite curves, a boundary and the
 // trimmed surface), so the writer emits 1.1 × 10^6 entities. Reported in
-// bytes per second of the written file. Files go to a private temporary
+// bytes per second of the written file. Then 10^3 trimmed B-spline faces
+// written by OpenCASCADE's IGESControl_Writer, read back by our reader and
+// written again by our writer, against IGESControl_Writer writing the same
+// shapes (when OpenCASCADE is found). Files go to a private temporary
 // folder.
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxTemporaryFiles.h"
 #include "exchange/common/QxExportFrame.h"
 #include "exchange/iges/QxIgesWriter.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+
+#ifdef KM_BENCH_WITH_OCCT
+#include "document/QxFileReaderTable.h"
+#include "document/QxNativeFileContext.h"
+#include "exchange/iges/QxIgesFileReader.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxTexture.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <any>
+#include <atomic>
+#include <vector>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +93,107 @@ void BM_IgesExportMesh(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_IgesExportMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef KM_BENCH_WITH_OCCT
+constexpr int kIgesBenchTrimmedFaces = 1000;
+
+// A bicubic bump over [i, i + 1] × [j, j + 1], trimmed to its middle.
+TopoDS_Shape igesBenchTrimmedFace(int i, int j) {
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int a = 1; a <= 4; ++a)
+        for (int b = 1; b <= 4; ++b)
+            poles(a, b) = gp_Pnt(i + (a - 1) / 3.0, j + (b - 1) / 3.0,
+                                 (a == 2 || a == 3) && (b == 2 || b == 3) ? 0.5 : 0.0);
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0;
+    knots(2) = 1;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults(1) = 4;
+    mults(2) = 4;
+    Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+    return BRepBuilderAPI_MakeFace(s, 0.1, 0.9, 0.2, 0.8, 1e-7).Shape();
+}
+
+std::vector<TopoDS_Shape> igesBenchTrimmedShapes() {
+    std::vector<TopoDS_Shape> shapes;
+    for (int k = 0; k < kIgesBenchTrimmedFaces; ++k)
+        shapes.push_back(igesBenchTrimmedFace(k % 32, k / 32));
+    return shapes;
+}
+
+std::uint64_t igesBenchOcctWrite(const std::vector<TopoDS_Shape>& shapes, const std::string& path) {
+    IGESControl_Writer writer("MM", 0);
+    for (const TopoDS_Shape& shape : shapes)
+        writer.AddShape(shape);
+    writer.ComputeModel();
+    if (!writer.Write(path.c_str()))
+        return 0;
+    return std::filesystem::file_size(path);
+}
+
+void BM_IgesExportTrimmedSurfaces(benchmark::State& state) {
+    IGESControl_Controller::Init();
+    const std::filesystem::path folder = igesBenchFolder();
+    const std::string source = (folder / "occt-faces.igs").string();
+    if (igesBenchOcctWrite(igesBenchTrimmedShapes(), source) == 0) {
+        state.SkipWithError("OpenCASCADE could not write the faces");
+        return;
+    }
+    CMy3DViewDoc document((folder / "autosave").string());
+    document.resetMaterials();
+    {
+        QxNativeReadBatch batch;
+        batch.defaultMaterial = document.getMaterialList().front();
+        std::vector<QxLoaderMessage> messages;
+        std::any data;
+        std::atomic<bool> stop{false};
+        QxFileReadContext context{batch, source, std::filesystem::file_size(source), folder.string() + "/",
+                                  nullptr, &stop, false, messages, document.getMaterialList().front(),
+                                  {}, data};
+        if (!readIgesFile(context) || batch.figures.size() < kIgesBenchTrimmedFaces) {
+            state.SkipWithError("our reader did not read the faces");
+            return;
+        }
+        for (auto& material : batch.materials)
+            document.getMaterialList().push_back(material.release());
+        for (auto& figure : batch.figures)
+            document.getFigureList().push_back(figure.release());
+    }
+    const std::string path = (folder / "faces.igs").string();
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        QxUniqueFd fd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644));
+        QxExportOutput out(fd.get());
+        const bool written = writeIgesFile(document, document.exchangeOptions.iges, out, path, 0);
+        if (!written || !out.flush())
+            state.SkipWithError("the file could not be written");
+        bytes += out.bytesWritten();
+    }
+    state.counters["figures"] = static_cast<double>(document.getFigureList().size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.SetItemsProcessed(state.iterations() * kIgesBenchTrimmedFaces);
+    std::filesystem::remove(path);
+    std::filesystem::remove(source);
+}
+BENCHMARK(BM_IgesExportTrimmedSurfaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IgesExportTrimmedSurfacesOcct(benchmark::State& state) {
+    IGESControl_Controller::Init();
+    const std::vector<TopoDS_Shape> shapes = igesBenchTrimmedShapes();
+    const std::string path = (igesBenchFolder() / "occt-write.igs").string();
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        const std::uint64_t written = igesBenchOcctWrite(shapes, path);
+        if (written == 0)
+            state.SkipWithError("OpenCASCADE could not write the faces");
+        bytes += written;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.SetItemsProcessed(state.iterations() * kIgesBenchTrimmedFaces);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_IgesExportTrimmedSurfacesOcct)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 } // namespace
 

@@ -1,0 +1,17 @@
+# DXF exchange: import of 10^6 3DFACEs and 10^6 LINEs, export of a 10^6-
+# triangle mesh, a chain of 10^4 blocks and a HATCH of 10^3 to 10^5 boundary edges.
+# The comparisons with assimp's importer and the GLU tessellator are built
+# only when they are found.
+km_benchmark(km_bench_dxf_exchange
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/dxf_exchange_bench.cpp
+  DEPENDS km_exchange)
+find_package(assimp QUIET CONFIG)
+if(assimp_FOUND)
+  target_link_libraries(km_bench_dxf_exchange PRIVATE assimp::assimp)
+  target_compile_definitions(km_bench_dxf_exchange PRIVATE KM_BENCH_WITH_ASSIMP=1)
+endif()
+find_package(OpenGL QUIET)
+if(TARGET OpenGL::GLU)
+  target_link_libraries(km_bench_dxf_exchange PRIVATE OpenGL::GLU)
+  target_compile_definitions(km_bench_dxf_exchange PRIVATE KM_BENCH_WITH_GLU=1)
+endif()
