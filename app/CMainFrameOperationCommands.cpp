@@ -52,7 +52,10 @@ void registerOperationCommands(QxCommandRegistry& registry, CMy3DViewDoc& docume
             command.menuText = row.menuText;
             command.prompt = row.prompt;
             command.toolTip = commandCaptionFromMenuText(row.menuText);
-            if (isOperationCommandAvailable(row))
+            // A special row's start may be installed after the frame's
+            // commands (mode 28's by the program's hooks).
+            if (isOperationCommandAvailable(row) ||
+                (row.kind == QxOperationRowKind::special && row.enable != QxOperationEnable::never))
                 command.handler = [doc, manager, id] { runOperationCommand(*doc, *manager, id); };
             command.update = [doc, manager, entry] {
                 const QxOperationCommandState state =

@@ -80,6 +80,7 @@
 #include "view/QxViewToolOperations.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
 #include "app/QxLightWindowsInstall.h"
+#include "app/QxTextureWindowsInstall.h"
 
 namespace {
 
@@ -223,9 +224,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installExchangeOptionDialogs(dialogParent);
     // The light property, scene image and edit-light direction windows.
     installLightWindows(dialogParent, views);
+    // The texture placement window (206) of mode 28.
+    installTextureWindows(dialogParent, views);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeTextureWindows();
     removeLightWindows();
     removeExchangeOptionDialogs();
     removeMetaballSurfaceDialogs();

@@ -10,6 +10,10 @@
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
 #include "view/Qx3DViewManager.h"
+#include "document/QxCommandSelectionRequest.h"
+#include "figures/core/QxModelFigure.h"
+#include "materials/textures/QxTextureMappingHandler.h"
+#include "materials/textures/QxTextureMappingStart.h"
 
 #include <QDockWidget>
 #include <QGridLayout>
@@ -211,9 +215,6 @@ void QxSelectTextureDlg::build() {
         ok_->hide();
         cancel_->setText(QStringLiteral("閉じる"));
         cancel_->hide();
-        // The placement operation that "図形に設定" starts is not part of the
-        // program yet: the button stays off.
-        putOnFigures_->setEnabled(false);
     }
 
     connect(create, &QPushButton::clicked, this, [this] { onNew(); });
@@ -221,6 +222,7 @@ void QxSelectTextureDlg::build() {
     connect(load, &QPushButton::clicked, this, [this] { onLoad(); });
     connect(delete_, &QPushButton::clicked, this, [this] { onDelete(); });
     connect(selectFigures_, &QPushButton::clicked, this, [this] { onSelectFigures(); });
+    connect(putOnFigures_, &QPushButton::clicked, this, [this] { onPutOnFigures(); });
     connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     connect(list_, &QTreeWidget::itemSelectionChanged, this,
@@ -271,6 +273,7 @@ void QxSelectTextureDlg::showControls() {
     delete_->setEnabled(b.del);
     attributes_->setEnabled(b.attributes);
     selectFigures_->setEnabled(b.selectFigures);
+    putOnFigures_->setEnabled(b.putOnFigures);
     size_->setText(QString::fromStdU16String(form_.sizeText()));
     preview_->update();
 }
@@ -378,4 +381,35 @@ void QxSelectTextureDlg::accept() {
 void QxSelectTextureDlg::reject() {
     if (form_.isChooser())
         QDialog::reject();
+}
+
+void QxSelectTextureDlg::onPutOnFigures() {
+    CMy3DViewDoc* document = currentDocument();
+    const std::vector<int> positions = form_.selectedPositions();
+    if (views_ == nullptr || document == nullptr || positions.size() != 1)
+        return;
+    const auto& list = document->getTextureList();
+    const int position = positions.front();
+    if (position < 0 || position >= static_cast<int>(list.size()))
+        return;
+    QxTexture* texture = list[static_cast<std::size_t>(position)];
+    if (views_->currentInteractionMode() == textureMappingInteractionMode) {
+        views_->resetToDefaultInteraction();
+        return;
+    }
+    QxCommandSelectionRequest request;
+    request.anyType = false;
+    request.figures = true;
+    request.parts = true;
+    request.figureTypes = {kFigureTriangle, kFigureTriangleMesh, kFigureNurbsSurface,
+                           kFigureSDivSurface, kFigureHeightField};
+    request.partTypes = {kFigureTriangleMesh, kFigureSDivSurface};
+    const bool following = views_->textureListFollowsSelection;
+    views_->textureListFollowsSelection = true;
+    std::vector<int> selected;
+    const bool chosen = views_->requireSelectionBeforeCommand(selected, request, 32900);
+    views_->textureListFollowsSelection = following;
+    if (!chosen)
+        return;
+    startTextureMapping(*document, *views_, texture);
 }

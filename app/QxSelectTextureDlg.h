@@ -45,6 +45,9 @@ public:
     void onAttributes();
     void onDelete();
     void onSelectFigures();
+    // "図形に設定": ends a running placement, else starts it on the
+    // selection with the selected texture.
+    void onPutOnFigures();
 
     void accept() override;
     void reject() override;

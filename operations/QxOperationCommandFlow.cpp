@@ -22,6 +22,8 @@
 #include "operations/QxReduceTrianglesHandler.h"
 #include "operations/QxSlitHandler.h"
 
+#include <map>
+
 namespace {
 
 constexpr const char16_t* noBorderEdgeMessage =
@@ -210,8 +212,21 @@ bool runEdgeOperation(CMy3DViewDoc& document, QxViewManagerServices& views, int 
     });
 }
 
+std::map<int, QxSpecialOperationStart>& installedSpecialOperationStarts() {
+    static std::map<int, QxSpecialOperationStart> starts;
+    return starts;
+}
+
+const QxSpecialOperationStart* findSpecialOperationStart(int mode) {
+    const auto& starts = installedSpecialOperationStarts();
+    const auto found = starts.find(mode);
+    return found == starts.end() ? nullptr : &found->second;
+}
+
 bool runSpecialAfterSelection(CMy3DViewDoc& document, QxViewManagerServices& views,
                               const QxOperationCommand& row, const QxOperationTargets& targets) {
+    if (const QxSpecialOperationStart* start = findSpecialOperationStart(row.mode))
+        return (*start)(document, views);
     switch (row.mode) {
     case 45:
         return runTriangleReduction(document, views, targets);
@@ -233,6 +248,14 @@ bool runSpecialAfterSelection(CMy3DViewDoc& document, QxViewManagerServices& vie
 }
 
 } // namespace
+
+void installSpecialOperationStart(int mode, QxSpecialOperationStart start) {
+    auto& starts = installedSpecialOperationStarts();
+    if (start)
+        starts[mode] = std::move(start);
+    else
+        starts.erase(mode);
+}
 
 bool hasSelectionStep(const QxOperationCommand& row) {
     return !row.wholeTypes.empty() || !row.partialTypes.empty();
@@ -277,7 +300,8 @@ bool isOperationCommandAvailable(const QxOperationCommand& row) {
         return hasOperationMaker(row.mode);
     case QxOperationRowKind::special:
         return row.mode == 76 || row.mode == 32 || row.mode == 56 || row.mode == 65 ||
-               row.mode == 45 || row.mode == 66 || row.mode == 62;
+               row.mode == 45 || row.mode == 66 || row.mode == 62 ||
+               findSpecialOperationStart(row.mode) != nullptr;
     default:
         return false;
     }

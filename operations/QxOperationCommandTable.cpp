@@ -183,7 +183,7 @@ constexpr auto tableRows = std::to_array<QxOperationCommand>({
                                   tableMeshSDivList, TableRule::custom, nullptr, TableStage::after, tableTextureTypes,
                                   tableFigureEdit, tableTextures, nullptr}),
                        TableKind::special),
-              TableEnable::never),
+              TableEnable::figureTypes),
     tableEnabledBy(tableWithKind(tableMemberRow({33007, 0, 60, u"三次元ペイント(&3)...",
                                   u"図形に貼られているテクスチャに直接描きます。", tableTextureList,
                                   tableMeshSDivList, TableRule::custom, nullptr, TableStage::after, tableTextureTypes,

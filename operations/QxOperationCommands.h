@@ -9,6 +9,7 @@
 #include "operations/QxOperationFigureRules.h"
 
 #include <array>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -130,3 +131,9 @@ QxOperationCommandState operationCommandState(const CMy3DViewDoc& document, int 
 bool runOperationCommand(CMy3DViewDoc& document, QxViewManagerServices& views, int id);
 // True when the program has the row's operation (the command is wired).
 bool isOperationCommandAvailable(const QxOperationCommand& row);
+
+// The start of a special row whose operation lives above this library (the
+// texture placement of mode 28): run after the selection step, false when it
+// started nothing. Installed at start-up; an empty function removes it.
+using QxSpecialOperationStart = std::function<bool(CMy3DViewDoc&, QxViewManagerServices&)>;
+void installSpecialOperationStart(int mode, QxSpecialOperationStart start);

@@ -15,6 +15,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxTransforms.h"
 #include "interaction/QxInteractionView.h"
+#include "materials/textures/QxTextureFrameDrawer.h"
 #include "materials/textures/QxTextureUseMask.h"
 #include "mesh/QxFigureTextureUndoRecord.h"
 #include "mesh/QxTriangleFigure.h"
@@ -136,9 +137,14 @@ QxTextureMappingHandler::QxTextureMappingHandler(QxViewManagerServices& views_,
     form_.setTextureChosen(texture != nullptr);
     automaticFrame = identityTextureFrame();
     frame = identityTextureFrame();
+    frameDrawer_ = std::make_unique<QxTextureFrameDrawer>();
+    if (!limited)
+        views.addTemporaryDrawer(frameDrawer_.get());
+    window_ = openOptionWindow(*this);
 }
 
 QxTextureMappingHandler::~QxTextureMappingHandler() {
+    window_.reset();
     views.clearTemporaryDrawers();
     undoPending();
     views.redraw(true);
@@ -155,6 +161,8 @@ void QxTextureMappingHandler::begin(std::vector<QxTextureMappingTarget> newTarge
     form_.setAllTriangles(allTriangles);
     setBaseFromWorld(computeFrame());
     applyMapping();
+    if (window_)
+        window_->showFormValues();
 }
 
 void QxTextureMappingHandler::recordUndoSnapshots() {
@@ -214,6 +222,11 @@ QxTextureFrameMatrices QxTextureMappingHandler::buildFrame(const QxTextureMappin
 void QxTextureMappingHandler::collectBox() {
     frame = buildFrame(form_.values);
     box = collectTextureProjectionBox(targets, frame.forward);
+    updateFrameDrawer();
+}
+
+void QxTextureMappingHandler::updateFrameDrawer() {
+    frameDrawer_->setFrame(form_.values.method, box.max, box.min, frame.inverse);
 }
 
 Qx3DPoint QxTextureMappingHandler::computeFrame() {
@@ -243,6 +256,7 @@ void QxTextureMappingHandler::applyMapping() {
         if (texture_ == nullptr)
             return;
         box.enlargeAndCentreOn(base.transformed(frame.forward));
+        updateFrameDrawer();
         QxTextureMappingValues values;
         values.kind = s.kind;
         values.method = s.method;

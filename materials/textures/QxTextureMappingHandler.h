@@ -7,6 +7,7 @@
 // them.
 
 #include "interaction/QxInteractionHandler.h"
+#include "interaction/QxOptionWindow.h"
 #include "materials/textures/QxTextureMappingForm.h"
 #include "materials/textures/QxTextureProjectionFrame.h"
 #include "materials/textures/QxTextureProjectionMapping.h"
@@ -17,6 +18,7 @@
 
 class CMy3DViewDoc;
 class QxTexture;
+class QxTextureFrameDrawer;
 class QxUndoRecord;
 class QxViewManagerServices;
 
@@ -53,6 +55,10 @@ public:
     void cancel();
 
     QxTextureMappingForm& form() { return form_; }
+    CMy3DViewDoc& targetDocument() const { return document; }
+    QxViewManagerServices& viewServices() const { return views; }
+    // The settings window, null without an installed maker (headless).
+    QxOptionWindow* window() const { return window_.get(); }
     QxTexture* texture() const { return texture_; }
     // A texture chosen in the window: OK enabled, document modified, applied.
     void chooseTexture(QxTexture* texture);
@@ -63,6 +69,9 @@ public:
     // The frame drawn over the views: projection->world matrix and box.
     const QxTextureFrameMatrices& currentFrame() const { return frame; }
     const QxTextureProjectionBox& currentBox() const { return box; }
+    // The frame overlay in the views (not shown for surfaces and height maps
+    // only).
+    const QxTextureFrameDrawer& frameDrawer() const { return *frameDrawer_; }
 
     // Window events that re-apply.
     void onKindChanged();
@@ -86,6 +95,7 @@ private:
     void collectBox();
     void setBaseFromWorld(const Qx3DPoint& world);
     void startDragCursor(QxInteractionView& view);
+    void updateFrameDrawer();
     void endDrag(QxInteractionView& view);
 
     QxViewManagerServices& views;
@@ -105,6 +115,9 @@ private:
     bool baseDrag = false;
     QxMousePoint pressPoint;
     QxTextureMappingSettings saved;
+    std::unique_ptr<QxTextureFrameDrawer> frameDrawer_;
+    // Last member: the window goes first, while the operation still exists.
+    std::unique_ptr<QxOptionWindow> window_;
 };
 
 // Which of the seven kinds the figures carry (the window's Delete button).

@@ -97,12 +97,12 @@ TEST(OperationCommandsStartupTest, MenuItemsStartTheirOperationsUnderTheirModes)
             manager.resetToDefaultInteraction();
         }
 
-        // Texture settings come with the texture operations: registered and
-        // greyed until then.
-        QAction* textures = menuWalk::itemAlong(frame, {"図形編集(&Z)", "材質/テクスチャ"}, 32900);
-        ASSERT_NE(textures, nullptr);
-        EXPECT_FALSE(textures->isEnabled());
-        EXPECT_FALSE(frame.commands().state(32900).enabled);
+        // 3D painting comes with the paint operation: registered and greyed
+        // until then.
+        QAction* painting = menuWalk::itemAlong(frame, {"図形編集(&Z)", "材質/テクスチャ"}, 33007);
+        ASSERT_NE(painting, nullptr);
+        EXPECT_FALSE(painting->isEnabled());
+        EXPECT_FALSE(frame.commands().state(33007).enabled);
 
         app.ExitInstance();
     }

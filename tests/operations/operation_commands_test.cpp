@@ -372,9 +372,9 @@ TEST_F(OperationCommandsTest, UpdateRuleFollowsTheLastCountAndTheMode) {
     addMesh({Qx3DTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})});
     EXPECT_FALSE(state(32925, 0).enabled) << "no recount yet";
     document->updateFigureStatistics();
-    for (const int id : {32925, 32949, 33210, 33152, 33217, 33712, 33724, 33733, 32844})
+    for (const int id : {32925, 32949, 33210, 33152, 33217, 33712, 33724, 33733, 32844, 32900})
         EXPECT_TRUE(state(id, 0).enabled) << id;
-    for (const int id : {33126, 33173, 33592, 33181, 32991, 33051, 33213, 32900, 33007, 33155})
+    for (const int id : {33126, 33173, 33592, 33181, 32991, 33051, 33213, 33007, 33155})
         EXPECT_FALSE(state(id, 0).enabled) << id;
     EXPECT_TRUE(state(32925, 45).checked);
     EXPECT_FALSE(state(32949, 45).checked);
@@ -398,7 +398,8 @@ TEST_F(OperationCommandsTest, EveryModeHasOneRowAndTheTableKnowsBothIds) {
     EXPECT_EQ(findOperationCommand(33715), findOperationCommand(33712));
     EXPECT_EQ(findOperationCommand(33172)->mode, 47);
     EXPECT_EQ(findOperationCommand(1), nullptr);
-    // Rows whose operation is not in the program stay unavailable.
+    // Rows whose operation is not in the program (or, for 32900, not
+    // installed by the application) stay unavailable.
     for (const int id : {32900, 33007, 33155})
         EXPECT_FALSE(isOperationCommandAvailable(*findOperationCommand(id))) << id;
 }
