@@ -22,6 +22,8 @@ packages=(
   python3-ezdxf
   # an independent Collada reader and writer (pycollada) for the Collada tests
   python3-collada
+  # movie output (uncompressed AVI through FFmpeg's muxer) and ffprobe/ffmpeg to read movies back in the tests
+  libavformat-dev libavcodec-dev libavutil-dev ffmpeg
   # user interface and OpenGL
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev libgl-dev libglu1-mesa-dev libx11-dev libxcb1-dev
   libgl1-mesa-dri libglx-mesa0
