@@ -1,7 +1,8 @@
 #pragma once
 // Loose planar index of axis-aligned rectangles (single precision), each with a
-// payload. A rectangle is referenced from every leaf it overlaps, and from a
-// node it covers completely instead of that node's subtree. Inserting outside
+// payload. A rectangle is referenced from every leaf it overlaps, except that a
+// node it covers completely or whose middle it strictly contains keeps it
+// instead of that node's subtree. Inserting outside
 // the root doubles the root until the rectangle fits; the root never shrinks.
 //
 // Insertions allocate one item or node at a time; a bulk build places its
@@ -43,7 +44,7 @@ public:
 
     // Replaces the content by the given rectangles; false (tree untouched) for
     // empty or unequal arrays. Every listed rectangle goes down to the depth
-    // limit 1.5 * log(n) / log(4) unless it covers a quadrant's middle; the
+    // limit 1.5 * log(n) / log(4) unless a node on the way keeps it; the
     // four root quadrants are built in parallel.
     virtual bool build(const std::vector<float>& maxX, const std::vector<float>& maxY,
                        const std::vector<float>& minX, const std::vector<float>& minY,
@@ -164,6 +165,18 @@ private:
     template <typename Rect> static bool covers(const Rect& item, const Node& node) {
         return item.minX <= node.minX && item.maxX >= node.maxX && item.minY <= node.minY &&
                item.maxY >= node.maxY;
+    }
+
+    // An item that covers the node or strictly contains its middle is kept at
+    // the node: below it, it would be referenced from every quadrant, and a
+    // long diagonal rectangle from a whole area of leaves.
+    template <typename Rect> static bool staysAt(const Rect& item, const Node& node) {
+        if (covers(item, node)) {
+            return true;
+        }
+        const float mx = (node.maxX + node.minX) / 2;
+        const float my = (node.maxY + node.minY) / 2;
+        return item.minX < mx && item.maxX > mx && item.minY < my && item.maxY > my;
     }
 
     // The rectangle of quadrant k of `node`: bit 0 the half of larger x, bit 1
@@ -380,7 +393,7 @@ bool QxQuadTree<Payload>::insertIntoNode(Node& node, Item* item, int depth) {
         std::vector<Item*> stay;
         for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
             Item* r = *it;
-            if (covers(*r, node)) {
+            if (staysAt(*r, node)) {
                 stay.push_back(r);
                 continue;
             }
@@ -392,7 +405,7 @@ bool QxQuadTree<Payload>::insertIntoNode(Node& node, Item* item, int depth) {
         pruneChildren(node);
         return true;
     }
-    if (covers(*item, node)) {
+    if (staysAt(*item, node)) {
         node.refs.push_back(item);
         return true;
     }
@@ -422,7 +435,7 @@ bool QxQuadTree<Payload>::distribute(const Node& node, const EntryList& list,
     const float my = (node.maxY + node.minY) / 2;
     bool any = false;
     for (const Entry& item : list) {
-        if (covers(item, node)) {
+        if (staysAt(item, node)) {
             stay.push_back(item);
             continue;
         }
@@ -447,7 +460,7 @@ void QxQuadTree<Payload>::makeLeaf(Node& node, const EntryList& list) {
     node.refs.reserve(list.size());
     for (const Entry& entry : list) {
         node.refs.push_back(entry.item);
-        node.counted += covers(entry, node) ? 0 : 1;
+        node.counted += staysAt(entry, node) ? 0 : 1;
     }
 }
 
@@ -587,7 +600,7 @@ bool QxQuadTree<Payload>::removeRefs(Node& node, const std::vector<const Item*>&
     for (Item* r : node.refs) {
         if (std::binary_search(doomed.begin(), doomed.end(), r)) {
             removed = true;
-            if (!covers(*r, node)) {
+            if (!staysAt(*r, node)) {
                 --node.counted;
             }
         } else {
