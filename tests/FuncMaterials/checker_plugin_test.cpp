@@ -173,3 +173,38 @@ TEST(CheckerDialogTest, BarsStepPastTheirEndsAndDirectionsEnableOffsets) {
     });
     EXPECT_EQ(data, nullptr);
 }
+
+TEST(CheckerDialogTest, ConfirmingAnOlderBlockUpgradesItKeepingItsValues) {
+    const auto setup = checkerSetupEntry();
+    ASSERT_NE(setup, nullptr);
+    QxRecordingPreviewTarget previews;
+    pattern::PatternParams older;
+    older.direction = 0;
+    older.colour = packColor(1, 2, 3);
+    older.mix = 0.25f;
+    older.size = 2.0f;
+    older.turbulence = 0.5f;
+    older.turbulenceSize = 3.0f;
+    const auto bytes = pattern::patternBlockBytes(older);
+    auto* block = new std::uint8_t[22];
+    std::copy(bytes.begin(), bytes.begin() + 22, block);
+    void* data = block;
+    std::int32_t size = 22;
+    const bool confirmed = runBuiltSetup(setup, &data, &size, 0, [](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("2000"))->currentText(),
+                  QStringLiteral("X"));
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("5000"))->isEnabled());
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    });
+    ASSERT_TRUE(confirmed);
+    ASSERT_EQ(size, 34);
+    const auto p = pattern::CheckerLayout::read(data, size);
+    EXPECT_EQ(p.direction, 0);
+    EXPECT_EQ(p.colour, older.colour);
+    EXPECT_EQ(p.mix, 0.25f);
+    EXPECT_EQ(p.size, 2.0f);
+    EXPECT_EQ(p.turbulence, 0.5f);
+    EXPECT_EQ(p.turbulenceSize, 3.0f);
+    EXPECT_EQ(p.offset[2], 0.0f);
+    delete[] static_cast<std::uint8_t*>(data);
+}

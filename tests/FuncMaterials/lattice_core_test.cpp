@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -138,4 +139,35 @@ TEST(LatticeCoreTest, DirectionAnimationInSevenths) {
     double out = 1.0;
     ASSERT_TRUE(getAnimationParameterValues<LatticeLayout>(&out, 0, nullptr, 0));
     EXPECT_EQ(out, 0.0);
+}
+
+TEST(LatticeCoreTest, HostileFloatsGiveFiniteColours) {
+    QxRecordingServices services;
+    const float hostile[] = {std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e30f, -1e30f};
+    for (std::size_t offset = 6; offset < 34; offset += 4) {
+        for (float h : hostile) {
+            for (std::uint8_t direction : {0, 6}) {
+                PatternParams p;
+                p.direction = direction;
+                p.turbulence = 0.3f;
+                auto bytes = latticeBlockOf(p);
+                storeBlockFloat(bytes.data(), offset, h);
+                auto r = latticeCrossRecord(bytes, 2.3, 4.7, 5.1);
+                lattice::latticeCrossMaterial(r);
+                QxLightCrossRecord light{};
+                light.head = r.head;
+                light.hitPoint[0] = 2.3;
+                light.opacity = 1.0;
+                lattice::latticeLightCross(light);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_TRUE(std::isfinite(r.diffuse[i]) && std::isfinite(r.ambient[i]))
+                        << offset << ' ' << h;
+                    EXPECT_TRUE(std::isfinite(light.filterColor[i])) << offset << ' ' << h;
+                }
+                EXPECT_TRUE(std::isfinite(light.opacity));
+            }
+        }
+    }
 }
