@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using pattern::PatternBar;
@@ -276,7 +277,8 @@ bool runPatternSetup(const pattern::QxPatternDialogKind& kind, std::uint8_t defa
     }
     const pattern::PatternParams params = pattern::readPatternBlock(*data, *size, defaultDirection);
     QxSetupDlg dialog(kind, params, entryIndex, left, top, width, height);
-    dialog.raise();
+    // Raised once shown: the dialog has no parent to stay above.
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
