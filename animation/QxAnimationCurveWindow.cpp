@@ -324,7 +324,8 @@ void QxAnimationCurveWindow::pickControlPoint(int x, int y) {
             for (int i = 0; i < static_cast<int>(curves[c]->getControlPointCount()); ++i) {
                 const Qx2DVector point = curveWindowPoint(*curves[c], i);
                 const Qx2DVector w = mapping.timeValueToWindow(point.x, point.y);
-                if (std::fabs(w.x - x) >= 6.0 || std::fabs(w.y - y) >= 6.0) {
+                if (std::abs(static_cast<int>(w.x) - x) >= 6 ||
+                    std::abs(static_cast<int>(w.y) - y) >= 6) {
                     continue;
                 }
                 if (std::unique_ptr<QxUndoRecord> snapshot = editor->makeCurveUndoRecord(s)) {
