@@ -6,13 +6,13 @@
 // and OK, which installs the results as one history entry.
 
 #include "animation/QxAnimationCurveDrawList.h"
+#include "nurbs/QxBSplineCurve.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class QxAnimationCurveWindowSource;
-class QxBSplineCurve;
 
 // One curve the dialog works on: the editor's curve with its colour, its
 // display range and where it belongs.
