@@ -74,7 +74,10 @@ void QxFullAnimationDlg_DrawFrameBase::paintEvent(QPaintEvent*) {
         dirty_ = false;
         const QxCurveDrawList list = buildDrawList(clientWidth, clientHeight, width(), height());
         if (!list.paint || clientWidth <= 0 || clientHeight <= 0) {
+            // Nothing to show: the window's own background, as the widget
+            // does not erase it.
             cache_ = QImage();
+            painter.fillRect(1, 1, clientWidth, clientHeight, palette().window());
             return;
         }
         cache_ = QImage(clientWidth, clientHeight, QImage::Format_RGB32);
@@ -82,6 +85,7 @@ void QxFullAnimationDlg_DrawFrameBase::paintEvent(QPaintEvent*) {
         renderDrawList(cache_, list);
     }
     if (cache_.isNull()) {
+        painter.fillRect(1, 1, clientWidth, clientHeight, palette().window());
         return;
     }
     painter.drawImage(1, 1, cache_);
