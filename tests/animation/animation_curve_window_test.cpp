@@ -234,6 +234,19 @@ TEST_F(CurveWindowFixture, VertexCarriesItsNeighbours) {
     EXPECT_NEAR(point(4).x, 0.8 - 0.15 - 0.0001, 1e-12);
 }
 
+TEST_F(CurveWindowFixture, PolylineVertexStaysInsideItsNeighbours) {
+    editor.addItem(QxCurveItemKind::joint, 1);
+    auto polyline = std::make_unique<QxBSplineCurve>();
+    polyline->init(1, {{0, 0, 1}, {0.5, 0.5, 1}, {1, 0, 1}}, {0, 0, 0.5, 1, 1}, false);
+    editor.setCurve(0, 0, std::move(polyline));
+    editor.mode = 1;
+    drag(pixelOfPoint(1), pixelOf(1.2, 0.8));
+    EXPECT_DOUBLE_EQ(point(1).x, 1.0 - 0.0001);
+    EXPECT_EQ(point(0).x, 0.0);
+    EXPECT_EQ(point(0).y, 0.0);
+    EXPECT_EQ(point(2).y, 0.0);
+}
+
 TEST_F(CurveWindowFixture, UnanimatedJointGetsCurvesUndoneTogether) {
     CurveFakeItem& item = editor.addItem(QxCurveItemKind::joint, 1);
     item.defaultValue = 0.5;
