@@ -79,6 +79,7 @@
 #include "view/QxViewManagerSelectionServices.h"
 #include "view/QxViewToolOperations.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
+#include "app/QxAnimationCurveDialogsInstall.h"
 #include "app/QxLightWindowsInstall.h"
 #include "app/QxTextureWindowsInstall.h"
 
@@ -226,9 +227,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightWindows(dialogParent, views);
     // The texture placement window (206) of mode 28.
     installTextureWindows(dialogParent, views);
+    // The animation editor's curve dialogs (496, 716, 715).
+    installAnimationCurveDialogWindows(dialogParent);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeAnimationCurveDialogWindows();
     removeTextureWindows();
     removeLightWindows();
     removeExchangeOptionDialogs();

@@ -1,0 +1,135 @@
+#include "app/dialogs/QxFullAnimation_AddAnimationCurveDlg.h"
+
+#include "animation/QxAnimationCurveShapeForm.h"
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxNumberText.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+static void registerAnimationCurveIcons() {
+    // Must be called outside any namespace.
+    Q_INIT_RESOURCE(km_animation_curve_icons);
+}
+
+namespace {
+
+// The edit's number; nullopt when it does not start with one.
+std::optional<float> addCurveEditValue(const Qx3DViewInputEdit* edit) {
+    const std::u16string text = edit->text().trimmed().toStdU16String();
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const char16_t first = text[0];
+    const bool numeric = (first >= u'0' && first <= u'9') || first == u'-' || first == u'+' ||
+                         first == u'.';
+    const double value = parseLeadingReal(text);
+    if (!numeric || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
+}
+
+Qx3DViewInputEdit* addCurveValueEdit(QWidget* parent, int id) {
+    auto* edit = new Qx3DViewInputEdit(parent);
+    edit->setObjectName(QString::number(id));
+    edit->valueKind = QxInputEdit::Real;
+    return edit;
+}
+
+}  // namespace
+
+QxFullAnimation_AddAnimationCurveDlg::QxFullAnimation_AddAnimationCurveDlg(
+    QxAddAnimationCurveForm& form, QWidget* parent)
+    : QDialog(parent), form_(form) {
+    static const bool registered = (registerAnimationCurveIcons(), true);
+    (void)registered;
+    setWindowTitle(QStringLiteral("アニメーション曲線の追加"));
+    auto* layout = new QVBoxLayout(this);
+    auto* shapeRow = new QHBoxLayout;
+    shapeRow->addWidget(new QLabel(QStringLiteral("アニメーション曲線の形："), this));
+    auto* group = new QButtonGroup(this);
+    const int ids[] = {1305, 1915, 1303};
+    const int icons[] = {498, 500, 501};
+    for (int i = 0; i < 3; ++i) {
+        shapes_[i] = new QPushButton(this);
+        shapes_[i]->setObjectName(QString::number(ids[i]));
+        shapes_[i]->setCheckable(true);
+        shapes_[i]->setAutoDefault(false);
+        shapes_[i]->setIcon(QIcon(QStringLiteral(":/icons/%1").arg(icons[i])));
+        shapes_[i]->setIconSize(QSize(32, 32));
+        group->addButton(shapes_[i], i);
+        shapeRow->addWidget(shapes_[i]);
+    }
+    shapeLabel_ = new QLabel(this);
+    shapeLabel_->setObjectName(QStringLiteral("1916"));
+    shapeRow->addWidget(shapeLabel_);
+    shapeRow->addStretch();
+    layout->addLayout(shapeRow);
+    auto* values = new QGridLayout;
+    auto* startLabel = new QLabel(QStringLiteral("開始："), this);
+    startLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    startEdit_ = addCurveValueEdit(this, 1917);
+    auto* endLabel = new QLabel(QStringLiteral("終了："), this);
+    endLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    endEdit_ = addCurveValueEdit(this, 1918);
+    values->addWidget(startLabel, 0, 0);
+    values->addWidget(startEdit_, 0, 1);
+    values->addWidget(endLabel, 0, 2);
+    values->addWidget(endEdit_, 0, 3);
+    layout->addLayout(values);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(group, &QButtonGroup::idClicked, this, [this](int shape) { shapeClicked(shape); });
+
+    form_.open();
+    showValues();
+}
+
+void QxFullAnimation_AddAnimationCurveDlg::shapeClicked(int shape) {
+    if (form_.clickShape(shape, addCurveEditValue(startEdit_), addCurveEditValue(endEdit_))) {
+        showValues();
+    } else if (form_.curveShape >= 0 && form_.curveShape < 3) {
+        shapes_[form_.curveShape]->setChecked(true);
+    }
+}
+
+void QxFullAnimation_AddAnimationCurveDlg::showValues() {
+    if (form_.curveShape >= 0 && form_.curveShape < 3) {
+        shapes_[form_.curveShape]->setChecked(true);
+    }
+    shapeLabel_->setText(QString::fromStdU16String(form_.shapeLabel));
+    startEdit_->setText(QString::fromStdU16String(formatReal(form_.startValue, 6)));
+    endEdit_->setText(QString::fromStdU16String(formatReal(form_.endValue, 6)));
+    endEdit_->setEnabled(form_.endEditable);
+}
+
+void QxFullAnimation_AddAnimationCurveDlg::accept() {
+    if (form_.accept(addCurveEditValue(startEdit_), addCurveEditValue(endEdit_))) {
+        QDialog::accept();
+    }
+}
+
+bool runAddAnimationCurveDlg(QxAddAnimationCurveForm& form, QWidget* parent) {
+    QxFullAnimation_AddAnimationCurveDlg dialog(form, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
