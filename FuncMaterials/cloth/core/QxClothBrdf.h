@@ -1,0 +1,8 @@
+#pragma once
+// The cloth's lighting: a sheen lobe growing towards grazing angles with a
+// Schlick Fresnel term, normalised by the sheen table, added to the record's
+// result in place of the built-in shading.
+
+#include "render/primitives/QxPluginRecords.h"
+
+void shadeClothBrdf(QxBrdfRecord& record);

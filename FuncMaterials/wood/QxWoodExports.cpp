@@ -1,0 +1,52 @@
+// The entry points of wood.kfm.
+
+#include "FuncMaterials/frame/QxAnimationExports.h"
+#include "FuncMaterials/frame/QxPluginExport.h"
+#include "FuncMaterials/frame/QxPluginServices.h"
+#include "FuncMaterials/wood/QxWoodSetupDlg.h"
+#include "FuncMaterials/wood/core/QxWoodAnimation.h"
+#include "FuncMaterials/wood/core/QxWoodShading.h"
+
+KM_MATERIAL_PLUGIN_IDENTITY(u"木目", u"km.wood")
+
+KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::int32_t index,
+                                        std::int32_t left, std::int32_t top, std::int32_t width,
+                                        std::int32_t height) noexcept {
+    const bool confirmed = pluginGuard(
+        [&] {
+            if (data == nullptr || size == nullptr) {
+                return false;
+            }
+            wood::QxSetupDlg dialog(readWoodBlock(*data, *size), index, left, top, width, height);
+            if (dialog.exec() != QDialog::Accepted) {
+                return false;
+            }
+            return writeParameterBlock<QxWoodLayout>(dialog.form().confirmedParams(), data, size);
+        },
+        false);
+    return confirmed ? 1 : 0;
+}
+
+KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
+    if (record != nullptr) {
+        pluginGuard([&] { shadeWoodCrossMaterial(*record); return true; }, false);
+    }
+}
+
+KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
+    if (record != nullptr) {
+        pluginGuard([&] { shadeWoodLightCross(*record); return true; }, false);
+    }
+}
+
+KM_PLUGIN_EXPORT std::uint8_t kfm_isDisplacement(void* data, std::int32_t size) noexcept {
+    return isWoodDisplacement(data, size) ? 1 : 0;
+}
+
+KM_PLUGIN_EXPORT void kfm_getDisplacement(QxDisplacementRecord* record) noexcept {
+    if (record != nullptr) {
+        pluginGuard([&] { displaceWoodPoint(*record); return true; }, false);
+    }
+}
+
+KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(QxWoodLayout)
