@@ -35,7 +35,7 @@ QxClothParams QxClothForm::previewParams() const {
 }
 
 int QxClothForm::barPosition() const {
-    return scrollPositionOf(sharpness, 100.0);
+    return scrollPositionOf(sharpness * 100.0f, 1.0);
 }
 
 void QxClothForm::setFromBarPosition(int position) {

@@ -72,8 +72,10 @@ float& QxWoodForm::barField(QxWoodBar bar) {
 }
 
 int QxWoodForm::barPosition(QxWoodBar bar) const {
+    // The product in single precision, as the fields are floats: 0.7 x 50
+    // gives 35, not 34.999...
     QxWoodForm copy = *this;
-    return scrollPositionOf(copy.barField(bar), barScale(bar));
+    return scrollPositionOf(copy.barField(bar) * static_cast<float>(barScale(bar)), 1.0);
 }
 
 void QxWoodForm::setFromBarPosition(QxWoodBar bar, int position) {
