@@ -33,7 +33,7 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfm_brdf(QxBrdfRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { shadeClothBrdf(*record); return true; }, false);
+        pluginGuard([&] { shadeClothBrdf(*record); });
     }
 }
 

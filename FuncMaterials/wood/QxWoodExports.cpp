@@ -29,13 +29,13 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { shadeWoodCrossMaterial(*record); return true; }, false);
+        pluginGuard([&] { shadeWoodCrossMaterial(*record); });
     }
 }
 
 KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { shadeWoodLightCross(*record); return true; }, false);
+        pluginGuard([&] { shadeWoodLightCross(*record); });
     }
 }
 
@@ -45,7 +45,7 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_isDisplacement(void* data, std::int32_t size) 
 
 KM_PLUGIN_EXPORT void kfm_getDisplacement(QxDisplacementRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { displaceWoodPoint(*record); return true; }, false);
+        pluginGuard([&] { displaceWoodPoint(*record); });
     }
 }
 
