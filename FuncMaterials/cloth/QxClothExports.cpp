@@ -19,12 +19,12 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
             if (data == nullptr || size == nullptr) {
                 return false;
             }
-            cloth::QxSetupDlg dialog(readClothBlock(*data, *size), index, left, top, width,
+            cloth::QxSetupDlg dialog(cloth::readClothBlock(*data, *size), index, left, top, width,
                                      height);
             if (dialog.exec() != QDialog::Accepted) {
                 return false;
             }
-            return writeParameterBlock<QxClothLayout>(dialog.form().confirmedParams(), data,
+            return writeParameterBlock<cloth::QxClothLayout>(dialog.form().confirmedParams(), data,
                                                       size);
         },
         false);
@@ -33,8 +33,8 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfm_brdf(QxBrdfRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { shadeClothBrdf(*record); });
+        pluginGuard([&] { cloth::shadeClothBrdf(*record); });
     }
 }
 
-KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(QxClothLayout)
+KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(cloth::QxClothLayout)

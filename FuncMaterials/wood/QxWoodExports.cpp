@@ -17,11 +17,11 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
             if (data == nullptr || size == nullptr) {
                 return false;
             }
-            wood::QxSetupDlg dialog(readWoodBlock(*data, *size), index, left, top, width, height);
+            wood::QxSetupDlg dialog(wood::readWoodBlock(*data, *size), index, left, top, width, height);
             if (dialog.exec() != QDialog::Accepted) {
                 return false;
             }
-            return writeParameterBlock<QxWoodLayout>(dialog.form().confirmedParams(), data, size);
+            return writeParameterBlock<wood::QxWoodLayout>(dialog.form().confirmedParams(), data, size);
         },
         false);
     return confirmed ? 1 : 0;
@@ -29,24 +29,24 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { shadeWoodCrossMaterial(*record); });
+        pluginGuard([&] { wood::shadeWoodCrossMaterial(*record); });
     }
 }
 
 KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { shadeWoodLightCross(*record); });
+        pluginGuard([&] { wood::shadeWoodLightCross(*record); });
     }
 }
 
 KM_PLUGIN_EXPORT std::uint8_t kfm_isDisplacement(void* data, std::int32_t size) noexcept {
-    return isWoodDisplacement(data, size) ? 1 : 0;
+    return wood::isWoodDisplacement(data, size) ? 1 : 0;
 }
 
 KM_PLUGIN_EXPORT void kfm_getDisplacement(QxDisplacementRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { displaceWoodPoint(*record); });
+        pluginGuard([&] { wood::displaceWoodPoint(*record); });
     }
 }
 
-KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(QxWoodLayout)
+KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(wood::QxWoodLayout)

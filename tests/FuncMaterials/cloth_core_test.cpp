@@ -16,6 +16,18 @@
 #include <string>
 #include <vector>
 
+using cloth::QxClothParams;
+using cloth::QxClothLayout;
+using cloth::QxClothSheenTable;
+using cloth::QxClothRowPair;
+using cloth::readClothBlock;
+using cloth::writeClothBlock;
+using cloth::clothSheenLobe;
+using cloth::clothSheenIntegral;
+using cloth::clothRowPair;
+using cloth::shadeClothBrdf;
+using cloth::clothBlockSize;
+
 namespace {
 
 std::vector<std::uint8_t> clothCoreBytes(const QxClothParams& params) {

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+using cloth::QxClothParams;
+using cloth::readClothBlock;
+using cloth::clothBlockSize;
+
 namespace {
 
 void* clothDialogModule() {

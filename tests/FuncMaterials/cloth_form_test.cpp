@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using cloth::QxClothForm;
+using cloth::readClothBlock;
+
 TEST(ClothFormTest, EmptyBlockShowsSharpnessPointFour) {
     const QxClothForm form = QxClothForm::fromParams(readClothBlock(nullptr, 0));
     EXPECT_NEAR(form.sharpness, 0.4f, 1e-6);

@@ -17,6 +17,22 @@
 #include <string>
 #include <vector>
 
+using wood::QxWoodParams;
+using wood::QxWoodLayout;
+using wood::readWoodBlock;
+using wood::writeWoodBlock;
+using wood::woodValue;
+using wood::woodSineProfile;
+using wood::woodTriangleProfile;
+using wood::woodQuadraticProfile;
+using wood::shadeWoodCrossMaterial;
+using wood::shadeWoodLightCross;
+using wood::displaceWoodPoint;
+using wood::isWoodDisplacement;
+using wood::getWoodAnimationValue;
+using wood::setWoodAnimationValue;
+using wood::woodBlockSize;
+
 namespace {
 
 std::vector<std::uint8_t> woodCoreBytes(const QxWoodParams& params,

@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+using wood::QxWoodParams;
+using wood::readWoodBlock;
+using wood::writeWoodBlock;
+using wood::woodBlockSize;
+
 namespace {
 
 void* woodDialogModule() {

@@ -7,6 +7,11 @@
 
 #include <string>
 
+using wood::QxWoodParams;
+using wood::QxWoodForm;
+using wood::QxWoodBar;
+using wood::readWoodBlock;
+
 TEST(WoodFormTest, EmptyBlockOpensWithTheDefaults) {
     const QxWoodForm form = QxWoodForm::fromParams(readWoodBlock(nullptr, 0));
     EXPECT_EQ(form.fields.direction, 2);

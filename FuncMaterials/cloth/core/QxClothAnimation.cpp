@@ -1,5 +1,7 @@
 #include "FuncMaterials/cloth/core/QxClothAnimation.h"
 
+namespace cloth {
+
 namespace {
 
 const AnimParam clothAnimationParameters[clothAnimationParameterCount] = {
@@ -39,3 +41,5 @@ bool setClothAnimationValue(QxClothParams& params, std::int32_t index, const dou
     default: return false;
     }
 }
+
+} // namespace cloth

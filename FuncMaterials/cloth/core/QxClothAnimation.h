@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+namespace cloth {
+
 inline constexpr std::int32_t clothAnimationParameterCount = 3;
 
 const AnimParam* clothAnimationTable();
@@ -39,3 +41,5 @@ struct QxClothLayout {
         return {clothAnimationTable(), static_cast<std::size_t>(clothAnimationParameterCount)};
     }
 };
+
+} // namespace cloth

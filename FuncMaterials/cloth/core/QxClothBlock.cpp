@@ -1,5 +1,7 @@
 #include "FuncMaterials/cloth/core/QxClothBlock.h"
 
+namespace cloth {
+
 QxClothParams readClothBlock(const void* block, std::int32_t size) {
     QxClothParams p;
     const QxBlockReader in(block, size);
@@ -17,3 +19,5 @@ void writeClothBlock(const QxClothParams& p, QxBlockWriter& out) {
     out.putByte(4, p.useAmbient ? 1 : 0);
     out.putByte(5, p.useDiffuse ? 1 : 0);
 }
+
+} // namespace cloth

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace cloth {
+
 inline constexpr std::int32_t clothBlockSize = 6;
 
 struct QxClothParams {
@@ -22,3 +24,5 @@ QxClothParams readClothBlock(const void* block, std::int32_t size);
 
 // Writes every field of the current layout.
 void writeClothBlock(const QxClothParams& params, QxBlockWriter& out);
+
+} // namespace cloth

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cloth {
+
 void shadeClothBrdf(QxBrdfRecord& record) {
     const QxClothParams params = readClothBlock(record.head.block, record.head.size);
     const float opacity = static_cast<float>(record.opacity);
@@ -55,3 +57,5 @@ void shadeClothBrdf(QxBrdfRecord& record) {
         }
     }
 }
+
+} // namespace cloth

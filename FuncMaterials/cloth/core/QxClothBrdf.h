@@ -5,4 +5,8 @@
 
 #include "render/primitives/QxPluginRecords.h"
 
+namespace cloth {
+
 void shadeClothBrdf(QxBrdfRecord& record);
+
+} // namespace cloth

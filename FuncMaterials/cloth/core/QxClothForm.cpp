@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace cloth {
+
 QxClothForm QxClothForm::fromParams(const QxClothParams& params) {
     QxClothForm form;
     form.sharpness = clothSharpnessOfGlossWidth(params.glossWidth);
@@ -48,3 +50,5 @@ std::optional<std::u16string> QxClothForm::confirmationMessage() const {
     }
     return std::nullopt;
 }
+
+} // namespace cloth

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace cloth {
+
 struct QxClothForm {
     float sharpness = 0.4f;
     bool useAmbient = true;
@@ -29,3 +31,5 @@ struct QxClothForm {
     // The message OK shows, or none when the values are accepted.
     std::optional<std::u16string> confirmationMessage() const;
 };
+
+} // namespace cloth

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace cloth {
+
 namespace {
 
 constexpr double clothTablePi = 3.14159265358979;
@@ -107,3 +109,5 @@ float QxClothSheenTable::lookupAtOne(const QxClothRowPair& rows) const {
     const int last = clothTableColumns - 1;
     return entry(g, last) + (entry(g + 1, last) - entry(g, last)) * rows.weight;
 }
+
+} // namespace cloth

@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace cloth {
+
 inline constexpr int clothTableRows = 21;
 inline constexpr int clothTableColumns = 101;
 
@@ -47,3 +49,5 @@ public:
 private:
     std::array<float, clothTableRows * clothTableColumns> values_{};
 };
+
+} // namespace cloth

@@ -1,5 +1,7 @@
 #include "FuncMaterials/wood/core/QxWoodAnimation.h"
 
+namespace wood {
+
 namespace {
 
 const AnimParam woodAnimationParameters[woodAnimationParameterCount] = {
@@ -71,3 +73,5 @@ bool setWoodAnimationValue(QxWoodParams& params, std::int32_t index, const doubl
     default: return false;
     }
 }
+
+} // namespace wood

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+namespace wood {
+
 inline constexpr std::int32_t woodAnimationParameterCount = 12;
 
 const AnimParam* woodAnimationTable();
@@ -35,3 +37,5 @@ struct QxWoodLayout {
         return {woodAnimationTable(), static_cast<std::size_t>(woodAnimationParameterCount)};
     }
 };
+
+} // namespace wood

@@ -1,5 +1,7 @@
 #include "FuncMaterials/wood/core/QxWoodBlock.h"
 
+namespace wood {
+
 QxWoodParams readWoodBlock(const void* block, std::int32_t size) {
     QxWoodParams p;
     const QxBlockReader in(block, size);
@@ -44,3 +46,5 @@ void writeWoodBlock(const QxWoodParams& p, QxBlockWriter& out) {
     out.putFloat(34, p.depth);
     out.putByte(38, p.reliefKind);
 }
+
+} // namespace wood

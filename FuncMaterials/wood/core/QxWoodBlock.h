@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace wood {
+
 inline constexpr std::int32_t woodBlockSize = 39;
 inline constexpr std::int32_t woodFirstGroupEnd = 29;
 
@@ -35,3 +37,5 @@ QxWoodParams readWoodBlock(const void* block, std::int32_t size);
 
 // Writes every field of the current layout.
 void writeWoodBlock(const QxWoodParams& params, QxBlockWriter& out);
+
+} // namespace wood

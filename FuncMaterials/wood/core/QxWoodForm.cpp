@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace wood {
+
 namespace {
 
 float woodFormAtLeast(float value, float minimum) {
@@ -93,3 +95,5 @@ std::pair<std::u16string, std::u16string> QxWoodForm::offsetLabels(int direction
     default: return {u"X：", u"Y："};
     }
 }
+
+} // namespace wood

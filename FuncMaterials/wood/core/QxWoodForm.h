@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+namespace wood {
+
 enum class QxWoodBar { Mix, Depth, Size, Turbulence, TurbulenceSize };
 
 struct QxWoodForm {
@@ -39,3 +41,5 @@ struct QxWoodForm {
     // The labels of offset 1 and offset 2: the in-plane axes of a direction.
     static std::pair<std::u16string, std::u16string> offsetLabels(int direction);
 };
+
+} // namespace wood

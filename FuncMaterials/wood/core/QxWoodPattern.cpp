@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace wood {
+
 namespace {
 
 // Window integral of the fractional part of r.
@@ -108,3 +110,5 @@ float woodValue(const QxWoodParams& params, float x, float y, float z, float spo
     }
     return value < 1.0 ? static_cast<float>(value) : 1.0f;
 }
+
+} // namespace wood

@@ -4,6 +4,8 @@
 
 #include "FuncMaterials/wood/core/QxWoodBlock.h"
 
+namespace wood {
+
 // The ring value in 0..1 at q (relative to the box centre, pattern space)
 // for a sample width `spot`. A direction or profile above 2 gives 0. A filter
 // width of 0 gives the unfiltered profile.
@@ -14,3 +16,5 @@ float woodValue(const QxWoodParams& params, float x, float y, float z, float spo
 double woodSineProfile(double r, double w);
 double woodTriangleProfile(double r, double w);
 double woodQuadraticProfile(double r, double w);
+
+} // namespace wood

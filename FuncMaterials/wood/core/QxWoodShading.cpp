@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace wood {
+
 namespace {
 
 struct QxWoodPoint {
@@ -160,3 +162,5 @@ bool isWoodDisplacement(const void* block, std::int32_t size) {
     return block != nullptr && size >= woodBlockSize &&
            static_cast<const std::uint8_t*>(block)[38] == 1;
 }
+
+} // namespace wood

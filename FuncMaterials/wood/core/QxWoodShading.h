@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace wood {
+
 void shadeWoodCrossMaterial(QxCrossMaterialRecord& record);
 void shadeWoodLightCross(QxLightCrossRecord& record);
 void displaceWoodPoint(QxDisplacementRecord& record);
@@ -14,3 +16,5 @@ void displaceWoodPoint(QxDisplacementRecord& record);
 // True exactly when the block holds the relief kind and it is 1 (the
 // relief-on byte is not consulted).
 bool isWoodDisplacement(const void* block, std::int32_t size);
+
+} // namespace wood
