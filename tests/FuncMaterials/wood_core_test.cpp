@@ -271,6 +271,41 @@ TEST(WoodCoreTest, PatternMatrixMovesTheRingsAndTheDisplacementFollowsIt) {
     EXPECT_NEAR(d.position[0], 0.0, 1e-12);       // the translation is not applied
 }
 
+TEST(WoodCoreTest, RotatedGroupDisplacesAlongTheWorldNormal) {
+    QxRecordingServices services;
+    QxWoodParams p;
+    p.reliefOn = 1;
+    p.reliefKind = 1;
+    const std::vector<std::uint8_t> bytes = woodCoreBytes(p);
+    // World to pattern space: a quarter turn about z, (x, y, z) -> (-y, x, z).
+    // The host stores the group-to-world rotation column after column.
+    const double pattern[12] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    const double groupToWorldColumns[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    QxDisplacementRecord d = woodCoreDisplacement(bytes, 0.0, -0.5, 0.0); // pattern (0.5, 0, 0)
+    d.head.hasTransform = 1;
+    std::memcpy(d.head.patternMatrix, pattern, sizeof pattern);
+    std::memcpy(d.head.normalMatrix, groupToWorldColumns, sizeof groupToWorldColumns);
+    d.normal[0] = 1.0;
+    d.normal[2] = 0.0;
+    displaceWoodPoint(d);
+    EXPECT_NEAR(d.position[0], 0.025, 1e-6);
+    EXPECT_NEAR(d.position[1], -0.5, 1e-12);
+    EXPECT_NEAR(d.position[2], 0.0, 1e-12);
+
+    // The tilted normal of the same hit stays a world normal: flat rings
+    // leave +z alone, and the tilt lies in the world's x-y plane.
+    p.reliefKind = 0;
+    const std::vector<std::uint8_t> bump = woodCoreBytes(p);
+    QxCrossMaterialRecord c = woodCoreCross(bump, 0.0, -0.9, 0.0); // pattern (0.9, 0, 0)
+    c.head.hasTransform = 1;
+    std::memcpy(c.head.patternMatrix, pattern, sizeof pattern);
+    std::memcpy(c.head.normalMatrix, groupToWorldColumns, sizeof groupToWorldColumns);
+    shadeWoodCrossMaterial(c);
+    // Rings grow along pattern x = world -y: the normal leans towards +y.
+    EXPECT_GT(c.shadingNormal[1], 0.1);
+    EXPECT_NEAR(c.shadingNormal[0], 0.0, 1e-9);
+}
+
 TEST(WoodCoreTest, LightCrossFiltersByTheGrainOnly) {
     QxRecordingServices services;
     QxWoodParams p;

@@ -17,13 +17,16 @@ struct QxWoodPoint {
     float z = 0.0f;
 };
 
-// Element (row, column) of the head's matrices: the pattern matrix row by
-// row (3 x 4), the normal matrix column after column (3 x 3).
+// Element (row, column) of the head's matrices, both read row by row: the
+// pattern matrix (3 x 4, world to pattern space) and the normal matrix N. The
+// host stores the group-to-world rotation column after column, so N read row
+// by row is its transpose: world to pattern space, like the pattern matrix's
+// rotation.
 double woodPatternElement(const QxShadingRecord& head, int row, int column) {
     return head.patternMatrix[4 * row + column];
 }
 double woodNormalElement(const QxShadingRecord& head, int row, int column) {
-    return head.normalMatrix[3 * column + row];
+    return head.normalMatrix[3 * row + column];
 }
 
 float woodSpotAt(const double point[3]) {
