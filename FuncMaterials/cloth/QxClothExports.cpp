@@ -1,6 +1,6 @@
 // The entry points of cloth.kfm.
 
-#include "FuncMaterials/cloth/QxClothSetupDlg.h"
+#include "FuncMaterials/cloth/dialog/QxClothSetupDlg.h"
 #include "FuncMaterials/cloth/core/QxClothAnimation.h"
 #include "FuncMaterials/cloth/core/QxClothBrdf.h"
 #include "FuncMaterials/frame/QxAnimationExports.h"

@@ -3,7 +3,7 @@
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
-#include "FuncMaterials/wood/QxWoodSetupDlg.h"
+#include "FuncMaterials/wood/dialog/QxWoodSetupDlg.h"
 #include "FuncMaterials/wood/core/QxWoodAnimation.h"
 #include "FuncMaterials/wood/core/QxWoodShading.h"
 

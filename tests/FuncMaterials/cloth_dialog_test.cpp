@@ -2,14 +2,21 @@
 
 #include "FuncMaterials/cloth/core/QxClothBlock.h"
 
-#include "tests/FuncMaterials/material_dialog_driver.h"
+#include "tests/FuncMaterials/plugin_built_support.h"
+#include "tests/FuncMaterials/plugin_golden_support.h"
 #include "tests/FuncMaterials/plugin_test_services.h"
 
+#include <QFocusEvent>
+
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using cloth::QxClothParams;
 using cloth::readClothBlock;
@@ -17,8 +24,66 @@ using cloth::clothBlockSize;
 
 namespace {
 
-void* clothDialogModule() {
-    return openLinkedMaterialPlugin("cloth.kfm");
+const QxBuiltPluginIdentity clothIdentity{
+    "cloth.kfm",
+    u"布",
+    u"km.cloth",
+    {"kfm_getVersion", "kfm_getName", "kfm_link", "kfm_init", "kfm_setup", "kfm_brdf",
+     "kfm_getAnimationParameters", "kfm_getAnimationParameterValues",
+     "kfm_setAnimationParameterValues"}};
+
+std::vector<std::uint8_t> clothGoldenBlock(float glossWidth) {
+    cloth::QxClothParams p;
+    p.glossWidth = glossWidth;
+    std::vector<std::uint8_t> bytes(cloth::clothBlockSize);
+    QxBlockWriter writer(bytes.data());
+    cloth::writeClothBlock(p, writer);
+    return bytes;
+}
+
+// The setup export of the built cloth.kfm, registered by the program's loader.
+QxPluginSetupEntry clothDialogSetup() {
+    QxPluginModule module;
+    if (!findBuiltPlugin(clothIdentity, module)) {
+        return nullptr;
+    }
+    return builtPluginExport<QxPluginSetupEntry>(module, "kfm_setup");
+}
+
+// Runs the setup on (data, size); `steps` drive the dialog, and a dialog
+// they leave open (a failed assertion) is cancelled.
+bool clothDialogRun(void** data, std::int32_t* size, std::int32_t index,
+                     const std::function<void(QDialog&)>& steps) {
+    const QxPluginSetupEntry setup = clothDialogSetup();
+    if (setup == nullptr) {
+        ADD_FAILURE() << "cloth.kfm not registered";
+        return false;
+    }
+    return runBuiltSetup(setup, data, size, index, [steps](QDialog& dialog) {
+        steps(dialog);
+        if (dialog.isVisible()) {
+            dialog.reject();
+        }
+    });
+}
+
+// Clicks OK and answers the message box it opens with OK; the box's text
+// (empty when none opened).
+std::u16string clothDialogOkMessage(QDialog& dialog) {
+    auto text = std::make_shared<QString>();
+    QTimer::singleShot(0, [text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+    dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    return text->toStdU16String();
+}
+
+void clothDialogLeave(QWidget* widget) {
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &leave);
 }
 
 template <class T> T* clothDialogControl(QDialog& dialog, const char* id) {
@@ -29,12 +94,19 @@ template <class T> T* clothDialogControl(QDialog& dialog, const char* id) {
 
 } // namespace
 
+INSTANTIATE_TEST_SUITE_P(Cloth, BuiltPluginHostTest, ::testing::Values(clothIdentity));
+INSTANTIATE_TEST_SUITE_P(Cloth, BuiltPluginDialogTest, ::testing::Values(clothIdentity));
+INSTANTIATE_TEST_SUITE_P(Cloth, BuiltPluginGoldenTest,
+                         ::testing::Values(QxGoldenPluginCase{.name = "cloth_sphere_two_lights",
+                                                              .identifier = u"km.cloth",
+                                                              .block = clothGoldenBlock(0.3f),
+                                                              .scene = QxGoldenPluginScene::sphere,
+                                                              .lights = 2}));
+
 TEST(ClothDialogTest, EmptyBlockOpensLeftOfTheEditorAndCancelKeepsIt) {
-    void* module = clothDialogModule();
-    ASSERT_NE(module, nullptr) << dlerror();
     QxRecordingPreviewTarget editor;
     QxHostBlock block;
-    const bool confirmed = runMaterialSetup(module, &block.data, &block.size, 1, [](QDialog& d) {
+    const bool confirmed = clothDialogRun(&block.data, &block.size, 1, [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QString::fromUtf16(u"布の設定"));
         EXPECT_EQ(d.frameGeometry().x() + d.frameGeometry().width(), 798);
         EXPECT_EQ(d.frameGeometry().y(), 100);
@@ -42,7 +114,7 @@ TEST(ClothDialogTest, EmptyBlockOpensLeftOfTheEditorAndCancelKeepsIt) {
         EXPECT_EQ(clothDialogControl<QScrollBar>(d, "4008")->value(), 40);
         EXPECT_TRUE(clothDialogControl<QCheckBox>(d, "4006")->isChecked());
         EXPECT_TRUE(clothDialogControl<QCheckBox>(d, "4007")->isChecked());
-        clothDialogControl<QPushButton>(d, "2")->click();
+        clothDialogControl<QAbstractButton>(d, "2")->click();
     });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(block.data, nullptr);
@@ -51,18 +123,16 @@ TEST(ClothDialogTest, EmptyBlockOpensLeftOfTheEditorAndCancelKeepsIt) {
 }
 
 TEST(ClothDialogTest, SharpnessOutOfRangeIsRefusedAndOneIsStored) {
-    void* module = clothDialogModule();
-    ASSERT_NE(module, nullptr);
     QxRecordingPreviewTarget editor;
     QxHostBlock block;
-    const bool confirmed = runMaterialSetup(module, &block.data, &block.size, 0, [](QDialog& d) {
+    const bool confirmed = clothDialogRun(&block.data, &block.size, 0, [](QDialog& d) {
         auto* sharpness = clothDialogControl<QLineEdit>(d, "4000");
         sharpness->setText(QStringLiteral("1.2"));
-        EXPECT_EQ(clickExpectingMessage(d, "1"),
+        EXPECT_EQ(clothDialogOkMessage(d),
                   u"光沢の鋭さは、0から1までの値を指定して下さい。");
         EXPECT_TRUE(d.isVisible());
         sharpness->setText(QStringLiteral("1.0"));
-        EXPECT_EQ(clickExpectingMessage(d, "1"), u"");
+        EXPECT_EQ(clothDialogOkMessage(d), u"");
     });
     ASSERT_TRUE(confirmed);
     ASSERT_EQ(block.size, clothBlockSize);
@@ -73,14 +143,12 @@ TEST(ClothDialogTest, SharpnessOutOfRangeIsRefusedAndOneIsStored) {
 }
 
 TEST(ClothDialogTest, TypedSharpnessTakesEffectAtTheNextClick) {
-    void* module = clothDialogModule();
-    ASSERT_NE(module, nullptr);
     QxRecordingPreviewTarget editor;
     QxHostBlock block;
-    runMaterialSetup(module, &block.data, &block.size, 5, [&](QDialog& d) {
+    clothDialogRun(&block.data, &block.size, 5, [&](QDialog& d) {
         auto* sharpness = clothDialogControl<QLineEdit>(d, "4000");
         sharpness->setText(QStringLiteral("0.5"));
-        sendFocusLeave(sharpness);
+        clothDialogLeave(sharpness);
         EXPECT_TRUE(editor.previews.empty());
         clothDialogControl<QCheckBox>(d, "4007")->click();
         ASSERT_EQ(editor.previews.size(), 1u);
@@ -94,7 +162,7 @@ TEST(ClothDialogTest, TypedSharpnessTakesEffectAtTheNextClick) {
         clothDialogControl<QScrollBar>(d, "4008")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         EXPECT_EQ(sharpness->text(), QStringLiteral("0.51"));
         EXPECT_EQ(editor.previews.size(), 2u);
-        clothDialogControl<QPushButton>(d, "2")->click();
+        clothDialogControl<QAbstractButton>(d, "2")->click();
     });
     EXPECT_EQ(block.size, 0);
 }

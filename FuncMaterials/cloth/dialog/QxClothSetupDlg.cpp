@@ -1,4 +1,4 @@
-#include "FuncMaterials/cloth/QxClothSetupDlg.h"
+#include "FuncMaterials/cloth/dialog/QxClothSetupDlg.h"
 
 #include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"
 #include "app/controls/QxInputEdit.h"

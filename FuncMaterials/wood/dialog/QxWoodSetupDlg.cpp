@@ -1,4 +1,4 @@
-#include "FuncMaterials/wood/QxWoodSetupDlg.h"
+#include "FuncMaterials/wood/dialog/QxWoodSetupDlg.h"
 
 #include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"
 #include "app/controls/QxColorFrameCtrl.h"
