@@ -211,6 +211,11 @@ TEST(ClothCoreTest, AnimationMapsSharpnessToWidth) {
     EXPECT_FALSE(p.useDiffuse);
     double out = -1.0;
     EXPECT_FALSE((getAnimationParameterValues<QxClothLayout>(&out, 3, block.data, block.size)));
+    // A block of the current size is rewritten in place.
+    void* before = block.data;
+    setAnimationParameterValues<QxClothLayout>(&sharpness, 0, &block.data, &block.size);
+    EXPECT_EQ(block.data, before);
+    EXPECT_EQ(services.log().allocations, 1);
 }
 
 TEST(ClothCoreTest, HostileWidthsGiveFiniteLight) {
