@@ -1,8 +1,8 @@
 // The entry points of cloth.kfm.
 
-#include "FuncMaterials/cloth/dialog/QxClothSetupDlg.h"
 #include "FuncMaterials/cloth/core/QxClothAnimation.h"
 #include "FuncMaterials/cloth/core/QxClothBrdf.h"
+#include "FuncMaterials/cloth/dialog/QxClothSetupDlg.h"
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
@@ -25,7 +25,7 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
                 return false;
             }
             return writeParameterBlock<cloth::QxClothLayout>(dialog.form().confirmedParams(), data,
-                                                      size);
+                                                             size);
         },
         false);
     return confirmed ? 1 : 0;

@@ -3,9 +3,9 @@
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
-#include "FuncMaterials/wood/dialog/QxWoodSetupDlg.h"
 #include "FuncMaterials/wood/core/QxWoodAnimation.h"
 #include "FuncMaterials/wood/core/QxWoodShading.h"
+#include "FuncMaterials/wood/dialog/QxWoodSetupDlg.h"
 
 KM_MATERIAL_PLUGIN_IDENTITY(u"木目", u"km.wood")
 
@@ -17,11 +17,13 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
             if (data == nullptr || size == nullptr) {
                 return false;
             }
-            wood::QxSetupDlg dialog(wood::readWoodBlock(*data, *size), index, left, top, width, height);
+            wood::QxSetupDlg dialog(wood::readWoodBlock(*data, *size), index, left, top, width,
+                                    height);
             if (dialog.exec() != QDialog::Accepted) {
                 return false;
             }
-            return writeParameterBlock<wood::QxWoodLayout>(dialog.form().confirmedParams(), data, size);
+            return writeParameterBlock<wood::QxWoodLayout>(dialog.form().confirmedParams(), data,
+                                                           size);
         },
         false);
     return confirmed ? 1 : 0;

@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-using cloth::QxClothParams;
-using cloth::QxClothLayout;
-using cloth::QxClothSheenTable;
-using cloth::QxClothRowPair;
-using cloth::readClothBlock;
-using cloth::writeClothBlock;
-using cloth::clothSheenLobe;
-using cloth::clothSheenIntegral;
-using cloth::clothRowPair;
-using cloth::shadeClothBrdf;
 using cloth::clothBlockSize;
+using cloth::clothRowPair;
+using cloth::clothSheenIntegral;
+using cloth::clothSheenLobe;
+using cloth::QxClothLayout;
+using cloth::QxClothParams;
+using cloth::QxClothRowPair;
+using cloth::QxClothSheenTable;
+using cloth::readClothBlock;
+using cloth::shadeClothBrdf;
+using cloth::writeClothBlock;
 
 namespace {
 
@@ -103,8 +103,8 @@ TEST(ClothCoreTest, RowPairAndColumnLookup) {
     EXPECT_EQ(t.lookup(first, 1.0f), t.lookup(first, 0.99999f));
     EXPECT_EQ(t.lookup(first, -0.5f), t.lookup(first, 0.0f));
     EXPECT_EQ(t.lookup(first, std::numeric_limits<float>::quiet_NaN()), t.lookup(first, 0.0f));
-    EXPECT_NEAR(t.lookupAtOne(high), t.entry(19, 100) + (t.entry(20, 100) - t.entry(19, 100)) *
-                                                            high.weight, 1e-7);
+    EXPECT_NEAR(t.lookupAtOne(high),
+                t.entry(19, 100) + (t.entry(20, 100) - t.entry(19, 100)) * high.weight, 1e-7);
 }
 
 TEST(ClothCoreTest, LobeVanishesAtTheNormalAndBehindIt) {
@@ -195,8 +195,8 @@ TEST(ClothCoreTest, AnimationMapsSharpnessToWidth) {
     QxRecordingServices services;
     QxHostBlock block;
     const double sharpness = 0.4;
-    ASSERT_TRUE((setAnimationParameterValues<QxClothLayout>(&sharpness, 0, &block.data,
-                                                             &block.size)));
+    ASSERT_TRUE(
+        (setAnimationParameterValues<QxClothLayout>(&sharpness, 0, &block.data, &block.size)));
     ASSERT_EQ(block.size, clothBlockSize);
     EXPECT_NEAR(readClothBlock(block.data, block.size).glossWidth, 0.46f, 1e-6);
     const double wide = 1.5; // not limited
@@ -220,9 +220,9 @@ TEST(ClothCoreTest, AnimationMapsSharpnessToWidth) {
 
 TEST(ClothCoreTest, HostileWidthsGiveFiniteLight) {
     const double view[3] = {0.0, 0.6, 0.8};
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 0.0f}) {
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 0.0f}) {
         std::vector<std::uint8_t> bytes = clothCoreBytes(QxClothParams{});
         storeBlockFloat(bytes.data(), 0, bad);
         ClothCoreScene scene(bytes, view, {{0.0, -0.6, 0.8}, {0.5, 0.5, 0.7}});

@@ -18,19 +18,19 @@
 #include <functional>
 #include <memory>
 
+using cloth::clothBlockSize;
 using cloth::QxClothParams;
 using cloth::readClothBlock;
-using cloth::clothBlockSize;
 
 namespace {
 
-const QxBuiltPluginIdentity clothIdentity{
-    "cloth.kfm",
-    u"布",
-    u"km.cloth",
-    {"kfm_getVersion", "kfm_getName", "kfm_link", "kfm_init", "kfm_setup", "kfm_brdf",
-     "kfm_getAnimationParameters", "kfm_getAnimationParameterValues",
-     "kfm_setAnimationParameterValues"}};
+const QxBuiltPluginIdentity clothIdentity{"cloth.kfm",
+                                          u"布",
+                                          u"km.cloth",
+                                          {"kfm_getVersion", "kfm_getName", "kfm_link", "kfm_init",
+                                           "kfm_setup", "kfm_brdf", "kfm_getAnimationParameters",
+                                           "kfm_getAnimationParameterValues",
+                                           "kfm_setAnimationParameterValues"}};
 
 std::vector<std::uint8_t> clothGoldenBlock(float glossWidth) {
     cloth::QxClothParams p;
@@ -53,7 +53,7 @@ QxPluginSetupEntry clothDialogSetup() {
 // Runs the setup on (data, size); `steps` drive the dialog, and a dialog
 // they leave open (a failed assertion) is cancelled.
 bool clothDialogRun(void** data, std::int32_t* size, std::int32_t index,
-                     const std::function<void(QDialog&)>& steps) {
+                    const std::function<void(QDialog&)>& steps) {
     const QxPluginSetupEntry setup = clothDialogSetup();
     if (setup == nullptr) {
         ADD_FAILURE() << "cloth.kfm not registered";
@@ -128,8 +128,7 @@ TEST(ClothDialogTest, SharpnessOutOfRangeIsRefusedAndOneIsStored) {
     const bool confirmed = clothDialogRun(&block.data, &block.size, 0, [](QDialog& d) {
         auto* sharpness = clothDialogControl<QLineEdit>(d, "4000");
         sharpness->setText(QStringLiteral("1.2"));
-        EXPECT_EQ(clothDialogOkMessage(d),
-                  u"光沢の鋭さは、0から1までの値を指定して下さい。");
+        EXPECT_EQ(clothDialogOkMessage(d), u"光沢の鋭さは、0から1までの値を指定して下さい。");
         EXPECT_TRUE(d.isVisible());
         sharpness->setText(QStringLiteral("1.0"));
         EXPECT_EQ(clothDialogOkMessage(d), u"");
@@ -159,7 +158,8 @@ TEST(ClothDialogTest, TypedSharpnessTakesEffectAtTheNextClick) {
         EXPECT_FALSE(shown.useDiffuse);
         // A line step right from 50.
         clothDialogControl<QScrollBar>(d, "4008")->setValue(50);
-        clothDialogControl<QScrollBar>(d, "4008")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        clothDialogControl<QScrollBar>(d, "4008")->triggerAction(
+            QAbstractSlider::SliderSingleStepAdd);
         EXPECT_EQ(sharpness->text(), QStringLiteral("0.51"));
         EXPECT_EQ(editor.previews.size(), 2u);
         clothDialogControl<QAbstractButton>(d, "2")->click();

@@ -17,21 +17,21 @@
 #include <string>
 #include <vector>
 
-using wood::QxWoodParams;
+using wood::displaceWoodPoint;
+using wood::getWoodAnimationValue;
+using wood::isWoodDisplacement;
 using wood::QxWoodLayout;
+using wood::QxWoodParams;
 using wood::readWoodBlock;
-using wood::writeWoodBlock;
-using wood::woodValue;
-using wood::woodSineProfile;
-using wood::woodTriangleProfile;
-using wood::woodQuadraticProfile;
+using wood::setWoodAnimationValue;
 using wood::shadeWoodCrossMaterial;
 using wood::shadeWoodLightCross;
-using wood::displaceWoodPoint;
-using wood::isWoodDisplacement;
-using wood::getWoodAnimationValue;
-using wood::setWoodAnimationValue;
 using wood::woodBlockSize;
+using wood::woodQuadraticProfile;
+using wood::woodSineProfile;
+using wood::woodTriangleProfile;
+using wood::woodValue;
+using wood::writeWoodBlock;
 
 namespace {
 
@@ -120,9 +120,9 @@ TEST(WoodCoreTest, EmptyBlockGivesBlackQuadraticRingsAboutZ) {
     struct Case {
         double x, y, z, expected;
     };
-    for (const Case& c : {Case{0.5, 0.0, 0.0, 0.25}, Case{0.0, 0.5, 1.7, 0.25},
-                          Case{0.3, 0.4, -1.0, 0.25}, Case{1.2, 0.0, 0.3, 0.04},
-                          Case{0.0, -1.7, 0.0, 0.49}}) {
+    for (const Case& c :
+         {Case{0.5, 0.0, 0.0, 0.25}, Case{0.0, 0.5, 1.7, 0.25}, Case{0.3, 0.4, -1.0, 0.25},
+          Case{1.2, 0.0, 0.3, 0.04}, Case{0.0, -1.7, 0.0, 0.49}}) {
         QxCrossMaterialRecord r = woodCoreCross(none, c.x, c.y, c.z);
         shadeWoodCrossMaterial(r);
         EXPECT_NEAR(woodCoreWeight(r), c.expected, 1e-3) << c.x << " " << c.y << " " << c.z;
@@ -208,8 +208,7 @@ TEST(WoodCoreTest, NormalReliefTiltsTheNormalAndMovesNothing) {
     shadeWoodCrossMaterial(r);
     // The quadratic rings grow with x at 0.9: the normal leans towards -x.
     EXPECT_LT(r.shadingNormal[0], -0.1);
-    EXPECT_NEAR(std::hypot(r.shadingNormal[0], r.shadingNormal[1], r.shadingNormal[2]), 1.0,
-                1e-9);
+    EXPECT_NEAR(std::hypot(r.shadingNormal[0], r.shadingNormal[1], r.shadingNormal[2]), 1.0, 1e-9);
     EXPECT_FALSE(isWoodDisplacement(bytes.data(), woodBlockSize));
     QxDisplacementRecord d = woodCoreDisplacement(bytes, 0.9, 0.0, 0.0);
     displaceWoodPoint(d);

@@ -23,8 +23,8 @@
 
 using wood::QxWoodParams;
 using wood::readWoodBlock;
-using wood::writeWoodBlock;
 using wood::woodBlockSize;
+using wood::writeWoodBlock;
 
 namespace {
 
@@ -66,7 +66,7 @@ QxPluginSetupEntry woodDialogSetup() {
 // Runs the setup on (data, size); `steps` drive the dialog, and a dialog
 // they leave open (a failed assertion) is cancelled.
 bool woodDialogRun(void** data, std::int32_t* size, std::int32_t index,
-                     const std::function<void(QDialog&)>& steps) {
+                   const std::function<void(QDialog&)>& steps) {
     const QxPluginSetupEntry setup = woodDialogSetup();
     if (setup == nullptr) {
         ADD_FAILURE() << "wood.kfm not registered";
@@ -174,7 +174,8 @@ TEST(WoodDialogTest, TypedMixMovesItsBarAndPreviews) {
         // The bar stepped past its end: 1.01 in the field, 1 in the preview,
         // refused on OK.
         woodDialogControl<QScrollBar>(d, "2003")->setValue(100);
-        woodDialogControl<QScrollBar>(d, "2003")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        woodDialogControl<QScrollBar>(d, "2003")->triggerAction(
+            QAbstractSlider::SliderSingleStepAdd);
         EXPECT_EQ(mix->text(), QStringLiteral("1.01"));
         EXPECT_EQ(readWoodBlock(editor.previews.back().block.data(), 39).mix, 1.0f);
         EXPECT_EQ(woodDialogOkMessage(d), u"混合は、0以上1以下の値を指定して下さい。");

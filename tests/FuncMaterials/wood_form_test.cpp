@@ -7,9 +7,9 @@
 
 #include <string>
 
-using wood::QxWoodParams;
-using wood::QxWoodForm;
 using wood::QxWoodBar;
+using wood::QxWoodForm;
+using wood::QxWoodParams;
 using wood::readWoodBlock;
 
 TEST(WoodFormTest, EmptyBlockOpensWithTheDefaults) {
@@ -23,9 +23,12 @@ TEST(WoodFormTest, EmptyBlockOpensWithTheDefaults) {
     EXPECT_EQ(form.barPosition(QxWoodBar::Size), 10);
     EXPECT_EQ(form.barPosition(QxWoodBar::Turbulence), 0);
     EXPECT_EQ(form.barPosition(QxWoodBar::TurbulenceSize), 50);
-    EXPECT_EQ(QxWoodForm::offsetLabels(2), std::make_pair(std::u16string(u"X："), std::u16string(u"Y：")));
-    EXPECT_EQ(QxWoodForm::offsetLabels(0), std::make_pair(std::u16string(u"Y："), std::u16string(u"Z：")));
-    EXPECT_EQ(QxWoodForm::offsetLabels(1), std::make_pair(std::u16string(u"Z："), std::u16string(u"X：")));
+    EXPECT_EQ(QxWoodForm::offsetLabels(2),
+              std::make_pair(std::u16string(u"X："), std::u16string(u"Y：")));
+    EXPECT_EQ(QxWoodForm::offsetLabels(0),
+              std::make_pair(std::u16string(u"Y："), std::u16string(u"Z：")));
+    EXPECT_EQ(QxWoodForm::offsetLabels(1),
+              std::make_pair(std::u16string(u"Z："), std::u16string(u"X：")));
     EXPECT_FALSE(form.confirmationMessage().has_value());
 }
 
@@ -45,11 +48,11 @@ TEST(WoodFormTest, BarsFollowValuesAndValuesFollowBars) {
         int position;
         float expected;
     };
-    for (const Step& s : {Step{QxWoodBar::Depth, 100, 2.0f}, Step{QxWoodBar::Mix, 101, 1.01f},
-                          Step{QxWoodBar::Size, 0, 0.001f}, Step{QxWoodBar::Size, 35, 3.5f},
-                          Step{QxWoodBar::TurbulenceSize, 0, 0.001f},
-                          Step{QxWoodBar::TurbulenceSize, 100, 2.0f},
-                          Step{QxWoodBar::Turbulence, -1, -0.01f}}) {
+    for (const Step& s :
+         {Step{QxWoodBar::Depth, 100, 2.0f}, Step{QxWoodBar::Mix, 101, 1.01f},
+          Step{QxWoodBar::Size, 0, 0.001f}, Step{QxWoodBar::Size, 35, 3.5f},
+          Step{QxWoodBar::TurbulenceSize, 0, 0.001f}, Step{QxWoodBar::TurbulenceSize, 100, 2.0f},
+          Step{QxWoodBar::Turbulence, -1, -0.01f}}) {
         form.setFromBarPosition(s.bar, s.position);
         EXPECT_FLOAT_EQ(form.barField(s.bar), s.expected) << s.position;
     }

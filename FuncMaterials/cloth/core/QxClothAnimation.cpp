@@ -26,19 +26,33 @@ float clothGlossWidthOfSharpness(double sharpness) {
 
 bool getClothAnimationValue(const QxClothParams& params, std::int32_t index, double* values) {
     switch (index) {
-    case 0: values[0] = clothSharpnessOfGlossWidth(params.glossWidth); return true;
-    case 1: values[0] = params.useAmbient ? 1.0 : 0.0; return true;
-    case 2: values[0] = params.useDiffuse ? 1.0 : 0.0; return true;
-    default: return false;
+    case 0:
+        values[0] = clothSharpnessOfGlossWidth(params.glossWidth);
+        return true;
+    case 1:
+        values[0] = params.useAmbient ? 1.0 : 0.0;
+        return true;
+    case 2:
+        values[0] = params.useDiffuse ? 1.0 : 0.0;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool setClothAnimationValue(QxClothParams& params, std::int32_t index, const double* values) {
     switch (index) {
-    case 0: params.glossWidth = clothGlossWidthOfSharpness(values[0]); return true;
-    case 1: params.useAmbient = flagFromAnimationValue(values[0], true) != 0; return true;
-    case 2: params.useDiffuse = flagFromAnimationValue(values[0], true) != 0; return true;
-    default: return false;
+    case 0:
+        params.glossWidth = clothGlossWidthOfSharpness(values[0]);
+        return true;
+    case 1:
+        params.useAmbient = flagFromAnimationValue(values[0], true) != 0;
+        return true;
+    case 2:
+        params.useDiffuse = flagFromAnimationValue(values[0], true) != 0;
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -38,11 +38,10 @@ void shadeClothBrdf(QxBrdfRecord& record) {
         }
         const Qx3DPoint half = (view + light).normalized();
         const double fresnelBase = 1.0 - Qx3DPoint::dot(half, view);
-        const double fresnel =
-            fresnelAtNormal + (1.0 - fresnelAtNormal) * std::pow(fresnelBase, 5);
-        const double spec =
-            clothSheenLobe(Qx3DPoint::dot(half, normal), params.glossWidth) * scale * fresnel /
-            table.lookup(rows, static_cast<float>(std::min(lightCosine, 0.99999)));
+        const double fresnel = fresnelAtNormal + (1.0 - fresnelAtNormal) * std::pow(fresnelBase, 5);
+        const double spec = clothSheenLobe(Qx3DPoint::dot(half, normal), params.glossWidth) *
+                            scale * fresnel /
+                            table.lookup(rows, static_cast<float>(std::min(lightCosine, 0.99999)));
         const float* lightColor = record.lightColors + 3 * i;
         if (spec > 0.0) {
             for (int c = 0; c < 3; ++c) {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -151,6 +152,8 @@ void QxSetupDlg::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         placeSetupDialog(*this, left_, top_);
+        // Raised once shown: the dialog has no parent to stay above.
+        QTimer::singleShot(0, this, [this] { raise(); });
     }
 }
 

@@ -53,22 +53,32 @@ std::optional<std::u16string> QxWoodForm::confirmationMessage() const {
 
 double QxWoodForm::barScale(QxWoodBar bar) {
     switch (bar) {
-    case QxWoodBar::Mix: return 100.0;
-    case QxWoodBar::Depth: return 50.0;
-    case QxWoodBar::Size: return 10.0;
-    case QxWoodBar::Turbulence: return 100.0;
-    case QxWoodBar::TurbulenceSize: return 50.0;
+    case QxWoodBar::Mix:
+        return 100.0;
+    case QxWoodBar::Depth:
+        return 50.0;
+    case QxWoodBar::Size:
+        return 10.0;
+    case QxWoodBar::Turbulence:
+        return 100.0;
+    case QxWoodBar::TurbulenceSize:
+        return 50.0;
     }
     return 1.0;
 }
 
 float& QxWoodForm::barField(QxWoodBar bar) {
     switch (bar) {
-    case QxWoodBar::Mix: return fields.mix;
-    case QxWoodBar::Depth: return fields.depth;
-    case QxWoodBar::Size: return fields.size;
-    case QxWoodBar::Turbulence: return fields.turbulence;
-    case QxWoodBar::TurbulenceSize: break;
+    case QxWoodBar::Mix:
+        return fields.mix;
+    case QxWoodBar::Depth:
+        return fields.depth;
+    case QxWoodBar::Size:
+        return fields.size;
+    case QxWoodBar::Turbulence:
+        return fields.turbulence;
+    case QxWoodBar::TurbulenceSize:
+        break;
     }
     return fields.turbulenceSize;
 }
@@ -90,9 +100,12 @@ void QxWoodForm::setFromBarPosition(QxWoodBar bar, int position) {
 
 std::pair<std::u16string, std::u16string> QxWoodForm::offsetLabels(int direction) {
     switch (direction) {
-    case 0: return {u"Y：", u"Z："};
-    case 1: return {u"Z：", u"X："};
-    default: return {u"X：", u"Y："};
+    case 0:
+        return {u"Y：", u"Z："};
+    case 1:
+        return {u"Z：", u"X："};
+    default:
+        return {u"X：", u"Y："};
     }
 }
 

@@ -65,9 +65,18 @@ float woodValue(const QxWoodParams& params, float x, float y, float z, float spo
     float u = 0.0f;
     float v = 0.0f;
     switch (params.direction) {
-    case 0: u = y; v = z; break;
-    case 1: u = z; v = x; break;
-    default: u = x; v = y; break;
+    case 0:
+        u = y;
+        v = z;
+        break;
+    case 1:
+        u = z;
+        v = x;
+        break;
+    default:
+        u = x;
+        v = y;
+        break;
     }
     u -= params.offset1;
     v -= params.offset2;
@@ -80,9 +89,21 @@ float woodValue(const QxWoodParams& params, float x, float y, float z, float spo
         float ny = 0.0f;
         float nz = 0.0f;
         switch (params.direction) {
-        case 0: nx = x * k; ny = u * k; nz = v * k; break;
-        case 1: nx = v * k; ny = y * k; nz = u * k; break;
-        default: nx = u * k; ny = v * k; nz = z * k; break;
+        case 0:
+            nx = x * k;
+            ny = u * k;
+            nz = v * k;
+            break;
+        case 1:
+            nx = v * k;
+            ny = y * k;
+            nz = u * k;
+            break;
+        default:
+            nx = u * k;
+            ny = v * k;
+            nz = z * k;
+            break;
         }
         const float du = amplitude * (filteredNoise(nx, ny, nz, width) - 0.5f);
         const float dv = amplitude * (filteredNoise(nx, ny + 1.17f * k, nz, width) - 0.5f);

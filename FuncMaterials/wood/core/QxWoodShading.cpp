@@ -31,7 +31,7 @@ double woodNormalElement(const QxShadingRecord& head, int row, int column) {
 
 float woodSpotAt(const double point[3]) {
     return hostSpotSize(static_cast<float>(point[0]), static_cast<float>(point[1]),
-                    static_cast<float>(point[2]), 0.0f, 0.0f, 0.0f);
+                        static_cast<float>(point[2]), 0.0f, 0.0f, 0.0f);
 }
 
 // The point in pattern space relative to the box centre, in floats.

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -129,8 +130,8 @@ void QxSetupDlg::buildControls() {
     grid->addWidget(color_, row++, 1);
 
     auto addBar = [&](int slot, QxWoodBar bar, const char16_t* label, const char* editId,
-                      const char* barId, QxInputEdit::ValueKind kind, QGridLayout* into,
-                      int& at, QLabel** labelOut) {
+                      const char* barId, QxInputEdit::ValueKind kind, QGridLayout* into, int& at,
+                      QLabel** labelOut) {
         QLabel* caption = woodDlgLabel(this, label);
         if (labelOut != nullptr) {
             *labelOut = caption;
@@ -149,8 +150,8 @@ void QxSetupDlg::buildControls() {
     reliefOn_ = new QCheckBox(QString::fromUtf16(u"凹凸をつける"), reliefBox);
     reliefOn_->setObjectName(QStringLiteral("5008"));
     reliefGrid->addWidget(reliefOn_, reliefRow++, 0, 1, 3);
-    addBar(1, QxWoodBar::Depth, u"深さ：", "2012", "2013", QxInputEdit::Real, reliefGrid,
-           reliefRow, &depthLabel_);
+    addBar(1, QxWoodBar::Depth, u"深さ：", "2012", "2013", QxInputEdit::Real, reliefGrid, reliefRow,
+           &depthLabel_);
     depthLabel_->setObjectName(QStringLiteral("5009"));
     normalKind_ = new QRadioButton(QString::fromUtf16(u"法線方向の変化"), reliefBox);
     normalKind_->setObjectName(QStringLiteral("9000"));
@@ -160,10 +161,10 @@ void QxSetupDlg::buildControls() {
     reliefGrid->addWidget(displaceKind_, reliefRow++, 0, 1, 3);
     grid->addWidget(reliefBox, row++, 0, 1, 3);
 
-    addBar(2, QxWoodBar::Size, u"大きさ：", "2007", "2008", QxInputEdit::NonNegativeReal, grid,
+    addBar(2, QxWoodBar::Size, u"大きさ：", "2007", "2008", QxInputEdit::NonNegativeReal, grid, row,
+           nullptr);
+    addBar(3, QxWoodBar::Turbulence, u"乱れ：", "2005", "2006", QxInputEdit::NonNegativeReal, grid,
            row, nullptr);
-    addBar(3, QxWoodBar::Turbulence, u"乱れ：", "2005", "2006", QxInputEdit::NonNegativeReal,
-           grid, row, nullptr);
     addBar(4, QxWoodBar::TurbulenceSize, u"乱れの大きさ：", "2010", "2011",
            QxInputEdit::NonNegativeReal, grid, row, nullptr);
 
@@ -347,6 +348,8 @@ void QxSetupDlg::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         placeSetupDialog(*this, left_, top_);
+        // Raised once shown: the dialog has no parent to stay above.
+        QTimer::singleShot(0, this, [this] { raise(); });
     }
 }
 
