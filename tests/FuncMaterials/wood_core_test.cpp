@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 using wood::displaceWoodPoint;
@@ -465,5 +466,45 @@ TEST(WoodCoreTest, HostileFloatsGiveFiniteResults) {
                 }
             }
         }
+    }
+}
+
+namespace {
+
+float woodCoreThreadSafeNoise(float x, float y, float z) {
+    return std::sin(1.3f * x + 0.2f) * std::cos(0.7f * y) * std::sin(1.1f * z + 0.5f);
+}
+
+} // namespace
+
+TEST(WoodCoreTest, ConcurrentCallsAgreeWithOneThread) {
+    QxRecordingServices services;
+    pluginServices().signedNoise = woodCoreThreadSafeNoise;
+    QxWoodParams p;
+    p.turbulence = 0.4f;
+    p.reliefOn = 1;
+    p.profile = 0;
+    const std::vector<std::uint8_t> bytes = woodCoreBytes(p);
+    constexpr int count = 400;
+    auto shadeRange = [&](std::vector<float>& out) {
+        for (int i = 0; i < count; ++i) {
+            QxCrossMaterialRecord r = woodCoreCross(bytes, 0.01 * i - 2.0, 0.37, 0.1 * (i % 7));
+            shadeWoodCrossMaterial(r);
+            out[static_cast<std::size_t>(i)] =
+                r.diffuse[0] + static_cast<float>(r.shadingNormal[0]);
+        }
+    };
+    std::vector<float> expected(count);
+    shadeRange(expected);
+    std::vector<std::vector<float>> results(4, std::vector<float>(count));
+    std::vector<std::thread> threads;
+    for (auto& result : results) {
+        threads.emplace_back([&shadeRange, &result] { shadeRange(result); });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const auto& result : results) {
+        EXPECT_EQ(result, expected);
     }
 }
