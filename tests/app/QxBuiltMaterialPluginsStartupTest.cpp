@@ -47,6 +47,8 @@ const std::vector<BuiltMaterialPluginRow>& builtMaterialPluginRows() {
     static const std::vector<BuiltMaterialPluginRow> rows = {
         {"checker.kfm", u"km.checker", u"チェック", builtPatternHoleBlock(2)},
         {"lattice.kfm", u"km.lattice", u"格子", builtPatternHoleBlock(3)},
+        {"wood.kfm", u"km.wood", u"木目", {}},
+        {"cloth.kfm", u"km.cloth", u"布", {}},
     };
     return rows;
 }
