@@ -1,0 +1,173 @@
+#include "FuncMaterials/glare/core/QxGlareEffect.h"
+
+#include "FuncMaterials/glare/core/QxGlareParameters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// Pass 1. For every pixel of the rows the largest value of the material's
+// pixels nearer than r (0 when none). Each destination pixel gathers its own
+// maximum: no two threads write one pixel. `halfSpan[d]` is the largest
+// column offset k with k² + d² < r² (−1: row offset d is out of reach);
+// `rowFirst`/`rowLast` bound the material's columns per row (first > last:
+// none in the row).
+void glareSpreadPass(const QxImageEffectRecord& record, const std::vector<int>& halfSpan,
+                     const std::vector<int>& rowFirst, const std::vector<int>& rowLast,
+                     float* spread) {
+    const int width = record.width;
+    const int height = record.height;
+    const int reach = static_cast<int>(halfSpan.size()) - 1;
+    const std::int32_t material = record.materialIndex;
+    const std::int32_t* materials = record.materialPlane;
+    const float* values = record.coverage;
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < height; ++y) {
+        float* out = spread + static_cast<std::ptrdiff_t>(y) * width;
+        const int yFrom = std::max(0, y - reach);
+        const int yTo = std::min(height - 1, y + reach);
+        for (int x = 0; x < width; ++x) {
+            float best = 0.0f;
+            for (int sy = yFrom; sy <= yTo; ++sy) {
+                const int span = halfSpan[static_cast<std::size_t>(std::abs(sy - y))];
+                const int xFrom = std::max({0, x - span, rowFirst[static_cast<std::size_t>(sy)]});
+                const int xTo =
+                    std::min({width - 1, x + span, rowLast[static_cast<std::size_t>(sy)]});
+                const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(sy) * width;
+                for (int sx = xFrom; sx <= xTo; ++sx) {
+                    if (materials[row + sx] == material && values[row + sx] > best) {
+                        best = values[row + sx];
+                    }
+                }
+            }
+            out[x] = best;
+        }
+    }
+}
+
+// Pass 2: the box sum over columns and rows x − k … x + k (k = ceil(r)), the
+// image's edge rows and columns repeated outside it, divided by the disc's
+// area. The row sums of `spread` go to `scratch`; the result replaces
+// `spread`. Both halves work row by row.
+void glareBoxPass(int width, int height, int k, double area, float* spread, float* scratch) {
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < height; ++y) {
+        const float* in = spread + static_cast<std::ptrdiff_t>(y) * width;
+        float* out = scratch + static_cast<std::ptrdiff_t>(y) * width;
+        // A running sum in double along the row: the same order for any
+        // thread count.
+        double sum = 0.0;
+        for (int c = -k; c <= k; ++c) {
+            sum += in[std::clamp(c, 0, width - 1)];
+        }
+        out[0] = static_cast<float>(sum);
+        for (int x = 1; x < width; ++x) {
+            sum += in[std::min(x + k, width - 1)];
+            sum -= in[std::max(x - k - 1, 0)];
+            out[x] = static_cast<float>(sum);
+        }
+    }
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < height; ++y) {
+        float* out = spread + static_cast<std::ptrdiff_t>(y) * width;
+        std::fill(out, out + width, 0.0f);
+        for (int r = y - k; r <= y + k; ++r) {
+            const float* in =
+                scratch + static_cast<std::ptrdiff_t>(std::clamp(r, 0, height - 1)) * width;
+            for (int x = 0; x < width; ++x) {
+                out[x] += in[x];
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            out[x] = static_cast<float>(out[x] / area);
+        }
+    }
+}
+
+// Pass 3: the colour added in proportion to the glow (mode 0) or the image
+// blended towards it (mode 1), for every pixel whatever its material.
+void glareColorPass(const QxImageEffectRecord& record, const float* glow, int mode,
+                    const float color[3], float strength) {
+    float* planes[3] = {record.red, record.green, record.blue};
+    const int width = record.width;
+    const int height = record.height;
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < height; ++y) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * width;
+        for (int channel = 0; channel < 3; ++channel) {
+            float* plane = planes[channel] + row;
+            const float c = color[channel];
+            for (int x = 0; x < width; ++x) {
+                const float g = glow[row + x];
+                if (mode == 0) {
+                    plane[x] += g * c * strength;
+                } else {
+                    const float w = g * strength;
+                    plane[x] = w * c + (1.0f - w) * plane[x];
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void applyGlareEffect(const QxImageEffectRecord& record) {
+    const int width = record.width;
+    const int height = record.height;
+    if (width <= 0 || height <= 0 || record.red == nullptr || record.green == nullptr ||
+        record.blue == nullptr || record.materialPlane == nullptr || record.coverage == nullptr) {
+        return;
+    }
+    const QxGlareParameters parameters = readGlareParameters(record.block, record.size);
+    const float strength = glareEffectiveStrength(parameters);
+    // Any mode but add and mix leaves the image as it is.
+    if (std::fabs(strength) < 0.0001f || parameters.mode > 1) {
+        return;
+    }
+    const float size = std::max(parameters.size, 0.1f);
+    // A disc wider than the image's diagonal reaches no further pixel.
+    const double diagonal = std::hypot(static_cast<double>(width), static_cast<double>(height));
+    const double radius = std::min(static_cast<double>(size * 0.5f), diagonal);
+    const int reach = static_cast<int>(std::ceil(radius));
+    const double radiusSquared = radius * radius;
+
+    std::vector<int> halfSpan(static_cast<std::size_t>(reach) + 1);
+    for (int d = 0; d <= reach; ++d) {
+        int k = static_cast<int>(std::ceil(std::sqrt(std::max(0.0, radiusSquared - double(d) * d))));
+        while (k >= 0 && double(k) * k + double(d) * d >= radiusSquared) {
+            --k;
+        }
+        halfSpan[static_cast<std::size_t>(d)] = k;
+    }
+    std::vector<int> rowFirst(static_cast<std::size_t>(height), width);
+    std::vector<int> rowLast(static_cast<std::size_t>(height), -1);
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < height; ++y) {
+        const std::int32_t* row = record.materialPlane + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] == record.materialIndex) {
+                rowFirst[static_cast<std::size_t>(y)] =
+                    std::min(rowFirst[static_cast<std::size_t>(y)], x);
+                rowLast[static_cast<std::size_t>(y)] = x;
+            }
+        }
+    }
+
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<float> spread(pixels);
+    std::vector<float> scratch(pixels);
+    glareSpreadPass(record, halfSpan, rowFirst, rowLast, spread.data());
+    // Of integer x, floor(x − r) … ceil(x + r) is x − ceil(r) … x + ceil(r).
+    const double area = std::numbers::pi * radiusSquared;
+    glareBoxPass(width, height, reach, area, spread.data(), scratch.data());
+
+    const float color[3] = {static_cast<float>(parameters.color & 0xFFu) / 255.0f,
+                            static_cast<float>((parameters.color >> 8) & 0xFFu) / 255.0f,
+                            static_cast<float>((parameters.color >> 16) & 0xFFu) / 255.0f};
+    glareColorPass(record, spread.data(), parameters.mode, color, strength);
+}
