@@ -1,0 +1,81 @@
+#pragma once
+// Export helpers of the plug-in libraries. Plug-ins compile with hidden
+// visibility; only the entry points the host looks up carry KM_PLUGIN_EXPORT.
+// Every entry point lets no exception out into the host: the body runs in
+// pluginGuard(), which answers `failure` for any exception.
+
+#include "render/primitives/QxPluginRecords.h"
+
+#include <cstdint>
+#include <type_traits>
+
+#define KM_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Runs body(); an exception gives `failure` (nothing for a void body).
+template <class Body, class Result = std::invoke_result_t<Body>>
+Result pluginGuard(Body&& body, Result failure = Result{}) noexcept {
+    try {
+        if constexpr (std::is_void_v<Result>) {
+            body();
+        } else {
+            return body();
+        }
+    } catch (...) {
+        if constexpr (!std::is_void_v<Result>) {
+            return failure;
+        }
+    }
+}
+
+// The three exports every functional-material library starts with:
+// kfm_getVersion (1, 1), kfm_getName (the two constants) and kfm_link (the
+// host services of QxPluginServices.h). Names are char16_t literals.
+#define KM_MATERIAL_PLUGIN_IDENTITY(displayNameLiteral, identifierLiteral)                        \
+    KM_PLUGIN_EXPORT void kfm_getVersion(std::int32_t* major, std::int32_t* minor) noexcept {     \
+        if (major != nullptr) {                                                                    \
+            *major = kfmVersionMajor;                                                              \
+        }                                                                                          \
+        if (minor != nullptr) {                                                                    \
+            *minor = kfmVersionMinor;                                                              \
+        }                                                                                          \
+    }                                                                                              \
+    KM_PLUGIN_EXPORT void kfm_getName(const char16_t** displayName,                               \
+                                      const char16_t** identifier) noexcept {                      \
+        static constexpr char16_t pluginDisplayName[] = displayNameLiteral;                        \
+        static constexpr char16_t pluginIdentifier[] = identifierLiteral;                          \
+        if (displayName != nullptr) {                                                              \
+            *displayName = pluginDisplayName;                                                      \
+        }                                                                                          \
+        if (identifier != nullptr) {                                                               \
+            *identifier = pluginIdentifier;                                                        \
+        }                                                                                          \
+    }                                                                                              \
+    KM_PLUGIN_EXPORT void kfm_link(void* host) noexcept {                                          \
+        linkMaterialServices(host);                                                                \
+    }
+
+// The same for a background library: kfb_getVersion (1, 0), kfb_getName,
+// kfb_link.
+#define KM_BACKGROUND_PLUGIN_IDENTITY(displayNameLiteral, identifierLiteral)                      \
+    KM_PLUGIN_EXPORT void kfb_getVersion(std::int32_t* major, std::int32_t* minor) noexcept {     \
+        if (major != nullptr) {                                                                    \
+            *major = kfbVersionMajor;                                                              \
+        }                                                                                          \
+        if (minor != nullptr) {                                                                    \
+            *minor = kfbVersionMinor;                                                              \
+        }                                                                                          \
+    }                                                                                              \
+    KM_PLUGIN_EXPORT void kfb_getName(const char16_t** displayName,                               \
+                                      const char16_t** identifier) noexcept {                      \
+        static constexpr char16_t pluginDisplayName[] = displayNameLiteral;                        \
+        static constexpr char16_t pluginIdentifier[] = identifierLiteral;                          \
+        if (displayName != nullptr) {                                                              \
+            *displayName = pluginDisplayName;                                                      \
+        }                                                                                          \
+        if (identifier != nullptr) {                                                               \
+            *identifier = pluginIdentifier;                                                        \
+        }                                                                                          \
+    }                                                                                              \
+    KM_PLUGIN_EXPORT void kfb_link(void* host) noexcept {                                          \
+        linkBackgroundServices(host);                                                              \
+    }

@@ -1,0 +1,24 @@
+#pragma once
+// The Qt side of the plug-ins' settings dialogs: placing the dialog beside
+// the host's window and reading a scroll bar's request. Plug-ins make Qt
+// objects only inside kfm_setup / kfb_setup.
+
+#include "FuncMaterials/frame/QxDialogRules.h"
+
+class QAbstractSlider;
+class QDialog;
+
+// Sizes the dialog to its layout and moves it, keeping its size, so that its
+// right edge lies 2 pixels left of `left` and its top at `top`.
+void placeSetupDialog(QDialog& dialog, int left, int top);
+
+// Makes the dialog a parentless, application-modal settings dialog.
+void prepareSetupDialog(QDialog& dialog);
+
+// The request of a QAbstractSlider::actionTriggered action.
+QxScrollRequest scrollRequestOf(int sliderAction) noexcept;
+
+// The bar's new position for the action being triggered (call from
+// actionTriggered: the value is still the old position, the slider position
+// the tracked one), by steppedScrollPosition: not limited to the range.
+int steppedScrollPosition(const QAbstractSlider& bar, int sliderAction) noexcept;
