@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace {
@@ -233,7 +234,8 @@ TEST(GlareEffectTest, HostileFloatsGiveFiniteImages) {
 }
 
 TEST(GlareAnimationTest, TableAndValues) {
-    const AnimParam* table = glareAnimationTable();
+    const std::span<const AnimParam> table = QxGlareLayout::table();
+    ASSERT_EQ(table.size(), 4u);
     EXPECT_EQ(std::u16string(table[0].name), u"タイプ");
     EXPECT_EQ(std::u16string(table[1].name), u"色");
     EXPECT_EQ(table[1].type, 1);
@@ -246,38 +248,38 @@ TEST(GlareAnimationTest, TableAndValues) {
     p.color = 0x00FF8000u;
     p.strength = -3.0f;
     double values[3] = {};
-    ASSERT_TRUE(getGlareAnimationValue(p, 1, values));
+    ASSERT_TRUE(QxGlareLayout::getValue(p, 1, values));
     EXPECT_DOUBLE_EQ(values[0], 0.0);
     EXPECT_DOUBLE_EQ(values[1], 128.0 / 255.0);
     EXPECT_DOUBLE_EQ(values[2], 1.0);
-    ASSERT_TRUE(getGlareAnimationValue(p, 3, values));
+    ASSERT_TRUE(QxGlareLayout::getValue(p, 3, values));
     EXPECT_EQ(values[0], -1.0);
     p.mode = 1;
-    ASSERT_TRUE(getGlareAnimationValue(p, 3, values));
+    ASSERT_TRUE(QxGlareLayout::getValue(p, 3, values));
     EXPECT_EQ(values[0], 0.0);
-    EXPECT_FALSE(getGlareAnimationValue(p, 4, values));
+    EXPECT_FALSE(QxGlareLayout::getValue(p, 4, values));
 }
 
 TEST(GlareAnimationTest, SetLimitsAndConverts) {
     QxGlareParameters p;
     p.strength = 5.0f;
     const double half[1] = {0.5};
-    ASSERT_TRUE(setGlareAnimationValue(p, 0, half));
+    ASSERT_TRUE(QxGlareLayout::setValue(p, 0, half));
     EXPECT_EQ(p.mode, 1);
     EXPECT_EQ(p.strength, 1.0f); // the stored strength limited on any set
     const double low[1] = {0.49};
-    ASSERT_TRUE(setGlareAnimationValue(p, 0, low));
+    ASSERT_TRUE(QxGlareLayout::setValue(p, 0, low));
     EXPECT_EQ(p.mode, 0);
     const double colour[3] = {1.5, 0.5, -1.0};
-    ASSERT_TRUE(setGlareAnimationValue(p, 1, colour));
+    ASSERT_TRUE(QxGlareLayout::setValue(p, 1, colour));
     EXPECT_EQ(p.color, 0x00007FFFu);
     const double radius[1] = {250.0};
-    ASSERT_TRUE(setGlareAnimationValue(p, 2, radius));
+    ASSERT_TRUE(QxGlareLayout::setValue(p, 2, radius));
     EXPECT_EQ(p.size, 250.0f);
     const double strong[1] = {-0.4};
-    ASSERT_TRUE(setGlareAnimationValue(p, 3, strong));
+    ASSERT_TRUE(QxGlareLayout::setValue(p, 3, strong));
     EXPECT_EQ(p.strength, 0.0f);
     const QxGlareParameters before = p;
-    EXPECT_FALSE(setGlareAnimationValue(p, 4, strong));
+    EXPECT_FALSE(QxGlareLayout::setValue(p, 4, strong));
     EXPECT_EQ(p.strength, before.strength);
 }

@@ -4,6 +4,7 @@
 #include "FuncMaterials/gradient/core/QxGradientParameters.h"
 #include "FuncMaterials/gradient/core/QxGradientShading.h"
 #include "materials/plugins/services/QxHostServices.h"
+#include "tests/FuncMaterials/plugin_test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,18 @@ namespace {
 
 constexpr float gradientTestPi = 3.14159265358979f;
 
-float gradientTestSpotAngle() {
-    return 0.001f;
-}
+// The recording services with the host's own noise and colour spline.
+class GradientTestServices {
+public:
+    GradientTestServices() {
+        pluginServices().signedNoise = kfb_signedNoise;
+        pluginServices().colorSpline = kfb_colorSpline;
+        recording_.log().spotSize = 0.001f;
+    }
 
-const QxGradientServices gradientTestServices{kfb_signedNoise, kfb_colorSpline,
-                                              gradientTestSpotAngle};
+private:
+    QxRecordingServices recording_;
+};
 
 struct GradientTestColor {
     float r, g, b;
@@ -39,7 +46,7 @@ GradientTestColor gradientTestShade(const std::vector<std::uint8_t>& block, floa
     record.color[0] = 0.2f;
     record.color[1] = 0.4f;
     record.color[2] = 0.6f;
-    shadeGradientBackground(record, gradientTestServices);
+    shadeGradientBackground(record);
     return {record.color[0], record.color[1], record.color[2]};
 }
 
@@ -90,6 +97,7 @@ TEST(GradientBlockTest, HeaderAndColoursRoundTripAndShortBlocksReadDefaults) {
 }
 
 TEST(GradientShadingTest, DefaultsRunFromNearWhiteBelowToBlackAbove) {
+    const GradientTestServices services;
     const std::vector<std::uint8_t> none;
     EXPECT_TRUE(gradientTestSame(gradientTestShade(none, -90.0f), 255.0f / 256, 255.0f / 256,
                                  255.0f / 256, 1e-5f));
@@ -99,6 +107,7 @@ TEST(GradientShadingTest, DefaultsRunFromNearWhiteBelowToBlackAbove) {
 }
 
 TEST(GradientShadingTest, HemispheresRangeAndMixLeaveTheBackground) {
+    const GradientTestServices services;
     QxGradientHeader header = gradientTestHeader();
     const std::vector<std::uint32_t> colours{0x000000FFu, 0x0000FF00u};
     header.upper = false;
@@ -126,6 +135,7 @@ TEST(GradientShadingTest, HemispheresRangeAndMixLeaveTheBackground) {
 }
 
 TEST(GradientShadingTest, ReversedAnglesReverseTheColours) {
+    const GradientTestServices services;
     QxGradientHeader header = gradientTestHeader();
     const std::vector<std::uint32_t> colours{0x000000FFu, 0x0000FF00u};
     const GradientTestColor up = gradientTestShade(writeGradientBlock(header, colours), 60.0f);
@@ -135,6 +145,7 @@ TEST(GradientShadingTest, ReversedAnglesReverseTheColours) {
 }
 
 TEST(GradientShadingTest, ColourCountsZeroAndOne) {
+    const GradientTestServices services;
     QxGradientHeader header = gradientTestHeader();
     EXPECT_TRUE(gradientTestSame(gradientTestShade(writeGradientBlock(header, {}), 10.0f), 0, 0,
                                  0));
@@ -144,6 +155,7 @@ TEST(GradientShadingTest, ColourCountsZeroAndOne) {
 }
 
 TEST(GradientShadingTest, WithoutRepeatTheEndsHoldBeyondTheRange) {
+    const GradientTestServices services;
     QxGradientHeader header = gradientTestHeader();
     header.startAngle = -20.0f;
     header.endAngle = 20.0f;
@@ -155,6 +167,7 @@ TEST(GradientShadingTest, WithoutRepeatTheEndsHoldBeyondTheRange) {
 }
 
 TEST(GradientShadingTest, RepeatRunsTheListBackwardsAndWrapsSmoothly) {
+    const GradientTestServices services;
     QxGradientHeader header = gradientTestHeader(true);
     header.startAngle = 0.0f;
     header.endAngle = 60.0f;
@@ -174,6 +187,7 @@ TEST(GradientShadingTest, RepeatRunsTheListBackwardsAndWrapsSmoothly) {
 }
 
 TEST(GradientShadingTest, HostileFloatsGiveFiniteColours) {
+    const GradientTestServices services;
     const float hostile[] = {std::numeric_limits<float>::quiet_NaN(),
                              std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 3e38f};

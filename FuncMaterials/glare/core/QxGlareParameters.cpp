@@ -1,43 +1,29 @@
 #include "FuncMaterials/glare/core/QxGlareParameters.h"
 
+#include "FuncMaterials/frame/QxParameterBlock.h"
+
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-
-namespace {
-
-float glareReadFloat(const std::uint8_t* bytes, float fallback) {
-    float value;
-    std::memcpy(&value, bytes, sizeof value);
-    return std::isfinite(value) ? value : fallback;
-}
-
-} // namespace
 
 QxGlareParameters readGlareParameters(const void* block, std::int32_t size) {
     QxGlareParameters parameters;
-    if (block == nullptr || size < glareBlockSize) {
+    const QxBlockReader reader(block, size);
+    if (!reader.covers(glareBlockSize)) {
         return parameters;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(block);
-    parameters.mode = bytes[0];
-    parameters.color = static_cast<std::uint32_t>(bytes[1]) |
-                       static_cast<std::uint32_t>(bytes[2]) << 8 |
-                       static_cast<std::uint32_t>(bytes[3]) << 16 |
-                       static_cast<std::uint32_t>(bytes[4]) << 24;
     const QxGlareParameters defaults;
-    parameters.size = glareReadFloat(bytes + 5, defaults.size);
-    parameters.strength = glareReadFloat(bytes + 9, defaults.strength);
+    parameters.mode = reader.byteAt(0);
+    parameters.color = reader.colorAt(1);
+    parameters.size = reader.floatAt(5, defaults.size);
+    parameters.strength = reader.floatAt(9, defaults.strength);
     return parameters;
 }
 
 void writeGlareParameters(const QxGlareParameters& parameters, std::uint8_t* out) {
-    out[0] = parameters.mode;
-    for (int k = 0; k < 4; ++k) {
-        out[1 + k] = static_cast<std::uint8_t>(parameters.color >> (8 * k));
-    }
-    std::memcpy(out + 5, &parameters.size, sizeof(float));
-    std::memcpy(out + 9, &parameters.strength, sizeof(float));
+    QxBlockWriter writer(out);
+    writer.putByte(0, parameters.mode);
+    writer.putColor(1, parameters.color);
+    writer.putFloat(5, parameters.size);
+    writer.putFloat(9, parameters.strength);
 }
 
 float glareEffectiveStrength(const QxGlareParameters& parameters) {

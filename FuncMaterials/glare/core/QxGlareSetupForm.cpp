@@ -1,5 +1,7 @@
 #include "FuncMaterials/glare/core/QxGlareSetupForm.h"
 
+#include "FuncMaterials/frame/QxDialogRules.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -88,8 +90,7 @@ int QxGlareSetupForm::sizeBarPosition() const {
 }
 
 int QxGlareSetupForm::strengthBarPosition() const {
-    const double scaled = std::trunc(static_cast<double>(strength) * 100.0);
-    return static_cast<int>(std::clamp(scaled, 0.0, 100.0));
+    return scrollPositionOf(strength, 100.0);
 }
 
 void QxGlareSetupForm::sizeBarMoved(int position) {

@@ -1,15 +1,10 @@
 #include "FuncMaterials/gradient/core/QxGradientParameters.h"
 
-#include <cmath>
+#include "FuncMaterials/frame/QxParameterBlock.h"
+
 #include <cstring>
 
 namespace {
-
-float gradientReadFloat(const std::uint8_t* bytes, float fallback) {
-    float value;
-    std::memcpy(&value, bytes, sizeof value);
-    return std::isfinite(value) ? value : fallback;
-}
 
 // The defaults' two colours: each channel 255 (read as 255/256) at the start
 // angle, black at the end angle. The list's first colour is the end angle's.
@@ -19,20 +14,20 @@ constexpr std::uint32_t gradientDefaultColors[2] = {0x00000000u, 0x00FFFFFFu};
 
 QxGradientHeader readGradientHeader(const void* block, std::int32_t size) {
     QxGradientHeader header;
-    if (block == nullptr || size < gradientHeaderSize) {
+    const QxBlockReader reader(block, size);
+    if (!reader.covers(gradientHeaderSize)) {
         return header;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(block);
     const QxGradientHeader defaults;
-    header.upper = bytes[0] != 0;
-    header.lower = bytes[1] != 0;
-    header.repeat = bytes[2] != 0;
-    header.startAngle = gradientReadFloat(bytes + 3, defaults.startAngle);
-    header.endAngle = gradientReadFloat(bytes + 7, defaults.endAngle);
-    header.mix = gradientReadFloat(bytes + 11, defaults.mix);
-    header.turbulence = gradientReadFloat(bytes + 15, defaults.turbulence);
-    header.turbulenceSize = gradientReadFloat(bytes + 19, defaults.turbulenceSize);
-    std::memcpy(&header.colorCount, bytes + 23, sizeof header.colorCount);
+    header.upper = reader.byteAt(0) != 0;
+    header.lower = reader.byteAt(1) != 0;
+    header.repeat = reader.byteAt(2) != 0;
+    header.startAngle = reader.floatAt(3, defaults.startAngle);
+    header.endAngle = reader.floatAt(7, defaults.endAngle);
+    header.mix = reader.floatAt(11, defaults.mix);
+    header.turbulence = reader.floatAt(15, defaults.turbulence);
+    header.turbulenceSize = reader.floatAt(19, defaults.turbulenceSize);
+    header.colorCount = reader.uint32At(23);
     return header;
 }
 

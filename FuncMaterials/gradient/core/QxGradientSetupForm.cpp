@@ -1,5 +1,7 @@
 #include "FuncMaterials/gradient/core/QxGradientSetupForm.h"
 
+#include "FuncMaterials/frame/QxDialogRules.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -34,14 +36,6 @@ std::string gradientRealText(float value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.6g", static_cast<double>(value));
     return text;
-}
-
-int gradientBarPosition(float value, double scale) {
-    const double scaled = std::trunc(static_cast<double>(value) * scale);
-    if (!(scaled > 0.0)) {
-        return 0;
-    }
-    return static_cast<int>(std::min(scaled, 100.0));
 }
 
 } // namespace
@@ -100,13 +94,13 @@ std::u16string QxGradientSetupForm::readTexts(std::string_view start, std::strin
 }
 
 int QxGradientSetupForm::mixBarPosition() const {
-    return gradientBarPosition(mix, 100.0);
+    return scrollPositionOf(mix, 100.0);
 }
 int QxGradientSetupForm::turbulenceBarPosition() const {
-    return gradientBarPosition(turbulence, 100.0);
+    return scrollPositionOf(turbulence, 100.0);
 }
 int QxGradientSetupForm::sizeBarPosition() const {
-    return gradientBarPosition(shownSize, 50.0);
+    return scrollPositionOf(shownSize, 50.0);
 }
 
 void QxGradientSetupForm::mixBarMoved(int position) {

@@ -1,5 +1,8 @@
 #include "FuncMaterials/gradient/core/QxGradientShading.h"
 
+#include "FuncMaterials/frame/QxParameterBlock.h"
+#include "FuncMaterials/frame/QxPluginServices.h"
+#include "FuncMaterials/frame/QxShadingHelpers.h"
 #include "FuncMaterials/gradient/core/QxGradientParameters.h"
 
 #include <algorithm>
@@ -9,32 +12,14 @@
 
 namespace {
 
-float gradientSmoothStep(float edge0, float edge1, float x) {
-    if (x < edge0) {
-        return 0.0f;
-    }
-    if (x >= edge1) {
-        return 1.0f;
-    }
-    const float t = (x - edge0) / (edge1 - edge0);
-    return t * t * (3.0f - 2.0f * t);
-}
-
-// The host's noise faded to 0 as the filter width grows, mapped to 0 … 1.
-float gradientFilteredNoise(QxSignedNoiseService noise, float x, float y, float z, float width) {
-    const float value = noise != nullptr ? noise(x, y, z) : 0.0f;
-    const float faded = value + (0.0f - value) * gradientSmoothStep(0.2f, 0.6f, width);
-    return (faded + 1.0f) * 0.5f;
-}
-
 // Key j of the spline: list colour n − 1 − j, each byte / 256.
 std::array<float, 3> gradientKey(const QxBackgroundRecord& record, std::uint32_t n,
                                  std::uint32_t j) {
     std::uint32_t color = 0;
     readGradientColor(record.block, static_cast<std::int32_t>(record.size), n - 1 - j, color);
-    return {static_cast<float>(color & 0xFFu) / 256.0f,
-            static_cast<float>((color >> 8) & 0xFFu) / 256.0f,
-            static_cast<float>((color >> 16) & 0xFFu) / 256.0f};
+    std::array<float, 3> key;
+    colorToShadingFloats(color, key.data());
+    return key;
 }
 
 // Repeat on with n ≥ 2 keys: a closed Catmull-Rom run through the keys, the
@@ -68,10 +53,7 @@ void gradientRepeatedColor(const QxBackgroundRecord& record, std::uint32_t n, do
 
 // The host's spline through all keys at t.
 void gradientSplineColor(const QxBackgroundRecord& record, std::uint32_t n, double t,
-                         QxColorSplineService spline, float out[3]) {
-    if (spline == nullptr) {
-        return;
-    }
+                         float out[3]) {
     // The keys live on the stack for the lists people make; a longer list
     // takes a heap array for this call.
     constexpr std::uint32_t stackKeys = 64;
@@ -86,12 +68,12 @@ void gradientSplineColor(const QxBackgroundRecord& record, std::uint32_t n, doub
         const std::array<float, 3> key = gradientKey(record, n, j);
         std::copy(key.begin(), key.end(), keys + 3 * static_cast<std::size_t>(j));
     }
-    spline(out, static_cast<float>(t), keys, static_cast<std::int32_t>(n));
+    hostColorSpline(out, static_cast<float>(t), keys, static_cast<std::int32_t>(n));
 }
 
 } // namespace
 
-void shadeGradientBackground(QxBackgroundRecord& record, const QxGradientServices& services) {
+void shadeGradientBackground(QxBackgroundRecord& record) {
     const auto size = static_cast<std::int32_t>(record.size);
     const QxGradientHeader header = readGradientHeader(record.block, size);
     const std::uint32_t n = header.colorCount;
@@ -109,14 +91,13 @@ void shadeGradientBackground(QxBackgroundRecord& record, const QxGradientService
     if ((z >= 0.0 && !header.upper) || (z < 0.0 && !header.lower)) {
         return;
     }
-    const float spot = services.spotAngle != nullptr ? services.spotAngle() : 0.0f;
+    const float spot = hostSpotAngle();
     double angle = std::asin(z) * 57.29577951;
     const float turbulenceSize = std::max(header.turbulenceSize, 0.001f);
     if (header.turbulence > 0.0001f) {
         const float k = 0.35f / turbulenceSize;
-        const float noise = gradientFilteredNoise(
-            services.signedNoise, static_cast<float>(k * x), static_cast<float>(k * y),
-            static_cast<float>(k * z), k * spot);
+        const float noise = filteredNoise(static_cast<float>(k * x), static_cast<float>(k * y),
+                                          static_cast<float>(k * z), k * spot);
         angle += (noise - 0.5f) * header.turbulence * 15.0f;
     }
     double t = (angle - header.startAngle) / static_cast<double>(range);
@@ -133,10 +114,10 @@ void shadeGradientBackground(QxBackgroundRecord& record, const QxGradientService
         if (n >= 2) {
             gradientRepeatedColor(record, n, t, color);
         } else {
-            gradientSplineColor(record, n, t, services.colorSpline, color);
+            gradientSplineColor(record, n, t, color);
         }
     } else {
-        gradientSplineColor(record, n, std::clamp(t, 0.0, 1.0), services.colorSpline, color);
+        gradientSplineColor(record, n, std::clamp(t, 0.0, 1.0), color);
     }
     for (int c = 0; c < 3; ++c) {
         record.color[c] = header.mix * color[c] + (1.0f - header.mix) * record.color[c];

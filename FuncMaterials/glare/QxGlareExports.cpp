@@ -1,0 +1,39 @@
+// The glare library's entry points: identity, link, setup, image effect and
+// animation values.
+
+#include "FuncMaterials/frame/QxAnimationExports.h"
+#include "FuncMaterials/frame/QxPluginExport.h"
+#include "FuncMaterials/frame/QxPluginServices.h"
+#include "FuncMaterials/glare/SetupDlg.h"
+#include "FuncMaterials/glare/core/QxGlareAnimation.h"
+#include "FuncMaterials/glare/core/QxGlareEffect.h"
+
+KM_MATERIAL_PLUGIN_IDENTITY(u"グレア", u"km.glare")
+KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(QxGlareLayout)
+
+KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::int32_t index,
+                                        std::int32_t left, std::int32_t top, std::int32_t width,
+                                        std::int32_t height) noexcept {
+    return pluginGuard(
+        [&]() -> std::uint8_t {
+            if (data == nullptr || size == nullptr) {
+                return 0;
+            }
+            SetupDlg dialog(readGlareParameters(*data, *size), index, left, top, width, height);
+            if (dialog.exec() != QDialog::Accepted) {
+                return 0;
+            }
+            return writeParameterBlock<QxGlareLayout>(dialog.parameters(), data, size) ? 1 : 0;
+        },
+        std::uint8_t{0});
+}
+
+KM_PLUGIN_EXPORT void kfm_getImageEffect(QxImageEffectRecord* record) noexcept {
+    if (record != nullptr) {
+        // No exception may reach the host (pluginGuard takes no void body).
+        try {
+            applyGlareEffect(*record);
+        } catch (...) {
+        }
+    }
+}
