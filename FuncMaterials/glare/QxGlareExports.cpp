@@ -30,10 +30,6 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfm_getImageEffect(QxImageEffectRecord* record) noexcept {
     if (record != nullptr) {
-        // No exception may reach the host (pluginGuard takes no void body).
-        try {
-            applyGlareEffect(*record);
-        } catch (...) {
-        }
+        pluginGuard([&] { applyGlareEffect(*record); });
     }
 }

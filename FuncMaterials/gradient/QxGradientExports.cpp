@@ -37,10 +37,6 @@ KM_PLUGIN_EXPORT std::uint8_t kfb_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfb_getColor(QxBackgroundRecord* record) noexcept {
     if (record != nullptr) {
-        // No exception may reach the host (pluginGuard takes no void body).
-        try {
-            shadeGradientBackground(*record);
-        } catch (...) {
-        }
+        pluginGuard([&] { shadeGradientBackground(*record); });
     }
 }
