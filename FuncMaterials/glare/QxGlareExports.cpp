@@ -9,7 +9,7 @@
 #include "FuncMaterials/glare/core/QxGlareEffect.h"
 
 KM_MATERIAL_PLUGIN_IDENTITY(u"グレア", u"km.glare")
-KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(QxGlareLayout)
+KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(glare::QxGlareLayout)
 
 KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::int32_t index,
                                         std::int32_t left, std::int32_t top, std::int32_t width,
@@ -19,17 +19,19 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
             if (data == nullptr || size == nullptr) {
                 return 0;
             }
-            SetupDlg dialog(readGlareParameters(*data, *size), index, left, top, width, height);
+            glare::SetupDlg dialog(glare::readGlareParameters(*data, *size), index, left, top,
+                                   width, height);
             if (dialog.exec() != QDialog::Accepted) {
                 return 0;
             }
-            return writeParameterBlock<QxGlareLayout>(dialog.parameters(), data, size) ? 1 : 0;
+            return writeParameterBlock<glare::QxGlareLayout>(dialog.parameters(), data, size) ? 1
+                                                                                              : 0;
         },
         std::uint8_t{0});
 }
 
 KM_PLUGIN_EXPORT void kfm_getImageEffect(QxImageEffectRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { applyGlareEffect(*record); });
+        pluginGuard([&] { glare::applyGlareEffect(*record); });
     }
 }

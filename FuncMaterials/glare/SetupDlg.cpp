@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace glare {
+
 namespace {
 
 QColor glareDialogColor(std::uint32_t value) {
@@ -176,3 +178,5 @@ bool SetupDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace glare

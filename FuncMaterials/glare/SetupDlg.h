@@ -12,6 +12,8 @@ class QScrollBar;
 class QxColorFrameCtrl;
 class QxInputEdit;
 
+namespace glare {
+
 class SetupDlg : public QDialog {
     Q_OBJECT
 
@@ -49,3 +51,5 @@ private:
     QxInputEdit* strengthEdit_ = nullptr;
     QScrollBar* strengthBar_ = nullptr;
 };
+
+} // namespace glare

@@ -19,13 +19,12 @@ KM_PLUGIN_EXPORT std::uint8_t kfb_setup(void** data, std::int32_t* size, std::in
             if (data == nullptr || size == nullptr) {
                 return 0;
             }
-            QxSetupDlg dialog(*data, *size, index, left, top, width, height);
+            gradient::QxSetupDlg dialog(*data, *size, index, left, top, width, height);
             if (dialog.exec() != QDialog::Accepted) {
                 return 0;
             }
             const std::vector<std::uint8_t> bytes = dialog.block();
-            std::uint8_t* out =
-                writableBlock(data, size, static_cast<std::int32_t>(bytes.size()));
+            std::uint8_t* out = writableBlock(data, size, static_cast<std::int32_t>(bytes.size()));
             if (out == nullptr) {
                 return 0;
             }
@@ -37,6 +36,6 @@ KM_PLUGIN_EXPORT std::uint8_t kfb_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfb_getColor(QxBackgroundRecord* record) noexcept {
     if (record != nullptr) {
-        pluginGuard([&] { shadeGradientBackground(*record); });
+        pluginGuard([&] { gradient::shadeGradientBackground(*record); });
     }
 }

@@ -19,6 +19,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+namespace gradient {
+
 namespace {
 
 constexpr int gradientColorRole = Qt::UserRole + 1;
@@ -210,10 +212,10 @@ bool QxSetupDlg::readControls() {
     form_.upper = upperCheck_->checkState() == Qt::Checked;
     form_.lower = lowerCheck_->checkState() == Qt::Checked;
     form_.repeat = repeatCheck_->checkState() == Qt::Checked;
-    const std::u16string refusal = form_.readTexts(
-        startEdit_->text().toStdString(), endEdit_->text().toStdString(),
-        mixEdit_->text().toStdString(), turbulenceEdit_->text().toStdString(),
-        sizeEdit_->text().toStdString());
+    const std::u16string refusal =
+        form_.readTexts(startEdit_->text().toStdString(), endEdit_->text().toStdString(),
+                        mixEdit_->text().toStdString(), turbulenceEdit_->text().toStdString(),
+                        sizeEdit_->text().toStdString());
     if (!refusal.empty()) {
         QMessageBox::warning(this, windowTitle(), QString::fromStdU16String(refusal));
         return false;
@@ -341,3 +343,5 @@ bool QxSetupDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace gradient

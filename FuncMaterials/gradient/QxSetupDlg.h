@@ -16,12 +16,14 @@ class QListWidget;
 class QScrollBar;
 class QxInputEdit;
 
+namespace gradient {
+
 class QxSetupDlg : public QDialog {
     Q_OBJECT
 
 public:
-    QxSetupDlg(const void* block, std::int32_t size, int entryIndex, int left, int top,
-               int width, int height);
+    QxSetupDlg(const void* block, std::int32_t size, int entryIndex, int left, int top, int width,
+               int height);
 
     // The confirmed block of 27 + 3·n bytes (valid after OK).
     std::vector<std::uint8_t> block() const { return form_.block(); }
@@ -62,3 +64,5 @@ private:
     QxInputEdit* sizeEdit_ = nullptr;
     QScrollBar* sizeBar_ = nullptr;
 };
+
+} // namespace gradient

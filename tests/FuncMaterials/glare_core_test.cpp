@@ -54,20 +54,20 @@ struct GlareTestImage {
 
 std::vector<std::uint8_t> glareTestBlock(std::uint8_t mode, std::uint32_t color, float size,
                                          float strength) {
-    QxGlareParameters p;
+    glare::QxGlareParameters p;
     p.mode = mode;
     p.color = color;
     p.size = size;
     p.strength = strength;
-    std::vector<std::uint8_t> bytes(glareBlockSize);
-    writeGlareParameters(p, bytes.data());
+    std::vector<std::uint8_t> bytes(glare::glareBlockSize);
+    glare::writeGlareParameters(p, bytes.data());
     return bytes;
 }
 
 void glareApply(GlareTestImage& image, const std::vector<std::uint8_t>& block,
                 std::int32_t material = 3) {
     const QxImageEffectRecord r = image.record(block, material);
-    applyGlareEffect(r);
+    glare::applyGlareEffect(r);
 }
 
 } // namespace
@@ -75,13 +75,13 @@ void glareApply(GlareTestImage& image, const std::vector<std::uint8_t>& block,
 TEST(GlareBlockTest, ShortBlocksReadDefaultsAndFieldsRoundTrip) {
     const std::vector<std::uint8_t> block = glareTestBlock(1, 0x00123456u, 7.5f, -0.25f);
     for (std::int32_t size : {0, 12}) {
-        const QxGlareParameters p = readGlareParameters(block.data(), size);
+        const glare::QxGlareParameters p = glare::readGlareParameters(block.data(), size);
         EXPECT_EQ(p.mode, 0);
         EXPECT_EQ(p.color, 0x00FFFFFFu);
         EXPECT_EQ(p.size, 20.0f);
         EXPECT_EQ(p.strength, 0.5f);
     }
-    const QxGlareParameters p = readGlareParameters(block.data(), 13);
+    const glare::QxGlareParameters p = glare::readGlareParameters(block.data(), 13);
     EXPECT_EQ(p.mode, 1);
     EXPECT_EQ(p.color, 0x00123456u);
     EXPECT_EQ(p.size, 7.5f);
@@ -89,11 +89,11 @@ TEST(GlareBlockTest, ShortBlocksReadDefaultsAndFieldsRoundTrip) {
 }
 
 TEST(GlareBlockTest, NonFiniteFloatsReadAsDefaults) {
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(),
-                      std::numeric_limits<float>::infinity(),
-                      -std::numeric_limits<float>::infinity()}) {
-        const QxGlareParameters p =
-            readGlareParameters(glareTestBlock(0, 0, bad, bad).data(), glareBlockSize);
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
+        const glare::QxGlareParameters p = glare::readGlareParameters(
+            glareTestBlock(0, 0, bad, bad).data(), glare::glareBlockSize);
         EXPECT_EQ(p.size, 20.0f);
         EXPECT_EQ(p.strength, 0.5f);
     }
@@ -210,8 +210,7 @@ TEST(GlareEffectTest, OneAndEightThreadsAgreeBitForBit) {
     const GlareTestImage one = run(1);
     const GlareTestImage eight = run(8);
     EXPECT_EQ(std::memcmp(one.red.data(), eight.red.data(), one.red.size() * sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(one.blue.data(), eight.blue.data(), one.blue.size() * sizeof(float)),
-              0);
+    EXPECT_EQ(std::memcmp(one.blue.data(), eight.blue.data(), one.blue.size() * sizeof(float)), 0);
 }
 
 TEST(GlareEffectTest, HostileFloatsGiveFiniteImages) {
@@ -234,7 +233,7 @@ TEST(GlareEffectTest, HostileFloatsGiveFiniteImages) {
 }
 
 TEST(GlareAnimationTest, TableAndValues) {
-    const std::span<const AnimParam> table = QxGlareLayout::table();
+    const std::span<const AnimParam> table = glare::QxGlareLayout::table();
     ASSERT_EQ(table.size(), 4u);
     EXPECT_EQ(std::u16string(table[0].name), u"タイプ");
     EXPECT_EQ(std::u16string(table[1].name), u"色");
@@ -243,43 +242,43 @@ TEST(GlareAnimationTest, TableAndValues) {
     EXPECT_EQ(table[2].maximum, 100.0f);
     EXPECT_EQ(std::u16string(table[3].name), u"強さ");
 
-    QxGlareParameters p;
+    glare::QxGlareParameters p;
     p.mode = 0;
     p.color = 0x00FF8000u;
     p.strength = -3.0f;
     double values[3] = {};
-    ASSERT_TRUE(QxGlareLayout::getValue(p, 1, values));
+    ASSERT_TRUE(glare::QxGlareLayout::getValue(p, 1, values));
     EXPECT_DOUBLE_EQ(values[0], 0.0);
     EXPECT_DOUBLE_EQ(values[1], 128.0 / 255.0);
     EXPECT_DOUBLE_EQ(values[2], 1.0);
-    ASSERT_TRUE(QxGlareLayout::getValue(p, 3, values));
+    ASSERT_TRUE(glare::QxGlareLayout::getValue(p, 3, values));
     EXPECT_EQ(values[0], -1.0);
     p.mode = 1;
-    ASSERT_TRUE(QxGlareLayout::getValue(p, 3, values));
+    ASSERT_TRUE(glare::QxGlareLayout::getValue(p, 3, values));
     EXPECT_EQ(values[0], 0.0);
-    EXPECT_FALSE(QxGlareLayout::getValue(p, 4, values));
+    EXPECT_FALSE(glare::QxGlareLayout::getValue(p, 4, values));
 }
 
 TEST(GlareAnimationTest, SetLimitsAndConverts) {
-    QxGlareParameters p;
+    glare::QxGlareParameters p;
     p.strength = 5.0f;
     const double half[1] = {0.5};
-    ASSERT_TRUE(QxGlareLayout::setValue(p, 0, half));
+    ASSERT_TRUE(glare::QxGlareLayout::setValue(p, 0, half));
     EXPECT_EQ(p.mode, 1);
     EXPECT_EQ(p.strength, 1.0f); // the stored strength limited on any set
     const double low[1] = {0.49};
-    ASSERT_TRUE(QxGlareLayout::setValue(p, 0, low));
+    ASSERT_TRUE(glare::QxGlareLayout::setValue(p, 0, low));
     EXPECT_EQ(p.mode, 0);
     const double colour[3] = {1.5, 0.5, -1.0};
-    ASSERT_TRUE(QxGlareLayout::setValue(p, 1, colour));
+    ASSERT_TRUE(glare::QxGlareLayout::setValue(p, 1, colour));
     EXPECT_EQ(p.color, 0x00007FFFu);
     const double radius[1] = {250.0};
-    ASSERT_TRUE(QxGlareLayout::setValue(p, 2, radius));
+    ASSERT_TRUE(glare::QxGlareLayout::setValue(p, 2, radius));
     EXPECT_EQ(p.size, 250.0f);
     const double strong[1] = {-0.4};
-    ASSERT_TRUE(QxGlareLayout::setValue(p, 3, strong));
+    ASSERT_TRUE(glare::QxGlareLayout::setValue(p, 3, strong));
     EXPECT_EQ(p.strength, 0.0f);
-    const QxGlareParameters before = p;
-    EXPECT_FALSE(QxGlareLayout::setValue(p, 4, strong));
+    const glare::QxGlareParameters before = p;
+    EXPECT_FALSE(glare::QxGlareLayout::setValue(p, 4, strong));
     EXPECT_EQ(p.strength, before.strength);
 }

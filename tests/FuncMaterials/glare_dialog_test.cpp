@@ -29,13 +29,13 @@ float glareDialogFloat(const std::vector<std::uint8_t>& block, std::size_t offse
 }
 
 std::vector<std::uint8_t> glareDialogBlock(std::uint8_t mode, float size, float strength) {
-    QxGlareParameters p;
+    glare::QxGlareParameters p;
     p.mode = mode;
     p.color = 0x00204080u;
     p.size = size;
     p.strength = strength;
-    std::vector<std::uint8_t> bytes(glareBlockSize);
-    writeGlareParameters(p, bytes.data());
+    std::vector<std::uint8_t> bytes(glare::glareBlockSize);
+    glare::writeGlareParameters(p, bytes.data());
     return bytes;
 }
 
@@ -62,7 +62,8 @@ TEST(GlareDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
         EXPECT_EQ(setupDriverChild<QLineEdit>(dialog, 2005)->text(), QStringLiteral("-0.25"));
         EXPECT_EQ(setupDriverChild<QScrollBar>(dialog, 2003)->value(), 33);
         EXPECT_EQ(setupDriverChild<QScrollBar>(dialog, 2006)->value(), 0);
-        setupDriverChild<QScrollBar>(dialog, 2003)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        setupDriverChild<QScrollBar>(dialog, 2003)
+            ->triggerAction(QAbstractSlider::SliderPageStepAdd);
         setupDriverChild<QPushButton>(dialog, 2)->click();
     });
     EXPECT_EQ(setup(&block.data, &block.size, 2, 800, 100, 300, 400), 0);

@@ -7,12 +7,12 @@
 #include <cstring>
 
 TEST(GlareSetupFormTest, OpensOnTheBlockWithWholePixelsAndBarPositions) {
-    QxGlareParameters stored;
+    glare::QxGlareParameters stored;
     stored.mode = 1;
     stored.color = 0x00102030u;
     stored.size = 150.9f;
     stored.strength = -0.337f;
-    const QxGlareSetupForm form(stored);
+    const glare::QxGlareSetupForm form(stored);
     EXPECT_EQ(form.mode, 1);
     EXPECT_EQ(form.color, 0x00102030u);
     EXPECT_EQ(form.size, 150);
@@ -20,13 +20,13 @@ TEST(GlareSetupFormTest, OpensOnTheBlockWithWholePixelsAndBarPositions) {
     EXPECT_EQ(form.strengthText(), "-0.337");
     EXPECT_EQ(form.sizeBarPosition(), 100);
     EXPECT_EQ(form.strengthBarPosition(), 0);
-    QxGlareParameters half;
+    glare::QxGlareParameters half;
     half.strength = 0.567f;
-    EXPECT_EQ(QxGlareSetupForm(half).strengthBarPosition(), 56);
+    EXPECT_EQ(glare::QxGlareSetupForm(half).strengthBarPosition(), 56);
 }
 
 TEST(GlareSetupFormTest, BarsMoveTheFieldsWithoutLimits) {
-    QxGlareSetupForm form{QxGlareParameters{}};
+    glare::QxGlareSetupForm form{glare::QxGlareParameters{}};
     form.sizeBarMoved(101);
     form.strengthBarMoved(110);
     EXPECT_EQ(form.size, 101);
@@ -38,7 +38,7 @@ TEST(GlareSetupFormTest, BarsMoveTheFieldsWithoutLimits) {
 }
 
 TEST(GlareSetupFormTest, TextsAreReadOrRefused) {
-    QxGlareSetupForm form{QxGlareParameters{}};
+    glare::QxGlareSetupForm form{glare::QxGlareParameters{}};
     EXPECT_EQ(form.readTexts(" 35 ", "-0.25"), u"");
     EXPECT_EQ(form.size, 35);
     EXPECT_EQ(form.strength, -0.25f);
@@ -48,9 +48,9 @@ TEST(GlareSetupFormTest, TextsAreReadOrRefused) {
 }
 
 TEST(GlareSetupFormTest, BlockKeepsAnUnknownModeAndWritesThirteenBytes) {
-    QxGlareParameters stored;
+    glare::QxGlareParameters stored;
     stored.mode = 2;
-    QxGlareSetupForm form(stored);
+    glare::QxGlareSetupForm form(stored);
     form.mode = -1; // neither radio checked
     EXPECT_EQ(form.parameters().mode, 2);
     form.mode = 0;

@@ -49,8 +49,8 @@ TEST(GlareGradientExportsTest, GlareAnimationValuesFollowTheWritingRule) {
     void* glare = glareExportsLibrary();
     ASSERT_NE(glare, nullptr);
     const AnimParam* table = nullptr;
-    EXPECT_EQ(setupDriverEntry<QxGetAnimationParametersEntry>(glare, "kfm_getAnimationParameters")(
-                  &table),
+    EXPECT_EQ(setupDriverEntry<QxGetAnimationParametersEntry>(glare,
+                                                              "kfm_getAnimationParameters")(&table),
               4);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(std::u16string(table[3].name), u"強さ");
@@ -64,7 +64,7 @@ TEST(GlareGradientExportsTest, GlareAnimationValuesFollowTheWritingRule) {
     const double radius[1] = {42.0};
     ASSERT_EQ(set(radius, 2, &none.data, &none.size), 1);
     ASSERT_EQ(none.size, 13);
-    const QxGlareParameters written = readGlareParameters(none.data, none.size);
+    const glare::QxGlareParameters written = glare::readGlareParameters(none.data, none.size);
     EXPECT_EQ(written.size, 42.0f);
     EXPECT_EQ(written.strength, 0.5f);
     // A block of the current size is rewritten in place.
@@ -85,7 +85,8 @@ TEST(GlareGradientExportsTest, GlareAnimationValuesFollowTheWritingRule) {
     const double colour[3] = {1.0, 0.0, 0.5};
     ASSERT_EQ(set(colour, 1, &shortBlock.data, &shortBlock.size), 1);
     ASSERT_EQ(shortBlock.size, 13);
-    const QxGlareParameters upgraded = readGlareParameters(shortBlock.data, shortBlock.size);
+    const glare::QxGlareParameters upgraded =
+        glare::readGlareParameters(shortBlock.data, shortBlock.size);
     EXPECT_EQ(upgraded.color, 0x007F00FFu);
     EXPECT_EQ(upgraded.size, 20.0f);
 }

@@ -46,12 +46,12 @@ GradientTestColor gradientTestShade(const std::vector<std::uint8_t>& block, floa
     record.color[0] = 0.2f;
     record.color[1] = 0.4f;
     record.color[2] = 0.6f;
-    shadeGradientBackground(record);
+    gradient::shadeGradientBackground(record);
     return {record.color[0], record.color[1], record.color[2]};
 }
 
-QxGradientHeader gradientTestHeader(bool repeat = false) {
-    QxGradientHeader header;
+gradient::QxGradientHeader gradientTestHeader(bool repeat = false) {
+    gradient::QxGradientHeader header;
     header.repeat = repeat;
     header.startAngle = -90.0f;
     header.endAngle = 90.0f;
@@ -66,7 +66,7 @@ bool gradientTestSame(GradientTestColor c, float r, float g, float b, float tole
 } // namespace
 
 TEST(GradientBlockTest, HeaderAndColoursRoundTripAndShortBlocksReadDefaults) {
-    QxGradientHeader header;
+    gradient::QxGradientHeader header;
     header.upper = false;
     header.repeat = true;
     header.startAngle = -10.0f;
@@ -74,9 +74,9 @@ TEST(GradientBlockTest, HeaderAndColoursRoundTripAndShortBlocksReadDefaults) {
     header.turbulence = 2.0f;
     header.turbulenceSize = 0.5f;
     const std::vector<std::uint8_t> block =
-        writeGradientBlock(header, {0x00010203u, 0x00A0B0C0u, 0x00FF0000u});
+        gradient::writeGradientBlock(header, {0x00010203u, 0x00A0B0C0u, 0x00FF0000u});
     ASSERT_EQ(block.size(), 36u);
-    const QxGradientHeader read = readGradientHeader(block.data(), 36);
+    const gradient::QxGradientHeader read = gradient::readGradientHeader(block.data(), 36);
     EXPECT_FALSE(read.upper);
     EXPECT_TRUE(read.lower);
     EXPECT_TRUE(read.repeat);
@@ -86,11 +86,11 @@ TEST(GradientBlockTest, HeaderAndColoursRoundTripAndShortBlocksReadDefaults) {
     EXPECT_EQ(read.turbulence, 2.0f);
     EXPECT_EQ(read.turbulenceSize, 0.5f);
     EXPECT_EQ(read.colorCount, 3u);
-    EXPECT_EQ(readGradientColors(block.data(), 36),
+    EXPECT_EQ(gradient::readGradientColors(block.data(), 36),
               (std::vector<std::uint32_t>{0x00010203u, 0x00A0B0C0u, 0x00FF0000u}));
     // A block that ends inside the third colour holds two complete ones.
-    EXPECT_EQ(readGradientColors(block.data(), 35).size(), 2u);
-    const QxGradientHeader defaults = readGradientHeader(block.data(), 26);
+    EXPECT_EQ(gradient::readGradientColors(block.data(), 35).size(), 2u);
+    const gradient::QxGradientHeader defaults = gradient::readGradientHeader(block.data(), 26);
     EXPECT_TRUE(defaults.upper);
     EXPECT_EQ(defaults.startAngle, -90.0f);
     EXPECT_EQ(defaults.colorCount, 2u);
@@ -108,59 +108,62 @@ TEST(GradientShadingTest, DefaultsRunFromNearWhiteBelowToBlackAbove) {
 
 TEST(GradientShadingTest, HemispheresRangeAndMixLeaveTheBackground) {
     const GradientTestServices services;
-    QxGradientHeader header = gradientTestHeader();
+    gradient::QxGradientHeader header = gradientTestHeader();
     const std::vector<std::uint32_t> colours{0x000000FFu, 0x0000FF00u};
     header.upper = false;
     // z = 0 belongs to the upper hemisphere.
-    EXPECT_TRUE(gradientTestSame(gradientTestShade(writeGradientBlock(header, colours), 0.0f),
-                                 0.2f, 0.4f, 0.6f));
-    EXPECT_FALSE(gradientTestSame(gradientTestShade(writeGradientBlock(header, colours), -5.0f),
-                                  0.2f, 0.4f, 0.6f));
+    EXPECT_TRUE(gradientTestSame(
+        gradientTestShade(gradient::writeGradientBlock(header, colours), 0.0f), 0.2f, 0.4f, 0.6f));
+    EXPECT_FALSE(gradientTestSame(
+        gradientTestShade(gradient::writeGradientBlock(header, colours), -5.0f), 0.2f, 0.4f, 0.6f));
     header = gradientTestHeader();
     header.endAngle = header.startAngle;
-    EXPECT_TRUE(gradientTestSame(gradientTestShade(writeGradientBlock(header, colours), 10.0f),
-                                 0.2f, 0.4f, 0.6f));
+    EXPECT_TRUE(gradientTestSame(
+        gradientTestShade(gradient::writeGradientBlock(header, colours), 10.0f), 0.2f, 0.4f, 0.6f));
     header = gradientTestHeader();
     header.mix = 0.0f;
-    EXPECT_TRUE(gradientTestSame(gradientTestShade(writeGradientBlock(header, colours), 10.0f),
-                                 0.2f, 0.4f, 0.6f));
+    EXPECT_TRUE(gradientTestSame(
+        gradientTestShade(gradient::writeGradientBlock(header, colours), 10.0f), 0.2f, 0.4f, 0.6f));
     header.mix = 1.0f;
     // List order: the first colour (red) at the end angle.
-    EXPECT_TRUE(gradientTestSame(gradientTestShade(writeGradientBlock(header, colours), 90.0f),
-                                 255.0f / 256, 0, 0, 1e-5f));
+    EXPECT_TRUE(
+        gradientTestSame(gradientTestShade(gradient::writeGradientBlock(header, colours), 90.0f),
+                         255.0f / 256, 0, 0, 1e-5f));
     // A count promising more colours than the block holds changes nothing.
-    std::vector<std::uint8_t> promising = writeGradientBlock(header, {0x00FFFFFFu});
+    std::vector<std::uint8_t> promising = gradient::writeGradientBlock(header, {0x00FFFFFFu});
     promising[23] = 3;
     EXPECT_TRUE(gradientTestSame(gradientTestShade(promising, 10.0f), 0.2f, 0.4f, 0.6f));
 }
 
 TEST(GradientShadingTest, ReversedAnglesReverseTheColours) {
     const GradientTestServices services;
-    QxGradientHeader header = gradientTestHeader();
+    gradient::QxGradientHeader header = gradientTestHeader();
     const std::vector<std::uint32_t> colours{0x000000FFu, 0x0000FF00u};
-    const GradientTestColor up = gradientTestShade(writeGradientBlock(header, colours), 60.0f);
+    const GradientTestColor up =
+        gradientTestShade(gradient::writeGradientBlock(header, colours), 60.0f);
     std::swap(header.startAngle, header.endAngle);
-    const GradientTestColor down = gradientTestShade(writeGradientBlock(header, colours), -60.0f);
+    const GradientTestColor down =
+        gradientTestShade(gradient::writeGradientBlock(header, colours), -60.0f);
     EXPECT_TRUE(gradientTestSame(up, down.r, down.g, down.b, 1e-5f));
 }
 
 TEST(GradientShadingTest, ColourCountsZeroAndOne) {
     const GradientTestServices services;
-    QxGradientHeader header = gradientTestHeader();
-    EXPECT_TRUE(gradientTestSame(gradientTestShade(writeGradientBlock(header, {}), 10.0f), 0, 0,
-                                 0));
+    gradient::QxGradientHeader header = gradientTestHeader();
+    EXPECT_TRUE(gradientTestSame(gradientTestShade(gradient::writeGradientBlock(header, {}), 10.0f),
+                                 0, 0, 0));
     EXPECT_TRUE(gradientTestSame(
-        gradientTestShade(writeGradientBlock(header, {0x00804020u}), 10.0f), 32.0f / 256,
+        gradientTestShade(gradient::writeGradientBlock(header, {0x00804020u}), 10.0f), 32.0f / 256,
         64.0f / 256, 128.0f / 256, 1e-6f));
 }
 
 TEST(GradientShadingTest, WithoutRepeatTheEndsHoldBeyondTheRange) {
     const GradientTestServices services;
-    QxGradientHeader header = gradientTestHeader();
+    gradient::QxGradientHeader header = gradientTestHeader();
     header.startAngle = -20.0f;
     header.endAngle = 20.0f;
     const std::vector<std::uint8_t> block =
-        writeGradientBlock(header, {0x000000FFu, 0x0000FF00u, 0x00FF0000u});
+        gradient::writeGradientBlock(header, {0x000000FFu, 0x0000FF00u, 0x00FF0000u});
     // Below the start: the start angle's colour, the last of the list (blue).
     EXPECT_TRUE(gradientTestSame(gradientTestShade(block, -60.0f), 0, 0, 255.0f / 256, 1e-5f));
     EXPECT_TRUE(gradientTestSame(gradientTestShade(block, 60.0f), 255.0f / 256, 0, 0, 1e-5f));
@@ -168,12 +171,12 @@ TEST(GradientShadingTest, WithoutRepeatTheEndsHoldBeyondTheRange) {
 
 TEST(GradientShadingTest, RepeatRunsTheListBackwardsAndWrapsSmoothly) {
     const GradientTestServices services;
-    QxGradientHeader header = gradientTestHeader(true);
+    gradient::QxGradientHeader header = gradientTestHeader(true);
     header.startAngle = 0.0f;
     header.endAngle = 60.0f;
     // A, B, C in list order: red, green, blue.
     const std::vector<std::uint8_t> block =
-        writeGradientBlock(header, {0x000000FFu, 0x0000FF00u, 0x00FF0000u});
+        gradient::writeGradientBlock(header, {0x000000FFu, 0x0000FF00u, 0x00FF0000u});
     const float one = 255.0f / 256;
     EXPECT_TRUE(gradientTestSame(gradientTestShade(block, 0.0f), 0, 0, one, 1e-4f));  // C
     EXPECT_TRUE(gradientTestSame(gradientTestShade(block, 20.0f), 0, one, 0, 1e-4f)); // B
@@ -190,17 +193,20 @@ TEST(GradientShadingTest, HostileFloatsGiveFiniteColours) {
     const GradientTestServices services;
     const float hostile[] = {std::numeric_limits<float>::quiet_NaN(),
                              std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 3e38f};
+                             -std::numeric_limits<float>::infinity(),
+                             1e30f,
+                             -1e30f,
+                             3e38f};
     for (float bad : hostile) {
         for (int field = 0; field < 5; ++field) {
             for (bool repeat : {false, true}) {
-                QxGradientHeader header = gradientTestHeader(repeat);
+                gradient::QxGradientHeader header = gradientTestHeader(repeat);
                 header.turbulence = 1.0f;
                 float* fields[5] = {&header.startAngle, &header.endAngle, &header.mix,
                                     &header.turbulence, &header.turbulenceSize};
                 *fields[field] = bad;
                 const std::vector<std::uint8_t> block =
-                    writeGradientBlock(header, {0x000000FFu, 0x0000FF00u, 0x00FF0000u});
+                    gradient::writeGradientBlock(header, {0x000000FFu, 0x0000FF00u, 0x00FF0000u});
                 for (float elevation : {-90.0f, -10.0f, 0.0f, 33.0f, 90.0f}) {
                     const GradientTestColor c = gradientTestShade(block, elevation);
                     ASSERT_TRUE(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b))

@@ -59,7 +59,7 @@ TEST(GradientDialogTest, EmptyListIsConfirmedAsAHeaderBlock) {
     });
     ASSERT_EQ(setup(&block.data, &block.size, 1, 800, 100, 300, 400), 1);
     ASSERT_EQ(block.size, 27);
-    const QxGradientHeader header = readGradientHeader(block.data, block.size);
+    const gradient::QxGradientHeader header = gradient::readGradientHeader(block.data, block.size);
     EXPECT_EQ(header.colorCount, 0u);
     EXPECT_FLOAT_EQ(header.turbulenceSize, 0.1f);
     EXPECT_TRUE(previews.blocks.empty());
@@ -69,8 +69,8 @@ TEST(GradientDialogTest, PromisingBlockOpensWithItsColoursAndEndsOnlyTakeTheFocu
     const QxPluginSetupEntry setup = gradientDialogSetup();
     ASSERT_NE(setup, nullptr);
     QxRecordingPreviewTarget previews(true);
-    std::vector<std::uint8_t> bytes =
-        writeGradientBlock(QxGradientHeader{}, {0x000000FFu, 0x0000FF00u, 0x00FF0000u});
+    std::vector<std::uint8_t> bytes = gradient::writeGradientBlock(
+        gradient::QxGradientHeader{}, {0x000000FFu, 0x0000FF00u, 0x00FF0000u});
     bytes[23] = 5;
     QxSetupDriverBlock block(bytes);
     void* const before = block.data;
@@ -125,7 +125,7 @@ TEST(GradientDialogTest, AddOpensTheColourDialogOnWhiteAndPreviews) {
     });
     ASSERT_EQ(setup(&block.data, &block.size, 0, 800, 100, 300, 400), 1);
     EXPECT_EQ(block.size, 30);
-    EXPECT_EQ(readGradientColors(block.data, block.size),
+    EXPECT_EQ(gradient::readGradientColors(block.data, block.size),
               (std::vector<std::uint32_t>{0x001E140Au}));
 }
 

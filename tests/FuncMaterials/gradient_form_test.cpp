@@ -17,7 +17,7 @@ float gradientFormFloatAt(const std::vector<std::uint8_t>& block, std::size_t of
 } // namespace
 
 TEST(GradientSetupFormTest, ShortBlockOpensWithAnEmptyList) {
-    const QxGradientSetupForm form(nullptr, 0);
+    const gradient::QxGradientSetupForm form(nullptr, 0);
     EXPECT_TRUE(form.upper && form.lower && !form.repeat);
     EXPECT_EQ(form.startAngle, -90.0f);
     EXPECT_EQ(form.endAngle, 90.0f);
@@ -33,19 +33,19 @@ TEST(GradientSetupFormTest, ShortBlockOpensWithAnEmptyList) {
 }
 
 TEST(GradientSetupFormTest, OpensWithTheCompleteColoursOfAPromisingBlock) {
-    QxGradientHeader header;
+    gradient::QxGradientHeader header;
     header.turbulenceSize = 0.3f;
     std::vector<std::uint8_t> block =
-        writeGradientBlock(header, {0x00010203u, 0x00040506u, 0x00070809u});
+        gradient::writeGradientBlock(header, {0x00010203u, 0x00040506u, 0x00070809u});
     block[23] = 5;
-    const QxGradientSetupForm form(block.data(), static_cast<std::int32_t>(block.size()));
+    const gradient::QxGradientSetupForm form(block.data(), static_cast<std::int32_t>(block.size()));
     EXPECT_EQ(form.colors.size(), 3u);
     EXPECT_FLOAT_EQ(form.shownSize, 3.0f);
     EXPECT_EQ(form.sizeText(), "3");
 }
 
 TEST(GradientSetupFormTest, ListOperations) {
-    QxGradientSetupForm form(nullptr, 0);
+    gradient::QxGradientSetupForm form(nullptr, 0);
     EXPECT_EQ(form.addColor(1), 0);
     EXPECT_EQ(form.addColor(2), 1);
     EXPECT_EQ(form.addColor(3), 2);
@@ -68,7 +68,7 @@ TEST(GradientSetupFormTest, ListOperations) {
 }
 
 TEST(GradientSetupFormTest, BarsStepWithoutLimitsAndTheSizeKeepsAFloor) {
-    QxGradientSetupForm form(nullptr, 0);
+    gradient::QxGradientSetupForm form(nullptr, 0);
     form.mixBarMoved(101);
     EXPECT_FLOAT_EQ(form.mix, 1.01f);
     form.turbulenceBarMoved(-1);
@@ -84,7 +84,7 @@ TEST(GradientSetupFormTest, BarsStepWithoutLimitsAndTheSizeKeepsAFloor) {
 }
 
 TEST(GradientSetupFormTest, ChecksOnOkInOrder) {
-    QxGradientSetupForm form(nullptr, 0);
+    gradient::QxGradientSetupForm form(nullptr, 0);
     EXPECT_EQ(form.readTexts("-10", "80", "1.5", "-1", "0"), u"");
     EXPECT_EQ(form.acceptMessage(), u"混合は、0以上1以下の値を指定して下さい。");
     EXPECT_EQ(gradientFormFloatAt(form.previewBlock(), 11), 1.0f);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace glare {
+
 namespace {
 
 const AnimParam glareAnimParams[] = {
@@ -58,3 +60,5 @@ bool QxGlareLayout::setValue(Params& parameters, std::int32_t index, const doubl
     }
     return true;
 }
+
+} // namespace glare

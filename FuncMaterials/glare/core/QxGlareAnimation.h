@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+namespace glare {
+
 struct QxGlareLayout {
     using Params = QxGlareParameters;
     static constexpr std::int32_t blockSize = glareBlockSize;
@@ -27,3 +29,5 @@ struct QxGlareLayout {
     static bool setValue(Params& parameters, std::int32_t index, const double* values);
     static std::span<const AnimParam> table();
 };
+
+} // namespace glare

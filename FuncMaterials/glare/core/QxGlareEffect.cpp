@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+namespace glare {
+
 namespace {
 
 // Pass 1. For every pixel of the rows the largest value of the material's
@@ -138,7 +140,8 @@ void applyGlareEffect(const QxImageEffectRecord& record) {
 
     std::vector<int> halfSpan(static_cast<std::size_t>(reach) + 1);
     for (int d = 0; d <= reach; ++d) {
-        int k = static_cast<int>(std::ceil(std::sqrt(std::max(0.0, radiusSquared - double(d) * d))));
+        int k =
+            static_cast<int>(std::ceil(std::sqrt(std::max(0.0, radiusSquared - double(d) * d))));
         while (k >= 0 && double(k) * k + double(d) * d >= radiusSquared) {
             --k;
         }
@@ -171,3 +174,5 @@ void applyGlareEffect(const QxImageEffectRecord& record) {
                             static_cast<float>((parameters.color >> 16) & 0xFFu) / 255.0f};
     glareColorPass(record, spread.data(), parameters.mode, color, strength);
 }
+
+} // namespace glare

@@ -9,5 +9,9 @@
 
 #include "render/primitives/QxPluginRecords.h"
 
+namespace glare {
+
 // Applies the glare of `record.block` to the record's colour planes.
 void applyGlareEffect(const QxImageEffectRecord& record);
+
+} // namespace glare

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace glare {
+
 QxGlareParameters readGlareParameters(const void* block, std::int32_t size) {
     QxGlareParameters parameters;
     const QxBlockReader reader(block, size);
@@ -30,3 +32,5 @@ float glareEffectiveStrength(const QxGlareParameters& parameters) {
     const float low = parameters.mode == 0 ? -1.0f : 0.0f;
     return std::clamp(parameters.strength, low, 1.0f);
 }
+
+} // namespace glare

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace glare {
+
 struct QxGlareParameters {
     std::uint8_t mode = 0;
     std::uint32_t color = 0x00FFFFFFu;
@@ -27,3 +29,5 @@ void writeGlareParameters(const QxGlareParameters& parameters, std::uint8_t* out
 // The strength as the effect and the animation read it: −1 … 1 in add mode
 // (mode 0), 0 … 1 in any other mode.
 float glareEffectiveStrength(const QxGlareParameters& parameters);
+
+} // namespace glare

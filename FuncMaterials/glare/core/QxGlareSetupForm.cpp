@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+namespace glare {
+
 namespace {
 
 std::string_view glareTrimBlanks(std::string_view text) {
@@ -115,3 +117,5 @@ QxGlareParameters QxGlareSetupForm::parameters() const {
     result.strength = strength;
     return result;
 }
+
+} // namespace glare

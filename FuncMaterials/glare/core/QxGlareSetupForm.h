@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace glare {
+
 class QxGlareSetupForm {
 public:
     enum : int {
@@ -58,3 +60,5 @@ public:
 private:
     QxGlareParameters opened_;
 };
+
+} // namespace glare

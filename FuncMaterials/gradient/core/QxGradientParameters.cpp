@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace gradient {
+
 namespace {
 
 // The defaults' two colours: each channel 255 (read as 255/256) at the start
@@ -82,3 +84,5 @@ std::vector<std::uint8_t> writeGradientBlock(const QxGradientHeader& header,
     }
     return bytes;
 }
+
+} // namespace gradient

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace gradient {
+
 struct QxGradientHeader {
     bool upper = true;
     bool lower = true;
@@ -32,8 +34,7 @@ QxGradientHeader readGradientHeader(const void* block, std::int32_t size);
 // Colour k of the list as a colour value (red in the low byte) for k below
 // the count; the defaults' colours when the block has no header. False when
 // the block ends before the colour's three bytes.
-bool readGradientColor(const void* block, std::int32_t size, std::uint32_t k,
-                       std::uint32_t& color);
+bool readGradientColor(const void* block, std::int32_t size, std::uint32_t k, std::uint32_t& color);
 
 // The colours of the list that the block holds completely, up to its count
 // (for the dialog).
@@ -43,3 +44,5 @@ std::vector<std::uint32_t> readGradientColors(const void* block, std::int32_t si
 // length) and the colours.
 std::vector<std::uint8_t> writeGradientBlock(const QxGradientHeader& header,
                                              const std::vector<std::uint32_t>& colors);
+
+} // namespace gradient

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+namespace gradient {
+
 namespace {
 
 std::optional<float> gradientParseReal(std::string_view text) {
@@ -76,10 +78,9 @@ std::u16string QxGradientSetupForm::readTexts(std::string_view start, std::strin
                                               std::string_view mixValue,
                                               std::string_view turbulenceValue,
                                               std::string_view size) {
-    const std::optional<float> values[5] = {gradientParseReal(start), gradientParseReal(end),
-                                            gradientParseReal(mixValue),
-                                            gradientParseReal(turbulenceValue),
-                                            gradientParseReal(size)};
+    const std::optional<float> values[5] = {
+        gradientParseReal(start), gradientParseReal(end), gradientParseReal(mixValue),
+        gradientParseReal(turbulenceValue), gradientParseReal(size)};
     for (const std::optional<float>& value : values) {
         if (!value) {
             return u"数値を入力してください。";
@@ -188,3 +189,5 @@ std::u16string QxGradientSetupForm::acceptMessage() const {
 std::vector<std::uint8_t> QxGradientSetupForm::block() const {
     return writeGradientBlock(header(false), colors);
 }
+
+} // namespace gradient

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gradient {
+
 class QxGradientSetupForm {
 public:
     enum : int {
@@ -93,3 +95,5 @@ public:
 private:
     QxGradientHeader header(bool forPreview) const;
 };
+
+} // namespace gradient

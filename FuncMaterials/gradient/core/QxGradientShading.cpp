@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+namespace gradient {
+
 namespace {
 
 // Key j of the spline: list colour n − 1 − j, each byte / 256.
@@ -44,9 +46,8 @@ void gradientRepeatedColor(const QxBackgroundRecord& record, std::uint32_t n, do
     for (int c = 0; c < 3; ++c) {
         const float a = p0[c], b = p1[c], d = p2[c], e = p3[c];
         const float value =
-            b + f * (0.5f * (d - a) +
-                     f * ((a - 2.5f * b + 2.0f * d - 0.5f * e) +
-                          f * (1.5f * b - 0.5f * a - 1.5f * d + 0.5f * e)));
+            b + f * (0.5f * (d - a) + f * ((a - 2.5f * b + 2.0f * d - 0.5f * e) +
+                                           f * (1.5f * b - 0.5f * a - 1.5f * d + 0.5f * e)));
         out[c] = std::clamp(value, 0.0f, 1.0f);
     }
 }
@@ -123,3 +124,5 @@ void shadeGradientBackground(QxBackgroundRecord& record) {
         record.color[c] = header.mix * color[c] + (1.0f - header.mix) * record.color[c];
     }
 }
+
+} // namespace gradient

@@ -7,5 +7,9 @@
 
 #include "render/primitives/QxPluginRecords.h"
 
+namespace gradient {
+
 // Blends the gradient of `record.block` into `record.color`.
 void shadeGradientBackground(QxBackgroundRecord& record);
+
+} // namespace gradient
