@@ -12,41 +12,66 @@ namespace glare {
 
 namespace {
 
-// Pass 1. For every pixel of the rows the largest value of the material's
-// pixels nearer than r (0 when none). Each destination pixel gathers its own
-// maximum: no two threads write one pixel. `halfSpan[d]` is the largest
-// column offset k with k² + d² < r² (−1: row offset d is out of reach);
-// `rowFirst`/`rowLast` bound the material's columns per row (first > last:
-// none in the row).
-void glareSpreadPass(const QxImageEffectRecord& record, const std::vector<int>& halfSpan,
-                     const std::vector<int>& rowFirst, const std::vector<int>& rowLast,
-                     float* spread) {
+// The sources of pass 1: per pixel the value of a pixel of the material,
+// 0 elsewhere (and for values that are not above 0, which the maximum with
+// 0 drops anyway); `rowFirst`/`rowLast` bound the material's columns per row
+// (first > last: none in the row).
+void glareSourcePass(const QxImageEffectRecord& record, float* sources, std::vector<int>& rowFirst,
+                     std::vector<int>& rowLast) {
     const int width = record.width;
-    const int height = record.height;
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < record.height; ++y) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * width;
+        int first = width;
+        int last = -1;
+        for (int x = 0; x < width; ++x) {
+            const float value = record.coverage[row + x];
+            const bool source = record.materialPlane[row + x] == record.materialIndex;
+            sources[row + x] = source && value > 0.0f ? value : 0.0f;
+            if (source) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        rowFirst[static_cast<std::size_t>(y)] = first;
+        rowLast[static_cast<std::size_t>(y)] = last;
+    }
+}
+
+// Pass 1. For every pixel the largest of 0 and the sources nearer than r.
+// Each destination pixel gathers its own maximum, so no two threads write
+// one pixel. `halfSpan[d]` is the largest column offset k with
+// k² + d² < r² (−1: row offset d is out of reach).
+void glareSpreadPass(int width, int height, const std::vector<int>& halfSpan,
+                     const std::vector<int>& rowFirst, const std::vector<int>& rowLast,
+                     const float* sources, float* spread) {
     const int reach = static_cast<int>(halfSpan.size()) - 1;
-    const std::int32_t material = record.materialIndex;
-    const std::int32_t* materials = record.materialPlane;
-    const float* values = record.coverage;
 #pragma omp parallel for schedule(static)
     for (int y = 0; y < height; ++y) {
         float* out = spread + static_cast<std::ptrdiff_t>(y) * width;
+        std::fill(out, out + width, 0.0f);
         const int yFrom = std::max(0, y - reach);
         const int yTo = std::min(height - 1, y + reach);
-        for (int x = 0; x < width; ++x) {
-            float best = 0.0f;
-            for (int sy = yFrom; sy <= yTo; ++sy) {
-                const int span = halfSpan[static_cast<std::size_t>(std::abs(sy - y))];
-                const int xFrom = std::max({0, x - span, rowFirst[static_cast<std::size_t>(sy)]});
-                const int xTo =
-                    std::min({width - 1, x + span, rowLast[static_cast<std::size_t>(sy)]});
-                const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(sy) * width;
-                for (int sx = xFrom; sx <= xTo; ++sx) {
-                    if (materials[row + sx] == material && values[row + sx] > best) {
-                        best = values[row + sx];
-                    }
-                }
+        for (int sy = yFrom; sy <= yTo; ++sy) {
+            const int first = rowFirst[static_cast<std::size_t>(sy)];
+            const int last = rowLast[static_cast<std::size_t>(sy)];
+            const int span = halfSpan[static_cast<std::size_t>(std::abs(sy - y))];
+            if (first > last || span < 0) {
+                continue;
             }
-            out[x] = best;
+            const float* in = sources + static_cast<std::ptrdiff_t>(sy) * width;
+            // Only destinations within `span` of the row's sources can change.
+            const int xFrom = std::max(0, first - span);
+            const int xTo = std::min(width - 1, last + span);
+            for (int x = xFrom; x <= xTo; ++x) {
+                const int from = std::max(first, x - span);
+                const int to = std::min(last, x + span);
+                float best = out[x];
+                for (int sx = from; sx <= to; ++sx) {
+                    best = in[sx] > best ? in[sx] : best;
+                }
+                out[x] = best;
+            }
         }
     }
 }
@@ -147,24 +172,16 @@ void applyGlareEffect(const QxImageEffectRecord& record) {
         }
         halfSpan[static_cast<std::size_t>(d)] = k;
     }
-    std::vector<int> rowFirst(static_cast<std::size_t>(height), width);
-    std::vector<int> rowLast(static_cast<std::size_t>(height), -1);
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
-        const std::int32_t* row = record.materialPlane + static_cast<std::ptrdiff_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            if (row[x] == record.materialIndex) {
-                rowFirst[static_cast<std::size_t>(y)] =
-                    std::min(rowFirst[static_cast<std::size_t>(y)], x);
-                rowLast[static_cast<std::size_t>(y)] = x;
-            }
-        }
-    }
+    std::vector<int> rowFirst(static_cast<std::size_t>(height));
+    std::vector<int> rowLast(static_cast<std::size_t>(height));
 
+    // The two work planes: the sources, then the box's row sums, in
+    // `scratch`; the spread, then the glow, in `spread`.
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<float> spread(pixels);
     std::vector<float> scratch(pixels);
-    glareSpreadPass(record, halfSpan, rowFirst, rowLast, spread.data());
+    glareSourcePass(record, scratch.data(), rowFirst, rowLast);
+    glareSpreadPass(width, height, halfSpan, rowFirst, rowLast, scratch.data(), spread.data());
     // Of integer x, floor(x − r) … ceil(x + r) is x − ceil(r) … x + ceil(r).
     const double area = std::numbers::pi * radiusSquared;
     glareBoxPass(width, height, reach, area, spread.data(), scratch.data());
