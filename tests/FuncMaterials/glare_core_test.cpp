@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -68,6 +69,52 @@ void glareApply(GlareTestImage& image, const std::vector<std::uint8_t>& block,
                 std::int32_t material = 3) {
     const QxImageEffectRecord r = image.record(block, material);
     glare::applyGlareEffect(r);
+}
+
+// The effect as written out step by step, pixel by pixel: the spread by
+// scattering each source over its bounding square, the box sum with the
+// edges repeated, then the add mode. The red plane of an image that starts
+// at 0 with a white glare of strength 1.
+std::vector<float> glareReferenceRed(const GlareTestImage& image, std::int32_t material,
+                                     float size) {
+    const int w = image.width;
+    const int h = image.height;
+    const double r = std::max(size, 0.1f) * 0.5f;
+    std::vector<float> spread(std::size_t(w * h), 0.0f);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t p = std::size_t(y * w + x);
+            if (image.materials[p] != material) {
+                continue;
+            }
+            for (int qy = std::max(0, int(std::floor(y - r)));
+                 qy <= std::min(h - 1, int(std::ceil(y + r))); ++qy) {
+                for (int qx = std::max(0, int(std::floor(x - r)));
+                     qx <= std::min(w - 1, int(std::ceil(x + r))); ++qx) {
+                    const double d = std::hypot(double(qx - x), double(qy - y));
+                    float& q = spread[std::size_t(qy * w + qx)];
+                    if (d < r && image.coverage[p] > q) {
+                        q = image.coverage[p];
+                    }
+                }
+            }
+        }
+    }
+    std::vector<float> red(std::size_t(w * h), 0.0f);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double sum = 0.0;
+            for (int by = int(std::floor(y - r)); by <= int(std::ceil(y + r)); ++by) {
+                for (int bx = int(std::floor(x - r)); bx <= int(std::ceil(x + r)); ++bx) {
+                    sum += spread[std::size_t(std::clamp(by, 0, h - 1) * w +
+                                              std::clamp(bx, 0, w - 1))];
+                }
+            }
+            red[std::size_t(y * w + x)] =
+                static_cast<float>(sum / (3.14159265358979323846 * r * r));
+        }
+    }
+    return red;
 }
 
 } // namespace
@@ -211,6 +258,24 @@ TEST(GlareEffectTest, OneAndEightThreadsAgreeBitForBit) {
     const GlareTestImage eight = run(8);
     EXPECT_EQ(std::memcmp(one.red.data(), eight.red.data(), one.red.size() * sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(one.blue.data(), eight.blue.data(), one.blue.size() * sizeof(float)), 0);
+}
+
+TEST(GlareEffectTest, MatchesThePixelByPixelDefinition) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-0.2f, 2.0f);
+    for (float size : {0.05f, 1.0f, 2.9f, 7.0f, 12.5f, 40.0f}) {
+        GlareTestImage image(37, 23, 0.0f);
+        for (int i = 0; i < 60; ++i) {
+            image.mark(int(random() % 37), int(random() % 23), random() % 4 == 0 ? 9 : 3,
+                       value(random));
+        }
+        const std::vector<float> expected = glareReferenceRed(image, 3, size);
+        glareApply(image, glareTestBlock(0, 0xFFFFFF, size, 1.0f));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_NEAR(image.red[i], expected[i], 1e-5f * (1.0f + std::fabs(expected[i])))
+                << "size " << size << " pixel " << i;
+        }
+    }
 }
 
 TEST(GlareEffectTest, HostileFloatsGiveFiniteImages) {
