@@ -38,39 +38,76 @@ void glareSourcePass(const QxImageEffectRecord& record, float* sources, std::vec
     }
 }
 
+// The largest of 0 and the values of `in` within `span` columns of each x,
+// for the row's source columns first … last (values elsewhere are 0), taken
+// into out[x]. The running maxima of van Herk and Gil-Werman over blocks of
+// the window's length: three comparisons per pixel whatever the span.
+// `padded`, `ahead` and `behind` are the calling thread's row buffers.
+void glareRowMaximum(const float* in, int width, int first, int last, int span, float* out,
+                     std::vector<float>& padded, std::vector<float>& ahead,
+                     std::vector<float>& behind) {
+    const int window = 2 * span + 1;
+    const int length = last - first + 1 + 4 * span;
+    // padded[i] is in[first − 2·span + i]: the window of output x = first −
+    // span + j is padded[j … j + 2·span].
+    padded.assign(static_cast<std::size_t>(length), 0.0f);
+    std::copy(in + first, in + last + 1, padded.begin() + 2 * span);
+    ahead.resize(padded.size());
+    behind.resize(padded.size());
+    for (int start = 0; start < length; start += window) {
+        const int end = std::min(start + window, length);
+        float best = 0.0f;
+        for (int i = start; i < end; ++i) {
+            best = padded[static_cast<std::size_t>(i)] > best ? padded[static_cast<std::size_t>(i)]
+                                                              : best;
+            ahead[static_cast<std::size_t>(i)] = best;
+        }
+        best = 0.0f;
+        for (int i = end - 1; i >= start; --i) {
+            best = padded[static_cast<std::size_t>(i)] > best ? padded[static_cast<std::size_t>(i)]
+                                                              : best;
+            behind[static_cast<std::size_t>(i)] = best;
+        }
+    }
+    const int xFrom = std::max(0, first - span);
+    const int xTo = std::min(width - 1, last + span);
+    for (int x = xFrom; x <= xTo; ++x) {
+        const auto j = static_cast<std::size_t>(x - first + span);
+        const float a = behind[j];
+        const float b = ahead[j + static_cast<std::size_t>(2 * span)];
+        const float best = a > b ? a : b;
+        out[x] = best > out[x] ? best : out[x];
+    }
+}
+
 // Pass 1. For every pixel the largest of 0 and the sources nearer than r.
-// Each destination pixel gathers its own maximum, so no two threads write
-// one pixel. `halfSpan[d]` is the largest column offset k with
-// k² + d² < r² (−1: row offset d is out of reach).
+// Each destination row gathers its own maxima, so no two threads write one
+// pixel (and the maximum does not depend on the order). `halfSpan[d]` is the
+// largest column offset k with k² + d² < r² (−1: row offset d is out of
+// reach).
 void glareSpreadPass(int width, int height, const std::vector<int>& halfSpan,
                      const std::vector<int>& rowFirst, const std::vector<int>& rowLast,
                      const float* sources, float* spread) {
     const int reach = static_cast<int>(halfSpan.size()) - 1;
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
-        float* out = spread + static_cast<std::ptrdiff_t>(y) * width;
-        std::fill(out, out + width, 0.0f);
-        const int yFrom = std::max(0, y - reach);
-        const int yTo = std::min(height - 1, y + reach);
-        for (int sy = yFrom; sy <= yTo; ++sy) {
-            const int first = rowFirst[static_cast<std::size_t>(sy)];
-            const int last = rowLast[static_cast<std::size_t>(sy)];
-            const int span = halfSpan[static_cast<std::size_t>(std::abs(sy - y))];
-            if (first > last || span < 0) {
-                continue;
-            }
-            const float* in = sources + static_cast<std::ptrdiff_t>(sy) * width;
-            // Only destinations within `span` of the row's sources can change.
-            const int xFrom = std::max(0, first - span);
-            const int xTo = std::min(width - 1, last + span);
-            for (int x = xFrom; x <= xTo; ++x) {
-                const int from = std::max(first, x - span);
-                const int to = std::min(last, x + span);
-                float best = out[x];
-                for (int sx = from; sx <= to; ++sx) {
-                    best = in[sx] > best ? in[sx] : best;
+#pragma omp parallel
+    {
+        std::vector<float> padded;
+        std::vector<float> ahead;
+        std::vector<float> behind;
+#pragma omp for schedule(static)
+        for (int y = 0; y < height; ++y) {
+            float* out = spread + static_cast<std::ptrdiff_t>(y) * width;
+            std::fill(out, out + width, 0.0f);
+            const int yFrom = std::max(0, y - reach);
+            const int yTo = std::min(height - 1, y + reach);
+            for (int sy = yFrom; sy <= yTo; ++sy) {
+                const int first = rowFirst[static_cast<std::size_t>(sy)];
+                const int last = rowLast[static_cast<std::size_t>(sy)];
+                const int span = halfSpan[static_cast<std::size_t>(std::abs(sy - y))];
+                if (first <= last && span >= 0) {
+                    glareRowMaximum(sources + static_cast<std::ptrdiff_t>(sy) * width, width, first,
+                                    last, span, out, padded, ahead, behind);
                 }
-                out[x] = best;
             }
         }
     }
@@ -176,7 +213,8 @@ void applyGlareEffect(const QxImageEffectRecord& record) {
     std::vector<int> rowLast(static_cast<std::size_t>(height));
 
     // The two work planes: the sources, then the box's row sums, in
-    // `scratch`; the spread, then the glow, in `spread`.
+    // `scratch`; the spread, then the glow, in `spread`. Pass 1 adds three
+    // row buffers per thread.
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<float> spread(pixels);
     std::vector<float> scratch(pixels);
