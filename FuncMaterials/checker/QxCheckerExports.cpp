@@ -25,19 +25,13 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
 }
 
 KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
-    pluginGuard([&] {
-        const auto params = pattern::CheckerLayout::read(record->head.block, record->head.size);
-        const auto sample = pattern::patternSampleOf(record->head, record->hitPoint,
-                                                     pattern::PatternOrigin::boxCentre, params);
-        pattern::shadePatternCross(*record, params, pattern::checkerValue(params, sample));
-    });
+    if (record != nullptr) {
+        pluginGuard([&] { pattern::checkerCrossMaterial(*record); });
+    }
 }
 
 KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
-    pluginGuard([&] {
-        const auto params = pattern::CheckerLayout::read(record->head.block, record->head.size);
-        const auto sample = pattern::patternSampleOf(record->head, record->hitPoint,
-                                                     pattern::PatternOrigin::boxCentre, params);
-        pattern::shadePatternLightCross(*record, params, pattern::checkerValue(params, sample));
-    });
+    if (record != nullptr) {
+        pluginGuard([&] { pattern::checkerLightCross(*record); });
+    }
 }

@@ -133,4 +133,18 @@ void shadePatternLightCross(QxLightCrossRecord& record, const PatternParams& par
     blendPatternColour(record.ambient, record.filterColor, params.colour, value * params.mix);
 }
 
+void checkerCrossMaterial(QxCrossMaterialRecord& record) noexcept {
+    const PatternParams params = CheckerLayout::read(record.head.block, record.head.size);
+    const PatternSample sample =
+        patternSampleOf(record.head, record.hitPoint, PatternOrigin::boxCentre, params);
+    shadePatternCross(record, params, checkerValue(params, sample));
+}
+
+void checkerLightCross(QxLightCrossRecord& record) noexcept {
+    const PatternParams params = CheckerLayout::read(record.head.block, record.head.size);
+    const PatternSample sample =
+        patternSampleOf(record.head, record.hitPoint, PatternOrigin::boxCentre, params);
+    shadePatternLightCross(record, params, checkerValue(params, sample));
+}
+
 } // namespace pattern

@@ -52,4 +52,8 @@ void shadePatternCross(QxCrossMaterialRecord& record, const PatternParams& param
 void shadePatternLightCross(QxLightCrossRecord& record, const PatternParams& params,
                             float value) noexcept;
 
+// The checker's two shading entry points on their records.
+void checkerCrossMaterial(QxCrossMaterialRecord& record) noexcept;
+void checkerLightCross(QxLightCrossRecord& record) noexcept;
+
 } // namespace pattern

@@ -54,4 +54,18 @@ std::span<const AnimParam> LatticeLayout::table() noexcept {
     return pattern::CheckerLayout::table();
 }
 
+void latticeCrossMaterial(QxCrossMaterialRecord& record) noexcept {
+    const auto params = LatticeLayout::read(record.head.block, record.head.size);
+    const auto sample = pattern::patternSampleOf(record.head, record.hitPoint,
+                                                 pattern::PatternOrigin::boxMinimum, params);
+    pattern::shadePatternCross(record, params, latticeValue(params, sample));
+}
+
+void latticeLightCross(QxLightCrossRecord& record) noexcept {
+    const auto params = LatticeLayout::read(record.head.block, record.head.size);
+    const auto sample = pattern::patternSampleOf(record.head, record.hitPoint,
+                                                 pattern::PatternOrigin::boxMinimum, params);
+    pattern::shadePatternLightCross(record, params, latticeValue(params, sample));
+}
+
 } // namespace lattice

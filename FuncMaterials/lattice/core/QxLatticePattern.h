@@ -32,4 +32,8 @@ struct LatticeLayout {
     static std::span<const AnimParam> table() noexcept;
 };
 
+// The lattice's two shading entry points on their records.
+void latticeCrossMaterial(QxCrossMaterialRecord& record) noexcept;
+void latticeLightCross(QxLightCrossRecord& record) noexcept;
+
 } // namespace lattice
