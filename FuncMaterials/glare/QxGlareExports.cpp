@@ -4,7 +4,7 @@
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
-#include "FuncMaterials/glare/SetupDlg.h"
+#include "FuncMaterials/glare/dialog/SetupDlg.h"
 #include "FuncMaterials/glare/core/QxGlareAnimation.h"
 #include "FuncMaterials/glare/core/QxGlareEffect.h"
 

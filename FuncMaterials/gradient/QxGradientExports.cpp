@@ -4,7 +4,7 @@
 #include "FuncMaterials/frame/QxParameterBlock.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
-#include "FuncMaterials/gradient/QxSetupDlg.h"
+#include "FuncMaterials/gradient/dialog/QxSetupDlg.h"
 #include "FuncMaterials/gradient/core/QxGradientShading.h"
 
 #include <algorithm>

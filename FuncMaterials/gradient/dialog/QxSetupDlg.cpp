@@ -1,4 +1,4 @@
-#include "FuncMaterials/gradient/QxSetupDlg.h"
+#include "FuncMaterials/gradient/dialog/QxSetupDlg.h"
 
 #include "FuncMaterials/frame/QxDialogRules.h"
 #include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"

@@ -1,4 +1,4 @@
-#include "FuncMaterials/glare/SetupDlg.h"
+#include "FuncMaterials/glare/dialog/SetupDlg.h"
 
 #include "FuncMaterials/frame/QxDialogRules.h"
 #include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"
