@@ -219,6 +219,14 @@ void applyGlareEffect(const QxImageEffectRecord& record) {
     std::vector<float> spread(pixels);
     std::vector<float> scratch(pixels);
     glareSourcePass(record, scratch.data(), rowFirst, rowLast);
+    // Without a pixel of the material there is no glow to add.
+    bool anySource = false;
+    for (int y = 0; y < height && !anySource; ++y) {
+        anySource = rowFirst[static_cast<std::size_t>(y)] <= rowLast[static_cast<std::size_t>(y)];
+    }
+    if (!anySource) {
+        return;
+    }
     glareSpreadPass(width, height, halfSpan, rowFirst, rowLast, scratch.data(), spread.data());
     // Of integer x, floor(x − r) … ceil(x + r) is x − ceil(r) … x + ceil(r).
     const double area = std::numbers::pi * radiusSquared;
