@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,36 @@ TEST(GradientDialogTest, AddOpensTheColourDialogOnWhiteAndPreviews) {
     EXPECT_EQ(block.size, 30);
     EXPECT_EQ(gradient::readGradientColors(block.data, block.size),
               (std::vector<std::uint32_t>{0x001E140Au}));
+}
+
+TEST(GradientDialogTest, DoubleClickEditsTheColourInTheColourDialog) {
+    const QxPluginSetupEntry setup = gradientDialogSetup();
+    ASSERT_NE(setup, nullptr);
+    QxRecordingPreviewTarget previews;
+    const std::vector<std::uint8_t> bytes =
+        gradient::writeGradientBlock(gradient::QxGradientHeader{}, {0x000000FFu, 0x0000FF00u});
+    QxSetupDriverBlock block(bytes);
+    setupDriverWhenModal([&previews](QWidget* dialog) {
+        auto* list = setupDriverChild<QListWidget>(dialog, 4003);
+        ASSERT_EQ(list->count(), 2);
+        const QRect second = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        setupDriverWhenModal([](QWidget* picker) {
+            auto* colours = qobject_cast<QColorDialog*>(picker);
+            ASSERT_NE(colours, nullptr);
+            EXPECT_EQ(colours->currentColor(), QColor(0, 255, 0));
+            colours->setCurrentColor(QColor(1, 2, 3));
+            colours->accept();
+        });
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        ASSERT_EQ(previews.previews.size(), 1u);
+        EXPECT_EQ(previews.previews[0].block[30], 1);
+        EXPECT_EQ(previews.previews[0].block[32], 3);
+        setupDriverChild<QPushButton>(dialog, 1)->click();
+    });
+    ASSERT_EQ(setup(&block.data, &block.size, 0, 800, 100, 300, 400), 1);
+    EXPECT_EQ(gradient::readGradientColors(block.data, block.size),
+              (std::vector<std::uint32_t>{0x000000FFu, 0x00030201u}));
 }
 
 TEST(GradientDialogTest, OutOfRangeValuesPreviewLimitedAndAreRefusedOnOk) {
