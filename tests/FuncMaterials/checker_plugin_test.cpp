@@ -2,6 +2,10 @@
 // through kfm_setup with the program's preview service.
 
 #include "FuncMaterials/checker/core/QxPatternBlock.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginBindingCalls.h"
+#include "materials/material/QxMaterialEditorModel.h"
 
 #include "tests/FuncMaterials/plugin_built_support.h"
 #include "tests/FuncMaterials/plugin_golden_support.h"
@@ -172,4 +176,73 @@ TEST(CheckerDialogTest, BarsStepPastTheirEndsAndDirectionsEnableOffsets) {
         dialog.reject();
     });
     EXPECT_EQ(data, nullptr);
+}
+
+TEST(CheckerDialogTest, ConfirmingAnOlderBlockUpgradesItKeepingItsValues) {
+    const auto setup = checkerSetupEntry();
+    ASSERT_NE(setup, nullptr);
+    QxRecordingPreviewTarget previews;
+    pattern::PatternParams older;
+    older.direction = 0;
+    older.colour = packColor(1, 2, 3);
+    older.mix = 0.25f;
+    older.size = 2.0f;
+    older.turbulence = 0.5f;
+    older.turbulenceSize = 3.0f;
+    const auto bytes = pattern::patternBlockBytes(older);
+    auto* block = new std::uint8_t[22];
+    std::copy(bytes.begin(), bytes.begin() + 22, block);
+    void* data = block;
+    std::int32_t size = 22;
+    const bool confirmed = runBuiltSetup(setup, &data, &size, 0, [](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("2000"))->currentText(),
+                  QStringLiteral("X"));
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("5000"))->isEnabled());
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    });
+    ASSERT_TRUE(confirmed);
+    ASSERT_EQ(size, 34);
+    const auto p = pattern::CheckerLayout::read(data, size);
+    EXPECT_EQ(p.direction, 0);
+    EXPECT_EQ(p.colour, older.colour);
+    EXPECT_EQ(p.mix, 0.25f);
+    EXPECT_EQ(p.size, 2.0f);
+    EXPECT_EQ(p.turbulence, 0.5f);
+    EXPECT_EQ(p.turbulenceSize, 3.0f);
+    EXPECT_EQ(p.offset[2], 0.0f);
+    delete[] static_cast<std::uint8_t*>(data);
+}
+
+TEST(CheckerDialogTest, MaterialEditorAddsTheCheckerAndCommitsItsSetup) {
+    scanBuiltPlugins();
+    CMy3DViewDoc document(
+        (std::filesystem::temp_directory_path() / "km-checker-editor-autosave").string());
+    QxMaterial* material = document.getMaterialList().front();
+    auto binding = std::make_unique<QxFunctionalMaterial>();
+    ASSERT_TRUE(QxFunctionalMaterial::bindById(u"km.checker", *binding));
+    EXPECT_EQ(binding->displayName, u"チェック");
+    material->addEffect(std::move(binding));
+    QxMaterialEditorModel model;
+    model.setDocument(&document);
+    ASSERT_EQ(model.material(), material);
+    ASSERT_EQ(model.effectCount(), 1);
+    QxRecordingPreviewTarget previews;
+    whenModalShows<QDialog>([](QDialog& dialog) {
+        EXPECT_EQ(dialog.frameGeometry().x() + dialog.frameGeometry().width(), 798);
+        dialog.findChild<QAbstractButton*>(QStringLiteral("2002"))->click();
+        auto* sizeEdit = dialog.findChild<QLineEdit*>(QStringLiteral("2007"));
+        sizeEdit->setText(QStringLiteral("0.5"));
+        Q_EMIT sizeEdit->editingFinished();
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    });
+    ASSERT_TRUE(callSetup(*model.workingEffect(0), 0, 800, 100, 300, 400));
+    EXPECT_EQ(previews.previews.size(), 2u);
+    const int before = document.undoHistory().count();
+    ASSERT_TRUE(model.commitEffectSetup(0));
+    EXPECT_EQ(document.undoHistory().count(), before + 1);
+    const QxFunctionalMaterial* effect = material->getEffect(0);
+    ASSERT_EQ(effect->size, 34);
+    const auto p = pattern::CheckerLayout::read(effect->data.get(), effect->size);
+    EXPECT_EQ(p.holeMode, 1);
+    EXPECT_EQ(p.size, 0.5f);
 }

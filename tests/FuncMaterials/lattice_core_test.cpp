@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -101,7 +102,8 @@ TEST(LatticeCoreTest, EveryDirectionUsesItsAxes) {
                                         3.5 + ((bits >> 2) & 1));
             lattice::latticeCrossMaterial(r);
             const bool coloured = (bits & axes[direction]) == axes[direction];
-            EXPECT_NEAR(r.diffuse[1], coloured ? 0.0f : 0.6f, 1e-3f) << int(direction) << ' ' << bits;
+            EXPECT_NEAR(r.diffuse[1], coloured ? 0.0f : 0.6f, 1e-3f)
+                << int(direction) << ' ' << bits;
         }
     }
     PatternParams beyond;
@@ -124,10 +126,11 @@ TEST(LatticeCoreTest, DirectionAnimationInSevenths) {
         double value;
         std::uint8_t direction;
     };
-    for (const Case& c : {Case{0.0, 0}, Case{1.0 / 7.0 - 1e-9, 0}, Case{1.0 / 7.0, 1},
-                          Case{0.5, 3}, Case{6.0 / 7.0 - 1e-9, 5}, Case{1.0, 6}, Case{7.0, 6}}) {
+    for (const Case& c : {Case{0.0, 0}, Case{1.0 / 7.0 - 1e-9, 0}, Case{1.0 / 7.0, 1}, Case{0.5, 3},
+                          Case{6.0 / 7.0 - 1e-9, 5}, Case{1.0, 6}, Case{7.0, 6}}) {
         QxHostBlock block;
-        ASSERT_TRUE(setAnimationParameterValues<LatticeLayout>(&c.value, 0, &block.data, &block.size));
+        ASSERT_TRUE(
+            setAnimationParameterValues<LatticeLayout>(&c.value, 0, &block.data, &block.size));
         EXPECT_EQ(LatticeLayout::read(block.data, block.size).direction, c.direction) << c.value;
         double out = 0.0;
         ASSERT_TRUE(getAnimationParameterValues<LatticeLayout>(&out, 0, block.data, block.size));
@@ -138,4 +141,35 @@ TEST(LatticeCoreTest, DirectionAnimationInSevenths) {
     double out = 1.0;
     ASSERT_TRUE(getAnimationParameterValues<LatticeLayout>(&out, 0, nullptr, 0));
     EXPECT_EQ(out, 0.0);
+}
+
+TEST(LatticeCoreTest, HostileFloatsGiveFiniteColours) {
+    QxRecordingServices services;
+    const float hostile[] = {std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e30f, -1e30f};
+    for (std::size_t offset = 6; offset < 34; offset += 4) {
+        for (float h : hostile) {
+            for (std::uint8_t direction : {0, 6}) {
+                PatternParams p;
+                p.direction = direction;
+                p.turbulence = 0.3f;
+                auto bytes = latticeBlockOf(p);
+                storeBlockFloat(bytes.data(), offset, h);
+                auto r = latticeCrossRecord(bytes, 2.3, 4.7, 5.1);
+                lattice::latticeCrossMaterial(r);
+                QxLightCrossRecord light{};
+                light.head = r.head;
+                light.hitPoint[0] = 2.3;
+                light.opacity = 1.0;
+                lattice::latticeLightCross(light);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_TRUE(std::isfinite(r.diffuse[i]) && std::isfinite(r.ambient[i]))
+                        << offset << ' ' << h;
+                    EXPECT_TRUE(std::isfinite(light.filterColor[i])) << offset << ' ' << h;
+                }
+                EXPECT_TRUE(std::isfinite(light.opacity));
+            }
+        }
+    }
 }
