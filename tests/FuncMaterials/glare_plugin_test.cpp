@@ -3,6 +3,10 @@
 // kfm_setup with the previews recorded by the host's own preview hook.
 
 #include "FuncMaterials/glare/core/QxGlareParameters.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginBindingCalls.h"
+#include "materials/material/QxMaterialEditorModel.h"
 #include "tests/FuncMaterials/plugin_built_support.h"
 #include "tests/FuncMaterials/plugin_golden_support.h"
 #include "tests/FuncMaterials/setup_dialog_driver.h"
@@ -18,7 +22,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -229,4 +235,34 @@ TEST(GlareExportsTest, ImageEffectThroughTheExport) {
     effect(&image); // no block: white, size 20, strength 0.5, added
     EXPECT_GT(red[27], 0.0f);
     EXPECT_EQ(red[27], blue[27]);
+}
+
+TEST(GlareDialogTest, MaterialEditorCommitsTheGlaresSetup) {
+    scanBuiltPlugins();
+    CMy3DViewDoc document(
+        (std::filesystem::temp_directory_path() / "km-glare-editor-autosave").string());
+    QxMaterial* material = document.getMaterialList().front();
+    auto binding = std::make_unique<QxFunctionalMaterial>();
+    ASSERT_TRUE(QxFunctionalMaterial::bindById(u"km.glare", *binding));
+    material->addEffect(std::move(binding));
+    QxMaterialEditorModel model;
+    model.setDocument(&document);
+    ASSERT_EQ(model.effectCount(), 1);
+    QxRecordingPreviewTarget previews;
+    setupDriverWhenModal([](QWidget* dialog) {
+        setupDriverChild<QRadioButton>(dialog, 5001)->click();
+        setupDriverChild<QScrollBar>(dialog, 2003)
+            ->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        setupDriverChild<QPushButton>(dialog, 1)->click();
+    });
+    ASSERT_TRUE(callSetup(*model.workingEffect(0), 0, 800, 100, 300, 400));
+    EXPECT_EQ(previews.previews.size(), 2u);
+    const int before = document.undoHistory().count();
+    ASSERT_TRUE(model.commitEffectSetup(0));
+    EXPECT_EQ(document.undoHistory().count(), before + 1);
+    const QxFunctionalMaterial* effect = material->getEffect(0);
+    ASSERT_EQ(effect->size, 13);
+    const glare::QxGlareParameters p = glare::readGlareParameters(effect->data.get(), effect->size);
+    EXPECT_EQ(p.mode, 1);
+    EXPECT_EQ(p.size, 30.0f);
 }
