@@ -4,9 +4,11 @@
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
-#include "FuncMaterials/glare/dialog/SetupDlg.h"
 #include "FuncMaterials/glare/core/QxGlareAnimation.h"
 #include "FuncMaterials/glare/core/QxGlareEffect.h"
+#include "FuncMaterials/glare/dialog/SetupDlg.h"
+
+#include <QTimer>
 
 KM_MATERIAL_PLUGIN_IDENTITY(u"グレア", u"km.glare")
 KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(glare::QxGlareLayout)
@@ -21,6 +23,8 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
             }
             glare::SetupDlg dialog(glare::readGlareParameters(*data, *size), index, left, top,
                                    width, height);
+            // Raised once shown: the dialog has no parent to stay above.
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
             if (dialog.exec() != QDialog::Accepted) {
                 return 0;
             }

@@ -4,8 +4,10 @@
 #include "FuncMaterials/frame/QxParameterBlock.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
-#include "FuncMaterials/gradient/dialog/QxSetupDlg.h"
 #include "FuncMaterials/gradient/core/QxGradientShading.h"
+#include "FuncMaterials/gradient/dialog/QxSetupDlg.h"
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -20,6 +22,8 @@ KM_PLUGIN_EXPORT std::uint8_t kfb_setup(void** data, std::int32_t* size, std::in
                 return 0;
             }
             gradient::QxSetupDlg dialog(*data, *size, index, left, top, width, height);
+            // Raised once shown: the dialog has no parent to stay above.
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
             if (dialog.exec() != QDialog::Accepted) {
                 return 0;
             }
