@@ -138,9 +138,18 @@ TEST(GlareDialogTest, BarsPreviewEveryStepWithoutLimitAndEditsOnLeaving) {
         ASSERT_EQ(previews.previews.size(), 3u);
         EXPECT_EQ(glareDialogFloat(previews.previews[2].block, 5), 64.0f);
         EXPECT_EQ(sizeBar->value(), 19);
+        // Dragging the thumb previews at every position on the way.
+        sizeBar->setSliderDown(true);
+        sizeBar->setSliderPosition(37);
+        sizeBar->setSliderPosition(38);
+        sizeBar->setSliderDown(false);
+        ASSERT_EQ(previews.previews.size(), 5u);
+        EXPECT_EQ(glareDialogFloat(previews.previews[3].block, 5), 37.0f);
+        EXPECT_EQ(glareDialogFloat(previews.previews[4].block, 5), 38.0f);
+        EXPECT_EQ(sizeEdit->text(), QStringLiteral("38"));
         setupDriverChild<QRadioButton>(dialog, 5001)->click();
-        ASSERT_EQ(previews.previews.size(), 4u);
-        EXPECT_EQ(previews.previews[3].block[0], 1);
+        ASSERT_EQ(previews.previews.size(), 6u);
+        EXPECT_EQ(previews.previews[5].block[0], 1);
         setupDriverChild<QPushButton>(dialog, 1)->click();
     });
     ASSERT_EQ(setup(&block.data, &block.size, 0, 800, 100, 300, 400), 1);
@@ -148,7 +157,7 @@ TEST(GlareDialogTest, BarsPreviewEveryStepWithoutLimitAndEditsOnLeaving) {
     const std::vector<std::uint8_t> written = block.bytes();
     EXPECT_EQ(written[0], 1);
     EXPECT_EQ(written[1], 255);
-    EXPECT_EQ(glareDialogFloat(written, 5), 64.0f);
+    EXPECT_EQ(glareDialogFloat(written, 5), 38.0f);
     EXPECT_FLOAT_EQ(glareDialogFloat(written, 9), 1.01f);
 }
 
