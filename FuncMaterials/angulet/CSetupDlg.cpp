@@ -52,7 +52,7 @@ QLineEdit* CSetupDlg::addEdit(int id) {
     auto* edit = new QxInputEdit(this);
     edit->valueKind = QxInputEdit::NonNegativeReal;
     edit->setObjectName(QString::number(id));
-    edits_[id] = edit;
+    edits_.emplace(id, edit);
     return edit;
 }
 
@@ -62,7 +62,7 @@ QScrollBar* CSetupDlg::addBar(int id) {
     bar->setRange(0, 100);
     bar->setSingleStep(1);
     bar->setPageStep(10);
-    bars_[id] = bar;
+    bars_.emplace(id, bar);
     return bar;
 }
 
@@ -72,7 +72,7 @@ void CSetupDlg::buildLayout() {
     auto addCheck = [&](int id, const QString& text) {
         auto* box = new QCheckBox(text, this);
         box->setObjectName(QString::number(id));
-        checks_[id] = box;
+        checks_.emplace(id, box);
         grid->addWidget(box, row, 0);
         return box;
     };
@@ -106,7 +106,7 @@ void CSetupDlg::buildLayout() {
         for (const auto& [id, text] : {std::pair{first, firstText}, std::pair{second, secondText}}) {
             auto* radio = new QRadioButton(text, group);
             radio->setObjectName(QString::number(id));
-            radios_[id] = radio;
+            radios_.emplace(id, radio);
             buttons->addButton(radio);
             layout->addWidget(radio);
         }

@@ -69,7 +69,7 @@ QLineEdit* QxSetupDlg::addEdit(int id, int kind) {
     auto* edit = new QxInputEdit(this);
     edit->valueKind = static_cast<QxInputEdit::ValueKind>(kind);
     edit->setObjectName(QString::number(id));
-    edits_[id] = edit;
+    edits_.emplace(id, edit);
     return edit;
 }
 
@@ -80,7 +80,7 @@ QScrollBar* QxSetupDlg::addBar(int id) {
     bar->setSingleStep(1);
     bar->setPageStep(10);
     bar->installEventFilter(this);
-    bars_[id] = bar;
+    bars_.emplace(id, bar);
     return bar;
 }
 
