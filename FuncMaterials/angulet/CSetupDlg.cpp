@@ -231,9 +231,9 @@ void CSetupDlg::transferToControls() {
     checks_.at(anguletIdTransparencyOn)->setChecked(form_.transparencyOn);
     colorSwatch_->setColor(anguletDlgColor(form_.color));
     emissionSwatch_->setColor(anguletDlgColor(form_.emission));
-    edits_.at(anguletIdReflectance)->setText(QString::number(form_.reflectance, 'g', 8));
-    edits_.at(anguletIdTransparency)->setText(QString::number(form_.transparency, 'g', 8));
-    edits_.at(anguletIdRate)->setText(QString::number(form_.rate, 'g', 8));
+    edits_.at(anguletIdReflectance)->setText(QString::number(form_.reflectance, 'g', 6));
+    edits_.at(anguletIdTransparency)->setText(QString::number(form_.transparency, 'g', 6));
+    edits_.at(anguletIdRate)->setText(QString::number(form_.rate, 'g', 6));
     if (form_.direction == 0 || form_.direction == 1) {
         radios_.at(form_.direction == 0 ? anguletIdPerpendicular : anguletIdParallel)
             ->setChecked(true);

@@ -22,7 +22,7 @@
 namespace {
 
 QString vaporDlgNumber(double value) {
-    return QString::number(value, 'g', 8);
+    return QString::number(value, 'g', 6);
 }
 
 QColor vaporDlgColor(std::uint32_t c) {
