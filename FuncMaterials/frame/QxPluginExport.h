@@ -11,19 +11,22 @@
 
 #define KM_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
-// Runs body(); an exception gives `failure` (nothing for a void body).
-template <class Body, class Result = std::invoke_result_t<Body>>
-Result pluginGuard(Body&& body, Result failure = Result{}) noexcept {
+// Runs body() and answers its result; an exception gives `failure`.
+template <class Body, class Result>
+Result pluginGuard(Body&& body, Result failure) noexcept {
     try {
-        if constexpr (std::is_void_v<Result>) {
-            body();
-        } else {
-            return body();
-        }
+        return body();
     } catch (...) {
-        if constexpr (!std::is_void_v<Result>) {
-            return failure;
-        }
+        return failure;
+    }
+}
+
+// Runs a body without result; an exception ends it quietly.
+template <class Body> void pluginGuard(Body&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        // Nothing reaches the host.
     }
 }
 

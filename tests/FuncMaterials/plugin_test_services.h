@@ -21,7 +21,7 @@ struct QxRecordingHostLog {
     int allocations = 0;
     int releases = 0;
     int noiseCalls = 0;
-    float spotSize = 1e-4f;
+    float spotSize = 1e-3f;
     // The noise the services answer; the default is smooth, in -1 … 1.
     float (*noise)(float, float, float) = nullptr;
 };

@@ -1,0 +1,37 @@
+// The exports of the checker plug-in ("チェック", "km.checker").
+
+#include "FuncMaterials/checker/core/QxPatternBlock.h"
+#include "FuncMaterials/checker/core/QxPatternShading.h"
+#include "FuncMaterials/checker/dialog/QxSetupDlg.h"
+#include "FuncMaterials/frame/QxAnimationExports.h"
+#include "FuncMaterials/frame/QxPluginExport.h"
+#include "FuncMaterials/frame/QxPluginServices.h"
+
+KM_MATERIAL_PLUGIN_IDENTITY(u"チェック", u"km.checker")
+KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(pattern::CheckerLayout)
+
+KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::int32_t index,
+                                        std::int32_t left, std::int32_t top, std::int32_t width,
+                                        std::int32_t height) noexcept {
+    return pluginGuard(
+               [&] {
+                   return runPatternSetup(pattern::checkerDialogKind(),
+                                          pattern::CheckerLayout::defaultDirection, data, size,
+                                          index, left, top, width, height);
+               },
+               false)
+               ? 1
+               : 0;
+}
+
+KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
+    if (record != nullptr) {
+        pluginGuard([&] { pattern::checkerCrossMaterial(*record); });
+    }
+}
+
+KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
+    if (record != nullptr) {
+        pluginGuard([&] { pattern::checkerLightCross(*record); });
+    }
+}
