@@ -1,7 +1,8 @@
 // The angulet's settings dialog, opened through angulet.kfm's kfm_setup.
 
 #include "FuncMaterials/angulet/core/QxAnguletParams.h"
-#include "tests/FuncMaterials/vapor_angulet_dialog_driver.h"
+#include "tests/FuncMaterials/plugin_built_support.h"
+#include "tests/FuncMaterials/plugin_test_services.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,11 +12,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
-QxDialogDriverModule& anguletDialogModule() {
-    static QxDialogDriverModule module("angulet.kfm");
-    return module;
+float anguletDialogFloatAt(const QxRecordingPreviewTarget& previews, std::size_t preview,
+                  std::size_t offset) {
+    float v;
+    std::memcpy(&v, previews.previews.at(preview).block.data() + offset, sizeof v);
+    return v;
+}
+
+// The setup export of the file the program's loader registered.
+QxPluginSetupEntry anguletDialogSetup() {
+    QxPluginModule module;
+    if (!findBuiltPlugin({"angulet.kfm", u"angulet", u"km.angulet", {}}, module)) {
+        return nullptr;
+    }
+    return builtPluginExport<QxPluginSetupEntry>(module, "kfm_setup");
 }
 
 template <class T> T* anguletDialogChild(QDialog* dialog, int id) {
@@ -24,19 +38,20 @@ template <class T> T* anguletDialogChild(QDialog* dialog, int id) {
     return child;
 }
 
-std::uint8_t anguletDialogRun(QxDialogDriverBlock& block) {
-    return anguletDialogModule().setup(&block.data, &block.size, 1, 800, 100, 400, 300);
+std::uint8_t anguletDialogRun(QxHostBlock& block) {
+    return anguletDialogSetup()(&block.data, &block.size, 1, 800, 100, 400, 300);
 }
 
 } // namespace
 
 TEST(AnguletDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
-    ASSERT_TRUE(anguletDialogModule().loaded());
-    QxDialogDriverPreviews previews;
-    QxDialogDriverBlock block(std::vector<std::uint8_t>{});
+    ASSERT_NE(anguletDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
+    QxHostBlock block;
     QRect frame;
     bool transparencyOn = false, reflectanceEnabled = true, parallel = false, exponential = false;
-    whenDialogDriverModal([&](QDialog* dialog) {
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        QDialog* dialog = &opened;
         frame = dialog->frameGeometry();
         transparencyOn = anguletDialogChild<QCheckBox>(dialog, 2004)->isChecked();
         reflectanceEnabled = anguletDialogChild<QLineEdit>(dialog, 2003)->isEnabled();
@@ -56,15 +71,16 @@ TEST(AnguletDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
 }
 
 TEST(AnguletDialogTest, LegacyBlockOpensAndIsWrittenInTheCurrentLayout) {
-    ASSERT_TRUE(anguletDialogModule().loaded());
-    QxDialogDriverPreviews previews;
+    ASSERT_NE(anguletDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
     std::vector<std::uint8_t> legacy(8);
     const float transparency = 0.7f, exponent = 2.0f;
     std::memcpy(legacy.data(), &transparency, 4);
     std::memcpy(legacy.data() + 4, &exponent, 4);
-    QxDialogDriverBlock block(legacy);
+    QxHostBlock block(legacy);
     QString shown, rate;
-    whenDialogDriverModal([&](QDialog* dialog) {
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        QDialog* dialog = &opened;
         shown = anguletDialogChild<QLineEdit>(dialog, 2005)->text();
         rate = anguletDialogChild<QLineEdit>(dialog, 2015)->text();
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
@@ -82,31 +98,32 @@ TEST(AnguletDialogTest, LegacyBlockOpensAndIsWrittenInTheCurrentLayout) {
 }
 
 TEST(AnguletDialogTest, PreviewsLimitValuesAndFollowEveryBarStep) {
-    ASSERT_TRUE(anguletDialogModule().loaded());
-    QxDialogDriverPreviews previews;
+    ASSERT_NE(anguletDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
     QxAnguletParams p;
     p.reflectanceOn = true;
     p.exponent = 5.0f; // rate 0.1: bar at 10
     std::vector<std::uint8_t> bytes(anguletBlockSize);
     QxBlockWriter out(bytes.data());
     writeAnguletParams(p, out);
-    QxDialogDriverBlock block(bytes);
+    QxHostBlock block(bytes);
     QString reflectanceShown;
     std::size_t afterEdit = 0, afterSteps = 0;
     bool rateEnabledAfterLinear = true;
-    whenDialogDriverModal([&](QDialog* dialog) {
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        QDialog* dialog = &opened;
         auto* reflectance = anguletDialogChild<QLineEdit>(dialog, 2003);
         reflectance->setText(QStringLiteral("1.5"));
         Q_EMIT reflectance->editingFinished();
         reflectanceShown = reflectance->text();
-        afterEdit = previews.blocks.size();
+        afterEdit = previews.previews.size();
         auto* rateBar = anguletDialogChild<QScrollBar>(dialog, 2018);
         rateBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
         rateBar->triggerAction(QAbstractSlider::SliderPageStepSub);
         rateBar->setSliderDown(true);
         rateBar->setSliderPosition(30);
         rateBar->setSliderDown(false);
-        afterSteps = previews.blocks.size();
+        afterSteps = previews.previews.size();
         anguletDialogChild<QRadioButton>(dialog, 2008)->click();
         rateEnabledAfterLinear = anguletDialogChild<QScrollBar>(dialog, 2018)->isEnabled();
         dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
@@ -114,13 +131,13 @@ TEST(AnguletDialogTest, PreviewsLimitValuesAndFollowEveryBarStep) {
     EXPECT_EQ(anguletDialogRun(block), 0);
     EXPECT_EQ(reflectanceShown, QStringLiteral("1"));
     ASSERT_EQ(afterEdit, 1u);
-    EXPECT_EQ(previews.floatAt(0, 12), 1.0f);
-    EXPECT_EQ(previews.blocks[0].size(), 26u);
-    EXPECT_EQ(previews.indices[0], 1);
+    EXPECT_EQ(anguletDialogFloatAt(previews, 0, 12), 1.0f);
+    EXPECT_EQ(previews.previews[0].block.size(), 26u);
+    EXPECT_EQ(previews.previews[0].index, 1);
     // One preview per step, the drag included; the exponent never below 1e-6.
     ASSERT_EQ(afterSteps, 4u);
-    EXPECT_NEAR(previews.floatAt(1, 22), 4.5f, 1e-5f);
-    EXPECT_FLOAT_EQ(previews.floatAt(2, 22), 0.000001f); // position -1
-    EXPECT_NEAR(previews.floatAt(3, 22), 15.0f, 1e-5f);
+    EXPECT_NEAR(anguletDialogFloatAt(previews, 1, 22), 4.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(anguletDialogFloatAt(previews, 2, 22), 0.000001f); // position -1
+    EXPECT_NEAR(anguletDialogFloatAt(previews, 3, 22), 15.0f, 1e-5f);
     EXPECT_FALSE(rateEnabledAfterLinear);
 }

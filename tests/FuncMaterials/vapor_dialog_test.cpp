@@ -1,7 +1,8 @@
 // The vapor's settings dialog, opened through nebulo.kfm's kfm_setup.
 
 #include "FuncMaterials/nebulo/core/QxVaporParams.h"
-#include "tests/FuncMaterials/vapor_angulet_dialog_driver.h"
+#include "tests/FuncMaterials/plugin_built_support.h"
+#include "tests/FuncMaterials/plugin_test_services.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,11 +13,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
-QxDialogDriverModule& vaporDialogModule() {
-    static QxDialogDriverModule module("nebulo.kfm");
-    return module;
+float vaporDialogFloatAt(const QxRecordingPreviewTarget& previews, std::size_t preview,
+                  std::size_t offset) {
+    float v;
+    std::memcpy(&v, previews.previews.at(preview).block.data() + offset, sizeof v);
+    return v;
+}
+
+// The setup export of the file the program's loader registered.
+QxPluginSetupEntry vaporDialogSetup() {
+    QxPluginModule module;
+    if (!findBuiltPlugin({"nebulo.kfm", u"蒸気", u"km.vapor", {}}, module)) {
+        return nullptr;
+    }
+    return builtPluginExport<QxPluginSetupEntry>(module, "kfm_setup");
 }
 
 std::vector<std::uint8_t> vaporDialogBytes(const QxVaporParams& p, std::int32_t size = vaporBlockSize) {
@@ -37,27 +51,28 @@ void vaporDialogClick(QDialog* dialog, const char* button) {
     dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
 }
 
-std::uint8_t vaporDialogRun(QxDialogDriverBlock& block) {
-    return vaporDialogModule().setup(&block.data, &block.size, 3, 800, 100, 400, 300);
+std::uint8_t vaporDialogRun(QxHostBlock& block) {
+    return vaporDialogSetup()(&block.data, &block.size, 3, 800, 100, 400, 300);
 }
 
 } // namespace
 
 TEST(VaporDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
-    ASSERT_TRUE(vaporDialogModule().loaded());
-    QxDialogDriverPreviews previews;
+    ASSERT_NE(vaporDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
     QxVaporParams p;
     p.castsShadow = 2;
     p.color[1] = 0.0f;
-    QxDialogDriverBlock block(vaporDialogBytes(p));
+    QxHostBlock block(vaporDialogBytes(p));
     const std::vector<std::uint8_t> before = block.bytes();
     void* const data = block.data;
     QRect frame;
     bool shadowChecked = true;
     QString title;
     std::size_t previewsBeforeCancel = 99;
-    whenDialogDriverModal([&](QDialog* dialog) {
-        previewsBeforeCancel = previews.blocks.size();
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        QDialog* dialog = &opened;
+        previewsBeforeCancel = previews.previews.size();
         frame = dialog->frameGeometry();
         title = dialog->windowTitle();
         shadowChecked = vaporDialogChild<QCheckBox>(dialog, 6008)->isChecked();
@@ -74,13 +89,14 @@ TEST(VaporDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
 }
 
 TEST(VaporDialogTest, ConfirmationWritesTheCurrentLayout) {
-    ASSERT_TRUE(vaporDialogModule().loaded());
-    QxDialogDriverPreviews previews;
+    ASSERT_NE(vaporDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
     QxVaporParams p;
     p.castsShadow = 2;
     p.strength = 0.7f;
-    QxDialogDriverBlock block(vaporDialogBytes(p, 45)); // older block, colour 1.0
-    whenDialogDriverModal([&](QDialog* dialog) { vaporDialogClick(dialog, "1"); });
+    QxHostBlock block(vaporDialogBytes(p, 45)); // older block, colour 1.0
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        QDialog* dialog = &opened; vaporDialogClick(dialog, "1"); });
     EXPECT_EQ(vaporDialogRun(block), 1);
     ASSERT_EQ(block.size, vaporBlockSize);
     const QxVaporParams written = readVaporParams(block.data, block.size);
@@ -92,17 +108,18 @@ TEST(VaporDialogTest, ConfirmationWritesTheCurrentLayout) {
 }
 
 TEST(VaporDialogTest, BarsStepWithoutLimitAndPreviewAtTheEndOfAScroll) {
-    ASSERT_TRUE(vaporDialogModule().loaded());
-    QxDialogDriverPreviews previews;
+    ASSERT_NE(vaporDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
     QxVaporParams p;
     p.frequency = 0.1f; // turbulence size 10: its bar at 100
-    QxDialogDriverBlock block(vaporDialogBytes(p));
+    QxHostBlock block(vaporDialogBytes(p));
     QString afterLine, afterPage, dragged, draggedBottom;
     std::size_t previewsDuringScroll = 99;
     std::size_t previewsAfterDrag = 99;
     std::size_t previewsAtTheEnd = 99;
     int bottomBar = -1;
-    whenDialogDriverModal([&](QDialog* dialog) {
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        QDialog* dialog = &opened;
         auto* sizeBar = vaporDialogChild<QScrollBar>(dialog, 6015);
         auto* sizeEdit = vaporDialogChild<QLineEdit>(dialog, 6002);
         EXPECT_EQ(sizeBar->value(), 100);
@@ -110,21 +127,21 @@ TEST(VaporDialogTest, BarsStepWithoutLimitAndPreviewAtTheEndOfAScroll) {
         afterLine = sizeEdit->text();
         sizeBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         afterPage = sizeEdit->text();
-        previewsDuringScroll = previews.blocks.size();
+        previewsDuringScroll = previews.previews.size();
         QTest::mouseRelease(sizeBar, Qt::LeftButton); // end of the scroll
         // Dragging the top's thumb below the shown bottom (0.2) drags it along.
         auto* topBar = vaporDialogChild<QScrollBar>(dialog, 6013);
-        const std::size_t start = previews.blocks.size();
+        const std::size_t start = previews.previews.size();
         topBar->setSliderDown(true);
         topBar->setSliderPosition(30);
         topBar->setSliderPosition(10);
         dragged = vaporDialogChild<QLineEdit>(dialog, 6009)->text();
         draggedBottom = vaporDialogChild<QLineEdit>(dialog, 6011)->text();
         bottomBar = vaporDialogChild<QScrollBar>(dialog, 6014)->value();
-        previewsAfterDrag = previews.blocks.size() - start;
+        previewsAfterDrag = previews.previews.size() - start;
         topBar->setSliderDown(false);
         QTest::mouseRelease(topBar, Qt::LeftButton);
-        previewsAtTheEnd = previews.blocks.size();
+        previewsAtTheEnd = previews.previews.size();
         vaporDialogClick(dialog, "2");
     });
     EXPECT_EQ(vaporDialogRun(block), 0);
@@ -136,21 +153,22 @@ TEST(VaporDialogTest, BarsStepWithoutLimitAndPreviewAtTheEndOfAScroll) {
     EXPECT_EQ(bottomBar, 10);
     EXPECT_EQ(previewsAfterDrag, 0u);
     ASSERT_EQ(previewsAtTheEnd, 2u);
-    EXPECT_EQ(previews.indices[0], 3);
-    EXPECT_EQ(previews.blocks[0].size(), 57u);
-    EXPECT_FLOAT_EQ(previews.floatAt(0, 24), 1.0f / 11.0f);
-    EXPECT_FLOAT_EQ(previews.floatAt(1, 36), 0.1f); // top
-    EXPECT_FLOAT_EQ(previews.floatAt(1, 40), 0.1f * 2.0f - 1.0f); // bottom
+    EXPECT_EQ(previews.previews[0].index, 3);
+    EXPECT_EQ(previews.previews[0].block.size(), 57u);
+    EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 0, 24), 1.0f / 11.0f);
+    EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 1, 36), 0.1f); // top
+    EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 1, 40), 0.1f * 2.0f - 1.0f); // bottom
 }
 
 TEST(VaporDialogTest, SpinPreviewOfSizeZeroAndRefusals) {
-    ASSERT_TRUE(vaporDialogModule().loaded());
-    QxDialogDriverPreviews previews;
-    QxDialogDriverBlock block(vaporDialogBytes(QxVaporParams{}));
+    ASSERT_NE(vaporDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
+    QxHostBlock block(vaporDialogBytes(QxVaporParams{}));
     const std::vector<std::uint8_t> before = block.bytes();
     QString layersAfterSpin, sizeMessage, layersMessage;
     std::size_t previewsBeforeOk = 99;
-    whenDialogDriverModal([&](QDialog* dialog) {
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        QDialog* dialog = &opened;
         auto* layers = vaporDialogChild<QLineEdit>(dialog, 6001);
         layers->setText(QStringLiteral("1"));
         QWidget* spin = vaporDialogChild<QWidget>(dialog, 6017);
@@ -160,12 +178,12 @@ TEST(VaporDialogTest, SpinPreviewOfSizeZeroAndRefusals) {
         auto* size = vaporDialogChild<QLineEdit>(dialog, 6002);
         size->setText(QStringLiteral("0"));
         Q_EMIT size->editingFinished();
-        previewsBeforeOk = previews.blocks.size();
+        previewsBeforeOk = previews.previews.size();
         layers->setText(QStringLiteral("0"));
-        catchDialogDriverMessage(&sizeMessage);
+        acceptNextMessageBox(sizeMessage);
         vaporDialogClick(dialog, "1");
         size->setText(QStringLiteral("2"));
-        catchDialogDriverMessage(&layersMessage);
+        acceptNextMessageBox(layersMessage);
         vaporDialogClick(dialog, "1");
         vaporDialogClick(dialog, "2");
     });
@@ -174,7 +192,7 @@ TEST(VaporDialogTest, SpinPreviewOfSizeZeroAndRefusals) {
     EXPECT_EQ(sizeMessage, QStringLiteral("乱れの大きさは、0より大きな値を指定して下さい。"));
     EXPECT_EQ(layersMessage, QStringLiteral("層の数は、0より大きな値を指定して下さい。"));
     ASSERT_EQ(previewsBeforeOk, 2u); // the spin, then the size edit
-    EXPECT_EQ(previews.blocks[0][32], 1);
-    EXPECT_FLOAT_EQ(previews.floatAt(1, 24), 10000.0f);
+    EXPECT_EQ(previews.previews[0].block[32], 1);
+    EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 1, 24), 10000.0f);
     EXPECT_EQ(block.bytes(), before);
 }
