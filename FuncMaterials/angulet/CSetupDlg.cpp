@@ -19,6 +19,8 @@
 
 #include <cmath>
 
+using namespace angulet;
+
 namespace {
 
 QColor anguletDlgColor(std::uint32_t c) {

@@ -19,6 +19,8 @@ class QScrollBar;
 class QxColorFrameCtrl;
 
 class CSetupDlg : public QDialog {
+    using QxAnguletForm = angulet::QxAnguletForm;
+
 public:
     CSetupDlg(const QxAnguletForm& form, std::int32_t index, int left, int top, int width,
               int height);

@@ -7,6 +7,8 @@
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
 
+using namespace angulet;
+
 KM_MATERIAL_PLUGIN_IDENTITY(u"angulet", u"km.angulet")
 
 KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(QxAnguletLayout)

@@ -7,6 +7,8 @@
 #include "FuncMaterials/nebulo/core/QxVaporAnimation.h"
 #include "FuncMaterials/nebulo/core/QxVaporMarch.h"
 
+using namespace vapor;
+
 KM_MATERIAL_PLUGIN_IDENTITY(u"蒸気", u"km.vapor")
 
 KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(QxVaporLayout)

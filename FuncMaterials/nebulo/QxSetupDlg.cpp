@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+using namespace vapor;
+
 namespace {
 
 QString vaporDlgNumber(double value) {

@@ -16,6 +16,8 @@ class QScrollBar;
 class QxColorFrameCtrl;
 
 class QxSetupDlg : public QDialog {
+    using QxVaporForm = vapor::QxVaporForm;
+
 public:
     QxSetupDlg(const QxVaporForm& form, std::int32_t index, int left, int top, int width,
                int height);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace angulet {
+
 namespace {
 
 std::vector<std::uint8_t> anguletCoreBytes(const QxAnguletParams& p) {
@@ -234,3 +236,5 @@ TEST(AnguletShadingTest, HostileFloatsGiveFiniteResults) {
         }
     }
 }
+
+} // namespace angulet

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+namespace angulet {
+
 namespace {
 
 float anguletDialogFloatAt(const QxRecordingPreviewTarget& previews, std::size_t preview,
@@ -141,3 +143,5 @@ TEST(AnguletDialogTest, PreviewsLimitValuesAndFollowEveryBarStep) {
     EXPECT_NEAR(anguletDialogFloatAt(previews, 3, 22), 15.0f, 1e-5f);
     EXPECT_FALSE(rateEnabledAfterLinear);
 }
+
+} // namespace angulet

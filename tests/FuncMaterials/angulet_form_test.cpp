@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace angulet {
+
 TEST(AnguletFormTest, OpensAndConfirmsTheBlock) {
     QxAnguletParams p;
     p.opacity = 0.3f;
@@ -58,3 +60,5 @@ TEST(AnguletFormTest, BarsAndEnabling) {
     EXPECT_FALSE(f.isEnabled(anguletIdRate));
     EXPECT_TRUE(f.isEnabled(anguletIdColor));
 }
+
+} // namespace angulet

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace angulet {
+
 namespace {
 
 const QxBuiltPluginIdentity anguletBuiltIdentity{
@@ -42,3 +44,5 @@ INSTANTIATE_TEST_SUITE_P(Angulet, BuiltPluginGoldenTest,
                                                               .identifier = u"km.angulet",
                                                               .block = anguletGoldenBlock(),
                                                               .scene = QxGoldenPluginScene::sphere}));
+
+} // namespace angulet

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace vapor {
+
 namespace {
 
 std::vector<std::uint8_t> vaporCoreBytes(const QxVaporParams& p, std::int32_t size = vaporBlockSize) {
@@ -418,3 +420,5 @@ TEST(VaporMarchTest, PatternMatrixMovesTheNoise) {
     vaporVolumeEffect(moved);
     EXPECT_NE(moved.transparency[0], plain.transparency[0]);
 }
+
+} // namespace vapor

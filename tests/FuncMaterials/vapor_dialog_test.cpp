@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+namespace vapor {
+
 namespace {
 
 float vaporDialogFloatAt(const QxRecordingPreviewTarget& previews, std::size_t preview,
@@ -196,3 +198,5 @@ TEST(VaporDialogTest, SpinPreviewOfSizeZeroAndRefusals) {
     EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 1, 24), 10000.0f);
     EXPECT_EQ(block.bytes(), before);
 }
+
+} // namespace vapor

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace vapor {
+
 TEST(VaporFormTest, ConversionsBetweenBlockAndControls) {
     QxVaporParams p;
     p.color[0] = 1.0f;
@@ -131,3 +133,5 @@ TEST(VaporFormTest, ConfirmationChecksInOrder) {
     both.turbulenceSize = 0.0f;
     EXPECT_EQ(both.confirmationError(), std::u16string(u"乱れの大きさは、0より大きな値を指定して下さい。"));
 }
+
+} // namespace vapor

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vapor {
+
 namespace {
 
 const QxBuiltPluginIdentity vaporBuiltIdentity{
@@ -60,3 +62,5 @@ INSTANTIATE_TEST_SUITE_P(Vapor, BuiltPluginGoldenTest,
                                                               .scene = QxGoldenPluginScene::sphere,
                                                               .threads = 1,
                                                               .adjust = vaporGoldenClearSphere}));
+
+} // namespace vapor

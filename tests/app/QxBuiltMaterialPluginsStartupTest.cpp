@@ -47,6 +47,8 @@ const std::vector<BuiltMaterialPluginRow>& builtMaterialPluginRows() {
     static const std::vector<BuiltMaterialPluginRow> rows = {
         {"checker.kfm", u"km.checker", u"チェック", builtPatternHoleBlock(2)},
         {"lattice.kfm", u"km.lattice", u"格子", builtPatternHoleBlock(3)},
+        {"nebulo.kfm", u"km.vapor", u"蒸気", {}},
+        {"angulet.kfm", u"km.angulet", u"angulet", {}},
     };
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "FuncMaterials/angulet/core/QxAnguletAnimation.h"
 
+namespace angulet {
 
 namespace {
 
@@ -59,3 +60,5 @@ bool setAnguletAnimValue(QxAnguletParams& p, std::int32_t index, const double* v
     }
     return true;
 }
+
+} // namespace angulet

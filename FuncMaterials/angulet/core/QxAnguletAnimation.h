@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+namespace angulet {
+
 inline constexpr std::int32_t anguletAnimParamCount = 11;
 
 const AnimParam* anguletAnimParams();
@@ -29,3 +31,5 @@ struct QxAnguletLayout {
     }
     static std::span<const AnimParam> table() { return {anguletAnimParams(), anguletAnimParamCount}; }
 };
+
+} // namespace angulet

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace angulet {
+
 namespace {
 
 float anguletFormUnit(float value) {
@@ -91,3 +93,5 @@ bool QxAnguletForm::isEnabled(int id) const {
     default: return true;
     }
 }
+
+} // namespace angulet

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace angulet {
+
 enum QxAnguletControl : int {
     anguletIdColorOn = 2000,
     anguletIdEmissionOn = 2001,
@@ -66,3 +68,5 @@ struct QxAnguletForm {
     // Whether a control is enabled under the enabling rule.
     bool isEnabled(int controlId) const;
 };
+
+} // namespace angulet

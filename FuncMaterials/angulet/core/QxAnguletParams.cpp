@@ -1,5 +1,7 @@
 #include "FuncMaterials/angulet/core/QxAnguletParams.h"
 
+namespace angulet {
+
 QxAnguletParams readAnguletParams(const void* data, std::int32_t size) {
     QxAnguletParams p;
     const QxBlockReader in(data, size);
@@ -39,3 +41,5 @@ void writeAnguletParams(const QxAnguletParams& p, QxBlockWriter& out) {
     out.putByte(21, p.changeType);
     out.putFloat(22, p.exponent);
 }
+
+} // namespace angulet

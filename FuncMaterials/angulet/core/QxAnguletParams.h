@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace angulet {
+
 struct QxAnguletParams {
     bool colorOn = false;
     bool emissionOn = false;
@@ -29,3 +31,5 @@ QxAnguletParams readAnguletParams(const void* data, std::int32_t size);
 
 // Every field of the current layout (26 bytes).
 void writeAnguletParams(const QxAnguletParams& params, QxBlockWriter& out);
+
+} // namespace angulet

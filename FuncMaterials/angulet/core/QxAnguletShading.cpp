@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace angulet {
+
 namespace {
 
 // |(D/|D|)·N|, held to 0..1: normals a hair longer than 1 would otherwise
@@ -75,3 +77,5 @@ void anguletLightCross(QxLightCrossRecord& r) {
     anguletBlend(p, anguletCosine(r.rayDirection, r.shadingNormal),
                  {r.ambient, r.filterColor, r.emission, &r.opacity, &r.reflectance});
 }
+
+} // namespace angulet

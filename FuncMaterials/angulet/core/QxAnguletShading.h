@@ -6,9 +6,13 @@
 #include "FuncMaterials/angulet/core/QxAnguletParams.h"
 #include "render/primitives/QxPluginRecords.h"
 
+namespace angulet {
+
 // The weight of the material's own value for |cos| r of the angle between
 // the ray and the normal (the target's weight is 1 − t).
 float anguletOwnWeight(const QxAnguletParams& params, double r);
 
 void anguletCrossMaterial(QxCrossMaterialRecord& record);
 void anguletLightCross(QxLightCrossRecord& record);
+
+} // namespace angulet

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vapor {
+
 namespace {
 
 const AnimParam vaporAnimTable[vaporAnimParamCount] = {
@@ -91,3 +93,5 @@ void setVaporAnimValue(QxVaporParams& p, std::int32_t index, const double* value
     default: break;
     }
 }
+
+} // namespace vapor

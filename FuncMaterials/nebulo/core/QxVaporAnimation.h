@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+namespace vapor {
+
 inline constexpr std::int32_t vaporAnimParamCount = 13;
 
 // The static table the animation editor lists.
@@ -40,3 +42,5 @@ struct QxVaporLayout {
     static std::span<const AnimParam> table() { return {vaporAnimParams(), vaporAnimParamCount}; }
     static bool acceptsIndex(std::int32_t) { return true; }
 };
+
+} // namespace vapor

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vapor {
+
 namespace {
 
 std::uint8_t vaporFormByteOf(float component) {
@@ -151,3 +153,5 @@ std::u16string QxVaporForm::confirmationError() const {
     }
     return {};
 }
+
+} // namespace vapor

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vapor {
+
 // Control ids of the dialog (also the widgets' object names).
 enum QxVaporControl : int {
     vaporIdLayers = 6001,
@@ -79,3 +81,5 @@ struct QxVaporForm {
     // The refusal text of the first failed check, empty when all pass.
     std::u16string confirmationError() const;
 };
+
+} // namespace vapor

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vapor {
+
 namespace {
 
 // Above any march the stretch limit allows (100 units at steps of at least
@@ -213,3 +215,5 @@ void vaporVolumeShadow(QxVolumeShadowRecord& r) {
     }
     r.inside = (r.sameObject == 1 && dot > 0.0) ? 0 : 1;
 }
+
+} // namespace vapor

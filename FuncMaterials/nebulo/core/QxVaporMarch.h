@@ -7,6 +7,8 @@
 
 #include "render/primitives/QxPluginRecords.h"
 
+namespace vapor {
+
 // Octaves the density sums at most beyond the first: each further one would
 // add less than 2^-24.
 inline constexpr unsigned vaporMaxExtraOctaves = 24;
@@ -23,3 +25,5 @@ void vaporVolumeShadow(QxVolumeShadowRecord& record);
 // restarts this thread's sequence (tests and golden renders).
 int vaporNextJitter();
 void vaporResetJitter();
+
+} // namespace vapor

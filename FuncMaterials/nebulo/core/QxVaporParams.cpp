@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vapor {
+
 QxVaporParams readVaporParams(const void* data, std::int32_t size) {
     QxVaporParams p;
     const QxBlockReader in(data, size);
@@ -47,3 +49,5 @@ void writeVaporParams(const QxVaporParams& p, QxBlockWriter& out) {
         out.putFloat(45 + 4 * i, p.reference[i]);
     }
 }
+
+} // namespace vapor

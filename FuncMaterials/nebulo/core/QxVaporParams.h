@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace vapor {
+
 struct QxVaporParams {
     float color[3] = {1.0f, 1.0f, 1.0f}; // 0..1
     float opacityChange = 0.1f;  // extinction per unit of density and length
@@ -31,3 +33,5 @@ QxVaporParams readVaporParams(const void* data, std::int32_t size);
 
 // Every field of the current layout (57 bytes).
 void writeVaporParams(const QxVaporParams& params, QxBlockWriter& out);
+
+} // namespace vapor
