@@ -85,7 +85,7 @@ bool setAnimationParameterValues(const double* values, std::int32_t index, void*
 }
 
 // The three exports in one line, for a plug-in whose layout type is L.
-#define KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(L)                                                   \
+#define KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(L)                                                    \
     KM_PLUGIN_EXPORT std::int32_t kfm_getAnimationParameters(const AnimParam** table) noexcept {   \
         return animationParameterTable<L>(table);                                                  \
     }                                                                                              \

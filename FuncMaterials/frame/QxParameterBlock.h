@@ -54,7 +54,9 @@ public:
     // Field readers; each needs covers(offset + width). A float that is not
     // finite gives `fallback`.
     float floatAt(std::size_t offset, float fallback) const noexcept;
-    std::int32_t int32At(std::size_t offset) const noexcept { return loadBlockInt32(bytes_, offset); }
+    std::int32_t int32At(std::size_t offset) const noexcept {
+        return loadBlockInt32(bytes_, offset);
+    }
     std::uint32_t uint32At(std::size_t offset) const noexcept {
         return loadBlockUInt32(bytes_, offset);
     }
@@ -72,7 +74,9 @@ class QxBlockWriter {
 public:
     explicit QxBlockWriter(std::uint8_t* bytes) noexcept : bytes_(bytes) {}
     void putFloat(std::size_t offset, float v) noexcept { storeBlockFloat(bytes_, offset, v); }
-    void putInt32(std::size_t offset, std::int32_t v) noexcept { storeBlockInt32(bytes_, offset, v); }
+    void putInt32(std::size_t offset, std::int32_t v) noexcept {
+        storeBlockInt32(bytes_, offset, v);
+    }
     void putUInt32(std::size_t offset, std::uint32_t v) noexcept {
         storeBlockUInt32(bytes_, offset, v);
     }
@@ -92,7 +96,9 @@ private:
 std::uint8_t* writableBlock(void** data, std::int32_t* size, std::int32_t currentSize) noexcept;
 
 // Colour bytes of a 32-bit colour value (red in the low byte).
-inline std::uint8_t colorRed(std::uint32_t c) noexcept { return static_cast<std::uint8_t>(c); }
+inline std::uint8_t colorRed(std::uint32_t c) noexcept {
+    return static_cast<std::uint8_t>(c);
+}
 inline std::uint8_t colorGreen(std::uint32_t c) noexcept {
     return static_cast<std::uint8_t>(c >> 8);
 }

@@ -12,8 +12,7 @@
 #define KM_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Runs body() and answers its result; an exception gives `failure`.
-template <class Body, class Result>
-Result pluginGuard(Body&& body, Result failure) noexcept {
+template <class Body, class Result> Result pluginGuard(Body&& body, Result failure) noexcept {
     try {
         return body();
     } catch (...) {
@@ -33,8 +32,8 @@ template <class Body> void pluginGuard(Body&& body) noexcept {
 // The three exports every functional-material library starts with:
 // kfm_getVersion (1, 1), kfm_getName (the two constants) and kfm_link (the
 // host services of QxPluginServices.h). Names are char16_t literals.
-#define KM_MATERIAL_PLUGIN_IDENTITY(displayNameLiteral, identifierLiteral)                        \
-    KM_PLUGIN_EXPORT void kfm_getVersion(std::int32_t* major, std::int32_t* minor) noexcept {     \
+#define KM_MATERIAL_PLUGIN_IDENTITY(displayNameLiteral, identifierLiteral)                         \
+    KM_PLUGIN_EXPORT void kfm_getVersion(std::int32_t* major, std::int32_t* minor) noexcept {      \
         if (major != nullptr) {                                                                    \
             *major = kfmVersionMajor;                                                              \
         }                                                                                          \
@@ -42,7 +41,7 @@ template <class Body> void pluginGuard(Body&& body) noexcept {
             *minor = kfmVersionMinor;                                                              \
         }                                                                                          \
     }                                                                                              \
-    KM_PLUGIN_EXPORT void kfm_getName(const char16_t** displayName,                               \
+    KM_PLUGIN_EXPORT void kfm_getName(const char16_t** displayName,                                \
                                       const char16_t** identifier) noexcept {                      \
         static constexpr char16_t pluginDisplayName[] = displayNameLiteral;                        \
         static constexpr char16_t pluginIdentifier[] = identifierLiteral;                          \
@@ -59,8 +58,8 @@ template <class Body> void pluginGuard(Body&& body) noexcept {
 
 // The same for a background library: kfb_getVersion (1, 0), kfb_getName,
 // kfb_link.
-#define KM_BACKGROUND_PLUGIN_IDENTITY(displayNameLiteral, identifierLiteral)                      \
-    KM_PLUGIN_EXPORT void kfb_getVersion(std::int32_t* major, std::int32_t* minor) noexcept {     \
+#define KM_BACKGROUND_PLUGIN_IDENTITY(displayNameLiteral, identifierLiteral)                       \
+    KM_PLUGIN_EXPORT void kfb_getVersion(std::int32_t* major, std::int32_t* minor) noexcept {      \
         if (major != nullptr) {                                                                    \
             *major = kfbVersionMajor;                                                              \
         }                                                                                          \
@@ -68,7 +67,7 @@ template <class Body> void pluginGuard(Body&& body) noexcept {
             *minor = kfbVersionMinor;                                                              \
         }                                                                                          \
     }                                                                                              \
-    KM_PLUGIN_EXPORT void kfb_getName(const char16_t** displayName,                               \
+    KM_PLUGIN_EXPORT void kfb_getName(const char16_t** displayName,                                \
                                       const char16_t** identifier) noexcept {                      \
         static constexpr char16_t pluginDisplayName[] = displayNameLiteral;                        \
         static constexpr char16_t pluginIdentifier[] = identifierLiteral;                          \

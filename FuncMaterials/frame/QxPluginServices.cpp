@@ -86,7 +86,7 @@ float hostSpotSize(float x, float y, float z, float u, float v, float w) noexcep
 }
 
 std::int32_t hostGetLight(float x, float y, float z, float** colours, float** vectors,
-                      float** directions, char** parallel, std::int32_t* count) noexcept {
+                          float** directions, char** parallel, std::int32_t* count) noexcept {
     const auto service = linkedPluginServices.getLight;
     if (service == nullptr) {
         for (float** out : {colours, vectors, directions}) {

@@ -16,10 +16,10 @@ struct QxPluginServiceTable {
     QxSignedNoiseService signedNoise = nullptr;
     QxSignedCellNoiseService signedCellNoise = nullptr;
     QxColorSplineService colorSpline = nullptr;
-    QxSpotSizeService spotSize = nullptr;       // materials only
-    QxGetLightService getLight = nullptr;       // materials only
+    QxSpotSizeService spotSize = nullptr;                 // materials only
+    QxGetLightService getLight = nullptr;                 // materials only
     QxReleaseLightDataService releaseLightData = nullptr; // materials only
-    QxSpotAngleService spotAngle = nullptr;     // backgrounds only
+    QxSpotAngleService spotAngle = nullptr;               // backgrounds only
 };
 
 // The plug-in's table.
@@ -46,6 +46,6 @@ float hostSpotSize(float x, float y, float z, float u, float v, float w) noexcep
 // The lights reaching (x, y, z): their count, with four arrays that
 // releaseLightData frees (all null for no light).
 std::int32_t hostGetLight(float x, float y, float z, float** colours, float** vectors,
-                      float** directions, char** parallel, std::int32_t* count) noexcept;
+                          float** directions, char** parallel, std::int32_t* count) noexcept;
 void hostReleaseLightData(void* colours, void* vectors, void* directions, void* parallel) noexcept;
 float hostSpotAngle() noexcept;

@@ -16,8 +16,8 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
     return pluginGuard(
                [&] {
                    return runPatternSetup(pattern::latticeDialogKind(),
-                                          lattice::latticeDefaultDirection, data, size, index,
-                                          left, top, width, height);
+                                          lattice::latticeDefaultDirection, data, size, index, left,
+                                          top, width, height);
                },
                false)
                ? 1

@@ -114,8 +114,8 @@ TEST(CheckerCoreTest, HoleNeedsAValueAboveOneHalf) {
     PatternParams p;
     p.holeMode = 1;
     p.mix = 0.3f;
-    for (const auto& [value, hole] : {std::pair{0.5f, 0}, std::pair{0.5001f, 1}, std::pair{1.2f, 1},
-                                      std::pair{0.2f, 0}}) {
+    for (const auto& [value, hole] :
+         {std::pair{0.5f, 0}, std::pair{0.5001f, 1}, std::pair{1.2f, 1}, std::pair{0.2f, 0}}) {
         auto r = checkerCrossRecord({}, 0, 0, 0);
         r.hole = 7;
         pattern::shadePatternCross(r, p, value);
@@ -205,6 +205,13 @@ TEST(CheckerCoreTest, OlderBlockGainsOffsetsOnItsFirstSet) {
     EXPECT_EQ(read.colour, p.colour);
     EXPECT_EQ(read.mix, 0.25f);
     EXPECT_EQ(read.size, 3.0f);
+    // A block of the current size is rewritten in place.
+    void* const upgraded = block.data;
+    const double colour[3] = {1.0, 0.0, 0.0};
+    ASSERT_TRUE(setAnimationParameterValues<CheckerLayout>(colour, 2, &block.data, &block.size));
+    EXPECT_EQ(block.data, upgraded);
+    EXPECT_EQ(CheckerLayout::read(block.data, block.size).colour, packColor(255, 0, 0));
+    EXPECT_EQ(CheckerLayout::read(block.data, block.size).offset[0], 2.5f);
 }
 
 TEST(CheckerCoreTest, ShortBlocksReadAsDefaults) {
@@ -234,16 +241,17 @@ TEST(CheckerCoreTest, AnimationValuesFollowTheTable) {
         double value;
         double readBack;
     };
-    const Case cases[] = {{0, 0.2, 0.0},       {0, 0.25, 1.0 / 3.0}, {0, 0.6, 2.0 / 3.0},
-                          {0, 0.75, 1.0},      {1, 0.5, 1.0},        {1, 0.49, 0.0},
-                          {3, 1.7, 1.0},       {3, -0.2, 0.0},       {4, -1.0, 0.0},
-                          {5, -0.5, 0.0},      {6, -2.0, 0.0},       {8, -3.5, -3.5}};
+    const Case cases[] = {{0, 0.2, 0.0},  {0, 0.25, 1.0 / 3.0}, {0, 0.6, 2.0 / 3.0},
+                          {0, 0.75, 1.0}, {1, 0.5, 1.0},        {1, 0.49, 0.0},
+                          {3, 1.7, 1.0},  {3, -0.2, 0.0},       {4, -1.0, 0.0},
+                          {5, -0.5, 0.0}, {6, -2.0, 0.0},       {8, -3.5, -3.5}};
     for (const Case& c : cases) {
         QxHostBlock block;
         ASSERT_TRUE(setAnimationParameterValues<CheckerLayout>(&c.value, c.index, &block.data,
                                                                &block.size));
         double out[3] = {};
-        ASSERT_TRUE(getAnimationParameterValues<CheckerLayout>(out, c.index, block.data, block.size));
+        ASSERT_TRUE(
+            getAnimationParameterValues<CheckerLayout>(out, c.index, block.data, block.size));
         EXPECT_FLOAT_EQ(static_cast<float>(out[0]), static_cast<float>(c.readBack))
             << c.index << ' ' << c.value;
     }

@@ -115,9 +115,9 @@ TEST(FrameParameterBlockTest, ShortBlocksReadAsDefaults) {
 }
 
 TEST(FrameParameterBlockTest, NonFiniteFloatsReadAsDefaults) {
-    for (float hostile : {std::numeric_limits<float>::quiet_NaN(),
-                          std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity()}) {
+    for (float hostile :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
         const auto bytes = frameSampleBytes(0, 0, hostile);
         EXPECT_EQ(FrameSampleLayout::read(bytes.data(), 9).amount, 1.5f);
     }
@@ -129,7 +129,8 @@ TEST(FrameParameterBlockTest, OlderBlockIsUpgradedOnFirstSet) {
     QxRecordingServices services;
     QxHostBlock block(frameSampleBytes(1, 0x00ABCDEF, 0.25f));
     const double value = 0.75;
-    ASSERT_TRUE(setAnimationParameterValues<FrameSampleLayout>(&value, 2, &block.data, &block.size));
+    ASSERT_TRUE(
+        setAnimationParameterValues<FrameSampleLayout>(&value, 2, &block.data, &block.size));
     EXPECT_EQ(block.size, 13);
     EXPECT_EQ(services.log().allocations, 1);
     EXPECT_EQ(services.log().releases, 1);
@@ -144,7 +145,8 @@ TEST(FrameParameterBlockTest, CurrentBlockIsRewrittenInPlace) {
     QxRecordingServices services;
     QxHostBlock block;
     const double colour[3] = {1.0, 0.5, -3.0};
-    ASSERT_TRUE(setAnimationParameterValues<FrameSampleLayout>(colour, 1, &block.data, &block.size));
+    ASSERT_TRUE(
+        setAnimationParameterValues<FrameSampleLayout>(colour, 1, &block.data, &block.size));
     EXPECT_EQ(block.size, 13); // from no block: allocated, nothing released
     EXPECT_EQ(services.log().releases, 0);
     void* const first = block.data;
@@ -168,7 +170,8 @@ TEST(FrameParameterBlockTest, IndicesOutsideTheTableAreRefused) {
     double value = 0.5;
     EXPECT_FALSE(getAnimationParameterValues<FrameSampleLayout>(&value, 3, nullptr, 0));
     EXPECT_FALSE(getAnimationParameterValues<FrameSampleLayout>(&value, -1, nullptr, 0));
-    EXPECT_FALSE(setAnimationParameterValues<FrameSampleLayout>(&value, 3, &block.data, &block.size));
+    EXPECT_FALSE(
+        setAnimationParameterValues<FrameSampleLayout>(&value, 3, &block.data, &block.size));
     EXPECT_EQ(block.size, 0);
     const AnimParam* table = nullptr;
     EXPECT_EQ(animationParameterTable<FrameSampleLayout>(&table), 3);
@@ -181,7 +184,8 @@ TEST(FrameParameterBlockTest, FailedAllocationKeepsTheOldBlock) {
     QxHostBlock block(frameSampleBytes(1, 0x00ABCDEF, 0.25f));
     void* const old = block.data;
     const double value = 0.75;
-    EXPECT_FALSE(setAnimationParameterValues<FrameSampleLayout>(&value, 2, &block.data, &block.size));
+    EXPECT_FALSE(
+        setAnimationParameterValues<FrameSampleLayout>(&value, 2, &block.data, &block.size));
     EXPECT_EQ(block.data, old);
     EXPECT_EQ(block.size, 9);
     EXPECT_EQ(services.log().releases, 0);

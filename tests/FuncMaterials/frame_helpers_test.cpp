@@ -27,7 +27,8 @@ TEST(FrameShadingHelpersTest, PulseTrainIsFilteredPeriodicStep) {
     };
     for (const Case& c : {Case{0.5f, 0.0f}, Case{1.5f, 1.0f}, Case{2.5f, 0.0f}, Case{3.5f, 1.0f},
                           Case{-0.5f, 1.0f}, Case{-1.5f, 0.0f}}) {
-        EXPECT_NEAR(filteredPulseTrain(1.0f, 2.0f, c.x, 1e-4f), c.expected, 5e-3f) << c.x; // single precision
+        EXPECT_NEAR(filteredPulseTrain(1.0f, 2.0f, c.x, 1e-4f), c.expected, 5e-3f)
+            << c.x; // single precision
     }
     // A window much wider than the period averages the pulse.
     EXPECT_NEAR(filteredPulseTrain(1.0f, 2.0f, 0.3f, 100.0f), 0.5f, 0.01f);

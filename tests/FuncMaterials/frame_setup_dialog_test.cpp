@@ -62,7 +62,8 @@ TEST(FrameSetupDialogTest, LinkResolvesTheProgramsServices) {
     EXPECT_NE(t.releaseLightData, nullptr);
     linkBackgroundServices(self);
     EXPECT_NE(pluginServices().spotAngle, nullptr);
-    EXPECT_EQ(pluginServices().getBuffer, reinterpret_cast<QxGetBufferService>(dlsym(self, "kfb_getBuffer")));
+    EXPECT_EQ(pluginServices().getBuffer,
+              reinterpret_cast<QxGetBufferService>(dlsym(self, "kfb_getBuffer")));
     linkMaterialServices(nullptr);
     EXPECT_EQ(pluginServices().signedNoise, nullptr);
     dlclose(self);

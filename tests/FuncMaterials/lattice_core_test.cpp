@@ -102,7 +102,8 @@ TEST(LatticeCoreTest, EveryDirectionUsesItsAxes) {
                                         3.5 + ((bits >> 2) & 1));
             lattice::latticeCrossMaterial(r);
             const bool coloured = (bits & axes[direction]) == axes[direction];
-            EXPECT_NEAR(r.diffuse[1], coloured ? 0.0f : 0.6f, 1e-3f) << int(direction) << ' ' << bits;
+            EXPECT_NEAR(r.diffuse[1], coloured ? 0.0f : 0.6f, 1e-3f)
+                << int(direction) << ' ' << bits;
         }
     }
     PatternParams beyond;
@@ -125,10 +126,11 @@ TEST(LatticeCoreTest, DirectionAnimationInSevenths) {
         double value;
         std::uint8_t direction;
     };
-    for (const Case& c : {Case{0.0, 0}, Case{1.0 / 7.0 - 1e-9, 0}, Case{1.0 / 7.0, 1},
-                          Case{0.5, 3}, Case{6.0 / 7.0 - 1e-9, 5}, Case{1.0, 6}, Case{7.0, 6}}) {
+    for (const Case& c : {Case{0.0, 0}, Case{1.0 / 7.0 - 1e-9, 0}, Case{1.0 / 7.0, 1}, Case{0.5, 3},
+                          Case{6.0 / 7.0 - 1e-9, 5}, Case{1.0, 6}, Case{7.0, 6}}) {
         QxHostBlock block;
-        ASSERT_TRUE(setAnimationParameterValues<LatticeLayout>(&c.value, 0, &block.data, &block.size));
+        ASSERT_TRUE(
+            setAnimationParameterValues<LatticeLayout>(&c.value, 0, &block.data, &block.size));
         EXPECT_EQ(LatticeLayout::read(block.data, block.size).direction, c.direction) << c.value;
         double out = 0.0;
         ASSERT_TRUE(getAnimationParameterValues<LatticeLayout>(&out, 0, block.data, block.size));

@@ -9,7 +9,8 @@ using pattern::PatternBar;
 using pattern::QxPatternForm;
 
 TEST(PatternFormTest, EmptyBlocksOpenWithTheDefaults) {
-    const QxPatternForm checker = QxPatternForm::fromParams(pattern::readPatternBlock(nullptr, 0, 2));
+    const QxPatternForm checker =
+        QxPatternForm::fromParams(pattern::readPatternBlock(nullptr, 0, 2));
     EXPECT_EQ(pattern::checkerDialogKind().directions.at(checker.direction), u"Z");
     EXPECT_EQ(checker.holeRadio, 0);
     EXPECT_EQ(checker.colour, 0u);
@@ -23,7 +24,8 @@ TEST(PatternFormTest, EmptyBlocksOpenWithTheDefaults) {
     EXPECT_TRUE(kind.offsetEnabled(2, 0));
     EXPECT_TRUE(kind.offsetEnabled(2, 1));
     EXPECT_FALSE(kind.offsetEnabled(2, 2));
-    const QxPatternForm lattice = QxPatternForm::fromParams(pattern::readPatternBlock(nullptr, 0, 0));
+    const QxPatternForm lattice =
+        QxPatternForm::fromParams(pattern::readPatternBlock(nullptr, 0, 0));
     EXPECT_EQ(pattern::latticeDialogKind().directions.at(lattice.direction), u"X");
 }
 

@@ -100,7 +100,8 @@ public:
     int getEffectCount() const override { return 8; }
     void previewWithBlock(int index, void* data, int size) override {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
-        previews.push_back({index, std::vector<std::uint8_t>(bytes, bytes + (size > 0 ? size : 0))});
+        previews.push_back(
+            {index, std::vector<std::uint8_t>(bytes, bytes + (size > 0 ? size : 0))});
     }
 
     std::vector<Preview> previews;

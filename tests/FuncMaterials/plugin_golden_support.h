@@ -49,7 +49,7 @@ struct QxGoldenPluginCase {
     bool background = false;
     std::vector<std::uint8_t> block;
     QxGoldenPluginScene scene = QxGoldenPluginScene::sphere;
-    int lights = 1;  // point lights, up to 2
+    int lights = 1; // point lights, up to 2
     int threads = 1;
     // Optional last changes to the document or the bound material.
     std::function<void(CMy3DViewDoc&, QxMaterial&)> adjust = nullptr;
@@ -72,7 +72,8 @@ public:
 inline QxTriangleMeshShape* goldenPluginBox(const Qx3DPoint& low, const Qx3DPoint& high) {
     std::vector<Qx3DPoint> p;
     for (int k = 0; k < 8; ++k) {
-        p.emplace_back((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y, (k & 4) ? high.z : low.z);
+        p.emplace_back((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y,
+                       (k & 4) ? high.z : low.z);
     }
     static constexpr int tris[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
                                         {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},

@@ -134,12 +134,16 @@ bool CheckerLayout::setValue(Params& params, std::int32_t index, const double* v
 }
 
 std::span<const AnimParam> CheckerLayout::table() noexcept {
-    static constexpr AnimParam entries[] = {
-        {u"方向", 0, 0.0f, 1.0f},          {u"タイプ", 0, 0.0f, 1.0f},
-        {u"色", 1, 0.0f, 1.0f},            {u"混合", 0, 0.0f, 1.0f},
-        {u"大きさ", 0, 0.0f, 1.0f},        {u"乱れ", 0, 0.0f, 1.0f},
-        {u"乱れの大きさ", 0, 0.0f, 1.0f},  {u"オフセット(X)", 0, 0.0f, 10.0f},
-        {u"オフセット(Y)", 0, 0.0f, 10.0f}, {u"オフセット(Z)", 0, 0.0f, 10.0f}};
+    static constexpr AnimParam entries[] = {{u"方向", 0, 0.0f, 1.0f},
+                                            {u"タイプ", 0, 0.0f, 1.0f},
+                                            {u"色", 1, 0.0f, 1.0f},
+                                            {u"混合", 0, 0.0f, 1.0f},
+                                            {u"大きさ", 0, 0.0f, 1.0f},
+                                            {u"乱れ", 0, 0.0f, 1.0f},
+                                            {u"乱れの大きさ", 0, 0.0f, 1.0f},
+                                            {u"オフセット(X)", 0, 0.0f, 10.0f},
+                                            {u"オフセット(Y)", 0, 0.0f, 10.0f},
+                                            {u"オフセット(Z)", 0, 0.0f, 10.0f}};
     return entries;
 }
 

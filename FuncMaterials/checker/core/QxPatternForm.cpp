@@ -109,7 +109,8 @@ void QxPatternForm::applyBarPosition(PatternBar bar, int position) noexcept {
     }
 }
 
-std::optional<std::u16string> QxPatternForm::confirmationError(const QxPatternDialogKind& kind) const {
+std::optional<std::u16string>
+QxPatternForm::confirmationError(const QxPatternDialogKind& kind) const {
     if (!(mix >= 0.0f && mix <= 1.0f)) {
         return u"混合は、0以上1以下の値を指定して下さい。";
     }

@@ -21,9 +21,9 @@ enum class PatternBar { mix, size, turbulence, turbulenceSize };
 
 struct QxPatternDialogKind {
     PatternPlugin plugin = PatternPlugin::checker;
-    std::u16string caption;                  // "チェックの設定" / "格子の設定"
-    std::vector<std::u16string> directions;  // items of list 2000
-    std::u16string turbulenceSizeMessage;    // the fourth check's message
+    std::u16string caption;                 // "チェックの設定" / "格子の設定"
+    std::vector<std::u16string> directions; // items of list 2000
+    std::u16string turbulenceSizeMessage;   // the fourth check's message
     // Whether the offset of `axis` (0 X, 1 Y, 2 Z) acts for `direction`.
     bool offsetEnabled(std::uint8_t direction, int axis) const noexcept;
 };

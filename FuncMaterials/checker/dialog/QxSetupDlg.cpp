@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using pattern::PatternBar;
@@ -33,7 +34,8 @@ QColor patternColourOf(std::uint32_t value) {
 }
 
 std::uint32_t patternValueOf(const QColor& colour) {
-    return packColor(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+    return packColor(static_cast<std::uint8_t>(colour.red()),
+                     static_cast<std::uint8_t>(colour.green()),
                      static_cast<std::uint8_t>(colour.blue()));
 }
 
@@ -125,8 +127,7 @@ QxSetupDlg::QxSetupDlg(const pattern::QxPatternDialogKind& kind,
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("2"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QxSetupDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QxSetupDlg::reject);
@@ -189,11 +190,12 @@ bool QxSetupDlg::transferFromControls() {
     read.direction = direction_->currentIndex();
     read.holeRadio = holeRadio_->isChecked() ? 1 : 0;
     read.colour = patternValueOf(swatch_->color());
-    QxInputEdit* const edits[] = {mixEdit_, sizeEdit_, turbulenceEdit_, turbulenceSizeEdit_,
-                                  offsetEdits_[0], offsetEdits_[1], offsetEdits_[2]};
-    float* const fields[] = {&read.mix,       &read.size,      &read.turbulence,
-                             &read.turbulenceSize, &read.offset[0], &read.offset[1],
-                             &read.offset[2]};
+    QxInputEdit* const edits[] = {
+        mixEdit_,        sizeEdit_,       turbulenceEdit_, turbulenceSizeEdit_,
+        offsetEdits_[0], offsetEdits_[1], offsetEdits_[2]};
+    float* const fields[] = {
+        &read.mix,       &read.size,      &read.turbulence, &read.turbulenceSize,
+        &read.offset[0], &read.offset[1], &read.offset[2]};
     for (std::size_t i = 0; i < std::size(edits); ++i) {
         if (!patternEditValue(edits[i], *fields[i])) {
             QMessageBox::warning(this, windowTitle(), numberMessage());
@@ -206,9 +208,8 @@ bool QxSetupDlg::transferFromControls() {
 }
 
 void QxSetupDlg::transferToControls() {
-    direction_->setCurrentIndex(form_.direction >= 0 && form_.direction < direction_->count()
-                                    ? form_.direction
-                                    : -1);
+    direction_->setCurrentIndex(
+        form_.direction >= 0 && form_.direction < direction_->count() ? form_.direction : -1);
     colourRadio_->setChecked(form_.holeRadio == 0);
     holeRadio_->setChecked(form_.holeRadio != 0);
     swatch_->setColor(patternColourOf(form_.colour));
@@ -260,8 +261,8 @@ void QxSetupDlg::accept() {
         return;
     }
     if (const auto message = form_.confirmationError(kind_)) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), patternText(*message),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, windowTitle(), patternText(*message), QMessageBox::Ok,
+                        this);
         box.exec();
         return;
     }
@@ -274,10 +275,10 @@ bool runPatternSetup(const pattern::QxPatternDialogKind& kind, std::uint8_t defa
     if (data == nullptr || size == nullptr || QApplication::instance() == nullptr) {
         return false;
     }
-    const pattern::PatternParams params =
-        pattern::readPatternBlock(*data, *size, defaultDirection);
+    const pattern::PatternParams params = pattern::readPatternBlock(*data, *size, defaultDirection);
     QxSetupDlg dialog(kind, params, entryIndex, left, top, width, height);
-    dialog.raise();
+    // Raised once shown: the dialog has no parent to stay above.
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
