@@ -105,7 +105,8 @@ void CSetupDlg::buildLayout() {
         auto* group = new QGroupBox(title, this);
         auto* layout = new QVBoxLayout(group);
         auto* buttons = new QButtonGroup(group);
-        for (const auto& [id, text] : {std::pair{first, firstText}, std::pair{second, secondText}}) {
+        for (const auto& [id, text] :
+             {std::pair{first, firstText}, std::pair{second, secondText}}) {
             auto* radio = new QRadioButton(text, group);
             radio->setObjectName(QString::number(id));
             radios_.emplace(id, radio);
@@ -173,8 +174,9 @@ void CSetupDlg::connectControls() {
             applyEnabling();
         });
     }
-    connect(edits_.at(anguletIdReflectance), &QLineEdit::editingFinished, this,
-            [this] { onEditLeft(anguletIdReflectance, anguletIdReflectanceBar, form_.reflectance); });
+    connect(edits_.at(anguletIdReflectance), &QLineEdit::editingFinished, this, [this] {
+        onEditLeft(anguletIdReflectance, anguletIdReflectanceBar, form_.reflectance);
+    });
     connect(edits_.at(anguletIdTransparency), &QLineEdit::editingFinished, this, [this] {
         onEditLeft(anguletIdTransparency, anguletIdTransparencyBar, form_.transparency);
     });
@@ -241,7 +243,8 @@ void CSetupDlg::transferToControls() {
             ->setChecked(true);
     }
     if (form_.changeType == 0 || form_.changeType == 1) {
-        radios_.at(form_.changeType == 0 ? anguletIdLinear : anguletIdExponential)->setChecked(true);
+        radios_.at(form_.changeType == 0 ? anguletIdLinear : anguletIdExponential)
+            ->setChecked(true);
     }
 }
 
@@ -264,7 +267,8 @@ void CSetupDlg::preview() {
 void CSetupDlg::onBarAction(int id, int action) {
     transferToForm(false);
     QScrollBar* bar = bars_.at(id);
-    const int position = form_.scroll(id, scrollRequestOf(action), bar->value(), bar->sliderPosition());
+    const int position =
+        form_.scroll(id, scrollRequestOf(action), bar->value(), bar->sliderPosition());
     bar->setSliderPosition(position);
     transferToControls();
     preview();

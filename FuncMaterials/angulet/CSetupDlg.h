@@ -46,7 +46,7 @@ private:
 
     QxAnguletForm form_;
     std::int32_t index_;
-    int width_;  // of the host's window: kept, not used
+    int width_; // of the host's window: kept, not used
     int height_;
     std::map<int, QLineEdit*> edits_;
     std::map<int, QScrollBar*> bars_;

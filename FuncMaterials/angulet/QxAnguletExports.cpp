@@ -7,6 +7,8 @@
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
 
+#include <QTimer>
+
 using namespace angulet;
 
 KM_MATERIAL_PLUGIN_IDENTITY(u"angulet", u"km.angulet")
@@ -24,6 +26,8 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
                    const QxAnguletParams params = readAnguletParams(*data, *size);
                    CSetupDlg dialog(QxAnguletForm::fromParams(params), index, left, top, width,
                                     height);
+                   // Raised once shown: the dialog has no parent to stay above.
+                   QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
                    if (dialog.exec() != QDialog::Accepted) {
                        return false;
                    }

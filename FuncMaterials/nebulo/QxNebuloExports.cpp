@@ -7,6 +7,8 @@
 #include "FuncMaterials/nebulo/core/QxVaporAnimation.h"
 #include "FuncMaterials/nebulo/core/QxVaporMarch.h"
 
+#include <QTimer>
+
 using namespace vapor;
 
 KM_MATERIAL_PLUGIN_IDENTITY(u"蒸気", u"km.vapor")
@@ -24,6 +26,8 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
                    const QxVaporParams params = readVaporParams(*data, *size);
                    QxSetupDlg dialog(QxVaporForm::fromParams(params), index, left, top, width,
                                      height);
+                   // Raised once shown: the dialog has no parent to stay above.
+                   QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
                    if (dialog.exec() != QDialog::Accepted) {
                        return false;
                    }

@@ -1,9 +1,9 @@
 #include "FuncMaterials/nebulo/QxSetupDlg.h"
 
+#include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
-#include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -40,13 +40,20 @@ std::uint32_t vaporDlgColorRef(const QColor& c) {
 // The bar each edit moves when it loses the focus.
 int vaporDlgBarOfEdit(int editId) {
     switch (editId) {
-    case vaporIdOpacity: return vaporIdOpacityBar;
-    case vaporIdLight: return vaporIdLightBar;
-    case vaporIdStrength: return vaporIdStrengthBar;
-    case vaporIdSize: return vaporIdSizeBar;
-    case vaporIdTop: return vaporIdTopBar;
-    case vaporIdBottom: return vaporIdBottomBar;
-    default: return 0;
+    case vaporIdOpacity:
+        return vaporIdOpacityBar;
+    case vaporIdLight:
+        return vaporIdLightBar;
+    case vaporIdStrength:
+        return vaporIdStrengthBar;
+    case vaporIdSize:
+        return vaporIdSizeBar;
+    case vaporIdTop:
+        return vaporIdTopBar;
+    case vaporIdBottom:
+        return vaporIdBottomBar;
+    default:
+        return 0;
     }
 }
 
@@ -101,8 +108,8 @@ void QxSetupDlg::buildLayout() {
     swatch_->setObjectName(QString::number(vaporIdColor));
     swatch_->setMinimumSize(40, 20);
     addRow(QStringLiteral("色："), swatch_, nullptr);
-    addRow(QStringLiteral("不透明度の変化："), addEdit(vaporIdOpacity, QxInputEdit::NonNegativeReal),
-           addBar(vaporIdOpacityBar));
+    addRow(QStringLiteral("不透明度の変化："),
+           addEdit(vaporIdOpacity, QxInputEdit::NonNegativeReal), addBar(vaporIdOpacityBar));
     addRow(QStringLiteral("光源の影響："), addEdit(vaporIdLight, QxInputEdit::NonNegativeReal),
            addBar(vaporIdLightBar));
     addRow(QStringLiteral("計算精度："), addEdit(vaporIdPrecision, QxInputEdit::NonNegativeReal),
@@ -128,7 +135,8 @@ void QxSetupDlg::buildLayout() {
                      addBar(vaporIdBottomBar));
     addTurbulenceRow(QStringLiteral("大きさ："), addEdit(vaporIdSize, QxInputEdit::NonNegativeReal),
                      addBar(vaporIdSizeBar));
-    addTurbulenceRow(QStringLiteral("強さ："), addEdit(vaporIdStrength, QxInputEdit::NonNegativeReal),
+    addTurbulenceRow(QStringLiteral("強さ："),
+                     addEdit(vaporIdStrength, QxInputEdit::NonNegativeReal),
                      addBar(vaporIdStrengthBar));
     auto* spin = new QWidget(turbulence);
     spin->setObjectName(QString::number(vaporIdSpin));
@@ -146,8 +154,8 @@ void QxSetupDlg::buildLayout() {
     // Up asks for a change of −1 (one layer more), down for +1.
     connect(up, &QToolButton::clicked, this, [this] { onSpin(-1); });
     connect(down, &QToolButton::clicked, this, [this] { onSpin(1); });
-    addTurbulenceRow(QStringLiteral("層の数："), addEdit(vaporIdLayers, QxInputEdit::NonNegativeInteger),
-                     spin);
+    addTurbulenceRow(QStringLiteral("層の数："),
+                     addEdit(vaporIdLayers, QxInputEdit::NonNegativeInteger), spin);
     grid->addWidget(turbulence, row++, 0, 1, 3);
 
     auto* reference = new QGroupBox(QStringLiteral("基準位置"), this);
@@ -186,9 +194,7 @@ void QxSetupDlg::connectControls() {
         const int editId = id;
         connect(edit, &QLineEdit::editingFinished, this, [this, editId] { onEditLeft(editId); });
     }
-    connect(shadow_, &QCheckBox::clicked, this, [this] {
-        transferToForm(false);
-    });
+    connect(shadow_, &QCheckBox::clicked, this, [this] { transferToForm(false); });
     connect(swatch_, &QxColorFrameCtrl::colorAccepted, this, [this] {
         if (transferToForm(true)) {
             preview();

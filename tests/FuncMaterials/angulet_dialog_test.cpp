@@ -19,7 +19,7 @@ namespace angulet {
 namespace {
 
 float anguletDialogFloatAt(const QxRecordingPreviewTarget& previews, std::size_t preview,
-                  std::size_t offset) {
+                           std::size_t offset) {
     float v;
     std::memcpy(&v, previews.previews.at(preview).block.data() + offset, sizeof v);
     return v;

@@ -15,8 +15,8 @@ const QxBuiltPluginIdentity anguletBuiltIdentity{
     .file = "angulet.kfm",
     .displayName = u"angulet",
     .identifier = u"km.angulet",
-    .exports = {"kfm_getVersion", "kfm_getName", "kfm_link", "kfm_setup",
-                "kfm_getCrossMaterial", "kfm_getLightCrossParams", "kfm_getAnimationParameters",
+    .exports = {"kfm_getVersion", "kfm_getName", "kfm_link", "kfm_setup", "kfm_getCrossMaterial",
+                "kfm_getLightCrossParams", "kfm_getAnimationParameters",
                 "kfm_getAnimationParameterValues", "kfm_setAnimationParameterValues"}};
 
 std::vector<std::uint8_t> anguletGoldenBlock() {
@@ -40,9 +40,10 @@ std::vector<std::uint8_t> anguletGoldenBlock() {
 INSTANTIATE_TEST_SUITE_P(Angulet, BuiltPluginHostTest, ::testing::Values(anguletBuiltIdentity));
 INSTANTIATE_TEST_SUITE_P(Angulet, BuiltPluginDialogTest, ::testing::Values(anguletBuiltIdentity));
 INSTANTIATE_TEST_SUITE_P(Angulet, BuiltPluginGoldenTest,
-                         ::testing::Values(QxGoldenPluginCase{.name = "angulet_sphere",
-                                                              .identifier = u"km.angulet",
-                                                              .block = anguletGoldenBlock(),
-                                                              .scene = QxGoldenPluginScene::sphere}));
+                         ::testing::Values(QxGoldenPluginCase{
+                             .name = "angulet_sphere",
+                             .identifier = u"km.angulet",
+                             .block = anguletGoldenBlock(),
+                             .scene = QxGoldenPluginScene::sphere}));
 
 } // namespace angulet

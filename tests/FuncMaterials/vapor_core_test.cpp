@@ -19,7 +19,8 @@ namespace vapor {
 
 namespace {
 
-std::vector<std::uint8_t> vaporCoreBytes(const QxVaporParams& p, std::int32_t size = vaporBlockSize) {
+std::vector<std::uint8_t> vaporCoreBytes(const QxVaporParams& p,
+                                         std::int32_t size = vaporBlockSize) {
     std::vector<std::uint8_t> bytes(vaporBlockSize);
     QxBlockWriter out(bytes.data());
     writeVaporParams(p, out);
@@ -54,8 +55,8 @@ QxVolumeShadowRecord vaporCoreShadowRecord(const std::vector<std::uint8_t>& bloc
 // One white light everywhere; counts the queries and releases.
 int vaporCoreLightQueries = 0;
 int vaporCoreLightReleases = 0;
-std::int32_t vaporCoreWhiteLight(const float*, float** colours, float** vectors,
-                                 float** directions, char** parallel, std::int32_t* count) {
+std::int32_t vaporCoreWhiteLight(const float*, float** colours, float** vectors, float** directions,
+                                 char** parallel, std::int32_t* count) {
     ++vaporCoreLightQueries;
     *colours = new float[3]{1.0f, 0.5f, 0.25f};
     *vectors = new float[3]{0.0f, 0.0f, 1.0f};
@@ -160,16 +161,13 @@ TEST(VaporBlockTest, AnimationValuesConvert) {
         double readBack;
     };
     const Case cases[] = {
-        {1, 0.00001, 0.0001},   // opacity change at least 0.0001
-        {4, 0.5, 0.0},          // 0.5 does not cast shadows
-        {4, 0.6, 1.0},
-        {6, 0.25, 0.25},        // shown 0.25 = bottom -0.5
-        {7, 2.5, 2.5},          // turbulence size: frequency 0.4
-        {7, 0.0, 0.0001},       // a size of 0 comes back as 0.0001
-        {9, 2.9999999995, 3.0}, // truncate(value + 1e-9)
-        {9, -4.0, 0.0},
-        {9, 1e30, 4294967295.0},
-        {11, -3.5, -3.5},
+        {1, 0.00001, 0.0001},                    // opacity change at least 0.0001
+        {4, 0.5, 0.0},                           // 0.5 does not cast shadows
+        {4, 0.6, 1.0},          {6, 0.25, 0.25}, // shown 0.25 = bottom -0.5
+        {7, 2.5, 2.5},                           // turbulence size: frequency 0.4
+        {7, 0.0, 0.0001},                        // a size of 0 comes back as 0.0001
+        {9, 2.9999999995, 3.0},                  // truncate(value + 1e-9)
+        {9, -4.0, 0.0},         {9, 1e30, 4294967295.0}, {11, -3.5, -3.5},
     };
     for (const Case& c : cases) {
         setVaporAnimValue(p, c.index, &c.value);

@@ -20,7 +20,7 @@ namespace vapor {
 namespace {
 
 float vaporDialogFloatAt(const QxRecordingPreviewTarget& previews, std::size_t preview,
-                  std::size_t offset) {
+                         std::size_t offset) {
     float v;
     std::memcpy(&v, previews.previews.at(preview).block.data() + offset, sizeof v);
     return v;
@@ -35,7 +35,8 @@ QxPluginSetupEntry vaporDialogSetup() {
     return builtPluginExport<QxPluginSetupEntry>(module, "kfm_setup");
 }
 
-std::vector<std::uint8_t> vaporDialogBytes(const QxVaporParams& p, std::int32_t size = vaporBlockSize) {
+std::vector<std::uint8_t> vaporDialogBytes(const QxVaporParams& p,
+                                           std::int32_t size = vaporBlockSize) {
     std::vector<std::uint8_t> bytes(vaporBlockSize);
     QxBlockWriter out(bytes.data());
     writeVaporParams(p, out);
@@ -98,7 +99,9 @@ TEST(VaporDialogTest, ConfirmationWritesTheCurrentLayout) {
     p.strength = 0.7f;
     QxHostBlock block(vaporDialogBytes(p, 45)); // older block, colour 1.0
     whenModalShows<QDialog>([&](QDialog& opened) {
-        QDialog* dialog = &opened; vaporDialogClick(dialog, "1"); });
+        QDialog* dialog = &opened;
+        vaporDialogClick(dialog, "1");
+    });
     EXPECT_EQ(vaporDialogRun(block), 1);
     ASSERT_EQ(block.size, vaporBlockSize);
     const QxVaporParams written = readVaporParams(block.data, block.size);
@@ -158,7 +161,7 @@ TEST(VaporDialogTest, BarsStepWithoutLimitAndPreviewAtTheEndOfAScroll) {
     EXPECT_EQ(previews.previews[0].index, 3);
     EXPECT_EQ(previews.previews[0].block.size(), 57u);
     EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 0, 24), 1.0f / 11.0f);
-    EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 1, 36), 0.1f); // top
+    EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 1, 36), 0.1f);               // top
     EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 1, 40), 0.1f * 2.0f - 1.0f); // bottom
 }
 

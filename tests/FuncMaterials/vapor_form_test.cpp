@@ -114,10 +114,14 @@ TEST(VaporFormTest, ConfirmationChecksInOrder) {
         const char16_t* message;
     };
     const Case cases[] = {
-        {[](QxVaporForm& f) { f.opacityChange = 0.0f; }, u"不透明度の変化は、0より大きな値を指定して下さい。"},
-        {[](QxVaporForm& f) { f.lightInfluence = 0.0f; }, u"光源の影響は、0より大きな値を指定して下さい。"},
-        {[](QxVaporForm& f) { f.precision = 0.0f; }, u"計算精度は、0より大きな値を指定して下さい。"},
-        {[](QxVaporForm& f) { f.turbulenceSize = 0.0f; }, u"乱れの大きさは、0より大きな値を指定して下さい。"},
+        {[](QxVaporForm& f) { f.opacityChange = 0.0f; },
+         u"不透明度の変化は、0より大きな値を指定して下さい。"},
+        {[](QxVaporForm& f) { f.lightInfluence = 0.0f; },
+         u"光源の影響は、0より大きな値を指定して下さい。"},
+        {[](QxVaporForm& f) { f.precision = 0.0f; },
+         u"計算精度は、0より大きな値を指定して下さい。"},
+        {[](QxVaporForm& f) { f.turbulenceSize = 0.0f; },
+         u"乱れの大きさは、0より大きな値を指定して下さい。"},
         {[](QxVaporForm& f) { f.strength = -0.1f; }, u"乱れの強さは、0以上の値を指定して下さい。"},
         {[](QxVaporForm& f) { f.layers = 0; }, u"層の数は、0より大きな値を指定して下さい。"},
     };
@@ -131,7 +135,8 @@ TEST(VaporFormTest, ConfirmationChecksInOrder) {
     QxVaporForm both = QxVaporForm::fromParams(QxVaporParams{});
     both.layers = 0;
     both.turbulenceSize = 0.0f;
-    EXPECT_EQ(both.confirmationError(), std::u16string(u"乱れの大きさは、0より大きな値を指定して下さい。"));
+    EXPECT_EQ(both.confirmationError(),
+              std::u16string(u"乱れの大きさは、0より大きな値を指定して下さい。"));
 }
 
 } // namespace vapor

@@ -21,7 +21,9 @@ bool setAnguletAnimValue(QxAnguletParams& params, std::int32_t index, const doub
 struct QxAnguletLayout {
     using Params = QxAnguletParams;
     static constexpr std::int32_t blockSize = anguletBlockSize;
-    static Params read(const void* data, std::int32_t size) { return readAnguletParams(data, size); }
+    static Params read(const void* data, std::int32_t size) {
+        return readAnguletParams(data, size);
+    }
     static void write(const Params& params, QxBlockWriter& out) { writeAnguletParams(params, out); }
     static bool getValue(const Params& params, std::int32_t index, double* out) {
         return getAnguletAnimValue(params, index, out);
@@ -29,7 +31,9 @@ struct QxAnguletLayout {
     static bool setValue(Params& params, std::int32_t index, const double* values) {
         return setAnguletAnimValue(params, index, values);
     }
-    static std::span<const AnimParam> table() { return {anguletAnimParams(), anguletAnimParamCount}; }
+    static std::span<const AnimParam> table() {
+        return {anguletAnimParams(), anguletAnimParamCount};
+    }
 };
 
 } // namespace angulet

@@ -62,10 +62,14 @@ std::array<std::uint8_t, anguletBlockSize> QxAnguletForm::previewBlock() {
 
 int QxAnguletForm::barPosition(int barId) const {
     switch (barId) {
-    case anguletIdReflectanceBar: return scrollPositionOf(reflectance, 100.0);
-    case anguletIdTransparencyBar: return scrollPositionOf(transparency, 100.0);
-    case anguletIdRateBar: return scrollPositionOf(rate, 100.0);
-    default: return 0;
+    case anguletIdReflectanceBar:
+        return scrollPositionOf(reflectance, 100.0);
+    case anguletIdTransparencyBar:
+        return scrollPositionOf(transparency, 100.0);
+    case anguletIdRateBar:
+        return scrollPositionOf(rate, 100.0);
+    default:
+        return 0;
     }
 }
 
@@ -73,10 +77,17 @@ int QxAnguletForm::scroll(int barId, QxScrollRequest request, int position, int 
     position = steppedScrollPosition(position, request, trackPosition);
     const float value = static_cast<float>(position) / 100.0f;
     switch (barId) {
-    case anguletIdReflectanceBar: reflectance = value; break;
-    case anguletIdTransparencyBar: transparency = value; break;
-    case anguletIdRateBar: rate = value; break;
-    default: break;
+    case anguletIdReflectanceBar:
+        reflectance = value;
+        break;
+    case anguletIdTransparencyBar:
+        transparency = value;
+        break;
+    case anguletIdRateBar:
+        rate = value;
+        break;
+    default:
+        break;
     }
     return position;
 }
@@ -84,13 +95,17 @@ int QxAnguletForm::scroll(int barId, QxScrollRequest request, int position, int 
 bool QxAnguletForm::isEnabled(int id) const {
     switch (id) {
     case anguletIdReflectance:
-    case anguletIdReflectanceBar: return reflectanceOn;
+    case anguletIdReflectanceBar:
+        return reflectanceOn;
     case anguletIdTransparency:
-    case anguletIdTransparencyBar: return transparencyOn;
+    case anguletIdTransparencyBar:
+        return transparencyOn;
     case anguletIdRateLabel:
     case anguletIdRate:
-    case anguletIdRateBar: return changeType == 1;
-    default: return true;
+    case anguletIdRateBar:
+        return changeType == 1;
+    default:
+        return true;
     }
 }
 

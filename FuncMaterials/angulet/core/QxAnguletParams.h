@@ -13,11 +13,11 @@ struct QxAnguletParams {
     bool emissionOn = false;
     bool reflectanceOn = false;
     bool transparencyOn = true;
-    std::uint32_t color = 0;    // target colour, red in the low byte
-    std::uint32_t emission = 0; // target emission colour
-    float reflectance = 1.0f;   // target reflectance
-    float opacity = 0.0f;       // target opacity (1 − transparency)
-    std::uint8_t direction = 1; // 0 towards the perpendicular, 1 towards the parallel
+    std::uint32_t color = 0;     // target colour, red in the low byte
+    std::uint32_t emission = 0;  // target emission colour
+    float reflectance = 1.0f;    // target reflectance
+    float opacity = 0.0f;        // target opacity (1 − transparency)
+    std::uint8_t direction = 1;  // 0 towards the perpendicular, 1 towards the parallel
     std::uint8_t changeType = 1; // 0 linear, 1 exponential
     float exponent = 1.0f;
 };

@@ -67,13 +67,15 @@ float anguletOwnWeight(const QxAnguletParams& p, double r) {
 }
 
 void anguletCrossMaterial(QxCrossMaterialRecord& r) {
-    const QxAnguletParams p = readAnguletParams(r.head.block, static_cast<std::int32_t>(r.head.size));
+    const QxAnguletParams p =
+        readAnguletParams(r.head.block, static_cast<std::int32_t>(r.head.size));
     anguletBlend(p, anguletCosine(r.rayDirection, r.shadingNormal),
                  {r.ambient, r.diffuse, r.emission, &r.opacity, &r.reflectance});
 }
 
 void anguletLightCross(QxLightCrossRecord& r) {
-    const QxAnguletParams p = readAnguletParams(r.head.block, static_cast<std::int32_t>(r.head.size));
+    const QxAnguletParams p =
+        readAnguletParams(r.head.block, static_cast<std::int32_t>(r.head.size));
     anguletBlend(p, anguletCosine(r.rayDirection, r.shadingNormal),
                  {r.ambient, r.filterColor, r.emission, &r.opacity, &r.reflectance});
 }

@@ -64,24 +64,35 @@ std::array<std::uint8_t, vaporBlockSize> QxVaporForm::previewBlock() const {
 
 int QxVaporForm::barPosition(int barId) const {
     switch (barId) {
-    case vaporIdOpacityBar: return scrollPositionOf(opacityChange, 100.0);
-    case vaporIdLightBar: return scrollPositionOf(lightInfluence, 100.0);
-    case vaporIdTopBar: return scrollPositionOf(top, 100.0);
-    case vaporIdBottomBar: return scrollPositionOf(bottomShown, 100.0);
-    case vaporIdSizeBar: return scrollPositionOf(turbulenceSize, 10.0);
-    case vaporIdStrengthBar: return scrollPositionOf(strength, 100.0);
-    default: return 0;
+    case vaporIdOpacityBar:
+        return scrollPositionOf(opacityChange, 100.0);
+    case vaporIdLightBar:
+        return scrollPositionOf(lightInfluence, 100.0);
+    case vaporIdTopBar:
+        return scrollPositionOf(top, 100.0);
+    case vaporIdBottomBar:
+        return scrollPositionOf(bottomShown, 100.0);
+    case vaporIdSizeBar:
+        return scrollPositionOf(turbulenceSize, 10.0);
+    case vaporIdStrengthBar:
+        return scrollPositionOf(strength, 100.0);
+    default:
+        return 0;
     }
 }
 
 QxVaporForm::ScrollResult QxVaporForm::scroll(int barId, QxScrollRequest request, int position,
-                                               int trackPosition) {
+                                              int trackPosition) {
     ScrollResult result;
     position = steppedScrollPosition(position, request, trackPosition);
     const float hundredth = static_cast<float>(position) / 100.0f;
     switch (barId) {
-    case vaporIdOpacityBar: opacityChange = std::max(hundredth, 0.0001f); break;
-    case vaporIdLightBar: lightInfluence = std::max(hundredth, 0.0001f); break;
+    case vaporIdOpacityBar:
+        opacityChange = std::max(hundredth, 0.0001f);
+        break;
+    case vaporIdLightBar:
+        lightInfluence = std::max(hundredth, 0.0001f);
+        break;
     case vaporIdTopBar:
         top = hundredth;
         if (top < bottomShown) {
@@ -99,8 +110,11 @@ QxVaporForm::ScrollResult QxVaporForm::scroll(int barId, QxScrollRequest request
     case vaporIdSizeBar:
         turbulenceSize = std::max(static_cast<float>(position) / 10.0f, 0.0001f);
         break;
-    case vaporIdStrengthBar: strength = std::max(hundredth, 0.0f); break;
-    default: break;
+    case vaporIdStrengthBar:
+        strength = std::max(hundredth, 0.0f);
+        break;
+    default:
+        break;
     }
     result.position = position;
     return result;

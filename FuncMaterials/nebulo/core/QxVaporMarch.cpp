@@ -1,8 +1,8 @@
 #include "FuncMaterials/nebulo/core/QxVaporMarch.h"
 
-#include "FuncMaterials/nebulo/core/QxVaporParams.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
 #include "FuncMaterials/frame/QxShadingHelpers.h"
+#include "FuncMaterials/nebulo/core/QxVaporParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,8 @@ struct QxVaporStretch {
     double direction[3]; // world direction (not normalised)
     double pattern[3];   // pattern point at t = 0
     double patternDir[3];
-    float end = 0.0f;    // march up to here
-    float t0 = 0.0f;     // jittered start
+    float end = 0.0f; // march up to here
+    float t0 = 0.0f;  // jittered start
     float firstStep = 0.0f;
 };
 
@@ -50,7 +50,8 @@ QxVaporStretch vaporStretchOf(const QxShadingRecord& head, const double* a, cons
     if (head.hasTransform != 0) {
         const double* m = head.patternMatrix;
         for (int i = 0; i < 3; ++i) {
-            st.pattern[i] = m[4 * i] * a[0] + m[4 * i + 1] * a[1] + m[4 * i + 2] * a[2] + m[4 * i + 3];
+            st.pattern[i] =
+                m[4 * i] * a[0] + m[4 * i + 1] * a[1] + m[4 * i + 2] * a[2] + m[4 * i + 3];
             st.patternDir[i] = m[4 * i] * d[0] + m[4 * i + 1] * d[1] + m[4 * i + 2] * d[2];
         }
     } else {
@@ -59,9 +60,9 @@ QxVaporStretch vaporStretchOf(const QxShadingRecord& head, const double* a, cons
             st.patternDir[i] = d[i];
         }
     }
-    const double vl = std::sqrt(st.patternDir[0] * st.patternDir[0] +
-                                st.patternDir[1] * st.patternDir[1] +
-                                st.patternDir[2] * st.patternDir[2]);
+    const double vl =
+        std::sqrt(st.patternDir[0] * st.patternDir[0] + st.patternDir[1] * st.patternDir[1] +
+                  st.patternDir[2] * st.patternDir[2]);
     if (vl > 1e-9) {
         for (double& c : st.patternDir) {
             c /= vl;
@@ -172,7 +173,8 @@ void vaporVolumeEffect(QxVolumeEffectRecord& r) {
         t += s;
         const QxVaporSample next = vaporLitSample(st, p, t);
         for (int i = 0; i < 3; ++i) {
-            a[i] += (1.0f - alpha) * wC * (prev.density * prev.color[i] + next.density * next.color[i]);
+            a[i] +=
+                (1.0f - alpha) * wC * (prev.density * prev.color[i] + next.density * next.color[i]);
         }
         alpha += (1.0f - alpha) * (1.0f - std::exp(-wA * (prev.density + next.density)));
         prev = next;

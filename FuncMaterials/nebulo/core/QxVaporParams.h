@@ -10,14 +10,14 @@ namespace vapor {
 
 struct QxVaporParams {
     float color[3] = {1.0f, 1.0f, 1.0f}; // 0..1
-    float opacityChange = 0.1f;  // extinction per unit of density and length
-    float lightInfluence = 0.2f; // lit colour gathered per unit of density and length
-    float stepLength = 0.5f;     // of the march
-    float frequency = 0.4f;      // of the noise: 1 / turbulence size
+    float opacityChange = 0.1f;          // extinction per unit of density and length
+    float lightInfluence = 0.2f;         // lit colour gathered per unit of density and length
+    float stepLength = 0.5f;             // of the march
+    float frequency = 0.4f;              // of the noise: 1 / turbulence size
     float strength = 1.0f;
-    std::uint32_t layers = 2;    // noise octaves
-    float top = 0.8f;            // upper edge of the density ramp
-    float bottom = -0.6f;        // lower edge, -1..1
+    std::uint32_t layers = 2; // noise octaves
+    float top = 0.8f;         // upper edge of the density ramp
+    float bottom = -0.6f;     // lower edge, -1..1
     std::uint8_t castsShadow = 0;
     float reference[3] = {0.0f, 0.0f, 0.0f};
 };
