@@ -41,6 +41,7 @@ std::vector<std::uint8_t> vaporGoldenBlock() {
 void vaporGoldenClearSphere(CMy3DViewDoc& document, QxMaterial& material) {
     material.setOpacity(0.0f);
     material.setRefraction(1.0);
+    material.setDiffuse(0x00ffffffu); // lets the light through unfiltered
     auto* wallMaterial = new QxMaterial(u"壁");
     wallMaterial->setDiffuse(0x00e0e0e0u);
     wallMaterial->setAmbient(0x00606060u);
