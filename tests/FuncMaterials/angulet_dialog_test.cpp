@@ -144,4 +144,20 @@ TEST(AnguletDialogTest, PreviewsLimitValuesAndFollowEveryBarStep) {
     EXPECT_FALSE(rateEnabledAfterLinear);
 }
 
+TEST(AnguletDialogTest, ColourSwatchChangesPreview) {
+    ASSERT_NE(anguletDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
+    QxHostBlock block;
+    std::size_t afterSwatches = 99;
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        for (int id : {2011, 2012}) {
+            QMetaObject::invokeMethod(anguletDialogChild<QWidget>(&opened, id), "colorAccepted");
+        }
+        afterSwatches = previews.previews.size();
+        opened.reject();
+    });
+    EXPECT_EQ(anguletDialogSetup()(&block.data, &block.size, 1, 800, 100, 400, 300), 0);
+    EXPECT_EQ(afterSwatches, 2u);
+}
+
 } // namespace angulet

@@ -202,4 +202,20 @@ TEST(VaporDialogTest, SpinPreviewOfSizeZeroAndRefusals) {
     EXPECT_EQ(block.bytes(), before);
 }
 
+TEST(VaporDialogTest, ColourSwatchChangePreviews) {
+    ASSERT_NE(vaporDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
+    QxHostBlock block(vaporDialogBytes(QxVaporParams{}));
+    std::size_t afterSwatch = 99;
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        QWidget* swatch = vaporDialogChild<QWidget>(&opened, 6006);
+        QMetaObject::invokeMethod(swatch, "colorAccepted");
+        afterSwatch = previews.previews.size();
+        opened.reject();
+    });
+    EXPECT_EQ(vaporDialogSetup()(&block.data, &block.size, 3, 800, 100, 400, 300), 0);
+    ASSERT_EQ(afterSwatch, 1u);
+    EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 0, 0), 255.0f / 255.9f);
+}
+
 } // namespace vapor
