@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 using namespace angulet;
 
@@ -194,7 +195,7 @@ bool CSetupDlg::transferToForm(bool report) {
     auto real = [&](int id, float& field) {
         bool ok = false;
         const double v = edits_.at(id)->text().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(v)) {
+        if (ok && std::fabs(v) <= std::numeric_limits<float>::max()) { // a float holds it
             field = static_cast<float>(v);
         } else if (failed == nullptr) {
             failed = edits_.at(id);

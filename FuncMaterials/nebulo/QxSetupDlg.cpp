@@ -17,7 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace vapor;
 
@@ -207,7 +209,7 @@ bool QxSetupDlg::transferToForm(bool report) {
     auto real = [&](int id, float& field) {
         bool ok = false;
         const double v = edits_.at(id)->text().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(v)) {
+        if (ok && std::fabs(v) <= std::numeric_limits<float>::max()) { // a float holds it
             field = static_cast<float>(v);
         } else if (failed == nullptr) {
             failed = edits_.at(id);

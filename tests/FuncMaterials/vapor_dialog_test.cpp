@@ -218,4 +218,26 @@ TEST(VaporDialogTest, ColourSwatchChangePreviews) {
     EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 0, 0), 255.0f / 255.9f);
 }
 
+TEST(VaporDialogTest, TextThatIsNoFloatIsRefused) {
+    ASSERT_NE(vaporDialogSetup(), nullptr);
+    QxRecordingPreviewTarget previews;
+    QxHostBlock block(vaporDialogBytes(QxVaporParams{}));
+    const std::vector<std::uint8_t> before = block.bytes();
+    QString notNumber, outOfRange;
+    whenModalShows<QDialog>([&](QDialog& opened) {
+        auto* strength = vaporDialogChild<QLineEdit>(&opened, 6005);
+        strength->setText(QStringLiteral("abc"));
+        acceptNextMessageBox(notNumber);
+        vaporDialogClick(&opened, "1");
+        strength->setText(QStringLiteral("1e300"));
+        acceptNextMessageBox(outOfRange);
+        vaporDialogClick(&opened, "1");
+        opened.reject();
+    });
+    EXPECT_EQ(vaporDialogSetup()(&block.data, &block.size, 3, 800, 100, 400, 300), 0);
+    EXPECT_EQ(notNumber, QStringLiteral("数値を入力してください。"));
+    EXPECT_EQ(outOfRange, QStringLiteral("数値を入力してください。"));
+    EXPECT_EQ(block.bytes(), before);
+}
+
 } // namespace vapor
