@@ -139,8 +139,11 @@ bool continueFromHit(const QxRenderScene& scene, TraceHit& hit, const Qx3DPoint&
     QxScratchLease<QxMediaList> before;
     *before = media;
     double volumeColor[3], volumeOpacity[3];
-    const bool volume = scene.gatherVolumeEffect(*hit.primitive, hit.point, ns, ng, origin, d,
-                                                 media, volumeColor, volumeOpacity);
+    // The geometric normal goes to the volumes as the surface gives it: its
+    // sign against the ray tells them whether the ray enters or leaves.
+    const bool volume = scene.gatherVolumeEffect(*hit.primitive, hit.point, ns,
+                                                 hit.geometricNormal, origin, d, media,
+                                                 volumeColor, volumeOpacity);
     if (volume && volumeOpacity[0] > opaqueVolume && volumeOpacity[1] > opaqueVolume &&
         volumeOpacity[2] > opaqueVolume) {
         std::copy(volumeColor, volumeColor + 3, color);

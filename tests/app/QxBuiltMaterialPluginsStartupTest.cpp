@@ -49,6 +49,8 @@ const std::vector<BuiltMaterialPluginRow>& builtMaterialPluginRows() {
         {"lattice.kfm", u"km.lattice", u"格子", builtPatternHoleBlock(3)},
         {"wood.kfm", u"km.wood", u"木目", {}},
         {"cloth.kfm", u"km.cloth", u"布", {}},
+        {"nebulo.kfm", u"km.vapor", u"蒸気", {}},
+        {"angulet.kfm", u"km.angulet", u"angulet", {}},
     };
     return rows;
 }
