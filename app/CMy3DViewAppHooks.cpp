@@ -27,6 +27,7 @@
 #include "app/QxInteractionWindows.h"
 #include "app/QxNavigationDialogs.h"
 #include "app/QxWalkthroughWindows.h"
+#include "app/QxAnimationOutputWindows.h"
 #include "app/QxViewInfoDialogs.h"
 #include "app/QxViewHiddenLineDialogs.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
@@ -226,9 +227,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightWindows(dialogParent, views);
     // The texture placement window (206) of mode 28.
     installTextureWindows(dialogParent, views);
+    // The movie writer and the animation settings window (477).
+    installAnimationOutputWindows(dialogParent, views);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removeAnimationOutputWindows();
     removeTextureWindows();
     removeLightWindows();
     removeExchangeOptionDialogs();

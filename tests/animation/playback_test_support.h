@@ -3,10 +3,10 @@
 // for the animation editor, for playback, camera-path and settings tests.
 
 #include "animation/QxAnimationPlayback.h"
-#include "animation/QxAnimationPlaybackHost.h"
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
+#include "tests/animation/playback_recording_host.h"
 #include "tests/document/document_test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,53 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class PlaybackRecordingHost : public QxAnimationPlaybackHost {
-public:
-    int currentFrame() const override { return frame; }
-    void setCurrentFrame(int f) override { frame = f; }
-    void setStartPosition(float position) override { startPosition = position; }
-    void restoreAnimationPosition() override {
-        calls.push_back("restore");
-        if (document)
-            document->setAnimationPosition(startPosition, true).reset();
-    }
-    void updateValueDisplay() override { calls.push_back("updateValueDisplay"); }
-    void refreshControls() override { calls.push_back("refreshControls"); }
-    void repaintCurveWindow() override { calls.push_back("repaintCurveWindow"); }
-    void startTimer(int milliseconds) override {
-        timerMilliseconds = milliseconds;
-        timerPeriods.push_back(milliseconds);
-    }
-    void stopTimer() override { timerMilliseconds = -1; }
-    void setCommandsEnabled(bool enabled) override { commandsEnabled = enabled; }
-    bool isMainFrameMinimised() const override { return minimised; }
-    void placeRenderWindowBesideEditor() override { calls.push_back("placeRenderWindow"); }
-    void showRenderWindow() override { calls.push_back("showRenderWindow"); }
-    bool renderToImage(const std::u16string& prefix, int width, int height,
-                       QxImageBuffer& image) override {
-        prefixes.push_back(prefix);
-        return render && render(width, height, image);
-    }
-
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const std::string& c : calls)
-            n += c == name ? 1 : 0;
-        return n;
-    }
-
-    CMy3DViewDoc* document = nullptr;
-    int frame = 1;
-    float startPosition = -1.0f;
-    int timerMilliseconds = -1;
-    std::vector<int> timerPeriods;
-    bool commandsEnabled = true;
-    bool minimised = false;
-    std::vector<std::string> calls;
-    std::vector<std::u16string> prefixes;
-    std::function<bool(int width, int height, QxImageBuffer& image)> render;
-};
 
 class PlaybackDocumentFixture : public DocumentFixture {
 protected:
