@@ -3,11 +3,13 @@
 #include "animation/QxAnimationSetUpForm.h"
 #include "animation/QxAviMovieWriter.h"
 #include "animation/QxMovieWriter.h"
+#include "app/CMainFrame.h"
 #include "app/QxBmpFileIODlg.h"
 #include "app/dialogs/QxFullAnimationSetUpDlg.h"
 #include "app/dialogs/QxWalkthroughMovieDlg.h"
 #include "geometry/QxTextConversion.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxAnimationPlaybackWindowHost.h"
 #include "view/QxWalkthroughAnimationSettings.h"
 
 #include <QFileInfo>
@@ -51,6 +53,12 @@ void runAnimationMovieDetails(QxAnimationSetUpForm& form, QWidget* owner,
 
 void installAnimationOutputWindows(QWidget* dialogParent, Qx3DViewManager& views) {
     installAviMovieWriter();
+    if (auto* frame = dynamic_cast<CMainFrame*>(dialogParent)) {
+        setAnimationCommandSwitch([frame](bool on) {
+            frame->commandsEnabled = on;
+            frame->updateCommandStates();
+        });
+    }
     const Qx3DViewManager* manager = &views;
     installAnimationSetUpDialog([dialogParent, manager](QxAnimationSetUpForm& form) {
         return runFullAnimationSetUpDlg(
@@ -63,6 +71,7 @@ void installAnimationOutputWindows(QWidget* dialogParent, Qx3DViewManager& views
 }
 
 void removeAnimationOutputWindows() {
+    setAnimationCommandSwitch({});
     installAnimationSetUpDialog({});
     installMovieWriterMaker({});
 }

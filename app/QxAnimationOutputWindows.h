@@ -1,7 +1,8 @@
 #pragma once
 // Movie output in the program: the AVI writer that the walkthrough animation
 // and the animation editor record through, and the animation editor's
-// settings window "アニメーションの設定" (477) with its details window (287).
+// settings window "アニメーションの設定" (477) with its details window (287),
+// and the main frame's command switch that a playback turns off while it runs.
 // Installed at start-up, removed at the end.
 
 class QWidget;
