@@ -125,6 +125,8 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installViewToolWindows(dialogParent);
     registerViewToolOperations();
     installWalkthroughWindows(dialogParent, views);
+    // The movie writer and the animation settings window (477).
+    installAnimationOutputWindows(dialogParent, views);
     // The figure and part selection operations and the selection a command
     // waits for, with their dialogs.
     installSelectionDialogs(dialogParent);
@@ -227,12 +229,9 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightWindows(dialogParent, views);
     // The texture placement window (206) of mode 28.
     installTextureWindows(dialogParent, views);
-    // The movie writer and the animation settings window (477).
-    installAnimationOutputWindows(dialogParent, views);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
-    removeAnimationOutputWindows();
     removeTextureWindows();
     removeLightWindows();
     removeExchangeOptionDialogs();
@@ -278,6 +277,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeMeasurementWindows();
     removeViewToolOperations();
     removeViewToolWindows();
+    removeAnimationOutputWindows();
     removeWalkthroughWindows();
     removeInteractionOperations();
     removeInteractionWindows();
