@@ -3,8 +3,10 @@
 #include "animation/QxAnimationPlayback.h"
 #include "view/QxToolWindows.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <utility>
@@ -76,4 +78,9 @@ bool QxAnimationPlaybackWindowHost::renderToImage(const std::u16string& prefix, 
                                                   int height, QxImageBuffer& image) {
     QxRenderWindow* render = renderWindow_ ? renderWindow_() : nullptr;
     return render != nullptr && render->renderToImage(prefix, width, height, image);
+}
+
+std::string animationMovieDesktopFolder() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !desktop.isEmpty() && QDir(desktop).exists() ? desktop.toStdString() : std::string();
 }

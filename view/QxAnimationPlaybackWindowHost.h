@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 class QWidget;
 class QxAnimationPlayback;
@@ -48,3 +49,7 @@ private:
 // The main frame's command switch as playback turns it; the frame installs
 // it at start-up (an empty one removes it).
 void setAnimationCommandSwitch(std::function<void(bool enabled)> commandSwitch);
+
+// The user's desktop folder (UTF-8) for the default movie file; empty when
+// there is none.
+std::string animationMovieDesktopFolder();

@@ -5,6 +5,8 @@
 #include "view/QxToolWindows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -96,6 +98,18 @@ TEST(AnimationPlaybackWindowHost, TimerSwitchAndRenderWindow) {
     render.answer = false;
     EXPECT_FALSE(host.renderToImage(u"2/2 ", 8, 6, image));
     EXPECT_EQ(render.prefixes, (std::vector<std::u16string>{u"1/2 ", u"2/2 "}));
+}
+
+TEST(AnimationPlaybackWindowHost, DesktopFolderOnlyWhenItExists) {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    ASSERT_FALSE(desktop.isEmpty());
+    const bool existed = QDir(desktop).exists();
+    QDir().mkpath(desktop);
+    EXPECT_EQ(animationMovieDesktopFolder(), desktop.toStdString());
+    if (!existed) {
+        QDir().rmdir(desktop);
+        EXPECT_EQ(animationMovieDesktopFolder(), std::string());
+    }
 }
 
 } // namespace
