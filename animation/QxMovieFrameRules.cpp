@@ -52,11 +52,23 @@ bool fitCaptureToFrame(const QxImageBuffer& capture, int width, int height, QxIm
     if (!scaled.resize(capture, scaledWidth, scaledHeight))
         return false;
     QxImageBuffer cut(width, height);
-    const std::span<std::uint8_t> rows(cut.pixels(),
-                                       static_cast<std::size_t>(cut.stride()) * height);
-    if (!scaled.copyRegion((scaledWidth - width) / 2, (scaledHeight - height) / 2, width, height,
-                           rows))
-        return false;
+    const int offX = (scaledWidth - width) / 2;
+    const int offY = (scaledHeight - height) / 2;
+    if (scaledWidth >= width && scaledHeight >= height) {
+        const std::span<std::uint8_t> rows(cut.pixels(),
+                                           static_cast<std::size_t>(cut.stride()) * height);
+        if (!scaled.copyRegion(offX, offY, width, height, rows))
+            return false;
+    } else {
+        // The truncated scale left the picture a pixel short: a position
+        // outside it takes the colour copied last.
+        std::uint8_t red = 0, green = 0, blue = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                scaled.getPixel(x + offX, y + offY, red, green, blue);
+                cut.setPixel(x, y, red, green, blue);
+            }
+    }
     frame = std::move(cut);
     return true;
 }

@@ -27,6 +27,7 @@
 #include "app/QxInteractionWindows.h"
 #include "app/QxNavigationDialogs.h"
 #include "app/QxWalkthroughWindows.h"
+#include "app/QxAnimationOutputWindows.h"
 #include "app/QxViewInfoDialogs.h"
 #include "app/QxViewHiddenLineDialogs.h"
 #include "app/dialogs/QxAddArcInteractiveDlg.h"
@@ -125,6 +126,8 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installViewToolWindows(dialogParent);
     registerViewToolOperations();
     installWalkthroughWindows(dialogParent, views);
+    // The movie writer and the animation settings window (477).
+    installAnimationOutputWindows(dialogParent, views);
     // The figure and part selection operations and the selection a command
     // waits for, with their dialogs.
     installSelectionDialogs(dialogParent);
@@ -278,6 +281,7 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     removeMeasurementWindows();
     removeViewToolOperations();
     removeViewToolWindows();
+    removeAnimationOutputWindows();
     removeWalkthroughWindows();
     removeInteractionOperations();
     removeInteractionWindows();

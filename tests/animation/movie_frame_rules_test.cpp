@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -67,6 +68,29 @@ TEST(MovieCaptureFit, ExactSizeUnchangedAndEmptySizesRefused) {
                            capture.pixels()));
     EXPECT_FALSE(fitCaptureToFrame(capture, 0, 32, frame));
     EXPECT_FALSE(fitCaptureToFrame(QxImageBuffer(), 10, 10, frame));
+}
+
+TEST(MovieCaptureFit, TruncatedScaleStillFillsTheFrame) {
+    // 332 x 249 into 320 x 240: the scale 249 / 240 gives 320 x 239 after
+    // truncation; the missing row takes the colour copied last.
+    const QxImageBuffer capture = movieRulesMarkedCapture(332, 249);
+    QxImageBuffer frame;
+    ASSERT_TRUE(fitCaptureToFrame(capture, 320, 240, frame));
+    ASSERT_EQ(frame.width(), 320);
+    ASSERT_EQ(frame.height(), 240);
+    QxImageBuffer scaled;
+    ASSERT_TRUE(scaled.resize(capture, 320, 239));
+    std::uint8_t r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+    for (int x : {0, 160, 319}) {
+        ASSERT_TRUE(frame.getPixel(x, 238, r1, g1, b1));
+        ASSERT_TRUE(scaled.getPixel(x, 238, r2, g2, b2));
+        EXPECT_EQ(std::tie(r1, g1, b1), std::tie(r2, g2, b2)) << x;
+    }
+    ASSERT_TRUE(scaled.getPixel(319, 238, r2, g2, b2));
+    for (int x : {0, 319}) {
+        ASSERT_TRUE(frame.getPixel(x, 239, r1, g1, b1));
+        EXPECT_EQ(std::tie(r1, g1, b1), std::tie(r2, g2, b2)) << x;
+    }
 }
 
 TEST(MovieFileNames, MovieModeAndNumberedFrames) {

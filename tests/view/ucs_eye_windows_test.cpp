@@ -20,6 +20,7 @@
 #include "view/QxRegisterEyePositionForm.h"
 #include "view/QxSelectEyePositionDlg.h"
 #include "view/QxUCSListDlg.h"
+#include "view/QxCommandRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
