@@ -280,10 +280,16 @@ TEST_F(AnimationEditorCommandsTest, DisplayRangeEdits) {
     QxGroupNode* rotate = addGroup(u"rot", 2);
     editor.rebuildTree();
     selectOnly({groupItem({u"rot"})});
-    editor.rangeMax[0] = 90.0f;
+    editor.addAnimationData(); // the curve dialog answers a flat 0
+    ASSERT_TRUE(rotate->isAnimated());
+    selectOnly({groupItem({u"rot"})});
+    EXPECT_NEAR(editor.rangeMax[0], 180.0f, 1e-3f);
+    editor.rangeMax[0] = 270.0f;
     editor.rangeMin[0] = -90.0f;
     editor.applyDisplayRange();
-    ASSERT_TRUE(rotate->isAnimated() || rotate->displayMax.empty());
+    EXPECT_NEAR(rotate->displayMax[0], 1.5 * std::numbers::pi, 1e-5);
+    EXPECT_NEAR(rotate->displayMin[0], -0.5 * std::numbers::pi, 1e-5);
+    EXPECT_NEAR(editor.rangeMax[0], 270.0f, 1e-3f);
 }
 
 TEST_F(AnimationEditorCommandsTest, ContextMenuOnGroups) {

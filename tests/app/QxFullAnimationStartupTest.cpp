@@ -1,0 +1,103 @@
+// The running program puts the animation editor into pane 7 and makes it the
+// view manager's animation window; shown, it lists the document's groups and
+// materials, adds animation data from its button, makes one history entry
+// per slider step, and keeps its compact state in the settings file.
+
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "app/QxSettingsSections.h"
+#include "app/controls/QxMultiSelectTreeCtrl.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/groups/QxGroupNode.h"
+#include "tests/app/main_frame_fixture.h"
+#include "view/Qx3DViewManager.h"
+#include "view/QxFullAnimationDlg.h"
+
+#include <QApplication>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FullAnimationStartupTest : public MainFrameFixture {
+protected:
+    QxFullAnimationDlg* editorWindow() {
+        return dynamic_cast<QxFullAnimationDlg*>(frame->viewManager().toolWindows().animation);
+    }
+    QTreeWidgetItem* fullAnimationChild(QTreeWidgetItem* parent, const QString& text) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            if (parent->child(i)->text(0) == text) {
+                return parent->child(i);
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(FullAnimationStartupTest, EditorLivesInPaneSevenAndAddsData) {
+    auto* joint = new QxGroupNode(u"腕", 2);
+    document->getGroupList().push_back(joint);
+    createFrame();
+    QxFullAnimationDlg* editor = editorWindow();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(frame->pane(7)->widget(), editor);
+    EXPECT_EQ(editor->model().getDocument(), document.get());
+
+    // Shown, the hidden editor catches up with the document.
+    frame->pane(7)->setVisible(true);
+    settle();
+    ASSERT_TRUE(editor->isVisible());
+    QTreeWidget* tree = editor->treeControl();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf16(u"グループ/関節"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QString::fromUtf16(u"材質"));
+    QTreeWidgetItem* item = fullAnimationChild(tree->topLevelItem(0), QString::fromUtf16(u"腕"));
+    ASSERT_NE(item, nullptr);
+
+    // Select the joint as the user does, then "アニメーションデータの追加".
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    settle();
+    ASSERT_EQ(editor->model().selectedItems.size(), 1u);
+    auto* add = editor->findChild<QToolButton*>(QStringLiteral("1860"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isEnabled());
+    const int before = document->undoHistory().count();
+    add->click();
+    settle();
+    EXPECT_TRUE(joint->isAnimated());
+    EXPECT_EQ(document->undoHistory().count(), before + 1);
+
+    // A page step of the slider is one history entry.
+    auto* slider = editor->findChild<QSlider*>(QStringLiteral("1859"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->maximum(), 100);
+    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    settle();
+    EXPECT_EQ(editor->model().currentFrame, 11);
+    EXPECT_EQ(document->undoHistory().count(), before + 2);
+    EXPECT_FLOAT_EQ(document->getAnimationPosition(), 10.0f / 99.0f);
+}
+
+TEST_F(FullAnimationStartupTest, CompactStateGoesThroughTheSettingsFile) {
+    createFrame();
+    QxFullAnimationDlg* editor = editorWindow();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->model().expanded);
+    auto* toggle = editor->findChild<QToolButton*>(QStringLiteral("1061"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    EXPECT_FALSE(editor->model().expanded);
+
+    const std::string path = root.file("settings.xml");
+    ASSERT_TRUE(app->writeSettingsXml(path));
+    editor->model().setExpanded(true, false);
+    ASSERT_TRUE(app->readSettingsXml(path));
+    EXPECT_FALSE(editor->model().expanded);
+}
+
+} // namespace
