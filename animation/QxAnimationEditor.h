@@ -203,6 +203,16 @@ public:
     QxAnimationButtonStates buttons;
     // The shape confirmed last in the add-curve dialog.
     int lastCurveShape = 0;
+    // Playback and output (run by the playback code).
+    double savedFrameInterval = static_cast<double>(0.1f);
+    bool playing = false;
+    bool repeat = false;
+    bool saveMovie = false;
+    bool writeAvi = false;
+    int outputKind = 0;
+    bool stoppedByUser = false;
+    // The window puts the desktop folder in front ("<desktop>/Animation.avi").
+    std::u16string outputFileName = u"Animation.avi";
 
 private:
     QxAnimationTreeItem* addRecord(std::unique_ptr<QxAnimationTreeItem> item);

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -123,6 +124,10 @@ QxFullAnimationDlg::QxFullAnimationDlg(QWidget* parent) : QWidget(parent) {
     QxAnimationEditorHost& host = *this;
     editor_ = std::make_unique<QxAnimationEditor>(*treeAdapter_, host);
     fullHeight_ = sizeHint().height();
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty()) {
+        editor_->outputFileName = (desktop + QStringLiteral("/Animation.avi")).toStdU16String();
+    }
     updateControls();
 }
 
