@@ -13,6 +13,7 @@
 #include "view/Qx3DViewManager.h"
 #include "view/QxFullAnimationDlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QSlider>
 #include <QTest>
@@ -47,9 +48,15 @@ TEST_F(FullAnimationStartupTest, EditorLivesInPaneSevenAndAddsData) {
     EXPECT_EQ(frame->pane(7)->widget(), editor);
     EXPECT_EQ(editor->model().getDocument(), document.get());
 
-    // Shown, the hidden editor catches up with the document.
-    frame->pane(7)->setVisible(true);
+    // The menu command shows the pane; the hidden editor catches up with
+    // the document.
+    frame->updateCommandStates();
+    QAction* show = frame->action(33664);
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(show->isEnabled());
+    show->trigger();
     settle();
+    EXPECT_TRUE(frame->isPaneVisible(7));
     ASSERT_TRUE(editor->isVisible());
     QTreeWidget* tree = editor->treeControl();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
