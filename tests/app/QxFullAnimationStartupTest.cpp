@@ -12,9 +12,11 @@
 #include "tests/app/main_frame_fixture.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxFullAnimationDlg.h"
+#include "app/controls/Qx3DViewInputEdit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -105,6 +107,80 @@ TEST_F(FullAnimationStartupTest, CompactStateGoesThroughTheSettingsFile) {
     editor->model().setExpanded(true, false);
     ASSERT_TRUE(app->readSettingsXml(path));
     EXPECT_FALSE(editor->model().expanded);
+}
+
+TEST_F(FullAnimationStartupTest, TreeEditsSliderDragAndCompactBar) {
+    auto* rotate = new QxGroupNode(u"zz", 2);
+    auto* parent = new QxGroupNode(u"aa", 0);
+    auto* child = new QxGroupNode(u"mm", 1);
+    for (QxGroupNode* node : {rotate, parent, child}) {
+        document->getGroupList().push_back(node);
+    }
+    parent->addChild(child);
+    child->setParent(parent);
+    createFrame();
+    QxFullAnimationDlg* editor = editorWindow();
+    ASSERT_NE(editor, nullptr);
+    frame->pane(7)->setVisible(true);
+    settle();
+    QTreeWidget* tree = editor->treeControl();
+    QTreeWidgetItem* groups = tree->topLevelItem(0);
+    ASSERT_EQ(groups->childCount(), 2);
+    // Sorted by name; the child under its parent.
+    EXPECT_EQ(groups->child(0)->text(0), QStringLiteral("aa"));
+    EXPECT_EQ(groups->child(1)->text(0), QStringLiteral("zz"));
+    ASSERT_EQ(groups->child(0)->childCount(), 1);
+    EXPECT_EQ(groups->child(0)->child(0)->text(0), QStringLiteral("mm"));
+
+    // One rotate joint: the a column in degrees, the b and c columns hidden.
+    QTreeWidgetItem* item = groups->child(1);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    settle();
+    auto* value = editor->findChild<Qx3DViewInputEdit*>(QStringLiteral("1889"));
+    auto* valueB = editor->findChild<Qx3DViewInputEdit*>(QStringLiteral("1892"));
+    auto* rangeMax = editor->findChild<Qx3DViewInputEdit*>(QStringLiteral("1886"));
+    ASSERT_NE(value, nullptr);
+    ASSERT_NE(valueB, nullptr);
+    ASSERT_NE(rangeMax, nullptr);
+    EXPECT_TRUE(value->isVisible());
+    EXPECT_FALSE(valueB->isVisible());
+    EXPECT_EQ(rangeMax->text(), QStringLiteral("180"));
+
+    // A typed value poses the joint as one history entry.
+    const int before = document->undoHistory().count();
+    value->setText(QStringLiteral("90"));
+    emit value->editingFinished();
+    settle();
+    EXPECT_NEAR(rotate->values[0], 1.5707963267948966, 1e-6);
+    EXPECT_EQ(document->undoHistory().count(), before + 1);
+
+    // A drag of the slider over several frames is one history entry.
+    auto* slider = editor->findChild<QSlider*>(QStringLiteral("1859"));
+    ASSERT_NE(slider, nullptr);
+    slider->setSliderDown(true);
+    for (int frameNumber : {5, 20, 40}) {
+        slider->setSliderPosition(frameNumber);
+        settle();
+    }
+    slider->setSliderDown(false);
+    settle();
+    EXPECT_EQ(editor->model().currentFrame, 40);
+    EXPECT_EQ(document->undoHistory().count(), before + 2);
+    auto* frameText = editor->findChild<QLabel*>(QStringLiteral("1850"));
+    ASSERT_NE(frameText, nullptr);
+    EXPECT_EQ(frameText->text(), QStringLiteral("40"));
+
+    // Collapsed, only the bar is left; expanded, the editor comes back.
+    auto* toggle = editor->findChild<QToolButton*>(QStringLiteral("1061"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    settle();
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_TRUE(slider->isVisible());
+    toggle->click();
+    settle();
+    EXPECT_TRUE(tree->isVisible());
 }
 
 } // namespace
