@@ -1,22 +1,17 @@
-// The animation editor's commands: add a group or joint, add and delete
-// animation data, apply edited values and display ranges, the tree's
-// context menu.
+// The animation editor's commands: add and delete animation data, apply
+// edited values and display ranges, the tree's context menu.
 
 #include "animation/QxAnimationEditor.h"
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
-#include "figures/core/QxFormDialog.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxJointStateUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
-#include "interaction/QxInteractionView.h"
 #include "nurbs/QxBSplineCurve.h"
-#include "operations/QxGroupJointForms.h"
-#include "operations/QxJointPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,202 +25,7 @@ constexpr char16_t animationNothingAdded[] = u"追加されたアニメーショ
 constexpr char16_t animationGroupsOnly[] = u"グループにはアニメーションの設定ができません。";
 constexpr char16_t animationNothingDeleted[] = u"削除されたアニメーション曲線はありません。";
 
-// Mouse operations that stay when a plain group is added.
-bool animationCommandKeepsInteraction(int mode) {
-    switch (mode) {
-    case 0: case 1: case 2: case 4: case 8: case 13: case 24: case 25: case 27:
-        return true;
-    default:
-        return (mode >= 40 && mode <= 44) || (mode >= 51 && mode <= 54) || (mode >= 57 && mode <= 59);
-    }
-}
-
 } // namespace
-
-// ---- records used by the curve commands -----------------------------------------
-
-std::unique_ptr<QxUndoRecord> QxAnimationEditor::makeCurveUndoRecord(
-    const QxAnimationTreeItem& item) const {
-    if (item.group != nullptr) {
-        return std::make_unique<QxJointAnimationUndoRecord>(viewManager, item.group);
-    }
-    if (item.kind == QxAnimationTreeItem::kindParameter) {
-        return std::make_unique<QxMaterialAnimationUndoRecord>(viewManager, item.material,
-                                                               item.parameter);
-    }
-    if (item.kind == QxAnimationTreeItem::kindEffectParameter) {
-        return std::make_unique<QxMaterialAnimationUndoRecord>(item.material, item.effect,
-                                                               item.parameter, viewManager);
-    }
-    return nullptr;
-}
-
-bool QxAnimationEditor::getItemCurves(const QxAnimationTreeItem& item, int& count,
-                                      std::array<const QxBSplineCurve*, 3>& curves,
-                                      std::array<float, 3>& max, std::array<float, 3>& min) const {
-    if (item.group != nullptr || (item.kind != QxAnimationTreeItem::kindParameter &&
-                                  item.kind != QxAnimationTreeItem::kindEffectParameter)) {
-        return false;
-    }
-    count = std::min(item.getComponentCount(), 3);
-    for (int c = 0; c < count; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        item.getCurve(c, curves[i], max[i], min[i]);
-    }
-    return true;
-}
-
-std::vector<std::unique_ptr<QxBSplineCurve>> QxAnimationEditor::makeDefaultCurves(
-    const QxAnimationTreeItem& item) const {
-    std::vector<std::unique_ptr<QxBSplineCurve>> curves;
-    for (int c = 0; c < item.getComponentCount(); ++c) {
-        auto curve = std::make_unique<QxBSplineCurve>();
-        if (!item.makeDefaultCurve(c, *curve)) {
-            curve.reset();
-        }
-        curves.push_back(std::move(curve));
-    }
-    return curves;
-}
-
-void QxAnimationEditor::applyCurveChange(const QxAnimationTreeItem& item,
-                                         QxCompoundUndoRecord& undo, float t) {
-    if (item.group != nullptr) {
-        item.group->applyAnimationAt(undo, t);
-        return;
-    }
-    if (item.material != nullptr) {
-        item.material->setAnimationPosition(t);
-        if (viewManager != nullptr) {
-            viewManager->refreshMaterialEditor();
-            viewManager->refreshMaterialPreviews();
-        }
-    }
-}
-
-void QxAnimationEditor::fitRangeOfItem(const QxAnimationTreeItem& item) {
-    if (item.group != nullptr) {
-        item.group->updateDisplayRanges();
-    } else if (item.kind == QxAnimationTreeItem::kindParameter) {
-        item.material->fitParameterAnimationRange(item.parameter);
-    } else if (item.kind == QxAnimationTreeItem::kindEffectParameter) {
-        item.material->fitEffectParameterAnimationRange(item.parameter, item.effect);
-    } else {
-        return;
-    }
-    if (selectedItems.size() == 1) {
-        loadRangeEdits(item, false);
-        updateValueDisplay();
-        if (item.group == nullptr && viewManager != nullptr) {
-            viewManager->refreshMaterialEditor();
-            viewManager->refreshMaterialPreviews();
-        }
-        host.updateControls();
-    }
-}
-
-// ---- add group or joint ----------------------------------------------------------
-
-void QxAnimationEditor::addGroupOrJoint() {
-    if (document == nullptr) {
-        return;
-    }
-    QxFormDialog<QxAddGroupForm>* dialog = installedFormDialog<QxAddGroupForm>();
-    if (dialog == nullptr) {
-        return;
-    }
-    std::vector<QxGroupNode*>& groups = document->getGroupList();
-    QxAddGroupForm form;
-    const std::string number = std::to_string(groups.size() + 1);
-    form.settings.name = u"joint_" + std::u16string(number.begin(), number.end());
-    form.settings.groupOrJoint = 1;
-    if (!dialog->run(form)) {
-        return;
-    }
-    form.confirm();
-    const QxJointSettings& s = form.settings;
-    const int kind = s.groupOrJoint == 0 ? 0 : s.kindIndex + 1;
-
-    auto made = std::make_unique<QxGroupNode>(s.name, kind);
-    QxGroupNode* node = made.get();
-    node->isBone = s.bone;
-    node->originWeight = s.originWeight;
-    node->tipWeight = s.tipWeight;
-    node->limitsEnabled = s.rangeEnabled;
-    for (int i = 0; i < node->getJointParameterCount() && i < 6; ++i) {
-        node->setJointParameterLimits(s.lower[static_cast<std::size_t>(i)],
-                                      s.upper[static_cast<std::size_t>(i)], i);
-    }
-    node->orientAlongPath = s.orientAlongPath;
-    if (viewManager != nullptr) {
-        if (QxInteractionView* view = viewManager->getMainInteractionView()) {
-            double maxX = 0, minX = 0, maxY = 0, minY = 0, maxZ = 0, minZ = 0;
-            view->getViewBounds(maxX, minX, maxY, minY, maxZ, minZ);
-            node->position = Qx3DPoint{(maxX + minX) / 2, (maxY + minY) / 2, (maxZ + minZ) / 2};
-        }
-    }
-
-    // The one selected visible group item becomes the parent.
-    QxGroupNode* parent = nullptr;
-    int groupItems = 0;
-    for (int index : selectedItems) {
-        const QxAnimationTreeItem* r = record(index);
-        if (r != nullptr && r->group != nullptr) {
-            ++groupItems;
-            parent = r->group;
-        }
-    }
-    groups.push_back(made.release());
-    const int index = static_cast<int>(groups.size()) - 1;
-    if (groupItems == 1) {
-        parent->addChild(node);
-        node->setParent(parent);
-        if (viewManager != nullptr && viewManager->isGroupListWindowShown()) {
-            viewManager->rebuildGroupListWindow();
-        }
-        rebuildTree();
-        for (const auto& r : itemRecords) {
-            if (r->group == parent) {
-                tree.setExpanded(r->item, true);
-                break;
-            }
-        }
-    }
-
-    const std::u16string undoName = u"新規グループ/関節";
-    auto creation = std::make_unique<QxGroupListUndoRecord>(document, true);
-    node->prepareListRecord(*creation, index);
-    if (kind == 0) {
-        auto entry = std::make_unique<QxCompoundUndoRecord>();
-        entry->name = undoName;
-        entry->addRecord(creation.release());
-        if (viewManager != nullptr &&
-            !animationCommandKeepsInteraction(viewManager->currentInteractionMode())) {
-            viewManager->resetToDefaultInteraction();
-        }
-        document->setModified();
-        document->setGroupsChanged();
-        redrawViews();
-        document->addUndoRecord(entry.release());
-        return;
-    }
-    if (kind == 5 && viewManager != nullptr) {
-        viewManager->pendingGroupNode = node;
-        viewManager->installDefaultInteraction();
-    }
-    document->setModified();
-    document->setGroupsChanged();
-    if (const QxJointPlacementStarter& start = jointPlacementStarter()) {
-        if (start(*document, node, creation, undoName, jointPlacementMode(kind)) ||
-            creation == nullptr) {
-            return;
-        }
-    }
-    // No placement operation: the joint stays where it was put.
-    commitNewJoint(*document, std::move(creation), undoName);
-}
-
-// ---- add and delete animation data ---------------------------------------------------
 
 void QxAnimationEditor::addAnimationData() {
     if (document == nullptr) {
