@@ -121,6 +121,11 @@ public:
     // ---- tree -----------------------------------------------------------------
     void rebuildTree();
     void clearTree();
+    // A hidden editor is not told of changes to groups and materials: its
+    // records may name objects that are gone. Until the next rebuild it
+    // touches none of them.
+    void markTreeStale() { treeStale = true; }
+    bool isTreeStale() const { return treeStale; }
     void selectItemsOfSelection(QxGroupNode* group, bool selected);
     void clearItemSelection();
     void updateGroupItemMark(QxGroupNode* node) override;
@@ -228,6 +233,7 @@ private:
     CMy3DViewDoc* document = nullptr;
     // Used until a view manager is attached.
     std::unique_ptr<QxAnimationSettings> ownSettings;
+    bool treeStale = false;
     QxAnimationTreeHandle groupRoot = nullptr;
     QxAnimationTreeHandle materialRoot = nullptr;
 };

@@ -26,6 +26,9 @@ float animationEditorShown(double v) {
 } // namespace
 
 void QxAnimationEditor::refreshCurveWindow() {
+    if (treeStale) {
+        return;
+    }
     // 1. The old selection and its knot bits.
     const std::vector<int> oldItems = std::move(selectedItems);
     const auto oldBits = std::move(knotSelections);
@@ -144,6 +147,9 @@ void QxAnimationEditor::loadRangeEdits(const QxAnimationTreeItem& item, bool for
 }
 
 void QxAnimationEditor::updateButtons() {
+    if (treeStale) {
+        return;
+    }
     bool anyAnimated = false;
     bool anyUnanimated = false;
     bool innerKnot = false;
@@ -207,7 +213,7 @@ void QxAnimationEditor::updateButtons() {
 }
 
 void QxAnimationEditor::updateValueDisplay() {
-    if (selectedItems.empty()) {
+    if (selectedItems.empty() || treeStale) {
         return;
     }
     const QxAnimationTreeItem* r = record(selectedItems.front());

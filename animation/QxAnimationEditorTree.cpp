@@ -220,6 +220,7 @@ void QxAnimationEditor::rebuildTree() {
     validCameraPath();
     // 9, 10.
     old.clear();
+    treeStale = false;
     currentFrame = sliderFrame = frameOfPosition(document->getAnimationPosition());
     moveCameraToCurrentFrame();
     refreshCurveWindow();
@@ -227,6 +228,7 @@ void QxAnimationEditor::rebuildTree() {
 }
 
 void QxAnimationEditor::clearTree() {
+    treeStale = false;
     tree.deleteAllItems();
     groupRoot = materialRoot = nullptr;
     itemRecords.clear();
@@ -244,7 +246,7 @@ const QxAnimationTreeItem* QxAnimationEditor::record(int index) const {
 }
 
 void QxAnimationEditor::selectItemsOfSelection(QxGroupNode* group, bool selected) {
-    if (group == nullptr) {
+    if (group == nullptr || treeStale) {
         return;
     }
     auto within = [group](const QxGroupNode* node) {
@@ -297,6 +299,9 @@ void QxAnimationEditor::selectItemsOfSelection(QxGroupNode* group, bool selected
 }
 
 void QxAnimationEditor::clearItemSelection() {
+    if (treeStale) {
+        return;
+    }
     for (QxAnimationTreeHandle item : visibleAnimationTreeItems(tree)) {
         if (tree.isSelected(item)) {
             tree.setSelected(item, false);
@@ -306,6 +311,9 @@ void QxAnimationEditor::clearItemSelection() {
 }
 
 void QxAnimationEditor::updateGroupItemMark(QxGroupNode* node) {
+    if (treeStale) {
+        return;
+    }
     for (const auto& record : itemRecords) {
         if (record->group == node && node != nullptr) {
             tree.setAnimatedMark(record->item, node->isAnimated());
@@ -315,6 +323,9 @@ void QxAnimationEditor::updateGroupItemMark(QxGroupNode* node) {
 }
 
 void QxAnimationEditor::updateMaterialItemMarks(QxMaterial* material) {
+    if (treeStale) {
+        return;
+    }
     for (const auto& record : itemRecords) {
         if (record->group != nullptr || record->material != material || material == nullptr) {
             continue;
@@ -335,6 +346,9 @@ void QxAnimationEditor::updateMaterialItemMarks(QxMaterial* material) {
 }
 
 void QxAnimationEditor::redrawIfShowing(const std::vector<QxGroupNode*>& nodes) {
+    if (treeStale) {
+        return;
+    }
     for (int index : selectedItems) {
         const QxAnimationTreeItem* r = record(index);
         if (r != nullptr && r->group != nullptr &&

@@ -466,6 +466,12 @@ void QxFullAnimationDlg::showEvent(QShowEvent* event) {
     editor_->rebuildTree();
 }
 
+void QxFullAnimationDlg::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Hidden, the editor hears of no group or material change.
+    editor_->markTreeStale();
+}
+
 void QxFullAnimationDlg::rebuildTree() {
     editor_->rebuildTree();
 }

@@ -172,6 +172,32 @@ TEST_F(AnimationEditorTreeTest, FollowsTheFigureSelection) {
     EXPECT_TRUE(editor.selectedItems.empty());
 }
 
+TEST_F(AnimationEditorTreeTest, AStaleTreeTouchesNoVanishedObject) {
+    QxGroupNode* joint = addGroup(u"j", 1);
+    joint->values = {0.25};
+    editor.rebuildTree();
+    selectOnly({groupItem({u"j"})});
+    ASSERT_EQ(editor.selectedItems.size(), 1u);
+
+    // Hidden, the editor misses the deletion of the selected joint.
+    editor.markTreeStale();
+    auto& groups = document->getGroupList();
+    groups.erase(std::find(groups.begin(), groups.end(), joint));
+    delete joint;
+    document->setAnimationPositionValue(0.5f);
+    editor.syncToAnimationPosition();
+    editor.refreshCurveWindow();
+    editor.updateGroupItemMark(nullptr);
+    editor.clearItemSelection();
+    EXPECT_EQ(editor.currentFrame, 50);
+
+    // Shown again, it rebuilds.
+    editor.rebuildTree();
+    EXPECT_FALSE(editor.isTreeStale());
+    EXPECT_TRUE(tree.childTexts(tree.find({u"グループ/関節"})).empty());
+    EXPECT_TRUE(editor.selectedItems.empty());
+}
+
 using AnimationEditorSelectionTest = AnimationEditorFixture;
 
 TEST_F(AnimationEditorSelectionTest, EditsShownBySelection) {
