@@ -27,7 +27,8 @@ bool animationEditorDragQuery() {
 
 } // namespace
 
-QxAnimationEditor::QxAnimationEditor(QxAnimationTreeView& treeView, QxAnimationEditorHost& hostWindow)
+QxAnimationEditor::QxAnimationEditor(QxAnimationTreeView& treeView,
+                                     QxAnimationEditorHost& hostWindow)
     : tree(treeView), host(hostWindow), ownSettings(std::make_unique<QxAnimationSettings>()) {
     animationEditorDragOwner = this;
     QxMaterial::setCurveDraggingQuery(&animationEditorDragQuery);

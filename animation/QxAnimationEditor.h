@@ -146,7 +146,9 @@ public:
     void updateValueDisplay();
 
     // ---- slider, position restore, modes, compact bar ---------------------------
-    // A slider movement to `position`; `ending` is the end of the drag.
+    // A slider movement to `position` (the first one of a drag begins it);
+    // the release ends the drag and puts its one position change into the
+    // history. A key or page step is a move and a release.
     void onSliderMoved(int position);
     void onSliderReleased(int position);
     void restoreAnimationPosition();
@@ -175,8 +177,8 @@ public:
                        std::array<const QxBSplineCurve*, 3>& curves, std::array<float, 3>& max,
                        std::array<float, 3>& min) const;
     // Default curves of every component of a kind 1 or 4 item.
-    std::vector<std::unique_ptr<QxBSplineCurve>> makeDefaultCurves(
-        const QxAnimationTreeItem& item) const;
+    std::vector<std::unique_ptr<QxBSplineCurve>>
+    makeDefaultCurves(const QxAnimationTreeItem& item) const;
     // Poses a joint from its curves at time t into `record`; a material gets
     // its time applied and the material windows are told.
     void applyCurveChange(const QxAnimationTreeItem& item, QxCompoundUndoRecord& record, float t);

@@ -20,10 +20,19 @@ namespace {
 // Mouse operations that stay when a plain group is added.
 bool animationCommandKeepsInteraction(int mode) {
     switch (mode) {
-    case 0: case 1: case 2: case 4: case 8: case 13: case 24: case 25: case 27:
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 13:
+    case 24:
+    case 25:
+    case 27:
         return true;
     default:
-        return (mode >= 40 && mode <= 44) || (mode >= 51 && mode <= 54) || (mode >= 57 && mode <= 59);
+        return (mode >= 40 && mode <= 44) || (mode >= 51 && mode <= 54) ||
+               (mode >= 57 && mode <= 59);
     }
 }
 
@@ -127,4 +136,3 @@ void QxAnimationEditor::addGroupOrJoint() {
     // No placement operation: the joint stays where it was put.
     commitNewJoint(*document, std::move(creation), undoName);
 }
-

@@ -54,8 +54,9 @@ void QxAnimationEditor::addAnimationData() {
     bool plainOnly = true;
     bool posed = false;
 
-    const bool anyJoint = std::any_of(groupItems.begin(), groupItems.end(),
-                                      [](const QxAnimationTreeItem* r) { return r->group->getKind() != 0; });
+    const bool anyJoint =
+        std::any_of(groupItems.begin(), groupItems.end(),
+                    [](const QxAnimationTreeItem* r) { return r->group->getKind() != 0; });
     if (anyJoint) {
         plainOnly = false;
         std::vector<QxGroupNode*> joints;
@@ -177,8 +178,8 @@ void QxAnimationEditor::addAnimationData() {
             r->material->setParameterAnimationCurves(std::move(curves), std::move(maxima),
                                                      std::move(minima), r->parameter);
         } else {
-            r->material->setEffectParameterAnimationCurves(r->parameter, r->effect, std::move(curves),
-                                                           std::move(maxima), std::move(minima));
+            r->material->setEffectParameterAnimationCurves(
+                r->parameter, r->effect, std::move(curves), std::move(maxima), std::move(minima));
         }
     }
     document->addUndoRecord(entry.release());
@@ -267,7 +268,8 @@ void QxAnimationEditor::applyValueEdits() {
             entry->name = u"アニメーション曲線の変更";
             {
                 QxDrawingLock lock(viewManager);
-                joint->poseJoint(*entry, pose.data(), true, document->getAnimationPosition(), document);
+                joint->poseJoint(*entry, pose.data(), true, document->getAnimationPosition(),
+                                 document);
                 document->addUndoRecord(entry.release());
                 document->setModified();
             }
@@ -337,10 +339,12 @@ void QxAnimationEditor::applyDisplayRange() {
     const double scale = (kind == 2 || kind == 4 || kind == 6) ? animationCommandToDegrees : 1.0;
     bool changed = false;
     if (r->group == nullptr || kind == 1 || kind == 3 || kind == 5 || kind == 2) {
-        changed = differs(rangeMax[0], maxima[0] * scale) || differs(rangeMin[0], minima[0] * scale);
+        changed =
+            differs(rangeMax[0], maxima[0] * scale) || differs(rangeMin[0], minima[0] * scale);
     } else if (kind == 4 || kind == 6) {
         const std::size_t second = kind == 6 ? 3 : 1;
-        changed = differs(rangeMax[1], maxima[0] * scale) || differs(rangeMin[1], minima[0] * scale) ||
+        changed = differs(rangeMax[1], maxima[0] * scale) ||
+                  differs(rangeMin[1], minima[0] * scale) ||
                   differs(rangeMax[2], maxima[second] * scale) ||
                   differs(rangeMin[2], minima[second] * scale);
     }
@@ -365,8 +369,8 @@ void QxAnimationEditor::applyDisplayRange() {
             r->material->setParameterAnimationCurves(std::move(copies), std::move(maxima),
                                                      std::move(minima), r->parameter);
         } else {
-            r->material->setEffectParameterAnimationCurves(r->parameter, r->effect, std::move(copies),
-                                                           std::move(maxima), std::move(minima));
+            r->material->setEffectParameterAnimationCurves(
+                r->parameter, r->effect, std::move(copies), std::move(maxima), std::move(minima));
         }
     } else {
         if (kind == 1 || kind == 3 || kind == 5) {

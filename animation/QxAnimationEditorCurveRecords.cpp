@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-std::unique_ptr<QxUndoRecord> QxAnimationEditor::makeCurveUndoRecord(
-    const QxAnimationTreeItem& item) const {
+std::unique_ptr<QxUndoRecord>
+QxAnimationEditor::makeCurveUndoRecord(const QxAnimationTreeItem& item) const {
     if (item.group != nullptr) {
         return std::make_unique<QxJointAnimationUndoRecord>(viewManager, item.group);
     }
@@ -45,8 +45,8 @@ bool QxAnimationEditor::getItemCurves(const QxAnimationTreeItem& item, int& coun
     return true;
 }
 
-std::vector<std::unique_ptr<QxBSplineCurve>> QxAnimationEditor::makeDefaultCurves(
-    const QxAnimationTreeItem& item) const {
+std::vector<std::unique_ptr<QxBSplineCurve>>
+QxAnimationEditor::makeDefaultCurves(const QxAnimationTreeItem& item) const {
     std::vector<std::unique_ptr<QxBSplineCurve>> curves;
     for (int c = 0; c < item.getComponentCount(); ++c) {
         auto curve = std::make_unique<QxBSplineCurve>();
@@ -93,4 +93,3 @@ void QxAnimationEditor::fitRangeOfItem(const QxAnimationTreeItem& item) {
         host.updateControls();
     }
 }
-

@@ -66,7 +66,8 @@ void QxAnimationEditor::refreshCurveWindow() {
                 }
                 if (oldAt != oldItems.end()) {
                     const auto& before =
-                        oldBits[static_cast<std::size_t>(c)][static_cast<std::size_t>(oldAt - oldItems.begin())];
+                        oldBits[static_cast<std::size_t>(c)]
+                               [static_cast<std::size_t>(oldAt - oldItems.begin())];
                     if (before.size() == bits.size()) {
                         bits = before;
                     }
@@ -129,7 +130,8 @@ void QxAnimationEditor::loadRangeEdits(const QxAnimationTreeItem& item, bool for
             edits.rangeMax[static_cast<std::size_t>(c)] = true;
             edits.rangeMin[static_cast<std::size_t>(c)] = true;
             edits.value[static_cast<std::size_t>(c)] = true;
-            rangeOf(c - 1, rangeMax[static_cast<std::size_t>(c)], rangeMin[static_cast<std::size_t>(c)]);
+            rangeOf(c - 1, rangeMax[static_cast<std::size_t>(c)],
+                    rangeMin[static_cast<std::size_t>(c)]);
             rangeMax[static_cast<std::size_t>(c)] *= toDegrees;
             rangeMin[static_cast<std::size_t>(c)] *= toDegrees;
         }
@@ -251,7 +253,8 @@ void QxAnimationEditor::updateValueDisplay() {
     if (r->parameterKind == 1) {
         std::uint32_t packed = 0;
         for (int c = 0; c < 3; ++c) {
-            const auto byte = static_cast<std::uint32_t>(static_cast<int>(current[c] * 255.9)) & 0xFFu;
+            const auto byte =
+                static_cast<std::uint32_t>(static_cast<int>(current[c] * 255.9)) & 0xFFu;
             packed |= byte << (8 * c);
         }
         swatchColor = packed;
@@ -260,4 +263,3 @@ void QxAnimationEditor::updateValueDisplay() {
         values[0] = animationEditorShown(current[0]);
     }
 }
-

@@ -42,7 +42,8 @@ void QxAnimationEditor::insertGroupItems(QxAnimationTreeHandle root) {
         record->group = node;
         record->index = indexOf(node);
         const int data = static_cast<int>(itemRecords.size());
-        record->item = tree.insertItem(parent, node->name, node->getKind() == 0 ? 0 : 1, data, true);
+        record->item =
+            tree.insertItem(parent, node->name, node->getKind() == 0 ? 0 : 1, data, true);
         tree.setAnimatedMark(record->item, node->isAnimated());
         QxAnimationTreeHandle handle = record->item;
         addRecord(std::move(record));
@@ -106,26 +107,28 @@ void QxAnimationEditor::insertMaterialItems(QxAnimationTreeHandle root) {
             if (linked && i == materialDiffuse) {
                 text = names[0] + u"/" + names[1];
             }
-            insert(materialItem, std::move(record), text, kinds[static_cast<std::size_t>(i)] == 1 ? 4 : 5,
+            insert(materialItem, std::move(record), text,
+                   kinds[static_cast<std::size_t>(i)] == 1 ? 4 : 5,
                    material->isParameterAnimated(i));
         }
         if (material->getEffectCount() <= 0) {
             continue;
         }
-        QxAnimationTreeHandle folder =
-            insert(materialItem, base(QxAnimationTreeItem::kindEffectsFolder), u"材質効果", 6, false);
+        QxAnimationTreeHandle folder = insert(
+            materialItem, base(QxAnimationTreeItem::kindEffectsFolder), u"材質効果", 6, false);
         for (int e = 0; e < material->getEffectCount(); ++e) {
             const QxFunctionalMaterial* binding = material->getEffect(e);
             auto effectRecord = base(QxAnimationTreeItem::kindEffect);
             effectRecord->effect = e;
-            QxAnimationTreeHandle effectItem = insert(
-                folder, std::move(effectRecord), binding != nullptr ? binding->displayName : u"", 6, false);
+            QxAnimationTreeHandle effectItem =
+                insert(folder, std::move(effectRecord),
+                       binding != nullptr ? binding->displayName : u"", 6, false);
             const auto* tracks = material->getEffectTracks(e);
             if (binding == nullptr || tracks == nullptr) {
                 continue;
             }
-            for (int j = 0; j < static_cast<int>(tracks->size()) &&
-                            j < binding->getAnimationParameterCount();
+            for (int j = 0;
+                 j < static_cast<int>(tracks->size()) && j < binding->getAnimationParameterCount();
                  ++j) {
                 const QxEffectParameterDeclaration& declaration = binding->getAnimationParameter(j);
                 auto record = base(QxAnimationTreeItem::kindEffectParameter);
@@ -174,9 +177,8 @@ void QxAnimationEditor::rebuildTree() {
     // 6. Restore expansion and selection.
     bool caretGiven = false;
     for (const auto& record : itemRecords) {
-        const auto found = std::find_if(old.begin(), old.end(), [&](const auto& o) {
-            return o->sameObject(*record);
-        });
+        const auto found = std::find_if(old.begin(), old.end(),
+                                        [&](const auto& o) { return o->sameObject(*record); });
         if (found == old.end()) {
             continue;
         }
@@ -262,19 +264,20 @@ void QxAnimationEditor::selectItemsOfSelection(QxGroupNode* group, bool selected
         for (const auto& record : itemRecords) {
             if (record->group == group) {
                 std::vector<QxAnimationTreeHandle> path;
-                std::function<bool(QxAnimationTreeHandle)> find = [&](QxAnimationTreeHandle parent) {
-                    for (QxAnimationTreeHandle child : tree.childItems(parent)) {
-                        if (child == record->item) {
-                            return true;
+                std::function<bool(QxAnimationTreeHandle)> find =
+                    [&](QxAnimationTreeHandle parent) {
+                        for (QxAnimationTreeHandle child : tree.childItems(parent)) {
+                            if (child == record->item) {
+                                return true;
+                            }
+                            path.push_back(child);
+                            if (find(child)) {
+                                return true;
+                            }
+                            path.pop_back();
                         }
-                        path.push_back(child);
-                        if (find(child)) {
-                            return true;
-                        }
-                        path.pop_back();
-                    }
-                    return false;
-                };
+                        return false;
+                    };
                 if (find(nullptr)) {
                     for (QxAnimationTreeHandle ancestor : path) {
                         tree.setExpanded(ancestor, true);
@@ -358,4 +361,3 @@ void QxAnimationEditor::redrawIfShowing(const std::vector<QxGroupNode*>& nodes) 
         }
     }
 }
-

@@ -33,7 +33,8 @@ void BM_SetAnimationPosition(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / "km-bench-animation-position").string();
     auto document = std::make_unique<CMy3DViewDoc>(folder);
     for (int j = 0; j < state.range(0); ++j) {
-        auto* node = new QxGroupNode(u"j" + std::u16string(1, static_cast<char16_t>(u'a' + j % 26)), 2);
+        auto* node =
+            new QxGroupNode(u"j" + std::u16string(1, static_cast<char16_t>(u'a' + j % 26)), 2);
         std::vector<std::unique_ptr<QxBSplineCurve>> curves;
         curves.push_back(positionBenchRamp(0.0, 3.0));
         node->setAnimationCurves(std::move(curves), {3.2f}, {0.0f});

@@ -48,7 +48,8 @@ public:
         int at = count;
         if (sortedByName) {
             for (int i = 0; i < count; ++i) {
-                QTreeWidgetItem* sibling = owner != nullptr ? owner->child(i) : tree.topLevelItem(i);
+                QTreeWidgetItem* sibling =
+                    owner != nullptr ? owner->child(i) : tree.topLevelItem(i);
                 if (text < sibling->text(0).toStdU16String()) {
                     at = i;
                     break;
@@ -103,9 +104,7 @@ public:
     void setExpanded(QxAnimationTreeHandle item, bool expanded) override {
         fullAnimationItem(item)->setExpanded(expanded);
     }
-    QxAnimationTreeHandle firstVisibleItem() const override {
-        return tree.itemAt(QPoint(4, 4));
-    }
+    QxAnimationTreeHandle firstVisibleItem() const override { return tree.itemAt(QPoint(4, 4)); }
     void setFirstVisibleItem(QxAnimationTreeHandle item) override {
         tree.scrollToItem(fullAnimationItem(item), QAbstractItemView::PositionAtTop);
     }
@@ -218,7 +217,8 @@ void QxFullAnimationDlg::buildControls() {
 
     auto* buttons = new QHBoxLayout;
     const std::array<std::pair<int, const char16_t*>, 3> modes{
-        {{1872, u"区切りを選択します。"}, {1858, u"制御点を移動します。"},
+        {{1872, u"区切りを選択します。"},
+         {1858, u"制御点を移動します。"},
          {1873, u"アニメーション曲線に、区切りを入れます。"}}};
     for (std::size_t m = 0; m < modes.size(); ++m) {
         QToolButton* box = makeButton(modes[m].first, QString::number(modes[m].first),
@@ -244,8 +244,10 @@ void QxFullAnimationDlg::buildControls() {
         {1867, u"選択した区切りを折り目にします。", nullptr},
         {1868, u"選択した折り目を普通の区切りに戻します。", nullptr},
         {1871, u"", nullptr},
-        {1865, u"アニメーション曲線の一部を全体まで伸ばすか、全体を選択した一部に縮めます。", nullptr},
-        {1864, u"アニメーション曲線の一部を切り取り、その前後を一定にしたり繰り返したりします。", nullptr},
+        {1865, u"アニメーション曲線の一部を全体まで伸ばすか、全体を選択した一部に縮めます。",
+         nullptr},
+        {1864, u"アニメーション曲線の一部を切り取り、その前後を一定にしたり繰り返したりします。",
+         nullptr},
     };
     for (const FullAnimationButtonRow& row : rows) {
         QToolButton* button =
@@ -437,10 +439,10 @@ void QxFullAnimationDlg::moveCameraAlongPath(QxModelFigure* path, int frame) {
 void QxFullAnimationDlg::showJointMenu() {
     QMenu menu(this);
     const std::array<std::pair<int, const char16_t*>, 5> entries{{{33224, u"関節の移動"},
-                                                                 {33225, u"姿勢の初期化"},
-                                                                 {33228, u"姿勢の保存..."},
-                                                                 {33226, u"姿勢の読み込み..."},
-                                                                 {33227, u"属性..."}}};
+                                                                  {33225, u"姿勢の初期化"},
+                                                                  {33228, u"姿勢の保存..."},
+                                                                  {33226, u"姿勢の読み込み..."},
+                                                                  {33227, u"属性..."}}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QAction* action = menu.addAction(QString::fromUtf16(entries[i].second));
         const int id = entries[i].first;

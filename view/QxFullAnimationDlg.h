@@ -21,9 +21,7 @@ class Qx3DViewManager;
 class QxColorFrameCtrl;
 class QxMultiSelectTreeCtrl;
 
-class QxFullAnimationDlg : public QWidget,
-                           public QxAnimationWindow,
-                           private QxAnimationEditorHost {
+class QxFullAnimationDlg : public QWidget, public QxAnimationWindow, private QxAnimationEditorHost {
     Q_OBJECT
 
 public:

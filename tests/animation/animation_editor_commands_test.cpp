@@ -164,7 +164,8 @@ TEST_F(AnimationEditorCommandsTest, DeleteColourDataAndUndo) {
     // Widen the range so that the reset shows.
     std::vector<std::unique_ptr<QxBSplineCurve>> curves;
     for (int c = 0; c < 3; ++c) {
-        curves.push_back(std::make_unique<QxBSplineCurve>(*material->getParameterCurve(materialEmission, c)));
+        curves.push_back(
+            std::make_unique<QxBSplineCurve>(*material->getParameterCurve(materialEmission, c)));
     }
     material->setParameterAnimationCurves(std::move(curves), {2, 2, 2}, {-1, -1, -1},
                                           materialEmission);

@@ -82,7 +82,9 @@ public:
         }
         return roots.empty() ? nullptr : roots.front();
     }
-    void setFirstVisibleItem(QxAnimationTreeHandle item) override { top = static_cast<Node*>(item); }
+    void setFirstVisibleItem(QxAnimationTreeHandle item) override {
+        top = static_cast<Node*>(item);
+    }
 
     // The first item with this text under the item path, e.g. {"材質", "m"}.
     Node* find(const std::vector<std::u16string>& path) const {
@@ -202,9 +204,7 @@ protected:
     ScriptedAnimationTree::Node* materialItem(const std::u16string& parameter) {
         return tree.find({u"材質", material->name, parameter});
     }
-    std::size_t historyCount() {
-        return static_cast<std::size_t>(document->undoHistory().count());
-    }
+    std::size_t historyCount() { return static_cast<std::size_t>(document->undoHistory().count()); }
     // The name of the last history entry (the list shows "n name").
     std::u16string lastHistoryName() {
         const std::u16string entry = historyEntry(historyCount() - 1);

@@ -6,13 +6,13 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxSettingsSections.h"
+#include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxMultiSelectTreeCtrl.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/groups/QxGroupNode.h"
 #include "tests/app/main_frame_fixture.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxFullAnimationDlg.h"
-#include "app/controls/Qx3DViewInputEdit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -232,8 +232,8 @@ TEST_F(MaterialAnimationRecordTest, EffectRecordSwapsCurvesAndRanges) {
     for (int c = 0; c < 3; ++c) {
         curves.push_back(animRecordFlat(0.5));
     }
-    ASSERT_TRUE(m.setEffectParameterAnimationCurves(1, 0, std::move(curves), {3, 3, 3},
-                                                    {-2, -2, -2}));
+    ASSERT_TRUE(
+        m.setEffectParameterAnimationCurves(1, 0, std::move(curves), {3, 3, 3}, {-2, -2, -2}));
     ASSERT_TRUE(record.undo());
     const QxBSplineCurve* curve = nullptr;
     float max = 0.0f;
