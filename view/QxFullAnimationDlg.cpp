@@ -276,6 +276,7 @@ void QxFullAnimationDlg::buildControls() {
     swatch_->setParent(fullPart_);
 
     auto* bar = new QHBoxLayout;
+    bar_ = bar;
     frameText_ = new QLabel(this);
     frameText_->setObjectName(QStringLiteral("1850"));
     frameText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -414,8 +415,12 @@ void QxFullAnimationDlg::showExpanded(bool expanded, bool resizePane) {
     if (!icon.isNull()) {
         expandButton_->setIcon(icon);
     }
+    layout()->invalidate();
+    layout()->activate();
     if (resizePane && views_ != nullptr) {
-        const int wanted = expanded ? fullHeight_ : minimumSizeHint().height();
+        const QMargins margins = layout()->contentsMargins();
+        const int barHeight = bar_->sizeHint().height() + margins.top() + margins.bottom();
+        const int wanted = expanded ? fullHeight_ : barHeight;
         views_->placeFramePane(7, width(), wanted);
     }
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLabel;
+class QLayout;
 class QSlider;
 class QToolButton;
 class QTreeWidgetItem;
@@ -86,6 +87,7 @@ private:
     std::array<QToolButton*, 3> modeBoxes_{};
     QWidget* fullPart_ = nullptr;
     QToolButton* expandButton_ = nullptr;
+    QLayout* bar_ = nullptr; // the compact bar's row
     int fullHeight_ = 0;
     bool updating_ = false;
 };

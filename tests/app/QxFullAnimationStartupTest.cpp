@@ -183,4 +183,27 @@ TEST_F(FullAnimationStartupTest, TreeEditsSliderDragAndCompactBar) {
     EXPECT_TRUE(tree->isVisible());
 }
 
+TEST_F(FullAnimationStartupTest, CollapseAndExpandGiveBackTheEditorsHeight) {
+    createFrame();
+    QxFullAnimationDlg* editor = editorWindow();
+    ASSERT_NE(editor, nullptr);
+    frame->pane(7)->setVisible(true);
+    settle();
+    ASSERT_TRUE(frame->pane(7)->isFloating());
+    frame->viewManager().placeFramePane(7, 600, 420);
+    settle();
+    const int fullHeight = editor->height();
+    ASSERT_GE(fullHeight, 400);
+
+    auto* toggle = editor->findChild<QToolButton*>(QStringLiteral("1061"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    settle();
+    EXPECT_LT(editor->height(), fullHeight);
+    EXPECT_FALSE(editor->treeControl()->isVisible());
+    toggle->click();
+    settle();
+    EXPECT_EQ(editor->height(), fullHeight);
+}
+
 } // namespace
