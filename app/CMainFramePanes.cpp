@@ -8,10 +8,12 @@
 
 #include "app/QxFloatingFramePlacement.h"
 #include "app/QxFloatingPaneTranslucency.h"
+#include "app/QxFrameAccelerators.h"
 #include "app/QxProfile.h"
 #include "app/QxSelectTextureDlg.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxEyePositionsDlg.h"
+#include "view/QxFullAnimationDlg.h"
 #include "view/QxRotateViewDynamicDlg.h"
 #include "view/QxUCSListDlg.h"
 #include "view/QxViewpointExRdDlg.h"
@@ -36,6 +38,7 @@ constexpr int materialEditorPaneIndex = 4;
 constexpr int materialListPaneIndex = 5;
 constexpr int ucsListPane = 8;
 constexpr int textureListPane = 6;
+constexpr int animationEditorPane = 7;
 
 const std::array<const char16_t*, CMainFrame::paneCount> paneCaptions = {
     u"視点角度ウインドウ", u"コントロールパネル", u"視点一覧",
@@ -202,6 +205,16 @@ void CMainFrame::createPanes() {
         views->toolWindows().textureList = textureList;
         connect(textureList, &QObject::destroyed, views,
                 [views] { views->toolWindows().textureList = nullptr; });
+
+        auto* animationEditor = new QxFullAnimationDlg();
+        panes[animationEditorPane]->setContent(animationEditor, true);
+        installFrameAccelerators(animationEditor);
+        animationEditor->attach(views);
+        views->toolWindows().animation = animationEditor;
+        connect(animationEditor, &QObject::destroyed, views, [views, animationEditor] {
+            if (views->toolWindows().animation == animationEditor)
+                views->toolWindows().animation = nullptr;
+        });
 
         views->framePaneVisibility = [this](int n) { return isPaneVisible(n); };
         // The tool-window commands: show or hide without activating, then

@@ -235,11 +235,11 @@ bool CMy3DViewApp::readSettingsXml(const std::string& path) {
         // settings: they wait until everything is applied.
         const QxDrawingLock lock(&manager);
         readSaveStateAndFileIo(container, targets);
-        // Window states: the render window and the material windows; the
-        // animation window does not exist in this program yet, so
-        // "FullAnimationWindowState" is neither read nor written.
+        // Window states: the render window, the material windows and the
+        // animation editor.
         readRenderWindowState(container, targets);
         readMaterialWindowStates(container, targets);
+        readAnimationWindowState(container, targets);
         readCameraWindows(container, targets);
         readDrawingSettings(container, targets, layout);
         readEditSettings(container, targets);
@@ -272,6 +272,7 @@ bool CMy3DViewApp::writeSettingsXml(const std::string& path) {
     // readSettingsXml.
     writeRenderWindowState(state, targets);
     writeMaterialWindowStates(state, targets);
+    writeAnimationWindowState(state, targets);
     writeCameraWindows(state, targets);
     writeDrawingSettings(state, targets);
     writeEditSettings(state, targets);

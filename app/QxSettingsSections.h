@@ -53,6 +53,10 @@ void readRenderWindowState(QxXmlElement container, QxSettingsTargets& targets);
 // a layout reset forces preview mode on and the effect part off.
 void writeMaterialWindowStates(QxXmlElement container, const QxSettingsTargets& targets);
 void readMaterialWindowStates(QxXmlElement container, QxSettingsTargets& targets);
+// "FullAnimationWindowState" (QxSettingsAnimationWindow.cpp): the animation
+// editor's full or compact state.
+void writeAnimationWindowState(QxXmlElement container, const QxSettingsTargets& targets);
+void readAnimationWindowState(QxXmlElement container, QxSettingsTargets& targets);
 // The place the reader gives a window that is not maximized: left and top
 // kept 100 pixels inside the screen (not below 0), width and height at
 // least 100.

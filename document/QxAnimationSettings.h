@@ -8,9 +8,21 @@ class QxModelFigure;
 class QxAnimationSettings {
 public:
     void setFrameCount(int n) { frameCount = n; }
-    // Frame 1 … frameCount of an animation position t in [0, 1].
+    // Frame 1 … frameCount of an animation position t in [0, 1]. A frame's
+    // position is stored as a float that may lie just below (f − 1)/(N − 1):
+    // the small lift makes it read back as frame f.
     int frameOfPosition(float t) const {
-        return static_cast<int>(static_cast<float>(frameCount - 1) * t) + 1;
+        const int frame =
+            static_cast<int>(static_cast<double>(t) * static_cast<double>(frameCount - 1) + 1.0001);
+        return frame < 1 ? 1 : (frame > frameCount ? frameCount : frame);
+    }
+    // The animation position of frame f (0 for a count below 2).
+    float positionOfFrame(int frame) const {
+        if (frameCount < 2) {
+            return 0.0f;
+        }
+        return static_cast<float>(static_cast<double>(frame - 1) /
+                                  static_cast<double>(frameCount - 1));
     }
 
     int frameCount = 100;

@@ -230,6 +230,13 @@ public:
                                            std::vector<float> maxima,
                                            std::vector<float> minima);
     void fitEffectParameterAnimationRange(int parameter, int effect);
+    // Turns `curve` into the flat cubic holding component c's current value
+    // (knots 0,0,0,0,1,1,1,1, points (k/3, value)). False for a bad i or c.
+    bool makeDefaultParameterAnimationCurve(int index, QxBSplineCurve& curve, int component) const;
+    // The same for component c of parameter j of effect e, with the plug-in's
+    // value (0 when it cannot tell). False when c is not below the dimension.
+    bool makeDefaultEffectParameterAnimationCurve(int parameter, int effect, QxBSplineCurve& curve,
+                                                  int component) const;
 
     // The renderer's sample of this material for the current render (not
     // owned; null outside a render). Not copied by assign, never saved.

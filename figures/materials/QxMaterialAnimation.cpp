@@ -284,3 +284,28 @@ void QxMaterial::fitEffectParameterAnimationRange(int parameter, int effect) {
         track.rangeMin[c] = low;
     }
 }
+
+bool QxMaterial::makeDefaultParameterAnimationCurve(int index, QxBSplineCurve& curve,
+                                                    int component) const {
+    if (index < 0 || index >= materialAnimationParameterCount || component < 0 ||
+        component >= getMaterialAnimationParameterDimension(index)) {
+        return false;
+    }
+    double values[3] = {0.0, 0.0, 0.0};
+    getMaterialAnimationParameterValue(index, *this, values);
+    makeConstantAnimationCurve(curve, values[component]);
+    return true;
+}
+
+bool QxMaterial::makeDefaultEffectParameterAnimationCurve(int parameter, int effect,
+                                                          QxBSplineCurve& curve,
+                                                          int component) const {
+    if (component < 0 || component >= getEffectParameterDimension(parameter, effect)) {
+        return false;
+    }
+    // A plug-in without the get entry leaves the value at 0.
+    double values[3] = {0.0, 0.0, 0.0};
+    getEffectParameterValues(effect, values, parameter);
+    makeConstantAnimationCurve(curve, values[component]);
+    return true;
+}

@@ -4,6 +4,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/core/QxModelFigure.h"
+#include "nurbs/QxBSplineCurve.h"
 
 #include <utility>
 
@@ -194,4 +195,95 @@ bool QxMaterialListUndoRecord::doRedo() {
     const bool done = kind == kindDelete ? takeOut() : putBack();
     markChanged();
     return done;
+}
+
+namespace {
+
+int materialAnimationRecordBuiltInComponents(int parameter) {
+    switch (parameter) {
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+    case 7:
+    case 12:
+        return 3;
+    default:
+        return parameter >= 0 && parameter <= 14 ? 1 : 0;
+    }
+}
+
+} // namespace
+
+QxMaterialAnimationUndoRecord::QxMaterialAnimationUndoRecord(QxFigureViewServices* views,
+                                                             QxMaterial* edited, int index)
+    : viewManager(views), material(edited), builtIn(true), effect(-1), parameter(index),
+      componentCount(materialAnimationRecordBuiltInComponents(index)) {
+    takeCopies(curves, rangeMax, rangeMin);
+}
+
+QxMaterialAnimationUndoRecord::QxMaterialAnimationUndoRecord(QxMaterial* edited, int effectIndex,
+                                                             int index,
+                                                             QxFigureViewServices* views)
+    : viewManager(views), material(edited), builtIn(false), effect(effectIndex),
+      parameter(index),
+      componentCount(edited ? edited->getEffectParameterDimension(index, effectIndex) : 0) {
+    takeCopies(curves, rangeMax, rangeMin);
+}
+
+QxMaterialAnimationUndoRecord::~QxMaterialAnimationUndoRecord() = default;
+
+void QxMaterialAnimationUndoRecord::takeCopies(
+    std::vector<std::unique_ptr<QxBSplineCurve>>& outCurves, std::vector<float>& outMax,
+    std::vector<float>& outMin) const {
+    const auto count = static_cast<std::size_t>(componentCount);
+    outCurves.clear();
+    outCurves.resize(count);
+    outMax.assign(count, 0.0f);
+    outMin.assign(count, 0.0f);
+    if (!material) {
+        return;
+    }
+    for (int c = 0; c < componentCount; ++c) {
+        const QxBSplineCurve* curve = nullptr;
+        float max = 0.0f;
+        float min = 0.0f;
+        if (builtIn) {
+            material->getParameterAnimationCurve(c, parameter, curve, max, min);
+        } else {
+            material->getEffectParameterAnimationCurve(parameter, c, effect, curve, max, min);
+        }
+        if (curve) {
+            outCurves[c] = std::make_unique<QxBSplineCurve>(*curve);
+        }
+        outMax[c] = max;
+        outMin[c] = min;
+    }
+}
+
+bool QxMaterialAnimationUndoRecord::exchange() {
+    if (!material || componentCount == 0) {
+        return false;
+    }
+    std::vector<std::unique_ptr<QxBSplineCurve>> currentCurves;
+    std::vector<float> currentMax;
+    std::vector<float> currentMin;
+    takeCopies(currentCurves, currentMax, currentMin);
+    if (builtIn) {
+        material->setParameterAnimationCurves(std::move(curves), std::move(rangeMax),
+                                              std::move(rangeMin), parameter);
+    } else {
+        material->setEffectParameterAnimationCurves(parameter, effect, std::move(curves),
+                                                    std::move(rangeMax), std::move(rangeMin));
+    }
+    curves = std::move(currentCurves);
+    rangeMax = std::move(currentMax);
+    rangeMin = std::move(currentMin);
+    if (viewManager) {
+        if (QxAnimationWindowServices* window = viewManager->getAnimationWindow()) {
+            window->updateMaterialItemMarks(material);
+            window->repaintIfVisible();
+        }
+    }
+    return true;
 }

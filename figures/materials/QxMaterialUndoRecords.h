@@ -7,8 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class QxBSplineCurve;
 class QxDocumentServices;
+class QxFigureViewServices;
 
 // A change of the animation position together with the records of what the
 // change did (poses applied at the new position). Undo exchanges the position
@@ -84,4 +87,39 @@ private:
     // Takes the material out; figures using it get the first material.
     bool takeOut();
     void markChanged();
+};
+
+// The animation curves and display ranges of one material parameter, built-in
+// or of one of the material's effects. Undo and redo exchange them with the
+// material's, then refresh the animation window's marks of the material.
+class QxMaterialAnimationUndoRecord : public QxUndoRecord {
+public:
+    // Built-in parameter: three components for 0, 1, 2, 4, 7 and 12, one for
+    // the others up to 14, none above.
+    QxMaterialAnimationUndoRecord(QxFigureViewServices* viewManager, QxMaterial* material,
+                                  int parameter);
+    // Parameter j of effect e.
+    QxMaterialAnimationUndoRecord(QxMaterial* material, int effect, int parameter,
+                                  QxFigureViewServices* viewManager);
+    ~QxMaterialAnimationUndoRecord() override;
+
+    QxFigureViewServices* viewManager;
+    QxMaterial* material;
+    bool builtIn;
+    int effect;
+    int parameter;
+    int componentCount;
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves; // null stays null
+    std::vector<float> rangeMax;
+    std::vector<float> rangeMin;
+
+protected:
+    bool doUndo() override { return exchange(); }
+    bool doRedo() override { return exchange(); }
+
+private:
+    // Copies of the material's current curves and ranges of the parameter.
+    void takeCopies(std::vector<std::unique_ptr<QxBSplineCurve>>& outCurves,
+                    std::vector<float>& outMax, std::vector<float>& outMin) const;
+    bool exchange();
 };

@@ -75,16 +75,14 @@ TEST_F(CMainFramePanesTest, EyePositionAndUcsListsAreWiredToTheViewManager) {
     QxToolWindows& tools = frame->viewManager().toolWindows();
     EXPECT_EQ(tools.eyePositionList, static_cast<QxEyePositionListWindow*>(eyes));
     EXPECT_EQ(tools.ucsList, static_cast<QxUcsListWindow*>(systems));
-    // Windows that do not exist yet leave their panes empty (pane 3 holds
-    // the group list, 4 and 5 the material editor and list, 6 the texture list).
-    for (int i : {3, 4, 5, 6}) {
+    // Pane 3 holds the group list, 4 and 5 the material editor and list, 6
+    // the texture list, 7 the animation editor.
+    for (int i : {3, 4, 5, 6, 7}) {
         EXPECT_NE(frame->pane(i)->content(), nullptr) << i;
     }
     EXPECT_EQ(tools.textureList,
               dynamic_cast<QxTextureListWindow*>(frame->pane(6)->content()));
-    for (int i : {7}) {
-        EXPECT_EQ(frame->pane(i)->content(), nullptr) << i;
-    }
+    EXPECT_EQ(tools.animation, dynamic_cast<QxAnimationWindow*>(frame->pane(7)->content()));
 
     // The manager's questions reach the frame's panes.
     frame->pane(8)->show();

@@ -192,13 +192,11 @@ TEST_F(ToolWindowCommandsStartupExclusiveDisplayTest, AngleWindowShowsTheMainVie
     EXPECT_DOUBLE_EQ(window->angleX(), 0);
     EXPECT_DOUBLE_EQ(window->angleY(), -45);
     EXPECT_DOUBLE_EQ(window->angleZ(), -45);
-    // The render window, the material windows and the texture list exist from
-    // start-up, so their commands are usable; the panes still to come are greyed.
+    // The render window, the material windows, the texture list and the
+    // animation editor exist from start-up, so their commands are usable.
     refreshStates();
-    for (const int id : {32868, 33575, 32997, 32998})
+    for (const int id : {32868, 33575, 32997, 32998, 33664, 33223})
         EXPECT_TRUE(frame().action(id)->isEnabled()) << id;
-    for (const int id : {33664, 33223})
-        EXPECT_FALSE(frame().action(id)->isEnabled()) << id;
 }
 
 } // namespace

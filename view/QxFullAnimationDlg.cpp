@@ -1,0 +1,526 @@
+#include "view/QxFullAnimationDlg.h"
+
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxColorFrameCtrl.h"
+#include "app/controls/QxMultiSelectTreeCtrl.h"
+#include "document/CMy3DViewDoc.h"
+#include "view/Qx3DViewManager.h"
+
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int fullAnimationDataRole = Qt::UserRole;
+constexpr int fullAnimationMarkRole = Qt::UserRole + 1;
+
+QTreeWidgetItem* fullAnimationItem(QxAnimationTreeHandle handle) {
+    return static_cast<QTreeWidgetItem*>(handle);
+}
+
+// The editor's tree over the multi-selection tree control.
+class FullAnimationTreeAdapter : public QxAnimationTreeView {
+public:
+    explicit FullAnimationTreeAdapter(QxMultiSelectTreeCtrl& control) : tree(control) {}
+
+    void deleteAllItems() override { tree.clear(); }
+    QxAnimationTreeHandle insertItem(QxAnimationTreeHandle parent, const std::u16string& text,
+                                     int image, int data, bool sortedByName) override {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::fromStdU16String(text));
+        item->setData(0, fullAnimationDataRole, data);
+        item->setData(0, fullAnimationMarkRole, false);
+        (void)image;
+        QTreeWidgetItem* owner = fullAnimationItem(parent);
+        const int count = owner != nullptr ? owner->childCount() : tree.topLevelItemCount();
+        int at = count;
+        if (sortedByName) {
+            for (int i = 0; i < count; ++i) {
+                QTreeWidgetItem* sibling =
+                    owner != nullptr ? owner->child(i) : tree.topLevelItem(i);
+                if (text < sibling->text(0).toStdU16String()) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        if (owner != nullptr) {
+            owner->insertChild(at, item);
+        } else {
+            tree.insertTopLevelItem(at, item);
+        }
+        return item;
+    }
+    void setAnimatedMark(QxAnimationTreeHandle item, bool animated) override {
+        QTreeWidgetItem* i = fullAnimationItem(item);
+        i->setData(0, fullAnimationMarkRole, animated);
+        QFont font = i->font(0);
+        font.setBold(animated);
+        i->setFont(0, font);
+    }
+    bool hasAnimatedMark(QxAnimationTreeHandle item) const override {
+        return fullAnimationItem(item)->data(0, fullAnimationMarkRole).toBool();
+    }
+    int itemData(QxAnimationTreeHandle item) const override {
+        return fullAnimationItem(item)->data(0, fullAnimationDataRole).toInt();
+    }
+    std::u16string itemText(QxAnimationTreeHandle item) const override {
+        return fullAnimationItem(item)->text(0).toStdU16String();
+    }
+    std::vector<QxAnimationTreeHandle> childItems(QxAnimationTreeHandle parent) const override {
+        std::vector<QxAnimationTreeHandle> out;
+        QTreeWidgetItem* owner = fullAnimationItem(parent);
+        const int count = owner != nullptr ? owner->childCount() : tree.topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            out.push_back(owner != nullptr ? owner->child(i) : tree.topLevelItem(i));
+        }
+        return out;
+    }
+    bool isSelected(QxAnimationTreeHandle item) const override {
+        return fullAnimationItem(item)->isSelected();
+    }
+    void setSelected(QxAnimationTreeHandle item, bool selected) override {
+        fullAnimationItem(item)->setSelected(selected);
+    }
+    void setCaret(QxAnimationTreeHandle item) override {
+        tree.setCurrentItem(fullAnimationItem(item), 0, QItemSelectionModel::NoUpdate);
+        fullAnimationItem(item)->setSelected(true);
+    }
+    bool isExpanded(QxAnimationTreeHandle item) const override {
+        return fullAnimationItem(item)->isExpanded();
+    }
+    void setExpanded(QxAnimationTreeHandle item, bool expanded) override {
+        fullAnimationItem(item)->setExpanded(expanded);
+    }
+    QxAnimationTreeHandle firstVisibleItem() const override { return tree.itemAt(QPoint(4, 4)); }
+    void setFirstVisibleItem(QxAnimationTreeHandle item) override {
+        tree.scrollToItem(fullAnimationItem(item), QAbstractItemView::PositionAtTop);
+    }
+
+private:
+    QxMultiSelectTreeCtrl& tree;
+};
+
+} // namespace
+
+QxFullAnimationDlg::QxFullAnimationDlg(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("474"));
+    setWindowTitle(QString::fromUtf16(u"アニメーションの設定・実行"));
+    buildControls();
+    treeAdapter_ = std::make_unique<FullAnimationTreeAdapter>(*tree_);
+    QxAnimationEditorHost& host = *this;
+    editor_ = std::make_unique<QxAnimationEditor>(*treeAdapter_, host);
+    fullHeight_ = sizeHint().height();
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty()) {
+        editor_->outputFileName = (desktop + QStringLiteral("/Animation.avi")).toStdU16String();
+    }
+    updateControls();
+}
+
+QxFullAnimationDlg::~QxFullAnimationDlg() {
+    // The model refers to the tree adapter; it goes first.
+    editor_.reset();
+}
+
+void QxFullAnimationDlg::attach(Qx3DViewManager* views) {
+    views_ = views;
+    editor_->attach(views, views != nullptr ? views->document() : nullptr);
+}
+
+QToolButton* QxFullAnimationDlg::makeButton(int id, const QString& text, const QString& tip) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::number(id));
+    button->setText(text);
+    const QIcon icon(QStringLiteral(":/icons/%1").arg(id));
+    if (!icon.isNull()) {
+        button->setIcon(icon);
+    }
+    if (!tip.isEmpty()) {
+        button->setToolTip(tip);
+    }
+    return button;
+}
+
+void QxFullAnimationDlg::buildControls() {
+    tree_ = new QxMultiSelectTreeCtrl(this);
+    tree_->setObjectName(QStringLiteral("1848"));
+    tree_->setHeaderHidden(true);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QxMultiSelectTreeCtrl::userSelectionChanged, this,
+            [this] { editor_->refreshCurveWindow(); });
+    connect(tree_, &QTreeWidget::itemExpanded, this, [this] { editor_->refreshCurveWindow(); });
+    connect(tree_, &QTreeWidget::itemCollapsed, this, [this] { editor_->refreshCurveWindow(); });
+    connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QTreeWidgetItem* item = tree_->itemAt(at);
+        editor_->onTreeContextMenu(item != nullptr ? item->data(0, fullAnimationDataRole).toInt()
+                                                   : -1);
+    });
+
+    curveFrame_ = new QWidget(this);
+    curveFrame_->setObjectName(QStringLiteral("1851"));
+    curveFrame_->setMinimumSize(200, 150);
+    curveFrame_->setAutoFillBackground(true);
+
+    auto* edits = new QGridLayout;
+    const std::array<int, 9> editIds{1886, 1888, 1887, 1894, 1898, 1896, 1889, 1892, 1891};
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        auto* edit = new Qx3DViewInputEdit(this);
+        edit->setObjectName(QString::number(editIds[i]));
+        edit->valueKind = QxInputEdit::Real;
+        const std::size_t column = i % 3;
+        if (column == 1) {
+            edit->setTextColor(QColor(0, 100, 0));
+        } else if (column == 2) {
+            edit->setTextColor(QColor(0, 0, 180));
+        }
+        edits->addWidget(edit, static_cast<int>(i / 3), static_cast<int>(column));
+        edits_[i] = edit;
+        const bool isValue = i >= 6;
+        connect(edit, &QLineEdit::editingFinished, this, [this, isValue] {
+            if (updating_) {
+                return;
+            }
+            readEdits();
+            if (isValue) {
+                editor_->applyValueEdits();
+                editor_->showRangeOfSelection();
+            } else {
+                editor_->applyDisplayRange();
+            }
+        });
+    }
+    swatch_ = new QxColorFrameCtrl(this);
+    swatch_->setObjectName(QStringLiteral("2196"));
+    swatch_->setMinimumSize(24, 20);
+    edits->addWidget(swatch_, 2, 3);
+    connect(swatch_, &QxColorFrameCtrl::colorAccepted, this, [this] {
+        const QColor c = swatch_->color();
+        editor_->swatchColor = static_cast<std::uint32_t>(c.red()) |
+                               static_cast<std::uint32_t>(c.green()) << 8 |
+                               static_cast<std::uint32_t>(c.blue()) << 16;
+        editor_->applyValueEdits();
+        editor_->showRangeOfSelection();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    const std::array<std::pair<int, const char16_t*>, 3> modes{
+        {{1872, u"区切りを選択します。"},
+         {1858, u"制御点を移動します。"},
+         {1873, u"アニメーション曲線に、区切りを入れます。"}}};
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        QToolButton* box = makeButton(modes[m].first, QString::number(modes[m].first),
+                                      QString::fromUtf16(modes[m].second));
+        box->setCheckable(true);
+        const int id = modes[m].first;
+        connect(box, &QToolButton::clicked, this,
+                [this, id](bool checked) { editor_->onModeBox(id, checked); });
+        modeBoxes_[m] = box;
+        buttons->addWidget(box);
+    }
+    struct FullAnimationButtonRow {
+        int id;
+        const char16_t* tip;
+        std::function<void()> action;
+    };
+    const std::vector<FullAnimationButtonRow> rows{
+        {1773, u"新しいグループ/関節を追加します。", [this] { editor_->addGroupOrJoint(); }},
+        {1860, u"関節にアニメーションを追加します。", [this] { editor_->addAnimationData(); }},
+        {1863, u"関節のアニメーションを削除します。", [this] { editor_->deleteAnimationData(); }},
+        {1884, u"選択した区切りを削除します。", nullptr},
+        {1870, u"選択した区切りの間を平らにします。", nullptr},
+        {1867, u"選択した区切りを折り目にします。", nullptr},
+        {1868, u"選択した折り目を普通の区切りに戻します。", nullptr},
+        {1871, u"", nullptr},
+        {1865, u"アニメーション曲線の一部を全体まで伸ばすか、全体を選択した一部に縮めます。",
+         nullptr},
+        {1864, u"アニメーション曲線の一部を切り取り、その前後を一定にしたり繰り返したりします。",
+         nullptr},
+    };
+    for (const FullAnimationButtonRow& row : rows) {
+        QToolButton* button =
+            makeButton(row.id, QString::number(row.id), QString::fromUtf16(row.tip));
+        if (row.action) {
+            connect(button, &QToolButton::clicked, this, row.action);
+        }
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+
+    fullPart_ = new QWidget(this);
+    auto* fullLayout = new QHBoxLayout(fullPart_);
+    fullLayout->setContentsMargins(0, 0, 0, 0);
+    auto* right = new QVBoxLayout;
+    right->addWidget(curveFrame_, 1);
+    right->addLayout(edits);
+    right->addLayout(buttons);
+    fullLayout->addWidget(tree_, 1);
+    fullLayout->addLayout(right, 2);
+    tree_->setParent(fullPart_);
+    curveFrame_->setParent(fullPart_);
+    for (Qx3DViewInputEdit* edit : edits_) {
+        edit->setParent(fullPart_);
+    }
+    swatch_->setParent(fullPart_);
+
+    auto* bar = new QHBoxLayout;
+    bar_ = bar;
+    frameText_ = new QLabel(this);
+    frameText_->setObjectName(QStringLiteral("1850"));
+    frameText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    frameText_->setMinimumWidth(40);
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setObjectName(QStringLiteral("1859"));
+    slider_->setRange(1, 100);
+    slider_->setSingleStep(1);
+    slider_->setPageStep(10);
+    connect(slider_, &QSlider::actionTriggered, this, &QxFullAnimationDlg::onSliderAction);
+    connect(slider_, &QSlider::sliderReleased, this,
+            [this] { editor_->onSliderReleased(slider_->sliderPosition()); });
+    QToolButton* settings = makeButton(1861, QString::fromUtf16(u"設定..."), {});
+    connect(settings, &QToolButton::clicked, this, [this] {
+        if (settingsRunner) {
+            settingsRunner();
+        }
+    });
+    QToolButton* run = makeButton(1418, QString::fromUtf16(u"実行"), {});
+    connect(run, &QToolButton::clicked, this, [this] {
+        if (runRunner) {
+            runRunner();
+        }
+    });
+    expandButton_ = makeButton(1061, QStringLiteral("<<"), {});
+    connect(expandButton_, &QToolButton::clicked, this,
+            [this] { editor_->setExpanded(!editor_->expanded, true); });
+    bar->addWidget(frameText_);
+    bar->addWidget(slider_, 1);
+    bar->addWidget(settings);
+    bar->addWidget(run);
+    bar->addWidget(expandButton_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(fullPart_, 1);
+    layout->addLayout(bar);
+}
+
+void QxFullAnimationDlg::onSliderAction(int action) {
+    const int position = slider_->sliderPosition();
+    if (action == QAbstractSlider::SliderMove) {
+        editor_->onSliderMoved(position);
+        return;
+    }
+    if (action == QAbstractSlider::SliderNoAction) {
+        return;
+    }
+    // A key or page step is a drag of its own.
+    editor_->onSliderMoved(position);
+    editor_->onSliderReleased(position);
+}
+
+void QxFullAnimationDlg::readEdits() {
+    const QLocale c = QLocale::c();
+    auto read = [&](Qx3DViewInputEdit* edit, float& out) {
+        bool ok = false;
+        const double v = c.toDouble(edit->text().trimmed(), &ok);
+        if (ok) {
+            out = static_cast<float>(v);
+        }
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        read(edits_[i], editor_->rangeMax[i]);
+        read(edits_[i + 3], editor_->rangeMin[i]);
+        read(edits_[i + 6], editor_->values[i]);
+    }
+}
+
+// ---- host ------------------------------------------------------------------------
+
+void QxFullAnimationDlg::updateControls() {
+    if (!editor_) {
+        return;
+    }
+    updating_ = true;
+    const QxAnimationEditor& e = *editor_;
+    const QxAnimationEditVisibility& shown = e.edits;
+    const QLocale c = QLocale::c();
+    for (std::size_t i = 0; i < 3; ++i) {
+        edits_[i]->setVisible(shown.rangeMax[i]);
+        edits_[i + 3]->setVisible(shown.rangeMin[i]);
+        edits_[i + 6]->setVisible(shown.value[i]);
+        edits_[i]->setText(c.toString(e.rangeMax[i], 'g', 8));
+        edits_[i + 3]->setText(c.toString(e.rangeMin[i], 'g', 8));
+        edits_[i + 6]->setText(c.toString(e.values[i], 'g', 8));
+    }
+    swatch_->setVisible(shown.swatch);
+    swatch_->setColor(QColor(static_cast<int>(e.swatchColor & 0xFFu),
+                             static_cast<int>((e.swatchColor >> 8) & 0xFFu),
+                             static_cast<int>((e.swatchColor >> 16) & 0xFFu)));
+    for (std::size_t m = 0; m < modeBoxes_.size(); ++m) {
+        modeBoxes_[m]->setChecked(static_cast<int>(m) == e.editMode);
+        modeBoxes_[m]->setEnabled(e.buttons.editModes);
+    }
+    const std::array<std::pair<const char*, bool>, 9> enabled{{
+        {"1860", e.buttons.addData},
+        {"1863", e.buttons.deleteData},
+        {"1864", e.buttons.cutRepeat},
+        {"1865", e.buttons.expandShrink},
+        {"1884", e.buttons.deleteKnot},
+        {"1867", e.buttons.crease},
+        {"1868", e.buttons.uncrease},
+        {"1871", e.buttons.smooth},
+        {"1870", e.buttons.flatten},
+    }};
+    for (const auto& [name, on] : enabled) {
+        if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name))) {
+            button->setEnabled(on);
+        }
+    }
+    if (!slider_->isSliderDown() && e.sliderFrame >= 1) {
+        const QSignalBlocker block(slider_);
+        slider_->setValue(e.sliderFrame);
+    }
+    frameText_->setText(QString::number(e.currentFrame));
+    updating_ = false;
+}
+
+void QxFullAnimationDlg::repaintCurveWindow() {
+    curveFrame_->update();
+}
+
+void QxFullAnimationDlg::setSliderRange(int last) {
+    const QSignalBlocker block(slider_);
+    slider_->setRange(1, std::max(1, last));
+}
+
+void QxFullAnimationDlg::showExpanded(bool expanded, bool resizePane) {
+    if (!expanded) {
+        fullHeight_ = std::max(height(), fullHeight_);
+    }
+    fullPart_->setVisible(expanded);
+    expandButton_->setText(expanded ? QStringLiteral("<<") : QStringLiteral(">>"));
+    const QIcon icon(QStringLiteral(":/icons/%1").arg(expanded ? 377 : 378));
+    if (!icon.isNull()) {
+        expandButton_->setIcon(icon);
+    }
+    layout()->invalidate();
+    layout()->activate();
+    if (resizePane && views_ != nullptr) {
+        const QMargins margins = layout()->contentsMargins();
+        const int barHeight = bar_->sizeHint().height() + margins.top() + margins.bottom();
+        const int wanted = expanded ? fullHeight_ : barHeight;
+        views_->placeFramePane(7, width(), wanted);
+    }
+}
+
+bool QxFullAnimationDlg::runAddCurveDialog(double& startValue, double& endValue, int& shape) {
+    if (addCurveDialogRunner) {
+        return addCurveDialogRunner(startValue, endValue, shape);
+    }
+    // Without the dialog the joint gets a flat curve at its current value.
+    (void)endValue;
+    shape = 0;
+    return true;
+}
+
+void QxFullAnimationDlg::moveCameraAlongPath(QxModelFigure* path, int frame) {
+    if (cameraMover) {
+        cameraMover(path, frame);
+    }
+}
+
+void QxFullAnimationDlg::showJointMenu() {
+    QMenu menu(this);
+    const std::array<std::pair<int, const char16_t*>, 5> entries{{{33224, u"関節の移動"},
+                                                                  {33225, u"姿勢の初期化"},
+                                                                  {33228, u"姿勢の保存..."},
+                                                                  {33226, u"姿勢の読み込み..."},
+                                                                  {33227, u"属性..."}}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QAction* action = menu.addAction(QString::fromUtf16(entries[i].second));
+        const int id = entries[i].first;
+        connect(action, &QAction::triggered, this, [this, id] { sendFrameCommand(id); });
+        if (i == 0 || i == 1 || i == 3) {
+            menu.addSeparator();
+        }
+    }
+    menu.exec(QCursor::pos());
+}
+
+void QxFullAnimationDlg::sendFrameCommand(int commandId) {
+    if (views_ != nullptr) {
+        views_->postCommand(commandId);
+    }
+}
+
+// ---- QxAnimationWindow -----------------------------------------------------------------
+
+void QxFullAnimationDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A hidden editor is not kept up to date: catch up when shown.
+    editor_->rebuildTree();
+}
+
+void QxFullAnimationDlg::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Hidden, the editor hears of no group or material change.
+    editor_->markTreeStale();
+}
+
+void QxFullAnimationDlg::rebuildTree() {
+    editor_->rebuildTree();
+}
+
+void QxFullAnimationDlg::clear() {
+    editor_->clearTree();
+}
+
+void QxFullAnimationDlg::animationPositionChanged() {
+    editor_->animationPositionChanged();
+}
+
+void QxFullAnimationDlg::moveCameraToCurrentFrame() {
+    editor_->moveCameraToCurrentFrame();
+}
+
+void QxFullAnimationDlg::selectItemsOfSelection(QxGroupNode* node, bool selected) {
+    editor_->selectItemsOfSelection(node, selected);
+}
+
+void QxFullAnimationDlg::clearItemSelection() {
+    editor_->clearItemSelection();
+}
+
+void QxFullAnimationDlg::redrawIfShowing(const std::vector<QxGroupNode*>& nodes) {
+    editor_->redrawIfShowing(nodes);
+}
+
+void QxFullAnimationDlg::syncToAnimationPosition() {
+    editor_->syncToAnimationPosition();
+}
+
+void QxFullAnimationDlg::updateGroupItemMark(QxGroupNode* node) {
+    editor_->updateGroupItemMark(node);
+}
+
+void QxFullAnimationDlg::updateMaterialItemMarks(QxMaterial* material) {
+    editor_->updateMaterialItemMarks(material);
+}
+
+void QxFullAnimationDlg::repaintIfVisible() {
+    if (isVisible()) {
+        curveFrame_->update();
+    }
+}
