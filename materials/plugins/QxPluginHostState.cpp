@@ -1,5 +1,7 @@
 #include "materials/plugins/QxPluginHostState.h"
 
+#include "render/engine/QxLightList.h"
+#include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderSceneContext.h"
 
 #include <atomic>
@@ -18,6 +20,29 @@ constexpr float faintestLight = 5e-5f;
 bool isVisibleLight(const QxLightContribution& light) {
     return light.colour[0] > faintestLight || light.colour[1] > faintestLight ||
            light.colour[2] > faintestLight;
+}
+
+// The lights of the rendering under way at a point, shadows included as the
+// renderer's own shading gathers them.
+void collectSceneLights(const QxRenderScene& scene, const Qx3DPoint& point,
+                        std::vector<QxLightContribution>& out) {
+    QxLightList list;
+    scene.computeLightsAtPoint(point, list); // keeps only entries brighter than 5e-5
+    out.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        QxLightContribution light{};
+        for (std::size_t c = 0; c < 3; ++c) {
+            light.colour[c] = list.colors[i][c];
+        }
+        light.vector[0] = list.vectors[i].x;
+        light.vector[1] = list.vectors[i].y;
+        light.vector[2] = list.vectors[i].z;
+        light.direction[0] = list.directions[i].x;
+        light.direction[1] = list.directions[i].y;
+        light.direction[2] = list.directions[i].z;
+        light.parallel = list.atInfinity[i] != 0;
+        out.push_back(light);
+    }
 }
 
 void previewOn(QxPluginPreviewTarget* target, void* data, int size, int index) {
@@ -61,6 +86,8 @@ int getPluginLightsAtPoint(const float point[3], float** colours, float** vector
     } else if (const QxPluginLightQuery* query = pluginLightQuery.load()) {
         query->computeLightsAtPoint({point[0], point[1], point[2]}, lights);
         std::erase_if(lights, [](const QxLightContribution& l) { return !isVisibleLight(l); });
+    } else if (const QxRenderScene* scene = renderSceneContext().getCurrentScene()) {
+        collectSceneLights(*scene, {point[0], point[1], point[2]}, lights);
     }
     const std::size_t n = lights.size();
     if (n == 0) {

@@ -39,6 +39,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -466,6 +467,14 @@ void runRenderSteps(QxRenderRun& run) {
 
     // 19. Grids.
     scene.build(makeRenderCameraValues(camera), true);
+    // The plug-ins' light query reads this scene until its lights go (29).
+    struct CurrentSceneScope {
+        explicit CurrentSceneScope(const QxRenderScene& s) { renderSceneContext().setCurrentScene(&s); }
+        ~CurrentSceneScope() { renderSceneContext().setCurrentScene(nullptr); }
+        CurrentSceneScope(const CurrentSceneScope&) = delete;
+        CurrentSceneScope& operator=(const CurrentSceneScope&) = delete;
+    };
+    std::optional<CurrentSceneScope> currentScene(std::in_place, scene);
 
     // 20, 21. Timer and the photon pre-pass.
     if (run.startProgressTimer)
@@ -606,6 +615,7 @@ void runRenderSteps(QxRenderRun& run) {
     }
 
     // 29, 30. Free the render objects, then the plug-ins' cleanUp.
+    currentScene.reset();
     scene.background = nullptr;
     scene.lights.clear();
     lights.lights.clear();

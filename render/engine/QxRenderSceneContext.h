@@ -12,6 +12,7 @@
 #include <map>
 
 class QxPart;
+class QxRenderScene;
 
 // The value that stands for "no footprint": the build then subdivides nothing.
 inline constexpr double noPixelFootprint = std::numeric_limits<double>::infinity();
@@ -45,6 +46,11 @@ public:
     const Qx3DPoint& getEye() const noexcept { return eye; }
     const Qx3DPoint& getTarget() const noexcept { return target; }
 
+    // The scene of the rendering under way, whose lights kfm_getLight reports;
+    // null outside a render's pixel passes.
+    void setCurrentScene(const QxRenderScene* scene) noexcept { currentScene = scene; }
+    const QxRenderScene* getCurrentScene() const noexcept { return currentScene; }
+
     // The angle of one image pixel, set by the background set-up of a render.
     double pixelAngle = 0.0;
     // The spot a plug-in asks about (centre, world size of one pixel, on).
@@ -59,6 +65,7 @@ private:
     double referenceDistance = 1.0;
     double baseSize = 1.0;
     bool parallel = false;
+    const QxRenderScene* currentScene = nullptr;
     std::map<const QxPart*, double> partFootprints;
 };
 
