@@ -15,6 +15,21 @@ public:
     // The left colour for left = true, else the right one.
     std::uint32_t getColor(bool left) const { return left ? leftColour : rightColour; }
     void setColor(std::uint32_t colour, bool left) { (left ? leftColour : rightColour) = colour; }
+    // What a click at window pixel (x, y) meets, all edges excluded: a cell
+    // index, leftBox, rightBox or none.
+    static constexpr int none = -1;
+    static constexpr int leftBox = -2;
+    static constexpr int rightBox = -3;
+    static int hitTest(int x, int y);
+    // The window rectangles of the boxes and cells (x, y, width, height).
+    struct Box {
+        int x, y, width, height;
+    };
+    static Box boxRect(bool left);
+    static Box cellRect(int index);
+    // A single click: a cell becomes the side's colour; boxes do nothing.
+    void click(int x, int y, bool left);
+
     std::uint32_t cell(int index) const { return cells.at(static_cast<std::size_t>(index)); }
     void setCell(int index, std::uint32_t colour) { cells.at(static_cast<std::size_t>(index)) = colour; }
 

@@ -66,12 +66,13 @@ QxPaintSessionHandler::~QxPaintSessionHandler() {
 
 void QxPaintSessionHandler::start(const std::vector<int>& figureIndices) {
     index_->build(figureIndices);
+    if (index_->isMoveToolUnavailable() && settings_.tool == kPaintTextureMove)
+        settings_.tool = kPaintPen;
+    window_ = openOptionWindow(*this);
 }
 
 void startPaintSession(QxPaintSessionHandler& handler, const std::vector<int>& figureIndices) {
     handler.start(figureIndices);
-    if (!handler.isMoveToolEnabled() && handler.settings().tool == kPaintTextureMove)
-        handler.settings().tool = kPaintPen;
 }
 
 bool QxPaintSessionHandler::pickTexturePoint(QxInteractionView& view, int x, int y,
@@ -94,8 +95,11 @@ void QxPaintSessionHandler::pickColour(const QxPaintTextureHit& hit, int side) {
     const QxImageBuffer& image = hit.texture->getImage();
     std::uint32_t colour = 0;
     if (pickPaintColour(image, paintPixelOf(hit.u, image.width()),
-                        paintPixelOf(hit.v, image.height()), colour))
+                        paintPixelOf(hit.v, image.height()), colour)) {
         palette_.setColor(colour, side == 1);
+        if (hooks_.paletteChanged)
+            hooks_.paletteChanged();
+    }
 }
 
 void QxPaintSessionHandler::beginDrag(int side, const QxMousePoint& point,

@@ -6,6 +6,7 @@
 // start and the history stays off until the first recorded stroke.
 
 #include "interaction/QxInteractionHandler.h"
+#include "interaction/QxOptionWindow.h"
 #include "materials/paint/QxPaintBrush.h"
 #include "materials/paint/QxPaintIndex.h"
 #include "materials/paint/QxPaintPaletteForm.h"
@@ -44,6 +45,8 @@ struct QxPaintWindowHooks {
     // A radius circle in a view: drawn at (centre, radius) in view pixels or,
     // with radius < 0, taken away.
     std::function<void(QxInteractionView&, int, int, int)> radiusCircle;
+    // The palette's colours changed (a colour pick).
+    std::function<void()> paletteChanged;
 };
 
 class QxPaintSessionHandler : public QxInteractionHandler {
@@ -60,6 +63,8 @@ public:
     QxPaintToolSettings& settings() { return settings_; }
     QxPaintPaletteForm& palette() { return palette_; }
     QxPaintWindowHooks& hooks() { return hooks_; }
+    // The tool window, null without an installed maker (headless).
+    QxOptionWindow* window() const { return window_.get(); }
     CMy3DViewDoc& targetDocument() const { return document; }
     QxViewManagerServices& viewServices() const { return views; }
     // The move tool is offered only when triangles or meshes take part.
@@ -142,6 +147,8 @@ private:
     std::vector<int> moveFaces;
     std::vector<std::unique_ptr<QxTriangleTextureCoords>> pressCoords;
     std::unique_ptr<QxTextureCoordinateUndoRecord> moveRecord;
+    // Last: the tool window goes first, while the session still exists.
+    std::unique_ptr<QxOptionWindow> window_;
 };
 
 // Starts 3D painting on the listed figures: builds the index of the handler.

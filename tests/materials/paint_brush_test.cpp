@@ -5,6 +5,7 @@
 #include "figures/materials/QxTexturePixelsUndoRecord.h"
 #include "geometry/QxImageBuffer.h"
 #include "materials/paint/QxPaintBrush.h"
+#include "materials/paint/QxPaintPaletteForm.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +165,22 @@ TEST(PaintBrush, BackedUpOverlappingSegmentsUndoExactlyAndRedo) {
     EXPECT_EQ(bytes(texture.getImage()), bytes(before));
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(bytes(texture.getImage()), bytes(painted));
+}
+
+TEST(PaintPaletteForm, DefaultsHitTestAndClicks) {
+    QxPaintPaletteForm palette;
+    EXPECT_EQ(palette.getColor(true), 0x000000u);
+    EXPECT_EQ(palette.getColor(false), 0xffffffu);
+    EXPECT_EQ(palette.cell(4), paintColour(255, 0, 0)); // column 2, row 0
+    const QxPaintPaletteForm::Box c21 = QxPaintPaletteForm::cellRect(21);
+    // On the left edge: nothing.
+    EXPECT_EQ(QxPaintPaletteForm::hitTest(c21.x, c21.y + 5), QxPaintPaletteForm::none);
+    palette.click(c21.x, c21.y + 5, false);
+    EXPECT_EQ(palette.getColor(false), 0xffffffu);
+    palette.click(c21.x + 1, c21.y + 5, false);
+    EXPECT_EQ(palette.getColor(false), 8388608u);
+    const QxPaintPaletteForm::Box box = QxPaintPaletteForm::boxRect(false);
+    EXPECT_EQ(QxPaintPaletteForm::hitTest(box.x + 2, box.y + 2), QxPaintPaletteForm::rightBox);
+    palette.click(box.x + 2, box.y + 2, true);
+    EXPECT_EQ(palette.getColor(true), 0x000000u);
 }
