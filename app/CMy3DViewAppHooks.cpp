@@ -80,6 +80,7 @@
 #include "view/QxViewToolOperations.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
 #include "app/QxLightWindowsInstall.h"
+#include "app/QxPaintWindowsInstall.h"
 #include "app/QxTextureWindowsInstall.h"
 
 namespace {
@@ -226,9 +227,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installLightWindows(dialogParent, views);
     // The texture placement window (206) of mode 28.
     installTextureWindows(dialogParent, views);
+    // The 3D painting windows (262, 278) of mode 60 and command 33007.
+    installPaintWindows(dialogParent, views);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removePaintWindows();
     removeTextureWindows();
     removeLightWindows();
     removeExchangeOptionDialogs();

@@ -71,6 +71,53 @@ std::vector<int> paintMeshTriangles(const QxTriangleMeshFigure& mesh) {
     return out;
 }
 
+// The part of the segment inside the box (slab clipping in doubles), so that
+// a pick ray across a huge depth range reaches the float index intact.
+// False when the segment misses the box.
+bool clipPaintSegment(const QxSpatialIndex<int>& index, Qx3DPoint& a, Qx3DPoint& b) {
+    double hi[3];
+    double lo[3];
+    index.getBounds(hi[0], hi[1], hi[2], lo[0], lo[1], lo[2]);
+    const double start[3] = {a.x, a.y, a.z};
+    const double d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    double t0 = 0.0;
+    double t1 = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        // A little slack keeps faces on the box's faces.
+        const double margin = 1e-6 * std::max(1.0, hi[i] - lo[i]);
+        const double low = lo[i] - margin;
+        const double high = hi[i] + margin;
+        if (d[i] == 0.0) {
+            if (start[i] < low || start[i] > high)
+                return false;
+            continue;
+        }
+        double ta = (low - start[i]) / d[i];
+        double tb = (high - start[i]) / d[i];
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1)
+            return false;
+    }
+    const Qx3DPoint from = a;
+    const Qx3DPoint along = b - a;
+    a = from + along * t0;
+    b = from + along * t1;
+    return true;
+}
+
+// The face-list indices whose boxes the segment meets, in the index's order.
+bool queryPaintSegment(const QxSpatialIndex<int>& index, Qx3DPoint a, Qx3DPoint b,
+                       std::vector<int>& out) {
+    if (!clipPaintSegment(index, a, b))
+        return false;
+    return index.querySegment(out, static_cast<float>(a.x), static_cast<float>(a.y),
+                              static_cast<float>(a.z), static_cast<float>(b.x),
+                              static_cast<float>(b.y), static_cast<float>(b.z), 2);
+}
+
 void insertPaintRects(QxQuadTree<int>& tree, const std::vector<QxPaintUvRect>& rects, int item) {
     for (const QxPaintUvRect& r : rects)
         tree.insert(r.maxU, r.maxV, r.minU, r.minV, item);
@@ -322,9 +369,7 @@ bool QxPaintIndex::pickTexturePoint(const Qx3DPoint& p0, const Qx3DPoint& p1,
     if (!spaceIndex_)
         return false;
     std::vector<int> candidates;
-    if (!spaceIndex_->querySegment(candidates, static_cast<float>(p0.x), static_cast<float>(p0.y),
-                                   static_cast<float>(p0.z), static_cast<float>(p1.x),
-                                   static_cast<float>(p1.y), static_cast<float>(p1.z), 2))
+    if (!queryPaintSegment(*spaceIndex_, p0, p1, candidates))
         return false;
     const Qx3DPoint d = p1 - p0;
     double best = paintIndexNoHit;
@@ -347,9 +392,7 @@ bool QxPaintIndex::pickSurfacePoint(const Qx3DPoint& p0, const Qx3DPoint& p1, in
     if (!spaceIndex_)
         return false;
     std::vector<int> candidates;
-    if (!spaceIndex_->querySegment(candidates, static_cast<float>(p0.x), static_cast<float>(p0.y),
-                                   static_cast<float>(p0.z), static_cast<float>(p1.x),
-                                   static_cast<float>(p1.y), static_cast<float>(p1.z), 2))
+    if (!queryPaintSegment(*spaceIndex_, p0, p1, candidates))
         return false;
     const Qx3DPoint d = p1 - p0;
     double best = paintIndexNoHit;
