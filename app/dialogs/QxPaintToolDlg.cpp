@@ -2,6 +2,7 @@
 
 #include "app/dialogs/QxPaintPaletteDlg.h"
 #include "document/QxViewManagerServices.h"
+#include "interaction/QxInteractionView.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 
 #include <QButtonGroup>
@@ -18,6 +19,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,6 +148,24 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
             sprayTimer->stop();
     };
     hooks.paletteChanged = [this] { palette->update(); };
+    hooks.radiusCircle = [this](QxInteractionView& view, int cx, int cy, int r) {
+        if (circleBand != nullptr && circleView != nullptr)
+            circleView->removeRubberBand(circleBand);
+        circleBand = nullptr;
+        circleView = nullptr;
+        if (r < 0)
+            return;
+        constexpr int segments = 64;
+        std::vector<std::pair<int, int>> points;
+        points.reserve(segments + 1);
+        for (int k = 0; k <= segments; ++k) {
+            const double angle = 2.0 * M_PI * k / segments;
+            points.emplace_back(cx + static_cast<int>(std::lround(r * std::cos(angle))),
+                                cy + static_cast<int>(std::lround(r * std::sin(angle))));
+        }
+        circleBand = view.addRubberBand(points);
+        circleView = &view;
+    };
 
     connect(tools, &QButtonGroup::idClicked, this, [this](int tool) { chooseTool(tool); });
     connect(size, &QSpinBox::valueChanged, this, [this](int value) {

@@ -19,6 +19,7 @@ class QLineEdit;
 class QSpinBox;
 class QTimer;
 class QxPaintPaletteDlg;
+class QxInteractionView;
 class QxPaintSessionHandler;
 
 class QxPaintToolDlg : public QxOptionDialogBase {
@@ -80,6 +81,9 @@ private:
     QLineEdit* pixel = nullptr;
     QTimer* sprayTimer = nullptr;
     QxPaintPaletteDlg* palette = nullptr;
+    // The radius circle of the move tool, a band over one view.
+    QxInteractionView* circleView = nullptr;
+    const void* circleBand = nullptr;
     bool updating = false;
 };
 

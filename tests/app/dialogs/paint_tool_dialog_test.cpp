@@ -8,6 +8,7 @@
 #include "geometry/QxImageBuffer.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "tests/document/document_test_support.h"
+#include "tests/interaction/scripted_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -99,4 +100,14 @@ TEST_F(PaintToolDialogTest, PaletteClicksAndDoubleClicksSetColours) {
 TEST_F(PaintToolDialogTest, EnterEndsPainting) {
     QTest::keyClick(dialog, Qt::Key_Return);
     EXPECT_EQ(views.count("resetToDefaultInteraction"), 1);
+}
+
+TEST_F(PaintToolDialogTest, RadiusCircleIsABandTakenAwayAtTheRelease) {
+    QxScriptedView view(400, 400);
+    handler->hooks().radiusCircle(view, 100, 100, 30);
+    EXPECT_EQ(view.bands.size(), 1u);
+    handler->hooks().radiusCircle(view, 100, 100, 40);
+    EXPECT_EQ(view.bands.size(), 1u);
+    handler->hooks().radiusCircle(view, 100, 100, -1);
+    EXPECT_TRUE(view.bands.empty());
 }
