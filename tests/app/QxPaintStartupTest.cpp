@@ -129,9 +129,17 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     QxMousePoint a{static_cast<int>(cx) - 4, static_cast<int>(cy) - 4};
     QxMousePoint b{static_cast<int>(cx) + 1, static_cast<int>(cy) + 1};
     QxMousePoint c{static_cast<int>(cx) + 4, static_cast<int>(cy) + 6};
+    // The drawing threads redraw all the while the pixels change.
     handler->onLButtonDown(a, *view);
+    for (int i = 0; i < 5; ++i) {
+        app.viewManager->redraw(true);
+        QxMousePoint step{a.x + i, a.y + i};
+        handler->onMouseMove(step, *view);
+        QApplication::processEvents();
+    }
     handler->onMouseMove(b, *view);
     handler->onLButtonUp(c, *view);
+    app.viewManager->waitForDrawingIdle();
     ASSERT_EQ(document.undoHistory().count(), steps + 1);
     std::u16string name;
     document.undoHistory().record(steps)->getName(name);
