@@ -21,7 +21,12 @@ Qx3DViewManager*& installedPaintWindowViews() {
 void installPaintWindows(QWidget* dialogParent, Qx3DViewManager& views) {
     installedPaintWindowViews() = &views;
     QPointer<QWidget> parent(dialogParent);
-    installOptionWindow<QxPaintSessionHandler>([parent](QxPaintSessionHandler& handler) {
+    Qx3DViewManager* manager = &views;
+    installOptionWindow<QxPaintSessionHandler>([parent, manager](QxPaintSessionHandler& handler) {
+        // The main window's texture list pane goes while painting runs.
+        constexpr int textureListPane = 6;
+        if (manager->isFramePaneVisible(textureListPane) && manager->framePaneShow)
+            manager->framePaneShow(textureListPane, false);
         return openPaintToolDlg(handler, parent.data());
     });
     // Command 33007 starts mode 60 on the figures with paintable faces.

@@ -107,8 +107,12 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     app.mainFrame->updateCommandStates();
     ASSERT_TRUE(command->isEnabled());
 
+    if (!app.viewManager->isFramePaneVisible(6))
+        app.viewManager->toggleToolWindowPane(6);
+    ASSERT_TRUE(app.viewManager->isFramePaneVisible(6));
     command->trigger();
     ASSERT_EQ(app.viewManager->currentInteractionMode(), paintInteractionMode);
+    EXPECT_FALSE(app.viewManager->isFramePaneVisible(6)) << "the texture list pane hides";
     QWidget* tool = paintStartupWindow("262");
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->windowTitle(), QStringLiteral("三次元ペイント"));
