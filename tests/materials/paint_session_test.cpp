@@ -322,3 +322,30 @@ TEST_F(PaintSessionTest, SettingsLastForTheRunAndHelpFollowsTheTool) {
     EXPECT_EQ(again.settings().tool, kPaintSpray);
     EXPECT_FALSE(again.settings().blend);
 }
+
+TEST_F(PaintSessionTest, AStrokeOverTwoTexturesIsOneEntry) {
+    auto* left = paintSessionSquare(&texture, 0.0);
+    auto* right = paintSessionSquare(&other, 1.0);
+    document->addFigure(left);
+    document->addFigure(right);
+    left->select(true);
+    right->select(true);
+    view.camera().setViewRangeBySphere(Qx3DPoint(0, 1.0, 0.5), 1.5, true);
+    const std::size_t base = historySize();
+    QxPaintSessionHandler& h = start({0, 1});
+    h.palette().setColor(0x0000ff, true);
+    const auto beforeLeft = paintSessionBytes(texture);
+    const auto beforeRight = paintSessionBytes(other);
+    QxMousePoint points[] = {screenOf(0.5, 0.5), screenOf(0.7, 0.5), screenOf(1.3, 0.5),
+                             screenOf(1.5, 0.5)};
+    h.onLButtonDown(points[0], view);
+    h.onMouseMove(points[1], view);
+    h.onMouseMove(points[2], view);
+    h.onLButtonUp(points[3], view);
+    ASSERT_EQ(historySize(), base + 1);
+    EXPECT_NE(paintSessionBytes(texture), beforeLeft);
+    EXPECT_NE(paintSessionBytes(other), beforeRight);
+    ASSERT_TRUE(document->undoHistory().undoLastEdit());
+    EXPECT_EQ(paintSessionBytes(texture), beforeLeft);
+    EXPECT_EQ(paintSessionBytes(other), beforeRight);
+}
