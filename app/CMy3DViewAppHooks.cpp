@@ -82,6 +82,7 @@
 #include "app/CMainFrameMetaballSurfaceCommands.h"
 #include "app/QxAnimationCurveDialogsInstall.h"
 #include "app/QxLightWindowsInstall.h"
+#include "app/QxPaintWindowsInstall.h"
 #include "app/QxTextureWindowsInstall.h"
 
 namespace {
@@ -232,9 +233,12 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     installTextureWindows(dialogParent, views);
     // The animation editor's curve dialogs (496, 716, 715).
     installAnimationCurveDialogWindows(dialogParent);
+    // The 3D painting windows (262, 278) of mode 60 and command 33007.
+    installPaintWindows(dialogParent, views);
 }
 
 CMy3DViewAppHooks::~CMy3DViewAppHooks() {
+    removePaintWindows();
     removeAnimationCurveDialogWindows();
     removeTextureWindows();
     removeLightWindows();

@@ -286,6 +286,9 @@ QxOperationCommandState operationCommandState(const CMy3DViewDoc& document, int 
     case QxOperationEnable::never:
         state.enabled = false;
         break;
+    case QxOperationEnable::textures:
+        state.enabled = !document.getTextureList().empty();
+        break;
     }
     state.checked = row.checkedInMode && row.mode >= 0 && currentMode == row.mode;
     return state;
@@ -315,6 +318,10 @@ bool runOperationCommand(CMy3DViewDoc& document, QxViewManagerServices& views, i
     // 1. Toggle: the command of the running operation ends it.
     if (row.toggles && views.currentInteractionMode() == row.mode) {
         views.resetToDefaultInteraction();
+        return false;
+    }
+    if (row.enable == QxOperationEnable::textures && document.getTextureList().empty()) {
+        flowMessage(document, u"この操作は、図形にテクスチャを貼ってから実行してください。");
         return false;
     }
     if (row.kind == QxOperationRowKind::placement)

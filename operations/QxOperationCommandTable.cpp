@@ -189,7 +189,7 @@ constexpr auto tableRows = std::to_array<QxOperationCommand>({
                                   tableMeshSDivList, TableRule::custom, nullptr, TableStage::after, tableTextureTypes,
                                   tableFigureEdit, tableTextures, nullptr}),
                        TableKind::special),
-              TableEnable::never),
+              TableEnable::textures),
 
     // ---- Members on lines, tableMeshes and subdivision surfaces ----
     tableMemberRow({32991, 0, 55, u"経路に沿った押し出し(&P)...",

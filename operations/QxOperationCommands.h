@@ -67,6 +67,7 @@ enum class QxOperationEnable {
     always,       // always enabled
     figureTypes,  // a visible figure of the row's enable types at the last count
     never,        // the operation is not in this program yet
+    textures,     // the document holds at least one texture
 };
 
 enum class QxOperationRowKind {

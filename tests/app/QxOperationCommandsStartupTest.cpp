@@ -97,8 +97,8 @@ TEST(OperationCommandsStartupTest, MenuItemsStartTheirOperationsUnderTheirModes)
             manager.resetToDefaultInteraction();
         }
 
-        // 3D painting comes with the paint operation: registered and greyed
-        // until then.
+        // 3D painting is in the menu, greyed while the document holds no
+        // texture.
         QAction* painting = menuWalk::itemAlong(frame, {"図形編集(&Z)", "材質/テクスチャ"}, 33007);
         ASSERT_NE(painting, nullptr);
         EXPECT_FALSE(painting->isEnabled());

@@ -8,6 +8,8 @@
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxTexture.h"
+#include "geometry/QxImageBuffer.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
 #include "nurbs/QxNurbsCurve.h"
@@ -405,3 +407,28 @@ TEST_F(OperationCommandsTest, EveryModeHasOneRowAndTheTableKnowsBothIds) {
 }
 
 } // namespace
+
+TEST_F(OperationCommandsTest, PaintingNeedsATextureBeforeItsSelectionStep) {
+    const QxOperationCommand* row = findOperationCommand(33007);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(operationCommandState(*document, 0, *row).enabled);
+    int starts = 0;
+    installSpecialOperationStart(60, [&starts](CMy3DViewDoc&, QxViewManagerServices&) {
+        ++starts;
+        return false;
+    });
+    addTetrahedron();
+    EXPECT_FALSE(run(33007));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], u"この操作は、図形にテクスチャを貼ってから実行してください。");
+    EXPECT_EQ(views.count("requireSelectionBeforeCommand"), 0);
+    EXPECT_EQ(starts, 0);
+
+    QxTexture texture(QxImageBuffer(2, 2), nullptr);
+    document->getTextureList().push_back(&texture);
+    EXPECT_TRUE(operationCommandState(*document, 0, *row).enabled);
+    EXPECT_FALSE(run(33007));
+    EXPECT_EQ(starts, 1);
+    document->getTextureList().clear();
+    installSpecialOperationStart(60, {});
+}

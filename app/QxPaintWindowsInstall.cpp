@@ -1,0 +1,49 @@
+#include "app/QxPaintWindowsInstall.h"
+
+#include "app/dialogs/QxPaintToolDlg.h"
+#include "materials/paint/QxPaintSessionHandler.h"
+#include "materials/paint/QxPaintSessionStart.h"
+#include "operations/QxOperationCommands.h"
+#include "view/Qx3DViewManager.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+Qx3DViewManager*& installedPaintWindowViews() {
+    static Qx3DViewManager* views = nullptr;
+    return views;
+}
+
+} // namespace
+
+void installPaintWindows(QWidget* dialogParent, Qx3DViewManager& views) {
+    installedPaintWindowViews() = &views;
+    QPointer<QWidget> parent(dialogParent);
+    Qx3DViewManager* manager = &views;
+    installOptionWindow<QxPaintSessionHandler>([parent, manager](QxPaintSessionHandler& handler) {
+        // The main window's texture list pane goes while painting runs.
+        constexpr int textureListPane = 6;
+        if (manager->isFramePaneVisible(textureListPane) && manager->framePaneShow)
+            manager->framePaneShow(textureListPane, false);
+        return openPaintToolDlg(handler, parent.data());
+    });
+    // Command 33007 starts mode 60 on the figures with paintable faces.
+    installSpecialOperationStart(paintInteractionMode,
+                                 [](CMy3DViewDoc& document, QxViewManagerServices& services) {
+                                     return startPaintFromSelection(document, services);
+                                 });
+}
+
+void removePaintWindows() {
+    Qx3DViewManager*& views = installedPaintWindowViews();
+    if (views == nullptr)
+        return;
+    // Painting ends while its windows' parent still exists.
+    if (views->currentInteractionMode() == paintInteractionMode)
+        views->resetToDefaultInteraction();
+    installSpecialOperationStart(paintInteractionMode, {});
+    installOptionWindow<QxPaintSessionHandler>(nullptr);
+    views = nullptr;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// "三次元ペイント" (dialog 262): the tool window of 3D painting over its
+// QxPaintSessionHandler. Show check boxes 1366/1367/1405, the tools 111
+// (pen), 113 (spray), 115 (colour pick) and 117 (texture move), size 1369,
+// blend 1512, move radius 1449 with the radius mode 1447, ">>" 1438 with
+// the texture name 1439 and pixel 1440 under the mouse. Enter and Escape
+// end 3D painting; the spray's 50 ms ticks come from this window's timer.
+
+#include "app/dialogs/QxOptionDialogBase.h"
+
+#include <memory>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTimer;
+class QxPaintPaletteDlg;
+class QxInteractionView;
+class QxPaintSessionHandler;
+
+class QxPaintToolDlg : public QxOptionDialogBase {
+    Q_OBJECT
+
+public:
+    static constexpr int dialogId = 262;
+    static constexpr int showTextureListId = 1366;
+    static constexpr int showFrameId = 1367;
+    static constexpr int showPaletteId = 1405;
+    static constexpr int penId = 111;
+    static constexpr int sprayId = 113;
+    static constexpr int colourPickId = 115;
+    static constexpr int moveId = 117;
+    static constexpr int sizeId = 1369;
+    static constexpr int blendId = 1512;
+    static constexpr int radiusId = 1449;
+    static constexpr int rangeId = 1447;
+    static constexpr int expandId = 1438;
+    static constexpr int textureNameId = 1439;
+    static constexpr int pixelId = 1440;
+
+    QxPaintToolDlg(QxPaintSessionHandler& handler, QWidget* parent);
+    ~QxPaintToolDlg() override;
+
+    // Enter and Escape: 3D painting ends (the handler, and this window with
+    // it, go away; nothing is touched afterwards).
+    void accept() override;
+    void reject() override;
+    void showFormValues() override;
+    void detach() override;
+
+    QxPaintPaletteDlg* paletteWindow() const { return palette; }
+    bool isSprayTimerRunning() const;
+
+protected:
+    // Enter ends painting like Escape (the window has no default button).
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void chooseTool(int tool);
+    void showToolControls();
+    void showStatusHelp();
+
+    QxPaintSessionHandler* handler;
+    QButtonGroup* tools = nullptr;
+    QCheckBox* showTextureList = nullptr;
+    QCheckBox* showFrame = nullptr;
+    QCheckBox* showPalette = nullptr;
+    QLabel* sizeLabel = nullptr;
+    QSpinBox* size = nullptr;
+    QCheckBox* blend = nullptr;
+    QLabel* radiusLabel = nullptr;
+    QDoubleSpinBox* radius = nullptr;
+    QCheckBox* range = nullptr;
+    QAbstractButton* expand = nullptr;
+    QWidget* expandedPart = nullptr;
+    QLineEdit* textureName = nullptr;
+    QLineEdit* pixel = nullptr;
+    QTimer* sprayTimer = nullptr;
+    QxPaintPaletteDlg* palette = nullptr;
+    // The radius circle of the move tool, a band over one view.
+    QxInteractionView* circleView = nullptr;
+    const void* circleBand = nullptr;
+    bool updating = false;
+};
+
+std::unique_ptr<QxOptionWindow> openPaintToolDlg(QxPaintSessionHandler& handler, QWidget* parent);

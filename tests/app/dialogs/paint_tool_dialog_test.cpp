@@ -1,0 +1,113 @@
+// The 3D painting windows on a real session: the tool window's controls
+// write the session's settings, the palette's close clears "パレット表示",
+// the colour pick repaints the palette, Enter ends painting.
+
+#include "app/dialogs/QxPaintPaletteDlg.h"
+#include "app/dialogs/QxPaintToolDlg.h"
+#include "figures/materials/QxTexture.h"
+#include "geometry/QxImageBuffer.h"
+#include "materials/paint/QxPaintSessionHandler.h"
+#include "tests/document/document_test_support.h"
+#include "tests/interaction/scripted_view.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T> T* paintToolDialogChild(QWidget& dialog, int id) {
+    return dialog.findChild<T*>(QString::number(id));
+}
+
+} // namespace
+
+class PaintToolDialogTest : public DocumentFixture {
+protected:
+    PaintToolDialogTest() {
+        QxPaintToolSettings::forgetRemembered();
+        handler = std::make_unique<QxPaintSessionHandler>(views, *document);
+        handler->start({});
+        dialog = new QxPaintToolDlg(*handler, nullptr);
+        dialog->show();
+    }
+    ~PaintToolDialogTest() override {
+        delete dialog;
+        handler.reset();
+        QxPaintToolSettings::forgetRemembered();
+    }
+    std::unique_ptr<QxPaintSessionHandler> handler;
+    QxPaintToolDlg* dialog = nullptr;
+};
+
+TEST_F(PaintToolDialogTest, ToolsSizeAndBlendWriteTheSettings) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("三次元ペイント"));
+    auto* move = paintToolDialogChild<QAbstractButton>(*dialog, QxPaintToolDlg::moveId);
+    ASSERT_NE(move, nullptr);
+    EXPECT_FALSE(move->isEnabled()) << "no triangle or mesh takes part";
+    auto* spray = paintToolDialogChild<QAbstractButton>(*dialog, QxPaintToolDlg::sprayId);
+    QTest::mouseClick(spray, Qt::LeftButton);
+    EXPECT_EQ(handler->settings().tool, kPaintSpray);
+    EXPECT_FALSE(views.statusMessages.empty());
+    auto* size = paintToolDialogChild<QSpinBox>(*dialog, QxPaintToolDlg::sizeId);
+    ASSERT_NE(size, nullptr);
+    size->setValue(0);
+    EXPECT_EQ(handler->settings().size, 1);
+    size->setValue(25);
+    EXPECT_EQ(handler->settings().size, 25);
+    auto* blend = paintToolDialogChild<QCheckBox>(*dialog, QxPaintToolDlg::blendId);
+    QTest::mouseClick(blend, Qt::LeftButton);
+    EXPECT_TRUE(handler->settings().blend);
+    auto* pick = paintToolDialogChild<QAbstractButton>(*dialog, QxPaintToolDlg::colourPickId);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    EXPECT_TRUE(size->isHidden());
+}
+
+TEST_F(PaintToolDialogTest, ClosingThePaletteClearsItsCheckBox) {
+    QxPaintPaletteDlg* palette = dialog->paletteWindow();
+    palette->show();
+    auto* shown = paintToolDialogChild<QCheckBox>(*dialog, QxPaintToolDlg::showPaletteId);
+    ASSERT_TRUE(shown->isChecked());
+    palette->close();
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_FALSE(shown->isChecked());
+    EXPECT_FALSE(handler->settings().showPalette);
+    QTest::mouseClick(shown, Qt::LeftButton);
+    EXPECT_TRUE(palette->isVisible());
+}
+
+TEST_F(PaintToolDialogTest, PaletteClicksAndDoubleClicksSetColours) {
+    QxPaintPaletteDlg* palette = dialog->paletteWindow();
+    palette->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
+    const QxPaintPaletteForm::Box cell = QxPaintPaletteForm::cellRect(21);
+    QTest::mouseClick(palette, Qt::RightButton, {}, QPoint(cell.x + 5, cell.y + 5));
+    EXPECT_EQ(handler->palette().getColor(false), 8388608u);
+    palette->chooseColour = [](std::uint32_t& colour) {
+        colour = 0x00ff00;
+        return true;
+    };
+    const QxPaintPaletteForm::Box box = QxPaintPaletteForm::boxRect(false);
+    QTest::mouseDClick(palette, Qt::LeftButton, {}, QPoint(box.x + 5, box.y + 5));
+    EXPECT_EQ(handler->palette().getColor(false), 0x00ff00u);
+    EXPECT_EQ(handler->palette().cell(21), 8388608u);
+}
+
+TEST_F(PaintToolDialogTest, EnterEndsPainting) {
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_EQ(views.count("resetToDefaultInteraction"), 1);
+}
+
+TEST_F(PaintToolDialogTest, RadiusCircleIsABandTakenAwayAtTheRelease) {
+    QxScriptedView view(400, 400);
+    handler->hooks().radiusCircle(view, 100, 100, 30);
+    EXPECT_EQ(view.bands.size(), 1u);
+    handler->hooks().radiusCircle(view, 100, 100, 40);
+    EXPECT_EQ(view.bands.size(), 1u);
+    handler->hooks().radiusCircle(view, 100, 100, -1);
+    EXPECT_TRUE(view.bands.empty());
+}
