@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -50,11 +49,9 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
     std::int32_t index = 0;
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)
         e->mark = index++;
-    std::unordered_map<const QxMeshVertex*, std::int32_t> vertexNumbers;
-    vertexNumbers.reserve(static_cast<std::size_t>(quads.vertexCount));
     index = 0;
     for (QxMeshVertex* v = quads.firstVertex; v; v = v->next)
-        vertexNumbers.emplace(v, index++);
+        QxSDivMesh::sdivVertex(v)->mark = index++;
     for (QxMeshFace* f = quads.firstFace; f; f = f->next) {
         const QxMeshEdge* e = f->edge;
         if (!e || !e->next || !e->next->next || !e->next->next->next ||
@@ -64,6 +61,9 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
 
     // Faces, then vertices, then edges, each appended in the quad mesh's order.
     const std::size_t faceTotal = static_cast<std::size_t>(quads.faceCount);
+    vertexPool_.reserve(static_cast<std::size_t>(quads.vertexCount));
+    edgePool_.reserve(static_cast<std::size_t>(quads.edgeCount));
+    facePool_.reserve(faceTotal);
     std::vector<std::int32_t> firstEdges;
     firstEdges.reserve(faceTotal);
     faces_.reserve(faceTotal);
@@ -71,10 +71,15 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
         QxSDivFace* src = QxSDivMesh::sdivFace(f);
         auto* face = static_cast<QxSDivCacheFace*>(newFace());
         if (src->texCoords && textureKindCount_ > 0) {
-            face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
-                static_cast<std::size_t>(textureKindCount_));
-            for (int k = 0; k < textureKindCount_ && k < quads.textureKindCount; ++k)
-                face->texCoords[k] = std::move(src->texCoords[k]);
+            if (textureKindCount_ == quads.textureKindCount) {
+                // The same kinds: the quad's array is taken over whole.
+                face->texCoords = std::move(src->texCoords);
+            } else {
+                face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
+                    static_cast<std::size_t>(textureKindCount_));
+                for (int k = 0; k < textureKindCount_ && k < quads.textureKindCount; ++k)
+                    face->texCoords[k] = std::move(src->texCoords[k]);
+            }
         }
         face->material = src->material;
         face->texture = src->texture;
@@ -104,15 +109,16 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
     }
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
         QxSDivEdge* edge = edges_[static_cast<std::size_t>(e->mark)];
-        edge->origin =
-            e->origin ? vertices_[static_cast<std::size_t>(vertexNumbers.at(e->origin))] : nullptr;
+        edge->origin = e->origin ? vertices_[static_cast<std::size_t>(
+                                       QxSDivMesh::sdivVertex(e->origin)->mark)]
+                                 : nullptr;
         edge->prev = e->prev ? edges_[static_cast<std::size_t>(e->prev->mark)] : nullptr;
         edge->next = e->next ? edges_[static_cast<std::size_t>(e->next->mark)] : nullptr;
         edge->twin = e->twin ? edges_[static_cast<std::size_t>(e->twin->mark)] : nullptr;
     }
     for (QxMeshVertex* v = quads.firstVertex; v; v = v->next) {
         if (v->edge)
-            vertices_[static_cast<std::size_t>(vertexNumbers.at(v))]->edge =
+            vertices_[static_cast<std::size_t>(QxSDivMesh::sdivVertex(v)->mark)]->edge =
                 edges_[static_cast<std::size_t>(v->edge->mark)];
     }
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)

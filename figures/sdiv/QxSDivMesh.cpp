@@ -1,7 +1,10 @@
 #include "figures/sdiv/QxSDivMesh.h"
 
+#include "geometry/QxPointerIndexMap.h"
+
 #include <type_traits>
-#include <unordered_map>
+#include <stdexcept>
+#include <vector>
 
 // A face record owns its texture-coordinate array, so deleting the records
 // with the topology frees them. They are deleted here, while the pools that
@@ -68,49 +71,71 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
     }
     clear();
     textureKindCount = source.textureKindCount;
-    std::unordered_map<const QxMeshElement*, QxMeshElement*> copies;
-    copies.reserve(
-        static_cast<std::size_t>(source.vertexCount + source.edgeCount + source.faceCount));
-    reserveRecords(static_cast<std::size_t>(source.vertexCount),
-                   static_cast<std::size_t>(source.edgeCount),
-                   static_cast<std::size_t>(source.faceCount));
+    // Every source record is numbered by its list position; the copies sit
+    // at the same positions, so a link is copied through its target's number.
+    const auto vertexTotal = static_cast<std::size_t>(source.vertexCount);
+    const auto edgeTotal = static_cast<std::size_t>(source.edgeCount);
+    const auto faceTotal = static_cast<std::size_t>(source.faceCount);
+    reserveRecords(vertexTotal, edgeTotal, faceTotal);
+    QxPointerIndexMap vertexNumbers(vertexTotal);
+    QxPointerIndexMap edgeNumbers(edgeTotal);
+    QxPointerIndexMap faceNumbers(faceTotal);
+    std::vector<QxMeshVertex*> vertexCopies;
+    std::vector<QxMeshEdge*> edgeCopies;
+    std::vector<QxMeshFace*> faceCopies;
+    vertexCopies.reserve(vertexTotal);
+    edgeCopies.reserve(edgeTotal);
+    faceCopies.reserve(faceTotal);
     for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
         QxMeshVertex* c = newVertex();
         copyVertexAttributes(v, c);
-        copies.emplace(v, c);
+        vertexNumbers.insert(v, static_cast<std::int32_t>(vertexCopies.size()));
+        vertexCopies.push_back(c);
         appendVertex(c);
     }
     for (const QxMeshEdge* e = source.firstEdge; e; e = e->listNext) {
         QxMeshEdge* c = newEdge();
         copyEdgeAttributes(e, c);
-        copies.emplace(e, c);
+        edgeNumbers.insert(e, static_cast<std::int32_t>(edgeCopies.size()));
+        edgeCopies.push_back(c);
         appendEdge(c);
     }
     for (const QxMeshFace* f = source.firstFace; f; f = f->next) {
         QxMeshFace* c = newFace();
         copyFaceAttributes(f, c);
-        copies.emplace(f, c);
+        faceNumbers.insert(f, static_cast<std::int32_t>(faceCopies.size()));
+        faceCopies.push_back(c);
         appendFace(c);
     }
-    const auto copyOf = [&copies](const auto* record) {
-        using Record = std::remove_cvref_t<decltype(*record)>;
-        return record ? static_cast<Record*>(copies.at(record)) : nullptr;
+    // A link to a record outside the source's lists is a broken mesh: it
+    // throws as a lookup of an unknown record always has.
+    const auto copyOf = [](const QxPointerIndexMap& numbers, const auto& copies,
+                           const auto* record) {
+        using Record = std::remove_cvref_t<decltype(*copies.front())>;
+        if (!record) {
+            return static_cast<Record*>(nullptr);
+        }
+        const std::int32_t number = numbers.find(record);
+        if (number < 0) {
+            throw std::out_of_range("QxSDivMesh::copyFrom: link to a record outside the mesh");
+        }
+        return copies[static_cast<std::size_t>(number)];
     };
     const QxMeshVertex* sv = source.firstVertex;
     for (QxMeshVertex* v = firstVertex; v; v = v->next, sv = sv->next) {
-        v->edge = copyOf(sv->edge);
+        v->edge = copyOf(edgeNumbers, edgeCopies, sv->edge);
     }
     const QxMeshEdge* se = source.firstEdge;
     for (QxMeshEdge* e = firstEdge; e; e = e->listNext, se = se->listNext) {
-        e->prev = copyOf(se->prev);
-        e->next = copyOf(se->next);
-        e->twin = copyOf(se->twin);
-        e->origin = copyOf(se->origin);
-        e->face = copyOf(se->face);
+        e->prev = copyOf(edgeNumbers, edgeCopies, se->prev);
+        e->next = copyOf(edgeNumbers, edgeCopies, se->next);
+        e->twin = copyOf(edgeNumbers, edgeCopies, se->twin);
+        e->origin = copyOf(vertexNumbers, vertexCopies, se->origin);
+        e->face = copyOf(faceNumbers, faceCopies, se->face);
     }
     const QxMeshFace* sf = source.firstFace;
     for (QxMeshFace* f = firstFace; f; f = f->next, sf = sf->next) {
-        f->edge = copyOf(sf->edge);
+        f->edge = copyOf(edgeNumbers, edgeCopies, sf->edge);
     }
     updateBoundingBox();
 }
