@@ -1,7 +1,9 @@
 #include "figures/sdiv/QxSDivMesh.h"
 
+#include "geometry/QxParallelWork.h"
 #include "geometry/QxPointerIndexMap.h"
 
+#include <atomic>
 #include <type_traits>
 #include <stdexcept>
 #include <vector>
@@ -83,14 +85,21 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
     std::vector<QxMeshVertex*> vertexCopies;
     std::vector<QxMeshEdge*> edgeCopies;
     std::vector<QxMeshFace*> faceCopies;
+    std::vector<const QxMeshVertex*> sourceVertices;
+    std::vector<const QxMeshEdge*> sourceEdges;
+    std::vector<const QxMeshFace*> sourceFaces;
     vertexCopies.reserve(vertexTotal);
     edgeCopies.reserve(edgeTotal);
     faceCopies.reserve(faceTotal);
+    sourceVertices.reserve(vertexTotal);
+    sourceEdges.reserve(edgeTotal);
+    sourceFaces.reserve(faceTotal);
     for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
         QxMeshVertex* c = newVertex();
         copyVertexAttributes(v, c);
         vertexNumbers.insert(v, static_cast<std::int32_t>(vertexCopies.size()));
         vertexCopies.push_back(c);
+        sourceVertices.push_back(v);
         appendVertex(c);
     }
     for (const QxMeshEdge* e = source.firstEdge; e; e = e->listNext) {
@@ -98,6 +107,7 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
         copyEdgeAttributes(e, c);
         edgeNumbers.insert(e, static_cast<std::int32_t>(edgeCopies.size()));
         edgeCopies.push_back(c);
+        sourceEdges.push_back(e);
         appendEdge(c);
     }
     for (const QxMeshFace* f = source.firstFace; f; f = f->next) {
@@ -105,37 +115,53 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
         copyFaceAttributes(f, c);
         faceNumbers.insert(f, static_cast<std::int32_t>(faceCopies.size()));
         faceCopies.push_back(c);
+        sourceFaces.push_back(f);
         appendFace(c);
     }
-    // A link to a record outside the source's lists is a broken mesh: it
-    // throws as a lookup of an unknown record always has.
-    const auto copyOf = [](const QxPointerIndexMap& numbers, const auto& copies,
-                           const auto* record) {
+    // The links of every copy, found through the read-only tables: each
+    // iteration writes its own record only, so the passes run on all
+    // threads. A link to a record outside the source's lists is a broken
+    // mesh: it throws as a lookup of an unknown record always has.
+    std::atomic<bool> broken{false};
+    const auto copyOf = [&broken](const QxPointerIndexMap& numbers, const auto& copies,
+                                  const auto* record) {
         using Record = std::remove_cvref_t<decltype(*copies.front())>;
         if (!record) {
             return static_cast<Record*>(nullptr);
         }
         const std::int32_t number = numbers.find(record);
         if (number < 0) {
-            throw std::out_of_range("QxSDivMesh::copyFrom: link to a record outside the mesh");
+            broken.store(true, std::memory_order_relaxed);
+            return static_cast<Record*>(nullptr);
         }
         return copies[static_cast<std::size_t>(number)];
     };
-    const QxMeshVertex* sv = source.firstVertex;
-    for (QxMeshVertex* v = firstVertex; v; v = v->next, sv = sv->next) {
-        v->edge = copyOf(edgeNumbers, edgeCopies, sv->edge);
+    const auto vertexLoop = static_cast<std::int64_t>(vertexCopies.size());
+#pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < vertexLoop; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        vertexCopies[at]->edge = copyOf(edgeNumbers, edgeCopies, sourceVertices[at]->edge);
     }
-    const QxMeshEdge* se = source.firstEdge;
-    for (QxMeshEdge* e = firstEdge; e; e = e->listNext, se = se->listNext) {
+    const auto edgeLoop = static_cast<std::int64_t>(edgeCopies.size());
+#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < edgeLoop; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        QxMeshEdge* e = edgeCopies[at];
+        const QxMeshEdge* se = sourceEdges[at];
         e->prev = copyOf(edgeNumbers, edgeCopies, se->prev);
         e->next = copyOf(edgeNumbers, edgeCopies, se->next);
         e->twin = copyOf(edgeNumbers, edgeCopies, se->twin);
         e->origin = copyOf(vertexNumbers, vertexCopies, se->origin);
         e->face = copyOf(faceNumbers, faceCopies, se->face);
     }
-    const QxMeshFace* sf = source.firstFace;
-    for (QxMeshFace* f = firstFace; f; f = f->next, sf = sf->next) {
-        f->edge = copyOf(edgeNumbers, edgeCopies, sf->edge);
+    const auto faceLoop = static_cast<std::int64_t>(faceCopies.size());
+#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < faceLoop; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        faceCopies[at]->edge = copyOf(edgeNumbers, edgeCopies, sourceFaces[at]->edge);
+    }
+    if (broken.load()) {
+        throw std::out_of_range("QxSDivMesh::copyFrom: link to a record outside the mesh");
     }
     updateBoundingBox();
 }

@@ -81,9 +81,10 @@ std::vector<QxSDivFaceTexCoords> splitReferenceTexCoords(const SplitReferenceFix
 
 void buildSplitReferenceMesh(QxSDivMesh& mesh, const SplitReferenceFixture& m) {
     ASSERT_TRUE(mesh.build(m.positions, m.faces, m.counts, splitReferenceTexCoords(m), m.materials));
-    // Sharp edges along the bottom row, and one cusp.
+    // Sharp edges (both halves) along the first inner row line, and one cusp.
     for (QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext)
-        if (QxPolygonMesh::positionOf(e->origin).y == 0.0)
+        if (QxPolygonMesh::positionOf(e->origin).y == 0.75 &&
+            QxPolygonMesh::positionOf(e->next->origin).y == 0.75)
             QxSDivMesh::sdivEdge(e)->crease = true;
     QxSDivMesh::sdivVertex(mesh.firstVertex->next)->cusp = true;
 }
@@ -103,7 +104,6 @@ TEST(SDivSplitReference, SplitMatchesTheIndexReference) {
     // Reference: edges in build order (face by face, corner by corner); a
     // midpoint vertex for each edge whose reverse edge came before it got
     // none, numbered after the old vertices; then one centre per face.
-    const auto oldCount = static_cast<std::int32_t>(m.positions.size());
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> midOf;
     std::vector<Qx3DPoint> expectedPositions = m.positions;
     std::vector<std::vector<std::int32_t>> mids(m.faces.size());
@@ -195,7 +195,9 @@ TEST(SDivSplitReference, SplitMatchesTheIndexReference) {
     }
     EXPECT_EQ(q, lists.size());
 
-    // Twins pair reverse edges; halves of a sharp edge stay sharp, spokes never are.
+    // Twins pair reverse edges; both halves of the sharp row line stay
+    // sharp (8 old half-edges, 16 new), spokes never are.
+    int sharp = 0;
     for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
         ASSERT_EQ(e->next->prev, e);
         if (e->twin) {
@@ -203,10 +205,14 @@ TEST(SDivSplitReference, SplitMatchesTheIndexReference) {
             EXPECT_EQ(e->twin->origin, e->next->origin);
             EXPECT_EQ(QxSDivMesh::sdivEdge(e)->crease, QxSDivMesh::sdivEdge(e->twin)->crease);
         }
+        sharp += QxSDivMesh::sdivEdge(e)->crease ? 1 : 0;
     }
-    for (const QxMeshVertex* v = mesh.firstVertex; v; v = v->next)
-        if (v->edge)
+    EXPECT_EQ(sharp, 16);
+    for (const QxMeshVertex* v = mesh.firstVertex; v; v = v->next) {
+        if (v->edge) {
             EXPECT_EQ(v->edge->origin, v);
+        }
+    }
 }
 
 // The copy has the same lists in the same order, the same links between
