@@ -27,16 +27,18 @@ QxSDivSurfaceCache::~QxSDivSurfaceCache() {
     QxMeshTopology::clear();
 }
 
+// Records live in the cache's pools; `delete` in the topology's clear gives
+// a slot back, and the destructor clears before the pools go.
 QxMeshVertex* QxSDivSurfaceCache::newVertex() {
-    return new QxSDivCacheVertex();
+    return makePooledRecord<QxSDivCacheVertex>(vertexPool_).release();
 }
 
 QxMeshEdge* QxSDivSurfaceCache::newEdge() {
-    return new QxSDivEdge();
+    return makePooledRecord<QxSDivEdge>(edgePool_).release();
 }
 
 QxMeshFace* QxSDivSurfaceCache::newFace() {
-    return new QxSDivCacheFace();
+    return makePooledRecord<QxSDivCacheFace>(facePool_).release();
 }
 
 void QxSDivSurfaceCache::clear() {

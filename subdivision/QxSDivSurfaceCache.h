@@ -22,6 +22,7 @@
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/Qx3DPoint.h"
+#include "geometry/QxElementPool.h"
 #include "geometry/QxMeshTopology.h"
 #include "geometry/QxVectors.h"
 #include "subdivision/QxPointDisplacementCall.h"
@@ -234,4 +235,8 @@ private:
     std::vector<std::uint8_t> edgeSides_;
     std::unique_ptr<float[]> storage_; // every face's grids at the current level
     std::size_t storageFloats_ = 0;
+    // Chunked storage of the records (a build makes millions of them).
+    QxElementPool vertexPool_ = makeRecordPool<QxSDivCacheVertex>();
+    QxElementPool edgePool_ = makeRecordPool<QxSDivEdge>();
+    QxElementPool facePool_ = makeRecordPool<QxSDivCacheFace>();
 };

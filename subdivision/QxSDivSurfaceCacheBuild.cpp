@@ -2,9 +2,10 @@
 // them, and the size estimate that guards a build.
 #include "subdivision/QxSDivSurfaceCache.h"
 
+#include "geometry/QxParallelWork.h"
+
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -47,14 +48,18 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
 
     // Number the quad mesh's edges and vertices, and check that every face
     // is a quad (a face the steps could not split leaves the cache empty).
-    std::int32_t index = 0;
-    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)
-        e->mark = index++;
-    std::unordered_map<const QxMeshVertex*, std::int32_t> vertexNumbers;
-    vertexNumbers.reserve(static_cast<std::size_t>(quads.vertexCount));
-    index = 0;
-    for (QxMeshVertex* v = quads.firstVertex; v; v = v->next)
-        vertexNumbers.emplace(v, index++);
+    std::vector<const QxMeshEdge*> quadEdges;
+    quadEdges.reserve(static_cast<std::size_t>(quads.edgeCount));
+    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
+        e->mark = static_cast<std::int32_t>(quadEdges.size());
+        quadEdges.push_back(e);
+    }
+    std::vector<const QxMeshVertex*> quadVertices;
+    quadVertices.reserve(static_cast<std::size_t>(quads.vertexCount));
+    for (QxMeshVertex* v = quads.firstVertex; v; v = v->next) {
+        QxSDivMesh::sdivVertex(v)->mark = static_cast<std::int32_t>(quadVertices.size());
+        quadVertices.push_back(v);
+    }
     for (QxMeshFace* f = quads.firstFace; f; f = f->next) {
         const QxMeshEdge* e = f->edge;
         if (!e || !e->next || !e->next->next || !e->next->next->next ||
@@ -64,6 +69,9 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
 
     // Faces, then vertices, then edges, each appended in the quad mesh's order.
     const std::size_t faceTotal = static_cast<std::size_t>(quads.faceCount);
+    vertexPool_.reserve(static_cast<std::size_t>(quads.vertexCount));
+    edgePool_.reserve(static_cast<std::size_t>(quads.edgeCount));
+    facePool_.reserve(faceTotal);
     std::vector<std::int32_t> firstEdges;
     firstEdges.reserve(faceTotal);
     faces_.reserve(faceTotal);
@@ -71,10 +79,15 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
         QxSDivFace* src = QxSDivMesh::sdivFace(f);
         auto* face = static_cast<QxSDivCacheFace*>(newFace());
         if (src->texCoords && textureKindCount_ > 0) {
-            face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
-                static_cast<std::size_t>(textureKindCount_));
-            for (int k = 0; k < textureKindCount_ && k < quads.textureKindCount; ++k)
-                face->texCoords[k] = std::move(src->texCoords[k]);
+            if (textureKindCount_ == quads.textureKindCount) {
+                // The same kinds: the quad's array is taken over whole.
+                face->texCoords = std::move(src->texCoords);
+            } else {
+                face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
+                    static_cast<std::size_t>(textureKindCount_));
+                for (int k = 0; k < textureKindCount_ && k < quads.textureKindCount; ++k)
+                    face->texCoords[k] = std::move(src->texCoords[k]);
+            }
         }
         face->material = src->material;
         face->texture = src->texture;
@@ -102,17 +115,25 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
         appendEdge(edge);
         edges_.push_back(edge);
     }
-    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
-        QxSDivEdge* edge = edges_[static_cast<std::size_t>(e->mark)];
-        edge->origin =
-            e->origin ? vertices_[static_cast<std::size_t>(vertexNumbers.at(e->origin))] : nullptr;
+    // The links, each iteration writing its own record only.
+    const auto edgeLoop = static_cast<std::int64_t>(quadEdges.size());
+#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < edgeLoop; ++i) {
+        const QxMeshEdge* e = quadEdges[static_cast<std::size_t>(i)];
+        QxSDivEdge* edge = edges_[static_cast<std::size_t>(i)];
+        edge->origin = e->origin ? vertices_[static_cast<std::size_t>(
+                                       QxSDivMesh::sdivVertex(e->origin)->mark)]
+                                 : nullptr;
         edge->prev = e->prev ? edges_[static_cast<std::size_t>(e->prev->mark)] : nullptr;
         edge->next = e->next ? edges_[static_cast<std::size_t>(e->next->mark)] : nullptr;
         edge->twin = e->twin ? edges_[static_cast<std::size_t>(e->twin->mark)] : nullptr;
     }
-    for (QxMeshVertex* v = quads.firstVertex; v; v = v->next) {
+    const auto vertexLoop = static_cast<std::int64_t>(quadVertices.size());
+#pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < vertexLoop; ++i) {
+        const QxMeshVertex* v = quadVertices[static_cast<std::size_t>(i)];
         if (v->edge)
-            vertices_[static_cast<std::size_t>(vertexNumbers.at(v))]->edge =
+            vertices_[static_cast<std::size_t>(i)]->edge =
                 edges_[static_cast<std::size_t>(v->edge->mark)];
     }
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)

@@ -1,7 +1,12 @@
 #include "figures/sdiv/QxSDivMesh.h"
 
+#include "geometry/QxParallelWork.h"
+#include "geometry/QxPointerIndexMap.h"
+
+#include <atomic>
 #include <type_traits>
-#include <unordered_map>
+#include <stdexcept>
+#include <vector>
 
 // A face record owns its texture-coordinate array, so deleting the records
 // with the topology frees them. They are deleted here, while the pools that
@@ -68,49 +73,95 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
     }
     clear();
     textureKindCount = source.textureKindCount;
-    std::unordered_map<const QxMeshElement*, QxMeshElement*> copies;
-    copies.reserve(
-        static_cast<std::size_t>(source.vertexCount + source.edgeCount + source.faceCount));
-    reserveRecords(static_cast<std::size_t>(source.vertexCount),
-                   static_cast<std::size_t>(source.edgeCount),
-                   static_cast<std::size_t>(source.faceCount));
+    // Every source record is numbered by its list position; the copies sit
+    // at the same positions, so a link is copied through its target's number.
+    const auto vertexTotal = static_cast<std::size_t>(source.vertexCount);
+    const auto edgeTotal = static_cast<std::size_t>(source.edgeCount);
+    const auto faceTotal = static_cast<std::size_t>(source.faceCount);
+    reserveRecords(vertexTotal, edgeTotal, faceTotal);
+    QxPointerIndexMap vertexNumbers(vertexTotal);
+    QxPointerIndexMap edgeNumbers(edgeTotal);
+    QxPointerIndexMap faceNumbers(faceTotal);
+    std::vector<QxMeshVertex*> vertexCopies;
+    std::vector<QxMeshEdge*> edgeCopies;
+    std::vector<QxMeshFace*> faceCopies;
+    std::vector<const QxMeshVertex*> sourceVertices;
+    std::vector<const QxMeshEdge*> sourceEdges;
+    std::vector<const QxMeshFace*> sourceFaces;
+    vertexCopies.reserve(vertexTotal);
+    edgeCopies.reserve(edgeTotal);
+    faceCopies.reserve(faceTotal);
+    sourceVertices.reserve(vertexTotal);
+    sourceEdges.reserve(edgeTotal);
+    sourceFaces.reserve(faceTotal);
     for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
         QxMeshVertex* c = newVertex();
         copyVertexAttributes(v, c);
-        copies.emplace(v, c);
+        vertexNumbers.insert(v, static_cast<std::int32_t>(vertexCopies.size()));
+        vertexCopies.push_back(c);
+        sourceVertices.push_back(v);
         appendVertex(c);
     }
     for (const QxMeshEdge* e = source.firstEdge; e; e = e->listNext) {
         QxMeshEdge* c = newEdge();
         copyEdgeAttributes(e, c);
-        copies.emplace(e, c);
+        edgeNumbers.insert(e, static_cast<std::int32_t>(edgeCopies.size()));
+        edgeCopies.push_back(c);
+        sourceEdges.push_back(e);
         appendEdge(c);
     }
     for (const QxMeshFace* f = source.firstFace; f; f = f->next) {
         QxMeshFace* c = newFace();
         copyFaceAttributes(f, c);
-        copies.emplace(f, c);
+        faceNumbers.insert(f, static_cast<std::int32_t>(faceCopies.size()));
+        faceCopies.push_back(c);
+        sourceFaces.push_back(f);
         appendFace(c);
     }
-    const auto copyOf = [&copies](const auto* record) {
-        using Record = std::remove_cvref_t<decltype(*record)>;
-        return record ? static_cast<Record*>(copies.at(record)) : nullptr;
+    // The links of every copy, found through the read-only tables: each
+    // iteration writes its own record only, so the passes run on all
+    // threads. A link to a record outside the source's lists is a broken
+    // mesh: it throws as a lookup of an unknown record always has.
+    std::atomic<bool> broken{false};
+    const auto copyOf = [&broken](const QxPointerIndexMap& numbers, const auto& copies,
+                                  const auto* record) {
+        using Record = std::remove_cvref_t<decltype(*copies.front())>;
+        if (!record) {
+            return static_cast<Record*>(nullptr);
+        }
+        const std::int32_t number = numbers.find(record);
+        if (number < 0) {
+            broken.store(true, std::memory_order_relaxed);
+            return static_cast<Record*>(nullptr);
+        }
+        return copies[static_cast<std::size_t>(number)];
     };
-    const QxMeshVertex* sv = source.firstVertex;
-    for (QxMeshVertex* v = firstVertex; v; v = v->next, sv = sv->next) {
-        v->edge = copyOf(sv->edge);
+    const auto vertexLoop = static_cast<std::int64_t>(vertexCopies.size());
+#pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < vertexLoop; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        vertexCopies[at]->edge = copyOf(edgeNumbers, edgeCopies, sourceVertices[at]->edge);
     }
-    const QxMeshEdge* se = source.firstEdge;
-    for (QxMeshEdge* e = firstEdge; e; e = e->listNext, se = se->listNext) {
-        e->prev = copyOf(se->prev);
-        e->next = copyOf(se->next);
-        e->twin = copyOf(se->twin);
-        e->origin = copyOf(se->origin);
-        e->face = copyOf(se->face);
+    const auto edgeLoop = static_cast<std::int64_t>(edgeCopies.size());
+#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < edgeLoop; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        QxMeshEdge* e = edgeCopies[at];
+        const QxMeshEdge* se = sourceEdges[at];
+        e->prev = copyOf(edgeNumbers, edgeCopies, se->prev);
+        e->next = copyOf(edgeNumbers, edgeCopies, se->next);
+        e->twin = copyOf(edgeNumbers, edgeCopies, se->twin);
+        e->origin = copyOf(vertexNumbers, vertexCopies, se->origin);
+        e->face = copyOf(faceNumbers, faceCopies, se->face);
     }
-    const QxMeshFace* sf = source.firstFace;
-    for (QxMeshFace* f = firstFace; f; f = f->next, sf = sf->next) {
-        f->edge = copyOf(sf->edge);
+    const auto faceLoop = static_cast<std::int64_t>(faceCopies.size());
+#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < faceLoop; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        faceCopies[at]->edge = copyOf(edgeNumbers, edgeCopies, sourceFaces[at]->edge);
+    }
+    if (broken.load()) {
+        throw std::out_of_range("QxSDivMesh::copyFrom: link to a record outside the mesh");
     }
     updateBoundingBox();
 }

@@ -29,6 +29,7 @@ struct QxSDivVertex : QxPolygonMeshVertex {
     void assignPosition(const QxSDivVertex& other) { position.assign(other.position); }
 
     bool cusp = false; // keeps its position in every refinement step
+    std::int32_t mark = 0; // work word of the algorithms (as on edges)
 };
 
 struct QxSDivEdge : QxMeshEdge {

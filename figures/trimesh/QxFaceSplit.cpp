@@ -2,37 +2,32 @@
 // quadrilaterals through its edge midpoints and its centroid.
 #include "figures/sdiv/QxSDivMesh.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
-struct UV {
+struct QxFaceSplitUV {
     float u = 0.0f;
     float v = 0.0f;
 };
 
-struct FaceWork {
-    std::vector<QxMeshEdge*> edges; // cycle order from the face's first edge
-    Qx3DPoint centroid;
-    QxMeshVertex* centre = nullptr;
-    std::vector<UV> centreUV;          // per kind; meaningful where the face maps it
-    std::vector<QxMeshEdge*> spokeIn;  // midpoint of edge k to the centre
-    std::vector<QxMeshEdge*> spokeOut; // centre to midpoint of edge k
-};
-
-struct EdgeWork {
+// What the step keeps per old edge. The per-kind midpoint texture
+// coordinates live in one flat array beside these records.
+struct QxFaceSplitEdgeWork {
     Qx3DPoint midpoint;
     bool hasMidpoint = false;
     QxMeshVertex* vertex = nullptr;
     QxMeshEdge* firstHalf = nullptr;
     QxMeshEdge* secondHalf = nullptr;
-    std::vector<UV> midUV; // per kind, as seen from this edge's face
 };
 
 } // namespace
 
 void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
     const std::int32_t kinds = textureKindCount > 0 ? textureKindCount : 0;
+    const auto kindCount = static_cast<std::size_t>(kinds);
 
     // Old edges are numbered through their mark while the step runs.
     std::vector<QxMeshEdge*> oldEdges;
@@ -41,25 +36,44 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
         e->mark = static_cast<std::int32_t>(oldEdges.size());
         oldEdges.push_back(e);
     }
-    std::vector<EdgeWork> edgeWork(oldEdges.size());
-    const auto work = [&](const QxMeshEdge* e) -> EdgeWork& { return edgeWork[e->mark]; };
+    std::vector<QxFaceSplitEdgeWork> edgeWork(oldEdges.size());
+    // Per old edge and kind, as seen from the edge's face.
+    std::vector<QxFaceSplitUV> midUV(oldEdges.size() * kindCount);
+    const auto work = [&](const QxMeshEdge* e) -> QxFaceSplitEdgeWork& {
+        return edgeWork[static_cast<std::size_t>(e->mark)];
+    };
+    const auto midUVOf = [&](const QxMeshEdge* e) {
+        return midUV.data() + static_cast<std::size_t>(e->mark) * kindCount;
+    };
 
-    // 1. Face points and their texture coordinates.
+    // 1. Face points and their texture coordinates. The edges of face i are
+    // faceEdges[firstEdgeOf[i] .. firstEdgeOf[i + 1]) in cycle order from the
+    // face's first edge.
     std::vector<QxSDivFace*> oldFaces;
     oldFaces.reserve(static_cast<std::size_t>(faceCount));
-    std::vector<FaceWork> faceWork;
-    faceWork.reserve(static_cast<std::size_t>(faceCount));
+    std::vector<std::size_t> firstEdgeOf;
+    firstEdgeOf.reserve(static_cast<std::size_t>(faceCount) + 1);
+    std::vector<QxMeshEdge*> faceEdges;
+    faceEdges.reserve(oldEdges.size());
+    std::vector<Qx3DPoint> centroids;
+    centroids.reserve(static_cast<std::size_t>(faceCount));
+    std::vector<QxFaceSplitUV> centreUV; // per face and kind; meaningful where the face maps it
+    centreUV.reserve(static_cast<std::size_t>(faceCount) * kindCount);
     for (QxMeshFace* f = firstFace; f; f = f->next) {
         QxSDivFace* face = sdivFace(f);
         oldFaces.push_back(face);
-        FaceWork w;
-        collectFaceEdges(f, w.edges);
-        const std::size_t n = w.edges.size();
-        for (QxMeshEdge* e : w.edges) {
-            w.centroid += positionOf(e->origin);
+        const std::size_t first = faceEdges.size();
+        firstEdgeOf.push_back(first);
+        collectFaceEdges(f, faceEdges);
+        const std::size_t n = faceEdges.size() - first;
+        Qx3DPoint centroid;
+        for (std::size_t j = first; j < faceEdges.size(); ++j) {
+            centroid += positionOf(faceEdges[j]->origin);
         }
-        w.centroid *= 1.0 / static_cast<double>(n);
-        w.centreUV.resize(static_cast<std::size_t>(kinds));
+        centroid *= 1.0 / static_cast<double>(n);
+        centroids.push_back(centroid);
+        const std::size_t uvAt = centreUV.size();
+        centreUV.resize(uvAt + kindCount);
         if (face->texCoords) {
             for (std::int32_t k = 0; k < kinds; ++k) {
                 const QxTexCoords* t = face->texCoords[k].get();
@@ -67,22 +81,23 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
                     continue;
                 }
                 const std::size_t m = std::min<std::size_t>(n, t->getLength());
-                UV sum;
+                QxFaceSplitUV sum;
                 for (std::size_t j = 0; j < m; ++j) {
                     sum.u += t->getU()[j];
                     sum.v += t->getV()[j];
                 }
                 if (m > 0) {
-                    w.centreUV[k] = {sum.u / static_cast<float>(m), sum.v / static_cast<float>(m)};
+                    centreUV[uvAt + static_cast<std::size_t>(k)] = {
+                        sum.u / static_cast<float>(m), sum.v / static_cast<float>(m)};
                 }
             }
         }
-        faceWork.push_back(std::move(w));
     }
+    firstEdgeOf.push_back(faceEdges.size());
 
     // 2. Edge midpoints, shared with the twin.
     for (QxMeshEdge* e : oldEdges) {
-        EdgeWork& w = work(e);
+        QxFaceSplitEdgeWork& w = work(e);
         if (!w.hasMidpoint) {
             w.midpoint = (positionOf(e->origin) + positionOf(e->next->origin)) * 0.5;
             w.hasMidpoint = true;
@@ -96,20 +111,19 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
     // 3. Edge-midpoint texture coordinates from each edge's own face.
     for (std::size_t fi = 0; fi < oldFaces.size(); ++fi) {
         const QxSDivFace* face = oldFaces[fi];
-        const std::vector<QxMeshEdge*>& edges = faceWork[fi].edges;
-        const std::size_t n = edges.size();
+        if (!face->texCoords) {
+            continue;
+        }
+        QxMeshEdge* const* edges = faceEdges.data() + firstEdgeOf[fi];
+        const std::size_t n = firstEdgeOf[fi + 1] - firstEdgeOf[fi];
         for (std::size_t j = 0; j < n; ++j) {
-            EdgeWork& w = work(edges[j]);
-            w.midUV.resize(static_cast<std::size_t>(kinds));
-            if (!face->texCoords) {
-                continue;
-            }
+            QxFaceSplitUV* uv = midUVOf(edges[j]);
             const std::size_t j1 = (j + 1) % n;
             for (std::int32_t k = 0; k < kinds; ++k) {
                 const QxTexCoords* t = face->texCoords[k].get();
                 if (t && static_cast<std::size_t>(t->getLength()) >= n) {
-                    w.midUV[k] = {(t->getU()[j] + t->getU()[j1]) * 0.5f,
-                                  (t->getV()[j] + t->getV()[j1]) * 0.5f};
+                    uv[k] = {(t->getU()[j] + t->getU()[j1]) * 0.5f,
+                             (t->getV()[j] + t->getV()[j1]) * 0.5f};
                 }
             }
         }
@@ -117,10 +131,13 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
 
     // 4. Midpoint vertices and the two halves of every old edge.
     std::vector<QxMeshVertex*> newVertices;
+    newVertices.reserve(oldEdges.size() + oldFaces.size());
     std::vector<QxMeshEdge*> newEdges;
-    newEdges.reserve(oldEdges.size() * 4);
+    newEdges.reserve(oldEdges.size() * 2 + faceEdges.size() * 2);
+    reserveRecords(oldEdges.size() + oldFaces.size(), oldEdges.size() * 2 + faceEdges.size() * 2,
+                   faceEdges.size());
     for (QxMeshEdge* e : oldEdges) {
-        EdgeWork& w = work(e);
+        QxFaceSplitEdgeWork& w = work(e);
         bool made = false;
         if (e->twin && work(e->twin).vertex) {
             w.vertex = work(e->twin).vertex;
@@ -143,7 +160,7 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
             w.vertex->edge = w.secondHalf;
         }
         if (e->twin && work(e->twin).firstHalf) {
-            EdgeWork& o = work(e->twin);
+            QxFaceSplitEdgeWork& o = work(e->twin);
             w.firstHalf->twin = o.secondHalf;
             o.secondHalf->twin = w.firstHalf;
             w.secondHalf->twin = o.firstHalf;
@@ -152,10 +169,11 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
     }
 
     // 5. Centre vertices; old vertices move to the first half of their edge.
-    for (FaceWork& w : faceWork) {
-        w.centre = newVertex();
-        positionOf(w.centre) = w.centroid;
-        newVertices.push_back(w.centre);
+    std::vector<QxMeshVertex*> centres(oldFaces.size());
+    for (std::size_t fi = 0; fi < oldFaces.size(); ++fi) {
+        centres[fi] = newVertex();
+        positionOf(centres[fi]) = centroids[fi];
+        newVertices.push_back(centres[fi]);
     }
     for (QxMeshVertex* v = firstVertex; v; v = v->next) {
         if (v->edge) {
@@ -163,35 +181,44 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
         }
     }
 
-    // 6. Spokes, twins of each other, never creased.
-    for (FaceWork& w : faceWork) {
-        for (QxMeshEdge* l : w.edges) {
+    // 6. Spokes, twins of each other, never creased: spoke j of a face runs
+    // in from the midpoint of its edge j, out to that midpoint.
+    std::vector<QxMeshEdge*> spokeIn(faceEdges.size());
+    std::vector<QxMeshEdge*> spokeOut(faceEdges.size());
+    for (std::size_t fi = 0; fi < oldFaces.size(); ++fi) {
+        for (std::size_t j = firstEdgeOf[fi]; j < firstEdgeOf[fi + 1]; ++j) {
             QxMeshEdge* in = newEdge();
             QxMeshEdge* out = newEdge();
-            in->origin = work(l).vertex;
-            out->origin = w.centre;
+            in->origin = work(faceEdges[j]).vertex;
+            out->origin = centres[fi];
             in->twin = out;
             out->twin = in;
             newEdges.push_back(in);
             newEdges.push_back(out);
-            w.spokeIn.push_back(in);
-            w.spokeOut.push_back(out);
+            spokeIn[j] = in;
+            spokeOut[j] = out;
         }
-        w.centre->edge = w.spokeOut.front();
+        centres[fi]->edge = spokeOut[firstEdgeOf[fi]];
     }
 
     // 7. One quadrilateral per corner: corner, midpoint of L, centre, midpoint
     // of the edge P before L.
     std::vector<QxMeshFace*> newFaces;
+    newFaces.reserve(faceEdges.size());
+    parents.reserve(parents.size() + faceEdges.size());
     for (std::size_t fi = 0; fi < oldFaces.size(); ++fi) {
         const QxSDivFace* old = oldFaces[fi];
-        FaceWork& w = faceWork[fi];
-        const std::size_t n = w.edges.size();
+        const std::size_t first = firstEdgeOf[fi];
+        const std::size_t n = firstEdgeOf[fi + 1] - first;
+        const QxFaceSplitUV* centreUVs = centreUV.data() + fi * kindCount;
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t jp = (j + n - 1) % n;
-            EdgeWork& l = work(w.edges[j]);
-            EdgeWork& p = work(w.edges[jp]);
-            QxMeshEdge* ring[4] = {l.firstHalf, w.spokeIn[j], w.spokeOut[jp], p.secondHalf};
+            QxMeshEdge* const lEdge = faceEdges[first + j];
+            QxMeshEdge* const pEdge = faceEdges[first + jp];
+            QxFaceSplitEdgeWork& l = work(lEdge);
+            QxFaceSplitEdgeWork& p = work(pEdge);
+            QxMeshEdge* ring[4] = {l.firstHalf, spokeIn[first + j], spokeOut[first + jp],
+                                   p.secondHalf};
             QxSDivFace* face = sdivFace(newFace());
             for (int r = 0; r < 4; ++r) {
                 ring[r]->next = ring[(r + 1) % 4];
@@ -203,7 +230,9 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
             face->material = old->material;
             face->texture = old->texture;
             if (old->texCoords) {
-                face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds);
+                const QxFaceSplitUV* lUVs = midUVOf(lEdge);
+                const QxFaceSplitUV* pUVs = midUVOf(pEdge);
+                face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kindCount);
                 for (std::int32_t k = 0; k < kinds; ++k) {
                     const QxTexCoords* t = old->texCoords[k].get();
                     if (!t || static_cast<std::size_t>(t->getLength()) < n) {
@@ -211,8 +240,8 @@ void QxSDivMesh::splitFaces(std::vector<std::int32_t>& parents) {
                     }
                     auto q = std::make_unique<QxTexCoords>(4);
                     q->identifier = t->identifier;
-                    const UV uv[4] = {
-                        {t->getU()[j], t->getV()[j]}, l.midUV[k], w.centreUV[k], p.midUV[k]};
+                    const QxFaceSplitUV uv[4] = {{t->getU()[j], t->getV()[j]}, lUVs[k],
+                                                 centreUVs[k], pUVs[k]};
                     for (int c = 0; c < 4; ++c) {
                         q->getU()[c] = uv[c].u;
                         q->getV()[c] = uv[c].v;
