@@ -1,0 +1,66 @@
+#include "api/QxApiContext.h"
+
+#include "figures/core/QxObjectLifetime.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<QxApiContext*> publishedApiContext{nullptr};
+std::atomic<int> refusedApiCallLevels{0};
+
+void markHandlesOfDeletedObject(const void* object) {
+    if (QxApiContext* context = publishedApiContext.load())
+        context->handles().objectDeleted(object);
+}
+
+} // namespace
+
+QxApiContext::QxApiContext(CMy3DViewDoc& document, QxViewManagerServices* viewManager,
+                           QxApiFrameServices* frame)
+    : doc(document), views(viewManager), frameServices(frame),
+      ownerThread(std::this_thread::get_id()) {
+    publishedApiContext.store(this);
+    setObjectDeletedHook(&markHandlesOfDeletedObject);
+}
+
+QxApiContext::~QxApiContext() {
+    setObjectDeletedHook(nullptr);
+    QxApiContext* expected = this;
+    publishedApiContext.compare_exchange_strong(expected, nullptr);
+    registry.abandonAll();
+}
+
+QxApiContext* QxApiContext::instance() noexcept { return publishedApiContext.load(); }
+
+QxApiContext* QxApiContext::forExport() noexcept {
+    QxApiContext* context = publishedApiContext.load();
+    if (context == nullptr || refusedApiCallLevels.load() > 0 ||
+        context->ownerThread != std::this_thread::get_id())
+        return nullptr;
+    return context;
+}
+
+QxApiContext::QxRefusedCalls::QxRefusedCalls() { refusedApiCallLevels.fetch_add(1); }
+QxApiContext::QxRefusedCalls::~QxRefusedCalls() { refusedApiCallLevels.fetch_sub(1); }
+
+std::uint64_t QxApiContext::makeHandle(std::unique_ptr<QxObjectHandle> handle) {
+    return registry.add(std::move(handle));
+}
+
+QxObjectHandle* QxApiContext::findHandle(std::uint64_t token, int kind) const {
+    QxObjectHandle* handle = registry.find(token);
+    if (handle == nullptr || handle->getKind() != kind || handle->isObjectDeleted())
+        return nullptr;
+    return handle;
+}
+
+void QxApiContext::releaseHandle(std::uint64_t token) {
+    QxObjectHandle* handle = registry.find(token);
+    if (handle == nullptr)
+        return;
+    if (--handle->refCount > 0)
+        return;
+    // Destroyed outside the registry's lock: deleting the object notifies it.
+    std::unique_ptr<QxObjectHandle> removed = registry.remove(token);
+}

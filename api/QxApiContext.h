@@ -1,0 +1,80 @@
+#pragma once
+// The one context of the extension interface: the handle registry and the
+// running program's document, view manager and main-window services. The
+// application makes it once the main window is shown and deletes it at exit;
+// every export reaches the program through it.
+//
+// Exports run only on the thread that made the context (the user-interface
+// thread) and never while an extension is being registered: elsewhere
+// QxApiContext::forExport answers null and the export fails at once.
+
+#include "api/QxHandleRegistry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CMy3DViewDoc;
+class QxViewManagerServices;
+
+// What the exports need of the main window; app/ implements it.
+class QxApiFrameServices {
+public:
+    virtual ~QxApiFrameServices() = default;
+    // The main window as an opaque pointer (a QWidget*); null without one.
+    virtual void* mainWindowHandle() = 0;
+};
+
+class QxApiContext {
+public:
+    // Publishes itself as the process-wide context (one at a time); the
+    // calling thread becomes the exports' thread. Installs the deletion
+    // hook that marks handles of deleted objects.
+    QxApiContext(CMy3DViewDoc& document, QxViewManagerServices* viewManager,
+                 QxApiFrameServices* frame);
+    // Withdraws the context; handles still alive are kept, not destroyed.
+    ~QxApiContext();
+    QxApiContext(const QxApiContext&) = delete;
+    QxApiContext& operator=(const QxApiContext&) = delete;
+
+    // The published context; null when none.
+    static QxApiContext* instance() noexcept;
+    // The context when an export may run now: it exists, this is its thread
+    // and no registration is calling into an extension. Null otherwise.
+    static QxApiContext* forExport() noexcept;
+
+    // While alive, every export fails (an extension's name, version and
+    // image are asked before it may use the interface). Nests.
+    class QxRefusedCalls {
+    public:
+        QxRefusedCalls();
+        ~QxRefusedCalls();
+        QxRefusedCalls(const QxRefusedCalls&) = delete;
+        QxRefusedCalls& operator=(const QxRefusedCalls&) = delete;
+    };
+
+    // ---- Handles ----
+    // Lists a new handle; its token as the interface's handle value (0 when
+    // the registry is full).
+    std::uint64_t makeHandle(std::unique_ptr<QxObjectHandle> handle);
+    // The live handle of the token with the kind; null for unknown tokens,
+    // other kinds and handles whose object was deleted.
+    QxObjectHandle* findHandle(std::uint64_t token, int kind) const;
+    // Any listed handle, also one whose object was deleted.
+    QxObjectHandle* findListedHandle(std::uint64_t token) const { return registry.find(token); }
+    // One reference less; the last one unlists and destroys the handle.
+    void releaseHandle(std::uint64_t token);
+    QxHandleRegistry& handles() noexcept { return registry; }
+
+    CMy3DViewDoc& document() const noexcept { return doc; }
+    QxViewManagerServices* viewManager() const noexcept { return views; }
+    QxApiFrameServices* frame() const noexcept { return frameServices; }
+
+private:
+    QxHandleRegistry registry;
+    CMy3DViewDoc& doc;
+    QxViewManagerServices* views;
+    QxApiFrameServices* frameServices;
+    std::thread::id ownerThread;
+};

@@ -1,0 +1,66 @@
+// The model family: the figure collection, making and adding figures.
+
+#include "api/exports/QxExportSupport.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxViewManagerServices.h"
+#include "figures/basic/QxPointFigure.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxModelFigure.h"
+
+#include <algorithm>
+
+using namespace kmApiExport;
+
+KM_API int32_t km_model_getFigureCount(void) noexcept {
+    return run<int32_t>(0, [](QxApiContext& context) {
+        return static_cast<int32_t>(context.document().getFigureList().size());
+    });
+}
+
+KM_API km_handle km_model_getFigure(uint32_t index) noexcept {
+    return run<km_handle>(nullptr, [&](QxApiContext& context) -> km_handle {
+        const std::vector<QxModelFigure*>& figures = context.document().getFigureList();
+        if (index >= figures.size())
+            return nullptr;
+        return make(context, std::make_unique<QxFigureHandle>(figures[index], true));
+    });
+}
+
+KM_API km_handle km_model_makePoint(void) noexcept {
+    return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
+        const std::vector<QxMaterial*>& materials = context.document().getMaterialList();
+        auto point = std::make_unique<QxPointFigure>(Qx3DPoint(0, 0, 0),
+                                                     materials.empty() ? nullptr : materials.front());
+        auto handle = std::make_unique<QxFigureHandle>(point.release(), false);
+        return make(context, std::move(handle));
+    });
+}
+
+KM_API km_bool km_model_addFigure(km_handle figure) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        if (handle == nullptr || handle->registeredInDB)
+            return 0;
+        QxModelFigure* added = handle->figure;
+        // A joint figure needs its own node, which comes with the group exports.
+        if (added->getType() == kFigureJoint)
+            return 0;
+        CMy3DViewDoc& document = context.document();
+        // A figure may refer only to a material of the document.
+        if (QxMaterial* material = added->getMaterial()) {
+            const std::vector<QxMaterial*>& materials = document.getMaterialList();
+            if (std::find(materials.begin(), materials.end(), material) == materials.end())
+                return 0;
+        }
+        {
+            const QxDrawingLock drawing(context.viewManager());
+            document.addFigure(added);
+            added->addToMetaSurface(&document);
+            handle->registeredInDB = true;
+        }
+        document.setSceneChanged();
+        document.setModified();
+        return 1;
+    });
+}

@@ -1,0 +1,135 @@
+/* KalvenModeller extension interface.
+ *
+ * A command extension is an ELF shared object (*.so) that exports the kmc_
+ * entry points below and calls the km_ functions, which the running program
+ * exports. Compile it as C11 or C++ against this header alone; nothing is
+ * linked: the program resolves the km_ names when it loads the extension.
+ *
+ * Rules every function follows:
+ * - Call only from the thread that called the extension (the program's
+ *   user-interface thread), and only once the program has called kmc_init
+ *   or kmc_execute; other calls fail at once.
+ * - Failures show only in the result: false (0), 0, 0.0, a null handle or a
+ *   null string; kmc_ functions never see an error code.
+ * - Every function that returns an object returns a new handle with one
+ *   reference, also when a handle of the same object exists; release each
+ *   one with km_object_decrementRefCount. Compare handles with
+ *   km_object_areSameObjects, never by value.
+ * - A handle is a token, not an address: a released or made-up value is
+ *   refused. A handle whose object was deleted (an erased figure) makes
+ *   every function fail; only its release still works.
+ * - A handle made by a make function owns its object until a model add
+ *   function hands the object to the document; releasing an unadded
+ *   handle deletes the object.
+ * - Strings are null-terminated UTF-16. A returned string belongs to its
+ *   object and stays valid while the object and its text are unchanged.
+ * - Functions whose name ends in _n take the capacity of the caller's
+ *   buffer (elements or bytes) last; they write nothing and fail when the
+ *   capacity is short. Their twins without _n trust the caller's buffer.
+ */
+#ifndef KM_API_H
+#define KM_API_H
+
+#include <stddef.h>
+#include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
+
+#ifdef __cplusplus
+#define KM_API extern "C" __attribute__((visibility("default")))
+#define KM_NOEXCEPT noexcept
+#else
+#define KM_API extern __attribute__((visibility("default")))
+#define KM_NOEXCEPT
+#endif
+
+/* ---- Types ---- */
+
+/* One byte; any value other than 0 is true. */
+typedef uint8_t km_bool;
+/* A reference to an object of the program; 0 is no object. */
+typedef struct km_object_t* km_handle;
+
+/* Handle kinds. */
+enum {
+    KM_KIND_VIEW = 0,
+    KM_KIND_FIGURE = 1,
+    KM_KIND_MATERIAL = 2,
+    KM_KIND_TEXTURE = 3,
+    KM_KIND_EYE_POSITION = 4,
+    KM_KIND_GROUP = 5,
+    KM_KIND_CONTROL_POINT = 6,
+    KM_KIND_PART = 14,
+    KM_KIND_USER_COORDINATE_SYSTEM = 15
+};
+
+/* A menu image: width x height pixels, 24-bit BGR, each row padded to a
+ * multiple of 4 bytes, top row first. The program copies it at once. */
+typedef struct km_bitmap {
+    int32_t width;
+    int32_t height;
+    const uint8_t* pixels;
+} km_bitmap;
+
+/* ---- Entry points an extension exports ---- */
+
+/* Required: the interface version the extension was written for (1.0). */
+typedef void (*kmc_getVersion_t)(int32_t* major, int32_t* minor);
+/* Required: the menu text; line feeds separate sub-menus from the item. */
+typedef const char16_t* (*kmc_getName_t)(void);
+/* Required: runs the extension's command. */
+typedef void (*kmc_execute_t)(void);
+/* Optional: a 16 x 15 menu image or null. */
+typedef const km_bitmap* (*kmc_getBitmap_t)(void);
+/* Optional: the status-bar prompt and the description. */
+typedef const char16_t* (*kmc_getMessage_t)(void);
+/* Optional: non-zero keeps the extension loaded for the whole run. */
+typedef int32_t (*kmc_getType_t)(void);
+/* Optional: after start-up, and when the extension is added. */
+typedef void (*kmc_init_t)(void);
+/* Optional: when the program closes or the extension is removed. */
+typedef void (*kmc_exit_t)(void);
+
+/* ---- object ---- */
+
+/* True when the model owns the handle's object. */
+KM_API km_bool km_object_isRegisteredInDB(km_handle object) KM_NOEXCEPT;
+/* One more reference; returns its argument, or null when it refuses. */
+KM_API km_handle km_object_incrementRefCount(km_handle object) KM_NOEXCEPT;
+/* One reference less; the last one destroys the handle. */
+KM_API void km_object_decrementRefCount(km_handle object) KM_NOEXCEPT;
+/* True when both handles refer to the same object. */
+KM_API km_bool km_object_areSameObjects(km_handle a, km_handle b) KM_NOEXCEPT;
+
+/* ---- system ---- */
+
+/* The main window (a QWidget* of the program's Qt 6); null without one. */
+KM_API void* km_system_getMainHWND(void) KM_NOEXCEPT;
+
+/* ---- model ---- */
+
+KM_API int32_t km_model_getFigureCount(void) KM_NOEXCEPT;
+/* A registered handle of the figure at the index; null at or past the count. */
+KM_API km_handle km_model_getFigure(uint32_t index) KM_NOEXCEPT;
+/* A new point figure at the origin with the first material, not yet in the model. */
+KM_API km_handle km_model_makePoint(void) KM_NOEXCEPT;
+/* Hands an unadded figure to the model; false for a handle the model owns. */
+KM_API km_bool km_model_addFigure(km_handle figure) KM_NOEXCEPT;
+
+/* ---- figure ---- */
+
+/* The figure's type code; 0 on failure (also the code of a point). */
+KM_API int32_t km_figure_getType(km_handle figure) KM_NOEXCEPT;
+KM_API int32_t km_figure_getControlPointCount(km_handle figure) KM_NOEXCEPT;
+/* One new control-point handle per control point into points. */
+KM_API void km_figure_getControlPoints(km_handle figure, km_handle* points) KM_NOEXCEPT;
+KM_API km_bool km_figure_getControlPoints_n(km_handle figure, km_handle* points,
+                                            uint32_t capacity) KM_NOEXCEPT;
+
+/* ---- controlPoint ---- */
+
+KM_API void km_controlPoint_getPosition(km_handle point, double* x, double* y,
+                                        double* z) KM_NOEXCEPT;
+
+#endif /* KM_API_H */
