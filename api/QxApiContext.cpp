@@ -1,5 +1,6 @@
 #include "api/QxApiContext.h"
 
+#include "document/QxViewManagerServices.h"
 #include "figures/core/QxObjectLifetime.h"
 
 #include <atomic>
@@ -63,4 +64,24 @@ void QxApiContext::releaseHandle(std::uint64_t token) {
         return;
     // Destroyed outside the registry's lock: deleting the object notifies it.
     std::unique_ptr<QxObjectHandle> removed = registry.remove(token);
+}
+
+void QxApiContext::lockDrawingForExtension() {
+    if (views == nullptr)
+        return;
+    views->lockDrawing();
+    ++lockLevels;
+}
+
+bool QxApiContext::unlockDrawingForExtension() {
+    if (views == nullptr || lockLevels == 0)
+        return false;
+    --lockLevels;
+    views->unlockDrawing();
+    return true;
+}
+
+void QxApiContext::finishExtensionRun() {
+    while (unlockDrawingForExtension()) {
+    }
 }

@@ -24,6 +24,9 @@ public:
     virtual ~QxApiFrameServices() = default;
     // The main window as an opaque pointer (a QWidget*); null without one.
     virtual void* mainWindowHandle() = 0;
+    // The main window's keyboard shortcuts.
+    virtual bool acceleratorsEnabled() = 0;
+    virtual void setAcceleratorsEnabled(bool on) = 0;
 };
 
 class QxApiContext {
@@ -67,6 +70,14 @@ public:
     void releaseHandle(std::uint64_t token);
     QxHandleRegistry& handles() noexcept { return registry; }
 
+    // ---- The drawing-lock levels an extension took ----
+    void lockDrawingForExtension();
+    // False (nothing released) when the extension holds no level.
+    bool unlockDrawingForExtension();
+    int extensionLockLevels() const noexcept { return lockLevels; }
+    // The end of an extension's run: levels it still holds are released.
+    void finishExtensionRun();
+
     CMy3DViewDoc& document() const noexcept { return doc; }
     QxViewManagerServices* viewManager() const noexcept { return views; }
     QxApiFrameServices* frame() const noexcept { return frameServices; }
@@ -77,4 +88,5 @@ private:
     QxViewManagerServices* views;
     QxApiFrameServices* frameServices;
     std::thread::id ownerThread;
+    int lockLevels = 0;
 };

@@ -215,6 +215,9 @@ QxExtensionRunResult QxExtensionList::execute(int commandId, const std::function
     setDrawFigureUpdateAfterMoving(true);
     options.batchMode = true;
     callExtensionEntry(run);
+    // What the extension left open is closed for it.
+    if (QxApiContext* context = QxApiContext::instance())
+        context->finishExtensionRun();
     if (afterRun)
         afterRun();
     // The entry is looked up again: nothing may rely on the list being as it was.

@@ -27,12 +27,12 @@ std::uint64_t QxHandleRegistry::add(std::unique_ptr<QxObjectHandle> handle) {
         index = freeSlots.back();
         freeSlots.pop_back();
     } else {
-        if (slots.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
+        if (slotTable.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
             return 0;
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
+        index = static_cast<std::uint32_t>(slotTable.size());
+        slotTable.emplace_back();
     }
-    Slot& slot = slots[index];
+    Slot& slot = slotTable[index];
     slot.handle = handle.release();
     if (watched != nullptr)
         watchers.emplace(watched, index);
@@ -42,9 +42,9 @@ std::uint64_t QxHandleRegistry::add(std::unique_ptr<QxObjectHandle> handle) {
 
 const QxHandleRegistry::Slot* QxHandleRegistry::slotOf(std::uint64_t token) const {
     const std::uint64_t low = token & 0xFFFFFFFFu;
-    if (low == 0 || low > slots.size())
+    if (low == 0 || low > slotTable.size())
         return nullptr;
-    const Slot& slot = slots[static_cast<std::size_t>(low - 1)];
+    const Slot& slot = slotTable[static_cast<std::size_t>(low - 1)];
     if (slot.handle == nullptr || slot.generation != static_cast<std::uint32_t>(token >> 32))
         return nullptr;
     return &slot;
@@ -72,7 +72,7 @@ std::unique_ptr<QxObjectHandle> QxHandleRegistry::remove(std::uint64_t token) {
     if (found == nullptr)
         return nullptr;
     const auto index = static_cast<std::uint32_t>((token & 0xFFFFFFFFu) - 1);
-    Slot& slot = slots[index];
+    Slot& slot = slotTable[index];
     std::unique_ptr<QxObjectHandle> handle(slot.handle);
     if (const void* watched = handle->watchedObject())
         unwatch(watched, index);
@@ -88,7 +88,7 @@ void QxHandleRegistry::objectDeleted(const void* object) {
     const std::lock_guard<std::mutex> guard(lock);
     auto [first, last] = watchers.equal_range(object);
     for (auto it = first; it != last; ++it)
-        slots[it->second].handle->markObjectDeleted();
+        slotTable[it->second].handle->markObjectDeleted();
     watchers.erase(first, last);
 }
 
@@ -99,12 +99,12 @@ std::size_t QxHandleRegistry::size() const {
 
 void QxHandleRegistry::abandonAll() {
     const std::lock_guard<std::mutex> guard(lock);
-    for (Slot& slot : slots) {
+    for (Slot& slot : slotTable) {
         if (slot.handle != nullptr)
             abandonedHandles().push_back(slot.handle);
         slot.handle = nullptr;
     }
-    slots.clear();
+    slotTable.clear();
     freeSlots.clear();
     watchers.clear();
     listed = 0;

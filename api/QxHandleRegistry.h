@@ -50,7 +50,7 @@ private:
     void unwatch(const void* object, std::uint32_t index);
 
     mutable std::mutex lock;
-    std::vector<Slot> slots;
+    std::vector<Slot> slotTable;
     std::vector<std::uint32_t> freeSlots;
     std::unordered_multimap<const void*, std::uint32_t> watchers;
     std::size_t listed = 0;

@@ -3,6 +3,7 @@
 // around the view manager.
 
 #include "app/CMainFrame.h"
+#include "api/QxExtensionList.h"
 
 #include "app/QxDesktopComposition.h"
 
@@ -43,6 +44,7 @@
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
 #include "app/QxToolBarThemes.h"
+#include "app/QxToolBarsCustomizeDialog.h"
 #include "app/dialogs/QxCommandBusy.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxHistoryItemTexts.h"
@@ -121,6 +123,8 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 
     frameAcceleratorTable().clear();
     registerFrameCommands();
+    // Command extensions are found now; their command 33673 joins the registry.
+    registerExtensionFolders();
     buildToolBars();
     buildMenuBar();
     buildActions();
@@ -195,10 +199,14 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 
     updateCommandStates();
     showIdleMessage();
+
+    // The extension menu at the end of the menu bar.
+    buildExtensionMenu();
 }
 
 CMainFrame::~CMainFrame() {
     killAutoSaveTimer();
+    extensionMenuRebuilder() = nullptr;
     QxCommandBusy::setEndedHandler(nullptr);
     doc.undoHistory().setHistoryBoxNotice(nullptr);
     QxFrameAcceleratorTable& table = frameAcceleratorTable();

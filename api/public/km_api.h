@@ -106,6 +106,81 @@ KM_API km_bool km_object_areSameObjects(km_handle a, km_handle b) KM_NOEXCEPT;
 
 /* The main window (a QWidget* of the program's Qt 6); null without one. */
 KM_API void* km_system_getMainHWND(void) KM_NOEXCEPT;
+/* The main window's keyboard shortcuts on or off. */
+KM_API void km_system_enableAccelerator(km_bool enable) KM_NOEXCEPT;
+KM_API km_bool km_system_isAcceleratorEnabled(void) KM_NOEXCEPT;
+
+/* ---- 3DCursor (angles in degrees) ---- */
+
+KM_API km_bool km_3DCursor_isVisible(void) KM_NOEXCEPT;
+/* Shows or hides the cursor and redraws every view. */
+KM_API void km_3DCursor_setVisible(km_bool visible) KM_NOEXCEPT;
+KM_API void km_3DCursor_getWidth(double* x, double* y, double* z) KM_NOEXCEPT;
+/* False, nothing changed, unless all three are greater than 0. */
+KM_API km_bool km_3DCursor_setWidth(double x, double y, double z) KM_NOEXCEPT;
+KM_API void km_3DCursor_getCenter(double* x, double* y, double* z) KM_NOEXCEPT;
+KM_API void km_3DCursor_setCenter(double x, double y, double z) KM_NOEXCEPT;
+KM_API void km_3DCursor_getAngle(double* x, double* y, double* z) KM_NOEXCEPT;
+KM_API void km_3DCursor_setAngle(double x, double y, double z) KM_NOEXCEPT;
+/* Rows 0 to 2 of the cursor's placement matrix (translation last). */
+KM_API void km_3DCursor_getTransfer(double* rows[3]) KM_NOEXCEPT;
+
+/* ---- drawingPlane (the main view's) ---- */
+
+KM_API km_bool km_drawingPlane_isVisible(void) KM_NOEXCEPT;
+/* The origin and two unit directions of the plane. */
+KM_API void km_drawingPlane_getPosition(double* ox, double* oy, double* oz, double* ux, double* uy,
+                                        double* uz, double* vx, double* vy,
+                                        double* vz) KM_NOEXCEPT;
+/* False, nothing changed, for a zero direction. */
+KM_API km_bool km_drawingPlane_setPosition(double ox, double oy, double oz, double ux, double uy,
+                                           double uz, double vx, double vy,
+                                           double vz) KM_NOEXCEPT;
+
+/* ---- viewManager ---- */
+
+/* Registered view handles: the main view, and entries 0, 2 and 3 of the
+ * view list (top, front, side). */
+KM_API km_handle km_viewManager_get3DView(void) KM_NOEXCEPT;
+KM_API km_handle km_viewManager_getTopView(void) KM_NOEXCEPT;
+KM_API km_handle km_viewManager_getFrontView(void) KM_NOEXCEPT;
+KM_API km_handle km_viewManager_getSideView(void) KM_NOEXCEPT;
+/* Holds every view's drawing; each lock needs its unlock. Levels still held
+ * when the extension's command returns are released for it. */
+KM_API void km_viewManager_lockDrawing(void) KM_NOEXCEPT;
+KM_API void km_viewManager_unlockDrawing(void) KM_NOEXCEPT;
+/* Rebuilds and redraws every view now. */
+KM_API void km_viewManager_redraw(void) KM_NOEXCEPT;
+/* False unless each minimum is below its maximum. */
+KM_API km_bool km_viewManager_fitToBox(double minX, double minY, double minZ, double maxX,
+                                       double maxY, double maxZ) KM_NOEXCEPT;
+KM_API void km_viewManager_setTextureDrawing(km_bool on) KM_NOEXCEPT;
+/* Temporary figures in every editing view; colour components modulo 256. */
+KM_API void km_viewManager_addTemporaryPoint(double x, double y, double z, int32_t r, int32_t g,
+                                             int32_t b) KM_NOEXCEPT;
+KM_API void km_viewManager_addTemporarySegment(double x1, double y1, double z1, double x2,
+                                               double y2, double z2, int32_t r, int32_t g,
+                                               int32_t b) KM_NOEXCEPT;
+KM_API void km_viewManager_addTemporaryTriangle(double x1, double y1, double z1, double x2,
+                                                double y2, double z2, double x3, double y3,
+                                                double z3, int32_t r, int32_t g,
+                                                int32_t b) KM_NOEXCEPT;
+KM_API void km_viewManager_clearTemporaryFigures(void) KM_NOEXCEPT;
+
+/* ---- view ---- */
+
+/* The four rows of the view's world-to-screen matrix. */
+KM_API void km_view_getWCSToScreenMatrix(km_handle view, double* rows[4]) KM_NOEXCEPT;
+/* The pick line under the client pixel (x, y): near point and the vector to
+ * the far point. */
+KM_API void km_view_getScreenLine(km_handle view, double x, double y, double* px, double* py,
+                                  double* pz, double* dx, double* dy, double* dz) KM_NOEXCEPT;
+/* The snapped 3D point under the client pixel; snapIndex is the figure's
+ * index (all bits set for none), snapKind the part kind. */
+KM_API km_bool km_view_get3DPointByMouse(km_handle view, int32_t x, int32_t y, double* px,
+                                         double* py, double* pz, double* nx, double* ny,
+                                         double* nz, uint32_t* snapIndex,
+                                         int32_t* snapKind) KM_NOEXCEPT;
 
 /* ---- model ---- */
 

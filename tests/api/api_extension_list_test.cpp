@@ -210,3 +210,26 @@ TEST(ApiExtensionListTest, FoldersGiveSortedSharedObjectsAndTheFirstUserNumber) 
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApiExtensionThrowTest, ExceptionsOfAnExtensionSkipItAndTheProgramGoesOn) {
+    ApiTestDocument fixture;
+    ApiExtensionLog log(fixture.folder.file("log.txt"));
+    QxExtensionList list;
+    EXPECT_FALSE(list.registerExtension(testExtensionPath("throwingname")));
+    ASSERT_TRUE(list.registerExtension(testExtensionPath("throwing")));
+    ASSERT_TRUE(list.registerExtension(testExtensionPath("plain")));
+    log.clear();
+    list.initExtensions();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"throwing init", "plain init 0"}));
+
+    getApplicationOptions().batchMode = false;
+    EXPECT_EQ(list.execute(20000, {}, {}), QxExtensionRunResult::done);
+    EXPECT_FALSE(getApplicationOptions().batchMode) << "restored after the exception";
+    EXPECT_EQ(list.executingExtension, -1);
+    EXPECT_EQ(fixture.document.getFigureList().size(), 1u) << "what it did before throwing stays";
+    EXPECT_FALSE(extensionModuleLoaded(testExtensionPath("throwing")));
+}
+
+} // namespace
