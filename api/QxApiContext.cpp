@@ -1,11 +1,30 @@
 #include "api/QxApiContext.h"
 
+#include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
+#include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxObjectLifetime.h"
 
 #include <atomic>
 
 namespace {
+
+// A record that refers to an object an extension may delete: it forwards
+// undo and redo only while the object lives.
+class QxApiGuardedRecord final : public QxUndoRecord {
+public:
+    QxApiGuardedRecord(QxUndoRecord* wrapped, std::shared_ptr<const std::atomic<bool>> alive)
+        : inner(wrapped), objectAlive(std::move(alive)) {}
+    void getName(std::u16string& out) const override { inner->getName(out); }
+
+protected:
+    bool doUndo() override { return objectAlive->load() ? inner->undo() : false; }
+    bool doRedo() override { return objectAlive->load() ? inner->redo() : false; }
+
+private:
+    std::unique_ptr<QxUndoRecord> inner;
+    std::shared_ptr<const std::atomic<bool>> objectAlive;
+};
 
 std::atomic<QxApiContext*> publishedApiContext{nullptr};
 std::atomic<int> refusedApiCallLevels{0};
@@ -26,6 +45,7 @@ QxApiContext::QxApiContext(CMy3DViewDoc& document, QxViewManagerServices* viewMa
 }
 
 QxApiContext::~QxApiContext() {
+    discardUndoCommand();
     setObjectDeletedHook(nullptr);
     QxApiContext* expected = this;
     publishedApiContext.compare_exchange_strong(expected, nullptr);
@@ -84,4 +104,42 @@ bool QxApiContext::unlockDrawingForExtension() {
 void QxApiContext::finishExtensionRun() {
     while (unlockDrawingForExtension()) {
     }
+    endUndoCommand();
+}
+
+bool QxApiContext::beginUndoCommand(const std::u16string& name) {
+    if (openCommand)
+        return false;
+    openCommand = std::make_unique<QxCompoundUndoRecord>();
+    openCommand->name = name;
+    // Undo, redo and jumps would undo steps beneath the open command's
+    // records: the history is off until the command ends.
+    historyWasEnabled = doc.undoHistory().isEnabled();
+    doc.undoHistory().enableUndoHistory(false);
+    return true;
+}
+
+bool QxApiContext::endUndoCommand() {
+    if (!openCommand)
+        return false;
+    doc.undoHistory().enableUndoHistory(historyWasEnabled);
+    doc.addUndoRecord(openCommand.release());
+    doc.setModified();
+    return true;
+}
+
+void QxApiContext::discardUndoCommand() {
+    if (!openCommand)
+        return;
+    openCommand.reset();
+    doc.undoHistory().enableUndoHistory(historyWasEnabled);
+}
+
+void QxApiContext::addToUndoCommand(QxUndoRecord* record, const void* watched) {
+    std::unique_ptr<QxUndoRecord> owned(record);
+    if (!owned || !openCommand)
+        return;
+    if (watched != nullptr)
+        owned = std::make_unique<QxApiGuardedRecord>(owned.release(), registry.watchObject(watched));
+    openCommand->addRecord(owned.release());
 }

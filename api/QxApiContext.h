@@ -16,6 +16,8 @@
 #include <thread>
 
 class CMy3DViewDoc;
+class QxCompoundUndoRecord;
+class QxUndoRecord;
 class QxViewManagerServices;
 
 // What the exports need of the main window; app/ implements it.
@@ -70,12 +72,27 @@ public:
     void releaseHandle(std::uint64_t token);
     QxHandleRegistry& handles() noexcept { return registry; }
 
+    // ---- The extension's open undo command ----
+    // False when one is open already.
+    bool beginUndoCommand(const std::u16string& name);
+    // Hands the open command to the history as one step and marks the
+    // document modified; false when none is open.
+    bool endUndoCommand();
+    // Drops the open command without undoing it (the document is cleared).
+    void discardUndoCommand();
+    bool hasOpenUndoCommand() const noexcept { return openCommand != nullptr; }
+    // Appends to the open command; without one the record is deleted (its
+    // change stays). `watched` names the object the record refers to: when
+    // an extension deletes that object later, the record does nothing.
+    void addToUndoCommand(QxUndoRecord* record, const void* watched = nullptr);
+
     // ---- The drawing-lock levels an extension took ----
     void lockDrawingForExtension();
     // False (nothing released) when the extension holds no level.
     bool unlockDrawingForExtension();
     int extensionLockLevels() const noexcept { return lockLevels; }
-    // The end of an extension's run: levels it still holds are released.
+    // The end of an extension's run: levels it still holds are released and
+    // a command it left open goes to the history.
     void finishExtensionRun();
 
     CMy3DViewDoc& document() const noexcept { return doc; }
@@ -89,4 +106,6 @@ private:
     QxApiFrameServices* frameServices;
     std::thread::id ownerThread;
     int lockLevels = 0;
+    std::unique_ptr<QxCompoundUndoRecord> openCommand;
+    bool historyWasEnabled = true;
 };

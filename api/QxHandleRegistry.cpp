@@ -90,6 +90,20 @@ void QxHandleRegistry::objectDeleted(const void* object) {
     for (auto it = first; it != last; ++it)
         slotTable[it->second].handle->markObjectDeleted();
     watchers.erase(first, last);
+    auto [flagsFirst, flagsLast] = liveFlags.equal_range(object);
+    for (auto it = flagsFirst; it != flagsLast; ++it)
+        it->second->store(false);
+    liveFlags.erase(flagsFirst, flagsLast);
+}
+
+std::shared_ptr<const std::atomic<bool>> QxHandleRegistry::watchObject(const void* object) {
+    auto flag = std::make_shared<std::atomic<bool>>(true);
+    if (object == nullptr)
+        return flag;
+    markObjectWatched(object);
+    const std::lock_guard<std::mutex> guard(lock);
+    liveFlags.emplace(object, flag);
+    return flag;
 }
 
 std::size_t QxHandleRegistry::size() const {
@@ -107,5 +121,7 @@ void QxHandleRegistry::abandonAll() {
     slotTable.clear();
     freeSlots.clear();
     watchers.clear();
+    // Records still holding flags keep them as they are.
+    liveFlags.clear();
     listed = 0;
 }

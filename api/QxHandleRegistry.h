@@ -10,6 +10,7 @@
 
 #include "api/QxObjectHandle.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ public:
     std::unique_ptr<QxObjectHandle> remove(std::uint64_t token);
     // Marks every handle that watches the object as deleted.
     void objectDeleted(const void* object);
+    // A flag that stays true until the object is deleted (records that refer
+    // to an object an extension may delete hold one). Marks the object.
+    std::shared_ptr<const std::atomic<bool>> watchObject(const void* object);
     std::size_t size() const;
     // Unlists every handle without destroying it or its object: they stay on
     // a process-lifetime list (the context's end, where extensions may still
@@ -53,5 +57,6 @@ private:
     std::vector<Slot> slotTable;
     std::vector<std::uint32_t> freeSlots;
     std::unordered_multimap<const void*, std::uint32_t> watchers;
+    std::unordered_multimap<const void*, std::shared_ptr<std::atomic<bool>>> liveFlags;
     std::size_t listed = 0;
 };

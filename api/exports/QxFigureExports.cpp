@@ -2,8 +2,13 @@
 
 #include "api/exports/QxExportSupport.h"
 
+#include "document/CMy3DViewDoc.h"
+#include "document/QxViewManagerServices.h"
 #include "figures/core/QxControlPoint.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/core/QxShapeBackupRecord.h"
+#include "geometry/Qx3DTMatrix.h"
 
 #include <vector>
 
@@ -98,5 +103,92 @@ KM_API void km_controlPoint_getPosition(km_handle point, double* x, double* y, d
         *x = position.x;
         *y = position.y;
         *z = position.z;
+    });
+}
+
+KM_API km_bool km_figure_backupForCommand(km_handle figure) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        if (handle == nullptr || !context.hasOpenUndoCommand())
+            return 0;
+        // The record refers to the figure, which an unadded handle may delete.
+        context.addToUndoCommand(new QxFigureBackupRecord(handle->figure), handle->figure);
+        return 1;
+    });
+}
+
+KM_API void km_figure_transfer(km_handle figure, double* const* rows) noexcept {
+    runVoid([&](QxApiContext& context) {
+        auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        if (handle == nullptr || rows == nullptr || rows[0] == nullptr || rows[1] == nullptr ||
+            rows[2] == nullptr)
+            return;
+        Qx3DTMatrix matrix;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 4; ++j)
+                matrix(i, j) = rows[i][j];
+        matrix(3, 0) = matrix(3, 1) = matrix(3, 2) = 0;
+        matrix(3, 3) = 1;
+        const QxDrawingLock drawing(context.viewManager());
+        handle->figure->transform(matrix);
+    });
+}
+
+KM_API void km_figure_getBoundingBox(km_handle figure, double* minX, double* minY, double* minZ,
+                                     double* maxX, double* maxY, double* maxZ) noexcept {
+    runVoid([&](QxApiContext& context) {
+        auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        if (handle == nullptr || minX == nullptr || minY == nullptr || minZ == nullptr ||
+            maxX == nullptr || maxY == nullptr || maxZ == nullptr)
+            return;
+        double box[6] = {};
+        const QxDrawingLock drawing(context.viewManager());
+        handle->figure->getDrawer()->getBoundingBox(box[3], box[4], box[5], box[0], box[1], box[2]);
+        *minX = box[0];
+        *minY = box[1];
+        *minZ = box[2];
+        *maxX = box[3];
+        *maxY = box[4];
+        *maxZ = box[5];
+    });
+}
+
+KM_API km_bool km_figure_isVisible(km_handle figure) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        return handle != nullptr && handle->figure->isVisible() ? 1 : 0;
+    });
+}
+
+KM_API void km_figure_setVisible(km_handle figure, km_bool visible) noexcept {
+    runVoid([&](QxApiContext& context) {
+        auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        if (handle == nullptr)
+            return;
+        {
+            const QxDrawingLock drawing(context.viewManager());
+            if (visible == 0)
+                handle->figure->select(false);
+            handle->figure->setVisible(visible != 0);
+        }
+        if (handle->registeredInDB)
+            context.document().setSceneChanged();
+    });
+}
+
+KM_API void km_controlPoint_setPosition(km_handle point, double x, double y, double z) noexcept {
+    runVoid([&](QxApiContext& context) {
+        auto* handle = find<QxControlPointHandle>(context, point, KM_KIND_CONTROL_POINT);
+        if (handle == nullptr || handle->owner == nullptr)
+            return;
+        QxModelFigure* owner = handle->owner;
+        const int index = handle->point->getIndex();
+        // The point must still be one of the figure's (its list may have shrunk).
+        if (index < 0 || index >= owner->getControlPointCount())
+            return;
+        Qx3DPoint current;
+        handle->point->getPosition(current);
+        const QxDrawingLock drawing(context.viewManager());
+        owner->offsetControlPoints({Qx3DPoint(x, y, z) - current}, {index}, false);
     });
 }

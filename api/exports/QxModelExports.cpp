@@ -4,7 +4,10 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
+#include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureListUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
 
@@ -37,6 +40,38 @@ KM_API km_handle km_model_makePoint(void) noexcept {
     });
 }
 
+KM_API km_handle km_model_makeLineSegment(void) noexcept {
+    return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
+        const std::vector<QxMaterial*>& materials = context.document().getMaterialList();
+        auto segment = std::make_unique<QxLineSegmentFigure>(
+            Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(0, 0, 0)),
+            materials.empty() ? nullptr : materials.front());
+        return make(context, std::make_unique<QxFigureHandle>(segment.release(), false));
+    });
+}
+
+KM_API km_bool km_model_eraseFigure(uint32_t index) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        CMy3DViewDoc& document = context.document();
+        if (index >= document.getFigureList().size())
+            return 0;
+        std::unique_ptr<QxCompoundUndoRecord> record(
+            document.replaceFiguresWithUndo({static_cast<int>(index)}));
+        if (!record)
+            return 0;
+        // Without a command the record goes at once, and the figure with it.
+        if (context.hasOpenUndoCommand()) {
+            context.addToUndoCommand(record.release());
+        } else {
+            const QxDrawingLock drawing(context.viewManager());
+            record.reset();
+        }
+        document.setSceneChanged();
+        document.setModified();
+        return 1;
+    });
+}
+
 KM_API km_bool km_model_addFigure(km_handle figure) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
@@ -56,8 +91,15 @@ KM_API km_bool km_model_addFigure(km_handle figure) noexcept {
         {
             const QxDrawingLock drawing(context.viewManager());
             document.addFigure(added);
-            added->addToMetaSurface(&document);
             handle->registeredInDB = true;
+            const int position = static_cast<int>(document.getFigureList().size()) - 1;
+            if (context.hasOpenUndoCommand()) {
+                auto record = std::make_unique<QxFigureListUndoRecord>(&document);
+                record->recordAddedFigure(position);
+                context.addToUndoCommand(record.release());
+            } else {
+                added->addToMetaSurface(&document);
+            }
         }
         document.setSceneChanged();
         document.setModified();

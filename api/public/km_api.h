@@ -189,8 +189,27 @@ KM_API int32_t km_model_getFigureCount(void) KM_NOEXCEPT;
 KM_API km_handle km_model_getFigure(uint32_t index) KM_NOEXCEPT;
 /* A new point figure at the origin with the first material, not yet in the model. */
 KM_API km_handle km_model_makePoint(void) KM_NOEXCEPT;
-/* Hands an unadded figure to the model; false for a handle the model owns. */
+/* A new line segment with both ends at the origin, not yet in the model. */
+KM_API km_handle km_model_makeLineSegment(void) KM_NOEXCEPT;
+/* Hands an unadded figure to the model; false for a handle the model owns or
+ * a figure whose material is not in the model. Recorded in an open command. */
 KM_API km_bool km_model_addFigure(km_handle figure) KM_NOEXCEPT;
+/* Removes the figure at the index (recorded in an open command, deleted at
+ * once without one). */
+KM_API km_bool km_model_eraseFigure(uint32_t index) KM_NOEXCEPT;
+
+/* Undo commands: changes between begin and end form one history step. */
+KM_API km_bool km_model_beginUndoCommand(const char16_t* name) KM_NOEXCEPT;
+KM_API km_bool km_model_endUndoCommand(void) KM_NOEXCEPT;
+KM_API int32_t km_model_getUndoRedoCommandCount(void) KM_NOEXCEPT;
+KM_API int32_t km_model_getCurrentUndoRedoPos(void) KM_NOEXCEPT;
+/* False above the count and while a command is open. */
+KM_API km_bool km_model_setCurrentCommandPos(uint32_t position) KM_NOEXCEPT;
+KM_API void km_model_clearCommandHistory(void) KM_NOEXCEPT;
+KM_API void km_model_setModifiedFlag(km_bool modified) KM_NOEXCEPT;
+/* Writes the whole document in the native format. */
+KM_API km_bool km_model_saveFile(const char16_t* path) KM_NOEXCEPT;
+KM_API void km_model_newData(void) KM_NOEXCEPT;
 
 /* ---- figure ---- */
 
@@ -202,9 +221,22 @@ KM_API void km_figure_getControlPoints(km_handle figure, km_handle* points) KM_N
 KM_API km_bool km_figure_getControlPoints_n(km_handle figure, km_handle* points,
                                             uint32_t capacity) KM_NOEXCEPT;
 
+/* Appends a whole-figure backup to the open undo command; false without one. */
+KM_API km_bool km_figure_backupForCommand(km_handle figure) KM_NOEXCEPT;
+/* Transforms by three rows of four (linear part, then translation). */
+KM_API void km_figure_transfer(km_handle figure, double* const* rows) KM_NOEXCEPT;
+KM_API void km_figure_getBoundingBox(km_handle figure, double* minX, double* minY, double* minZ,
+                                     double* maxX, double* maxY, double* maxZ) KM_NOEXCEPT;
+KM_API km_bool km_figure_isVisible(km_handle figure) KM_NOEXCEPT;
+/* Hiding also deselects. */
+KM_API void km_figure_setVisible(km_handle figure, km_bool visible) KM_NOEXCEPT;
+
 /* ---- controlPoint ---- */
 
 KM_API void km_controlPoint_getPosition(km_handle point, double* x, double* y,
                                         double* z) KM_NOEXCEPT;
+/* Moves the control point to (x, y, z); no undo record. */
+KM_API void km_controlPoint_setPosition(km_handle point, double x, double y,
+                                        double z) KM_NOEXCEPT;
 
 #endif /* KM_API_H */

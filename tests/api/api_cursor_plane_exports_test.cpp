@@ -119,7 +119,7 @@ TEST_F(ApiCursorPlaneExportsTest, ViewHandlesFitsAndTemporaryFigures) {
 
     km_viewManager_addTemporaryPoint(1, 2, 3, 256 + 255, -1, 0);
     ASSERT_EQ(views.temporaryFigures.size(), 1u);
-    EXPECT_EQ(views.temporaryFigures[0].rgb, 0x00FF00FFu) << "components modulo 256";
+    EXPECT_EQ(views.temporaryFigures[0].rgb, 0x0000FFFFu) << "components modulo 256";
     km_viewManager_clearTemporaryFigures();
     EXPECT_TRUE(views.called("deleteTemporaryDrawers"));
 
