@@ -169,3 +169,44 @@ TEST_F(ExtensionMenuStartupTest, TheEditDialogAddsAnExtensionInitialisedAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExtensionMenuStartupTest, TheSampleCommandIsOneUndoStepAndLeavesNoLockBehind) {
+    install("sample", "sample.so");
+    start();
+    QMenu* menu = extensionTopMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* sample = menuWalk::itemWithIdBelow(menu->actions(), 20000);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->text(), QStringLiteral("サンプル"));
+    CMy3DViewDoc& document = *app.document;
+    const int stepsBefore = document.undoHistory().count();
+    sample->trigger();
+    EXPECT_EQ(logCount("sample begin 1"), 1);
+    EXPECT_EQ(logCount("sample end 1"), 1);
+    EXPECT_EQ(logCount("sample view 1"), 1);
+    EXPECT_EQ(app.viewManager->drawingLockCount(), 0) << "the level left over was released";
+    ASSERT_EQ(document.getFigureList().size(), 2u);
+    EXPECT_EQ(document.undoHistory().count(), stepsBefore + 1);
+    std::vector<Qx3DPoint> vertices;
+    document.getFigureList()[0]->getVertices(vertices);
+    ASSERT_EQ(vertices.size(), 1u);
+    EXPECT_TRUE(vertices[0] == Qx3DPoint(2, 0, 0)) << "moved by the transform";
+
+    // Undo and redo take and bring both figures as one step.
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *app.mainFrame->action(32832)));
+    EXPECT_TRUE(document.getFigureList().empty());
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *app.mainFrame->action(32833)));
+    ASSERT_EQ(document.getFigureList().size(), 2u);
+    vertices.clear();
+    document.getFigureList()[1]->getVertices(vertices);
+    ASSERT_EQ(vertices.size(), 2u);
+    EXPECT_TRUE(vertices[1] == Qx3DPoint(0, 0, 7)) << "the control point's move";
+    // The main window paints a new frame after the command.
+    app.mainFrame->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(app.viewManager->drawingLockCount(), 0);
+}
+
+} // namespace

@@ -13,6 +13,8 @@
 #endif
 #if defined(EXT_BLANK_NAME)
 #define EXT_NAME u"\n\n"
+#elif defined(EXT_SAMPLE)
+#define EXT_NAME u"サンプル"
 #elif !defined(EXT_NAME)
 #define EXT_NAME u"テスト\n点の追加"
 #endif
@@ -63,6 +65,35 @@ const km_bitmap* kmc_getBitmap(void) {
 void kmc_init(void) { extensionLog("init", km_model_getFigureCount()); }
 void kmc_exit(void) { extensionLog("exit", 0); }
 
+#ifdef EXT_SAMPLE
+/* One undoable command "サンプル": a point and a segment, moved by a
+ * transform and a control point; a lock level is left for the program. */
+void kmc_execute(void) {
+    km_viewManager_lockDrawing();
+    km_viewManager_lockDrawing();
+    extensionLog("begin", km_model_beginUndoCommand(u"サンプル"));
+    km_handle point = km_model_makePoint();
+    km_handle segment = km_model_makeLineSegment();
+    extensionLog("addPoint", km_model_addFigure(point));
+    extensionLog("addSegment", km_model_addFigure(segment));
+    double row0[4] = {1, 0, 0, 2}, row1[4] = {0, 1, 0, 0}, row2[4] = {0, 0, 1, 0};
+    double* rows[3] = {row0, row1, row2};
+    km_figure_transfer(point, rows);
+    km_handle ends[2] = {NULL, NULL};
+    extensionLog("points", km_figure_getControlPoints_n(segment, ends, 2));
+    km_controlPoint_setPosition(ends[1], 0, 0, 7);
+    km_object_decrementRefCount(ends[0]);
+    km_object_decrementRefCount(ends[1]);
+    extensionLog("end", km_model_endUndoCommand());
+    km_viewManager_unlockDrawing();
+    km_handle view = km_viewManager_get3DView();
+    extensionLog("view", view != NULL);
+    km_object_decrementRefCount(view);
+    km_object_decrementRefCount(point);
+    km_object_decrementRefCount(segment);
+    km_viewManager_redraw();
+}
+#else
 static void* extensionOtherThread(void* unused) {
     (void)unused;
     extensionLog("otherThreadPoint", km_model_makePoint() != NULL);
@@ -84,3 +115,4 @@ void kmc_execute(void) {
         pthread_join(thread, NULL);
     extensionLog("window", km_system_getMainHWND() != NULL);
 }
+#endif
