@@ -211,7 +211,27 @@ KM_API void km_model_setModifiedFlag(km_bool modified) KM_NOEXCEPT;
 KM_API km_bool km_model_saveFile(const char16_t* path) KM_NOEXCEPT;
 KM_API void km_model_newData(void) KM_NOEXCEPT;
 
+/* Named byte blocks on the model (the same rules for every owner): size 0
+ * removes the block; recorded in an open undo command. A read needs room for
+ * the block's size; a missing name copies nothing and is true, an owner
+ * without blocks is false. */
+KM_API km_bool km_model_setExtraData(const char16_t* name, const void* data,
+                                     int32_t size) KM_NOEXCEPT;
+KM_API int32_t km_model_getExtraDataSize(const char16_t* name) KM_NOEXCEPT;
+KM_API km_bool km_model_getExtraData(const char16_t* name, void* buffer) KM_NOEXCEPT;
+KM_API km_bool km_model_getExtraData_n(const char16_t* name, void* buffer,
+                                       uint32_t capacity) KM_NOEXCEPT;
+
 /* ---- figure ---- */
+
+KM_API km_bool km_figure_setExtraData(km_handle figure, const char16_t* name, const void* data,
+                                      int32_t size) KM_NOEXCEPT;
+KM_API int32_t km_figure_getExtraDataSize(km_handle figure, const char16_t* name) KM_NOEXCEPT;
+KM_API km_bool km_figure_getExtraData(km_handle figure, const char16_t* name,
+                                      void* buffer) KM_NOEXCEPT;
+KM_API km_bool km_figure_getExtraData_n(km_handle figure, const char16_t* name, void* buffer,
+                                        uint32_t capacity) KM_NOEXCEPT;
+
 
 /* The figure's type code; 0 on failure (also the code of a point). */
 KM_API int32_t km_figure_getType(km_handle figure) KM_NOEXCEPT;
