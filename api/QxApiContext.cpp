@@ -31,7 +31,7 @@ std::atomic<int> refusedApiCallLevels{0};
 
 void markHandlesOfDeletedObject(const void* object) {
     if (QxApiContext* context = publishedApiContext.load())
-        context->handles().objectDeleted(object);
+        context->objectDeleted(object);
 }
 
 } // namespace
@@ -142,4 +142,23 @@ void QxApiContext::addToUndoCommand(QxUndoRecord* record, const void* watched) {
     if (watched != nullptr)
         owned = std::make_unique<QxApiGuardedRecord>(owned.release(), registry.watchObject(watched));
     openCommand->addRecord(owned.release());
+}
+
+void QxApiContext::watchMaterial(const QxMaterial* material) {
+    if (material == nullptr)
+        return;
+    markObjectWatched(material);
+    const std::lock_guard<std::mutex> guard(materialsLock);
+    watchedMaterials.insert(material);
+}
+
+void QxApiContext::objectDeleted(const void* object) {
+    registry.objectDeleted(object);
+    bool material = false;
+    {
+        const std::lock_guard<std::mutex> guard(materialsLock);
+        material = watchedMaterials.erase(object) > 0;
+    }
+    if (material)
+        registry.dropDeletedMaterial(object);
 }

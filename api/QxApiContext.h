@@ -13,10 +13,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <mutex>
 #include <thread>
+#include <unordered_set>
 
 class CMy3DViewDoc;
 class QxCompoundUndoRecord;
+class QxMaterial;
 class QxUndoRecord;
 class QxViewManagerServices;
 
@@ -68,6 +71,11 @@ public:
     QxObjectHandle* findHandle(std::uint64_t token, int kind) const;
     // Any listed handle, also one whose object was deleted.
     QxObjectHandle* findListedHandle(std::uint64_t token) const { return registry.find(token); }
+    // A material an unregistered figure uses: when it is deleted, such
+    // figures are left without a material (never with a dangling one).
+    void watchMaterial(const QxMaterial* material);
+    // The deletion hook's work: handles marked, figures cleared.
+    void objectDeleted(const void* object);
     // One reference less; the last one unlists and destroys the handle.
     void releaseHandle(std::uint64_t token);
     QxHandleRegistry& handles() noexcept { return registry; }
@@ -107,5 +115,7 @@ private:
     std::thread::id ownerThread;
     int lockLevels = 0;
     std::unique_ptr<QxCompoundUndoRecord> openCommand;
+    std::mutex materialsLock;
+    std::unordered_set<const void*> watchedMaterials;
     bool historyWasEnabled = true;
 };

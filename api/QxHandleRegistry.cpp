@@ -1,6 +1,8 @@
 #include "api/QxHandleRegistry.h"
 
+#include "figures/core/QxModelFigure.h"
 #include "figures/core/QxObjectLifetime.h"
+#include "figures/materials/QxMaterial.h"
 
 #include <limits>
 
@@ -94,6 +96,17 @@ void QxHandleRegistry::objectDeleted(const void* object) {
     for (auto it = flagsFirst; it != flagsLast; ++it)
         it->second->store(false);
     liveFlags.erase(flagsFirst, flagsLast);
+}
+
+void QxHandleRegistry::dropDeletedMaterial(const void* material) {
+    const std::lock_guard<std::mutex> guard(lock);
+    for (Slot& slot : slotTable) {
+        auto* figureHandle = dynamic_cast<QxFigureHandle*>(slot.handle);
+        if (figureHandle == nullptr || figureHandle->registeredInDB || figureHandle->figure == nullptr)
+            continue;
+        if (static_cast<const void*>(figureHandle->figure->getMaterial()) == material)
+            figureHandle->figure->setMaterial(nullptr);
+    }
 }
 
 std::shared_ptr<const std::atomic<bool>> QxHandleRegistry::watchObject(const void* object) {

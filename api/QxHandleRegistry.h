@@ -33,6 +33,8 @@ public:
     std::unique_ptr<QxObjectHandle> remove(std::uint64_t token);
     // Marks every handle that watches the object as deleted.
     void objectDeleted(const void* object);
+    // Figures of unregistered handles that use the deleted material keep none.
+    void dropDeletedMaterial(const void* material);
     // A flag that stays true until the object is deleted (records that refer
     // to an object an extension may delete hold one). Marks the object.
     std::shared_ptr<const std::atomic<bool>> watchObject(const void* object);

@@ -2,6 +2,7 @@
 
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/materials/QxMaterial.h"
 
 QxFigureHandle::~QxFigureHandle() {
     if (!registeredInDB)
@@ -24,4 +25,14 @@ bool QxControlPointHandle::refersToSameObject(const QxObjectHandle& other) const
     const auto* pointHandle = dynamic_cast<const QxControlPointHandle*>(&other);
     return pointHandle != nullptr && owner != nullptr && pointHandle->owner == owner &&
            pointHandle->point->getIndex() == point->getIndex();
+}
+
+QxMaterialHandle::~QxMaterialHandle() {
+    if (!registeredInDB)
+        delete material;
+}
+
+bool QxMaterialHandle::refersToSameObject(const QxObjectHandle& other) const {
+    const auto* materialHandle = dynamic_cast<const QxMaterialHandle*>(&other);
+    return materialHandle != nullptr && material != nullptr && materialHandle->material == material;
 }

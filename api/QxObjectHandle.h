@@ -8,6 +8,7 @@
 #include <memory>
 
 class QxControlPoint;
+class QxMaterial;
 class QxModelFigure;
 
 class QxObjectHandle {
@@ -55,6 +56,21 @@ public:
     bool refersToSameObject(const QxObjectHandle& other) const override;
 
     QxModelFigure* figure;
+};
+
+// Kind 2: a material.
+class QxMaterialHandle final : public QxObjectHandle {
+public:
+    QxMaterialHandle(QxMaterial* wrapped, bool registered)
+        : QxObjectHandle(registered), material(wrapped) {}
+    // Deletes an unregistered material.
+    ~QxMaterialHandle() override;
+    int getKind() const override { return 2; }
+    const void* watchedObject() const override { return material; }
+    void forgetObject() override { material = nullptr; }
+    bool refersToSameObject(const QxObjectHandle& other) const override;
+
+    QxMaterial* material;
 };
 
 // Kind 6: a control point of a figure; the handle always owns the control

@@ -8,6 +8,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/materials/QxMaterial.h"
 #include "geometry/Qx3DTMatrix.h"
 
 #include <vector>
@@ -190,5 +191,35 @@ KM_API void km_controlPoint_setPosition(km_handle point, double x, double y, dou
         handle->point->getPosition(current);
         const QxDrawingLock drawing(context.viewManager());
         owner->offsetControlPoints({Qx3DPoint(x, y, z) - current}, {index}, false);
+    });
+}
+
+KM_API km_handle km_figure_getMaterial(km_handle figure) noexcept {
+    return run<km_handle>(nullptr, [&](QxApiContext& context) -> km_handle {
+        const auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        // No material, no handle (never one that wraps nothing).
+        if (handle == nullptr || handle->figure->getMaterial() == nullptr)
+            return nullptr;
+        return make(context, std::make_unique<QxMaterialHandle>(handle->figure->getMaterial(), true));
+    });
+}
+
+KM_API km_bool km_figure_setMaterial(km_handle figure, km_handle material) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* figureHandle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        auto* materialHandle = find<QxMaterialHandle>(context, material, KM_KIND_MATERIAL);
+        if (figureHandle == nullptr || materialHandle == nullptr)
+            return 0;
+        // A figure of the model may use only a material of the model.
+        if (figureHandle->registeredInDB && !materialHandle->registeredInDB)
+            return 0;
+        {
+            const QxDrawingLock drawing(context.viewManager());
+            figureHandle->figure->setMaterial(materialHandle->material);
+        }
+        if (!figureHandle->registeredInDB)
+            context.watchMaterial(materialHandle->material);
+        context.document().setSceneChanged();
+        return 1;
     });
 }

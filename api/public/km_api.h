@@ -198,6 +198,15 @@ KM_API km_bool km_model_addFigure(km_handle figure) KM_NOEXCEPT;
  * once without one). */
 KM_API km_bool km_model_eraseFigure(uint32_t index) KM_NOEXCEPT;
 
+KM_API int32_t km_model_getMaterialCount(void) KM_NOEXCEPT;
+KM_API km_handle km_model_getMaterial(uint32_t index) KM_NOEXCEPT;
+/* A new material with an empty name, not yet in the model. */
+KM_API km_handle km_model_makeMaterial(void) KM_NOEXCEPT;
+KM_API km_bool km_model_addMaterial(km_handle material) KM_NOEXCEPT;
+/* Figures using it get the first material (the second when it is the
+ * first); false for the last material. */
+KM_API km_bool km_model_eraseMaterial(uint32_t index) KM_NOEXCEPT;
+
 /* Undo commands: changes between begin and end form one history step. */
 KM_API km_bool km_model_beginUndoCommand(const char16_t* name) KM_NOEXCEPT;
 KM_API km_bool km_model_endUndoCommand(void) KM_NOEXCEPT;
@@ -241,6 +250,10 @@ KM_API void km_figure_getControlPoints(km_handle figure, km_handle* points) KM_N
 KM_API km_bool km_figure_getControlPoints_n(km_handle figure, km_handle* points,
                                             uint32_t capacity) KM_NOEXCEPT;
 
+/* The figure's material; null when it has none. */
+KM_API km_handle km_figure_getMaterial(km_handle figure) KM_NOEXCEPT;
+/* False for a figure of the model and a material that is not. */
+KM_API km_bool km_figure_setMaterial(km_handle figure, km_handle material) KM_NOEXCEPT;
 /* Appends a whole-figure backup to the open undo command; false without one. */
 KM_API km_bool km_figure_backupForCommand(km_handle figure) KM_NOEXCEPT;
 /* Transforms by three rows of four (linear part, then translation). */
