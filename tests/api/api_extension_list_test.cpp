@@ -233,3 +233,33 @@ TEST(ApiExtensionThrowTest, ExceptionsOfAnExtensionSkipItAndTheProgramGoesOn) {
 }
 
 } // namespace
+
+#include "tests/document/fake_view_manager.h"
+#include "tests/interaction/scripted_view.h"
+
+namespace {
+
+TEST(ApiHostileExtensionTest, EveryBadCallFailsAndWhatItLeftOpenIsClosed) {
+    ApiTestDocument fixture;
+    FakeViewManager views;
+    QxScriptedView mainView;
+    views.interactionViews.push_back(&mainView);
+    fixture.context.reset();
+    fixture.context = std::make_unique<QxApiContext>(fixture.document, &views, nullptr);
+    ApiExtensionLog log(fixture.folder.file("log.txt"));
+    QxExtensionList list;
+    ASSERT_TRUE(list.registerExtension(testExtensionPath("hostile")));
+    ASSERT_EQ(list.execute(20000, {}, {}), QxExtensionRunResult::done);
+    EXPECT_EQ(countExtensionLogLines(log.lines(), "hostile hostileSuccesses 0"), 1);
+    EXPECT_EQ(views.lockDepth, 0) << "its two levels were released";
+    EXPECT_FALSE(views.nestingError);
+    EXPECT_FALSE(fixture.context->hasOpenUndoCommand());
+    ASSERT_EQ(fixture.document.undoHistory().count(), 1) << "its open command became a step";
+    EXPECT_TRUE(fixture.document.undoHistory().isEnabled());
+    EXPECT_EQ(fixture.document.getFigureList().size(), 1u);
+    ASSERT_TRUE(fixture.document.jumpToHistory(0));
+    EXPECT_TRUE(fixture.document.getFigureList().empty());
+    EXPECT_EQ(fixture.context->handles().size(), 0u) << "it released what it made";
+}
+
+} // namespace

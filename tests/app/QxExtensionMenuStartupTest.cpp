@@ -210,3 +210,31 @@ TEST_F(ExtensionMenuStartupTest, TheSampleCommandIsOneUndoStepAndLeavesNoLockBeh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExtensionMenuStartupTest, AHostileExtensionGetsFailuresAndTheProgramStaysWhole) {
+    install("hostile", "hostile.so");
+    start();
+    QMenu* menu = extensionTopMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* hostile = menuWalk::itemWithIdBelow(menu->actions(), 20000);
+    ASSERT_NE(hostile, nullptr);
+    CMy3DViewDoc& document = *app.document;
+    const int stepsBefore = document.undoHistory().count();
+    hostile->trigger();
+    EXPECT_EQ(logCount("hostile hostileSuccesses 0"), 1);
+    EXPECT_EQ(app.viewManager->drawingLockCount(), 0) << "its two lock levels were released";
+    EXPECT_EQ(document.undoHistory().count(), stepsBefore + 1) << "its open command became a step";
+    ASSERT_EQ(document.getFigureList().size(), 1u);
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *app.mainFrame->action(32832)));
+    EXPECT_TRUE(document.getFigureList().empty());
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *app.mainFrame->action(32833)));
+    EXPECT_EQ(document.getFigureList().size(), 1u);
+    // The views draw again.
+    app.viewManager->redraw(true);
+    QApplication::processEvents();
+    EXPECT_EQ(app.viewManager->drawingLockCount(), 0);
+}
+
+} // namespace

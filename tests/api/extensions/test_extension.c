@@ -18,6 +18,10 @@
 #elif !defined(EXT_NAME)
 #define EXT_NAME u"テスト\n点の追加"
 #endif
+#ifdef EXT_HOSTILE
+#undef EXT_NAME
+#define EXT_NAME u"敵対的"
+#endif
 #ifndef EXT_TAG
 #define EXT_TAG "ext"
 #endif
@@ -65,7 +69,94 @@ const km_bitmap* kmc_getBitmap(void) {
 void kmc_init(void) { extensionLog("init", km_model_getFigureCount()); }
 void kmc_exit(void) { extensionLog("exit", 0); }
 
-#ifdef EXT_SAMPLE
+#ifdef EXT_HOSTILE
+/* Every export given null, released, forged and wrong-kind handles, indices
+ * at the count and at 0xFFFFFFFF, negative sizes, null outputs and short
+ * capacities: counts the calls that did not fail. Returns holding two lock
+ * levels and an open command. */
+static long hostileSuccesses = 0;
+#define HOSTILE(call) (hostileSuccesses += ((call) != 0))
+
+void kmc_execute(void) {
+    km_handle point = km_model_makePoint();
+    km_model_addFigure(point);
+    km_handle released = km_model_getFigure(0);
+    km_object_decrementRefCount(released);
+    km_handle forged = (km_handle)(uintptr_t)0x0000000700000003u;
+    km_handle view = km_viewManager_get3DView();
+    km_handle bad[5] = {NULL, released, forged, view, NULL};
+    double d = 0;
+    uint32_t u = 0;
+    int32_t i = 0;
+    km_handle points[1] = {NULL};
+    uint8_t bytes[4] = {0};
+    double* rows[3] = {&d, &d, &d};
+    for (int k = 0; k < 4; ++k) {
+        km_handle h = bad[k];
+        HOSTILE(km_object_isRegisteredInDB(h) && k != 3);
+        HOSTILE(km_object_incrementRefCount(h) != NULL && k != 3);
+        HOSTILE(km_figure_getType(h));
+        HOSTILE(km_figure_getControlPointCount(h));
+        HOSTILE(km_figure_getControlPoints_n(h, points, 1));
+        HOSTILE(km_figure_backupForCommand(h));
+        HOSTILE(km_figure_isVisible(h));
+        HOSTILE(km_figure_getMaterial(h) != NULL);
+        HOSTILE(km_figure_setMaterial(h, h));
+        HOSTILE(km_figure_setExtraData(h, u"x", bytes, 4));
+        HOSTILE(km_figure_getExtraDataSize(h, u"x"));
+        HOSTILE(km_figure_getExtraData(h, u"x", bytes));
+        HOSTILE(km_model_addFigure(h));
+        HOSTILE(km_model_addMaterial(h));
+        km_figure_transfer(h, rows);
+        km_figure_setVisible(h, 0);
+        km_figure_getControlPoints(h, points);
+        HOSTILE(points[0] != NULL);
+        km_controlPoint_getPosition(h, &d, &d, &d);
+        km_controlPoint_setPosition(h, 1, 1, 1);
+        HOSTILE(km_view_get3DPointByMouse(h, 0, 0, &d, &d, &d, &d, &d, &d, &u, &i) && k != 3);
+        km_view_getScreenLine(k == 3 ? NULL : h, 0, 0, &d, &d, &d, &d, &d, &d);
+    }
+    /* The loop's increment of the view handle, then the handle itself. */
+    km_object_decrementRefCount(view);
+    km_object_decrementRefCount(view);
+    HOSTILE(km_model_getFigure(1) != NULL);
+    HOSTILE(km_model_getFigure(0xFFFFFFFFu) != NULL);
+    HOSTILE(km_model_getMaterial(0xFFFFFFFFu) != NULL);
+    HOSTILE(km_model_eraseFigure(1));
+    HOSTILE(km_model_eraseFigure(0xFFFFFFFFu));
+    HOSTILE(km_model_eraseMaterial(0));
+    HOSTILE(km_model_setExtraData(u"x", bytes, -1));
+    HOSTILE(km_model_setExtraData(NULL, bytes, 4));
+    HOSTILE(km_model_setExtraData(u"x", NULL, 4));
+    HOSTILE(km_model_getExtraData(u"x", NULL));
+    HOSTILE(km_model_setCurrentCommandPos(0xFFFFFFFFu));
+    HOSTILE(km_model_saveFile(NULL));
+    HOSTILE(km_model_beginUndoCommand(NULL));
+    HOSTILE(km_model_endUndoCommand());
+    HOSTILE(km_3DCursor_setWidth(-1, 1, 1));
+    HOSTILE(km_viewManager_fitToBox(1, 1, 1, 0, 0, 0));
+    HOSTILE(km_drawingPlane_setPosition(0, 0, 0, 0, 0, 0, 1, 0, 0));
+    km_3DCursor_getTransfer(NULL);
+    km_3DCursor_getWidth(NULL, NULL, NULL);
+    km_drawingPlane_getPosition(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+    km_view_getWCSToScreenMatrix(NULL, NULL);
+    /* A figure erased outside a command: its handle is dead, only release works. */
+    km_handle erased = km_model_getFigure(0);
+    km_model_eraseFigure(0);
+    HOSTILE(km_figure_getControlPointCount(erased));
+    HOSTILE(km_object_areSameObjects(erased, erased));
+    km_object_decrementRefCount(erased);
+    km_object_decrementRefCount(point);
+    extensionLog("hostileSuccesses", hostileSuccesses);
+    /* Left behind for the program to close. */
+    km_viewManager_lockDrawing();
+    km_viewManager_lockDrawing();
+    km_model_beginUndoCommand(u"開いたまま");
+    km_handle kept = km_model_makePoint();
+    km_model_addFigure(kept);
+    km_object_decrementRefCount(kept);
+}
+#elif defined(EXT_SAMPLE)
 /* One undoable command "サンプル": a point and a segment, moved by a
  * transform and a control point; a lock level is left for the program. */
 void kmc_execute(void) {
