@@ -2,6 +2,7 @@
 
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
 
 QxFigureHandle::~QxFigureHandle() {
@@ -35,4 +36,14 @@ QxMaterialHandle::~QxMaterialHandle() {
 bool QxMaterialHandle::refersToSameObject(const QxObjectHandle& other) const {
     const auto* materialHandle = dynamic_cast<const QxMaterialHandle*>(&other);
     return materialHandle != nullptr && material != nullptr && materialHandle->material == material;
+}
+
+QxGroupHandle::~QxGroupHandle() {
+    if (!registeredInDB)
+        delete node;
+}
+
+bool QxGroupHandle::refersToSameObject(const QxObjectHandle& other) const {
+    const auto* groupHandle = dynamic_cast<const QxGroupHandle*>(&other);
+    return groupHandle != nullptr && node != nullptr && groupHandle->node == node;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QxControlPoint;
+class QxGroupNode;
 class QxMaterial;
 class QxModelFigure;
 
@@ -71,6 +72,21 @@ public:
     bool refersToSameObject(const QxObjectHandle& other) const override;
 
     QxMaterial* material;
+};
+
+// Kind 5: a group or joint node.
+class QxGroupHandle final : public QxObjectHandle {
+public:
+    QxGroupHandle(QxGroupNode* wrapped, bool registered)
+        : QxObjectHandle(registered), node(wrapped) {}
+    // Deletes an unregistered node.
+    ~QxGroupHandle() override;
+    int getKind() const override { return 5; }
+    const void* watchedObject() const override { return node; }
+    void forgetObject() override { node = nullptr; }
+    bool refersToSameObject(const QxObjectHandle& other) const override;
+
+    QxGroupNode* node;
 };
 
 // Kind 6: a control point of a figure; the handle always owns the control

@@ -8,6 +8,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/groups/QxFigureGroupUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "geometry/Qx3DTMatrix.h"
 
@@ -112,8 +113,16 @@ KM_API km_bool km_figure_backupForCommand(km_handle figure) noexcept {
         auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
         if (handle == nullptr || !context.hasOpenUndoCommand())
             return 0;
-        // The record refers to the figure, which an unadded handle may delete.
+        // The records refer to the figure, which an unadded handle may delete.
         context.addToUndoCommand(new QxFigureBackupRecord(handle->figure), handle->figure);
+        // Its membership at every place it has in the figure list.
+        CMy3DViewDoc& document = context.document();
+        auto membership = std::make_unique<QxFigureGroupUndoRecord>(&document);
+        const std::vector<QxModelFigure*>& list = document.getFigureList();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] == handle->figure)
+                membership->addFigure(static_cast<int>(i));
+        context.addToUndoCommand(membership.release(), handle->figure);
         return 1;
     });
 }

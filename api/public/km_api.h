@@ -207,6 +207,12 @@ KM_API km_bool km_model_addMaterial(km_handle material) KM_NOEXCEPT;
  * first); false for the last material. */
 KM_API km_bool km_model_eraseMaterial(uint32_t index) KM_NOEXCEPT;
 
+KM_API int32_t km_model_getGroupCount(void) KM_NOEXCEPT;
+KM_API km_handle km_model_getGroup(uint32_t index) KM_NOEXCEPT;
+/* A new plain group (kind 0) with an empty name, not yet in the model. */
+KM_API km_handle km_model_makeGroup(void) KM_NOEXCEPT;
+KM_API km_bool km_model_addGroup(km_handle group) KM_NOEXCEPT;
+
 /* Undo commands: changes between begin and end form one history step. */
 KM_API km_bool km_model_beginUndoCommand(const char16_t* name) KM_NOEXCEPT;
 KM_API km_bool km_model_endUndoCommand(void) KM_NOEXCEPT;
@@ -263,6 +269,36 @@ KM_API void km_figure_getBoundingBox(km_handle figure, double* minX, double* min
 KM_API km_bool km_figure_isVisible(km_handle figure) KM_NOEXCEPT;
 /* Hiding also deselects. */
 KM_API void km_figure_setVisible(km_handle figure, km_bool visible) KM_NOEXCEPT;
+
+/* The figure's group node; null when it has none. */
+KM_API km_handle km_figure_getGroup(km_handle figure) KM_NOEXCEPT;
+
+/* ---- group ---- */
+
+KM_API const char16_t* km_group_getName(km_handle group) KM_NOEXCEPT;
+KM_API km_bool km_group_setName(km_handle group, const char16_t* name) KM_NOEXCEPT;
+/* The node's kind 0-6; 0 on failure. */
+KM_API int32_t km_group_getType(km_handle group) KM_NOEXCEPT;
+KM_API km_handle km_group_getParent(km_handle group) KM_NOEXCEPT;
+/* Null makes the node top-level; false for the node itself or one below it. */
+KM_API km_bool km_group_setParent(km_handle group, km_handle parent) KM_NOEXCEPT;
+KM_API int32_t km_group_getChildCount(km_handle group) KM_NOEXCEPT;
+KM_API km_handle km_group_getChild(km_handle group, uint32_t index) KM_NOEXCEPT;
+KM_API int32_t km_group_getAllDescendantsCount(km_handle group) KM_NOEXCEPT;
+/* Every node below, children before grandchildren. */
+KM_API void km_group_getAllDescendants(km_handle group, km_handle* nodes) KM_NOEXCEPT;
+KM_API km_bool km_group_getAllDescendants_n(km_handle group, km_handle* nodes,
+                                            uint32_t capacity) KM_NOEXCEPT;
+KM_API int32_t km_group_getFigureCount(km_handle group) KM_NOEXCEPT;
+KM_API void km_group_getFigures(km_handle group, km_handle* figures) KM_NOEXCEPT;
+KM_API km_bool km_group_getFigures_n(km_handle group, km_handle* figures,
+                                     uint32_t capacity) KM_NOEXCEPT;
+/* Moves a model figure (not a joint figure) into the node. */
+KM_API km_bool km_group_addFigure(km_handle group, km_handle figure) KM_NOEXCEPT;
+/* True also for a figure that is no member. */
+KM_API km_bool km_group_removeFigure(km_handle group, km_handle figure) KM_NOEXCEPT;
+KM_API km_bool km_group_isSelectionLocked(km_handle group) KM_NOEXCEPT;
+KM_API void km_group_lockSelection(km_handle group, km_bool lock) KM_NOEXCEPT;
 
 /* ---- controlPoint ---- */
 
