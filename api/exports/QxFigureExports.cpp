@@ -232,3 +232,124 @@ KM_API km_bool km_figure_setMaterial(km_handle figure, km_handle material) noexc
         return 1;
     });
 }
+
+KM_API km_bool km_figure_isMetaFigure(km_handle figure) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        if (handle == nullptr)
+            return 0;
+        switch (handle->figure->getType()) {
+        case kFigureMetaBall:
+        case kFigureMetaEllipsoid:
+        case kFigureMetaLine:
+        case kFigureMetaBox:
+        case kFigureMetaTorus:
+        case kFigureMetaCylinder:
+        case kFigureMetaPyramid:
+        case kFigureMetaCone:
+        case kFigureMetaCurve:
+            return 1;
+        default:
+            return 0;
+        }
+    });
+}
+
+KM_API km_handle km_figure_getCopy(km_handle figure) noexcept {
+    return run<km_handle>(nullptr, [&](QxApiContext& context) -> km_handle {
+        const auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        if (handle == nullptr)
+            return nullptr;
+        std::unique_ptr<QxModelFigure> copy;
+        {
+            const QxDrawingLock drawing(context.viewManager());
+            copy.reset(handle->figure->clone());
+        }
+        if (!copy)
+            return nullptr;
+        copy->setGroup(nullptr);
+        context.watchMaterial(copy->getMaterial());
+        return make(context, std::make_unique<QxFigureHandle>(copy.release(), false));
+    });
+}
+
+KM_API void km_figure_beginChange(km_handle figure) noexcept {
+    runVoid([&](QxApiContext& context) {
+        if (auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE)) {
+            const QxDrawingLock drawing(context.viewManager());
+            handle->figure->beginChange();
+        }
+    });
+}
+
+KM_API void km_figure_endChange(km_handle figure) noexcept {
+    runVoid([&](QxApiContext& context) {
+        if (auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE)) {
+            const QxDrawingLock drawing(context.viewManager());
+            handle->figure->endChange();
+        }
+    });
+}
+
+KM_API km_bool km_figure_isSelected(km_handle figure) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        return handle != nullptr && handle->figure->isSelected() ? 1 : 0;
+    });
+}
+
+KM_API km_bool km_figure_arePartsSelected(km_handle figure) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        return handle != nullptr && handle->figure->arePartsSelected() ? 1 : 0;
+    });
+}
+
+KM_API void km_figure_select(km_handle figure, km_bool select) noexcept {
+    runVoid([&](QxApiContext& context) {
+        if (auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE)) {
+            const QxDrawingLock drawing(context.viewManager());
+            handle->figure->select(select != 0);
+        }
+    });
+}
+
+KM_API void km_figure_reverse(km_handle figure) noexcept {
+    runVoid([&](QxApiContext& context) {
+        if (auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE)) {
+            const QxDrawingLock drawing(context.viewManager());
+            handle->figure->reverse();
+        }
+    });
+}
+
+KM_API void km_figure_moveControlPoints(km_handle figure, const km_handle* points, const double* dx,
+                                        const double* dy, const double* dz,
+                                        uint32_t count) noexcept {
+    runVoid([&](QxApiContext& context) {
+        auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
+        if (handle == nullptr)
+            return;
+        if (count > 0 && (points == nullptr || dx == nullptr || dy == nullptr || dz == nullptr))
+            return;
+        QxModelFigure* owner = handle->figure;
+        const int current = owner->getControlPointCount();
+        std::vector<Qx3DPoint> offsets;
+        std::vector<int> indices;
+        offsets.reserve(count);
+        indices.reserve(count);
+        // All or none: one foreign, dead or out-of-range entry moves nothing.
+        for (uint32_t i = 0; i < count; ++i) {
+            auto* point = find<QxControlPointHandle>(context, points[i], KM_KIND_CONTROL_POINT);
+            if (point == nullptr || point->owner != owner)
+                return;
+            const int index = point->point->getIndex();
+            if (index < 0 || index >= current)
+                return;
+            offsets.emplace_back(dx[i], dy[i], dz[i]);
+            indices.push_back(index);
+        }
+        const QxDrawingLock drawing(context.viewManager());
+        owner->offsetControlPoints(offsets, indices, true);
+    });
+}

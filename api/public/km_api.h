@@ -270,6 +270,22 @@ KM_API km_bool km_figure_isVisible(km_handle figure) KM_NOEXCEPT;
 /* Hiding also deselects. */
 KM_API void km_figure_setVisible(km_handle figure, km_bool visible) KM_NOEXCEPT;
 
+/* True for the metaball kinds. */
+KM_API km_bool km_figure_isMetaFigure(km_handle figure) KM_NOEXCEPT;
+/* A copy outside the model (no group) that the new handle owns. */
+KM_API km_handle km_figure_getCopy(km_handle figure) KM_NOEXCEPT;
+/* Brackets a series of shape changes: the figure rebuilds once at the end. */
+KM_API void km_figure_beginChange(km_handle figure) KM_NOEXCEPT;
+KM_API void km_figure_endChange(km_handle figure) KM_NOEXCEPT;
+KM_API km_bool km_figure_isSelected(km_handle figure) KM_NOEXCEPT;
+KM_API km_bool km_figure_arePartsSelected(km_handle figure) KM_NOEXCEPT;
+/* A hidden figure never changes; a locked group refuses selecting. */
+KM_API void km_figure_select(km_handle figure, km_bool select) KM_NOEXCEPT;
+KM_API void km_figure_reverse(km_handle figure) KM_NOEXCEPT;
+/* Moves control points of this figure by offsets, all or none. */
+KM_API void km_figure_moveControlPoints(km_handle figure, const km_handle* points,
+                                        const double* dx, const double* dy, const double* dz,
+                                        uint32_t count) KM_NOEXCEPT;
 /* The figure's group node; null when it has none. */
 KM_API km_handle km_figure_getGroup(km_handle figure) KM_NOEXCEPT;
 
