@@ -109,6 +109,47 @@ KM_API km_bool km_model_addGroup(km_handle group) noexcept {
     });
 }
 
+KM_API km_bool km_model_eraseGroup(uint32_t index) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        CMy3DViewDoc& document = context.document();
+        std::vector<QxGroupNode*>& groups = document.getGroupList();
+        if (index >= groups.size() || groups.size() < 2)
+            return 0;
+        QxGroupNode* node = groups[index];
+        auto membership = std::make_unique<QxFigureGroupUndoRecord>(&document);
+        auto removal = std::make_unique<QxGroupListUndoRecord>(&document, false);
+        {
+            const QxDrawingLock drawing(context.viewManager());
+            // The members stay in the model without a group.
+            std::vector<QxModelFigure*>& figures = document.getFigureList();
+            for (std::size_t i = 0; i < figures.size(); ++i) {
+                if (figures[i] != nullptr && figures[i]->getGroup() == node &&
+                    figures[i]->getType() != kFigureJoint) {
+                    membership->addFigure(static_cast<int>(i));
+                    figures[i]->setGroup(nullptr);
+                }
+            }
+            // The record takes the node and a joint's figure out of the
+            // model; its children move to its parent.
+            node->prepareListRecord(*removal, static_cast<int>(index));
+            node->unlink();
+            groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(index));
+            if (context.hasOpenUndoCommand()) {
+                context.addToUndoCommand(membership.release());
+                context.addToUndoCommand(removal.release());
+            } else {
+                // Without a command the records go at once, the node with them.
+                membership.reset();
+                removal.reset();
+            }
+        }
+        document.setSceneChanged();
+        document.setGroupsChanged();
+        document.setModified();
+        return 1;
+    });
+}
+
 // ---- group ----
 
 KM_API const char16_t* km_group_getName(km_handle group) noexcept {

@@ -212,6 +212,9 @@ KM_API km_handle km_model_getGroup(uint32_t index) KM_NOEXCEPT;
 /* A new plain group (kind 0) with an empty name, not yet in the model. */
 KM_API km_handle km_model_makeGroup(void) KM_NOEXCEPT;
 KM_API km_bool km_model_addGroup(km_handle group) KM_NOEXCEPT;
+/* Members stay in the model without a group, children move to the node's
+ * parent; false for the last node. */
+KM_API km_bool km_model_eraseGroup(uint32_t index) KM_NOEXCEPT;
 
 /* Undo commands: changes between begin and end form one history step. */
 KM_API km_bool km_model_beginUndoCommand(const char16_t* name) KM_NOEXCEPT;

@@ -94,6 +94,43 @@ TEST_F(ApiGroupExportsTest, MembersMoveBetweenNodesAndBackWithUndo) {
     EXPECT_EQ(fixture.context->handles().size(), 0u);
 }
 
+TEST_F(ApiGroupExportsTest, ErasingKeepsMembersAndLiftsChildrenWithOrWithoutACommand) {
+    km_handle top = addNamedGroup(u"top");
+    km_handle middle = addNamedGroup(u"middle");
+    km_handle child = addNamedGroup(u"child");
+    ASSERT_TRUE(km_group_setParent(middle, top));
+    ASSERT_TRUE(km_group_setParent(child, middle));
+    km_handle point = km_model_makePoint();
+    ASSERT_TRUE(km_model_addFigure(point));
+    ASSERT_TRUE(km_group_addFigure(middle, point));
+
+    // Inside a command: undone, everything is back.
+    ASSERT_TRUE(km_model_beginUndoCommand(u"消す"));
+    ASSERT_TRUE(km_model_eraseGroup(1));
+    ASSERT_TRUE(km_model_endUndoCommand());
+    EXPECT_EQ(km_model_getGroupCount(), 2);
+    EXPECT_EQ(km_figure_getGroup(point), nullptr) << "the member stays, without a group";
+    km_handle lifted = km_group_getParent(child);
+    EXPECT_TRUE(km_object_areSameObjects(lifted, top)) << "the child moved to the grandparent";
+    ASSERT_TRUE(km_model_setCurrentCommandPos(0));
+    EXPECT_EQ(km_model_getGroupCount(), 3);
+    km_handle again = km_figure_getGroup(point);
+    EXPECT_TRUE(km_object_areSameObjects(again, middle));
+
+    // Without a command the node is deleted at once: its handle dies.
+    ASSERT_TRUE(km_model_eraseGroup(1));
+    EXPECT_EQ(km_model_getGroupCount(), 2);
+    EXPECT_EQ(km_group_getName(middle), nullptr);
+    km_handle parentNow = km_group_getParent(child);
+    EXPECT_TRUE(km_object_areSameObjects(parentNow, top));
+    EXPECT_EQ(fixture.document.getFigureList().size(), 1u);
+    EXPECT_FALSE(km_model_eraseGroup(2));
+    ASSERT_TRUE(km_model_eraseGroup(0));
+    EXPECT_FALSE(km_model_eraseGroup(0)) << "the last node stays";
+    for (km_handle handle : {top, middle, child, point, lifted, again, parentNow})
+        km_object_decrementRefCount(handle);
+}
+
 TEST_F(ApiGroupExportsTest, ALooseGroupIsDeletedWithItsHandleAndJointsWaitForTheirFamily) {
     km_handle loose = km_model_makeGroup();
     EXPECT_EQ(km_group_getType(loose), 0);
