@@ -168,7 +168,37 @@ KM_API void km_viewManager_clearTemporaryFigures(void) noexcept {
     });
 }
 
+KM_API void km_viewManager_fit(void) noexcept {
+    runVoid([](QxApiContext& context) {
+        if (QxViewManagerServices* views = context.viewManager()) {
+            views->fit();
+            views->redraw(true);
+        }
+    });
+}
+
 // ---- view ----
+
+KM_API void km_view_getViewpointAndDirection(km_handle view, double* px, double* py, double* pz,
+                                             double* dx, double* dy, double* dz) noexcept {
+    runVoid([&](QxApiContext& context) {
+        QxInteractionView* found = findApiView(context, view);
+        if (found == nullptr || px == nullptr || py == nullptr || pz == nullptr || dx == nullptr ||
+            dy == nullptr || dz == nullptr)
+            return;
+        const Qx3DSegment line =
+            found->camera().getScreenLine(found->clientWidth() / 2.0, found->clientHeight() / 2.0);
+        const Qx3DPoint start = line.getStart();
+        const Qx3DPoint direction = line.getEnd() - start;
+        *px = start.x;
+        *py = start.y;
+        *pz = start.z;
+        *dx = direction.x;
+        *dy = direction.y;
+        *dz = direction.z;
+    });
+}
+
 
 KM_API void km_view_getWCSToScreenMatrix(km_handle view, double* rows[4]) noexcept {
     runVoid([&](QxApiContext& context) {

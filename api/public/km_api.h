@@ -166,6 +166,8 @@ KM_API void km_viewManager_addTemporaryTriangle(double x1, double y1, double z1,
                                                 double z3, int32_t r, int32_t g,
                                                 int32_t b) KM_NOEXCEPT;
 KM_API void km_viewManager_clearTemporaryFigures(void) KM_NOEXCEPT;
+/* Fits every view to the scene and redraws. */
+KM_API void km_viewManager_fit(void) KM_NOEXCEPT;
 
 /* ---- view ---- */
 
@@ -175,6 +177,9 @@ KM_API void km_view_getWCSToScreenMatrix(km_handle view, double* rows[4]) KM_NOE
  * the far point. */
 KM_API void km_view_getScreenLine(km_handle view, double x, double y, double* px, double* py,
                                   double* pz, double* dx, double* dy, double* dz) KM_NOEXCEPT;
+/* The pick line through the centre of the view's client area. */
+KM_API void km_view_getViewpointAndDirection(km_handle view, double* px, double* py, double* pz,
+                                             double* dx, double* dy, double* dz) KM_NOEXCEPT;
 /* The snapped 3D point under the client pixel; snapIndex is the figure's
  * index (all bits set for none), snapKind the part kind. */
 KM_API km_bool km_view_get3DPointByMouse(km_handle view, int32_t x, int32_t y, double* px,

@@ -131,6 +131,11 @@ TEST_F(ApiCursorPlaneExportsTest, ViewHandlesFitsAndTemporaryFigures) {
     double px = 9;
     double py, pz, dx, dy, dz;
     km_view_getScreenLine(top, 10, 10, &px, &py, &pz, &dx, &dy, &dz);
+    double cx = 9, cy = 9, cz = 9, ex = 9, ey = 9, ez = 9;
+    km_view_getViewpointAndDirection(main, &cx, &cy, &cz, &ex, &ey, &ez);
+    EXPECT_GT(std::sqrt(ex * ex + ey * ey + ez * ez), 0) << "a line through the centre";
+    km_viewManager_fit();
+    EXPECT_TRUE(views.called("fit"));
     km_view_getScreenLine(km_handle{}, 10, 10, &px, &py, &pz, &dx, &dy, &dz);
     for (km_handle handle : {main, top})
         km_object_decrementRefCount(handle);
