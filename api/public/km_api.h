@@ -234,6 +234,15 @@ KM_API void km_model_setModifiedFlag(km_bool modified) KM_NOEXCEPT;
 KM_API km_bool km_model_saveFile(const char16_t* path) KM_NOEXCEPT;
 KM_API void km_model_newData(void) KM_NOEXCEPT;
 
+/* The metaball field: holding its recalculation while metaballs change, its
+ * voxel size (at least 0.0001), and its surface as a new mesh figure outside
+ * the model (false without a field or element). */
+KM_API void km_model_lockMetaSurfaceCalculation(void) KM_NOEXCEPT;
+KM_API void km_model_unlockMetaSurfaceCalculation(void) KM_NOEXCEPT;
+KM_API double km_model_getMetaSurfaceVoxelSize(void) KM_NOEXCEPT;
+KM_API km_bool km_model_setMetaSurfaceVoxelSize(double size) KM_NOEXCEPT;
+KM_API km_bool km_model_getMetaSurface(km_handle* figure) KM_NOEXCEPT;
+
 /* Named byte blocks on the model (the same rules for every owner): size 0
  * removes the block; recorded in an open undo command. A read needs room for
  * the block's size; a missing name copies nothing and is true, an owner

@@ -5,6 +5,7 @@
 #include "api/public/km_api.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
+#include "metaball/QxMetaballDocument.h"
 #include "tests/api/api_test_support.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,30 @@ TEST_F(ApiModelCommandsTest, ControlPointsMoveTheirFigureAndSavingNeedsAFolder) 
     EXPECT_FALSE(km_model_saveFile(unpaired));
     for (km_handle handle : {points[0], points[1], segment})
         km_object_decrementRefCount(handle);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ApiMetaSurfaceExportsTest, VoxelSizesAndSnapshotsWithoutAField) {
+    ApiTestDocument fixture;
+    EXPECT_TRUE(km_model_setMetaSurfaceVoxelSize(0.0001));
+    EXPECT_NEAR(km_model_getMetaSurfaceVoxelSize(), 0.0001, 1e-9) << "stored without a field";
+    EXPECT_FALSE(km_model_setMetaSurfaceVoxelSize(0.00009));
+    EXPECT_FALSE(km_model_setMetaSurfaceVoxelSize(-1));
+    EXPECT_NEAR(km_model_getMetaSurfaceVoxelSize(), 0.0001, 1e-9);
+    km_handle mesh = nullptr;
+    EXPECT_FALSE(km_model_getMetaSurface(&mesh));
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_FALSE(km_model_getMetaSurface(nullptr));
+    // Unlocking without a lock changes nothing; a lock and an unlock pair up.
+    km_model_unlockMetaSurfaceCalculation();
+    EXPECT_TRUE(fixture.document.metaballs().isFieldCurrent());
+    km_model_lockMetaSurfaceCalculation();
+    EXPECT_FALSE(fixture.document.metaballs().isFieldCurrent());
+    km_model_unlockMetaSurfaceCalculation();
+    EXPECT_TRUE(fixture.document.metaballs().isFieldCurrent());
 }
 
 } // namespace
