@@ -190,3 +190,29 @@ TEST(ApiMetaSurfaceExportsTest, VoxelSizesAndSnapshotsWithoutAField) {
 }
 
 } // namespace
+
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaBallFigure.h"
+
+namespace {
+
+TEST(ApiMetaSurfaceExportsTest, ASnapshotOfOneBallIsANewMeshOutsideTheModel) {
+    ApiTestDocument fixture;
+    fixture.document.setMetaballVoxelSize(1.0f);
+    auto* ball = new QxMetaBallFigure();
+    ball->setShape(new QxMetaBallElement(4.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr));
+    fixture.document.addFigure(ball);
+    ball->addToMetaSurface(&fixture.document);
+    fixture.document.polygonizeMetaSurface();
+    km_handle mesh = nullptr;
+    ASSERT_TRUE(km_model_getMetaSurface(&mesh));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(km_figure_getType(mesh), 3) << "a triangle mesh";
+    EXPECT_FALSE(km_object_isRegisteredInDB(mesh));
+    EXPECT_EQ(km_model_getFigureCount(), 1) << "the model is unchanged";
+    EXPECT_TRUE(km_model_addFigure(mesh));
+    EXPECT_EQ(km_model_getFigureCount(), 2);
+    km_object_decrementRefCount(mesh);
+}
+
+} // namespace
