@@ -7,6 +7,8 @@
 
 #include "api/QxApiContext.h"
 #include "api/QxExtensionList.h"
+#include "api/public/km_api.h"
+#include "app/QxApplicationState.h"
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxEditPluginsDlg.h"
@@ -76,7 +78,16 @@ TEST_F(ExtensionMenuStartupTest, WithoutExtensionsThereIsNoExtensionMenu) {
     QAction* edit = menuWalk::itemAlong(*app.mainFrame, {QStringLiteral("設定(&S)")}, 33673);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("拡張機能の追加/削除(&A)..."));
+
+    // The main-window services behind the exports.
+    EXPECT_EQ(km_system_getMainHWND(), static_cast<void*>(static_cast<QWidget*>(app.mainFrame)));
+    EXPECT_TRUE(km_system_isAcceleratorEnabled());
+    km_system_enableAccelerator(0);
+    EXPECT_FALSE(applicationState().acceleratorEnabled);
+    km_system_enableAccelerator(1);
+    EXPECT_TRUE(km_system_isAcceleratorEnabled());
     app.ExitInstance();
+    EXPECT_EQ(km_system_getMainHWND(), nullptr) << "no context after exit";
     EXPECT_EQ(QxApiContext::instance(), nullptr) << "deleted at exit";
 }
 
