@@ -102,10 +102,52 @@ bool QxApiContext::unlockDrawingForExtension() {
 }
 
 void QxApiContext::finishExtensionRun() {
+    // A running interaction keeps its levels and command until it ends.
+    if (interactionRunning)
+        return;
     while (unlockDrawingForExtension()) {
     }
     endUndoCommand();
 }
+
+void QxApiContext::finishInteraction() {
+    const kmc_endCallback_t endCallback = callbacks.end;
+    const bool wasRunning = interactionRunning;
+    callbacks = QxInteractionCallbacks{};
+    interactionRunning = false;
+    autoSaveEnabled = true;
+    undoRedoEnabled = true;
+    cursorShape = 0;
+    statusText.clear();
+    if (endCallback != nullptr) {
+        enterCallback();
+        try {
+            endCallback();
+        } catch (...) {
+        }
+        --callbackDepth;
+    }
+    if (wasRunning) {
+        if (interactionModule.isLoaded())
+            retiredModules.push_back(std::move(interactionModule));
+        if (!executing)
+            finishExtensionRun();
+    }
+    // Not under one of the module's own callbacks: it can go now.
+    if (callbackDepth == 0)
+        releaseRetiredModules();
+}
+
+void QxApiContext::leaveCallback() {
+    if (--callbackDepth == 0)
+        releaseRetiredModules();
+}
+
+void QxApiContext::holdInteractionModule(QxExtensionModule module) {
+    interactionModule = std::move(module);
+}
+
+void QxApiContext::releaseRetiredModules() { retiredModules.clear(); }
 
 bool QxApiContext::beginUndoCommand(const std::u16string& name) {
     if (openCommand)

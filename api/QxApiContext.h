@@ -8,7 +8,9 @@
 // thread) and never while an extension is being registered: elsewhere
 // QxApiContext::forExport answers null and the export fails at once.
 
+#include "api/QxExtensionModule.h"
 #include "api/QxHandleRegistry.h"
+#include "api/public/km_api.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 class CMy3DViewDoc;
 class QxCompoundUndoRecord;
@@ -23,12 +26,31 @@ class QxMaterial;
 class QxUndoRecord;
 class QxViewManagerServices;
 
+// The callbacks of an extension's mouse interaction, all null without one.
+struct QxInteractionCallbacks {
+    kmc_beginCallback_t begin = nullptr;
+    kmc_endCallback_t end = nullptr;
+    kmc_viewRedrawnCallback_t viewRedrawn = nullptr;
+    kmc_buttonDownCallback_t buttonDown = nullptr;
+    kmc_buttonUpCallback_t buttonUp = nullptr;
+    kmc_mouseMoveCallback_t mouseMove = nullptr;
+    kmc_doubleClickCallback_t doubleClick = nullptr;
+    kmc_captureLostCallback_t captureLost = nullptr;
+    kmc_animationPositionCallback_t animationPosition = nullptr;
+    kmc_beforeUndoCallback_t beforeUndo = nullptr;
+    kmc_afterUndoCallback_t afterUndo = nullptr;
+    kmc_beforeRedoCallback_t beforeRedo = nullptr;
+    kmc_afterRedoCallback_t afterRedo = nullptr;
+};
+
 // What the exports need of the main window; app/ implements it.
 class QxApiFrameServices {
 public:
     virtual ~QxApiFrameServices() = default;
     // The main window as an opaque pointer (a QWidget*); null without one.
     virtual void* mainWindowHandle() = 0;
+    // The status bar's message (mouse-button words exchanged as set).
+    virtual void setStatusMessage(const std::u16string& text) { (void)text; }
     // The main window's keyboard shortcuts.
     virtual bool acceleratorsEnabled() = 0;
     virtual void setAcceleratorsEnabled(bool on) = 0;
@@ -103,6 +125,29 @@ public:
     // a command it left open goes to the history.
     void finishExtensionRun();
 
+    // ---- The extension's run and its mouse interaction ----
+    // Set by the extension list around kmc_execute.
+    bool isExtensionExecuting() const noexcept { return executing; }
+    void setExtensionExecuting(bool on) noexcept { executing = on; }
+    bool isInteractionRunning() const noexcept { return interactionRunning; }
+    void setInteractionRunning(bool on) noexcept { interactionRunning = on; }
+    // The end of an interaction: its end callback once (the callbacks are
+    // cleared first), the fields reset, then what the run left open closed.
+    void finishInteraction();
+    // The module of a non-resident extension whose interaction outlives its
+    // command; closed after the interaction, never under its own callback.
+    void holdInteractionModule(QxExtensionModule module);
+    void releaseRetiredModules();
+    // Around every call into an interaction's callbacks: a module retired
+    // meanwhile is closed once no callback runs any more.
+    void enterCallback() noexcept { ++callbackDepth; }
+    void leaveCallback();
+    QxInteractionCallbacks callbacks;
+    bool autoSaveEnabled = true;
+    bool undoRedoEnabled = true;
+    std::int32_t cursorShape = 0;
+    std::u16string statusText;
+
     CMy3DViewDoc& document() const noexcept { return doc; }
     QxViewManagerServices* viewManager() const noexcept { return views; }
     QxApiFrameServices* frame() const noexcept { return frameServices; }
@@ -114,6 +159,11 @@ private:
     QxApiFrameServices* frameServices;
     std::thread::id ownerThread;
     int lockLevels = 0;
+    bool executing = false;
+    bool interactionRunning = false;
+    int callbackDepth = 0;
+    QxExtensionModule interactionModule;
+    std::vector<QxExtensionModule> retiredModules;
     std::unique_ptr<QxCompoundUndoRecord> openCommand;
     std::mutex materialsLock;
     std::unordered_set<const void*> watchedMaterials;

@@ -209,21 +209,35 @@ QxExtensionRunResult QxExtensionList::execute(int commandId, const std::function
         return QxExtensionRunResult::notAnExtension;
     }
     executingExtension = n;
+    QxApiContext* context = QxApiContext::instance();
+    if (context != nullptr) {
+        context->releaseRetiredModules();
+        context->setExtensionExecuting(true);
+    }
     QxApplicationOptions& options = getApplicationOptions();
     const bool savedBatchMode = options.batchMode;
     const bool savedDrawAfterMoving = isDrawFigureUpdateAfterMoving();
     setDrawFigureUpdateAfterMoving(true);
     options.batchMode = true;
     callExtensionEntry(run);
-    // What the extension left open is closed for it.
-    if (QxApiContext* context = QxApiContext::instance())
+    // What the extension left open is closed for it (once its interaction
+    // ends, when it began one).
+    if (context != nullptr) {
+        context->setExtensionExecuting(false);
         context->finishExtensionRun();
+    }
     if (afterRun)
         afterRun();
     // The entry is looked up again: nothing may rely on the list being as it was.
     if (loadedForCommand && static_cast<std::size_t>(n) < list.size() &&
-        list[static_cast<std::size_t>(n)].path == path)
-        list[static_cast<std::size_t>(n)].module.close();
+        list[static_cast<std::size_t>(n)].path == path) {
+        QxExtensionModule& module = list[static_cast<std::size_t>(n)].module;
+        // A module loaded for the command stays while its interaction runs.
+        if (context != nullptr && context->isInteractionRunning())
+            context->holdInteractionModule(std::move(module));
+        else
+            module.close();
+    }
     options.batchMode = savedBatchMode;
     setDrawFigureUpdateAfterMoving(savedDrawAfterMoving);
     executingExtension = -1;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QxControlPoint;
+class QxInteractionView;
 class QxGroupNode;
 class QxMaterial;
 class QxModelFigure;
@@ -42,6 +43,22 @@ public:
 
 private:
     bool objectDeleted = false;
+};
+
+// Kind 0: an editing view, never deleted through its handle.
+class QxViewHandle final : public QxObjectHandle {
+public:
+    QxViewHandle(QxInteractionView* wrapped, bool registered)
+        : QxObjectHandle(registered), view(wrapped) {}
+    int getKind() const override { return 0; }
+    const void* watchedObject() const override { return nullptr; }
+    void forgetObject() override { view = nullptr; }
+    bool refersToSameObject(const QxObjectHandle& other) const override {
+        const auto* viewHandle = dynamic_cast<const QxViewHandle*>(&other);
+        return viewHandle != nullptr && viewHandle->view == view;
+    }
+
+    QxInteractionView* view;
 };
 
 // Kind 1: a figure.

@@ -43,6 +43,7 @@ class QxMainWindowApiServices final : public QxApiFrameServices {
 public:
     explicit QxMainWindowApiServices(CMainFrame& window) : frame(window) {}
     void* mainWindowHandle() override { return static_cast<QWidget*>(&frame); }
+    void setStatusMessage(const std::u16string& text) override { frame.setStatusMessage(text); }
     bool acceleratorsEnabled() override { return applicationState().acceleratorEnabled; }
     void setAcceleratorsEnabled(bool on) override { applicationState().acceleratorEnabled = on; }
 

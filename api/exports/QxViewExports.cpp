@@ -16,19 +16,6 @@ using namespace kmApiExport;
 
 namespace {
 
-// Kind 0: an editing view, never deleted through its handle.
-class QxViewHandle final : public QxObjectHandle {
-public:
-    explicit QxViewHandle(QxInteractionView* wrapped) : QxObjectHandle(true), view(wrapped) {}
-    int getKind() const override { return KM_KIND_VIEW; }
-    const void* watchedObject() const override { return nullptr; }
-    void forgetObject() override { view = nullptr; }
-    bool refersToSameObject(const QxObjectHandle& other) const override {
-        const auto* viewHandle = dynamic_cast<const QxViewHandle*>(&other);
-        return viewHandle != nullptr && viewHandle->view == view;
-    }
-    QxInteractionView* view;
-};
 
 // The view of the view list's entry (-1: the main view); null without one.
 km_handle makeApiViewHandle(QxApiContext& context, int entry) {
@@ -43,7 +30,7 @@ km_handle makeApiViewHandle(QxApiContext& context, int entry) {
         if (static_cast<std::size_t>(entry) < list.size())
             view = list[static_cast<std::size_t>(entry)];
     }
-    return view != nullptr ? make(context, std::make_unique<QxViewHandle>(view)) : nullptr;
+    return view != nullptr ? make(context, std::make_unique<QxViewHandle>(view, true)) : nullptr;
 }
 
 QxInteractionView* findApiView(QxApiContext& context, km_handle value) {

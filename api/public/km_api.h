@@ -91,6 +91,23 @@ typedef void (*kmc_init_t)(void);
 /* Optional: when the program closes or the extension is removed. */
 typedef void (*kmc_exit_t)(void);
 
+/* The 13 callbacks of an extension's mouse interaction; a view handle given
+ * to a callback is new and the callback releases it. Buttons: 0 left, 1
+ * right. */
+typedef void (*kmc_beginCallback_t)(void);
+typedef void (*kmc_endCallback_t)(void);
+typedef void (*kmc_viewRedrawnCallback_t)(km_handle view);
+typedef void (*kmc_buttonDownCallback_t)(km_handle view, int32_t x, int32_t y, int32_t button);
+typedef void (*kmc_buttonUpCallback_t)(km_handle view, int32_t x, int32_t y, int32_t button);
+typedef void (*kmc_mouseMoveCallback_t)(km_handle view, int32_t x, int32_t y);
+typedef void (*kmc_doubleClickCallback_t)(km_handle view, int32_t x, int32_t y, int32_t button);
+typedef void (*kmc_captureLostCallback_t)(km_handle view);
+typedef void (*kmc_animationPositionCallback_t)(void);
+typedef void (*kmc_beforeUndoCallback_t)(void);
+typedef void (*kmc_afterUndoCallback_t)(void);
+typedef void (*kmc_beforeRedoCallback_t)(void);
+typedef void (*kmc_afterRedoCallback_t)(void);
+
 /* ---- object ---- */
 
 /* True when the model owns the handle's object. */
@@ -332,6 +349,30 @@ KM_API km_bool km_group_addFigure(km_handle group, km_handle figure) KM_NOEXCEPT
 KM_API km_bool km_group_removeFigure(km_handle group, km_handle figure) KM_NOEXCEPT;
 KM_API km_bool km_group_isSelectionLocked(km_handle group) KM_NOEXCEPT;
 KM_API void km_group_lockSelection(km_handle group, km_bool lock) KM_NOEXCEPT;
+
+/* ---- interactionHandler ---- */
+
+/* Takes over the mouse in the editing views (mode 86); only while the
+ * extension's kmc_execute runs. A running interaction ends first. */
+KM_API km_bool km_interactionHandler_beginInteraction(
+    kmc_beginCallback_t beginCallback, kmc_endCallback_t endCallback,
+    kmc_viewRedrawnCallback_t viewRedrawnCallback, kmc_buttonDownCallback_t buttonDownCallback,
+    kmc_buttonUpCallback_t buttonUpCallback, kmc_mouseMoveCallback_t mouseMoveCallback,
+    kmc_doubleClickCallback_t doubleClickCallback, kmc_captureLostCallback_t captureLostCallback,
+    kmc_animationPositionCallback_t animationPositionCallback,
+    kmc_beforeUndoCallback_t beforeUndoCallback, kmc_afterUndoCallback_t afterUndoCallback,
+    kmc_beforeRedoCallback_t beforeRedoCallback,
+    kmc_afterRedoCallback_t afterRedoCallback) KM_NOEXCEPT;
+/* Ends the interaction (its end callback once) and returns the views to the
+ * default mouse operation, also without an interaction. */
+KM_API void km_interactionHandler_endInteraction(void) KM_NOEXCEPT;
+/* The undo history on or off at once (off from the begin until enabled). */
+KM_API void km_interactionHandler_enableUndoRedo(km_bool enable) KM_NOEXCEPT;
+KM_API void km_interactionHandler_enableAutoSave(km_bool enable) KM_NOEXCEPT;
+/* The interaction's help text, shown at once in the status bar. */
+KM_API void km_interactionHandler_setStatusBarMessage(const char16_t* text) KM_NOEXCEPT;
+/* A standard cursor shape number (Qt's); stored for the interaction. */
+KM_API void km_interactionHandler_setMouseCursor(int32_t shape) KM_NOEXCEPT;
 
 /* ---- controlPoint ---- */
 

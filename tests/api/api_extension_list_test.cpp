@@ -263,3 +263,76 @@ TEST(ApiHostileExtensionTest, EveryBadCallFailsAndWhatItLeftOpenIsClosed) {
 }
 
 } // namespace
+
+namespace {
+
+class ApiInteractionTest : public ::testing::Test {
+protected:
+    ApiInteractionTest() {
+        views.interactionViews.push_back(&mainView);
+        fixture.context.reset();
+        fixture.context = std::make_unique<QxApiContext>(fixture.document, &views, nullptr);
+    }
+    ApiTestDocument fixture;
+    FakeViewManager views;
+    QxScriptedView mainView;
+    ApiExtensionLog log{fixture.folder.file("log.txt")};
+};
+
+TEST_F(ApiInteractionTest, AnInteractionRunsBeyondItsCommandAndEndsOnce) {
+    EXPECT_FALSE(km_interactionHandler_beginInteraction(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                        nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                        nullptr, nullptr, nullptr))
+        << "outside kmc_execute";
+    QxExtensionList list;
+    ASSERT_TRUE(list.registerExtension(testExtensionPath("interactive")));
+    log.clear();
+    ASSERT_EQ(list.execute(20000, {}, {}), QxExtensionRunResult::done);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"interactive cbBegin 0",
+                                                     "interactive beginInteraction 1"}));
+    EXPECT_EQ(views.currentInteractionMode(), 86);
+    EXPECT_TRUE(fixture.context->isInteractionRunning());
+    EXPECT_TRUE(extensionModuleLoaded(testExtensionPath("interactive")))
+        << "the module stays while its interaction runs";
+    EXPECT_EQ(fixture.context->statusText, u"クリックで点を追加します。");
+
+    QxInteractionHandler* handler = views.currentInteractionHandler();
+    ASSERT_NE(handler, nullptr);
+    QxMousePoint press;
+    press.x = 10;
+    press.y = 20;
+    log.clear();
+    handler->onLButtonDown(press, mainView);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"interactive cbDown 0",
+                                                     "interactive beginFromCallback 0"}));
+    EXPECT_EQ(fixture.document.getFigureList().size(), 1u);
+    EXPECT_EQ(fixture.document.undoHistory().count(), 1);
+    EXPECT_EQ(fixture.context->handles().size(), 0u) << "the callback released its view";
+
+    // A right release ends the interaction from inside its own callback.
+    log.clear();
+    handler->onRButtonUp(press, mainView);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"interactive cbUp 1", "interactive cbEnd 0"}));
+    EXPECT_FALSE(fixture.context->isInteractionRunning());
+    EXPECT_NE(views.currentInteractionMode(), 86);
+    EXPECT_FALSE(extensionModuleLoaded(testExtensionPath("interactive")))
+        << "unloaded once the interaction ended";
+    km_interactionHandler_endInteraction();
+    EXPECT_EQ(log.lines().size(), 2u) << "no second end callback";
+}
+
+TEST_F(ApiInteractionTest, ANewCommandEndsTheRunningInteractionFirst) {
+    QxExtensionList list;
+    ASSERT_TRUE(list.registerExtension(testExtensionPath("interactive")));
+    ASSERT_EQ(list.execute(20000, {}, {}), QxExtensionRunResult::done);
+    log.clear();
+    // The menu command resets the mouse operation before kmc_execute.
+    ASSERT_EQ(list.execute(20000, [this] { views.resetToDefaultInteraction(); }, {}),
+              QxExtensionRunResult::done);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"interactive cbEnd 0", "interactive cbBegin 0",
+                                                     "interactive beginInteraction 1"}));
+    views.resetToDefaultInteraction();
+    EXPECT_FALSE(fixture.context->isInteractionRunning());
+}
+
+} // namespace

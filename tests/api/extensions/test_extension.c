@@ -15,6 +15,8 @@
 #define EXT_NAME u"\n\n"
 #elif defined(EXT_SAMPLE)
 #define EXT_NAME u"サンプル"
+#elif defined(EXT_INTERACTIVE)
+#define EXT_NAME u"対話"
 #elif !defined(EXT_NAME)
 #define EXT_NAME u"テスト\n点の追加"
 #endif
@@ -69,7 +71,52 @@ const km_bitmap* kmc_getBitmap(void) {
 void kmc_init(void) { extensionLog("init", km_model_getFigureCount()); }
 void kmc_exit(void) { extensionLog("exit", 0); }
 
-#ifdef EXT_HOSTILE
+#ifdef EXT_INTERACTIVE
+/* Begins a mouse interaction: a left press adds a point where the mouse
+ * points, in a command of its own; a right release ends the interaction. */
+static void interactiveBegin(void) { extensionLog("cbBegin", 0); }
+static void interactiveEnd(void) { extensionLog("cbEnd", 0); }
+static void interactiveUndo(void) { extensionLog("cbBeforeUndo", 0); }
+static void interactiveDown(km_handle view, int32_t x, int32_t y, int32_t button) {
+    double p[3] = {0, 0, 0}, n[3] = {0, 0, 0};
+    uint32_t index = 0;
+    int32_t kind = 0;
+    km_bool found = km_view_get3DPointByMouse(view, x, y, &p[0], &p[1], &p[2], &n[0], &n[1],
+                                              &n[2], &index, &kind);
+    extensionLog("cbDown", (long)button);
+    km_model_beginUndoCommand(u"点の追加");
+    km_handle point = km_model_makePoint();
+    double row0[4] = {1, 0, 0, p[0]}, row1[4] = {0, 1, 0, p[1]}, row2[4] = {0, 0, 1, p[2]};
+    double* rows[3] = {row0, row1, row2};
+    if (found)
+        km_figure_transfer(point, rows);
+    km_model_addFigure(point);
+    km_object_decrementRefCount(point);
+    km_model_endUndoCommand();
+    km_object_decrementRefCount(view);
+    /* No begin outside kmc_execute. */
+    extensionLog("beginFromCallback",
+                 km_interactionHandler_beginInteraction(NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                                                        NULL, NULL, NULL, NULL, NULL, NULL));
+}
+static void interactiveUp(km_handle view, int32_t x, int32_t y, int32_t button) {
+    (void)x;
+    (void)y;
+    extensionLog("cbUp", (long)button);
+    km_object_decrementRefCount(view);
+    if (button == 1)
+        km_interactionHandler_endInteraction();
+}
+
+void kmc_execute(void) {
+    extensionLog("beginInteraction",
+                 km_interactionHandler_beginInteraction(
+                     interactiveBegin, interactiveEnd, NULL, interactiveDown, interactiveUp, NULL,
+                     NULL, NULL, NULL, interactiveUndo, NULL, NULL, NULL));
+    km_interactionHandler_enableUndoRedo(1);
+    km_interactionHandler_setStatusBarMessage(u"クリックで点を追加します。");
+}
+#elif defined(EXT_HOSTILE)
 /* Every export given null, released, forged and wrong-kind handles, indices
  * at the count and at 0xFFFFFFFF, negative sizes, null outputs and short
  * capacities: counts the calls that did not fail. Returns holding two lock
