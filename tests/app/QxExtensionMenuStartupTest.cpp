@@ -249,3 +249,50 @@ TEST_F(ExtensionMenuStartupTest, AHostileExtensionGetsFailuresAndTheProgramStays
 }
 
 } // namespace
+
+#include "interaction/QxInteractionHandler.h"
+#include "interaction/QxInteractionView.h"
+
+namespace {
+
+TEST_F(ExtensionMenuStartupTest, AnInteractionAddsPointsWithUndoAndEndsWithAnotherOperation) {
+    install("interactive", "interactive.so");
+    start();
+    QMenu* menu = extensionTopMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* item = menuWalk::itemWithIdBelow(menu->actions(), 20000);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(logCount("interactive beginInteraction 1"), 1);
+    EXPECT_EQ(logCount("interactive cbBegin 0"), 1);
+    EXPECT_EQ(app.viewManager->currentInteractionMode(), 86);
+    EXPECT_EQ(app.mainFrame->statusMessage(), QStringLiteral("クリックで点を追加します。"));
+
+    const std::vector<QxInteractionView*> views = app.viewManager->getInteractionViews();
+    ASSERT_FALSE(views.empty());
+    QxInteractionHandler* handler = app.viewManager->currentInteractionHandler();
+    ASSERT_NE(handler, nullptr);
+    QxMousePoint press;
+    press.x = views.front()->clientWidth() / 2;
+    press.y = views.front()->clientHeight() / 2;
+    CMy3DViewDoc& document = *app.document;
+    const int steps = document.undoHistory().count();
+    handler->onLButtonDown(press, *views.front());
+    EXPECT_EQ(logCount("interactive cbDown 0"), 1);
+    EXPECT_EQ(logCount("interactive beginFromCallback 0"), 1);
+    ASSERT_EQ(document.getFigureList().size(), 1u);
+    EXPECT_EQ(document.undoHistory().count(), steps + 1);
+    // Undo works during the interaction (the extension enabled it) and tells it.
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *app.mainFrame->action(32832)));
+    EXPECT_TRUE(document.getFigureList().empty());
+    EXPECT_EQ(logCount("interactive cbBeforeUndo 0"), 1);
+
+    // Another mouse operation ends the interaction: the end callback once.
+    app.viewManager->resetToDefaultInteraction();
+    EXPECT_EQ(logCount("interactive cbEnd 0"), 1);
+    EXPECT_NE(app.viewManager->currentInteractionMode(), 86);
+    app.viewManager->resetToDefaultInteraction();
+    EXPECT_EQ(logCount("interactive cbEnd 0"), 1);
+}
+
+} // namespace
