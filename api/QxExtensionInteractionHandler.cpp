@@ -1,6 +1,7 @@
 #include "api/QxExtensionInteractionHandler.h"
 
 #include "api/QxApiContext.h"
+#include "interaction/QxExtensionCursorIds.h"
 
 #include <cstdint>
 
@@ -110,3 +111,5 @@ void QxExtensionInteractionHandler::onBeforeRedo() { forwardPlain(api, api.callb
 void QxExtensionInteractionHandler::onAfterRedo() { forwardPlain(api, api.callbacks.afterRedo); }
 
 void QxExtensionInteractionHandler::getHelpText(std::u16string& text) { text = api.statusText; }
+
+int QxExtensionInteractionHandler::getCursor() { return extensionCursorId(api.cursorShape); }

@@ -33,6 +33,8 @@ public:
     void onBeforeRedo() override;
     void onAfterRedo() override;
     void getHelpText(std::u16string& text) override;
+    // The extension's cursor shape as a reserved id (the arrow for others).
+    int getCursor() override;
     // The history is off from the begin until the extension enables it.
     bool isUndoAllowed() override { return false; }
 

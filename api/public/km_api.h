@@ -371,7 +371,32 @@ KM_API void km_interactionHandler_enableUndoRedo(km_bool enable) KM_NOEXCEPT;
 KM_API void km_interactionHandler_enableAutoSave(km_bool enable) KM_NOEXCEPT;
 /* The interaction's help text, shown at once in the status bar. */
 KM_API void km_interactionHandler_setStatusBarMessage(const char16_t* text) KM_NOEXCEPT;
-/* A standard cursor shape number (Qt's); stored for the interaction. */
+/* The views' cursor while the interaction runs: one of the shapes below
+ * (Qt's standard shapes); any other number shows the arrow. */
+enum {
+    KM_CURSOR_ARROW = 0,
+    KM_CURSOR_UP_ARROW = 1,
+    KM_CURSOR_CROSS = 2,
+    KM_CURSOR_WAIT = 3,
+    KM_CURSOR_IBEAM = 4,
+    KM_CURSOR_SIZE_VER = 5,
+    KM_CURSOR_SIZE_HOR = 6,
+    KM_CURSOR_SIZE_BDIAG = 7,
+    KM_CURSOR_SIZE_FDIAG = 8,
+    KM_CURSOR_SIZE_ALL = 9,
+    KM_CURSOR_BLANK = 10,
+    KM_CURSOR_SPLIT_V = 11,
+    KM_CURSOR_SPLIT_H = 12,
+    KM_CURSOR_POINTING_HAND = 13,
+    KM_CURSOR_FORBIDDEN = 14,
+    KM_CURSOR_WHATS_THIS = 15,
+    KM_CURSOR_BUSY = 16,
+    KM_CURSOR_OPEN_HAND = 17,
+    KM_CURSOR_CLOSED_HAND = 18,
+    KM_CURSOR_DRAG_COPY = 19,
+    KM_CURSOR_DRAG_MOVE = 20,
+    KM_CURSOR_DRAG_LINK = 21
+};
 KM_API void km_interactionHandler_setMouseCursor(int32_t shape) KM_NOEXCEPT;
 
 /* ---- controlPoint ---- */

@@ -234,6 +234,7 @@ TEST(ApiExtensionThrowTest, ExceptionsOfAnExtensionSkipItAndTheProgramGoesOn) {
 
 } // namespace
 
+#include "interaction/QxExtensionCursorIds.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/interaction/scripted_view.h"
 
@@ -295,6 +296,10 @@ TEST_F(ApiInteractionTest, AnInteractionRunsBeyondItsCommandAndEndsOnce) {
     EXPECT_TRUE(extensionModuleLoaded(testExtensionPath("interactive")))
         << "the module stays while its interaction runs";
     EXPECT_EQ(fixture.context->statusText, u"クリックで点を追加します。");
+    ASSERT_NE(views.currentInteractionHandler(), nullptr);
+    EXPECT_EQ(views.currentInteractionHandler()->getCursor(), extensionCursorId(2)) << "the cross";
+    km_interactionHandler_setMouseCursor(99);
+    EXPECT_EQ(views.currentInteractionHandler()->getCursor(), extensionCursorId(0)) << "the arrow";
 
     QxInteractionHandler* handler = views.currentInteractionHandler();
     ASSERT_NE(handler, nullptr);

@@ -267,6 +267,12 @@ TEST_F(ExtensionMenuStartupTest, AnInteractionAddsPointsWithUndoAndEndsWithAnoth
     EXPECT_EQ(logCount("interactive cbBegin 0"), 1);
     EXPECT_EQ(app.viewManager->currentInteractionMode(), 86);
     EXPECT_EQ(app.mainFrame->statusMessage(), QStringLiteral("クリックで点を追加します。"));
+    if (auto* widget = dynamic_cast<QWidget*>(app.viewManager->getInteractionViews().front())) {
+        app.viewManager->getInteractionViews().front()->updateViewCursor();
+        EXPECT_EQ(widget->cursor().shape(), Qt::CrossCursor) << "the extension's cursor";
+    } else {
+        ADD_FAILURE() << "the editing view is a widget";
+    }
 
     const std::vector<QxInteractionView*> views = app.viewManager->getInteractionViews();
     ASSERT_FALSE(views.empty());

@@ -115,6 +115,7 @@ void kmc_execute(void) {
                      NULL, NULL, NULL, interactiveUndo, NULL, NULL, NULL));
     km_interactionHandler_enableUndoRedo(1);
     km_interactionHandler_setStatusBarMessage(u"クリックで点を追加します。");
+    km_interactionHandler_setMouseCursor(KM_CURSOR_CROSS);
 }
 #elif defined(EXT_HOSTILE)
 /* Every export given null, released, forged and wrong-kind handles, indices
