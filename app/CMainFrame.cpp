@@ -3,6 +3,7 @@
 // around the view manager.
 
 #include "app/CMainFrame.h"
+#include "api/QxExtensionInteractionHandler.h"
 #include "api/QxExtensionList.h"
 
 #include "app/QxDesktopComposition.h"
@@ -207,6 +208,10 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 CMainFrame::~CMainFrame() {
     killAutoSaveTimer();
     extensionMenuRebuilder() = nullptr;
+    // An extension's interaction ends while its module is still loaded (the
+    // extension list goes before the views).
+    if (manager->currentInteractionMode() == QxExtensionInteractionHandler::mode)
+        manager->resetToDefaultInteraction();
     QxCommandBusy::setEndedHandler(nullptr);
     doc.undoHistory().setHistoryBoxNotice(nullptr);
     QxFrameAcceleratorTable& table = frameAcceleratorTable();

@@ -302,3 +302,22 @@ TEST_F(ExtensionMenuStartupTest, AnInteractionAddsPointsWithUndoAndEndsWithAnoth
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExtensionMenuStartupTest, AResidentExtensionsInteractionEndsBeforeTheProgramGoes) {
+    install("residentinteractive", "residentinteractive.so");
+    start();
+    QMenu* menu = extensionTopMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* item = menuWalk::itemWithIdBelow(menu->actions(), 20000);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(app.viewManager->currentInteractionMode(), 86);
+    // The fixture's exit runs without the close: the end callback still runs,
+    // in a module that is still loaded.
+    app.ExitInstance();
+    EXPECT_EQ(logCount("residentinteractive cbEnd 0"), 1);
+}
+
+} // namespace
