@@ -3,6 +3,8 @@
 // around the view manager.
 
 #include "app/CMainFrame.h"
+#include "api/QxExtensionInteractionHandler.h"
+#include "api/QxExtensionList.h"
 
 #include "app/QxDesktopComposition.h"
 
@@ -43,6 +45,7 @@
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxToolBarIcons.h"
 #include "app/QxToolBarThemes.h"
+#include "app/QxToolBarsCustomizeDialog.h"
 #include "app/dialogs/QxCommandBusy.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxHistoryItemTexts.h"
@@ -121,6 +124,8 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 
     frameAcceleratorTable().clear();
     registerFrameCommands();
+    // Command extensions are found now; their command 33673 joins the registry.
+    registerExtensionFolders();
     buildToolBars();
     buildMenuBar();
     buildActions();
@@ -195,10 +200,18 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
 
     updateCommandStates();
     showIdleMessage();
+
+    // The extension menu at the end of the menu bar.
+    buildExtensionMenu();
 }
 
 CMainFrame::~CMainFrame() {
     killAutoSaveTimer();
+    extensionMenuRebuilder() = nullptr;
+    // An extension's interaction ends while its module is still loaded (the
+    // extension list goes before the views).
+    if (manager->currentInteractionMode() == QxExtensionInteractionHandler::mode)
+        manager->resetToDefaultInteraction();
     QxCommandBusy::setEndedHandler(nullptr);
     doc.undoHistory().setHistoryBoxNotice(nullptr);
     QxFrameAcceleratorTable& table = frameAcceleratorTable();

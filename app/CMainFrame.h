@@ -32,6 +32,8 @@ class QAction;
 class QMenu;
 class QComboBox;
 class QUrl;
+class QxExtensionList;
+class QxEditPluginsDlg;
 struct QxCommand;
 
 // One docking pane of the frame, holding one tool window.
@@ -180,6 +182,33 @@ public:
     void restoreCameraPanes(const QSettings& profile);
     void saveCameraPanes(QSettings& profile) const;
 
+    // ==== Command extensions (CMainFrameExtensions.cpp) ====
+    // The list of the extensions found at creation (commands 20000 + n).
+    QxExtensionList& extensions() const { return *extensionList; }
+    // Checks and appends one extension file; false when it is none.
+    bool registerExtension(const std::string& path);
+    // kmc_init of every extension (after the interface's context exists),
+    // kmc_exit of every extension (in the close, after the question).
+    void initExtensions();
+    void exitExtensions();
+    // kmc_exit when asked, then the extension leaves the list.
+    void unloadExtension(int n, bool callExit);
+    // Replaces the menu "拡張(&X)" at the end of the menu bar (none without
+    // extensions).
+    void buildExtensionMenu();
+    QMenu* extensionMenu() const { return extensionMenuRoot; }
+    // The command of extension id − 20000: runs its kmc_execute.
+    void OnExtensionCommand(int id);
+    // Command 33673: the warning, then dialog 711, then kmc_init of the
+    // extensions it added and the menu rebuilt.
+    void OnEditExtensions();
+    // Runs dialog 711 modally (tests put their own runner).
+    std::function<void(QxEditPluginsDlg& dialog)> editExtensionsRunner;
+    // The warning before the dialog: true goes on (tests put their own).
+    std::function<bool()> confirmEditExtensions;
+    // True while an extension's kmc_execute runs.
+    bool isExtensionRunning() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -231,4 +260,10 @@ private:
     std::array<Qx3DViewFramePane*, paneCount> panes{};
     std::vector<std::unique_ptr<QWidget>> paneContents;
     std::vector<Qx3DViewFramePane*> cameraPanes;
+    // ---- (C3) command extensions ----
+    void registerExtensionFolders();
+    std::unique_ptr<QxExtensionList> extensionList;
+    QMenu* extensionMenuRoot = nullptr;
+    // A close asked for while an extension ran, done once it returned.
+    bool closeAfterExtension = false;
 };

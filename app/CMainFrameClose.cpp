@@ -102,6 +102,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    if (isExtensionRunning()) {
+        // An extension's command runs below this close: the close follows
+        // once it has returned.
+        closeAfterExtension = true;
+        event->ignore();
+        return;
+    }
     if (manager->waitingForSelection) {
         // The close runs after the waiting command has returned.
         manager->OnSelectionWaitEnded(1);
@@ -121,6 +128,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     killAutoSaveTimer();
+    exitExtensions();
     // The render window's end pane is closed first: the window's size
     // stored next does not include it.
     if (QxRenderWnd* render = manager->renderWindow())

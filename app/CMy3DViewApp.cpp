@@ -4,6 +4,8 @@
 
 #include "app/CMy3DViewApp.h"
 
+#include "api/QxApiContext.h"
+
 #include "app/QxQtJapaneseTexts.h"
 
 #include "app/CMainFrame.h"

@@ -22,6 +22,8 @@
 #include <vector>
 
 class CMainFrame;
+class QxApiContext;
+class QxApiFrameServices;
 class CMy3DViewAppHooks;
 class CMy3DViewDoc;
 class Qx3DViewManager;
@@ -137,6 +139,10 @@ public:
     std::unique_ptr<QxQtJapaneseTexts> qtTexts;
     // The figure layers' hooks and attribute dialog runners (released first).
     std::unique_ptr<CMy3DViewAppHooks> hooks;
+    // The extension interface's context (made once the main window is shown
+    // and the command-line files are loaded) and its main-window services.
+    std::unique_ptr<QxApiFrameServices> apiFrameServices;
+    std::unique_ptr<QxApiContext> apiContext;
 };
 
 // The program-wide application object; null when none exists.

@@ -3,6 +3,8 @@
 
 #include "app/CMy3DViewApp.h"
 
+#include "api/QxApiContext.h"
+
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewAppHooks.h"
 #include "app/CMy3DViewAppPlugins.h"
@@ -35,6 +37,19 @@
 #include <memory>
 
 namespace {
+
+// The main window as the extension interface hands it out.
+class QxMainWindowApiServices final : public QxApiFrameServices {
+public:
+    explicit QxMainWindowApiServices(CMainFrame& window) : frame(window) {}
+    void* mainWindowHandle() override { return static_cast<QWidget*>(&frame); }
+    void setStatusMessage(const std::u16string& text) override { frame.setStatusMessage(text); }
+    bool acceleratorsEnabled() override { return applicationState().acceleratorEnabled; }
+    void setAcceleratorsEnabled(bool on) override { applicationState().acceleratorEnabled = on; }
+
+private:
+    CMainFrame& frame;
+};
 
 // The main window's size before it is maximised (and its size where no
 // window manager maximises it).
@@ -185,8 +200,12 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     if (hasCommandLineFiles) {
         openCommandLineFiles(paths);
     }
-    // Steps 15-16: command extensions do not exist yet; the bars of an
-    // outdated profile already have their default layout (see step 10).
+    // Step 15: the extension interface's context, then every extension's
+    // initialisation. Step 16: the bars of an outdated profile already have
+    // their default layout (see step 10).
+    apiFrameServices = std::make_unique<QxMainWindowApiServices>(*mainFrame);
+    apiContext = std::make_unique<QxApiContext>(*document, viewManager, apiFrameServices.get());
+    mainFrame->initExtensions();
     return true;
 }
 
@@ -199,6 +218,10 @@ int CMy3DViewApp::ExitInstance() {
     ownedFrame.reset();
     mainFrame = nullptr;
     viewManager = nullptr;
+    // The windows are gone: no extension runs any more. Handles an extension
+    // kept are left alone.
+    apiContext.reset();
+    apiFrameServices.reset();
     ownedDocument.reset();
     document = nullptr;
     prompts.reset();

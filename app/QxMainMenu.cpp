@@ -152,6 +152,7 @@ std::vector<QxMenuPlacement> makePlacements() {
         {C::importSettings, allSettings, Bar::none, false},
         {C::exportSettings, allSettings, Bar::none, false},
         {C::resetSettings, allSettings, Bar::none, true},
+        {33673, {settingsMenu}, Bar::none, true},
 
         {C::help, {helpMenu}, Bar::none, false},
         {C::basics, {helpMenu}, Bar::none, false},

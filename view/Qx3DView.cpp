@@ -1,4 +1,5 @@
 #include "view/Qx3DView.h"
+#include "interaction/QxExtensionCursorIds.h"
 
 #include "app/dialogs/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
@@ -45,6 +46,9 @@ double normaliseViewAngle(double a) {
 constexpr int navigationCursorId = 460;
 
 Qt::CursorShape cursorShapeFor(int id) {
+    // A command extension's operation names one of the standard shapes.
+    if (isExtensionCursorId(id))
+        return static_cast<Qt::CursorShape>(id - extensionCursorIdBase);
     switch (id) {
     case navigationCursorId:
         return Qt::SizeAllCursor;

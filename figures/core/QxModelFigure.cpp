@@ -1,4 +1,5 @@
 #include "figures/core/QxModelFigure.h"
+#include "figures/core/QxObjectLifetime.h"
 #include "geometry/QxParallelWork.h"
 
 #include "geometry/QxTransforms.h"
@@ -70,6 +71,8 @@ QxModelFigure::QxModelFigure(QxMaterial* initialMaterial, Qx3DFigure* initialSha
     : shape(initialShape), material(initialMaterial), serial(nextFigureSerial++) {}
 
 QxModelFigure::~QxModelFigure() {
+    // Outside references learn of the deletion first.
+    notifyObjectDeleted(this);
     // Shape, then drawer, then extra data.
     shape.reset();
     drawer.reset();

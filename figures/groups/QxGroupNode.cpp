@@ -1,6 +1,7 @@
 // Group node: construction, assignment, the tree and membership.
 
 #include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxObjectLifetime.h"
 
 #include "figures/core/QxExtraDataStore.h"
 #include "figures/groups/QxJointFigureHook.h"
@@ -36,7 +37,10 @@ QxGroupNode::QxGroupNode(const std::u16string& nodeName, int nodeKind)
     updateTransforms();
 }
 
-QxGroupNode::~QxGroupNode() = default;
+QxGroupNode::~QxGroupNode() {
+    // Outside references learn of the deletion first.
+    notifyObjectDeleted(this);
+}
 
 void QxGroupNode::assign(const QxGroupNode& other) {
     if (&other == this) {

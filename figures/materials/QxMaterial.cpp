@@ -1,4 +1,5 @@
 #include "figures/materials/QxMaterial.h"
+#include "figures/core/QxObjectLifetime.h"
 
 #include "figures/groups/QxAnimationCurve.h"
 #include "figures/core/QxFigureServices.h"
@@ -148,7 +149,10 @@ QxMaterial::QxMaterial(const QxMaterial& source) : QxMaterial(std::u16string()) 
     assign(source);
 }
 
-QxMaterial::~QxMaterial() = default;
+QxMaterial::~QxMaterial() {
+    // Outside references learn of the deletion first.
+    notifyObjectDeleted(this);
+}
 
 void QxMaterial::setActiveDocument(QxDocumentServices* document) {
     activeDocument = document;

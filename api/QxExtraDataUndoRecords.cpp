@@ -1,0 +1,22 @@
+#include "api/QxExtraDataUndoRecords.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "figures/core/QxModelFigure.h"
+
+const QxExtraDataStore* QxExtraDataAccess<CMy3DViewDoc>::get(const CMy3DViewDoc& document) {
+    return document.modelExtraData.get();
+}
+
+bool QxExtraDataAccess<CMy3DViewDoc>::set(CMy3DViewDoc& document, const std::u16string& name,
+                                          const void* bytes, int size) {
+    return ::setExtraData(document.modelExtraData, name, bytes, size);
+}
+
+const QxExtraDataStore* QxExtraDataAccess<QxModelFigure>::get(const QxModelFigure& figure) {
+    return figure.getExtraData();
+}
+
+bool QxExtraDataAccess<QxModelFigure>::set(QxModelFigure& figure, const std::u16string& name,
+                                           const void* bytes, int size) {
+    return figure.setExtraData(name, bytes, size);
+}
