@@ -606,5 +606,7 @@ void QxFullAnimationDlg::updateValueDisplay() {
 }
 
 void QxFullAnimationDlg::refreshControls() {
+    // The settings window may have changed the frame count.
+    setSliderRange(editor_->frameCount());
     updateControls();
 }
