@@ -37,7 +37,7 @@ QxAnimationEditor::QxAnimationEditor(QxAnimationTreeView& treeView,
     QxMaterial::setCurveDraggingQuery(&animationEditorDragQuery);
 }
 
-QxAnimationCurveWindowSource& QxAnimationEditor::curveSource() { return *curveSource_; }
+QxAnimationEditorCurveSource& QxAnimationEditor::curveSource() { return *curveSource_; }
 
 QxAnimationEditor::~QxAnimationEditor() {
     if (animationEditorDragOwner == this) {

@@ -19,7 +19,6 @@
 #include <vector>
 
 class CMy3DViewDoc;
-class QxAnimationCurveWindowSource;
 class QxAnimationEditorCurveSource;
 class QxAnimationPositionUndoRecord;
 class QxBSplineCurve;
@@ -211,7 +210,7 @@ public:
     QxAnimationEditVisibility edits;
     QxAnimationButtonStates buttons;
     // The editor as its curve window, knot commands and curve dialogs see it.
-    QxAnimationCurveWindowSource& curveSource();
+    QxAnimationEditorCurveSource& curveSource();
 
 private:
     friend class QxAnimationEditorCurveSource;

@@ -3,6 +3,7 @@
 #include "animation/QxAnimationCameraPath.h"
 #include "animation/QxAnimationCurveDialogs.h"
 #include "animation/QxAnimationCurveShapeForm.h"
+#include "animation/QxAnimationEditorCurveSource.h"
 #include "animation/QxAnimationKnotOperations.h"
 #include "animation/QxAnimationPlayback.h"
 #include "animation/QxAnimationSetUpForm.h"
@@ -10,7 +11,9 @@
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxMultiSelectTreeCtrl.h"
 #include "document/CMy3DViewDoc.h"
+#include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxGLViewEngine.h"
 #include "view/QxFullAnimationDlg_DrawFrame.h"
 
 #include <QCursor>
@@ -437,6 +440,15 @@ void QxFullAnimationDlg::updateControls() {
 }
 
 void QxFullAnimationDlg::repaintCurveWindow() {
+    // Knots and control points in the main view's colours.
+    if (views_) {
+        Qx3DView* main = views_->getMainView();
+        if (main != nullptr && main->engine != nullptr) {
+            QxAnimationEditorCurveSource& source = editor_->curveSource();
+            source.knotColour = main->engine->getSelectedControlPointColor();
+            source.pointColour = main->engine->getControlPointColor();
+        }
+    }
     curveFrame_->refresh();
 }
 
@@ -571,7 +583,7 @@ void QxFullAnimationDlg::updateMaterialItemMarks(QxMaterial* material) {
 
 void QxFullAnimationDlg::repaintIfVisible() {
     if (isVisible()) {
-        curveFrame_->refresh();
+        repaintCurveWindow();
     }
 }
 

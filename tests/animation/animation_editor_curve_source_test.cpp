@@ -1,5 +1,6 @@
 #include "animation/QxAnimationCurveWindow.h"
 #include "animation/QxAnimationCurveWindowSource.h"
+#include "animation/QxAnimationEditorCurveSource.h"
 #include "animation/QxAnimationKnotOperations.h"
 #include "figures/materials/QxMaterial.h"
 #include "nurbs/QxBSplineCurve.h"
