@@ -1,4 +1,4 @@
-// The animation editor of pane 7 in the running program, as one piece: a
+// The animation editor of pane 7 in the running program, wired together: a
 // joint added from its own button, animation data with the add-curve
 // dialog, a control point dragged in its curve window (one history entry,
 // undone and redone), a knot button on the band-selected knots, and a run
