@@ -8,6 +8,7 @@
 #include "animation/QxAnimationPlayback.h"
 #include "animation/QxAnimationSetUpForm.h"
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxFullAnimationPositionsDummyDlg.h"
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxMultiSelectTreeCtrl.h"
 #include "document/CMy3DViewDoc.h"
@@ -343,6 +344,11 @@ void QxFullAnimationDlg::buildControls() {
     expandButton_ = makeButton(1061, QStringLiteral("<<"), {});
     connect(expandButton_, &QToolButton::clicked, this,
             [this] { editor_->setExpanded(!editor_->expanded, true); });
+    // The compact bar's controls take their sizes from the hidden layout 479.
+    positions_ = new QxFullAnimationPositionsDummyDlg(this);
+    frameText_->setMinimumWidth(std::max(40, positions_->controlRect(1880).width()));
+    settings->setMinimumWidth(positions_->controlRect(1876).width());
+    run->setMinimumWidth(positions_->controlRect(1877).width());
     bar->addWidget(frameText_);
     bar->addWidget(slider_, 1);
     bar->addWidget(settings);
@@ -471,7 +477,9 @@ void QxFullAnimationDlg::showExpanded(bool expanded, bool resizePane) {
     layout()->activate();
     if (resizePane && views_ != nullptr) {
         const QMargins margins = layout()->contentsMargins();
-        const int barHeight = bar_->sizeHint().height() + margins.top() + margins.bottom();
+        const int barHeight =
+            std::max(bar_->sizeHint().height(), positions_->controlRect(1787).height()) +
+            margins.top() + margins.bottom();
         const int wanted = expanded ? fullHeight_ : barHeight;
         views_->placeFramePane(7, width(), wanted);
     }

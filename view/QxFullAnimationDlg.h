@@ -24,6 +24,7 @@ class Qx3DViewManager;
 class QxAnimationPlayback;
 class QxColorFrameCtrl;
 class QxFullAnimationDlg_DrawFrame;
+class QxFullAnimationPositionsDummyDlg;
 class QxMultiSelectTreeCtrl;
 
 class QxFullAnimationDlg : public QWidget,
@@ -104,6 +105,7 @@ private:
     QToolButton* runButton_ = nullptr;
     QToolButton* settingsButton_ = nullptr;
     QLayout* bar_ = nullptr; // the compact bar's row
+    QxFullAnimationPositionsDummyDlg* positions_ = nullptr; // hidden, 479
     int fullHeight_ = 0;
     bool updating_ = false;
 };

@@ -123,6 +123,11 @@ TEST_F(AnimationEditorWiringStartupTest, JointCurveDragKnotButtonAndRecording) {
     QxFullAnimationDlg_DrawFrame* curves = editor->curveFrame();
     ASSERT_NE(curves, nullptr);
     EXPECT_EQ(curves->objectName(), QStringLiteral("1851"));
+    // The compact bar's sizes come from the hidden layout 479.
+    auto* positions = editor->findChild<QWidget*>(QStringLiteral("479"));
+    ASSERT_NE(positions, nullptr);
+    EXPECT_FALSE(positions->isVisible());
+    EXPECT_GE(dialogTest::child<QToolButton>(editor, "1418")->minimumWidth(), 1);
 
     QTreeWidget* tree = editor->treeControl();
     // "新規グループ/関節": a rotate joint, placed with the window's values.
