@@ -1,5 +1,7 @@
 #include "animation/QxAnimationEditor.h"
 
+#include "animation/QxAnimationEditorCurveSource.h"
+
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
@@ -29,10 +31,13 @@ bool animationEditorDragQuery() {
 
 QxAnimationEditor::QxAnimationEditor(QxAnimationTreeView& treeView,
                                      QxAnimationEditorHost& hostWindow)
-    : tree(treeView), host(hostWindow), ownSettings(std::make_unique<QxAnimationSettings>()) {
+    : tree(treeView), host(hostWindow), ownSettings(std::make_unique<QxAnimationSettings>()),
+      curveSource_(std::make_unique<QxAnimationEditorCurveSource>(*this)) {
     animationEditorDragOwner = this;
     QxMaterial::setCurveDraggingQuery(&animationEditorDragQuery);
 }
+
+QxAnimationEditorCurveSource& QxAnimationEditor::curveSource() { return *curveSource_; }
 
 QxAnimationEditor::~QxAnimationEditor() {
     if (animationEditorDragOwner == this) {

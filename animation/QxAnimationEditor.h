@@ -19,6 +19,7 @@
 #include <vector>
 
 class CMy3DViewDoc;
+class QxAnimationEditorCurveSource;
 class QxAnimationPositionUndoRecord;
 class QxBSplineCurve;
 class QxCompoundUndoRecord;
@@ -208,20 +209,12 @@ public:
     std::uint32_t swatchColor = 0;
     QxAnimationEditVisibility edits;
     QxAnimationButtonStates buttons;
-    // The shape confirmed last in the add-curve dialog.
-    int lastCurveShape = 0;
-    // Playback and output (run by the playback code).
-    double savedFrameInterval = static_cast<double>(0.1f);
-    bool playing = false;
-    bool repeat = false;
-    bool saveMovie = false;
-    bool writeAvi = false;
-    int outputKind = 0;
-    bool stoppedByUser = false;
-    // The window puts the desktop folder in front ("<desktop>/Animation.avi").
-    std::u16string outputFileName = u"Animation.avi";
+    // The editor as its curve window, knot commands and curve dialogs see it.
+    QxAnimationEditorCurveSource& curveSource();
 
 private:
+    friend class QxAnimationEditorCurveSource;
+
     QxAnimationTreeItem* addRecord(std::unique_ptr<QxAnimationTreeItem> item);
     void insertGroupItems(QxAnimationTreeHandle root);
     void insertMaterialItems(QxAnimationTreeHandle root);
@@ -238,4 +231,5 @@ private:
     bool treeStale = false;
     QxAnimationTreeHandle groupRoot = nullptr;
     QxAnimationTreeHandle materialRoot = nullptr;
+    std::unique_ptr<QxAnimationEditorCurveSource> curveSource_;
 };

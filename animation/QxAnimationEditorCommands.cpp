@@ -3,6 +3,8 @@
 
 #include "animation/QxAnimationEditor.h"
 
+#include "animation/QxAnimationCurveShapeForm.h"
+
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
@@ -75,7 +77,7 @@ void QxAnimationEditor::addAnimationData() {
         bool dialogUsed = false;
         double startValue = 0.0;
         double endValue = 0.0;
-        int shape = lastCurveShape;
+        int shape = QxAddAnimationCurveForm::lastCurveShape();
         if (joints.size() == 1 && joints[0]->getKind() != 4 && joints[0]->getKind() != 6) {
             QxGroupNode* joint = joints[0];
             const int kind = joint->getKind();
@@ -87,7 +89,7 @@ void QxAnimationEditor::addAnimationData() {
             if (!host.runAddCurveDialog(startValue, endValue, shape)) {
                 return;
             }
-            lastCurveShape = shape;
+            QxAddAnimationCurveForm::lastCurveShape() = shape;
             dialogUsed = true;
         }
         for (QxGroupNode* joint : joints) {

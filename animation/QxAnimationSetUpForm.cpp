@@ -57,11 +57,6 @@ bool QxAnimationSetUpForm::ratioMatchesView(int width, int height, int clientWid
     return std::fabs(own - view) < 5e-5;
 }
 
-int animationSetUpFrame(float position, int frameCount) {
-    const int frame = static_cast<int>(position * (frameCount - 1) + 1.0001);
-    return std::clamp(frame, 1, std::max(frameCount, 1));
-}
-
 void applyAnimationSetUp(const QxAnimationSetUpForm& form, QxAnimationPlayback& playback,
                          QxViewManagerServices& views, QxAnimationPlaybackHost& host) {
     QxAnimationSettings& settings = views.animationSettings();
@@ -78,7 +73,7 @@ void applyAnimationSetUp(const QxAnimationSetUpForm& form, QxAnimationPlayback& 
 
     CMy3DViewDoc* document = views.document();
     const float position = document ? document->getAnimationPosition() : 0.0f;
-    host.setCurrentFrame(animationSetUpFrame(position, settings.frameCount));
+    host.setCurrentFrame(settings.frameOfPosition(position));
 
     if (playback.saveMovie) {
         const std::string name = convertToUtf8(form.outputFileName).value_or(std::string());

@@ -53,9 +53,6 @@ public:
 void applyAnimationSetUp(const QxAnimationSetUpForm& form, QxAnimationPlayback& playback,
                          QxViewManagerServices& views, QxAnimationPlaybackHost& host);
 
-// The frame of an animation position after the frame count changed:
-// (int)(t (N - 1) + 1.0001) within 1 … N.
-int animationSetUpFrame(float position, int frameCount);
 
 // The settings window, run modally over the form; true on OK. The program
 // installs the Qt window; without one the command does nothing.

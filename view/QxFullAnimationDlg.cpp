@@ -1,10 +1,21 @@
 #include "view/QxFullAnimationDlg.h"
 
+#include "animation/QxAnimationCameraPath.h"
+#include "animation/QxAnimationCurveDialogs.h"
+#include "animation/QxAnimationCurveShapeForm.h"
+#include "animation/QxAnimationEditorCurveSource.h"
+#include "animation/QxAnimationKnotOperations.h"
+#include "animation/QxAnimationPlayback.h"
+#include "animation/QxAnimationSetUpForm.h"
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxFullAnimationPositionsDummyDlg.h"
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxMultiSelectTreeCtrl.h"
 #include "document/CMy3DViewDoc.h"
+#include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxGLViewEngine.h"
+#include "view/QxFullAnimationDlg_DrawFrame.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -14,7 +25,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -115,29 +125,54 @@ private:
 
 } // namespace
 
-QxFullAnimationDlg::QxFullAnimationDlg(QWidget* parent) : QWidget(parent) {
+QxFullAnimationDlg::QxFullAnimationDlg(QWidget* parent)
+    : QWidget(parent), QxAnimationPlaybackWindowHost(this, [this]() -> QxRenderWindow* {
+          return views_ ? views_->toolWindows().render : nullptr;
+      }) {
     setObjectName(QStringLiteral("474"));
     setWindowTitle(QString::fromUtf16(u"アニメーションの設定・実行"));
     buildControls();
     treeAdapter_ = std::make_unique<FullAnimationTreeAdapter>(*tree_);
     QxAnimationEditorHost& host = *this;
     editor_ = std::make_unique<QxAnimationEditor>(*treeAdapter_, host);
+    curveFrame_->setEditor(&editor_->curveSource());
     fullHeight_ = sizeHint().height();
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desktop.isEmpty()) {
-        editor_->outputFileName = (desktop + QStringLiteral("/Animation.avi")).toStdU16String();
-    }
     updateControls();
 }
 
 QxFullAnimationDlg::~QxFullAnimationDlg() {
+    // A run ends with its window; without the view manager only its file is
+    // closed.
+    if (playback_) {
+        if (views_) {
+            playback_->stopPlayback();
+        } else {
+            playback_->releaseAviOutput();
+            playback_->playing = false;
+        }
+        setPlayback(nullptr);
+        playback_.reset();
+    }
+    curveFrame_->setEditor(nullptr);
     // The model refers to the tree adapter; it goes first.
     editor_.reset();
 }
 
 void QxFullAnimationDlg::attach(Qx3DViewManager* views) {
+    if (playback_) {
+        playback_->stopPlayback();
+        setPlayback(nullptr);
+        playback_.reset();
+    }
     views_ = views;
     editor_->attach(views, views != nullptr ? views->document() : nullptr);
+    if (views != nullptr) {
+        QxAnimationPlaybackHost& host = *this;
+        playback_ =
+            std::make_unique<QxAnimationPlayback>(*views, host, animationMovieDesktopFolder());
+        setPlayback(playback_.get());
+    }
+    updateControls();
 }
 
 QToolButton* QxFullAnimationDlg::makeButton(int id, const QString& text, const QString& tip) {
@@ -169,10 +204,9 @@ void QxFullAnimationDlg::buildControls() {
                                                    : -1);
     });
 
-    curveFrame_ = new QWidget(this);
+    curveFrame_ = new QxFullAnimationDlg_DrawFrame(this);
     curveFrame_->setObjectName(QStringLiteral("1851"));
     curveFrame_->setMinimumSize(200, 150);
-    curveFrame_->setAutoFillBackground(true);
 
     auto* edits = new QGridLayout;
     const std::array<int, 9> editIds{1886, 1888, 1887, 1894, 1898, 1896, 1889, 1892, 1891};
@@ -235,19 +269,22 @@ void QxFullAnimationDlg::buildControls() {
         const char16_t* tip;
         std::function<void()> action;
     };
+    auto knot = [this](QxKnotOperation operation) -> std::function<void()> {
+        return [this, operation] { runKnotOperation(editor_->curveSource(), operation); };
+    };
     const std::vector<FullAnimationButtonRow> rows{
         {1773, u"新しいグループ/関節を追加します。", [this] { editor_->addGroupOrJoint(); }},
         {1860, u"関節にアニメーションを追加します。", [this] { editor_->addAnimationData(); }},
         {1863, u"関節のアニメーションを削除します。", [this] { editor_->deleteAnimationData(); }},
-        {1884, u"選択した区切りを削除します。", nullptr},
-        {1870, u"選択した区切りの間を平らにします。", nullptr},
-        {1867, u"選択した区切りを折り目にします。", nullptr},
-        {1868, u"選択した折り目を普通の区切りに戻します。", nullptr},
-        {1871, u"", nullptr},
+        {1884, u"選択した区切りを削除します。", knot(QxKnotOperation::deleteKnot)},
+        {1870, u"選択した区切りの間を平らにします。", knot(QxKnotOperation::flatten)},
+        {1867, u"選択した区切りを折り目にします。", knot(QxKnotOperation::crease)},
+        {1868, u"選択した折り目を普通の区切りに戻します。", knot(QxKnotOperation::uncrease)},
+        {1871, u"", knot(QxKnotOperation::smooth)},
         {1865, u"アニメーション曲線の一部を全体まで伸ばすか、全体を選択した一部に縮めます。",
-         nullptr},
+         [this] { runExpandShrinkAnimationCurveDialog(editor_->curveSource()); }},
         {1864, u"アニメーション曲線の一部を切り取り、その前後を一定にしたり繰り返したりします。",
-         nullptr},
+         [this] { runCutRepeatAnimationCurveDialog(editor_->curveSource()); }},
     };
     for (const FullAnimationButtonRow& row : rows) {
         QToolButton* button =
@@ -290,20 +327,28 @@ void QxFullAnimationDlg::buildControls() {
     connect(slider_, &QSlider::sliderReleased, this,
             [this] { editor_->onSliderReleased(slider_->sliderPosition()); });
     QToolButton* settings = makeButton(1861, QString::fromUtf16(u"設定..."), {});
+    settingsButton_ = settings;
     connect(settings, &QToolButton::clicked, this, [this] {
-        if (settingsRunner) {
-            settingsRunner();
+        if (playback_ && views_) {
+            QxAnimationPlaybackHost& host = *this;
+            runAnimationSetUp(*playback_, *views_, host);
         }
     });
     QToolButton* run = makeButton(1418, QString::fromUtf16(u"実行"), {});
+    runButton_ = run;
     connect(run, &QToolButton::clicked, this, [this] {
-        if (runRunner) {
-            runRunner();
+        if (playback_) {
+            playback_->OnRun();
         }
     });
     expandButton_ = makeButton(1061, QStringLiteral("<<"), {});
     connect(expandButton_, &QToolButton::clicked, this,
             [this] { editor_->setExpanded(!editor_->expanded, true); });
+    // The compact bar's controls take their sizes from the hidden layout 479.
+    positions_ = new QxFullAnimationPositionsDummyDlg(this);
+    frameText_->setMinimumWidth(std::max(40, positions_->controlRect(1880).width()));
+    settings->setMinimumWidth(positions_->controlRect(1876).width());
+    run->setMinimumWidth(positions_->controlRect(1877).width());
     bar->addWidget(frameText_);
     bar->addWidget(slider_, 1);
     bar->addWidget(settings);
@@ -393,11 +438,24 @@ void QxFullAnimationDlg::updateControls() {
         slider_->setValue(e.sliderFrame);
     }
     frameText_->setText(QString::number(e.currentFrame));
+    if (playback_) {
+        runButton_->setText(QString::fromUtf16(playback_->runButtonText()));
+        settingsButton_->setEnabled(playback_->isSettingsEnabled());
+    }
     updating_ = false;
 }
 
 void QxFullAnimationDlg::repaintCurveWindow() {
-    curveFrame_->update();
+    // Knots and control points in the main view's colours.
+    if (views_) {
+        Qx3DView* main = views_->getMainView();
+        if (main != nullptr && main->engine != nullptr) {
+            QxAnimationEditorCurveSource& source = editor_->curveSource();
+            source.knotColour = main->engine->getSelectedControlPointColor();
+            source.pointColour = main->engine->getControlPointColor();
+        }
+    }
+    curveFrame_->refresh();
 }
 
 void QxFullAnimationDlg::setSliderRange(int last) {
@@ -419,25 +477,37 @@ void QxFullAnimationDlg::showExpanded(bool expanded, bool resizePane) {
     layout()->activate();
     if (resizePane && views_ != nullptr) {
         const QMargins margins = layout()->contentsMargins();
-        const int barHeight = bar_->sizeHint().height() + margins.top() + margins.bottom();
+        const int barHeight =
+            std::max(bar_->sizeHint().height(), positions_->controlRect(1787).height()) +
+            margins.top() + margins.bottom();
         const int wanted = expanded ? fullHeight_ : barHeight;
         views_->placeFramePane(7, width(), wanted);
     }
 }
 
 bool QxFullAnimationDlg::runAddCurveDialog(double& startValue, double& endValue, int& shape) {
-    if (addCurveDialogRunner) {
-        return addCurveDialogRunner(startValue, endValue, shape);
+    if (!animationCurveDialogs().addCurve) {
+        // Without the dialog the joint gets a flat curve at its current value.
+        shape = 0;
+        return true;
     }
-    // Without the dialog the joint gets a flat curve at its current value.
-    (void)endValue;
-    shape = 0;
+    QxAddAnimationCurveForm form;
+    form.startValue = static_cast<float>(startValue);
+    form.endValue = static_cast<float>(endValue);
+    if (!runAddAnimationCurveDialog(form)) {
+        return false;
+    }
+    startValue = form.startValue;
+    endValue = form.endValue;
+    shape = form.curveShape;
     return true;
 }
 
 void QxFullAnimationDlg::moveCameraAlongPath(QxModelFigure* path, int frame) {
-    if (cameraMover) {
-        cameraMover(path, frame);
+    // The settings' path is checked against the document before it is used.
+    (void)path;
+    if (views_) {
+        ::moveCameraAlongPath(*views_, frame);
     }
 }
 
@@ -521,6 +591,42 @@ void QxFullAnimationDlg::updateMaterialItemMarks(QxMaterial* material) {
 
 void QxFullAnimationDlg::repaintIfVisible() {
     if (isVisible()) {
-        curveFrame_->update();
+        repaintCurveWindow();
     }
+}
+
+void QxFullAnimationDlg::stopPlayback() {
+    if (playback_) {
+        playback_->stopPlayback();
+    }
+}
+
+// ---- QxAnimationPlaybackHost ------------------------------------------------------------
+
+int QxFullAnimationDlg::currentFrame() const {
+    return editor_->currentFrame;
+}
+
+void QxFullAnimationDlg::setCurrentFrame(int frame) {
+    editor_->currentFrame = editor_->sliderFrame = frame;
+    updateControls();
+}
+
+void QxFullAnimationDlg::setStartPosition(float position) {
+    editor_->startPosition = position;
+}
+
+void QxFullAnimationDlg::restoreAnimationPosition() {
+    editor_->restoreAnimationPosition();
+}
+
+void QxFullAnimationDlg::updateValueDisplay() {
+    editor_->updateValueDisplay();
+    updateControls();
+}
+
+void QxFullAnimationDlg::refreshControls() {
+    // The settings window may have changed the frame count.
+    setSliderRange(editor_->frameCount());
+    updateControls();
 }

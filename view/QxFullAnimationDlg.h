@@ -4,8 +4,10 @@
 // controls' events to it. Control ids are the widgets' object names.
 
 #include "animation/QxAnimationEditor.h"
+#include "view/QxAnimationPlaybackWindowHost.h"
 #include "view/QxToolWindows.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -19,10 +21,16 @@ class QToolButton;
 class QTreeWidgetItem;
 class Qx3DViewInputEdit;
 class Qx3DViewManager;
+class QxAnimationPlayback;
 class QxColorFrameCtrl;
+class QxFullAnimationDlg_DrawFrame;
+class QxFullAnimationPositionsDummyDlg;
 class QxMultiSelectTreeCtrl;
 
-class QxFullAnimationDlg : public QWidget, public QxAnimationWindow, private QxAnimationEditorHost {
+class QxFullAnimationDlg : public QWidget,
+                           public QxAnimationWindow,
+                           public QxAnimationPlaybackWindowHost,
+                           private QxAnimationEditorHost {
     Q_OBJECT
 
 public:
@@ -33,13 +41,9 @@ public:
     void attach(Qx3DViewManager* views);
     QxAnimationEditor& model() { return *editor_; }
     QxMultiSelectTreeCtrl* treeControl() const { return tree_; }
-
-    // Installed by the program: the add-curve dialog, the camera along the
-    // path, the settings dialog and the run button.
-    std::function<bool(double& start, double& end, int& shape)> addCurveDialogRunner;
-    std::function<void(QxModelFigure* path, int frame)> cameraMover;
-    std::function<void()> settingsRunner;
-    std::function<void()> runRunner;
+    QxFullAnimationDlg_DrawFrame* curveFrame() const { return curveFrame_; }
+    // The run of the attached view manager; null until attached.
+    QxAnimationPlayback* playback() const { return playback_.get(); }
 
     // QxAnimationWindow.
     bool isShown() const override { return isVisible(); }
@@ -54,6 +58,17 @@ public:
     void updateGroupItemMark(QxGroupNode* node) override;
     void updateMaterialItemMarks(QxMaterial* material) override;
     void repaintIfVisible() override;
+    void stopPlayback() override;
+
+    // QxAnimationPlaybackHost: the editor's part of a run.
+    int currentFrame() const override;
+    void setCurrentFrame(int frame) override;
+    void setStartPosition(float position) override;
+    void restoreAnimationPosition() override;
+    void updateValueDisplay() override;
+    void refreshControls() override;
+    // Also the model's request (QxAnimationEditorHost).
+    void repaintCurveWindow() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,7 +77,6 @@ protected:
 private:
     // QxAnimationEditorHost.
     void updateControls() override;
-    void repaintCurveWindow() override;
     void setSliderRange(int last) override;
     void showExpanded(bool expanded, bool resizePane) override;
     bool runAddCurveDialog(double& startValue, double& endValue, int& shape) override;
@@ -75,11 +89,12 @@ private:
     void readEdits();
     void onSliderAction(int action);
 
-    Qx3DViewManager* views_ = nullptr;
+    QPointer<Qx3DViewManager> views_;
+    std::unique_ptr<QxAnimationPlayback> playback_;
     QxMultiSelectTreeCtrl* tree_ = nullptr;
     std::unique_ptr<QxAnimationTreeView> treeAdapter_;
     std::unique_ptr<QxAnimationEditor> editor_;
-    QWidget* curveFrame_ = nullptr;
+    QxFullAnimationDlg_DrawFrame* curveFrame_ = nullptr;
     QSlider* slider_ = nullptr;
     QLabel* frameText_ = nullptr;
     std::array<Qx3DViewInputEdit*, 9> edits_{}; // max a b c, min a b c, value a b c
@@ -87,7 +102,10 @@ private:
     std::array<QToolButton*, 3> modeBoxes_{};
     QWidget* fullPart_ = nullptr;
     QToolButton* expandButton_ = nullptr;
+    QToolButton* runButton_ = nullptr;
+    QToolButton* settingsButton_ = nullptr;
     QLayout* bar_ = nullptr; // the compact bar's row
+    QxFullAnimationPositionsDummyDlg* positions_ = nullptr; // hidden, 479
     int fullHeight_ = 0;
     bool updating_ = false;
 };

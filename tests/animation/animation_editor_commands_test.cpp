@@ -1,6 +1,7 @@
 // The animation editor's commands on a real document: adding a group or
 // joint, adding and deleting animation data, value and display-range edits.
 
+#include "animation/QxAnimationCurveShapeForm.h"
 #include "animation/QxAnimationEditor.h"
 
 #include "figures/core/QxFormDialog.h"
@@ -82,7 +83,8 @@ TEST_F(AnimationEditorCommandsTest, AddDataToOneRotateJointUsesTheCurveDialog) {
     editor.addAnimationData();
     EXPECT_EQ(host.curveDialogRuns, 1);
     EXPECT_DOUBLE_EQ(host.dialogEnd, 180.0);
-    EXPECT_EQ(editor.lastCurveShape, 1);
+    EXPECT_EQ(QxAddAnimationCurveForm::lastCurveShape(), 1);
+    QxAddAnimationCurveForm::lastCurveShape() = 0;
     ASSERT_TRUE(joint->isAnimated());
     const auto& points = joint->animationCurves[0]->getControlPoints();
     ASSERT_EQ(points.size(), 4u);

@@ -1,4 +1,5 @@
 #include "animation/QxAnimationSetUpForm.h"
+#include "document/QxAnimationSettings.h"
 #include "tests/animation/playback_test_support.h"
 #include "tests/interaction/scripted_view.h"
 
@@ -79,10 +80,12 @@ TEST_F(AnimationSetUpFormTest, NewFrameCountKeepsTheDocumentsPosition) {
         EXPECT_EQ(views.animation.frameCount, count);
         EXPECT_EQ(host.frame, static_cast<int>(0.3f * (count - 1) + 1.0001)) << count;
     }
-    EXPECT_EQ(animationSetUpFrame(1.0f, 100), 100);
-    EXPECT_EQ(animationSetUpFrame(0.0f, 100), 1);
+    QxAnimationSettings hundred;
+    hundred.setFrameCount(100);
+    EXPECT_EQ(hundred.frameOfPosition(1.0f), 100);
+    EXPECT_EQ(hundred.frameOfPosition(0.0f), 1);
     // Frame 8 of 100 read back from its own position.
-    EXPECT_EQ(animationSetUpFrame(static_cast<float>(7.0 / 99.0), 100), 8);
+    EXPECT_EQ(hundred.frameOfPosition(static_cast<float>(7.0 / 99.0)), 8);
     EXPECT_TRUE(document->isModified());
 }
 
