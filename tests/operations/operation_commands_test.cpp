@@ -406,8 +406,6 @@ TEST_F(OperationCommandsTest, EveryModeHasOneRowAndTheTableKnowsBothIds) {
         EXPECT_FALSE(isOperationCommandAvailable(*findOperationCommand(id))) << id;
 }
 
-} // namespace
-
 TEST_F(OperationCommandsTest, PaintingNeedsATextureBeforeItsSelectionStep) {
     const QxOperationCommand* row = findOperationCommand(33007);
     ASSERT_NE(row, nullptr);
@@ -432,3 +430,5 @@ TEST_F(OperationCommandsTest, PaintingNeedsATextureBeforeItsSelectionStep) {
     document->getTextureList().clear();
     installSpecialOperationStart(60, {});
 }
+
+} // namespace
