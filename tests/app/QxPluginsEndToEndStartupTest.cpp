@@ -31,6 +31,8 @@
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
+#include "geometry/QxCamera.h"
+#include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 
 #include <QAction>
@@ -39,6 +41,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -53,7 +57,7 @@
 
 namespace {
 
-// A scene of one sphere (radius 8 at the origin) and a light, rendered at
+// A scene of one sphere (radius 2 at the origin) and a light, rendered at
 // 64 × 48.
 void pluginsEndToEndWriteScene(const std::string& path, const std::string& autosaveFolder) {
     CMy3DViewDoc writer(autosaveFolder);
@@ -62,7 +66,7 @@ void pluginsEndToEndWriteScene(const std::string& path, const std::string& autos
     views.render.imageHeight = 48;
     writer.setViewManager(&views);
     auto* sphere = new QxPointFigure(Qx3DPoint(0, 0, 0), writer.getMaterialList().front());
-    sphere->setRadius(8.0f);
+    sphere->setRadius(2.0f);
     writer.addFigure(sphere);
     writer.addFigure(new QxLightFigure(Qx3DPoint(20, -30, 40), 0x00ffffffu, 1.0, kLightPoint));
     writer.writeWholeDocument(path);
@@ -305,6 +309,13 @@ TEST_F(PluginsEndToEndStartupTest, CheckerHolesShowTheGradientAndBothBlocksSurvi
         gradientBlock = pluginsEndToEndBytes(gradient.data.get(), gradient.size);
         ASSERT_FALSE(gradientBlock.empty());
 
+        // Zoomed in on the sphere in the main view, whose eye the render
+        // takes, so that the cells are several pixels wide.
+        Qx3DView* mainView = app.viewManager->getMainView();
+        ASSERT_NE(mainView, nullptr);
+        mainView->changeCamera(
+            [](QxCamera& camera) { camera.setViewRangeBySphere(Qx3DPoint(0, 0, 0), 2.2, true); });
+
         // "操作" › "レンダリング" at 64 × 48.
         QxRenderWnd& core = window->core();
         ASSERT_EQ(core.imageWidth(), 64);
@@ -342,34 +353,37 @@ TEST_F(PluginsEndToEndStartupTest, CheckerHolesShowTheGradientAndBothBlocksSurvi
         }
         const endToEnd::Pixel corner = endToEnd::pixelAt(image, 0, 0);
         EXPECT_EQ(corner.g, 0) << endToEnd::describe(corner);
-        EXPECT_GT(corner.r + corner.b, 0) << endToEnd::describe(corner);
+        EXPECT_GT(corner.r, 0) << "red and blue mixed: " << endToEnd::describe(corner);
+        EXPECT_GT(corner.b, 0) << "red and blue mixed: " << endToEnd::describe(corner);
         EXPECT_GT(surface, 50);
         EXPECT_GT(holes, 10);
-        if (std::getenv("KM_E2E_DUMP")) {
-            for (int y = 0; y < 48; ++y) {
-                std::string line;
-                for (int x = 0; x < 64; ++x) {
-                    const endToEnd::Pixel p = endToEnd::pixelAt(image, x, y);
-                    line += p.g > 0 ? (p.g > 100 ? '#' : '+') : (p.r + p.b > 0 ? '.' : ' ');
-                }
-                std::printf("%s\n", line.c_str());
-            }
-            const endToEnd::Pixel c = endToEnd::pixelAt(image, 32, 24);
-            std::printf("centre %s corner %s\n", endToEnd::describe(c).c_str(), endToEnd::describe(corner).c_str());
-        }
 
         document.writeWholeDocument(saved);
         ASSERT_TRUE(std::filesystem::exists(saved));
         document.setModified(false);
-        window->close();
+        frame.close();
         app.ExitInstance();
     }
 
-    // Reopened: both blocks byte for byte.
+    // Reopened (as from the command line, once the background folder is
+    // named): both blocks byte for byte, with no read message.
     QxPluginRegistry::instance().clear();
     {
         CMy3DViewApp app;
-        ASSERT_TRUE(app.InitInstance({saved}));
+        QString readMessage;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&readMessage] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                readMessage += box->text();
+                box->accept();
+            }
+        });
+        answer.start(100);
+        ASSERT_TRUE(app.InitInstance({}));
+        useBuiltBackgrounds();
+        app.openCommandLineFiles({saved});
+        answer.stop();
+        EXPECT_TRUE(readMessage.isEmpty()) << readMessage.toStdString();
         useBuiltBackgrounds();
         const QxFunctionalMaterial* checker = nullptr;
         for (QxMaterial* material : app.document->getMaterialList())
@@ -384,6 +398,7 @@ TEST_F(PluginsEndToEndStartupTest, CheckerHolesShowTheGradientAndBothBlocksSurvi
         EXPECT_EQ(gradient.identifier, u"km.gradient");
         EXPECT_EQ(pluginsEndToEndBytes(gradient.data.get(), gradient.size), gradientBlock);
         app.document->setModified(false);
+        app.mainFrame->close();
         app.ExitInstance();
     }
 }
