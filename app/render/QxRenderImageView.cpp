@@ -105,7 +105,7 @@ void QxRenderImageView::syncScrollBars() {
 void QxRenderImageView::onScrollBarMoved(bool horizontal, int value) {
     if (syncing_)
         return;
-    if (core_.imageLayout().scroll(horizontal, QxScrollAction::Thumb, value))
+    if (core_.imageLayout().scroll(horizontal, QxImageScrollAction::Thumb, value))
         viewport()->repaint();
 }
 

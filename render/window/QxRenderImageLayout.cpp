@@ -106,18 +106,18 @@ void QxRenderImageLayout::resize(int barThickness) {
     centre();
 }
 
-bool QxRenderImageLayout::scroll(bool horizontal, QxScrollAction action, int thumbPosition) {
+bool QxRenderImageLayout::scroll(bool horizontal, QxImageScrollAction action, int thumbPosition) {
     QxScrollBarState& bar = horizontal ? horizontalBar : verticalBar;
     if (!bar.shown)
         return false;
     int position = bar.position;
     switch (action) {
-    case QxScrollAction::LineBack: position -= 1; break;
-    case QxScrollAction::LineForward: position += 1; break;
-    case QxScrollAction::PageBack: position -= 10; break;
-    case QxScrollAction::PageForward: position += 10; break;
-    case QxScrollAction::Thumb: position = thumbPosition; break;
-    case QxScrollAction::End: return false;
+    case QxImageScrollAction::LineBack: position -= 1; break;
+    case QxImageScrollAction::LineForward: position += 1; break;
+    case QxImageScrollAction::PageBack: position -= 10; break;
+    case QxImageScrollAction::PageForward: position += 10; break;
+    case QxImageScrollAction::Thumb: position = thumbPosition; break;
+    case QxImageScrollAction::End: return false;
     }
     bar.position = std::clamp(position, 0, bar.range);
     applyBarPosition(bar, horizontal);

@@ -17,7 +17,7 @@ struct QxScrollBarState {
     int position = 0;
 };
 
-enum class QxScrollAction { LineBack, LineForward, PageBack, PageForward, Thumb, End };
+enum class QxImageScrollAction { LineBack, LineForward, PageBack, PageForward, Thumb, End };
 
 // A one-pixel line (the render's progress marker) in client coordinates.
 struct QxClientLine {
@@ -48,7 +48,7 @@ public:
     // kept within the new ranges, offsets centring the image.
     void resize(int barThickness);
     // A scroll-bar event; false when nothing moved.
-    bool scroll(bool horizontal, QxScrollAction action, int thumbPosition = 0);
+    bool scroll(bool horizontal, QxImageScrollAction action, int thumbPosition = 0);
 
     // The zoom commands: the value, auto-fit off, laid out again.
     void setZoom(double value);

@@ -80,7 +80,7 @@ TEST(QxRenderImageLayout, ResizeShowsTheBarsTheImageNeeds) {
 TEST(QxRenderImageLayout, ResizeKeepsTheScrollPositionWithinTheNewRange) {
     QxRenderImageLayout layout = layoutTestMake(1000, 100, 800, 600, 2.0);
     layout.resize(16);
-    ASSERT_TRUE(layout.scroll(true, QxScrollAction::Thumb, 1000));
+    ASSERT_TRUE(layout.scroll(true, QxImageScrollAction::Thumb, 1000));
     EXPECT_EQ(layout.horizontalBar.position, 1000);
     EXPECT_DOUBLE_EQ(layout.scrollX, 500.0);
     layout.setClientSize(1500, 600);
@@ -97,25 +97,25 @@ TEST(QxRenderImageLayout, ResizeKeepsTheScrollPositionWithinTheNewRange) {
 
 TEST(QxRenderImageLayout, ScrollActionsMoveAndClamp) {
     struct Case {
-        QxScrollAction action;
+        QxImageScrollAction action;
         int thumb;
         int expected;
     };
     const Case cases[] = {
-        {QxScrollAction::LineForward, 0, 21}, {QxScrollAction::LineBack, 0, 19},
-        {QxScrollAction::PageForward, 0, 30}, {QxScrollAction::PageBack, 0, 10},
-        {QxScrollAction::Thumb, 150, 150},    {QxScrollAction::Thumb, 5000, 200},
-        {QxScrollAction::Thumb, -4, 0},
+        {QxImageScrollAction::LineForward, 0, 21}, {QxImageScrollAction::LineBack, 0, 19},
+        {QxImageScrollAction::PageForward, 0, 30}, {QxImageScrollAction::PageBack, 0, 10},
+        {QxImageScrollAction::Thumb, 150, 150},    {QxImageScrollAction::Thumb, 5000, 200},
+        {QxImageScrollAction::Thumb, -4, 0},
     };
     for (const Case& c : cases) {
         QxRenderImageLayout layout = layoutTestMake(1000, 100, 800, 600, 1.0);
-        layout.scroll(true, QxScrollAction::Thumb, 20);
+        layout.scroll(true, QxImageScrollAction::Thumb, 20);
         EXPECT_TRUE(layout.scroll(true, c.action, c.thumb));
         EXPECT_EQ(layout.horizontalBar.position, c.expected);
     }
     QxRenderImageLayout layout = layoutTestMake(1000, 100, 800, 600, 1.0);
-    EXPECT_FALSE(layout.scroll(true, QxScrollAction::End));
-    EXPECT_FALSE(layout.scroll(false, QxScrollAction::LineForward));
+    EXPECT_FALSE(layout.scroll(true, QxImageScrollAction::End));
+    EXPECT_FALSE(layout.scroll(false, QxImageScrollAction::LineForward));
 }
 
 TEST(QxRenderImageLayout, CoordinateTextsOnlyOverTheImage) {
@@ -171,7 +171,7 @@ TEST(QxRenderImageLayout, DragNeedsPartialModeAndPanNeedsABar) {
 
 TEST(QxRenderImageLayout, PanKeepsThePointUnderThePointer) {
     QxRenderImageLayout layout = layoutTestMake(1000, 1000, 800, 600, 2.0);
-    layout.scroll(true, QxScrollAction::Thumb, 100);
+    layout.scroll(true, QxImageScrollAction::Thumb, 100);
     ASSERT_TRUE(layout.beginPan(400, 300));
     EXPECT_TRUE(layout.mouseMove(300, 250));
     EXPECT_EQ(layout.horizontalBar.position, 200);
