@@ -41,24 +41,12 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
     if (record != nullptr) {
-        // The guard wants a result: true, ignored.
-        pluginGuard(
-            [&] {
-                anguletCrossMaterial(*record);
-                return true;
-            },
-            false);
+        pluginGuard([&] { anguletCrossMaterial(*record); });
     }
 }
 
 KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
     if (record != nullptr) {
-        // The guard wants a result: true, ignored.
-        pluginGuard(
-            [&] {
-                anguletLightCross(*record);
-                return true;
-            },
-            false);
+        pluginGuard([&] { anguletLightCross(*record); });
     }
 }

@@ -41,24 +41,12 @@ KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::in
 
 KM_PLUGIN_EXPORT void kfm_getVolumeEffect(QxVolumeEffectRecord* record) noexcept {
     if (record != nullptr) {
-        // The guard wants a result: true, ignored.
-        pluginGuard(
-            [&] {
-                vaporVolumeEffect(*record);
-                return true;
-            },
-            false);
+        pluginGuard([&] { vaporVolumeEffect(*record); });
     }
 }
 
 KM_PLUGIN_EXPORT void kfm_getVolumeShadow(QxVolumeShadowRecord* record) noexcept {
     if (record != nullptr) {
-        // The guard wants a result: true, ignored.
-        pluginGuard(
-            [&] {
-                vaporVolumeShadow(*record);
-                return true;
-            },
-            false);
+        pluginGuard([&] { vaporVolumeShadow(*record); });
     }
 }
