@@ -71,7 +71,8 @@ std::uint64_t QxApiContext::makeHandle(std::unique_ptr<QxObjectHandle> handle) {
 
 QxObjectHandle* QxApiContext::findHandle(std::uint64_t token, int kind) const {
     QxObjectHandle* handle = registry.find(token);
-    if (handle == nullptr || handle->getKind() != kind || handle->isObjectDeleted())
+    if (handle == nullptr || handle->getKind() != kind || handle->isObjectDeleted() ||
+        !handle->isElementAlive())
         return nullptr;
     return handle;
 }

@@ -28,6 +28,10 @@ public:
     virtual void forgetObject() = 0;
     // Same kind and same internal object (the kind decides what "same" is).
     virtual bool refersToSameObject(const QxObjectHandle& other) const = 0;
+    // False once the referred element no longer exists although its owner
+    // does (an element handle after its figure's structure was rebuilt).
+    // The registry's lookup refuses such handles like deleted ones.
+    virtual bool isElementAlive() const { return true; }
 
     // True once the watched object was deleted: every export refuses the
     // handle; only its release works.

@@ -60,6 +60,13 @@ enum {
     KM_KIND_EYE_POSITION = 4,
     KM_KIND_GROUP = 5,
     KM_KIND_CONTROL_POINT = 6,
+    KM_KIND_POLYLINE_VERTEX = 7,
+    KM_KIND_POLYLINE_SEGMENT = 8,
+    KM_KIND_MESH_VERTEX = 9,
+    KM_KIND_MESH_TRIANGLE = 10,
+    KM_KIND_SDIV_VERTEX = 11,
+    KM_KIND_SDIV_FACE = 12,
+    KM_KIND_META_WARP = 13,
     KM_KIND_PART = 14,
     KM_KIND_USER_COORDINATE_SYSTEM = 15
 };
@@ -406,5 +413,15 @@ KM_API void km_controlPoint_getPosition(km_handle point, double* x, double* y,
 /* Moves the control point to (x, y, z); no undo record. */
 KM_API void km_controlPoint_setPosition(km_handle point, double x, double y,
                                         double z) KM_NOEXCEPT;
+
+/* ---- Families declared in their own headers ---- */
+
+#include "km_api_render.h"
+#include "km_api_material.h"
+#include "km_api_eye_ucs.h"
+#include "km_api_joint_part.h"
+#include "km_api_basic_figures.h"
+#include "km_api_mesh.h"
+#include "km_api_nurbs_meta.h"
 
 #endif /* KM_API_H */

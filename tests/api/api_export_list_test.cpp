@@ -1,10 +1,11 @@
-// Every function the public header declares is in the program's dynamic
-// symbol table (the linker's list is generated from the header), so an
+// Every function the public headers declare is in the program's dynamic
+// symbol table (the linker's list is generated from the headers), so an
 // extension resolves each one.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -13,13 +14,17 @@
 namespace {
 
 std::vector<std::string> declaredApiExports() {
-    std::ifstream header(KM_API_PUBLIC_HEADER);
     const std::regex declaration(R"(^KM_API [^(]*[ *](km_[A-Za-z0-9_]+)\()");
     std::vector<std::string> names;
-    for (std::string line; std::getline(header, line);) {
-        std::smatch match;
-        if (std::regex_search(line, match, declaration))
-            names.push_back(match[1]);
+    for (const auto& entry : std::filesystem::directory_iterator(KM_API_PUBLIC_HEADER_DIR)) {
+        if (entry.path().extension() != ".h")
+            continue;
+        std::ifstream header(entry.path());
+        for (std::string line; std::getline(header, line);) {
+            std::smatch match;
+            if (std::regex_search(line, match, declaration))
+                names.push_back(match[1]);
+        }
     }
     return names;
 }
