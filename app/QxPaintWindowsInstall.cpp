@@ -29,6 +29,10 @@ void installPaintWindows(QWidget* dialogParent, Qx3DViewManager& views) {
             manager->framePaneShow(textureListPane, false);
         return openPaintToolDlg(handler, parent.data());
     });
+    // The texture list (32998) stays disabled while painting runs.
+    manager->textureEditingAllowed = [manager] {
+        return manager->currentInteractionMode() != paintInteractionMode;
+    };
     // Command 33007 starts mode 60 on the figures with paintable faces.
     installSpecialOperationStart(paintInteractionMode,
                                  [](CMy3DViewDoc& document, QxViewManagerServices& services) {
@@ -43,6 +47,7 @@ void removePaintWindows() {
     // Painting ends while its windows' parent still exists.
     if (views->currentInteractionMode() == paintInteractionMode)
         views->resetToDefaultInteraction();
+    views->textureEditingAllowed = nullptr;
     installSpecialOperationStart(paintInteractionMode, {});
     installOptionWindow<QxPaintSessionHandler>(nullptr);
     views = nullptr;

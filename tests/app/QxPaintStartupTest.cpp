@@ -1,7 +1,8 @@
 // The running program starts 3D painting (mode 60) from 33007: the tool
 // window "三次元ペイント" and the palette show, a left drag across the
 // textured cube in the main view paints one undoable "テクスチャの変更", and
-// Escape in the tool window ends painting with the history floor lifted.
+// Escape in the tool window ends painting with the history floor lifted. The
+// texture list (32998) is disabled while painting runs.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
@@ -113,6 +114,10 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     command->trigger();
     ASSERT_EQ(app.viewManager->currentInteractionMode(), paintInteractionMode);
     EXPECT_FALSE(app.viewManager->isFramePaneVisible(6)) << "the texture list pane hides";
+    QAction* textureList = app.mainFrame->action(32998);
+    ASSERT_NE(textureList, nullptr);
+    app.mainFrame->updateCommandStates();
+    EXPECT_FALSE(textureList->isEnabled()) << "no texture list while painting";
     QWidget* tool = paintStartupWindow("262");
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->windowTitle(), QStringLiteral("三次元ペイント"));
@@ -154,6 +159,8 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     QTest::keyClick(tool, Qt::Key_Escape);
     EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
     EXPECT_FALSE(document.undoHistory().isUndoFloorActive());
+    app.mainFrame->updateCommandStates();
+    EXPECT_TRUE(textureList->isEnabled());
     QApplication::processEvents();
     EXPECT_EQ(paintStartupWindow("262"), nullptr);
     EXPECT_EQ(paintStartupWindow("278"), nullptr);
