@@ -120,6 +120,49 @@ QPixmap drawMaterialDragCursor() {
     return picture;
 }
 
+// A pen whose nib touches the hot spot at the lower left (0, 31).
+QPixmap drawPaintPenCursor() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    setOutlinePen(painter);
+    painter.drawPolygon(QPolygon({QPoint(0, 31), QPoint(2, 23), QPoint(23, 2), QPoint(29, 8),
+                                  QPoint(8, 29)}));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygon({QPoint(0, 31), QPoint(2, 25), QPoint(6, 29)}));
+    painter.drawLine(19, 6, 25, 12);
+    return picture;
+}
+
+// A dropper whose tip is the hot spot at the lower left (0, 31).
+QPixmap drawPaintColourPickCursor() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    setOutlinePen(painter);
+    painter.drawPolygon(QPolygon({QPoint(0, 31), QPoint(1, 26), QPoint(16, 11), QPoint(20, 15),
+                                  QPoint(5, 30)}));
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(17, 4, 8, 8, 3, 3);
+    painter.drawPolygon(QPolygon({QPoint(14, 12), QPoint(21, 5), QPoint(26, 10),
+                                  QPoint(19, 17)}));
+    return picture;
+}
+
+// A spray can whose cloud of dots surrounds the hot spot (6, 6).
+QPixmap drawPaintSprayCursor() {
+    QPixmap picture = blankOperationCursor();
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, 1));
+    for (const QPoint& dot : {QPoint(6, 6), QPoint(3, 4), QPoint(9, 3), QPoint(4, 9),
+                              QPoint(10, 8), QPoint(1, 7), QPoint(7, 1), QPoint(8, 11)})
+        painter.drawRect(dot.x(), dot.y(), 1, 1);
+    setOutlinePen(painter);
+    painter.drawRoundedRect(16, 14, 11, 16, 2, 2);
+    painter.setBrush(Qt::black);
+    painter.drawRect(19, 10, 5, 4);
+    painter.drawLine(19, 11, 13, 11);
+    return picture;
+}
+
 } // namespace
 
 const QCursor* operationCursorPicture(int cursorId) {
@@ -143,6 +186,18 @@ const QCursor* operationCursorPicture(int cursorId) {
     case 167: {
         static const QCursor editLight(drawEditLightCursor(), 7, 7);
         return &editLight;
+    }
+    case 456: {
+        static const QCursor paintPen(drawPaintPenCursor(), 0, 31);
+        return &paintPen;
+    }
+    case 457: {
+        static const QCursor paintColourPick(drawPaintColourPickCursor(), 0, 31);
+        return &paintColourPick;
+    }
+    case 458: {
+        static const QCursor paintSpray(drawPaintSprayCursor(), 6, 6);
+        return &paintSpray;
     }
     case 504: {
         static const QCursor materialDrag(drawMaterialDragCursor(), 0, 0);

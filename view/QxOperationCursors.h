@@ -6,7 +6,10 @@
 // whose tip is the hot spot, with two triangles and their swapped
 // diagonal) and 167 (the edit light's direction: a sun at the hot spot with
 // a ray) and 504 (a material entry dragged from the material list: the
-// arrow, hot spot at its tip, carrying a ball). Made on first use; a null answer for other ids.
+// arrow, hot spot at its tip, carrying a ball) and 3D painting's pen (456),
+// colour pick (457, a dropper) and spray (458), hot spots at the nib, the
+// dropper's tip and the spray's centre. Made on first use; a null answer
+// for other ids.
 
 class QCursor;
 

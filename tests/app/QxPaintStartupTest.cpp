@@ -19,6 +19,7 @@
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxOperationCursors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,9 +128,15 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->index().faces().size(), static_cast<std::size_t>(mesh->getTriangleCount()));
 
-    // A left drag over the cube's middle in the active view.
-    QxInteractionView* view = app.viewManager->getActiveView();
+    // A left drag over the cube's middle in the active view, which shows the
+    // pen's own cursor.
+    Qx3DView* view = app.viewManager->getActiveView();
     ASSERT_NE(view, nullptr);
+    view->updateViewCursor();
+    const QCursor* pen = operationCursorPicture(paintPenCursorId);
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(view->cursor().pixmap().toImage(), pen->pixmap().toImage());
+    EXPECT_EQ(view->cursor().hotSpot(), pen->hotSpot());
     double cx = 0.0;
     double cy = 0.0;
     view->camera().worldToScreen(Qx3DPoint(0, 0, 0), cx, cy);
