@@ -115,6 +115,9 @@ public:
     // Whether the document allows texture editing now (not while 3D painting
     // runs); empty: allowed.
     std::function<bool()> textureEditingAllowed;
+    // Told after every view was asked to upload the texture again (the 2D
+    // paint frame repaints after an undo of its pixels).
+    std::function<void(QxTexture*)> textureInvalidated;
     // Hides a shown pane (stopping the animation window's playback first) or
     // brings a hidden one up to date and shows it; the pane gets the focus.
     void toggleToolWindowPane(int pane);

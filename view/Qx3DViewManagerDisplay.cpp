@@ -211,6 +211,8 @@ void Qx3DViewManager::setControlPointSize(unsigned int size) {
 
 void Qx3DViewManager::invalidateTexture(QxTexture* texture) {
     forEachViewAndCameraEngine(*this, [&](QxGLViewEngine& engine) { engine.invalidateTexture(texture); });
+    if (textureInvalidated)
+        textureInvalidated(texture);
 }
 
 void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,

@@ -1,6 +1,10 @@
 #include "app/dialogs/QxPaintToolDlg.h"
 
+#include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
 #include "app/dialogs/QxPaintPaletteDlg.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/materials/QxTexture.h"
+#include "view/Qx3DViewManager.h"
 #include "document/QxViewManagerServices.h"
 #include "interaction/QxInteractionView.h"
 #include "materials/paint/QxPaintSessionHandler.h"
@@ -57,9 +61,8 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
     showTextureList = paintToolCheck(QStringLiteral("テクスチャ一覧表示"), showTextureListId, this);
     showFrame = paintToolCheck(QStringLiteral("ペイント画面表示"), showFrameId, this);
     showPalette = paintToolCheck(QStringLiteral("パレット表示"), showPaletteId, this);
-    // The texture list and the 2D paint frame are not offered yet.
+    // The texture list is not offered yet.
     showTextureList->setEnabled(false);
-    showFrame->setEnabled(false);
     shows->addWidget(showTextureList);
     shows->addWidget(showFrame);
     shows->addWidget(showPalette);
@@ -186,6 +189,16 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
         handler->settings().rangeMode = on;
         showStatusHelp();
     });
+    hooks.invalidateFrame = [this](QxTexture* texture, const QxPaintPixelBox& box) {
+        if (frame != nullptr && frame->isVisible() && frame->form().texture() == texture)
+            frame->invalidateTextureRect(box.minX, box.minY, box.maxX, box.maxY);
+    };
+    connect(showFrame, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating || handler == nullptr)
+            return;
+        handler->settings().showFrame = on;
+        showPaintFrame(on);
+    });
     connect(showPalette, &QCheckBox::toggled, this, [this](bool on) {
         if (updating || handler == nullptr)
             return;
@@ -203,9 +216,57 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
     showFormValues();
 }
 
-QxPaintToolDlg::~QxPaintToolDlg() { delete palette; }
+QxPaintToolDlg::~QxPaintToolDlg() {
+    stopFrameUpdates();
+    delete frame;
+    delete palette;
+}
+
+void QxPaintToolDlg::showPaintFrame(bool on) {
+    if (!on) {
+        if (frame != nullptr)
+            frame->hide();
+        return;
+    }
+    if (frame == nullptr) {
+        const auto& textures = handler->targetDocument().getTextureList();
+        if (textures.empty())
+            return;
+        auto* views = dynamic_cast<Qx3DViewManager*>(&handler->viewServices());
+        QWidget* owner = parentWidget();
+        const QRect area = views != nullptr ? QRect(views->mapToGlobal(QPoint(0, 0)), views->size())
+                           : owner != nullptr ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size())
+                                              : QRect(0, 0, 640, 480);
+        frame = new Qx3DPaintBitmapPaintFrame(*handler, textures.front(), width(), area, owner);
+        frame->onClosed = [this] {
+            if (handler == nullptr)
+                return;
+            handler->settings().showFrame = false;
+            showFormValues();
+        };
+        frameViews = views;
+        if (views != nullptr)
+            views->textureInvalidated = [this](QxTexture* texture) {
+                if (frame != nullptr && frame->isVisible() && frame->form().texture() == texture)
+                    frame->canvas()->viewport()->update();
+            };
+    }
+    frame->show();
+}
+
+void QxPaintToolDlg::stopFrameUpdates() {
+    if (frameViews != nullptr)
+        frameViews->textureInvalidated = nullptr;
+    frameViews = nullptr;
+}
 
 void QxPaintToolDlg::detach() {
+    if (frame != nullptr) {
+        frame->form().cancelDrag();
+        frame->onClosed = nullptr;
+        frame->hide();
+    }
+    stopFrameUpdates();
     handler = nullptr;
     sprayTimer->stop();
     palette->onClosed = nullptr;
@@ -292,5 +353,7 @@ std::unique_ptr<QxOptionWindow> openPaintToolDlg(QxPaintSessionHandler& handler,
         palette->move(origin);
     }
     palette->setVisible(handler.settings().showPalette);
+    if (handler.settings().showFrame)
+        dialog->showPaintFrame(true);
     return window;
 }

@@ -3,7 +3,8 @@
 // QxPaintSessionHandler. Show check boxes 1366/1367/1405, the tools 111
 // (pen), 113 (spray), 115 (colour pick) and 117 (texture move), size 1369,
 // blend 1512, move radius 1449 with the radius mode 1447, ">>" 1438 with
-// the texture name 1439 and pixel 1440 under the mouse. Enter and Escape
+// the texture name 1439 and pixel 1440 under the mouse. 1367 shows the 2D
+// paint frame on the document's first texture. Enter and Escape
 // end 3D painting; the spray's 50 ms ticks come from this window's timer.
 
 #include "app/dialogs/QxOptionDialogBase.h"
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTimer;
+class Qx3DPaintBitmapPaintFrame;
 class QxPaintPaletteDlg;
 class QxInteractionView;
 class QxPaintSessionHandler;
@@ -53,6 +55,10 @@ public:
     void detach() override;
 
     QxPaintPaletteDlg* paletteWindow() const { return palette; }
+    // The 2D paint frame; null until "ペイント画面表示" first shows it.
+    Qx3DPaintBitmapPaintFrame* paintFrame() const { return frame; }
+    // Shows (made on first use) or hides the 2D paint frame.
+    void showPaintFrame(bool on);
     bool isSprayTimerRunning() const;
 
 protected:
@@ -63,6 +69,7 @@ private:
     void chooseTool(int tool);
     void showToolControls();
     void showStatusHelp();
+    void stopFrameUpdates();
 
     QxPaintSessionHandler* handler;
     QButtonGroup* tools = nullptr;
@@ -81,6 +88,9 @@ private:
     QLineEdit* pixel = nullptr;
     QTimer* sprayTimer = nullptr;
     QxPaintPaletteDlg* palette = nullptr;
+    Qx3DPaintBitmapPaintFrame* frame = nullptr;
+    // The view manager that tells the frame of re-sent textures.
+    class Qx3DViewManager* frameViews = nullptr;
     // The radius circle of the move tool, a band over one view.
     QxInteractionView* circleView = nullptr;
     const void* circleBand = nullptr;

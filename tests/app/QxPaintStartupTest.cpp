@@ -2,11 +2,14 @@
 // window "三次元ペイント" and the palette show, a left drag across the
 // textured cube in the main view paints one undoable "テクスチャの変更", and
 // Escape in the tool window ends painting with the history floor lifted. The
-// texture list (32998) is disabled while painting runs.
+// texture list (32998) is disabled while painting runs. The 2D paint frame
+// paints, copies, pastes and loads.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxSelectTextureDlg.h"
+#include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
+#include "app/dialogs/QxPaintToolDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -16,6 +19,7 @@
 #include "view/Qx3DView.h"
 #include "interaction/QxInteractionView.h"
 #include "materials/paint/QxPaintSessionHandler.h"
+#include "materials/textures/QxImageFile.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
@@ -23,6 +27,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,6 +72,41 @@ protected:
         return folder.file("home");
     }
 
+    // A 64 x 64 white texture made through the texture list, on a selected
+    // cube in the fitted views; 33007's state updated. Null on failure.
+    QxTexture* addTexturedCube() {
+        CMy3DViewDoc& document = *app.document;
+        auto* pane = qobject_cast<QxSelectTextureDlg*>(app.mainFrame->pane(6)->widget());
+        if (pane == nullptr)
+            return nullptr;
+        pane->form().bind(app.document);
+        if (!pane->form().createTexture(u"板", 64, 64, 0x00FFFFFFu))
+            return nullptr;
+        QxTexture* texture = document.getTextureList().back();
+        app.viewManager->lockDrawing();
+        cube = endToEnd::makeCubeFigure(Qx3DPoint(0, 0, 0), 1.0, nullptr);
+        // Every triangle spans the texture's lower left half.
+        for (int t = 0; t < cube->getTriangleCount(); ++t) {
+            auto coords = std::make_unique<QxTriangleTexCoords>();
+            coords->texture = texture;
+            coords->u[1] = 1.0f;
+            coords->v[2] = 1.0f;
+            cube->setTriangleTextureCoords(std::move(coords), t, 0);
+        }
+        document.addFigure(cube);
+        cube->select(true);
+        app.viewManager->unlockDrawing();
+        document.updateFigureStatistics();
+        const double cubeBox[6] = {1, 1, 1, -1, -1, -1};
+        app.viewManager->fitToBox(cubeBox);
+        app.viewManager->redraw(false);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        app.viewManager->waitForDrawingIdle();
+        app.mainFrame->updateCommandStates();
+        return texture;
+    }
+
     WqzTestFolder folder;
     endToEnd::ScopedEnvironment home;
     endToEnd::ScopedEnvironment config;
@@ -70,6 +114,7 @@ protected:
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     bool started = false;
+    QxTriangleMeshFigure* cube = nullptr;
 };
 
 TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
@@ -80,34 +125,10 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     ASSERT_NE(command, nullptr);
     app.mainFrame->updateCommandStates();
     EXPECT_FALSE(command->isEnabled()) << "no texture yet";
-
-    auto* pane = qobject_cast<QxSelectTextureDlg*>(app.mainFrame->pane(6)->widget());
-    ASSERT_NE(pane, nullptr);
-    pane->form().bind(app.document);
-    ASSERT_TRUE(pane->form().createTexture(u"板", 64, 64, 0x00FFFFFFu));
-    QxTexture* texture = document.getTextureList().back();
-    app.viewManager->lockDrawing();
-    QxTriangleMeshFigure* mesh = endToEnd::makeCubeFigure(Qx3DPoint(0, 0, 0), 1.0, nullptr);
-    // Every triangle spans the texture's lower left half.
-    for (int t = 0; t < mesh->getTriangleCount(); ++t) {
-        auto coords = std::make_unique<QxTriangleTexCoords>();
-        coords->texture = texture;
-        coords->u[1] = 1.0f;
-        coords->v[2] = 1.0f;
-        mesh->setTriangleTextureCoords(std::move(coords), t, 0);
-    }
-    document.addFigure(mesh);
-    mesh->select(true);
-    app.viewManager->unlockDrawing();
-    document.updateFigureStatistics();
-    const double cubeBox[6] = {1, 1, 1, -1, -1, -1};
-    app.viewManager->fitToBox(cubeBox);
-    app.viewManager->redraw(false);
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    app.viewManager->waitForDrawingIdle();
-    app.mainFrame->updateCommandStates();
+    QxTexture* texture = addTexturedCube();
+    ASSERT_NE(texture, nullptr);
     ASSERT_TRUE(command->isEnabled());
+    QxTriangleMeshFigure* mesh = cube;
 
     if (!app.viewManager->isFramePaneVisible(6))
         app.viewManager->toggleToolWindowPane(6);
@@ -173,4 +194,97 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     EXPECT_EQ(paintStartupWindow("278"), nullptr);
     ASSERT_TRUE(document.undoHistory().undoLastEdit());
     EXPECT_EQ(paintStartupBytes(*texture), before);
+}
+
+// "ペイント画面表示" shows the 2D paint frame on the document's first
+// texture: a click paints one undoable entry, the undo repaints the frame,
+// copy and paste give the same pixels back as one entry without transparency,
+// loading a file keeps the texture's name, closing hides it.
+// The clipboard is the display's: the test has it to itself.
+class PaintFrameExclusiveDisplayTest : public PaintStartupTest {};
+
+TEST_F(PaintFrameExclusiveDisplayTest, PaintFramePaintsCopiesPastesAndLoads) {
+    ASSERT_TRUE(app.InitInstance({}));
+    started = true;
+    CMy3DViewDoc& document = *app.document;
+    QxTexture* texture = addTexturedCube();
+    ASSERT_NE(texture, nullptr);
+    app.mainFrame->action(33007)->trigger();
+    ASSERT_EQ(app.viewManager->currentInteractionMode(), paintInteractionMode);
+    auto* tool = qobject_cast<QxPaintToolDlg*>(paintStartupWindow("262"));
+    ASSERT_NE(tool, nullptr);
+    auto* show = tool->findChild<QCheckBox*>(QStringLiteral("1367"));
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(show->isEnabled());
+    show->click();
+    Qx3DPaintBitmapPaintFrame* frame = tool->paintFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("板"));
+    EXPECT_EQ(frame->width(), 2 * tool->width() / 3);
+    EXPECT_TRUE(frame->form().isAutomatic());
+
+    // 800 %: the frame scrolls; 100 % shows the 64 x 64 picture centred.
+    frame->action(33015)->trigger();
+    EXPECT_GT(frame->canvas()->horizontalScrollBar()->maximum(), 0);
+    frame->action(33012)->trigger();
+    EXPECT_TRUE(frame->action(33012)->isChecked());
+    EXPECT_FALSE(frame->action(33015)->isChecked());
+    EXPECT_FALSE(frame->action(33020)->isChecked());
+    QApplication::processEvents();
+
+    // A left click with the pen at pixel column 5, top-down row 6.
+    auto* session = dynamic_cast<QxPaintSessionHandler*>(app.viewManager->currentInteractionHandler());
+    ASSERT_NE(session, nullptr);
+    session->palette().setColor(0x000000FFu, true);
+    const QPoint at(frame->form().originX() + 5, frame->form().originY() + 6);
+    const auto before = paintStartupBytes(*texture);
+    const int steps = document.undoHistory().count();
+    QTest::mouseClick(frame->canvas()->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(document.undoHistory().count(), steps + 1);
+    std::uint8_t r = 0, g = 0, b = 0;
+    ASSERT_TRUE(texture->getImage().getPixel(5, 64 - 6 - 1, r, g, b));
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 0);
+    ASSERT_TRUE(document.undoHistory().undoLastEdit());
+    EXPECT_EQ(paintStartupBytes(*texture), before);
+
+    // Copy, then paste: the same pixels, one more entry, no alpha plane.
+    texture->getImage().setPixel(1, 2, 10, 20, 30);
+    texture->setImage(QxGrayImage(64, 64));
+    ASSERT_TRUE(texture->hasAlpha());
+    const auto painted = paintStartupBytes(*texture);
+    frame->action(33010)->trigger();
+    ASSERT_TRUE(frame->canPaste());
+    ASSERT_FALSE(QApplication::clipboard()->image().isNull());
+    ASSERT_EQ(QApplication::clipboard()->image().width(), 64);
+    const int beforePaste = document.undoHistory().count();
+    frame->action(33016)->trigger();
+    EXPECT_EQ(document.undoHistory().count(), beforePaste) << "the undone click's entry goes";
+    EXPECT_EQ(paintStartupBytes(*texture), painted);
+    EXPECT_FALSE(texture->hasAlpha());
+
+    // Loading a file: its pixels, the texture's own name.
+    const std::string picture = folder.file("load.bmp");
+    QxImageBuffer small(8, 4);
+    small.fillRect(0, 0, 7, 3, 200, 100, 50);
+    writeImageFile(picture, small, QxGrayImage(), false);
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog != nullptr && dialog->isVisible()) {
+                dialog->selectFile(QString::fromStdString(picture));
+                static_cast<QDialog*>(dialog)->accept();
+            }
+    });
+    frame->action(33008)->trigger();
+    EXPECT_EQ(texture->getImage().width(), 8);
+    EXPECT_EQ(texture->name, u"板");
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("板"));
+
+    // The close box hides the frame and clears the check.
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(show->isChecked());
+    QTest::keyClick(tool, Qt::Key_Escape);
+    EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
 }
