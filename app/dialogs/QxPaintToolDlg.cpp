@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
 #include "app/dialogs/QxPaintPaletteDlg.h"
+#include "app/dialogs/QxPaintTextureListDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxTexture.h"
 #include "view/Qx3DViewManager.h"
@@ -61,8 +62,6 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
     showTextureList = paintToolCheck(QStringLiteral("テクスチャ一覧表示"), showTextureListId, this);
     showFrame = paintToolCheck(QStringLiteral("ペイント画面表示"), showFrameId, this);
     showPalette = paintToolCheck(QStringLiteral("パレット表示"), showPaletteId, this);
-    // The texture list is not offered yet.
-    showTextureList->setEnabled(false);
     shows->addWidget(showTextureList);
     shows->addWidget(showFrame);
     shows->addWidget(showPalette);
@@ -193,6 +192,26 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
         if (frame != nullptr && frame->isVisible() && frame->form().texture() == texture)
             frame->invalidateTextureRect(box.minX, box.minY, box.maxX, box.maxY);
     };
+    textureList = new QxPaintTextureListDlg(parentWidget());
+    {
+        std::vector<std::u16string> names;
+        for (const QxTexture* texture : handler->targetDocument().getTextureList())
+            names.push_back(texture->name);
+        textureList->setTextureNames(names);
+    }
+    textureList->onTextureChosen = [this](int index) { showTextureInFrame(index); };
+    textureList->onClosed = [this] {
+        if (handler == nullptr)
+            return;
+        handler->settings().showTextureList = false;
+        showFormValues();
+    };
+    connect(showTextureList, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating || handler == nullptr)
+            return;
+        handler->settings().showTextureList = on;
+        textureList->setVisible(on);
+    });
     connect(showFrame, &QCheckBox::toggled, this, [this](bool on) {
         if (updating || handler == nullptr)
             return;
@@ -219,7 +238,35 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
 QxPaintToolDlg::~QxPaintToolDlg() {
     stopFrameUpdates();
     delete frame;
+    delete textureList;
     delete palette;
+}
+
+Qx3DPaintBitmapPaintFrame* QxPaintToolDlg::makePaintFrame() {
+    if (frame != nullptr || handler == nullptr)
+        return frame;
+    const auto& textures = handler->targetDocument().getTextureList();
+    if (textures.empty())
+        return nullptr;
+    auto* views = dynamic_cast<Qx3DViewManager*>(&handler->viewServices());
+    QWidget* owner = parentWidget();
+    const QRect area = views != nullptr ? QRect(views->mapToGlobal(QPoint(0, 0)), views->size())
+                       : owner != nullptr ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size())
+                                          : QRect(0, 0, 640, 480);
+    frame = new Qx3DPaintBitmapPaintFrame(*handler, textures.front(), width(), area, owner);
+    frame->onClosed = [this] {
+        if (handler == nullptr)
+            return;
+        handler->settings().showFrame = false;
+        showFormValues();
+    };
+    frameViews = views;
+    if (views != nullptr)
+        views->textureInvalidated = [this](QxTexture* texture) {
+            if (frame != nullptr && frame->isVisible() && frame->form().texture() == texture)
+                frame->canvas()->viewport()->update();
+        };
+    return frame;
 }
 
 void QxPaintToolDlg::showPaintFrame(bool on) {
@@ -228,30 +275,16 @@ void QxPaintToolDlg::showPaintFrame(bool on) {
             frame->hide();
         return;
     }
-    if (frame == nullptr) {
-        const auto& textures = handler->targetDocument().getTextureList();
-        if (textures.empty())
-            return;
-        auto* views = dynamic_cast<Qx3DViewManager*>(&handler->viewServices());
-        QWidget* owner = parentWidget();
-        const QRect area = views != nullptr ? QRect(views->mapToGlobal(QPoint(0, 0)), views->size())
-                           : owner != nullptr ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size())
-                                              : QRect(0, 0, 640, 480);
-        frame = new Qx3DPaintBitmapPaintFrame(*handler, textures.front(), width(), area, owner);
-        frame->onClosed = [this] {
-            if (handler == nullptr)
-                return;
-            handler->settings().showFrame = false;
-            showFormValues();
-        };
-        frameViews = views;
-        if (views != nullptr)
-            views->textureInvalidated = [this](QxTexture* texture) {
-                if (frame != nullptr && frame->isVisible() && frame->form().texture() == texture)
-                    frame->canvas()->viewport()->update();
-            };
-    }
-    frame->show();
+    if (makePaintFrame() != nullptr)
+        frame->show();
+}
+
+void QxPaintToolDlg::showTextureInFrame(int index) {
+    if (handler == nullptr || makePaintFrame() == nullptr)
+        return;
+    const auto& textures = handler->targetDocument().getTextureList();
+    if (index >= 0 && static_cast<std::size_t>(index) < textures.size())
+        frame->setTexture(textures[static_cast<std::size_t>(index)]);
 }
 
 void QxPaintToolDlg::stopFrameUpdates() {
@@ -267,6 +300,9 @@ void QxPaintToolDlg::detach() {
         frame->hide();
     }
     stopFrameUpdates();
+    textureList->onTextureChosen = nullptr;
+    textureList->onClosed = nullptr;
+    textureList->hide();
     handler = nullptr;
     sprayTimer->stop();
     palette->onClosed = nullptr;
@@ -355,5 +391,13 @@ std::unique_ptr<QxOptionWindow> openPaintToolDlg(QxPaintSessionHandler& handler,
     palette->setVisible(handler.settings().showPalette);
     if (handler.settings().showFrame)
         dialog->showPaintFrame(true);
+    // The texture list: right edge on the views' right edge, top at the tool
+    // window's top.
+    QxPaintTextureListDlg* list = dialog->textureListWindow();
+    if (auto* views = dynamic_cast<Qx3DViewManager*>(&handler.viewServices())) {
+        const QPoint viewsRight = views->mapToGlobal(QPoint(views->width(), 0));
+        list->move(viewsRight.x() - list->frameGeometry().width(), dialog->frameGeometry().top());
+    }
+    list->setVisible(handler.settings().showTextureList);
     return window;
 }

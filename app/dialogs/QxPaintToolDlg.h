@@ -4,7 +4,8 @@
 // (pen), 113 (spray), 115 (colour pick) and 117 (texture move), size 1369,
 // blend 1512, move radius 1449 with the radius mode 1447, ">>" 1438 with
 // the texture name 1439 and pixel 1440 under the mouse. 1367 shows the 2D
-// paint frame on the document's first texture. Enter and Escape
+// paint frame on the document's first texture, 1366 the texture list (263)
+// that chooses the frame's texture. Enter and Escape
 // end 3D painting; the spray's 50 ms ticks come from this window's timer.
 
 #include "app/dialogs/QxOptionDialogBase.h"
@@ -21,6 +22,7 @@ class QSpinBox;
 class QTimer;
 class Qx3DPaintBitmapPaintFrame;
 class QxPaintPaletteDlg;
+class QxPaintTextureListDlg;
 class QxInteractionView;
 class QxPaintSessionHandler;
 
@@ -59,6 +61,9 @@ public:
     Qx3DPaintBitmapPaintFrame* paintFrame() const { return frame; }
     // Shows (made on first use) or hides the 2D paint frame.
     void showPaintFrame(bool on);
+    QxPaintTextureListDlg* textureListWindow() const { return textureList; }
+    // The document's texture of that index in the 2D paint frame.
+    void showTextureInFrame(int index);
     bool isSprayTimerRunning() const;
 
 protected:
@@ -70,6 +75,7 @@ private:
     void showToolControls();
     void showStatusHelp();
     void stopFrameUpdates();
+    Qx3DPaintBitmapPaintFrame* makePaintFrame();
 
     QxPaintSessionHandler* handler;
     QButtonGroup* tools = nullptr;
@@ -88,6 +94,7 @@ private:
     QLineEdit* pixel = nullptr;
     QTimer* sprayTimer = nullptr;
     QxPaintPaletteDlg* palette = nullptr;
+    QxPaintTextureListDlg* textureList = nullptr;
     Qx3DPaintBitmapPaintFrame* frame = nullptr;
     // The view manager that tells the frame of re-sent textures.
     class Qx3DViewManager* frameViews = nullptr;

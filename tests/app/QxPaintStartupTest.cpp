@@ -3,12 +3,14 @@
 // textured cube in the main view paints one undoable "テクスチャの変更", and
 // Escape in the tool window ends painting with the history floor lifted. The
 // texture list (32998) is disabled while painting runs. The 2D paint frame
-// paints, copies, pastes and loads.
+// paints, copies, pastes and loads; the paint texture list chooses its
+// texture.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxSelectTextureDlg.h"
 #include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
+#include "app/dialogs/QxPaintTextureListDlg.h"
 #include "app/dialogs/QxPaintToolDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"
@@ -30,6 +32,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTest>
@@ -209,10 +212,30 @@ TEST_F(PaintFrameExclusiveDisplayTest, PaintFramePaintsCopiesPastesAndLoads) {
     CMy3DViewDoc& document = *app.document;
     QxTexture* texture = addTexturedCube();
     ASSERT_NE(texture, nullptr);
+    auto* pane = qobject_cast<QxSelectTextureDlg*>(app.mainFrame->pane(6)->widget());
+    ASSERT_TRUE(pane->form().createTexture(u"布", 32, 32, 0x00808080u));
     app.mainFrame->action(33007)->trigger();
     ASSERT_EQ(app.viewManager->currentInteractionMode(), paintInteractionMode);
     auto* tool = qobject_cast<QxPaintToolDlg*>(paintStartupWindow("262"));
     ASSERT_NE(tool, nullptr);
+
+    // "テクスチャ一覧表示" lists the textures; choosing one shows it in the frame.
+    auto* showList = tool->findChild<QCheckBox*>(QStringLiteral("1366"));
+    ASSERT_NE(showList, nullptr);
+    ASSERT_TRUE(showList->isEnabled());
+    showList->click();
+    QxPaintTextureListDlg* list = tool->textureListWindow();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->list()->count(), 2);
+    EXPECT_EQ(list->list()->item(1)->text(), QStringLiteral("布"));
+    EXPECT_EQ(list->list()->currentRow(), 0);
+    list->list()->setCurrentRow(1);
+    ASSERT_NE(tool->paintFrame(), nullptr);
+    EXPECT_EQ(tool->paintFrame()->windowTitle(), QStringLiteral("布"));
+    EXPECT_FALSE(tool->paintFrame()->isVisible()) << "made, not shown";
+    list->list()->setCurrentRow(0);
+    list->close();
+    EXPECT_FALSE(showList->isChecked());
     auto* show = tool->findChild<QCheckBox*>(QStringLiteral("1367"));
     ASSERT_NE(show, nullptr);
     ASSERT_TRUE(show->isEnabled());
