@@ -1,11 +1,16 @@
 #include "app/QxPaintWindowsInstall.h"
 
+#include "app/CMy3DViewApp.h"
+#include "app/QxBmpFileIODlg.h"
+#include "app/QxImageFileBrowser.h"
+#include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
 #include "app/dialogs/QxPaintToolDlg.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "materials/paint/QxPaintSessionStart.h"
 #include "operations/QxOperationCommands.h"
 #include "view/Qx3DViewManager.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,10 +21,28 @@ Qx3DViewManager*& installedPaintWindowViews() {
     return views;
 }
 
+// The paint frame's write dialog: BMP by default, in the last folder, which
+// the chosen file's folder becomes.
+bool choosePaintFrameImageToWrite(QWidget* parent, QString& path) {
+    CMy3DViewApp* app = getApp();
+    QString start;
+    if (app != nullptr && !app->lastFolder.empty())
+        start = QString::fromStdString(app->lastFolder) + u'/';
+    QxBmpFileIODlg dialog(6, QStringLiteral("bmp"), false, parent, start,
+                          QString::fromUtf16(Qx3DPaintBitmapPaintFrame::saveFilter), parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    if (app != nullptr)
+        app->setLastFolder(QFileInfo(path).absolutePath().toStdString());
+    return true;
+}
+
 } // namespace
 
 void installPaintWindows(QWidget* dialogParent, Qx3DViewManager& views) {
     installedPaintWindowViews() = &views;
+    Qx3DPaintBitmapPaintFrame::fileDialogs() = {browseImageFile, choosePaintFrameImageToWrite};
     QPointer<QWidget> parent(dialogParent);
     Qx3DViewManager* manager = &views;
     installOptionWindow<QxPaintSessionHandler>([parent, manager](QxPaintSessionHandler& handler) {
@@ -50,5 +73,6 @@ void removePaintWindows() {
     views->textureEditingAllowed = nullptr;
     installSpecialOperationStart(paintInteractionMode, {});
     installOptionWindow<QxPaintSessionHandler>(nullptr);
+    Qx3DPaintBitmapPaintFrame::fileDialogs() = {};
     views = nullptr;
 }

@@ -1,8 +1,5 @@
 #include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
 
-#include "app/CMy3DViewApp.h"
-#include "app/QxBmpFileIODlg.h"
-#include "app/QxImageFileBrowser.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxException.h"
 #include "materials/paint/QxPaintSessionHandler.h"
@@ -13,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,11 +54,16 @@ void paintFrameWarning(QWidget* parent, const std::u16string& text) {
     QMessageBox::warning(parent, QStringLiteral("KalvenModeller"), paintFrameText(text));
 }
 
-const char16_t paintFrameSaveFilter[] =
+} // namespace
+
+const char16_t Qx3DPaintBitmapPaintFrame::saveFilter[] =
     u"ビットマップファイル (*.bmp)|*.bmp|jpegファイル (*.jpg,*.jpeg)|*.jpg;*.jpeg|"
     u"pngファイル (*.png)|*.png|gifファイル(*.gif)|*.gif|tiffファイル(*.tif)|*.tif||";
 
-} // namespace
+Qx3DPaintBitmapPaintFrame::FileDialogs& Qx3DPaintBitmapPaintFrame::fileDialogs() {
+    static FileDialogs dialogs;
+    return dialogs;
+}
 
 // ---- The image area ----
 
@@ -260,7 +261,7 @@ void Qx3DPaintBitmapPaintFrame::invalidateTextureRect(int x0, int y0, int x1, in
 
 void Qx3DPaintBitmapPaintFrame::loadImageFile() {
     QString path;
-    if (!browseImageFile(this, path))
+    if (!fileDialogs().open || !fileDialogs().open(this, path))
         return;
     QxImageBuffer colour;
     QxGrayImage alpha;
@@ -278,17 +279,9 @@ void Qx3DPaintBitmapPaintFrame::writeImageFile() {
     const QxTexture* texture = form_.texture();
     if (texture == nullptr)
         return;
-    CMy3DViewApp* app = getApp();
-    QString start;
-    if (app != nullptr && !app->lastFolder.empty())
-        start = QString::fromStdString(app->lastFolder) + u'/';
-    QxBmpFileIODlg dialog(6, QStringLiteral("bmp"), false, this, start,
-                          QString::fromUtf16(paintFrameSaveFilter), this);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QString path;
+    if (!fileDialogs().save || !fileDialogs().save(this, path))
         return;
-    const QString path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
-    if (app != nullptr)
-        app->setLastFolder(QFileInfo(path).absolutePath().toStdString());
     try {
         ::writeImageFile(path.toStdString(), texture->getImage(), QxGrayImage(), false);
     } catch (const QxException<int>& error) {

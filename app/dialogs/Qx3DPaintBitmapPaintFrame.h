@@ -70,6 +70,17 @@ public:
     // The close box: the frame hides and the tool window's check goes off.
     std::function<void()> onClosed;
 
+    // The image file dialogs of the load and write commands (they keep the
+    // program's last folder), installed at start-up: true with the chosen
+    // path. Empty: the commands do nothing.
+    struct FileDialogs {
+        std::function<bool(QWidget*, QString&)> open;
+        std::function<bool(QWidget*, QString&)> save;
+    };
+    static FileDialogs& fileDialogs();
+    // The filter of the write command's dialog.
+    static const char16_t saveFilter[];
+
     // The menu commands.
     void loadImageFile();
     void writeImageFile();
