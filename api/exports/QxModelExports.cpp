@@ -9,6 +9,7 @@
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureListUndoRecord.h"
 #include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
 #include "figures/materials/QxFigureMaterialUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
@@ -88,6 +89,13 @@ KM_API km_bool km_model_addFigure(km_handle figure) noexcept {
         if (added->getType() == kFigureJoint)
             return 0;
         CMy3DViewDoc& document = context.document();
+        // A part figure may place only a part of the document.
+        if (added->getType() == kFigurePart) {
+            const QxPart* placed = static_cast<const QxPartFigure*>(added)->getPart();
+            const std::vector<QxPart*>& parts = document.getPartList();
+            if (placed != nullptr && std::find(parts.begin(), parts.end(), placed) == parts.end())
+                return 0;
+        }
         // A figure may refer only to a material of the document.
         if (QxMaterial* material = added->getMaterial()) {
             const std::vector<QxMaterial*>& materials = document.getMaterialList();
