@@ -669,8 +669,10 @@ KM_API km_bool km_joint_setControlPointBoneData(km_handle joint, km_handle figur
             if (!place)
                 place = std::make_unique<QxControlPointBone>();
             place->resize(count);
-            for (uint32_t i = 0; i < count; ++i)
+            for (uint32_t i = 0; i < count; ++i) {
                 place->setBone(i, nodes[i], weights[i]);
+                entry->jointMatrices.try_emplace(nodes[i], identityJointMatrix);
+            }
             place->setRestPosition(rest);
         }
         const QxDrawingLock drawing(context.viewManager());
