@@ -23,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace kmApiExport;
@@ -142,6 +143,43 @@ const QxControlPointBone* findApiBoneData(QxApiContext& context, km_handle joint
     return (*entry->boneData)[index].get();
 }
 
+// A joint figure taken out of the figure list when its node became a plain
+// group inside an undo command: held (not deleted) while the change is in
+// force, so that undoing the node's attributes finds it again; undo puts it
+// back at its position.
+class QxApiHeldJointFigureRecord final : public QxUndoRecord {
+public:
+    QxApiHeldJointFigureRecord(CMy3DViewDoc& owner, QxModelFigure* taken, int index)
+        : document(owner), figure(taken), position(index) {}
+
+protected:
+    bool doUndo() override {
+        if (!figure)
+            return false;
+        std::vector<QxModelFigure*>& figures = document.getFigureList();
+        const auto at = std::min(static_cast<std::size_t>(position), figures.size());
+        figures.insert(figures.begin() + static_cast<std::ptrdiff_t>(at), figure.release());
+        document.setSelectionCountsDirty();
+        document.setSceneChanged();
+        return true;
+    }
+    bool doRedo() override {
+        std::vector<QxModelFigure*>& figures = document.getFigureList();
+        if (figure || position < 0 || static_cast<std::size_t>(position) >= figures.size())
+            return false;
+        figure.reset(figures[static_cast<std::size_t>(position)]);
+        figures.erase(figures.begin() + position);
+        document.setSelectionCountsDirty();
+        document.setSceneChanged();
+        return true;
+    }
+
+private:
+    CMy3DViewDoc& document;
+    std::unique_ptr<QxModelFigure> figure;
+    int position;
+};
+
 } // namespace
 
 // ---- model ----
@@ -169,13 +207,25 @@ KM_API km_bool km_group_setType(km_handle group, int32_t type) noexcept {
         CMy3DViewDoc& document = context.document();
         const QxDrawingLock drawing(context.viewManager());
         if (type == 0 && node->jointFigure != nullptr) {
-            // The node deletes its joint figure: the document lists it no more.
+            // The joint figure leaves the figure list before it goes.
             std::vector<QxModelFigure*>& figures = document.getFigureList();
             const auto listed = std::find(figures.begin(), figures.end(), node->jointFigure);
             if (listed != figures.end()) {
+                const int position = static_cast<int>(listed - figures.begin());
                 figures.erase(listed);
                 document.setSelectionCountsDirty();
                 document.setSceneChanged();
+                if (context.hasOpenUndoCommand()) {
+                    // A backup of the node made in this command would bring
+                    // the figure back on undo: it must still exist then. The
+                    // node's attributes and the figure go into the command.
+                    auto attributes = std::make_unique<QxGroupAttributesUndoRecord>(&document, false);
+                    attributes->addGroup(node);
+                    context.addToUndoCommand(attributes.release(), node);
+                    QxModelFigure* figure = std::exchange(node->jointFigure, nullptr);
+                    context.addToUndoCommand(
+                        new QxApiHeldJointFigureRecord(document, figure, position), node);
+                }
             }
         }
         node->setKind(type);

@@ -365,6 +365,32 @@ TEST_F(ApiJointExportsTest, ABackupRestoresTheNodeAndExtraDataFollowsTheCommand)
     EXPECT_FALSE(km_group_setExtraData(joint, nullptr, block, 1));
 }
 
+TEST_F(ApiJointExportsTest, AJointTurnedPlainGroupInsideACommandGetsItsFigureBackOnUndo) {
+    km_handle joint = addJoint(4);
+    km_handle figure = keep(km_joint_getJointFigure(joint));
+    ASSERT_TRUE(km_model_beginUndoCommand(u"種類"));
+    ASSERT_TRUE(km_group_backupForCommand(joint));
+    ASSERT_TRUE(km_group_setType(joint, 0));
+    ASSERT_TRUE(km_model_endUndoCommand());
+    EXPECT_EQ(km_model_getFigureCount(), 0);
+    EXPECT_EQ(km_joint_getJointFigure(joint), nullptr);
+
+    ASSERT_TRUE(km_model_setCurrentCommandPos(0));
+    EXPECT_EQ(km_group_getType(joint), 4);
+    ASSERT_EQ(km_model_getFigureCount(), 1);
+    km_handle again = keep(km_joint_getJointFigure(joint));
+    EXPECT_TRUE(km_object_areSameObjects(again, figure)) << "the same figure, alive (ASan)";
+    km_handle listed = keep(km_model_getFigure(0));
+    km_handle owner = keep(km_jointFigure_getJoint(listed));
+    EXPECT_TRUE(km_object_areSameObjects(owner, joint));
+    const double values[2] = {0.5, 0.25};
+    EXPECT_TRUE(km_joint_setParameters(joint, values)) << "posing refreshes the figure";
+
+    ASSERT_TRUE(km_model_setCurrentCommandPos(1));
+    EXPECT_EQ(km_group_getType(joint), 0);
+    EXPECT_EQ(km_model_getFigureCount(), 0);
+}
+
 TEST_F(ApiJointExportsTest, AControlPointStartsUnselected) {
     km_handle point = keep(km_model_makePoint());
     km_handle controlPoint = nullptr;
