@@ -93,6 +93,12 @@ void apiJointCurveValueRange(const QxBSplineCurve& curve, double& lowest, double
     }
 }
 
+// A range bound as the node keeps it: within float's finite range.
+float apiJointRangeBound(double value) {
+    const double limit = static_cast<double>(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(value, -limit, limit));
+}
+
 // The extent of the control points' time (x / w); 0 without points.
 double apiJointCurveTimeExtent(const std::vector<double>& times) {
     if (times.empty())
@@ -557,8 +563,8 @@ KM_API km_bool km_joint_setParameterAnimationCurve(km_handle joint, km_handle cu
             double highest = 0.0;
             apiJointCurveValueRange(*animation, lowest, highest);
             curves[at] = std::move(animation);
-            minima[at] = static_cast<float>(lowest);
-            maxima[at] = static_cast<float>(std::max(highest, lowest + 0.001));
+            minima[at] = apiJointRangeBound(lowest);
+            maxima[at] = apiJointRangeBound(std::max(highest, lowest + 0.001));
         } else {
             // Nothing to reset on a joint without animation.
             if (!node.isAnimated())
