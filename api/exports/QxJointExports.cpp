@@ -134,19 +134,21 @@ bool writeApiBoneData(QxApiContext& context, const QxControlPointBone& bone, km_
     return true;
 }
 
-// The bone data of control point `index` of a member figure; null when
-// there is none or on failure.
-const QxControlPointBone* findApiBoneData(QxApiContext& context, km_handle joint, km_handle figure,
-                                          uint32_t index) {
+// The bone-data place of control point `index` of a member figure: false
+// when the handles, the membership or the index fail; `bone` is null when
+// the place is empty.
+bool findApiBoneData(QxApiContext& context, km_handle joint, km_handle figure, uint32_t index,
+                     const QxControlPointBone*& bone) {
     QxGroupHandle* jointHandle = findApiJoint(context, joint);
     auto* figureHandle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
     if (jointHandle == nullptr || figureHandle == nullptr)
-        return nullptr;
+        return false;
     QxMemberEntry* entry = nullptr;
     if (!jointHandle->node->findMemberEntry(entry, figureHandle->figure) || entry == nullptr ||
         !entry->boneData || index >= entry->boneData->size())
-        return nullptr;
-    return (*entry->boneData)[index].get();
+        return false;
+    bone = (*entry->boneData)[index].get();
+    return true;
 }
 
 // A joint figure taken out of the figure list when its node became a plain
@@ -661,16 +663,19 @@ KM_API km_bool km_joint_setControlPointAnimationPath(km_handle joint, km_handle 
 KM_API int32_t km_joint_getControlPointBoneDataNum(km_handle joint, km_handle figure,
                                                    uint32_t index) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxControlPointBone* bone = findApiBoneData(context, joint, figure, index);
-        return bone != nullptr ? static_cast<int32_t>(bone->getCount()) : 0;
+        const QxControlPointBone* bone = nullptr;
+        if (!findApiBoneData(context, joint, figure, index, bone) || bone == nullptr)
+            return 0;
+        return static_cast<int32_t>(bone->getCount());
     });
 }
 
 KM_API void km_joint_getControlPointBoneData(km_handle joint, km_handle figure, uint32_t index,
                                              km_handle* joints, double* weights) noexcept {
     runVoid([&](QxApiContext& context) {
-        const QxControlPointBone* bone = findApiBoneData(context, joint, figure, index);
-        if (bone != nullptr && bone->getCount() > 0 && joints != nullptr && weights != nullptr)
+        const QxControlPointBone* bone = nullptr;
+        if (findApiBoneData(context, joint, figure, index, bone) && bone != nullptr &&
+            bone->getCount() > 0 && joints != nullptr && weights != nullptr)
             writeApiBoneData(context, *bone, joints, weights);
     });
 }
@@ -679,11 +684,14 @@ KM_API km_bool km_joint_getControlPointBoneData_n(km_handle joint, km_handle fig
                                                   uint32_t index, km_handle* joints,
                                                   double* weights, uint32_t capacity) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxControlPointBone* bone = findApiBoneData(context, joint, figure, index);
-        if (bone == nullptr || bone->getCount() > capacity)
+        const QxControlPointBone* bone = nullptr;
+        if (!findApiBoneData(context, joint, figure, index, bone))
             return 0;
-        if (bone->getCount() == 0)
+        // No bone data: nothing to write.
+        if (bone == nullptr || bone->getCount() == 0)
             return 1;
+        if (bone->getCount() > capacity)
+            return 0;
         if (joints == nullptr || weights == nullptr)
             return 0;
         return writeApiBoneData(context, *bone, joints, weights) ? 1 : 0;

@@ -318,6 +318,10 @@ TEST_F(ApiJointExportsTest, BoneDataAndControlPointPathsChangeOnlyWhenEveryArgum
     EXPECT_EQ(readWeights[1], 0.75);
     ASSERT_TRUE(km_joint_setControlPointBoneData(bone, point, 0, nullptr, nullptr, 0));
     EXPECT_EQ(km_joint_getControlPointBoneDataNum(bone, point, 0), 0) << "removed";
+    EXPECT_TRUE(km_joint_getControlPointBoneData_n(bone, point, 0, nullptr, nullptr, 0))
+        << "nothing to write";
+    EXPECT_FALSE(km_joint_getControlPointBoneData_n(bone, point, 1, readJoints, readWeights, 2))
+        << "index = count";
 
     // Control-point paths: the list is made on first use, one place per point.
     km_handle path = makeJointTestCurve({0, 0, 1, 0, 2, 0, 3, 0});

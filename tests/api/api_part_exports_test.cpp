@@ -254,6 +254,7 @@ TEST_F(ApiPartExportsTest, ErasingTakesThePlacingFiguresEverywhereAndUndoBringsT
     EXPECT_EQ(km_part_getFigureCount(q), 0) << "and the other part";
     EXPECT_FALSE(km_partFigure_setReferencePart(makePlacing(nullptr), p))
         << "a part the record keeps is no part of the model";
+    EXPECT_FALSE(km_model_addFigure(loosePlacing)) << "it places such a part";
     ASSERT_TRUE(km_model_setCurrentCommandPos(0));
     EXPECT_EQ(km_model_getPartCount(), 2);
     EXPECT_EQ(km_model_getFigureCount(), 2);
