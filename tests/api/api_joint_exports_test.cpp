@@ -101,6 +101,45 @@ TEST_F(ApiJointExportsTest, AJointComesWithItsFigureWhichLeadsBackToIt) {
     EXPECT_EQ(km_joint_getJointFigure(plain), nullptr) << "a plain group";
 }
 
+TEST_F(ApiJointExportsTest, AnAddedJointFigureCopyBringsANodeOfItsOwn) {
+    km_handle joint = addJoint(4);
+    ASSERT_TRUE(km_group_setName(joint, u"元"));
+    km_handle figure = keep(km_joint_getJointFigure(joint));
+    EXPECT_FALSE(km_model_addFigure(figure)) << "in the model already";
+    km_handle copy = keep(km_figure_getCopy(figure));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(km_jointFigure_getJoint(copy), nullptr) << "a copy shows no node";
+
+    ASSERT_TRUE(km_model_beginUndoCommand(u"複製"));
+    ASSERT_TRUE(km_model_addFigure(copy));
+    ASSERT_TRUE(km_model_endUndoCommand());
+    ASSERT_EQ(km_model_getGroupCount(), 2);
+    EXPECT_EQ(km_model_getFigureCount(), 2);
+    km_handle node = keep(km_jointFigure_getJoint(copy));
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(km_object_areSameObjects(node, joint));
+    EXPECT_EQ(km_group_getType(node), 4) << "the copy's joint";
+    EXPECT_EQ(std::u16string(km_group_getName(node)), u"") << "a new, unnamed node";
+    km_handle shown = keep(km_joint_getJointFigure(node));
+    EXPECT_TRUE(km_object_areSameObjects(shown, copy));
+
+    ASSERT_TRUE(km_model_setCurrentCommandPos(0));
+    EXPECT_EQ(km_model_getGroupCount(), 1);
+    EXPECT_EQ(km_model_getFigureCount(), 1);
+    ASSERT_TRUE(km_model_setCurrentCommandPos(1));
+    EXPECT_EQ(km_model_getGroupCount(), 2);
+    EXPECT_EQ(km_model_getFigureCount(), 2);
+    EXPECT_EQ(km_group_getType(node), 4);
+    km_handle again = keep(km_joint_getJointFigure(node));
+    EXPECT_TRUE(km_object_areSameObjects(again, copy));
+
+    // Without a command as well.
+    km_handle second = keep(km_figure_getCopy(figure));
+    ASSERT_TRUE(km_model_addFigure(second));
+    EXPECT_EQ(km_model_getGroupCount(), 3);
+    EXPECT_EQ(km_model_getFigureCount(), 3);
+}
+
 TEST_F(ApiJointExportsTest, TheKindChangesOnlyOnEmptyNodesAndAPlainGroupLosesTheJointFigure) {
     km_handle parent = keep(km_model_makeGroup());
     ASSERT_TRUE(km_model_addGroup(parent));
