@@ -240,6 +240,10 @@ TEST_F(ApiJointExportsTest, PosingRespectsEnabledLimitsAndIsUndoneWithTheCommand
     ASSERT_TRUE(km_joint_setParameters(joint, &fifteen));
     km_joint_getParameters(joint, &value);
     EXPECT_EQ(value, 15.0) << "no limits";
+    km_joint_enableParameterRange(joint, 1);
+    km_joint_getParameters(joint, &value);
+    EXPECT_EQ(value, 15.0) << "limits act at the next posing only";
+    km_joint_enableParameterRange(joint, 0);
     EXPECT_EQ(km_model_getUndoRedoCommandCount(), 1) << "nothing recorded outside a command";
 
     const struct {
