@@ -204,4 +204,19 @@ void QxApiContext::objectDeleted(const void* object) {
     }
     if (material)
         registry.dropDeletedMaterial(object);
+    bool part = false;
+    {
+        const std::lock_guard<std::mutex> guard(materialsLock);
+        part = watchedParts.erase(object) > 0;
+    }
+    if (part)
+        registry.dropDeletedPart(object);
+}
+
+void QxApiContext::watchPart(const QxPart* part) {
+    if (part == nullptr)
+        return;
+    markObjectWatched(part);
+    const std::lock_guard<std::mutex> guard(materialsLock);
+    watchedParts.insert(part);
 }

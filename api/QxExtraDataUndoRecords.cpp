@@ -2,6 +2,8 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
 
 const QxExtraDataStore* QxExtraDataAccess<CMy3DViewDoc>::get(const CMy3DViewDoc& document) {
     return document.modelExtraData.get();
@@ -19,4 +21,22 @@ const QxExtraDataStore* QxExtraDataAccess<QxModelFigure>::get(const QxModelFigur
 bool QxExtraDataAccess<QxModelFigure>::set(QxModelFigure& figure, const std::u16string& name,
                                            const void* bytes, int size) {
     return figure.setExtraData(name, bytes, size);
+}
+
+const QxExtraDataStore* QxExtraDataAccess<QxGroupNode>::get(const QxGroupNode& node) {
+    return node.extraData.get();
+}
+
+bool QxExtraDataAccess<QxGroupNode>::set(QxGroupNode& node, const std::u16string& name,
+                                         const void* bytes, int size) {
+    return ::setExtraData(node.extraData, name, bytes, size);
+}
+
+const QxExtraDataStore* QxExtraDataAccess<QxPart>::get(const QxPart& part) {
+    return part.extraData.get();
+}
+
+bool QxExtraDataAccess<QxPart>::set(QxPart& part, const std::u16string& name, const void* bytes,
+                                    int size) {
+    return ::setExtraData(part.extraData, name, bytes, size);
 }

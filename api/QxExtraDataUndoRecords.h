@@ -14,6 +14,8 @@
 
 class CMy3DViewDoc;
 class QxModelFigure;
+class QxGroupNode;
+class QxPart;
 
 // How a record reaches the store of an owner of type Owner.
 template <class Owner>
@@ -68,3 +70,18 @@ struct QxExtraDataAccess<QxModelFigure> {
 
 using QxModelExtraDataUndoRecord = QxExtraDataUndoRecord<CMy3DViewDoc>;
 using QxFigureExtraDataUndoRecord = QxExtraDataUndoRecord<QxModelFigure>;
+
+template <>
+struct QxExtraDataAccess<QxGroupNode> {
+    static const QxExtraDataStore* get(const QxGroupNode& node);
+    static bool set(QxGroupNode& node, const std::u16string& name, const void* bytes, int size);
+};
+
+template <>
+struct QxExtraDataAccess<QxPart> {
+    static const QxExtraDataStore* get(const QxPart& part);
+    static bool set(QxPart& part, const std::u16string& name, const void* bytes, int size);
+};
+
+using QxGroupExtraDataUndoRecord = QxExtraDataUndoRecord<QxGroupNode>;
+using QxPartExtraDataUndoRecord = QxExtraDataUndoRecord<QxPart>;

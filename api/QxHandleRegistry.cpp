@@ -2,6 +2,8 @@
 
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxObjectLifetime.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
 #include "figures/materials/QxMaterial.h"
 
 #include <limits>
@@ -106,6 +108,19 @@ void QxHandleRegistry::dropDeletedMaterial(const void* material) {
             continue;
         if (static_cast<const void*>(figureHandle->figure->getMaterial()) == material)
             figureHandle->figure->setMaterial(nullptr);
+    }
+}
+
+void QxHandleRegistry::dropDeletedPart(const void* part) {
+    const std::lock_guard<std::mutex> guard(lock);
+    for (Slot& slot : slotTable) {
+        auto* figureHandle = dynamic_cast<QxFigureHandle*>(slot.handle);
+        if (figureHandle == nullptr || figureHandle->registeredInDB || figureHandle->figure == nullptr ||
+            figureHandle->figure->getType() != kFigurePart)
+            continue;
+        QxPartReference* reference = static_cast<QxPartFigure*>(figureHandle->figure)->getReference();
+        if (reference != nullptr && static_cast<const void*>(reference->getPart()) == part)
+            reference->setPart(nullptr);
     }
 }
 

@@ -52,6 +52,22 @@ QxDeleteFiguresUndoRecord* deletePlacingFigures(CMy3DViewDoc& document, const Qx
 
 } // namespace
 
+void takePartOutWithRecords(CMy3DViewDoc& document, QxPart* part, QxCompoundUndoRecord& into) {
+    std::vector<QxPart*>& list = document.getPartList();
+    const auto found = std::find(list.begin(), list.end(), part);
+    auto* partRecord = new QxPartListUndoRecord(&document, false);
+    partRecord->setPartIndex(found == list.end() ? 0 : static_cast<int>(found - list.begin()));
+    if (found != list.end())
+        partRecord->takePartOut();
+    for (QxPart* container : document.getPartList()) {
+        std::vector<int> inner = placingPositions(container->figures, part);
+        if (!inner.empty())
+            partRecord->addContainer(container, std::move(inner));
+    }
+    into.addRecord(deletePlacingFigures(document, part));
+    into.addRecord(partRecord);
+}
+
 bool deletePartsWithUndo(CMy3DViewDoc& document, const std::vector<QxPart*>& parts) {
     if (parts.empty())
         return false;
@@ -60,19 +76,7 @@ bool deletePartsWithUndo(CMy3DViewDoc& document, const std::vector<QxPart*>& par
     {
         QxDrawingLock lock(document.getViewManager());
         for (QxPart* part : parts) {
-            std::vector<QxPart*>& list = document.getPartList();
-            const auto found = std::find(list.begin(), list.end(), part);
-            auto* partRecord = new QxPartListUndoRecord(&document, false);
-            partRecord->setPartIndex(found == list.end() ? 0 : static_cast<int>(found - list.begin()));
-            if (found != list.end())
-                partRecord->takePartOut();
-            for (QxPart* container : document.getPartList()) {
-                std::vector<int> inner = placingPositions(container->figures, part);
-                if (!inner.empty())
-                    partRecord->addContainer(container, std::move(inner));
-            }
-            compound->addRecord(deletePlacingFigures(document, part));
-            compound->addRecord(partRecord);
+            takePartOutWithRecords(document, part, *compound);
         }
     }
     document.addUndoRecord(compound);

@@ -6,6 +6,9 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "api/QxJointPartHandles.h"
 
 #include <cstring>
 
@@ -108,6 +111,88 @@ KM_API km_bool km_figure_getExtraData_n(km_handle figure, const char16_t* name, 
                                         uint32_t capacity) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxModelFigure* owner = findApiExtraDataFigure(context, figure);
+        return owner != nullptr ? readApiExtraData(*owner, name, buffer, capacity, true) : 0;
+    });
+}
+
+// ---- group ----
+
+namespace {
+
+QxGroupNode* findApiExtraDataGroup(QxApiContext& context, km_handle group) {
+    auto* handle = find<QxGroupHandle>(context, group, KM_KIND_GROUP);
+    return handle != nullptr ? handle->node : nullptr;
+}
+
+} // namespace
+
+KM_API km_bool km_group_setExtraData(km_handle group, const char16_t* name, const void* data,
+                                     int32_t size) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        QxGroupNode* owner = findApiExtraDataGroup(context, group);
+        return owner != nullptr ? setApiExtraData(context, *owner, owner, name, data, size) : 0;
+    });
+}
+
+KM_API int32_t km_group_getExtraDataSize(km_handle group, const char16_t* name) noexcept {
+    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
+        const QxGroupNode* owner = findApiExtraDataGroup(context, group);
+        return owner != nullptr ? apiExtraDataSize(*owner, name) : 0;
+    });
+}
+
+KM_API km_bool km_group_getExtraData(km_handle group, const char16_t* name, void* buffer) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const QxGroupNode* owner = findApiExtraDataGroup(context, group);
+        return owner != nullptr ? readApiExtraData(*owner, name, buffer, 0, false) : 0;
+    });
+}
+
+KM_API km_bool km_group_getExtraData_n(km_handle group, const char16_t* name, void* buffer,
+                                       uint32_t capacity) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const QxGroupNode* owner = findApiExtraDataGroup(context, group);
+        return owner != nullptr ? readApiExtraData(*owner, name, buffer, capacity, true) : 0;
+    });
+}
+
+// ---- part ----
+
+namespace {
+
+QxPart* findApiExtraDataPart(QxApiContext& context, km_handle part) {
+    auto* handle = find<QxPartHandle>(context, part, KM_KIND_PART);
+    return handle != nullptr ? handle->part : nullptr;
+}
+
+} // namespace
+
+KM_API km_bool km_part_setExtraData(km_handle part, const char16_t* name, const void* data,
+                                     int32_t size) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        QxPart* owner = findApiExtraDataPart(context, part);
+        return owner != nullptr ? setApiExtraData(context, *owner, owner, name, data, size) : 0;
+    });
+}
+
+KM_API int32_t km_part_getExtraDataSize(km_handle part, const char16_t* name) noexcept {
+    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
+        const QxPart* owner = findApiExtraDataPart(context, part);
+        return owner != nullptr ? apiExtraDataSize(*owner, name) : 0;
+    });
+}
+
+KM_API km_bool km_part_getExtraData(km_handle part, const char16_t* name, void* buffer) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const QxPart* owner = findApiExtraDataPart(context, part);
+        return owner != nullptr ? readApiExtraData(*owner, name, buffer, 0, false) : 0;
+    });
+}
+
+KM_API km_bool km_part_getExtraData_n(km_handle part, const char16_t* name, void* buffer,
+                                       uint32_t capacity) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const QxPart* owner = findApiExtraDataPart(context, part);
         return owner != nullptr ? readApiExtraData(*owner, name, buffer, capacity, true) : 0;
     });
 }

@@ -88,21 +88,22 @@ KM_API km_handle km_model_makeGroup(void) noexcept {
 KM_API km_bool km_model_addGroup(km_handle group) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxGroupHandle* handle = findApiGroup(context, group);
-        // Joint nodes bring a joint figure, which comes with the joint family.
-        if (handle == nullptr || handle->registeredInDB || handle->node->getKind() != 0)
+        if (handle == nullptr || handle->registeredInDB)
             return 0;
         CMy3DViewDoc& document = context.document();
         {
             const QxDrawingLock drawing(context.viewManager());
             document.getGroupList().push_back(handle->node);
             handle->registeredInDB = true;
-        }
-        if (context.hasOpenUndoCommand()) {
+            // Noting the node gives a joint its joint figure in the figure
+            // list; without a command the record goes, the figure stays.
             auto record = std::make_unique<QxGroupListUndoRecord>(&document, true);
             handle->node->prepareListRecord(*record,
                                             static_cast<int>(document.getGroupList().size()) - 1);
             context.addToUndoCommand(record.release());
         }
+        if (handle->node->getKind() != 0)
+            document.setSceneChanged();
         document.setGroupsChanged();
         document.setModified();
         return 1;

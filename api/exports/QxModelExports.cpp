@@ -8,7 +8,10 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureListUndoRecord.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
 #include "figures/materials/QxFigureMaterialUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
@@ -78,16 +81,50 @@ KM_API km_bool km_model_eraseFigure(uint32_t index) noexcept {
     });
 }
 
+namespace {
+
+// A new plain node at the end of the group list, recorded in the open
+// command with its attributes, which the joint figure then writes its joint
+// into (the figure becomes the node's joint figure).
+void addApiJointFigureNode(QxApiContext& context, QxModelFigure& figure) {
+    CMy3DViewDoc& document = context.document();
+    std::vector<QxGroupNode*>& groups = document.getGroupList();
+    auto node = std::make_unique<QxGroupNode>(std::u16string(), 0);
+    groups.push_back(node.get());
+    QxGroupNode* added = node.release();
+    if (context.hasOpenUndoCommand()) {
+        auto created = std::make_unique<QxGroupListUndoRecord>(&document, true);
+        added->prepareListRecord(*created, static_cast<int>(groups.size()) - 1);
+        context.addToUndoCommand(created.release());
+        auto attributes = std::make_unique<QxGroupAttributesUndoRecord>(&document, false);
+        attributes->addGroup(added);
+        context.addToUndoCommand(attributes.release());
+    }
+    figure.setGroup(added);
+    document.setGroupsChanged();
+}
+
+} // namespace
+
 KM_API km_bool km_model_addFigure(km_handle figure) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
         if (handle == nullptr || handle->registeredInDB)
             return 0;
         QxModelFigure* added = handle->figure;
-        // A joint figure needs its own node, which comes with the group exports.
-        if (added->getType() == kFigureJoint)
+        // A joint figure gets a node of its own; one still showing a node
+        // (never the case for copies) cannot.
+        const bool joint = added->getType() == kFigureJoint;
+        if (joint && added->getGroup() != nullptr)
             return 0;
         CMy3DViewDoc& document = context.document();
+        // A part figure may place only a part of the document.
+        if (added->getType() == kFigurePart) {
+            const QxPart* placed = static_cast<const QxPartFigure*>(added)->getPart();
+            const std::vector<QxPart*>& parts = document.getPartList();
+            if (placed != nullptr && std::find(parts.begin(), parts.end(), placed) == parts.end())
+                return 0;
+        }
         // A figure may refer only to a material of the document.
         if (QxMaterial* material = added->getMaterial()) {
             const std::vector<QxMaterial*>& materials = document.getMaterialList();
@@ -96,6 +133,8 @@ KM_API km_bool km_model_addFigure(km_handle figure) noexcept {
         }
         {
             const QxDrawingLock drawing(context.viewManager());
+            if (joint)
+                addApiJointFigureNode(context, *added);
             document.addFigure(added);
             handle->registeredInDB = true;
             const int position = static_cast<int>(document.getFigureList().size()) - 1;

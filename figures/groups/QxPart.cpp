@@ -1,10 +1,12 @@
 #include "figures/groups/QxPart.h"
 
 #include "figures/core/QxModelFigure.h"
+#include "figures/core/QxObjectLifetime.h"
 
 #include <algorithm>
 
 QxPart::~QxPart() {
+    notifyObjectDeleted(this);
     for (QxModelFigure* f : figures)
         delete f;
 }
