@@ -17,7 +17,10 @@ QxTextureHandle* findApiTextureHandle(const QxApiContext& context, km_handle val
     return kmApiExport::find<QxTextureHandle>(context, value, KM_KIND_TEXTURE);
 }
 
-QxTexture* findApiTexture(const QxApiContext& context, km_handle value) {
+QxTexture* findApiTexture(QxApiContext& context, km_handle value) {
     QxTextureHandle* handle = findApiTextureHandle(context, value);
-    return handle != nullptr ? handle->texture : nullptr;
+    if (handle == nullptr)
+        return nullptr;
+    context.watchTexture(handle->texture);
+    return handle->texture;
 }

@@ -4,9 +4,8 @@
 // the last reference of an unregistered handle deletes its texture.
 //
 // Other families that take a texture handle (figure textures) look it up with
-// findApiTexture and, when the texture is not the document's, call
-// QxApiContext::watchTexture so that figures of unregistered handles drop it
-// once it is deleted.
+// findApiTexture, which also watches the texture: figures of unregistered
+// handles drop it once it is deleted.
 
 #include "api/QxObjectHandle.h"
 #include "api/public/km_api.h"
@@ -31,5 +30,5 @@ public:
 // The live texture handle behind the value; null for null, released, forged,
 // deleted and other-kind handles.
 QxTextureHandle* findApiTextureHandle(const QxApiContext& context, km_handle value);
-// Its texture; null likewise.
-QxTexture* findApiTexture(const QxApiContext& context, km_handle value);
+// Its texture, watched (QxApiContext::watchTexture); null likewise.
+QxTexture* findApiTexture(QxApiContext& context, km_handle value);
