@@ -129,20 +129,15 @@ std::unique_ptr<QxBSplineCurve> materialExportCurveFrom(QxApiContext& context, k
     const QxNurbsCurve* source = static_cast<QxNurbsCurveFigure*>(handle->figure)->getCurve();
     if (source == nullptr || source->isClosed())
         return nullptr;
-    std::vector<Qx3DVector> points;
-    points.reserve(source->getControlPoints().size());
-    for (const Qx4DPoint& point : source->getControlPoints())
-        points.emplace_back(point.x, point.y, point.w);
-    auto curve = std::make_unique<QxBSplineCurve>(source->getKnotVector(), std::move(points),
-                                                  source->getDegree(), false);
-    if (curve->getControlPointCount() == 0)
+    const std::vector<Qx4DPoint>& given = source->getControlPoints();
+    if (given.empty())
         return nullptr;
     double minX = std::numeric_limits<double>::max();
     double maxX = std::numeric_limits<double>::lowest();
     double minY = minX;
     double maxY = maxX;
-    for (const Qx3DVector& point : curve->getControlPoints()) {
-        const double weight = std::fabs(point.z) > 0.000000001 ? point.z : 1.0;
+    for (const Qx4DPoint& point : given) {
+        const double weight = std::fabs(point.w) > 0.000000001 ? point.w : 1.0;
         minX = std::min(minX, point.x / weight);
         maxX = std::max(maxX, point.x / weight);
         minY = std::min(minY, point.y / weight);
@@ -151,11 +146,15 @@ std::unique_ptr<QxBSplineCurve> materialExportCurveFrom(QxApiContext& context, k
     const double extent = maxX - minX;
     if (!(extent >= 0.000000001))
         return nullptr;
-    for (unsigned i = 0; i < curve->getControlPointCount(); ++i) {
-        Qx3DVector point = curve->getControlPoints()[i];
-        point.x /= extent;
-        curve->setControlPoint(i, point);
-    }
+    // x is scaled, not shifted: a curve over 0..extent lands on 0..1.
+    std::vector<Qx3DVector> points;
+    points.reserve(given.size());
+    for (const Qx4DPoint& point : given)
+        points.emplace_back(point.x / extent, point.y, point.w);
+    auto curve = std::make_unique<QxBSplineCurve>(source->getKnotVector(), std::move(points),
+                                                  source->getDegree(), false);
+    if (curve->getControlPointCount() == 0)
+        return nullptr;
     maximum = static_cast<float>(maxY);
     minimum = static_cast<float>(minY);
     return curve;
