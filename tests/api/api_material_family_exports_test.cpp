@@ -255,6 +255,20 @@ TEST_F(ApiMaterialFamilyExportsTest, ABackupInsideACommandIsUndone) {
     km_object_decrementRefCount(model);
 }
 
+TEST_F(ApiMaterialFamilyExportsTest, RecordsOfAMaterialDeletedLaterDoNothing) {
+    ASSERT_TRUE(km_model_addMaterial(material));
+    ASSERT_TRUE(km_model_beginUndoCommand(u"材質"));
+    ASSERT_TRUE(km_material_backupForCommand(material));
+    ASSERT_TRUE(km_material_setExtraData(material, u"k", "ab", 2));
+    ASSERT_TRUE(km_material_setName(material, u"消える"));
+    ASSERT_TRUE(km_model_endUndoCommand());
+    ASSERT_TRUE(km_model_eraseMaterial(1)) << "outside a command: deleted";
+    // Undo and redo of the command must not reach the freed material.
+    fixture.document.undoLastEdit();
+    fixture.document.redoNextEdit();
+    EXPECT_EQ(km_material_getName(material), nullptr);
+}
+
 TEST_F(ApiMaterialFamilyExportsTest, HostileHandlesChangeNothing) {
     km_handle texture = km_model_makeTexture();
     km_handle released = km_model_makeMaterial();

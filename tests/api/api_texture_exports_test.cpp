@@ -2,6 +2,7 @@
 // pixels and pictures, backups into the extension's command, and hostile
 // handles and sizes.
 
+#include "api/QxExtensionList.h"
 #include "api/QxTextureHandles.h"
 #include "api/public/km_api.h"
 #include "figures/materials/QxTexture.h"
@@ -9,10 +10,13 @@
 #include "materials/textures/QxImageFile.h"
 #include "mesh/QxTriangleFigure.h"
 #include "tests/api/api_test_support.h"
+#include "tests/document/fake_view_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -297,6 +301,22 @@ TEST_F(ApiTextureExportsTest, AWholeBackupBringsBackPictureAttributesAndExtraDat
     km_object_decrementRefCount(texture);
 }
 
+TEST_F(ApiTextureExportsTest, RecordsOfATextureDeletedLaterDoNothing) {
+    km_handle texture = addTextureOfSize(2, 2);
+    ASSERT_TRUE(km_model_beginUndoCommand(u"塗り"));
+    ASSERT_TRUE(km_texture_backupForCommand(texture));
+    ASSERT_TRUE(km_texture_backupPartForCommand(texture, 0, 0, 1, 1));
+    ASSERT_TRUE(km_texture_setExtraData(texture, u"k", "ab", 2));
+    ASSERT_TRUE(km_texture_setPixel(texture, 0, 0, 1, 2, 3));
+    ASSERT_TRUE(km_model_endUndoCommand());
+    ASSERT_TRUE(km_model_eraseTexture(0)) << "outside a command: deleted";
+    // Undo and redo of the command must not reach the freed texture.
+    fixture.document.undoLastEdit();
+    fixture.document.redoNextEdit();
+    EXPECT_EQ(km_texture_getName(texture), nullptr);
+    km_object_decrementRefCount(texture);
+}
+
 TEST_F(ApiTextureExportsTest, HostileHandlesChangeNothing) {
     km_handle texture = km_model_makeTexture();
     km_handle material = km_model_makeMaterial();
@@ -359,6 +379,48 @@ TEST_F(ApiTextureExportsTest, ATextureFromAnImageFile) {
     ASSERT_TRUE(km_texture_getPixel(texture, 2, 1, &r, &g, &b));
     EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({90, 80, 70}));
     km_object_decrementRefCount(texture);
+}
+
+} // namespace
+
+namespace {
+
+// The C extension's whole run: what it made, its one undo step, and the
+// answers it logged.
+TEST(ApiMaterialTextureExtensionTest, ACExtensionPaintsATextureAndMakesAMaterialInOneStep) {
+    ApiTestDocument fixture;
+    FakeViewManager views;
+    fixture.context.reset();
+    fixture.context = std::make_unique<QxApiContext>(fixture.document, &views, nullptr);
+    ApiExtensionLog log(fixture.folder.file("log.txt"));
+    QxExtensionList list;
+    ASSERT_TRUE(list.registerExtension(std::string(KM_TEST_EXTENSION_DIR) + "/materialpaint.so"));
+    ASSERT_EQ(list.execute(20000, {}, {}), QxExtensionRunResult::done);
+
+    const std::vector<std::string> expected = {
+        "paint setBitmap 1", "paint addTexture 1",   "paint backupPart 1",
+        "paint painted 4",   "paint outside 0",      "paint shortRead 0",
+        "paint firstRed 255", "paint lastRed 10",    "paint clip 1123",
+        "paint transparency 1", "paint badReflection 0", "paint shadowing 0",
+        "paint parameters 1", "paint diffuseKind 1", "paint extraData 1",
+        "paint addMaterial 1"};
+    EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(views.lockDepth, 0);
+    EXPECT_EQ(fixture.context->handles().size(), 0u) << "it released what it made";
+    ASSERT_EQ(fixture.document.getTextureList().size(), 1u);
+    ASSERT_EQ(fixture.document.getMaterialList().size(), 2u);
+    EXPECT_EQ(fixture.document.getMaterialList()[1]->name, u"赤い材質");
+    std::uint8_t r = 0, g = 0, b = 0;
+    ASSERT_TRUE(fixture.document.getTextureList()[0]->getImage().getPixel(1, 1, r, g, b));
+    EXPECT_EQ(r, 255);
+
+    ASSERT_EQ(fixture.document.undoHistory().count(), 1);
+    ASSERT_TRUE(fixture.document.jumpToHistory(0));
+    EXPECT_TRUE(fixture.document.getTextureList().empty());
+    EXPECT_EQ(fixture.document.getMaterialList().size(), 1u);
+    ASSERT_TRUE(fixture.document.redoNextEdit());
+    ASSERT_EQ(fixture.document.getTextureList().size(), 1u);
+    EXPECT_EQ(fixture.document.getTextureList()[0]->name, u"塗り");
 }
 
 } // namespace
