@@ -207,6 +207,15 @@ TEST_F(ApiMaterialFamilyExportsTest, CurvesAreScaledOntoTheUnitTimeAndBadOnesRem
     EXPECT_LE(min, 10.0f);
     km_object_decrementRefCount(read);
 
+    // x is divided by the extent, not shifted: 5..15 becomes 0.5..1.5.
+    km_handle late = materialFamilyCurve({{5, 1}, {8, 2}, {12, 3}, {15, 4}});
+    ASSERT_TRUE(km_material_setParameterAnimationCurves(material, 5, &late));
+    ASSERT_TRUE(handle->material->getParameterAnimationCurve(0, 5, curve, max, min));
+    const std::vector<Qx3DVector>& points = curve->getControlPoints();
+    EXPECT_DOUBLE_EQ(points.front().x, 0.5);
+    EXPECT_DOUBLE_EQ(points.back().x, 1.5);
+    km_object_decrementRefCount(late);
+
     // Closed curves, point figures and a curve only for green remove it.
     km_handle closed = materialFamilyCurve({{0, 1}, {1, 2}, {2, 0}, {3, 1}, {4, 2}}, true);
     ASSERT_TRUE(km_material_setParameterAnimationCurves(material, 3, &closed));
