@@ -52,7 +52,8 @@ void materialExportGetColor(km_handle material, std::uint8_t* r, std::uint8_t* g
     });
 }
 
-// A setter under the drawing lock; `check` refuses before anything changes.
+// A setter under the drawing lock; the setter's own check refuses before it
+// changes anything.
 template <class Setter>
 km_bool materialExportSet(km_handle material, Setter setter) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
@@ -378,10 +379,10 @@ km_bool materialExportSetCurves(km_handle material, std::int64_t effect, std::ui
             }
             found->setParameterAnimationCurves(std::move(made.curves), std::move(made.maxima),
                                                std::move(made.minima), static_cast<int>(index));
-        } else {
-            found->setEffectParameterAnimationCurves(static_cast<int>(index), static_cast<int>(effect),
-                                                     std::move(made.curves), std::move(made.maxima),
-                                                     std::move(made.minima));
+        } else if (!found->setEffectParameterAnimationCurves(
+                       static_cast<int>(index), static_cast<int>(effect), std::move(made.curves),
+                       std::move(made.maxima), std::move(made.minima))) {
+            return 0; // the effect keeps no animation record for the parameter
         }
         found->setAnimationPosition(context.document().getAnimationPosition());
         return 1;
