@@ -394,7 +394,14 @@ TEST_F(ApiMaterialFamilyEffectTest, EffectsAreAddedReadWrittenAndErased) {
     km_object_decrementRefCount(read);
     km_object_decrementRefCount(curve);
 
-    EXPECT_FALSE(km_material_eraseEffect(material, 1));
+    for (std::uint32_t bad : {1u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(km_material_getEffectInternalName(material, bad), nullptr) << bad;
+        EXPECT_EQ(km_material_getEffectParameterCount(material, bad), 0) << bad;
+        EXPECT_FALSE(km_material_getEffectData(material, bad, &data, &size)) << bad;
+        EXPECT_FALSE(km_material_setEffectData(material, bad, other, 2)) << bad;
+        EXPECT_FALSE(km_material_getEffectParameters(material, bad, names, kinds)) << bad;
+        EXPECT_FALSE(km_material_eraseEffect(material, bad)) << bad;
+    }
     ASSERT_TRUE(km_material_eraseEffect(material, 0));
     EXPECT_EQ(km_material_getEffectCount(material), 0);
 }
