@@ -12,6 +12,7 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "tests/api/api_test_support.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -404,6 +405,29 @@ TEST_F(ApiMaterialFamilyEffectTest, EffectsAreAddedReadWrittenAndErased) {
     }
     ASSERT_TRUE(km_material_eraseEffect(material, 0));
     EXPECT_EQ(km_material_getEffectCount(material), 0);
+}
+
+TEST_F(ApiMaterialFamilyEffectTest, AnEffectWithoutAnimatableParametersReportsNone) {
+    QxPluginModuleHandle module = nullptr;
+    std::u16string displayName;
+    ASSERT_TRUE(findFunctionalMaterialPlugin(u"km.test", module, displayName));
+    using SetTableMode = void (*)(int);
+    auto setTableMode = reinterpret_cast<SetTableMode>(
+        dlsym(const_cast<void*>(module), "fixture_setTableMode"));
+    ASSERT_NE(setTableMode, nullptr);
+    setTableMode(2); // a null table: no parameters
+    ASSERT_TRUE(km_material_addEffect(material, u"km.test", nullptr, 0));
+    setTableMode(0);
+    EXPECT_EQ(km_material_getEffectParameterCount(material, 0), 0);
+    EXPECT_TRUE(km_material_getEffectParameters(material, 0, nullptr, nullptr))
+        << "nothing to fill";
+    double value = 0;
+    EXPECT_FALSE(km_material_getEffectParameterValues(material, 0, 0, &value));
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(1);
+    int32_t size = -1;
+    ASSERT_TRUE(km_material_getEffectData(material, 0, &data, &size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0);
 }
 
 } // namespace
