@@ -5,7 +5,10 @@
 #include "api/QxExtensionList.h"
 #include "api/QxTextureHandles.h"
 #include "api/public/km_api.h"
+#include "document/QxIndexedMeshBuild.h"
 #include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DTriangle.h"
 #include "materials/textures/QxImageFile.h"
 #include "mesh/QxTriangleFigure.h"
@@ -88,11 +91,24 @@ TEST_F(ApiTextureExportsTest, ErasingInsideACommandTakesTheTextureOffFiguresAndU
     mapping->u[1] = 1.0f;
     triangle->setTextureMapping(std::move(mapping));
     fixture.document.addFigure(triangle);
+    // A mesh keeps its textures per triangle: its snapshot record brings them back.
+    auto* mesh = new QxTriangleMeshFigure;
+    auto shape = std::make_unique<QxTriangleMesh>();
+    buildIndexedTriangleMesh(*shape, {Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, 0)},
+                             {0}, {1}, {2});
+    mesh->setShape(shape.release());
+    mesh->setMaterial(fixture.document.getMaterialList().front());
+    auto corners = std::make_unique<QxTriangleTexCoords>();
+    corners->texture = picture;
+    mesh->setTriangleTextureCoords(std::move(corners), 0, kTextureStandard);
+    ASSERT_TRUE(mesh->usesTexture(picture));
+    fixture.document.addFigure(mesh);
 
     ASSERT_TRUE(km_model_beginUndoCommand(u"削除"));
     ASSERT_TRUE(km_model_eraseTexture(0));
     ASSERT_TRUE(km_model_endUndoCommand());
     EXPECT_FALSE(triangle->usesTexture(nullptr));
+    EXPECT_FALSE(mesh->usesTexture(nullptr));
     EXPECT_EQ(km_model_getTextureCount(), 0);
     EXPECT_TRUE(km_texture_setName(texture, u"保留中")) << "the record holds the texture";
 
@@ -101,8 +117,10 @@ TEST_F(ApiTextureExportsTest, ErasingInsideACommandTakesTheTextureOffFiguresAndU
     EXPECT_EQ(fixture.document.getTextureList()[0], picture);
     ASSERT_TRUE(triangle->usesTexture(picture));
     EXPECT_FLOAT_EQ(triangle->getStoredTextureMapping()->u[1], 1.0f);
+    EXPECT_TRUE(mesh->usesTexture(picture));
     ASSERT_TRUE(fixture.document.redoNextEdit());
     EXPECT_FALSE(triangle->usesTexture(nullptr));
+    EXPECT_FALSE(mesh->usesTexture(nullptr));
     km_object_decrementRefCount(texture);
 }
 
