@@ -24,6 +24,7 @@ class CMy3DViewDoc;
 class QxCompoundUndoRecord;
 class QxMaterial;
 class QxPart;
+class QxTexture;
 class QxUndoRecord;
 class QxViewManagerServices;
 
@@ -100,6 +101,9 @@ public:
     // A part an unregistered part figure places: when it is deleted, such
     // figures are left placing no part (never a dangling one).
     void watchPart(const QxPart* part);
+    // The same for a texture that figures of unregistered handles may use:
+    // when it is deleted, those figures drop it.
+    void watchTexture(const QxTexture* texture);
     // The deletion hook's work: handles marked, figures cleared.
     void objectDeleted(const void* object);
     // One reference less; the last one unlists and destroys the handle.
@@ -172,5 +176,6 @@ private:
     std::mutex materialsLock;
     std::unordered_set<const void*> watchedMaterials;
     std::unordered_set<const void*> watchedParts;
+    std::unordered_set<const void*> watchedTextures;
     bool historyWasEnabled = true;
 };

@@ -5,6 +5,7 @@
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
 
 #include <limits>
 
@@ -121,6 +122,19 @@ void QxHandleRegistry::dropDeletedPart(const void* part) {
         QxPartReference* reference = static_cast<QxPartFigure*>(figureHandle->figure)->getReference();
         if (reference != nullptr && static_cast<const void*>(reference->getPart()) == part)
             reference->setPart(nullptr);
+    }
+}
+
+void QxHandleRegistry::dropDeletedTexture(const void* texture) {
+    const std::lock_guard<std::mutex> guard(lock);
+    // Only the address is compared: the texture itself is gone.
+    auto* gone = static_cast<QxTexture*>(const_cast<void*>(texture));
+    for (Slot& slot : slotTable) {
+        auto* figureHandle = dynamic_cast<QxFigureHandle*>(slot.handle);
+        if (figureHandle == nullptr || figureHandle->registeredInDB || figureHandle->figure == nullptr)
+            continue;
+        if (figureHandle->figure->usesTexture(gone))
+            figureHandle->figure->removeTexture(gone);
     }
 }
 

@@ -37,6 +37,8 @@ public:
     void dropDeletedMaterial(const void* material);
     // Unregistered part figures placing the deleted part place none after.
     void dropDeletedPart(const void* part);
+    // Figures of unregistered handles that use the deleted texture drop it.
+    void dropDeletedTexture(const void* texture);
     // A flag that stays true until the object is deleted (records that refer
     // to an object an extension may delete hold one). Marks the object.
     std::shared_ptr<const std::atomic<bool>> watchObject(const void* object);
