@@ -3,12 +3,15 @@
 // failures of hostile arguments.
 
 #include "api/QxApiContext.h"
+#include "api/QxExtensionList.h"
 #include "api/public/km_api.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "tests/api/api_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -437,6 +440,19 @@ TEST_F(ApiNurbsExportsTest, TrimCurvesAppendAndCopy) {
     EXPECT_EQ(km_nurbsSurface_getPartCount(surface, 0), 2);
     for (km_handle handle : {surface, space, plane, segment})
         km_object_decrementRefCount(handle);
+}
+
+// An extension of C11 giving every export of these families hostile
+// arguments: nothing succeeds, and the run is sanitizer-clean.
+TEST(ApiNurbsMetaHostileExtensionTest, EveryBadCallFails) {
+    ApiTestDocument fixture;
+    ApiExtensionLog log(fixture.folder.file("nurbsmeta-log.txt"));
+    QxExtensionList list;
+    ASSERT_TRUE(list.registerExtension(std::string(KM_TEST_EXTENSION_DIR) + "/nurbsmeta_hostile.so"));
+    ASSERT_EQ(list.execute(20000, {}, {}), QxExtensionRunResult::done);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"nurbsmeta successes 0"});
+    EXPECT_EQ(fixture.context->handles().size(), 0u) << "it released what it made";
+    EXPECT_TRUE(fixture.document.getFigureList().empty());
 }
 
 } // namespace
