@@ -18,7 +18,7 @@ namespace {
 constexpr double heightFieldDegreesPerRadian = 57.2957795130823;
 constexpr double heightFieldRadiansPerDegree = 0.0174532925199433;
 
-QxHeightFieldFigure* heightFieldFigureOf(const QxApiContext& context, km_handle value) {
+QxHeightFieldFigure* heightFieldExportsFigure(const QxApiContext& context, km_handle value) {
     auto* figure = nurbsMetaFigureOf<QxHeightFieldFigure>(context, value, kFigureHeightField);
     return figure != nullptr && figure->getHeightField() != nullptr ? figure : nullptr;
 }
@@ -39,7 +39,7 @@ std::uint64_t heightFieldValueCount(const QxHeightField& field) {
 
 KM_API void km_heightField_getOrigin(km_handle field, double* x, double* y, double* z) noexcept {
     runVoid([&](QxApiContext& context) {
-        const QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        const QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr)
             return;
         const Qx3DPoint& origin = figure->getHeightField()->origin;
@@ -51,7 +51,7 @@ KM_API void km_heightField_getOrigin(km_handle field, double* x, double* y, doub
 
 KM_API void km_heightField_setOrigin(km_handle field, double x, double y, double z) noexcept {
     runVoid([&](QxApiContext& context) {
-        QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || !nurbsMetaFinite(x, y, z))
             return;
         const QxDrawingLock drawing(context.viewManager());
@@ -63,7 +63,7 @@ KM_API void km_heightField_setOrigin(km_handle field, double x, double y, double
 
 KM_API void km_heightField_getSize(km_handle field, double* sizeX, double* sizeY) noexcept {
     runVoid([&](QxApiContext& context) {
-        const QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        const QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || sizeX == nullptr || sizeY == nullptr)
             return;
         const QxHeightField& shape = *figure->getHeightField();
@@ -74,7 +74,7 @@ KM_API void km_heightField_getSize(km_handle field, double* sizeX, double* sizeY
 
 KM_API km_bool km_heightField_setSize(km_handle field, double sizeX, double sizeY) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || !(sizeX > 0) || !(sizeY > 0) || !std::isfinite(sizeX) ||
             !std::isfinite(sizeY))
             return 0;
@@ -90,7 +90,7 @@ KM_API km_bool km_heightField_setSize(km_handle field, double sizeX, double size
 
 KM_API void km_heightField_getAngle(km_handle field, double* x, double* y, double* z) noexcept {
     runVoid([&](QxApiContext& context) {
-        const QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        const QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr)
             return;
         const double* angles = figure->getHeightField()->angles;
@@ -102,7 +102,7 @@ KM_API void km_heightField_getAngle(km_handle field, double* x, double* y, doubl
 
 KM_API void km_heightField_setAngle(km_handle field, double x, double y, double z) noexcept {
     runVoid([&](QxApiContext& context) {
-        QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || !nurbsMetaFinite(x, y, z))
             return;
         const QxDrawingLock drawing(context.viewManager());
@@ -116,7 +116,7 @@ KM_API void km_heightField_setAngle(km_handle field, double x, double y, double 
 
 KM_API void km_heightField_getDataSize(km_handle field, int32_t* columns, int32_t* rows) noexcept {
     runVoid([&](QxApiContext& context) {
-        const QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        const QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || columns == nullptr || rows == nullptr)
             return;
         *columns = static_cast<int32_t>(figure->getHeightField()->columnCount);
@@ -126,7 +126,7 @@ KM_API void km_heightField_getDataSize(km_handle field, int32_t* columns, int32_
 
 KM_API void km_heightField_getAllData(km_handle field, double* heights) noexcept {
     runVoid([&](QxApiContext& context) {
-        const QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        const QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || heights == nullptr)
             return;
         heightFieldCopyHeights(*figure->getHeightField(), heights);
@@ -136,7 +136,7 @@ KM_API void km_heightField_getAllData(km_handle field, double* heights) noexcept
 KM_API km_bool km_heightField_getAllData_n(km_handle field, double* heights,
                                            uint32_t capacity) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        const QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr)
             return 0;
         const std::uint64_t count = heightFieldValueCount(*figure->getHeightField());
@@ -151,7 +151,7 @@ KM_API km_bool km_heightField_getAllData_n(km_handle field, double* heights,
 KM_API km_bool km_heightField_setAllData(km_handle field, uint32_t columns, uint32_t rows,
                                          const double* heights) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || columns < 3 || rows < 3 || heights == nullptr)
             return 0;
         // The grid's counts are sized before anything is read.
@@ -175,14 +175,14 @@ KM_API km_bool km_heightField_setAllData(km_handle field, uint32_t columns, uint
 
 KM_API km_bool km_heightField_isSmoothShading(km_handle field) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        const QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         return figure != nullptr && figure->smooth ? 1 : 0;
     });
 }
 
 KM_API void km_heightField_setSmoothShading(km_handle field, km_bool smooth) noexcept {
     runVoid([&](QxApiContext& context) {
-        QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr)
             return;
         const QxDrawingLock drawing(context.viewManager());
@@ -193,14 +193,14 @@ KM_API void km_heightField_setSmoothShading(km_handle field, km_bool smooth) noe
 
 KM_API int32_t km_heightField_getDrawType(km_handle field) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        const QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         return figure != nullptr ? figure->drawType : 0;
     });
 }
 
 KM_API km_bool km_heightField_setDrawType(km_handle field, int32_t type) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxHeightFieldFigure* figure = heightFieldFigureOf(context, field);
+        QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || (type != 0 && type != 1))
             return 0;
         const QxDrawingLock drawing(context.viewManager());

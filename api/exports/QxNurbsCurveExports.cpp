@@ -17,7 +17,7 @@ using namespace kmApiExport;
 
 namespace {
 
-QxNurbsCurveFigure* curveFigureOf(const QxApiContext& context, km_handle value,
+QxNurbsCurveFigure* nurbsCurveExportsFigure(const QxApiContext& context, km_handle value,
                                   QxFigureHandle** found = nullptr) {
     auto* figure = nurbsMetaFigureOf<QxNurbsCurveFigure>(context, value, kFigureNurbsCurve, found);
     return figure != nullptr && figure->getCurve() != nullptr ? figure : nullptr;
@@ -63,7 +63,7 @@ void curveExportsWrite(const Qx3DPoint& p, double* x, double* y, double* z) {
 
 KM_API km_bool km_nurbsCurve_isClosed(km_handle curve) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         return figure != nullptr && figure->getCurve()->isClosed() ? 1 : 0;
     });
 }
@@ -73,7 +73,7 @@ KM_API km_bool km_nurbsCurve_init(km_handle curve, uint32_t degree, const double
                                   uint32_t count, const double* knots, km_bool closed) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxFigureHandle* handle = nullptr;
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve, &handle);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve, &handle);
         if (figure == nullptr)
             return 0;
         const std::uint64_t d = degree;
@@ -108,7 +108,7 @@ KM_API km_bool km_nurbsCurve_initBezier(km_handle curve, uint32_t degree, const 
                                         km_bool closed) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxFigureHandle* handle = nullptr;
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve, &handle);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve, &handle);
         if (figure == nullptr || degree == 0 || degree > nurbsMetaCountLimit)
             return 0;
         const std::uint64_t d = degree;
@@ -151,7 +151,7 @@ KM_API km_bool km_nurbsCurve_initFromPoints(km_handle curve, const double* x, co
                                             const double* z, uint32_t count,
                                             km_bool closed) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || count < 2 || (count == 2 && closed != 0))
             return 0;
         if (x == nullptr || y == nullptr || z == nullptr)
@@ -175,7 +175,7 @@ KM_API km_bool km_nurbsCurve_initFromPoints(km_handle curve, const double* x, co
 KM_API void km_nurbsCurve_update(km_handle curve) noexcept {
     runVoid([&](QxApiContext& context) {
         QxFigureHandle* handle = nullptr;
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve, &handle);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve, &handle);
         if (figure == nullptr)
             return;
         {
@@ -189,7 +189,7 @@ KM_API void km_nurbsCurve_update(km_handle curve) noexcept {
 
 KM_API int32_t km_nurbsCurve_getControlPointCount(km_handle curve) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         return figure != nullptr ? static_cast<int32_t>(figure->getCurve()->getControlPointCount())
                                  : 0;
     });
@@ -197,7 +197,7 @@ KM_API int32_t km_nurbsCurve_getControlPointCount(km_handle curve) noexcept {
 
 KM_API int32_t km_nurbsCurve_getDegree(km_handle curve) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         return figure != nullptr ? figure->getCurve()->getDegree() : 0;
     });
 }
@@ -205,7 +205,7 @@ KM_API int32_t km_nurbsCurve_getDegree(km_handle curve) noexcept {
 KM_API km_bool km_nurbsCurve_getControlPoint(km_handle curve, uint32_t index, double* x, double* y,
                                              double* z, double* w) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr || w == nullptr)
             return 0;
         Qx4DPoint point;
@@ -219,7 +219,7 @@ KM_API km_bool km_nurbsCurve_getControlPoint(km_handle curve, uint32_t index, do
 KM_API km_bool km_nurbsCurve_setControlPoint(km_handle curve, uint32_t index, double x, double y,
                                              double z, double w) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || !(w > 0) || !std::isfinite(w) || !nurbsMetaFinite(x, y, z))
             return 0;
         if (index >= figure->getCurve()->getControlPointCount())
@@ -231,14 +231,14 @@ KM_API km_bool km_nurbsCurve_setControlPoint(km_handle curve, uint32_t index, do
 
 KM_API int32_t km_nurbsCurve_getKnotCount(km_handle curve) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         return figure != nullptr ? static_cast<int32_t>(figure->getCurve()->getKnotCount()) : 0;
     });
 }
 
 KM_API km_bool km_nurbsCurve_getKnot(km_handle curve, uint32_t index, double* value) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || value == nullptr)
             return 0;
         double knot = 0;
@@ -251,7 +251,7 @@ KM_API km_bool km_nurbsCurve_getKnot(km_handle curve, uint32_t index, double* va
 
 KM_API km_bool km_nurbsCurve_setKnot(km_handle curve, uint32_t index, double value) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || !std::isfinite(value))
             return 0;
         const std::vector<double>& knots = figure->getCurve()->getKnotVector();
@@ -265,14 +265,14 @@ KM_API km_bool km_nurbsCurve_setKnot(km_handle curve, uint32_t index, double val
 
 KM_API int32_t km_nurbsCurve_getPartCount(km_handle curve) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         return figure != nullptr ? figure->getPartCount() : 0;
     });
 }
 
 KM_API km_bool km_nurbsCurve_isPartSelected(km_handle curve, uint32_t index) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || index > nurbsMetaCountLimit)
             return 0;
         return figure->isPartSelected(static_cast<int>(index)) ? 1 : 0;
@@ -281,7 +281,7 @@ KM_API km_bool km_nurbsCurve_isPartSelected(km_handle curve, uint32_t index) noe
 
 KM_API km_bool km_nurbsCurve_selectPart(km_handle curve, uint32_t index, km_bool select) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || index > nurbsMetaCountLimit)
             return 0;
         const QxDrawingLock drawing(context.viewManager());
@@ -291,14 +291,14 @@ KM_API km_bool km_nurbsCurve_selectPart(km_handle curve, uint32_t index, km_bool
 
 KM_API int32_t km_nurbsCurve_getDrawPrecision(km_handle curve) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         return figure != nullptr ? figure->drawPrecision : 0;
     });
 }
 
 KM_API km_bool km_nurbsCurve_setDrawPrecision(km_handle curve, int32_t precision) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || precision == 0)
             return 0;
         const QxDrawingLock drawing(context.viewManager());
@@ -309,7 +309,7 @@ KM_API km_bool km_nurbsCurve_setDrawPrecision(km_handle curve, int32_t precision
 
 KM_API int32_t km_nurbsCurve_getDrawType(km_handle curve) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr)
             return 0;
         if (figure->showCurve && !figure->showControlPolygon)
@@ -322,7 +322,7 @@ KM_API int32_t km_nurbsCurve_getDrawType(km_handle curve) noexcept {
 
 KM_API km_bool km_nurbsCurve_setDrawType(km_handle curve, uint32_t type) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || type > 2)
             return 0;
         const QxDrawingLock drawing(context.viewManager());
@@ -334,7 +334,7 @@ KM_API km_bool km_nurbsCurve_setDrawType(km_handle curve, uint32_t type) noexcep
 
 KM_API void km_nurbsCurve_getParameterRange(km_handle curve, double* start, double* end) noexcept {
     runVoid([&](QxApiContext& context) {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || start == nullptr || end == nullptr)
             return;
         double first = 0, last = 0;
@@ -348,7 +348,7 @@ KM_API void km_nurbsCurve_getParameterRange(km_handle curve, double* start, doub
 KM_API km_bool km_nurbsCurve_getPosition(km_handle curve, double t, double* x, double* y,
                                          double* z, double* w) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr || w == nullptr)
             return 0;
         const QxNurbsCurve& shape = *figure->getCurve();
@@ -363,7 +363,7 @@ KM_API km_bool km_nurbsCurve_getPosition(km_handle curve, double t, double* x, d
 KM_API km_bool km_nurbsCurve_getPosition3D(km_handle curve, double t, double* x, double* y,
                                            double* z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr)
             return 0;
         const QxNurbsCurve& shape = *figure->getCurve();
@@ -382,7 +382,7 @@ namespace {
 km_bool curveExportsDerivative(km_handle curve, double t, int order, double* x, double* y,
                                double* z, double* w) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr || w == nullptr)
             return 0;
         Qx4DPoint derivative;
@@ -396,7 +396,7 @@ km_bool curveExportsDerivative(km_handle curve, double t, int order, double* x, 
 km_bool curveExportsDerivative3D(km_handle curve, double t, int order, double* x, double* y,
                                  double* z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr)
             return 0;
         Qx3DPoint derivative;
@@ -431,14 +431,14 @@ KM_API km_bool km_nurbsCurve_get2ndDerivative3D(km_handle curve, double t, doubl
 
 KM_API double km_nurbsCurve_getRadius(km_handle curve) noexcept {
     return run<double>(0.0, [&](QxApiContext& context) -> double {
-        const QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         return figure != nullptr ? static_cast<double>(figure->radius) : 0.0;
     });
 }
 
 KM_API km_bool km_nurbsCurve_setRadius(km_handle curve, double radius) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsCurveFigure* figure = curveFigureOf(context, curve);
+        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || !(radius >= 0) || !std::isfinite(radius))
             return 0;
         const QxDrawingLock drawing(context.viewManager());

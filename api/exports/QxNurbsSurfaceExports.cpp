@@ -20,7 +20,7 @@ using namespace kmApiExport;
 
 namespace {
 
-QxNurbsSurfaceFigure* surfaceFigureOf(const QxApiContext& context, km_handle value,
+QxNurbsSurfaceFigure* nurbsSurfaceExportsFigure(const QxApiContext& context, km_handle value,
                                       QxFigureHandle** found = nullptr) {
     auto* figure =
         nurbsMetaFigureOf<QxNurbsSurfaceFigure>(context, value, kFigureNurbsSurface, found);
@@ -162,7 +162,7 @@ KM_API km_bool km_nurbsSurface_init(km_handle surface, uint32_t degreeU, uint32_
             static_cast<std::uint64_t>(countU) * countV > nurbsMetaCountLimit)
             return 0;
         QxFigureHandle* handle = nullptr;
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface, &handle);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface, &handle);
         if (figure == nullptr || knotsU == nullptr || knotsV == nullptr)
             return 0;
         if (!surfaceExportsRowsPresent(x, countV) || !surfaceExportsRowsPresent(y, countV) ||
@@ -196,7 +196,7 @@ KM_API km_bool km_nurbsSurface_initBezier(km_handle surface, uint32_t degreeU, u
             static_cast<std::uint64_t>(countU) * countV > nurbsMetaCountLimit)
             return 0;
         QxFigureHandle* handle = nullptr;
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface, &handle);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface, &handle);
         if (figure == nullptr)
             return 0;
         std::vector<double> u = surfaceExportsBezierKnots(degreeU, countU, closedU != 0);
@@ -219,7 +219,7 @@ KM_API km_bool km_nurbsSurface_initBezier(km_handle surface, uint32_t degreeU, u
 
 KM_API km_bool km_nurbsSurface_isClosed(km_handle surface, int32_t direction) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         return figure != nullptr && figure->getSurface()->isClosed(direction == 0 ? 1 : 2) ? 1 : 0;
     });
 }
@@ -227,7 +227,7 @@ KM_API km_bool km_nurbsSurface_isClosed(km_handle surface, int32_t direction) no
 KM_API void km_nurbsSurface_update(km_handle surface) noexcept {
     runVoid([&](QxApiContext& context) {
         QxFigureHandle* handle = nullptr;
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface, &handle);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface, &handle);
         if (figure == nullptr)
             return;
         {
@@ -240,7 +240,7 @@ KM_API void km_nurbsSurface_update(km_handle surface) noexcept {
 
 KM_API int32_t km_nurbsSurface_getDegree(km_handle surface, uint32_t direction) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1)
             return 0;
         return figure->getSurface()->getDegree(surfaceExportsDirection(direction));
@@ -249,7 +249,7 @@ KM_API int32_t km_nurbsSurface_getDegree(km_handle surface, uint32_t direction) 
 
 KM_API int32_t km_nurbsSurface_getControlPointCount(km_handle surface, uint32_t direction) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1)
             return 0;
         return figure->getSurface()->getControlPointCount(surfaceExportsDirection(direction));
@@ -260,7 +260,7 @@ KM_API km_bool km_nurbsSurface_getControlPoint(km_handle surface, uint32_t u, ui
                                                double* x, double* y, double* z,
                                                double* w) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(x, y, z, w))
             return 0;
         const QxNurbsSurface& shape = *figure->getSurface();
@@ -278,7 +278,7 @@ KM_API km_bool km_nurbsSurface_getControlPoint(km_handle surface, uint32_t u, ui
 KM_API km_bool km_nurbsSurface_setControlPoint(km_handle surface, uint32_t u, uint32_t v,
                                                double x, double y, double z, double w) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !(w > 0) || !std::isfinite(w) || !nurbsMetaFinite(x, y, z))
             return 0;
         QxNurbsSurface& shape = *figure->getSurface();
@@ -292,7 +292,7 @@ KM_API km_bool km_nurbsSurface_setControlPoint(km_handle surface, uint32_t u, ui
 
 KM_API int32_t km_nurbsSurface_getKnotCount(km_handle surface, uint32_t direction) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1)
             return 0;
         return static_cast<int32_t>(
@@ -303,7 +303,7 @@ KM_API int32_t km_nurbsSurface_getKnotCount(km_handle surface, uint32_t directio
 KM_API km_bool km_nurbsSurface_getKnot(km_handle surface, uint32_t direction, uint32_t index,
                                        double* value) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1 || value == nullptr)
             return 0;
         const std::vector<double>& knots =
@@ -318,7 +318,7 @@ KM_API km_bool km_nurbsSurface_getKnot(km_handle surface, uint32_t direction, ui
 KM_API km_bool km_nurbsSurface_setKnot(km_handle surface, uint32_t direction, uint32_t index,
                                        double value) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1 || !std::isfinite(value))
             return 0;
         const int kernelDirection = surfaceExportsDirection(direction);
@@ -333,7 +333,7 @@ KM_API km_bool km_nurbsSurface_setKnot(km_handle surface, uint32_t direction, ui
 
 KM_API int32_t km_nurbsSurface_getTrimCurveCount(km_handle surface) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         return figure != nullptr ? static_cast<int32_t>(figure->trimCurves.size()) : 0;
     });
 }
@@ -402,7 +402,7 @@ bool surfaceExportsWriteTrimCurves(QxApiContext& context, const QxNurbsSurfaceFi
 KM_API km_bool km_nurbsSurface_getTrimCurves(km_handle surface, km_handle* spaceCurves,
                                              km_handle* planeCurves) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr ||
             (!figure->trimCurves.empty() && (spaceCurves == nullptr || planeCurves == nullptr)))
             return 0;
@@ -414,7 +414,7 @@ KM_API km_bool km_nurbsSurface_getTrimCurves_n(km_handle surface, km_handle* spa
                                                km_handle* planeCurves,
                                                uint32_t capacity) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || figure->trimCurves.size() > capacity ||
             (!figure->trimCurves.empty() && (spaceCurves == nullptr || planeCurves == nullptr)))
             return 0;
@@ -426,7 +426,7 @@ KM_API km_bool km_nurbsSurface_setTrimCurves(km_handle surface, const km_handle*
                                              const km_handle* planeCurves,
                                              uint32_t count) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr)
             return 0;
         if (count == 0) {
@@ -464,7 +464,7 @@ KM_API km_bool km_nurbsSurface_setTrimCurves(km_handle surface, const km_handle*
 
 KM_API int32_t km_nurbsSurface_getPartCount(km_handle surface, uint32_t direction) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1)
             return 0;
         return figure->getPartCount(surfaceExportsDirection(direction));
@@ -474,7 +474,7 @@ KM_API int32_t km_nurbsSurface_getPartCount(km_handle surface, uint32_t directio
 KM_API km_bool km_nurbsSurface_isPartSelected(km_handle surface, uint32_t direction,
                                               uint32_t index) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1 || index > nurbsMetaCountLimit)
             return 0;
         return figure->isPartSelected(static_cast<int>(index), surfaceExportsDirection(direction))
@@ -486,7 +486,7 @@ KM_API km_bool km_nurbsSurface_isPartSelected(km_handle surface, uint32_t direct
 KM_API km_bool km_nurbsSurface_selectPart(km_handle surface, uint32_t direction, uint32_t index,
                                           km_bool select) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1 || figure->isTrimmed())
             return 0;
         const std::uint64_t partsU = static_cast<std::uint64_t>(figure->getPartCount(1));
@@ -501,14 +501,14 @@ KM_API km_bool km_nurbsSurface_selectPart(km_handle surface, uint32_t direction,
 
 KM_API int32_t km_nurbsSurface_getDrawPrecision(km_handle surface) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         return figure != nullptr ? figure->drawPrecision : 0;
     });
 }
 
 KM_API km_bool km_nurbsSurface_setDrawPrecision(km_handle surface, int32_t precision) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || precision == 0)
             return 0;
         const QxDrawingLock drawing(context.viewManager());
@@ -519,7 +519,7 @@ KM_API km_bool km_nurbsSurface_setDrawPrecision(km_handle surface, int32_t preci
 
 KM_API int32_t km_nurbsSurface_getDrawType(km_handle surface) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr)
             return 0;
         return (figure->showSurface ? 1 : 0) + (figure->showControlPolygon ? 2 : 0) +
@@ -529,7 +529,7 @@ KM_API int32_t km_nurbsSurface_getDrawType(km_handle surface) noexcept {
 
 KM_API km_bool km_nurbsSurface_setDrawType(km_handle surface, uint32_t type) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || type > 6)
             return 0;
         const std::uint32_t bits = type + 1;
@@ -544,7 +544,7 @@ KM_API km_bool km_nurbsSurface_setDrawType(km_handle surface, uint32_t type) noe
 KM_API km_bool km_nurbsSurface_getParameterRange(km_handle surface, uint32_t direction,
                                                  double* start, double* end) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1 || start == nullptr || end == nullptr)
             return 0;
         double first = 0, last = 0;
@@ -559,7 +559,7 @@ KM_API km_bool km_nurbsSurface_getParameterRange(km_handle surface, uint32_t dir
 KM_API km_bool km_nurbsSurface_getPosition(km_handle surface, double u, double v, double* x,
                                            double* y, double* z, double* w) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(x, y, z, w))
             return 0;
         Qx4DPoint point;
@@ -573,7 +573,7 @@ KM_API km_bool km_nurbsSurface_getPosition(km_handle surface, double u, double v
 KM_API km_bool km_nurbsSurface_getPosition3D(km_handle surface, double u, double v, double* x,
                                              double* y, double* z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(x, y, z))
             return 0;
         Qx3DPoint point;
@@ -588,7 +588,7 @@ KM_API km_bool km_nurbsSurface_getDerivative(km_handle surface, double u, double
                                              double* uY, double* uZ, double* uW, double* vX,
                                              double* vY, double* vZ, double* vW) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(uX, uY, uZ, uW, vX, vY, vZ, vW))
             return 0;
         Qx4DPoint alongU, alongV;
@@ -604,7 +604,7 @@ KM_API km_bool km_nurbsSurface_getDerivative3D(km_handle surface, double u, doub
                                                double* uY, double* uZ, double* vX, double* vY,
                                                double* vZ) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(uX, uY, uZ, vX, vY, vZ))
             return 0;
         Qx3DPoint alongU, alongV;
@@ -622,7 +622,7 @@ KM_API km_bool km_nurbsSurface_get2ndDerivative(km_handle surface, double u, dou
                                                 double* vvX, double* vvY, double* vvZ,
                                                 double* vvW) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr ||
             !surfaceExportsAllSet(uuX, uuY, uuZ, uuW, uvX, uvY, uvZ, uvW, vvX, vvY, vvZ, vvW))
             return 0;
@@ -644,7 +644,7 @@ KM_API km_bool km_nurbsSurface_get2ndDerivative3D(km_handle surface, double u, d
                                                   double* uvX, double* uvY, double* uvZ,
                                                   double* vvX, double* vvY, double* vvZ) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const QxNurbsSurfaceFigure* figure = surfaceFigureOf(context, surface);
+        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(uuX, uuY, uuZ, uvX, uvY, uvZ, vvX, vvY, vvZ))
             return 0;
         const QxNurbsSurface& shape = *figure->getSurface();
