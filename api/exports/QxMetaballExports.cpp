@@ -199,23 +199,21 @@ KM_API void km_metaFigure_unlockSurfaceCalculation(km_handle figure) noexcept {
         if (target.figure != nullptr) {
             QxMetaFigure& meta = *target.figure;
             const QxDrawingLock drawing(context.viewManager());
-            if (!metaExportsInDocument(context, &meta)) {
-                // Outside the document the element only takes the warp: a
-                // figure the model does not hold never joins its field.
-                if (!meta.isInField()) {
-                    const bool suspended = meta.isSuspended();
-                    meta.setSuspended(true);
-                    meta.unlockSurfaceCalculation();
-                    meta.removeFromMetaSurface(&context.document());
-                    meta.setSuspended(suspended);
-                }
-            } else if (meta.isInField()) {
+            if (meta.isInField()) {
                 // In the field the element takes its warp out of it: the
                 // field never sees an element change in place.
                 meta.lockSurfaceCalculation();
                 meta.unlockSurfaceCalculation();
-            } else {
+            } else if (target.handle->registeredInDB && metaExportsInDocument(context, &meta)) {
                 meta.unlockSurfaceCalculation();
+            } else {
+                // A figure the document does not hold (made, or erased into
+                // an undo step) only takes its warp: it never joins the field.
+                const bool suspended = meta.isSuspended();
+                meta.setSuspended(true);
+                meta.unlockSurfaceCalculation();
+                meta.removeFromMetaSurface(&context.document());
+                meta.setSuspended(suspended);
             }
         }
         nurbsMetaMarkChanged(context, target.handle);

@@ -192,6 +192,17 @@ TEST_F(ApiMetaballExportsTest, LockKeepsTheElementOutUntilUnlock) {
     km_metaFigure_unlockSurfaceCalculation(loose);
     EXPECT_FALSE(metaballTestFigure(loose)->isInField());
     km_object_decrementRefCount(loose);
+
+    // Nor does one erased into an undo step; undoing the erasure brings it back.
+    ASSERT_TRUE(km_model_beginUndoCommand(u"削除"));
+    ASSERT_TRUE(km_model_eraseFigure(0));
+    km_metaFigure_unlockSurfaceCalculation(cone);
+    EXPECT_FALSE(figure->isInField());
+    ASSERT_TRUE(km_model_endUndoCommand());
+    EXPECT_FALSE(fixture.document.hasMetaElements());
+    ASSERT_TRUE(km_model_setCurrentCommandPos(0));
+    EXPECT_TRUE(figure->isInField());
+    EXPECT_TRUE(fixture.document.hasMetaElements());
     km_object_decrementRefCount(cone);
 }
 

@@ -107,6 +107,32 @@ TEST_F(ApiNurbsExportsTest, CurveInitKeepsOrRaisesTheDegree) {
     km_object_decrementRefCount(curve);
 }
 
+TEST_F(ApiNurbsExportsTest, ClosedCurvesReadTwiceTheDegreeMoreKnots) {
+    km_handle curve = km_model_makeNurbsCurve();
+    const double x[4] = {1, 0, -1, 0}, y[4] = {0, 1, 0, -1}, z[4] = {}, w[4] = {1, 1, 1, 1};
+    const double cubicKnots[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const double linearKnots[7] = {0, 1, 2, 3, 4, 5, 6};
+    struct Case {
+        uint32_t degree;
+        uint32_t count;
+        const double* knots;
+    } cases[] = {{3, 4, cubicKnots}, {1, 4, linearKnots}, {3, 3, cubicKnots}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(km_nurbsCurve_init(curve, c.degree, x, y, z, w, c.count, c.knots, 1))
+            << "degree " << c.degree << ", " << c.count << " points";
+        EXPECT_TRUE(km_nurbsCurve_isClosed(curve));
+        EXPECT_EQ(km_nurbsCurve_getDegree(curve), 3);
+        double start = 0, end = 0, ax, ay, az, bx, by, bz;
+        km_nurbsCurve_getParameterRange(curve, &start, &end);
+        ASSERT_TRUE(km_nurbsCurve_getPosition3D(curve, start, &ax, &ay, &az));
+        ASSERT_TRUE(km_nurbsCurve_getPosition3D(curve, end, &bx, &by, &bz));
+        EXPECT_NEAR(ax, bx, 1e-9) << "a closed loop ends where it starts";
+        EXPECT_NEAR(ay, by, 1e-9);
+    }
+    EXPECT_FALSE(km_nurbsCurve_init(curve, 3, x, y, z, w, 2, cubicKnots, 1)) << "fewer than degree";
+    km_object_decrementRefCount(curve);
+}
+
 TEST_F(ApiNurbsExportsTest, CurveInitRefusalsLeaveTheCurve) {
     km_handle curve = km_model_makeNurbsCurve();
     ASSERT_TRUE(nurbsTestCubic(curve));

@@ -80,4 +80,18 @@ TEST(ApiNurbsMetaDocumentTest, BuiltFiguresSurviveTheNativeFile) {
         km_object_decrementRefCount(handle);
 }
 
+TEST(ApiNurbsMetaDocumentTest, EmptyMadeFiguresAreSavedAsWell) {
+    ApiTestDocument fixture;
+    km_handle made[] = {km_model_makeNurbsCurve(), km_model_makeNurbsSurface(),
+                        km_model_makeHeightField(), km_model_makeMetaLine()};
+    for (km_handle figure : made)
+        ASSERT_TRUE(km_model_addFigure(figure));
+    const std::string path = fixture.folder.file("empty.kme");
+    ASSERT_TRUE(km_model_saveFile(nurbsMetaDocumentPath(path).c_str()));
+    ASSERT_TRUE(fixture.document.openDocument(path));
+    EXPECT_EQ(km_model_getFigureCount(), 4);
+    for (km_handle figure : made)
+        km_object_decrementRefCount(figure);
+}
+
 } // namespace
