@@ -377,6 +377,48 @@ TEST_F(ApiNurbsExportsTest, SurfaceInitAndEvaluation) {
     km_object_decrementRefCount(surface);
 }
 
+TEST_F(ApiNurbsExportsTest, SecondDerivativesMatchDifferenceQuotients) {
+    km_handle surface = km_model_makeNurbsSurface();
+    ASSERT_TRUE(nurbsTestPatch(surface, 5, 6));
+    ASSERT_TRUE(km_nurbsSurface_setControlPoint(surface, 2, 3, 2, 3, 4, 2)) << "rational";
+    const double u = 0.8, v = 1.7, h = 1e-5;
+    auto firsts = [&](double pu, double pv, double out[6]) {
+        return km_nurbsSurface_getDerivative3D(surface, pu, pv, &out[0], &out[1], &out[2], &out[3],
+                                               &out[4], &out[5]) != 0;
+    };
+    double uPlus[6], uMinus[6], vPlus[6], vMinus[6];
+    ASSERT_TRUE(firsts(u + h, v, uPlus) && firsts(u - h, v, uMinus));
+    ASSERT_TRUE(firsts(u, v + h, vPlus) && firsts(u, v - h, vMinus));
+    double second[9];
+    ASSERT_TRUE(km_nurbsSurface_get2ndDerivative3D(surface, u, v, &second[0], &second[1],
+                                                   &second[2], &second[3], &second[4], &second[5],
+                                                   &second[6], &second[7], &second[8]));
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(second[axis], (uPlus[axis] - uMinus[axis]) / (2 * h), 1e-4) << "uu " << axis;
+        EXPECT_NEAR(second[3 + axis], (vPlus[axis] - vMinus[axis]) / (2 * h), 1e-4) << "uv " << axis;
+        EXPECT_NEAR(second[6 + axis], (vPlus[3 + axis] - vMinus[3 + axis]) / (2 * h), 1e-4)
+            << "vv " << axis;
+    }
+    // The homogeneous ones differentiate the weighted coordinates and w.
+    double hPlus[8], hMinus[8], homogeneous[12];
+    ASSERT_TRUE(km_nurbsSurface_getDerivative(surface, u + h, v, &hPlus[0], &hPlus[1], &hPlus[2],
+                                              &hPlus[3], &hPlus[4], &hPlus[5], &hPlus[6],
+                                              &hPlus[7]));
+    ASSERT_TRUE(km_nurbsSurface_getDerivative(surface, u - h, v, &hMinus[0], &hMinus[1],
+                                              &hMinus[2], &hMinus[3], &hMinus[4], &hMinus[5],
+                                              &hMinus[6], &hMinus[7]));
+    ASSERT_TRUE(km_nurbsSurface_get2ndDerivative(
+        surface, u, v, &homogeneous[0], &homogeneous[1], &homogeneous[2], &homogeneous[3],
+        &homogeneous[4], &homogeneous[5], &homogeneous[6], &homogeneous[7], &homogeneous[8],
+        &homogeneous[9], &homogeneous[10], &homogeneous[11]));
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_NEAR(homogeneous[c], (hPlus[c] - hMinus[c]) / (2 * h), 1e-4) << "uu " << c;
+        EXPECT_NEAR(homogeneous[4 + c], (hPlus[4 + c] - hMinus[4 + c]) / (2 * h), 1e-4)
+            << "uv " << c;
+    }
+    km_object_decrementRefCount(surface);
+}
+
 TEST_F(ApiNurbsExportsTest, SurfaceBezierPartsAndDrawing) {
     km_handle surface = km_model_makeNurbsSurface();
     QxNurbsTestGrid wide(7, 4), short6(6, 4);
