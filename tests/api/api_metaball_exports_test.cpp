@@ -6,6 +6,7 @@
 #include "api/public/km_api.h"
 #include "metaball/QxMetaEllipsoidElement.h"
 #include "metaball/QxMetaEllipsoidFigure.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "metaball/QxMetaFigure.h"
 #include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaballDocument.h"
@@ -204,6 +205,32 @@ TEST_F(ApiMetaballExportsTest, LockKeepsTheElementOutUntilUnlock) {
     EXPECT_TRUE(figure->isInField());
     EXPECT_TRUE(fixture.document.hasMetaElements());
     km_object_decrementRefCount(cone);
+}
+
+TEST_F(ApiMetaballExportsTest, UnlockReattachesAnEditedWarp) {
+    km_handle box = km_model_makeMetaBox();
+    ASSERT_TRUE(km_model_addFigure(box));
+    km_handle made = km_metaFigure_makeWarp();
+    km_metaFigure_setWarp(box, made);
+    km_handle own = km_metaFigure_getWarp(box);
+    ASSERT_NE(own, nullptr);
+    const QxMetaElement* element = metaballTestFigure(box)->getMetaElement();
+    auto width = [&] {
+        double maxX, maxY, maxZ, minX, minY, minZ;
+        element->getFieldBounds(maxX, maxY, maxZ, minX, minY, minZ);
+        return maxX - minX;
+    };
+    const double before = width();
+    km_metaWarp_setExpand(own, 3, 3, 3);
+    EXPECT_EQ(width(), before) << "the warp's setters leave the element alone";
+    km_metaFigure_unlockSurfaceCalculation(box);
+    EXPECT_GT(width(), 2 * before) << "unlock lets the element follow its warp";
+    EXPECT_TRUE(metaballTestFigure(box)->isInField());
+    double x = 0, y = 0, z = 0;
+    km_metaWarp_getExpand(own, &x, &y, &z);
+    EXPECT_EQ(x, 3) << "the same warp, still the figure's";
+    for (km_handle handle : {made, own, box})
+        km_object_decrementRefCount(handle);
 }
 
 TEST_F(ApiMetaballExportsTest, KindValueChecks) {
