@@ -1,4 +1,5 @@
 #include "metaball/QxMetaWarp.h"
+#include "figures/core/QxObjectLifetime.h"
 
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
@@ -46,6 +47,8 @@ QxMetaWarp::QxMetaWarp(const QxMetaWarp& other)
       bend(other.bend), wring(other.wring), affine_(cloneStage(other.affine_)),
       taper_(cloneStage(other.taper_)), twist_(cloneStage(other.twist_)),
       bend_(cloneStage(other.bend_)), wring_(cloneStage(other.wring_)) {}
+
+QxMetaWarp::~QxMetaWarp() { notifyObjectDeleted(this); }
 
 QxMetaWarp& QxMetaWarp::operator=(const QxMetaWarp& other) {
     if (this != &other) {

@@ -22,6 +22,8 @@ public:
     // Size 0, every parameter neutral, no stages.
     QxMetaWarp() = default;
     QxMetaWarp(const QxMetaWarp& other);
+    // Tells the lifetime hook (outside references may watch a warp).
+    ~QxMetaWarp() override;
     QxMetaWarp& operator=(const QxMetaWarp& other);
 
     // Wring, bend, twist, taper, then affine, skipping absent stages.

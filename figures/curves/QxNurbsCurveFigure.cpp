@@ -183,6 +183,10 @@ bool QxNurbsCurveFigure::isPartSelected(int index) const {
            partSelection[static_cast<std::size_t>(index)];
 }
 
+void QxNurbsCurveFigure::updatePartSelection() {
+    partSelection.assign(static_cast<std::size_t>(getPartCount()), false);
+}
+
 bool QxNurbsCurveFigure::arePartsSelected() const {
     const int c = getPartCount();
     if (partSelection.empty() || static_cast<int>(partSelection.size()) != c)

@@ -44,6 +44,8 @@ public:
     // False when the group's selection lock is set or index is not a part.
     bool selectPart(int index, bool select);
     bool isPartSelected(int index) const;
+    // One clear selection bit per part of the current curve.
+    void updatePartSelection();
     void updateCreaseParts();
     // The drawing polyline: (K - 2p - 1) * drawPrecision + 1 points, spans in
     // parallel.

@@ -7,6 +7,7 @@
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -210,6 +211,11 @@ bool QxNurbsSurfaceFigure::isPartSelectedAt(int flatIndex) const {
         return false;
     return static_cast<std::size_t>(flatIndex) < partSelection.size() &&
            partSelection[static_cast<std::size_t>(flatIndex)];
+}
+
+void QxNurbsSurfaceFigure::updatePartSelection() {
+    const int parts = getPartCount(1) + getPartCount(2);
+    partSelection.assign(static_cast<std::size_t>(std::max(parts, 0)), false);
 }
 
 bool QxNurbsSurfaceFigure::isCreasePart(int index, int direction) const {

@@ -75,6 +75,9 @@ public:
     bool selectPart(int flatIndex, bool select);
     bool isPartSelected(int index, int direction) const;
     bool isPartSelectedAt(int flatIndex) const;
+    // One clear selection bit per part of the current surface (u parts, then
+    // v parts; none when trimmed).
+    void updatePartSelection();
     bool isCreasePart(int index, int direction) const;
     // Re-marks the crease parts; run after every change of knots or degrees.
     void updateCreaseParts();
