@@ -284,4 +284,24 @@ KM_API km_bool km_metaPyramid_setCorner(km_handle figure, double corner) KM_NOEX
 KM_API void km_metaPyramid_getAngle(km_handle figure, double* x, double* y, double* z) KM_NOEXCEPT;
 KM_API void km_metaPyramid_setAngle(km_handle figure, double x, double y, double z) KM_NOEXCEPT;
 
+/* ---- Texture placements of surfaces and height fields ---- */
+
+/* The placement of texture kind (0 ... 6): a new texture handle and the
+ * offset and scale. True with a null texture when the kind has none. */
+KM_API km_bool km_nurbsSurface_getTexture(km_handle surface, uint32_t kind, km_handle* texture,
+                                          double* offsetU, double* offsetV, double* scaleU,
+                                          double* scaleV) KM_NOEXCEPT;
+/* Places the texture (any texture handle, added or not) for the kind; a
+ * null texture takes the placement away. */
+KM_API km_bool km_nurbsSurface_setTexture(km_handle surface, uint32_t kind, km_handle texture,
+                                          double offsetU, double offsetV, double scaleU,
+                                          double scaleV) KM_NOEXCEPT;
+/* As for surfaces, but false (outputs untouched) when the kind has none. */
+KM_API km_bool km_heightField_getTexture(km_handle field, uint32_t kind, km_handle* texture,
+                                         double* offsetU, double* offsetV, double* scaleU,
+                                         double* scaleV) KM_NOEXCEPT;
+KM_API km_bool km_heightField_setTexture(km_handle field, uint32_t kind, km_handle texture,
+                                         double offsetU, double offsetV, double scaleU,
+                                         double scaleV) KM_NOEXCEPT;
+
 #endif /* KM_API_NURBS_META_H */

@@ -276,6 +276,12 @@ QxTextureBinding* QxNurbsSurfaceFigure::getTextureBinding() const {
     return textures[static_cast<std::size_t>(kind)].get();
 }
 
+const QxTextureBinding* QxNurbsSurfaceFigure::getTextureBindingOfKind(int kind) const {
+    if (kind < 0 || kind >= kTextureKindCount)
+        return nullptr;
+    return textures[static_cast<std::size_t>(kind)].get();
+}
+
 void QxNurbsSurfaceFigure::setTextureBinding(int kind, QxTexture* texture, float offsetU,
                                              float offsetV, float repeatU, float repeatV) {
     if (kind < 0 || kind >= kTextureKindCount)

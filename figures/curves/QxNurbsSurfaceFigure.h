@@ -114,6 +114,8 @@ public:
     // ---- textures and render caches ---------------------------------------------
     // The binding of the kind the main view shows, or null.
     QxTextureBinding* getTextureBinding() const;
+    // The binding of `kind` (0..6), or null.
+    const QxTextureBinding* getTextureBindingOfKind(int kind) const;
     // Writes binding `kind` (0..6); a null texture deletes it.
     void setTextureBinding(int kind, QxTexture* texture, float offsetU, float offsetV,
                            float repeatU, float repeatV);
