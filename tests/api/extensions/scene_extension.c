@@ -1,0 +1,179 @@
+/* The sample scene: one command "サンプル\nシーン" that builds one object of
+ * every kind the interface makes inside one undo command, and logs each
+ * step's result ("scene <step> <value>") to the file KM_TEST_EXTENSION_LOG
+ * names. */
+#include "api/public/km_api.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static void sceneLog(const char* text, long value) {
+    const char* path = getenv("KM_TEST_EXTENSION_LOG");
+    if (path == NULL)
+        return;
+    FILE* file = fopen(path, "a");
+    if (file == NULL)
+        return;
+    fprintf(file, "scene %s %ld\n", text, value);
+    fclose(file);
+}
+
+void kmc_getVersion(int32_t* major, int32_t* minor) {
+    *major = 1;
+    *minor = 0;
+}
+
+const char16_t* kmc_getName(void) { return u"サンプル\nシーン"; }
+
+/* Adds the figure and releases the caller's reference. */
+static long sceneAdd(km_handle figure) {
+    long added = figure != NULL && km_model_addFigure(figure);
+    km_object_decrementRefCount(figure);
+    return added;
+}
+
+/* A scalar curve through (0, 0.2), (1, 0.9), (2, 0.4), (3, 0.6). */
+static km_handle sceneScalarCurve(void) {
+    const double x[4] = {0, 1, 2, 3}, y[4] = {0.2, 0.9, 0.4, 0.6}, z[4] = {0, 0, 0, 0};
+    const double w[4] = {1, 1, 1, 1};
+    const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    km_handle curve = km_model_makeNurbsCurve();
+    if (!km_nurbsCurve_init(curve, 3, x, y, z, w, 4, knots, 0)) {
+        km_object_decrementRefCount(curve);
+        return NULL;
+    }
+    return curve;
+}
+
+/* A 4 x 4 texture of blue, green, red rows, added to the document. */
+static km_handle sceneTexture(void) {
+    uint8_t picture[4 * 4 * 3];
+    for (int i = 0; i < 16; ++i) {
+        picture[i * 3] = (uint8_t)(i * 16);
+        picture[i * 3 + 1] = 128;
+        picture[i * 3 + 2] = (uint8_t)(255 - i * 16);
+    }
+    km_handle texture = km_model_makeTexture();
+    long made = km_texture_setBitmap(texture, 4, 4, picture) && km_texture_setName(texture, u"模様") &&
+                km_model_addTexture(texture);
+    sceneLog("texture", made);
+    return texture;
+}
+
+static void sceneMaterial(void) {
+    km_handle material = km_model_makeMaterial();
+    long made = km_material_setName(material, u"シーンの材質");
+    km_material_setDiffuse(material, 200, 40, 30);
+    made &= km_material_addEffect(material, u"km.test", NULL, 0);
+    km_handle curve = sceneScalarCurve();
+    made &= curve != NULL && km_material_setParameterAnimationCurves(material, 3, &curve);
+    km_object_decrementRefCount(curve);
+    made &= km_model_addMaterial(material);
+    km_object_decrementRefCount(material);
+    sceneLog("material", made);
+}
+
+static void sceneNurbs(km_handle texture) {
+    const double cx[4] = {0, 1, 2, 3}, cy[4] = {0, 2, -2, 0}, cz[4] = {5, 5, 5, 5};
+    const double cw[4] = {1, 1, 1, 1};
+    const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    km_handle curve = km_model_makeNurbsCurve();
+    long made = km_nurbsCurve_init(curve, 3, cx, cy, cz, cw, 4, knots, 0);
+    made &= sceneAdd(curve);
+    sceneLog("curve", made);
+
+    double xs[4][4], ys[4][4], zs[4][4], ws[4][4];
+    const double *px[4], *py[4], *pz[4], *pw[4];
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            xs[i][j] = i;
+            ys[i][j] = j;
+            zs[i][j] = (i == 1 || i == 2) && (j == 1 || j == 2) ? 1.0 : 0.0;
+            ws[i][j] = 1;
+        }
+        px[i] = xs[i];
+        py[i] = ys[i];
+        pz[i] = zs[i];
+        pw[i] = ws[i];
+    }
+    km_handle surface = km_model_makeNurbsSurface();
+    made = km_nurbsSurface_init(surface, 3, 3, px, py, pz, pw, 4, 4, knots, knots, 0, 0);
+    km_handle space = sceneScalarCurve();
+    km_handle plane = km_model_makeNurbsCurve();
+    const double tx[4] = {0.2, 0.8, 0.8, 0.2}, ty[4] = {0.2, 0.2, 0.8, 0.8}, tz[4] = {0, 0, 0, 0};
+    made &= km_nurbsCurve_init(plane, 3, tx, ty, tz, cw, 4, knots, 0);
+    made &= km_nurbsSurface_setTrimCurves(surface, &space, &plane, 1);
+    made &= km_nurbsSurface_setTexture(surface, 0, texture, 0, 0, 1, 1);
+    km_object_decrementRefCount(space);
+    km_object_decrementRefCount(plane);
+    made &= sceneAdd(surface);
+    sceneLog("surface", made);
+}
+
+static void sceneHeightField(void) {
+    const double heights[9] = {0, 1, 0, 1, 2, 1, 0, 1, 0};
+    km_handle field = km_model_makeHeightField();
+    long made = km_heightField_setAllData(field, 3, 3, heights);
+    made &= km_heightField_setSize(field, 4, 4);
+    made &= sceneAdd(field);
+    sceneLog("heightField", made);
+}
+
+static void sceneMetaballs(void) {
+    km_handle (*makers[8])(void) = {km_model_makeMetaBall,     km_model_makeMetaEllipsoid,
+                                    km_model_makeMetaTorus,    km_model_makeMetaBox,
+                                    km_model_makeMetaCylinder, km_model_makeMetaPyramid,
+                                    km_model_makeMetaCone,     km_model_makeMetaLine};
+    long made = 1;
+    for (int i = 0; i < 8; ++i) {
+        km_handle ball = makers[i]();
+        if (i == 0) {
+            km_handle warp = km_metaFigure_makeWarp();
+            km_metaWarp_setTwist(warp, 0, 0, 30);
+            km_metaFigure_setWarp(ball, warp);
+            km_object_decrementRefCount(warp);
+        }
+        made &= sceneAdd(ball);
+    }
+    sceneLog("metaballs", made);
+}
+
+static void sceneJointAndPart(void) {
+    km_handle joint = km_model_makeJoint();
+    long made = km_group_setType(joint, 2);
+    made &= km_model_addGroup(joint);
+    made &= km_joint_setPosition(joint, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+    const double angle = 30;
+    made &= km_joint_setParameters(joint, &angle);
+    km_object_decrementRefCount(joint);
+    sceneLog("joint", made);
+
+    km_handle part = km_model_makePart();
+    made = km_part_setName(part, u"部品");
+    made &= km_model_addPart(part);
+    km_handle point = km_model_makePoint();
+    made &= km_part_addFigure(part, point);
+    km_object_decrementRefCount(point);
+    km_handle placing = km_model_makePartFigure();
+    made &= km_partFigure_setReferencePart(placing, part);
+    made &= km_partFigure_setExpansion(placing, 2, 2, 2);
+    made &= sceneAdd(placing);
+    km_object_decrementRefCount(part);
+    sceneLog("part", made);
+}
+
+void kmc_execute(void) {
+    km_viewManager_lockDrawing();
+    sceneLog("begin", km_model_beginUndoCommand(u"シーン"));
+    km_handle texture = sceneTexture();
+    sceneMaterial();
+    sceneNurbs(texture);
+    sceneHeightField();
+    sceneMetaballs();
+    sceneJointAndPart();
+    km_object_decrementRefCount(texture);
+    sceneLog("end", km_model_endUndoCommand());
+    km_viewManager_unlockDrawing();
+    km_viewManager_redraw();
+}

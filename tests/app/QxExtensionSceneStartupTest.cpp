@@ -1,0 +1,146 @@
+// The sample scene extension in the started program: its one command builds
+// an object of every kind the interface makes inside one undo command; one
+// undo removes all of it, a redo restores it, and the document saved and
+// reopened holds the same objects.
+
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxUndoHistory.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
+#include "tests/app/exchange_startup_support.h"
+#include "tests/app/menu_walk_support.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the scene adds, counted from the document.
+struct SceneCounts {
+    std::map<int, int> figuresByType;
+    std::size_t materials = 0;
+    std::size_t textures = 0;
+    std::size_t groups = 0;
+    std::size_t parts = 0;
+    bool operator==(const SceneCounts&) const = default;
+};
+
+SceneCounts sceneCountsOf(CMy3DViewDoc& document) {
+    SceneCounts counts;
+    for (QxModelFigure* figure : document.getFigureList())
+        if (figure != nullptr)
+            ++counts.figuresByType[figure->getType()];
+    counts.materials = document.getMaterialList().size();
+    counts.textures = document.getTextureList().size();
+    counts.groups = document.getGroupList().size();
+    counts.parts = document.getPartList().size();
+    return counts;
+}
+
+class ExtensionSceneStartupTest : public ExchangeStartupFixture {
+protected:
+    ExtensionSceneStartupTest()
+        : data_("XDG_DATA_HOME", folder_.file("data")),
+          log_("KM_TEST_EXTENSION_LOG", folder_.file("scene-log.txt")) {
+        const std::string plugins = folder_.file("data") + "/KalvenModeller/Plugins/";
+        std::filesystem::create_directories(plugins);
+        std::filesystem::copy_file(std::string(KM_TEST_EXTENSION_DIR) + "/scene.so",
+                                   plugins + "scene.so");
+        // The fixture plug-in the scene's material takes an effect of.
+        const std::string materials = folder_.file("data") + "/KalvenModeller/FunctionalMaterials/";
+        std::filesystem::create_directories(materials);
+        std::filesystem::copy_file(std::string(KM_FIXTURE_PLUGIN_DIR) + "/valid.kfm",
+                                   materials + "valid.kfm");
+    }
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(folder_.file("scene-log.txt"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    QAction* sceneCommand() {
+        const QList<QAction*> tops = app.mainFrame->menuBar()->actions();
+        if (tops.isEmpty() || tops.back()->menu() == nullptr)
+            return nullptr;
+        for (QAction* item : tops.back()->menu()->actions())
+            if (item->menu() != nullptr && item->text() == QStringLiteral("サンプル"))
+                for (QAction* command : item->menu()->actions())
+                    if (command->text() == QStringLiteral("シーン"))
+                        return command;
+        return nullptr;
+    }
+
+    endToEnd::ScopedEnvironment data_;
+    endToEnd::ScopedEnvironment log_;
+};
+
+TEST_F(ExtensionSceneStartupTest, OneCommandBuildsTheSceneAsOneUndoStepThatSurvivesASave) {
+    start();
+    QAction* scene = sceneCommand();
+    ASSERT_NE(scene, nullptr);
+    CMy3DViewDoc& document = *app.document;
+    SceneCounts before = sceneCountsOf(document);
+    const int steps = document.undoHistory().count();
+
+    scene->trigger();
+    for (const std::string& line : logLines())
+        EXPECT_EQ(line.substr(line.size() - 2), " 1") << line;
+    ASSERT_FALSE(logLines().empty());
+    ASSERT_EQ(document.undoHistory().count(), steps + 1) << "one history entry";
+    SceneCounts built = sceneCountsOf(document);
+    const std::map<int, int> expectedTypes = {
+        {kFigureNurbsSurface, 1}, {kFigureHeightField, 1}, {kFigurePart, 1}, {kFigureJoint, 1}};
+    for (const auto& [type, count] : expectedTypes)
+        EXPECT_EQ(built.figuresByType.at(type) - before.figuresByType[type], count) << type;
+    EXPECT_EQ(built.materials, before.materials + 1);
+    EXPECT_EQ(built.textures, before.textures + 1);
+    EXPECT_EQ(built.groups, before.groups + 1);
+    EXPECT_EQ(built.parts, before.parts + 1);
+    int metaballs = 0;
+    for (QxModelFigure* figure : document.getFigureList())
+        metaballs += figure != nullptr && figure->isMetaball();
+    EXPECT_EQ(metaballs, 8);
+
+    ASSERT_TRUE(document.undoHistory().undoLastEdit());
+    EXPECT_EQ(sceneCountsOf(document), before) << "one undo removes the whole scene";
+    ASSERT_TRUE(document.undoHistory().redoNextEdit());
+    EXPECT_EQ(sceneCountsOf(document), built);
+
+    // Saved and reopened: the same objects, the material's effect and the
+    // texture's pixels.
+    const std::string saved = folder_.file("scene.kme");
+    document.writeWholeDocument(saved);
+    document.setModified(false);
+    app.openCommandLineFiles({saved});
+    CMy3DViewDoc& reopened = *app.document;
+    EXPECT_EQ(sceneCountsOf(reopened), built);
+    const QxMaterial* material = nullptr;
+    for (QxMaterial* candidate : reopened.getMaterialList())
+        if (candidate->name == u"シーンの材質")
+            material = candidate;
+    ASSERT_NE(material, nullptr);
+    ASSERT_EQ(material->getEffectCount(), 1);
+    EXPECT_EQ(material->getEffect(0)->identifier, u"km.test");
+    const QxTexture* texture = reopened.getTextureList().back();
+    EXPECT_EQ(texture->name, u"模様");
+    EXPECT_EQ(texture->getImage().width(), 4);
+    reopened.setModified(false);
+}
+
+} // namespace
