@@ -2,45 +2,32 @@
 
 #include "figures/basic/QxPolylineFigure.h"
 
-#include <algorithm>
-#include <mutex>
-#include <unordered_map>
-
 namespace {
 
-std::mutex polylineEpochLock;
-std::unordered_map<const QxPointList*, std::uint64_t>& polylineEpochTable() {
-    static std::unordered_map<const QxPointList*, std::uint64_t> table;
-    return table;
+// The figure's current list when it is still the reference's, at the
+// generation the handle was made at; null otherwise.
+const QxPointList* polylineElementList(const QxPolylineFigure* figure, const void* refList,
+                                       std::uint64_t generation) {
+    if (figure == nullptr || refList == nullptr)
+        return nullptr;
+    const QxPointList* list = figure->getPointList();
+    if (list == nullptr || static_cast<const void*>(list) != refList ||
+        list->getStructureGeneration() != generation)
+        return nullptr;
+    return list;
 }
 
-template <class Records, class Element>
-bool polylineRecordsHold(const Records& records, const Element* element) {
-    return std::any_of(records.begin(), records.end(),
-                       [element](const auto& record) { return record.get() == element; });
+std::uint64_t polylineGenerationOf(const QxPolylineFigure* figure) {
+    const QxPointList* list = figure != nullptr ? figure->getPointList() : nullptr;
+    return list != nullptr ? list->getStructureGeneration() : 0;
 }
 
 } // namespace
 
-std::uint64_t polylineStructureEpoch(const QxPointList* list) {
-    const std::lock_guard<std::mutex> guard(polylineEpochLock);
-    const auto& table = polylineEpochTable();
-    const auto found = table.find(list);
-    return found != table.end() ? found->second : 0;
-}
-
-void notePolylineStructureChange(const QxPointList* list) {
-    // Unique across lists, so a new list at a freed list's address never
-    // matches a stale handle's value.
-    static std::uint64_t counter = 0;
-    const std::lock_guard<std::mutex> guard(polylineEpochLock);
-    polylineEpochTable()[list] = ++counter;
-}
-
 QxPolylineVertexHandle::QxPolylineVertexHandle(QxPolylineFigure* owner,
                                                const QxPointListVertexRef& ref)
     : QxObjectHandle(false), figure(owner), vertex(ref),
-      epoch(polylineStructureEpoch(static_cast<const QxPointList*>(ref.getList()))) {}
+      generation(polylineGenerationOf(owner)) {}
 
 const void* QxPolylineVertexHandle::watchedObject() const {
     return static_cast<const QxModelFigure*>(figure);
@@ -52,18 +39,13 @@ bool QxPolylineVertexHandle::refersToSameObject(const QxObjectHandle& other) con
 }
 
 bool QxPolylineVertexHandle::isElementAlive() const {
-    if (figure == nullptr || vertex.isNull())
-        return false;
-    const QxPointList* list = figure->getPointList();
-    if (list == nullptr || list != vertex.getList() || polylineStructureEpoch(list) != epoch)
-        return false;
-    return polylineRecordsHold(list->getVertexRecords(), vertex.getElement());
+    return !vertex.isNull() && polylineElementList(figure, vertex.getList(), generation) != nullptr;
 }
 
 QxPolylineSegmentHandle::QxPolylineSegmentHandle(QxPolylineFigure* owner,
                                                  const QxPointListSegmentRef& ref)
     : QxObjectHandle(false), figure(owner), segment(ref),
-      epoch(polylineStructureEpoch(static_cast<const QxPointList*>(ref.getList()))) {}
+      generation(polylineGenerationOf(owner)) {}
 
 const void* QxPolylineSegmentHandle::watchedObject() const {
     return static_cast<const QxModelFigure*>(figure);
@@ -75,12 +57,8 @@ bool QxPolylineSegmentHandle::refersToSameObject(const QxObjectHandle& other) co
 }
 
 bool QxPolylineSegmentHandle::isElementAlive() const {
-    if (figure == nullptr || segment.isNull())
-        return false;
-    const QxPointList* list = figure->getPointList();
-    if (list == nullptr || list != segment.getList() || polylineStructureEpoch(list) != epoch)
-        return false;
-    return polylineRecordsHold(list->getSegmentRecords(), segment.getElement());
+    return !segment.isNull() &&
+           polylineElementList(figure, segment.getList(), generation) != nullptr;
 }
 
 int QxPolylineSegmentHandle::segmentIndex() const {

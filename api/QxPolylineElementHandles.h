@@ -1,9 +1,10 @@
 #pragma once
 // Handles of one vertex (kind 7) or one segment (kind 8) of a polyline
 // figure. A handle holds its element's reference and the figure, never owns
-// either, and answers "alive" only while the element is still one of the
-// figure's current records and the extension interface has not rebuilt the
-// polyline since the handle was made: it never reads a freed element.
+// either, and answers "alive" only while the figure still has the same point
+// list at the structure generation the handle was made at (any operation that
+// frees, adds or renumbers elements changes it): it never reads a freed
+// element.
 
 #include "api/QxObjectHandle.h"
 #include "geometry/QxPointList.h"
@@ -11,12 +12,6 @@
 #include <cstdint>
 
 class QxPolylineFigure;
-
-// How often the extension interface replaced the structure of the point list
-// (erased or added segments); 0 for a list it never touched.
-std::uint64_t polylineStructureEpoch(const QxPointList* list);
-// Called by every export that frees or renumbers the list's elements.
-void notePolylineStructureChange(const QxPointList* list);
 
 class QxPolylineVertexHandle final : public QxObjectHandle {
 public:
@@ -31,7 +26,7 @@ public:
     QxPointListVertexRef vertex;
 
 private:
-    std::uint64_t epoch;
+    std::uint64_t generation;
 };
 
 class QxPolylineSegmentHandle final : public QxObjectHandle {
@@ -49,5 +44,5 @@ public:
     QxPointListSegmentRef segment;
 
 private:
-    std::uint64_t epoch;
+    std::uint64_t generation;
 };

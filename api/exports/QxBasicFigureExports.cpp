@@ -464,7 +464,6 @@ KM_API void km_polyline_eraseAll(km_handle polyline) noexcept {
             const QxDrawingLock drawing(context.viewManager());
             figure->getPointList()->clear();
             figure->clearSegmentSelection();
-            notePolylineStructureChange(figure->getPointList());
         }
         if (registered)
             context.document().setSceneChanged();
@@ -482,19 +481,15 @@ KM_API void km_polyline_addSegments(km_handle polyline, const double* x1, const 
         if (count > 0 && (x1 == nullptr || y1 == nullptr || z1 == nullptr || x2 == nullptr ||
                           y2 == nullptr || z2 == nullptr))
             return;
-        std::vector<Qx3DSegment> segments;
-        segments.reserve(count);
-        for (uint32_t i = 0; i < count; ++i)
-            segments.emplace_back(Qx3DPoint(x1[i], y1[i], z1[i]), Qx3DPoint(x2[i], y2[i], z2[i]));
         {
             const QxDrawingLock drawing(context.viewManager());
             QxPointList* list = figure->getPointList();
-            for (const Qx3DSegment& segment : segments) {
-                const std::uint8_t attribute = 0;
-                list->addSegment(segment, &attribute);
-            }
+            const std::uint8_t attribute = 0;
+            for (uint32_t i = 0; i < count; ++i)
+                list->addSegment(Qx3DSegment(Qx3DPoint(x1[i], y1[i], z1[i]),
+                                             Qx3DPoint(x2[i], y2[i], z2[i])),
+                                 &attribute);
             figure->clearSegmentSelection();
-            notePolylineStructureChange(list);
         }
         if (registered)
             context.document().setSceneChanged();

@@ -340,10 +340,8 @@ KM_API km_bool km_cameraPath_init(km_handle path, const double* vertexX, const d
         if (figure == nullptr)
             return 0;
         const auto n = static_cast<std::size_t>(count);
+        // Grown as read: the count is the caller's word for its arrays' size.
         std::vector<Qx3DPoint> vertices, directions, uppers;
-        vertices.reserve(n);
-        directions.reserve(n);
-        uppers.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             vertices.emplace_back(vertexX[i], vertexY[i], vertexZ[i]);
             directions.emplace_back(directionX[i], directionY[i], directionZ[i]);
