@@ -2,6 +2,7 @@
 // triangles, polylines with their vertex and segment handles, lights, camera
 // paths, arcs and texts, and the hostile calls every one of them refuses.
 
+#include "api/QxExtensionList.h"
 #include "api/public/km_api.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -612,6 +614,33 @@ TEST_F(ApiBasicFiguresExportsTest, HostileHandlesGetTheFailureResult) {
     keep(second);
     EXPECT_EQ(first, nullptr);
     EXPECT_TRUE(km_object_areSameObjects(second, segment));
+}
+
+TEST_F(ApiBasicFiguresExportsTest, ExtensionBuildsEveryKindInOneUndoStep) {
+    ApiExtensionLog log(fixture.folder.file("basic-log.txt"));
+    QxExtensionList list;
+    ASSERT_TRUE(list.registerExtension(std::string(KM_TEST_EXTENSION_DIR) + "/basicfigures.so"));
+    ASSERT_EQ(list.execute(20000, {}, {}), QxExtensionRunResult::done);
+    const std::vector<std::string> lines = log.lines();
+    for (const char* expected :
+         {"basic polylineSum 6", "basic font 1", "basic wrongSuccesses 0"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+
+    const std::vector<int> types = {4, 2, 5, 9, 21, 22};
+    auto typesNow = [&] {
+        std::vector<int> out;
+        for (const QxModelFigure* figure : document().getFigureList())
+            out.push_back(figure->getType());
+        return out;
+    };
+    ASSERT_EQ(typesNow(), types);
+    EXPECT_EQ(static_cast<QxPolylineFigure*>(document().getFigureList()[0])->getSegmentCount(), 4);
+    EXPECT_EQ(fixture.context->handles().size(), 0u) << "the extension released every handle";
+    ASSERT_EQ(document().undoHistory().count(), 1);
+    ASSERT_TRUE(document().jumpToHistory(0));
+    EXPECT_TRUE(document().getFigureList().empty()) << "one undo removes all of it";
+    ASSERT_TRUE(document().jumpToHistory(1));
+    EXPECT_EQ(typesNow(), types);
 }
 
 } // namespace
