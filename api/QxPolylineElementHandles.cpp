@@ -35,7 +35,9 @@ const void* QxPolylineVertexHandle::watchedObject() const {
 
 bool QxPolylineVertexHandle::refersToSameObject(const QxObjectHandle& other) const {
     const auto* same = dynamic_cast<const QxPolylineVertexHandle*>(&other);
-    return same != nullptr && same->vertex.getElement() == vertex.getElement();
+    // A stale handle is the same as nothing (its element's address may be reused).
+    return same != nullptr && same->vertex.getElement() == vertex.getElement() &&
+           isElementAlive() && same->isElementAlive();
 }
 
 bool QxPolylineVertexHandle::isElementAlive() const {
@@ -53,7 +55,8 @@ const void* QxPolylineSegmentHandle::watchedObject() const {
 
 bool QxPolylineSegmentHandle::refersToSameObject(const QxObjectHandle& other) const {
     const auto* same = dynamic_cast<const QxPolylineSegmentHandle*>(&other);
-    return same != nullptr && same->segment.getElement() == segment.getElement();
+    return same != nullptr && same->segment.getElement() == segment.getElement() &&
+           isElementAlive() && same->isElementAlive();
 }
 
 bool QxPolylineSegmentHandle::isElementAlive() const {
@@ -61,13 +64,8 @@ bool QxPolylineSegmentHandle::isElementAlive() const {
            polylineElementList(figure, segment.getList(), generation) != nullptr;
 }
 
-int QxPolylineSegmentHandle::segmentIndex() const {
-    const QxPointList* list = figure != nullptr ? figure->getPointList() : nullptr;
-    if (list == nullptr)
-        return -1;
-    const auto& records = list->getSegmentRecords();
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].get() == segment.getElement())
-            return static_cast<int>(i);
-    return -1;
+int QxPolylineSegmentHandle::segmentIndex() {
+    // Looked up once and cached by the reference; the structure generation
+    // keeps it valid while the handle is alive.
+    return isElementAlive() ? segment.getPosition() : -1;
 }

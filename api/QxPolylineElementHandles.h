@@ -37,8 +37,8 @@ public:
     void forgetObject() override { figure = nullptr; }
     bool refersToSameObject(const QxObjectHandle& other) const override;
     bool isElementAlive() const override;
-    // The segment's index in the list (valid while the handle is alive).
-    int segmentIndex() const;
+    // The segment's index in the list; -1 once the handle is stale.
+    int segmentIndex();
 
     QxPolylineFigure* figure;
     QxPointListSegmentRef segment;

@@ -271,6 +271,12 @@ TEST_F(ApiBasicFiguresExportsTest, ElementHandlesFailOnceTheStructureChanged) {
     }
     EXPECT_EQ(basicFiguresVertexOf(vertex).x, -1.0);
     EXPECT_EQ(km_polylineSegment_getPolyline(segment), nullptr);
+    basicFiguresAddChain(polyline, {{0, 0, 0}, {1, 0, 0}});
+    km_handle fresh = keep(km_polyline_getVertex(polyline, 0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(km_object_areSameObjects(fresh, fresh));
+    EXPECT_FALSE(km_object_areSameObjects(vertex, fresh)) << "a stale handle matches nothing";
+    EXPECT_FALSE(km_object_areSameObjects(vertex, vertex));
 
     // An unadded polyline deleted with its handle leaves its element handles dead.
     km_handle loose = km_model_makePolyline();
