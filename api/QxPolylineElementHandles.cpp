@@ -26,8 +26,7 @@ std::uint64_t polylineGenerationOf(const QxPolylineFigure* figure) {
 
 QxPolylineVertexHandle::QxPolylineVertexHandle(QxPolylineFigure* owner,
                                                const QxPointListVertexRef& ref)
-    : QxObjectHandle(false), figure(owner), vertex(ref),
-      generation(polylineGenerationOf(owner)) {}
+    : QxObjectHandle(false), figure(owner), vertex(ref), generation(polylineGenerationOf(owner)) {}
 
 const void* QxPolylineVertexHandle::watchedObject() const {
     return static_cast<const QxModelFigure*>(figure);
@@ -46,8 +45,7 @@ bool QxPolylineVertexHandle::isElementAlive() const {
 
 QxPolylineSegmentHandle::QxPolylineSegmentHandle(QxPolylineFigure* owner,
                                                  const QxPointListSegmentRef& ref)
-    : QxObjectHandle(false), figure(owner), segment(ref),
-      generation(polylineGenerationOf(owner)) {}
+    : QxObjectHandle(false), figure(owner), segment(ref), generation(polylineGenerationOf(owner)) {}
 
 const void* QxPolylineSegmentHandle::watchedObject() const {
     return static_cast<const QxModelFigure*>(figure);

@@ -33,8 +33,7 @@ namespace {
 constexpr double arcTextDegreesToRadians = 0.0174532925199433;
 constexpr double arcTextRadiansToDegrees = 57.2957795130823;
 
-QxArcFigure* arcFigureOf(const QxApiContext& context, km_handle value,
-                         bool* registered = nullptr) {
+QxArcFigure* arcFigureOf(const QxApiContext& context, km_handle value, bool* registered = nullptr) {
     auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
     if (handle == nullptr || handle->figure == nullptr || handle->figure->getType() != kFigureArc)
         return nullptr;
@@ -74,8 +73,7 @@ void arcTextMarkChanged(QxApiContext& context, bool registered) {
 
 // Changes the arc's shape under the drawing lock; false from the change is
 // passed on.
-template <class Change>
-km_bool arcChange(QxApiContext& context, km_handle value, Change&& change) {
+template <class Change> km_bool arcChange(QxApiContext& context, km_handle value, Change&& change) {
     bool registered = false;
     QxArcFigure* figure = arcFigureOf(context, value, &registered);
     if (figure == nullptr)

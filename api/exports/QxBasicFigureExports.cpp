@@ -99,8 +99,8 @@ bool basicCollectLoops(QxApiContext& context, QxPolylineFigure* figure, QxPolyli
     std::vector<bool> chainClosed;
     std::size_t vertexTotal = 0;
     for (const auto& chain : chains) {
-        const bool loop = !chain.empty() &&
-                          chain.front().getElement()->startVertex == chain.back().getElement()->endVertex;
+        const bool loop = !chain.empty() && chain.front().getElement()->startVertex ==
+                                                chain.back().getElement()->endVertex;
         chainClosed.push_back(loop);
         vertexTotal += chain.size() + (loop ? 0 : 1);
     }
@@ -119,7 +119,8 @@ bool basicCollectLoops(QxApiContext& context, QxPolylineFigure* figure, QxPolyli
             }
         }
         if (!chainClosed[c] && !chain.empty()) {
-            const km_handle value = basicVertexHandle(context, figure, chain.back().getVertexRef(1));
+            const km_handle value =
+                basicVertexHandle(context, figure, chain.back().getVertexRef(1));
             out.vertices.push_back(value);
             if (value == nullptr) {
                 basicReleaseAll(context, out.vertices);
@@ -139,9 +140,9 @@ bool basicCollectLoops(QxApiContext& context, QxPolylineFigure* figure, QxPolyli
 KM_API km_handle km_model_makeTriangle(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         const Qx3DPoint origin(0, 0, 0);
-        return basicMakeFigure(context, std::make_unique<QxTriangleFigure>(
-                                            Qx3DTriangle(origin, origin, origin),
-                                            basicFirstMaterial(context)));
+        return basicMakeFigure(
+            context, std::make_unique<QxTriangleFigure>(Qx3DTriangle(origin, origin, origin),
+                                                        basicFirstMaterial(context)));
     });
 }
 
@@ -155,9 +156,9 @@ KM_API km_handle km_model_makePolyline(void) noexcept {
 KM_API km_handle km_model_makeArc(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         const Qx3DPoint origin(0, 0, 0);
-        return basicMakeFigure(context, std::make_unique<QxArcFigure>(
-                                            QxArc(origin, origin, origin, 0.0),
-                                            basicFirstMaterial(context)));
+        return basicMakeFigure(context,
+                               std::make_unique<QxArcFigure>(QxArc(origin, origin, origin, 0.0),
+                                                             basicFirstMaterial(context)));
     });
 }
 
@@ -314,8 +315,7 @@ KM_API void km_polylineVertex_getPosition(km_handle vertex, double* x, double* y
     });
 }
 
-KM_API void km_polylineVertex_setPosition(km_handle vertex, double x, double y,
-                                          double z) noexcept {
+KM_API void km_polylineVertex_setPosition(km_handle vertex, double x, double y, double z) noexcept {
     runVoid([&](QxApiContext& context) {
         auto* handle = find<QxPolylineVertexHandle>(context, vertex, KM_KIND_POLYLINE_VERTEX);
         if (handle == nullptr)
@@ -375,8 +375,10 @@ KM_API km_bool km_polylineSegment_getVertices(km_handle segment, km_handle* star
         auto* handle = find<QxPolylineSegmentHandle>(context, segment, KM_KIND_POLYLINE_SEGMENT);
         if (handle == nullptr || start == nullptr || end == nullptr)
             return 0;
-        const km_handle a = basicVertexHandle(context, handle->figure, handle->segment.getVertexRef(0));
-        const km_handle b = basicVertexHandle(context, handle->figure, handle->segment.getVertexRef(1));
+        const km_handle a =
+            basicVertexHandle(context, handle->figure, handle->segment.getVertexRef(0));
+        const km_handle b =
+            basicVertexHandle(context, handle->figure, handle->segment.getVertexRef(1));
         if (a == nullptr || b == nullptr) {
             basicReleaseAll(context, {a, b});
             return 0;
@@ -457,7 +459,8 @@ KM_API km_handle km_polyline_getSegment(km_handle polyline, int32_t index) noexc
 KM_API void km_polyline_eraseAll(km_handle polyline) noexcept {
     runVoid([&](QxApiContext& context) {
         bool registered = false;
-        auto* figure = basicFigureOf<QxPolylineFigure>(context, polyline, kFigurePolyline, &registered);
+        auto* figure =
+            basicFigureOf<QxPolylineFigure>(context, polyline, kFigurePolyline, &registered);
         if (figure == nullptr || figure->getPointList() == nullptr)
             return;
         {
@@ -475,7 +478,8 @@ KM_API void km_polyline_addSegments(km_handle polyline, const double* x1, const 
                                     const double* z2, uint32_t count) noexcept {
     runVoid([&](QxApiContext& context) {
         bool registered = false;
-        auto* figure = basicFigureOf<QxPolylineFigure>(context, polyline, kFigurePolyline, &registered);
+        auto* figure =
+            basicFigureOf<QxPolylineFigure>(context, polyline, kFigurePolyline, &registered);
         if (figure == nullptr || figure->getPointList() == nullptr)
             return;
         if (count > 0 && (x1 == nullptr || y1 == nullptr || z1 == nullptr || x2 == nullptr ||
@@ -486,9 +490,9 @@ KM_API void km_polyline_addSegments(km_handle polyline, const double* x1, const 
             QxPointList* list = figure->getPointList();
             const std::uint8_t attribute = 0;
             for (uint32_t i = 0; i < count; ++i)
-                list->addSegment(Qx3DSegment(Qx3DPoint(x1[i], y1[i], z1[i]),
-                                             Qx3DPoint(x2[i], y2[i], z2[i])),
-                                 &attribute);
+                list->addSegment(
+                    Qx3DSegment(Qx3DPoint(x1[i], y1[i], z1[i]), Qx3DPoint(x2[i], y2[i], z2[i])),
+                    &attribute);
             figure->clearSegmentSelection();
         }
         if (registered)

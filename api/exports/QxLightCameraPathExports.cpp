@@ -44,8 +44,7 @@ QxCameraPathFigure* cameraPathFigureOf(const QxApiContext& context, km_handle va
 }
 
 // Runs a change of the light under the drawing lock; the target follows.
-template <class Change>
-void lightChange(QxApiContext& context, km_handle value, Change&& change) {
+template <class Change> void lightChange(QxApiContext& context, km_handle value, Change&& change) {
     QxLightFigure* figure = lightFigureOf(context, value);
     if (figure == nullptr)
         return;
@@ -69,8 +68,8 @@ bool cameraPathHasKey(const QxCameraPath& path, uint32_t index) {
 
 // One of the key getters: false for a bad index or missing outputs.
 template <class Getter>
-km_bool cameraPathRead(QxApiContext& context, km_handle value, uint32_t index, double* x,
-                       double* y, double* z, Getter&& getter) {
+km_bool cameraPathRead(QxApiContext& context, km_handle value, uint32_t index, double* x, double* y,
+                       double* z, Getter&& getter) {
     QxCameraPathFigure* figure = cameraPathFigureOf(context, value);
     if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr ||
         !cameraPathHasKey(*figure->getPath(), index))
@@ -84,8 +83,8 @@ km_bool cameraPathRead(QxApiContext& context, km_handle value, uint32_t index, d
 
 // One of the key setters: the box follows, the changed flag for the model's.
 template <class Setter>
-km_bool cameraPathWrite(QxApiContext& context, km_handle value, uint32_t index,
-                        const Qx3DPoint& p, Setter&& setter) {
+km_bool cameraPathWrite(QxApiContext& context, km_handle value, uint32_t index, const Qx3DPoint& p,
+                        Setter&& setter) {
     bool registered = false;
     QxCameraPathFigure* figure = cameraPathFigureOf(context, value, &registered);
     if (figure == nullptr || !cameraPathHasKey(*figure->getPath(), index))
@@ -231,9 +230,8 @@ KM_API km_bool km_light_setSpotExtent(km_handle light, double extent) noexcept {
         if (!(extent >= 0.0 && extent <= 180.0) || lightFigureOf(context, light) == nullptr)
             return 0;
         bool stored = false;
-        lightChange(context, light, [&](QxLight& l) {
-            stored = l.setSpotExtent(extent * lightDegreesToRadians);
-        });
+        lightChange(context, light,
+                    [&](QxLight& l) { stored = l.setSpotExtent(extent * lightDegreesToRadians); });
         return stored ? 1 : 0;
     });
 }
@@ -326,8 +324,8 @@ KM_API void km_light_setShadowing(km_handle light, km_bool shadowing) noexcept {
 KM_API km_bool km_cameraPath_init(km_handle path, const double* vertexX, const double* vertexY,
                                   const double* vertexZ, const double* directionX,
                                   const double* directionY, const double* directionZ,
-                                  const double* upperX, const double* upperY,
-                                  const double* upperZ, int32_t count) noexcept {
+                                  const double* upperX, const double* upperY, const double* upperZ,
+                                  int32_t count) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         // A path always keeps at least one key: a count below 1 fails.
         if (count < 1)
@@ -392,59 +390,53 @@ KM_API int32_t km_cameraPath_getVertexCount(km_handle path) noexcept {
 KM_API km_bool km_cameraPath_getVertex(km_handle path, uint32_t index, double* x, double* y,
                                        double* z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathRead(context, path, index, x, y, z,
-                              [](const QxCameraPath& p, int i, Qx3DPoint& out) {
-                                  return p.getVertex(i, out);
-                              });
+        return cameraPathRead(
+            context, path, index, x, y, z,
+            [](const QxCameraPath& p, int i, Qx3DPoint& out) { return p.getVertex(i, out); });
     });
 }
 
 KM_API km_bool km_cameraPath_setVertex(km_handle path, uint32_t index, double x, double y,
                                        double z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathWrite(context, path, index, Qx3DPoint(x, y, z),
-                               [](QxCameraPath& p, int i, const Qx3DPoint& v) {
-                                   return p.setVertex(i, v);
-                               });
+        return cameraPathWrite(
+            context, path, index, Qx3DPoint(x, y, z),
+            [](QxCameraPath& p, int i, const Qx3DPoint& v) { return p.setVertex(i, v); });
     });
 }
 
 KM_API km_bool km_cameraPath_getUpper(km_handle path, uint32_t index, double* x, double* y,
                                       double* z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathRead(context, path, index, x, y, z,
-                              [](const QxCameraPath& p, int i, Qx3DPoint& out) {
-                                  return p.getUpper(i, out);
-                              });
+        return cameraPathRead(
+            context, path, index, x, y, z,
+            [](const QxCameraPath& p, int i, Qx3DPoint& out) { return p.getUpper(i, out); });
     });
 }
 
 KM_API km_bool km_cameraPath_setUpper(km_handle path, uint32_t index, double x, double y,
                                       double z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathWrite(context, path, index, Qx3DPoint(x, y, z),
-                               [](QxCameraPath& p, int i, const Qx3DPoint& v) {
-                                   return p.setUpper(i, v);
-                               });
+        return cameraPathWrite(
+            context, path, index, Qx3DPoint(x, y, z),
+            [](QxCameraPath& p, int i, const Qx3DPoint& v) { return p.setUpper(i, v); });
     });
 }
 
 KM_API km_bool km_cameraPath_getDirection(km_handle path, uint32_t index, double* x, double* y,
                                           double* z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathRead(context, path, index, x, y, z,
-                              [](const QxCameraPath& p, int i, Qx3DPoint& out) {
-                                  return p.getDirection(i, out);
-                              });
+        return cameraPathRead(
+            context, path, index, x, y, z,
+            [](const QxCameraPath& p, int i, Qx3DPoint& out) { return p.getDirection(i, out); });
     });
 }
 
 KM_API km_bool km_cameraPath_setDirection(km_handle path, uint32_t index, double x, double y,
                                           double z) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathWrite(context, path, index, Qx3DPoint(x, y, z),
-                               [](QxCameraPath& p, int i, const Qx3DPoint& v) {
-                                   return p.setDirection(i, v);
-                               });
+        return cameraPathWrite(
+            context, path, index, Qx3DPoint(x, y, z),
+            [](QxCameraPath& p, int i, const Qx3DPoint& v) { return p.setDirection(i, v); });
     });
 }

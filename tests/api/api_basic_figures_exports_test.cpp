@@ -113,9 +113,9 @@ TEST_F(ApiBasicFiguresExportsTest, PointSegmentAndTriangleValuesAndIndices) {
         double (*get)(km_handle);
         km_handle figure;
     };
-    for (const RadiusRow& row : {RadiusRow{km_point_setRadius, km_point_getRadius, point},
-                                 RadiusRow{km_lineSegment_setRadius, km_lineSegment_getRadius,
-                                           segment}}) {
+    for (const RadiusRow& row :
+         {RadiusRow{km_point_setRadius, km_point_getRadius, point},
+          RadiusRow{km_lineSegment_setRadius, km_lineSegment_getRadius, segment}}) {
         EXPECT_TRUE(row.set(row.figure, 0.5));
         EXPECT_FALSE(row.set(row.figure, 0.0));
         EXPECT_FALSE(row.set(row.figure, -1.0));
@@ -242,7 +242,9 @@ TEST_F(ApiBasicFiguresExportsTest, ElementHandlesFailOnceTheStructureChanged) {
     };
     const Change changes[] = {
         {"addSegments",
-         [](km_handle p, QxPolylineFigure&) { basicFiguresAddChain(p, {{5, 5, 0}, {6, 5, 0}}); }},
+         [](km_handle p, QxPolylineFigure&) {
+             basicFiguresAddChain(p, {{5, 5, 0}, {6, 5, 0}});
+         }},
         {"eraseAll", [](km_handle p, QxPolylineFigure&) { km_polyline_eraseAll(p); }},
         {"program's removal",
          [](km_handle, QxPolylineFigure& f) { f.getPointList()->removeSegmentAt(0); }},
@@ -354,8 +356,8 @@ TEST_F(ApiBasicFiguresExportsTest, LightValueChecksComeFirst) {
         {"extent -1", [](km_handle l) -> bool { return km_light_setSpotExtent(l, -1); }, false},
         {"ratio 0", [](km_handle l) -> bool { return km_light_setSpotAttStartRatio(l, 0); }, true},
         {"ratio 1", [](km_handle l) -> bool { return km_light_setSpotAttStartRatio(l, 1); }, true},
-        {"ratio 1.01",
-         [](km_handle l) -> bool { return km_light_setSpotAttStartRatio(l, 1.01); }, false},
+        {"ratio 1.01", [](km_handle l) -> bool { return km_light_setSpotAttStartRatio(l, 1.01); },
+         false},
         {"size 0", [](km_handle l) -> bool { return km_light_setSize(l, 0); }, true},
         {"size -0.001", [](km_handle l) -> bool { return km_light_setSize(l, -0.001); }, false},
     };
@@ -628,8 +630,7 @@ TEST_F(ApiBasicFiguresExportsTest, ExtensionBuildsEveryKindInOneUndoStep) {
     ASSERT_TRUE(list.registerExtension(std::string(KM_TEST_EXTENSION_DIR) + "/basicfigures.so"));
     ASSERT_EQ(list.execute(20000, {}, {}), QxExtensionRunResult::done);
     const std::vector<std::string> lines = log.lines();
-    for (const char* expected :
-         {"basic polylineSum 6", "basic font 1", "basic wrongSuccesses 0"})
+    for (const char* expected : {"basic polylineSum 6", "basic font 1", "basic wrongSuccesses 0"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
 
     const std::vector<int> types = {4, 2, 5, 9, 21, 22};

@@ -24,7 +24,9 @@ void kmc_getVersion(int32_t* major, int32_t* minor) {
     *minor = 0;
 }
 
-const char16_t* kmc_getName(void) { return u"基本図形"; }
+const char16_t* kmc_getName(void) {
+    return u"基本図形";
+}
 
 /* Counts calls that succeeded although they had to fail. */
 static long basicWrongSuccesses;
