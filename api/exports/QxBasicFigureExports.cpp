@@ -20,7 +20,9 @@
 #include "geometry/QxArc.h"
 #include "mesh/QxTriangleFigure.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace kmApiExport;
@@ -75,22 +77,41 @@ km_handle basicSegmentHandle(QxApiContext& context, QxPolylineFigure* figure,
     return make(context, std::make_unique<QxPolylineSegmentHandle>(figure, ref));
 }
 
-// Releases handles already made when a later one cannot be made.
-void basicReleaseAll(QxApiContext& context, const std::vector<km_handle>& made) {
-    for (km_handle value : made)
-        if (value != nullptr)
-            context.releaseHandle(tokenOf(value));
-}
+// New handles that are released again unless the export hands them out
+// (a later handle that cannot be made, or an exception, drops them all).
+class QxPolylineHandleBatch {
+public:
+    explicit QxPolylineHandleBatch(QxApiContext& owner) : context(owner) {}
+    ~QxPolylineHandleBatch() {
+        for (km_handle value : values)
+            if (value != nullptr)
+                context.releaseHandle(tokenOf(value));
+    }
+    QxPolylineHandleBatch(const QxPolylineHandleBatch&) = delete;
+    QxPolylineHandleBatch& operator=(const QxPolylineHandleBatch&) = delete;
+    // False when the handle could not be made.
+    bool add(km_handle value) {
+        values.push_back(value);
+        return value != nullptr;
+    }
+    // The handles, now the caller's.
+    std::vector<km_handle> handOut() { return std::exchange(values, {}); }
+    const std::vector<km_handle>& made() const { return values; }
 
-// Every chain's vertex handles, their last indices and closed flags.
+private:
+    QxApiContext& context;
+    std::vector<km_handle> values;
+};
+
+// Every chain's last index in the vertex list and closed flag.
 struct QxPolylineLoopData {
-    std::vector<km_handle> vertices;
     std::vector<int32_t> lastIndex;
     std::vector<km_bool> closed;
 };
 
 // Counts first (so a short capacity makes no handle), then makes the handles.
-bool basicCollectLoops(QxApiContext& context, QxPolylineFigure* figure, QxPolylineLoopData& out,
+bool basicCollectLoops(QxApiContext& context, QxPolylineFigure* figure,
+                       QxPolylineHandleBatch& vertices, QxPolylineLoopData& out,
                        const uint32_t* vertexCapacity, const uint32_t* loopCapacity) {
     const QxPointList* list = figure->getPointList();
     std::vector<std::vector<QxPointListSegmentRef>> chains;
@@ -110,26 +131,36 @@ bool basicCollectLoops(QxApiContext& context, QxPolylineFigure* figure, QxPolyli
         return false;
     for (std::size_t c = 0; c < chains.size(); ++c) {
         const auto& chain = chains[c];
-        for (const QxPointListSegmentRef& segment : chain) {
-            const km_handle value = basicVertexHandle(context, figure, segment.getVertexRef(0));
-            out.vertices.push_back(value);
-            if (value == nullptr) {
-                basicReleaseAll(context, out.vertices);
+        for (const QxPointListSegmentRef& segment : chain)
+            if (!vertices.add(basicVertexHandle(context, figure, segment.getVertexRef(0))))
                 return false;
-            }
-        }
-        if (!chainClosed[c] && !chain.empty()) {
-            const km_handle value =
-                basicVertexHandle(context, figure, chain.back().getVertexRef(1));
-            out.vertices.push_back(value);
-            if (value == nullptr) {
-                basicReleaseAll(context, out.vertices);
-                return false;
-            }
-        }
-        out.lastIndex.push_back(static_cast<int32_t>(out.vertices.size()) - 1);
+        if (!chainClosed[c] && !chain.empty() &&
+            !vertices.add(basicVertexHandle(context, figure, chain.back().getVertexRef(1))))
+            return false;
+        out.lastIndex.push_back(static_cast<int32_t>(vertices.made().size()) - 1);
         out.closed.push_back(chainClosed[c] ? 1 : 0);
     }
+    return true;
+}
+
+// Both loop-data exports: all arrays written, or none and no handle left.
+bool basicWriteLoops(QxApiContext& context, km_handle polyline, km_handle* vertices,
+                     int32_t* lastIndex, km_bool* closed, const uint32_t* vertexCapacity,
+                     const uint32_t* loopCapacity) {
+    auto* figure = basicFigureOf<QxPolylineFigure>(context, polyline, kFigurePolyline);
+    if (figure == nullptr)
+        return false;
+    QxPolylineHandleBatch made(context);
+    QxPolylineLoopData data;
+    if (!basicCollectLoops(context, figure, made, data, vertexCapacity, loopCapacity))
+        return false;
+    if ((!made.made().empty() && vertices == nullptr) ||
+        (!data.lastIndex.empty() && (lastIndex == nullptr || closed == nullptr)))
+        return false;
+    std::copy(data.lastIndex.begin(), data.lastIndex.end(), lastIndex);
+    std::copy(data.closed.begin(), data.closed.end(), closed);
+    const std::vector<km_handle> handles = made.handOut();
+    std::copy(handles.begin(), handles.end(), vertices);
     return true;
 }
 
@@ -339,22 +370,20 @@ KM_API void km_polylineVertex_getLineSegments(km_handle vertex, km_handle* first
         const QxPointList* list = handle->figure->getPointList();
         if (!list->getVertexSegments(one, two, count, handle->vertex) || count < 1)
             return;
+        QxPolylineHandleBatch made(context);
         if (count == 1) {
-            const km_handle only = basicSegmentHandle(context, handle->figure, one);
-            if (only == nullptr)
+            if (!made.add(basicSegmentHandle(context, handle->figure, one)))
                 return;
             *first = nullptr;
-            *second = only;
+            *second = made.handOut()[0];
             return;
         }
-        const km_handle a = basicSegmentHandle(context, handle->figure, one);
-        const km_handle b = basicSegmentHandle(context, handle->figure, two);
-        if (a == nullptr || b == nullptr) {
-            basicReleaseAll(context, {a, b});
+        if (!made.add(basicSegmentHandle(context, handle->figure, one)) ||
+            !made.add(basicSegmentHandle(context, handle->figure, two)))
             return;
-        }
-        *first = a;
-        *second = b;
+        const std::vector<km_handle> both = made.handOut();
+        *first = both[0];
+        *second = both[1];
     });
 }
 
@@ -375,16 +404,14 @@ KM_API km_bool km_polylineSegment_getVertices(km_handle segment, km_handle* star
         auto* handle = find<QxPolylineSegmentHandle>(context, segment, KM_KIND_POLYLINE_SEGMENT);
         if (handle == nullptr || start == nullptr || end == nullptr)
             return 0;
-        const km_handle a =
-            basicVertexHandle(context, handle->figure, handle->segment.getVertexRef(0));
-        const km_handle b =
-            basicVertexHandle(context, handle->figure, handle->segment.getVertexRef(1));
-        if (a == nullptr || b == nullptr) {
-            basicReleaseAll(context, {a, b});
+        QxPolylineHandleBatch made(context);
+        if (!made.add(
+                basicVertexHandle(context, handle->figure, handle->segment.getVertexRef(0))) ||
+            !made.add(basicVertexHandle(context, handle->figure, handle->segment.getVertexRef(1))))
             return 0;
-        }
-        *start = a;
-        *end = b;
+        const std::vector<km_handle> ends = made.handOut();
+        *start = ends[0];
+        *end = ends[1];
         return 1;
     });
 }
@@ -514,20 +541,7 @@ KM_API int32_t km_polyline_getLoopCount(km_handle polyline) noexcept {
 KM_API void km_polyline_getLoopData(km_handle polyline, km_handle* vertices, int32_t* lastIndex,
                                     km_bool* closed) noexcept {
     runVoid([&](QxApiContext& context) {
-        auto* figure = basicFigureOf<QxPolylineFigure>(context, polyline, kFigurePolyline);
-        if (figure == nullptr)
-            return;
-        QxPolylineLoopData data;
-        if (!basicCollectLoops(context, figure, data, nullptr, nullptr))
-            return;
-        if ((!data.vertices.empty() && vertices == nullptr) ||
-            (!data.lastIndex.empty() && (lastIndex == nullptr || closed == nullptr))) {
-            basicReleaseAll(context, data.vertices);
-            return;
-        }
-        std::copy(data.vertices.begin(), data.vertices.end(), vertices);
-        std::copy(data.lastIndex.begin(), data.lastIndex.end(), lastIndex);
-        std::copy(data.closed.begin(), data.closed.end(), closed);
+        basicWriteLoops(context, polyline, vertices, lastIndex, closed, nullptr, nullptr);
     });
 }
 
@@ -535,21 +549,10 @@ KM_API km_bool km_polyline_getLoopData_n(km_handle polyline, km_handle* vertices
                                          int32_t* lastIndex, km_bool* closed,
                                          uint32_t vertexCapacity, uint32_t loopCapacity) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* figure = basicFigureOf<QxPolylineFigure>(context, polyline, kFigurePolyline);
-        if (figure == nullptr)
-            return 0;
-        QxPolylineLoopData data;
-        if (!basicCollectLoops(context, figure, data, &vertexCapacity, &loopCapacity))
-            return 0;
-        if ((!data.vertices.empty() && vertices == nullptr) ||
-            (!data.lastIndex.empty() && (lastIndex == nullptr || closed == nullptr))) {
-            basicReleaseAll(context, data.vertices);
-            return 0;
-        }
-        std::copy(data.vertices.begin(), data.vertices.end(), vertices);
-        std::copy(data.lastIndex.begin(), data.lastIndex.end(), lastIndex);
-        std::copy(data.closed.begin(), data.closed.end(), closed);
-        return 1;
+        return basicWriteLoops(context, polyline, vertices, lastIndex, closed, &vertexCapacity,
+                               &loopCapacity)
+                   ? 1
+                   : 0;
     });
 }
 
