@@ -16,6 +16,7 @@
 #include "geometry/QxPointListReference.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,13 @@ template <typename AttributeT> struct QxAttributedSegmentT {
     Qx3DSegment segment;
     AttributeT attribute = 0;
 };
+
+// A structure generation no point list has had before (see
+// QxBasicPointList::getStructureGeneration).
+inline std::uint64_t nextPointListGeneration() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
 
 template <typename SegmentT, typename AttributeT> class QxBasicPointList : public Qx3DFigure {
 public:
@@ -185,6 +193,7 @@ public:
         if (a == b) {
             return false;
         }
+        noteStructureChange();
         segments_.push_back(std::make_unique<SegmentT>());
         SegmentT* s = segments_.back().get();
         s->attribute = attribute != nullptr ? *attribute : 0;
@@ -290,6 +299,7 @@ public:
             }
         }
         segments_.erase(segments_.begin() + index);
+        noteStructureChange();
         if (segments_.empty()) {
             resetBox(box_);
         }
@@ -297,6 +307,7 @@ public:
     }
 
     virtual void clear() {
+        noteStructureChange();
         segments_.clear();
         vertices_.clear();
         endIndex_.clear();
@@ -549,8 +560,16 @@ public:
         }
     }
 
+    // Changes whenever elements are freed, added or renumbered, and is never
+    // a value another list had: a vertex or segment reference taken at one
+    // generation is valid while the list still has it.
+    std::uint64_t getStructureGeneration() const noexcept { return generation_; }
+    // Code that edits the records in place calls this after freeing, adding
+    // or reordering elements.
+    void noteStructureChange() noexcept { generation_ = nextPointListGeneration(); }
+
     // The record lists in insertion order, for code that edits the graph in
-    // place; it must keep the links consistent.
+    // place; it must keep the links consistent and note the change.
     SegmentList& getSegmentRecords() { return segments_; }
     VertexList& getVertexRecords() { return vertices_; }
     const SegmentList& getSegmentRecords() const { return segments_; }
@@ -587,6 +606,7 @@ private:
     SegmentList segments_;
     VertexList vertices_;
     QxPointIndex endIndex_; // one entry per free end, the value is the vertex
+    std::uint64_t generation_ = nextPointListGeneration();
     double box_[6] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue,
                       emptyBoxValue,  emptyBoxValue,  emptyBoxValue};
 };

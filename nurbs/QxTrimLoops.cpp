@@ -420,6 +420,7 @@ void collapseShortLoopEdges(QxPointList32& graph, double length) {
     std::erase_if(segments, [](const auto& s) { return s->startVertex == nullptr; });
     auto& vertices = graph.getVertexRecords();
     std::erase_if(vertices, [](const auto& v) { return v->degree == 0; });
+    graph.noteStructureChange();
 }
 
 void extractLoopGraph(QxPointList32& graph, std::vector<Qx2DVector>& points,

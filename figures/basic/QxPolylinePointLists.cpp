@@ -40,6 +40,8 @@ void copyPointListExactly(const QxPointList& source, QxPointList& target) {
 }
 
 void rebuildFreeEnds(QxPointList& list) {
+    // Every in-place edit of the records ends here.
+    list.noteStructureChange();
     QxPointIndex& ends = list.getEndIndex();
     ends.clear();
     for (const auto& v : list.getVertexRecords()) {

@@ -11,7 +11,7 @@
 void copyPointListExactly(const QxPointList& source, QxPointList& target);
 
 // Rebuilds the free-end index from the vertices that have exactly one segment,
-// after the records were edited in place.
+// after the records were edited in place, and notes the structure change.
 void rebuildFreeEnds(QxPointList& list);
 
 // Positions of the records in their lists, keyed by address.
