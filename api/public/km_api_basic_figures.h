@@ -79,6 +79,14 @@ KM_API km_bool km_triangle_getVertex(km_handle triangle, int32_t index, double* 
                                      double* z) KM_NOEXCEPT;
 KM_API km_bool km_triangle_setVertex(km_handle triangle, int32_t index, double x, double y,
                                      double z) KM_NOEXCEPT;
+/* The texture mapping: a new texture handle and the corners' u, v; without
+ * a mapping, null in texture and u, v untouched. */
+KM_API void km_triangle_getTexture(km_handle triangle, km_handle* texture, double* u,
+                                   double* v) KM_NOEXCEPT;
+/* Maps an added texture with the corners' u, v; a null texture takes the
+ * mapping away. */
+KM_API void km_triangle_setTexture(km_handle triangle, km_handle texture, const double* u,
+                                   const double* v) KM_NOEXCEPT;
 
 /* ---- polylineVertex (handle kind 7) ----
  * Vertex and segment handles fail once their polyline's structure changed

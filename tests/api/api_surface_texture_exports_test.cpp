@@ -1,4 +1,4 @@
-// Texture placements of NURBS surfaces and height fields through the
+// Texture placements of NURBS surfaces, height fields and triangles through the
 // exports: the placement per kind, the null texture that removes it, the
 // refused kinds and handles, and the surface's true-with-null answer against
 // the height field's false.
@@ -94,6 +94,40 @@ TEST_F(ApiSurfaceTextureExportsTest, WrongFiguresAndDeadTexturesAreRefused) {
     EXPECT_TRUE(km_nurbsSurface_getTexture(surface, 1, &got, &v[0], &v[1], &v[2], &v[3]));
     EXPECT_EQ(got, nullptr);
     EXPECT_FALSE(km_heightField_getTexture(field, 1, &got, &v[0], &v[1], &v[2], &v[3]));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApiSurfaceTextureExportsTest, TriangleMapsOnlyAddedTexturesAndNullRemovesTheMapping) {
+    km_handle triangle = km_model_makeTriangle();
+    km_handle got = reinterpret_cast<km_handle>(1);
+    double u[3] = {-1, -1, -1}, v[3] = {-1, -1, -1};
+    km_triangle_getTexture(triangle, &got, u, v);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(u[0], -1) << "untouched without a mapping";
+
+    const double mu[3] = {0, 1, 0.5}, mv[3] = {0, 0, 0.1};
+    km_triangle_setTexture(triangle, texture, mu, mv);
+    km_triangle_getTexture(triangle, &got, u, v);
+    EXPECT_EQ(got, nullptr) << "an unadded texture is not mapped";
+    ASSERT_TRUE(km_model_addTexture(texture));
+    km_triangle_setTexture(triangle, texture, mu, mv);
+    km_triangle_getTexture(triangle, &got, u, v);
+    ASSERT_NE(got, nullptr);
+    EXPECT_TRUE(km_object_areSameObjects(got, texture));
+    km_object_decrementRefCount(got);
+    EXPECT_EQ(u[2], 0.5);
+    EXPECT_EQ(v[2], static_cast<double>(0.1f));
+    km_triangle_setTexture(triangle, field, mu, mv);
+    km_triangle_getTexture(triangle, &got, u, v);
+    ASSERT_NE(got, nullptr) << "a handle of another kind changes nothing";
+    km_object_decrementRefCount(got);
+    km_triangle_setTexture(triangle, nullptr, nullptr, nullptr);
+    km_triangle_getTexture(triangle, &got, u, v);
+    EXPECT_EQ(got, nullptr);
+    km_object_decrementRefCount(triangle);
 }
 
 } // namespace

@@ -40,6 +40,19 @@ struct SceneCounts {
     bool operator==(const SceneCounts&) const = default;
 };
 
+void PrintTo(const SceneCounts& counts, std::ostream* out) {
+    *out << "figures";
+    for (const auto& [type, count] : counts.figuresByType)
+        *out << " " << type << ":" << count;
+    *out << ", materials " << counts.materials << ", textures " << counts.textures << ", groups "
+         << counts.groups << ", parts " << counts.parts;
+}
+
+int sceneFigureCount(const SceneCounts& counts, int type) {
+    const auto found = counts.figuresByType.find(type);
+    return found == counts.figuresByType.end() ? 0 : found->second;
+}
+
 SceneCounts sceneCountsOf(CMy3DViewDoc& document) {
     SceneCounts counts;
     for (QxModelFigure* figure : document.getFigureList())
@@ -95,7 +108,7 @@ TEST_F(ExtensionSceneStartupTest, OneCommandBuildsTheSceneAsOneUndoStepThatSurvi
     QAction* scene = sceneCommand();
     ASSERT_NE(scene, nullptr);
     CMy3DViewDoc& document = *app.document;
-    SceneCounts before = sceneCountsOf(document);
+    const SceneCounts before = sceneCountsOf(document);
     const int steps = document.undoHistory().count();
 
     scene->trigger();
@@ -103,11 +116,13 @@ TEST_F(ExtensionSceneStartupTest, OneCommandBuildsTheSceneAsOneUndoStepThatSurvi
         EXPECT_EQ(line.substr(line.size() - 2), " 1") << line;
     ASSERT_FALSE(logLines().empty());
     ASSERT_EQ(document.undoHistory().count(), steps + 1) << "one history entry";
-    SceneCounts built = sceneCountsOf(document);
+    const SceneCounts built = sceneCountsOf(document);
     const std::map<int, int> expectedTypes = {
-        {kFigureNurbsSurface, 1}, {kFigureHeightField, 1}, {kFigurePart, 1}, {kFigureJoint, 1}};
+        {kFigureNurbsSurface, 1}, {kFigureHeightField, 1}, {kFigurePart, 1}, {kFigureJoint, 1},
+        {kFigurePolyline, 1},     {kFigureTriangle, 1},    {kFigureArc, 1},  {kFigureText, 1},
+        {kFigureLight, 1},        {kFigureCameraPath, 1}};
     for (const auto& [type, count] : expectedTypes)
-        EXPECT_EQ(built.figuresByType.at(type) - before.figuresByType[type], count) << type;
+        EXPECT_EQ(sceneFigureCount(built, type) - sceneFigureCount(before, type), count) << type;
     EXPECT_EQ(built.materials, before.materials + 1);
     EXPECT_EQ(built.textures, before.textures + 1);
     EXPECT_EQ(built.groups, before.groups + 1);

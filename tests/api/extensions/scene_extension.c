@@ -163,6 +163,63 @@ static void sceneJointAndPart(void) {
     sceneLog("part", made);
 }
 
+static void sceneBasicFigures(km_handle texture) {
+    /* A square from four segments given end to start: one closed chain. */
+    const double x1[4] = {0, 1, 1, 0}, y1[4] = {0, 0, 1, 1}, z1[4] = {0, 0, 0, 0};
+    const double x2[4] = {1, 1, 0, 0}, y2[4] = {0, 1, 1, 0}, z2[4] = {0, 0, 0, 0};
+    km_handle polyline = km_model_makePolyline();
+    km_polyline_addSegments(polyline, x1, y1, z1, x2, y2, z2, 4);
+    long made = km_polyline_getVertexCount(polyline) == 4 && km_polyline_isClosed(polyline);
+    made &= sceneAdd(polyline);
+    sceneLog("polyline", made);
+
+    km_handle triangle = km_model_makeTriangle();
+    made = km_triangle_setVertex(triangle, 1, 1, 0, 0) && km_triangle_setVertex(triangle, 2, 0, 1, 0);
+    const double u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+    km_triangle_setTexture(triangle, texture, u, v);
+    km_handle mapped = NULL;
+    double ru[3], rv[3];
+    km_triangle_getTexture(triangle, &mapped, ru, rv);
+    made &= mapped != NULL;
+    km_object_decrementRefCount(mapped);
+    made &= sceneAdd(triangle);
+    sceneLog("triangle", made);
+
+    km_handle arc = km_model_makeArc();
+    km_arc_setCenter(arc, 0, 0, 2);
+    made = km_arc_setNormal(arc, 0, 0, 1) && km_arc_setStartDirection(arc, 1, 0, 0) &&
+           km_arc_setArcRadius(arc, 2) && km_arc_setAngle(arc, 90);
+    made &= sceneAdd(arc);
+    sceneLog("arc", made);
+
+    /* The font record goes out and back unchanged. */
+    km_handle text = km_model_makeText();
+    made = km_text_setString(text, u"シーン") && km_text_setHeight(text, 1);
+    km_font_record* font = km_text_getFont(text);
+    made &= font != NULL && km_text_setFont(text, font);
+    km_font_record* again = km_text_getFont(text);
+    made &= again != NULL && font != NULL && memcmp(font, again, sizeof(km_font_record)) == 0;
+    free(font);
+    free(again);
+    made &= sceneAdd(text);
+    sceneLog("text", made);
+
+    km_handle light = km_model_makeLight();
+    km_light_setPosition(light, 0, 0, 10);
+    km_light_setDirection(light, 0, 0, -1);
+    km_light_setColor(light, 255, 240, 200);
+    made = sceneAdd(light);
+    sceneLog("light", made);
+
+    const double px[2] = {0, 10}, py[2] = {-20, -20}, pz[2] = {5, 5};
+    const double dx[2] = {0, 10}, dy[2] = {0, 0}, dz[2] = {0, 0};
+    const double ux[2] = {0, 10}, uy[2] = {-20, -20}, uz[2] = {6, 6};
+    km_handle path = km_model_makeCameraPath();
+    made = km_cameraPath_init(path, px, py, pz, dx, dy, dz, ux, uy, uz, 2);
+    made &= sceneAdd(path);
+    sceneLog("cameraPath", made);
+}
+
 void kmc_execute(void) {
     km_viewManager_lockDrawing();
     sceneLog("begin", km_model_beginUndoCommand(u"シーン"));
@@ -172,6 +229,7 @@ void kmc_execute(void) {
     sceneHeightField();
     sceneMetaballs();
     sceneJointAndPart();
+    sceneBasicFigures(texture);
     km_object_decrementRefCount(texture);
     sceneLog("end", km_model_endUndoCommand());
     km_viewManager_unlockDrawing();
