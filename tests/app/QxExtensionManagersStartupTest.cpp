@@ -1,0 +1,235 @@
+// The rendering and animation managers of the extension interface in the
+// started program: a 64 × 48 synchronous render of a sphere through the
+// exports with its pixels, alpha and depth read back and saved as a PNG; ten
+// frames set up and the scene moved to frame 5; a run with AVI output at a
+// tenth of a second read back with ffprobe; a quit arriving during a run.
+
+#include "animation/QxAnimationPlayback.h"
+#include "api/QxApiContext.h"
+#include "api/public/km_api.h"
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "document/CMy3DViewDoc.h"
+#include "figures/basic/QxLightFigure.h"
+#include "figures/basic/QxPointFigure.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "geometry/QxCamera.h"
+#include "geometry/QxImageBuffer.h"
+#include "materials/textures/QxImageFile.h"
+#include "render/window/QxRenderWnd.h"
+#include "tests/animation/movie_probe.h"
+#include "tests/app/end_to_end_support.h"
+#include "tests/document/fake_view_manager.h"
+#include "tests/document/wqz_test_support.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
+#include "view/QxFullAnimationDlg.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the quit requests posted to the application and keeps them from
+// ending the test program.
+class ManagersQuitCatcher final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            ++quits;
+            return true;
+        }
+        return false;
+    }
+    int quits = 0;
+};
+
+class ExtensionManagersStartupTest : public ::testing::Test {
+protected:
+    ExtensionManagersStartupTest()
+        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
+          state("XDG_STATE_HOME", folder.file("state")), data("XDG_DATA_HOME", folder.file("data")),
+          savedOptions(getApplicationOptions()) {}
+    ~ExtensionManagersStartupTest() override {
+        if (app.document != nullptr)
+            app.document->setPrompts(app.prompts.get());
+        app.ExitInstance();
+        getApplicationOptions() = savedOptions;
+    }
+
+    void start() {
+        ASSERT_TRUE(app.InitInstance({}));
+        app.document->setPrompts(&prompts);
+        editor = dynamic_cast<QxFullAnimationDlg*>(app.viewManager->toolWindows().animation);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor->playback(), nullptr);
+    }
+
+    WqzTestFolder folder;
+    endToEnd::ScopedEnvironment home;
+    endToEnd::ScopedEnvironment config;
+    endToEnd::ScopedEnvironment state;
+    endToEnd::ScopedEnvironment data;
+    QxApplicationOptions savedOptions;
+    FakeDocumentPrompts prompts;
+    CMy3DViewApp app;
+    QxFullAnimationDlg* editor = nullptr;
+};
+
+TEST_F(ExtensionManagersStartupTest, SynchronousRenderFillsPixelsAlphaAndDepthAndSavesThePng) {
+    start();
+    CMy3DViewDoc& document = *app.document;
+    auto* sphere = new QxPointFigure(Qx3DPoint(0, 0, 0), document.getMaterialList().front());
+    sphere->setRadius(2.0f);
+    document.addFigure(sphere);
+    document.addFigure(new QxLightFigure(Qx3DPoint(20, -30, 40), 0x00ffffffu, 1.0, kLightPoint));
+    Qx3DView* main = app.viewManager->getMainView();
+    ASSERT_NE(main, nullptr);
+    main->changeCamera(
+        [](QxCamera& camera) { camera.setViewRangeBySphere(Qx3DPoint(0, 0, 0), 2.2, true); });
+    endToEnd::captureView(*main, document);
+
+    ASSERT_TRUE(km_renderingManager_setImageSize(64, 48));
+    km_renderingManager_setPreserveAlphaImage(1);
+    km_renderingManager_setThreadCount(2);
+    ASSERT_TRUE(km_renderingManager_render());
+    EXPECT_TRUE(app.mainFrame->isEnabled()) << "enabled again after the render";
+    QxRenderWnd* core = app.viewManager->renderWindow();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->runningControllers(), 0) << "the render has ended when the export returns";
+
+    std::vector<uint8_t> image(64 * 48 * 3);
+    ASSERT_TRUE(km_renderingManager_getImage_n(image.data(), image.size()));
+    std::vector<double> alpha(64 * 48), depth(64 * 48);
+    ASSERT_TRUE(km_renderingManager_getAlphaImage_n(alpha.data(), alpha.size()));
+    ASSERT_TRUE(km_renderingManager_getDepthImage_n(depth.data(), depth.size()));
+    // The sphere fills the middle; the corner sees only background.
+    // Where the sphere was hit the pixel is covered, has a depth and is lit;
+    // the corner sees only the black background.
+    std::size_t hit = 0;
+    for (std::size_t i = 1; i < alpha.size(); ++i)
+        if (alpha[i] > alpha[hit])
+            hit = i;
+    EXPECT_GT(alpha[hit], 0.5);
+    EXPECT_GT(depth[hit], 0.0);
+    EXPECT_GT(image[hit * 3] + image[hit * 3 + 1] + image[hit * 3 + 2], 0) << "the lit sphere";
+    EXPECT_EQ(alpha[0], 0.0);
+    EXPECT_EQ(depth[0], -1.0);
+    uint8_t r = 0, g = 0, b = 0;
+    ASSERT_TRUE(km_renderingManager_getPixel(static_cast<uint32_t>(hit % 64),
+                                             static_cast<uint32_t>(hit / 64), &r, &g, &b));
+    EXPECT_EQ(b, image[hit * 3]);
+    EXPECT_EQ(g, image[hit * 3 + 1]);
+    EXPECT_EQ(r, image[hit * 3 + 2]);
+
+    const std::string png = folder.file("render.png");
+    ASSERT_TRUE(km_renderingManager_saveImage(std::u16string(png.begin(), png.end()).c_str()));
+    QxImageBuffer read;
+    QxGrayImage readAlpha;
+    readImageFile(png, read, readAlpha);
+    ASSERT_EQ(read.width(), 64);
+    ASSERT_EQ(read.height(), 48);
+    int differing = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * 64 + x) * 3;
+            ASSERT_TRUE(read.getPixel(x, y, r, g, b));
+            differing += b != image[at] || g != image[at + 1] || r != image[at + 2];
+        }
+    EXPECT_EQ(differing, 0) << "the PNG holds the image getImage gives";
+
+    // A pixel set through the export shows after a redraw request.
+    ASSERT_TRUE(km_renderingManager_setPixel(0, 0, 255, 0, 0));
+    km_renderingManager_redraw();
+    ASSERT_TRUE(core->displayImage().getPixel(0, 0, r, g, b));
+    EXPECT_EQ(r, 255);
+}
+
+TEST_F(ExtensionManagersStartupTest, TenFramesSetUpAndTheSceneMovedToFrameFive) {
+    start();
+    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(10));
+    EXPECT_EQ(app.viewManager->animationSettings().frameCount, 10);
+    auto* slider = editor->findChild<QSlider*>(QStringLiteral("1859"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->maximum(), 10) << "the editor's slider follows at once";
+    ASSERT_TRUE(km_animationManager_setAnimationPosition(5));
+    EXPECT_FLOAT_EQ(app.document->getAnimationPosition(), 4.0f / 9.0f);
+    EXPECT_EQ(km_animationManager_getAnimationPosition(), 5u);
+    auto* frameText = editor->findChild<QLabel*>(QStringLiteral("1850"));
+    ASSERT_NE(frameText, nullptr);
+    EXPECT_EQ(frameText->text(), QStringLiteral("5"));
+    EXPECT_FALSE(km_animationManager_setAnimationPosition(11));
+}
+
+TEST_F(ExtensionManagersStartupTest, ARunWithAviOutputPlaysAtATenthOfASecond) {
+    start();
+    Qx3DView* main = app.viewManager->getMainView();
+    ASSERT_NE(main, nullptr);
+    endToEnd::captureView(*main, *app.document);
+    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(3));
+    ASSERT_TRUE(km_animationManager_setTimeSpan(0.5));
+    ASSERT_TRUE(km_animationManager_setImageSize(64, 48));
+    ASSERT_TRUE(km_animationManager_setAnimationPosition(1));
+    km_animationManager_setImageSave(1);
+    const std::string movie = folder.file("take.avi");
+    ASSERT_TRUE(km_animationManager_setImageFileBaseName(
+        std::u16string(movie.begin(), movie.end()).c_str()));
+    // The editor's output settings: one AVI file of captured views.
+    QxAnimationPlayback& playback = *editor->playback();
+    playback.writeAvi = true;
+    playback.outputKind = 0;
+
+    int intervalWhileRunning = -1;
+    QTimer::singleShot(0, editor, [&] { intervalWhileRunning = editor->timer().interval(); });
+    ASSERT_TRUE(km_animationManager_run());
+    for (const std::u16string& message : prompts.messages)
+        ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
+    EXPECT_TRUE(editor->isVisible()) << "the editor's pane is shown for the run";
+    EXPECT_EQ(intervalWhileRunning, 100);
+    EXPECT_FALSE(playback.playing);
+    EXPECT_EQ(km_animationManager_getTimeSpan(), 0.5) << "the span restored";
+    EXPECT_TRUE(app.mainFrame->isEnabled());
+
+    const auto stream = movieProbeStream(movie);
+    ASSERT_TRUE(stream.count("nb_read_frames")) << "no readable movie";
+    EXPECT_EQ(stream.at("nb_read_frames"), "3");
+    EXPECT_EQ(stream.at("width"), "64");
+    EXPECT_EQ(stream.at("height"), "48");
+    EXPECT_EQ(stream.at("r_frame_rate"), "2/1") << "the rate of the span set before the run";
+}
+
+TEST_F(ExtensionManagersStartupTest, AQuitDuringARunEndsItAndIsPostedAgain) {
+    start();
+    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(10));
+    ASSERT_TRUE(km_animationManager_setTimeSpan(1.0));
+    ASSERT_TRUE(km_animationManager_setAnimationPosition(1));
+    ManagersQuitCatcher catcher;
+    QCoreApplication::instance()->installEventFilter(&catcher);
+    bool wasPlaying = false;
+    QTimer::singleShot(200, editor, [&] {
+        wasPlaying = editor->playback()->playing;
+        QCoreApplication::exit(0);
+    });
+    EXPECT_FALSE(km_animationManager_run());
+    EXPECT_TRUE(wasPlaying) << "the quit came during the run";
+    EXPECT_FALSE(editor->playback()->playing) << "the run ended with its loop";
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
+    EXPECT_EQ(catcher.quits, 1) << "the request reaches the program's own loop again";
+    QCoreApplication::instance()->removeEventFilter(&catcher);
+    // The quit ends every running loop until the application's own loop
+    // has run: one short run of it leaves the following tests unaffected.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+} // namespace
