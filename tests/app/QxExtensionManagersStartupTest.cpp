@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QEvent>
 #include <QLabel>
 #include <QSlider>
@@ -34,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -228,6 +231,29 @@ TEST_F(ExtensionManagersStartupTest, AQuitDuringARunEndsItAndIsPostedAgain) {
     QCoreApplication::instance()->removeEventFilter(&catcher);
     // The quit ends every running loop until the application's own loop
     // has run: one short run of it leaves the following tests unaffected.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+TEST_F(ExtensionManagersStartupTest, AQuitDuringASynchronousRenderStopsItAndStaysPending) {
+    start();
+    QxRenderWnd* core = app.viewManager->renderWindow();
+    ASSERT_NE(core, nullptr);
+    ASSERT_TRUE(km_renderingManager_setImageSize(64, 48));
+    // A render that lasts until it is stopped (at most a minute).
+    core->setRenderProcedure([](QxRenderWnd& window) {
+        for (int waited = 0; waited < 60000 && !window.isStopRequested(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QTimer::singleShot(200, app.mainFrame, [] { QCoreApplication::exit(0); });
+    EXPECT_FALSE(km_renderingManager_render()) << "the quit stops the render";
+    EXPECT_EQ(core->runningControllers(), 0);
+    EXPECT_TRUE(app.mainFrame->isEnabled());
+    // The quit is still pending: a loop started now leaves at once.
+    QEventLoop probe;
+    QTimer::singleShot(5000, &probe, [&probe] { probe.exit(7); });
+    EXPECT_EQ(probe.exec(), -1);
+    core->setRenderProcedure(nullptr);
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
