@@ -10,6 +10,8 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "document/CMy3DViewDoc.h"
+#include "figures/basic/QxCameraPath.h"
+#include "figures/basic/QxCameraPathFigure.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -172,6 +174,30 @@ TEST_F(ExtensionManagersStartupTest, TenFramesSetUpAndTheSceneMovedToFrameFive) 
     ASSERT_NE(frameText, nullptr);
     EXPECT_EQ(frameText->text(), QStringLiteral("5"));
     EXPECT_FALSE(km_animationManager_setAnimationPosition(11));
+}
+
+TEST_F(ExtensionManagersStartupTest, TheCameraTypeTakesTheFirstPathWhichMovesTheMainCamera) {
+    start();
+    EXPECT_FALSE(km_animationManager_setCameraType(1)) << "no camera path yet";
+    const std::vector<Qx3DPoint> vertices{{0, 0, 20}, {10, 0, 20}};
+    auto* path = new QxCameraPathFigure(
+        QxCameraPath(vertices, {Qx3DPoint(0, 0, 19), Qx3DPoint(10, 0, 19)},
+                     {Qx3DPoint(0, 1, 20), Qx3DPoint(10, 1, 20)}));
+    app.document->addFigure(path);
+    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(3));
+    ASSERT_TRUE(km_animationManager_setCameraType(1));
+    EXPECT_EQ(km_animationManager_getCameraType(), 1);
+    EXPECT_EQ(app.viewManager->animationSettings().cameraPath, path);
+    Qx3DView* main = app.viewManager->getMainView();
+    ASSERT_NE(main, nullptr);
+    Qx3DPoint eye, direction, up;
+    ASSERT_TRUE(km_animationManager_setAnimationPosition(1));
+    main->camera().getEyePointAndDirection(eye, direction, up);
+    EXPECT_NEAR(eye.x, 0.0, 1e-6);
+    ASSERT_TRUE(km_animationManager_setAnimationPosition(2));
+    main->camera().getEyePointAndDirection(eye, direction, up);
+    EXPECT_NEAR(eye.x, 5.0, 1e-6) << "half way along the path";
+    EXPECT_NEAR(direction.z / direction.length(), -1.0, 1e-6);
 }
 
 TEST_F(ExtensionManagersStartupTest, ARunWithAviOutputPlaysAtATenthOfASecond) {
