@@ -17,6 +17,8 @@ namespace {
 
 // How often the playback loop looks whether the playback has stopped.
 constexpr int managerPlaybackPollMilliseconds = 10;
+// The playback loop's result when the poll saw the playback stopped.
+constexpr int managerPlaybackStoppedCode = 1;
 
 } // namespace
 
@@ -98,16 +100,17 @@ QxApiPlaybackWait QxMainWindowManagerServices::waitForPlayback() {
     poll.setInterval(managerPlaybackPollMilliseconds);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &editor] {
         if (editor == nullptr || editor->playback() == nullptr || !editor->playback()->playing)
-            loop.quit();
+            loop.exit(managerPlaybackStoppedCode);
     });
     poll.start();
-    // Only the poll above ends the loop of its own accord; anything else that
-    // ends it is the application quitting (which ends every running loop).
-    loop.exec(QEventLoop::AllEvents);
+    // Only the poll above ends the loop with its code; anything else that ends
+    // it is the application quitting, which ends every running loop (also
+    // when the quit stopped a frame's render and with it the playback).
+    const int result = loop.exec(QEventLoop::AllEvents);
     poll.stop();
     if (frame_ == nullptr || editor == nullptr || editor->playback() == nullptr)
         return QxApiPlaybackWait::Quit;
-    if (!editor->playback()->playing)
+    if (result == managerPlaybackStoppedCode)
         return QxApiPlaybackWait::Stopped;
     editor->playback()->stopPlayback();
     QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));

@@ -37,8 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <string>
 #include <vector>
@@ -58,6 +61,20 @@ public:
     }
     int quits = 0;
 };
+
+// A render procedure whose first run posts a quit request to the
+// application and then waits until the render is stopped (at most a minute).
+std::function<void(QxRenderWnd&)> managersQuittingRender() {
+    auto posted = std::make_shared<std::atomic<bool>>(false);
+    return [posted](QxRenderWnd& window) {
+        if (!posted->exchange(true))
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
+        for (int waited = 0; waited < 60000 && !window.isStopRequested(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+}
 
 class ExtensionManagersStartupTest : public ::testing::Test {
 protected:
@@ -261,17 +278,44 @@ TEST_F(ExtensionManagersStartupTest, AQuitDuringARunEndsItAndIsPostedAgain) {
     QCoreApplication::exec();
 }
 
+TEST_F(ExtensionManagersStartupTest, AQuitDuringARenderedFrameOfARunEndsTheRunAsAQuit) {
+    start();
+    QxRenderWnd* core = app.viewManager->renderWindow();
+    ASSERT_NE(core, nullptr);
+    // The first frame's render asks the application to quit and lasts until
+    // it is stopped (at most a minute).
+    core->setRenderProcedure(managersQuittingRender());
+    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(3));
+    ASSERT_TRUE(km_animationManager_setImageSize(32, 24));
+    ASSERT_TRUE(km_animationManager_setAnimationPosition(1));
+    km_animationManager_setImageSave(1);
+    const std::string frames = folder.file("frame.png");
+    ASSERT_TRUE(km_animationManager_setImageFileBaseName(
+        std::u16string(frames.begin(), frames.end()).c_str()));
+    QxAnimationPlayback& playback = *editor->playback();
+    playback.writeAvi = false;
+    playback.outputKind = 1;
+    ManagersQuitCatcher catcher;
+    QCoreApplication::instance()->installEventFilter(&catcher);
+    EXPECT_FALSE(km_animationManager_run());
+    EXPECT_FALSE(playback.playing);
+    EXPECT_EQ(core->runningControllers(), 0);
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
+    EXPECT_EQ(catcher.quits, 1);
+    QCoreApplication::instance()->removeEventFilter(&catcher);
+    core->setRenderProcedure(nullptr);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 TEST_F(ExtensionManagersStartupTest, AQuitDuringASynchronousRenderStopsItAndStaysPending) {
     start();
     QxRenderWnd* core = app.viewManager->renderWindow();
     ASSERT_NE(core, nullptr);
     ASSERT_TRUE(km_renderingManager_setImageSize(64, 48));
-    // A render that lasts until it is stopped (at most a minute).
-    core->setRenderProcedure([](QxRenderWnd& window) {
-        for (int waited = 0; waited < 60000 && !window.isStopRequested(); ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    QTimer::singleShot(200, app.mainFrame, [] { QCoreApplication::exit(0); });
+    // A render that asks the application to quit and lasts until it is
+    // stopped (at most a minute).
+    core->setRenderProcedure(managersQuittingRender());
     EXPECT_FALSE(km_renderingManager_render()) << "the quit stops the render";
     EXPECT_EQ(core->runningControllers(), 0);
     EXPECT_TRUE(app.mainFrame->isEnabled());
