@@ -328,7 +328,9 @@ KM_API void km_renderingManager_setPreserveDepthImage(km_bool keep) noexcept {
     (void)keep;
 }
 
-KM_API km_bool km_renderingManager_isPreserveDepthImage(void) noexcept { return 1; }
+KM_API km_bool km_renderingManager_isPreserveDepthImage(void) noexcept {
+    return run<km_bool>(0, [](QxApiContext&) -> km_bool { return 1; });
+}
 
 // ---- settings ----
 

@@ -391,6 +391,7 @@ TEST_F(ApiRenderingManagerTest, WithoutARenderWindowEveryExportFails) {
     api.context.reset();
     EXPECT_FALSE(km_renderingManager_setImageSize(10, 10));
     EXPECT_EQ(km_renderingManager_getThreadCount(), 0u);
+    EXPECT_FALSE(km_renderingManager_isPreserveDepthImage());
 }
 
 } // namespace
