@@ -21,6 +21,7 @@
 #include "render/window/QxRenderWnd.h"
 #include "tests/animation/movie_probe.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
@@ -32,6 +33,8 @@
 #include <QEventLoop>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QTimer>
 
@@ -40,6 +43,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -326,6 +331,69 @@ TEST_F(ExtensionManagersStartupTest, AQuitDuringASynchronousRenderStopsItAndStay
     core->setRenderProcedure(nullptr);
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
+}
+
+TEST_F(ExtensionManagersStartupTest, AnExtensionCommandRendersSavesAndMovesTheFrame) {
+    const std::string plugins = folder.file("data") + "/KalvenModeller/Plugins/";
+    std::filesystem::create_directories(plugins);
+    std::filesystem::copy_file(std::string(KM_TEST_EXTENSION_DIR) + "/managers.so",
+                               plugins + "managers.so");
+    const std::string png = folder.file("from-extension.png");
+    endToEnd::ScopedEnvironment pngPath("KM_TEST_MANAGERS_PNG", png);
+    endToEnd::ScopedEnvironment log("KM_TEST_EXTENSION_LOG", folder.file("managers-log.txt"));
+    start();
+    CMy3DViewDoc& document = *app.document;
+    auto* sphere = new QxPointFigure(Qx3DPoint(0, 0, 0), document.getMaterialList().front());
+    sphere->setRadius(2.0f);
+    document.addFigure(sphere);
+    document.addFigure(new QxLightFigure(Qx3DPoint(20, -30, 40), 0x00ffffffu, 1.0, kLightPoint));
+    Qx3DView* main = app.viewManager->getMainView();
+    ASSERT_NE(main, nullptr);
+    main->changeCamera(
+        [](QxCamera& camera) { camera.setViewRangeBySphere(Qx3DPoint(0, 0, 0), 2.2, true); });
+    endToEnd::captureView(*main, document);
+
+    const QList<QAction*> tops = app.mainFrame->menuBar()->actions();
+    ASSERT_FALSE(tops.isEmpty());
+    ASSERT_EQ(tops.back()->text(), QStringLiteral("拡張(&X)"));
+    QAction* command = menuWalk::itemWithIdBelow(tops.back()->menu()->actions(), 20000);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QStringLiteral("描画とアニメーション"));
+    command->trigger();
+
+    std::vector<std::string> lines;
+    std::ifstream in(folder.file("managers-log.txt"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const std::vector<std::string> expected{
+        "managers size 1",  "managers render 1", "managers short 0", "managers image 1",
+        "managers alpha 1", "managers depth 1"};
+    ASSERT_GE(lines.size(), expected.size() + 5);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[i], expected[i]);
+    EXPECT_NE(lines[6], "managers covered 0") << "the sphere was rendered";
+    EXPECT_EQ(lines[7], "managers saved 1");
+    EXPECT_EQ(lines[8], "managers frames 1");
+    EXPECT_EQ(lines[9], "managers moved 1");
+    EXPECT_EQ(lines[10], "managers frame 5");
+    EXPECT_FLOAT_EQ(document.getAnimationPosition(), 4.0f / 9.0f);
+    EXPECT_TRUE(app.mainFrame->isEnabled());
+
+    QxImageBuffer read;
+    QxGrayImage readAlpha;
+    readImageFile(png, read, readAlpha);
+    const QxImageBuffer& image = app.viewManager->renderWindow()->colorImage();
+    ASSERT_EQ(read.width(), image.width());
+    ASSERT_EQ(read.height(), image.height());
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            uint8_t r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+            read.getPixel(x, y, r1, g1, b1);
+            image.getPixel(x, y, r2, g2, b2);
+            differing += r1 != r2 || g1 != g2 || b1 != b2;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
