@@ -247,6 +247,9 @@ KM_API km_bool km_animationManager_run(void) noexcept {
         if (editor == nullptr || playback == nullptr || playback->playing)
             return 0;
         const bool frameEnabled = services->isMainFrameEnabled();
+        // On no frame, playback starts from the first one (the scene there).
+        if (editor->currentFrame < 1)
+            animationApiMoveToFrame(context, *editor, 1);
         if (!services->isAnimationEditorShown()) {
             editor->rebuildTree();
             services->showAnimationEditor();

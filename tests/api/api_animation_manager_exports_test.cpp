@@ -254,6 +254,23 @@ TEST_F(ApiAnimationManagerTest, ARunWithOutputPlaysAtATenthOfASecondAndRestoresT
     EXPECT_EQ(frameHost.timerPeriods.front(), 500);
 }
 
+TEST_F(ApiAnimationManagerTest, ARunFromNoFrameStartsAtTheFirstFrame) {
+    document->setAnimationPosition(0.5f, true).reset();
+    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(3));
+    ASSERT_EQ(km_animationManager_getAnimationPosition(), 0u);
+    km_animationManager_setImageSave(1);
+    playback->outputKind = 1;
+    std::vector<float> positions;
+    frameHost.render = [&](int width, int height, QxImageBuffer& image) {
+        positions.push_back(document->getAnimationPosition());
+        image = QxImageBuffer(width, height);
+        return true;
+    };
+    playback->imageWriter = [](const std::string&, const QxImageBuffer&) {};
+    ASSERT_TRUE(km_animationManager_run());
+    EXPECT_EQ(positions, (std::vector<float>{0.0f, 0.5f, 1.0f})) << "frames 1 to 3, no other";
+}
+
 TEST_F(ApiAnimationManagerTest, RunsThatCannotStartAreStoppedOrQuitAreFalse) {
     km_animationManager_setImageSave(1);
     services.frameEnabled = true;
