@@ -34,6 +34,9 @@ public:
     virtual void showRenderWindow() = 0;
     // The whole window repainted at once from the image.
     virtual void redrawRenderWindow() = 0;
+    // Returns once every render controller that has ended is joined (events
+    // are dispatched meanwhile), so that the image may be resized at once.
+    virtual void waitForRenderEnd() = 0;
 
     // ---- The animation editor ----
     // Its model and its playback; null without an editor.

@@ -54,6 +54,13 @@ void QxMainWindowManagerServices::redrawRenderWindow() {
         ui->repaintImageView(0, 0, 0, 0);
 }
 
+void QxMainWindowManagerServices::waitForRenderEnd() {
+    // Each controller is joined by a task it posts when it ends.
+    QxRenderWnd* window = renderWindow();
+    while (window != nullptr && window->runningControllers() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 QxFullAnimationDlg* QxMainWindowManagerServices::editorWindow() const {
     return views_ != nullptr ? dynamic_cast<QxFullAnimationDlg*>(views_->toolWindows().animation)
                              : nullptr;

@@ -22,6 +22,7 @@ public:
     QxRenderWnd* renderWindow() override;
     void showRenderWindow() override;
     void redrawRenderWindow() override;
+    void waitForRenderEnd() override;
 
     QxAnimationEditor* animationEditor() override;
     QxAnimationPlayback* animationPlayback() override;

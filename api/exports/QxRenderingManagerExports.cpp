@@ -159,7 +159,9 @@ KM_API km_bool km_renderingManager_render(void) noexcept {
         if (context.viewManager() != nullptr)
             context.viewManager()->waitForDrawingThreads();
         services->showRenderWindow();
-        return window->renderSync() ? 1 : 0;
+        const bool completed = window->renderSync();
+        services->waitForRenderEnd();
+        return completed ? 1 : 0;
     });
 }
 

@@ -20,6 +20,7 @@ public:
     QxRenderWnd* renderWindow() override { return window; }
     void showRenderWindow() override { calls.push_back("showRenderWindow"); }
     void redrawRenderWindow() override { calls.push_back("redrawRenderWindow"); }
+    void waitForRenderEnd() override { calls.push_back("waitForRenderEnd"); }
     QxAnimationEditor* animationEditor() override { return editor; }
     QxAnimationPlayback* animationPlayback() override { return playback; }
     void refreshAnimationControls() override { calls.push_back("refreshAnimationControls"); }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -320,7 +321,8 @@ TEST_F(ApiRenderingManagerTest, RenderDisablesTheMainFrameShowsTheWindowAndFills
     ASSERT_TRUE(km_renderingManager_render());
     EXPECT_FALSE(frameEnabledDuringRender);
     EXPECT_TRUE(services.frameEnabled) << "the old state back";
-    EXPECT_EQ(services.count("showRenderWindow"), 1);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"disableFrame", "showRenderWindow",
+                                                         "waitForRenderEnd", "enableFrame"}));
 
     std::vector<uint8_t> image(64 * 48 * 3);
     ASSERT_TRUE(km_renderingManager_getImage_n(image.data(), image.size()));

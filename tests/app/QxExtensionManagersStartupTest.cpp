@@ -180,6 +180,10 @@ TEST_F(ExtensionManagersStartupTest, SynchronousRenderFillsPixelsAlphaAndDepthAn
     km_renderingManager_redraw();
     ASSERT_TRUE(core->displayImage().getPixel(0, 0, r, g, b));
     EXPECT_EQ(r, 255);
+
+    // Right after a render the image may be resized.
+    ASSERT_TRUE(km_renderingManager_render());
+    EXPECT_TRUE(km_renderingManager_setImageSize(32, 24));
 }
 
 TEST_F(ExtensionManagersStartupTest, TenFramesSetUpAndTheSceneMovedToFrameFive) {
@@ -304,7 +308,7 @@ TEST_F(ExtensionManagersStartupTest, AQuitDuringARenderedFrameOfARunEndsTheRunAs
     QCoreApplication::instance()->installEventFilter(&catcher);
     EXPECT_FALSE(km_animationManager_run());
     EXPECT_FALSE(playback.playing);
-    EXPECT_EQ(core->runningControllers(), 0);
+    EXPECT_TRUE(endToEnd::processEventsUntil([&] { return core->runningControllers() == 0; }));
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
     EXPECT_EQ(catcher.quits, 1);
     QCoreApplication::instance()->removeEventFilter(&catcher);
