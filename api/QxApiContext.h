@@ -22,6 +22,7 @@
 
 class CMy3DViewDoc;
 class QxCompoundUndoRecord;
+class QxApiManagerServices;
 class QxMaterial;
 class QxPart;
 class QxTexture;
@@ -155,6 +156,9 @@ public:
     bool undoRedoEnabled = true;
     std::int32_t cursorShape = 0;
     std::u16string statusText;
+    // The render window and the animation editor as the rendering and
+    // animation managers reach them; null while the program gives none.
+    QxApiManagerServices* managerServices = nullptr;
 
     CMy3DViewDoc& document() const noexcept { return doc; }
     QxViewManagerServices* viewManager() const noexcept { return views; }

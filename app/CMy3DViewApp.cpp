@@ -5,6 +5,7 @@
 #include "app/CMy3DViewApp.h"
 
 #include "api/QxApiContext.h"
+#include "api/QxApiManagerServices.h"
 
 #include "app/QxQtJapaneseTexts.h"
 

@@ -24,6 +24,7 @@
 class CMainFrame;
 class QxApiContext;
 class QxApiFrameServices;
+class QxApiManagerServices;
 class CMy3DViewAppHooks;
 class CMy3DViewDoc;
 class Qx3DViewManager;
@@ -143,6 +144,9 @@ public:
     // and the command-line files are loaded) and its main-window services.
     std::unique_ptr<QxApiFrameServices> apiFrameServices;
     std::unique_ptr<QxApiContext> apiContext;
+    // The render window and the animation editor as the extension interface
+    // reaches them.
+    std::unique_ptr<QxApiManagerServices> apiManagerServices;
 };
 
 // The program-wide application object; null when none exists.

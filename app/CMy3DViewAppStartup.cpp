@@ -12,6 +12,7 @@
 #include "app/QxApplicationState.h"
 #include "app/QxDesktopComposition.h"
 #include "app/QxFloatingPaneTranslucency.h"
+#include "app/QxMainWindowManagerServices.h"
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
@@ -205,6 +206,8 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     // their default layout (see step 10).
     apiFrameServices = std::make_unique<QxMainWindowApiServices>(*mainFrame);
     apiContext = std::make_unique<QxApiContext>(*document, viewManager, apiFrameServices.get());
+    apiManagerServices = std::make_unique<QxMainWindowManagerServices>(*mainFrame, *viewManager);
+    apiContext->managerServices = apiManagerServices.get();
     mainFrame->initExtensions();
     return true;
 }
@@ -222,6 +225,7 @@ int CMy3DViewApp::ExitInstance() {
     // kept are left alone.
     apiContext.reset();
     apiFrameServices.reset();
+    apiManagerServices.reset();
     ownedDocument.reset();
     document = nullptr;
     prompts.reset();

@@ -458,6 +458,11 @@ void QxFullAnimationDlg::repaintCurveWindow() {
     curveFrame_->refresh();
 }
 
+void QxFullAnimationDlg::showFrameRange() {
+    setSliderRange(editor_->frameCount());
+    updateControls();
+}
+
 void QxFullAnimationDlg::setSliderRange(int last) {
     const QSignalBlocker block(slider_);
     slider_->setRange(1, std::max(1, last));

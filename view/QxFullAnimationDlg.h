@@ -44,6 +44,9 @@ public:
     QxFullAnimationDlg_DrawFrame* curveFrame() const { return curveFrame_; }
     // The run of the attached view manager; null until attached.
     QxAnimationPlayback* playback() const { return playback_.get(); }
+    // The frame slider's range taken from the settings' frame count (one
+    // frame included) and every control shown again from the model.
+    void showFrameRange();
 
     // QxAnimationWindow.
     bool isShown() const override { return isVisible(); }

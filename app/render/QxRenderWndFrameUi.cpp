@@ -55,8 +55,18 @@ void QxRenderWndFrame::runModalLoop(const std::function<bool()>& finished) {
         });
         poll.start();
         modalLoops_.push_back(&loop);
-        loop.exec(QEventLoop::AllEvents);
+        const int result = loop.exec(QEventLoop::AllEvents);
         modalLoops_.erase(std::find(modalLoops_.begin(), modalLoops_.end(), &loop));
+        if (result < 0 && !finished()) {
+            // The application is quitting: every running loop was told to
+            // leave and no new one runs. The render is stopped and events are
+            // dispatched here until it has ended; the quit stays pending for
+            // the loops outside.
+            core().requestStop();
+            while (!finished())
+                loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            return;
+        }
     }
 }
 
