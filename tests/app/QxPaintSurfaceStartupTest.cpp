@@ -11,6 +11,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxTexCoords.h"
 #include "figures/materials/QxTexture.h"
+#include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "tests/app/end_to_end_support.h"
@@ -132,13 +133,15 @@ TEST_F(PaintSurfaceStartupTest, DragOnATexturedSubdivisionSurfacePaintsOneUndoab
     view->camera().worldToScreen(Qx3DPoint(0, 0, 0), cx, cy);
     const auto before = paintSurfaceStartupBytes(*texture);
     const int steps = document.undoHistory().count();
-    const QxMousePoint a{static_cast<int>(cx) - 6, static_cast<int>(cy) - 3};
+    QxMousePoint a{static_cast<int>(cx) - 6, static_cast<int>(cy) - 3};
     handler->onLButtonDown(a, *view);
     for (int i = 1; i <= 12; ++i) {
-        handler->onMouseMove({a.x + i, a.y + i / 2}, *view);
+        QxMousePoint step{a.x + i, a.y + i / 2};
+        handler->onMouseMove(step, *view);
         QApplication::processEvents();
     }
-    handler->onLButtonUp({a.x + 12, a.y + 6}, *view);
+    QxMousePoint end{a.x + 12, a.y + 6};
+    handler->onLButtonUp(end, *view);
     app.viewManager->waitForDrawingIdle();
     ASSERT_EQ(document.undoHistory().count(), steps + 1);
     std::u16string name;
