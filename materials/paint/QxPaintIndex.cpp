@@ -344,13 +344,19 @@ void QxPaintIndex::indexFigure(int figureIndex) {
     case kFigureSDivSurface: {
         auto* sdiv = static_cast<QxSDivSurfaceFigure*>(figure);
         const std::int64_t count = paintSubdividedTriangleCount(*sdiv);
+        const int kinds = std::min(kTextureKindCount, sdiv->subdivisionCache
+                                                          ? sdiv->subdivisionCache->textureKindCount()
+                                                          : 0);
         for (std::int64_t t = 0; t < count; ++t) {
-            Qx3DPoint corners[3];
-            if (!paintSubdividedCorners(*sdiv, t, corners))
+            QxSDivSubdividedTriangle cell;
+            if (!sdiv->getSubdividedTriangle(t, cell))
                 continue;
             const int item = static_cast<int>(faces_.size());
-            spaceIndex_->insert(paintTriangleExtent(corners).box(), item);
-            for (int k = 0; k < kTextureKindCount; ++k) {
+            spaceIndex_->insert(paintTriangleExtent(cell.positions).box(), item);
+            // Only the kinds the face maps are blended.
+            for (int k = 0; k < kinds && cell.texCoords != nullptr; ++k) {
+                if (!cell.texCoords[k])
+                    continue;
                 QxTexture* texture = nullptr;
                 double u[3];
                 double v[3];
