@@ -10,6 +10,7 @@
 #include "materials/paint/QxPaintIndex.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "materials/paint/QxPaintSessionStart.h"
+#include "nurbs/QxBSplineCurve.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "tests/document/document_test_support.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
@@ -122,6 +123,44 @@ TEST_F(PaintSurfaceIndexTest, NurbsPatchPicksItsTexturePointAndRedrawsItsPartOnc
     QxTexture stranger{QxImageBuffer(8, 8), nullptr};
     index.collectFacesInPixelRect(&stranger, 7, 7, 0, 0, figureIndices, faceIndices);
     EXPECT_EQ(figureIndices.size(), 1u);
+}
+
+TEST_F(PaintSurfaceIndexTest, TrimmedNurbsPatchPicksThroughItsStoredTriangles) {
+    // The flat patch trimmed to the parameter square [0.25, 0.75]^2: its
+    // triangles and their corner parameters come from the stored
+    // tessellation, each triangle being its own drawing part.
+    auto surface = surface_test::makeFigure(surface_test::flatSurface(), 4);
+    surface->addTrimCurve(nullptr,
+                          new QxBSplineCurve(tess_test::rectangle(0.25, 0.25, 0.75, 0.75)));
+    surface->update();
+    ASSERT_TRUE(surface->isTrimmed());
+    ASSERT_GT(surface->getTriangleCount(), 1);
+    surface->setTextureBinding(0, &texture, 0.25f, 0.0f, 2.0f, 0.5f);
+    figures.push_back(surface.get());
+    QxPaintIndex index(figures, 0);
+    index.build({0});
+    ASSERT_EQ(index.faces().size(), static_cast<std::size_t>(surface->getTriangleCount()));
+    struct Case {
+        double x, y;
+    };
+    for (const Case c : {Case{0.5, 0.4}, Case{0.3, 0.7}, Case{0.62, 0.33}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        QxPaintTextureHit hit;
+        ASSERT_TRUE(index.pickTexturePoint(Qx3DPoint(c.x, c.y, 5), Qx3DPoint(c.x, c.y, -5), hit));
+        EXPECT_NEAR(hit.u, 0.25 + 2.0 * c.x, 1e-4);
+        EXPECT_NEAR(hit.v, 0.5 * c.y, 1e-4);
+    }
+    QxPaintTextureHit outside;
+    EXPECT_FALSE(
+        index.pickTexturePoint(Qx3DPoint(0.1, 0.1, 5), Qx3DPoint(0.1, 0.1, -5), outside));
+    // The whole texture: every triangle's pair once, ascending.
+    std::vector<int> figureIndices;
+    std::vector<int> faceIndices;
+    index.collectFacesInPixelRect(&texture, 599, 599, 0, 0, figureIndices, faceIndices);
+    std::vector<std::pair<int, int>> expected;
+    for (int t = 0; t < surface->getTriangleCount(); ++t)
+        expected.emplace_back(0, t);
+    EXPECT_EQ(paintSurfacePairs(figureIndices, faceIndices), expected);
 }
 
 TEST_F(PaintSurfaceIndexTest, NurbsPartsOfTheBoxComeOnceEachAfterTheOtherFaces) {
