@@ -329,6 +329,52 @@ std::int64_t QxSDivSurfaceFigure::getSubdividedTriangleCount() const {
     return subdivisionCache ? subdivisionCache->subdividedTriangleCount() : 0;
 }
 
+std::int32_t QxSDivSurfaceFigure::getSubdividedTriangleFace(std::int64_t index) const {
+    if (!subdivisionCache || subdivisionCache->cellsPerFace() <= 0 || index < 0)
+        return -1;
+    return static_cast<std::int32_t>(index / 2 / subdivisionCache->cellsPerFace());
+}
+
+namespace {
+
+// The value at (s, t) of four values at the face corners (0, 0), (1, 0),
+// (1, 1) and (0, 1).
+double sdivBlendCorners(const float c[4], double s, double t) {
+    const double a = c[0] + (c[1] - c[0]) * s;
+    const double b = c[3] + (c[2] - c[3]) * s;
+    return a + (b - a) * t;
+}
+
+} // namespace
+
+bool QxSDivSurfaceFigure::getSubdividedTriangleTexCoords(std::int64_t index, int kind,
+                                                         QxTexture*& texture, double u[3],
+                                                         double v[3]) {
+    QxSDivSubdividedTriangle cell;
+    if (!getSubdividedTriangle(index, cell) || cell.texCoords == nullptr || kind < 0 ||
+        kind >= subdivisionCache->textureKindCount())
+        return false;
+    const QxTexCoords* coords = cell.texCoords[kind].get();
+    QxTexture* found = textureOf(coords);
+    if (found == nullptr || coords->getLength() < 4)
+        return false;
+    // Corner parameters of the cell's two triangles (even: (s0, t0), (s1, t0),
+    // (s0, t1); odd: (s1, t1), (s0, t1), (s1, t0)).
+    const double s0 = cell.parameters[0];
+    const double s1 = cell.parameters[1];
+    const double t0 = cell.parameters[2];
+    const double t1 = cell.parameters[3];
+    const bool odd = (index & 1) != 0;
+    const double ss[3] = {odd ? s1 : s0, odd ? s0 : s1, odd ? s1 : s0};
+    const double ts[3] = {odd ? t1 : t0, odd ? t1 : t0, odd ? t0 : t1};
+    for (int k = 0; k < 3; ++k) {
+        u[k] = sdivBlendCorners(coords->getU(), ss[k], ts[k]);
+        v[k] = sdivBlendCorners(coords->getV(), ss[k], ts[k]);
+    }
+    texture = found;
+    return true;
+}
+
 // ---- QxModelFigure ---------------------------------------------------------------
 
 QxTexture* QxSDivSurfaceFigure::getTexture(int partIndex) const {

@@ -116,6 +116,16 @@ public:
     // pair for an index outside the cache.
     QxSDivFaceMaterial getSubdividedTriangleMaterial(std::int64_t index) const;
     std::int64_t getSubdividedTriangleCount() const;
+    // The cache face holding triangle `index` (index / 2 / cells per face);
+    // -1 without a cache.
+    std::int32_t getSubdividedTriangleFace(std::int64_t index) const;
+    // Kind `kind`'s texture on the cache face of triangle `index` and the
+    // triangle's corner coordinates, in the order of its corner points, each
+    // blended from the face's four corner values at the corner's parameters.
+    // Builds the cache first when there is none. False (outputs untouched)
+    // when the face has no mapping of that kind.
+    bool getSubdividedTriangleTexCoords(std::int64_t index, int kind, QxTexture*& texture,
+                                        double u[3], double v[3]);
 
     // ---- face editing entries (each in its owner's file) --------------------------
     QxFigureBackupRecord* deleteSelectedFaces();

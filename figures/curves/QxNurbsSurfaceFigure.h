@@ -103,6 +103,14 @@ public:
     // false when there is no such patch in the cache.
     bool getPartGridPoints(int patchU, int patchV, float* positions, float* normals) const;
     int getTrianglePatchKey(int triangle) const;
+    // The normalised surface parameters (s, t) of the triangle's corners, in
+    // the order of its corner points, trimmed or not.
+    void getTriangleCornerParameters(int triangle, float s[3], float t[3]) const;
+    // Binding `kind`'s texture and the triangle's corner texture coordinates
+    // (offset + repeat x corner parameter); false (outputs untouched) when
+    // the kind has no textured binding.
+    bool getTriangleTextureCoords(int triangle, int kind, QxTexture*& texture, double u[3],
+                                  double v[3]) const;
 
     // ---- trim curves ----------------------------------------------------------
     // Takes ownership of both (either may be null); the caller runs update.

@@ -556,6 +556,43 @@ int QxNurbsSurfaceFigure::getTrianglePatchKey(int triangle) const {
     return g.patchV * (s->isClosed(1) ? nu : nu - 1) + g.patchU;
 }
 
+void QxNurbsSurfaceFigure::getTriangleCornerParameters(int triangle, float s[3],
+                                                       float t[3]) const {
+    if (isTrimmed()) {
+        getTessellatedTriangleTexCoords(triangle, s, t);
+        return;
+    }
+    float u[2];
+    float v[2];
+    bool even = true;
+    getTriangleTexCoords(triangle, u, v, even);
+    // Even: (u0, v0), (u1, v0), (u0, v1); odd: (u1, v0), (u1, v1), (u0, v1).
+    s[0] = even ? u[0] : u[1];
+    t[0] = v[0];
+    s[1] = u[1];
+    t[1] = even ? v[0] : v[1];
+    s[2] = u[0];
+    t[2] = v[1];
+}
+
+bool QxNurbsSurfaceFigure::getTriangleTextureCoords(int triangle, int kind, QxTexture*& texture,
+                                                    double u[3], double v[3]) const {
+    if (kind < 0 || kind >= kTextureKindCount)
+        return false;
+    const QxTextureBinding* binding = textures[static_cast<std::size_t>(kind)].get();
+    if (binding == nullptr || binding->texture == nullptr)
+        return false;
+    float s[3];
+    float t[3];
+    getTriangleCornerParameters(triangle, s, t);
+    for (int k = 0; k < 3; ++k) {
+        u[k] = static_cast<double>(binding->offsetU) + static_cast<double>(binding->repeatU) * s[k];
+        v[k] = static_cast<double>(binding->offsetV) + static_cast<double>(binding->repeatV) * t[k];
+    }
+    texture = binding->texture;
+    return true;
+}
+
 // ---- QxModelFigure overrides that keep the cache consistent ------------------------
 
 void QxNurbsSurfaceFigure::setShape(Qx3DFigure* newShape) {

@@ -2,6 +2,7 @@
 
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -10,6 +11,8 @@
 #include "materials/paint/QxPaintUvRects.h"
 #include "mesh/QxTriangleFigure.h"
 #include "render/primitives/QxHeightFieldRayPrimitive.h"
+#include "subdivision/QxSDivSurfaceCache.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +121,41 @@ bool queryPaintSegment(const QxSpatialIndex<int>& index, Qx3DPoint a, Qx3DPoint 
                               static_cast<float>(b.y), static_cast<float>(b.z), 2);
 }
 
+bool paintSurfaceTextured(const QxNurbsSurfaceFigure& surface) {
+    for (const auto& binding : surface.textures)
+        if (binding && binding->texture != nullptr)
+            return true;
+    return false;
+}
+
+// The subdivided mesh's triangle count, the mesh built first when missing.
+std::int64_t paintSubdividedTriangleCount(QxSDivSurfaceFigure& figure) {
+    if (!figure.subdivisionCache)
+        figure.updateSubdivision();
+    return figure.getSubdividedTriangleCount();
+}
+
+bool paintSubdividedCorners(QxSDivSurfaceFigure& figure, std::int64_t triangle,
+                            Qx3DPoint corners[3]) {
+    QxSDivSubdividedTriangle cell;
+    if (!figure.getSubdividedTriangle(triangle, cell))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        corners[k] = cell.positions[k];
+    return true;
+}
+
+// Rule A of a triangle's double coordinates, through the float form the
+// index keeps.
+void appendPaintCornerRects(const double u[3], const double v[3],
+                            std::vector<QxPaintUvRect>& rects) {
+    const float fu[3] = {static_cast<float>(u[0]), static_cast<float>(u[1]),
+                         static_cast<float>(u[2])};
+    const float fv[3] = {static_cast<float>(v[0]), static_cast<float>(v[1]),
+                         static_cast<float>(v[2])};
+    appendPaintTriangleRects(fu, fv, rects);
+}
+
 void insertPaintRects(QxQuadTree<int>& tree, const std::vector<QxPaintUvRect>& rects, int item) {
     for (const QxPaintUvRect& r : rects)
         tree.insert(r.maxU, r.maxV, r.minU, r.minV, item);
@@ -176,6 +214,40 @@ void QxPaintIndex::build(const std::vector<int>& figureIndices) {
                     extent.add(p);
             }
             moveToolUnavailable = false;
+            break;
+        }
+        case kFigureNurbsSurface: {
+            const auto* surface = static_cast<const QxNurbsSurfaceFigure*>(figure);
+            if (!paintSurfaceTextured(*surface))
+                break;
+            for (const auto& binding : surface->textures)
+                if (binding && binding->texture != nullptr)
+                    registerTexture(binding->texture);
+            extent.addFigureBox(*figure);
+            break;
+        }
+        case kFigureSDivSurface: {
+            auto* sdiv = static_cast<QxSDivSurfaceFigure*>(figure);
+            const std::int64_t count = paintSubdividedTriangleCount(*sdiv);
+            std::int32_t lastFace = -1;
+            for (std::int64_t t = 0; t < count; ++t) {
+                QxSDivSubdividedTriangle cell;
+                if (!sdiv->getSubdividedTriangle(t, cell))
+                    continue;
+                // A face's triangles share its textures: register them once.
+                const std::int32_t face = sdiv->getSubdividedTriangleFace(t);
+                if (cell.texCoords != nullptr && face != lastFace)
+                    for (int k = 0; k < kTextureKindCount; ++k) {
+                        QxTexture* texture = nullptr;
+                        double u[3];
+                        double v[3];
+                        if (sdiv->getSubdividedTriangleTexCoords(t, k, texture, u, v))
+                            registerTexture(texture);
+                    }
+                lastFace = face;
+                for (const Qx3DPoint& p : cell.positions)
+                    extent.add(p);
+            }
             break;
         }
         case kFigureHeightField: {
@@ -239,6 +311,63 @@ void QxPaintIndex::indexFigure(int figureIndex) {
                 insertPaintRects(*uvIndexes[static_cast<std::size_t>(number)], rects, item);
             }
             faces_.push_back({figureIndex, t});
+        }
+        return;
+    }
+    case kFigureNurbsSurface: {
+        const auto* surface = static_cast<const QxNurbsSurfaceFigure*>(figure);
+        if (!paintSurfaceTextured(*surface))
+            return;
+        const int count = surface->getTriangleCount();
+        for (int t = 0; t < count; ++t) {
+            Qx3DPoint corners[3];
+            Qx3DPoint normals[3];
+            if (!surface->getTriangle(t, corners, normals))
+                continue;
+            const int item = static_cast<int>(faces_.size());
+            spaceIndex_->insert(paintTriangleExtent(corners).box(), item);
+            for (int k = 0; k < kTextureKindCount; ++k) {
+                QxTexture* texture = nullptr;
+                double u[3];
+                double v[3];
+                if (!surface->getTriangleTextureCoords(t, k, texture, u, v))
+                    continue;
+                rects.clear();
+                appendPaintCornerRects(u, v, rects);
+                insertPaintRects(*uvIndexes[static_cast<std::size_t>(textureNumber(texture))],
+                                 rects, item);
+            }
+            faces_.push_back({figureIndex, t});
+        }
+        return;
+    }
+    case kFigureSDivSurface: {
+        auto* sdiv = static_cast<QxSDivSurfaceFigure*>(figure);
+        const std::int64_t count = paintSubdividedTriangleCount(*sdiv);
+        const int kinds = std::min(kTextureKindCount, sdiv->subdivisionCache
+                                                          ? sdiv->subdivisionCache->textureKindCount()
+                                                          : 0);
+        for (std::int64_t t = 0; t < count; ++t) {
+            QxSDivSubdividedTriangle cell;
+            if (!sdiv->getSubdividedTriangle(t, cell))
+                continue;
+            const int item = static_cast<int>(faces_.size());
+            spaceIndex_->insert(paintTriangleExtent(cell.positions).box(), item);
+            // Only the kinds the face maps are blended.
+            for (int k = 0; k < kinds && cell.texCoords != nullptr; ++k) {
+                if (!cell.texCoords[k])
+                    continue;
+                QxTexture* texture = nullptr;
+                double u[3];
+                double v[3];
+                if (!sdiv->getSubdividedTriangleTexCoords(t, k, texture, u, v))
+                    continue;
+                rects.clear();
+                appendPaintCornerRects(u, v, rects);
+                insertPaintRects(*uvIndexes[static_cast<std::size_t>(textureNumber(texture))],
+                                 rects, item);
+            }
+            faces_.push_back({figureIndex, static_cast<std::int32_t>(t)});
         }
         return;
     }
@@ -321,6 +450,47 @@ bool QxPaintIndex::faceCorners(int faceListIndex, Qx3DPoint corners[3]) const {
     return false;
 }
 
+bool QxPaintIndex::faceTriangle(int faceListIndex, Qx3DPoint corners[3]) const {
+    QxModelFigure* figure = faceFigure(faceListIndex);
+    const int faceIndex = faces_[static_cast<std::size_t>(faceListIndex)].faceIndex;
+    switch (figure->getType()) {
+    case kFigureNurbsSurface: {
+        Qx3DPoint normals[3];
+        return static_cast<QxNurbsSurfaceFigure*>(figure)->getTriangle(faceIndex, corners, normals);
+    }
+    case kFigureSDivSurface:
+        return paintSubdividedCorners(*static_cast<QxSDivSurfaceFigure*>(figure), faceIndex,
+                                      corners);
+    default:
+        return faceCorners(faceListIndex, corners);
+    }
+}
+
+bool QxPaintIndex::faceShownTexture(int faceListIndex, QxTexture*& texture, double u[3],
+                                    double v[3]) const {
+    QxModelFigure* figure = faceFigure(faceListIndex);
+    const int faceIndex = faces_[static_cast<std::size_t>(faceListIndex)].faceIndex;
+    switch (figure->getType()) {
+    case kFigureNurbsSurface:
+        return static_cast<QxNurbsSurfaceFigure*>(figure)->getTriangleTextureCoords(
+            faceIndex, kind, texture, u, v);
+    case kFigureSDivSurface:
+        return static_cast<QxSDivSurfaceFigure*>(figure)->getSubdividedTriangleTexCoords(
+            faceIndex, kind, texture, u, v);
+    default: {
+        const QxTriangleTextureCoords* coords = faceTexCoords(faceListIndex);
+        if (coords == nullptr || coords->texture == nullptr)
+            return false;
+        for (int k = 0; k < 3; ++k) {
+            u[k] = coords->u[k];
+            v[k] = coords->v[k];
+        }
+        texture = coords->texture;
+        return true;
+    }
+    }
+}
+
 bool QxPaintIndex::testFace(int faceListIndex, const Qx3DPoint& p0, const Qx3DPoint& d,
                             bool needTexture, double& distance, QxPaintTextureHit& hit) const {
     QxModelFigure* figure = faceFigure(faceListIndex);
@@ -342,10 +512,13 @@ bool QxPaintIndex::testFace(int faceListIndex, const Qx3DPoint& p0, const Qx3DPo
         return true;
     }
     Qx3DPoint corners[3];
-    if (!faceCorners(faceListIndex, corners))
+    if (!faceTriangle(faceListIndex, corners))
         return false;
-    const QxTriangleTextureCoords* coords = faceTexCoords(faceListIndex);
-    if (needTexture && (coords == nullptr || coords->texture == nullptr))
+    QxTexture* texture = nullptr;
+    double u[3];
+    double v[3];
+    const bool textured = faceShownTexture(faceListIndex, texture, u, v);
+    if (needTexture && !textured)
         return false;
     double t = 0.0;
     double w1 = 0.0;
@@ -356,9 +529,8 @@ bool QxPaintIndex::testFace(int faceListIndex, const Qx3DPoint& p0, const Qx3DPo
     if (w0 < 0.0 || w0 > 1.0 || w1 < 0.0 || w1 > 1.0 || w2 < 0.0 || w2 > 1.0)
         return false;
     distance = (d * t).length();
-    if (coords != nullptr)
-        hit = {coords->texture, w0 * coords->u[0] + w1 * coords->u[1] + w2 * coords->u[2],
-               w0 * coords->v[0] + w1 * coords->v[1] + w2 * coords->v[2]};
+    if (textured)
+        hit = {texture, w0 * u[0] + w1 * u[1] + w2 * u[2], w0 * v[0] + w1 * v[1] + w2 * v[2]};
     else
         hit = {};
     return true;
@@ -430,11 +602,35 @@ void QxPaintIndex::collectFacesInPixelRect(QxTexture* texture, int maxX, int max
                                                             2);
     std::sort(items.begin(), items.end());
     items.erase(std::unique(items.begin(), items.end()), items.end());
+    // A surface's triangles are redrawn by their drawing parts, each once,
+    // after the other faces.
+    std::map<int, std::set<int>> surfaceParts;
     for (const int item : items) {
         const QxPaintFace& face = faces_.at(static_cast<std::size_t>(item));
-        figureIndices.push_back(face.figureIndex);
-        faceIndices.push_back(face.faceIndex);
+        QxModelFigure* figure = figures.at(static_cast<std::size_t>(face.figureIndex));
+        switch (figure->getType()) {
+        case kFigureNurbsSurface:
+            surfaceParts[face.figureIndex].insert(
+                static_cast<const QxNurbsSurfaceFigure*>(figure)->getTrianglePatchKey(
+                    face.faceIndex));
+            break;
+        case kFigureSDivSurface:
+            figureIndices.push_back(face.figureIndex);
+            faceIndices.push_back(
+                static_cast<const QxSDivSurfaceFigure*>(figure)->getSubdividedTriangleFace(
+                    face.faceIndex));
+            break;
+        default:
+            figureIndices.push_back(face.figureIndex);
+            faceIndices.push_back(face.faceIndex);
+            break;
+        }
     }
+    for (const auto& [figureIndex, parts] : surfaceParts)
+        for (const int part : parts) {
+            figureIndices.push_back(figureIndex);
+            faceIndices.push_back(part);
+        }
 }
 
 bool QxPaintIndex::collectTrianglesNearPoint(const Qx3DPoint& point, double radius,

@@ -3,7 +3,8 @@
 // faces (numbered in order of first use), the painted faces, a 3D box index
 // over them for picking under the mouse, and per texture a quadtree of the
 // faces' texture-coordinate rectangles, to find the faces a pixel change
-// shows on. Triangle figures, triangle meshes and height maps take part.
+// shows on. Triangle figures, triangle meshes, NURBS surfaces, subdivision
+// surfaces and height maps take part.
 
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxBoxTree.h"
@@ -20,7 +21,8 @@ class QxTexture;
 struct QxTriangleTextureCoords;
 
 // One painted face: the figure's index in the document's figure list and the
-// triangle (mesh), 0 (triangle figure) or grid row (height map).
+// triangle (mesh, surface tessellation, subdivided mesh), 0 (triangle figure)
+// or grid row (height map).
 struct QxPaintFace {
     std::int32_t figureIndex = 0;
     std::int32_t faceIndex = 0;
@@ -53,7 +55,9 @@ public:
     // texture of the shown kind.
     bool pickSurfacePoint(const Qx3DPoint& p0, const Qx3DPoint& p1, int& faceListIndex,
                           Qx3DPoint& point) const;
-    // Appends the (figure, face) pairs whose coordinates meet the pixel box.
+    // Appends the (figure, face) pairs whose coordinates meet the pixel box:
+    // a subdivision surface's pair names the cache face (once per triangle),
+    // a NURBS surface's its drawing parts, each once, after the others.
     void collectFacesInPixelRect(QxTexture* texture, int maxX, int maxY, int minX, int minY,
                                  std::vector<int>& figureIndices,
                                  std::vector<int>& faceIndices) const;
@@ -87,6 +91,10 @@ public:
 private:
     int registerTexture(QxTexture* texture);
     void indexFigure(int figureIndex);
+    // The three corners of any triangle face (all but height-map rows).
+    bool faceTriangle(int faceListIndex, Qx3DPoint corners[3]) const;
+    // The shown kind's texture and corner coordinates of a triangle face.
+    bool faceShownTexture(int faceListIndex, QxTexture*& texture, double u[3], double v[3]) const;
     bool testFace(int faceListIndex, const Qx3DPoint& p0, const Qx3DPoint& d, bool needTexture,
                   double& distance, QxPaintTextureHit& hit) const;
 

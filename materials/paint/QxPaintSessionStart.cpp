@@ -4,10 +4,14 @@
 #include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/materials/QxTexCoords.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "mesh/QxTriangleFigure.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <memory>
 
@@ -29,6 +33,30 @@ bool paintHeightMapTextured(const QxHeightFieldFigure& map) {
     for (int k = 0; k < heightFieldTextureKinds; ++k)
         if (const QxHeightFieldTextureMapping* m = map.getMapping(k); m && m->texture)
             return true;
+    return false;
+}
+
+bool paintSurfaceHasBinding(const QxNurbsSurfaceFigure& surface) {
+    for (const auto& binding : surface.textures)
+        if (binding && binding->texture != nullptr)
+            return true;
+    return false;
+}
+
+// A face counted by the selection (all faces of a selected figure) maps some
+// kind to a texture.
+bool paintSDivHasTexturedFace(const QxSDivSurfaceFigure& figure) {
+    QxSDivSurfaceMesh* mesh = figure.controlMesh();
+    if (mesh == nullptr)
+        return false;
+    for (const std::int32_t face : figure.facesOfSelectionOrAll()) {
+        QxSDivFaceCorners corners;
+        if (!mesh->getFaceVertices(face, corners) || corners.texCoords == nullptr)
+            continue;
+        for (int k = 0; k < mesh->textureKindCount; ++k)
+            if (const QxTexCoords* c = corners.texCoords[k].get(); c && c->identifier != 0)
+                return true;
+    }
     return false;
 }
 
@@ -57,6 +85,14 @@ std::vector<int> collectPaintFigures(CMy3DViewDoc& document, int shownKind) {
         case kFigureHeightField:
             paintable = figure->isSelected() &&
                         paintHeightMapTextured(*static_cast<const QxHeightFieldFigure*>(figure));
+            break;
+        case kFigureNurbsSurface:
+            paintable = figure->isSelected() &&
+                        paintSurfaceHasBinding(*static_cast<const QxNurbsSurfaceFigure*>(figure));
+            break;
+        case kFigureSDivSurface:
+            paintable = (figure->isSelected() || figure->arePartsSelected()) &&
+                        paintSDivHasTexturedFace(*static_cast<const QxSDivSurfaceFigure*>(figure));
             break;
         default:
             break;

@@ -16,7 +16,9 @@ inline constexpr const char16_t* paintNoTexturedFaceMessage =
 // Figure-list indices, in list order, of: selected triangles with their
 // texture while kind 0 is shown; meshes with a textured triangle (of any
 // kind) among the counted ones (all of a selected mesh, else the selected
-// ones); selected height maps with a texture of any kind.
+// ones); selected height maps and NURBS surfaces with a texture of any kind;
+// subdivision surfaces with a textured face (of any kind) among the counted
+// ones (all of a selected surface, else the selected faces).
 std::vector<int> collectPaintFigures(CMy3DViewDoc& document, int shownKind);
 
 // Starts mode 60 on the collected figures under the drawing lock; shows
