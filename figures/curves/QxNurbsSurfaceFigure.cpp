@@ -250,6 +250,7 @@ void QxNurbsSurfaceFigure::markOnSurfaceControlPoints() {
 void QxNurbsSurfaceFigure::addTrimCurve(QxNurbsCurve* curve, QxBSplineCurve* parameterCurve) {
     trimCurves.emplace_back(curve);
     trimParameterCurves.emplace_back(parameterCurve);
+    dropMeshCache();
 }
 
 void QxNurbsSurfaceFigure::getTrimCurves(std::vector<QxNurbsCurve*>& curves,
@@ -265,6 +266,17 @@ void QxNurbsSurfaceFigure::getTrimCurves(std::vector<QxNurbsCurve*>& curves,
 void QxNurbsSurfaceFigure::clearTrimCurves() {
     trimCurves.clear();
     trimParameterCurves.clear();
+    dropMeshCache();
+}
+
+void QxNurbsSurfaceFigure::dropMeshCache() {
+    // The cache's layout follows the trim state it was built for: once that
+    // changes, nothing may read it until update builds it again.
+    meshVertices.reset();
+    meshNormals.reset();
+    meshTexCoords.reset();
+    meshValueCount = 0;
+    gridRowLength = 0;
 }
 
 // ---- textures and render caches -------------------------------------------

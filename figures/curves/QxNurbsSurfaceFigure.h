@@ -231,6 +231,8 @@ public:
     // a triangle, meshValueCount corners (3 floats each), 6 tex-coord floats a
     // triangle. Null arrays with a zero count when there is nothing.
     int gridRowLength = 0;
+    // Empties the drawing cache (a trim change makes its layout wrong).
+    void dropMeshCache();
     std::unique_ptr<float[]> meshVertices;
     std::unique_ptr<float[]> meshNormals;
     int meshValueCount = 0;

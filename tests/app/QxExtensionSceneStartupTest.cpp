@@ -1,9 +1,11 @@
 // The sample scene extension in the started program: its one command builds
-// an object of every kind the interface makes inside one undo command; one
-// undo removes all of it, a redo restores it, and the document saved and
-// reopened holds the same objects.
+// an object of every kind the interface makes inside one undo command,
+// renders it synchronously (the saved PNG holds the pixels read back) and
+// sets ten frames at frame 5; one undo removes all of it, a redo restores
+// it, and the document saved and reopened holds the same objects.
 
 #include "app/CMainFrame.h"
+#include "api/public/km_api.h"
 #include "app/CMy3DViewApp.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"
@@ -13,6 +15,8 @@
 #include "figures/materials/QxFunctionalMaterial.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
+#include "geometry/QxImageBuffer.h"
+#include "materials/textures/QxImageFile.h"
 #include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
 
@@ -22,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <string>
@@ -69,7 +75,8 @@ class ExtensionSceneStartupTest : public ExchangeStartupFixture {
 protected:
     ExtensionSceneStartupTest()
         : data_("XDG_DATA_HOME", folder_.file("data")),
-          log_("KM_TEST_EXTENSION_LOG", folder_.file("scene-log.txt")) {
+          log_("KM_TEST_EXTENSION_LOG", folder_.file("scene-log.txt")),
+          png_("KM_TEST_SCENE_PNG", folder_.file("scene.png")) {
         const std::string plugins = folder_.file("data") + "/KalvenModeller/Plugins/";
         std::filesystem::create_directories(plugins);
         std::filesystem::copy_file(std::string(KM_TEST_EXTENSION_DIR) + "/scene.so",
@@ -101,6 +108,7 @@ protected:
 
     endToEnd::ScopedEnvironment data_;
     endToEnd::ScopedEnvironment log_;
+    endToEnd::ScopedEnvironment png_;
 };
 
 TEST_F(ExtensionSceneStartupTest, OneCommandBuildsTheSceneAsOneUndoStepThatSurvivesASave) {
@@ -131,6 +139,36 @@ TEST_F(ExtensionSceneStartupTest, OneCommandBuildsTheSceneAsOneUndoStepThatSurvi
     for (QxModelFigure* figure : document.getFigureList())
         metaballs += figure != nullptr && figure->isMetaball();
     EXPECT_EQ(metaballs, 8);
+
+    // The render: the PNG holds the pixels getImage gave (rows top first,
+    // red, green, blue), and the scene stands at frame 5 of 10.
+    const std::vector<std::string> lines = logLines();
+    for (const char* step : {"scene render 1", "scene pixels 1", "scene saved 1", "scene frames 1"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), step), lines.end()) << step;
+    QxImageBuffer picture;
+    QxGrayImage pictureAlpha;
+    readImageFile(folder_.file("scene.png"), picture, pictureAlpha);
+    ASSERT_EQ(picture.width(), 64);
+    ASSERT_EQ(picture.height(), 48);
+    std::ifstream raw(folder_.file("scene.png") + ".rgb", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 64u * 48u * 3u);
+    int differing = 0;
+    bool anyColour = false;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t r = 0, g = 0, b = 0;
+            picture.getPixel(x, 47 - y, r, g, b);
+            const std::size_t at = (static_cast<std::size_t>(y) * 64 + x) * 3;
+            differing += r != static_cast<std::uint8_t>(bytes[at]) ||
+                         g != static_cast<std::uint8_t>(bytes[at + 1]) ||
+                         b != static_cast<std::uint8_t>(bytes[at + 2]);
+            anyColour |= r != g || g != b;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(anyColour) << "the scene shows in colour";
+    EXPECT_EQ(km_animationManager_getMaxAnimationPosition(), 10u);
+    EXPECT_EQ(km_animationManager_getAnimationPosition(), 5u);
 
     ASSERT_TRUE(document.undoHistory().undoLastEdit());
     EXPECT_EQ(sceneCountsOf(document), before) << "one undo removes the whole scene";

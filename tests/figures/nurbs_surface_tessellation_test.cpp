@@ -260,6 +260,27 @@ TEST(NurbsSurfaceTessellation, TrimmedTrianglesLieOnTheSurfaceInsideTheTrim) {
     EXPECT_TRUE(f->constantVLines.empty());
 }
 
+// Changing the trim curves without an update left the other layout's cache
+// behind, read past its end (a render of an extension's trimmed surface).
+TEST(NurbsSurfaceTessellation, TrimChangesEmptyTheCacheUntilTheNextUpdate) {
+    auto f = std::make_unique<QxNurbsSurfaceFigure>();
+    f->drawPrecision = 4;
+    f->setShape(new QxNurbsSurface(flatSurface()));
+    ASSERT_GT(f->getTriangleCount(), 0);
+    f->addTrimCurve(nullptr, new QxBSplineCurve(tess_test::rectangle(0.25, 0.25, 0.75, 0.75)));
+    EXPECT_EQ(f->getTriangleCount(), 0);
+    Qx3DPoint c[3], n[3];
+    EXPECT_FALSE(f->getTriangle(0, c, n));
+    f->update();
+    const int trimmed = f->getTriangleCount();
+    ASSERT_GT(trimmed, 0);
+    ASSERT_TRUE(f->getTriangle(trimmed - 1, c, n));
+    f->clearTrimCurves();
+    EXPECT_FALSE(f->getTriangle(trimmed - 1, c, n));
+    f->update();
+    EXPECT_EQ(f->getTriangleCount(), 2 * 4 * 4);
+}
+
 TEST(NurbsSurfaceTessellation, FailedTrimmedTessellationHasNoTriangles) {
     for (int mode = 0; mode < 3; ++mode) {
         auto* raw = new FailingTessellationFigure;

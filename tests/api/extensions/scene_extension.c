@@ -1,7 +1,7 @@
 /* The sample scene: one command "サンプル\nシーン" that builds one object of
- * every kind the interface makes inside one undo command, and logs each
- * step's result ("scene <step> <value>") to the file KM_TEST_EXTENSION_LOG
- * names. */
+ * every kind the interface makes inside one undo command, renders it and
+ * sets up the animation, and logs each step's result ("scene <step>
+ * <value>") to the file KM_TEST_EXTENSION_LOG names. */
 #include "api/public/km_api.h"
 
 #include <stdio.h>
@@ -220,6 +220,43 @@ static void sceneBasicFigures(km_handle texture) {
     sceneLog("cameraPath", made);
 }
 
+/* Renders 64 x 48, reads pixels, alpha and depth, saves the picture to the
+ * PNG that KM_TEST_SCENE_PNG names and its getImage bytes beside it
+ * ("<name>.rgb"); then ten frames, moved to frame 5. */
+static void sceneRenderAndAnimate(void) {
+    const char* png = getenv("KM_TEST_SCENE_PNG");
+    char16_t path[512];
+    size_t length = png != NULL ? strlen(png) : 0;
+    if (length == 0 || length >= 512)
+        return;
+    for (size_t i = 0; i <= length; ++i)
+        path[i] = (char16_t)(unsigned char)png[i]; /* the tests' folders are ASCII */
+    km_renderingManager_setPreserveAlphaImage(1);
+    long done = km_renderingManager_setImageSize(64, 48) && km_renderingManager_render();
+    sceneLog("render", done);
+    static uint8_t pixels[64 * 48 * 3];
+    static double alpha[64 * 48], depth[64 * 48];
+    done = km_renderingManager_getImage_n(pixels, sizeof pixels) &&
+           km_renderingManager_getAlphaImage_n(alpha, 64 * 48) &&
+           km_renderingManager_getDepthImage_n(depth, 64 * 48);
+    long covered = 0;
+    for (int i = 0; i < 64 * 48; ++i)
+        covered += alpha[i] > 0.0;
+    sceneLog("pixels", done && covered > 0);
+    sceneLog("saved", km_renderingManager_saveImage(path));
+    char raw[600];
+    snprintf(raw, sizeof raw, "%s.rgb", png);
+    FILE* file = fopen(raw, "wb");
+    if (file != NULL) {
+        fwrite(pixels, 1, sizeof pixels, file);
+        fclose(file);
+    }
+    done = km_animationManager_setMaxAnimationPosition(10) &&
+           km_animationManager_setAnimationPosition(5) &&
+           km_animationManager_getAnimationPosition() == 5;
+    sceneLog("frames", done);
+}
+
 void kmc_execute(void) {
     km_viewManager_lockDrawing();
     sceneLog("begin", km_model_beginUndoCommand(u"シーン"));
@@ -234,4 +271,5 @@ void kmc_execute(void) {
     sceneLog("end", km_model_endUndoCommand());
     km_viewManager_unlockDrawing();
     km_viewManager_redraw();
+    sceneRenderAndAnimate();
 }
