@@ -1,5 +1,7 @@
 #include "api/QxHandleRegistry.h"
 
+#include "api/QxMeshElementHandles.h"
+
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxObjectLifetime.h"
 #include "figures/materials/QxMaterial.h"
@@ -106,6 +108,7 @@ void QxHandleRegistry::dropDeletedMaterial(const void* material) {
             continue;
         if (static_cast<const void*>(figureHandle->figure->getMaterial()) == material)
             figureHandle->figure->setMaterial(nullptr);
+        dropPartialMaterial(*figureHandle->figure, material);
     }
 }
 
