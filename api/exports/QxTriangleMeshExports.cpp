@@ -144,10 +144,10 @@ void meshExportReplaceShape(QxApiContext& context, QxMeshExportFigure& target,
     figure.removeTexture(nullptr);
     figure.partSelection.clear();
     const int count = shape->getFaceCount();
-    figure.setShape(shape.release());
     if (figure.getPartialMaterials() != nullptr)
         figure.resizeTriangleData(count);
-    figure.refreshAfterGeometryChange();
+    // Box and (with smooth shading) normals follow unless a change is open.
+    figure.setShape(shape.release());
 }
 
 } // namespace
