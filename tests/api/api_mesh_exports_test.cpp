@@ -262,8 +262,8 @@ TEST_F(ApiTriangleMeshExportsTest, ShortCapacitiesWriteNothing) {
 TEST_F(ApiTriangleMeshExportsTest, ElementHandlesFailOnceTheStructureChanged) {
     MeshExportArrays square = meshExportSquare();
     ASSERT_TRUE(square.initInto(mesh));
-    enum Change { reinit, freeTriangles, erase };
-    for (const Change change : {reinit, freeTriangles, erase}) {
+    enum Change { reinit, freeTriangles, erase, programEdit };
+    for (const Change change : {reinit, freeTriangles, erase, programEdit}) {
         ASSERT_TRUE(square.initInto(mesh));
         km_handle vertex = km_triangleMesh_getVertex(mesh, 1);
         km_handle triangle = km_triangleMesh_getTriangle(mesh, 1);
@@ -276,8 +276,12 @@ TEST_F(ApiTriangleMeshExportsTest, ElementHandlesFailOnceTheStructureChanged) {
         } else if (change == freeTriangles) {
             const double xs[3] = {0, 1, 0}, ys[3] = {0, 0, 1}, zs[3] = {0, 0, 0};
             ASSERT_TRUE(km_triangleMesh_initWithTriangles(mesh, xs, ys, zs, 1));
-        } else {
+        } else if (change == erase) {
             km_triangleMesh_eraseAll(mesh);
+        } else {
+            // The program's own removal of the second triangle.
+            figure().getMesh()->removeFaces(1, 2);
+            figure().resizeTriangleData(1);
         }
         x = -7;
         km_triangleMeshVertex_getPosition(vertex, &x, &y, &z);
