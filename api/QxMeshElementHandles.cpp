@@ -50,8 +50,7 @@ QxTriangleMeshElementHandle<Kind, Ref>::QxTriangleMeshElementHandle(
       ref(meshElementList<Ref>(*mesh)[static_cast<std::size_t>(index)].get(), mesh, index),
       stamp(mesh->structureStamp()) {}
 
-template <int Kind, class Ref>
-bool QxTriangleMeshElementHandle<Kind, Ref>::isElementAlive() const {
+template <int Kind, class Ref> bool QxTriangleMeshElementHandle<Kind, Ref>::isElementAlive() const {
     if (figure == nullptr || figure->getMesh() != ref.mesh || ref.mesh == nullptr ||
         ref.mesh->structureStamp() != stamp)
         return false;
@@ -128,7 +127,8 @@ void dropPartialMaterial(QxModelFigure& figure, const void* material) {
         if (list == nullptr || std::find(list->begin(), list->end(), material) == list->end())
             return;
         QxTriangleMeshFigure::MaterialList kept = *list;
-        std::replace(kept.begin(), kept.end(), static_cast<QxMaterial*>(const_cast<void*>(material)),
+        std::replace(kept.begin(), kept.end(),
+                     static_cast<QxMaterial*>(const_cast<void*>(material)),
                      static_cast<QxMaterial*>(nullptr));
         mesh.setPartialMaterials(kept);
     } else if (figure.getType() == kFigureSDivSurface) {

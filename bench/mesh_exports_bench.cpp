@@ -58,7 +58,8 @@ const MeshExportBenchTriangles& meshExportBenchInput() {
 
 void BM_MeshExportInitWithTriangles(benchmark::State& state) {
     const MeshExportBenchTriangles& input = meshExportBenchInput();
-    CMy3DViewDoc document((std::filesystem::temp_directory_path() / "km-bench-mesh-exports").string());
+    CMy3DViewDoc document(
+        (std::filesystem::temp_directory_path() / "km-bench-mesh-exports").string());
     QxApiContext context(document, nullptr, nullptr);
     km_handle mesh = km_model_makeTriangleMesh();
     for (auto _ : state) {

@@ -5,8 +5,8 @@
 #include "api/exports/QxExportSupport.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxViewManagerServices.h"
 #include "document/QxSDivConversion.h"
+#include "document/QxViewManagerServices.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 using namespace kmApiExport;
@@ -48,7 +49,9 @@ QxSDivVertex* sdivExportVertex(const QxSDivSurfaceVertexHandle& handle) {
     return handle.ref->vertex;
 }
 
-QxSDivFace* sdivExportFace(const QxSDivSurfaceFaceHandle& handle) { return handle.ref->face; }
+QxSDivFace* sdivExportFace(const QxSDivSurfaceFaceHandle& handle) {
+    return handle.ref->face;
+}
 
 void sdivExportSetChanged(QxApiContext& context, const QxObjectHandle& handle) {
     if (handle.registeredInDB)
@@ -76,30 +79,68 @@ bool writeSDivExportHandles(QxApiContext& context, QxSDivSurfaceFigure* figure,
     return true;
 }
 
+// Positions in one control mesh's vertex or face array, so that walking a
+// large mesh through handles stays linear; refilled whenever an element is
+// not where the table says.
+template <class Element> class QxSDivExportPositions {
+public:
+    int find(const QxSDivSurfaceMesh& mesh, const std::vector<Element*>& array,
+             const Element* element) {
+        if (&mesh != meshAddress || mesh.structureStamp.value() != stamp) {
+            positions.clear();
+            meshAddress = &mesh;
+            stamp = mesh.structureStamp.value();
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto it = positions.find(element);
+            if (it != positions.end() && static_cast<std::size_t>(it->second) < array.size() &&
+                array[static_cast<std::size_t>(it->second)] == element)
+                return it->second;
+            if (attempt == 0) {
+                positions.clear();
+                positions.reserve(array.size());
+                for (std::size_t i = 0; i < array.size(); ++i)
+                    positions.emplace(array[i], static_cast<int>(i));
+            }
+        }
+        return -1;
+    }
+
+private:
+    const QxSDivSurfaceMesh* meshAddress = nullptr;
+    QxStructureStampValue stamp;
+    std::unordered_map<const Element*, int> positions;
+};
+
 // Positions of the faces around the vertex, in ring order.
 std::vector<int> sdivExportVertexFaces(const QxSDivSurfaceVertexHandle& handle) {
+    static QxSDivExportPositions<QxSDivFace> table;
     std::vector<std::unique_ptr<QxSDivFaceRef>> faces;
     handle.ref->collectFaces(faces);
     std::vector<int> positions;
     positions.reserve(faces.size());
     for (const auto& face : faces)
-        positions.push_back(face->getIndex(handle.mesh->faces));
+        positions.push_back(table.find(*handle.mesh, handle.mesh->faces, face->face));
     return positions;
 }
 
 // Positions of the face's corners, in corner order.
 std::vector<int> sdivExportFaceCorners(const QxSDivSurfaceFaceHandle& handle) {
+    static QxSDivExportPositions<QxSDivVertex> table;
     std::vector<std::unique_ptr<QxSDivVertexRef>> corners;
     handle.ref->collectVertices(corners);
-    const std::vector<QxSDivVertex*>& vertices = handle.mesh->vertices;
     std::vector<int> positions;
     positions.reserve(corners.size());
-    for (const auto& corner : corners) {
-        const auto found = std::find(vertices.begin(), vertices.end(), corner->vertex);
-        positions.push_back(found == vertices.end() ? -1
-                                                    : static_cast<int>(found - vertices.begin()));
-    }
+    for (const auto& corner : corners)
+        positions.push_back(table.find(*handle.mesh, handle.mesh->vertices, corner->vertex));
     return positions;
+}
+
+// The neighbour's position in the face array.
+std::vector<int> sdivExportNeighbourPosition(const QxSDivSurfaceFaceHandle& handle,
+                                             const QxSDivFaceRef& neighbour) {
+    static QxSDivExportPositions<QxSDivFace> table;
+    return {table.find(*handle.mesh, handle.mesh->faces, neighbour.face)};
 }
 
 } // namespace
@@ -164,8 +205,8 @@ KM_API void km_sDivSurfaceVertex_getFaces(km_handle vertex, km_handle* faces) no
         auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
         if (handle == nullptr || faces == nullptr)
             return;
-        writeSDivExportHandles<QxSDivSurfaceFaceHandle>(context, handle->figure,
-                                                        sdivExportVertexFaces(*handle), true, faces);
+        writeSDivExportHandles<QxSDivSurfaceFaceHandle>(
+            context, handle->figure, sdivExportVertexFaces(*handle), true, faces);
     });
 }
 
@@ -256,8 +297,8 @@ KM_API km_bool km_sDivSurfaceFace_getVertex_n(km_handle face, km_handle* vertice
         const std::vector<int> positions = sdivExportFaceCorners(*handle);
         if (positions.size() > capacity || (vertices == nullptr && !positions.empty()))
             return 0;
-        return writeSDivExportHandles<QxSDivSurfaceVertexHandle>(context, handle->figure,
-                                                                 positions, true, vertices)
+        return writeSDivExportHandles<QxSDivSurfaceVertexHandle>(context, handle->figure, positions,
+                                                                 true, vertices)
                    ? 1
                    : 0;
     });
@@ -302,7 +343,8 @@ KM_API km_bool km_sDivSurfaceFace_getNextFace(km_handle face, uint32_t edge,
             return 1;
         }
         return writeSDivExportHandles<QxSDivSurfaceFaceHandle>(
-                   context, handle->figure, {neighbour->getIndex(handle->mesh->faces)}, true, next)
+                   context, handle->figure, sdivExportNeighbourPosition(*handle, *neighbour), true,
+                   next)
                    ? 1
                    : 0;
     });
@@ -343,7 +385,8 @@ KM_API km_bool km_sDivSurface_isClosed(km_handle surface) noexcept {
         QxSDivExportFigure target = findSDivExportFigure(context, surface);
         if (!target)
             return 0;
-        for (const QxMeshEdge* edge = target.mesh->firstEdge; edge != nullptr; edge = edge->listNext)
+        for (const QxMeshEdge* edge = target.mesh->firstEdge; edge != nullptr;
+             edge = edge->listNext)
             if (edge->twin == nullptr)
                 return 0;
         return 1;

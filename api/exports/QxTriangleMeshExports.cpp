@@ -4,8 +4,8 @@
 #include "api/exports/QxExportSupport.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxViewManagerServices.h"
 #include "document/QxIndexedMeshBuild.h"
+#include "document/QxViewManagerServices.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -95,7 +95,8 @@ QxMeshExportPositions<QxTriangleMeshFace>& meshExportFacePositions() {
 // New handles for the records, all or none (null entries stay null).
 template <class Handle, class Element>
 bool writeMeshExportHandles(QxApiContext& context, QxTriangleMeshFigure* figure,
-                            QxTriangleMeshT<std::uint8_t>* mesh, const std::vector<Element*>& elements,
+                            QxTriangleMeshT<std::uint8_t>* mesh,
+                            const std::vector<Element*>& elements,
                             QxMeshExportPositions<Element>& positions, km_handle* out) {
     std::vector<km_handle> made;
     made.reserve(elements.size());
@@ -264,9 +265,9 @@ KM_API void km_triangleMeshTriangle_getVertices(km_handle triangle, km_handle* v
         std::vector<QxTriangleMeshVertex*> corners;
         for (int k = 0; k < 3; ++k)
             corners.push_back(QxTriangleMesh::getFaceCorner(handle->ref.element, k));
-        writeMeshExportHandles<QxTriangleMeshVertexHandle>(context, handle->figure, handle->ref.mesh,
-                                                           corners, meshExportVertexPositions(),
-                                                           vertices);
+        writeMeshExportHandles<QxTriangleMeshVertexHandle>(context, handle->figure,
+                                                           handle->ref.mesh, corners,
+                                                           meshExportVertexPositions(), vertices);
     });
 }
 
@@ -278,12 +279,14 @@ KM_API km_bool km_triangleMeshTriangle_getNextTriangle(km_handle triangle, uint3
             return 0;
         const QxTriangleMeshFace* face = handle->ref.element;
         const QxTriangleMeshEdge* side = face->edges[edge];
-        QxTriangleMeshFace* other = side != nullptr ? QxTriangleMesh::getOtherFace(side, face) : nullptr;
+        QxTriangleMeshFace* other =
+            side != nullptr ? QxTriangleMesh::getOtherFace(side, face) : nullptr;
         if (other == nullptr)
             return 0;
         std::vector<QxTriangleMeshFace*> found{other};
-        return writeMeshExportHandles<QxTriangleMeshTriangleHandle>(
-                   context, handle->figure, handle->ref.mesh, found, meshExportFacePositions(), next)
+        return writeMeshExportHandles<QxTriangleMeshTriangleHandle>(context, handle->figure,
+                                                                    handle->ref.mesh, found,
+                                                                    meshExportFacePositions(), next)
                    ? 1
                    : 0;
     });
@@ -331,7 +334,8 @@ KM_API km_bool km_triangleMeshTriangle_setPartialMaterial(km_handle triangle,
                 return 0;
             // A figure of the model may use only a material of the model; an
             // unadded figure forgets an unadded material when it is deleted.
-            if (isFigureInDocument(context.document(), handle->figure) && !materialHandle->registeredInDB)
+            if (isFigureInDocument(context.document(), handle->figure) &&
+                !materialHandle->registeredInDB)
                 return 0;
             wrapped = materialHandle->material;
             context.watchMaterial(wrapped);
@@ -503,8 +507,8 @@ KM_API km_bool km_triangleMesh_getStructure_n(km_handle mesh, double* x, double*
                                               uint32_t triangleCapacity) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxMeshExportFigure target = findMeshExportFigure(context, mesh);
-        return target && writeMeshExportStructure(*target.mesh, x, y, z, triangles,
-                                                  &vertexCapacity, &triangleCapacity)
+        return target && writeMeshExportStructure(*target.mesh, x, y, z, triangles, &vertexCapacity,
+                                                  &triangleCapacity)
                    ? 1
                    : 0;
     });

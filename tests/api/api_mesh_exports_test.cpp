@@ -118,7 +118,8 @@ TEST_F(ApiTriangleMeshExportsTest, InitLeavesOutUnusedVerticesAndBadTriangles) {
         {"repeated index", {{0, 1, 2}, {3, 3, 2}}, 3, 1},
     };
     for (const Case& c : cases) {
-        MeshExportArrays arrays({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 5, 5}}, c.triangles);
+        MeshExportArrays arrays({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 5, 5}},
+                                c.triangles);
         ASSERT_TRUE(arrays.initInto(mesh)) << c.what;
         EXPECT_EQ(km_triangleMesh_getVertexCount(mesh), c.vertices) << c.what;
         EXPECT_EQ(km_triangleMesh_getTriangleCount(mesh), c.triangleCount) << c.what;
@@ -145,10 +146,12 @@ TEST_F(ApiTriangleMeshExportsTest, RefusedInitChangesNothing) {
         {"null triangle list", km_triangleMesh_init(mesh, xs, xs, xs, 1, nullptr, 1)},
         {"null triangle", km_triangleMesh_init(mesh, xs, xs, xs, 1, nullPointer, 1)},
         {"null positions", km_triangleMesh_init(mesh, nullptr, xs, xs, 3, onePointer, 1)},
-        {"vertex count beyond int", km_triangleMesh_init(mesh, xs, xs, xs, 0xFFFFFFFFu, onePointer, 1)},
+        {"vertex count beyond int",
+         km_triangleMesh_init(mesh, xs, xs, xs, 0xFFFFFFFFu, onePointer, 1)},
         {"free triangles count 0", km_triangleMesh_initWithTriangles(mesh, xs, xs, xs, 0)},
         {"free triangles null", km_triangleMesh_initWithTriangles(mesh, nullptr, xs, xs, 1)},
-        {"free triangles overflowing", km_triangleMesh_initWithTriangles(mesh, xs, xs, xs, 0xFFFFFFFFu)},
+        {"free triangles overflowing",
+         km_triangleMesh_initWithTriangles(mesh, xs, xs, xs, 0xFFFFFFFFu)},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.result) << c.what;
@@ -175,8 +178,8 @@ TEST_F(ApiTriangleMeshExportsTest, NeighboursAcrossEdges) {
         bool closed;
     };
     Case cases[] = {{"tetrahedron", meshExportTetrahedron(), true},
-                    {"single triangle", MeshExportArrays({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}),
-                     false}};
+                    {"single triangle",
+                     MeshExportArrays({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}), false}};
     for (Case& c : cases) {
         ASSERT_TRUE(c.arrays.initInto(mesh)) << c.what;
         EXPECT_EQ(bool(km_triangleMesh_isClosed(mesh)), c.closed) << c.what;
@@ -184,7 +187,8 @@ TEST_F(ApiTriangleMeshExportsTest, NeighboursAcrossEdges) {
             km_handle triangle = km_triangleMesh_getTriangle(mesh, static_cast<uint32_t>(t));
             for (uint32_t edge = 0; edge < 3; ++edge) {
                 km_handle next = nullptr;
-                EXPECT_EQ(bool(km_triangleMeshTriangle_getNextTriangle(triangle, edge, &next)), c.closed)
+                EXPECT_EQ(bool(km_triangleMeshTriangle_getNextTriangle(triangle, edge, &next)),
+                          c.closed)
                     << c.what << " edge " << edge;
                 if (next != nullptr) {
                     EXPECT_FALSE(km_object_areSameObjects(next, triangle));

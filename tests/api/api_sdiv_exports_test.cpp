@@ -47,10 +47,9 @@ SDivExportArrays sdivExportQuad() {
 }
 
 SDivExportArrays sdivExportCube() {
-    return SDivExportArrays({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-                            {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
+    return SDivExportArrays(
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
 }
 
 class ApiSDivSurfaceExportsTest : public ::testing::Test {
@@ -123,7 +122,8 @@ TEST_F(ApiSDivSurfaceExportsTest, RefusedInitLeavesTheOldSurface) {
 }
 
 TEST_F(ApiSDivSurfaceExportsTest, UnusedVerticesAreLeftOutAndRenumbered) {
-    SDivExportArrays arrays({{0, 0, 0}, {9, 9, 9}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 2, 3, 4}});
+    SDivExportArrays arrays({{0, 0, 0}, {9, 9, 9}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+                            {{0, 2, 3, 4}});
     ASSERT_TRUE(arrays.initInto(surface));
     ASSERT_EQ(km_sDivSurface_getVertexCount(surface), 4);
     double x[4], y[4], z[4];
@@ -142,7 +142,8 @@ TEST_F(ApiSDivSurfaceExportsTest, UnusedVerticesAreLeftOutAndRenumbered) {
     sizes[0] = -1;
     EXPECT_FALSE(km_sDivSurface_getStructure_n(surface, x, y, z, pointers, sizes, 3, 1, enough));
     EXPECT_FALSE(km_sDivSurface_getStructure_n(surface, x, y, z, pointers, sizes, 4, 0, enough));
-    EXPECT_FALSE(km_sDivSurface_getStructure_n(surface, x, y, z, pointers, sizes, 4, 1, shortCorners));
+    EXPECT_FALSE(
+        km_sDivSurface_getStructure_n(surface, x, y, z, pointers, sizes, 4, 1, shortCorners));
     EXPECT_FALSE(km_sDivSurface_getStructure_n(surface, x, y, z, pointers, sizes, 4, 1, nullptr));
     EXPECT_EQ(x[0], -1);
     EXPECT_EQ(sizes[0], -1);

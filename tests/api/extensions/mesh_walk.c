@@ -23,7 +23,9 @@ void kmc_getVersion(int32_t* major, int32_t* minor) {
     *minor = 0;
 }
 
-const char16_t* kmc_getName(void) { return u"メッシュ\n歩行"; }
+const char16_t* kmc_getName(void) {
+    return u"メッシュ\n歩行";
+}
 
 static void meshWalkTetrahedron(void) {
     double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1};
