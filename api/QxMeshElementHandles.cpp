@@ -3,6 +3,8 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/groups/QxPart.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
+#include "subdivision/QxSDivFaceMaterialUndoRecord.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
@@ -139,4 +141,38 @@ void dropPartialMaterial(QxModelFigure& figure, const void* material) {
             if (static_cast<const void*>(face->material) == material)
                 face->material = nullptr;
     }
+}
+
+std::unique_ptr<QxUndoRecord> replacePartialMaterial(QxModelFigure& figure, QxMaterial* erased,
+                                                     QxMaterial* replacement) {
+    if (figure.getType() == kFigureTriangleMesh) {
+        auto& mesh = static_cast<QxTriangleMeshFigure&>(figure);
+        const QxTriangleMeshFigure::MaterialList* list = mesh.getPartialMaterials();
+        if (list == nullptr || std::find(list->begin(), list->end(), erased) == list->end())
+            return nullptr;
+        auto record = std::make_unique<QxTriangleMeshMaterialUndoRecord>(&mesh);
+        QxTriangleMeshFigure::MaterialList replaced = *list;
+        std::replace(replaced.begin(), replaced.end(), erased, replacement);
+        mesh.setPartialMaterials(replaced);
+        return record;
+    }
+    if (figure.getType() == kFigureSDivSurface) {
+        auto& surface = static_cast<QxSDivSurfaceFigure&>(figure);
+        QxSDivSurfaceMesh* mesh = surface.controlMesh();
+        if (mesh == nullptr)
+            return nullptr;
+        std::vector<std::int32_t> faces;
+        for (std::size_t f = 0; f < mesh->faces.size(); ++f)
+            if (mesh->faces[f] != nullptr && mesh->faces[f]->material == erased)
+                faces.push_back(static_cast<std::int32_t>(f));
+        if (faces.empty())
+            return nullptr;
+        auto record = std::make_unique<QxSDivFaceMaterialUndoRecord>(&surface);
+        record->setFaceMaterialsFrom(faces);
+        for (const std::int32_t f : faces)
+            mesh->faces[static_cast<std::size_t>(f)]->material = replacement;
+        surface.updateSubdivision();
+        return record;
+    }
+    return nullptr;
 }

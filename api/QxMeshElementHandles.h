@@ -15,6 +15,8 @@
 #include <memory>
 
 class CMy3DViewDoc;
+class QxMaterial;
+class QxUndoRecord;
 class QxModelFigure;
 class QxSDivSurfaceFigure;
 class QxTriangleMeshFigure;
@@ -24,6 +26,11 @@ bool isFigureInDocument(CMy3DViewDoc& document, const QxModelFigure* figure);
 // Drops a material that is being deleted from the figure's triangles or
 // faces (mesh and subdivision figures; others are left alone).
 void dropPartialMaterial(QxModelFigure& figure, const void* material);
+// Gives the triangles or faces of a mesh or subdivision figure that have
+// `erased` as their own material the replacement; the record that undoes it,
+// null when nothing changed.
+std::unique_ptr<QxUndoRecord> replacePartialMaterial(QxModelFigure& figure, QxMaterial* erased,
+                                                     QxMaterial* replacement);
 
 // Kinds 9 and 10: a vertex or a triangle of a mesh figure's shape.
 template <int Kind, class Ref> class QxTriangleMeshElementHandle final : public QxObjectHandle {

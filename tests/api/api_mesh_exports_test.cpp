@@ -426,3 +426,50 @@ TEST(ApiTriangleMeshMaterialTest, UnaddedMaterialLeavesAnUnaddedMeshWhenDeleted)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApiTriangleMeshMaterialTest, ErasingAMaterialReplacesItOnTrianglesAndFacesUndoably) {
+    ApiTestDocument fixture;
+    km_handle own = km_model_makeMaterial();
+    ASSERT_TRUE(km_model_addMaterial(own));
+    km_handle mesh = km_model_makeTriangleMesh();
+    MeshExportArrays square = meshExportSquare();
+    ASSERT_TRUE(square.initInto(mesh));
+    ASSERT_TRUE(km_model_addFigure(mesh));
+    km_handle surface = km_model_makeSDivSurface();
+    const double x[3] = {0, 1, 0}, y[3] = {0, 0, 1}, z[3] = {0, 0, 0};
+    int32_t corners[3] = {0, 1, 2};
+    int32_t* faces[1] = {corners};
+    const int32_t sizes[1] = {3};
+    ASSERT_TRUE(km_sDivSurface_init(surface, x, y, z, 3, faces, sizes, 1));
+    ASSERT_TRUE(km_model_addFigure(surface));
+    km_handle triangle = km_triangleMesh_getTriangle(mesh, 1);
+    km_handle face = km_sDivSurface_getFace(surface, 0);
+    ASSERT_TRUE(km_triangleMeshTriangle_setPartialMaterial(triangle, own));
+    ASSERT_TRUE(km_sDivSurfaceFace_setPartialMaterial(face, own));
+
+    ASSERT_TRUE(km_model_beginUndoCommand(u"erase"));
+    ASSERT_TRUE(km_model_eraseMaterial(1));
+    ASSERT_TRUE(km_model_endUndoCommand());
+    QxMaterial* first = fixture.document.getMaterialList().front();
+    auto& meshFigure = static_cast<QxTriangleMeshFigure&>(*fixture.document.getFigureList()[0]);
+    EXPECT_EQ(meshFigure.getTrianglePartialMaterial(1), first);
+    km_handle faceMaterial = km_sDivSurfaceFace_getPartialMaterial(face);
+    km_handle firstHandle = km_model_getMaterial(0);
+    EXPECT_TRUE(km_object_areSameObjects(faceMaterial, firstHandle));
+    km_object_decrementRefCount(faceMaterial);
+
+    ASSERT_TRUE(fixture.document.undoLastEdit());
+    ASSERT_EQ(fixture.document.getMaterialList().size(), 2u);
+    QxMaterial* restored = fixture.document.getMaterialList()[1];
+    EXPECT_EQ(meshFigure.getTrianglePartialMaterial(1), restored);
+    faceMaterial = km_sDivSurfaceFace_getPartialMaterial(face);
+    km_handle restoredHandle = km_model_getMaterial(1);
+    EXPECT_TRUE(km_object_areSameObjects(faceMaterial, restoredHandle));
+    for (km_handle handle :
+         {faceMaterial, restoredHandle, firstHandle, triangle, face, mesh, surface, own})
+        km_object_decrementRefCount(handle);
+}
+
+} // namespace
