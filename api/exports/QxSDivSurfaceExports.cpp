@@ -444,7 +444,7 @@ KM_API km_bool km_sDivSurface_init(km_handle surface, const double* x, const dou
         mesh->rebuildArrays();
         {
             const QxDrawingLock drawing(context.viewManager());
-            target.figure->removeTexture(nullptr);
+            // The old control mesh goes with its face textures.
             target.figure->faceSelection.clear();
             target.figure->setShape(mesh.release());
         }
