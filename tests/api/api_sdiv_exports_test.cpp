@@ -328,3 +328,34 @@ TEST_F(ApiSDivSurfaceExportsTest, TessellatedQuadSharesVertices) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApiSDivSurfaceLifetimeTest, ElementHandlesOfAnErasedFigureFail) {
+    ApiTestDocument fixture;
+    km_handle surface = km_model_makeSDivSurface();
+    SDivExportArrays quad = sdivExportQuad();
+    ASSERT_TRUE(quad.initInto(surface));
+    ASSERT_TRUE(km_model_addFigure(surface));
+    km_handle mesh = km_model_makeTriangleMesh();
+    const double x[3] = {0, 1, 0}, y[3] = {0, 0, 1}, z[3] = {0, 0, 0};
+    ASSERT_TRUE(km_triangleMesh_initWithTriangles(mesh, x, y, z, 1));
+    ASSERT_TRUE(km_model_addFigure(mesh));
+    km_handle face = km_sDivSurface_getFace(surface, 0);
+    km_handle corner = km_sDivSurface_getVertex(surface, 2);
+    km_handle meshVertex = km_triangleMesh_getVertex(mesh, 1);
+    km_handle triangle = km_triangleMesh_getTriangle(mesh, 0);
+    ASSERT_TRUE(km_model_eraseFigure(1));
+    ASSERT_TRUE(km_model_eraseFigure(0)); // no command: both figures are deleted
+    double value = -9, unused;
+    km_sDivSurfaceVertex_getPosition(corner, &value, &unused, &unused);
+    km_triangleMeshVertex_getPosition(meshVertex, &value, &unused, &unused);
+    EXPECT_EQ(value, -9);
+    EXPECT_EQ(km_sDivSurfaceFace_getVertexCount(face), 0);
+    EXPECT_FALSE(km_triangleMeshTriangle_isPartSelected(triangle));
+    EXPECT_EQ(km_triangleMeshVertex_getTriangleCount(meshVertex), 0);
+    for (km_handle handle : {face, corner, meshVertex, triangle, surface, mesh})
+        km_object_decrementRefCount(handle);
+}
+
+} // namespace
