@@ -198,10 +198,22 @@ void QxApiContext::watchMaterial(const QxMaterial* material) {
 void QxApiContext::objectDeleted(const void* object) {
     registry.objectDeleted(object);
     bool material = false;
+    bool texture = false;
     {
         const std::lock_guard<std::mutex> guard(materialsLock);
         material = watchedMaterials.erase(object) > 0;
+        texture = watchedTextures.erase(object) > 0;
     }
     if (material)
         registry.dropDeletedMaterial(object);
+    if (texture)
+        registry.dropDeletedTexture(object);
+}
+
+void QxApiContext::watchTexture(const QxTexture* texture) {
+    if (texture == nullptr)
+        return;
+    markObjectWatched(texture);
+    const std::lock_guard<std::mutex> guard(materialsLock);
+    watchedTextures.insert(texture);
 }

@@ -23,6 +23,7 @@
 class CMy3DViewDoc;
 class QxCompoundUndoRecord;
 class QxMaterial;
+class QxTexture;
 class QxUndoRecord;
 class QxViewManagerServices;
 
@@ -96,6 +97,9 @@ public:
     // A material an unregistered figure uses: when it is deleted, such
     // figures are left without a material (never with a dangling one).
     void watchMaterial(const QxMaterial* material);
+    // The same for a texture that figures of unregistered handles may use:
+    // when it is deleted, those figures drop it.
+    void watchTexture(const QxTexture* texture);
     // The deletion hook's work: handles marked, figures cleared.
     void objectDeleted(const void* object);
     // One reference less; the last one unlists and destroys the handle.
@@ -167,5 +171,6 @@ private:
     std::unique_ptr<QxCompoundUndoRecord> openCommand;
     std::mutex materialsLock;
     std::unordered_set<const void*> watchedMaterials;
+    std::unordered_set<const void*> watchedTextures;
     bool historyWasEnabled = true;
 };

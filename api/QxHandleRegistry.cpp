@@ -5,6 +5,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxObjectLifetime.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxTexture.h"
 
 #include <limits>
 
@@ -109,6 +110,19 @@ void QxHandleRegistry::dropDeletedMaterial(const void* material) {
         if (static_cast<const void*>(figureHandle->figure->getMaterial()) == material)
             figureHandle->figure->setMaterial(nullptr);
         dropPartialMaterial(*figureHandle->figure, material);
+    }
+}
+
+void QxHandleRegistry::dropDeletedTexture(const void* texture) {
+    const std::lock_guard<std::mutex> guard(lock);
+    // Only the address is compared: the texture itself is gone.
+    auto* gone = static_cast<QxTexture*>(const_cast<void*>(texture));
+    for (Slot& slot : slotTable) {
+        auto* figureHandle = dynamic_cast<QxFigureHandle*>(slot.handle);
+        if (figureHandle == nullptr || figureHandle->registeredInDB || figureHandle->figure == nullptr)
+            continue;
+        if (figureHandle->figure->usesTexture(gone))
+            figureHandle->figure->removeTexture(gone);
     }
 }
 

@@ -35,6 +35,8 @@ public:
     void objectDeleted(const void* object);
     // Figures of unregistered handles that use the deleted material keep none.
     void dropDeletedMaterial(const void* material);
+    // Figures of unregistered handles that use the deleted texture drop it.
+    void dropDeletedTexture(const void* texture);
     // A flag that stays true until the object is deleted (records that refer
     // to an object an extension may delete hold one). Marks the object.
     std::shared_ptr<const std::atomic<bool>> watchObject(const void* object);

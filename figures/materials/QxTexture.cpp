@@ -1,3 +1,4 @@
+#include "figures/core/QxObjectLifetime.h"
 #include "figures/materials/QxTexture.h"
 
 QxTexture::QxTexture() {
@@ -24,7 +25,7 @@ QxTexture& QxTexture::operator=(const QxTexture& other) {
     return *this;
 }
 
-QxTexture::~QxTexture() = default;
+QxTexture::~QxTexture() { notifyObjectDeleted(this); }
 
 bool QxTexture::setExtraData(const std::u16string& name, const void* bytes, int size) {
     return ::setExtraData(extraData, name, bytes, size);
