@@ -2,10 +2,12 @@
 // and its control faces.
 
 #include "api/QxMeshElementHandles.h"
+#include "api/QxTextureHandles.h"
 #include "api/exports/QxExportSupport.h"
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSDivConversion.h"
+#include "document/QxShapeFigureRecordsDetail.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
@@ -375,6 +377,132 @@ KM_API km_bool km_sDivSurfaceFace_setPartialMaterial(km_handle face, km_handle m
         const QxDrawingLock drawing(context.viewManager());
         sdivExportFace(*handle)->material = materialHandle->material;
         return 1;
+    });
+}
+
+namespace {
+
+// The face's texture record of the kind; null without one.
+QxTexCoords* sdivExportTextureRecord(QxSDivFace& face, std::uint32_t kind) {
+    if (kind >= static_cast<std::uint32_t>(QxSDivSurfaceFigure::kTextureKindCount) ||
+        !face.texCoords)
+        return nullptr;
+    return face.texCoords[kind].get();
+}
+
+// Reads the record into the outputs when the room (corners; null trusts
+// the caller) suffices.
+bool readSDivExportTexture(QxApiContext& context, QxSDivSurfaceFaceHandle& handle,
+                           std::uint32_t kind, km_handle* texture, double* u, double* v,
+                           const std::uint32_t* capacity) {
+    QxSDivFace& face = *sdivExportFace(handle);
+    const std::uint32_t corners = static_cast<std::uint32_t>(std::max(face.cornerCount, 0));
+    if (kind >= static_cast<std::uint32_t>(QxSDivSurfaceFigure::kTextureKindCount) ||
+        texture == nullptr || (capacity != nullptr && corners > *capacity))
+        return false;
+    const QxTexCoords* record = sdivExportTextureRecord(face, kind);
+    if (record == nullptr) {
+        *texture = nullptr;
+        return true;
+    }
+    if (u == nullptr || v == nullptr)
+        return false;
+    km_handle made = nullptr;
+    if (QxTexture* mapped = shape_records::textureFromIdentifier(record->identifier)) {
+        made = make(context, std::make_unique<QxTextureHandle>(mapped, true));
+        if (made == nullptr)
+            return false;
+    }
+    *texture = made;
+    const std::uint32_t stored = static_cast<std::uint32_t>(std::max(record->getLength(), 0));
+    for (std::uint32_t k = 0; k < corners; ++k) {
+        u[k] = k < stored ? record->getU()[k] : 0.0;
+        v[k] = k < stored ? record->getV()[k] : 0.0;
+    }
+    return true;
+}
+
+bool writeSDivExportTexture(QxApiContext& context, QxSDivSurfaceFaceHandle& handle,
+                            std::uint32_t kind, km_handle texture, const double* u, const double* v,
+                            const std::uint32_t* capacity) {
+    QxSDivFace& face = *sdivExportFace(handle);
+    const std::int32_t corners = std::max(face.cornerCount, 0);
+    if (kind >= static_cast<std::uint32_t>(QxSDivSurfaceFigure::kTextureKindCount))
+        return false;
+    if (texture == nullptr) {
+        if (sdivExportTextureRecord(face, kind) != nullptr) {
+            const QxDrawingLock drawing(context.viewManager());
+            face.texCoords[kind].reset();
+        }
+        return true;
+    }
+    QxTextureHandle* textureHandle = findApiTextureHandle(context, texture);
+    if (textureHandle == nullptr || textureHandle->texture == nullptr || u == nullptr ||
+        v == nullptr || (capacity != nullptr && static_cast<std::uint32_t>(corners) > *capacity))
+        return false;
+    // A figure of the model may map only a texture of the model; an unadded
+    // figure forgets an unadded texture when it is deleted.
+    if (!textureHandle->registeredInDB && isFigureInDocument(context.document(), handle.figure))
+        return false;
+    QxTexture* wrapped = findApiTexture(context, texture);
+    auto record = std::make_unique<QxTexCoords>(corners);
+    record->identifier = shape_records::identifierFromTexture(wrapped);
+    for (std::int32_t k = 0; k < corners; ++k) {
+        record->getU()[k] = static_cast<float>(u[k]);
+        record->getV()[k] = static_cast<float>(v[k]);
+    }
+    const QxDrawingLock drawing(context.viewManager());
+    if (!face.texCoords)
+        face.texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
+            static_cast<std::size_t>(handle.mesh->textureKindCount));
+    face.texCoords[kind] = std::move(record);
+    return true;
+}
+
+} // namespace
+
+KM_API km_bool km_sDivSurfaceFace_getTexture(km_handle face, uint32_t kind, km_handle* texture,
+                                             double* u, double* v) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
+        return handle != nullptr &&
+                       readSDivExportTexture(context, *handle, kind, texture, u, v, nullptr)
+                   ? 1
+                   : 0;
+    });
+}
+
+KM_API km_bool km_sDivSurfaceFace_getTexture_n(km_handle face, uint32_t kind, km_handle* texture,
+                                               double* u, double* v, uint32_t capacity) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
+        return handle != nullptr &&
+                       readSDivExportTexture(context, *handle, kind, texture, u, v, &capacity)
+                   ? 1
+                   : 0;
+    });
+}
+
+KM_API km_bool km_sDivSurfaceFace_setTexture(km_handle face, uint32_t kind, km_handle texture,
+                                             const double* u, const double* v) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
+        return handle != nullptr &&
+                       writeSDivExportTexture(context, *handle, kind, texture, u, v, nullptr)
+                   ? 1
+                   : 0;
+    });
+}
+
+KM_API km_bool km_sDivSurfaceFace_setTexture_n(km_handle face, uint32_t kind, km_handle texture,
+                                               const double* u, const double* v,
+                                               uint32_t capacity) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
+        return handle != nullptr &&
+                       writeSDivExportTexture(context, *handle, kind, texture, u, v, &capacity)
+                   ? 1
+                   : 0;
     });
 }
 

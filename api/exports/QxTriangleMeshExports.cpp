@@ -1,6 +1,7 @@
 // The triangle-mesh family: the mesh figure, its vertices and its triangles.
 
 #include "api/QxMeshElementHandles.h"
+#include "api/QxTextureHandles.h"
 #include "api/exports/QxExportSupport.h"
 
 #include "document/CMy3DViewDoc.h"
@@ -342,6 +343,81 @@ KM_API km_bool km_triangleMeshTriangle_setPartialMaterial(km_handle triangle,
         }
         const QxDrawingLock drawing(context.viewManager());
         return handle->figure->setPartialMaterial(handle->ref.cachedIndex, wrapped) ? 1 : 0;
+    });
+}
+
+namespace {
+
+constexpr int meshExportTextureKinds = 7;
+
+} // namespace
+
+KM_API km_bool km_triangleMeshTriangle_getTexture(km_handle triangle, int32_t kind,
+                                                  km_handle* texture, double* u,
+                                                  double* v) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* handle = find<QxTriangleMeshTriangleHandle>(context, triangle, KM_KIND_MESH_TRIANGLE);
+        if (handle == nullptr || kind < 0 || kind >= meshExportTextureKinds || texture == nullptr ||
+            u == nullptr || v == nullptr)
+            return 0;
+        const QxTriangleTexCoords* mapping =
+            handle->figure->getTriangleTextureCoords(kind, handle->ref.cachedIndex);
+        if (mapping == nullptr)
+            return 0;
+        km_handle made = nullptr;
+        if (mapping->texture != nullptr) {
+            made = make(context, std::make_unique<QxTextureHandle>(mapping->texture, true));
+            if (made == nullptr)
+                return 0;
+        }
+        *texture = made;
+        for (int k = 0; k < 3; ++k) {
+            u[k] = mapping->u[k];
+            v[k] = mapping->v[k];
+        }
+        return 1;
+    });
+}
+
+KM_API km_bool km_triangleMeshTriangle_setTexture(km_handle triangle, int32_t kind,
+                                                  km_handle texture, const double* u,
+                                                  const double* v) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* handle = find<QxTriangleMeshTriangleHandle>(context, triangle, KM_KIND_MESH_TRIANGLE);
+        if (handle == nullptr || kind < 0 || kind >= meshExportTextureKinds)
+            return 0;
+        QxTriangleMeshFigure& figure = *handle->figure;
+        const int index = handle->ref.cachedIndex;
+        QxTriangleTexCoords* mapping = figure.getTriangleTextureCoords(kind, index);
+        if (texture == nullptr) {
+            if (mapping != nullptr) {
+                const QxDrawingLock drawing(context.viewManager());
+                figure.setTriangleTextureCoords(nullptr, index, kind);
+            }
+            return 1;
+        }
+        QxTextureHandle* textureHandle = findApiTextureHandle(context, texture);
+        if (textureHandle == nullptr || textureHandle->texture == nullptr || u == nullptr ||
+            v == nullptr)
+            return 0;
+        // A figure of the model may map only a texture of the model; an
+        // unadded figure forgets an unadded texture when it is deleted.
+        if (!textureHandle->registeredInDB && isFigureInDocument(context.document(), &figure))
+            return 0;
+        QxTexture* wrapped = findApiTexture(context, texture);
+        const QxDrawingLock drawing(context.viewManager());
+        auto fresh = mapping == nullptr ? std::make_unique<QxTriangleTexCoords>() : nullptr;
+        QxTriangleTexCoords& target = mapping != nullptr ? *mapping : *fresh;
+        target.texture = wrapped;
+        for (int k = 0; k < 3; ++k) {
+            target.u[k] = static_cast<float>(u[k]);
+            target.v[k] = static_cast<float>(v[k]);
+        }
+        if (fresh)
+            figure.setTriangleTextureCoords(std::move(fresh), index, kind);
+        else
+            figure.markChanged();
+        return 1;
     });
 }
 

@@ -39,6 +39,17 @@ KM_API km_bool km_triangleMeshTriangle_getNextTriangle(km_handle triangle, uint3
                                                        km_handle* next) KM_NOEXCEPT;
 KM_API km_bool km_triangleMeshTriangle_isPartSelected(km_handle triangle) KM_NOEXCEPT;
 KM_API void km_triangleMeshTriangle_selectPart(km_handle triangle, km_bool select) KM_NOEXCEPT;
+/* Texture kinds 0..6. With a mapping of the kind: a new texture handle and
+ * u, v of corners 0..2 (three entries each); false, outputs untouched,
+ * without one. */
+KM_API km_bool km_triangleMeshTriangle_getTexture(km_handle triangle, int32_t kind,
+                                                  km_handle* texture, double* u,
+                                                  double* v) KM_NOEXCEPT;
+/* Null deletes the kind's mapping (true also without one). A mesh of the
+ * model takes only a texture of the model. */
+KM_API km_bool km_triangleMeshTriangle_setTexture(km_handle triangle, int32_t kind,
+                                                  km_handle texture, const double* u,
+                                                  const double* v) KM_NOEXCEPT;
 /* Null without an own material. */
 KM_API km_handle km_triangleMeshTriangle_getPartialMaterial(km_handle triangle) KM_NOEXCEPT;
 /* Null removes the own material. A mesh of the model takes only a material
@@ -119,6 +130,19 @@ KM_API km_bool km_sDivSurfaceFace_setEdgeCreaseFlag(km_handle face, uint32_t edg
  * the corner count. */
 KM_API km_bool km_sDivSurfaceFace_getNextFace(km_handle face, uint32_t edge,
                                               km_handle* next) KM_NOEXCEPT;
+/* Kinds 0..6; u and v hold one entry per corner. Without a record of the
+ * kind: true with null in texture. */
+KM_API km_bool km_sDivSurfaceFace_getTexture(km_handle face, uint32_t kind, km_handle* texture,
+                                             double* u, double* v) KM_NOEXCEPT;
+KM_API km_bool km_sDivSurfaceFace_getTexture_n(km_handle face, uint32_t kind, km_handle* texture,
+                                               double* u, double* v, uint32_t capacity) KM_NOEXCEPT;
+/* Null deletes the kind's record. A surface of the model takes only a
+ * texture of the model. The subdivided surface follows at recalc. */
+KM_API km_bool km_sDivSurfaceFace_setTexture(km_handle face, uint32_t kind, km_handle texture,
+                                             const double* u, const double* v) KM_NOEXCEPT;
+KM_API km_bool km_sDivSurfaceFace_setTexture_n(km_handle face, uint32_t kind, km_handle texture,
+                                               const double* u, const double* v,
+                                               uint32_t capacity) KM_NOEXCEPT;
 KM_API km_handle km_sDivSurfaceFace_getPartialMaterial(km_handle face) KM_NOEXCEPT;
 /* False for null: a face's own material cannot be removed here. */
 KM_API km_bool km_sDivSurfaceFace_setPartialMaterial(km_handle face, km_handle material) KM_NOEXCEPT;
