@@ -382,10 +382,16 @@ KM_API km_bool km_sDivSurfaceFace_setPartialMaterial(km_handle face, km_handle m
 
 namespace {
 
+// Whether the control mesh's faces have a texture slot for the kind.
+bool sdivExportHasTextureSlot(const QxSDivSurfaceMesh& mesh, std::uint32_t kind) {
+    return kind < static_cast<std::uint32_t>(QxSDivSurfaceFigure::kTextureKindCount) &&
+           kind < static_cast<std::uint32_t>(std::max(mesh.textureKindCount, 0));
+}
+
 // The face's texture record of the kind; null without one.
-QxTexCoords* sdivExportTextureRecord(QxSDivFace& face, std::uint32_t kind) {
-    if (kind >= static_cast<std::uint32_t>(QxSDivSurfaceFigure::kTextureKindCount) ||
-        !face.texCoords)
+QxTexCoords* sdivExportTextureRecord(const QxSDivSurfaceMesh& mesh, QxSDivFace& face,
+                                     std::uint32_t kind) {
+    if (!sdivExportHasTextureSlot(mesh, kind) || !face.texCoords)
         return nullptr;
     return face.texCoords[kind].get();
 }
@@ -400,7 +406,7 @@ bool readSDivExportTexture(QxApiContext& context, QxSDivSurfaceFaceHandle& handl
     if (kind >= static_cast<std::uint32_t>(QxSDivSurfaceFigure::kTextureKindCount) ||
         texture == nullptr || (capacity != nullptr && corners > *capacity))
         return false;
-    const QxTexCoords* record = sdivExportTextureRecord(face, kind);
+    const QxTexCoords* record = sdivExportTextureRecord(*handle.mesh, face, kind);
     if (record == nullptr) {
         *texture = nullptr;
         return true;
@@ -427,10 +433,10 @@ bool writeSDivExportTexture(QxApiContext& context, QxSDivSurfaceFaceHandle& hand
                             const std::uint32_t* capacity) {
     QxSDivFace& face = *sdivExportFace(handle);
     const std::int32_t corners = std::max(face.cornerCount, 0);
-    if (kind >= static_cast<std::uint32_t>(QxSDivSurfaceFigure::kTextureKindCount))
+    if (!sdivExportHasTextureSlot(*handle.mesh, kind))
         return false;
     if (texture == nullptr) {
-        if (sdivExportTextureRecord(face, kind) != nullptr) {
+        if (sdivExportTextureRecord(*handle.mesh, face, kind) != nullptr) {
             const QxDrawingLock drawing(context.viewManager());
             face.texCoords[kind].reset();
         }
