@@ -1,5 +1,7 @@
 #include "api/QxHandleRegistry.h"
 
+#include "api/QxMeshElementHandles.h"
+
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxObjectLifetime.h"
 #include "figures/groups/QxPartFigure.h"
@@ -109,6 +111,7 @@ void QxHandleRegistry::dropDeletedMaterial(const void* material) {
             continue;
         if (static_cast<const void*>(figureHandle->figure->getMaterial()) == material)
             figureHandle->figure->setMaterial(nullptr);
+        dropPartialMaterial(*figureHandle->figure, material);
     }
 }
 

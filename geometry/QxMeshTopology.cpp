@@ -81,6 +81,7 @@ QxMeshTopology::~QxMeshTopology() {
 }
 
 void QxMeshTopology::clear() {
+    structureStamp.bump();
     for (QxMeshVertex* v = lastVertex; v;) {
         QxMeshVertex* p = v->prev;
         delete v;
@@ -138,14 +139,17 @@ void QxMeshTopology::appendEdge(QxMeshEdge* e) {
 }
 
 void QxMeshTopology::unlinkVertex(QxMeshVertex* v) {
+    structureStamp.bump();
     unlinkRecord(v, firstVertex, lastVertex, vertexCount);
 }
 
 void QxMeshTopology::unlinkFace(QxMeshFace* f) {
+    structureStamp.bump();
     unlinkRecord(f, firstFace, lastFace, faceCount);
 }
 
 void QxMeshTopology::unlinkEdge(QxMeshEdge* e) {
+    structureStamp.bump();
     (e->listPrev ? e->listPrev->listNext : firstEdge) = e->listNext;
     (e->listNext ? e->listNext->listPrev : lastEdge) = e->listPrev;
     e->listPrev = nullptr;

@@ -9,6 +9,8 @@
 // edge's `prev`/`next` are its neighbours in the face cycle, so its list links
 // are `listPrev`/`listNext`.
 
+#include "geometry/QxStructureStamp.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -103,6 +105,9 @@ public:
     std::int32_t vertexCount = 0;
     std::int32_t edgeCount = 0;
     std::int32_t faceCount = 0;
+    // Bumped by clear and every unlink: element references taken earlier
+    // may name freed records.
+    QxStructureStamp structureStamp;
 };
 
 // The edges around v in ring order, alternating outgoing and incoming edges.

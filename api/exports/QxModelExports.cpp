@@ -2,6 +2,8 @@
 
 #include "api/exports/QxExportSupport.h"
 
+#include "api/QxMeshElementHandles.h"
+
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/basic/QxLineSegmentFigure.h"
@@ -206,10 +208,16 @@ KM_API km_bool km_model_eraseMaterial(uint32_t index) noexcept {
         QxMaterial* replacement = index == 0 ? materials[1] : materials[0];
         const bool recorded = context.hasOpenUndoCommand();
         auto figureRecord = std::make_unique<QxFigureMaterialUndoRecord>();
+        // Triangles and faces with the material as their own take the replacement too.
+        std::vector<std::unique_ptr<QxUndoRecord>> partialRecords;
         {
             const QxDrawingLock drawing(context.viewManager());
             auto replaceIn = [&](QxModelFigure* figure) {
-                if (figure == nullptr || figure->getMaterial() != erased)
+                if (figure == nullptr)
+                    return;
+                if (auto partial = replacePartialMaterial(*figure, erased, replacement))
+                    partialRecords.push_back(std::move(partial));
+                if (figure->getMaterial() != erased)
                     return;
                 figureRecord->addFigure(figure, erased);
                 figure->removeFromMetaSurface(&document);
@@ -229,6 +237,8 @@ KM_API km_bool km_model_eraseMaterial(uint32_t index) noexcept {
                 &document, QxMaterialListUndoRecord::kindDelete, static_cast<int>(index));
             listRecord->heldMaterial.reset(erased);
             context.addToUndoCommand(figureRecord.release());
+            for (std::unique_ptr<QxUndoRecord>& partial : partialRecords)
+                context.addToUndoCommand(partial.release());
             context.addToUndoCommand(listRecord.release());
         } else {
             delete erased;

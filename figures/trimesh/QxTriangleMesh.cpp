@@ -568,6 +568,7 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
 template <typename A>
 void QxTriangleMeshT<A>::mergeCornerVertices(
     const std::vector<Vertex*>& seeds, const std::vector<std::pair<Vertex*, Vertex*>>& known) {
+    structureStamp_.bump();
     // tag: 0 while a record stands for itself, else the record replacing it.
     for (const auto& v : vertices_) {
         v->tag = 0;
@@ -758,6 +759,7 @@ void QxTriangleMeshT<A>::collectFacesAroundVertex(const VertexRef& vertex,
 // ---- removal -------------------------------------------------------------------------------
 
 template <typename A> void QxTriangleMeshT<A>::removeVertex(Vertex* vertex) {
+    structureStamp_.bump();
     auto it =
         std::find_if(vertices_.begin(), vertices_.end(),
                      [vertex](const std::unique_ptr<Vertex>& v) { return v.get() == vertex; });
@@ -767,6 +769,7 @@ template <typename A> void QxTriangleMeshT<A>::removeVertex(Vertex* vertex) {
 }
 
 template <typename A> bool QxTriangleMeshT<A>::removeFacelessEdge(Edge* edge) {
+    structureStamp_.bump();
     if (edge->faceA != nullptr || edge->faceB != nullptr) {
         return false;
     }
@@ -782,6 +785,7 @@ template <typename A> bool QxTriangleMeshT<A>::removeFacelessEdge(Edge* edge) {
 }
 
 template <typename A> bool QxTriangleMeshT<A>::removeFace(FaceRef& ref) {
+    structureStamp_.bump();
     Face* face = ref.element;
     if (face == nullptr) {
         return false;
@@ -896,6 +900,7 @@ template <typename A> bool QxTriangleMeshT<A>::removeFaces(int first, int end) {
 }
 
 template <typename A> void QxTriangleMeshT<A>::clear() {
+    structureStamp_.bump();
     locked_ = false;
     faces_.clear();
     vertices_.clear();

@@ -34,6 +34,7 @@
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxElementPool.h"
 #include "geometry/QxPointIndex.h"
+#include "geometry/QxStructureStamp.h"
 
 #include <cstdint>
 #include <memory>
@@ -230,6 +231,10 @@ public:
     const QxPointIndex& getOpenEdgeIndex() const { return openEdges_.index(); }
     bool isLocked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
+    // Changes whenever clear, a removal or the corner merging may have freed
+    // or renumbered records (operations that edit the lists directly do not
+    // bump it: references also check that their record is still in place).
+    QxStructureStampValue structureStamp() const { return structureStamp_.value(); }
 
 protected:
     // Sum over the faces of c0 . ((c1 - c0) x (c2 - c0)) / 6.
@@ -258,6 +263,7 @@ private:
     QxOpenEdgeLookup openEdges_;
     double box_[6];
     bool locked_ = false;
+    QxStructureStamp structureStamp_;
 };
 
 extern template class QxTriangleMeshT<std::uint8_t>;

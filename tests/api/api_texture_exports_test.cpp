@@ -6,6 +6,7 @@
 #include "api/QxTextureHandles.h"
 #include "api/public/km_api.h"
 #include "document/QxIndexedMeshBuild.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
