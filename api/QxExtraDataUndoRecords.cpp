@@ -1,6 +1,8 @@
 #include "api/QxExtraDataUndoRecords.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxUserCoordinateSystem.h"
+#include "document/QxViewpoint.h"
 #include "figures/core/QxModelFigure.h"
 
 const QxExtraDataStore* QxExtraDataAccess<CMy3DViewDoc>::get(const CMy3DViewDoc& document) {
@@ -19,4 +21,24 @@ const QxExtraDataStore* QxExtraDataAccess<QxModelFigure>::get(const QxModelFigur
 bool QxExtraDataAccess<QxModelFigure>::set(QxModelFigure& figure, const std::u16string& name,
                                            const void* bytes, int size) {
     return figure.setExtraData(name, bytes, size);
+}
+
+const QxExtraDataStore* QxExtraDataAccess<QxViewpoint>::get(const QxViewpoint& eyePosition) {
+    return eyePosition.extraData.get();
+}
+
+bool QxExtraDataAccess<QxViewpoint>::set(QxViewpoint& eyePosition, const std::u16string& name,
+                                         const void* bytes, int size) {
+    return ::setExtraData(eyePosition.extraData, name, bytes, size);
+}
+
+const QxExtraDataStore* QxExtraDataAccess<QxUserCoordinateSystem>::get(
+    const QxUserCoordinateSystem& system) {
+    return system.extraData.get();
+}
+
+bool QxExtraDataAccess<QxUserCoordinateSystem>::set(QxUserCoordinateSystem& system,
+                                                    const std::u16string& name, const void* bytes,
+                                                    int size) {
+    return ::setExtraData(system.extraData, name, bytes, size);
 }
