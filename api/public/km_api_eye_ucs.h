@@ -105,6 +105,70 @@ KM_API km_bool km_eyePosition_getExtraData(km_handle eye, const char16_t* name,
 KM_API km_bool km_eyePosition_getExtraData_n(km_handle eye, const char16_t* name, void* buffer,
                                              uint32_t capacity) KM_NOEXCEPT;
 
+/* ---- viewManager: display state, current eye position and system ---- */
+
+KM_API km_bool km_viewManager_isAxisVisible(void) KM_NOEXCEPT;
+/* Redraws every view at once. */
+KM_API void km_viewManager_setAxisVisible(km_bool visible) KM_NOEXCEPT;
+/* The edit light's direction from its two angles. */
+KM_API void km_viewManager_getEditlightDirection(double* x, double* y, double* z) KM_NOEXCEPT;
+/* A direction shorter than 0.00005 leaves the light unchanged. */
+KM_API void km_viewManager_setEditLightDirection(double x, double y, double z) KM_NOEXCEPT;
+/* Whether the edit light turns with the eye. */
+KM_API km_bool km_viewManager_isEditLightRotation(void) KM_NOEXCEPT;
+KM_API void km_viewManager_setEditLightRotation(km_bool on) KM_NOEXCEPT;
+/* Colour components 0-255; every value reads back as set. */
+KM_API void km_viewManager_getBackgroundColor(uint8_t* r, uint8_t* g, uint8_t* b) KM_NOEXCEPT;
+KM_API void km_viewManager_setBackgroundColor(uint8_t r, uint8_t g, uint8_t b) KM_NOEXCEPT;
+KM_API km_bool km_viewManager_isTextureDrawing(void) KM_NOEXCEPT;
+/* Texture kinds 0-6; false outside them and for the kind already shown. */
+KM_API km_bool km_viewManager_setDrawingTextureType(int32_t kind) KM_NOEXCEPT;
+KM_API int32_t km_viewManager_getDrawingTextureType(void) KM_NOEXCEPT;
+/* Face wire frames in every view. */
+KM_API km_bool km_viewManager_isWireFrameDrawing(void) KM_NOEXCEPT;
+KM_API void km_viewManager_setWireFrameDrawing(km_bool on) KM_NOEXCEPT;
+/* Fits the views to the eye position, makes its system current and sets the
+ * main view's camera from it; also for an eye position outside the model. */
+KM_API void km_viewManager_setCurrentEyePosition(km_handle eyePosition) KM_NOEXCEPT;
+/* The main view's rendering-area frame. */
+KM_API km_bool km_viewManager_isRenderingAreaVisible(void) KM_NOEXCEPT;
+KM_API void km_viewManager_setRenderingAreaVisible(km_bool visible) KM_NOEXCEPT;
+KM_API km_bool km_viewManager_isWorldCoordinateSystem(void) KM_NOEXCEPT;
+/* False when the world is current already; ends the current mouse operation. */
+KM_API km_bool km_viewManager_changeToWorldCoordinateSystem(void) KM_NOEXCEPT;
+/* False for a system outside the model and for the current one. */
+KM_API km_bool km_viewManager_changeToUserCoordinateSystem(km_handle ucs) KM_NOEXCEPT;
+
+/* ---- view: type, projection, angles and mouse conversions ---- */
+
+/* 0 the 3D view, 1 top, 2 front, 3 side; -1 on failure. */
+KM_API int32_t km_view_getType(km_handle view) KM_NOEXCEPT;
+/* The main view's projection; false and 0 for the other views. */
+KM_API km_bool km_view_isPerspective(km_handle view) KM_NOEXCEPT;
+KM_API double km_view_getPerspectiveAngle(km_handle view) KM_NOEXCEPT;
+/* The main view only, 0.01 <= angle <= 90 (the camera clamps to 1-80). */
+KM_API km_bool km_view_setPerspective(km_handle view, km_bool perspective,
+                                      double angle) KM_NOEXCEPT;
+/* World-to-screen times the current system's system-to-world matrix. */
+KM_API void km_view_getCurrentUCSToScreenMatrix(km_handle view, double* rows[4]) KM_NOEXCEPT;
+/* The main view only: the eye at p looking along d (perspective cameras). */
+KM_API km_bool km_view_setViewpointAndDirection(km_handle view, double px, double py, double pz,
+                                                double dx, double dy, double dz) KM_NOEXCEPT;
+KM_API void km_view_get3DViewAngles(km_handle view, double* a, double* b, double* c) KM_NOEXCEPT;
+/* Entry 1 of the view list only; each angle brought into -180-180. */
+KM_API km_bool km_view_set3DViewAngles(km_handle view, double a, double b, double c) KM_NOEXCEPT;
+/* The movement from the base point for the mouse movement (x, y). */
+KM_API void km_view_get3DVectorByMouseMove(km_handle view, int32_t x, int32_t y, double* dx,
+                                           double* dy, double* dz, double bx, double by,
+                                           double bz) KM_NOEXCEPT;
+/* The rotation (degrees about x, y, z) of a mouse movement under the view's
+ * rotation setting; (freeDx, freeDy) drives the free rotation. */
+KM_API void km_view_get3DRotationByMouseMove(km_handle view, int32_t dx, int32_t dy,
+                                             int32_t freeDx, int32_t freeDy, double* rx,
+                                             double* ry, double* rz) KM_NOEXCEPT;
+/* The view's QWidget* of the program's Qt 6; null on failure. */
+KM_API void* km_view_getHWND(km_handle view) KM_NOEXCEPT;
+
 /* ---- view: eye positions ---- */
 
 /* A new eye position from the view's camera in the current coordinate
