@@ -503,15 +503,23 @@ public:
     // The first interaction view's camera stands for the main view's.
     bool setMainViewPerspective(bool on, double angleDegrees) override {
         record("setMainViewPerspective");
-        if (interactionViews.empty())
+        QxInteractionView* main = getMainInteractionView();
+        if (main == nullptr)
             return false;
-        QxCamera& camera = interactionViews.front()->camera();
+        QxCamera& camera = main->camera();
         camera.perspective = true;
         camera.setPerspectiveAngle(angleDegrees);
         camera.perspective = on || !mainViewIs3D;
         return true;
     }
     void repaintMainView() override { record("repaintMainView"); }
+    // The main view when set; otherwise the first interaction view.
+    QxInteractionView* getMainInteractionView() override {
+        if (mainInteractionView != nullptr)
+            return mainInteractionView;
+        return interactionViews.empty() ? nullptr : interactionViews.front();
+    }
+    QxInteractionView* mainInteractionView = nullptr;
     bool axisVisible = true;
     float backgroundColour[3] = {0.0f, 0.0f, 0.0f};
     bool faceWireFrame = false;
