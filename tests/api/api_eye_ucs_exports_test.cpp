@@ -305,6 +305,17 @@ TEST_F(ApiEyeUcsExportsTest, EyePositionSystemsBackupAndTheViewMaker) {
     EXPECT_TRUE(km_object_areSameObjects(back, system));
     km_handle unadded = km_model_makeUserCoordinateSystem();
     EXPECT_FALSE(km_eyePosition_setUserCoordinateSystem(eye, unadded));
+    // A system erased inside a command lives on in the record, outside the list.
+    km_handle held = addedEyeUcsSystem(u"H");
+    ASSERT_TRUE(km_model_beginUndoCommand(u"座標系の削除"));
+    ASSERT_TRUE(km_model_eraseUserCoordinateSystem(1));
+    ASSERT_TRUE(km_model_endUndoCommand());
+    EXPECT_NE(km_userCoordinateSystem_getName(held), nullptr) << "alive in the record";
+    EXPECT_FALSE(km_eyePosition_setUserCoordinateSystem(eye, held));
+    EXPECT_FALSE(km_viewManager_changeToUserCoordinateSystem(held));
+    km_model_clearCommandHistory();
+    EXPECT_EQ(km_userCoordinateSystem_getName(held), nullptr) << "deleted with the history";
+    km_object_decrementRefCount(held);
     EXPECT_FALSE(km_eyePosition_setUserCoordinateSystem(eye, eye)) << "wrong kind";
 
     // A backup needs a command and a model eye position.
@@ -558,12 +569,26 @@ TEST_F(ApiEyeUcsExportsTest, EveryExportRefusesNullReleasedForgedAndWrongKindHan
         for (std::size_t i = 0; i < systemCalls.size(); ++i)
             EXPECT_FALSE(systemCalls[i](bad)) << "system export " << i;
     }
+    // Indices at the count, at -1 and at 0xFFFFFFFF.
+    km_handle eye = km_model_makeEyePosition();
+    ASSERT_TRUE(km_model_addEyePosition(eye));
+    km_handle system = km_model_makeUserCoordinateSystem();
+    ASSERT_TRUE(km_model_addUserCoordinateSystem(system));
+    const uint32_t minusOne = static_cast<uint32_t>(-1);
+    for (const uint32_t index : {1u, minusOne, 0xFFFFFFFFu}) {
+        EXPECT_EQ(km_model_getEyePosition(index), nullptr) << index;
+        EXPECT_EQ(km_model_getUCS(index), nullptr) << index;
+        EXPECT_FALSE(km_model_eraseEyePosition(index)) << index;
+        EXPECT_FALSE(km_model_eraseUserCoordinateSystem(index)) << index;
+    }
     ASSERT_TRUE(km_model_endUndoCommand());
+    EXPECT_EQ(km_model_getEyePositionCount(), 1);
+    EXPECT_EQ(km_model_getUCSCount(), 1);
+    km_object_decrementRefCount(eye);
+    km_object_decrementRefCount(system);
     const auto* record = dynamic_cast<const QxCompoundUndoRecord*>(document().undoHistory().record(0));
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->getRecordCount(), 0u) << "nothing recorded";
-    EXPECT_EQ(km_model_getEyePositionCount(), 0);
-    EXPECT_EQ(km_model_getUCSCount(), 0);
+    EXPECT_EQ(record->getRecordCount(), 2u) << "the two adds only";
     km_object_decrementRefCount(wrongKind);
 }
 
