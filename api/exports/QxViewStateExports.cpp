@@ -163,12 +163,9 @@ KM_API void km_viewManager_setBackgroundColor(uint8_t r, uint8_t g, uint8_t b) n
         QxViewManagerServices* views = context.viewManager();
         if (views == nullptr)
             return;
-        {
-            const QxDrawingLock drawing(views);
-            views->setViewBackgroundColour(viewStateColourIn(r), viewStateColourIn(g),
-                                           viewStateColourIn(b));
-        }
-        views->redraw(false);
+        // The views redraw at once; the changed flag stays as it is.
+        views->setViewBackgroundColour(viewStateColourIn(r), viewStateColourIn(g),
+                                       viewStateColourIn(b));
     });
 }
 

@@ -78,7 +78,7 @@ TEST_F(ApiViewStateExportsTest, BackgroundColoursReadBackAsSetWithoutTheChangedF
         EXPECT_EQ(b, c.b);
     }
     EXPECT_NEAR(views.backgroundColour[1], 0 / 255.9, 1e-7);
-    EXPECT_TRUE(views.called("redraw"));
+    EXPECT_EQ(views.count("setViewBackgroundColour"), 4);
 }
 
 TEST_F(ApiViewStateExportsTest, TextureKindsSwitchesAndTheRenderingArea) {
