@@ -49,6 +49,8 @@ KM_API km_bool km_model_addEyePosition(km_handle eyePosition) noexcept {
             return 0;
         CMy3DViewDoc& document = context.document();
         auto& eyes = document.getEyePositions();
+        // Room first: the list takes the eye position over without throwing.
+        eyes.reserve(eyes.size() + 1);
         eyes.push_back(std::unique_ptr<QxViewpoint>(handle->eyePosition));
         handle->registeredInDB = true;
         if (context.hasOpenUndoCommand()) {
@@ -128,6 +130,10 @@ KM_API km_bool km_model_addUserCoordinateSystem(km_handle system) noexcept {
             return 0;
         CMy3DViewDoc& document = context.document();
         auto record = std::make_unique<QxUcsListUndoRecord>(document);
+        // Room first: the list takes the system over without throwing (a new
+        // record always takes it).
+        auto& systems = document.getUserCoordinateSystems();
+        systems.reserve(systems.size() + 1);
         if (!record->add(std::unique_ptr<QxUserCoordinateSystem>(handle->system)))
             return 0;
         handle->registeredInDB = true;
