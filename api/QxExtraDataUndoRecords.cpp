@@ -1,6 +1,8 @@
 #include "api/QxExtraDataUndoRecords.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxUserCoordinateSystem.h"
+#include "document/QxViewpoint.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
@@ -39,4 +41,24 @@ const QxExtraDataStore* QxExtraDataAccess<QxPart>::get(const QxPart& part) {
 bool QxExtraDataAccess<QxPart>::set(QxPart& part, const std::u16string& name, const void* bytes,
                                     int size) {
     return ::setExtraData(part.extraData, name, bytes, size);
+}
+
+const QxExtraDataStore* QxExtraDataAccess<QxViewpoint>::get(const QxViewpoint& eyePosition) {
+    return eyePosition.extraData.get();
+}
+
+bool QxExtraDataAccess<QxViewpoint>::set(QxViewpoint& eyePosition, const std::u16string& name,
+                                         const void* bytes, int size) {
+    return ::setExtraData(eyePosition.extraData, name, bytes, size);
+}
+
+const QxExtraDataStore* QxExtraDataAccess<QxUserCoordinateSystem>::get(
+    const QxUserCoordinateSystem& system) {
+    return system.extraData.get();
+}
+
+bool QxExtraDataAccess<QxUserCoordinateSystem>::set(QxUserCoordinateSystem& system,
+                                                    const std::u16string& name, const void* bytes,
+                                                    int size) {
+    return ::setExtraData(system.extraData, name, bytes, size);
 }

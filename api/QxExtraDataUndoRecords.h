@@ -85,3 +85,21 @@ struct QxExtraDataAccess<QxPart> {
 
 using QxGroupExtraDataUndoRecord = QxExtraDataUndoRecord<QxGroupNode>;
 using QxPartExtraDataUndoRecord = QxExtraDataUndoRecord<QxPart>;
+class QxViewpoint;
+class QxUserCoordinateSystem;
+
+template <>
+struct QxExtraDataAccess<QxViewpoint> {
+    static const QxExtraDataStore* get(const QxViewpoint& eyePosition);
+    static bool set(QxViewpoint& eyePosition, const std::u16string& name, const void* bytes, int size);
+};
+
+template <>
+struct QxExtraDataAccess<QxUserCoordinateSystem> {
+    static const QxExtraDataStore* get(const QxUserCoordinateSystem& system);
+    static bool set(QxUserCoordinateSystem& system, const std::u16string& name, const void* bytes,
+                    int size);
+};
+
+using QxEyePositionExtraDataUndoRecord = QxExtraDataUndoRecord<QxViewpoint>;
+using QxUserCoordinateSystemExtraDataUndoRecord = QxExtraDataUndoRecord<QxUserCoordinateSystem>;

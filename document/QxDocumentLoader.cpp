@@ -323,6 +323,23 @@ bool openDroppedDocument(CMy3DViewDoc& document, const std::string& path) {
     return loaded;
 }
 
+void settleImportedGroups(CMy3DViewDoc& document, std::size_t groupsBefore) {
+    std::vector<QxGroupNode*>& groups = document.getGroupList();
+    if (groups.size() <= groupsBefore)
+        return;
+    const std::vector<QxGroupNode*> added(
+        groups.begin() + static_cast<std::ptrdiff_t>(groupsBefore), groups.end());
+    groups.resize(groupsBefore);
+    QxCompoundUndoRecord poses;
+    for (QxGroupNode* node : added) {
+        if (node != nullptr)
+            document.makeUniqueGroupName(node->name);
+        groups.push_back(node);
+        if (node != nullptr)
+            node->applyAnimationAt(poses, document.getAnimationPosition());
+    }
+}
+
 bool importFileWithUndo(const std::string& path, CMy3DViewDoc& document) {
     QxViewManagerServices* views = document.viewManager();
     if (views != nullptr)

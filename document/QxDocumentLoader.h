@@ -126,5 +126,9 @@ bool openDocumentWithProgress(const std::string& path, CMy3DViewDoc& document,
 // Merges one file into the document behind the progress window and records
 // "ファイルの読み込み" (also when the read failed, unless it was cancelled).
 bool importFileWithUndo(const std::string& path, CMy3DViewDoc& document);
+// After a merge: the groups appended beyond `groupsBefore` get names unique
+// among the document's groups, in order, and take the document's animation
+// position (posing new joints is no edit: the record of it is dropped).
+void settleImportedGroups(CMy3DViewDoc& document, std::size_t groupsBefore);
 // Clears the document and opens one dropped file as the document.
 bool openDroppedDocument(CMy3DViewDoc& document, const std::string& path);

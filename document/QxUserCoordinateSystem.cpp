@@ -1,5 +1,6 @@
 #include "document/QxUserCoordinateSystem.h"
 
+#include "figures/core/QxObjectLifetime.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
@@ -21,6 +22,8 @@ QxUserCoordinateSystem::QxUserCoordinateSystem(std::u16string systemName,
 }
 
 QxUserCoordinateSystem::QxUserCoordinateSystem(const QxUserCoordinateSystem& other) { assign(other); }
+
+QxUserCoordinateSystem::~QxUserCoordinateSystem() { notifyObjectDeleted(this); }
 
 void QxUserCoordinateSystem::setMatrix(const Qx3DTMatrix& systemToWorld) {
     systemToWorld_ = systemToWorld;

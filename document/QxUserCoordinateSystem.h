@@ -22,7 +22,8 @@ public:
     QxUserCoordinateSystem(std::u16string name, const Qx3DTMatrix& systemToWorld);
     QxUserCoordinateSystem(const QxUserCoordinateSystem& other);
     QxUserCoordinateSystem& operator=(const QxUserCoordinateSystem&) = delete;
-    virtual ~QxUserCoordinateSystem() = default;
+    // Tells the extension interface's handles when it was watched.
+    virtual ~QxUserCoordinateSystem();
 
     void assign(const QxUserCoordinateSystem& other);
     // The saved view, captured from the main view's camera first when it was

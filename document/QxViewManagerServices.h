@@ -257,6 +257,42 @@ public:
     // Eye-position and coordinate-system list windows refilled.
     virtual void refreshEyePositionList() = 0;
 
+    // ---- Display state the extension interface reads and sets ----
+    // Without views: the values of a fresh program, and setting does nothing.
+    // The coordinate axes: setting marks the scene changed and redraws every
+    // view and camera window at once.
+    virtual bool isAxisVisible() const { return true; }
+    virtual void setAxisVisible(bool visible) { (void)visible; }
+    // The main view's background colour (components 0 … 1); setting colours
+    // every view and camera window and redraws them at once.
+    virtual void getViewBackgroundColour(float rgb[3]) const { rgb[0] = rgb[1] = rgb[2] = 0.0f; }
+    virtual void setViewBackgroundColour(float red, float green, float blue) {
+        (void)red;
+        (void)green;
+        (void)blue;
+    }
+    // Texture display of the views.
+    virtual bool isTextureDrawingOn() const { return true; }
+    // The displayed texture kind (0 … 6) of every view; no redraw.
+    virtual void setViewsTextureType(int kind) { (void)kind; }
+    // Face wire frames ("面のワイヤーフレーム表示(&W)"): setting waits for the
+    // drawing threads and sets every view's engine; no redraw.
+    virtual bool isFaceWireFrameOn() const { return false; }
+    virtual void setFaceWireFrame(bool on) { (void)on; }
+    // The main view's rendering-area frame; setting repaints the main view.
+    virtual bool isRenderingAreaShown() const { return false; }
+    virtual void setRenderingAreaShown(bool shown) { (void)shown; }
+    // The main view into perspective with the angle (degrees, clamped by its
+    // camera), then its projection as asked (a view that is no 3D view stays
+    // in perspective), repainted; false without a main view.
+    virtual bool setMainViewPerspective(bool on, double angleDegrees) {
+        (void)on;
+        (void)angleDegrees;
+        return false;
+    }
+    // Repaints the main view now.
+    virtual void repaintMainView() {}
+
     // ---- The group list window ----
     // Whether it is shown; the nodes whose items it shows expanded; hiding
     // and showing it; rebuilding its tree from the document. Without the

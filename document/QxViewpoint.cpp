@@ -1,5 +1,6 @@
 #include "document/QxViewpoint.h"
 
+#include "figures/core/QxObjectLifetime.h"
 #include "geometry/QxCamera.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <numbers>
 
 QxViewpoint::QxViewpoint(std::u16string name) : name(std::move(name)) {}
+
+QxViewpoint::~QxViewpoint() { notifyObjectDeleted(this); }
 
 QxViewpoint::QxViewpoint(const QxViewpoint& other) {
     assign(other);

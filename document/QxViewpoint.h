@@ -19,7 +19,8 @@ public:
     // Deep copy, the coordinate-system index included.
     QxViewpoint(const QxViewpoint& other);
     QxViewpoint& operator=(const QxViewpoint&) = delete;
-    virtual ~QxViewpoint() = default;
+    // Tells the extension interface's handles when it was watched.
+    virtual ~QxViewpoint();
 
     // Copies every field except the coordinate-system index; the extra data
     // becomes a deep copy of the source's (or none).

@@ -44,26 +44,6 @@ void normaliseChoices(QxImportPlacementChoices& choices) {
         choices.how = 0;
 }
 
-// The groups the reads appended get names unique among the document's
-// groups, in order, and take the document's animation position (posing new
-// joints is no edit: the record of it is dropped).
-void settleImportedGroups(CMy3DViewDoc& document, std::size_t groupsBefore) {
-    std::vector<QxGroupNode*>& groups = document.getGroupList();
-    if (groups.size() <= groupsBefore)
-        return;
-    const std::vector<QxGroupNode*> added(
-        groups.begin() + static_cast<std::ptrdiff_t>(groupsBefore), groups.end());
-    groups.resize(groupsBefore);
-    QxCompoundUndoRecord poses;
-    for (QxGroupNode* node : added) {
-        if (node != nullptr)
-            document.makeUniqueGroupName(node->name);
-        groups.push_back(node);
-        if (node != nullptr)
-            node->applyAnimationAt(poses, document.getAnimationPosition());
-    }
-}
-
 } // namespace
 
 void OnFileImport(CMy3DViewDoc& document) {

@@ -91,6 +91,19 @@ public:
     virtual void get3DRotationByMouseDrag(double& angleX, double& angleY, double& angleZ,
                                           int startX, int startY, int x, int y, int previousX,
                                           int previousY, const Qx3DPoint& pivot) = 0;
+    // The rotation (degrees about X, Y, Z) of a mouse movement by (dx, dy)
+    // under rotationRestriction; (freeDx, freeDy) drives the free rotation.
+    // Zero without a view that knows its rotation settings.
+    virtual void get3DRotationByMouseMove(int dx, int dy, int freeDx, int freeDy, double& angleX,
+                                          double& angleY, double& angleZ) {
+        (void)dx;
+        (void)dy;
+        (void)freeDx;
+        (void)freeDy;
+        angleX = angleY = angleZ = 0.0;
+    }
+    // The view's widget (a QWidget*) as an opaque pointer; null without one.
+    virtual void* widgetHandle() { return nullptr; }
 
     // ---- Snapping ----
     // Whether get3DPointByMouse may answer points on figures.

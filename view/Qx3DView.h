@@ -140,7 +140,7 @@ public:
                                   int startY, int x, int y, int previousX, int previousY,
                                   const Qx3DPoint& pivot) override;
     void get3DRotationByMouseMove(int dx, int dy, int freeDx, int freeDy, double& angleX,
-                                  double& angleY, double& angleZ);
+                                  double& angleY, double& angleZ) override;
     bool isCtrlModeActive() const override;
     bool isMoveCtrlModeActive() const;
     bool getMovementAlongDirection(Qx3DPoint& vector, const Qx3DPoint& direction, int dx, int dy,
@@ -183,6 +183,9 @@ public:
     // location: 2 on a vertex, 1 on an edge, 0 strictly inside or outside.
     static bool isPointInPolygon(double x, double y, const std::vector<QPoint>& polygon,
                                  int& location);
+
+    // The widget itself, for the extension interface.
+    void* widgetHandle() override { return static_cast<QWidget*>(this); }
 
     // ---- Members added by each owner below their own heading ----
     // ---- Paint and window state (A) ----

@@ -338,6 +338,19 @@ public:
     QxRenderSettings renderSettingsValue;
     QxAnimationSettings animationSettingsValue;
     // ---- Fields added by each group's owner below their own heading ----
+    // ---- Display state for the extension interface (Qx3DViewManagerApiState.cpp) ----
+    bool isAxisVisible() const override { return showAxes; }
+    void setAxisVisible(bool visible) override;
+    void getViewBackgroundColour(float rgb[3]) const override;
+    void setViewBackgroundColour(float red, float green, float blue) override;
+    bool isTextureDrawingOn() const override { return textureDrawing; }
+    void setViewsTextureType(int kind) override { setDrawingTextureType(kind); }
+    bool isFaceWireFrameOn() const override { return isWireFrameDrawing(); }
+    void setFaceWireFrame(bool on) override;
+    bool isRenderingAreaShown() const override;
+    void setRenderingAreaShown(bool shown) override;
+    bool setMainViewPerspective(bool on, double angleDegrees) override;
+    void repaintMainView() override;
     // ---- (E) construction and layout ----
     // The mini camera windows, oldest first; every "then each camera window"
     // visit runs over this list. Each sits in its pane; the manager deletes

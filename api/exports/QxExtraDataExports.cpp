@@ -1,8 +1,7 @@
 // The extra-data exports of the model and of figures: named byte blocks,
 // recorded in an open undo command.
 
-#include "api/QxExtraDataUndoRecords.h"
-#include "api/exports/QxExportSupport.h"
+#include "api/exports/QxExtraDataSupport.h"
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxModelFigure.h"
@@ -10,47 +9,9 @@
 #include "figures/groups/QxPart.h"
 #include "api/QxJointPartHandles.h"
 
-#include <cstring>
-
 using namespace kmApiExport;
 
 namespace {
-
-// Set: a null name, a negative size and null data with a size are refused.
-template <class Owner>
-km_bool setApiExtraData(QxApiContext& context, Owner& owner, const void* watched,
-                        const char16_t* name, const void* data, int32_t size) {
-    if (name == nullptr || size < 0 || (data == nullptr && size > 0))
-        return 0;
-    const std::u16string key(name);
-    if (context.hasOpenUndoCommand())
-        context.addToUndoCommand(new QxExtraDataUndoRecord<Owner>(owner, key), watched);
-    return QxExtraDataAccess<Owner>::set(owner, key, data, size) ? 1 : 0;
-}
-
-template <class Owner>
-int32_t apiExtraDataSize(const Owner& owner, const char16_t* name) {
-    const QxExtraDataStore* store = QxExtraDataAccess<Owner>::get(owner);
-    return name != nullptr && store != nullptr ? store->getSize(name) : 0;
-}
-
-// Read: false without any block; a missing name copies nothing and is true.
-// With a capacity (`checked`), a block larger than it is refused unwritten.
-template <class Owner>
-km_bool readApiExtraData(const Owner& owner, const char16_t* name, void* buffer,
-                         std::uint64_t capacity, bool checked) {
-    const QxExtraDataStore* store = QxExtraDataAccess<Owner>::get(owner);
-    if (name == nullptr || buffer == nullptr || store == nullptr)
-        return 0;
-    const std::u16string key(name);
-    const int size = store->getSize(key);
-    if (size == 0)
-        return 1;
-    if (checked && static_cast<std::uint64_t>(size) > capacity)
-        return 0;
-    std::memcpy(buffer, store->getData(key), static_cast<std::size_t>(size));
-    return 1;
-}
 
 QxModelFigure* findApiExtraDataFigure(QxApiContext& context, km_handle figure) {
     auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);

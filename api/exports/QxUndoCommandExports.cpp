@@ -4,10 +4,16 @@
 #include "api/exports/QxExportSupport.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxPlaceAtCursor.h"
+#include "document/QxReadFileUndoRecord.h"
 #include "document/QxViewManagerServices.h"
+#include "figures/core/QxModelFigure.h"
 #include "geometry/QxTextConversion.h"
 
 #include <climits>
+#include <memory>
 #include <string>
 
 using namespace kmApiExport;
@@ -20,6 +26,100 @@ std::string apiPathOf(const char16_t* path) {
         return {};
     const std::optional<std::string> converted = convertToUtf8(std::u16string_view(path));
     return converted ? *converted : std::string();
+}
+
+// Opens the file as the whole scene (an open command is discarded first: the
+// clearing deletes what its records refer to). A failure leaves a document
+// that gives way to a new one once the extension has returned.
+bool openApiDocument(QxApiContext& context, const std::string& path) {
+    CMy3DViewDoc& document = context.document();
+    QxViewManagerServices* views = context.viewManager();
+    context.discardUndoCommand();
+    if (views != nullptr) {
+        views->beginUpdate();
+        views->redraw(false);
+    }
+    {
+        const QxDrawingLock drawing(views);
+        document.clearDocument();
+    }
+    document.setPathName(path);
+    if (QxDocumentPrompts* prompts = document.prompts())
+        prompts->addRecentFile(path);
+    document.wholeDocumentRead = true;
+    if (!openDocumentWithProgress(path, document, true)) {
+        document.resetMaterials();
+        document.setModified(false);
+        if (views != nullptr) {
+            views->postNewDocumentCommand();
+            views->endUpdate();
+        }
+        return false;
+    }
+    document.resetMaterials();
+    document.raiseAllRefreshFlags();
+    document.showOpenedDocumentInViews([views] {
+        if (views != nullptr)
+            views->endUpdate();
+    });
+    document.setModified(false);
+    return true;
+}
+
+// The figures a merge read, owned until they join the document.
+struct QxApiMergedFigures {
+    ~QxApiMergedFigures() {
+        for (QxModelFigure* figure : figures)
+            delete figure;
+    }
+    std::vector<QxModelFigure*> figures;
+};
+
+// Adds the file to the scene as one "ファイルの読み込み" step (inside the
+// extension's open command when there is one), placed in the 3D cursor's
+// box with fitToCursor.
+bool mergeApiDocument(QxApiContext& context, const std::string& path, bool fitToCursor,
+                      int scaleMode) {
+    CMy3DViewDoc& document = context.document();
+    QxViewManagerServices* views = context.viewManager();
+    auto record = std::make_unique<QxReadFileUndoRecord>(document);
+    record->detachBackground();
+    const std::size_t groupsBefore = document.getGroupList().size();
+    document.wholeDocumentRead = false;
+    QxApiMergedFigures merged;
+    const bool read = importFilesWithProgress(true, document, path, merged.figures);
+    // Keeps a replaced background in the record, otherwise puts it back.
+    record->settleBackground();
+    if (!read)
+        return false;
+    {
+        const QxDrawingLock drawing(views);
+        settleImportedGroups(document, groupsBefore);
+        // Without views there is no cursor: the figures keep their places.
+        if (fitToCursor && views != nullptr)
+            placeFiguresAt3DCursor(merged.figures, *views,
+                                   scaleMode == 1 || scaleMode == 2 ? scaleMode : 0);
+        std::vector<QxModelFigure*> figures = std::move(merged.figures);
+        merged.figures.clear();
+        for (QxModelFigure* figure : figures) {
+            if (figure == nullptr)
+                continue;
+            document.addFigure(figure);
+            figure->addToMetaSurface(&document);
+        }
+        document.setSelectionCountsDirty();
+    }
+    if (context.hasOpenUndoCommand())
+        context.addToUndoCommand(record.release());
+    else
+        document.addUndoRecord(record.release());
+    document.raiseAllRefreshFlags();
+    if (views != nullptr) {
+        views->updateBackgroundImage();
+        views->redraw(true);
+    }
+    document.setModified();
+    return true;
 }
 
 } // namespace
@@ -103,5 +203,17 @@ KM_API void km_model_newData(void) noexcept {
         document.setPathName(std::string());
         document.setModified(false);
         document.setSceneChanged();
+    });
+}
+
+KM_API km_bool km_model_readFile(const char16_t* path, km_bool merge, km_bool fitToCursor,
+                                 int32_t scaleMode) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        const std::string file = apiPathOf(path);
+        if (file.empty())
+            return 0;
+        if (merge != 0)
+            return mergeApiDocument(context, file, fitToCursor != 0, scaleMode) ? 1 : 0;
+        return openApiDocument(context, file) ? 1 : 0;
     });
 }

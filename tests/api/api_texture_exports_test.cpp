@@ -13,7 +13,6 @@
 #include "geometry/Qx3DTriangle.h"
 #include "materials/textures/QxImageFile.h"
 #include "mesh/QxTriangleFigure.h"
-#include "figures/materials/QxMaterial.h"
 #include "tests/api/api_test_support.h"
 #include "tests/document/fake_view_manager.h"
 

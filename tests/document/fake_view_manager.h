@@ -9,8 +9,10 @@
 #include "document/QxUserCoordinateSystem.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxViewpoint.h"
+#include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
 #include "interaction/QxInteractionHandler.h"
+#include "interaction/QxInteractionView.h"
 #include "interaction/QxJointAnnouncement.h"
 
 #include <gtest/gtest.h>
@@ -466,6 +468,63 @@ public:
         postedCommands.push_back(commandId);
     }
     void refreshEyePositionList() override { record("refreshEyePositionList"); }
+    // Display state for the extension interface, kept in plain fields.
+    bool isAxisVisible() const override { return axisVisible; }
+    void setAxisVisible(bool visible) override {
+        axisVisible = visible;
+        record("setAxisVisible");
+    }
+    void getViewBackgroundColour(float rgb[3]) const override {
+        std::copy(backgroundColour, backgroundColour + 3, rgb);
+    }
+    void setViewBackgroundColour(float red, float green, float blue) override {
+        backgroundColour[0] = red;
+        backgroundColour[1] = green;
+        backgroundColour[2] = blue;
+        record("setViewBackgroundColour");
+    }
+    bool isTextureDrawingOn() const override { return textureDrawing.value_or(true); }
+    void setViewsTextureType(int kind) override {
+        if (kind >= 0 && kind <= 6)
+            mainViewTextureType = kind;
+        record("setViewsTextureType");
+    }
+    bool isFaceWireFrameOn() const override { return faceWireFrame; }
+    void setFaceWireFrame(bool on) override {
+        record("waitForDrawingThreads");
+        faceWireFrame = on;
+        record("setFaceWireFrame");
+    }
+    bool isRenderingAreaShown() const override { return renderingAreaShown; }
+    void setRenderingAreaShown(bool shown) override {
+        renderingAreaShown = shown;
+        record("setRenderingAreaShown");
+    }
+    // The first interaction view's camera stands for the main view's.
+    bool setMainViewPerspective(bool on, double angleDegrees) override {
+        record("setMainViewPerspective");
+        QxInteractionView* main = getMainInteractionView();
+        if (main == nullptr)
+            return false;
+        QxCamera& camera = main->camera();
+        camera.perspective = true;
+        camera.setPerspectiveAngle(angleDegrees);
+        camera.perspective = on || !mainViewIs3D;
+        return true;
+    }
+    void repaintMainView() override { record("repaintMainView"); }
+    // The main view when set; otherwise the first interaction view.
+    QxInteractionView* getMainInteractionView() override {
+        if (mainInteractionView != nullptr)
+            return mainInteractionView;
+        return interactionViews.empty() ? nullptr : interactionViews.front();
+    }
+    QxInteractionView* mainInteractionView = nullptr;
+    bool axisVisible = true;
+    float backgroundColour[3] = {0.0f, 0.0f, 0.0f};
+    bool faceWireFrame = false;
+    bool renderingAreaShown = false;
+    bool mainViewIs3D = true;
     // The group list window: shown or hidden, with the expanded nodes a test sets.
     bool isGroupListWindowShown() const override { return groupListShown; }
     std::vector<QxGroupNode*> groupListExpandedNodes() const override { return groupListExpanded; }
