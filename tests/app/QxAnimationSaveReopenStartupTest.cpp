@@ -85,6 +85,38 @@ QAction* animReopenFileMenuItem(CMainFrame& frame, int id) {
     return menuWalk::itemAlong(frame, {QStringLiteral("ファイル(&F)")}, id);
 }
 
+// One run of the program with scripted prompts; it ends as the user closes
+// the window, also when a step of the test failed.
+struct AnimReopenRun {
+    AnimReopenRun() = default;
+    AnimReopenRun(const AnimReopenRun&) = delete;
+    AnimReopenRun& operator=(const AnimReopenRun&) = delete;
+    ~AnimReopenRun() {
+        if (app.document != nullptr)
+            app.document->setPrompts(app.prompts.get());
+        if (app.mainFrame != nullptr)
+            app.mainFrame->close();
+        app.ExitInstance();
+    }
+    // Starts the program; its document asks the script.
+    bool start() {
+        if (!app.InitInstance({}))
+            return false;
+        app.document->setPrompts(&prompts);
+        return true;
+    }
+    // No message or error was shown in the run.
+    void expectNothingShown() const {
+        for (const std::u16string& message : prompts.messages)
+            ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
+        for (const std::u16string& error : prompts.errors)
+            ADD_FAILURE() << QString::fromStdU16String(error).toStdString();
+    }
+
+    FakeDocumentPrompts prompts;
+    CMy3DViewApp app;
+};
+
 class AnimationSaveReopenStartupTest : public ::testing::Test {
 protected:
     AnimationSaveReopenStartupTest()
@@ -100,17 +132,6 @@ protected:
         QxAddAnimationCurveForm::lastCurveShape() = 0;
     }
 
-    // Ends a run of the program as the user closes its window.
-    static void animReopenQuit(CMy3DViewApp& app, FakeDocumentPrompts& prompts) {
-        for (const std::u16string& message : prompts.messages)
-            ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
-        for (const std::u16string& error : prompts.errors)
-            ADD_FAILURE() << QString::fromStdU16String(error).toStdString();
-        app.document->setPrompts(app.prompts.get());
-        app.mainFrame->close();
-        app.ExitInstance();
-    }
-
     WqzTestFolder folder;
     endToEnd::ScopedEnvironment home;
     endToEnd::ScopedEnvironment config;
@@ -123,11 +144,11 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
     const std::string saved = folder.file("animated.kme");
     std::vector<std::pair<double, double>> curve;
     {
-        CMy3DViewApp app;
-        ASSERT_TRUE(app.InitInstance({}));
-        FakeDocumentPrompts prompts;
+        AnimReopenRun run;
+        ASSERT_TRUE(run.start());
+        CMy3DViewApp& app = run.app;
+        FakeDocumentPrompts& prompts = run.prompts;
         CMy3DViewDoc& document = *app.document;
-        document.setPrompts(&prompts);
         auto* editor = dynamic_cast<QxFullAnimationDlg*>(app.viewManager->toolWindows().animation);
         ASSERT_NE(editor, nullptr);
         QAction* showPane = app.mainFrame->action(33664);
@@ -205,16 +226,16 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
         QApplication::processEvents();
         ASSERT_TRUE(std::filesystem::exists(saved));
         EXPECT_FALSE(document.isModified());
-        animReopenQuit(app, prompts);
+        run.expectNothingShown();
     }
 
     // The second run: "ファイル" > "開く".
     {
-        CMy3DViewApp app;
-        ASSERT_TRUE(app.InitInstance({}));
-        FakeDocumentPrompts prompts;
+        AnimReopenRun run;
+        ASSERT_TRUE(run.start());
+        CMy3DViewApp& app = run.app;
+        FakeDocumentPrompts& prompts = run.prompts;
         CMy3DViewDoc& document = *app.document;
-        document.setPrompts(&prompts);
         auto* editor = dynamic_cast<QxFullAnimationDlg*>(app.viewManager->toolWindows().animation);
         ASSERT_NE(editor, nullptr);
         app.mainFrame->pane(7)->show();
@@ -246,7 +267,7 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
         EXPECT_EQ(animReopenIconImage(item->icon(0)),
                   animReopenIconImage(animationTreeIcon(animationTreeJointImage, true)));
         EXPECT_EQ(document.undoHistory().count(), 0);
-        animReopenQuit(app, prompts);
+        run.expectNothingShown();
     }
 }
 
