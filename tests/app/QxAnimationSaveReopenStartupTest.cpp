@@ -92,8 +92,11 @@ struct AnimReopenRun {
     AnimReopenRun(const AnimReopenRun&) = delete;
     AnimReopenRun& operator=(const AnimReopenRun&) = delete;
     ~AnimReopenRun() {
-        if (app.document != nullptr)
+        // Nothing is left to save: closing asks no question.
+        if (app.document != nullptr) {
+            app.document->setModified(false);
             app.document->setPrompts(app.prompts.get());
+        }
         if (app.mainFrame != nullptr)
             app.mainFrame->close();
         app.ExitInstance();
