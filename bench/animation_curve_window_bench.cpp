@@ -1,6 +1,7 @@
 // The animation editor's curve tools: the curve window's drawing list for 20
 // curves of 200 knots at 800 pixels, the results of both reshaping dialogs for
-// 20 curves, and knot insertion and removal on a curve of 500 knots.
+// 20 curves, and knot insertion and removal on a curve of 500 knots; with
+// SISL, its knot insertion (s1017) on the same curve.
 
 #include "animation/QxAnimationCurveRangeForms.h"
 #include "animation/QxAnimationCurveReshaping.h"
@@ -9,13 +10,20 @@
 #include "animation/QxAnimationKnotOperations.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "nurbs/QxBSplineCurve.h"
+#include "nurbs/QxKnotInsertion.h"
+#include "nurbs/QxKnotRemoval.h"
 #include "nurbs/QxNurbsCurve.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#ifdef KM_BENCH_WITH_SISL
+#include <sisl.h>
+#endif
 
 namespace {
 
@@ -150,6 +158,74 @@ void BM_KnotCreaseAndDelete(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KnotCreaseAndDelete)->Unit(benchmark::kMillisecond);
+
+// One knot inserted into a curve of 500 knots, then removed again, at 97
+// places in turn (the insertion line's and the delete button's work).
+double curveBenchInsertionParameter(int i) {
+    return (static_cast<double>(i % 97) + 0.5) / 97.0;
+}
+
+// The copy of the curve each insertion below starts from, on its own.
+void BM_CopyCurve500(benchmark::State& state) {
+    const QxNurbsCurve base = animationCurveToNurbs(curveBenchCubic(500));
+    for (auto _ : state) {
+        QxNurbsCurve work = base;
+        benchmark::DoNotOptimize(work.getKnotCount());
+    }
+}
+BENCHMARK(BM_CopyCurve500)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertKnot500(benchmark::State& state) {
+    const QxNurbsCurve base = animationCurveToNurbs(curveBenchCubic(500));
+    int i = 0;
+    for (auto _ : state) {
+        QxNurbsCurve work = base;
+        benchmark::DoNotOptimize(insertKnot(work, curveBenchInsertionParameter(i++), 1));
+        benchmark::DoNotOptimize(work.getKnotCount());
+    }
+}
+BENCHMARK(BM_InsertKnot500)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertAndRemoveKnot500(benchmark::State& state) {
+    const QxNurbsCurve base = animationCurveToNurbs(curveBenchCubic(500));
+    int i = 0;
+    for (auto _ : state) {
+        QxNurbsCurve work = base;
+        const double u = curveBenchInsertionParameter(i++);
+        insertKnot(work, u, 1);
+        int count = 1;
+        benchmark::DoNotOptimize(removeKnot(work, u, count));
+        benchmark::DoNotOptimize(work.getKnotCount());
+    }
+}
+BENCHMARK(BM_InsertAndRemoveKnot500)->Unit(benchmark::kMicrosecond);
+
+#ifdef KM_BENCH_WITH_SISL
+// SISL's knot insertion into the same curve (a new curve each time, as the
+// copy above).
+void BM_SislInsertKnot500(benchmark::State& state) {
+    const QxBSplineCurve source = curveBenchCubic(500);
+    std::vector<double> knots = source.getKnotVector();
+    std::vector<double> coefficients;
+    for (const Qx3DVector& p : source.getControlPoints()) {
+        coefficients.push_back(p.x);
+        coefficients.push_back(p.y);
+    }
+    SISLCurve* curve = newCurve(static_cast<int>(source.getControlPoints().size()), 4,
+                                knots.data(), coefficients.data(), 1, 2, 1);
+    int i = 0;
+    for (auto _ : state) {
+        SISLCurve* result = nullptr;
+        int status = 0;
+        s1017(curve, &result, curveBenchInsertionParameter(i++), &status);
+        benchmark::DoNotOptimize(result);
+        if (result != nullptr)
+            freeCurve(result);
+    }
+    freeCurve(curve);
+}
+BENCHMARK(BM_SislInsertKnot500)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 

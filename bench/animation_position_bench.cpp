@@ -1,5 +1,8 @@
 // Moving a document to an animation position: 200 animated rotate joints and
 // 50 materials with an animated diffuse colour, each frame of 100 in turn.
+// The curve parameter of a time (findParameterAtTime) on cubics of 4, 50 and
+// 500 knots; with SISL, its planar curve-line intersection (s1850) on the
+// same curves.
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/groups/QxAnimationCurve.h"
@@ -10,11 +13,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef KM_BENCH_WITH_SISL
+#include <sisl.h>
+#endif
 
 namespace {
 
@@ -61,6 +69,74 @@ void BM_SetAnimationPosition(benchmark::State& state) {
     std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_SetAnimationPosition)->Args({200, 50})->Unit(benchmark::kMicrosecond);
+
+// A cubic animation curve with `knots` simple interior knots: times rising
+// evenly from 0 to 1, values on a sine.
+QxBSplineCurve positionBenchCubic(int knots) {
+    const int n = knots + 4;
+    std::vector<double> k(4, 0.0);
+    for (int i = 1; i <= knots; ++i)
+        k.push_back(static_cast<double>(i) / (knots + 1));
+    k.insert(k.end(), 4, 1.0);
+    std::vector<Qx3DVector> points;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / (n - 1);
+        points.emplace_back(t, std::sin(9.0 * t), 1.0);
+    }
+    QxBSplineCurve curve;
+    curve.init(3, std::move(points), std::move(k), false);
+    curve.updateBoundingBox();
+    return curve;
+}
+
+// 97 times spread over the curve, visited in turn.
+float positionBenchTime(int i) {
+    return static_cast<float>((i % 97) + 1) / 98.0f;
+}
+
+void BM_FindParameterAtTime(benchmark::State& state) {
+    const QxBSplineCurve curve = positionBenchCubic(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        double parameter = 0.0;
+        benchmark::DoNotOptimize(findParameterAtTime(curve, parameter, positionBenchTime(i++)));
+        benchmark::DoNotOptimize(parameter);
+    }
+}
+BENCHMARK(BM_FindParameterAtTime)->Arg(4)->Arg(50)->Arg(500);
+
+#ifdef KM_BENCH_WITH_SISL
+// SISL's planar curve-line intersection: the line x = time.
+void BM_SislCurveLineIntersection(benchmark::State& state) {
+    const QxBSplineCurve source = positionBenchCubic(static_cast<int>(state.range(0)));
+    std::vector<double> knots = source.getKnotVector();
+    std::vector<double> coefficients;
+    for (const Qx3DVector& p : source.getControlPoints()) {
+        coefficients.push_back(p.x);
+        coefficients.push_back(p.y);
+    }
+    SISLCurve* curve = newCurve(static_cast<int>(source.getControlPoints().size()), 4,
+                                knots.data(), coefficients.data(), 1, 2, 1);
+    double normal[2] = {1.0, 0.0};
+    int i = 0;
+    for (auto _ : state) {
+        double point[2] = {static_cast<double>(positionBenchTime(i++)), 0.0};
+        int found = 0;
+        double* parameters = nullptr;
+        int curveCount = 0;
+        SISLIntcurve** curves = nullptr;
+        int status = 0;
+        s1850(curve, point, normal, 2, 1e-9, 1e-7, &found, &parameters, &curveCount, &curves,
+              &status);
+        benchmark::DoNotOptimize(found > 0 ? parameters[0] : 0.0);
+        std::free(parameters);
+        if (curves != nullptr)
+            freeIntcrvlist(curves, curveCount);
+    }
+    freeCurve(curve);
+}
+BENCHMARK(BM_SislCurveLineIntersection)->Arg(4)->Arg(50)->Arg(500);
+#endif
 
 } // namespace
 

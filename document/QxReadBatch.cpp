@@ -189,10 +189,12 @@ void applyReadBatch(CMy3DViewDoc& document, QxNativeReadBatch& batch,
             for (std::size_t i = firstFigure; i < targetFigures.size(); ++i)
                 targetFigures[i]->addToMetaSurface(&document);
 
-        if (batch.applySettings && batch.animationSettingsPresent &&
-            batch.animationPosition != document.getAnimationPosition()) {
+        if (batch.applySettings && batch.animationSettingsPresent) {
             // Poses the new groups and materials; the change is no edit.
-            document.setAnimationPosition(batch.animationPosition, true);
+            if (batch.animationPosition != document.getAnimationPosition())
+                document.setAnimationPosition(batch.animationPosition, true);
+            // The animation window takes the stored frame count (its slider
+            // range) and the position, whether or not the position moved.
             if (views != nullptr)
                 views->notifyAnimationPositionChanged();
         }

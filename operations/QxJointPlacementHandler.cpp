@@ -56,7 +56,9 @@ void QxJointPlacementHandler::commitEntry(std::unique_ptr<QxCompoundUndoRecord> 
     doc.setModified();
     views_.pendingGroupNode = nullptr;
     doc.setGroupsChanged();
-    views_.redraw(true);
+    // Every view repaints at once; the paint passes the group change on to
+    // the group list and the animation editor.
+    views_.redraw(false);
 }
 
 void QxJointPlacementHandler::cancelPlacement() {
@@ -69,7 +71,7 @@ void QxJointPlacementHandler::cancelPlacement() {
     doc.setModified();
     doc.setGroupsChanged();
     views_.unlockDrawing();
-    views_.redraw(true);
+    views_.redraw(false);
     record_.reset();
 }
 

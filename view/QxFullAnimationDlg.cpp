@@ -10,11 +10,13 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxFullAnimationPositionsDummyDlg.h"
 #include "app/controls/QxColorFrameCtrl.h"
+#include "app/controls/QxCtrlLayout.h"
 #include "app/controls/QxMultiSelectTreeCtrl.h"
 #include "document/CMy3DViewDoc.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxGLViewEngine.h"
+#include "view/QxAnimationEditorIcons.h"
 #include "view/QxFullAnimationDlg_DrawFrame.h"
 
 #include <QCursor>
@@ -35,6 +37,7 @@ namespace {
 
 constexpr int fullAnimationDataRole = Qt::UserRole;
 constexpr int fullAnimationMarkRole = Qt::UserRole + 1;
+constexpr int fullAnimationImageRole = Qt::UserRole + 2;
 
 QTreeWidgetItem* fullAnimationItem(QxAnimationTreeHandle handle) {
     return static_cast<QTreeWidgetItem*>(handle);
@@ -52,7 +55,8 @@ public:
         item->setText(0, QString::fromStdU16String(text));
         item->setData(0, fullAnimationDataRole, data);
         item->setData(0, fullAnimationMarkRole, false);
-        (void)image;
+        item->setData(0, fullAnimationImageRole, image);
+        item->setIcon(0, animationTreeIcon(image, false));
         QTreeWidgetItem* owner = fullAnimationItem(parent);
         const int count = owner != nullptr ? owner->childCount() : tree.topLevelItemCount();
         int at = count;
@@ -76,9 +80,7 @@ public:
     void setAnimatedMark(QxAnimationTreeHandle item, bool animated) override {
         QTreeWidgetItem* i = fullAnimationItem(item);
         i->setData(0, fullAnimationMarkRole, animated);
-        QFont font = i->font(0);
-        font.setBold(animated);
-        i->setFont(0, font);
+        i->setIcon(0, animationTreeIcon(i->data(0, fullAnimationImageRole).toInt(), animated));
     }
     bool hasAnimatedMark(QxAnimationTreeHandle item) const override {
         return fullAnimationItem(item)->data(0, fullAnimationMarkRole).toBool();
@@ -179,7 +181,7 @@ QToolButton* QxFullAnimationDlg::makeButton(int id, const QString& text, const Q
     auto* button = new QToolButton(this);
     button->setObjectName(QString::number(id));
     button->setText(text);
-    const QIcon icon(QStringLiteral(":/icons/%1").arg(id));
+    const QIcon icon = animationEditorButtonIcon(animationEditorIconOfControl(id));
     if (!icon.isNull()) {
         button->setIcon(icon);
     }
@@ -344,21 +346,71 @@ void QxFullAnimationDlg::buildControls() {
     expandButton_ = makeButton(1061, QStringLiteral("<<"), {});
     connect(expandButton_, &QToolButton::clicked, this,
             [this] { editor_->setExpanded(!editor_->expanded, true); });
-    // The compact bar's controls take their sizes from the hidden layout 479.
+    // The compact bar's controls go onto the rectangles of the hidden
+    // layout 479.
     positions_ = new QxFullAnimationPositionsDummyDlg(this);
-    frameText_->setMinimumWidth(std::max(40, positions_->controlRect(1880).width()));
-    settings->setMinimumWidth(positions_->controlRect(1876).width());
-    run->setMinimumWidth(positions_->controlRect(1877).width());
-    bar->addWidget(frameText_);
-    bar->addWidget(slider_, 1);
-    bar->addWidget(settings);
-    bar->addWidget(run);
-    bar->addWidget(expandButton_);
+    putBarIntoFullLayout();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(fullPart_, 1);
     layout->addLayout(bar);
+    registerCompactLayout();
+}
+
+std::array<QWidget*, 5> QxFullAnimationDlg::barControls() const {
+    return {frameText_, slider_, settingsButton_, runButton_, expandButton_};
+}
+
+void QxFullAnimationDlg::putBarIntoFullLayout() {
+    for (QWidget* control : barControls()) {
+        bar_->removeWidget(control);
+    }
+    frameText_->setMinimumWidth(40);
+    bar_->addWidget(frameText_);
+    bar_->addWidget(slider_, 1);
+    bar_->addWidget(settingsButton_);
+    bar_->addWidget(runButton_);
+    bar_->addWidget(expandButton_);
+}
+
+void QxFullAnimationDlg::putBarOnPositions() {
+    // 1850, 1859, 1861, 1418 and 1061 onto 1880, 1878, 1876, 1877 and 1875.
+    constexpr std::array<int, 5> places{1880, 1878, 1876, 1877, 1875};
+    const std::array<QWidget*, 5> controls = barControls();
+    frameText_->setMinimumWidth(0);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        bar_->removeWidget(controls[i]);
+        controls[i]->setGeometry(positions_->controlRect(places[i]));
+        controls[i]->show();
+    }
+}
+
+void QxFullAnimationDlg::registerCompactLayout() {
+    // The anchors are taken with the editor at the size of the template, the
+    // bar's controls on their rectangles.
+    compactLayout_ = std::make_unique<QxCtrlLayout>(this);
+    const QSize kept = size();
+    resize(positions_->size());
+    putBarOnPositions();
+    compactLayout_->addControl(1850, true, true, false, false);
+    compactLayout_->addControl(1859, true, true, true, false);
+    for (int id : {1861, 1418, 1061}) {
+        compactLayout_->addControl(id, false, true, true, false);
+    }
+    compactLayout_->hasMinimumWidth = true;
+    compactLayout_->minimumWidth = positions_->width() - slider_->width() + 2;
+    compactLayout_->hasMinimumHeight = true;
+    compactLayout_->minimumHeight = positions_->height();
+    putBarIntoFullLayout();
+    resize(kept);
+}
+
+void QxFullAnimationDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (editor_ && !editor_->expanded && compactLayout_) {
+        compactLayout_->layout();
+    }
 }
 
 void QxFullAnimationDlg::onSliderAction(int action) {
@@ -472,20 +524,25 @@ void QxFullAnimationDlg::showExpanded(bool expanded, bool resizePane) {
     if (!expanded) {
         fullHeight_ = std::max(height(), fullHeight_);
     }
-    fullPart_->setVisible(expanded);
     expandButton_->setText(expanded ? QStringLiteral("<<") : QStringLiteral(">>"));
     const QIcon icon(QStringLiteral(":/icons/%1").arg(expanded ? 377 : 378));
     if (!icon.isNull()) {
         expandButton_->setIcon(icon);
     }
-    layout()->invalidate();
-    layout()->activate();
+    if (expanded) {
+        putBarIntoFullLayout();
+        fullPart_->setVisible(true);
+        layout()->invalidate();
+        layout()->activate();
+    } else {
+        // The bar's controls sit on the rectangles of 479, kept in place by
+        // the compact anchors.
+        fullPart_->setVisible(false);
+        putBarOnPositions();
+        compactLayout_->layout();
+    }
     if (resizePane && views_ != nullptr) {
-        const QMargins margins = layout()->contentsMargins();
-        const int barHeight =
-            std::max(bar_->sizeHint().height(), positions_->controlRect(1787).height()) +
-            margins.top() + margins.bottom();
-        const int wanted = expanded ? fullHeight_ : barHeight;
+        const int wanted = expanded ? fullHeight_ : positions_->controlRect(1787).height();
         views_->placeFramePane(7, width(), wanted);
     }
 }

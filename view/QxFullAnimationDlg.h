@@ -14,8 +14,9 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
-class QLayout;
+class QxCtrlLayout;
 class QSlider;
 class QToolButton;
 class QTreeWidgetItem;
@@ -74,6 +75,7 @@ public:
     void repaintCurveWindow() override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -88,6 +90,11 @@ private:
     void sendFrameCommand(int commandId) override;
 
     void buildControls();
+    // The compact bar: 1850, 1859, 1861, 1418, 1061.
+    std::array<QWidget*, 5> barControls() const;
+    void putBarIntoFullLayout();
+    void putBarOnPositions();
+    void registerCompactLayout();
     QToolButton* makeButton(int id, const QString& text, const QString& tip);
     void readEdits();
     void onSliderAction(int action);
@@ -107,7 +114,8 @@ private:
     QToolButton* expandButton_ = nullptr;
     QToolButton* runButton_ = nullptr;
     QToolButton* settingsButton_ = nullptr;
-    QLayout* bar_ = nullptr; // the compact bar's row
+    QBoxLayout* bar_ = nullptr; // the bar's row in the full editor
+    std::unique_ptr<QxCtrlLayout> compactLayout_;
     QxFullAnimationPositionsDummyDlg* positions_ = nullptr; // hidden, 479
     int fullHeight_ = 0;
     bool updating_ = false;

@@ -18,4 +18,8 @@ public:
     // The rectangle of control `id` relative to this window's client area;
     // empty for an id it does not have.
     QRect controlRect(int id) const;
+
+    // A rectangle of the template in dialog units converted to pixels with
+    // the dialog font's base units, as a dialog template is placed.
+    QRect dialogUnitsToPixels(const QRect& units) const;
 };

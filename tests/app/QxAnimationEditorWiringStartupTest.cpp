@@ -123,11 +123,10 @@ TEST_F(AnimationEditorWiringStartupTest, JointCurveDragKnotButtonAndRecording) {
     QxFullAnimationDlg_DrawFrame* curves = editor->curveFrame();
     ASSERT_NE(curves, nullptr);
     EXPECT_EQ(curves->objectName(), QStringLiteral("1851"));
-    // The compact bar's sizes come from the hidden layout 479.
+    // The compact bar's rectangles come from the hidden layout 479.
     auto* positions = editor->findChild<QWidget*>(QStringLiteral("479"));
     ASSERT_NE(positions, nullptr);
     EXPECT_FALSE(positions->isVisible());
-    EXPECT_GE(dialogTest::child<QToolButton>(editor, "1418")->minimumWidth(), 1);
 
     QTreeWidget* tree = editor->treeControl();
     // "新規グループ/関節": a rotate joint, placed with the window's values.
@@ -149,13 +148,14 @@ TEST_F(AnimationEditorWiringStartupTest, JointCurveDragKnotButtonAndRecording) {
     EXPECT_EQ(joint->getKind(), 2);
     ASSERT_EQ(historyCount(), 1);
 
-    // The main view's next paint passes the group change on to the editor.
+    // The placement's OK repaints the views at once, and their paint passes
+    // the group change on to the editor.
+    EXPECT_FALSE(document.isGroupsChanged());
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
     Qx3DView& mainView = *views.getMainView();
-    views.redraw(false);
-    EXPECT_TRUE(endToEnd::processEventsUntil([&] {
-        return mainView.engine != nullptr && mainView.engine->hasContext() &&
-               !document.isGroupsChanged();
-    }));
+    EXPECT_TRUE(endToEnd::processEventsUntil(
+        [&] { return mainView.engine != nullptr && mainView.engine->hasContext(); }));
 
     // Select it in the tree and add animation data: the shape dialog's OK.
     ASSERT_GE(tree->topLevelItemCount(), 1);

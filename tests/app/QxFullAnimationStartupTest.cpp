@@ -12,6 +12,8 @@
 #include "figures/groups/QxGroupNode.h"
 #include "tests/app/main_frame_fixture.h"
 #include "view/Qx3DViewManager.h"
+#include "app/dialogs/QxFullAnimationPositionsDummyDlg.h"
+#include "view/QxAnimationEditorIcons.h"
 #include "view/QxFullAnimationDlg.h"
 
 #include <QAction>
@@ -24,12 +26,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+#include <utility>
+
 namespace {
 
 class FullAnimationStartupTest : public MainFrameFixture {
 protected:
     QxFullAnimationDlg* editorWindow() {
         return dynamic_cast<QxFullAnimationDlg*>(frame->viewManager().toolWindows().animation);
+    }
+    static QImage fullAnimationIconImage(const QIcon& icon) {
+        return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     }
     QTreeWidgetItem* fullAnimationChild(QTreeWidgetItem* parent, const QString& text) {
         for (int i = 0; i < parent->childCount(); ++i) {
@@ -75,11 +84,26 @@ TEST_F(FullAnimationStartupTest, EditorLivesInPaneSevenAndAddsData) {
     auto* add = editor->findChild<QToolButton*>(QStringLiteral("1860"));
     ASSERT_NE(add, nullptr);
     ASSERT_TRUE(add->isEnabled());
+    EXPECT_EQ(fullAnimationIconImage(item->icon(0)),
+              fullAnimationIconImage(animationTreeIcon(animationTreeJointImage, false)));
     const int before = document->undoHistory().count();
     add->click();
     settle();
     EXPECT_TRUE(joint->isAnimated());
     EXPECT_EQ(document->undoHistory().count(), before + 1);
+    // The animated mark over the joint's icon comes and goes with its curves.
+    item = fullAnimationChild(tree->topLevelItem(0), QString::fromUtf16(u"腕"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(fullAnimationIconImage(item->icon(0)),
+              fullAnimationIconImage(animationTreeIcon(animationTreeJointImage, true)));
+    ASSERT_TRUE(document->undoLastEdit());
+    settle();
+    item = fullAnimationChild(tree->topLevelItem(0), QString::fromUtf16(u"腕"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(fullAnimationIconImage(item->icon(0)),
+              fullAnimationIconImage(animationTreeIcon(animationTreeJointImage, false)));
+    ASSERT_TRUE(document->redoNextEdit());
+    settle();
 
     // A page step of the slider is one history entry.
     auto* slider = editor->findChild<QSlider*>(QStringLiteral("1859"));
@@ -204,6 +228,97 @@ TEST_F(FullAnimationStartupTest, CollapseAndExpandGiveBackTheEditorsHeight) {
     toggle->click();
     settle();
     EXPECT_EQ(editor->height(), fullHeight);
+}
+
+TEST_F(FullAnimationStartupTest, ButtonsShowTheirOwnIcons) {
+    createFrame();
+    QxFullAnimationDlg* editor = editorWindow();
+    ASSERT_NE(editor, nullptr);
+    const std::array<std::pair<int, int>, 13> buttons{{
+        {1872, 480}, {1858, 481}, {1873, 482}, {1860, 483}, {1863, 484},
+        {1884, 485}, {1870, 486}, {1867, 487}, {1868, 488}, {1871, 489},
+        {1864, 713}, {1865, 714}, {1773, 717},
+    }};
+    std::set<QByteArray> pictures;
+    for (const auto& [control, icon] : buttons) {
+        SCOPED_TRACE(control);
+        auto* button = editor->findChild<QToolButton*>(QString::number(control));
+        ASSERT_NE(button, nullptr);
+        ASSERT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        const QImage shown = fullAnimationIconImage(button->icon());
+        EXPECT_EQ(shown, fullAnimationIconImage(animationEditorButtonIcon(icon)));
+        pictures.insert(QByteArray(reinterpret_cast<const char*>(shown.constBits()),
+                                   static_cast<int>(shown.sizeInBytes())));
+    }
+    // Thirteen drawings, no two alike.
+    EXPECT_EQ(pictures.size(), buttons.size());
+    // The tree's images: seven, each distinct from its marked form.
+    for (int image = animationTreeGroupImage; image <= animationTreeEffectImage; ++image) {
+        SCOPED_TRACE(image);
+        const QImage plain = fullAnimationIconImage(animationTreeIcon(image, false));
+        const QImage marked = fullAnimationIconImage(animationTreeIcon(image, true));
+        ASSERT_FALSE(plain.isNull());
+        EXPECT_NE(plain, marked);
+    }
+}
+
+TEST_F(FullAnimationStartupTest, CompactBarSitsOnTheRectanglesOfItsTemplate) {
+    createFrame();
+    QxFullAnimationDlg* editor = editorWindow();
+    ASSERT_NE(editor, nullptr);
+    frame->pane(7)->setVisible(true);
+    settle();
+    auto* positions = editor->findChild<QxFullAnimationPositionsDummyDlg*>(QStringLiteral("479"));
+    ASSERT_NE(positions, nullptr);
+    EXPECT_FALSE(positions->isVisible());
+    // The frame covers the template's client area; its controls are in a
+    // row from left to right.
+    EXPECT_EQ(positions->controlRect(1787), positions->rect());
+    const std::array<int, 5> places{1880, 1878, 1876, 1877, 1875};
+    for (std::size_t i = 0; i + 1 < places.size(); ++i) {
+        EXPECT_LT(positions->controlRect(places[i]).right(),
+                  positions->controlRect(places[i + 1]).left());
+    }
+
+    // Collapsed at two widths: the text keeps its place, the slider
+    // stretches, the buttons keep their distance to the right edge.
+    const std::array<int, 5> controls{1850, 1859, 1861, 1418, 1061};
+    auto* toggle = editor->findChild<QToolButton*>(QStringLiteral("1061"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    settle();
+    ASSERT_FALSE(editor->model().expanded);
+    for (int width : {positions->width() + 40, positions->width() + 160}) {
+        SCOPED_TRACE(width);
+        frame->viewManager().placeFramePane(7, width, 120);
+        settle();
+        const int grown = editor->width() - positions->width();
+        ASSERT_GE(grown, 0);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            SCOPED_TRACE(controls[i]);
+            auto* control = editor->findChild<QWidget*>(QString::number(controls[i]));
+            ASSERT_NE(control, nullptr);
+            EXPECT_TRUE(control->isVisible());
+            QRect expected = positions->controlRect(places[i]);
+            if (controls[i] == 1859) {
+                expected.setWidth(expected.width() + grown);
+            } else if (controls[i] != 1850) {
+                expected.translate(grown, 0);
+            }
+            EXPECT_EQ(control->geometry(), expected);
+        }
+    }
+    EXPECT_FALSE(editor->treeControl()->isVisible());
+
+    // Expanded, the bar goes back under the full editor.
+    toggle->click();
+    settle();
+    EXPECT_TRUE(editor->treeControl()->isVisible());
+    auto* slider = editor->findChild<QWidget*>(QStringLiteral("1859"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->isVisible());
+    EXPECT_GT(slider->geometry().top(), editor->treeControl()->geometry().top());
 }
 
 } // namespace

@@ -1,0 +1,277 @@
+// The animation a new user makes in the running program survives the File
+// menu: a rotate joint added and placed from the editor (its tree shows it
+// as soon as the placement window's OK is pressed), a straight curve 0 → 180
+// from "アニメーションデータの追加", 20 frames of 0.25 s from "設定...", saved
+// with "名前をつけて保存"; a second run of the program opens the file with
+// "開く" and finds the curve, the frame count and the interval, the editor's
+// slider and the joint's item marked as animated.
+
+#include "animation/QxAnimationCurveShapeForm.h"
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxUndoHistory.h"
+#include "exchange/QxFileMenuCommands.h"
+#include "figures/core/QxApplicationOptions.h"
+#include "figures/groups/QxGroupNode.h"
+#include "nurbs/QxBSplineCurve.h"
+#include "operations/QxGroupJointForms.h"
+#include "tests/app/dialog_test_support.h"
+#include "tests/app/end_to_end_support.h"
+#include "tests/app/menu_walk_support.h"
+#include "tests/document/fake_view_manager.h"
+#include "tests/document/wqz_test_support.h"
+#include "view/Qx3DViewManager.h"
+#include "view/QxAnimationEditorIcons.h"
+#include "view/QxFullAnimationDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+QDialog* animReopenShownDialog(const char* id) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+            if (dialog->objectName() == QLatin1String(id) && dialog->isVisible())
+                return dialog;
+    return nullptr;
+}
+
+// The control points of the joint's first curve, (time, value) each.
+std::vector<std::pair<double, double>> animReopenCurve(const QxGroupNode& joint) {
+    const QxBSplineCurve* curve = nullptr;
+    float max = 0.0f;
+    float min = 0.0f;
+    if (!joint.getAnimationCurve(0, curve, max, min) || curve == nullptr)
+        return {};
+    std::vector<std::pair<double, double>> points;
+    for (const Qx3DVector& p : curve->getControlPoints())
+        points.emplace_back(p.x / p.z, p.y / p.z);
+    return points;
+}
+
+// The item of the only joint under the root "グループ/関節".
+QTreeWidgetItem* animReopenJointItem(QTreeWidget& tree) {
+    if (tree.topLevelItemCount() < 1 || tree.topLevelItem(0)->childCount() != 1)
+        return nullptr;
+    return tree.topLevelItem(0)->child(0);
+}
+
+QImage animReopenIconImage(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The item `id` of the File menu, reached as a user reaches it.
+QAction* animReopenFileMenuItem(CMainFrame& frame, int id) {
+    return menuWalk::itemAlong(frame, {QStringLiteral("ファイル(&F)")}, id);
+}
+
+// One run of the program with scripted prompts; it ends as the user closes
+// the window, also when a step of the test failed.
+struct AnimReopenRun {
+    AnimReopenRun() = default;
+    AnimReopenRun(const AnimReopenRun&) = delete;
+    AnimReopenRun& operator=(const AnimReopenRun&) = delete;
+    ~AnimReopenRun() {
+        // Nothing is left to save: closing asks no question.
+        if (app.document != nullptr) {
+            app.document->setModified(false);
+            app.document->setPrompts(app.prompts.get());
+        }
+        if (app.mainFrame != nullptr)
+            app.mainFrame->close();
+        app.ExitInstance();
+    }
+    // Starts the program; its document asks the script.
+    bool start() {
+        if (!app.InitInstance({}))
+            return false;
+        app.document->setPrompts(&prompts);
+        return true;
+    }
+    // No message or error was shown in the run.
+    void expectNothingShown() const {
+        for (const std::u16string& message : prompts.messages)
+            ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
+        for (const std::u16string& error : prompts.errors)
+            ADD_FAILURE() << QString::fromStdU16String(error).toStdString();
+    }
+
+    FakeDocumentPrompts prompts;
+    CMy3DViewApp app;
+};
+
+class AnimationSaveReopenStartupTest : public ::testing::Test {
+protected:
+    AnimationSaveReopenStartupTest()
+        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
+          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
+          savedOptions(getApplicationOptions()) {
+        QxAddGroupForm::resetRemembered();
+        QxAddAnimationCurveForm::lastCurveShape() = 0;
+    }
+    ~AnimationSaveReopenStartupTest() override {
+        getApplicationOptions() = savedOptions;
+        QxAddGroupForm::resetRemembered();
+        QxAddAnimationCurveForm::lastCurveShape() = 0;
+    }
+
+    WqzTestFolder folder;
+    endToEnd::ScopedEnvironment home;
+    endToEnd::ScopedEnvironment config;
+    endToEnd::ScopedEnvironment data;
+    endToEnd::ScopedEnvironment state;
+    QxApplicationOptions savedOptions;
+};
+
+TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASecondRun) {
+    const std::string saved = folder.file("animated.kme");
+    std::vector<std::pair<double, double>> curve;
+    {
+        AnimReopenRun run;
+        ASSERT_TRUE(run.start());
+        CMy3DViewApp& app = run.app;
+        FakeDocumentPrompts& prompts = run.prompts;
+        CMy3DViewDoc& document = *app.document;
+        auto* editor = dynamic_cast<QxFullAnimationDlg*>(app.viewManager->toolWindows().animation);
+        ASSERT_NE(editor, nullptr);
+        QAction* showPane = app.mainFrame->action(33664);
+        ASSERT_NE(showPane, nullptr);
+        app.mainFrame->updateCommandStates();
+        showPane->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(editor->isVisible());
+        QTreeWidget& tree = *editor->treeControl();
+
+        // "新規グループ/関節": a rotate joint; the placement window's OK.
+        dialogTest::whenShown([](QWidget* dialog) {
+            dialogTest::child<QRadioButton>(*dialog, 1777)->click();
+            auto* kinds = dialogTest::child<QComboBox>(*dialog, 1778);
+            kinds->setCurrentIndex(1);
+            emit kinds->activated(1);
+            dialogTest::clickOk(*dialog);
+        });
+        dialogTest::child<QToolButton>(editor, "1773")->click();
+        QApplication::processEvents();
+        QDialog* placement = animReopenShownDialog("441");
+        ASSERT_NE(placement, nullptr);
+        // The joint is left out of the tree while it is being placed.
+        EXPECT_EQ(animReopenJointItem(tree), nullptr);
+        dialogTest::clickOk(*placement);
+        ASSERT_EQ(document.getGroupList().size(), 1u);
+        QxGroupNode* joint = document.getGroupList()[0];
+        ASSERT_EQ(joint->getKind(), 2);
+        // In the tree at once, without waiting for any later repaint.
+        QTreeWidgetItem* item = animReopenJointItem(tree);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(0), QString::fromStdU16String(joint->name));
+        EXPECT_EQ(animReopenIconImage(item->icon(0)),
+                  animReopenIconImage(animationTreeIcon(animationTreeJointImage, false)));
+
+        // "アニメーションデータの追加" with "斜め" from 0 to 180 degrees.
+        tree.scrollToItem(item);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+        QApplication::processEvents();
+        ASSERT_EQ(editor->model().selectedItems.size(), 1u);
+        dialogTest::whenShown([](QWidget* dialog) {
+            dialogTest::child<QPushButton>(*dialog, 1915)->click();
+            dialogTest::typeInto(*dialog, 1917, QStringLiteral("0"));
+            dialogTest::typeInto(*dialog, 1918, QStringLiteral("180"));
+            dialogTest::clickOk(*dialog);
+        });
+        dialogTest::child<QToolButton>(editor, "1860")->click();
+        QApplication::processEvents();
+        curve = animReopenCurve(*joint);
+        ASSERT_EQ(curve.size(), 4u);
+        for (std::size_t k = 0; k < curve.size(); ++k)
+            EXPECT_NEAR(curve[k].second, std::numbers::pi * static_cast<double>(k) / 3.0, 1e-5);
+        item = animReopenJointItem(tree);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(animReopenIconImage(item->icon(0)),
+                  animReopenIconImage(animationTreeIcon(animationTreeJointImage, true)));
+
+        // "設定...": 20 frames of 0.25 s.
+        dialogTest::whenShown([](QWidget* dialog) {
+            dialogTest::child<Qx3DViewInputEdit>(dialog, "1862")->setText(QStringLiteral("20"));
+            dialogTest::child<Qx3DViewInputEdit>(dialog, "1421")->setText(QStringLiteral("0.25"));
+            dialogTest::child<QPushButton>(dialog, "1")->click();
+        });
+        dialogTest::child<QToolButton>(editor, "1861")->click();
+        QApplication::processEvents();
+        ASSERT_EQ(app.viewManager->animationSettings().frameCount, 20);
+        ASSERT_DOUBLE_EQ(app.viewManager->animationSettings().frameInterval, 0.25);
+
+        // "ファイル" > "名前をつけて保存".
+        QAction* saveAs = animReopenFileMenuItem(*app.mainFrame, QxFileCommand::saveAs);
+        ASSERT_NE(saveAs, nullptr);
+        prompts.savePaths.push_back(saved);
+        app.mainFrame->updateCommandStates();
+        saveAs->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+        EXPECT_FALSE(document.isModified());
+        run.expectNothingShown();
+    }
+
+    // The second run: "ファイル" > "開く".
+    {
+        AnimReopenRun run;
+        ASSERT_TRUE(run.start());
+        CMy3DViewApp& app = run.app;
+        FakeDocumentPrompts& prompts = run.prompts;
+        CMy3DViewDoc& document = *app.document;
+        auto* editor = dynamic_cast<QxFullAnimationDlg*>(app.viewManager->toolWindows().animation);
+        ASSERT_NE(editor, nullptr);
+        app.mainFrame->pane(7)->show();
+        QApplication::processEvents();
+        ASSERT_EQ(app.viewManager->animationSettings().frameCount, 100);
+
+        QAction* open = animReopenFileMenuItem(*app.mainFrame, QxFileCommand::open);
+        ASSERT_NE(open, nullptr);
+        prompts.openPaths.push_back({saved});
+        app.mainFrame->updateCommandStates();
+        open->trigger();
+        ASSERT_TRUE(endToEnd::processEventsUntil([&] { return !document.isGroupsChanged(); }));
+
+        ASSERT_EQ(document.getGroupList().size(), 1u);
+        const QxGroupNode& joint = *document.getGroupList()[0];
+        EXPECT_EQ(joint.getKind(), 2);
+        const std::vector<std::pair<double, double>> read = animReopenCurve(joint);
+        ASSERT_EQ(read.size(), curve.size());
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            EXPECT_NEAR(read[k].first, curve[k].first, 1e-6) << k;
+            EXPECT_NEAR(read[k].second, curve[k].second, 1e-6) << k;
+        }
+        EXPECT_EQ(app.viewManager->animationSettings().frameCount, 20);
+        EXPECT_DOUBLE_EQ(app.viewManager->animationSettings().frameInterval, 0.25);
+        EXPECT_EQ(editor->model().frameCount(), 20);
+        EXPECT_EQ(dialogTest::child<QSlider>(editor, "1859")->maximum(), 20);
+        QTreeWidgetItem* item = animReopenJointItem(*editor->treeControl());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(animReopenIconImage(item->icon(0)),
+                  animReopenIconImage(animationTreeIcon(animationTreeJointImage, true)));
+        EXPECT_EQ(document.undoHistory().count(), 0);
+        run.expectNothingShown();
+    }
+}
+
+} // namespace
