@@ -43,6 +43,8 @@ struct SceneCounts {
     std::size_t textures = 0;
     std::size_t groups = 0;
     std::size_t parts = 0;
+    std::size_t eyePositions = 0;
+    std::size_t coordinateSystems = 0;
     bool operator==(const SceneCounts&) const = default;
 };
 
@@ -51,7 +53,8 @@ void PrintTo(const SceneCounts& counts, std::ostream* out) {
     for (const auto& [type, count] : counts.figuresByType)
         *out << " " << type << ":" << count;
     *out << ", materials " << counts.materials << ", textures " << counts.textures << ", groups "
-         << counts.groups << ", parts " << counts.parts;
+         << counts.groups << ", parts " << counts.parts << ", eye positions "
+         << counts.eyePositions << ", systems " << counts.coordinateSystems;
 }
 
 int sceneFigureCount(const SceneCounts& counts, int type) {
@@ -68,6 +71,8 @@ SceneCounts sceneCountsOf(CMy3DViewDoc& document) {
     counts.textures = document.getTextureList().size();
     counts.groups = document.getGroupList().size();
     counts.parts = document.getPartList().size();
+    counts.eyePositions = document.getEyePositions().size();
+    counts.coordinateSystems = document.getUserCoordinateSystems().size();
     return counts;
 }
 
@@ -128,13 +133,16 @@ TEST_F(ExtensionSceneStartupTest, OneCommandBuildsTheSceneAsOneUndoStepThatSurvi
     const std::map<int, int> expectedTypes = {
         {kFigureNurbsSurface, 1}, {kFigureHeightField, 1}, {kFigurePart, 1}, {kFigureJoint, 1},
         {kFigurePolyline, 1},     {kFigureTriangle, 1},    {kFigureArc, 1},  {kFigureText, 1},
-        {kFigureLight, 1},        {kFigureCameraPath, 1}};
+        {kFigureLight, 1},        {kFigureCameraPath, 1},  {kFigureTriangleMesh, 1},
+        {kFigureSDivSurface, 1}};
     for (const auto& [type, count] : expectedTypes)
         EXPECT_EQ(sceneFigureCount(built, type) - sceneFigureCount(before, type), count) << type;
     EXPECT_EQ(built.materials, before.materials + 1);
     EXPECT_EQ(built.textures, before.textures + 1);
     EXPECT_EQ(built.groups, before.groups + 1);
     EXPECT_EQ(built.parts, before.parts + 1);
+    EXPECT_EQ(built.eyePositions, before.eyePositions + 1);
+    EXPECT_EQ(built.coordinateSystems, before.coordinateSystems + 1);
     int metaballs = 0;
     for (QxModelFigure* figure : document.getFigureList())
         metaballs += figure != nullptr && figure->isMetaball();

@@ -220,6 +220,48 @@ static void sceneBasicFigures(km_handle texture) {
     sceneLog("cameraPath", made);
 }
 
+static void sceneMeshes(void) {
+    /* A square of two triangles at x = 6. */
+    const double x[4] = {6, 7, 7, 6}, y[4] = {0, 0, 1, 1}, z[4] = {0, 0, 0, 0};
+    int32_t first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+    int32_t* const triangles[2] = {first, second};
+    km_handle mesh = km_model_makeTriangleMesh();
+    long made = km_triangleMesh_init(mesh, x, y, z, 4, triangles, 2);
+    made &= km_triangleMesh_getTriangleCount(mesh) == 2;
+    made &= sceneAdd(mesh);
+    sceneLog("mesh", made);
+
+    /* A cube of six quads at x = -6. */
+    const double cx[8] = {-7, -5, -5, -7, -7, -5, -5, -7}, cy[8] = {-1, -1, 1, 1, -1, -1, 1, 1};
+    const double cz[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
+    int32_t f0[4] = {0, 3, 2, 1}, f1[4] = {4, 5, 6, 7}, f2[4] = {0, 1, 5, 4};
+    int32_t f3[4] = {1, 2, 6, 5}, f4[4] = {2, 3, 7, 6}, f5[4] = {3, 0, 4, 7};
+    int32_t* const faces[6] = {f0, f1, f2, f3, f4, f5};
+    const int32_t sizes[6] = {4, 4, 4, 4, 4, 4};
+    km_handle cube = km_model_makeSDivSurface();
+    made = km_sDivSurface_init(cube, cx, cy, cz, 8, faces, sizes, 6);
+    made &= km_sDivSurface_isClosed(cube);
+    made &= sceneAdd(cube);
+    sceneLog("sdivCube", made);
+}
+
+static void sceneViewsAndSystems(void) {
+    km_handle eye = km_model_makeEyePosition();
+    long made = km_eyePosition_setName(eye, u"正面から");
+    km_eyePosition_setPerspective(eye, 1);
+    made &= km_eyePosition_setEyePositionAndObservationPoint(eye, 0, -30, 5, 0, 0, 0);
+    made &= km_model_addEyePosition(eye);
+    km_object_decrementRefCount(eye);
+    sceneLog("eyePosition", made);
+
+    km_handle system = km_model_makeUserCoordinateSystem();
+    made = km_userCoordinateSystem_setName(system, u"傾いた系");
+    made &= km_userCoordinateSystem_setCoordinateSystem(system, 1, 2, 3, 2, 0, 0, 1, 1, 0);
+    made &= km_model_addUserCoordinateSystem(system);
+    km_object_decrementRefCount(system);
+    sceneLog("coordinateSystem", made);
+}
+
 /* Renders 64 x 48, reads pixels, alpha and depth, saves the picture to the
  * PNG that KM_TEST_SCENE_PNG names and its getImage bytes beside it
  * ("<name>.rgb"); then ten frames, moved to frame 5. */
@@ -267,6 +309,8 @@ void kmc_execute(void) {
     sceneMetaballs();
     sceneJointAndPart();
     sceneBasicFigures(texture);
+    sceneMeshes();
+    sceneViewsAndSystems();
     km_object_decrementRefCount(texture);
     sceneLog("end", km_model_endUndoCommand());
     km_viewManager_unlockDrawing();
