@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,6 +22,10 @@ struct SplitControlCase {
     int cacheKinds;        // texture kinds of the cache (the control has 7)
     bool shortTexCoords;   // one face's coordinates cover fewer corners than it has
 };
+
+void PrintTo(const SplitControlCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void splitControlBuildMesh(QxSDivSurfaceMesh& mesh, bool shortTexCoords) {
     std::vector<Qx3DPoint> positions;
@@ -92,7 +98,7 @@ std::map<const void*, int> splitControlNumbers(const QxSDivSurfaceCache& cache) 
     return numbers;
 }
 
-void expectSameCache(const QxSDivSurfaceCache& direct, const QxSDivSurfaceCache& reference,
+void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivSurfaceCache& reference,
                      int kinds) {
     ASSERT_EQ(direct.vertexCount, reference.vertexCount);
     ASSERT_EQ(direct.edgeCount, reference.edgeCount);
@@ -166,7 +172,7 @@ TEST_P(SDivCacheSplitControl, DirectLevelZeroEqualsCopyAndSplit) {
     reference.buildFromQuads(quads, false);
 
     ASSERT_EQ(reference.faceCount(), 3 * 6 + 4 * 8 + 5); // corners of the control faces
-    expectSameCache(direct, reference, c.cacheKinds);
+    expectSameSplitControlCache(direct, reference, c.cacheKinds);
     // The control mesh is left as it was.
     EXPECT_EQ(control.faceCount, 6 + 8 + 1);
 }
