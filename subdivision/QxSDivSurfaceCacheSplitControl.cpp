@@ -12,6 +12,7 @@
 //             midpoint of the edge before it.
 #include "subdivision/QxSDivSurfaceCache.h"
 
+#include "geometry/QxParallelWork.h"
 #include "geometry/QxPointerIndexMap.h"
 
 #include <algorithm>
@@ -43,26 +44,39 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const std::size_t edgeCount = oldEdges.size();
     std::vector<std::int32_t> originOf(edgeCount);
     std::vector<std::int32_t> twinOf(edgeCount);
-    for (std::size_t i = 0; i < edgeCount; ++i) {
+    // The lookups only read the tables: each iteration writes its own entries.
+    int broken = 0;
+    const auto edgeLoop = static_cast<std::int64_t>(edgeCount);
+#pragma omp parallel for schedule(static) reduction(| : broken) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < edgeLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
         const QxMeshEdge* e = oldEdges[i];
-        if (!e->origin || !e->next || !e->next->origin)
-            return false;
+        if (!e->origin || !e->next || !e->next->origin) {
+            broken |= 1;
+            continue;
+        }
         originOf[i] = vertexNumbers.find(e->origin);
         twinOf[i] = e->twin ? edgeNumbers.find(e->twin) : -1;
         if (originOf[i] < 0 || vertexNumbers.find(e->next->origin) < 0 || (e->twin && twinOf[i] < 0))
-            return false;
+            broken |= 1;
     }
+    if (broken)
+        return false;
     for (std::size_t i = 0; i < edgeCount; ++i)
         if (twinOf[i] >= 0 && twinOf[static_cast<std::size_t>(twinOf[i])] != static_cast<std::int32_t>(i))
             return false;
     std::vector<std::int32_t> vertexEdgeOf(oldVertices.size(), -1);
-    for (std::size_t i = 0; i < oldVertices.size(); ++i) {
+    const auto vertexLoop = static_cast<std::int64_t>(oldVertices.size());
+#pragma omp parallel for schedule(static) reduction(| : broken) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < vertexLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
         if (const QxMeshEdge* e = oldVertices[i]->edge) {
             vertexEdgeOf[i] = edgeNumbers.find(e);
-            if (vertexEdgeOf[i] < 0)
-                return false;
+            broken |= vertexEdgeOf[i] < 0 ? 1 : 0;
         }
     }
+    if (broken)
+        return false;
 
     // Face cycles as edge numbers; every edge in at most one cycle, the corner
     // count the cycle's length, texture coordinates covering every corner.
@@ -120,13 +134,18 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         }
     }
     const std::size_t firstCentre = oldVertices.size() + newPositions.size();
-    for (std::size_t fi = 0; fi < faceCount; ++fi) {
+    const std::size_t midpointCount = newPositions.size();
+    newPositions.resize(midpointCount + faceCount);
+    const auto faceLoop = static_cast<std::int64_t>(faceCount);
+#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const auto fi = static_cast<std::size_t>(at);
         Qx3DPoint centroid;
         for (std::size_t j = firstEdgeOf[fi]; j < firstEdgeOf[fi + 1]; ++j)
             centroid += QxPolygonMesh::positionOf(
                 oldEdges[static_cast<std::size_t>(faceEdges[j])]->origin);
         centroid *= 1.0 / static_cast<double>(firstEdgeOf[fi + 1] - firstEdgeOf[fi]);
-        newPositions.push_back(centroid);
+        newPositions[midpointCount + fi] = centroid;
     }
 
     // The records, in list order.
@@ -207,8 +226,13 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
 
     // Links. Halves of an old edge: origin and midpoint, twins crosswise with
     // the twin's halves.
+    // Every pass writes, per iteration, records of its own only: an edge's
+    // halves, a vertex, or a face's spokes and the halves of its own cycle
+    // (an edge lies in one cycle at most).
     const auto edgeAt = [this](std::size_t i) { return edges_[i]; };
-    for (std::size_t i = 0; i < edgeCount; ++i) {
+#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < edgeLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
         QxSDivEdge* firstHalf = edgeAt(2 * i);
         QxSDivEdge* secondHalf = edgeAt(2 * i + 1);
         firstHalf->origin = vertices_[static_cast<std::size_t>(originOf[i])];
@@ -218,15 +242,18 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
             secondHalf->twin = edgeAt(2 * static_cast<std::size_t>(twin));
         }
     }
-    for (std::size_t i = 0; i < oldVertices.size(); ++i)
-        if (vertexEdgeOf[i] >= 0)
+#pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < vertexLoop; ++at)
+        if (const auto i = static_cast<std::size_t>(at); vertexEdgeOf[i] >= 0)
             vertices_[i]->edge = edgeAt(2 * static_cast<std::size_t>(vertexEdgeOf[i]));
     for (std::size_t m = 0; m < madeBy.size(); ++m)
         vertices_[oldVertices.size() + m]->edge =
             edgeAt(2 * static_cast<std::size_t>(madeBy[m]) + 1);
     // Spokes and the quad rings.
     const std::size_t spokes = 2 * edgeCount;
-    for (std::size_t fi = 0; fi < faceCount; ++fi) {
+#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const auto fi = static_cast<std::size_t>(at);
         const std::size_t first = firstEdgeOf[fi];
         const std::size_t n = firstEdgeOf[fi + 1] - first;
         QxMeshVertex* centre = vertices_[firstCentre + fi];

@@ -21,26 +21,32 @@ struct SplitControlCase {
     const char* name;
     int cacheKinds;        // texture kinds of the cache (the control has 7)
     bool shortTexCoords;   // one face's coordinates cover fewer corners than it has
+    int columns = 4;       // grid cells across and down (the large grid runs the
+    int rows = 3;          // build's parallel passes)
 };
 
 void PrintTo(const SplitControlCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-void splitControlBuildMesh(QxSDivSurfaceMesh& mesh, bool shortTexCoords) {
+// Builds the control mesh; returns its corner count.
+std::size_t splitControlBuildMesh(QxSDivSurfaceMesh& mesh, const SplitControlCase& shape) {
+    const bool shortTexCoords = shape.shortTexCoords;
     std::vector<Qx3DPoint> positions;
-    for (int y = 0; y <= 3; ++y)
-        for (int x = 0; x <= 4; ++x)
+    for (int y = 0; y <= shape.rows; ++y)
+        for (int x = 0; x <= shape.columns; ++x)
             positions.emplace_back(x * 1.3, y * 0.7, 0.1 * ((x * 3 + y * 5) % 7));
-    positions.emplace_back(2.6, 2.5, 0.3); // apex of the pentagon (20)
-    positions.emplace_back(9.0, 9.0, 9.0); // used by no face (21)
-    const auto at = [](int x, int y) { return y * 5 + x; };
+    const auto apex = static_cast<std::int32_t>(positions.size());
+    positions.emplace_back(2.6, 2.5, 0.3); // apex of the pentagon
+    positions.emplace_back(9.0, 9.0, 9.0); // used by no face
+    const int stride = shape.columns + 1;
+    const auto at = [stride](int x, int y) { return y * stride + x; };
     std::vector<std::vector<std::int32_t>> faces;
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < shape.rows; ++y)
+        for (int x = 0; x < shape.columns; ++x) {
             const std::int32_t a = at(x, y), b = at(x + 1, y), c = at(x + 1, y + 1), d = at(x, y + 1);
             if (y == 2 && x == 2)
-                faces.push_back({a, b, c, 20, d});
+                faces.push_back({a, b, c, apex, d});
             else if ((x + y) % 3 == 1)
                 faces.push_back({a, b, c}), faces.push_back({a, c, d});
             else
@@ -74,13 +80,17 @@ void splitControlBuildMesh(QxSDivSurfaceMesh& mesh, bool shortTexCoords) {
         }
         tex.push_back(std::move(array));
     }
-    ASSERT_TRUE(mesh.build(positions, faces, counts, std::move(tex), materials));
+    std::size_t corners = 0;
+    for (const auto& f : faces)
+        corners += f.size();
+    EXPECT_TRUE(mesh.build(positions, faces, counts, std::move(tex), materials));
     for (QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext)
         if (QxPolygonMesh::positionOf(e->origin).y == 0.7 &&
             QxPolygonMesh::positionOf(e->next->origin).y == 0.7)
             QxSDivMesh::sdivEdge(e)->crease = true;
     QxSDivMesh::sdivVertex(mesh.firstVertex->next->next)->cusp = true;
     mesh.rebuildArrays();
+    return corners;
 }
 
 // Record numbers by list position, for comparing links across two caches.
@@ -159,7 +169,8 @@ class SDivCacheSplitControl : public testing::TestWithParam<SplitControlCase> {}
 TEST_P(SDivCacheSplitControl, DirectLevelZeroEqualsCopyAndSplit) {
     const SplitControlCase c = GetParam();
     QxSDivSurfaceMesh control(7);
-    splitControlBuildMesh(control, c.shortTexCoords);
+    const std::size_t corners = splitControlBuildMesh(control, c);
+    const std::int32_t controlFaces = control.faceCount;
 
     QxSDivSurfaceCache direct(c.cacheKinds);
     direct.build(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, false);
@@ -171,17 +182,18 @@ TEST_P(SDivCacheSplitControl, DirectLevelZeroEqualsCopyAndSplit) {
     QxSDivSurfaceCache reference(c.cacheKinds);
     reference.buildFromQuads(quads, false);
 
-    ASSERT_EQ(reference.faceCount(), 3 * 6 + 4 * 8 + 5); // corners of the control faces
+    ASSERT_EQ(static_cast<std::size_t>(reference.faceCount()), corners);
     expectSameSplitControlCache(direct, reference, c.cacheKinds);
     // The control mesh is left as it was.
-    EXPECT_EQ(control.faceCount, 6 + 8 + 1);
+    EXPECT_EQ(control.faceCount, controlFaces);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SDivCacheSplitControl,
     testing::Values(SplitControlCase{"SameKinds", 7, false}, SplitControlCase{"FewerKinds", 3, false},
                     SplitControlCase{"NoKinds", 0, false},
-                    SplitControlCase{"ShortCoordinates", 7, true}),
+                    SplitControlCase{"ShortCoordinates", 7, true},
+                    SplitControlCase{"LargeGrid", 7, false, 100, 90}),
     [](const testing::TestParamInfo<SplitControlCase>& info) { return std::string(info.param.name); });
 
 } // namespace
