@@ -135,6 +135,10 @@ public:
     // Always true.
     bool build(const QxSDivSurfaceMesh& control, bool mirror, const Qx3DPoint& mirrorPoint,
                const Qx3DVector& mirrorDirection, bool connectRim, bool smooth);
+    // The same grids from a mesh that is already the quad mesh of a step (the
+    // copy the build makes, after subdivide or splitFaces); its texture
+    // coordinates are taken. Leaves the cache empty when a face is no quad.
+    void buildFromQuads(QxSDivMesh& quads, bool smooth);
     // One further level (a -> 2a - 1); nothing without faces.
     void refine();
     // Refills the face numbering from the face list.
@@ -205,6 +209,14 @@ private:
     // Runs the allocation probe, if any, for an allocation of `bytes`.
     static void probeAllocation(std::size_t bytes);
 
+    // Build: the level-0 quads made straight from the control mesh, in the
+    // order and with the values the copy and split give; false, nothing
+    // made, for a mesh this path does not take (broken links, a corner count
+    // other than the cycle length, texture coordinates shorter than the face).
+    bool buildSplitControl(const QxSDivSurfaceMesh& control);
+    // The face edges, sides and a = 2 grids once the records are linked.
+    void finishQuadRecords(const std::vector<std::int32_t>& firstEdges,
+                           const std::vector<const Qx3DPoint*>& positions, bool smooth);
     // Build: the first grids, and the flat normals of level 0.
     void initialiseFaceGrids(const std::vector<const Qx3DPoint*>& positions);
     void computeFlatNormals();

@@ -33,6 +33,8 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
                                const Qx3DPoint& mirrorPoint, const Qx3DVector& mirrorDirection,
                                bool connectRim, bool smooth) {
     clear();
+    if (!mirror && !smooth && buildSplitControl(control))
+        return true;
     QxSDivMesh quads(control.textureKindCount);
     if (mirror) {
         quads.buildMirrored(control, mirrorPoint, mirrorDirection, connectRim);
@@ -45,7 +47,12 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
         std::vector<std::int32_t> parents;
         quads.splitFaces(parents);
     }
+    buildFromQuads(quads, smooth);
+    return true;
+}
 
+void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
+    clear();
     // Number the quad mesh's edges and vertices, and check that every face
     // is a quad (a face the steps could not split leaves the cache empty).
     std::vector<const QxMeshEdge*> quadEdges;
@@ -64,7 +71,7 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
         const QxMeshEdge* e = f->edge;
         if (!e || !e->next || !e->next->next || !e->next->next->next ||
             e->next->next->next->next != e)
-            return true;
+            return;
     }
 
     // Faces, then vertices, then edges, each appended in the quad mesh's order.
@@ -138,7 +145,12 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
     }
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)
         e->mark = 0;
+    finishQuadRecords(firstEdges, positions, smooth);
+}
 
+void QxSDivSurfaceCache::finishQuadRecords(const std::vector<std::int32_t>& firstEdges,
+                                           const std::vector<const Qx3DPoint*>& positions,
+                                           bool smooth) {
     // Face edges and sides, then the 2 x 2 grids.
     edgeSides_.assign(edges_.size(), 0);
     for (std::size_t i = 0; i < faces_.size(); ++i) {
@@ -155,7 +167,6 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
     if (!smooth)
         computeFlatNormals();
     rebuildFaceArray();
-    return true;
 }
 
 void QxSDivSurfaceCache::placeGrids() {

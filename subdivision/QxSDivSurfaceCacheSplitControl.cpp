@@ -1,0 +1,284 @@
+// The level-0 records made straight from the control mesh: the quads that
+// copying the control mesh and splitting every n-gon through its edge
+// midpoints and centroid would give, in the same order, with the same links,
+// positions and texture coordinates, without the two intermediate meshes.
+//
+// Numbering (E old edges, C face corners in face order):
+//   vertices: the old ones, one midpoint per edge pair (made by the earlier
+//             edge of the pair), one centre per face;
+//   edges:    2i and 2i + 1 are the halves of old edge i, 2E + 2j and
+//             2E + 2j + 1 the spokes in and out at corner j;
+//   faces:    one per corner j: corner, midpoint of its edge, centre,
+//             midpoint of the edge before it.
+#include "subdivision/QxSDivSurfaceCache.h"
+
+#include "geometry/QxParallelWork.h"
+#include "geometry/QxPointerIndexMap.h"
+
+#include <algorithm>
+#include <cstddef>
+
+bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
+    const std::int32_t kinds = control.textureKindCount > 0 ? control.textureKindCount : 0;
+    const auto vertexTotal = static_cast<std::size_t>(std::max(control.vertexCount, 0));
+    const auto edgeTotal = static_cast<std::size_t>(std::max(control.edgeCount, 0));
+    const auto faceTotal = static_cast<std::size_t>(std::max(control.faceCount, 0));
+
+    // Number the control records; any link outside the lists leaves this path.
+    std::vector<const QxMeshVertex*> oldVertices;
+    oldVertices.reserve(vertexTotal);
+    QxPointerIndexMap vertexNumbers(vertexTotal);
+    for (const QxMeshVertex* v = control.firstVertex; v; v = v->next) {
+        vertexNumbers.insert(v, static_cast<std::int32_t>(oldVertices.size()));
+        oldVertices.push_back(v);
+    }
+    std::vector<const QxMeshEdge*> oldEdges;
+    oldEdges.reserve(edgeTotal);
+    QxPointerIndexMap edgeNumbers(edgeTotal);
+    for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext) {
+        edgeNumbers.insert(e, static_cast<std::int32_t>(oldEdges.size()));
+        oldEdges.push_back(e);
+    }
+    if (vertexNumbers.size() != oldVertices.size() || edgeNumbers.size() != oldEdges.size())
+        return false;
+    const std::size_t edgeCount = oldEdges.size();
+    std::vector<std::int32_t> originOf(edgeCount);
+    std::vector<std::int32_t> twinOf(edgeCount);
+    // The lookups only read the tables: each iteration writes its own entries.
+    int broken = 0;
+    const auto edgeLoop = static_cast<std::int64_t>(edgeCount);
+#pragma omp parallel for schedule(static) reduction(| : broken) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < edgeLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
+        const QxMeshEdge* e = oldEdges[i];
+        if (!e->origin || !e->next || !e->next->origin) {
+            broken |= 1;
+            continue;
+        }
+        originOf[i] = vertexNumbers.find(e->origin);
+        twinOf[i] = e->twin ? edgeNumbers.find(e->twin) : -1;
+        if (originOf[i] < 0 || vertexNumbers.find(e->next->origin) < 0 || (e->twin && twinOf[i] < 0))
+            broken |= 1;
+    }
+    if (broken)
+        return false;
+    for (std::size_t i = 0; i < edgeCount; ++i)
+        if (twinOf[i] >= 0 && twinOf[static_cast<std::size_t>(twinOf[i])] != static_cast<std::int32_t>(i))
+            return false;
+    std::vector<std::int32_t> vertexEdgeOf(oldVertices.size(), -1);
+    const auto vertexLoop = static_cast<std::int64_t>(oldVertices.size());
+#pragma omp parallel for schedule(static) reduction(| : broken) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < vertexLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
+        if (const QxMeshEdge* e = oldVertices[i]->edge) {
+            vertexEdgeOf[i] = edgeNumbers.find(e);
+            broken |= vertexEdgeOf[i] < 0 ? 1 : 0;
+        }
+    }
+    if (broken)
+        return false;
+
+    // Face cycles as edge numbers; every edge in at most one cycle, the corner
+    // count the cycle's length, texture coordinates covering every corner.
+    std::vector<const QxSDivFace*> oldFaces;
+    oldFaces.reserve(faceTotal);
+    std::vector<std::size_t> firstEdgeOf;
+    firstEdgeOf.reserve(faceTotal + 1);
+    std::vector<std::int32_t> faceEdges;
+    faceEdges.reserve(edgeCount);
+    std::vector<std::uint8_t> inCycle(edgeCount, 0);
+    for (const QxMeshFace* f = control.firstFace; f; f = f->next) {
+        const QxSDivFace* face = QxSDivMesh::sdivFace(f);
+        oldFaces.push_back(face);
+        firstEdgeOf.push_back(faceEdges.size());
+        for (const QxMeshEdge* h = f->edge; h;) {
+            const std::int32_t number = edgeNumbers.find(h);
+            if (number < 0 || inCycle[static_cast<std::size_t>(number)])
+                return false;
+            inCycle[static_cast<std::size_t>(number)] = 1;
+            faceEdges.push_back(number);
+            h = h->next;
+            if (h == f->edge)
+                break;
+        }
+        const std::size_t n = faceEdges.size() - firstEdgeOf.back();
+        if (n == 0 || static_cast<std::size_t>(std::max(face->cornerCount, 0)) != n)
+            return false;
+        if (face->texCoords)
+            for (std::int32_t k = 0; k < kinds; ++k)
+                if (const QxTexCoords* t = face->texCoords[k].get();
+                    t && static_cast<std::size_t>(t->getLength()) < n)
+                    return false;
+    }
+    firstEdgeOf.push_back(faceEdges.size());
+    const std::size_t faceCount = oldFaces.size();
+    const std::size_t cornerTotal = faceEdges.size();
+
+    // Midpoint vertices: the earlier edge of a pair makes it, from its own ends.
+    std::vector<std::int32_t> vertexOf(edgeCount, -1);
+    std::vector<Qx3DPoint> newPositions;
+    newPositions.reserve(edgeCount + faceCount);
+    std::vector<std::int32_t> madeBy; // the edge whose second half starts each midpoint
+    madeBy.reserve(edgeCount);
+    for (std::size_t i = 0; i < edgeCount; ++i) {
+        const std::int32_t twin = twinOf[i];
+        if (twin >= 0 && vertexOf[static_cast<std::size_t>(twin)] >= 0) {
+            vertexOf[i] = vertexOf[static_cast<std::size_t>(twin)];
+        } else {
+            vertexOf[i] = static_cast<std::int32_t>(oldVertices.size() + newPositions.size());
+            const QxMeshEdge* e = oldEdges[i];
+            newPositions.push_back(
+                (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) *
+                0.5);
+            madeBy.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    const std::size_t firstCentre = oldVertices.size() + newPositions.size();
+    const std::size_t midpointCount = newPositions.size();
+    newPositions.resize(midpointCount + faceCount);
+    const auto faceLoop = static_cast<std::int64_t>(faceCount);
+#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const auto fi = static_cast<std::size_t>(at);
+        Qx3DPoint centroid;
+        for (std::size_t j = firstEdgeOf[fi]; j < firstEdgeOf[fi + 1]; ++j)
+            centroid += QxPolygonMesh::positionOf(
+                oldEdges[static_cast<std::size_t>(faceEdges[j])]->origin);
+        centroid *= 1.0 / static_cast<double>(firstEdgeOf[fi + 1] - firstEdgeOf[fi]);
+        newPositions[midpointCount + fi] = centroid;
+    }
+
+    // The records, in list order.
+    const std::size_t vertexCount = oldVertices.size() + newPositions.size();
+    const std::size_t newEdgeCount = 2 * edgeCount + 2 * cornerTotal;
+    vertexPool_.reserve(vertexCount);
+    edgePool_.reserve(newEdgeCount);
+    facePool_.reserve(cornerTotal);
+    faces_.reserve(cornerTotal);
+    vertices_.reserve(vertexCount);
+    edges_.reserve(newEdgeCount);
+    std::vector<std::int32_t> firstEdges;
+    firstEdges.reserve(cornerTotal);
+    for (std::size_t fi = 0; fi < faceCount; ++fi) {
+        const QxSDivFace* old = oldFaces[fi];
+        const std::size_t first = firstEdgeOf[fi];
+        const std::size_t n = firstEdgeOf[fi + 1] - first;
+        for (std::size_t j = 0; j < n; ++j) {
+            auto* face = static_cast<QxSDivCacheFace*>(newFace());
+            if (old->texCoords && textureKindCount_ > 0) {
+                face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
+                    static_cast<std::size_t>(textureKindCount_));
+                const std::size_t j1 = (j + 1) % n;
+                const std::size_t jp = (j + n - 1) % n;
+                for (std::int32_t k = 0; k < textureKindCount_ && k < kinds; ++k) {
+                    const QxTexCoords* t = old->texCoords[k].get();
+                    if (!t)
+                        continue;
+                    const float* u = t->getU();
+                    const float* v = t->getV();
+                    float centreU = 0.0f;
+                    float centreV = 0.0f;
+                    for (std::size_t c = 0; c < n; ++c) {
+                        centreU += u[c];
+                        centreV += v[c];
+                    }
+                    auto q = std::make_unique<QxTexCoords>(4);
+                    q->identifier = t->identifier;
+                    float* qu = q->getU();
+                    float* qv = q->getV();
+                    qu[0] = u[j];
+                    qv[0] = v[j];
+                    qu[1] = (u[j] + u[j1]) * 0.5f;
+                    qv[1] = (v[j] + v[j1]) * 0.5f;
+                    qu[2] = centreU / static_cast<float>(n);
+                    qv[2] = centreV / static_cast<float>(n);
+                    qu[3] = (u[jp] + u[j]) * 0.5f;
+                    qv[3] = (v[jp] + v[j]) * 0.5f;
+                    face->texCoords[k] = std::move(q);
+                }
+            }
+            face->material = old->material;
+            face->texture = old->texture;
+            face->number = static_cast<std::int32_t>(faces_.size());
+            appendFace(face);
+            faces_.push_back(face);
+            firstEdges.push_back(2 * faceEdges[first + j]);
+        }
+    }
+    std::vector<const Qx3DPoint*> positions;
+    positions.reserve(vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        auto* vertex = static_cast<QxSDivCacheVertex*>(newVertex());
+        vertex->cusp = i < oldVertices.size() && QxSDivMesh::sdivVertex(oldVertices[i])->cusp;
+        vertex->number = static_cast<std::int32_t>(i);
+        appendVertex(vertex);
+        vertices_.push_back(vertex);
+        positions.push_back(i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
+                                                   : &newPositions[i - oldVertices.size()]);
+    }
+    for (std::size_t i = 0; i < newEdgeCount; ++i) {
+        auto* edge = static_cast<QxSDivEdge*>(newEdge());
+        edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(oldEdges[i / 2])->crease;
+        edge->mark = static_cast<std::int32_t>(i);
+        appendEdge(edge);
+        edges_.push_back(edge);
+    }
+
+    // Links. Halves of an old edge: origin and midpoint, twins crosswise with
+    // the twin's halves.
+    // Every pass writes, per iteration, records of its own only: an edge's
+    // halves, a vertex, or a face's spokes and the halves of its own cycle
+    // (an edge lies in one cycle at most).
+    const auto edgeAt = [this](std::size_t i) { return edges_[i]; };
+#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < edgeLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
+        QxSDivEdge* firstHalf = edgeAt(2 * i);
+        QxSDivEdge* secondHalf = edgeAt(2 * i + 1);
+        firstHalf->origin = vertices_[static_cast<std::size_t>(originOf[i])];
+        secondHalf->origin = vertices_[static_cast<std::size_t>(vertexOf[i])];
+        if (const std::int32_t twin = twinOf[i]; twin >= 0) {
+            firstHalf->twin = edgeAt(2 * static_cast<std::size_t>(twin) + 1);
+            secondHalf->twin = edgeAt(2 * static_cast<std::size_t>(twin));
+        }
+    }
+#pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < vertexLoop; ++at)
+        if (const auto i = static_cast<std::size_t>(at); vertexEdgeOf[i] >= 0)
+            vertices_[i]->edge = edgeAt(2 * static_cast<std::size_t>(vertexEdgeOf[i]));
+    for (std::size_t m = 0; m < madeBy.size(); ++m)
+        vertices_[oldVertices.size() + m]->edge =
+            edgeAt(2 * static_cast<std::size_t>(madeBy[m]) + 1);
+    // Spokes and the quad rings.
+    const std::size_t spokes = 2 * edgeCount;
+#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const auto fi = static_cast<std::size_t>(at);
+        const std::size_t first = firstEdgeOf[fi];
+        const std::size_t n = firstEdgeOf[fi + 1] - first;
+        QxMeshVertex* centre = vertices_[firstCentre + fi];
+        centre->edge = edgeAt(spokes + 2 * first + 1);
+        for (std::size_t j = 0; j < n; ++j) {
+            QxSDivEdge* in = edgeAt(spokes + 2 * (first + j));
+            QxSDivEdge* out = edgeAt(spokes + 2 * (first + j) + 1);
+            in->origin = vertices_[static_cast<std::size_t>(
+                vertexOf[static_cast<std::size_t>(faceEdges[first + j])])];
+            out->origin = centre;
+            in->twin = out;
+            out->twin = in;
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t jp = (j + n - 1) % n;
+            QxMeshEdge* ring[4] = {
+                edgeAt(2 * static_cast<std::size_t>(faceEdges[first + j])),
+                edgeAt(spokes + 2 * (first + j)), edgeAt(spokes + 2 * (first + jp) + 1),
+                edgeAt(2 * static_cast<std::size_t>(faceEdges[first + jp]) + 1)};
+            for (int r = 0; r < 4; ++r) {
+                ring[r]->next = ring[(r + 1) % 4];
+                ring[r]->prev = ring[(r + 3) % 4];
+            }
+        }
+    }
+    finishQuadRecords(firstEdges, positions, false);
+    return true;
+}

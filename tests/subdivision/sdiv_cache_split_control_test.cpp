@@ -1,0 +1,199 @@
+// The level-0 cache made straight from the control mesh against the cache
+// made from a copy of the control mesh split into quads: the same records in
+// the same order, the same links, flags, texture coordinates and grids, bit
+// for bit. The meshes mix triangles, quads and a pentagon, a border, creases,
+// a cusp, partial materials, textured and untextured faces and an unused
+// vertex.
+#include "subdivision/QxSDivSurfaceCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SplitControlCase {
+    const char* name;
+    int cacheKinds;        // texture kinds of the cache (the control has 7)
+    bool shortTexCoords;   // one face's coordinates cover fewer corners than it has
+    int columns = 4;       // grid cells across and down (the large grid runs the
+    int rows = 3;          // build's parallel passes)
+};
+
+void PrintTo(const SplitControlCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Builds the control mesh; returns its corner count.
+std::size_t splitControlBuildMesh(QxSDivSurfaceMesh& mesh, const SplitControlCase& shape) {
+    const bool shortTexCoords = shape.shortTexCoords;
+    std::vector<Qx3DPoint> positions;
+    for (int y = 0; y <= shape.rows; ++y)
+        for (int x = 0; x <= shape.columns; ++x)
+            positions.emplace_back(x * 1.3, y * 0.7, 0.1 * ((x * 3 + y * 5) % 7));
+    const auto apex = static_cast<std::int32_t>(positions.size());
+    positions.emplace_back(2.6, 2.5, 0.3); // apex of the pentagon
+    positions.emplace_back(9.0, 9.0, 9.0); // used by no face
+    const int stride = shape.columns + 1;
+    const auto at = [stride](int x, int y) { return y * stride + x; };
+    std::vector<std::vector<std::int32_t>> faces;
+    for (int y = 0; y < shape.rows; ++y)
+        for (int x = 0; x < shape.columns; ++x) {
+            const std::int32_t a = at(x, y), b = at(x + 1, y), c = at(x + 1, y + 1), d = at(x, y + 1);
+            if (y == 2 && x == 2)
+                faces.push_back({a, b, c, apex, d});
+            else if ((x + y) % 3 == 1)
+                faces.push_back({a, b, c}), faces.push_back({a, c, d});
+            else
+                faces.push_back({a, b, c, d});
+        }
+    std::vector<std::int32_t> counts;
+    std::vector<QxSDivFaceMaterial> materials;
+    std::vector<QxSDivFaceTexCoords> tex;
+    auto* red = reinterpret_cast<QxMaterial*>(std::uintptr_t{0x40});
+    auto* wood = reinterpret_cast<QxTexture*>(std::uintptr_t{0x80});
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const auto n = static_cast<std::int64_t>(faces[f].size());
+        counts.push_back(static_cast<std::int32_t>(n));
+        materials.push_back(f % 3 == 0 ? QxSDivFaceMaterial{red, wood} : QxSDivFaceMaterial{});
+        QxSDivFaceTexCoords array;
+        if (f % 4 != 3) {
+            array = std::make_unique<std::unique_ptr<QxTexCoords>[]>(7);
+            for (const int kind : {1, 4, 6}) {
+                if ((kind == 4 && f % 2 == 0) || (kind == 6 && f % 3 != 1))
+                    continue;
+                const bool cut = shortTexCoords && f == 5;
+                auto t = std::make_unique<QxTexCoords>(cut ? n - 1 : n);
+                t->identifier = static_cast<std::uint64_t>(100 + kind);
+                for (int c = 0; c < t->getLength(); ++c) {
+                    const Qx3DPoint& p = positions[static_cast<std::size_t>(faces[f][static_cast<std::size_t>(c)])];
+                    t->getU()[c] = static_cast<float>(p.x * 0.37 + kind);
+                    t->getV()[c] = static_cast<float>(p.y * 0.53 * kind);
+                }
+                array[kind] = std::move(t);
+            }
+        }
+        tex.push_back(std::move(array));
+    }
+    std::size_t corners = 0;
+    for (const auto& f : faces)
+        corners += f.size();
+    EXPECT_TRUE(mesh.build(positions, faces, counts, std::move(tex), materials));
+    for (QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext)
+        if (QxPolygonMesh::positionOf(e->origin).y == 0.7 &&
+            QxPolygonMesh::positionOf(e->next->origin).y == 0.7)
+            QxSDivMesh::sdivEdge(e)->crease = true;
+    QxSDivMesh::sdivVertex(mesh.firstVertex->next->next)->cusp = true;
+    mesh.rebuildArrays();
+    return corners;
+}
+
+// Record numbers by list position, for comparing links across two caches.
+std::map<const void*, int> splitControlNumbers(const QxSDivSurfaceCache& cache) {
+    std::map<const void*, int> numbers;
+    int i = 0;
+    for (const QxMeshVertex* v = cache.firstVertex; v; v = v->next)
+        numbers[v] = i++;
+    i = 0;
+    for (const QxMeshEdge* e = cache.firstEdge; e; e = e->listNext)
+        numbers[e] = i++;
+    i = 0;
+    for (const QxMeshFace* f = cache.firstFace; f; f = f->next)
+        numbers[f] = i++;
+    return numbers;
+}
+
+void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivSurfaceCache& reference,
+                     int kinds) {
+    ASSERT_EQ(direct.vertexCount, reference.vertexCount);
+    ASSERT_EQ(direct.edgeCount, reference.edgeCount);
+    ASSERT_EQ(direct.faceCount(), reference.faceCount());
+    ASSERT_EQ(direct.pointsPerSide(), reference.pointsPerSide());
+    const auto a = splitControlNumbers(direct);
+    const auto b = splitControlNumbers(reference);
+    const auto same = [&](const void* x, const void* y) {
+        return (!x || !y) ? x == y : a.at(x) == b.at(y);
+    };
+    for (const QxMeshVertex *v = direct.firstVertex, *w = reference.firstVertex; v;
+         v = v->next, w = w->next) {
+        const auto* p = static_cast<const QxSDivCacheVertex*>(v);
+        const auto* q = static_cast<const QxSDivCacheVertex*>(w);
+        EXPECT_TRUE(same(v->edge, w->edge)) << "vertex " << a.at(v);
+        EXPECT_EQ(p->cusp, q->cusp) << "vertex " << a.at(v);
+        EXPECT_EQ(p->number, q->number);
+    }
+    for (const QxMeshEdge *e = direct.firstEdge, *d = reference.firstEdge; e;
+         e = e->listNext, d = d->listNext) {
+        EXPECT_TRUE(same(e->origin, d->origin)) << "edge " << a.at(e);
+        EXPECT_TRUE(same(e->prev, d->prev)) << "edge " << a.at(e);
+        EXPECT_TRUE(same(e->next, d->next)) << "edge " << a.at(e);
+        EXPECT_TRUE(same(e->twin, d->twin)) << "edge " << a.at(e);
+        EXPECT_TRUE(same(e->face, d->face)) << "edge " << a.at(e);
+        EXPECT_EQ(e->mark, d->mark);
+        EXPECT_EQ(static_cast<const QxSDivEdge*>(e)->crease, static_cast<const QxSDivEdge*>(d)->crease)
+            << "edge " << a.at(e);
+    }
+    for (int i = 0; i < direct.faceCount(); ++i) {
+        const QxSDivCacheFace* f = direct.faceArray()[static_cast<std::size_t>(i)];
+        const QxSDivCacheFace* g = reference.faceArray()[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(same(f, g));
+        EXPECT_TRUE(same(f->edge, g->edge)) << "face " << i;
+        EXPECT_EQ(f->number, g->number);
+        EXPECT_EQ(f->material, g->material);
+        EXPECT_EQ(f->texture, g->texture);
+        EXPECT_EQ(std::memcmp(f->grids, g->grids, 24 * sizeof(float)), 0) << "face " << i;
+        ASSERT_EQ(static_cast<bool>(f->texCoords), static_cast<bool>(g->texCoords)) << "face " << i;
+        if (!f->texCoords)
+            continue;
+        for (int k = 0; k < kinds; ++k) {
+            const QxTexCoords* s = f->texCoords[k].get();
+            const QxTexCoords* t = g->texCoords[k].get();
+            ASSERT_EQ(static_cast<bool>(s), static_cast<bool>(t)) << "face " << i << " kind " << k;
+            if (!s)
+                continue;
+            EXPECT_EQ(s->identifier, t->identifier);
+            ASSERT_EQ(s->getLength(), t->getLength());
+            EXPECT_EQ(std::memcmp(s->getU(), t->getU(), sizeof(float) * 4), 0) << i << " " << k;
+            EXPECT_EQ(std::memcmp(s->getV(), t->getV(), sizeof(float) * 4), 0) << i << " " << k;
+        }
+    }
+}
+
+class SDivCacheSplitControl : public testing::TestWithParam<SplitControlCase> {};
+
+TEST_P(SDivCacheSplitControl, DirectLevelZeroEqualsCopyAndSplit) {
+    const SplitControlCase c = GetParam();
+    QxSDivSurfaceMesh control(7);
+    const std::size_t corners = splitControlBuildMesh(control, c);
+    const std::int32_t controlFaces = control.faceCount;
+
+    QxSDivSurfaceCache direct(c.cacheKinds);
+    direct.build(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, false);
+
+    QxSDivMesh quads(7);
+    quads.copyFrom(control);
+    std::vector<std::int32_t> parents;
+    quads.splitFaces(parents);
+    QxSDivSurfaceCache reference(c.cacheKinds);
+    reference.buildFromQuads(quads, false);
+
+    ASSERT_EQ(static_cast<std::size_t>(reference.faceCount()), corners);
+    expectSameSplitControlCache(direct, reference, c.cacheKinds);
+    // The control mesh is left as it was.
+    EXPECT_EQ(control.faceCount, controlFaces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SDivCacheSplitControl,
+    testing::Values(SplitControlCase{"SameKinds", 7, false}, SplitControlCase{"FewerKinds", 3, false},
+                    SplitControlCase{"NoKinds", 0, false},
+                    SplitControlCase{"ShortCoordinates", 7, true},
+                    SplitControlCase{"LargeGrid", 7, false, 100, 90}),
+    [](const testing::TestParamInfo<SplitControlCase>& info) { return std::string(info.param.name); });
+
+} // namespace
