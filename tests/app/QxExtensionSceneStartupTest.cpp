@@ -148,8 +148,8 @@ TEST_F(ExtensionSceneStartupTest, OneCommandBuildsTheSceneAsOneUndoStepThatSurvi
         metaballs += figure != nullptr && figure->isMetaball();
     EXPECT_EQ(metaballs, 8);
 
-    // The render: the PNG holds the pixels getImage gave (rows top first,
-    // red, green, blue), and the scene stands at frame 5 of 10.
+    // The render: the PNG holds the pixels getImage gave (the image buffer's
+    // rows and blue, green, red order), and the scene stands at frame 5 of 10.
     const std::vector<std::string> lines = logLines();
     for (const char* step : {"scene render 1", "scene pixels 1", "scene saved 1", "scene frames 1"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), step), lines.end()) << step;
@@ -166,11 +166,11 @@ TEST_F(ExtensionSceneStartupTest, OneCommandBuildsTheSceneAsOneUndoStepThatSurvi
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
             std::uint8_t r = 0, g = 0, b = 0;
-            picture.getPixel(x, 47 - y, r, g, b);
+            picture.getPixel(x, y, r, g, b);
             const std::size_t at = (static_cast<std::size_t>(y) * 64 + x) * 3;
-            differing += r != static_cast<std::uint8_t>(bytes[at]) ||
+            differing += b != static_cast<std::uint8_t>(bytes[at]) ||
                          g != static_cast<std::uint8_t>(bytes[at + 1]) ||
-                         b != static_cast<std::uint8_t>(bytes[at + 2]);
+                         r != static_cast<std::uint8_t>(bytes[at + 2]);
             anyColour |= r != g || g != b;
         }
     EXPECT_EQ(differing, 0);
