@@ -38,6 +38,11 @@ public:
     void applyViewpointToMainCamera(const QxViewpoint& /*viewpoint*/) override {}
     void fitMiniCameraWindows() override {}
     void setTextureDrawing(bool /*on*/) override {}
+    bool updateTextureRegion(QxTexture* /*texture*/, int /*x*/, int /*y*/, int /*width*/,
+                             int /*height*/, const std::uint8_t* /*bgra*/,
+                             bool skipWholeTexture) override {
+        return !skipWholeTexture;
+    }
     void getEditLight(float& /*angle1*/, float& /*angle2*/, bool& /*headlight*/) const override {}
     void setEditLight(float /*angle1*/, float /*angle2*/, bool /*headlight*/) override {}
     QxImageBuffer captureMainView() override { return {}; }

@@ -55,6 +55,13 @@ public:
     virtual void fitMiniCameraWindows() = 0;
     // Texture display on or off in every editing view.
     virtual void setTextureDrawing(bool on) = 0;
+    // 3D painting: replaces (x, y, width, height) of the texture's uploaded
+    // level 0 with `bgra` (4 bytes a pixel, rows from y upwards, no gaps) in
+    // every view and camera window. False when some view could not take it
+    // (skipWholeTexture set, or the view holds a copy of another size): the
+    // caller then invalidates the whole texture.
+    virtual bool updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
+                                     const std::uint8_t* bgra, bool skipWholeTexture) = 0;
 
     // ---- The main view ----
     // Editing light direction (degrees) and whether it turns with the view.

@@ -426,9 +426,10 @@ public:
     void clearAllDrawers();
     // 3D painting: replaces (x, y, width, height) of the texture's level 0 with
     // BGRA pixels in every view; nothing is uploaded when the texture's image
-    // no longer has the uploaded size, or when skip is set.
-    void updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
-                             const std::uint8_t* pixels, bool skip);
+    // no longer has the uploaded size, or when skip is set. False when some
+    // view with a context did not take the pixels.
+    bool updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
+                             const std::uint8_t* pixels, bool skip) override;
     void setDraw3DCursor(bool show) override;
     bool is3DCursorVisible() const override { return show3DCursor; }
     void setRotationFrameFromCursor() override;

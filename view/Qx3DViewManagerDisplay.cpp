@@ -215,7 +215,7 @@ void Qx3DViewManager::invalidateTexture(QxTexture* texture) {
         textureInvalidated(texture);
 }
 
-void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
+bool Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
                                           const std::uint8_t* pixels, bool skip) {
     // Every editing view, then every visible camera window.
     std::vector<QxGLViewEngine*> engines;
@@ -224,6 +224,7 @@ void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int 
             engines.push_back(view->engine.get());
     for (QxCameraFrameView* camera : cameraViews(true))
         engines.push_back(&camera->engine());
+    bool everyViewTookIt = !skip && texture != nullptr && pixels != nullptr;
     for (QxGLViewEngine* target : engines) {
         if (!target->hasContext()) {
             continue;
@@ -231,7 +232,7 @@ void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int 
         QxGLViewEngine& engine = *target;
         engine.stopDrawing();
         engine.lockDrawing();
-        QxGLViewEngineAccess::runWithContext(engine, [&] {
+        const bool ran = QxGLViewEngineAccess::runWithContext(engine, [&] {
             if (!skip && texture != nullptr) {
                 engine.bindTextureImage(texture);
             }
@@ -250,11 +251,16 @@ void Qx3DViewManager::updateTextureRegion(QxTexture* texture, int x, int y, int 
                 glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE,
                                 pixels);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            } else {
+                everyViewTookIt = false;
             }
             QxGLViewEngineAccess::forgetBoundTexture(engine);
         });
+        if (!ran)
+            everyViewTookIt = false;
         engine.unlockDrawing();
     }
+    return everyViewTookIt;
 }
 
 int Qx3DViewManager::getMainViewTextureType() const {

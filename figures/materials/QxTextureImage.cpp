@@ -123,6 +123,30 @@ void QxTextureImage::buildDisplayCopy(int glMajorVersion) {
     displayCopy = std::move(copy);
 }
 
+void QxTextureImage::copyRegionBgra(int x0, int y0, int x1, int y1,
+                                    std::vector<std::uint8_t>& out) const {
+    out.clear();
+    if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || x1 >= image.width() || y1 >= image.height())
+        return;
+    const std::size_t width = static_cast<std::size_t>(x1 - x0 + 1);
+    out.resize(width * static_cast<std::size_t>(y1 - y0 + 1) * 4);
+    std::uint8_t* dst = out.data();
+    for (int y = y0; y <= y1; ++y) {
+        const std::uint8_t* bgr =
+            image.pixels() + static_cast<std::size_t>(y) * image.stride() + 3 * x0;
+        const std::uint8_t* alphaRow =
+            alphaPlane ? alphaPlane->pixels() + static_cast<std::size_t>(y) * alphaPlane->stride()
+                       : nullptr;
+        for (int x = x0; x <= x1; ++x, bgr += 3, dst += 4) {
+            dst[0] = bgr[0];
+            dst[1] = bgr[1];
+            dst[2] = bgr[2];
+            const bool clipped = clipColorOn && equalsKey(bgr, clipColor);
+            dst[3] = clipped ? 0 : (alphaRow ? alphaRow[x] : 255);
+        }
+    }
+}
+
 void QxTextureImage::uploadToGL(const QxGLEngine& engine) {
     const GLint filter = interpolation ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

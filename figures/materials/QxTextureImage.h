@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QxGLEngine;
 
@@ -38,6 +39,11 @@ public:
     bool setImage(const QxGrayImage& alpha);
     // Drops the display copies, e.g. after the pixels were edited.
     void releaseDisplayCopy();
+    // The inclusive pixel rectangle (x0, y0)-(x1, y1) of the image as the
+    // upload sends it: blue, green, red, alpha (the alpha plane's value, 0 on
+    // the clip colour, else 255), rows from y0 upwards without gaps. `out`
+    // keeps its capacity; it is emptied when the rectangle leaves the image.
+    void copyRegionBgra(int x0, int y0, int x1, int y1, std::vector<std::uint8_t>& out) const;
     // Builds the display copies for an engine of the given GL version (nothing
     // when the image itself has an acceptable size).
     void buildDisplayCopy(int glMajorVersion);

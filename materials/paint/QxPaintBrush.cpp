@@ -187,3 +187,21 @@ bool backupPaintSegment(QxTexture& texture, int x0, int y0, int x1, int y1, int 
     return record.addRegion(&texture, std::move(red), std::move(green), std::move(blue),
                             {xMin, yMin, xMax, yMax});
 }
+
+QxPaintPixelBox clampPaintRefreshBox(const QxPaintPixelBox& box, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return {};
+    const auto axis = [](int lo, int hi, int size, int& outLo, int& outHi) {
+        if (hi >= lo && static_cast<long long>(hi) - lo + 1 >= size) {
+            outLo = 0;
+            outHi = size - 1;
+            return;
+        }
+        outLo = std::max(0, lo % size);
+        outHi = std::min(size - 1, hi % size);
+    };
+    QxPaintPixelBox out;
+    axis(box.minX, box.maxX, width, out.minX, out.maxX);
+    axis(box.minY, box.maxY, height, out.minY, out.maxY);
+    return out;
+}

@@ -46,6 +46,12 @@ bool drawPaintBrushLine(QxImageBuffer& image, int x0, int y0, int x1, int y1, in
 // same way).
 QxPaintPixelBox sprayPaintDots(QxImageBuffer& image, int cx, int cy, const QxPaintBrush& brush);
 
+// The part of a painted box the views are sent: each bound taken modulo the
+// image size (sign of the dividend), then clamped to the image. A box that
+// wrapped across an edge comes back empty (min > max): the whole texture is
+// re-sent then. A box at least as wide (high) as the image covers all of it.
+QxPaintPixelBox clampPaintRefreshBox(const QxPaintPixelBox& box, int width, int height);
+
 // The colour 0x00BBGGRR of the pixel; false outside the image.
 bool pickPaintColour(const QxImageBuffer& image, int x, int y, std::uint32_t& colour);
 

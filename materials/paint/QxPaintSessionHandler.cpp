@@ -322,7 +322,25 @@ void QxPaintSessionHandler::refreshPaintedRect(QxTexture* texture, const QxPaint
         if (drawer != nullptr && std::find(drawers.begin(), drawers.end(), drawer) == drawers.end())
             drawers.push_back(drawer);
     }
-    views.invalidateTexture(texture);
+    // Only the changed pixels travel to the views; a box that wrapped across
+    // an edge, or a view that cannot take the block, gets the whole texture.
+    bool sent = false;
+    const QxPaintPixelBox region = clampPaintRefreshBox(box, texture->getImage().width(),
+                                                        texture->getImage().height());
+    if (region.minX <= region.maxX && region.minY <= region.maxY) {
+        {
+            QxDrawingLock lock(&views);
+            texture->copyRegionBgra(region.minX, region.minY, region.maxX, region.maxY,
+                                    refreshBlock);
+        }
+        sent = !refreshBlock.empty() &&
+               views.updateTextureRegion(texture, region.minX, region.minY,
+                                         region.maxX - region.minX + 1,
+                                         region.maxY - region.minY + 1, refreshBlock.data(),
+                                         false);
+    }
+    if (!sent)
+        views.invalidateTexture(texture);
     if (!drawers.empty())
         views.redrawMovingFigures(drawers);
 }

@@ -12,6 +12,7 @@
 #include "materials/paint/QxPaintPaletteForm.h"
 #include "materials/paint/QxPaintToolSettings.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -135,6 +136,8 @@ private:
     std::unique_ptr<QxTexturePixelsUndoRecord> penRecord;
     std::unique_ptr<QxTextureChangeUndoRecord> sprayRecord;
     std::set<QxTexture*> sprayTextures;
+    // The refresh's pixel block, kept so that strokes allocate once.
+    std::vector<std::uint8_t> refreshBlock;
     QxInteractionView* dragView = nullptr;
     std::u16string hoverName;
     std::u16string hoverPixel;

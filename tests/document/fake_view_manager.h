@@ -156,6 +156,25 @@ public:
         textureDrawing = on;
         record(on ? "setTextureDrawing(true)" : "setTextureDrawing(false)");
     }
+    // Every region handed over, its pixels copied; `regionTaken` is the answer.
+    struct TextureRegion {
+        QxTexture* texture;
+        int x, y, width, height;
+        bool skipWholeTexture;
+        std::vector<std::uint8_t> bgra;
+    };
+    bool updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
+                             const std::uint8_t* bgra, bool skipWholeTexture) override {
+        record("updateTextureRegion");
+        TextureRegion region{texture, x, y, width, height, skipWholeTexture, {}};
+        if (bgra != nullptr && width > 0 && height > 0)
+            region.bgra.assign(bgra, bgra + static_cast<std::size_t>(width) *
+                                                static_cast<std::size_t>(height) * 4);
+        textureRegions.push_back(std::move(region));
+        return regionTaken && !skipWholeTexture;
+    }
+    std::vector<TextureRegion> textureRegions;
+    bool regionTaken = true;
 
     // ---- The main view ----
     void getEditLight(float& angle1, float& angle2, bool& headlight) const override {

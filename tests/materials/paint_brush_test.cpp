@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -165,6 +166,54 @@ TEST(PaintBrush, BackedUpOverlappingSegmentsUndoExactlyAndRedo) {
     EXPECT_EQ(bytes(texture.getImage()), bytes(before));
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(bytes(texture.getImage()), bytes(painted));
+}
+
+TEST(PaintBrush, RefreshBoxWrapsThenClampsAndCoversWideBoxes) {
+    // A 64 x 32 image.
+    const struct {
+        QxPaintPixelBox in;
+        QxPaintPixelBox out;
+        const char* what;
+    } cases[] = {
+        {{10, 5, 20, 8}, {10, 5, 20, 8}, "inside"},
+        {{-3, -2, 4, 3}, {0, 0, 4, 3}, "below 0 clamps to 0"},
+        {{70, 40, 75, 45}, {6, 8, 11, 13}, "past the far edge wraps whole"},
+        {{60, 0, 66, 1}, {60, 0, 2, 1}, "across the right edge: empty, whole texture"},
+        {{-5, 28, 80, 36}, {0, 28, 63, 4}, "wider than the image: every column"},
+        {{0, 0, 63, 31}, {0, 0, 63, 31}, "exactly the image"},
+    };
+    for (const auto& c : cases) {
+        const QxPaintPixelBox r = clampPaintRefreshBox(c.in, 64, 32);
+        EXPECT_EQ(r.minX, c.out.minX) << c.what;
+        EXPECT_EQ(r.minY, c.out.minY) << c.what;
+        EXPECT_EQ(r.maxX, c.out.maxX) << c.what;
+        EXPECT_EQ(r.maxY, c.out.maxY) << c.what;
+    }
+    const QxPaintPixelBox empty = clampPaintRefreshBox({0, 0, 5, 5}, 0, 0);
+    EXPECT_GT(empty.minX, empty.maxX) << "an empty image has no region";
+}
+
+TEST(PaintBrush, RegionBlockCarriesTheUploadsAlpha) {
+    QxTexture texture(QxImageBuffer(4, 3), nullptr);
+    texture.getImage().setPixel(1, 1, 10, 20, 30);
+    texture.getImage().setPixel(2, 1, 200, 0, 0);
+    std::vector<std::uint8_t> block;
+    texture.copyRegionBgra(1, 1, 2, 2, block);
+    ASSERT_EQ(block.size(), 16u);
+    // Rows from y0 upwards, blue first, opaque without an alpha plane.
+    EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.begin() + 8),
+              std::vector<std::uint8_t>({30, 20, 10, 255, 0, 0, 200, 255}));
+    texture.clipColorOn = true;
+    texture.clipColor[0] = 200;
+    QxGrayImage alpha(4, 3);
+    alpha.pixels()[static_cast<std::size_t>(alpha.stride()) * 2 + 1] = 77;
+    ASSERT_TRUE(texture.setImage(alpha));
+    texture.copyRegionBgra(1, 1, 2, 2, block);
+    EXPECT_EQ(block[3], 0) << "alpha plane value of (1, 1)";
+    EXPECT_EQ(block[7], 0) << "the clip colour is transparent";
+    EXPECT_EQ(block[11], 77) << "alpha plane value of (1, 2)";
+    texture.copyRegionBgra(3, 0, 4, 0, block);
+    EXPECT_TRUE(block.empty()) << "outside the image";
 }
 
 TEST(PaintPaletteForm, DefaultsHitTestAndClicks) {

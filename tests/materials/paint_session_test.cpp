@@ -185,15 +185,61 @@ TEST_F(PaintSessionTest, PenStrokeIsOneEntryThatUndoesExactly) {
     std::uint8_t r = 0, g = 0, bl = 0;
     texture.getImage().getPixel(32, 32, r, g, bl);
     EXPECT_EQ(r, 255);
-    EXPECT_TRUE(views.called("invalidateTexture"));
+    // The views get the painted boxes, never the whole texture.
+    EXPECT_TRUE(views.called("updateTextureRegion"));
+    EXPECT_FALSE(views.called("invalidateTexture"));
     EXPECT_TRUE(views.called("redrawMovingFigures"));
     const auto painted = paintSessionBytes(texture);
     ASSERT_TRUE(document->undoHistory().undoLastEdit());
     EXPECT_EQ(paintSessionBytes(texture), before);
+    EXPECT_TRUE(views.called("invalidateTexture")) << "undo re-sends the texture";
     // The floor keeps Undo from going back past the start.
     EXPECT_FALSE(document->undoHistory().undoLastEdit());
     ASSERT_TRUE(document->undoHistory().redoNextEdit());
     EXPECT_EQ(paintSessionBytes(texture), painted);
+}
+
+TEST_F(PaintSessionTest, RefreshSendsTheClampedBoxPixelsOrTheWholeTexture) {
+    auto* mesh = paintSessionSquare(&texture);
+    document->addFigure(mesh);
+    mesh->select(true);
+    QxPaintSessionHandler& h = start({0});
+    texture.getImage().setPixel(5, 7, 1, 2, 3);
+    const struct {
+        QxPaintPixelBox box;
+        bool viewsTakeIt;
+        bool wholeTexture;
+    } cases[] = {
+        {{-2, 6, 5, 7}, true, false},   // clamped to (0, 6)-(5, 7)
+        {{60, 6, 66, 7}, true, true},   // wrapped across the right edge
+        {{4, 6, 5, 7}, false, true},    // a view could not take the block
+    };
+    for (const auto& c : cases) {
+        views.clearCalls();
+        views.textureRegions.clear();
+        views.regionTaken = c.viewsTakeIt;
+        h.refreshPaintedRect(&texture, c.box);
+        EXPECT_EQ(views.called("invalidateTexture"), c.wholeTexture) << c.box.minX;
+        EXPECT_TRUE(views.called("redrawMovingFigures"));
+        EXPECT_LE(views.depthAt("updateTextureRegion"), 0) << "no lock held on the views";
+    }
+    // The first case's block: the clamped box's pixels, rows upwards, BGRA.
+    views.textureRegions.clear();
+    views.regionTaken = true;
+    h.refreshPaintedRect(&texture, cases[0].box);
+    ASSERT_EQ(views.textureRegions.size(), 1u);
+    const auto& region = views.textureRegions.front();
+    EXPECT_EQ(region.texture, &texture);
+    EXPECT_EQ(region.x, 0);
+    EXPECT_EQ(region.y, 6);
+    EXPECT_EQ(region.width, 6);
+    EXPECT_EQ(region.height, 2);
+    EXPECT_FALSE(region.skipWholeTexture);
+    ASSERT_EQ(region.bgra.size(), 6u * 2u * 4u);
+    const std::size_t at = (6u + 5u) * 4u; // second row, column 5
+    EXPECT_EQ(std::vector<std::uint8_t>(region.bgra.begin() + at, region.bgra.begin() + at + 4),
+              std::vector<std::uint8_t>({3, 2, 1, 255}));
+    EXPECT_FALSE(views.nestingError);
 }
 
 TEST_F(PaintSessionTest, DragsThatMissOrJumpLeaveNoEntryOrAGap) {
