@@ -7,6 +7,7 @@
 #include "document/QxFileProgressSink.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "exchange/collada/QxColladaBulkText.h"
 #include "exchange/collada/QxColladaImportSteps.h"
 #include "exchange/collada/QxColladaParseContext.h"
 #include "exchange/collada/QxColladaParsers.h"
@@ -126,7 +127,11 @@ std::string readColladaFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open the file");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a byte-wise copy costs as much as the parse of a large file.
+    std::string bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         throw std::runtime_error("cannot read the file");
     return bytes;
@@ -187,14 +192,18 @@ void convertColladaScene(QxColladaParseContext& context) {
 bool colladaImportScene(QxFileReadContext& read) {
     QxColladaParseContext context(&read);
     try {
-        const std::string bytes = readColladaFileBytes(read.path);
+        std::string bytes = readColladaFileBytes(read.path);
         if (scanXmlElementDepth(bytes, colladaMaxElementDepth) > colladaMaxElementDepth)
             throw std::runtime_error("elements nested too deeply");
         {
+            QxColladaBulkText bulk(bytes);
+            bytes = std::string();
             TiXmlDocument document;
-            document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+            document.Parse(bulk.parseText().c_str(), nullptr, TIXML_ENCODING_UTF8);
+            bulk.releaseParseText();
             if (document.Error())
                 throw std::runtime_error("not well-formed XML");
+            const QxColladaBulkTextScope scope(bulk);
             parseColladaDocument(document, context);
         }
         convertColladaScene(context);
