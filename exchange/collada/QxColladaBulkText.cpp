@@ -25,14 +25,6 @@ bool isColladaBulkElementName(std::string_view name) {
     return false;
 }
 
-// Whether `body` is text TinyXML would only condense: ASCII without entities.
-bool isColladaBulkPlainBody(std::string_view body) {
-    for (const char c : body)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '&')
-            return false;
-    return true;
-}
-
 // Whether `xml` holds the end tag of `name` at `at` ("</name", blanks, ">").
 bool isColladaBulkEndTag(std::string_view xml, std::size_t at, std::string_view name) {
     if (xml.compare(at, 2, "</") != 0 || xml.compare(at + 2, name.size(), name) != 0)
@@ -104,28 +96,38 @@ QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
         parseText_ += ' ';
         parseText_ += colladaBulkAttribute;
         parseText_ += "=\"";
-        const bool selfClosing = xml[tagEnd - 1] == '/';
-        const std::size_t bodyEnd = selfClosing ? npos : xml.find('<', tagEnd + 1);
-        const std::string_view body =
-            bodyEnd == npos ? std::string_view() : xml.substr(tagEnd + 1, bodyEnd - tagEnd - 1);
-        if (bodyEnd == npos || !isColladaBulkEndTag(xml, bodyEnd, name) || !isColladaBulkPlainBody(body)) {
+        // The body is copied into bodies_ (blanks as spaces) and taken back
+        // when it proves not to be plain text up to the end tag.
+        const std::size_t at = bodies_.size();
+        const std::size_t bodyEnd = xml[tagEnd - 1] == '/' ? npos : xml.find('<', tagEnd + 1);
+        bool plain = bodyEnd != npos && isColladaBulkEndTag(xml, bodyEnd, name);
+        if (plain) {
+            bodies_.append(xml.data() + tagEnd + 1, bodyEnd - tagEnd - 1);
+            for (auto it = bodies_.begin() + static_cast<std::ptrdiff_t>(at); it != bodies_.end(); ++it) {
+                const char c = *it;
+                if (static_cast<unsigned char>(c) >= 0x80 || c == '&') {
+                    plain = false;
+                    break;
+                }
+                if (isColladaBulkBlank(c))
+                    *it = ' ';
+            }
+            if (!plain)
+                bodies_.resize(at);
+        }
+        if (!plain) {
             parseText_ += "-\"";
             continue;
         }
+        bodies_ += '\0';
+        starts_.push_back(at);
         char digits[24];
-        const auto written = std::to_chars(digits, digits + sizeof digits, starts_.size());
+        const auto written = std::to_chars(digits, digits + sizeof digits, starts_.size() - 1);
         parseText_.append(digits, written.ptr);
         parseText_ += '"';
         parseText_.append(xml.data() + nameEnd, tagEnd + 1 - nameEnd);
         copied = bodyEnd;
         i = bodyEnd;
-        starts_.push_back(bodies_.size());
-        const std::size_t at = bodies_.size();
-        bodies_.append(body);
-        bodies_ += '\0';
-        for (std::size_t k = at; k < at + body.size(); ++k)
-            if (isColladaBulkBlank(bodies_[k]))
-                bodies_[k] = ' ';
     }
     parseText_.append(xml.data() + copied, xml.size() - copied);
 }

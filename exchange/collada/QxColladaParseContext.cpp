@@ -189,19 +189,26 @@ namespace {
 // Calls `each` with every piece between blanks (code 32 only) of `text`,
 // empty pieces dropped; the pieces view `text`.
 template <typename Each> void forEachColladaPiece(std::string_view text, Each&& each) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find(' ', at);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        if (stop > at)
-            each(text.substr(at, stop - at));
-        at = stop + 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        while (p != end && *p == ' ')
+            ++p;
+        const char* start = p;
+        while (p != end && *p != ' ')
+            ++p;
+        if (p != start)
+            each(std::string_view(start, static_cast<std::size_t>(p - start)));
     }
 }
 
 std::size_t countColladaPieces(std::string_view text) {
     std::size_t n = 0;
-    forEachColladaPiece(text, [&](std::string_view) { ++n; });
+    char previous = ' ';
+    for (const char c : text) {
+        n += previous == ' ' && c != ' ';
+        previous = c;
+    }
     return n;
 }
 
