@@ -31,10 +31,9 @@ std::size_t scanXmlElementDepth(std::string_view text, std::size_t limit) {
         i = at == std::string_view::npos ? text.size() : at + end.size();
     };
     while (i < text.size()) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
+        i = text.find('<', i);
+        if (i == std::string_view::npos)
+            break;
         if (text.compare(i, 4, "<!--") == 0) {
             i += 4;
             skipPast("-->");
