@@ -39,6 +39,7 @@ bool isColladaBulkEndTag(std::string_view xml, std::size_t at, std::string_view 
 
 QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
     xml = xml.substr(0, xml.find('\0'));
+    bodies_.reserve(xml.size());
     constexpr std::size_t npos = std::string_view::npos;
     std::size_t copied = 0; // xml before this is in parseText_
     std::size_t i = 0;

@@ -18,6 +18,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -126,8 +127,14 @@ std::string readColladaFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open the file");
-    // In blocks: a byte-wise copy costs as much as the parse of a large file.
+    // In blocks into a buffer sized from the file (a byte-wise copy costs as
+    // much as the parse of a large file); a file that changes meanwhile
+    // still reads whole.
     std::string bytes;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size < (std::uintmax_t{1} << 40))
+        bytes.reserve(static_cast<std::size_t>(size));
     char block[1 << 16];
     while (in.read(block, sizeof block) || in.gcount() > 0)
         bytes.append(block, static_cast<std::size_t>(in.gcount()));

@@ -31,7 +31,7 @@ void parseColladaDocument(const TiXmlDocument& document, QxColladaParseContext& 
 std::size_t scanXmlElementDepth(std::string_view text, std::size_t limit);
 
 // The deepest nesting the reader accepts: a chain of 1,000 joints as our
-// writer nests it (about 1,005 levels) with room to spare, while TinyXML's
+// writer nests it (a little over 1,000 levels) with room to spare, while TinyXML's
 // recursive parse of the deepest accepted file stays far inside a thread's
 // default stack (about 250 bytes a level).
 inline constexpr std::size_t colladaMaxElementDepth = 2000;
