@@ -90,8 +90,7 @@ std::unique_ptr<CMy3DViewDoc> colladaImportBenchMeshDocument(int triangles) {
 }
 
 // 1,000 rotate joints, each with a cubic curve, as ten chains of 100 (the
-// reader refuses elements nested deeper than colladaMaxElementDepth, and
-// one chain of 1,000 nodes is deeper than that).
+// shape of the earliest figures, kept so that they stay comparable).
 std::unique_ptr<CMy3DViewDoc> colladaImportBenchRigDocument() {
     auto document = std::make_unique<CMy3DViewDoc>((colladaImportBenchFolder() / "autosave").string());
     QxGroupNode* parent = nullptr;

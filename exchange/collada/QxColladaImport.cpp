@@ -7,6 +7,7 @@
 #include "document/QxFileProgressSink.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "exchange/collada/QxColladaBulkText.h"
 #include "exchange/collada/QxColladaImportSteps.h"
 #include "exchange/collada/QxColladaParseContext.h"
 #include "exchange/collada/QxColladaParsers.h"
@@ -17,6 +18,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -30,10 +32,9 @@ std::size_t scanXmlElementDepth(std::string_view text, std::size_t limit) {
         i = at == std::string_view::npos ? text.size() : at + end.size();
     };
     while (i < text.size()) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
+        i = text.find('<', i);
+        if (i == std::string_view::npos)
+            break;
         if (text.compare(i, 4, "<!--") == 0) {
             i += 4;
             skipPast("-->");
@@ -126,7 +127,17 @@ std::string readColladaFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open the file");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks into a buffer sized from the file (a byte-wise copy costs as
+    // much as the parse of a large file); a file that changes meanwhile
+    // still reads whole.
+    std::string bytes;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size < (std::uintmax_t{1} << 40))
+        bytes.reserve(static_cast<std::size_t>(size));
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         throw std::runtime_error("cannot read the file");
     return bytes;
@@ -187,14 +198,18 @@ void convertColladaScene(QxColladaParseContext& context) {
 bool colladaImportScene(QxFileReadContext& read) {
     QxColladaParseContext context(&read);
     try {
-        const std::string bytes = readColladaFileBytes(read.path);
+        std::string bytes = readColladaFileBytes(read.path);
         if (scanXmlElementDepth(bytes, colladaMaxElementDepth) > colladaMaxElementDepth)
             throw std::runtime_error("elements nested too deeply");
         {
+            QxColladaBulkText bulk(bytes);
+            bytes = std::string();
             TiXmlDocument document;
-            document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+            document.Parse(bulk.parseText().c_str(), nullptr, TIXML_ENCODING_UTF8);
+            bulk.releaseParseText();
             if (document.Error())
                 throw std::runtime_error("not well-formed XML");
+            const QxColladaBulkTextScope scope(bulk);
             parseColladaDocument(document, context);
         }
         convertColladaScene(context);

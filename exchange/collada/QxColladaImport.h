@@ -8,6 +8,7 @@
 // false without a message.
 
 #include <string>
+#include <string_view>
 
 class QxColladaParseContext;
 class TiXmlDocument;
@@ -29,5 +30,8 @@ void parseColladaDocument(const TiXmlDocument& document, QxColladaParseContext& 
 // `limit` is passed and returns limit + 1.
 std::size_t scanXmlElementDepth(std::string_view text, std::size_t limit);
 
-// The deepest nesting the reader accepts.
-inline constexpr std::size_t colladaMaxElementDepth = 1000;
+// The deepest nesting the reader accepts: a chain of 1,000 joints as our
+// writer nests it (a little over 1,000 levels) with room to spare, while TinyXML's
+// recursive parse of the deepest accepted file stays far inside a thread's
+// default stack (about 250 bytes a level).
+inline constexpr std::size_t colladaMaxElementDepth = 2000;

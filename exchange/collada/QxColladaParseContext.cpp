@@ -3,6 +3,7 @@
 #include "exchange/collada/QxColladaParseContext.h"
 
 #include "document/QxFileProgressSink.h"
+#include "exchange/collada/QxColladaBulkText.h"
 #include "document/QxFileReaderTable.h"
 #include "exchange/common/QxExchangeNumbers.h"
 #include "geometry/QxUtf8Text.h"
@@ -69,6 +70,9 @@ std::u16string colladaAttribute(const TiXmlNode* element, const char* name) {
 }
 
 const char* colladaElementTextUtf8(const TiXmlNode* element) {
+    if (const QxColladaBulkText* bulk = QxColladaBulkTextScope::current(); bulk != nullptr)
+        if (const char* body = bulk->bodyOf(element))
+            return body;
     const TiXmlNode* child = element == nullptr ? nullptr : element->FirstChild();
     if (child == nullptr || child->Type() != TiXmlNode::TINYXML_TEXT)
         return "";
@@ -180,12 +184,48 @@ std::int32_t colladaParseIndex(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+namespace {
+
+// Calls `each` with every piece between blanks (code 32 only) of `text`,
+// empty pieces dropped; the pieces view `text`.
+template <typename Each> void forEachColladaPiece(std::string_view text, Each&& each) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        while (p != end && *p == ' ')
+            ++p;
+        const char* start = p;
+        while (p != end && *p != ' ')
+            ++p;
+        if (p != start)
+            each(std::string_view(start, static_cast<std::size_t>(p - start)));
+    }
+}
+
+std::size_t countColladaPieces(std::string_view text) {
+    std::size_t n = 0;
+    char previous = ' ';
+    for (const char c : text) {
+        n += previous == ' ' && c != ' ';
+        previous = c;
+    }
+    return n;
+}
+
+} // namespace
+
 void parseColladaIndexList(const char* text, std::vector<std::int32_t>& out) {
-    std::vector<std::string_view> pieces;
-    splitAtBlanksUtf8(text, pieces);
-    out.resize(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        out[i] = colladaParseIndex(pieces[i]);
+    const std::string_view all(text == nullptr ? "" : text);
+    out.resize(countColladaPieces(all));
+    std::size_t i = 0;
+    forEachColladaPiece(all, [&](std::string_view piece) { out[i++] = colladaParseIndex(piece); });
+}
+
+void parseColladaFloatList(const char* text, std::vector<double>& out) {
+    const std::string_view all(text == nullptr ? "" : text);
+    out.resize(countColladaPieces(all));
+    std::size_t i = 0;
+    forEachColladaPiece(all, [&](std::string_view piece) { out[i++] = parseExchangeDouble(piece); });
 }
 
 namespace {
@@ -255,27 +295,23 @@ bool colladaAccessorUsable(const QxColladaAccessor& accessor, std::size_t values
 
 } // namespace
 
-bool parseColladaMeshSource(const TiXmlNode* source, QxColladaParseContext& context,
-                            std::u16string& id, std::vector<std::u16string>& params,
-                            std::vector<std::vector<double>>& tuples) {
+bool readColladaMeshSourceLayout(const TiXmlNode* source, QxColladaParseContext& context,
+                                 std::u16string& id, std::vector<std::u16string>& params,
+                                 QxColladaSourceLayout& layout) {
     id = colladaAttribute(source, "id");
-    tuples.clear();
     params.clear();
-    std::vector<double> values;
+    layout = QxColladaSourceLayout{};
     QxColladaAccessor accessor;
-    std::vector<std::string_view> pieces;
     for (const TiXmlNode* child = source->FirstChild(); child != nullptr;
          child = child->NextSibling()) {
         context.checkCancel();
         const std::string_view name =
             child->Type() == TiXmlNode::TINYXML_ELEMENT ? child->Value() : "";
         if (name == "float_array") {
-            splitAtBlanksUtf8(colladaElementTextUtf8(child), pieces);
-            if (!colladaArrayCount(child, pieces.size()))
+            layout.text = colladaElementTextUtf8(child);
+            layout.valueCount = countColladaPieces(layout.text);
+            if (!colladaArrayCount(child, layout.valueCount))
                 return false;
-            values.resize(pieces.size());
-            for (std::size_t i = 0; i < pieces.size(); ++i)
-                values[i] = parseExchangeDouble(pieces[i]);
         } else if (name == "technique_common") {
             readColladaAccessor(child, context, accessor, false);
         } else {
@@ -283,13 +319,29 @@ bool parseColladaMeshSource(const TiXmlNode* source, QxColladaParseContext& cont
         }
     }
     params = accessor.params;
-    if (!colladaAccessorUsable(accessor, values.size()))
+    if (!colladaAccessorUsable(accessor, layout.valueCount))
         return false;
-    const std::size_t stride = static_cast<std::size_t>(accessor.stride);
-    const std::size_t width = params.size();
-    for (std::size_t at = 0; at + width <= values.size(); at += stride)
-        tuples.emplace_back(values.begin() + static_cast<std::ptrdiff_t>(at),
-                            values.begin() + static_cast<std::ptrdiff_t>(at + width));
+    layout.stride = static_cast<std::size_t>(accessor.stride);
+    layout.width = params.size();
+    layout.tupleCount =
+        layout.valueCount < layout.width ? 0 : (layout.valueCount - layout.width) / layout.stride + 1;
+    return true;
+}
+
+bool parseColladaMeshSource(const TiXmlNode* source, QxColladaParseContext& context,
+                            std::u16string& id, std::vector<std::u16string>& params,
+                            std::vector<std::vector<double>>& tuples) {
+    tuples.clear();
+    QxColladaSourceLayout layout;
+    if (!readColladaMeshSourceLayout(source, context, id, params, layout))
+        return false;
+    std::vector<double> values;
+    parseColladaFloatList(layout.text, values);
+    for (std::size_t t = 0; t < layout.tupleCount; ++t) {
+        const auto at = static_cast<std::ptrdiff_t>(t * layout.stride);
+        tuples.emplace_back(values.begin() + at,
+                            values.begin() + at + static_cast<std::ptrdiff_t>(layout.width));
+    }
     return true;
 }
 

@@ -252,6 +252,21 @@ std::int64_t colladaCheckedProduct(std::int64_t a, std::int64_t b);
 bool parseColladaMeshSource(const TiXmlNode* source, QxColladaParseContext& context,
                             std::u16string& id, std::vector<std::u16string>& params,
                             std::vector<std::vector<double>>& tuples);
+// Where a usable mesh source keeps its numbers: the float_array text (owned
+// by the XML document) with `valueCount` pieces, read as `tupleCount` tuples
+// of `width` values every `stride` values.
+struct QxColladaSourceLayout {
+    const char* text = "";
+    std::size_t valueCount = 0;
+    std::size_t stride = 1;
+    std::size_t width = 0;
+    std::size_t tupleCount = 0;
+};
+// The checks of parseColladaMeshSource without reading the numbers: the
+// same answers and errors.
+bool readColladaMeshSourceLayout(const TiXmlNode* source, QxColladaParseContext& context,
+                                 std::u16string& id, std::vector<std::u16string>& params,
+                                 QxColladaSourceLayout& layout);
 // The text source reader of animations and controllers.
 bool parseColladaTextSource(const TiXmlNode* source, QxColladaParseContext& context,
                             std::u16string& id, std::vector<std::u16string>& params,
@@ -271,3 +286,5 @@ inline constexpr char16_t colladaReadErrorMessage[] = u"読み込み中にエラ
 std::int32_t colladaParseIndex(std::string_view text);
 // A blank-separated list of indices.
 void parseColladaIndexList(const char* text, std::vector<std::int32_t>& out);
+// A blank-separated list of decimals (a piece without a number reads 0).
+void parseColladaFloatList(const char* text, std::vector<double>& out);

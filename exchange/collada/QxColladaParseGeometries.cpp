@@ -12,16 +12,41 @@
 
 namespace {
 
+// The usable sources of a mesh. Their numbers are read only when a group
+// takes them (the text stays in the XML document meanwhile), so sources no
+// group uses, normals among them, cost no number reading.
+struct QxColladaMeshSource {
+    QxColladaSourceLayout layout;
+    std::vector<double> values;
+    bool read = false;
+};
+
 struct QxColladaMeshSources {
-    std::vector<std::vector<std::vector<double>>> tuples;
+    std::vector<QxColladaMeshSource> sources;
     QxColladaIdMap ids;
     std::u16string positionId;
 
-    const std::vector<std::vector<double>>* find(const std::u16string& id) const {
+    QxColladaMeshSource* find(const std::u16string& id) {
         const std::int64_t at = colladaFindId(ids, id);
-        return at < 0 ? nullptr : &tuples[static_cast<std::size_t>(at)];
+        if (at < 0)
+            return nullptr;
+        QxColladaMeshSource& source = sources[static_cast<std::size_t>(at)];
+        if (!source.read) {
+            parseColladaFloatList(source.layout.text, source.values);
+            source.read = true;
+        }
+        return &source;
     }
 };
+
+// Appends value `component` of every tuple of `source` to `out`.
+void appendColladaSourceComponent(const QxColladaMeshSource& source, std::size_t component,
+                                  std::vector<double>& out) {
+    const QxColladaSourceLayout& layout = source.layout;
+    out.reserve(out.size() + layout.tupleCount);
+    for (std::size_t t = 0; t < layout.tupleCount; ++t)
+        out.push_back(source.values[t * layout.stride + component]);
+}
 
 // The inputs of one primitive group.
 struct QxColladaGroupInputs {
@@ -55,35 +80,32 @@ void readColladaGroupInput(const TiXmlNode* input, bool needOffset, QxColladaGro
 
 // Copies the positions and texture coordinates a group names into the
 // geometry when it has none yet; false when there are no positions.
-bool fillColladaGeometryValues(QxColladaGeometry& geometry, const QxColladaMeshSources& sources,
+bool fillColladaGeometryValues(QxColladaGeometry& geometry, QxColladaMeshSources& sources,
                                const QxColladaGroupInputs& inputs) {
     if (geometry.positionX.empty()) {
-        const auto* positions = sources.find(sources.positionId);
-        if (positions == nullptr || positions->empty() || positions->front().size() < 3)
+        const QxColladaMeshSource* positions = sources.find(sources.positionId);
+        if (positions == nullptr || positions->layout.tupleCount == 0 || positions->layout.width < 3)
             return false;
-        for (const auto& tuple : *positions) {
-            geometry.positionX.push_back(tuple[0]);
-            geometry.positionY.push_back(tuple[1]);
-            geometry.positionZ.push_back(tuple[2]);
-        }
+        appendColladaSourceComponent(*positions, 0, geometry.positionX);
+        appendColladaSourceComponent(*positions, 1, geometry.positionY);
+        appendColladaSourceComponent(*positions, 2, geometry.positionZ);
     }
     if (inputs.texcoordOffset >= 0 && geometry.texcoordU.empty()) {
-        const auto* coords = sources.find(inputs.texcoordSource);
-        if (coords != nullptr && !coords->empty() && coords->front().size() >= 2)
-            for (const auto& tuple : *coords) {
-                geometry.texcoordU.push_back(tuple[0]);
-                geometry.texcoordV.push_back(tuple[1]);
-            }
+        const QxColladaMeshSource* coords = sources.find(inputs.texcoordSource);
+        if (coords != nullptr && coords->layout.tupleCount != 0 && coords->layout.width >= 2) {
+            appendColladaSourceComponent(*coords, 0, geometry.texcoordU);
+            appendColladaSourceComponent(*coords, 1, geometry.texcoordV);
+        }
     }
     return true;
 }
 
-bool colladaTexcoordsFound(const QxColladaGeometry& geometry, const QxColladaMeshSources& sources,
+bool colladaTexcoordsFound(const QxColladaGeometry& geometry, QxColladaMeshSources& sources,
                            const QxColladaGroupInputs& inputs) {
     if (inputs.texcoordOffset < 0)
         return false;
-    const auto* coords = sources.find(inputs.texcoordSource);
-    return coords != nullptr && !coords->empty() && coords->front().size() >= 2 &&
+    const QxColladaMeshSource* coords = sources.find(inputs.texcoordSource);
+    return coords != nullptr && coords->layout.tupleCount != 0 && coords->layout.width >= 2 &&
            !geometry.texcoordU.empty();
 }
 
@@ -112,7 +134,7 @@ std::u16string colladaRequiredMaterialSymbol(const TiXmlNode* group) {
 }
 
 void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
-                          const QxColladaMeshSources& sources, QxColladaParseContext& context) {
+                          QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.triangles.emplace_back();
     const std::size_t index = geometry.triangles.size() - 1;
     geometry.triangles[index].material = colladaRequiredMaterialSymbol(element);
@@ -133,6 +155,11 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
     const bool texcoords = colladaTexcoordsFound(geometry, sources, inputs);
     QxColladaTriangles& group = geometry.triangles[index];
     const auto stride = static_cast<std::size_t>(inputs.stride);
+    for (std::size_t c = 0; c < 3; ++c) {
+        group.cornerVertex[c].reserve(static_cast<std::size_t>(count));
+        if (texcoords)
+            group.cornerTexcoord[c].reserve(static_cast<std::size_t>(count));
+    }
     for (std::size_t t = 0; t < static_cast<std::size_t>(count); ++t)
         for (std::size_t c = 0; c < 3; ++c) {
             const std::size_t base = (t * 3 + c) * stride;
@@ -144,7 +171,7 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
 }
 
 void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
-                         const QxColladaMeshSources& sources, QxColladaParseContext& context) {
+                         QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.polylists.emplace_back();
     const std::size_t index = geometry.polylists.size() - 1;
     geometry.polylists[index].material = colladaRequiredMaterialSymbol(element);
@@ -189,7 +216,7 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
 }
 
 void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
-                      const QxColladaMeshSources& sources, QxColladaParseContext& context) {
+                      QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.lines.emplace_back();
     const std::size_t index = geometry.lines.size() - 1;
     geometry.lines[index].material = colladaRequiredMaterialSymbol(element);
@@ -225,10 +252,10 @@ void readColladaMesh(const TiXmlNode* mesh, QxColladaGeometry& geometry,
         if (isColladaElement(c, "source")) {
             std::u16string id;
             std::vector<std::u16string> params;
-            std::vector<std::vector<double>> tuples;
-            if (parseColladaMeshSource(c, context, id, params, tuples)) {
-                colladaRegisterId(sources.ids, id, sources.tuples.size());
-                sources.tuples.push_back(std::move(tuples));
+            QxColladaMeshSource source;
+            if (readColladaMeshSourceLayout(c, context, id, params, source.layout)) {
+                colladaRegisterId(sources.ids, id, sources.sources.size());
+                sources.sources.push_back(std::move(source));
             }
         } else if (isColladaElement(c, "vertices")) {
             if (colladaAttribute(c, "id").empty())

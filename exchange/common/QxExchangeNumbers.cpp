@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 
@@ -80,8 +81,41 @@ std::size_t scanDecimalNumber(std::basic_string_view<Char> text, std::string& ou
     return i;
 }
 
+// Narrow text whose number starts with a digit or "." after blanks and an
+// optional sign goes straight to from_chars: that grammar then matches the
+// scanner's (no "inf"/"nan", no hexadecimal), without copying the digits.
+// Returns false when the text needs the general path.
+template <typename Real>
+bool parseRealDirect(std::string_view text, std::size_t* consumed, Real& value) {
+    std::size_t i = 0;
+    while (i < text.size() && isNumberBlank(text[i]))
+        ++i;
+    std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i >= text.size() || !(isNumberDigit(text[i]) || text[i] == '.'))
+        return false;
+    if (text[start] == '+')
+        start = i; // from_chars takes no "+"
+    const char* first = text.data() + start;
+    const auto result = std::from_chars(first, text.data() + text.size(), value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument)
+        return false; // e.g. a lone "." or "-.": the general path answers
+    if (consumed != nullptr)
+        *consumed = static_cast<std::size_t>(result.ptr - text.data());
+    if (result.ec != std::errc() || !std::isfinite(value))
+        value = Real(0);
+    return true;
+}
+
 template <typename Real, typename Char>
 Real parseReal(std::basic_string_view<Char> text, std::size_t* consumed) {
+    if constexpr (std::is_same_v<Char, char>) {
+        Real value = Real(0);
+        if (parseRealDirect(text, consumed, value))
+            return value;
+    }
     thread_local std::string digits;
     const std::size_t taken = scanDecimalNumber(text, digits, true);
     if (consumed != nullptr)

@@ -59,4 +59,27 @@ TEST_F(ColladaRoundTripTest, OurReaderReadsTheWrittenCubeAndSegmentWithEitherAxi
     }
 }
 
+TEST_F(ColladaRoundTripTest, AChainOfAThousandJointsReadsBackAsOneChain) {
+    constexpr int jointCount = 1000;
+    QxGroupNode* parent = nullptr;
+    for (int i = 0; i < jointCount; ++i) {
+        auto* joint = new QxGroupNode(u"j" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)), 2);
+        joint->position = Qx3DPoint(i, 0, 0);
+        if (parent != nullptr) {
+            parent->addChild(joint);
+            joint->setParent(parent);
+        }
+        document->getGroupList().push_back(joint);
+        parent = joint;
+    }
+    ColladaReadRun run;
+    ASSERT_TRUE(colladaWriteDocument(*document, run.folder.file("chain.dae"), QxColladaWriteOptions{}));
+    ASSERT_TRUE(run.readFile("chain.dae"));
+    EXPECT_TRUE(run.messages.empty());
+    ASSERT_EQ(run.batch.groups.size(), static_cast<std::size_t>(jointCount));
+    EXPECT_EQ(run.batch.groups[0]->getParent(), nullptr);
+    for (std::size_t i = 1; i < run.batch.groups.size(); ++i)
+        ASSERT_EQ(run.batch.groups[i]->getParent(), run.batch.groups[i - 1].get()) << i;
+}
+
 } // namespace

@@ -22,6 +22,9 @@ TEST(ExchangeNumbersTest, ReadsTheLongestNumberPrefix) {
         {"inf", 0.0, 0},        {"-infinity", 0.0, 0},
         {"0x10", 0.0, 1},       {"1e400", 0.0, 5},
         {"-1e400", 0.0, 6},     {"1,5", 1.0, 1},
+        {"+-1", 0.0, 0},        {"-.e5", 0.0, 0},
+        {".5e2 7", 50.0, 4},    {"1.e2", 100.0, 4},
+        {"- 1", 0.0, 0},        {"\n+7 ", 7.0, 3},
     };
     for (const auto& c : cases) {
         std::size_t consumed = 99;

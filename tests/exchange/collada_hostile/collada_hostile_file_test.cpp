@@ -8,6 +8,7 @@
 #include "tests/exchange/collada_read_test_support.h"
 
 #include <random>
+#include <thread>
 #include <regex>
 
 namespace {
@@ -160,4 +161,48 @@ TEST(ColladaHostileFileTest, DeepNestingCyclesAndFansEnd) {
                                                      "</visual_scene></library_visual_scenes>");
     readColladaHostile(document, "a fan of instances", false);
     readColladaHostile(document, "a fan of instances, parts", true);
+}
+
+namespace {
+
+// A scene of `depth` nodes, each a child of the last, read on a thread of
+// the default stack size as the loader's; the file nests depth + 3 levels.
+bool colladaHostileReadChainOnThread(int depth, std::size_t& groups, bool& failedWithMessage) {
+    std::string nested;
+    for (int i = 0; i < depth; ++i)
+        nested += "<node id=\"c" + std::to_string(i) + "\">";
+    for (int i = 0; i < depth; ++i)
+        nested += "</node>";
+    const std::string text = colladaTestDocument("<library_visual_scenes><visual_scene id=\"s\">" + nested +
+                                                 "</visual_scene></library_visual_scenes>");
+    bool read = false;
+    std::thread loader([&] {
+        ColladaReadRun run;
+        read = run.read(text);
+        groups = run.batch.groups.size();
+        failedWithMessage = run.failedWithMessage();
+    });
+    loader.join();
+    return read;
+}
+
+} // namespace
+
+TEST(ColladaHostileFileTest, NestingUpToTheLimitReadsAndDeeperFilesFailOnALoaderThread) {
+    const int limit = static_cast<int>(colladaMaxElementDepth);
+    struct {
+        int nodes;
+        bool reads;
+    } const cases[] = {{1000, true}, {limit - 3, true}, {limit - 2, false}, {1000000, false}};
+    for (const auto& c : cases) {
+        std::size_t groups = 0;
+        bool failedWithMessage = false;
+        EXPECT_EQ(colladaHostileReadChainOnThread(c.nodes, groups, failedWithMessage), c.reads) << c.nodes;
+        if (c.reads) {
+            EXPECT_EQ(groups, static_cast<std::size_t>(c.nodes));
+        } else {
+            EXPECT_TRUE(failedWithMessage) << c.nodes;
+            EXPECT_EQ(groups, 0u);
+        }
+    }
 }

@@ -1,0 +1,156 @@
+// Lifting the list bodies of a Collada text out before the XML parse.
+
+#include "exchange/collada/QxColladaBulkText.h"
+
+#include <tinyxml.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+thread_local const QxColladaBulkText* colladaBulkOnThisThread = nullptr;
+
+// TinyXML's white space (isspace in the "C" locale).
+bool isColladaBulkBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isColladaBulkElementName(std::string_view name) {
+    static constexpr std::string_view names[] = {"float_array", "int_array", "bool_array", "Name_array",
+                                                 "IDREF_array", "p",         "vcount",     "v"};
+    for (const std::string_view n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+// Whether `xml` holds the end tag of `name` at `at` ("</name", blanks, ">").
+bool isColladaBulkEndTag(std::string_view xml, std::size_t at, std::string_view name) {
+    if (xml.compare(at, 2, "</") != 0 || xml.compare(at + 2, name.size(), name) != 0)
+        return false;
+    std::size_t i = at + 2 + name.size();
+    while (i < xml.size() && isColladaBulkBlank(xml[i]))
+        ++i;
+    return i < xml.size() && xml[i] == '>';
+}
+
+} // namespace
+
+QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
+    xml = xml.substr(0, xml.find('\0'));
+    bodies_.reserve(xml.size());
+    constexpr std::size_t npos = std::string_view::npos;
+    std::size_t copied = 0; // xml before this is in parseText_
+    std::size_t i = 0;
+    const auto skipPast = [&](std::string_view end) {
+        const std::size_t at = xml.find(end, i);
+        i = at == npos ? xml.size() : at + end.size();
+    };
+    while (i < xml.size()) {
+        const std::size_t open = xml.find('<', i);
+        if (open == npos)
+            break;
+        i = open;
+        if (xml.compare(i, 4, "<!--") == 0) {
+            i += 4;
+            skipPast("-->");
+            continue;
+        }
+        if (xml.compare(i, 9, "<![CDATA[") == 0) {
+            i += 9;
+            skipPast("]]>");
+            continue;
+        }
+        if (i + 1 < xml.size() && (xml[i + 1] == '?' || xml[i + 1] == '!' || xml[i + 1] == '/')) {
+            i += 2;
+            skipPast(">");
+            continue;
+        }
+        // A start tag: its name, then its ">" outside quoted values.
+        std::size_t nameEnd = i + 1;
+        while (nameEnd < xml.size() && !isColladaBulkBlank(xml[nameEnd]) && xml[nameEnd] != '/' &&
+               xml[nameEnd] != '>')
+            ++nameEnd;
+        std::size_t tagEnd = nameEnd;
+        char quote = 0;
+        while (tagEnd < xml.size()) {
+            const char c = xml[tagEnd];
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+            ++tagEnd;
+        }
+        if (tagEnd >= xml.size())
+            break; // an unfinished tag: TinyXML reports it
+        const std::string_view name = xml.substr(i + 1, nameEnd - i - 1);
+        i = tagEnd + 1;
+        if (!isColladaBulkElementName(name))
+            continue;
+        parseText_.append(xml.data() + copied, nameEnd - copied);
+        copied = nameEnd;
+        parseText_ += ' ';
+        parseText_ += colladaBulkAttribute;
+        parseText_ += "=\"";
+        // The body is copied into bodies_ (blanks as spaces) and taken back
+        // when it proves not to be plain text up to the end tag.
+        const std::size_t at = bodies_.size();
+        const std::size_t bodyEnd = xml[tagEnd - 1] == '/' ? npos : xml.find('<', tagEnd + 1);
+        bool plain = bodyEnd != npos && isColladaBulkEndTag(xml, bodyEnd, name);
+        if (plain) {
+            bodies_.append(xml.data() + tagEnd + 1, bodyEnd - tagEnd - 1);
+            for (auto it = bodies_.begin() + static_cast<std::ptrdiff_t>(at); it != bodies_.end(); ++it) {
+                const char c = *it;
+                if (static_cast<unsigned char>(c) >= 0x80 || c == '&') {
+                    plain = false;
+                    break;
+                }
+                if (isColladaBulkBlank(c))
+                    *it = ' ';
+            }
+            if (!plain)
+                bodies_.resize(at);
+        }
+        if (!plain) {
+            parseText_ += "-\"";
+            continue;
+        }
+        bodies_ += '\0';
+        starts_.push_back(at);
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, starts_.size() - 1);
+        parseText_.append(digits, written.ptr);
+        parseText_ += '"';
+        parseText_.append(xml.data() + nameEnd, tagEnd + 1 - nameEnd);
+        copied = bodyEnd;
+        i = bodyEnd;
+    }
+    parseText_.append(xml.data() + copied, xml.size() - copied);
+}
+
+const char* QxColladaBulkText::bodyOf(const TiXmlNode* element) const {
+    const TiXmlElement* e = element == nullptr ? nullptr : element->ToElement();
+    const char* value = e == nullptr ? nullptr : e->Attribute(colladaBulkAttribute);
+    if (value == nullptr)
+        return nullptr;
+    std::size_t index = 0;
+    const char* end = value + std::strlen(value);
+    const auto read = std::from_chars(value, end, index);
+    if (read.ec != std::errc() || read.ptr != end || index >= starts_.size())
+        return nullptr;
+    return bodies_.data() + starts_[index];
+}
+
+QxColladaBulkTextScope::QxColladaBulkTextScope(const QxColladaBulkText& bulk)
+    : previous_(colladaBulkOnThisThread) {
+    colladaBulkOnThisThread = &bulk;
+}
+
+QxColladaBulkTextScope::~QxColladaBulkTextScope() { colladaBulkOnThisThread = previous_; }
+
+const QxColladaBulkText* QxColladaBulkTextScope::current() noexcept { return colladaBulkOnThisThread; }
