@@ -6,6 +6,7 @@
 #include "api/QxTextureHandles.h"
 #include "api/exports/QxExportSupport.h"
 
+#include "commands/document/QxFigureTextureSnapshot.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/basic/QxHeightFieldFigure.h"
@@ -35,24 +36,6 @@
 using namespace kmApiExport;
 
 namespace {
-
-// The snapshot record that brings back the textures a figure keeps in its
-// shape; null for kinds that keep none there (triangles are noted in the
-// figure-texture record instead).
-QxUndoRecord* textureExportSnapshotOf(QxModelFigure* figure) {
-    switch (figure->getType()) {
-    case kFigureTriangleMesh:
-        return new QxTriangleMeshTextureUndoRecord(static_cast<QxTriangleMeshFigure*>(figure));
-    case kFigureNurbsSurface:
-        return new QxSurfaceTextureUndoRecord(static_cast<QxNurbsSurfaceFigure*>(figure));
-    case kFigureSDivSurface:
-        return new QxSDivSurfaceTexCoordUndoRecord(static_cast<QxSDivSurfaceFigure*>(figure));
-    case kFigureHeightField:
-        return new QxHeightFieldTextureUndoRecord(static_cast<QxHeightFieldFigure*>(figure));
-    default:
-        return nullptr;
-    }
-}
 
 // After the picture changed: the drawing copies go and, for a document
 // texture, the views learn of it.
@@ -223,7 +206,7 @@ KM_API km_bool km_model_eraseTexture(uint32_t index) noexcept {
                 if (recorded) {
                     if (figure->getType() == kFigureTriangle)
                         triangles->addFigure(figure);
-                    else if (QxUndoRecord* snapshot = textureExportSnapshotOf(figure))
+                    else if (QxUndoRecord* snapshot = makeFigureTextureSnapshot(figure))
                         context.addToUndoCommand(snapshot);
                 }
                 figure->removeTexture(erased);

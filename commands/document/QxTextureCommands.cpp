@@ -2,6 +2,7 @@
 
 #include "commands/document/QxCommandEnableRules.h"
 #include "commands/document/QxCommandFrame.h"
+#include "commands/document/QxFigureTextureSnapshot.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
@@ -22,23 +23,6 @@
 #include <memory>
 
 namespace {
-
-// The record that brings back the textures of a figure of the types that
-// keep them in their shape; null for the other types.
-QxUndoRecord* textureRecordOf(QxModelFigure* figure) {
-    switch (figure->getType()) {
-    case kFigureTriangleMesh:
-        return new QxTriangleMeshTextureUndoRecord(static_cast<QxTriangleMeshFigure*>(figure));
-    case kFigureNurbsSurface:
-        return new QxSurfaceTextureUndoRecord(static_cast<QxNurbsSurfaceFigure*>(figure));
-    case kFigureSDivSurface:
-        return new QxSDivSurfaceTexCoordUndoRecord(static_cast<QxSDivSurfaceFigure*>(figure));
-    case kFigureHeightField:
-        return new QxHeightFieldTextureUndoRecord(static_cast<QxHeightFieldFigure*>(figure));
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
@@ -64,7 +48,7 @@ void onDeleteAllTextures(CMy3DViewDoc& document) {
             continue;
         if (figure->getType() == kFigureTriangle)
             triangles->addFigure(figure);
-        else if (QxUndoRecord* record = textureRecordOf(figure))
+        else if (QxUndoRecord* record = makeFigureTextureSnapshot(figure))
             compound->addRecord(record);
         figure->removeTexture(nullptr);
     }

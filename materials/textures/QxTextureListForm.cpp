@@ -1,5 +1,6 @@
 #include "materials/textures/QxTextureListForm.h"
 
+#include "commands/document/QxFigureTextureSnapshot.h"
 #include "commands/document/QxTexturePropertiesForm.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
@@ -36,23 +37,6 @@ namespace {
 
 std::u16string textureListWide(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
-}
-
-// The snapshot record that brings a figure's textures back, for the kinds
-// that keep them in their shape; null for the others.
-QxUndoRecord* textureListSnapshotOf(QxModelFigure* figure) {
-    switch (figure->getType()) {
-    case kFigureTriangleMesh:
-        return new QxTriangleMeshTextureUndoRecord(static_cast<QxTriangleMeshFigure*>(figure));
-    case kFigureNurbsSurface:
-        return new QxSurfaceTextureUndoRecord(static_cast<QxNurbsSurfaceFigure*>(figure));
-    case kFigureSDivSurface:
-        return new QxSDivSurfaceTexCoordUndoRecord(static_cast<QxSDivSurfaceFigure*>(figure));
-    case kFigureHeightField:
-        return new QxHeightFieldTextureUndoRecord(static_cast<QxHeightFieldFigure*>(figure));
-    default:
-        return nullptr;
-    }
 }
 
 // Appends the new texture to the document's list under the drawing lock with
@@ -382,7 +366,7 @@ bool QxTextureListForm::deleteSelected() {
                 continue;
             if (figure->getType() == kFigureTriangle)
                 triangles->addFigure(figure);
-            else if (QxUndoRecord* snapshot = textureListSnapshotOf(figure))
+            else if (QxUndoRecord* snapshot = makeFigureTextureSnapshot(figure))
                 compound->addRecord(snapshot);
             for (const QxTexture* t : doomed)
                 figure->removeTexture(const_cast<QxTexture*>(t));
