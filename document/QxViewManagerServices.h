@@ -299,6 +299,19 @@ public:
     }
     // Repaints the main view now.
     virtual void repaintMainView() {}
+    // The main view's drawing plane: shown or not (setting repaints it), its
+    // grid (spacing, cells along a side; setting sets every editing view and
+    // repaints each; a negative count shows none) and its clipping mode (0
+    // none, 1 above the plane hidden, 2 below; setting repaints it).
+    virtual void setMainViewDrawingPlaneShown(bool shown) { (void)shown; }
+    virtual double getMainViewGridSpacing() const { return 0.0; }
+    virtual int getMainViewGridLineCount() const { return 0; }
+    virtual void setEveryViewGrid(double spacing, int lineCount) {
+        (void)spacing;
+        (void)lineCount;
+    }
+    virtual int getMainViewClipMode() const { return 0; }
+    virtual void setMainViewClipMode(int mode) { (void)mode; }
 
     // ---- The group list window ----
     // Whether it is shown; the nodes whose items it shows expanded; hiding

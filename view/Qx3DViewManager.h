@@ -351,6 +351,12 @@ public:
     void setRenderingAreaShown(bool shown) override;
     bool setMainViewPerspective(bool on, double angleDegrees) override;
     void repaintMainView() override;
+    void setMainViewDrawingPlaneShown(bool shown) override;
+    double getMainViewGridSpacing() const override;
+    int getMainViewGridLineCount() const override;
+    void setEveryViewGrid(double spacing, int lineCount) override;
+    int getMainViewClipMode() const override;
+    void setMainViewClipMode(int mode) override;
     // ---- (E) construction and layout ----
     // The mini camera windows, oldest first; every "then each camera window"
     // visit runs over this list. Each sits in its pane; the manager deletes

@@ -59,3 +59,49 @@ void Qx3DViewManager::repaintMainView() {
     if (Qx3DView* main = getMainView())
         main->redrawNow();
 }
+
+void Qx3DViewManager::setMainViewDrawingPlaneShown(bool shown) {
+    if (Qx3DView* main = getMainView()) {
+        main->setDrawingPlaneShown(shown);
+        main->redrawNow();
+    }
+}
+
+double Qx3DViewManager::getMainViewGridSpacing() const {
+    const Qx3DView* main = const_cast<Qx3DViewManager*>(this)->getMainView();
+    return main != nullptr ? main->getGridSpacing() : 0.0;
+}
+
+int Qx3DViewManager::getMainViewGridLineCount() const {
+    const Qx3DView* main = const_cast<Qx3DViewManager*>(this)->getMainView();
+    return main != nullptr ? main->getGridLineCount() : 0;
+}
+
+void Qx3DViewManager::setEveryViewGrid(double spacing, int lineCount) {
+    for (const auto& view : viewList) {
+        if (view == nullptr)
+            continue;
+        view->setGrid(spacing, lineCount);
+        view->redrawNow();
+    }
+}
+
+int Qx3DViewManager::getMainViewClipMode() const {
+    const Qx3DView* main = const_cast<Qx3DViewManager*>(this)->getMainView();
+    return main != nullptr ? main->clipMode : 0;
+}
+
+void Qx3DViewManager::setMainViewClipMode(int mode) {
+    Qx3DView* main = getMainView();
+    if (main == nullptr || main->clipMode == mode)
+        return;
+    // Clipped drawing goes straight to the view, as the menu's toggles do.
+    if (mode == 0) {
+        Qx3DView* first = viewList.empty() ? nullptr : viewList.front().get();
+        main->drawDirectly = first != nullptr ? first->drawDirectly : main->drawDirectly;
+    } else {
+        main->drawDirectly = true;
+    }
+    main->clipMode = mode;
+    main->redrawNow();
+}

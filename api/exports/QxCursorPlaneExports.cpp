@@ -11,6 +11,8 @@
 #include "geometry/QxTransforms.h"
 #include "interaction/QxInteractionView.h"
 
+#include <cmath>
+
 using namespace kmApiExport;
 
 namespace {
@@ -220,3 +222,78 @@ KM_API km_bool km_drawingPlane_setPosition(double ox, double oy, double oz, doub
         return 1;
     });
 }
+
+// ---- drawingPlane: visibility, grid, clipping ----
+
+KM_API void km_drawingPlane_setVisible(km_bool visible) noexcept {
+    runVoid([&](QxApiContext& context) {
+        QxViewManagerServices* views = context.viewManager();
+        if (views == nullptr)
+            return;
+        views->setMainViewDrawingPlaneShown(visible != 0);
+        context.document().setSceneChanged();
+    });
+}
+
+KM_API double km_drawingPlane_getGridSize(void) noexcept {
+    return run<double>(0.0, [](QxApiContext& context) {
+        const QxViewManagerServices* views = context.viewManager();
+        return views != nullptr ? views->getMainViewGridSpacing() : 0.0;
+    });
+}
+
+KM_API km_bool km_drawingPlane_setGridSize(double size) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        QxViewManagerServices* views = context.viewManager();
+        if (views == nullptr || !(size > 0.0) || !std::isfinite(size))
+            return 0;
+        views->setEveryViewGrid(size, views->getMainViewGridLineCount());
+        return 1;
+    });
+}
+
+KM_API int32_t km_drawingPlane_getDrawGridCount(void) noexcept {
+    return run<int32_t>(0, [](QxApiContext& context) {
+        const QxViewManagerServices* views = context.viewManager();
+        return views != nullptr ? views->getMainViewGridLineCount() : 0;
+    });
+}
+
+KM_API void km_drawingPlane_setDrawGridCount(int32_t count) noexcept {
+    runVoid([&](QxApiContext& context) {
+        if (QxViewManagerServices* views = context.viewManager())
+            views->setEveryViewGrid(views->getMainViewGridSpacing(), count);
+    });
+}
+
+namespace {
+
+// Clipping mode 1 hides what lies above the plane, 2 what lies below.
+km_bool drawingPlaneClipModeIs(int mode) {
+    return run<km_bool>(0, [mode](QxApiContext& context) -> km_bool {
+        const QxViewManagerServices* views = context.viewManager();
+        return views != nullptr && views->getMainViewClipMode() == mode ? 1 : 0;
+    });
+}
+
+void drawingPlaneSetClipMode(int mode, km_bool on) {
+    runVoid([&](QxApiContext& context) {
+        QxViewManagerServices* views = context.viewManager();
+        if (views == nullptr)
+            return;
+        if (on == 1)
+            views->setMainViewClipMode(mode);
+        else if (views->getMainViewClipMode() == mode)
+            views->setMainViewClipMode(0);
+    });
+}
+
+} // namespace
+
+KM_API km_bool km_drawingPlane_isUpperClipping(void) noexcept { return drawingPlaneClipModeIs(1); }
+
+KM_API void km_drawingPlane_setUpperClipping(km_bool on) noexcept { drawingPlaneSetClipMode(1, on); }
+
+KM_API km_bool km_drawingPlane_isLowerClipping(void) noexcept { return drawingPlaneClipModeIs(2); }
+
+KM_API void km_drawingPlane_setLowerClipping(km_bool on) noexcept { drawingPlaneSetClipMode(2, on); }

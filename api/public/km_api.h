@@ -160,6 +160,20 @@ KM_API void km_drawingPlane_getPosition(double* ox, double* oy, double* oz, doub
 KM_API km_bool km_drawingPlane_setPosition(double ox, double oy, double oz, double ux, double uy,
                                            double uz, double vx, double vy,
                                            double vz) KM_NOEXCEPT;
+/* Shows or hides the plane in the main view (a document change). */
+KM_API void km_drawingPlane_setVisible(km_bool visible) KM_NOEXCEPT;
+/* The grid: spacing (false unless above 0) and cells along a side (a
+ * negative count shows none), set in every editing view. */
+KM_API double km_drawingPlane_getGridSize(void) KM_NOEXCEPT;
+KM_API km_bool km_drawingPlane_setGridSize(double size) KM_NOEXCEPT;
+KM_API int32_t km_drawingPlane_getDrawGridCount(void) KM_NOEXCEPT;
+KM_API void km_drawingPlane_setDrawGridCount(int32_t count) KM_NOEXCEPT;
+/* Hiding what lies above (upper) or below (lower) the plane; turning one on
+ * turns the other off, turning one off leaves the other. */
+KM_API km_bool km_drawingPlane_isUpperClipping(void) KM_NOEXCEPT;
+KM_API void km_drawingPlane_setUpperClipping(km_bool on) KM_NOEXCEPT;
+KM_API km_bool km_drawingPlane_isLowerClipping(void) KM_NOEXCEPT;
+KM_API void km_drawingPlane_setLowerClipping(km_bool on) KM_NOEXCEPT;
 
 /* ---- viewManager ---- */
 

@@ -145,3 +145,44 @@ TEST_F(ApiCursorPlaneExportsTest, ViewHandlesFitsAndTemporaryFigures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ApiCursorPlaneExportsTest, PlaneVisibilityGridAndClippingReachTheViews) {
+    folderDocument.document.clearSceneChanged();
+    km_drawingPlane_setVisible(0);
+    EXPECT_FALSE(views.drawingPlaneShownForApi);
+    EXPECT_TRUE(folderDocument.document.isSceneChanged());
+
+    EXPECT_FALSE(km_drawingPlane_setGridSize(0.0));
+    EXPECT_FALSE(km_drawingPlane_setGridSize(-1.0));
+    EXPECT_FALSE(km_drawingPlane_setGridSize(NAN));
+    EXPECT_EQ(km_drawingPlane_getGridSize(), 1.0) << "refused sizes change nothing";
+    ASSERT_TRUE(km_drawingPlane_setGridSize(2.5));
+    EXPECT_EQ(km_drawingPlane_getGridSize(), 2.5);
+    EXPECT_EQ(km_drawingPlane_getDrawGridCount(), 10) << "the count stays";
+    km_drawingPlane_setDrawGridCount(30);
+    EXPECT_EQ(km_drawingPlane_getDrawGridCount(), 30);
+    EXPECT_EQ(km_drawingPlane_getGridSize(), 2.5) << "the size stays";
+
+    // Upper and lower exclude each other; turning one off leaves the other.
+    struct Step {
+        bool upper;
+        km_bool on;
+        bool upperAfter;
+        bool lowerAfter;
+    };
+    const Step steps[] = {{true, 1, true, false},  {false, 1, false, true}, {true, 0, false, true},
+                          {true, 2, false, true},  {false, 0, false, false}, {true, 1, true, false},
+                          {false, 0, true, false}, {true, 0, false, false}};
+    for (const Step& step : steps) {
+        if (step.upper)
+            km_drawingPlane_setUpperClipping(step.on);
+        else
+            km_drawingPlane_setLowerClipping(step.on);
+        EXPECT_EQ(km_drawingPlane_isUpperClipping() != 0, step.upperAfter);
+        EXPECT_EQ(km_drawingPlane_isLowerClipping() != 0, step.lowerAfter);
+    }
+}
+
+} // namespace

@@ -532,6 +532,22 @@ public:
         return true;
     }
     void repaintMainView() override { record("repaintMainView"); }
+    void setMainViewDrawingPlaneShown(bool shown) override {
+        drawingPlaneShownForApi = shown;
+        record("setMainViewDrawingPlaneShown");
+    }
+    double getMainViewGridSpacing() const override { return gridSpacingForApi; }
+    int getMainViewGridLineCount() const override { return gridLineCountForApi; }
+    void setEveryViewGrid(double spacing, int lineCount) override {
+        gridSpacingForApi = spacing;
+        gridLineCountForApi = lineCount < 0 ? 0 : lineCount;
+        record("setEveryViewGrid");
+    }
+    int getMainViewClipMode() const override { return clipModeForApi; }
+    void setMainViewClipMode(int mode) override {
+        clipModeForApi = mode;
+        record("setMainViewClipMode");
+    }
     // The main view when set; otherwise the first interaction view.
     QxInteractionView* getMainInteractionView() override {
         if (mainInteractionView != nullptr)
@@ -542,6 +558,10 @@ public:
     bool axisVisible = true;
     float backgroundColour[3] = {0.0f, 0.0f, 0.0f};
     bool faceWireFrame = false;
+    bool drawingPlaneShownForApi = true;
+    double gridSpacingForApi = 1.0;
+    int gridLineCountForApi = 10;
+    int clipModeForApi = 0;
     bool renderingAreaShown = false;
     bool mainViewIs3D = true;
     // The group list window: shown or hidden, with the expanded nodes a test sets.

@@ -73,3 +73,36 @@ TEST_F(ViewManagerApiStateTest, TheMainViewsPerspectiveIsClampedByItsCamera) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewManagerApiStateTest, DrawingPlaneGridAndClippingReachTheViews) {
+    Qx3DViewManager& views = createManager(400, 300);
+    Qx3DView* main = views.getMainView();
+    ASSERT_NE(main, nullptr);
+    views.setEveryViewGrid(2.5, 30);
+    EXPECT_EQ(views.getMainViewGridSpacing(), 2.5);
+    EXPECT_EQ(views.getMainViewGridLineCount(), 30);
+    for (const auto& view : views.views()) {
+        EXPECT_EQ(view->getGridSpacing(), 2.5) << "every view";
+        EXPECT_EQ(view->getGridLineCount(), 30);
+    }
+    views.setEveryViewGrid(2.5, -4);
+    EXPECT_EQ(views.getMainViewGridLineCount(), 0) << "a negative count shows no grid";
+
+    views.setMainViewDrawingPlaneShown(false);
+    EXPECT_FALSE(main->isDrawingPlaneShown());
+    views.setMainViewDrawingPlaneShown(true);
+    EXPECT_TRUE(main->isDrawingPlaneShown());
+
+    for (int mode : {1, 2, 0}) {
+        views.setMainViewClipMode(mode);
+        EXPECT_EQ(views.getMainViewClipMode(), mode);
+        EXPECT_EQ(main->clipMode, mode);
+        if (mode != 0) {
+            EXPECT_TRUE(main->drawDirectly) << "clipped drawing goes straight to the view";
+        }
+    }
+}
+
+} // namespace
