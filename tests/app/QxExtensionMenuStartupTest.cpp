@@ -13,6 +13,9 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxEditPluginsDlg.h"
 #include "document/CMy3DViewDoc.h"
+#include "figures/core/QxExtraDataStore.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxModelFigure.h"
 #include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
 
@@ -21,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -183,7 +187,7 @@ TEST_F(ExtensionMenuStartupTest, TheEditDialogAddsAnExtensionInitialisedAfterIt)
 
 namespace {
 
-TEST_F(ExtensionMenuStartupTest, TheSampleCommandIsOneUndoStepAndLeavesNoLockBehind) {
+TEST_F(ExtensionMenuStartupTest, TheSampleCommandIsOneUndoStepThenItsInteractionAddsPoints) {
     install("sample", "sample.so");
     start();
     QMenu* menu = extensionTopMenu();
@@ -193,30 +197,72 @@ TEST_F(ExtensionMenuStartupTest, TheSampleCommandIsOneUndoStepAndLeavesNoLockBeh
     EXPECT_EQ(sample->text(), QStringLiteral("サンプル"));
     CMy3DViewDoc& document = *app.document;
     const int stepsBefore = document.undoHistory().count();
+    const std::size_t materialsBefore = document.getMaterialList().size();
+    const std::size_t groupsBefore = document.getGroupList().size();
     sample->trigger();
-    EXPECT_EQ(logCount("sample begin 1"), 1);
-    EXPECT_EQ(logCount("sample end 1"), 1);
-    EXPECT_EQ(logCount("sample view 1"), 1);
-    EXPECT_EQ(app.viewManager->drawingLockCount(), 0) << "the level left over was released";
-    ASSERT_EQ(document.getFigureList().size(), 2u);
+    for (const char* line : {"sample begin 1", "sample addMaterial 1", "sample setMaterial 1",
+                             "sample addJoint 1", "sample group 1", "sample extraData 1",
+                             "sample end 1", "sample view 1", "sample beginInteraction 1"})
+        EXPECT_EQ(logCount(line), 1) << line;
+    EXPECT_EQ(app.viewManager->drawingLockCount(), 1) << "the level left over, kept while its "
+                                                         "interaction runs";
+    ASSERT_EQ(document.getFigureList().size(), 3u) << "point, segment and the joint's figure";
+    EXPECT_EQ(document.getMaterialList().size(), materialsBefore + 1);
+    EXPECT_EQ(document.getGroupList().size(), groupsBefore + 2) << "the joint and the group";
     EXPECT_EQ(document.undoHistory().count(), stepsBefore + 1);
+    QxModelFigure* point = document.getFigureList()[0];
     std::vector<Qx3DPoint> vertices;
-    document.getFigureList()[0]->getVertices(vertices);
+    point->getVertices(vertices);
     ASSERT_EQ(vertices.size(), 1u);
     EXPECT_TRUE(vertices[0] == Qx3DPoint(2, 0, 0)) << "moved by the transform";
+    ASSERT_NE(point->getGroup(), nullptr);
+    EXPECT_EQ(point->getGroup()->name, u"サンプルの組");
+    EXPECT_EQ(point->getMaterial(), document.getMaterialList().back());
+    EXPECT_EQ(point->getExtraDataSize(u"印"), 4);
+    EXPECT_EQ(app.viewManager->currentInteractionMode(), 86) << "its interaction runs";
 
-    // Undo and redo take and bring both figures as one step.
+    // Undo and redo take and bring the whole command as one step.
     ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *app.mainFrame->action(32832)));
     EXPECT_TRUE(document.getFigureList().empty());
+    EXPECT_EQ(document.getMaterialList().size(), materialsBefore);
     ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *app.mainFrame->action(32833)));
-    ASSERT_EQ(document.getFigureList().size(), 2u);
+    ASSERT_EQ(document.getFigureList().size(), 3u);
     vertices.clear();
     document.getFigureList()[1]->getVertices(vertices);
     ASSERT_EQ(vertices.size(), 2u);
     EXPECT_TRUE(vertices[1] == Qx3DPoint(0, 0, 7)) << "the control point's move";
-    // The main window paints a new frame after the command.
-    app.mainFrame->repaint();
-    QApplication::processEvents();
+
+    // A click in the view adds a point in a step of its own.
+    const std::vector<QxInteractionView*> views = app.viewManager->getInteractionViews();
+    ASSERT_FALSE(views.empty());
+    auto* widget = dynamic_cast<QWidget*>(views.front());
+    ASSERT_NE(widget, nullptr);
+    const int steps = document.undoHistory().count();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+    EXPECT_EQ(document.getFigureList().size(), 4u);
+    EXPECT_EQ(document.undoHistory().count(), steps + 1);
+
+    // Another operation ends the interaction, the end callback once.
+    app.viewManager->resetToDefaultInteraction();
+    EXPECT_EQ(logCount("sample cbEnd 0"), 1);
+    EXPECT_NE(app.viewManager->currentInteractionMode(), 86);
+    EXPECT_EQ(app.viewManager->drawingLockCount(), 0) << "released when the interaction ended";
+
+    // Saved and reopened: figures, group, material and both extra data.
+    const std::string saved = folder_.file("sample.kme");
+    document.writeWholeDocument(saved);
+    document.setModified(false);
+    app.openCommandLineFiles({saved});
+    CMy3DViewDoc& reopened = *app.document;
+    ASSERT_EQ(reopened.getFigureList().size(), 4u);
+    int marked = 0;
+    for (QxModelFigure* figure : reopened.getFigureList())
+        marked += figure->getExtraDataSize(u"印") == 4;
+    EXPECT_EQ(marked, 1) << "the point's extra data";
+    ASSERT_NE(reopened.modelExtraData, nullptr);
+    EXPECT_EQ(reopened.modelExtraData->getSize(u"サンプル"), 4);
+    EXPECT_EQ(reopened.getGroupList().size(), groupsBefore + 2);
+    reopened.setModified(false);
     EXPECT_EQ(app.viewManager->drawingLockCount(), 0);
 }
 

@@ -71,7 +71,7 @@ const km_bitmap* kmc_getBitmap(void) {
 void kmc_init(void) { extensionLog("init", km_model_getFigureCount()); }
 void kmc_exit(void) { extensionLog("exit", 0); }
 
-#ifdef EXT_INTERACTIVE
+#if defined(EXT_INTERACTIVE) || defined(EXT_SAMPLE)
 /* Begins a mouse interaction: a left press adds a point where the mouse
  * points, in a command of its own; a right release ends the interaction. */
 static void interactiveBegin(void) { extensionLog("cbBegin", 0); }
@@ -108,7 +108,7 @@ static void interactiveUp(km_handle view, int32_t x, int32_t y, int32_t button) 
         km_interactionHandler_endInteraction();
 }
 
-void kmc_execute(void) {
+static void interactiveStart(void) {
     extensionLog("beginInteraction",
                  km_interactionHandler_beginInteraction(
                      interactiveBegin, interactiveEnd, NULL, interactiveDown, interactiveUp, NULL,
@@ -117,6 +117,10 @@ void kmc_execute(void) {
     km_interactionHandler_setStatusBarMessage(u"クリックで点を追加します。");
     km_interactionHandler_setMouseCursor(KM_CURSOR_CROSS);
 }
+#endif
+
+#ifdef EXT_INTERACTIVE
+void kmc_execute(void) { interactiveStart(); }
 #elif defined(EXT_HOSTILE)
 /* Every export given null, released, forged and wrong-kind handles, indices
  * at the count and at 0xFFFFFFFF, negative sizes, null outputs and short
@@ -205,16 +209,23 @@ void kmc_execute(void) {
     km_object_decrementRefCount(kept);
 }
 #elif defined(EXT_SAMPLE)
-/* One undoable command "サンプル": a point and a segment, moved by a
- * transform and a control point; a lock level is left for the program. */
+/* One undoable command "サンプル": a material, a point, a segment and a joint,
+ * the figures moved by a transform and a control point and put into a new
+ * group, model and figure extra data; a lock level is left for the program.
+ * Then the interaction that adds a point at each click. */
 void kmc_execute(void) {
     km_viewManager_lockDrawing();
     km_viewManager_lockDrawing();
     extensionLog("begin", km_model_beginUndoCommand(u"サンプル"));
+    km_handle material = km_model_makeMaterial();
+    extensionLog("addMaterial", km_model_addMaterial(material));
     km_handle point = km_model_makePoint();
     km_handle segment = km_model_makeLineSegment();
+    extensionLog("setMaterial", km_figure_setMaterial(point, material));
     extensionLog("addPoint", km_model_addFigure(point));
     extensionLog("addSegment", km_model_addFigure(segment));
+    km_handle joint = km_model_makeJoint();
+    extensionLog("addJoint", km_model_addGroup(joint));
     double row0[4] = {1, 0, 0, 2}, row1[4] = {0, 1, 0, 0}, row2[4] = {0, 0, 1, 0};
     double* rows[3] = {row0, row1, row2};
     km_figure_transfer(point, rows);
@@ -223,14 +234,26 @@ void kmc_execute(void) {
     km_controlPoint_setPosition(ends[1], 0, 0, 7);
     km_object_decrementRefCount(ends[0]);
     km_object_decrementRefCount(ends[1]);
+    km_handle group = km_model_makeGroup();
+    km_group_setName(group, u"サンプルの組");
+    long grouped = km_model_addGroup(group) && km_group_addFigure(group, point) &&
+                   km_group_addFigure(group, segment);
+    extensionLog("group", grouped);
+    const uint8_t mark[4] = {1, 2, 3, 4};
+    extensionLog("extraData", km_model_setExtraData(u"サンプル", mark, 4) &&
+                                  km_figure_setExtraData(point, u"印", mark, 4));
     extensionLog("end", km_model_endUndoCommand());
     km_viewManager_unlockDrawing();
     km_handle view = km_viewManager_get3DView();
     extensionLog("view", view != NULL);
     km_object_decrementRefCount(view);
+    km_object_decrementRefCount(material);
     km_object_decrementRefCount(point);
     km_object_decrementRefCount(segment);
+    km_object_decrementRefCount(joint);
+    km_object_decrementRefCount(group);
     km_viewManager_redraw();
+    interactiveStart();
 }
 #else
 static void* extensionOtherThread(void* unused) {
