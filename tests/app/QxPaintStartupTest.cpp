@@ -23,6 +23,7 @@
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "materials/textures/QxImageFile.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/paint_startup_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxOperationCursors.h"
@@ -41,40 +42,9 @@
 
 #include <filesystem>
 
-namespace {
 
-QWidget* paintStartupWindow(const char* id) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QString::fromLatin1(id) && top->isVisible())
-            return top;
-    return nullptr;
-}
-
-std::vector<std::uint8_t> paintStartupBytes(const QxTexture& texture) {
-    const QxImageBuffer& image = texture.getImage();
-    return {image.pixels(), image.pixels() + image.stride() * image.height()};
-}
-
-} // namespace
-
-class PaintStartupTest : public ::testing::Test {
+class PaintStartupTest : public PaintStartupFixture {
 protected:
-    PaintStartupTest()
-        : home("HOME", homeFolder()), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
-        QxPaintToolSettings::forgetRemembered();
-    }
-    ~PaintStartupTest() override {
-        if (started)
-            app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-        QxPaintToolSettings::forgetRemembered();
-    }
-    std::string homeFolder() {
-        std::filesystem::create_directories(folder.file("home"));
-        return folder.file("home");
-    }
-
     // A 64 x 64 white texture made through the texture list, on a selected
     // cube in the fitted views; 33007's state updated. Null on failure.
     QxTexture* addTexturedCube() {
@@ -110,13 +80,6 @@ protected:
         return texture;
     }
 
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
-    bool started = false;
     QxTriangleMeshFigure* cube = nullptr;
 };
 
@@ -143,10 +106,10 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     ASSERT_NE(textureList, nullptr);
     app.mainFrame->updateCommandStates();
     EXPECT_FALSE(textureList->isEnabled()) << "no texture list while painting";
-    QWidget* tool = paintStartupWindow("262");
+    QWidget* tool = paintStartup::window("262");
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->windowTitle(), QStringLiteral("三次元ペイント"));
-    EXPECT_NE(paintStartupWindow("278"), nullptr) << "the palette shows on a first start";
+    EXPECT_NE(paintStartup::window("278"), nullptr) << "the palette shows on a first start";
     auto* handler =
         dynamic_cast<QxPaintSessionHandler*>(app.viewManager->currentInteractionHandler());
     ASSERT_NE(handler, nullptr);
@@ -164,7 +127,7 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     double cx = 0.0;
     double cy = 0.0;
     view->camera().worldToScreen(Qx3DPoint(0, 0, 0), cx, cy);
-    const auto before = paintStartupBytes(*texture);
+    const auto before = paintStartup::bytes(*texture);
     const int steps = document.undoHistory().count();
     QxMousePoint a{static_cast<int>(cx) - 4, static_cast<int>(cy) - 4};
     QxMousePoint b{static_cast<int>(cx) + 1, static_cast<int>(cy) + 1};
@@ -184,7 +147,7 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     std::u16string name;
     document.undoHistory().record(steps)->getName(name);
     EXPECT_EQ(name, u"テクスチャの変更");
-    EXPECT_NE(paintStartupBytes(*texture), before);
+    EXPECT_NE(paintStartup::bytes(*texture), before);
 
     // Escape ends painting; Undo then gives the pixels back.
     QTest::keyClick(tool, Qt::Key_Escape);
@@ -193,10 +156,10 @@ TEST_F(PaintStartupTest, CommandStartsPaintingAndADragPaintsOneUndoableStep) {
     app.mainFrame->updateCommandStates();
     EXPECT_TRUE(textureList->isEnabled());
     QApplication::processEvents();
-    EXPECT_EQ(paintStartupWindow("262"), nullptr);
-    EXPECT_EQ(paintStartupWindow("278"), nullptr);
+    EXPECT_EQ(paintStartup::window("262"), nullptr);
+    EXPECT_EQ(paintStartup::window("278"), nullptr);
     ASSERT_TRUE(document.undoHistory().undoLastEdit());
-    EXPECT_EQ(paintStartupBytes(*texture), before);
+    EXPECT_EQ(paintStartup::bytes(*texture), before);
 }
 
 // "ペイント画面表示" shows the 2D paint frame on the document's first
@@ -216,7 +179,7 @@ TEST_F(PaintFrameExclusiveDisplayTest, PaintFramePaintsCopiesPastesAndLoads) {
     ASSERT_TRUE(pane->form().createTexture(u"布", 32, 32, 0x00808080u));
     app.mainFrame->action(33007)->trigger();
     ASSERT_EQ(app.viewManager->currentInteractionMode(), paintInteractionMode);
-    auto* tool = qobject_cast<QxPaintToolDlg*>(paintStartupWindow("262"));
+    auto* tool = qobject_cast<QxPaintToolDlg*>(paintStartup::window("262"));
     ASSERT_NE(tool, nullptr);
 
     // "テクスチャ一覧表示" lists the textures; choosing one shows it in the frame.
@@ -261,7 +224,7 @@ TEST_F(PaintFrameExclusiveDisplayTest, PaintFramePaintsCopiesPastesAndLoads) {
     ASSERT_NE(session, nullptr);
     session->palette().setColor(0x000000FFu, true);
     const QPoint at(frame->form().originX() + 5, frame->form().originY() + 6);
-    const auto before = paintStartupBytes(*texture);
+    const auto before = paintStartup::bytes(*texture);
     const int steps = document.undoHistory().count();
     QTest::mouseClick(frame->canvas()->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(document.undoHistory().count(), steps + 1);
@@ -270,13 +233,13 @@ TEST_F(PaintFrameExclusiveDisplayTest, PaintFramePaintsCopiesPastesAndLoads) {
     EXPECT_EQ(r, 255);
     EXPECT_EQ(g, 0);
     ASSERT_TRUE(document.undoHistory().undoLastEdit());
-    EXPECT_EQ(paintStartupBytes(*texture), before);
+    EXPECT_EQ(paintStartup::bytes(*texture), before);
 
     // Copy, then paste: the same pixels, one more entry, no alpha plane.
     texture->getImage().setPixel(1, 2, 10, 20, 30);
     texture->setImage(QxGrayImage(64, 64));
     ASSERT_TRUE(texture->hasAlpha());
-    const auto painted = paintStartupBytes(*texture);
+    const auto painted = paintStartup::bytes(*texture);
     frame->action(33010)->trigger();
     ASSERT_TRUE(frame->canPaste());
     ASSERT_FALSE(QApplication::clipboard()->image().isNull());
@@ -284,7 +247,7 @@ TEST_F(PaintFrameExclusiveDisplayTest, PaintFramePaintsCopiesPastesAndLoads) {
     const int beforePaste = document.undoHistory().count();
     frame->action(33016)->trigger();
     EXPECT_EQ(document.undoHistory().count(), beforePaste) << "the undone click's entry goes";
-    EXPECT_EQ(paintStartupBytes(*texture), painted);
+    EXPECT_EQ(paintStartup::bytes(*texture), painted);
     EXPECT_FALSE(texture->hasAlpha());
 
     // Loading a file: its pixels, the texture's own name.

@@ -15,6 +15,7 @@
 #include "interaction/QxInteractionView.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/paint_startup_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 #include "view/Qx3DView.h"
@@ -29,48 +30,8 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
 
-QWidget* paintSurfaceStartupWindow(const char* id) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QString::fromLatin1(id) && top->isVisible())
-            return top;
-    return nullptr;
-}
-
-std::vector<std::uint8_t> paintSurfaceStartupBytes(const QxTexture& texture) {
-    const QxImageBuffer& image = texture.getImage();
-    return {image.pixels(), image.pixels() + image.stride() * image.height()};
-}
-
-} // namespace
-
-class PaintSurfaceStartupTest : public ::testing::Test {
-protected:
-    PaintSurfaceStartupTest()
-        : home("HOME", homeFolder()), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
-        QxPaintToolSettings::forgetRemembered();
-    }
-    ~PaintSurfaceStartupTest() override {
-        if (started)
-            app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-        QxPaintToolSettings::forgetRemembered();
-    }
-    std::string homeFolder() {
-        std::filesystem::create_directories(folder.file("home"));
-        return folder.file("home");
-    }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
-    bool started = false;
-};
+class PaintSurfaceStartupTest : public PaintStartupFixture {};
 
 TEST_F(PaintSurfaceStartupTest, DragOnATexturedSubdivisionSurfacePaintsOneUndoableStep) {
     ASSERT_TRUE(app.InitInstance({}));
@@ -122,7 +83,7 @@ TEST_F(PaintSurfaceStartupTest, DragOnATexturedSubdivisionSurfacePaintsOneUndoab
     EXPECT_EQ(handler->index().faces().size(),
               static_cast<std::size_t>(surface->getSubdividedTriangleCount()));
     EXPECT_FALSE(handler->isMoveToolEnabled());
-    QWidget* tool = paintSurfaceStartupWindow("262");
+    QWidget* tool = paintStartup::window("262");
     ASSERT_NE(tool, nullptr);
 
     // A left drag over the surface's middle in the active view.
@@ -131,7 +92,7 @@ TEST_F(PaintSurfaceStartupTest, DragOnATexturedSubdivisionSurfacePaintsOneUndoab
     double cx = 0.0;
     double cy = 0.0;
     view->camera().worldToScreen(Qx3DPoint(0, 0, 0), cx, cy);
-    const auto before = paintSurfaceStartupBytes(*texture);
+    const auto before = paintStartup::bytes(*texture);
     const int steps = document.undoHistory().count();
     QxMousePoint a{static_cast<int>(cx) - 6, static_cast<int>(cy) - 3};
     handler->onLButtonDown(a, *view);
@@ -147,11 +108,11 @@ TEST_F(PaintSurfaceStartupTest, DragOnATexturedSubdivisionSurfacePaintsOneUndoab
     std::u16string name;
     document.undoHistory().record(steps)->getName(name);
     EXPECT_EQ(name, u"テクスチャの変更");
-    EXPECT_NE(paintSurfaceStartupBytes(*texture), before);
+    EXPECT_NE(paintStartup::bytes(*texture), before);
 
     QTest::keyClick(tool, Qt::Key_Escape);
     EXPECT_EQ(app.viewManager->currentInteractionMode(), 0);
     ASSERT_TRUE(document.undoHistory().undoLastEdit());
-    EXPECT_EQ(paintSurfaceStartupBytes(*texture), before);
+    EXPECT_EQ(paintStartup::bytes(*texture), before);
     EXPECT_TRUE(document.undoHistory().canRedo());
 }
