@@ -8,7 +8,7 @@ peers=(libeigen3-dev libcgal-dev libboost-dev
        libopenmesh-dev libembree-dev libmeshoptimizer-dev
        libvtk9-dev libopenvdb-dev libsisl-dev libosd-dev libcminpack-dev
        libdeflate-dev libswscale-dev libstb-dev libnanoflann-dev
-       liborocos-kdl-dev
+       liborocos-kdl-dev libspatialindex-dev libmypaint-dev
        povray libopencv-dev libopenimageio-dev openimageio-tools libnoise-dev)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
