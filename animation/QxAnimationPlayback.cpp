@@ -121,6 +121,7 @@ void QxAnimationPlayback::OnRun() {
     if (outputKind == 1 && saveMovie)
         host.placeRenderWindowBesideEditor();
     stoppedByUser = false;
+    runAborted = false;
     CMy3DViewDoc* document = views.document();
     host.setStartPosition(document ? document->getAnimationPosition() : 0.0f);
 }
@@ -136,6 +137,7 @@ void QxAnimationPlayback::finishRun() {
 void QxAnimationPlayback::endWithError(int result, bool atLastFrame) {
     views.animationSettings().frameInterval = savedFrameInterval;
     playing = false;
+    runAborted = true;
     if (result == writeFailed)
         showMessage(lastWriteMessage.empty() ? std::u16string(playbackDiskFullText)
                                              : lastWriteMessage);
@@ -296,6 +298,7 @@ void QxAnimationPlayback::stopPlayback() {
     host.setCommandsEnabled(true);
     views.animationSettings().frameInterval = savedFrameInterval;
     host.stopTimer();
+    runAborted = true;
     if (saveMovie) {
         releaseAviOutput();
         stoppedByUser = true;

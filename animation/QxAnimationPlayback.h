@@ -43,6 +43,9 @@ public:
     bool writeAvi = false;
     // Set when a recording was stopped through stopPlayback.
     bool stoppedByUser = false;
+    // Set when the last run did not play to its end: stopped through
+    // stopPlayback (recording or not) or ended by a frame that failed.
+    bool runAborted = false;
     int aviFrameIndex = 0;
     bool repeat = false;
     bool saveMovie = false;

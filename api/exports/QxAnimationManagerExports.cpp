@@ -265,7 +265,7 @@ KM_API km_bool km_animationManager_run(void) noexcept {
         if (services->waitForPlayback() == QxApiPlaybackWait::Quit)
             return 0;
         services->setMainFrameEnabled(frameEnabled);
-        return playback->stoppedByUser ? 0 : 1;
+        return playback->runAborted ? 0 : 1;
     });
 }
 

@@ -74,6 +74,7 @@ TEST_F(AnimationPlaybackTest, RecordingFromFrame40WritesFrames40To100AndRestores
     EXPECT_EQ(document->getAnimationPosition(), 0.25f);
     EXPECT_EQ(historySize(), historyAtStart);
     EXPECT_FALSE(playback->stoppedByUser);
+    EXPECT_FALSE(playback->runAborted);
     for (int period : host.timerPeriods)
         EXPECT_EQ(period, 100);
 
@@ -149,6 +150,7 @@ TEST_F(AnimationPlaybackTest, PlaybackAtTheLastFrameEndsOrWraps) {
     EXPECT_EQ(host.timerMilliseconds, 250);
     playback->OnTimer();
     EXPECT_FALSE(playback->playing);
+    EXPECT_FALSE(playback->runAborted);
     EXPECT_EQ(host.count("restore"), 1);
     EXPECT_TRUE(host.commandsEnabled);
 
@@ -168,6 +170,7 @@ TEST_F(AnimationPlaybackTest, PlaybackAtTheLastFrameEndsOrWraps) {
     playback->OnRun(); // "中止"
     EXPECT_FALSE(playback->playing);
     EXPECT_FALSE(playback->stoppedByUser); // not recording
+    EXPECT_TRUE(playback->runAborted);
     EXPECT_EQ(document->getAnimationPosition(), 1.0f);
     EXPECT_EQ(historySize(), historyAtStart);
 }
@@ -261,6 +264,7 @@ TEST_F(AnimationPlaybackTest, FailuresEndTheRunWithTheirMessages) {
         document->setAnimationPositionValue(0.5f);
         playback->OnTimer();
         EXPECT_FALSE(playback->playing) << row.what;
+        EXPECT_TRUE(playback->runAborted) << row.what;
         EXPECT_TRUE(host.commandsEnabled) << row.what;
         EXPECT_EQ(views.animation.frameInterval, 0.5) << row.what;
         // Failing before the last frame returns to the start.
@@ -283,6 +287,7 @@ TEST_F(AnimationPlaybackTest, FailureAtTheLastFrameStaysThere) {
     document->setAnimationPositionValue(1.0f);
     playback->OnTimer();
     EXPECT_FALSE(playback->playing);
+    EXPECT_TRUE(playback->runAborted);
     EXPECT_EQ(document->getAnimationPosition(), 1.0f);
     EXPECT_EQ(host.count("restore"), 0);
 }

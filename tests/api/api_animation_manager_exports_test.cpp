@@ -9,6 +9,7 @@
 #include "api/exports/QxExportSupport.h"
 #include "api/public/km_api.h"
 #include "figures/basic/QxLineSegmentFigure.h"
+#include "geometry/QxException.h"
 #include "tests/animation/animation_editor_test_support.h"
 #include "tests/animation/playback_test_support.h"
 #include "tests/api/api_manager_services_fake.h"
@@ -295,6 +296,30 @@ TEST_F(ApiAnimationManagerTest, RunsThatCannotStartAreStoppedOrQuitAreFalse) {
     };
     EXPECT_FALSE(km_animationManager_run());
     EXPECT_TRUE(services.frameEnabled);
+
+    // Stopped ("中止") while only playing, nothing recorded: false as well.
+    km_animationManager_setImageSave(0);
+    EXPECT_FALSE(km_animationManager_run());
+    EXPECT_TRUE(services.frameEnabled);
+
+    // A frame that cannot be written ends the run: false, not a success.
+    km_animationManager_setImageSave(1);
+    playback->outputKind = 0;
+    playback->imageWriter = [](const std::string&, const QxImageBuffer&) {
+        throw QxException<int>(u"ディスク容量が足りません。", 0);
+    };
+    services.wait = [this] {
+        while (playback->playing)
+            playback->OnTimer();
+        return QxApiPlaybackWait::Stopped;
+    };
+    EXPECT_FALSE(km_animationManager_run());
+    EXPECT_TRUE(services.frameEnabled);
+    playback->imageWriter = [](const std::string&, const QxImageBuffer&) {};
+    services.wait = [this] {
+        playback->stopPlayback();
+        return QxApiPlaybackWait::Stopped;
+    };
 
     // A quit ends the run at once.
     services.wait = [this] {
