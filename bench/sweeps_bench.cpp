@@ -3,7 +3,10 @@
 // and end faces included) and of an open cubic curve of 10^3 control points
 // into a surface, and the loft of 100 curves of 10^3 control points whose
 // knot vectors differ (knot unification, degree raising and the cubic
-// interpolation across).
+// interpolation across). With Open CASCADE installed, the same inputs through
+// BRepPrimAPI_MakePrism / MakeRevol (solids meshed by BRepMesh for the
+// polyline, the swept faces converted to B-spline surfaces for the curve) and
+// BRepOffsetAPI_ThruSections.
 
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
@@ -24,10 +27,38 @@
 #include <numbers>
 #include <vector>
 
+#ifdef KM_BENCH_WITH_OCCT
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+#endif
+
 namespace {
 
 // A closed wavy ring of `segments` segments around (5, 0, 0) in the plane y = 0.
-std::unique_ptr<QxPolylineFigure> sweepsBenchRing(int segments) {
+std::vector<Qx3DPoint> sweepsBenchRingPoints(int segments) {
     std::vector<Qx3DPoint> points;
     points.reserve(static_cast<std::size_t>(segments) + 1);
     for (int i = 0; i <= segments; ++i) {
@@ -35,8 +66,12 @@ std::unique_ptr<QxPolylineFigure> sweepsBenchRing(int segments) {
         const double r = 1.0 + 0.1 * std::sin(40.0 * a);
         points.emplace_back(5.0 + r * std::cos(a), 0.0, r * std::sin(a));
     }
+    return points;
+}
+
+std::unique_ptr<QxPolylineFigure> sweepsBenchRing(int segments) {
     QxPointList list;
-    list.setPoints(points);
+    list.setPoints(sweepsBenchRingPoints(segments));
     return std::make_unique<QxPolylineFigure>(list, nullptr);
 }
 
@@ -141,6 +176,168 @@ void BM_LoftCurves(benchmark::State& state) {
         state.SkipWithError("the loft was refused");
 }
 BENCHMARK(BM_LoftCurves)->Args({100, 1000})->Unit(benchmark::kMillisecond);
+
+// The straight extrusion (no scale, no twist) the peer's prism also makes.
+void BM_ExtrudePolylineStraight(benchmark::State& state) {
+    const auto ring = sweepsBenchRing(static_cast<int>(state.range(0)));
+    QxLinearSweep sweep;
+    sweep.vector = {0, 5, 0};
+    sweep.centre = {5, 0, 0};
+    sweep.divisions = static_cast<int>(state.range(1));
+    std::int64_t triangles = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<QxModelFigure> made = extrudeFigure(*ring, sweep, nullptr);
+        triangles = sweepsBenchTriangles(made.get());
+        benchmark::DoNotOptimize(made.get());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.SetItemsProcessed(state.iterations() * triangles);
+}
+BENCHMARK(BM_ExtrudePolylineStraight)->Args({10000, 1})->Args({10000, 100})
+    ->Unit(benchmark::kMillisecond);
+
+#ifdef KM_BENCH_WITH_OCCT
+
+// The ring's closed wire and its planar face.
+TopoDS_Face sweepsBenchOcctRingFace(int segments) {
+    const std::vector<Qx3DPoint> points = sweepsBenchRingPoints(segments);
+    BRepBuilderAPI_MakePolygon polygon;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        polygon.Add(gp_Pnt(points[i].x, points[i].y, points[i].z));
+    polygon.Close();
+    return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
+}
+
+std::int64_t sweepsBenchOcctTriangles(const TopoDS_Shape& shape) {
+    std::int64_t triangles = 0;
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh =
+            BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
+        if (!mesh.IsNull())
+            triangles += mesh->NbTriangles();
+    }
+    return triangles;
+}
+
+// The prism of the ring's face, meshed (side quads and the two caps).
+void BM_OcctPrismPolyline(benchmark::State& state) {
+    const TopoDS_Face face = sweepsBenchOcctRingFace(static_cast<int>(state.range(0)));
+    std::int64_t triangles = 0;
+    for (auto _ : state) {
+        BRepPrimAPI_MakePrism prism(face, gp_Vec(0, 5, 0));
+        BRepMesh_IncrementalMesh mesh(prism.Shape(), 0.01);
+        triangles = sweepsBenchOcctTriangles(prism.Shape());
+        benchmark::DoNotOptimize(&mesh);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.SetItemsProcessed(state.iterations() * triangles);
+}
+BENCHMARK(BM_OcctPrismPolyline)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The revolve of the ring's face by 270 degrees about Z, meshed at about the
+// angular step of 100 divisions.
+void BM_OcctRevolPolyline(benchmark::State& state) {
+    const TopoDS_Face face = sweepsBenchOcctRingFace(static_cast<int>(state.range(0)));
+    std::int64_t triangles = 0;
+    for (auto _ : state) {
+        BRepPrimAPI_MakeRevol revol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)),
+                                    1.5 * std::numbers::pi);
+        BRepMesh_IncrementalMesh mesh(revol.Shape(), 1.0, Standard_False,
+                                      1.5 * std::numbers::pi / 100.0);
+        triangles = sweepsBenchOcctTriangles(revol.Shape());
+        benchmark::DoNotOptimize(&mesh);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.SetItemsProcessed(state.iterations() * triangles);
+}
+BENCHMARK(BM_OcctRevolPolyline)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+Handle(Geom_BSplineCurve) sweepsBenchOcctCurve(const QxNurbsCurve& curve) {
+    const std::vector<Qx4DPoint>& points = curve.getControlPoints();
+    TColgp_Array1OfPnt poles(1, static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        poles.SetValue(static_cast<int>(i) + 1, gp_Pnt(points[i].x, points[i].y, points[i].z));
+    std::vector<double> values;
+    std::vector<int> multiplicities;
+    for (const double k : curve.getKnotVector()) {
+        if (!values.empty() && values.back() == k) {
+            ++multiplicities.back();
+        } else {
+            values.push_back(k);
+            multiplicities.push_back(1);
+        }
+    }
+    TColStd_Array1OfReal knots(1, static_cast<int>(values.size()));
+    TColStd_Array1OfInteger mults(1, static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        knots.SetValue(static_cast<int>(i) + 1, values[i]);
+        mults.SetValue(static_cast<int>(i) + 1, multiplicities[i]);
+    }
+    return new Geom_BSplineCurve(poles, knots, mults, curve.getDegree());
+}
+
+// The swept face of an edge on the curve, as a B-spline surface.
+void sweepsBenchOcctSurfaceOf(benchmark::State& state, const TopoDS_Shape& swept) {
+    TopExp_Explorer faces(swept, TopAbs_FACE);
+    if (!faces.More()) {
+        state.SkipWithError("no swept face");
+        return;
+    }
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    const Handle(Geom_RectangularTrimmedSurface) trimmed =
+        new Geom_RectangularTrimmedSurface(BRep_Tool::Surface(face), u0, u1, v0, v1);
+    const Handle(Geom_BSplineSurface) surface = GeomConvert::SurfaceToBSplineSurface(trimmed);
+    benchmark::DoNotOptimize(surface.get());
+}
+
+void BM_OcctPrismCurve(benchmark::State& state) {
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(
+        sweepsBenchOcctCurve(sweepsBenchCurve(static_cast<int>(state.range(0)), 0.0, 0.0)));
+    for (auto _ : state) {
+        BRepPrimAPI_MakePrism prism(edge, gp_Vec(0, 5, 0));
+        sweepsBenchOcctSurfaceOf(state, prism.Shape());
+    }
+}
+BENCHMARK(BM_OcctPrismCurve)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_OcctRevolCurve(benchmark::State& state) {
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(
+        sweepsBenchOcctCurve(sweepsBenchCurve(static_cast<int>(state.range(0)), 0.0, 0.0)));
+    for (auto _ : state) {
+        BRepPrimAPI_MakeRevol revol(edge, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
+        sweepsBenchOcctSurfaceOf(state, revol.Shape());
+    }
+}
+BENCHMARK(BM_OcctRevolCurve)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_OcctThruSections(benchmark::State& state) {
+    std::vector<TopoDS_Wire> wires;
+    const int count = static_cast<int>(state.range(0));
+    for (int c = 0; c < count; ++c) {
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(sweepsBenchOcctCurve(
+            sweepsBenchCurve(static_cast<int>(state.range(1)), 0.1 * c, 0.25 * (c % 3))));
+        wires.push_back(BRepBuilderAPI_MakeWire(edge).Wire());
+    }
+    for (auto _ : state) {
+        BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
+        loft.CheckCompatibility(Standard_False);
+        for (const TopoDS_Wire& wire : wires)
+            loft.AddWire(wire);
+        loft.Build();
+        if (!loft.IsDone()) {
+            state.SkipWithError("ThruSections failed");
+            break;
+        }
+        benchmark::DoNotOptimize(&loft.Shape());
+    }
+}
+BENCHMARK(BM_OcctThruSections)->Args({10, 1000})->Args({100, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+#endif
 
 } // namespace
 
