@@ -254,10 +254,6 @@ bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double
     if (su < 0 || sv < 0) {
         return false;
     }
-    const int side = order + 1;
-    for (int i = 0; i < side * side; ++i) {
-        out[i] = Qx4DPoint();
-    }
     const int du = std::min(order, degreeU_);
     const int dv = std::min(order, degreeV_);
     const std::size_t widthU = static_cast<std::size_t>(degreeU_) + 1;
@@ -266,6 +262,18 @@ bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double
     QxBasisDerivativeScratch nv(widthV * (dv + 1));
     basisFunctionDerivatives(nu.data(), u, su, du, knotsU_, degreeU_);
     basisFunctionDerivatives(nv.data(), v, sv, dv, knotsV_, degreeV_);
+    combineDerivatives(out, order, su, sv, du, dv, nu.data(), nv.data());
+    return true;
+}
+
+void QxNurbsSurface::combineDerivatives(Qx4DPoint* out, int order, int su, int sv, int du,
+                                        int dv, const double* nu, const double* nv) const {
+    const int side = order + 1;
+    for (int i = 0; i < side * side; ++i) {
+        out[i] = Qx4DPoint();
+    }
+    const std::size_t widthU = static_cast<std::size_t>(degreeU_) + 1;
+    const std::size_t widthV = static_cast<std::size_t>(degreeV_) + 1;
     QxScratchBuffer<Qx4DPoint, 16> temp(widthV);
     const std::size_t cu = static_cast<std::size_t>(countU_);
     const std::size_t cv = static_cast<std::size_t>(countV_);
@@ -288,7 +296,6 @@ bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double
             out[l * side + k] = sum;
         }
     }
-    return true;
 }
 
 bool QxNurbsSurface::getDerivatives3D(Qx3DPoint* out, double u, double v, int order) const {
@@ -360,6 +367,21 @@ bool QxNurbsSurface::getFirstDerivatives3D(double u, double v, Qx3DPoint& du,
     return true;
 }
 
+namespace {
+
+// The point and unit normal from the homogeneous position and first
+// derivatives (h[1] along u, h[2] along v).
+void positionAndNormalOf(const Qx4DPoint* h, Qx3DPoint& point, Qx3DPoint& normal) {
+    const double f = 1.0 / h[0].w;
+    const Qx3DPoint s(h[0].x * f, h[0].y * f, h[0].z * f);
+    const Qx3DPoint su = (Qx3DPoint(h[1].x, h[1].y, h[1].z) - h[1].w * s) * f;
+    const Qx3DPoint sv = (Qx3DPoint(h[2].x, h[2].y, h[2].z) - h[2].w * s) * f;
+    point = s;
+    normal = Qx3DPoint::cross(su, sv).normalized();
+}
+
+} // namespace
+
 bool QxNurbsSurface::getPositionAndNormal(double u, double v, Qx3DPoint& point,
                                           Qx3DPoint& normal) const {
     if (!isEvaluable()) {
@@ -370,12 +392,59 @@ bool QxNurbsSurface::getPositionAndNormal(double u, double v, Qx3DPoint& point,
     if (!getHomogeneousDerivatives(h, 1, u, v)) {
         return false;
     }
-    const double f = 1.0 / h[0].w;
-    const Qx3DPoint s(h[0].x * f, h[0].y * f, h[0].z * f);
-    const Qx3DPoint su = (Qx3DPoint(h[1].x, h[1].y, h[1].z) - h[1].w * s) * f;
-    const Qx3DPoint sv = (Qx3DPoint(h[2].x, h[2].y, h[2].z) - h[2].w * s) * f;
-    point = s;
-    normal = Qx3DPoint::cross(su, sv).normalized();
+    positionAndNormalOf(h, point, normal);
+    return true;
+}
+
+bool QxNurbsSurface::getSpanPositionsAndNormals(const double* us, int countU, const double* vs,
+                                                int countV, Qx3DPoint* points,
+                                                Qx3DPoint* normals) const {
+    constexpr int maxSamples = 64;
+    if (!isEvaluable() || countU < 1 || countV < 1 || countU > maxSamples ||
+        countV > maxSamples) {
+        return false;
+    }
+    const int du = std::min(1, degreeU_);
+    const int dv = std::min(1, degreeV_);
+    const std::size_t rowU = static_cast<std::size_t>(degreeU_ + 1) * (du + 1);
+    const std::size_t rowV = static_cast<std::size_t>(degreeV_ + 1) * (dv + 1);
+    QxScratchBuffer<double, 256> basisU(rowU * countU);
+    QxScratchBuffer<double, 256> basisV(rowV * countV);
+    int spanU = -1;
+    int spanV = -1;
+    // Each direction's parameters wrapped and located as getPositionAndNormal
+    // does; the two directions wrap independently.
+    for (int k = 0; k < countU; ++k) {
+        double u = us[k];
+        double v = vs[0];
+        wrapParameters(u, v);
+        const int s = findKnotSpan(knotsU_, u, degreeU_);
+        if (s < 0 || (k > 0 && s != spanU)) {
+            return false;
+        }
+        spanU = s;
+        basisFunctionDerivatives(basisU.data() + rowU * k, u, s, du, knotsU_, degreeU_);
+    }
+    for (int j = 0; j < countV; ++j) {
+        double u = us[0];
+        double v = vs[j];
+        wrapParameters(u, v);
+        const int s = findKnotSpan(knotsV_, v, degreeV_);
+        if (s < 0 || (j > 0 && s != spanV)) {
+            return false;
+        }
+        spanV = s;
+        basisFunctionDerivatives(basisV.data() + rowV * j, v, s, dv, knotsV_, degreeV_);
+    }
+    Qx4DPoint h[4];
+    for (int j = 0; j < countV; ++j) {
+        for (int k = 0; k < countU; ++k) {
+            combineDerivatives(h, 1, spanU, spanV, du, dv, basisU.data() + rowU * k,
+                               basisV.data() + rowV * j);
+            const std::size_t at = static_cast<std::size_t>(j) * countU + k;
+            positionAndNormalOf(h, points[at], normals[at]);
+        }
+    }
     return true;
 }
 

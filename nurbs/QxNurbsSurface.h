@@ -55,6 +55,14 @@ public:
     bool getFirstDerivatives(double u, double v, Qx4DPoint& du, Qx4DPoint& dv) const;
     bool getFirstDerivatives3D(double u, double v, Qx3DPoint& du, Qx3DPoint& dv) const;
     bool getPositionAndNormal(double u, double v, Qx3DPoint& point, Qx3DPoint& normal) const;
+    // getPositionAndNormal at every (us[k], vs[j]), k < countU, j < countV,
+    // into points and normals at j * countU + k, with the same arithmetic
+    // (the same results bit for bit), each parameter's basis computed once.
+    // All parameters of a direction must lie in the knot span of its first
+    // one; false, writing nothing, when they do not, for empty counts or
+    // when the surface cannot be evaluated.
+    bool getSpanPositionsAndNormals(const double* us, int countU, const double* vs, int countV,
+                                    Qx3DPoint* points, Qx3DPoint* normals) const;
 
     bool getKnot(int direction, unsigned index, double& out) const;
     // No ordering test: the caller keeps the vector sorted.
@@ -88,6 +96,10 @@ public:
 
 private:
     bool isEvaluable() const noexcept;
+    // The sums of getHomogeneousDerivatives for spans (su, sv) from basis
+    // derivative rows nu (du + 1 rows of degreeU + 1) and nv.
+    void combineDerivatives(Qx4DPoint* out, int order, int su, int sv, int du, int dv,
+                            const double* nu, const double* nv) const;
     bool accepts() const;
     void empty();
 

@@ -45,42 +45,70 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
         return false;
     }
 
-#pragma omp parallel for schedule(static) \
-    if (static_cast<long>(rows * rowLength) >= QxParallelWork::kEvaluationItems)
-    for (int sv = 0; sv < spansV; ++sv) {
-        const double vA = knotsV[degreeV + sv];
-        const double vB = knotsV[degreeV + sv + 1];
-        if (vB - vA < geometricTolerance) {
-            continue;
-        }
-        for (int su = 0; su < spansU; ++su) {
-            const double uA = knotsU[degreeU + su];
-            const double uB = knotsU[degreeU + su + 1];
-            if (uB - uA < geometricTolerance) {
+    // A parameter on an interior knot belongs to the span that ends there, so
+    // the samples after a span's first column and row lie in the span and are
+    // evaluated together, each parameter's basis once; the first column and
+    // row one by one.
+    constexpr int blockLimit = 64;
+    const bool blocks = d <= blockLimit;
+#pragma omp parallel if (static_cast<long>(rows * rowLength) >= QxParallelWork::kEvaluationItems)
+    {
+        std::vector<double> us(blocks ? static_cast<std::size_t>(d) : 0);
+        std::vector<double> vs(us.size());
+        std::vector<Qx3DPoint> blockPoints(us.size() * us.size());
+        std::vector<Qx3DPoint> blockNormals(blockPoints.size());
+#pragma omp for schedule(static)
+        for (int sv = 0; sv < spansV; ++sv) {
+            const double vA = knotsV[degreeV + sv];
+            const double vB = knotsV[degreeV + sv + 1];
+            if (vB - vA < geometricTolerance) {
                 continue;
             }
-            for (int j = 0; j <= d; ++j) {
-                const double v = vA + j * (vB - vA) / d;
-                const double vInside = j == 0 ? v + borderInset : (j == d ? v - borderInset : v);
-                for (int k = 0; k <= d; ++k) {
-                    const double u = uA + k * (uB - uA) / d;
-                    Qx3DPoint position;
-                    Qx3DPoint normal;
-                    surface.getPositionAndNormal(u, v, position, normal);
-                    const bool border = k == 0 || k == d || j == 0 || j == d;
-                    // An inner zero normal is evaluated again at the same place
-                    // and so stays zero.
-                    if (border || isNearZero(normal)) {
-                        const double uInside =
-                            k == 0 ? u + borderInset : (k == d ? u - borderInset : u);
-                        Qx3DPoint ignored;
-                        surface.getPositionAndNormal(uInside, vInside, ignored, normal);
+            for (int su = 0; su < spansU; ++su) {
+                const double uA = knotsU[degreeU + su];
+                const double uB = knotsU[degreeU + su + 1];
+                if (uB - uA < geometricTolerance) {
+                    continue;
+                }
+                bool inBlock = false;
+                if (blocks) {
+                    for (int k = 1; k <= d; ++k) {
+                        us[k - 1] = uA + k * (uB - uA) / d;
+                        vs[k - 1] = vA + k * (vB - vA) / d;
                     }
-                    const std::size_t sample =
-                        (static_cast<std::size_t>(sv) * side + j) * rowLength +
-                        static_cast<std::size_t>(su) * side + k;
-                    store(positions, sample, position);
-                    store(normals, sample, normal);
+                    inBlock = surface.getSpanPositionsAndNormals(
+                        us.data(), d, vs.data(), d, blockPoints.data(), blockNormals.data());
+                }
+                for (int j = 0; j <= d; ++j) {
+                    const double v = vA + j * (vB - vA) / d;
+                    const double vInside =
+                        j == 0 ? v + borderInset : (j == d ? v - borderInset : v);
+                    for (int k = 0; k <= d; ++k) {
+                        const double u = uA + k * (uB - uA) / d;
+                        Qx3DPoint position;
+                        Qx3DPoint normal;
+                        if (inBlock && j > 0 && k > 0) {
+                            const std::size_t at = static_cast<std::size_t>(j - 1) * d + k - 1;
+                            position = blockPoints[at];
+                            normal = blockNormals[at];
+                        } else {
+                            surface.getPositionAndNormal(u, v, position, normal);
+                        }
+                        const bool border = k == 0 || k == d || j == 0 || j == d;
+                        // An inner zero normal is evaluated again at the same
+                        // place and so stays zero.
+                        if (border || isNearZero(normal)) {
+                            const double uInside =
+                                k == 0 ? u + borderInset : (k == d ? u - borderInset : u);
+                            Qx3DPoint ignored;
+                            surface.getPositionAndNormal(uInside, vInside, ignored, normal);
+                        }
+                        const std::size_t sample =
+                            (static_cast<std::size_t>(sv) * side + j) * rowLength +
+                            static_cast<std::size_t>(su) * side + k;
+                        store(positions, sample, position);
+                        store(normals, sample, normal);
+                    }
                 }
             }
         }

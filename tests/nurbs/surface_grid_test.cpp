@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -139,3 +140,121 @@ TEST(SurfaceGridTest, AnInnerZeroNormalStaysZero) {
 }
 
 } // namespace
+
+namespace {
+
+// A rational surface closed in u (degree 3 around, 2 along) with uneven knots.
+QxNurbsSurface closedRationalSurface() {
+    const int around = 7;
+    std::vector<double> u;
+    for (int i = -3; i <= around + 3; ++i)
+        u.push_back(i * (1.0 + 0.1 * (i % 2)));
+    const std::vector<double> v{0, 0, 0, 0.3, 1, 1, 1};
+    std::vector<Qx4DPoint> grid;
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < around + 3; ++i) {
+            const double a = 2.0 * 3.14159 * (i % around) / around;
+            const double w = 1.0 + 0.2 * ((i % around + j) % 3);
+            grid.emplace_back(std::cos(a) * (1 + 0.1 * j) * w, std::sin(a) * w, j * 0.5 * w, w);
+        }
+    }
+    return QxNurbsSurface(u, v, around + 3, 4, grid, 3, 2, true, false);
+}
+
+} // namespace
+
+// The block evaluation gives getPositionAndNormal's results bit for bit, and
+// refuses parameters that leave the first one's span.
+TEST(SurfaceGridTest, SpanBlocksMatchSingleEvaluationsExactly) {
+    const QxNurbsSurface surfaces[] = {creasedSurface(), closedRationalSurface()};
+    for (const QxNurbsSurface& surface : surfaces) {
+        ASSERT_FALSE(surface.isEmpty());
+        const std::vector<double>& ku = surface.getKnotVector(1);
+        const std::vector<double>& kv = surface.getKnotVector(2);
+        const int pu = surface.getDegree(1);
+        const int pv = surface.getDegree(2);
+        const int d = 5;
+        for (std::size_t su = pu; su + 1 < ku.size() - pu; ++su) {
+            for (std::size_t sv = pv; sv + 1 < kv.size() - pv; ++sv) {
+                if (ku[su + 1] - ku[su] < 1e-9 || kv[sv + 1] - kv[sv] < 1e-9)
+                    continue;
+                std::vector<double> us, vs;
+                for (int k = 1; k <= d; ++k) {
+                    us.push_back(ku[su] + k * (ku[su + 1] - ku[su]) / d);
+                    vs.push_back(kv[sv] + k * (kv[sv + 1] - kv[sv]) / d);
+                }
+                std::vector<Qx3DPoint> points(d * d), normals(d * d);
+                ASSERT_TRUE(surface.getSpanPositionsAndNormals(us.data(), d, vs.data(), d,
+                                                               points.data(), normals.data()))
+                    << su << ' ' << sv;
+                for (int j = 0; j < d; ++j) {
+                    for (int k = 0; k < d; ++k) {
+                        Qx3DPoint p, n;
+                        ASSERT_TRUE(surface.getPositionAndNormal(us[k], vs[j], p, n));
+                        const Qx3DPoint& bp = points[static_cast<std::size_t>(j * d + k)];
+                        const Qx3DPoint& bn = normals[static_cast<std::size_t>(j * d + k)];
+                        EXPECT_TRUE(bp.x == p.x && bp.y == p.y && bp.z == p.z) << su << ' ' << sv;
+                        EXPECT_TRUE(bn.x == n.x && bn.y == n.y && bn.z == n.z) << su << ' ' << sv;
+                    }
+                }
+                // The span's start belongs to the span before: refused, nothing
+                // written.
+                std::vector<double> across = us;
+                across.front() = ku[su];
+                const Qx3DPoint marker(7, 7, 7);
+                std::fill(points.begin(), points.end(), marker);
+                if (su > static_cast<std::size_t>(pu)) {
+                    EXPECT_FALSE(surface.getSpanPositionsAndNormals(
+                        across.data(), d, vs.data(), d, points.data(), normals.data()))
+                        << su << ' ' << sv;
+                    EXPECT_TRUE(points[0].x == 7.0);
+                }
+            }
+        }
+    }
+}
+
+// The sampled grid equals, float for float, the samples evaluated one by
+// one with the border normals taken inside the span.
+TEST(SurfaceGridTest, GridEqualsOneByOneEvaluation) {
+    const QxNurbsSurface surface = closedRationalSurface();
+    const std::vector<double>& ku = surface.getKnotVector(1);
+    const std::vector<double>& kv = surface.getKnotVector(2);
+    const int spansU = static_cast<int>(ku.size()) - 2 * 3 - 1;
+    const int spansV = static_cast<int>(kv.size()) - 2 * 2 - 1;
+    const int d = 6;
+    const int side = d + 1;
+    const int rowLength = spansU * side;
+    std::vector<float> positions(static_cast<std::size_t>(rowLength) * spansV * side * 3);
+    std::vector<float> normals(positions.size());
+    ASSERT_TRUE(sampleSurfaceSpanGrid(rowLength, spansV, spansU, 2, 3, surface, d, positions,
+                                      normals));
+    for (int sv = 0; sv < spansV; ++sv) {
+        for (int su = 0; su < spansU; ++su) {
+            const double uA = ku[3 + su], uB = ku[3 + su + 1];
+            const double vA = kv[2 + sv], vB = kv[2 + sv + 1];
+            for (int j = 0; j <= d; ++j) {
+                for (int k = 0; k <= d; ++k) {
+                    const double u = uA + k * (uB - uA) / d;
+                    const double v = vA + j * (vB - vA) / d;
+                    Qx3DPoint p, n;
+                    surface.getPositionAndNormal(u, v, p, n);
+                    if (k == 0 || k == d || j == 0 || j == d) {
+                        const double ui = k == 0 ? u + 0.00025 : (k == d ? u - 0.00025 : u);
+                        const double vi = j == 0 ? v + 0.00025 : (j == d ? v - 0.00025 : v);
+                        Qx3DPoint ignored;
+                        surface.getPositionAndNormal(ui, vi, ignored, n);
+                    }
+                    const std::size_t sample =
+                        static_cast<std::size_t>(sv * side + j) * rowLength + su * side + k;
+                    ASSERT_EQ(positions[3 * sample], static_cast<float>(p.x));
+                    ASSERT_EQ(positions[3 * sample + 1], static_cast<float>(p.y));
+                    ASSERT_EQ(positions[3 * sample + 2], static_cast<float>(p.z));
+                    ASSERT_EQ(normals[3 * sample], static_cast<float>(n.x));
+                    ASSERT_EQ(normals[3 * sample + 1], static_cast<float>(n.y));
+                    ASSERT_EQ(normals[3 * sample + 2], static_cast<float>(n.z));
+                }
+            }
+        }
+    }
+}
