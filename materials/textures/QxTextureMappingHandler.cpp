@@ -444,6 +444,7 @@ void QxTextureMappingHandler::onRButtonDown(QxMousePoint& point, QxInteractionVi
         int partKind = 0;
         if (view.get3DPointByMouse(hit, normal, figureIndex, partKind, point.x, point.y)) {
             setBaseFromWorld(hit);
+            showValuesInWindow();
             applyMapping();
         }
         return;
@@ -499,7 +500,14 @@ void QxTextureMappingHandler::onMouseMove(QxMousePoint& point, QxInteractionView
     default:
         return;
     }
+    // The window shows the dragged values: the next press reads them back.
+    showValuesInWindow();
     applyMapping();
+}
+
+void QxTextureMappingHandler::showValuesInWindow() {
+    if (window_)
+        window_->showFormValues();
 }
 
 void QxTextureMappingHandler::endDrag(QxInteractionView& view) {

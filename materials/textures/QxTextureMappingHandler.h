@@ -108,6 +108,7 @@ private:
     void updateFrameDrawer();
     void endDrag(QxInteractionView& view);
     void placeManipulatorAtBase();
+    void showValuesInWindow();
     void highlightManipulatorPartAt(const QxMousePoint& point, QxInteractionView& view);
 
     QxViewManagerServices& views;
