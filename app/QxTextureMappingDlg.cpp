@@ -129,8 +129,10 @@ QxTextureMappingDlg::QxTextureMappingDlg(QxTextureMappingHandler& handler,
         collapseLowerParts(!handler_->form().isExpanded(), expand_, {lowerPart_});
     });
     connect(modes_, &QButtonGroup::idClicked, this, [this] {
-        if (handler_ != nullptr)
-            readControls();
+        if (handler_ == nullptr)
+            return;
+        readControls();
+        handler_->onModeChanged();
     });
     for (Qx3DViewInputEdit* edit :
          {startU_, startV_, countU_, countV_, rotation_, baseX_, baseY_, baseZ_})

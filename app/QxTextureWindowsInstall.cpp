@@ -31,6 +31,11 @@ void installTextureWindows(QWidget* dialogParent, Qx3DViewManager& views) {
         };
         return openTextureMappingDlg(handler, std::move(services), parent.data());
     });
+    setTextureListPaneSelector([manager](int position) {
+        QxTextureListWindow* pane = manager->toolWindows().textureList;
+        if (pane != nullptr && pane->isShown() && manager->textureListFollowsSelection)
+            pane->selectItem(position);
+    });
     // Command 32900 starts mode 28 on the selection.
     installSpecialOperationStart(textureMappingInteractionMode,
                                  [](CMy3DViewDoc& document, QxViewManagerServices& services) {
@@ -47,5 +52,6 @@ void removeTextureWindows() {
         views->resetToDefaultInteraction();
     installSpecialOperationStart(textureMappingInteractionMode, {});
     installOptionWindow<QxTextureMappingHandler>(nullptr);
+    setTextureListPaneSelector({});
     views = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxTransforms.h"
+#include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
 #include "materials/textures/QxTextureFrameDrawer.h"
 #include "materials/textures/QxTextureUseMask.h"
@@ -22,6 +23,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "subdivision/QxSDivSurfaceTexCoordUndoRecord.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -96,7 +98,16 @@ void removeTextureKindFrom(const QxTextureMappingTarget& target, int kind) {
     }
 }
 
+std::function<void(int)>& textureListPaneSelector() {
+    static std::function<void(int)> select;
+    return select;
+}
+
 } // namespace
+
+void setTextureListPaneSelector(std::function<void(int)> select) {
+    textureListPaneSelector() = std::move(select);
+}
 
 std::array<bool, QxTextureMappingForm::kindCount>
 textureKindsCarriedBy(const std::vector<QxTextureMappingTarget>& targets) {
@@ -140,6 +151,7 @@ QxTextureMappingHandler::QxTextureMappingHandler(QxViewManagerServices& views_,
     frameDrawer_ = std::make_unique<QxTextureFrameDrawer>();
     if (!limited)
         views.addTemporaryDrawer(frameDrawer_.get());
+    manipulator_ = std::make_unique<QxAxisManipulator>(views.getMainInteractionView());
     window_ = openOptionWindow(*this);
 }
 
@@ -147,6 +159,8 @@ QxTextureMappingHandler::~QxTextureMappingHandler() {
     window_.reset();
     views.clearTemporaryDrawers();
     undoPending();
+    if (manipulatorShown)
+        views.clearOverlayDrawers();
     views.redraw(true);
 }
 
@@ -161,6 +175,10 @@ void QxTextureMappingHandler::begin(std::vector<QxTextureMappingTarget> newTarge
     form_.setAllTriangles(allTriangles);
     setBaseFromWorld(computeFrame());
     applyMapping();
+    // A window opening in mode 2 (remembered from the last OK) shows the
+    // manipulator it drags with.
+    if (!limited)
+        updateManipulator();
     if (window_)
         window_->showFormValues();
 }
@@ -240,6 +258,40 @@ void QxTextureMappingHandler::setBaseFromWorld(const Qx3DPoint& world) {
     form_.values.baseX = static_cast<float>(user.x);
     form_.values.baseY = static_cast<float>(user.y);
     form_.values.baseZ = static_cast<float>(user.z);
+    placeManipulatorAtBase();
+}
+
+void QxTextureMappingHandler::placeManipulatorAtBase() {
+    const QxTextureMappingSettings& s = form_.values;
+    manipulator_->origin = Qx3DPoint(s.baseX, s.baseY, s.baseZ);
+}
+
+void QxTextureMappingHandler::updateManipulator() {
+    if (form_.values.mode == 2 && !manipulatorShown) {
+        manipulatorShown = true;
+        placeManipulatorAtBase();
+        views.addOverlayDrawer(manipulator_.get());
+        views.redraw(true);
+    } else if (form_.values.mode != 2 && manipulatorShown) {
+        manipulatorShown = false;
+        views.clearOverlayDrawers();
+        views.redraw(true);
+    }
+}
+
+void QxTextureMappingHandler::onModeChanged() {
+    updateManipulator();
+    views.showInteractionHelp();
+}
+
+void QxTextureMappingHandler::highlightManipulatorPartAt(const QxMousePoint& point,
+                                                         QxInteractionView& view) {
+    int part = QxAxisManipulator::noPart;
+    manipulator_->hitTest(point, view, part);
+    if (part != manipulator_->highlightedPart) {
+        manipulator_->highlightedPart = part;
+        views.drawOverlaysNow();
+    }
 }
 
 void QxTextureMappingHandler::applyMapping() {
@@ -251,6 +303,7 @@ void QxTextureMappingHandler::applyMapping() {
         }
         const QxTextureMappingSettings& s = form_.values;
         const Qx3DPoint base = document.ucsToWorld(Qx3DPoint(s.baseX, s.baseY, s.baseZ));
+        placeManipulatorAtBase();
         applied = true;
         collectBox();
         if (texture_ == nullptr)
@@ -309,6 +362,12 @@ void QxTextureMappingHandler::commit() {
     document.setModified();
     views.clearTemporaryDrawers();
     views.redraw(true);
+    // The applied texture becomes the one selected in the texture list pane.
+    const std::vector<QxTexture*>& list = document.getTextureList();
+    const auto used = std::find(list.begin(), list.end(), texture_);
+    if (texture_ != nullptr && used != list.end())
+        if (const std::function<void(int)>& select = textureListPaneSelector())
+            select(static_cast<int>(used - list.begin()));
     views.resetToDefaultInteraction();
 }
 
@@ -385,6 +444,7 @@ void QxTextureMappingHandler::onRButtonDown(QxMousePoint& point, QxInteractionVi
         int partKind = 0;
         if (view.get3DPointByMouse(hit, normal, figureIndex, partKind, point.x, point.y)) {
             setBaseFromWorld(hit);
+            showValuesInWindow();
             applyMapping();
         }
         return;
@@ -396,8 +456,11 @@ void QxTextureMappingHandler::onRButtonDown(QxMousePoint& point, QxInteractionVi
 }
 
 void QxTextureMappingHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
-    if (!leftDrag && !rightDrag)
+    if (!leftDrag && !rightDrag) {
+        if (form_.values.mode == 2)
+            highlightManipulatorPartAt(point, view);
         return;
+    }
     const double w = view.clientWidth() > 0 ? view.clientWidth() : 1;
     const double h = view.clientHeight() > 0 ? view.clientHeight() : 1;
     const double dx = point.x - pressPoint.x;
@@ -421,8 +484,13 @@ void QxTextureMappingHandler::onMouseMove(QxMousePoint& point, QxInteractionView
             return;
         const Qx3DPoint base =
             document.ucsToWorld(Qx3DPoint(saved.baseX, saved.baseY, saved.baseZ));
-        Qx3DPoint vector;
+        Qx3DPoint vector(0, 0, 0);
+        // The highlighted axis (or plane) restricts the movement for this call.
+        const int restriction = view.moveRestriction;
+        if (manipulator_->highlightedPart != QxAxisManipulator::noPart)
+            view.moveRestriction = manipulator_->highlightedPart;
         view.get3DVectorByMouseMove(vector, static_cast<int>(dx), point.y - pressPoint.y, base);
+        view.moveRestriction = restriction;
         const Qx3DPoint user = document.worldToUcsVector(vector);
         s.baseX = static_cast<float>(saved.baseX + user.x);
         s.baseY = static_cast<float>(saved.baseY + user.y);
@@ -432,7 +500,14 @@ void QxTextureMappingHandler::onMouseMove(QxMousePoint& point, QxInteractionView
     default:
         return;
     }
+    // The window shows the dragged values: the next press reads them back.
+    showValuesInWindow();
     applyMapping();
+}
+
+void QxTextureMappingHandler::showValuesInWindow() {
+    if (window_)
+        window_->showFormValues();
 }
 
 void QxTextureMappingHandler::endDrag(QxInteractionView& view) {

@@ -13,10 +13,12 @@
 #include "materials/textures/QxTextureProjectionMapping.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CMy3DViewDoc;
+class QxAxisManipulator;
 class QxTexture;
 class QxTextureFrameDrawer;
 class QxUndoRecord;
@@ -73,6 +75,14 @@ public:
     // only).
     const QxTextureFrameDrawer& frameDrawer() const { return *frameDrawer_; }
 
+    // The axis manipulator at the base point: shown as an overlay of the
+    // views in mode 2 (base point), hidden in the other modes.
+    void updateManipulator();
+    // The window's mouse mode changed: the manipulator and the help text follow.
+    void onModeChanged();
+    const QxAxisManipulator& axisManipulator() const { return *manipulator_; }
+    bool isManipulatorShown() const { return manipulatorShown; }
+
     // Window events that re-apply.
     void onKindChanged();
     void onDirectionChanged();
@@ -97,6 +107,9 @@ private:
     void startDragCursor(QxInteractionView& view);
     void updateFrameDrawer();
     void endDrag(QxInteractionView& view);
+    void placeManipulatorAtBase();
+    void showValuesInWindow();
+    void highlightManipulatorPartAt(const QxMousePoint& point, QxInteractionView& view);
 
     QxViewManagerServices& views;
     CMy3DViewDoc& document;
@@ -116,9 +129,16 @@ private:
     QxMousePoint pressPoint;
     QxTextureMappingSettings saved;
     std::unique_ptr<QxTextureFrameDrawer> frameDrawer_;
+    std::unique_ptr<QxAxisManipulator> manipulator_;
+    bool manipulatorShown = false;
     // Last member: the window goes first, while the operation still exists.
     std::unique_ptr<QxOptionWindow> window_;
 };
+
+// After OK the applied texture is selected in the texture list pane, when
+// the pane is shown and in use: the selector takes the texture's position in
+// the document's list. Installed at start-up; none headless.
+void setTextureListPaneSelector(std::function<void(int)> select);
 
 // Which of the seven kinds the figures carry (the window's Delete button).
 std::array<bool, QxTextureMappingForm::kindCount>
