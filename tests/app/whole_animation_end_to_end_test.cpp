@@ -213,7 +213,7 @@ protected:
 
 TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
     const std::string scene = folder.file("cube.kme");
-    endToEnd::writeCubeDocument(scene, folder.file("autosave"), 3.0);
+    endToEnd::writeCubeDocument(scene, folder.file("autosave"), 0.6);
     const std::string movie = folder.file("take.avi");
     const std::string saved = folder.file("animated.kme");
     std::vector<std::pair<double, double>> points;
@@ -239,7 +239,8 @@ TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
         QTreeWidget& tree = *editor->treeControl();
 
         // "新規グループ/関節": a rotate joint whose axis is given by two clicks
-        // under the cube, then OK of the placement window.
+        // left and right of the cube, a quarter of its height below its top,
+        // then OK of the placement window: half a turn lifts the cube up.
         Qx3DView& view = *views.getMainView();
         endToEnd::captureView(view, document);
         const double w = view.clientWidth();
@@ -259,8 +260,7 @@ TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
         double centreX = 0.0;
         double centreY = 0.0;
         view.camera().worldToScreen(centre, centreX, centreY);
-        const double axisY = cubeBottom + 0.1 * h;
-        ASSERT_LT(axisY, 0.95 * h) << "the cube fills the view: " << cubeTop << " " << cubeBottom;
+        const double axisY = cubeTop + 0.25 * (cubeBottom - cubeTop);
         animStartup::whenAddDialogShownChooseRotateJoint();
         QTest::mouseClick(dialogTest::child<QToolButton>(editor, "1773"), Qt::LeftButton);
         QApplication::processEvents();
@@ -268,9 +268,9 @@ TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
         QDialog* placement = animStartup::shownDialog("441");
         ASSERT_NE(placement, nullptr);
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(static_cast<int>(0.2 * w), static_cast<int>(axisY)));
+                          QPoint(static_cast<int>(0.05 * w), static_cast<int>(axisY)));
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(static_cast<int>(0.8 * w), static_cast<int>(axisY)));
+                          QPoint(static_cast<int>(0.95 * w), static_cast<int>(axisY)));
         dialogTest::clickOk(*placement);
         QApplication::processEvents();
         ASSERT_EQ(views.currentInteractionMode(), 0);
@@ -346,7 +346,8 @@ TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
         EXPECT_EQ(document.undoHistory().count(), entries + 1);
         knots = animStartup::firstCurveKnots(*joint);
         ASSERT_EQ(knots.size(), 9u);
-        EXPECT_NEAR(knots[4], 0.5, 1e-3);
+        // The line's time is known to a pixel of the window.
+        EXPECT_NEAR(knots[4], 0.5, 1e-2);
 
         // "区切りを選択します。": a band around the new knot, then crease;
         // the band again, then smooth: one entry each.
@@ -414,7 +415,7 @@ TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
         wholeAnimDragSlider(*slider, -slider->width());
         ASSERT_EQ(editor->model().currentFrame, 1);
         const QxImageBuffer firstPicture = wholeAnimFittedView(views, document);
-        // The cube turned half a turn about the axis under it.
+        // The cube turned half a turn about the axis.
         EXPECT_LT(wholeAnimLargestMove(wholeAnimVertices(*cube), rest), 1e-6);
         EXPECT_GT(wholeAnimLargestMove(turned, rest), 1.0);
 
