@@ -284,7 +284,6 @@ TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
                           QPoint(static_cast<int>(centreX), static_cast<int>(centreY)));
         ASSERT_TRUE(endToEnd::processEventsUntil([&] { return cube->isSelected(); }, 10000));
-        document.updateFigureStatistics();
         const QString jointName = QString::fromStdU16String(joint->name);
         dialogTest::whenShown([jointName](QWidget* chooser) {
             auto* list = dialogTest::child<QTreeWidget>(*chooser, 1695);
