@@ -148,6 +148,26 @@ int wholeAnimDifferingPixels(const std::string& decoded, const QxImageBuffer& ex
     return differing;
 }
 
+// The movie pixel (x right, y down) of a view pixel, by the recorder's fit:
+// scaled until the movie is covered, cut equally on both sides.
+QPoint wholeAnimMoviePixel(double viewX, double viewY, double viewWidth, double viewHeight) {
+    const double s = std::min(viewWidth / wholeAnimMovieWidth, viewHeight / wholeAnimMovieHeight);
+    const double cutX = (std::floor(viewWidth / s) - wholeAnimMovieWidth) / 2.0;
+    const double cutY = (std::floor(viewHeight / s) - wholeAnimMovieHeight) / 2.0;
+    return {static_cast<int>(viewX / s - cutX), static_cast<int>(viewY / s - cutY)};
+}
+
+// The sum of the colour differences of two decoded pictures at a pixel.
+int wholeAnimColourDistance(const std::string& a, const std::string& b, QPoint at) {
+    const std::size_t offset =
+        (static_cast<std::size_t>(at.y()) * wholeAnimMovieWidth + at.x()) * 3;
+    int distance = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+        distance += std::abs(static_cast<std::uint8_t>(a.at(offset + k)) -
+                             static_cast<std::uint8_t>(b.at(offset + k)));
+    return distance;
+}
+
 // A fitted picture in the decoded layout (rows top-down, BGR).
 std::string wholeAnimAsDecoded(const QxImageBuffer& picture) {
     std::string out(static_cast<std::size_t>(wholeAnimMovieWidth) * wholeAnimMovieHeight * 3, '\0');
@@ -450,8 +470,23 @@ TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
         EXPECT_LT(wholeAnimDifferingPixels(frames.front(), firstPicture), tolerance);
         EXPECT_GT(wholeAnimDifferingPixels(frames.front(), firstPicture, true), 10 * tolerance);
         EXPECT_LT(wholeAnimDifferingPixels(frames.back(), lastPicture), tolerance);
-        // The first and the last picture differ where the cube turned.
+        // The first and the last picture differ where the cube turned: below
+        // the turned cube, inside the cube at rest.
         EXPECT_GT(wholeAnimDifferingPixels(frames.back(), firstPicture), 10 * tolerance);
+        double restLowest = 0.0;
+        double turnedLowest = 0.0;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            double x = 0.0;
+            double y = 0.0;
+            view.camera().worldToScreen(rest[i], x, y);
+            restLowest = std::max(restLowest, y);
+            view.camera().worldToScreen(turned[i], x, y);
+            turnedLowest = std::max(turnedLowest, y);
+        }
+        ASSERT_GT(restLowest - turnedLowest, 0.2 * h);
+        const QPoint left = wholeAnimMoviePixel(centreX, (restLowest + turnedLowest) / 2, w, h);
+        ASSERT_TRUE(QRect(0, 0, wholeAnimMovieWidth, wholeAnimMovieHeight).contains(left));
+        EXPECT_GT(wholeAnimColourDistance(frames.front(), frames.back(), left), 60);
 
         // "ファイル" > "名前をつけて保存".
         QAction* saveAs = menuWalk::itemAlong(frame, {QStringLiteral("ファイル(&F)")},
