@@ -18,6 +18,7 @@
 #include "nurbs/QxBSplineCurve.h"
 #include "operations/QxGroupJointForms.h"
 #include "tests/animation/movie_probe.h"
+#include "tests/app/animation_startup_support.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/fake_view_manager.h"
@@ -46,14 +47,6 @@
 #include <vector>
 
 namespace {
-
-QDialog* animWireShownDialog(const char* id) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(widget))
-            if (dialog->objectName() == QLatin1String(id) && dialog->isVisible())
-                return dialog;
-    return nullptr;
-}
 
 // A left-button event at a widget point of the curve window.
 void animWireMouse(QWidget& window, QEvent::Type type, QPoint at) {
@@ -130,16 +123,10 @@ TEST_F(AnimationEditorWiringStartupTest, JointCurveDragKnotButtonAndRecording) {
 
     QTreeWidget* tree = editor->treeControl();
     // "新規グループ/関節": a rotate joint, placed with the window's values.
-    dialogTest::whenShown([](QWidget* dialog) {
-        dialogTest::child<QRadioButton>(*dialog, 1777)->click();
-        auto* kinds = dialogTest::child<QComboBox>(*dialog, 1778);
-        kinds->setCurrentIndex(1);
-        emit kinds->activated(1);
-        dialogTest::clickOk(*dialog);
-    });
+    animStartup::whenAddDialogShownChooseRotateJoint();
     dialogTest::child<QToolButton>(editor, "1773")->click();
     QApplication::processEvents();
-    QDialog* placement = animWireShownDialog("441");
+    QDialog* placement = animStartup::shownDialog("441");
     ASSERT_NE(placement, nullptr);
     dialogTest::clickOk(*placement);
     QApplication::processEvents();

@@ -17,6 +17,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "operations/QxGroupJointForms.h"
+#include "tests/app/animation_startup_support.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
@@ -48,77 +49,10 @@
 
 namespace {
 
-QDialog* animReopenShownDialog(const char* id) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(widget))
-            if (dialog->objectName() == QLatin1String(id) && dialog->isVisible())
-                return dialog;
-    return nullptr;
-}
-
-// The control points of the joint's first curve, (time, value) each.
-std::vector<std::pair<double, double>> animReopenCurve(const QxGroupNode& joint) {
-    const QxBSplineCurve* curve = nullptr;
-    float max = 0.0f;
-    float min = 0.0f;
-    if (!joint.getAnimationCurve(0, curve, max, min) || curve == nullptr)
-        return {};
-    std::vector<std::pair<double, double>> points;
-    for (const Qx3DVector& p : curve->getControlPoints())
-        points.emplace_back(p.x / p.z, p.y / p.z);
-    return points;
-}
-
-// The item of the only joint under the root "グループ/関節".
-QTreeWidgetItem* animReopenJointItem(QTreeWidget& tree) {
-    if (tree.topLevelItemCount() < 1 || tree.topLevelItem(0)->childCount() != 1)
-        return nullptr;
-    return tree.topLevelItem(0)->child(0);
-}
-
-QImage animReopenIconImage(const QIcon& icon) {
-    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
 // The item `id` of the File menu, reached as a user reaches it.
 QAction* animReopenFileMenuItem(CMainFrame& frame, int id) {
     return menuWalk::itemAlong(frame, {QStringLiteral("ファイル(&F)")}, id);
 }
-
-// One run of the program with scripted prompts; it ends as the user closes
-// the window, also when a step of the test failed.
-struct AnimReopenRun {
-    AnimReopenRun() = default;
-    AnimReopenRun(const AnimReopenRun&) = delete;
-    AnimReopenRun& operator=(const AnimReopenRun&) = delete;
-    ~AnimReopenRun() {
-        // Nothing is left to save: closing asks no question.
-        if (app.document != nullptr) {
-            app.document->setModified(false);
-            app.document->setPrompts(app.prompts.get());
-        }
-        if (app.mainFrame != nullptr)
-            app.mainFrame->close();
-        app.ExitInstance();
-    }
-    // Starts the program; its document asks the script.
-    bool start() {
-        if (!app.InitInstance({}))
-            return false;
-        app.document->setPrompts(&prompts);
-        return true;
-    }
-    // No message or error was shown in the run.
-    void expectNothingShown() const {
-        for (const std::u16string& message : prompts.messages)
-            ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
-        for (const std::u16string& error : prompts.errors)
-            ADD_FAILURE() << QString::fromStdU16String(error).toStdString();
-    }
-
-    FakeDocumentPrompts prompts;
-    CMy3DViewApp app;
-};
 
 class AnimationSaveReopenStartupTest : public ::testing::Test {
 protected:
@@ -147,7 +81,7 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
     const std::string saved = folder.file("animated.kme");
     std::vector<std::pair<double, double>> curve;
     {
-        AnimReopenRun run;
+        animStartup::ProgramRun run;
         ASSERT_TRUE(run.start());
         CMy3DViewApp& app = run.app;
         FakeDocumentPrompts& prompts = run.prompts;
@@ -163,29 +97,23 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
         QTreeWidget& tree = *editor->treeControl();
 
         // "新規グループ/関節": a rotate joint; the placement window's OK.
-        dialogTest::whenShown([](QWidget* dialog) {
-            dialogTest::child<QRadioButton>(*dialog, 1777)->click();
-            auto* kinds = dialogTest::child<QComboBox>(*dialog, 1778);
-            kinds->setCurrentIndex(1);
-            emit kinds->activated(1);
-            dialogTest::clickOk(*dialog);
-        });
+        animStartup::whenAddDialogShownChooseRotateJoint();
         dialogTest::child<QToolButton>(editor, "1773")->click();
         QApplication::processEvents();
-        QDialog* placement = animReopenShownDialog("441");
+        QDialog* placement = animStartup::shownDialog("441");
         ASSERT_NE(placement, nullptr);
         // The joint is left out of the tree while it is being placed.
-        EXPECT_EQ(animReopenJointItem(tree), nullptr);
+        EXPECT_EQ(animStartup::onlyJointItem(tree), nullptr);
         dialogTest::clickOk(*placement);
         ASSERT_EQ(document.getGroupList().size(), 1u);
         QxGroupNode* joint = document.getGroupList()[0];
         ASSERT_EQ(joint->getKind(), 2);
         // In the tree at once, without waiting for any later repaint.
-        QTreeWidgetItem* item = animReopenJointItem(tree);
+        QTreeWidgetItem* item = animStartup::onlyJointItem(tree);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text(0), QString::fromStdU16String(joint->name));
-        EXPECT_EQ(animReopenIconImage(item->icon(0)),
-                  animReopenIconImage(animationTreeIcon(animationTreeJointImage, false)));
+        EXPECT_EQ(animStartup::iconImage(item->icon(0)),
+                  animStartup::iconImage(animationTreeIcon(animationTreeJointImage, false)));
 
         // "アニメーションデータの追加" with "斜め" from 0 to 180 degrees.
         tree.scrollToItem(item);
@@ -200,14 +128,14 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
         });
         dialogTest::child<QToolButton>(editor, "1860")->click();
         QApplication::processEvents();
-        curve = animReopenCurve(*joint);
+        curve = animStartup::firstCurvePoints(*joint);
         ASSERT_EQ(curve.size(), 4u);
         for (std::size_t k = 0; k < curve.size(); ++k)
             EXPECT_NEAR(curve[k].second, std::numbers::pi * static_cast<double>(k) / 3.0, 1e-5);
-        item = animReopenJointItem(tree);
+        item = animStartup::onlyJointItem(tree);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(animReopenIconImage(item->icon(0)),
-                  animReopenIconImage(animationTreeIcon(animationTreeJointImage, true)));
+        EXPECT_EQ(animStartup::iconImage(item->icon(0)),
+                  animStartup::iconImage(animationTreeIcon(animationTreeJointImage, true)));
 
         // "設定...": 20 frames of 0.25 s.
         dialogTest::whenShown([](QWidget* dialog) {
@@ -234,7 +162,7 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
 
     // The second run: "ファイル" > "開く".
     {
-        AnimReopenRun run;
+        animStartup::ProgramRun run;
         ASSERT_TRUE(run.start());
         CMy3DViewApp& app = run.app;
         FakeDocumentPrompts& prompts = run.prompts;
@@ -255,7 +183,7 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
         ASSERT_EQ(document.getGroupList().size(), 1u);
         const QxGroupNode& joint = *document.getGroupList()[0];
         EXPECT_EQ(joint.getKind(), 2);
-        const std::vector<std::pair<double, double>> read = animReopenCurve(joint);
+        const std::vector<std::pair<double, double>> read = animStartup::firstCurvePoints(joint);
         ASSERT_EQ(read.size(), curve.size());
         for (std::size_t k = 0; k < read.size(); ++k) {
             EXPECT_NEAR(read[k].first, curve[k].first, 1e-6) << k;
@@ -265,10 +193,10 @@ TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASeco
         EXPECT_DOUBLE_EQ(app.viewManager->animationSettings().frameInterval, 0.25);
         EXPECT_EQ(editor->model().frameCount(), 20);
         EXPECT_EQ(dialogTest::child<QSlider>(editor, "1859")->maximum(), 20);
-        QTreeWidgetItem* item = animReopenJointItem(*editor->treeControl());
+        QTreeWidgetItem* item = animStartup::onlyJointItem(*editor->treeControl());
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(animReopenIconImage(item->icon(0)),
-                  animReopenIconImage(animationTreeIcon(animationTreeJointImage, true)));
+        EXPECT_EQ(animStartup::iconImage(item->icon(0)),
+                  animStartup::iconImage(animationTreeIcon(animationTreeJointImage, true)));
         EXPECT_EQ(document.undoHistory().count(), 0);
         run.expectNothingShown();
     }
