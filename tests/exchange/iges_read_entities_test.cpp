@@ -519,3 +519,22 @@ TEST(IgesReadEntities, RevolutionTrimsOfAnArcGeneratrixMapBothAngles) {
         EXPECT_NEAR(std::atan2(onCircle.y, onCircle.x), around[i], 1e-9) << i;
     }
 }
+
+TEST(IgesReadEntities, OneWorkerShapesWhatAllWorkersShape) {
+    IgesTestFile f;
+    for (int i = 0; i < 6; ++i)
+        f.add(128, igesEntitiesPatch(i % 2));
+    std::vector<int> triangles[2];
+    for (const unsigned limit : {1u, 0u}) {
+        setIgesReadWorkerLimit(limit);
+        IgesReadRun run;
+        const bool read = run.read(f);
+        setIgesReadWorkerLimit(0);
+        ASSERT_TRUE(read) << limit;
+        ASSERT_EQ(run.count(), 6u);
+        for (std::size_t i = 0; i < 6; ++i)
+            triangles[limit].push_back(run.figure<QxNurbsSurfaceFigure>(i)->getTriangleCount());
+    }
+    EXPECT_EQ(triangles[0], triangles[1]);
+    EXPECT_GT(triangles[0].front(), 0);
+}
