@@ -1,8 +1,9 @@
 // Import of IGES files of many trimmed B-spline faces: our reader (surfaces
 // shaped and tessellated on its worker pool) against OpenCASCADE's
 // IGESControl_Reader with TransferRoots and BRepMesh_IncrementalMesh at a
-// comparable density. The pool has as many workers as the machine has
-// processors; the OpenCASCADE mesher runs in parallel as well.
+// comparable density. Our pool runs with 1, 2, 4 and all workers (the second
+// argument, 0 for all: as many as the machine has processors); the
+// OpenCASCADE mesher runs in parallel.
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
@@ -132,6 +133,7 @@ const std::string& igesBenchFile(int faces) {
 
 void BM_IgesReadOurs(benchmark::State& state) {
     const std::string& path = igesBenchFile(static_cast<int>(state.range(0)));
+    setIgesReadWorkerLimit(static_cast<unsigned>(state.range(1)));
     QxMaterial material{u"default"};
     for (auto _ : state) {
         QxNativeReadBatch batch;
@@ -146,9 +148,19 @@ void BM_IgesReadOurs(benchmark::State& state) {
         benchmark::DoNotOptimize(readIgesFile(context));
         benchmark::DoNotOptimize(batch.figures.size());
     }
+    setIgesReadWorkerLimit(0);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_IgesReadOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IgesReadOurs)
+    ->ArgNames({"faces", "workers"})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Args({10000, 4})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef KM_BENCH_WITH_OCCT
 void BM_IgesReadOcct(benchmark::State& state) {

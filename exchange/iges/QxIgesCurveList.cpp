@@ -166,38 +166,85 @@ std::unique_ptr<QxNurbsCurve> arcToNurbsCurve(const Qx3DPoint& centre, double ra
 
 namespace {
 
-// The parameter of the unit arc from `start` over `sweep` (in `segments`
-// cubic pieces, knots at the angles) at which the arc reaches `angle`
-// (relative to start, clamped to the sweep): within the piece holding the
-// angle, a bracketed search on the polar angle of the arc's point.
-double igesArcParameterAtAngle(const QxNurbsCurve& arc, double start, double sweep, int segments,
-                               double angle) {
-    angle = std::clamp(angle, 0.0, sweep);
-    const double delta = sweep / segments;
-    const int k = std::min(segments - 1, static_cast<int>(std::floor(angle / delta)));
-    double lo = start + k * delta;
-    double hi = lo + delta;
-    const double target = angle - k * delta;
-    for (int i = 0; i < 60; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        Qx3DPoint p;
-        if (!arc.getPosition3D(mid, p))
-            break;
-        // Angle of the point past the piece's start, within (−π, π].
-        double a = std::atan2(p.y, p.x) - (start + k * delta);
-        a = std::remainder(a, 2.0 * std::numbers::pi);
-        if (a < target)
-            lo = mid;
-        else
-            hi = mid;
+// A unit arc from angle `start` over `sweep` in `segments` cubic pieces whose
+// knots run from `knotStart` in steps of sweep / segments.
+struct QxIgesUnitArc {
+    QxNurbsCurve curve;
+    double start = 0.0;
+    double knotStart = 0.0;
+    double sweep = 0.0;
+    int segments = 1;
+
+    bool build(double startAngle, double knotOrigin, double sweepAngle, int pieces) {
+        start = startAngle;
+        knotStart = knotOrigin;
+        sweep = sweepAngle;
+        segments = pieces;
+        std::vector<Qx3DVector> unit;
+        igesCircleControlPoints(start, sweep, segments, unit);
+        std::vector<Qx4DPoint> control;
+        control.reserve(unit.size());
+        for (const Qx3DVector& u : unit)
+            control.emplace_back(u.x, u.y, 0.0, u.z);
+        return curve.init(3, igesCubicArcKnots(knotStart, sweep / segments, segments),
+                          std::move(control), false, false);
     }
-    return 0.5 * (lo + hi);
+
+    // The parameter at which the arc reaches `angle` (relative to its start,
+    // clamped to the sweep): within the piece holding the angle, a bracketed
+    // search on the polar angle of the arc's point.
+    double parameterAt(double angle) const {
+        angle = std::clamp(angle, 0.0, sweep);
+        const double delta = sweep / segments;
+        const int k = std::min(segments - 1, static_cast<int>(std::floor(angle / delta)));
+        double lo = knotStart + k * delta;
+        double hi = lo + delta;
+        const double pieceStart = start + k * delta;
+        const double target = angle - k * delta;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            Qx3DPoint p;
+            if (!curve.getPosition3D(mid, p))
+                break;
+            // Angle of the point past the piece's start, within (−π, π].
+            const double a = std::remainder(std::atan2(p.y, p.x) - pieceStart, 2.0 * std::numbers::pi);
+            if (a < target)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return 0.5 * (lo + hi);
+    }
+};
+
+// Which end of a full turn a point on the seam belongs to.
+enum class QxIgesSeamSide { undecided, start, end };
+
+// From the first control point clearly inside the first or the last quarter
+// of the turn (angles relative to the start).
+QxIgesSeamSide igesSeamSide(const std::vector<std::unique_ptr<QxBSplineCurve>>& curves,
+                            double shift) {
+    for (const auto& c : curves) {
+        if (!c)
+            continue;
+        for (const Qx3DVector& p : c->getControlPoints()) {
+            if (p.z == 0.0)
+                continue;
+            const double a = p.y / p.z + shift;
+            if (a > 1e-5 && a < 1.5707863267948965)
+                return QxIgesSeamSide::start;
+            if (a > 4.712398980384689 && a < 6.28317530717959)
+                return QxIgesSeamSide::end;
+        }
+    }
+    return QxIgesSeamSide::undecided;
 }
 
 } // namespace
 
 void mapRevolutionTrimCurves(std::vector<std::unique_ptr<QxBSplineCurve>>& curves,
-                             bool generatrixIsArc, double startAngle, double endAngle) {
+                             const std::optional<QxIgesArcAngles>& generatrixArc,
+                             double startAngle, double endAngle) {
     constexpr double turn = 2.0 * std::numbers::pi;
     double sweep = endAngle - startAngle;
     if (sweep < 0.0)
@@ -205,17 +252,24 @@ void mapRevolutionTrimCurves(std::vector<std::unique_ptr<QxBSplineCurve>>& curve
     sweep = std::min(sweep, turn);
     if (!(sweep > 0.0))
         return;
-    const int segments = igesQuarterSegments(sweep, 5e-5);
-    std::vector<Qx3DVector> unit;
-    igesCircleControlPoints(startAngle, sweep, segments, unit);
-    std::vector<Qx4DPoint> control;
-    for (const Qx3DVector& u : unit)
-        control.emplace_back(u.x, u.y, 0.0, u.z);
-    QxNurbsCurve arc;
-    if (!arc.init(3, igesCubicArcKnots(startAngle, sweep / segments, segments), control, false,
-                  false))
+    const bool fullTurn = std::fabs(sweep - turn) < 1e-9;
+    QxIgesUnitArc circle;
+    if (!circle.build(startAngle, startAngle, sweep, igesQuarterSegments(sweep, 5e-5)))
         return;
-    // Whole turns bring the angles into the sweep, from their minimum.
+    // The generatrix arc as arcToNurbsCurve made it: knots from 0.
+    std::optional<QxIgesUnitArc> profile;
+    if (generatrixArc && generatrixArc->sweep > 0.0 && std::isfinite(generatrixArc->sweep)) {
+        const double s = std::min(generatrixArc->sweep, turn);
+        constexpr double quarter = std::numbers::pi / 2.0;
+        int n = static_cast<int>(std::floor(s / quarter));
+        if (std::fmod(s, quarter) >= 1e-9)
+            ++n;
+        profile.emplace();
+        if (!profile->build(generatrixArc->start, 0.0, s, std::max(n, 1)))
+            profile.reset();
+    }
+
+    // Whole turns bring the angles into range, from their minimum.
     double minX = HUGE_VAL, minY = HUGE_VAL;
     for (const auto& c : curves)
         if (c)
@@ -224,12 +278,15 @@ void mapRevolutionTrimCurves(std::vector<std::unique_ptr<QxBSplineCurve>>& curve
                     minX = std::min(minX, p.x / p.z);
                     minY = std::min(minY, p.y / p.z);
                 }
-    if (minY == HUGE_VAL)
+    if (!std::isfinite(minY) || !std::isfinite(minX))
         return;
     const double shiftY = -turn * std::floor((minY - startAngle + 1e-5) / turn);
     double shiftX = 0.0;
-    if (generatrixIsArc && (minX > 6.28308530717959 || minX < -0.0001))
+    if (generatrixArc && (minX > 6.28308530717959 || minX < -0.0001))
         shiftX = -turn * std::floor((minX + 0.0001) / turn);
+    const QxIgesSeamSide side =
+        fullTurn ? igesSeamSide(curves, shiftY - startAngle) : QxIgesSeamSide::undecided;
+
     for (auto& c : curves) {
         if (!c)
             continue;
@@ -238,9 +295,18 @@ void mapRevolutionTrimCurves(std::vector<std::unique_ptr<QxBSplineCurve>>& curve
             if (p.z == 0.0)
                 continue;
             const double angle = p.y / p.z + shiftY - startAngle;
-            const double t = igesArcParameterAtAngle(arc, startAngle, sweep, segments, angle);
-            p.x += shiftX * p.z;
+            double t = circle.parameterAt(angle);
+            if (side == QxIgesSeamSide::start && std::fabs(angle - turn) < 1e-5)
+                t = startAngle;
+            else if (side == QxIgesSeamSide::end && std::fabs(angle) < 1e-5)
+                t = startAngle + sweep;
             p.y = t * p.z;
+            if (profile) {
+                const double along = p.x / p.z + shiftX - profile->start;
+                p.x = profile->parameterAt(along) * p.z;
+            } else {
+                p.x += shiftX * p.z;
+            }
         }
         auto rebuilt = std::make_unique<QxBSplineCurve>();
         if (rebuilt->init(c->getDegree(), std::move(points), c->getKnotVector(), c->isClosed()))

@@ -10,14 +10,22 @@
 #include "nurbs/QxNurbsCurve.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Qx3DTMatrix;
+
+// The angles of a circular arc: its start and its sweep (radians, > 0).
+struct QxIgesArcAngles {
+    double start = 0.0;
+    double sweep = 0.0;
+};
 
 struct QxIgesCurvePiece {
     enum Kind { nurbs = 0, pointList = 1, segment = 2 };
     Kind kind = nurbs;
     bool fromArc = false;
+    QxIgesArcAngles arc; // fromArc: the arc's angles
     std::unique_ptr<QxNurbsCurve> curve; // nurbs
     std::vector<Qx3DPoint> points;       // pointList: a closed polygon through them
     Qx3DPoint start, end;                // segment
@@ -63,6 +71,11 @@ std::unique_ptr<QxNurbsCurve> arcToNurbsCurve(const Qx3DPoint& centre, double ra
 
 // Rewrites the parameter-space curves of a surface of revolution whose file
 // parameters are (generatrix parameter, angle in SA … TA) so that the second
-// coordinate is the parameter of the surface's circular direction.
+// coordinate is the parameter of the surface's circular direction. When the
+// generatrix is a circular arc (`generatrixArc`, made by arcToNurbsCurve) its
+// file parameter is an angle too, and the first coordinate becomes the
+// generatrix's parameter in the same way. On a full turn a point on the seam
+// goes to the end that the curves' other points lie next to.
 void mapRevolutionTrimCurves(std::vector<std::unique_ptr<QxBSplineCurve>>& curves,
-                             bool generatrixIsArc, double startAngle, double endAngle);
+                             const std::optional<QxIgesArcAngles>& generatrixArc,
+                             double startAngle, double endAngle);

@@ -178,7 +178,7 @@ void QxIgesReader::finishTrimPairs(QxIgesTrimPairs& pairs, std::size_t from,
     std::vector<std::unique_ptr<QxBSplineCurve>> curves;
     for (std::size_t i = from; i < pairs.size(); ++i)
         curves.push_back(std::move(pairs[i].parameterCurve));
-    mapRevolutionTrimCurves(curves, revolution->generatrixIsArc, revolution->startAngle,
+    mapRevolutionTrimCurves(curves, revolution->generatrixArc, revolution->startAngle,
                             revolution->endAngle);
     for (std::size_t i = from; i < pairs.size(); ++i)
         pairs[i].parameterCurve = std::move(curves[i - from]);

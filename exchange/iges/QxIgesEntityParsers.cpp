@@ -5,12 +5,9 @@
 
 #include "exchange/dxf/QxDxfSpline.h"
 #include "exchange/iges/QxIgesReader.h"
+#include "exchange/iges/QxIgesRuledSurface.h"
 #include "geometry/QxTransforms.h"
-#include "nurbs/QxCompatibleKnots.h"
-#include "nurbs/QxDegreeElevation.h"
-#include "nurbs/QxKnotInsertion.h"
 #include "nurbs/QxNurbsSurface.h"
-#include "nurbs/QxParameterRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,6 +198,7 @@ void QxIgesReader::parseCurve(const QxIgesDirectoryEntry& e, const QxIgesTokens&
             return;
         piece.curve = arcToNurbsCurve(arc->centre, arc->radius, arc->a1, arc->a2);
         piece.fromArc = true;
+        piece.arc = {arc->a1, arc->a2 - arc->a1};
         break;
     }
     case 102:
@@ -297,7 +295,8 @@ std::unique_ptr<QxNurbsSurface> QxIgesReader::parseBSplineSurface(const QxIgesTo
     return surface;
 }
 
-std::unique_ptr<QxNurbsCurve> QxIgesReader::readSingleCurve(std::int64_t pointer, bool* fromArc) {
+std::unique_ptr<QxNurbsCurve> QxIgesReader::readSingleCurve(std::int64_t pointer,
+                                                           std::optional<QxIgesArcAngles>* arc) {
     QxIgesDirectoryEntry e;
     QxIgesTokens t;
     readEntity(pointer, e, t);
@@ -307,8 +306,8 @@ std::unique_ptr<QxNurbsCurve> QxIgesReader::readSingleCurve(std::int64_t pointer
     auto curves = curveListToNurbsCurves(list);
     if (curves.size() != 1)
         return nullptr;
-    if (fromArc != nullptr)
-        *fromArc = !list.empty() && list.front().fromArc;
+    if (arc != nullptr && !list.empty() && list.front().fromArc)
+        *arc = list.front().arc;
     return std::move(curves.front());
 }
 
@@ -318,39 +317,7 @@ std::unique_ptr<QxNurbsSurface> QxIgesReader::parseRuledSurface(const QxIgesToke
     auto second = readSingleCurve(igesInteger(t[2]));
     if (!first || !second)
         return nullptr;
-    if (!normalizeCurveParameterRange(*first, 0.0, 1.0) ||
-        !normalizeCurveParameterRange(*second, 0.0, 1.0))
-        return nullptr;
-    if (igesInteger(t[3]) == 1)
-        second->reverse();
-    // A closed curve against an open one is not opened here: no surface.
-    if (first->isClosed() != second->isClosed())
-        return nullptr;
-    const int degree = std::max(first->getDegree(), second->getDegree());
-    if (degree > kIgesMaximumDegree)
-        return nullptr;
-    if (first->getDegree() < degree && !elevateCurveDegree(*first, degree - first->getDegree()))
-        return nullptr;
-    if (second->getDegree() < degree && !elevateCurveDegree(*second, degree - second->getDegree()))
-        return nullptr;
-    std::vector<double> missingFirst, missingSecond;
-    if (!unifyKnotVectors(missingFirst, missingSecond, first->getKnotVector(),
-                          second->getKnotVector(), degree))
-        return nullptr;
-    for (const double u : missingFirst)
-        insertKnot(*first, u, 1);
-    for (const double u : missingSecond)
-        insertKnot(*second, u, 1);
-    if (first->getControlPointCount() != second->getControlPointCount())
-        return nullptr;
-    std::vector<Qx4DPoint> grid = first->getControlPoints();
-    grid.insert(grid.end(), second->getControlPoints().begin(), second->getControlPoints().end());
-    auto surface = std::make_unique<QxNurbsSurface>();
-    if (!surface->init(first->getKnotVector(), {0.0, 0.0, 1.0, 1.0},
-                       static_cast<int>(first->getControlPointCount()), 2, std::move(grid), degree,
-                       1, first->isClosed(), false, false, 0.0, false))
-        return nullptr;
-    return surface;
+    return makeIgesRuledSurface(*first, *second, igesInteger(t[3]) == 1);
 }
 
 QxIgesRevolution QxIgesReader::parseSurfaceOfRevolution(const QxIgesTokens& t) {
@@ -382,8 +349,8 @@ QxIgesRevolution QxIgesReader::parseSurfaceOfRevolution(const QxIgesTokens& t) {
     if (!(axisLength > 0.0))
         return result;
     axis = axis * (1.0 / axisLength);
-    bool fromArc = false;
-    auto generatrix = readSingleCurve(igesInteger(t[2]), &fromArc);
+    std::optional<QxIgesArcAngles> arc;
+    auto generatrix = readSingleCurve(igesInteger(t[2]), &arc);
     if (!generatrix)
         return result;
     const double sweep = ta - sa;
@@ -430,7 +397,7 @@ QxIgesRevolution QxIgesReader::parseSurfaceOfRevolution(const QxIgesTokens& t) {
     result.surface = std::move(surface);
     result.startAngle = sa;
     result.endAngle = ta;
-    result.generatrixIsArc = fromArc;
+    result.generatrixArc = arc;
     return result;
 }
 

@@ -13,3 +13,8 @@
 struct QxFileReadContext;
 
 bool readIgesFile(QxFileReadContext& context);
+
+// Caps the workers of the reads' surface pools from the next read on (0: as
+// many as the machine has processors, at most 100), so that measurements can
+// compare worker counts.
+void setIgesReadWorkerLimit(unsigned limit);

@@ -28,6 +28,11 @@ QxIgesSectionWriter::QxIgesSectionWriter(QxExportOutput& out, char letter)
 }
 
 void QxIgesSectionWriter::writePending(int directoryPointer) {
+    if (overflowed_ || sequence_ > kIgesMaximumSequence) {
+        overflowed_ = true;
+        pending_.clear();
+        return;
+    }
     line_.assign(pending_);
     line_.resize(width_, ' ');
     char tail[24];
@@ -41,11 +46,17 @@ void QxIgesSectionWriter::writePending(int directoryPointer) {
     pending_.clear();
 }
 
+void QxIgesSectionWriter::advance() {
+    // Past the last number the count stays put: the section is refused anyway.
+    if (sequence_ <= kIgesMaximumSequence)
+        ++sequence_;
+}
+
 void QxIgesSectionWriter::appendField(std::string_view field, int directoryPointer) {
     // A field and its delimiter that do not fit start a new line.
     if (!pending_.empty() && pending_.size() + field.size() >= width_) {
         writePending(directoryPointer);
-        ++sequence_;
+        advance();
     }
     // A field longer than a line fills whole lines and goes on below.
     while (field.size() >= width_ - pending_.size()) {
@@ -53,7 +64,7 @@ void QxIgesSectionWriter::appendField(std::string_view field, int directoryPoint
         pending_.append(field.substr(0, take));
         field.remove_prefix(take);
         writePending(directoryPointer);
-        ++sequence_;
+        advance();
     }
     pending_.append(field);
     pending_ += ',';
@@ -66,10 +77,14 @@ void QxIgesSectionWriter::endRecord(int directoryPointer) {
         pending_ += ';';
     writePending(directoryPointer);
     if (letter_ != 'G')
-        ++sequence_;
+        advance();
 }
 
 void QxIgesDirectoryWriter::writeLines(const char* first, const char* second) {
+    if (overflowed_ || sequence_ + 1 > kIgesMaximumSequence) {
+        overflowed_ = true; // the number stays put: the section is refused
+        return;
+    }
     out_.write(first);
     out_.write(kIgesOutLineEnd);
     out_.write(second);

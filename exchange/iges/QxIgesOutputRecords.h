@@ -10,6 +10,10 @@
 
 class QxExportOutput;
 
+// The highest sequence number seven columns hold. A section that would need
+// more lines cannot be written: its writer stops writing and reports it.
+inline constexpr int kIgesMaximumSequence = 9'999'999;
+
 // Global or Parameter Data lines. Each field is followed by the parameter
 // delimiter; the last one of a record by the record delimiter.
 class QxIgesSectionWriter {
@@ -34,14 +38,19 @@ public:
     int lineCount() const { return letter_ == 'G' ? sequence_ : sequence_ - 1; }
     // A buffer for formatting one field, reused so that numbers allocate nothing.
     std::string& scratch() { return scratch_; }
+    // True once a line would have needed a number above kIgesMaximumSequence;
+    // nothing is written from that line on.
+    bool overflowed() const { return overflowed_; }
 
 private:
     void writePending(int directoryPointer);
+    void advance();
 
     QxExportOutput& out_;
     char letter_;
     std::size_t width_;
     int sequence_ = 1;
+    bool overflowed_ = false;
     std::string pending_;
     std::string line_;
     std::string scratch_;
@@ -61,10 +70,14 @@ public:
     // Writes the entity's two lines (160 columns without line ends) and
     // advances the number by 2.
     void writeLines(const char* first, const char* second);
+    // True once an entry would have needed a number above
+    // kIgesMaximumSequence; nothing is written from that entry on.
+    bool overflowed() const { return overflowed_; }
 
 private:
     QxExportOutput& out_;
     int sequence_ = 1;
+    bool overflowed_ = false;
 };
 
 // The entity's two Directory Entry lines: status blank 00/01 (visible),

@@ -9,6 +9,7 @@
 #include "document/QxMeshConversion.h"
 #include "document/QxNativeFileContext.h"
 #include "exchange/common/QxCodePageText.h"
+#include "exchange/iges/QxIgesFileReader.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
@@ -19,6 +20,7 @@
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -26,10 +28,18 @@
 
 namespace {
 
-// Workers of the surface pool: the processor count, at most 100, at least 1.
+std::atomic<unsigned>& igesPoolWorkerLimit() {
+    static std::atomic<unsigned> limit{0};
+    return limit;
+}
+
+// Workers of the surface pool: the processor count, at most 100, at least 1,
+// and no more than a set limit.
 unsigned igesPoolWorkerCount() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return std::clamp(n, 1u, 100u);
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 100u);
+    if (const unsigned limit = igesPoolWorkerLimit().load(std::memory_order_relaxed); limit != 0)
+        n = std::min(n, limit);
+    return n;
 }
 
 Qx3DTMatrix igesIdentityMatrix() {
@@ -39,6 +49,10 @@ Qx3DTMatrix igesIdentityMatrix() {
 }
 
 } // namespace
+
+void setIgesReadWorkerLimit(unsigned limit) {
+    igesPoolWorkerLimit().store(limit, std::memory_order_relaxed);
+}
 
 QxIgesReader::QxIgesReader(QxFileReadContext& context, std::FILE* file)
     : context_(context), file_(file),

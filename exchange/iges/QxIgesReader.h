@@ -55,7 +55,7 @@ struct QxIgesRevolution {
     std::unique_ptr<QxNurbsSurface> surface;
     double startAngle = 0.0;
     double endAngle = 0.0;
-    bool generatrixIsArc = false;
+    std::optional<QxIgesArcAngles> generatrixArc; // set when the generatrix is a circular arc
 };
 
 // The torus of a Toroidal Surface.
@@ -138,7 +138,8 @@ private:
     // Parser helpers.
     // The one NURBS curve of the entity at `pointer` with its own matrix;
     // null unless the entity gives exactly one.
-    std::unique_ptr<QxNurbsCurve> readSingleCurve(std::int64_t pointer, bool* fromArc = nullptr);
+    std::unique_ptr<QxNurbsCurve> readSingleCurve(std::int64_t pointer,
+                                                  std::optional<QxIgesArcAngles>* arc = nullptr);
     void applyOwnMatrix(const QxIgesDirectoryEntry& e, QxIgesCurveList& list) const;
     // The base surface of a 143/144 with its own matrix; a revolution also
     // reports its angles.

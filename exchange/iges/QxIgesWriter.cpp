@@ -219,6 +219,9 @@ bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& option
         }
     }
 
+    // A section past seven-digit sequence numbers would make a corrupt file.
+    if (directory.overflowed() || parameters.overflowed())
+        return false;
     if (!parameterOut.flush() || !igesOutCopyParameterSection(scratch.get(), out))
         return false;
     char terminate[96];

@@ -18,7 +18,8 @@ class QxExportOutput;
 // last component goes into the Global section; the Parameter Data section
 // is gathered in a nameless temporary file in its folder), `now` the time
 // the Global section declares (UTC). False when the temporary file cannot
-// be made or written.
+// be made or written, or when the Directory Entry or Parameter Data section
+// would need more lines than seven-digit sequence numbers count.
 bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& options,
                    QxExportOutput& out, const std::string& path, std::time_t now);
 

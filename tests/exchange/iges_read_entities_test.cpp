@@ -434,7 +434,7 @@ TEST(IgesReadEntities, RevolutionTrimAnglesBecomeCircleParameters) {
     std::vector<std::unique_ptr<QxBSplineCurve>> curves;
     curves.push_back(
         std::make_unique<QxBSplineCurve>(std::vector<double>{0, 0, 0, 1, 1, 1}, points, 2, false));
-    mapRevolutionTrimCurves(curves, false, 0.0, igesEntitiesPi / 2);
+    mapRevolutionTrimCurves(curves, std::nullopt, 0.0, igesEntitiesPi / 2);
     ASSERT_NE(curves[0], nullptr);
     const auto circle = arcToNurbsCurve(Qx3DPoint(0, 0, 0), 1.0, 0.0, igesEntitiesPi / 2);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -445,4 +445,96 @@ TEST(IgesReadEntities, RevolutionTrimAnglesBecomeCircleParameters) {
         ASSERT_TRUE(circle->getPosition3D(p.y / p.z, on));
         EXPECT_NEAR(std::atan2(on.y, on.x), angles[i], 1e-9);
     }
+}
+
+namespace {
+
+// A degree-1 parameter-space curve through (x, y) pairs, weight 1.
+std::unique_ptr<QxBSplineCurve> igesEntitiesParameterPolyline(
+    const std::vector<std::pair<double, double>>& points) {
+    std::vector<Qx3DVector> control;
+    std::vector<double> knots{0.0};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        control.emplace_back(points[i].first, points[i].second, 1.0);
+        knots.push_back(static_cast<double>(i));
+    }
+    knots.push_back(static_cast<double>(points.size() - 1));
+    return std::make_unique<QxBSplineCurve>(std::move(knots), std::move(control), 1, false);
+}
+
+} // namespace
+
+TEST(IgesReadEntities, RevolutionSeamPointsJoinTheEndTheirNeighboursLieAt) {
+    // A full turn from SA = 0: a point on the seam written as 0 or 2π goes to
+    // the end that the first point clearly inside a boundary quarter names.
+    const double turn = 2.0 * igesEntitiesPi;
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        double seamParameter; // what the seam points become
+    } cases[] = {
+        {"written as 0 next to the end", {{0.2, 5.0}, {0.2, 0.0}, {0.8, 0.0}, {0.8, 5.0}}, turn},
+        {"written as 2π next to the start", {{0.2, 1.0}, {0.2, turn}, {0.8, turn}, {0.8, 1.0}}, 0.0},
+        {"already at its end", {{0.2, 5.0}, {0.2, turn}, {0.8, turn}}, turn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+        curves.push_back(igesEntitiesParameterPolyline(c.points));
+        mapRevolutionTrimCurves(curves, std::nullopt, 0.0, turn);
+        const auto& mapped = curves[0]->getControlPoints();
+        ASSERT_EQ(mapped.size(), c.points.size());
+        for (std::size_t i = 0; i < mapped.size(); ++i) {
+            EXPECT_DOUBLE_EQ(mapped[i].x, c.points[i].first) << i;
+            const double angle = c.points[i].second;
+            if (angle == 0.0 || angle == turn)
+                EXPECT_NEAR(mapped[i].y, c.seamParameter, 1e-9) << i;
+            else
+                EXPECT_GT(mapped[i].y, 0.0) << i;
+        }
+    }
+}
+
+TEST(IgesReadEntities, RevolutionTrimsOfAnArcGeneratrixMapBothAngles) {
+    // The generatrix is an arc from 0.5 over 2 radians: the trims' first
+    // coordinate is its angle and becomes the parameter of arcToNurbsCurve's
+    // arc at that angle, like the second coordinate on the surface's circle.
+    const QxIgesArcAngles arc{0.5, 2.0};
+    const double along[3] = {0.5, 1.3, 2.4};
+    const double around[3] = {0.3, 1.0, 1.5};
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 3; ++i)
+        points.emplace_back(along[i], around[i]);
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+    curves.push_back(igesEntitiesParameterPolyline(points));
+    mapRevolutionTrimCurves(curves, arc, 0.0, igesEntitiesPi / 2);
+    const auto generatrix = arcToNurbsCurve(Qx3DPoint(0, 0, 0), 1.0, arc.start, arc.start + arc.sweep);
+    const auto circle = arcToNurbsCurve(Qx3DPoint(0, 0, 0), 1.0, 0.0, igesEntitiesPi / 2);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Qx3DVector& p = curves[0]->getControlPoints()[i];
+        Qx3DPoint onGeneratrix, onCircle;
+        ASSERT_TRUE(generatrix->getPosition3D(p.x / p.z, onGeneratrix));
+        ASSERT_TRUE(circle->getPosition3D(p.y / p.z, onCircle));
+        EXPECT_NEAR(std::atan2(onGeneratrix.y, onGeneratrix.x), along[i], 1e-9) << i;
+        EXPECT_NEAR(std::atan2(onCircle.y, onCircle.x), around[i], 1e-9) << i;
+    }
+}
+
+TEST(IgesReadEntities, OneWorkerShapesWhatAllWorkersShape) {
+    IgesTestFile f;
+    for (int i = 0; i < 6; ++i)
+        f.add(128, igesEntitiesPatch(i % 2));
+    std::vector<int> triangles[2];
+    for (const unsigned limit : {1u, 0u}) {
+        setIgesReadWorkerLimit(limit);
+        IgesReadRun run;
+        const bool read = run.read(f);
+        setIgesReadWorkerLimit(0);
+        ASSERT_TRUE(read) << limit;
+        ASSERT_EQ(run.count(), 6u);
+        for (std::size_t i = 0; i < 6; ++i)
+            triangles[limit].push_back(run.figure<QxNurbsSurfaceFigure>(i)->getTriangleCount());
+    }
+    EXPECT_EQ(triangles[0], triangles[1]);
+    EXPECT_GT(triangles[0].front(), 0);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 namespace {
 
 class IgesWriteRecordsTest : public IgesWriteFixture {};
@@ -144,6 +146,41 @@ TEST_F(IgesWriteRecordsTest, LongPartNameAndFileNameContinueWithinEightyColumns)
     EXPECT_GT(definitions[0]->lineCount, 1);
     ASSERT_GE(definitions[0]->parameters.size(), 4u);
     EXPECT_EQ(definitions[0]->parameters[2], std::string(100, 'N'));
+}
+
+// Sequence numbers have seven columns: the line that would need an eighth
+// digit is not written, and the writer says so (the file is then refused).
+TEST(IgesWriteSectionLines, SectionsStopAtTheLastSevenDigitNumber) {
+    const QxUniqueFd sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(sink.isValid());
+    QxExportOutput out(sink.get());
+
+    QxIgesDirectoryWriter directory(out);
+    const std::string first(80, 'D'), second(80, 'E');
+    const int entries = (kIgesMaximumSequence - 1) / 2; // the last pair ends at 9999998
+    for (int i = 0; i < entries; ++i)
+        directory.writeLines(first.c_str(), second.c_str());
+    EXPECT_FALSE(directory.overflowed());
+    EXPECT_EQ(directory.lineCount(), kIgesMaximumSequence - 1);
+    const std::uint64_t directoryBytes = out.bytesWritten();
+    EXPECT_EQ(directoryBytes, static_cast<std::uint64_t>(entries) * 164u);
+    directory.writeLines(first.c_str(), second.c_str());
+    EXPECT_TRUE(directory.overflowed());
+    EXPECT_EQ(out.bytesWritten(), directoryBytes);
+
+    QxIgesSectionWriter parameters(out, 'P');
+    for (int i = 0; i < kIgesMaximumSequence; ++i) {
+        appendParameterField(parameters, "1", 1);
+        endParameterData(parameters, 1);
+    }
+    EXPECT_FALSE(parameters.overflowed());
+    EXPECT_EQ(parameters.lineCount(), kIgesMaximumSequence);
+    const std::uint64_t parameterBytes = out.bytesWritten() - directoryBytes;
+    EXPECT_EQ(parameterBytes, static_cast<std::uint64_t>(kIgesMaximumSequence) * 82u);
+    appendParameterField(parameters, "1", 1);
+    endParameterData(parameters, 1);
+    EXPECT_TRUE(parameters.overflowed());
+    EXPECT_EQ(out.bytesWritten() - directoryBytes, parameterBytes);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <Bnd_Box.hxx>
 #include <GC_MakeArcOfCircle.hxx>
@@ -32,6 +33,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -125,6 +127,26 @@ template <typename T> std::vector<T*> occtFiguresOf(const IgesReadRun& run) {
         if (auto* t = dynamic_cast<T*>(f.get()))
             out.push_back(t);
     return out;
+}
+
+TEST(IgesOcctRead, SphereBandOfRevolutionKeepsItsTrims) {
+    // Faces mode writes a sphere's face as a surface of revolution whose
+    // generatrix is a circular arc: the trims' first coordinate is then an
+    // angle on that arc. A band of latitudes -0.6 … 0.9 over four radians of
+    // longitude must come out as that band, not the whole half circle.
+    IgesReadRun run;
+    const TopoDS_Face band =
+        BRepPrimAPI_MakeSphere(gp_Ax2(gp_Pnt(1, 0, 0), gp_Dir(0, 0, 1)), 2.0, -0.6, 0.9, 4.0).Face();
+    const std::string path =
+        occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddShape(band); });
+    ASSERT_TRUE(run.readPath(path));
+    const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
+    ASSERT_FALSE(surfaces.empty());
+    for (QxNurbsSurfaceFigure* s : surfaces) {
+        EXPECT_TRUE(s->isTrimmed());
+        ASSERT_GT(s->getTriangleCount(), 0);
+        occtExpectBox(occtTriangleBox(*s), band, 0.05);
+    }
 }
 
 } // namespace
