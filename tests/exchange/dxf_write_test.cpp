@@ -31,6 +31,7 @@
 #include "exchange/common/QxExchangeNumbers.h"
 #include "tests/app/file_size_cap.h"
 #include "tests/exchange/dxf_write_test_support.h"
+#include "tests/exchange/python_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,60 @@ TEST_F(DxfWriteKinds, EachFigureKindWritesItsEntitiesAndGroupCodes) {
             EXPECT_EQ(e[0].codes(), c.codes);
         }
     }
+}
+
+// ezdxf's recover loader (our file has no HEADER) lists every entity with
+// its layer, colour and vertex count.
+const char* const dxfWriteEzdxfListScript = R"(import sys
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+for e in doc.modelspace():
+    kind = e.dxftype()
+    if kind == "LWPOLYLINE":
+        vertices = len(e)
+    elif kind == "POLYLINE":
+        vertices = len(e.vertices)
+    elif kind == "3DFACE":
+        vertices = len(set(e.wcs_vertices()))
+    else:
+        vertices = 1
+    print(kind, e.dxf.layer, e.dxf.color, vertices)
+)";
+
+TEST_F(DxfWriteKinds, EzdxfListsEveryKindWithItsLayerColourAndVertices) {
+    QxGroupNode* group = addGroup(u"Shapes");
+    material = document->getMaterialByColor(0x0000FF, true, false); // red: colour 1
+    ASSERT_NE(material, nullptr);
+    addPointFigure();
+    addLineFigure();
+    addTriangleFigure();
+    addTwoFaceMesh();
+    addSquareAt5();
+    addBentPolyline();
+    addTwoPieces();
+    addCubicCurve();
+    addOneLineText();
+    for (QxModelFigure* figure : document->getFigureList())
+        group->addMember(figure, false);
+    material = document->getMaterialByColor(0x00FF00, true, false); // green: colour 3
+    addPointFigure(); // outside any group
+
+    exportAs("listed.dxf");
+    bool read = false;
+    const std::string listed = runPeerPythonScript(root, dxfWriteEzdxfListScript, lastPath, read);
+    ASSERT_TRUE(read) << listed;
+    EXPECT_EQ(listed, "POINT Shapes 1 1\n"
+                      "LINE Shapes 1 1\n"
+                      "3DFACE Shapes 1 3\n"
+                      "3DFACE Shapes 1 3\n"
+                      "3DFACE Shapes 1 3\n"
+                      "LWPOLYLINE Shapes 1 4\n"
+                      "POLYLINE Shapes 1 4\n"
+                      "LWPOLYLINE Shapes 1 2\n"
+                      "LWPOLYLINE Shapes 1 2\n"
+                      "POLYLINE Shapes 1 9\n"
+                      "TEXT Shapes 1 1\n"
+                      "POINT 0 3 1\n");
 }
 
 TEST_F(DxfWriteKinds, SquareAtZ5IsOneClosedLwpolylineWithItsElevation) {
