@@ -34,9 +34,9 @@
 namespace {
 
 // Writes the drawing (argument 1) in the release of argument 2 and prints
-// the entities of the model space ("entity KIND LAYER"), the blocks other
-// than the layouts ("block NAME") and the world positions of the entities
-// given in object coordinates ("NAME x y z ...").
+// the entities of the model space ("entity KIND LAYER"), the written blocks
+// other than the model and paper space ("block NAME") and the world
+// positions of the entities given in object coordinates ("NAME x y z ...").
 const char* const dxfKindsDrawingScript = R"(import math
 import sys
 import ezdxf
@@ -97,7 +97,20 @@ for e in msp:
     if kind == "POLYLINE":
         kind = "POLYMESH" if e.is_polygon_mesh else "POLYFACE" if e.is_poly_face_mesh else "POLYLINE"
     print("entity", kind, e.dxf.layer)
-for name in sorted(b.name for b in doc.blocks if not b.is_any_layout):
+# The block names as written. Only "*MODEL_SPACE" and "*PAPER_SPACE" are no
+# blocks to us: R12's "$MODEL_SPACE" and "$PAPER_SPACE" become (empty) parts.
+from ezdxf.lldxf.tagger import ascii_tags_loader
+with open(sys.argv[1], "rt", errors="replace", newline=None) as f:
+    tags = list(ascii_tags_loader(f))
+written = []
+in_block = False
+for tag in tags:
+    if tag.code == 0:
+        in_block = tag.value == "BLOCK"
+    elif in_block and tag.code == 2:
+        written.append(tag.value)
+        in_block = False
+for name in sorted(n for n in written if n.upper() not in ("*MODEL_SPACE", "*PAPER_SPACE")):
     print("block", name)
 for name, points in facts:
     print(name, " ".join("%.17g %.17g %.17g" % (p[0], p[1], p[2]) for p in points))
