@@ -10,6 +10,7 @@
 #include "geometry/QxTransforms.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxSceneGroupMembers.h"
 
 #include <QGuiApplication>
 
@@ -61,12 +62,13 @@ struct QxClickCollection {
         group->getDescendants(descendants);
         std::vector<QxGroupNode*> tree{group};
         tree.insert(tree.end(), descendants.begin(), descendants.end());
+        QxSceneGroupMembers sceneMembers(documentFigures);
         for (QxGroupNode* node : tree) {
             if (!node || node->selectionLocked || !nodeSet.insert(node).second)
                 continue;
             nodes.push_back(node);
             std::vector<QxModelFigure*> members;
-            node->getMembers(members);
+            sceneMembers.collect(*node, members);
             for (QxModelFigure* member : members)
                 add(member);
         }

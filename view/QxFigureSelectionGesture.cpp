@@ -8,6 +8,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "geometry/QxCamera.h"
 #include "view/QxLassoPick.h"
+#include "view/QxSceneGroupMembers.h"
 #include "view/QxSelectionOperationServices.h"
 
 #include <algorithm>
@@ -27,10 +28,14 @@ bool isLocked(const QxModelFigure* figure) {
 // The figures to change with their drawers and the group nodes taken along,
 // each node once in the order of its first insertion.
 struct QxFigureCollection {
+    explicit QxFigureCollection(const std::vector<QxModelFigure*>& sceneFigures)
+        : sceneMembers(sceneFigures) {}
+
     std::vector<QxModelFigure*> figures;
     std::vector<QxDrawer*> drawers;
     std::vector<QxGroupNode*> nodes;
     std::set<QxGroupNode*> nodeSet;
+    QxSceneGroupMembers sceneMembers;
 
     void add(QxModelFigure* figure) {
         figures.push_back(figure);
@@ -57,7 +62,7 @@ struct QxFigureCollection {
                 continue;
             insertNode(node);
             std::vector<QxModelFigure*> members;
-            node->getMembers(members);
+            sceneMembers.collect(*node, members);
             for (QxModelFigure* member : members)
                 if (member && accepts(member))
                     add(member);
@@ -284,7 +289,7 @@ void QxFigureSelectionGesture::applySelect(const std::vector<int>& candidates, b
         if (areaMode == 1 && sameGroup)
             services_.clearGroupSelectionMarks();
     }
-    QxFigureCollection collection;
+    QxFigureCollection collection(figures);
     const auto accepts = [this](const QxModelFigure* f) { return acceptsType(f->getType()); };
     for (int index : candidates) {
         QxModelFigure* figure = figures[static_cast<std::size_t>(index)];
@@ -328,7 +333,7 @@ void QxFigureSelectionGesture::applyDeselect(const std::vector<int>& candidates,
                                              bool sameGroup) {
     CMy3DViewDoc* doc = services_.views().document();
     const std::vector<QxModelFigure*>& figures = doc->getFigureList();
-    QxFigureCollection collection;
+    QxFigureCollection collection(figures);
     const auto accepts = [this](const QxModelFigure* f) { return acceptsType(f->getType()); };
     for (int index : candidates) {
         QxModelFigure* figure = figures[static_cast<std::size_t>(index)];

@@ -8,6 +8,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "view/QxFigureSelectionHandler.h"
 #include "view/QxPartSelectionHandler.h"
+#include "view/QxSceneGroupMembers.h"
 #include "view/QxSelectionMaterialSync.h"
 #include "view/QxSelectionOperationServices.h"
 
@@ -298,6 +299,7 @@ void QxSelectionBeforeCommandHandler::selectAll() {
     std::vector<QxModelFigure*> chosen;
     std::vector<QxGroupNode*> nodes;
     std::set<QxGroupNode*> nodeSet;
+    QxSceneGroupMembers sceneMembers(figures);
     for (QxModelFigure* figure : figures) {
         if (!figure || figure->isSelected())
             continue;
@@ -315,7 +317,7 @@ void QxSelectionBeforeCommandHandler::selectAll() {
                     continue;
                 nodes.push_back(node);
                 std::vector<QxModelFigure*> members;
-                node->getMembers(members);
+                sceneMembers.collect(*node, members);
                 for (QxModelFigure* member : members)
                     if (member && typeOk(member->getType()))
                         chosen.push_back(member);

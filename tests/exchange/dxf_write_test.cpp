@@ -31,6 +31,7 @@
 #include "exchange/common/QxExchangeNumbers.h"
 #include "tests/app/file_size_cap.h"
 #include "tests/exchange/dxf_write_test_support.h"
+#include "tests/exchange/python_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,85 @@ TEST_F(DxfWriteKinds, EachFigureKindWritesItsEntitiesAndGroupCodes) {
             EXPECT_EQ(e[0].codes(), c.codes);
         }
     }
+}
+
+// ezdxf's recover loader (our file has no HEADER) lists every entity with
+// its layer, colour and vertex count. It refuses LWPOLYLINEs written without
+// subclass markers (as ours are), so those are read with ezdxf's tag loader.
+const char* const dxfWriteEzdxfListScript = R"(import sys
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+for e in doc.modelspace():
+    kind = e.dxftype()
+    if kind == "POLYLINE":
+        vertices = len(e.vertices)
+    elif kind == "3DFACE":
+        vertices = len(set(e.wcs_vertices()))
+    else:
+        vertices = 1
+    print(kind, e.dxf.layer, e.dxf.color, vertices)
+)";
+
+const char* const dxfWriteEzdxfTagScript = R"(import sys
+from ezdxf.lldxf.tagger import ascii_tags_loader
+with open(sys.argv[1], "rt", encoding="cp932", newline=None) as f:
+    tags = list(ascii_tags_loader(f))
+entities = []
+for tag in tags:
+    if tag.code == 0:
+        entities.append({"kind": tag.value, "layer": "", "color": "", "vertices": 0})
+    elif entities and tag.code == 8:
+        entities[-1]["layer"] = tag.value
+    elif entities and tag.code == 62:
+        entities[-1]["color"] = tag.value
+    elif entities and tag.code == 10:
+        entities[-1]["vertices"] += 1
+for e in entities:
+    if e["kind"] not in ("SECTION", "ENDSEC", "EOF"):
+        print(e["kind"], e["layer"], e["color"], e["vertices"])
+)";
+
+TEST_F(DxfWriteKinds, EzdxfListsEveryKindWithItsLayerColourAndVertices) {
+    QxGroupNode* group = addGroup(u"Shapes");
+    material = document->getMaterialByColor(0x0000FF, true, false); // red: colour 1
+    ASSERT_NE(material, nullptr);
+    addPointFigure();
+    addLineFigure();
+    addTriangleFigure();
+    addTwoFaceMesh();
+    addBentPolyline();
+    addCubicCurve();
+    addOneLineText();
+    for (QxModelFigure* figure : document->getFigureList())
+        group->addMember(figure, false);
+    material = document->getMaterialByColor(0x00FF00, true, false); // green: colour 3
+    addPointFigure(); // outside any group
+
+    exportAs("listed.dxf");
+    bool read = false;
+    const std::string listed = runPeerPythonScript(root, dxfWriteEzdxfListScript, lastPath, read);
+    ASSERT_TRUE(read) << listed;
+    EXPECT_EQ(listed, "POINT Shapes 1 1\n"
+                      "LINE Shapes 1 1\n"
+                      "3DFACE Shapes 1 3\n"
+                      "3DFACE Shapes 1 3\n"
+                      "3DFACE Shapes 1 3\n"
+                      "POLYLINE Shapes 1 4\n"
+                      "POLYLINE Shapes 1 9\n"
+                      "TEXT Shapes 1 1\n"
+                      "POINT 0 3 1\n");
+
+    for (QxModelFigure* f : document->getFigureList())
+        delete f;
+    document->getFigureList().clear();
+    addSquareAt5();
+    addTwoPieces();
+    exportAs("flat.dxf");
+    const std::string flat = runPeerPythonScript(root, dxfWriteEzdxfTagScript, lastPath, read);
+    ASSERT_TRUE(read) << flat;
+    EXPECT_EQ(flat, "LWPOLYLINE 0 3 4\n"
+                    "LWPOLYLINE 0 3 2\n"
+                    "LWPOLYLINE 0 3 2\n");
 }
 
 TEST_F(DxfWriteKinds, SquareAtZ5IsOneClosedLwpolylineWithItsElevation) {

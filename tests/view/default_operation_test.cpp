@@ -5,6 +5,7 @@
 #include "document/QxSelectionUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxJointFigure.h"
+#include "figures/groups/QxPart.h"
 #include "figures/basic/QxPointFigure.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxCommandRegistry.h"
@@ -240,6 +241,24 @@ TEST_F(DefaultOperation, ClickOnGroupMemberSelectsTheGroupInOneEntry) {
     ASSERT_TRUE(document->undoHistory().redoNextEdit());
     EXPECT_TRUE(b->isSelected());
     EXPECT_FALSE(earlier->isSelected());
+}
+
+// A group can hold figures that live inside a part (an imported layer's
+// block figures): a click on a scene member selects the scene's members only,
+// and so the deselection of everything leaves nothing selected.
+TEST_F(DefaultOperation, ClickOnGroupMemberLeavesItsMembersInsidePartsAlone) {
+    QxGroupNode* layer = addGroup();
+    QxPointFigure* scene = addPoint();
+    layer->addMember(scene, false);
+    auto* part = new QxPart();
+    auto* inside = new QxPointFigure(Qx3DPoint(1, 0, 0));
+    part->setFigures({inside}, true);
+    document->getPartList().push_back(part);
+    layer->addMember(inside, false);
+
+    click(scene);
+    EXPECT_TRUE(scene->isSelected());
+    EXPECT_FALSE(inside->isSelected());
 }
 
 TEST_F(DefaultOperation, ShiftKeepsTheEarlierSelectionAndAddsNothingWhenAllSelected) {
