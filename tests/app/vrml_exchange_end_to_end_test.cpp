@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -91,16 +92,20 @@ private:
     QTimer timer_;
 };
 
-// The kinds of figures beyond the first `from`, by their class names.
-std::vector<std::string> vrmlEndToEndKinds(const CMy3DViewDoc& document, std::size_t from) {
+// The kinds of figures beyond the first `from`, by their class names, sorted
+// (the writer puts lights before the shapes).
+std::vector<std::string> vrmlEndToEndKinds(CMy3DViewDoc& document, std::size_t from) {
     std::vector<std::string> kinds;
     const auto& figures = document.getFigureList();
-    for (std::size_t i = from; i < figures.size(); ++i)
-        kinds.push_back(typeid(*figures[i]).name());
+    for (std::size_t i = from; i < figures.size(); ++i) {
+        const QxModelFigure& figure = *figures[i];
+        kinds.push_back(typeid(figure).name());
+    }
+    std::sort(kinds.begin(), kinds.end());
     return kinds;
 }
 
-int vrmlEndToEndTriangles(const CMy3DViewDoc& document, std::size_t from) {
+int vrmlEndToEndTriangles(CMy3DViewDoc& document, std::size_t from) {
     int triangles = 0;
     const auto& figures = document.getFigureList();
     for (std::size_t i = from; i < figures.size(); ++i)
@@ -230,9 +235,11 @@ TEST_F(VrmlExchangeEndToEndTest, CoinSceneImportedExportedAndReadBack) {
     EXPECT_EQ(vrmlEndToEndKinds(document, before), kinds);
     EXPECT_EQ(vrmlEndToEndTriangles(document, before), vrmlEndToEndTriangles(document, 0) / 2);
     EXPECT_EQ(document.getEyePositions().size(), 2u);
-    for (std::size_t i = before; i < document.getFigureList().size(); ++i)
-        if (auto* again = dynamic_cast<QxTriangleMeshFigure*>(document.getFigureList()[i]))
+    for (std::size_t i = before; i < document.getFigureList().size(); ++i) {
+        if (auto* again = dynamic_cast<QxTriangleMeshFigure*>(document.getFigureList()[i])) {
             EXPECT_NE(again->getTexture(0), nullptr) << "the exported texture came back";
+        }
+    }
 
     EXPECT_FALSE(messages.answered) << unexpectedMessage.toStdString();
     document.setModified(false);
