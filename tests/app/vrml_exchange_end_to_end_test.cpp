@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,15 +58,20 @@ std::string vrmlEndToEndRunCoin(const QStringList& arguments) {
     return coin.readAllStandardOutput().toStdString();
 }
 
-// The triangles Coin finds in a VRML file.
-int vrmlEndToEndCoinTriangles(const std::string& path) {
+// What Coin finds in a VRML file: its triangles, and the Viewpoint nodes the
+// helper had to cut out of a VRML 1.0 file first (Coin's VRML 1.0 reader
+// knows no Viewpoint).
+struct VrmlEndToEndCoinCount {
+    int triangles = -1;
+    int viewpointsCut = -1;
+};
+
+VrmlEndToEndCoinCount vrmlEndToEndCoinCount(const std::string& path) {
     const std::string out = vrmlEndToEndRunCoin({QStringLiteral("count"), QString::fromStdString(path)});
-    const std::string tag = "triangles ";
-    if (out.rfind(tag, 0) != 0) {
+    VrmlEndToEndCoinCount count;
+    if (std::sscanf(out.c_str(), "triangles %d viewpoints %d", &count.triangles, &count.viewpointsCut) != 2)
         ADD_FAILURE() << "unexpected Coin output: " << out;
-        return -1;
-    }
-    return std::stoi(out.substr(tag.size()));
+    return count;
 }
 
 // Answers, once, the first visible modal dialog that `wanted` accepts.
@@ -130,8 +136,10 @@ TEST_F(VrmlExchangeEndToEndTest, CoinSceneImportedExportedAndReadBack) {
     vrmlEndToEndRunCoin({QStringLiteral("write97"), QString::fromStdString(coinPath),
                          QStringLiteral("quad.png")});
     ASSERT_TRUE(std::filesystem::exists(coinPath));
-    const int coinTriangles = vrmlEndToEndCoinTriangles(coinPath);
+    const VrmlEndToEndCoinCount coinRead = vrmlEndToEndCoinCount(coinPath);
+    const int coinTriangles = coinRead.triangles;
     ASSERT_EQ(coinTriangles, 2);
+    EXPECT_EQ(coinRead.viewpointsCut, 0) << "Coin reads its own VRML97 Viewpoint";
 
     // No message may come up on the way (an unreadable texture, a read error).
     QString unexpectedMessage;
@@ -225,7 +233,9 @@ TEST_F(VrmlExchangeEndToEndTest, CoinSceneImportedExportedAndReadBack) {
     ASSERT_TRUE(std::filesystem::exists(texturePath));
     QImage written(QString::fromStdString(texturePath));
     EXPECT_EQ(written.size(), image.size());
-    EXPECT_EQ(vrmlEndToEndCoinTriangles(scenePath), mesh->getTriangleCount());
+    const VrmlEndToEndCoinCount exported = vrmlEndToEndCoinCount(scenePath);
+    EXPECT_EQ(exported.triangles, mesh->getTriangleCount());
+    EXPECT_EQ(exported.viewpointsCut, 1) << "the eye position is written as a Viewpoint";
 
     // Importing scene.wrl adds the same kinds and counts.
     const std::size_t before = figures.size();

@@ -5,7 +5,10 @@
 //     "Front", a PointLight at (1, 2, 3) and a Shape holding a textured unit
 //     quad (an IndexedFaceSet with texture coordinates) with a red Material;
 //   km_vrml_coin_peer count <file.wrl>
-//     reads a VRML file with Coin and prints "triangles N".
+//     reads a VRML file with Coin and prints "triangles N viewpoints K".
+//     Coin's VRML 1.0 reader knows no Viewpoint node (a VRML97 node our
+//     VRML 1.0 files carry for the eye positions) and refuses the whole file
+//     on it, so the K Viewpoint nodes of a VRML 1.0 file are cut out first.
 // Exit status 0 on success, 1 on a failure, 2 on wrong arguments.
 
 #include <Inventor/SbMatrix.h>
@@ -28,8 +31,12 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -90,10 +97,58 @@ void coinPeerTriangle(void* data, SoCallbackAction*, const SoPrimitiveVertex*,
     ++*static_cast<long*>(data);
 }
 
+// Removes every "Viewpoint { ... }" node (braces balanced, quoted strings
+// skipped) from a VRML 1.0 text; gives how many there were.
+int coinPeerCutViewpoints(std::string& text) {
+    if (text.rfind("#VRML V1.0", 0) != 0)
+        return 0;
+    int cut = 0;
+    const std::string word = "Viewpoint";
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+        const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]));
+        std::size_t open = at + word.size();
+        while (open < text.size() && std::isspace(static_cast<unsigned char>(text[open])))
+            ++open;
+        if (!wordStart || open >= text.size() || text[open] != '{') {
+            at += word.size();
+            continue;
+        }
+        int depth = 0;
+        bool quoted = false;
+        std::size_t end = open;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (quoted) {
+                if (c == '\\')
+                    ++end;
+                else if (c == '"')
+                    quoted = false;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '{') {
+                ++depth;
+            } else if (c == '}' && --depth == 0) {
+                break;
+            }
+        }
+        if (end >= text.size())
+            break;
+        text.erase(at, end + 1 - at);
+        ++cut;
+    }
+    return cut;
+}
+
 int coinPeerCountTriangles(const char* path) {
-    SoInput input;
-    if (!input.openFile(path))
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
         return 1;
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    std::string text = whole.str();
+    const int viewpoints = coinPeerCutViewpoints(text);
+    SoInput input;
+    input.setBuffer(text.data(), text.size());
     SoSeparator* root = SoDB::readAll(&input);
     if (root == nullptr)
         return 1;
@@ -103,7 +158,7 @@ int coinPeerCountTriangles(const char* path) {
     action.addTriangleCallback(SoShape::getClassTypeId(), coinPeerTriangle, &triangles);
     action.apply(root);
     root->unref();
-    std::printf("triangles %ld\n", triangles);
+    std::printf("triangles %ld viewpoints %d\n", triangles, viewpoints);
     return 0;
 }
 

@@ -154,8 +154,11 @@ TEST(VrmlCoinWrittenScenesTest, Vrml10SceneWithSharedFacesLightAndMaterials) {
     cube->addChild(new SoCube);
     root->addChild(cube);
 
-    // A textured face set with a material per face, used twice.
+    // A textured face set with a material per face, used twice. Named: Coin's
+    // own names for shared nodes ("_+0") are not VRML 1.0 names, and Coin
+    // itself refuses them when it reads the file back.
     auto* faces = new SoSeparator;
+    faces->setName("Faces");
     auto* coordinates = new SoCoordinate3;
     coordinates->point.setValues(0, 4, coinWrittenQuad);
     faces->addChild(coordinates);
