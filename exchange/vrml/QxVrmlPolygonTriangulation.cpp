@@ -125,12 +125,19 @@ double capSmallestAngle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint&
     return smallest;
 }
 
+// Twice the signed area of the triangle (a, b, c) in the projection plane.
+double capTurn(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
 // Clips ears off the single loop, trying the edges in the order they were
-// made. Collinearity is the only test: on a concave loop an ear may lie
-// outside the polygon.
+// made. On a loop that does not cross itself a true ear comes first: a convex
+// corner whose triangle holds no other corner of the loop. Where none exists
+// (and on crossing loops) collinearity is the only test, and such an ear may
+// lie outside the polygon.
 bool triangulateCapByEars(const std::vector<Qx3DPoint>& points, const std::vector<QxCapEdge>& loop,
-                          std::vector<std::int32_t>& first, std::vector<std::int32_t>& second,
-                          std::vector<std::int32_t>& third) {
+                          bool simpleLoop, std::vector<std::int32_t>& first,
+                          std::vector<std::int32_t>& second, std::vector<std::int32_t>& third) {
     std::map<std::int64_t, QxCapEdge> live;
     std::unordered_map<std::int32_t, std::int64_t> outgoing, incoming;
     std::int64_t nextId = 0;
@@ -151,9 +158,58 @@ bool triangulateCapByEars(const std::vector<Qx3DPoint>& points, const std::vecto
     for (const QxCapEdge& e : loop)
         add(e.start, e.end);
     auto at = [&](std::int32_t k) -> const Qx3DPoint& { return points[static_cast<std::size_t>(k)]; };
+    // The loop's winding: a convex corner turns the same way.
+    double winding = 0.0;
+    if (simpleLoop)
+        for (const QxCapEdge& e : loop)
+            winding += at(e.start).x * at(e.end).y - at(e.end).x * at(e.start).y;
+    const double orientation = winding > 0.0 ? 1.0 : winding < 0.0 ? -1.0 : 0.0;
+    auto trueEar = [&](std::int32_t s, std::int32_t t, std::int32_t n) {
+        if (!(capTurn(at(s), at(t), at(n)) * orientation > 0.0))
+            return false; // reflex, straight or no winding
+        for (const auto& [otherId, other] : live) {
+            const std::int32_t k = other.start;
+            if (k == s || k == t || k == n)
+                continue;
+            if (capTurn(at(s), at(t), at(k)) * orientation >= 0.0 &&
+                capTurn(at(t), at(n), at(k)) * orientation >= 0.0 &&
+                capTurn(at(n), at(s), at(k)) * orientation >= 0.0)
+                return false; // another corner inside or on the triangle
+        }
+        return true;
+    };
+    auto clipAtEnd = [&](std::int64_t id, std::int64_t nextEdgeId, std::int32_t s, std::int32_t t,
+                         std::int32_t n) {
+        first.push_back(s);
+        second.push_back(t);
+        third.push_back(n);
+        remove(id);
+        remove(nextEdgeId);
+        const auto closing = outgoing.find(n);
+        if (closing != outgoing.end() && live.at(closing->second).end == s)
+            remove(closing->second); // the last triangle
+        else
+            add(s, n);
+    };
     while (live.size() > 2) {
         bool clipped = false;
+        if (orientation != 0.0) {
+            for (const auto& [id, e] : live) {
+                const auto after = outgoing.find(e.end);
+                if (after == outgoing.end())
+                    return false; // not one loop
+                const std::int64_t nextEdgeId = after->second;
+                const std::int32_t n = live.at(nextEdgeId).end;
+                if (trueEar(e.start, e.end, n)) {
+                    clipAtEnd(id, nextEdgeId, e.start, e.end, n);
+                    clipped = true;
+                    break;
+                }
+            }
+        }
         for (const auto& [id, e] : live) {
+            if (clipped)
+                break;
             const auto before = incoming.find(e.start);
             const auto after = outgoing.find(e.end);
             if (before == incoming.end() || after == outgoing.end())
@@ -220,14 +276,16 @@ bool triangulateVrmlPolygon(const QxPolygonOutline& outline, std::vector<std::in
     if (!fitPlaneToPoints(positions, centre, normal, middleAxis, mainAxis, smallValue, middleValue,
                           mainValue))
         return false;
+    // Collinear (or coincident) corners span no plane: no triangle.
+    if (!(middleValue >= 1e-12) || !(mainValue >= 1e-12))
+        return false;
     if (Qx3DPoint::dot(turn, normal) < 0.0) {
         normal = normal * -1.0;
         mainAxis = mainAxis * -1.0;
     }
-    // Each axis scaled by 100 over its eigenvalue; a flat direction (value 0)
-    // projects to 0 instead of dividing by zero.
-    const double mainScale = mainValue > 0.0 ? 100.0 / mainValue : 0.0;
-    const double middleScale = middleValue > 0.0 ? 100.0 / middleValue : 0.0;
+    // Each axis scaled by 100 over its eigenvalue.
+    const double mainScale = 100.0 / mainValue;
+    const double middleScale = 100.0 / middleValue;
     std::vector<Qx3DPoint> projected;
     projected.reserve(positions.size());
     for (const Qx3DPoint& p : positions) {
@@ -235,8 +293,9 @@ bool triangulateVrmlPolygon(const QxPolygonOutline& outline, std::vector<std::in
         projected.emplace_back(Qx3DPoint::dot(d, mainAxis) * mainScale, Qx3DPoint::dot(d, middleAxis) * middleScale, 0.0);
     }
 
-    if (projected.size() >= 6 && !capLoopCrossesItself(projected, edges) &&
+    const bool simpleLoop = !capLoopCrossesItself(projected, edges);
+    if (projected.size() >= 6 && simpleLoop &&
         triangulateCapByEngine(projected, edges, first, second, third))
         return true;
-    return triangulateCapByEars(projected, edges, first, second, third);
+    return triangulateCapByEars(projected, edges, simpleLoop, first, second, third);
 }

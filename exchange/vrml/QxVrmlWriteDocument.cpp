@@ -232,7 +232,9 @@ void writeVrmlTexture(const QxTexture& texture, QxVrmlWriteContext& context) {
                        alpha != nullptr ? QxGrayImage(*alpha) : QxGrayImage(), false);
         tag->second.written = true;
     }
-    context.write("Texture2 { fileName \"" + escapeVrmlString(name) + "\" }\n");
+    // VRML 1.0 names the field "filename"; field names are case-sensitive,
+    // and strict readers refuse a file with any other spelling.
+    context.write("Texture2 { filename \"" + escapeVrmlString(name) + "\" }\n");
 }
 
 void writeVrmlLight(QxVrmlWriteContext& context, QxModelFigure& figure) {

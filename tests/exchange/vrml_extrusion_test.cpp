@@ -182,3 +182,48 @@ TEST(VrmlExtrusionTest, UsedTwiceReadsTheSameRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether (x, z) lies strictly inside the closed outline (even-odd rule).
+bool extrusionInsideOutline(const std::vector<std::array<double, 2>>& outline, double x, double z) {
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const auto& a = outline[i];
+        const auto& b = outline[j];
+        if ((a[1] > z) != (b[1] > z) && x < (b[0] - a[0]) * (z - a[1]) / (b[1] - a[1]) + a[0])
+            inside = !inside;
+    }
+    return inside;
+}
+
+TEST(VrmlExtrusionTest, ConcavePentagonCapsStayInsideTheirOutline) {
+    // An arrow head: the corner (2, 1) points into the square.
+    const std::vector<std::array<double, 2>> pentagon = {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}};
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read(extrusionFile(
+        "crossSection [ 0 0, 4 0, 4 4, 2 1, 0 4, 0 0 ] spine [ 0 0 0, 0 2 0 ]")));
+    ASSERT_EQ(run.count(), 1u);
+    const std::vector<ExtrusionFace> faces = extrusionFaces(run);
+    ASSERT_EQ(faces.size(), 5u + 3u + 3u);
+    for (const double y : {0.0, 2.0}) {
+        SCOPED_TRACE(y);
+        double area = 0.0;
+        int triangles = 0;
+        for (const ExtrusionFace& face : faces) {
+            if (face.corners.size() != 3 || std::abs(face.corners[0].y - y) > 1e-9)
+                continue;
+            ++triangles;
+            const Qx3DPoint& a = face.corners[0];
+            const Qx3DPoint& b = face.corners[1];
+            const Qx3DPoint& c = face.corners[2];
+            area += Qx3DPoint::cross(b - a, c - a).length() / 2.0;
+            EXPECT_TRUE(extrusionInsideOutline(pentagon, (a.x + b.x + c.x) / 3.0, (a.z + b.z + c.z) / 3.0))
+                << "a cap triangle outside the pentagon";
+        }
+        EXPECT_EQ(triangles, 3);
+        EXPECT_NEAR(area, 16.0 - 6.0, 1e-9) << "the caps cover the pentagon once";
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxViewpoint.h"
+#include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/vrml/QxVrmlReader.h"
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
@@ -392,6 +393,52 @@ TEST(VrmlReaderTest, TexturedFaceSetAndBadTexCoordIndex) {
     EXPECT_EQ(mesh->getTriangleTextureCoords(kTextureStandard, 1), nullptr);
     ASSERT_EQ(run.batch.textures.size(), 1u);
     EXPECT_EQ(run.batch.textures[0]->name, u"tex");
+}
+
+} // namespace
+
+namespace {
+
+TEST(VrmlReaderTest, TextureTableSharesFilesAndListsMissingOnesOnce) {
+    VrmlReadRun run;
+    QxImageBuffer image(4, 2);
+    image.fillRect(0, 0, 3, 1, 200, 100, 50);
+    writeImageFile(run.folder.file("shared.png"), image, QxGrayImage(), false);
+    const std::string quad = "  geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] }\n"
+                             "   texCoord TextureCoordinate { point [ 0 0, 1 0, 1 1 ] }\n"
+                             "   coordIndex [ 0 1 2 -1 ] texCoordIndex [ 0 1 2 -1 ] } }\n";
+    const auto shape = [&](const std::string& appearance) {
+        return "Shape { appearance Appearance { " + appearance + " }\n" + quad;
+    };
+    ASSERT_TRUE(run.read("#VRML V2.0 utf8\n" +
+                         shape("texture ImageTexture { url \"shared.png\" } "
+                               "textureTransform TextureTransform { translation 0.5 0 }") +
+                         shape("texture ImageTexture { url \"shared.png\" }") +
+                         shape("texture ImageTexture { url \"gone.png\" }") +
+                         shape("texture ImageTexture { url \"gone.png\" }")));
+    ASSERT_EQ(run.count(), 4u);
+    // Two textures of one file are one texture of the document.
+    ASSERT_EQ(run.batch.textures.size(), 1u);
+    auto* moved = run.figure<QxTriangleMeshFigure>(0);
+    auto* plain = run.figure<QxTriangleMeshFigure>(1);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(moved->getTexture(0), plain->getTexture(0));
+    EXPECT_EQ(moved->getTexture(0), run.batch.textures[0].get());
+    // The translation moves the coordinates the other way: (u - 0.5, v).
+    const QxTriangleTexCoords* shifted = moved->getTriangleTextureCoords(kTextureStandard, 0);
+    const QxTriangleTexCoords* kept = plain->getTriangleTextureCoords(kTextureStandard, 0);
+    ASSERT_NE(shifted, nullptr);
+    ASSERT_NE(kept, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(shifted->u[k], kept->u[k] - 0.5f, 1e-6) << k;
+        EXPECT_NEAR(shifted->v[k], kept->v[k], 1e-6) << k;
+    }
+    // The missing file, asked for twice, is listed once for the finisher.
+    const auto* errors = std::any_cast<QxReadImageErrors>(&run.readerData);
+    ASSERT_NE(errors, nullptr);
+    ASSERT_EQ(errors->names.size(), 1u);
+    EXPECT_EQ(errors->names[0], u"gone.png");
 }
 
 } // namespace

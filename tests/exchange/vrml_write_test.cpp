@@ -199,7 +199,7 @@ TEST_F(VrmlWriteTest, TexturesAreWrittenOncePerExportAndNamedByTheirListPosition
     mapWhole(*addSquare(), fourth);
     mapWhole(*addSquare(1.0), fourth);
     const std::vector<std::string> lines = exportLines();
-    EXPECT_EQ(vrmlWriteCount(lines, "Texture2 { fileName \"scene_texture3.png\" }"), 2u);
+    EXPECT_EQ(vrmlWriteCount(lines, "Texture2 { filename \"scene_texture3.png\" }"), 2u);
     EXPECT_TRUE(std::filesystem::exists(root.file("scene_texture3.png")));
     EXPECT_FALSE(std::filesystem::exists(root.file("scene_texture0.png")));
     EXPECT_EQ(vrmlWriteCount(lines, "textureCoordIndex ["), 2u);
@@ -342,7 +342,7 @@ TEST_F(VrmlWriteTest, AOneColumnHeightMapHasFiniteTextureCoordinates) {
     map->setMapping(0, std::move(mapping));
     document->getFigureList().push_back(map);
     const std::vector<std::string> lines = exportLines();
-    EXPECT_EQ(vrmlWriteCount(lines, "Texture2 { fileName \"scene_texture0.png\" }"), 2u);
+    EXPECT_EQ(vrmlWriteCount(lines, "Texture2 { filename \"scene_texture0.png\" }"), 2u);
     const auto coords = std::find(lines.begin(), lines.end(), "TextureCoordinate2 {");
     ASSERT_NE(coords, lines.end());
     EXPECT_EQ(*(coords + 2), "0.25 0,");
