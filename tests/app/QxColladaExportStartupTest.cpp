@@ -14,6 +14,7 @@
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/collada/QxColladaWriteCommand.h"
 #include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
@@ -60,14 +61,16 @@ ColladaStartupJoint colladaStartupJointOf(const QxGroupNode& node) {
     return out;
 }
 
-void colladaStartupExpectSame(const std::vector<double>& got, const std::vector<double>& before, const char* what) {
+void colladaStartupExpectSame(const std::vector<double>& got, const std::vector<double>& before, const char* what,
+                              double tolerance = 1e-9) {
     ASSERT_EQ(got.size(), before.size()) << what;
     for (std::size_t i = 0; i < got.size(); ++i)
-        EXPECT_NEAR(got[i], before[i], 1e-9) << what << " " << i;
+        EXPECT_NEAR(got[i], before[i], tolerance) << what << " " << i;
 }
 
-void colladaStartupExpectSame(const Qx3DPoint& got, const Qx3DPoint& before, const char* what) {
-    colladaStartupExpectSame({got.x, got.y, got.z}, {before.x, before.y, before.z}, what);
+void colladaStartupExpectSamePoint(const Qx3DPoint& got, const Qx3DPoint& before, const char* what) {
+    colladaStartupExpectSame(std::vector<double>{got.x, got.y, got.z}, std::vector<double>{before.x, before.y, before.z},
+                             what);
 }
 
 std::vector<Qx3DPoint> colladaStartupCorners(QxModelFigure& figure) {
@@ -124,6 +127,9 @@ TEST_F(ColladaExportStartupTest, ASavedSceneExportsFromTheMenuAndImportsBack) {
     const std::vector<QString> exportMenu{QStringLiteral("ファイル(&F)"), QStringLiteral("書き出し(&U)")};
     QAction* item = menuWalk::itemAlong(frame, exportMenu, kFileExportColladaCommand);
     ASSERT_NE(item, nullptr);
+    // A folder of its own, which the next file dialog starts in.
+    const std::string exportFolder = folder_.file("export");
+    std::filesystem::create_directories(exportFolder);
     document.exchangeOptions.dae.outputTopZtoY = false;
     document.exchangeOptions.dae.outputSDivSurfaceByLattice = true;
     std::unique_ptr<ExchangeModalAnswer> options;
@@ -132,7 +138,7 @@ TEST_F(ColladaExportStartupTest, ASavedSceneExportsFromTheMenuAndImportsBack) {
         [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            dialog->setDirectory(QString::fromStdString(folder_.path()));
+            dialog->setDirectory(QString::fromStdString(exportFolder));
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(edit, nullptr);
             edit->clear();
@@ -169,9 +175,9 @@ TEST_F(ColladaExportStartupTest, ASavedSceneExportsFromTheMenuAndImportsBack) {
     EXPECT_TRUE(document.exchangeOptions.dae.outputTopZtoY);
     EXPECT_TRUE(document.exchangeOptions.dae.outputSDivSurfaceByLattice);
 
-    const std::string written = folder_.file("scene.dae");
+    const std::string written = exportFolder + "/scene.dae";
     ASSERT_TRUE(std::filesystem::exists(written));
-    EXPECT_TRUE(std::filesystem::exists(folder_.file("Texture.png")));
+    EXPECT_TRUE(std::filesystem::exists(exportFolder + "/Texture.png"));
     ASSERT_FALSE(app.recentFiles.entries().empty());
     EXPECT_EQ(app.recentFiles.entries().front(), written);
     EXPECT_FALSE(frame.commands().state(QxFileCommand::save).enabled);
@@ -182,10 +188,13 @@ TEST_F(ColladaExportStartupTest, ASavedSceneExportsFromTheMenuAndImportsBack) {
         SCOPED_TRACE(i);
         const ColladaStartupJoint now = colladaStartupJointOf(*document.getGroupList()[i]);
         colladaStartupExpectSame(now.values, jointsBefore[i].values, "parameters");
-        colladaStartupExpectSame(now.position, jointsBefore[i].position, "origin");
-        colladaStartupExpectSame(now.axis, jointsBefore[i].axis, "axis");
-        colladaStartupExpectSame(now.reference, jointsBefore[i].reference, "reference direction");
-        colladaStartupExpectSame(now.matrices, jointsBefore[i].matrices, "posture");
+        colladaStartupExpectSamePoint(now.position, jointsBefore[i].position, "origin");
+        colladaStartupExpectSamePoint(now.axis, jointsBefore[i].axis, "axis");
+        colladaStartupExpectSamePoint(now.reference, jointsBefore[i].reference, "reference direction");
+        // The posture matrices are recomputed from the parameters when the
+        // position comes back; the opened file's were posed from its stored
+        // single-precision values, a few 1e-8 away.
+        colladaStartupExpectSame(now.matrices, jointsBefore[i].matrices, "posture", 1e-6);
     }
     {
         const auto file = colladaTestParse(written);
@@ -207,6 +216,7 @@ TEST_F(ColladaExportStartupTest, ASavedSceneExportsFromTheMenuAndImportsBack) {
     ExchangeModalAnswer open(
         [&](QWidget* modal) {
             auto* dialog = qobject_cast<QxFileIODlg*>(modal);
+            EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(exportFolder));
             dialog->selectFileType(4);
             ASSERT_TRUE(dialog->settingsButton()->isEnabled());
             readOptions = std::make_unique<ExchangeModalAnswer>(

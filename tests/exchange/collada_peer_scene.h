@@ -49,6 +49,9 @@ inline void colladaPeerBuildScene(CMy3DViewDoc& document) {
     skinned->setShape(shape.release());
     document.getFigureList().push_back(skinned);
     auto entry = std::make_unique<QxMemberEntry>();
+    // The bone's binding matrix, as the program's own skins keep it (the
+    // native file stores a binding only with its matrices).
+    entry->jointMatrices[arm] = QxJointMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     entry->boneData = std::make_unique<QxBoneData>();
     for (int i = 0; i < 3; ++i) {
         auto bone = std::make_unique<QxControlPointBone>();
