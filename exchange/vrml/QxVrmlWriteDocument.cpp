@@ -103,6 +103,9 @@ void writeVrmlDocument(QxVrmlWriteContext& context) {
 
 void writeVrmlViewpoint(const QxViewpoint& eyePosition, QxVrmlWriteContext& context) {
     context.write("Viewpoint {\n");
+    // Viewpoint is no VRML 1.0 node: it declares its fields, as the format
+    // asks of nodes it does not know, so that other readers can pass it.
+    context.write("fields [ SFString description, SFRotation orientation, SFVec3f position ]\n");
     context.write("description \"" + escapeVrmlString(vrmlCodePageName(eyePosition.name)) + "\"\n");
     // A parallel eye position is written as seen in perspective with its
     // stored angle.

@@ -58,18 +58,17 @@ std::string vrmlEndToEndRunCoin(const QStringList& arguments) {
     return coin.readAllStandardOutput().toStdString();
 }
 
-// What Coin finds in a VRML file: its triangles, and the Viewpoint nodes the
-// helper had to cut out of a VRML 1.0 file first (Coin's VRML 1.0 reader
-// knows no Viewpoint).
+// What Coin finds in a VRML file it reads whole: its triangles, and the
+// Viewpoint nodes of the text.
 struct VrmlEndToEndCoinCount {
     int triangles = -1;
-    int viewpointsCut = -1;
+    int viewpoints = -1;
 };
 
 VrmlEndToEndCoinCount vrmlEndToEndCoinCount(const std::string& path) {
     const std::string out = vrmlEndToEndRunCoin({QStringLiteral("count"), QString::fromStdString(path)});
     VrmlEndToEndCoinCount count;
-    if (std::sscanf(out.c_str(), "triangles %d viewpoints %d", &count.triangles, &count.viewpointsCut) != 2)
+    if (std::sscanf(out.c_str(), "triangles %d viewpoints %d", &count.triangles, &count.viewpoints) != 2)
         ADD_FAILURE() << "unexpected Coin output: " << out;
     return count;
 }
@@ -139,7 +138,7 @@ TEST_F(VrmlExchangeEndToEndTest, CoinSceneImportedExportedAndReadBack) {
     const VrmlEndToEndCoinCount coinRead = vrmlEndToEndCoinCount(coinPath);
     const int coinTriangles = coinRead.triangles;
     ASSERT_EQ(coinTriangles, 2);
-    EXPECT_EQ(coinRead.viewpointsCut, 0) << "Coin reads its own VRML97 Viewpoint";
+    EXPECT_EQ(coinRead.viewpoints, 1) << "Coin's own VRML97 Viewpoint";
 
     // No message may come up on the way (an unreadable texture, a read error).
     QString unexpectedMessage;
@@ -235,7 +234,8 @@ TEST_F(VrmlExchangeEndToEndTest, CoinSceneImportedExportedAndReadBack) {
     EXPECT_EQ(written.size(), image.size());
     const VrmlEndToEndCoinCount exported = vrmlEndToEndCoinCount(scenePath);
     EXPECT_EQ(exported.triangles, mesh->getTriangleCount());
-    EXPECT_EQ(exported.viewpointsCut, 1) << "the eye position is written as a Viewpoint";
+    EXPECT_EQ(exported.viewpoints, 1)
+        << "the eye position is written as a Viewpoint Coin reads past";
 
     // Importing scene.wrl adds the same kinds and counts.
     const std::size_t before = figures.size();

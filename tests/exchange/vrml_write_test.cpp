@@ -139,8 +139,10 @@ TEST_F(VrmlWriteTest, OnlyEyePositionsGiveTheFrameAndTheirViewpoints) {
     EXPECT_EQ(lines[0], "#VRML V1.0 ascii");
     EXPECT_EQ(lines[1], "Separator {");
     EXPECT_EQ(lines[2], "Viewpoint {");
+    // Declared as a node VRML 1.0 does not know.
+    EXPECT_EQ(lines[3], "fields [ SFString description, SFRotation orientation, SFVec3f position ]");
     // "正面" in code page 932, then the quotes of a name escaped.
-    EXPECT_EQ(lines[3], "description \"\x90\xB3\x96\xCA\"");
+    EXPECT_EQ(lines[4], "description \"\x90\xB3\x96\xCA\"");
     EXPECT_EQ(vrmlWriteCount(lines, "Viewpoint {"), 2u);
     EXPECT_EQ(vrmlWriteCount(lines, "description \"say \\\"x\\\"\""), 1u);
     EXPECT_EQ(lines.back(), "}");

@@ -5,10 +5,9 @@
 //     "Front", a PointLight at (1, 2, 3) and a Shape holding a textured unit
 //     quad (an IndexedFaceSet with texture coordinates) with a red Material;
 //   km_vrml_coin_peer count <file.wrl>
-//     reads a VRML file with Coin and prints "triangles N viewpoints K".
-//     Coin's VRML 1.0 reader knows no Viewpoint node (a VRML97 node our
-//     VRML 1.0 files carry for the eye positions) and refuses the whole file
-//     on it, so the K Viewpoint nodes of a VRML 1.0 file are cut out first.
+//     reads a VRML file with Coin and prints "triangles N viewpoints K", K
+//     the Viewpoint nodes of the text (our VRML 1.0 files declare their
+//     fields, so Coin's VRML 1.0 reader passes them as unknown nodes).
 // Exit status 0 on success, 1 on a failure, 2 on wrong arguments.
 
 #include <Inventor/SbMatrix.h>
@@ -97,46 +96,19 @@ void coinPeerTriangle(void* data, SoCallbackAction*, const SoPrimitiveVertex*,
     ++*static_cast<long*>(data);
 }
 
-// Removes every "Viewpoint { ... }" node (braces balanced, quoted strings
-// skipped) from a VRML 1.0 text; gives how many there were.
-int coinPeerCutViewpoints(std::string& text) {
-    if (text.rfind("#VRML V1.0", 0) != 0)
-        return 0;
-    int cut = 0;
+// How many "Viewpoint {" nodes the text holds (the file is read as it is).
+int coinPeerCountViewpoints(const std::string& text) {
+    int count = 0;
     const std::string word = "Viewpoint";
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
         const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]));
         std::size_t open = at + word.size();
         while (open < text.size() && std::isspace(static_cast<unsigned char>(text[open])))
             ++open;
-        if (!wordStart || open >= text.size() || text[open] != '{') {
-            at += word.size();
-            continue;
-        }
-        int depth = 0;
-        bool quoted = false;
-        std::size_t end = open;
-        for (; end < text.size(); ++end) {
-            const char c = text[end];
-            if (quoted) {
-                if (c == '\\')
-                    ++end;
-                else if (c == '"')
-                    quoted = false;
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == '{') {
-                ++depth;
-            } else if (c == '}' && --depth == 0) {
-                break;
-            }
-        }
-        if (end >= text.size())
-            break;
-        text.erase(at, end + 1 - at);
-        ++cut;
+        if (wordStart && open < text.size() && text[open] == '{')
+            ++count;
     }
-    return cut;
+    return count;
 }
 
 int coinPeerCountTriangles(const char* path) {
@@ -146,7 +118,7 @@ int coinPeerCountTriangles(const char* path) {
     std::ostringstream whole;
     whole << file.rdbuf();
     std::string text = whole.str();
-    const int viewpoints = coinPeerCutViewpoints(text);
+    const int viewpoints = coinPeerCountViewpoints(text);
     SoInput input;
     input.setBuffer(text.data(), text.size());
     SoSeparator* root = SoDB::readAll(&input);

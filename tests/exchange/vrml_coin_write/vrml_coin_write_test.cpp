@@ -9,6 +9,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSDivConversion.h"
 #include "document/QxTemporaryFiles.h"
+#include "document/QxViewpoint.h"
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
 #include "exchange/common/QxExportFrame.h"
@@ -287,10 +288,10 @@ int coinNodeCount(const std::string& bytes, SoType type) {
     return count;
 }
 
-// Eye positions are left out: they are written as Viewpoint nodes, which
-// VRML 1.0 does not define and Coin refuses ("Node type Viewpoint not
-// recognized"); our own reader takes them.
+// An eye position is written as a Viewpoint, which VRML 1.0 does not define:
+// the node declares its fields, so Coin passes it and reads the rest.
 TEST_F(VrmlCoinWriteTest, CoinReadsLightsAndThePerFaceBinding) {
+    document->getEyePositions().push_back(std::make_unique<QxViewpoint>(u"正面"));
     document->getFigureList().push_back(new QxLightFigure(Qx3DPoint(1, 2, 3), 0xFFFFFF, 1.0, kLightPoint));
     auto* spot = new QxLightFigure(Qx3DPoint(0, 0, 5), 0x00FFFF, 0.5, kLightSpot);
     spot->getLight().spotAttenuationStartRatio = 0.5;
@@ -299,6 +300,7 @@ TEST_F(VrmlCoinWriteTest, CoinReadsLightsAndThePerFaceBinding) {
     document->getFigureList().push_back(new QxLightFigure(Qx3DPoint(0, 0, 0), 0xFFFFFF, 1.0, kLightParallel));
     addMeshWithOwnMaterials();
     const std::string bytes = exportScene();
+    ASSERT_NE(bytes.find("Viewpoint {"), std::string::npos);
     EXPECT_EQ(coinLights<SoPointLight>(bytes), std::make_pair(1, 1));
     EXPECT_EQ(coinLights<SoSpotLight>(bytes), std::make_pair(1, 0));
     EXPECT_EQ(coinLights<SoDirectionalLight>(bytes), std::make_pair(1, 1));
