@@ -158,6 +158,19 @@ void BM_PaintPickTexturePoint(benchmark::State& state) {
         benchmark::DoNotOptimize(hit.u);
     }
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    // The boxes the tree hands the triangle test per ray (the peers' pick
+    // tests only the boxes the ray meets).
+    std::vector<int> candidates;
+    double candidateCount = 0.0;
+    for (const auto& at : scene.rays) {
+        const Qx3DPoint p0 = paintIndexBenchRayTop(at);
+        const Qx3DPoint p1 = paintIndexBenchRayBottom(at);
+        index.spaceIndex().querySegment(candidates, static_cast<float>(p0.x), static_cast<float>(p0.y),
+                                        static_cast<float>(p0.z), static_cast<float>(p1.x),
+                                        static_cast<float>(p1.y), static_cast<float>(p1.z), 2);
+        candidateCount += static_cast<double>(candidates.size());
+    }
+    state.counters["candidates"] = candidateCount / static_cast<double>(scene.rays.size());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PaintPickTexturePoint);
