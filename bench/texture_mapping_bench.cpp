@@ -1,21 +1,31 @@
 // One drag step of the texture placement (undo the preview, snapshot again,
 // map every triangle) per method, on wavy grid meshes of about 10^5 and 10^6
 // triangles. No Debian library does this; the numbers stand alone. The
-// snapshot memory is reported as a counter.
+// memory one snapshot of the mapped mesh takes (the heap in use before and
+// after making the record, glibc's mallinfo2) is reported as a counter.
 
 #include "bench/bench_grid_mesh.h"
 #include "bench/bench_view_manager.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxImageBuffer.h"
+#include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "materials/textures/QxTextureMappingHandler.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <filesystem>
 #include <memory>
 
 namespace {
+
+// Bytes in use on the heap, small blocks and mapped large ones.
+std::size_t textureMappingHeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // state.range(0): grid side; state.range(1): method.
 void textureMappingDragStep(benchmark::State& state) {
@@ -38,10 +48,12 @@ void textureMappingDragStep(benchmark::State& state) {
     }
     const auto triangles = static_cast<double>(mesh->getTriangleCount());
     state.counters["triangles"] = triangles;
-    // One snapshot record entry (12 bytes of coordinates, a pointer) per
-    // triangle of the mapped kind, plus the list's slot.
-    state.counters["snapshot_MB"] =
-        triangles * (sizeof(QxTriangleTexCoords) + sizeof(void*)) / 1.0e6;
+    // One snapshot of the previewed mesh, as every drag step takes it.
+    const std::size_t heapBefore = textureMappingHeapInUse();
+    auto snapshot = std::make_unique<QxTriangleMeshTextureUndoRecord>(mesh);
+    const std::size_t heapAfter = textureMappingHeapInUse();
+    snapshot.reset();
+    state.counters["snapshot_MB"] = static_cast<double>(heapAfter - heapBefore) / 1.0e6;
     state.SetItemsProcessed(state.iterations() * mesh->getTriangleCount());
     handler.cancel();
 }

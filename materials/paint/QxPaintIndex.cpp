@@ -156,11 +156,6 @@ void appendPaintCornerRects(const double u[3], const double v[3],
     appendPaintTriangleRects(fu, fv, rects);
 }
 
-void insertPaintRects(QxQuadTree<int>& tree, const std::vector<QxPaintUvRect>& rects, int item) {
-    for (const QxPaintUvRect& r : rects)
-        tree.insert(r.maxU, r.maxV, r.minU, r.minV, item);
-}
-
 } // namespace
 
 QxPaintIndex::QxPaintIndex(const std::vector<QxModelFigure*>& figureList, int shownKind)
@@ -269,9 +264,41 @@ void QxPaintIndex::build(const std::vector<int>& figureIndices) {
     const QxFloatBox root = extent.box();
     spaceIndex_ =
         std::make_unique<QxBoxTree<int>>(root[0], root[1], root[2], root[3], root[4], root[5]);
-    // Pass 2: entries.
+    // Pass 2: entries. The face boxes and coordinate rectangles go into their
+    // trees in one bulk build each: inserted one by one, a large flat mesh
+    // splits the box tree's thin axis until every box sits in many nodes.
     for (const int index : figureIndices)
         indexFigure(index);
+    if (!spaceItems.empty())
+        spaceIndex_->build(spaceBoxes[0], spaceBoxes[1], spaceBoxes[2], spaceBoxes[3],
+                           spaceBoxes[4], spaceBoxes[5], spaceItems);
+    spaceBoxes = {};
+    spaceItems = {};
+    for (std::size_t number = 0; number < uvPending.size(); ++number) {
+        const QxPaintUvPending& p = uvPending[number];
+        if (!p.items.empty())
+            uvIndexes[number]->build(p.maxU, p.maxV, p.minU, p.minV, p.items);
+    }
+    uvPending = {};
+}
+
+void QxPaintIndex::addUvRects(int number, const std::vector<QxPaintUvRect>& rects, int item) {
+    if (uvPending.size() < uvIndexes.size())
+        uvPending.resize(uvIndexes.size());
+    QxPaintUvPending& p = uvPending[static_cast<std::size_t>(number)];
+    for (const QxPaintUvRect& r : rects) {
+        p.maxU.push_back(r.maxU);
+        p.maxV.push_back(r.maxV);
+        p.minU.push_back(r.minU);
+        p.minV.push_back(r.minV);
+        p.items.push_back(item);
+    }
+}
+
+void QxPaintIndex::addSpaceBox(const QxFloatBox& box, int item) {
+    for (int i = 0; i < 6; ++i)
+        spaceBoxes[static_cast<std::size_t>(i)].push_back(box[static_cast<std::size_t>(i)]);
+    spaceItems.push_back(item);
 }
 
 void QxPaintIndex::indexFigure(int figureIndex) {
@@ -286,10 +313,10 @@ void QxPaintIndex::indexFigure(int figureIndex) {
         const int item = static_cast<int>(faces_.size());
         QxPaintExtent box;
         box.addFigureBox(*figure);
-        spaceIndex_->insert(box.box(), item);
+        addSpaceBox(box.box(), item);
         if (const int number = textureNumber(coords->texture); number >= 0) {
             appendPaintTriangleRects(coords->u, coords->v, rects);
-            insertPaintRects(*uvIndexes[static_cast<std::size_t>(number)], rects, item);
+            addUvRects(number, rects, item);
         }
         faces_.push_back({figureIndex, 0});
         return;
@@ -300,7 +327,7 @@ void QxPaintIndex::indexFigure(int figureIndex) {
             const int item = static_cast<int>(faces_.size());
             Qx3DPoint corners[3];
             paintMeshTriangle(*mesh, t, corners);
-            spaceIndex_->insert(paintTriangleExtent(corners).box(), item);
+            addSpaceBox(paintTriangleExtent(corners).box(), item);
             for (int k = 0; k < kTextureKindCount; ++k) {
                 const QxTriangleTexCoords* c = mesh->getTriangleTextureCoords(k, t);
                 const int number = c != nullptr ? textureNumber(c->texture) : -1;
@@ -308,7 +335,7 @@ void QxPaintIndex::indexFigure(int figureIndex) {
                     continue;
                 rects.clear();
                 appendPaintTriangleRects(c->u, c->v, rects);
-                insertPaintRects(*uvIndexes[static_cast<std::size_t>(number)], rects, item);
+                addUvRects(number, rects, item);
             }
             faces_.push_back({figureIndex, t});
         }
@@ -325,7 +352,7 @@ void QxPaintIndex::indexFigure(int figureIndex) {
             if (!surface->getTriangle(t, corners, normals))
                 continue;
             const int item = static_cast<int>(faces_.size());
-            spaceIndex_->insert(paintTriangleExtent(corners).box(), item);
+            addSpaceBox(paintTriangleExtent(corners).box(), item);
             for (int k = 0; k < kTextureKindCount; ++k) {
                 QxTexture* texture = nullptr;
                 double u[3];
@@ -334,8 +361,7 @@ void QxPaintIndex::indexFigure(int figureIndex) {
                     continue;
                 rects.clear();
                 appendPaintCornerRects(u, v, rects);
-                insertPaintRects(*uvIndexes[static_cast<std::size_t>(textureNumber(texture))],
-                                 rects, item);
+                addUvRects(textureNumber(texture), rects, item);
             }
             faces_.push_back({figureIndex, t});
         }
@@ -352,7 +378,7 @@ void QxPaintIndex::indexFigure(int figureIndex) {
             if (!sdiv->getSubdividedTriangle(t, cell))
                 continue;
             const int item = static_cast<int>(faces_.size());
-            spaceIndex_->insert(paintTriangleExtent(cell.positions).box(), item);
+            addSpaceBox(paintTriangleExtent(cell.positions).box(), item);
             // Only the kinds the face maps are blended.
             for (int k = 0; k < kinds && cell.texCoords != nullptr; ++k) {
                 if (!cell.texCoords[k])
@@ -364,8 +390,7 @@ void QxPaintIndex::indexFigure(int figureIndex) {
                     continue;
                 rects.clear();
                 appendPaintCornerRects(u, v, rects);
-                insertPaintRects(*uvIndexes[static_cast<std::size_t>(textureNumber(texture))],
-                                 rects, item);
+                addUvRects(textureNumber(texture), rects, item);
             }
             faces_.push_back({figureIndex, static_cast<std::int32_t>(t)});
         }
@@ -382,7 +407,7 @@ void QxPaintIndex::indexFigure(int figureIndex) {
             return;
         QxPaintExtent box;
         box.addFigureBox(*figure);
-        spaceIndex_->insert(box.box(), static_cast<int>(faces_.size()));
+        addSpaceBox(box.box(), static_cast<int>(faces_.size()));
         const int n = static_cast<int>(field->rowCount);
         const double step = n > 1 ? 1.0 / (n - 1) : 0.0;
         double t0 = 0.0;
@@ -403,8 +428,7 @@ void QxPaintIndex::indexFigure(int figureIndex) {
                     std::swap(vLow, vHigh);
                 rects.clear();
                 appendPaintHeightRowRects(uLow, uHigh, vLow, vHigh, rects);
-                insertPaintRects(*uvIndexes[static_cast<std::size_t>(textureNumber(m->texture))],
-                                 rects, item);
+                addUvRects(textureNumber(m->texture), rects, item);
             }
             faces_.push_back({figureIndex, r});
             t0 = t1;

@@ -10,6 +10,7 @@
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxQuadTree.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 
 class QxModelFigure;
 class QxTexture;
+struct QxPaintUvRect;
 struct QxTriangleTextureCoords;
 
 // One painted face: the figure's index in the document's figure list and the
@@ -91,6 +93,10 @@ public:
 private:
     int registerTexture(QxTexture* texture);
     void indexFigure(int figureIndex);
+    // Collects a face's box for the bulk build that ends `build`.
+    void addSpaceBox(const QxFloatBox& box, int item);
+    // Collects a face's coordinate rectangles for its texture's bulk build.
+    void addUvRects(int number, const std::vector<QxPaintUvRect>& rects, int item);
     // The three corners of any triangle face (all but height-map rows).
     bool faceTriangle(int faceListIndex, Qx3DPoint corners[3]) const;
     // The shown kind's texture and corner coordinates of a triangle face.
@@ -105,5 +111,14 @@ private:
     std::vector<std::unique_ptr<QxQuadTree<int>>> uvIndexes;
     std::vector<QxPaintFace> faces_;
     std::unique_ptr<QxSpatialIndex<int>> spaceIndex_;
+    // The face boxes (max x, y, z, min x, y, z) and items while `build` runs.
+    std::array<std::vector<float>, 6> spaceBoxes;
+    std::vector<int> spaceItems;
+    // Per texture number, its rectangles (and items) while `build` runs.
+    struct QxPaintUvPending {
+        std::vector<float> maxU, maxV, minU, minV;
+        std::vector<int> items;
+    };
+    std::vector<QxPaintUvPending> uvPending;
     bool moveToolUnavailable = true;
 };
