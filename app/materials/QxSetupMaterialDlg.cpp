@@ -622,12 +622,16 @@ void QxSetupMaterialDlg::showPreviewPane(bool shown, bool resize) {
     if (owner_ == nullptr) setPaneExpandState(shown);
     rightPart_->setVisible(shown);
     expand_->setState(!shown);
-    adjustSize();
+    if (layout() != nullptr) layout()->activate();
+    // The floating pane is fitted from the editor's present size to the
+    // wanted one, so the editor keeps its size until the pane has it.
+    bool placed = false;
     if (resize && owner_ == nullptr && views_ != nullptr) {
-        if (layout() != nullptr) layout()->activate();
         const QSize wanted = sizeHint();
-        views_->placeFramePane(setupMaterialEditorPane, wanted.width(), wanted.height());
-    } else if (resize && owner_ != nullptr && owner_->windowHandle() != nullptr && isWindow()) {
+        placed = views_->placeFramePane(setupMaterialEditorPane, wanted.width(), wanted.height());
+    }
+    if (!placed) adjustSize();
+    if (resize && owner_ != nullptr && owner_->windowHandle() != nullptr && isWindow()) {
         const QScreen* onScreen = screen();
         if (onScreen != nullptr) move(keepFrameOnScreen(frameGeometry(), onScreen->geometry()));
     }

@@ -1,7 +1,8 @@
 // The material editor's windows in the running program: dialogs run over the
 // floating pane editor ("拡散色", "追加...") keep its pane opaque while they
-// are open, and a chooser's popup editor near the screen's edge moves back
-// onto the screen when its right part opens.
+// are open, ">>" fits the floating pane to the editor, and a chooser's popup
+// editor near the screen's edge moves back onto the screen when its right
+// part opens.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
@@ -123,6 +124,29 @@ TEST_F(MaterialEditorPlacementStartupTest, DialogsOverTheFloatingEditorKeepItsPa
         static_cast<QDialog*>(dialog)->reject();
     });
     dialogTest::child<QPushButton>(*editor, 1094)->click();
+}
+
+TEST_F(MaterialEditorPlacementStartupTest, ExpandButtonFitsTheFloatingPaneToTheEditor) {
+    ASSERT_TRUE(start());
+    Qx3DViewFramePane& pane = floatEditorPane();
+    auto* expand = dialogTest::child<QPushButton>(*editor, 1061);
+    // The state the last editor left (process-wide) decides how it opens.
+    if (!editor->rightPartShown()) {
+        expand->click();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(editor->rightPartShown());
+    const int wide = pane.width();
+    expand->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->rightPartShown());
+    const int narrow = pane.width();
+    EXPECT_LT(narrow, wide) << "the pane shrinks with the editor";
+    expand->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->rightPartShown());
+    EXPECT_GT(pane.width(), narrow) << "and grows with it again";
+    EXPECT_EQ(editor->width(), editor->sizeHint().width());
 }
 
 TEST_F(MaterialEditorPlacementStartupTest, PopupEditorNearTheScreenEdgeMovesBackOntoIt) {
