@@ -1,6 +1,7 @@
 #include "app/CMainFrameMaterialPanes.h"
 
 #include "app/CMainFrame.h"
+#include "app/QxFloatingPaneTranslucency.h"
 #include "app/QxFrameAccelerators.h"
 #include "app/QxShellHelpers.h"
 #include "app/materials/QxMaterialFolders.h"
@@ -30,6 +31,10 @@ void installMaterialPanes(Qx3DViewFramePane& editorPane, Qx3DViewFramePane& list
 
     auto* editor = new QxSetupMaterialDlg(nullptr, manager);
     editorPane.setContent(editor, true);
+    QPointer<QDockWidget> floatingEditorPane(&editorPane);
+    editor->setPaneTranslucencySwitch([floatingEditorPane](bool allow) {
+        if (floatingEditorPane) setFloatingPaneTransparency(floatingEditorPane.data(), allow);
+    });
     installFrameAccelerators(editor);
     views.toolWindows().materialEditor = editor;
     QObject::connect(editor, &QObject::destroyed, manager, [manager, editor] {

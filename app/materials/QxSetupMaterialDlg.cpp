@@ -8,6 +8,7 @@
 #include "app/materials/QxMaterialFolders.h"
 #include "app/materials/QxMaterialIOFileDlg.h"
 #include "app/materials/QxMaterialPreviewBox.h"
+#include "app/materials/QxPopupScreenPlacement.h"
 #include "app/materials/QxSelectMaterialDlg.h"
 #include "app/materials/QxSetupMaterialDlg_AddKfmDlg.h"
 #include "app/materials/QxSetupMaterialDlg_SetupPreviewDlg.h"
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -40,6 +42,25 @@
 namespace {
 
 std::atomic<bool> setupMaterialPaneExpand{true};
+
+// The main frame's pane that holds the pane editor.
+constexpr int setupMaterialEditorPane = 4;
+
+// Keeps the editor's floating pane opaque while a dialog runs over it.
+class SetupMaterialOpaquePane {
+public:
+    explicit SetupMaterialOpaquePane(const std::function<void(bool)>& allow) : allow_(allow) {
+        if (allow_) allow_(false);
+    }
+    ~SetupMaterialOpaquePane() {
+        if (allow_) allow_(true);
+    }
+    SetupMaterialOpaquePane(const SetupMaterialOpaquePane&) = delete;
+    SetupMaterialOpaquePane& operator=(const SetupMaterialOpaquePane&) = delete;
+
+private:
+    const std::function<void(bool)>& allow_;
+};
 
 const QString setupMaterialOpenFailed = QStringLiteral("ファイルを開くことができませんでした。");
 
@@ -325,7 +346,7 @@ void QxSetupMaterialDlg::buildControls() {
     row += 2;
     connect(save, &QPushButton::clicked, this, &QxSetupMaterialDlg::saveFile);
     connect(load, &QPushButton::clicked, this, &QxSetupMaterialDlg::loadFile);
-    connect(expand_, &QPushButton::clicked, this, [this] { showPreviewPane(!rightPartShown_); });
+    connect(expand_, &QPushButton::clicked, this, [this] { showPreviewPane(!rightPartShown_, true); });
 
     if (owner_ != nullptr) {
         auto* close = new QPushButton(QStringLiteral("閉じる"), this);
@@ -503,9 +524,14 @@ void QxSetupMaterialDlg::afterApply() {
 }
 
 void QxSetupMaterialDlg::chooseColor(int slot) {
-    QxMFCColorDialog dialog(setupMaterialQColor(model_.colors[slot]), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    model_.chooseColor(static_cast<QxMaterialColorSlot>(slot), setupMaterialPacked(dialog.newColor()));
+    QColor chosen;
+    {
+        const SetupMaterialOpaquePane opaque(paneTranslucency_);
+        QxMFCColorDialog dialog(setupMaterialQColor(model_.colors[slot]), this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        chosen = dialog.newColor();
+    }
+    model_.chooseColor(static_cast<QxMaterialColorSlot>(slot), setupMaterialPacked(chosen));
     afterApply();
 }
 
@@ -543,6 +569,7 @@ void QxSetupMaterialDlg::setupSelectedEffect() {
     if (effect == nullptr || effect->setup == nullptr || model_.material() == nullptr) return;
     bool accepted = false;
     {
+        const SetupMaterialOpaquePane opaque(paneTranslucency_);
         SetupMaterialMainWindowBlock block;
         const QPoint topLeft = mapToGlobal(QPoint(0, 0));
         accepted = callSetup(*effect, row, topLeft.x(), topLeft.y(), width(), height());
@@ -557,10 +584,13 @@ void QxSetupMaterialDlg::setupSelectedEffect() {
 
 void QxSetupMaterialDlg::addEffect() {
     if (model_.material() == nullptr || model_.document() == nullptr) return;
-    QxSetupMaterialDlg_AddKfmDlg dialog(*model_.document(), model_.material(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
     std::u16string identifier;
-    if (!dialog.selectedIdentifier(identifier)) return;
+    {
+        const SetupMaterialOpaquePane opaque(paneTranslucency_);
+        QxSetupMaterialDlg_AddKfmDlg dialog(*model_.document(), model_.material(), this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        if (!dialog.selectedIdentifier(identifier)) return;
+    }
     auto binding = std::make_unique<QxFunctionalMaterial>();
     QxFunctionalMaterial::bindById(identifier, *binding);
     model_.addEffect(std::move(binding));
@@ -587,12 +617,24 @@ void QxSetupMaterialDlg::setupPreview() {
     updatePreviews();
 }
 
-void QxSetupMaterialDlg::showPreviewPane(bool shown) {
+void QxSetupMaterialDlg::showPreviewPane(bool shown, bool resize) {
     rightPartShown_ = shown;
     if (owner_ == nullptr) setPaneExpandState(shown);
     rightPart_->setVisible(shown);
     expand_->setState(!shown);
-    adjustSize();
+    if (layout() != nullptr) layout()->activate();
+    // The floating pane is fitted from the editor's present size to the
+    // wanted one, so the editor keeps its size until the pane has it.
+    bool placed = false;
+    if (resize && owner_ == nullptr && views_ != nullptr) {
+        const QSize wanted = sizeHint();
+        placed = views_->placeFramePane(setupMaterialEditorPane, wanted.width(), wanted.height());
+    }
+    if (!placed) adjustSize();
+    if (resize && owner_ != nullptr && owner_->windowHandle() != nullptr && isWindow()) {
+        const QScreen* onScreen = screen();
+        if (onScreen != nullptr) move(keepFrameOnScreen(frameGeometry(), onScreen->geometry()));
+    }
     updatePreviews();
 }
 

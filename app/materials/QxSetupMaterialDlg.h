@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -51,9 +52,17 @@ public:
     // one when null).
     void onMaterialChanged(QxMaterial* material);
     QxMaterialEditorModel& model() noexcept { return model_; }
-    // The right part (effects and their preview).
-    void showPreviewPane(bool shown);
+    // The right part (effects and their preview). With `resize` (the ">>"
+    // button) a floating pane is fitted to the editor and a popup editor is
+    // moved back onto its screen where it would pass an edge.
+    void showPreviewPane(bool shown, bool resize = false);
     bool rightPartShown() const noexcept { return rightPartShown_; }
+
+    // How the pane editor lets its floating pane turn translucent (set by the
+    // main frame): the dialogs run over the editor keep the pane opaque.
+    void setPaneTranslucencySwitch(std::function<void(bool allow)> allow) {
+        paneTranslucency_ = std::move(allow);
+    }
 
     // The pane editor's state for the settings file; applied without resizing.
     static void setPaneExpandState(bool expand);
@@ -112,4 +121,5 @@ private:
     bool luminanceDragging_ = false;
     QPushButton* setupEffect_ = nullptr;
     QWidget* rightPart_ = nullptr;
+    std::function<void(bool)> paneTranslucency_;
 };
