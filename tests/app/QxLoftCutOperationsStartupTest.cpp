@@ -314,4 +314,42 @@ TEST_F(LoftCutOperationsStartupTest, EdgeSwapPicksInTheRealViewUnderTheLock) {
     app.ExitInstance();
 }
 
+// The cut line drawn in the main view is the engine's own rubber band: two
+// clicks register one strip from the first point; ending the operation
+// removes it.
+TEST_F(LoftCutOperationsStartupTest, CutLineIsTheEnginesRubberBand) {
+    QxCutByLineForm::kept() = {};
+    CMy3DViewApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    Qx3DViewManager& manager = app.mainFrame->viewManager();
+    app.document->addFigure(new QxLineSegmentFigure(Qx3DSegment({0, 0, 0}, {1, 0, 0})));
+    Qx3DView* main = manager.getMainView();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->engine, nullptr);
+    ASSERT_TRUE(startCutByLine(manager, {0}));
+    QApplication::processEvents();
+    auto* handler = dynamic_cast<QxCutByLineHandler*>(manager.currentInteractionHandler());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(main->engine->getRubberBands().empty());
+
+    for (QxMousePoint point : {QxMousePoint{100, 100}, QxMousePoint{200, 120}}) {
+        handler->onLButtonDown(point, *main);
+        handler->onLButtonUp(point, *main);
+    }
+    EXPECT_EQ(handler->line().pointCount(), 2u);
+    const std::vector<QxGLViewEngine::RubberBand> bands = main->engine->getRubberBands();
+    ASSERT_EQ(bands.size(), 1u);
+    ASSERT_GE(bands[0].size(), 2u);
+    EXPECT_EQ(bands[0].front(), QPoint(100, 100));
+    EXPECT_EQ(bands[0][1], QPoint(200, 120));
+
+    QDialog* cut = loftCutStartupDialog(QStringLiteral("335"));
+    ASSERT_NE(cut, nullptr);
+    cut->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(manager.currentInteractionMode(), 0);
+    EXPECT_TRUE(main->engine->getRubberBands().empty());
+    app.ExitInstance();
+}
+
 } // namespace

@@ -39,6 +39,35 @@ private:
     FakeViewManager& views_;
 };
 
+// A curve that notes the drawing-lock depth whenever its shape is replaced.
+class LockWatchingCurve : public QxNurbsCurveFigure {
+public:
+    LockWatchingCurve(QxNurbsCurve* curve, FakeViewManager& views)
+        : QxNurbsCurveFigure(curve, nullptr), views_(views) {}
+    void setShape(Qx3DFigure* shape) override {
+        depths.push_back(views_.lockDepth);
+        QxNurbsCurveFigure::setShape(shape);
+    }
+    std::vector<int> depths;
+
+private:
+    FakeViewManager& views_;
+};
+
+// An arc that notes the drawing-lock depth whenever its shape is refreshed.
+class LockWatchingArc : public QxArcFigure {
+public:
+    LockWatchingArc(const QxArc& arc, FakeViewManager& views) : QxArcFigure(arc, nullptr), views_(views) {}
+    void updateShape() override {
+        depths.push_back(views_.lockDepth);
+        QxArcFigure::updateShape();
+    }
+    std::vector<int> depths;
+
+private:
+    FakeViewManager& views_;
+};
+
 class ExtendLineFixture : public MotionFixture {
 protected:
     ExtendLineFixture() {
@@ -322,6 +351,102 @@ TEST_F(ExtendLineFixture, TargetFacesEndTheLineOnTheirPlane) {
     EXPECT_NEAR(handler.form().value, -3.0f, 1e-5);
     views.resetToDefaultInteraction();
     EXPECT_EQ(QxExtendLineForm::keptMode(), QxExtendLineForm::faceMode);
+}
+
+// Dragging a curve end grows the straight piece of its degree when the end
+// is let go, for a cubic and a quadratic alike; a drag that comes back to
+// where it began still grows it, with the span 0.001. The new shape is set
+// under the drawing lock.
+TEST_F(ExtendLineFixture, DraggedCurveEndsGrowByTheirDegreeUnderTheLock) {
+    // The curve's end lies exactly under a whole pixel, so a drag back to
+    // that pixel ends where it began.
+    double px = 0;
+    double py = 0;
+    view.camera().worldToScreen({4, 0, 0}, px, py);
+    const QxMousePoint endPixel{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+    const Qx3DSegment ray = view.camera().getScreenLine(endPixel.x, endPixel.y);
+    const double t = ray.getStart().z / (ray.getStart().z - ray.getEnd().z);
+    const Qx3DPoint end = ray.getStart() + (ray.getEnd() - ray.getStart()) * t;
+    struct Case {
+        int degree;
+        double distance;
+        double span;
+    };
+    for (const Case& c : {Case{3, 2.0, 2.0}, Case{2, 2.0, 2.0}, Case{3, 0.0, 0.001}}) {
+        SCOPED_TRACE(testing::Message() << "degree " << c.degree << " by " << c.distance);
+        const int count = 5;
+        std::vector<Qx4DPoint> points;
+        for (int k = 0; k < count; ++k)
+            points.emplace_back(end.x - (count - 1) + k, end.y, 0, 1);
+        std::vector<double> knots(static_cast<std::size_t>(c.degree) + 1, 0.0);
+        for (int k = 1; k < count - c.degree; ++k)
+            knots.push_back(k);
+        knots.insert(knots.end(), static_cast<std::size_t>(c.degree) + 1, count - c.degree);
+        const QxNurbsCurve before(knots, c.degree, points, false);
+        auto* figure = new LockWatchingCurve(new QxNurbsCurve(before), views);
+        document->addFigure(figure);
+        const int index = static_cast<int>(document->getFigureList().size()) - 1;
+        QxExtendLineHandler& handler = start({index});
+
+        view.controlPointPickAnswer = {1};
+        QxMousePoint press = endPixel;
+        handler.onLButtonDown(press, view);
+        view.controlPointPickAnswer.clear();
+        QxMousePoint far = pixelOf(end + Qx3DPoint(2, 0, 0));
+        handler.onMouseMove(far, view);
+        QxMousePoint release = c.distance == 0.0 ? endPixel : far;
+        handler.onMouseMove(release, view);
+        handler.onLButtonUp(release, view);
+        const double moved = handler.form().value;
+        EXPECT_NEAR(moved, c.distance, 0.1);
+        figure->depths.clear();
+        views.resetToDefaultInteraction();
+
+        ASSERT_FALSE(figure->depths.empty());
+        for (const int depth : figure->depths)
+            EXPECT_GE(depth, 1);
+        const QxNurbsCurve& after = *figure->getCurve();
+        ASSERT_EQ(after.getControlPointCount(), before.getControlPointCount() + c.degree);
+        ASSERT_EQ(after.getKnotCount(), before.getKnotCount() + c.degree);
+        for (std::size_t k = 0; k < before.getControlPointCount(); ++k) {
+            Qx3DPoint p, q;
+            before.getControlPoint3D(static_cast<unsigned>(k), p);
+            after.getControlPoint3D(static_cast<unsigned>(k), q);
+            expectNear(q, p, 1e-9);
+        }
+        Qx3DPoint last;
+        after.getControlPoint3D(static_cast<unsigned>(after.getControlPointCount() - 1), last);
+        expectNear(last, end + Qx3DPoint(moved, 0, 0), 1e-5);
+        const std::vector<double>& grown = after.getKnotVector();
+        const std::size_t oldEnd = before.getKnotCount() - 2;
+        const double lastOldSpan = grown[oldEnd] - grown[oldEnd - static_cast<std::size_t>(c.degree)];
+        const double expectedSpan = c.distance == 0.0 ? c.span : std::abs(moved);
+        for (int k = 0; k <= c.degree; ++k)
+            EXPECT_NEAR((grown[grown.size() - 1 - static_cast<std::size_t>(k)] - grown[oldEnd]) /
+                            lastOldSpan,
+                        expectedSpan, 1e-6);
+        EXPECT_EQ(lastStepName(), u"線の延長");
+    }
+}
+
+// Every change of an arc, while dragging, applying and letting go of its
+// end, happens under the drawing lock.
+TEST_F(ExtendLineFixture, ArcChangesHoldTheDrawingLock) {
+    auto* arc = new LockWatchingArc(
+        QxArc(Qx3DPoint(0, 0, 0), Qx3DPoint(0, 0, 1), Qx3DPoint(2, 0, 0), extendTestPi / 2), views);
+    document->addFigure(arc);
+    QxExtendLineHandler& handler = start({0});
+    const double target = 120.0 * extendTestPi / 180.0;
+    drag(handler, 1, {0, 2, 0}, {2 * std::cos(target), 2 * std::sin(target), 0});
+    EXPECT_GT(arc->getArc()->getAngle(), extendTestPi / 2);
+    handler.form().value = 10.0f;
+    handler.form().pressApply();
+    views.resetToDefaultInteraction();
+    EXPECT_EQ(lastStepName(), u"線の延長");
+    ASSERT_GE(arc->depths.size(), 3u);
+    for (const int depth : arc->depths)
+        EXPECT_GE(depth, 1);
+    EXPECT_EQ(views.lockDepth, 0);
 }
 
 } // namespace
