@@ -25,6 +25,7 @@
 #include <vector>
 
 #ifdef KM_BENCH_WITH_OCCT
+#include "bench_occt_curve.h"
 #include <GeomFill.hxx>
 #include <GeomFill_BSplineCurves.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -177,37 +178,11 @@ BENCHMARK(BM_ControlNetOffset)->Arg(500)->Unit(benchmark::kMillisecond);
 
 #ifdef KM_BENCH_WITH_OCCT
 
-// The same open, non-rational curve as OpenCASCADE's: distinct knots with
-// their multiplicities.
-Handle(Geom_BSplineCurve) surfacesBenchOcctCurve(const QxNurbsCurve& curve) {
-    const std::vector<Qx4DPoint>& points = curve.getControlPoints();
-    TColgp_Array1OfPnt poles(1, static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i)
-        poles.SetValue(static_cast<int>(i) + 1, gp_Pnt(points[i].x, points[i].y, points[i].z));
-    std::vector<double> values;
-    std::vector<int> multiplicities;
-    for (const double k : curve.getKnotVector()) {
-        if (!values.empty() && values.back() == k) {
-            ++multiplicities.back();
-        } else {
-            values.push_back(k);
-            multiplicities.push_back(1);
-        }
-    }
-    TColStd_Array1OfReal knots(1, static_cast<int>(values.size()));
-    TColStd_Array1OfInteger mults(1, static_cast<int>(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        knots.SetValue(static_cast<int>(i) + 1, values[i]);
-        mults.SetValue(static_cast<int>(i) + 1, multiplicities[i]);
-    }
-    return new Geom_BSplineCurve(poles, knots, mults, curve.getDegree());
-}
-
 void BM_OcctRuledSurface(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const SurfacesBenchSides sides = surfacesBenchSides(count, 8);
-    const Handle(Geom_BSplineCurve) bottom = surfacesBenchOcctCurve(sides.bottom);
-    const Handle(Geom_BSplineCurve) top = surfacesBenchOcctCurve(sides.top);
+    const Handle(Geom_BSplineCurve) bottom = benchOcctCurve(sides.bottom);
+    const Handle(Geom_BSplineCurve) top = benchOcctCurve(sides.top);
     int columns = 0;
     for (auto _ : state) {
         const Handle(Geom_Surface) surface = GeomFill::Surface(bottom, top);
@@ -228,10 +203,10 @@ void BM_OcctFourCurvePatch(benchmark::State& state) {
     topBack.reverse();
     QxNurbsCurve leftBack(sides.left);
     leftBack.reverse();
-    const Handle(Geom_BSplineCurve) c1 = surfacesBenchOcctCurve(sides.bottom);
-    const Handle(Geom_BSplineCurve) c2 = surfacesBenchOcctCurve(sides.right);
-    const Handle(Geom_BSplineCurve) c3 = surfacesBenchOcctCurve(topBack);
-    const Handle(Geom_BSplineCurve) c4 = surfacesBenchOcctCurve(leftBack);
+    const Handle(Geom_BSplineCurve) c1 = benchOcctCurve(sides.bottom);
+    const Handle(Geom_BSplineCurve) c2 = benchOcctCurve(sides.right);
+    const Handle(Geom_BSplineCurve) c3 = benchOcctCurve(topBack);
+    const Handle(Geom_BSplineCurve) c4 = benchOcctCurve(leftBack);
     int columns = 0;
     int rows = 0;
     for (auto _ : state) {

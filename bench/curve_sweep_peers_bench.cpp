@@ -18,6 +18,7 @@
 #include <vector>
 
 #ifdef KM_BENCH_WITH_OCCT
+#include "bench_occt_curve.h"
 #include <GeomFill_Pipe.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Surface.hxx>
@@ -83,35 +84,11 @@ BENCHMARK(BM_SweepCurveAlongCurve)->Arg(100)->Unit(benchmark::kMillisecond);
 
 #ifdef KM_BENCH_WITH_OCCT
 
-Handle(Geom_BSplineCurve) curveSweepBenchOcctCurve(const QxNurbsCurve& curve) {
-    const std::vector<Qx4DPoint>& points = curve.getControlPoints();
-    TColgp_Array1OfPnt poles(1, static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i)
-        poles.SetValue(static_cast<int>(i) + 1, gp_Pnt(points[i].x, points[i].y, points[i].z));
-    std::vector<double> values;
-    std::vector<int> multiplicities;
-    for (const double k : curve.getKnotVector()) {
-        if (!values.empty() && values.back() == k) {
-            ++multiplicities.back();
-        } else {
-            values.push_back(k);
-            multiplicities.push_back(1);
-        }
-    }
-    TColStd_Array1OfReal knots(1, static_cast<int>(values.size()));
-    TColStd_Array1OfInteger mults(1, static_cast<int>(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        knots.SetValue(static_cast<int>(i) + 1, values[i]);
-        mults.SetValue(static_cast<int>(i) + 1, multiplicities[i]);
-    }
-    return new Geom_BSplineCurve(poles, knots, mults, curve.getDegree());
-}
-
 void BM_OcctGeomFillPipe(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const Handle(Geom_BSplineCurve) section =
-        curveSweepBenchOcctCurve(curveSweepBenchSection(count));
-    const Handle(Geom_BSplineCurve) path = curveSweepBenchOcctCurve(curveSweepBenchPath(count));
+        benchOcctCurve(curveSweepBenchSection(count));
+    const Handle(Geom_BSplineCurve) path = benchOcctCurve(curveSweepBenchPath(count));
     for (auto _ : state) {
         GeomFill_Pipe pipe(path, section, GeomFill_IsCorrectedFrenet);
         pipe.Perform(1e-4, Standard_False);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #ifdef KM_BENCH_WITH_OCCT
+#include "bench_occt_curve.h"
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -253,30 +254,6 @@ void BM_OcctRevolPolyline(benchmark::State& state) {
 }
 BENCHMARK(BM_OcctRevolPolyline)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-Handle(Geom_BSplineCurve) sweepsBenchOcctCurve(const QxNurbsCurve& curve) {
-    const std::vector<Qx4DPoint>& points = curve.getControlPoints();
-    TColgp_Array1OfPnt poles(1, static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i)
-        poles.SetValue(static_cast<int>(i) + 1, gp_Pnt(points[i].x, points[i].y, points[i].z));
-    std::vector<double> values;
-    std::vector<int> multiplicities;
-    for (const double k : curve.getKnotVector()) {
-        if (!values.empty() && values.back() == k) {
-            ++multiplicities.back();
-        } else {
-            values.push_back(k);
-            multiplicities.push_back(1);
-        }
-    }
-    TColStd_Array1OfReal knots(1, static_cast<int>(values.size()));
-    TColStd_Array1OfInteger mults(1, static_cast<int>(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        knots.SetValue(static_cast<int>(i) + 1, values[i]);
-        mults.SetValue(static_cast<int>(i) + 1, multiplicities[i]);
-    }
-    return new Geom_BSplineCurve(poles, knots, mults, curve.getDegree());
-}
-
 // The swept face of an edge on the curve, as a B-spline surface.
 void sweepsBenchOcctSurfaceOf(benchmark::State& state, const TopoDS_Shape& swept) {
     TopExp_Explorer faces(swept, TopAbs_FACE);
@@ -295,7 +272,7 @@ void sweepsBenchOcctSurfaceOf(benchmark::State& state, const TopoDS_Shape& swept
 
 void BM_OcctPrismCurve(benchmark::State& state) {
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(
-        sweepsBenchOcctCurve(sweepsBenchCurve(static_cast<int>(state.range(0)), 0.0, 0.0)));
+        benchOcctCurve(sweepsBenchCurve(static_cast<int>(state.range(0)), 0.0, 0.0)));
     for (auto _ : state) {
         BRepPrimAPI_MakePrism prism(edge, gp_Vec(0, 5, 0));
         sweepsBenchOcctSurfaceOf(state, prism.Shape());
@@ -305,7 +282,7 @@ BENCHMARK(BM_OcctPrismCurve)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_OcctRevolCurve(benchmark::State& state) {
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(
-        sweepsBenchOcctCurve(sweepsBenchCurve(static_cast<int>(state.range(0)), 0.0, 0.0)));
+        benchOcctCurve(sweepsBenchCurve(static_cast<int>(state.range(0)), 0.0, 0.0)));
     for (auto _ : state) {
         BRepPrimAPI_MakeRevol revol(edge, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
         sweepsBenchOcctSurfaceOf(state, revol.Shape());
@@ -317,7 +294,7 @@ void BM_OcctThruSections(benchmark::State& state) {
     std::vector<TopoDS_Wire> wires;
     const int count = static_cast<int>(state.range(0));
     for (int c = 0; c < count; ++c) {
-        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(sweepsBenchOcctCurve(
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(benchOcctCurve(
             sweepsBenchCurve(static_cast<int>(state.range(1)), 0.1 * c, 0.25 * (c % 3))));
         wires.push_back(BRepBuilderAPI_MakeWire(edge).Wire());
     }

@@ -212,42 +212,23 @@ TEST_F(ColladaExportStartupTest, ASavedSceneExportsFromTheMenuAndImportsBack) {
     // keeping the file's position.
     QAction* import = menuWalk::placedItem(frame, QxFileCommand::import);
     ASSERT_NE(import, nullptr);
-    std::unique_ptr<ExchangeModalAnswer> readOptions;
-    ExchangeModalAnswer open(
-        [&](QWidget* modal) {
-            auto* dialog = qobject_cast<QxFileIODlg*>(modal);
-            EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(exportFolder));
-            dialog->selectFileType(4);
-            ASSERT_TRUE(dialog->settingsButton()->isEnabled());
-            readOptions = std::make_unique<ExchangeModalAnswer>(
-                [](QWidget* box) {
-                    auto* check = box->findChild<QCheckBox*>(QStringLiteral("2354"));
-                    ASSERT_NE(check, nullptr);
-                    EXPECT_EQ(check->text(), QStringLiteral("上方向をＹ軸からＺ軸に変更"));
-                    check->setChecked(true);
-                    box->findChild<QPushButton*>(QStringLiteral("1"))->click();
-                },
-                nullptr, [](QWidget* box) { return box->objectName() == QStringLiteral("751"); });
-            dialog->settingsButton()->click();
-            dialog->selectFile(QString::fromStdString(written));
-            static_cast<QDialog*>(dialog)->accept();
+    ImportDialogAnswer answer(
+        4, QString::fromStdString(written), QStringLiteral("751"),
+        [](QWidget* options) {
+            auto* check = options->findChild<QCheckBox*>(QStringLiteral("2354"));
+            ASSERT_NE(check, nullptr);
+            EXPECT_EQ(check->text(), QStringLiteral("上方向をＹ軸からＺ軸に変更"));
+            check->setChecked(true);
         },
-        nullptr, [](QWidget* modal) { return qobject_cast<QxFileIODlg*>(modal) != nullptr; });
-    ExchangeModalAnswer placement(
-        [](QWidget* modal) {
-            auto* keep = modal->findChild<QRadioButton*>(QStringLiteral("1261"));
-            ASSERT_NE(keep, nullptr);
-            EXPECT_EQ(keep->text(), QStringLiteral("ファイルの位置を変更しない"));
-            keep->click();
-            modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
-        },
-        nullptr, [](QWidget* modal) { return qobject_cast<QxImportPositionDlg*>(modal) != nullptr; });
+        [&](QxFileIODlg& dialog) {
+            EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(exportFolder));
+        });
     ASSERT_TRUE(menuWalk::choose(frame, *import));
-    ASSERT_TRUE(open.answered);
-    ASSERT_TRUE(readOptions && readOptions->answered);
+    ASSERT_TRUE(answer.fileAnswered());
+    ASSERT_TRUE(answer.optionsAnswered());
     EXPECT_TRUE(document.exchangeOptions.dae.inputTopYtoZ);
     ASSERT_TRUE(endToEnd::processEventsUntil([&] { return document.getFigureList().size() > figuresBefore; }));
-    EXPECT_TRUE(placement.answered);
+    EXPECT_TRUE(answer.placementAnswered());
 
     // The cube again: a second 12-triangle mesh at the original corners.
     QxTriangleMeshFigure* imported = nullptr;

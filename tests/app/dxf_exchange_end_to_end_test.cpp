@@ -184,45 +184,18 @@ TEST_F(DxfExchangeEndToEndTest, ImportWithArcFiguresUndoRedoThenExportReadByEzdx
     // the file, then the placement dialog keeping the file's position.
     QAction* import = menuWalk::placedItem(frame, QxFileCommand::import);
     ASSERT_NE(import, nullptr);
-    std::unique_ptr<ExchangeModalAnswer> options;
-    QString optionsCaption;
-    ExchangeModalAnswer open(
-        [&](QWidget* modal) {
-            auto* dialog = qobject_cast<QxFileIODlg*>(modal);
-            dialog->selectFileType(3);
-            ASSERT_TRUE(dialog->settingsButton()->isEnabled());
-            options = std::make_unique<ExchangeModalAnswer>(
-                [&](QWidget* setup) {
-                    optionsCaption = setup->windowTitle();
-                    auto* arcs = setup->findChild<QRadioButton*>(QStringLiteral("1767"));
-                    auto* ok = setup->findChild<QPushButton*>(QStringLiteral("1"));
-                    if (arcs == nullptr || ok == nullptr) {
-                        ADD_FAILURE() << "the DXF options lack their arc choice or OK";
-                        setup->close();
-                        return;
-                    }
-                    EXPECT_EQ(arcs->text(), QStringLiteral("円弧図形を作成"));
-                    arcs->click();
-                    ok->click();
-                },
-                modal, [](QWidget* setup) { return setup->objectName() == QLatin1String("743"); });
-            dialog->settingsButton()->click();
-            dialog->selectFile(QString::fromStdString(drawing));
-            static_cast<QDialog*>(dialog)->accept();
-        },
-        nullptr, [](QWidget* modal) { return qobject_cast<QxFileIODlg*>(modal) != nullptr; });
-    ExchangeModalAnswer placement(
-        [](QWidget* modal) {
-            auto* keep = modal->findChild<QRadioButton*>(QStringLiteral("1261"));
-            ASSERT_NE(keep, nullptr);
-            keep->click();
-            modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
-        },
-        nullptr, [](QWidget* modal) { return qobject_cast<QxImportPositionDlg*>(modal) != nullptr; });
+    ImportDialogAnswer answer(3, QString::fromStdString(drawing), QStringLiteral("743"),
+                              [](QWidget* options) {
+                                  auto* arcs = options->findChild<QRadioButton*>(QStringLiteral("1767"));
+                                  ASSERT_NE(arcs, nullptr);
+                                  EXPECT_EQ(arcs->text(), QStringLiteral("円弧図形を作成"));
+                                  arcs->click();
+                              });
     ASSERT_TRUE(menuWalk::choose(frame, *import));
-    ASSERT_TRUE(open.answered);
-    ASSERT_TRUE(options && options->answered);
-    EXPECT_EQ(optionsCaption, QStringLiteral("DXF読み込みの設定"));
+    ASSERT_TRUE(answer.fileAnswered());
+    ASSERT_TRUE(answer.optionsAnswered());
+    EXPECT_TRUE(answer.placementAnswered());
+    EXPECT_EQ(answer.optionsCaption, QStringLiteral("DXF読み込みの設定"));
     EXPECT_EQ(document.exchangeOptions.dxf.inputArcType, 1);
     QApplication::processEvents();
     dxfEndToEndExpectImported(document);

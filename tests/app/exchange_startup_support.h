@@ -5,6 +5,8 @@
 
 #include "app/CMy3DViewApp.h"
 #include "app/Qx3DViewFileDialog.h"
+#include "app/QxFileIODlg.h"
+#include "app/dialogs/QxImportPositionDlg.h"
 #include "document/QxFileReaderTable.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -93,6 +96,75 @@ private:
     std::unique_ptr<ExchangeModalAnswer> options_;
     // Last: its timer runs from construction on.
     ExchangeModalAnswer save_;
+};
+
+// Answers File > 読み込み(R)...: the file dialog (given to `inspect` first)
+// picks `fileType`, opens "設定...", lets `setOptions` set the option dialog
+// named `optionsId` before its OK, selects `path` and opens it; the placement
+// dialog then keeps the file's position. The option dialog's caption is kept.
+class ImportDialogAnswer {
+public:
+    ImportDialogAnswer(int fileType, QString path, QString optionsId,
+                       std::function<void(QWidget*)> setOptions,
+                       std::function<void(QxFileIODlg&)> inspect = {})
+        : fileType_(fileType), path_(std::move(path)), optionsId_(std::move(optionsId)),
+          setOptions_(std::move(setOptions)), inspect_(std::move(inspect)),
+          file_([this](QWidget* modal) { answerFile(modal); }, nullptr,
+                [](QWidget* modal) { return qobject_cast<QxFileIODlg*>(modal) != nullptr; }),
+          placement_([](QWidget* modal) { keepPosition(modal); }, nullptr, [](QWidget* modal) {
+              return qobject_cast<QxImportPositionDlg*>(modal) != nullptr;
+          }) {}
+
+    bool fileAnswered() const { return file_.answered; }
+    bool optionsAnswered() const { return options_ && options_->answered; }
+    bool placementAnswered() const { return placement_.answered; }
+    QString optionsCaption;
+
+private:
+    void answerFile(QWidget* modal) {
+        auto* dialog = qobject_cast<QxFileIODlg*>(modal);
+        if (inspect_)
+            inspect_(*dialog);
+        dialog->selectFileType(fileType_);
+        EXPECT_TRUE(dialog->settingsButton()->isEnabled());
+        options_ = std::make_unique<ExchangeModalAnswer>(
+            [this](QWidget* options) {
+                optionsCaption = options->windowTitle();
+                setOptions_(options);
+                if (auto* ok = options->findChild<QPushButton*>(QStringLiteral("1"))) {
+                    ok->click();
+                } else {
+                    ADD_FAILURE() << "the option dialog has no OK";
+                    options->close();
+                }
+            },
+            modal, [this](QWidget* options) { return options->objectName() == optionsId_; });
+        dialog->settingsButton()->click();
+        dialog->selectFile(path_);
+        static_cast<QDialog*>(dialog)->accept();
+    }
+    static void keepPosition(QWidget* modal) {
+        auto* keep = modal->findChild<QRadioButton*>(QStringLiteral("1261"));
+        auto* ok = modal->findChild<QPushButton*>(QStringLiteral("1"));
+        if (keep == nullptr || ok == nullptr) {
+            ADD_FAILURE() << "the placement dialog lacks 1261 or OK";
+            modal->close();
+            return;
+        }
+        EXPECT_EQ(keep->text(), QStringLiteral("ファイルの位置を変更しない"));
+        keep->click();
+        ok->click();
+    }
+
+    int fileType_;
+    QString path_;
+    QString optionsId_;
+    std::function<void(QWidget*)> setOptions_;
+    std::function<void(QxFileIODlg&)> inspect_;
+    std::unique_ptr<ExchangeModalAnswer> options_;
+    // Last: their timers run from construction on.
+    ExchangeModalAnswer file_;
+    ExchangeModalAnswer placement_;
 };
 
 class ExchangeStartupFixture : public ::testing::Test {

@@ -73,30 +73,6 @@ VrmlEndToEndCoinCount vrmlEndToEndCoinCount(const std::string& path) {
     return count;
 }
 
-// Answers, once, the first visible modal dialog that `wanted` accepts.
-class VrmlEndToEndAnswer : public QObject {
-public:
-    VrmlEndToEndAnswer(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> answer)
-        : wanted_(std::move(wanted)), answer_(std::move(answer)) {
-        timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (answered || modal == nullptr || !modal->isVisible() || !wanted_(modal))
-                return;
-            answered = true;
-            timer_.stop();
-            answer_(modal);
-        });
-        timer_.start();
-    }
-    bool answered = false;
-
-private:
-    std::function<bool(QWidget*)> wanted_;
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-};
-
 // The kinds of figures beyond the first `from`, by their class names, sorted
 // (the writer puts lights before the shapes).
 std::vector<std::string> vrmlEndToEndKinds(CMy3DViewDoc& document, std::size_t from) {
@@ -142,57 +118,29 @@ TEST_F(VrmlExchangeEndToEndTest, CoinSceneImportedExportedAndReadBack) {
 
     // No message may come up on the way (an unreadable texture, a read error).
     QString unexpectedMessage;
-    VrmlEndToEndAnswer messages(
-        [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
+    ExchangeModalAnswer messages(
         [&](QWidget* modal) {
             unexpectedMessage = static_cast<QMessageBox*>(modal)->text();
             modal->close();
-        });
+        },
+        nullptr, [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; });
 
     // File > 読み込み(R)...: the VRML type, its options, the file, then the
     // placement dialog keeping the file's position.
     QAction* import = menuWalk::placedItem(frame, QxFileCommand::import);
     ASSERT_NE(import, nullptr);
-    std::unique_ptr<VrmlEndToEndAnswer> importOptions;
-    QString optionsCaption;
-    VrmlEndToEndAnswer open(
-        [](QWidget* modal) { return qobject_cast<QxFileIODlg*>(modal) != nullptr; },
-        [&](QWidget* modal) {
-            auto* dialog = qobject_cast<QxFileIODlg*>(modal);
-            dialog->selectFileType(6);
-            ASSERT_TRUE(dialog->settingsButton()->isEnabled());
-            importOptions = std::make_unique<VrmlEndToEndAnswer>(
-                [](QWidget* options) { return options->objectName() == QLatin1String("748"); },
-                [&](QWidget* options) {
-                    optionsCaption = options->windowTitle();
-                    auto* polygons = options->findChild<QCheckBox*>(QStringLiteral("2355"));
-                    auto* ok = options->findChild<QPushButton*>(QStringLiteral("1"));
-                    if (polygons == nullptr || ok == nullptr) {
-                        ADD_FAILURE() << "the VRML options lack 2355 or OK";
-                        options->close();
-                        return;
-                    }
-                    EXPECT_EQ(polygons->text(), QStringLiteral("多角形を三角形に分割"));
-                    polygons->setChecked(true);
-                    ok->click();
-                });
-            dialog->settingsButton()->click();
-            dialog->selectFile(QString::fromStdString(coinPath));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-    VrmlEndToEndAnswer placement(
-        [](QWidget* modal) { return qobject_cast<QxImportPositionDlg*>(modal) != nullptr; },
-        [](QWidget* modal) {
-            auto* keep = modal->findChild<QRadioButton*>(QStringLiteral("1261"));
-            ASSERT_NE(keep, nullptr);
-            keep->click();
-            modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
-        });
+    ImportDialogAnswer answer(6, QString::fromStdString(coinPath), QStringLiteral("748"),
+                              [](QWidget* options) {
+                                  auto* polygons = options->findChild<QCheckBox*>(QStringLiteral("2355"));
+                                  ASSERT_NE(polygons, nullptr);
+                                  EXPECT_EQ(polygons->text(), QStringLiteral("多角形を三角形に分割"));
+                                  polygons->setChecked(true);
+                              });
     ASSERT_TRUE(menuWalk::choose(frame, *import));
-    ASSERT_TRUE(open.answered);
-    ASSERT_TRUE(importOptions && importOptions->answered);
-    EXPECT_EQ(optionsCaption, QStringLiteral("VRML読み込みの設定"));
-    EXPECT_TRUE(placement.answered);
+    ASSERT_TRUE(answer.fileAnswered());
+    ASSERT_TRUE(answer.optionsAnswered());
+    EXPECT_EQ(answer.optionsCaption, QStringLiteral("VRML読み込みの設定"));
+    EXPECT_TRUE(answer.placementAnswered());
     EXPECT_TRUE(document.exchangeOptions.wrl.inputPolygonsByTMesh);
 
     // A textured triangle mesh and a light figure; the Viewpoint an eye

@@ -56,30 +56,6 @@
 
 namespace {
 
-// Answers, once, the first visible modal dialog that `wanted` accepts.
-class IgesOcctModalAnswer : public QObject {
-public:
-    IgesOcctModalAnswer(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> answer)
-        : wanted_(std::move(wanted)), answer_(std::move(answer)) {
-        timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (answered || modal == nullptr || !modal->isVisible() || !wanted_(modal))
-                return;
-            answered = true;
-            timer_.stop();
-            answer_(modal);
-        });
-        timer_.start();
-    }
-    bool answered = false;
-
-private:
-    std::function<bool(QWidget*)> wanted_;
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-};
-
 // The B-spline curve's poles, in the file's (Y-up) frame.
 const std::array<gp_Pnt, 5> igesOcctCurvePoles = {gp_Pnt(0, 0, 0), gp_Pnt(1, 2, 0),
                                                   gp_Pnt(2, -1, 1), gp_Pnt(3, 1, 2),
@@ -155,46 +131,18 @@ TEST_F(IgesOcctEndToEndTest, OcctSolidImportsTurnedExportsInInchAndUndoes) {
     // placement dialog keeping the file's position.
     QAction* import = menuWalk::placedItem(frame, QxFileCommand::import);
     ASSERT_NE(import, nullptr);
-    std::unique_ptr<IgesOcctModalAnswer> importOptions;
-    QString optionsCaption;
-    IgesOcctModalAnswer open(
-        [](QWidget* modal) { return qobject_cast<QxFileIODlg*>(modal) != nullptr; },
-        [&](QWidget* modal) {
-            auto* dialog = qobject_cast<QxFileIODlg*>(modal);
-            dialog->selectFileType(9);
-            ASSERT_TRUE(dialog->settingsButton()->isEnabled());
-            importOptions = std::make_unique<IgesOcctModalAnswer>(
-                [](QWidget* options) { return options->objectName() == QLatin1String("744"); },
-                [&](QWidget* options) {
-                    optionsCaption = options->windowTitle();
-                    auto* check = options->findChild<QCheckBox*>(QStringLiteral("2354"));
-                    auto* ok = options->findChild<QPushButton*>(QStringLiteral("1"));
-                    if (check == nullptr || ok == nullptr) {
-                        ADD_FAILURE() << "the option dialog lacks its check box or OK";
-                        options->close();
-                        return;
-                    }
-                    EXPECT_EQ(check->text(), QStringLiteral("上方向をＹ軸からＺ軸に変更"));
-                    check->setChecked(true);
-                    ok->click();
-                });
-            dialog->settingsButton()->click();
-            dialog->selectFile(QString::fromStdString(occtPath));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-    IgesOcctModalAnswer placement(
-        [](QWidget* modal) { return qobject_cast<QxImportPositionDlg*>(modal) != nullptr; },
-        [](QWidget* modal) {
-            auto* keep = modal->findChild<QRadioButton*>(QStringLiteral("1261"));
-            ASSERT_NE(keep, nullptr);
-            keep->click();
-            modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
-        });
+    ImportDialogAnswer answer(9, QString::fromStdString(occtPath), QStringLiteral("744"),
+                              [](QWidget* options) {
+                                  auto* check = options->findChild<QCheckBox*>(QStringLiteral("2354"));
+                                  ASSERT_NE(check, nullptr);
+                                  EXPECT_EQ(check->text(), QStringLiteral("上方向をＹ軸からＺ軸に変更"));
+                                  check->setChecked(true);
+                              });
     ASSERT_TRUE(menuWalk::choose(frame, *import));
-    ASSERT_TRUE(open.answered);
-    ASSERT_TRUE(importOptions && importOptions->answered);
-    EXPECT_EQ(optionsCaption, QStringLiteral("IGESファイル読み込みの設定"));
-    EXPECT_TRUE(placement.answered);
+    ASSERT_TRUE(answer.fileAnswered());
+    ASSERT_TRUE(answer.optionsAnswered());
+    EXPECT_EQ(answer.optionsCaption, QStringLiteral("IGESファイル読み込みの設定"));
+    EXPECT_TRUE(answer.placementAnswered());
     EXPECT_TRUE(document.exchangeOptions.iges.inputTopYtoZ);
 
     // Six trimmed surfaces and one curve, every point turned (x, y, z) ->
