@@ -326,7 +326,10 @@ void convertVrmlShape(QxVrmlShape& shape, const Qx3DTMatrix& m, QxVrmlParseConte
     convertVrmlScene(geometry, material, texture, textureTransform, m, context);
 }
 
-bool readVrmlFile(QxFileReadContext& read) {
+bool readVrmlFile(QxFileReadContext& read) { return readVrmlFileWithWalkHook(read, {}); }
+
+bool readVrmlFileWithWalkHook(QxFileReadContext& read,
+                              const std::function<void(QxVrmlWalk)>& beforeWalk) {
     QxVrmlParseContext context;
     context.read = &read;
     context.fileSize = read.byteSize;
@@ -338,7 +341,11 @@ bool readVrmlFile(QxFileReadContext& read) {
         while (scanVrmlToken(context, word))
             if (auto node = parseVrmlNode(nullptr, word, context))
                 context.topLevelNodes.push_back(std::move(node));
+        if (beforeWalk)
+            beforeWalk(QxVrmlWalk::fold);
         foldVrmlTransforms(context);
+        if (beforeWalk)
+            beforeWalk(QxVrmlWalk::conversion);
         convertVrmlTree(context);
     } catch (const QxException<int>&) {
         read.messages.push_back({vrmlReadErrorMessage, false});

@@ -8,11 +8,21 @@
 
 #include "exchange/vrml/QxVrmlParseContext.h"
 
+#include <functional>
+
 struct QxFileReadContext;
 
 inline constexpr char16_t vrmlReadErrorMessage[] = u"ファイル読み込み中にエラーが発生しました。";
 
 bool readVrmlFile(QxFileReadContext& context);
+
+// The two walks over the record tree that follow the parse.
+enum class QxVrmlWalk { fold, conversion };
+// The same read, calling `beforeWalk` (when set) on the loader thread just
+// before each walk starts: where a stop request that arrives after the
+// parse is seen by the walks' own polls.
+bool readVrmlFileWithWalkHook(QxFileReadContext& context,
+                              const std::function<void(QxVrmlWalk)>& beforeWalk);
 
 // The nearest property record of type code `type` for the shape `shape`:
 // the first other child of that kind in the shape's group, then in the
