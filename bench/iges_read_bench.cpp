@@ -9,6 +9,7 @@
 #include "document/QxNativeFileContext.h"
 #include "exchange/iges/QxIgesFileReader.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
 #include "figures/materials/QxMaterial.h"
@@ -28,27 +29,45 @@
 #include <vector>
 
 #ifdef KM_BENCH_WITH_OCCT
+#include <BRep_Tool.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #endif
 
 namespace {
 
-std::string igesBenchFolder() {
-    static const std::string folder = [] {
+// A private temporary folder for the written files, removed with everything in
+// it when the program ends.
+struct IgesBenchTemporaryFolder {
+    std::string path;
+    IgesBenchTemporaryFolder() {
         char name[] = "/tmp/km_iges_benchXXXXXX";
-        const char* made = mkdtemp(name);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
+        if (mkdtemp(name) != nullptr)
+            path = name;
+    }
+    ~IgesBenchTemporaryFolder() {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    IgesBenchTemporaryFolder(const IgesBenchTemporaryFolder&) = delete;
+    IgesBenchTemporaryFolder& operator=(const IgesBenchTemporaryFolder&) = delete;
+};
+
+std::string igesBenchFolder() {
+    static const IgesBenchTemporaryFolder folder;
+    return folder.path.empty() ? std::string("/tmp") : folder.path;
 }
 
 #ifdef KM_BENCH_WITH_OCCT
@@ -135,6 +154,7 @@ void BM_IgesReadOurs(benchmark::State& state) {
     const std::string& path = igesBenchFile(static_cast<int>(state.range(0)));
     setIgesReadWorkerLimit(static_cast<unsigned>(state.range(1)));
     QxMaterial material{u"default"};
+    double triangles = 0;
     for (auto _ : state) {
         QxNativeReadBatch batch;
         batch.defaultMaterial = &material;
@@ -147,7 +167,13 @@ void BM_IgesReadOurs(benchmark::State& state) {
                                   {},      data};
         benchmark::DoNotOptimize(readIgesFile(context));
         benchmark::DoNotOptimize(batch.figures.size());
+        triangles = 0;
+        for (const auto& figure : batch.figures)
+            if (const auto* surface = dynamic_cast<const QxNurbsSurfaceFigure*>(figure.get()))
+                triangles += surface->meshValueCount / 3;
     }
+    // Tessellation density, to compare with OpenCASCADE's mesher.
+    state.counters["triangles"] = triangles;
     setIgesReadWorkerLimit(0);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -165,15 +191,26 @@ BENCHMARK(BM_IgesReadOurs)
 #ifdef KM_BENCH_WITH_OCCT
 void BM_IgesReadOcct(benchmark::State& state) {
     const std::string& path = igesBenchFile(static_cast<int>(state.range(0)));
+    double triangles = 0;
     for (auto _ : state) {
         IGESControl_Reader reader;
         reader.ReadFile(path.c_str());
         reader.TransferRoots();
         const TopoDS_Shape shape = reader.OneShape();
-        // About our 36 divisions per span of a unit patch.
-        BRepMesh_IncrementalMesh mesh(shape, 0.0005, false, 0.05, true);
+        // Chosen so that both sides make about as many triangles (the
+        // "triangles" counters: some 465 a face).
+        BRepMesh_IncrementalMesh mesh(shape, 0.0025, false, 0.5, true);
         benchmark::DoNotOptimize(mesh.IsDone());
+        triangles = 0;
+        for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation) faceMesh =
+                BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
+            if (!faceMesh.IsNull())
+                triangles += faceMesh->NbTriangles();
+        }
     }
+    state.counters["triangles"] = triangles;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_IgesReadOcct)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
