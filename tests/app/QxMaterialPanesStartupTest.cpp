@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,75 @@ TEST_F(MaterialPanesStartupTest, SettingsFileKeepsThePreviewModeAndTheEditorsEff
     EXPECT_TRUE(list->model().previewMode());
     EXPECT_FALSE(editor->rightPartShown());
     app.layoutReset = false;
+}
+
+TEST_F(MaterialPanesStartupTest, SettingsWithoutThePreviewModeTurnItOnAndExpandSwitchesWithoutResizing) {
+    ASSERT_TRUE(start());
+    Qx3DViewFramePane* editorPane = app.mainFrame->pane(4);
+    editorPane->setFloating(true);
+    editorPane->show();
+    QApplication::processEvents();
+    list->setPreviewMode(false);
+    editor->showPreviewPane(true);
+    const std::string path = folder.file("settings.xml");
+    ASSERT_TRUE(app.writeSettingsXml(path));
+
+    // The list's element without its attribute.
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype attributes = xml.count(QStringLiteral("previewMode="));
+    ASSERT_EQ(attributes, 1);
+    xml.remove(QRegularExpression(QStringLiteral("\\s*previewMode=\"[^\"]*\"")));
+    ASSERT_TRUE(xml.contains(QStringLiteral("MaterialListWindowState")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml.toUtf8());
+    file.close();
+
+    editor->showPreviewPane(false);
+    QApplication::processEvents();
+    const QSize before = editorPane->size();
+    ASSERT_TRUE(app.readSettingsXml(path));
+    QApplication::processEvents();
+    EXPECT_TRUE(list->model().previewMode()) << "a missing previewMode means previews";
+    EXPECT_TRUE(editor->rightPartShown()) << "the stored expand state differs: switched";
+    EXPECT_EQ(editorPane->size(), before) << "the pane is not fitted to the editor";
+    EXPECT_TRUE(QxSetupMaterialDlg::paneExpandState());
+}
+
+TEST_F(MaterialPanesStartupTest, PreviewListSwitchedInAChooserSwitchesThePaneAndTheNextChooser) {
+    ASSERT_TRUE(start());
+    list->setPreviewMode(true);
+    for (const bool wanted : {false, true}) {
+        SCOPED_TRACE(wanted);
+        bool switched = false;
+        dialogTest::whenShown([wanted, &switched](QWidget* dialog) {
+            auto* chooser = qobject_cast<QxSelectMaterialDlg*>(dialog);
+            ASSERT_NE(chooser, nullptr);
+            auto* box = dialogTest::child<QCheckBox>(*chooser, 1846); // プレビュー一覧
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->isChecked(), !wanted) << "opens as the pane is";
+            box->setChecked(wanted);
+            switched = chooser->model().previewMode() == wanted;
+            dialogTest::clickOk(*chooser);
+        });
+        int chosen = -1;
+        ASSERT_TRUE(selectionMaterialChooser()->chooseMaterial(0, chosen));
+        EXPECT_TRUE(switched);
+        EXPECT_EQ(list->model().previewMode(), wanted) << "the pane switched with it";
+    }
+    // The next chooser opens as the last one was left.
+    bool opened = false;
+    dialogTest::whenShown([&opened](QWidget* dialog) {
+        auto* chooser = qobject_cast<QxSelectMaterialDlg*>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        opened = chooser->model().previewMode();
+        static_cast<QDialog*>(chooser)->reject();
+    });
+    int unused = -1;
+    selectionMaterialChooser()->chooseMaterial(0, unused);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MaterialPanesStartupTest, PreviewSettingsUpdateLiveAndCancelRestores) {
