@@ -266,6 +266,10 @@ TEST_F(MaterialPanesStartupTest, PreviewSettingsUpdateLiveAndCancelRestores) {
         // The edit losing the focus.
         emit dialogTest::child<QLineEdit>(*dialog, 1143)->editingFinished();
         seenDuringRun = static_cast<float>(editor->model().previewRadius());
+        // A second radius before the cancel.
+        dialogTest::typeInto(*dialog, 1143, QStringLiteral("3"));
+        emit dialogTest::child<QLineEdit>(*dialog, 1143)->editingFinished();
+        EXPECT_EQ(editor->model().previewRadius(), 3.0f);
         dialogTest::child<QPushButton>(*dialog, 2)->click();
     });
     previewSettings->click();
