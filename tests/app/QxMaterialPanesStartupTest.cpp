@@ -247,6 +247,28 @@ TEST_F(MaterialPanesStartupTest, PreviewListSwitchedInAChooserSwitchesThePaneAnd
     EXPECT_TRUE(opened);
 }
 
+TEST_F(MaterialPanesStartupTest, ThreeEntriesCopiedAtOnceAreSelectedAndTheButtonsFollow) {
+    ASSERT_TRUE(start());
+    materials().push_back(new QxMaterial(u"二"));
+    materials().push_back(new QxMaterial(u"三"));
+    list->rebuildList();
+    list->selectMaterials({0, 1, 2});
+    ASSERT_EQ(list->model().selection(), (std::vector<int>{0, 1, 2}));
+    // Several entries: "編集..." and "図形に設定" off, "図形選択" on.
+    EXPECT_FALSE(dialogTest::child<QPushButton>(*list, 1092)->isEnabled());
+    EXPECT_FALSE(dialogTest::child<QPushButton>(*list, 2209)->isEnabled());
+    EXPECT_TRUE(dialogTest::child<QPushButton>(*list, 2094)->isEnabled());
+
+    const int before = app.document->undoHistory().count();
+    dialogTest::child<QPushButton>(*list, 1508)->click(); // 複製
+    ASSERT_EQ(materials().size(), 6u);
+    EXPECT_EQ(materials()[4]->name, u"コピー二");
+    EXPECT_EQ(materials()[5]->name, u"コピー三");
+    EXPECT_EQ(app.document->undoHistory().count(), before + 3);
+    EXPECT_EQ(lastEntry(), u"材質の複製");
+    EXPECT_EQ(list->model().selection(), (std::vector<int>{3, 4, 5})) << "the copies are selected";
+}
+
 TEST_F(MaterialPanesStartupTest, PreviewSettingsUpdateLiveAndCancelRestores) {
     ASSERT_TRUE(start());
     QxMaterial* material = editor->material();
