@@ -1,20 +1,26 @@
 // The running program's material editor: the palette and luminance controls
 // edit the chosen colour and a drag in them is one history entry at its end;
 // an effect's "設定..." runs the plug-in's settings dialog and a changed
-// block reaches the material as one entry; the ">>" button and the list
+// block reaches the material as one entry; a scroll bar's drag updates the
+// base preview as it goes and is one entry at its end; without
+// "環境色を設定" the ambient controls are off and the diffuse colour sets
+// both; the ">>" button and the list
 // carry their own pictures.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxApplicationState.h"
 #include "app/controls/QxIconToggleButton.h"
+#include "app/controls/QxMFCColorDialog.h"
 #include "app/controls/QxMFCColorPickerCtrl.h"
+#include "app/materials/QxMaterialPreviewBox.h"
 #include "app/materials/QxSelectMaterialDlg.h"
 #include "app/materials/QxSetupMaterialDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginRegistry.h"
+#include "geometry/QxImageBuffer.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
@@ -22,6 +28,7 @@
 #include "view/QxOperationCursors.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -29,12 +36,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <vector>
 
 class MaterialEditorControlsStartupTest : public ::testing::Test {
 protected:
@@ -84,6 +93,12 @@ void materialEditorControlsMouse(QWidget* target, QEvent::Type type, const QPoin
 void materialEditorControlsDrag(QWidget* target, const QPoint& from, const QPoint& to) {
     materialEditorControlsMouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton);
     materialEditorControlsMouse(target, QEvent::MouseMove, to, Qt::LeftButton);
+}
+
+std::vector<std::uint8_t> materialEditorControlsPixels(const QxImageBuffer& image) {
+    const std::size_t bytes = std::size_t(image.stride()) * std::size_t(image.height());
+    return image.isEmpty() ? std::vector<std::uint8_t>{}
+                           : std::vector<std::uint8_t>(image.pixels(), image.pixels() + bytes);
 }
 
 std::uint32_t materialEditorControlsPacked(const QColor& c) {
@@ -149,6 +164,58 @@ TEST_F(MaterialEditorControlsStartupTest, ADragInThePaletteOrTheLuminanceBarIsOn
     materialEditorControlsDrag(palette, last.centre, last.centre);
     materialEditorControlsMouse(palette, QEvent::MouseButtonRelease, last.centre, Qt::NoButton);
     EXPECT_EQ(luminance->color(), palette->color());
+}
+
+TEST_F(MaterialEditorControlsStartupTest, AScrollBarDragFollowsInThePreviewAndIsOneEntryAtItsEnd) {
+    ASSERT_TRUE(start());
+    QxMaterial* material = editor->material();
+    auto* slider = dialogTest::child<QSlider>(*editor, 1095); // 光沢の鋭さ
+    auto* edit = dialogTest::child<QLineEdit>(*editor, 1096);
+    auto* preview = dialogTest::child<QxMaterialPreviewBox>(*editor, 1118);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(preview, nullptr);
+    slider->setValue(10);
+    const int before = entries();
+    const std::vector<std::uint8_t> dull = materialEditorControlsPixels(preview->image());
+    ASSERT_FALSE(dull.empty());
+
+    slider->setSliderDown(true);
+    slider->setValue(60);
+    slider->setValue(95);
+    EXPECT_EQ(entries(), before) << "nothing recorded while dragging";
+    EXPECT_EQ(material->getShininess(), 10.0f) << "the material waits for the end";
+    EXPECT_EQ(edit->text(), QStringLiteral("95"));
+    EXPECT_NE(materialEditorControlsPixels(preview->image()), dull) << "the base preview follows";
+
+    slider->setSliderDown(false); // the mouse released
+    EXPECT_EQ(entries(), before + 1);
+    EXPECT_EQ(lastEntry(), u"材質を編集");
+    EXPECT_EQ(material->getShininess(), 95.0f);
+    ASSERT_TRUE(app.document->undoLastEdit());
+    EXPECT_EQ(material->getShininess(), 10.0f);
+}
+
+TEST_F(MaterialEditorControlsStartupTest, WithoutItsOwnAmbientTheDiffuseColourSetsBoth) {
+    ASSERT_TRUE(start());
+    QxMaterial* material = editor->material();
+    auto* own = dialogTest::child<QCheckBox>(*editor, 1520); // 環境色を設定
+    ASSERT_NE(own, nullptr);
+    own->setChecked(true);
+    own->setChecked(false);
+    EXPECT_FALSE(dialogTest::child<QPushButton>(*editor, 1103)->isEnabled()) << "環境色";
+    EXPECT_FALSE(dialogTest::child<QRadioButton>(*editor, 1527)->isEnabled()) << "環境";
+    const int before = entries();
+    dialogTest::whenShown([](QWidget* dialog) {
+        auto* colours = qobject_cast<QxMFCColorDialog*>(dialog);
+        ASSERT_NE(colours, nullptr);
+        colours->setNewColor(QColor(0x33, 0x22, 0x11));
+        colours->accept();
+    });
+    dialogTest::child<QPushButton>(*editor, 1094)->click(); // 拡散色
+    EXPECT_EQ(entries(), before + 1);
+    EXPECT_EQ(material->getDiffuse(), 0x00112233u);
+    EXPECT_EQ(material->getAmbient(), material->getDiffuse());
 }
 
 TEST_F(MaterialEditorControlsStartupTest, EffectSettingsReachTheMaterialAsOneEntry) {

@@ -1,6 +1,6 @@
 // The material editor's windows in the running program: dialogs run over the
-// floating pane editor ("拡散色", "追加...") keep its pane opaque while they
-// are open, ">>" fits the floating pane to the editor, and a chooser's popup
+// floating pane editor ("拡散色", "追加...", an effect's "設定...") keep its
+// pane opaque while they are open, ">>" fits the floating pane to the editor, and a chooser's popup
 // editor near the screen's edge moves back onto the screen when its right
 // part opens.
 
@@ -13,17 +13,25 @@
 #include "commands/document/QxMaterialCommands.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginRegistry.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -124,6 +132,70 @@ TEST_F(MaterialEditorPlacementStartupTest, DialogsOverTheFloatingEditorKeepItsPa
         static_cast<QDialog*>(dialog)->reject();
     });
     dialogTest::child<QPushButton>(*editor, 1094)->click();
+}
+
+TEST_F(MaterialEditorPlacementStartupTest, AnEffectsSettingsKeepTheFloatingPaneOpaqueWhileTheyRun) {
+    const std::string userFolder = folder.file("data") + "/KalvenModeller/FunctionalMaterials/";
+    std::filesystem::create_directories(userFolder);
+    std::filesystem::copy_file(std::string(KM_FIXTURE_PLUGIN_DIR) + "/valid.kfm", userFolder + "effect.kfm");
+    QxPluginRegistry::instance().clear();
+    ASSERT_TRUE(start());
+    setCompositionAtStart(true);
+    Qx3DViewFramePane& pane = floatEditorPane();
+    applyFloatingPaneTranslucency(true);
+    Qx3DViewFramePaneFrameWnd* frame = Qx3DViewFramePaneFrameWnd::of(&pane);
+    ASSERT_NE(frame, nullptr);
+
+    QxMaterial* material = editor->material();
+    ASSERT_NE(material, nullptr);
+    auto binding = std::make_unique<QxFunctionalMaterial>();
+    ASSERT_TRUE(QxFunctionalMaterial::bindById(u"km.test", *binding));
+    void* plugin = dlopen((userFolder + "effect.kfm").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(plugin, nullptr);
+    auto setSetupMode = reinterpret_cast<void (*)(int)>(dlsym(plugin, "fixture_setSetupMode"));
+    ASSERT_NE(setSetupMode, nullptr);
+    material->addEffect(std::move(binding));
+    auto missing = std::make_unique<QxFunctionalMaterial>();
+    missing->identifier = u"km.missing";
+    material->addEffect(std::move(missing));
+    editor->onMaterialChanged(material);
+
+    // The plug-in's dialog runs inside its own call: the switch is watched
+    // as the editor turns it, the frame's state read right after each turn.
+    std::vector<std::pair<bool, bool>> turns; // (allowed, the frame's state afterwards)
+    QPointer<QDockWidget> watchedPane(&pane);
+    editor->setPaneTranslucencySwitch([&turns, watchedPane, frame](bool allow) {
+        if (watchedPane) setFloatingPaneTransparency(watchedPane.data(), allow);
+        turns.emplace_back(allow, frame->allowTranslucency());
+    });
+
+    auto* effects = dialogTest::child<QListWidget>(*editor, 1699);
+    auto* settings = dialogTest::child<QPushButton>(*editor, 1703);
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(settings, nullptr);
+    struct PlacementSetupCase {
+        const char* what;
+        int row;
+        int mode; // the fixture's answer: 3 cancels, 0 hands back a new block
+        std::vector<std::pair<bool, bool>> expected;
+    };
+    const PlacementSetupCase cases[] = {
+        {"cancelled", 0, 3, {{false, false}, {true, true}}},
+        {"accepted", 0, 0, {{false, false}, {true, true}}},
+        {"plug-in missing: no dialog, the switch untouched", 1, 0, {}},
+    };
+    for (const PlacementSetupCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        turns.clear();
+        setSetupMode(c.mode);
+        effects->setCurrentRow(c.row);
+        settings->click();
+        EXPECT_EQ(turns, c.expected);
+        EXPECT_TRUE(frame->allowTranslucency());
+    }
+    material->clearEffects();
+    editor->onMaterialChanged(material);
+    dlclose(plugin);
 }
 
 TEST_F(MaterialEditorPlacementStartupTest, ExpandButtonFitsTheFloatingPaneToTheEditor) {

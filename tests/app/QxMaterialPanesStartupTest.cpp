@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,97 @@ TEST_F(MaterialPanesStartupTest, SettingsFileKeepsThePreviewModeAndTheEditorsEff
     app.layoutReset = false;
 }
 
+TEST_F(MaterialPanesStartupTest, SettingsWithoutThePreviewModeTurnItOnAndExpandSwitchesWithoutResizing) {
+    ASSERT_TRUE(start());
+    Qx3DViewFramePane* editorPane = app.mainFrame->pane(4);
+    editorPane->setFloating(true);
+    editorPane->show();
+    QApplication::processEvents();
+    list->setPreviewMode(false);
+    editor->showPreviewPane(true);
+    const std::string path = folder.file("settings.xml");
+    ASSERT_TRUE(app.writeSettingsXml(path));
+
+    // The list's element without its attribute.
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype attributes = xml.count(QStringLiteral("previewMode="));
+    ASSERT_EQ(attributes, 1);
+    xml.remove(QRegularExpression(QStringLiteral("\\s*previewMode=\"[^\"]*\"")));
+    ASSERT_TRUE(xml.contains(QStringLiteral("MaterialListWindowState")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml.toUtf8());
+    file.close();
+
+    editor->showPreviewPane(false);
+    QApplication::processEvents();
+    const QSize before = editorPane->size();
+    ASSERT_TRUE(app.readSettingsXml(path));
+    QApplication::processEvents();
+    EXPECT_TRUE(list->model().previewMode()) << "a missing previewMode means previews";
+    EXPECT_TRUE(editor->rightPartShown()) << "the stored expand state differs: switched";
+    EXPECT_EQ(editorPane->size(), before) << "the pane is not fitted to the editor";
+    EXPECT_TRUE(QxSetupMaterialDlg::paneExpandState());
+}
+
+TEST_F(MaterialPanesStartupTest, PreviewListSwitchedInAChooserSwitchesThePaneAndTheNextChooser) {
+    ASSERT_TRUE(start());
+    list->setPreviewMode(true);
+    for (const bool wanted : {false, true}) {
+        SCOPED_TRACE(wanted);
+        bool switched = false;
+        dialogTest::whenShown([wanted, &switched](QWidget* dialog) {
+            auto* chooser = qobject_cast<QxSelectMaterialDlg*>(dialog);
+            ASSERT_NE(chooser, nullptr);
+            auto* box = dialogTest::child<QCheckBox>(*chooser, 1846); // プレビュー一覧
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->isChecked(), !wanted) << "opens as the pane is";
+            box->setChecked(wanted);
+            switched = chooser->model().previewMode() == wanted;
+            dialogTest::clickOk(*chooser);
+        });
+        int chosen = -1;
+        ASSERT_TRUE(selectionMaterialChooser()->chooseMaterial(0, chosen));
+        EXPECT_TRUE(switched);
+        EXPECT_EQ(list->model().previewMode(), wanted) << "the pane switched with it";
+    }
+    // The next chooser opens as the last one was left.
+    bool opened = false;
+    dialogTest::whenShown([&opened](QWidget* dialog) {
+        auto* chooser = qobject_cast<QxSelectMaterialDlg*>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        opened = chooser->model().previewMode();
+        static_cast<QDialog*>(chooser)->reject();
+    });
+    int unused = -1;
+    selectionMaterialChooser()->chooseMaterial(0, unused);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(MaterialPanesStartupTest, ThreeEntriesCopiedAtOnceAreSelectedAndTheButtonsFollow) {
+    ASSERT_TRUE(start());
+    materials().push_back(new QxMaterial(u"二"));
+    materials().push_back(new QxMaterial(u"三"));
+    list->rebuildList();
+    list->selectMaterials({0, 1, 2});
+    ASSERT_EQ(list->model().selection(), (std::vector<int>{0, 1, 2}));
+    // Several entries: "編集..." and "図形に設定" off, "図形選択" on.
+    EXPECT_FALSE(dialogTest::child<QPushButton>(*list, 1092)->isEnabled());
+    EXPECT_FALSE(dialogTest::child<QPushButton>(*list, 2209)->isEnabled());
+    EXPECT_TRUE(dialogTest::child<QPushButton>(*list, 2094)->isEnabled());
+
+    const int before = app.document->undoHistory().count();
+    dialogTest::child<QPushButton>(*list, 1508)->click(); // 複製
+    ASSERT_EQ(materials().size(), 6u);
+    EXPECT_EQ(materials()[4]->name, u"コピー二");
+    EXPECT_EQ(materials()[5]->name, u"コピー三");
+    EXPECT_EQ(app.document->undoHistory().count(), before + 3);
+    EXPECT_EQ(lastEntry(), u"材質の複製");
+    EXPECT_EQ(list->model().selection(), (std::vector<int>{3, 4, 5})) << "the copies are selected";
+}
+
 TEST_F(MaterialPanesStartupTest, PreviewSettingsUpdateLiveAndCancelRestores) {
     ASSERT_TRUE(start());
     QxMaterial* material = editor->material();
@@ -196,6 +288,10 @@ TEST_F(MaterialPanesStartupTest, PreviewSettingsUpdateLiveAndCancelRestores) {
         // The edit losing the focus.
         emit dialogTest::child<QLineEdit>(*dialog, 1143)->editingFinished();
         seenDuringRun = static_cast<float>(editor->model().previewRadius());
+        // A second radius before the cancel.
+        dialogTest::typeInto(*dialog, 1143, QStringLiteral("3"));
+        emit dialogTest::child<QLineEdit>(*dialog, 1143)->editingFinished();
+        EXPECT_EQ(editor->model().previewRadius(), 3.0f);
         dialogTest::child<QPushButton>(*dialog, 2)->click();
     });
     previewSettings->click();

@@ -6,6 +6,7 @@
 // page's effects and its add dialog, and the dialog of the image size.
 
 #include "app/controls/QxColorFrameCtrl.h"
+#include "app/controls/QxStandardMessages.h"
 #include "app/render/QxRenderWndDialogsQt.h"
 #include "app/render/QxRenderWndSetupBkGroundPage.h"
 #include "app/render/QxRenderWndSetupPages.h"
@@ -419,6 +420,8 @@ TEST_F(RenderImageSizeDialogTest, CheckBoxDerivesAtOnceAndOutOfRangeKeepsItOpen)
             EXPECT_TRUE(dialog.isVisible()) << bad;
         }
         EXPECT_EQ(messages.messages.size(), 2u);
+        for (const QString& message : messages.messages)
+            EXPECT_EQ(message, rangeMessage(1, 8000)) << "the range text";
         dialog.reject();
     });
     EXPECT_EQ(core().imageWidth(), 640);
