@@ -240,6 +240,51 @@ TEST_F(ColladaWriteDocumentTest, WrittenAtPositionZeroWithTheJointsRestoredAfter
     EXPECT_NE(colladaTestById(*arm, "Hand"), nullptr);
 }
 
+// Below 1e-6 the writer leaves the animation position alone: the joint keeps
+// its posture at that position in the file and in the document; from 1e-6
+// on the file holds the posture at position 0. A steep linear curve makes
+// the two postures far apart.
+TEST_F(ColladaWriteDocumentTest, PositionsBelowOneMillionthAreWrittenWhereTheyAre) {
+    auto* joint = new QxGroupNode(u"Arm", 2);
+    document->getGroupList().push_back(joint);
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+    curves.push_back(std::make_unique<QxBSplineCurve>(std::vector<double>{0, 0, 1, 1},
+                                                      std::vector<Qx3DVector>{{0, 0, 1}, {1, 2e5, 1}}, 1, false));
+    joint->setAnimationCurves(std::move(curves), {2e5f}, {0.0f});
+    colladaTestAddSegment(*document, Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0));
+    const auto writtenAngle = [&] {
+        const auto file = write();
+        const TiXmlElement* arm = colladaTestById(file->root(), "Arm");
+        for (const TiXmlElement* e = arm != nullptr ? arm->FirstChildElement() : nullptr; e != nullptr;
+             e = e->NextSiblingElement())
+            if (colladaTestAttr(e, "sid") == "rotateZ")
+                return std::stod(colladaTestText(e).substr(6));
+        ADD_FAILURE() << "no rotateZ";
+        return 0.0;
+    };
+    document->setAnimationPosition(0.0f, false);
+    const double degreesAtZero = joint->values.at(0) * 180.0 / std::numbers::pi;
+
+    struct Case {
+        float position;
+        bool moved;
+    };
+    for (const Case& c : {Case{5e-7f, false}, Case{2e-6f, true}}) {
+        SCOPED_TRACE(c.position);
+        document->setAnimationPosition(c.position, false);
+        const std::vector<double> valuesBefore = joint->values;
+        const double degreesHere = valuesBefore.at(0) * 180.0 / std::numbers::pi;
+        ASSERT_GT(std::fabs(degreesHere - degreesAtZero), 1.0);
+        const std::size_t historyBefore = document->undoHistory().historyBox().entries().size();
+
+        const double written = writtenAngle();
+        EXPECT_NEAR(written, c.moved ? degreesAtZero : degreesHere, 1e-6 * std::fabs(degreesHere));
+        EXPECT_EQ(document->getAnimationPosition(), c.position);
+        EXPECT_EQ(joint->values, valuesBefore);
+        EXPECT_EQ(document->undoHistory().historyBox().entries().size(), historyBefore);
+    }
+}
+
 TEST_F(ColladaWriteDocumentTest, FailuresKeepTheFormerFileAndTheDocument) {
     colladaTestAddSegment(*document, Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0));
     QxColladaWriteOptions options;
