@@ -18,6 +18,7 @@
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/collada_write_test_support.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -166,6 +167,86 @@ TEST_F(ColladaWriteSceneTest, SubdivisionSurfacesRefinedOrAsLatticeAndHeightMaps
         EXPECT_EQ(sourceRows(file->root(), "geometry2-position"), "9");
         EXPECT_EQ(colladaTestAttr(colladaTestAll(*colladaTestById(file->root(), "geometry2"), "polylist").at(0), "count"),
                   "4");
+    }
+}
+
+// A cube's control lattice plus one vertex no face uses: one polylist of six
+// quads with one material, two in the order the materials first occur.
+TEST_F(ColladaWriteSceneTest, LatticePolylistsPerMaterialWithVertexNormals) {
+    std::vector<Qx3DPoint> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.emplace_back((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+    corners.emplace_back(5, 5, 5);
+    const std::vector<std::vector<std::int32_t>> quads{{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    auto* red = new QxMaterial(u"赤");
+    document->getMaterialList().push_back(red);
+    struct Case {
+        std::vector<int> redFaces;
+        std::vector<std::string> polylists; // "material:count"
+    };
+    const Case cases[] = {{{}, {"Default:6"}}, {{1, 2, 5}, {"Default:3", "R:3"}}, {{0, 3}, {"R:2", "Default:4"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.polylists.front());
+        auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
+        std::vector<QxSDivFaceTexCoords> textures(quads.size());
+        std::vector<QxSDivFaceMaterial> materials(quads.size());
+        for (const int f : c.redFaces)
+            materials[static_cast<std::size_t>(f)].material = red;
+        ASSERT_TRUE(mesh->build(corners, quads, std::vector<std::int32_t>(quads.size(), 4), std::move(textures),
+                                materials));
+        mesh->rebuildArrays();
+        auto* figure = new QxSDivSurfaceFigure();
+        figure->level = 2;
+        figure->setShape(mesh.release());
+        figure->setMaterial(document->getMaterialList().front());
+        document->getFigureList().push_back(figure);
+
+        const auto file = write(false, true);
+        const TiXmlElement& dae = file->root();
+        std::vector<std::string> got;
+        std::size_t indices = 0;
+        for (const TiXmlElement* polylist : colladaTestAll(dae, "polylist")) {
+            got.push_back(colladaTestAttr(polylist, "material") + ":" + colladaTestAttr(polylist, "count"));
+            int inputs = 0;
+            for (const TiXmlElement* e = polylist->FirstChildElement("input"); e != nullptr;
+                 e = e->NextSiblingElement("input"))
+                ++inputs;
+            EXPECT_EQ(inputs, 2);
+            const std::string p = colladaTestText(polylist->FirstChildElement("p"));
+            indices += static_cast<std::size_t>(std::count(p.begin(), p.end(), ' ')) + 1;
+        }
+        EXPECT_EQ(got, c.polylists);
+        EXPECT_EQ(indices, 48u);
+        EXPECT_EQ(colladaTestById(dae, "geometry1-map1"), nullptr);
+        if (c.redFaces.empty()) {
+            EXPECT_EQ(colladaTestText(colladaTestAll(dae, "vcount").at(0)), "4 4 4 4 4 4");
+        }
+        // Material symbols bound on the instance, in polylist order.
+        std::vector<std::string> bound;
+        for (const TiXmlElement* m : colladaTestAll(dae, "instance_material"))
+            bound.push_back(colladaTestAttr(m, "symbol") + ":");
+        ASSERT_EQ(bound.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i].rfind(bound[i], 0), 0u);
+        // Corner normals point out of the cube; the unused vertex gets zero.
+        const std::string normals = colladaTestText(colladaTestById(dae, "geometry1-normal-array"));
+        std::vector<double> n;
+        for (std::size_t at = 0; at < normals.size();) {
+            std::size_t used = 0;
+            n.push_back(std::stod(normals.substr(at), &used));
+            at += used + 1;
+        }
+        ASSERT_EQ(n.size(), 27u);
+        for (std::size_t v = 0; v < 8; ++v) {
+            const Qx3DPoint normal(n[3 * v], n[3 * v + 1], n[3 * v + 2]);
+            EXPECT_NEAR(Qx3DPoint::dot(normal, corners[v].normalized()), 1.0, 1e-6) << v;
+        }
+        EXPECT_EQ(n[24], 0.0);
+        EXPECT_EQ(n[25], 0.0);
+        EXPECT_EQ(n[26], 0.0);
+        document->getFigureList().clear();
+        delete figure;
     }
 }
 
