@@ -8,10 +8,12 @@
 #include "figures/materials/QxMaterialUndoRecords.h"
 #include "figures/materials/QxTextureImage.h"
 #include "geometry/QxException.h"
+#include "mesh/QxTriangleFigure.h"
 
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/collada_write_test_support.h"
 #include "tests/exchange/exchange_test_support.h"
+#include "tests/figures/shown_texture_kind.h"
 
 #include <filesystem>
 #include <numbers>
@@ -169,6 +171,38 @@ TEST_F(ColladaWriteDocumentTest, MaterialsEffectsAndImagesBesideTheFile) {
     // Both meshes name the textured entry, written once.
     for (const TiXmlElement* triangles : colladaTestAll(dae, "triangles"))
         EXPECT_EQ(colladaTestAttr(triangles, "material"), "Material1_Texture");
+}
+
+// A triangle's mapping is written while the main view shows the colour
+// texture; in the bump channel it names the plain entry without coordinates.
+TEST_F(ColladaWriteDocumentTest, TriangleMappingFollowsTheMainViewsTextureChannel) {
+    QxTexture* texture = colladaTestAddTexture(*document, u"テクスチャ");
+    auto* triangle = new QxTriangleFigure(Qx3DTriangle(Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, 0)),
+                                          document->getMaterialList().front());
+    auto mapping = std::make_unique<QxTriangleTexCoords>();
+    mapping->texture = texture;
+    for (int k = 0; k < 3; ++k) {
+        mapping->u[k] = 0.5f * static_cast<float>(k);
+        mapping->v[k] = 0.25f;
+    }
+    triangle->setTextureMapping(std::move(mapping));
+    document->getFigureList().push_back(triangle);
+    struct Case {
+        int shown;
+        const char* material;
+        const char* p;
+    };
+    for (const Case& c : {Case{kTextureStandard, "Default_Texture", "0 0 0 1 1 1 2 2 2"},
+                          Case{kTextureBump, "Default", "0 0 1 1 2 2"}}) {
+        SCOPED_TRACE(c.shown);
+        const ShownTextureKind shown(c.shown);
+        const auto file = write();
+        const auto triangles = colladaTestAll(file->root(), "triangles");
+        ASSERT_EQ(triangles.size(), 1u);
+        EXPECT_EQ(colladaTestAttr(triangles[0], "material"), c.material);
+        EXPECT_EQ(colladaTestText(triangles[0]->FirstChildElement("p")), c.p);
+        EXPECT_EQ(colladaTestById(file->root(), "geometry1-map1") != nullptr, c.shown == kTextureStandard);
+    }
 }
 
 TEST_F(ColladaWriteDocumentTest, TextureOutsideTheDocumentListWritesNoSampler) {
