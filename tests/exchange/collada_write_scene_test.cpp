@@ -415,6 +415,53 @@ TEST_F(ColladaWriteSceneTest, JointAnimationsByKind) {
     EXPECT_EQ(sourceRows(file->root(), "Arm_rotateZ-input"), "3");
 }
 
+// A move-path joint around a square: translations only without the
+// orientation flag; with it the sampled heading turns once round without
+// falling back by a full turn where it passes ±180°.
+TEST_F(ColladaWriteSceneTest, MovePathAnimationsAndAContinuousHeading) {
+    const std::vector<Qx4DPoint> square{{1, 0, 0, 1}, {0, 1, 0, 1}, {-1, 0, 0, 1}, {0, -1, 0, 1}, {1, 0, 0, 1}};
+    const QxNurbsCurve path({0, 0, 0.25, 0.5, 0.75, 1, 1}, 1, square, false);
+    const auto outputs = [](const TiXmlElement& root, const std::string& id) {
+        std::vector<double> out;
+        const std::string text = colladaTestText(colladaTestById(root, id + "-output-array"));
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t used = 0;
+            out.push_back(std::stod(text.substr(at), &used));
+            at += used + 1;
+        }
+        return out;
+    };
+    for (const bool oriented : {false, true}) {
+        SCOPED_TRACE(oriented);
+        for (QxGroupNode* node : document->getGroupList())
+            delete node;
+        document->getGroupList().clear();
+        QxGroupNode* node = addNode(u"Path", 5);
+        node->setMovePath(path);
+        node->orientAlongPath = oriented;
+        std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+        curves.push_back(std::make_unique<QxBSplineCurve>(std::vector<double>{0, 0, 1, 1},
+                                                          std::vector<Qx3DVector>{{0, 0, 1}, {1, 1, 1}}, 1, false));
+        animate(*node, std::move(curves));
+
+        const auto file = write();
+        std::vector<std::string> ids;
+        for (const TiXmlElement* animation : colladaTestAll(file->root(), "animation"))
+            ids.push_back(colladaTestAttr(animation, "id"));
+        std::vector<std::string> expected{"Path_translateX", "Path_translateY", "Path_translateZ"};
+        if (oriented)
+            expected.insert(expected.end(), {"Path_rotateZ", "Path_rotateY", "Path_rotateX"});
+        EXPECT_EQ(ids, expected);
+        if (!oriented)
+            continue;
+        const std::vector<double> heading = outputs(file->root(), "Path_rotateZ");
+        ASSERT_GE(heading.size(), 2u);
+        for (std::size_t i = 1; i < heading.size(); ++i)
+            EXPECT_LT(std::fabs(heading[i] - heading[i - 1]), 162.0) << i;
+        EXPECT_GT(std::fabs(heading.back() - heading.front()), 200.0);
+    }
+}
+
 TEST_F(ColladaWriteSceneTest, SkinsNameTheirJointsBindPosesAndWeights) {
     QxGroupNode* bone = addNode(u"Bone", 2);
     bone->isBone = true;
