@@ -41,6 +41,10 @@ void convertColladaCameras(const QxColladaMatrix4& world, QxColladaNode& node,
         eye->perspective = camera.isPerspective;
         double ox = 0, oy = 0, oz = 0;
         world.transformPoint(ox, oy, oz);
+        // Mapped like the position: a camera whose clip range gives the
+        // smallest radius keeps this centre as its place when the eye cannot
+        // be moved below.
+        colladaMapAxis(context, ox, oy, oz);
         QxCamera working;
         eye->applyToCamera(working);
         working.setViewRangeBySphere(Qx3DPoint(ox, oy, oz), std::isfinite(radius) ? radius : 1e-05,

@@ -190,7 +190,8 @@ void colladaWriteCameraNodes(ColladaWriteContext& context, TiXmlElement& scene) 
             d = line.getEnd() - near;
             eye = near - d * 0.1;
             d = d.normalized();
-            u = (camera.screenToWorld(w / 2, h / 2 + 1) - near).normalized();
+            // Pixel rows grow downwards: the row above the centre gives up.
+            u = (camera.screenToWorld(w / 2, h / 2 - 1) - near).normalized();
         }
         eye = context.toFile(eye);
         d = context.toFile(d);

@@ -8,10 +8,12 @@
 #include "figures/materials/QxMaterialUndoRecords.h"
 #include "figures/materials/QxTextureImage.h"
 #include "geometry/QxException.h"
+#include "mesh/QxTriangleFigure.h"
 
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/collada_write_test_support.h"
 #include "tests/exchange/exchange_test_support.h"
+#include "tests/figures/shown_texture_kind.h"
 
 #include <filesystem>
 #include <numbers>
@@ -171,6 +173,38 @@ TEST_F(ColladaWriteDocumentTest, MaterialsEffectsAndImagesBesideTheFile) {
         EXPECT_EQ(colladaTestAttr(triangles, "material"), "Material1_Texture");
 }
 
+// A triangle's mapping is written while the main view shows the colour
+// texture; in the bump channel it names the plain entry without coordinates.
+TEST_F(ColladaWriteDocumentTest, TriangleMappingFollowsTheMainViewsTextureChannel) {
+    QxTexture* texture = colladaTestAddTexture(*document, u"テクスチャ");
+    auto* triangle = new QxTriangleFigure(Qx3DTriangle(Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, 0)),
+                                          document->getMaterialList().front());
+    auto mapping = std::make_unique<QxTriangleTexCoords>();
+    mapping->texture = texture;
+    for (int k = 0; k < 3; ++k) {
+        mapping->u[k] = 0.5f * static_cast<float>(k);
+        mapping->v[k] = 0.25f;
+    }
+    triangle->setTextureMapping(std::move(mapping));
+    document->getFigureList().push_back(triangle);
+    struct Case {
+        int shown;
+        const char* material;
+        const char* p;
+    };
+    for (const Case& c : {Case{kTextureStandard, "Default_Texture", "0 0 0 1 1 1 2 2 2"},
+                          Case{kTextureBump, "Default", "0 0 1 1 2 2"}}) {
+        SCOPED_TRACE(c.shown);
+        const ShownTextureKind shown(c.shown);
+        const auto file = write();
+        const auto triangles = colladaTestAll(file->root(), "triangles");
+        ASSERT_EQ(triangles.size(), 1u);
+        EXPECT_EQ(colladaTestAttr(triangles[0], "material"), c.material);
+        EXPECT_EQ(colladaTestText(triangles[0]->FirstChildElement("p")), c.p);
+        EXPECT_EQ(colladaTestById(file->root(), "geometry1-map1") != nullptr, c.shown == kTextureStandard);
+    }
+}
+
 TEST_F(ColladaWriteDocumentTest, TextureOutsideTheDocumentListWritesNoSampler) {
     QxTexture stray;
     stray.name = u"stray";
@@ -238,6 +272,51 @@ TEST_F(ColladaWriteDocumentTest, WrittenAtPositionZeroWithTheJointsRestoredAfter
     EXPECT_EQ(colladaTestText(colladaTestById(file->root(), "Arm_rotateZ-output-array")), "0 90");
     // The child node sits inside the joint's node.
     EXPECT_NE(colladaTestById(*arm, "Hand"), nullptr);
+}
+
+// Below 1e-6 the writer leaves the animation position alone: the joint keeps
+// its posture at that position in the file and in the document; from 1e-6
+// on the file holds the posture at position 0. A steep linear curve makes
+// the two postures far apart.
+TEST_F(ColladaWriteDocumentTest, PositionsBelowOneMillionthAreWrittenWhereTheyAre) {
+    auto* joint = new QxGroupNode(u"Arm", 2);
+    document->getGroupList().push_back(joint);
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+    curves.push_back(std::make_unique<QxBSplineCurve>(std::vector<double>{0, 0, 1, 1},
+                                                      std::vector<Qx3DVector>{{0, 0, 1}, {1, 2e5, 1}}, 1, false));
+    joint->setAnimationCurves(std::move(curves), {2e5f}, {0.0f});
+    colladaTestAddSegment(*document, Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0));
+    const auto writtenAngle = [&] {
+        const auto file = write();
+        const TiXmlElement* arm = colladaTestById(file->root(), "Arm");
+        for (const TiXmlElement* e = arm != nullptr ? arm->FirstChildElement() : nullptr; e != nullptr;
+             e = e->NextSiblingElement())
+            if (colladaTestAttr(e, "sid") == "rotateZ")
+                return std::stod(colladaTestText(e).substr(6));
+        ADD_FAILURE() << "no rotateZ";
+        return 0.0;
+    };
+    document->setAnimationPosition(0.0f, false);
+    const double degreesAtZero = joint->values.at(0) * 180.0 / std::numbers::pi;
+
+    struct Case {
+        float position;
+        bool moved;
+    };
+    for (const Case& c : {Case{5e-7f, false}, Case{2e-6f, true}}) {
+        SCOPED_TRACE(c.position);
+        document->setAnimationPosition(c.position, false);
+        const std::vector<double> valuesBefore = joint->values;
+        const double degreesHere = valuesBefore.at(0) * 180.0 / std::numbers::pi;
+        ASSERT_GT(std::fabs(degreesHere - degreesAtZero), 1.0);
+        const std::size_t historyBefore = document->undoHistory().historyBox().entries().size();
+
+        const double written = writtenAngle();
+        EXPECT_NEAR(written, c.moved ? degreesAtZero : degreesHere, 1e-6 * std::fabs(degreesHere));
+        EXPECT_EQ(document->getAnimationPosition(), c.position);
+        EXPECT_EQ(joint->values, valuesBefore);
+        EXPECT_EQ(document->undoHistory().historyBox().entries().size(), historyBefore);
+    }
 }
 
 TEST_F(ColladaWriteDocumentTest, FailuresKeepTheFormerFileAndTheDocument) {

@@ -18,6 +18,7 @@
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/collada_write_test_support.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -166,6 +167,86 @@ TEST_F(ColladaWriteSceneTest, SubdivisionSurfacesRefinedOrAsLatticeAndHeightMaps
         EXPECT_EQ(sourceRows(file->root(), "geometry2-position"), "9");
         EXPECT_EQ(colladaTestAttr(colladaTestAll(*colladaTestById(file->root(), "geometry2"), "polylist").at(0), "count"),
                   "4");
+    }
+}
+
+// A cube's control lattice plus one vertex no face uses: one polylist of six
+// quads with one material, two in the order the materials first occur.
+TEST_F(ColladaWriteSceneTest, LatticePolylistsPerMaterialWithVertexNormals) {
+    std::vector<Qx3DPoint> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.emplace_back((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+    corners.emplace_back(5, 5, 5);
+    const std::vector<std::vector<std::int32_t>> quads{{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    auto* red = new QxMaterial(u"赤");
+    document->getMaterialList().push_back(red);
+    struct Case {
+        std::vector<int> redFaces;
+        std::vector<std::string> polylists; // "material:count"
+    };
+    const Case cases[] = {{{}, {"Default:6"}}, {{1, 2, 5}, {"Default:3", "R:3"}}, {{0, 3}, {"R:2", "Default:4"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.polylists.front());
+        auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
+        std::vector<QxSDivFaceTexCoords> textures(quads.size());
+        std::vector<QxSDivFaceMaterial> materials(quads.size());
+        for (const int f : c.redFaces)
+            materials[static_cast<std::size_t>(f)].material = red;
+        ASSERT_TRUE(mesh->build(corners, quads, std::vector<std::int32_t>(quads.size(), 4), std::move(textures),
+                                materials));
+        mesh->rebuildArrays();
+        auto* figure = new QxSDivSurfaceFigure();
+        figure->level = 2;
+        figure->setShape(mesh.release());
+        figure->setMaterial(document->getMaterialList().front());
+        document->getFigureList().push_back(figure);
+
+        const auto file = write(false, true);
+        const TiXmlElement& dae = file->root();
+        std::vector<std::string> got;
+        std::size_t indices = 0;
+        for (const TiXmlElement* polylist : colladaTestAll(dae, "polylist")) {
+            got.push_back(colladaTestAttr(polylist, "material") + ":" + colladaTestAttr(polylist, "count"));
+            int inputs = 0;
+            for (const TiXmlElement* e = polylist->FirstChildElement("input"); e != nullptr;
+                 e = e->NextSiblingElement("input"))
+                ++inputs;
+            EXPECT_EQ(inputs, 2);
+            const std::string p = colladaTestText(polylist->FirstChildElement("p"));
+            indices += static_cast<std::size_t>(std::count(p.begin(), p.end(), ' ')) + 1;
+        }
+        EXPECT_EQ(got, c.polylists);
+        EXPECT_EQ(indices, 48u);
+        EXPECT_EQ(colladaTestById(dae, "geometry1-map1"), nullptr);
+        if (c.redFaces.empty()) {
+            EXPECT_EQ(colladaTestText(colladaTestAll(dae, "vcount").at(0)), "4 4 4 4 4 4");
+        }
+        // Material symbols bound on the instance, in polylist order.
+        std::vector<std::string> bound;
+        for (const TiXmlElement* m : colladaTestAll(dae, "instance_material"))
+            bound.push_back(colladaTestAttr(m, "symbol") + ":");
+        ASSERT_EQ(bound.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i].rfind(bound[i], 0), 0u);
+        // Corner normals point out of the cube; the unused vertex gets zero.
+        const std::string normals = colladaTestText(colladaTestById(dae, "geometry1-normal-array"));
+        std::vector<double> n;
+        for (std::size_t at = 0; at < normals.size();) {
+            std::size_t used = 0;
+            n.push_back(std::stod(normals.substr(at), &used));
+            at += used + 1;
+        }
+        ASSERT_EQ(n.size(), 27u);
+        for (std::size_t v = 0; v < 8; ++v) {
+            const Qx3DPoint normal(n[3 * v], n[3 * v + 1], n[3 * v + 2]);
+            EXPECT_NEAR(Qx3DPoint::dot(normal, corners[v].normalized()), 1.0, 1e-6) << v;
+        }
+        EXPECT_EQ(n[24], 0.0);
+        EXPECT_EQ(n[25], 0.0);
+        EXPECT_EQ(n[26], 0.0);
+        document->getFigureList().clear();
+        delete figure;
     }
 }
 
@@ -332,6 +413,53 @@ TEST_F(ColladaWriteSceneTest, JointAnimationsByKind) {
     EXPECT_NE(transforms(file->root(), "Scale").find("scale=1 1 1;"), std::string::npos);
     EXPECT_EQ(colladaTestAttr(colladaTestById(file->root(), "Arm_rotateZ-input"), "id"), "Arm_rotateZ-input");
     EXPECT_EQ(sourceRows(file->root(), "Arm_rotateZ-input"), "3");
+}
+
+// A move-path joint around a square: translations only without the
+// orientation flag; with it the sampled heading turns once round without
+// falling back by a full turn where it passes ±180°.
+TEST_F(ColladaWriteSceneTest, MovePathAnimationsAndAContinuousHeading) {
+    const std::vector<Qx4DPoint> square{{1, 0, 0, 1}, {0, 1, 0, 1}, {-1, 0, 0, 1}, {0, -1, 0, 1}, {1, 0, 0, 1}};
+    const QxNurbsCurve path({0, 0, 0.25, 0.5, 0.75, 1, 1}, 1, square, false);
+    const auto outputs = [](const TiXmlElement& root, const std::string& id) {
+        std::vector<double> out;
+        const std::string text = colladaTestText(colladaTestById(root, id + "-output-array"));
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t used = 0;
+            out.push_back(std::stod(text.substr(at), &used));
+            at += used + 1;
+        }
+        return out;
+    };
+    for (const bool oriented : {false, true}) {
+        SCOPED_TRACE(oriented);
+        for (QxGroupNode* node : document->getGroupList())
+            delete node;
+        document->getGroupList().clear();
+        QxGroupNode* node = addNode(u"Path", 5);
+        node->setMovePath(path);
+        node->orientAlongPath = oriented;
+        std::vector<std::unique_ptr<QxBSplineCurve>> curves;
+        curves.push_back(std::make_unique<QxBSplineCurve>(std::vector<double>{0, 0, 1, 1},
+                                                          std::vector<Qx3DVector>{{0, 0, 1}, {1, 1, 1}}, 1, false));
+        animate(*node, std::move(curves));
+
+        const auto file = write();
+        std::vector<std::string> ids;
+        for (const TiXmlElement* animation : colladaTestAll(file->root(), "animation"))
+            ids.push_back(colladaTestAttr(animation, "id"));
+        std::vector<std::string> expected{"Path_translateX", "Path_translateY", "Path_translateZ"};
+        if (oriented)
+            expected.insert(expected.end(), {"Path_rotateZ", "Path_rotateY", "Path_rotateX"});
+        EXPECT_EQ(ids, expected);
+        if (!oriented)
+            continue;
+        const std::vector<double> heading = outputs(file->root(), "Path_rotateZ");
+        ASSERT_GE(heading.size(), 2u);
+        for (std::size_t i = 1; i < heading.size(); ++i)
+            EXPECT_LT(std::fabs(heading[i] - heading[i - 1]), 162.0) << i;
+        EXPECT_GT(std::fabs(heading.back() - heading.front()), 200.0);
+    }
 }
 
 TEST_F(ColladaWriteSceneTest, SkinsNameTheirJointsBindPosesAndWeights) {
