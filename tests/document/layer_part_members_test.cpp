@@ -6,6 +6,9 @@
 #include "document/QxDocumentLoader.h"
 #include "document/QxPartTableSteps.h"
 #include "document/QxWqzFileIO.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/materials/QxMaterialUndoRecords.h"
+#include "nurbs/QxBSplineCurve.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
@@ -14,6 +17,8 @@
 #include "tests/document/document_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -121,6 +126,80 @@ TEST_F(LayerPartMembersTest, SaveAndReopenKeepsTheLayerMemberInsideThePart) {
     EXPECT_TRUE(reopened->isMember(document->getFigureList().front()));
     EXPECT_TRUE(reopened->isMember(reopenedInside));
     EXPECT_EQ(reopenedInside->getGroup(), reopened);
+}
+
+} // namespace
+
+namespace {
+
+// A rotate joint at the origin, with layer "L" below it: the
+// layer holds a scene figure and the figure of a part.
+class LayerUnderJointTest : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        joint = new QxGroupNode(u"J", 2);
+        joint->updateTransforms();
+        layer = new QxGroupNode(u"L", 0);
+        joint->addChild(layer);
+        layer->setParent(joint);
+        document->getGroupList().push_back(joint);
+        document->getGroupList().push_back(layer);
+        scene = new QxPointFigure(Qx3DPoint(0, 1, 0), document->getMaterialList().front());
+        document->getFigureList().push_back(scene);
+        layer->addMember(scene, false);
+        auto* part = new QxPart();
+        inside = new QxPointFigure(Qx3DPoint(0, 1, 0), document->getMaterialList().front());
+        part->setFigures({inside}, true);
+        document->getPartList().push_back(part);
+        layer->addMember(inside, false);
+    }
+
+    static Qx3DPoint layerJointPointOf(const QxModelFigure* figure) {
+        std::vector<Qx3DPoint> points;
+        const_cast<QxModelFigure*>(figure)->getControlPointPositions(points);
+        return points.empty() ? Qx3DPoint(0, 0, 0) : points.front();
+    }
+
+    QxGroupNode* joint = nullptr;
+    QxGroupNode* layer = nullptr;
+    QxModelFigure* scene = nullptr;
+    QxModelFigure* inside = nullptr;
+};
+
+// Turning the joint turns the scene member; the part's figure, in the part's
+// own coordinates, stays (it used to be turned as if it stood in the world, so
+// every placement of the part showed it moved).
+TEST_F(LayerUnderJointTest, PosingTurnsSceneMembersAndLeavesFiguresInsidePartsInPlace) {
+    QxCompoundUndoRecord record;
+    const double quarter = QxGroupNode::pi / 2;
+    joint->poseJoint(record, &quarter, false, 0.0, document.get());
+    const Qx3DPoint turned = layerJointPointOf(scene);
+    EXPECT_NEAR(turned.y, 0.0, 1e-9);
+    EXPECT_NEAR(turned.length(), 1.0, 1e-9);
+    const Qx3DPoint kept = layerJointPointOf(inside);
+    EXPECT_EQ(kept.y, 1.0);
+    EXPECT_EQ(kept.z, 0.0);
+}
+
+// The animation position poses animated joints the same way.
+TEST_F(LayerUnderJointTest, AnimationPositionLeavesFiguresInsidePartsInPlace) {
+    const double quarter = QxGroupNode::pi / 2;
+    joint->setJointParameters(&quarter);
+    std::vector<std::unique_ptr<QxBSplineCurve>> curves(1);
+    curves[0] = std::make_unique<QxBSplineCurve>();
+    ASSERT_TRUE(joint->makeDefaultAnimationCurve(*curves[0], 0));
+    joint->setAnimationCurves(std::move(curves), {}, {});
+    const double zero = 0.0;
+    joint->setJointParameters(&zero);
+    joint->updateTransforms();
+
+    document->setAnimationPosition(0.5f, false).reset();
+    EXPECT_NEAR(joint->values[0], quarter, 1e-9);
+    EXPECT_NEAR(layerJointPointOf(scene).y, 0.0, 1e-9);
+    const Qx3DPoint kept = layerJointPointOf(inside);
+    EXPECT_EQ(kept.y, 1.0);
+    EXPECT_EQ(kept.z, 0.0);
 }
 
 } // namespace
