@@ -61,7 +61,7 @@ CMy3DViewDoc::setAnimationPosition(float t, bool refreshWindows) {
     for (QxGroupNode* node : groups_) {
         if (!node)
             continue;
-        node->applyAnimationAt(*record, t);
+        node->applyAnimationAt(*record, t, this);
         node->poseTime = t;
         if (node->jointFigure && hook)
             hook->setPoseTime(*node->jointFigure, t);

@@ -5,6 +5,7 @@
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxDeleteFiguresUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxFigureGroupUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
 #include "figures/groups/QxPartFigure.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -50,11 +52,45 @@ QxDeleteFiguresUndoRecord* deletePlacingFigures(CMy3DViewDoc& document, const Qx
     return record;
 }
 
+// Takes the listed figures of `list` out of their groups, noting each in the
+// record; true when any was in a group.
+bool releaseListMembers(std::vector<QxModelFigure*>& list, const std::vector<int>& positions,
+                        QxFigureGroupUndoRecord& record) {
+    bool released = false;
+    for (int i : positions) {
+        QxModelFigure* figure = list[static_cast<std::size_t>(i)];
+        QxGroupNode* group = figure->getGroup();
+        if (group == nullptr)
+            continue;
+        record.addListFigure(i, &list);
+        group->removeMember(figure);
+        released = true;
+    }
+    return released;
+}
+
+std::vector<int> allPositions(const std::vector<QxModelFigure*>& list) {
+    std::vector<int> positions(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        positions[i] = static_cast<int>(i);
+    return positions;
+}
+
 } // namespace
 
 void takePartOutWithRecords(CMy3DViewDoc& document, QxPart* part, QxCompoundUndoRecord& into) {
     std::vector<QxPart*>& list = document.getPartList();
     const auto found = std::find(list.begin(), list.end(), part);
+    // The part's figures and the figures placing it inside other parts leave
+    // their groups (a layer can hold figures of parts): a group keeping them
+    // would hold freed figures once the history lets the part go.
+    auto memberships = std::make_unique<QxFigureGroupUndoRecord>(&document);
+    bool released = releaseListMembers(part->figures, allPositions(part->figures), *memberships);
+    for (QxPart* container : list)
+        if (container != part)
+            released |= releaseListMembers(
+                container->figures, placingPositions(container->figures, part), *memberships);
+
     auto* partRecord = new QxPartListUndoRecord(&document, false);
     partRecord->setPartIndex(found == list.end() ? 0 : static_cast<int>(found - list.begin()));
     if (found != list.end())
@@ -65,6 +101,8 @@ void takePartOutWithRecords(CMy3DViewDoc& document, QxPart* part, QxCompoundUndo
             partRecord->addContainer(container, std::move(inner));
     }
     into.addRecord(deletePlacingFigures(document, part));
+    if (released)
+        into.addRecord(memberships.release());
     into.addRecord(partRecord);
 }
 

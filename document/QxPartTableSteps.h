@@ -11,9 +11,11 @@ class QxCompoundUndoRecord;
 class QxPart;
 
 // The steps of deleting one part, appended to `into`: a "図形の削除" record
-// for the scene's part figures placing it (when there are any), then a
-// "パーツ削除" record holding the part (taken out of the document's list) and
-// the part figures taken out of the other parts. The caller holds the
+// for the scene's part figures placing it (when there are any), a
+// "図形のグループの変更" record when the part's figures or the part figures
+// placing it inside other parts were group members (they leave their groups),
+// then a "パーツ削除" record holding the part (taken out of the document's
+// list) and the part figures taken out of the other parts. The caller holds the
 // drawing lock; deleting the records at once deletes all of it.
 void takePartOutWithRecords(CMy3DViewDoc& document, QxPart* part, QxCompoundUndoRecord& into);
 // "パーツの削除": per part (in the given order) a "図形の削除" record for the

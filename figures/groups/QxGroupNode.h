@@ -124,6 +124,8 @@ public:
     // ---- posing and bone weights -------------------------------------------
     // The document, when given, supplies the animation position and the view
     // manager for recorded keys; without one the pose time stands for it.
+    // With the document, members inside its parts stay in place: they move
+    // through the part figures placing them.
     void poseJoint(QxCompoundUndoRecord& record, const double* values, bool recordKeys, double time,
                    QxDocumentServices* document = nullptr);
     void applyPose(const double* values);
@@ -147,7 +149,10 @@ public:
     bool getDefaultDisplayRange(float& max, int index, float& min) const;
     void updateDisplayRanges();
     bool isAnimated() const noexcept { return !animationCurves.empty(); }
-    void applyAnimationAt(QxCompoundUndoRecord& record, float time);
+    // The document, when given, keeps the members inside its parts in place
+    // (they move through the part figures placing them).
+    void applyAnimationAt(QxCompoundUndoRecord& record, float time,
+                          QxDocumentServices* document = nullptr);
     void recordAnimationKeys(QxCompoundUndoRecord& record, QxDocumentServices* document = nullptr);
     void recordControlPointKeys(QxModelFigure* figure, const std::vector<Qx3DPoint>& displacements,
                                 const std::vector<int>& indices);

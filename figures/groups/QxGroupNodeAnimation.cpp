@@ -167,7 +167,8 @@ void QxGroupNode::updateDisplayRanges() {
     }
 }
 
-void QxGroupNode::applyAnimationAt(QxCompoundUndoRecord& record, float time) {
+void QxGroupNode::applyAnimationAt(QxCompoundUndoRecord& record, float time,
+                                   QxDocumentServices* document) {
     if (kind == 0 || !isAnimated()) {
         return;
     }
@@ -181,7 +182,7 @@ void QxGroupNode::applyAnimationAt(QxCompoundUndoRecord& record, float time) {
             target[i] = p.y / p.z;
         }
     }
-    poseJoint(record, target.data(), false, time);
+    poseJoint(record, target.data(), false, time, document);
 }
 
 void QxGroupNode::recordAnimationKeys(QxCompoundUndoRecord& record, QxDocumentServices* document) {

@@ -6,10 +6,13 @@
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/groups/QxJointMatrices.h"
 #include "figures/groups/QxJointUndoRecord.h"
+#include "figures/groups/QxPartResidents.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -149,12 +152,19 @@ void QxGroupNode::poseJoint(QxCompoundUndoRecord& record, const double* newValue
         getJointFigureHook()->reloadParameters(*jointFigure);
     }
 
+    // Members inside parts move through the part figures placing them.
+    std::optional<QxPartResidents> residents;
+    if (document != nullptr)
+        residents.emplace(document->getPartList());
     std::vector<Qx3DPoint> positions;
     std::vector<QxModelFigure*> figures;
     for (QxGroupNode* node : full) {
         node->bakePoseDelta();
         node->getMembers(figures);
         for (QxModelFigure* figure : figures) {
+            if (residents && residents->contains(figure)) {
+                continue;
+            }
             QxMemberEntry* entry = nullptr;
             if (QxGroupNode* group = figure->getGroup()) {
                 group->findMemberEntry(entry, figure);
