@@ -48,8 +48,21 @@ QxMatrix<T>::QxMatrix(const QxMatrix& other) {
 }
 
 template <typename T>
-QxMatrix<T>::QxMatrix(QxMatrix&& other) noexcept
-    : rows_(other.rows_), cols_(other.cols_), fixed_(other.fixed_), data_(other.data_) {
+QxMatrix<T>::QxMatrix(QxMatrix&& other) noexcept {
+    adopt(other);
+}
+
+template <typename T>
+void QxMatrix<T>::adopt(QxMatrix& other) noexcept {
+    rows_ = other.rows_;
+    cols_ = other.cols_;
+    fixed_ = other.fixed_;
+    if (other.isLocal()) {
+        std::copy(other.local_, other.local_ + static_cast<std::size_t>(rows_) * cols_, local_);
+        data_ = local_;
+    } else {
+        data_ = other.data_;
+    }
     other.rows_ = 0;
     other.cols_ = 0;
     other.fixed_ = false;
@@ -81,7 +94,8 @@ QxMatrix<T>& QxMatrix<T>::operator=(const QxMatrix& other) {
         if (fixed_) {
             throwMatrixError(u"QxMatrix:Error! operator =");
         }
-        T* fresh = new T[static_cast<std::size_t>(other.rows_) * other.cols_];
+        const std::size_t n = static_cast<std::size_t>(other.rows_) * other.cols_;
+        T* fresh = n <= static_cast<std::size_t>(localElements) ? local_ : new T[n];
         release();
         data_ = fresh;
         rows_ = other.rows_;
@@ -101,16 +115,14 @@ QxMatrix<T>& QxMatrix<T>::operator=(QxMatrix&& other) {
         return *this = static_cast<const QxMatrix&>(other);
     }
     release();
-    rows_ = std::exchange(other.rows_, 0);
-    cols_ = std::exchange(other.cols_, 0);
-    data_ = std::exchange(other.data_, nullptr);
+    adopt(other);
     return *this;
 }
 
 template <typename T>
 void QxMatrix<T>::allocate(int rows, int cols) {
     const std::size_t n = checkedElementCount(rows, cols);
-    data_ = new T[n == 0 ? 1 : n];
+    data_ = n <= static_cast<std::size_t>(localElements) ? local_ : new T[n];
     rows_ = rows;
     cols_ = cols;
     fixed_ = false;
@@ -118,7 +130,7 @@ void QxMatrix<T>::allocate(int rows, int cols) {
 
 template <typename T>
 void QxMatrix<T>::release() noexcept {
-    if (!fixed_) {
+    if (!fixed_ && !isLocal()) {
         delete[] data_;
     }
     data_ = nullptr;

@@ -57,10 +57,19 @@ private:
     void allocate(int rows, int cols);
     void release() noexcept;
 
+    // Matrices of up to this many elements (every 4x4 transform) keep them in
+    // the object itself and never allocate.
+    static constexpr int localElements = 16;
+    bool isLocal() const noexcept { return data_ == local_; }
+    // Takes over other's size and elements, leaving other empty; the elements
+    // are copied when other keeps them in itself.
+    void adopt(QxMatrix& other) noexcept;
+
     int rows_ = 0;
     int cols_ = 0;
     bool fixed_ = false;
     T* data_ = nullptr;
+    T local_[localElements];
 };
 
 // A * B, summed in ascending k; rows are computed in parallel above 8,000,000
