@@ -4,6 +4,7 @@
 
 #include "animation/QxAnimationEditor.h"
 
+#include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
@@ -61,7 +62,7 @@ QxAnimationEditor::makeDefaultCurves(const QxAnimationTreeItem& item) const {
 void QxAnimationEditor::applyCurveChange(const QxAnimationTreeItem& item,
                                          QxCompoundUndoRecord& undo, float t) {
     if (item.group != nullptr) {
-        item.group->applyAnimationAt(undo, t);
+        item.group->applyAnimationAt(undo, t, document);
         return;
     }
     if (item.material != nullptr) {

@@ -244,7 +244,7 @@ bool CMy3DViewDoc::pasteFiguresAtCursor() {
             }
             groups_.push_back(node);
             if (node) {
-                node->applyAnimationAt(*compound, animationPosition_);
+                node->applyAnimationAt(*compound, animationPosition_, this);
             }
         }
 

@@ -336,7 +336,7 @@ void settleImportedGroups(CMy3DViewDoc& document, std::size_t groupsBefore) {
             document.makeUniqueGroupName(node->name);
         groups.push_back(node);
         if (node != nullptr)
-            node->applyAnimationAt(poses, document.getAnimationPosition());
+            node->applyAnimationAt(poses, document.getAnimationPosition(), &document);
     }
 }
 
@@ -367,7 +367,7 @@ bool importFileWithUndo(const std::string& path, CMy3DViewDoc& document) {
         QxCompoundUndoRecord poses;
         auto& groups = document.getGroupList();
         for (std::size_t i = groupsBefore; i < groups.size(); ++i)
-            groups[i]->applyAnimationAt(poses, document.getAnimationPosition());
+            groups[i]->applyAnimationAt(poses, document.getAnimationPosition(), &document);
     }
     // Recorded also after a failed read: it appended nothing, undo is harmless.
     document.addUndoRecord(record.release());

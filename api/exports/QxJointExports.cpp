@@ -78,7 +78,8 @@ struct QxJointControlPoints {
 // the change is dropped.
 void reposeApiJointFromAnimation(QxApiContext& context, QxGroupNode& node) {
     QxCompoundUndoRecord discarded;
-    node.applyAnimationAt(discarded, context.document().getAnimationPosition());
+    node.applyAnimationAt(discarded, context.document().getAnimationPosition(),
+                          &context.document());
 }
 
 // The lowest and highest value (y / w) of the curve's control points.
