@@ -54,28 +54,7 @@ QAction* animReopenFileMenuItem(CMainFrame& frame, int id) {
     return menuWalk::itemAlong(frame, {QStringLiteral("ファイル(&F)")}, id);
 }
 
-class AnimationSaveReopenStartupTest : public ::testing::Test {
-protected:
-    AnimationSaveReopenStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
-          savedOptions(getApplicationOptions()) {
-        QxAddGroupForm::resetRemembered();
-        QxAddAnimationCurveForm::lastCurveShape() = 0;
-    }
-    ~AnimationSaveReopenStartupTest() override {
-        getApplicationOptions() = savedOptions;
-        QxAddGroupForm::resetRemembered();
-        QxAddAnimationCurveForm::lastCurveShape() = 0;
-    }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment data;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-};
+class AnimationSaveReopenStartupTest : public animStartup::Fixture {};
 
 TEST_F(AnimationSaveReopenStartupTest, CurveFrameCountAndIntervalComeBackInASecondRun) {
     const std::string saved = folder.file("animated.kme");

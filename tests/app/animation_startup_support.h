@@ -4,14 +4,19 @@
 // windows found by their ids, the add dialog's rotate joint, the joint's
 // first curve and the editor tree's joint item.
 
+#include "animation/QxAnimationCurveShapeForm.h"
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
+#include "figures/core/QxApplicationOptions.h"
 #include "figures/groups/QxGroupNode.h"
 #include "nurbs/QxBSplineCurve.h"
+#include "operations/QxGroupJointForms.h"
 #include "tests/app/dialog_test_support.h"
+#include "tests/app/end_to_end_support.h"
 #include "tests/document/fake_view_manager.h"
+#include "tests/document/wqz_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,6 +122,31 @@ struct ProgramRun {
 
     FakeDocumentPrompts prompts;
     CMy3DViewApp app;
+};
+
+// HOME and the XDG folders in a temporary folder, the options kept, and the
+// remembered values of the add-joint and add-curve forms reset around a test.
+class Fixture : public ::testing::Test {
+protected:
+    Fixture()
+        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
+          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
+          savedOptions(getApplicationOptions()) {
+        QxAddGroupForm::resetRemembered();
+        QxAddAnimationCurveForm::lastCurveShape() = 0;
+    }
+    ~Fixture() override {
+        getApplicationOptions() = savedOptions;
+        QxAddGroupForm::resetRemembered();
+        QxAddAnimationCurveForm::lastCurveShape() = 0;
+    }
+
+    WqzTestFolder folder;
+    endToEnd::ScopedEnvironment home;
+    endToEnd::ScopedEnvironment config;
+    endToEnd::ScopedEnvironment data;
+    endToEnd::ScopedEnvironment state;
+    QxApplicationOptions savedOptions;
 };
 
 } // namespace animStartup

@@ -208,28 +208,7 @@ std::u16string wholeAnimLastEntry(CMy3DViewDoc& document) {
     return name;
 }
 
-class WholeAnimationExclusiveDisplayTest : public ::testing::Test {
-protected:
-    WholeAnimationExclusiveDisplayTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
-          savedOptions(getApplicationOptions()) {
-        QxAddGroupForm::resetRemembered();
-        QxAddAnimationCurveForm::lastCurveShape() = 0;
-    }
-    ~WholeAnimationExclusiveDisplayTest() override {
-        getApplicationOptions() = savedOptions;
-        QxAddGroupForm::resetRemembered();
-        QxAddAnimationCurveForm::lastCurveShape() = 0;
-    }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment data;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-};
+class WholeAnimationExclusiveDisplayTest : public animStartup::Fixture {};
 
 TEST_F(WholeAnimationExclusiveDisplayTest, JointCurveKnotsRecordingAndReopen) {
     const std::string scene = folder.file("cube.kme");
