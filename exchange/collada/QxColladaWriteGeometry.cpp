@@ -268,23 +268,21 @@ void colladaWriteUntrimmedSurface(ColladaWriteContext& context, ColladaFigureMes
     ColladaTexturePairs texture;
     std::vector<float> positions(3 * side * side), partNormals(3 * side * side);
     bool retessellated = false;
-    int patchV = 0;
     for (int i = 0; i < spansV; ++i) {
         const double v0 = kv[static_cast<std::size_t>(dv + i)], v1 = kv[static_cast<std::size_t>(dv + i + 1)];
         if (v1 - v0 < 1e-6)
             continue;
-        int patchU = 0;
         for (int j = 0; j < spansU; ++j) {
             const double u0 = ku[static_cast<std::size_t>(du + j)], u1 = ku[static_cast<std::size_t>(du + j + 1)];
             if (u1 - u0 < 1e-6)
                 continue;
-            bool have = figure.getPartGridPoints(patchU, patchV, positions.data(), partNormals.data());
+            // The figure keeps a grid block for every span, short ones included.
+            bool have = figure.getPartGridPoints(j, i, positions.data(), partNormals.data());
             if (!have && !retessellated) {
                 figure.tessellate();
                 retessellated = true;
-                have = figure.getPartGridPoints(patchU, patchV, positions.data(), partNormals.data());
+                have = figure.getPartGridPoints(j, i, positions.data(), partNormals.data());
             }
-            ++patchU;
             if (!have)
                 continue;
             const std::size_t first = points.size();
@@ -306,7 +304,6 @@ void colladaWriteUntrimmedSurface(ColladaWriteContext& context, ColladaFigureMes
                                              ((fdiv - row) * t0 + row * t1) / fdiv);
             }
         }
-        ++patchV;
     }
     colladaWriteQuads(context, out, figure, points, normals, quads, texture, image);
 }
