@@ -68,6 +68,9 @@ struct ToonScanFrame {
     bool byNormal, byDepth;
     double normalStart, normalMax, normalStartCosine;
     double depthStart, depthSpan;
+    // depthStart squared, shrunk by a margin that covers the rounding of the
+    // flat-neighbourhood proof; zero where the proof is not used.
+    double depthStartSquaredBelow;
     Qx3DPoint d0, d1, d2;
     Qx3DPoint s0, s1, s2, s3;
 
@@ -79,6 +82,9 @@ struct ToonScanFrame {
           normalMax(s.normalLineMaxAngle * std::numbers::pi / 180.0),
           normalStartCosine(std::cos(normalStart)), depthStart(s.depthLineStartThreshold),
           depthSpan(static_cast<double>(s.depthLineMaxThreshold) - depthStart),
+          depthStartSquaredBelow(depthStart >= 1e-30 && depthStart <= 1e30
+                                     ? depthStart * depthStart * (1.0 - 1e-12)
+                                     : 0.0),
           d0(rays[0].getDirection()), d1(rays[1].getDirection()), d2(rays[2].getDirection()),
           s0(rays[0].getStart()), s1(rays[1].getStart()), s2(rays[2].getStart()),
           s3(rays[3].getStart()) {}
@@ -143,6 +149,35 @@ void toonScanNormal(const ToonScanFrame& f, const ToonScanCell& n, QxToonLineBan
     band.normals.push_back(p);
 }
 
+// True when the squared distances prove that every opposite pair's slope
+// sum stays below the start threshold, so that the exact test below would
+// reject the pixel: the same comparison without a square root or a
+// division. With both slopes of a pair on one side, |a + b| <= max(|a|, |b|);
+// otherwise (|a| + |b|)^2 <= 2 (a^2 + b^2). Distances and thresholds are kept
+// in ranges where the products cannot overflow or lose precision, and the
+// margin in depthStartSquaredBelow exceeds the rounding of both tests.
+bool toonScanDepthProvedFlat(const ToonScanFrame& f, const double delta[9],
+                             const double squared[9]) {
+    const double limit = f.depthStartSquaredBelow;
+    if (!(limit > 0.0))
+        return false;
+    for (int a = 0; a < 4; ++a) {
+        const int b = 8 - a;
+        const double sa = squared[a], sb = squared[b];
+        if (!(sa >= 1e-100 && sa <= 1e100 && sb >= 1e-100 && sb <= 1e100))
+            return false;
+        const double da = delta[a], db = delta[b];
+        const bool opposite = (da >= 0.0 && db <= 0.0) || (da <= 0.0 && db >= 0.0);
+        if (opposite) {
+            if (!(da * da < limit * sa && db * db < limit * sb))
+                return false;
+        } else if (!(2.0 * (da * da * sb + db * db * sa) < limit * sa * sb)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // `origins` / `directions`: the rays of rows r - 1, r, r + 1, each indexed
 // from column colLo - 1.
 void toonScanDepth(const ToonScanFrame& f, const ToonScanCell& n, const Qx3DPoint* const origins[3],
@@ -164,17 +199,30 @@ void toonScanDepth(const ToonScanFrame& f, const ToonScanCell& n, const Qx3DPoin
         return;
     if (deltaMax == 0.0 && deltaMin == 0.0 && !(0.0 >= f.depthStart))
         return;
-    Qx3DPoint points[9];
+    // Squared distances from the centre's point to the neighbours' points,
+    // all at the centre's depth on their own view lines.
     const int j0 = n.c - f.colLo;
+    const Qx3DPoint& o4 = origins[1][j0 + 1];
+    const Qx3DPoint& v4 = directions[1][j0 + 1];
+    const double x4 = o4.x + v4.x * d4, y4 = o4.y + v4.y * d4, z4 = o4.z + v4.z * d4;
+    double squared[9] = {};
     for (int k = 0; k < 9; ++k) {
-        const int i = k / 3, j = j0 + k % 3;
-        points[k] = origins[i][j] + directions[i][j] * d4;
+        if (k == 4)
+            continue;
+        const Qx3DPoint& o = origins[k / 3][j0 + k % 3];
+        const Qx3DPoint& v = directions[k / 3][j0 + k % 3];
+        const double x = (o.x + v.x * d4) - x4;
+        const double y = (o.y + v.y * d4) - y4;
+        const double z = (o.z + v.z * d4) - z4;
+        squared[k] = x * x + y * y + z * z;
     }
+    if (toonScanDepthProvedFlat(f, delta, squared))
+        return;
     double ratio[9] = {};
     for (int k = 0; k < 9; ++k) {
         if (k == 4)
             continue;
-        const double length = (points[k] - points[4]).length();
+        const double length = std::sqrt(squared[k]);
         ratio[k] = length > 0.0 ? delta[k] / length : 0.0;
     }
     const double m = std::max({std::fabs(ratio[0] + ratio[8]), std::fabs(ratio[1] + ratio[7]),
