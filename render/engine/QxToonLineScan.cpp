@@ -96,23 +96,36 @@ struct ToonScanFrame {
                                     static_cast<std::size_t>(target.width);
     }
 
-    // Identities of a storage row (clamped into the rectangle), per column.
-    void fillIdentities(int row, const QxMaterial** out) const {
+    // Identities and depths of a storage row (clamped into the rectangle):
+    // identities per column, depths for columns colLo - 1 .. colHi + 1 with
+    // the edge columns repeated.
+    void fillRecords(int row, const QxMaterial** identities, double* depths) const {
         const QxPixelInfo* records = recordRow(row);
-        for (int c = colLo; c <= colHi; ++c)
-            out[c - colLo] = id.identity(records[c].material);
+        for (int c = colLo; c <= colHi; ++c) {
+            identities[c - colLo] = id.identity(records[c].material);
+            depths[c - colLo + 1] = records[c].depth;
+        }
+        depths[0] = depths[1];
+        depths[colHi - colLo + 2] = depths[colHi - colLo + 1];
     }
 
     // The view lines through the pixels of storage row `row` and columns
     // colLo - 1 .. colHi + 1 (not clamped: the depth test measures distances
-    // to the neighbours' own lines).
-    void fillRays(int row, Qx3DPoint* origins, Qx3DPoint* directions) const {
+    // to the neighbours' own lines); `us` holds those columns' u.
+    void fillRays(int row, const double* us, QxToonRayRow& out) const {
         const double v = static_cast<double>(row) / target.height;
-        for (int c = colLo - 1; c <= colHi + 1; ++c) {
-            const double u = static_cast<double>(c) / target.width;
-            directions[c - colLo + 1] = (d0 + (d1 - d0) * u + (d2 - d0) * v).normalized();
-            origins[c - colLo + 1] =
+        const int count = columns() + 2;
+        for (int j = 0; j < count; ++j) {
+            const double u = us[j];
+            const Qx3DPoint direction = (d0 + (d1 - d0) * u + (d2 - d0) * v).normalized();
+            const Qx3DPoint origin =
                 (s0 * (1.0 - u) + s1 * u) * (1.0 - v) + (s2 * (1.0 - u) + s3 * u) * v;
+            out.originX[j] = origin.x;
+            out.originY[j] = origin.y;
+            out.originZ[j] = origin.z;
+            out.directionX[j] = direction.x;
+            out.directionY[j] = direction.y;
+            out.directionZ[j] = direction.z;
         }
     }
 };
@@ -149,75 +162,114 @@ void toonScanNormal(const ToonScanFrame& f, const ToonScanCell& n, QxToonLineBan
     band.normals.push_back(p);
 }
 
+// The three rows around row r: view lines and depths, indexed from column
+// colLo - 1, as plain pointers so the row loops keep them in registers.
+struct ToonScanRows {
+    const double* depth[3];
+    const double* originX[3];
+    const double* originY[3];
+    const double* originZ[3];
+    const double* directionX[3];
+    const double* directionY[3];
+    const double* directionZ[3];
+};
+
+// Squared distances from the centre's point to its neighbours' points, all
+// at the centre's depth d4 on their own view lines; j is the centre's index
+// from colLo.
+inline void toonScanSquaredDistances(const ToonScanRows& rows, int j, double d4,
+                                     double squared[9]) {
+    const double x4 = rows.originX[1][j + 1] + rows.directionX[1][j + 1] * d4;
+    const double y4 = rows.originY[1][j + 1] + rows.directionY[1][j + 1] * d4;
+    const double z4 = rows.originZ[1][j + 1] + rows.directionZ[1][j + 1] * d4;
+#pragma GCC unroll 9
+    for (int k = 0; k < 9; ++k) {
+        const int i = k / 3, c = j + k % 3;
+        const double x = (rows.originX[i][c] + rows.directionX[i][c] * d4) - x4;
+        const double y = (rows.originY[i][c] + rows.directionY[i][c] * d4) - y4;
+        const double z = (rows.originZ[i][c] + rows.directionZ[i][c] * d4) - z4;
+        squared[k] = x * x + y * y + z * z;
+    }
+}
+
+// Depth differences to the neighbours, and whether they alone reject the
+// centre: a pixel nearer than its neighbours (the far side of a step), or
+// one whose neighbours are all at its depth (every slope 0) under a positive
+// start threshold (`zeroRejects`).
+inline bool toonScanDepthDeltas(const ToonScanRows& rows, int j, bool zeroRejects,
+                                double delta[9]) {
+    const double d4 = rows.depth[1][j + 1];
+    double deltaMax = -1e300, deltaMin = 1e300;
+#pragma GCC unroll 9
+    for (int k = 0; k < 9; ++k) {
+        delta[k] = rows.depth[k / 3][j + k % 3] - d4;
+        if (k != 4) {
+            deltaMax = std::max(deltaMax, delta[k]);
+            deltaMin = std::min(deltaMin, delta[k]);
+        }
+    }
+    return (std::fabs(deltaMax) < std::fabs(deltaMin)) |
+           ((deltaMax == 0.0) & (deltaMin == 0.0) & zeroRejects);
+}
+
 // True when the squared distances prove that every opposite pair's slope
-// sum stays below the start threshold, so that the exact test below would
-// reject the pixel: the same comparison without a square root or a
-// division. With both slopes of a pair on one side, |a + b| <= max(|a|, |b|);
-// otherwise (|a| + |b|)^2 <= 2 (a^2 + b^2). Distances and thresholds are kept
-// in ranges where the products cannot overflow or lose precision, and the
-// margin in depthStartSquaredBelow exceeds the rounding of both tests.
-bool toonScanDepthProvedFlat(const ToonScanFrame& f, const double delta[9],
-                             const double squared[9]) {
-    const double limit = f.depthStartSquaredBelow;
-    if (!(limit > 0.0))
-        return false;
+// sum stays below the start threshold, so that the exact test would reject
+// the pixel: the same comparison without a square root or a division. With
+// the slopes of a pair on both sides of 0, |a + b| <= max(|a|, |b|);
+// otherwise (|a| + |b|)^2 <= 2 (a^2 + b^2). Distances and thresholds are
+// kept in ranges where the products cannot overflow or lose precision, and
+// the margin in depthStartSquaredBelow exceeds the rounding of both tests.
+inline bool toonScanDepthProvedFlat(double limit, const double delta[9], const double squared[9]) {
+    bool proved = true;
+#pragma GCC unroll 4
     for (int a = 0; a < 4; ++a) {
         const int b = 8 - a;
         const double sa = squared[a], sb = squared[b];
-        if (!(sa >= 1e-100 && sa <= 1e100 && sb >= 1e-100 && sb <= 1e100))
-            return false;
         const double da = delta[a], db = delta[b];
-        const bool opposite = (da >= 0.0 && db <= 0.0) || (da <= 0.0 && db >= 0.0);
-        if (opposite) {
-            if (!(da * da < limit * sa && db * db < limit * sb))
-                return false;
-        } else if (!(2.0 * (da * da * sb + db * db * sa) < limit * sa * sb)) {
-            return false;
-        }
+        const bool inRange = (sa >= 1e-100) & (sa <= 1e100) & (sb >= 1e-100) & (sb <= 1e100);
+        const bool opposite = ((da >= 0.0) & (db <= 0.0)) | ((da <= 0.0) & (db >= 0.0));
+        const bool byMax = (da * da < limit * sa) & (db * db < limit * sb);
+        const bool bySum = 2.0 * (da * da * sb + db * db * sa) < limit * sa * sb;
+        proved = proved & inRange & ((opposite & byMax) | (!opposite & bySum));
     }
-    return true;
+    return proved;
 }
 
-// `origins` / `directions`: the rays of rows r - 1, r, r + 1, each indexed
-// from column colLo - 1.
-void toonScanDepth(const ToonScanFrame& f, const ToonScanCell& n, const Qx3DPoint* const origins[3],
-                   const Qx3DPoint* const directions[3], QxToonLineBand& band) {
-    const double d4 = n.p[4]->depth;
-    // A pixel nearer than its neighbours (the far side of a step) and one
-    // whose neighbours are all at its depth (every slope 0) are decided by
-    // the depths alone: the distances are measured only for the others.
-    double delta[9] = {};
-    double deltaMax = -1e300, deltaMin = 1e300;
-    for (int k = 0; k < 9; ++k) {
-        if (k == 4)
-            continue;
-        delta[k] = n.p[k]->depth - d4;
-        deltaMax = std::max(deltaMax, delta[k]);
-        deltaMin = std::min(deltaMin, delta[k]);
+// Marks the pixels of row r whose depth test is settled without a point, by
+// the depths alone or by the squared-distance proof: one branch-free pass
+// over the row.
+void toonScanSettleDepthRow(const ToonScanFrame& f, const ToonScanRows& rows, double* settled) {
+    const ToonScanRows local = rows;
+    const int columns = f.columns();
+    const double limit = f.depthStartSquaredBelow;
+    const bool zeroRejects = !(0.0 >= f.depthStart);
+    // The row buffers are distinct: no store feeds a later load.
+    if (!(limit > 0.0)) {
+#pragma GCC ivdep
+        for (int j = 0; j < columns; ++j) {
+            double delta[9];
+            settled[j] = toonScanDepthDeltas(local, j, zeroRejects, delta) ? 1.0 : 0.0;
+        }
+        return;
     }
-    if (std::fabs(deltaMax) < std::fabs(deltaMin))
-        return;
-    if (deltaMax == 0.0 && deltaMin == 0.0 && !(0.0 >= f.depthStart))
-        return;
-    // Squared distances from the centre's point to the neighbours' points,
-    // all at the centre's depth on their own view lines.
-    const int j0 = n.c - f.colLo;
-    const Qx3DPoint& o4 = origins[1][j0 + 1];
-    const Qx3DPoint& v4 = directions[1][j0 + 1];
-    const double x4 = o4.x + v4.x * d4, y4 = o4.y + v4.y * d4, z4 = o4.z + v4.z * d4;
-    double squared[9] = {};
-    for (int k = 0; k < 9; ++k) {
-        if (k == 4)
-            continue;
-        const Qx3DPoint& o = origins[k / 3][j0 + k % 3];
-        const Qx3DPoint& v = directions[k / 3][j0 + k % 3];
-        const double x = (o.x + v.x * d4) - x4;
-        const double y = (o.y + v.y * d4) - y4;
-        const double z = (o.z + v.z * d4) - z4;
-        squared[k] = x * x + y * y + z * z;
+#pragma GCC ivdep
+    for (int j = 0; j < columns; ++j) {
+        double delta[9], squared[9];
+        const bool byDepths = toonScanDepthDeltas(local, j, zeroRejects, delta);
+        toonScanSquaredDistances(local, j, local.depth[1][j + 1], squared);
+        settled[j] = (byDepths | toonScanDepthProvedFlat(limit, delta, squared)) ? 1.0 : 0.0;
     }
-    if (toonScanDepthProvedFlat(f, delta, squared))
+}
+
+// The exact depth test of a pixel the settling pass left open.
+void toonScanDepth(const ToonScanFrame& f, const ToonScanCell& n, const ToonScanRows& rows,
+                   QxToonLineBand& band) {
+    const int j = n.c - f.colLo;
+    const double d4 = rows.depth[1][j + 1];
+    double delta[9], squared[9];
+    if (toonScanDepthDeltas(rows, j, !(0.0 >= f.depthStart), delta))
         return;
+    toonScanSquaredDistances(rows, j, d4, squared);
     double ratio[9] = {};
     for (int k = 0; k < 9; ++k) {
         if (k == 4)
@@ -303,40 +355,55 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
     const bool wantsRays = f.byDepth;
     for (int s = 0; s < 3; ++s) {
         band.identityRows[s].resize(columns);
+        band.depthRows[s].resize(columns + 2);
         if (wantsRays) {
-            band.rayOrigins[s].resize(columns + 2);
-            band.rayDirections[s].resize(columns + 2);
+            QxToonRayRow& rays = band.rayRows[s];
+            for (std::vector<double>* part : {&rays.originX, &rays.originY, &rays.originZ,
+                                              &rays.directionX, &rays.directionY, &rays.directionZ})
+                part->resize(columns + 2);
         }
+    }
+    if (wantsRays) {
+        band.columnU.resize(columns + 2);
+        for (std::size_t j = 0; j < columns + 2; ++j)
+            band.columnU[j] =
+                static_cast<double>(f.colLo - 1 + static_cast<int>(j)) / f.target.width;
+        band.depthSettled.resize(columns);
     }
     const auto fillRow = [&](int row) {
         const int s = f.slot(row, rowBegin);
-        f.fillIdentities(row, band.identityRows[s].data());
+        f.fillRecords(row, band.identityRows[s].data(), band.depthRows[s].data());
         if (wantsRays)
-            f.fillRays(row, band.rayOrigins[s].data(), band.rayDirections[s].data());
+            f.fillRays(row, band.columnU.data(), band.rayRows[s]);
     };
     fillRow(rowBegin - 1);
     fillRow(rowBegin);
     for (int r = rowBegin; r < rowEnd; ++r) {
         fillRow(r + 1);
-        const QxPixelInfo* rows[3] = {f.recordRow(r - 1), f.recordRow(r), f.recordRow(r + 1)};
+        const QxPixelInfo* records[3] = {f.recordRow(r - 1), f.recordRow(r), f.recordRow(r + 1)};
         const QxMaterial* const* ids[3];
-        const Qx3DPoint* origins[3] = {};
-        const Qx3DPoint* directions[3] = {};
+        ToonScanRows rows;
         for (int i = 0; i < 3; ++i) {
             const int s = f.slot(r + i - 1, rowBegin);
             ids[i] = band.identityRows[s].data();
-            if (wantsRays) {
-                origins[i] = band.rayOrigins[s].data();
-                directions[i] = band.rayDirections[s].data();
-            }
+            const QxToonRayRow& rays = band.rayRows[s];
+            rows.depth[i] = band.depthRows[s].data();
+            rows.originX[i] = rays.originX.data();
+            rows.originY[i] = rays.originY.data();
+            rows.originZ[i] = rays.originZ.data();
+            rows.directionX[i] = rays.directionX.data();
+            rows.directionY[i] = rays.directionY.data();
+            rows.directionZ[i] = rays.directionZ.data();
         }
+        if (wantsRays)
+            toonScanSettleDepthRow(f, rows, band.depthSettled.data());
         ToonScanCell n;
         n.r = r;
         for (int c = f.colLo; c <= f.colHi; ++c) {
             n.c = c;
             const int cols[3] = {std::max(c - 1, f.colLo), c, std::min(c + 1, f.colHi)};
             for (int k = 0; k < 9; ++k) {
-                n.p[k] = rows[k / 3] + cols[k % 3];
+                n.p[k] = records[k / 3] + cols[k % 3];
                 n.m[k] = ids[k / 3][cols[k % 3] - f.colLo];
             }
             const bool crossAlphaZero = n.p[1]->alpha == 0.0f || n.p[3]->alpha == 0.0f ||
@@ -346,8 +413,9 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
                 std::all_of(n.m, n.m + 9, [&](const QxMaterial* x) { return x == n.m[4]; });
             if (creaseCandidate && f.byNormal)
                 toonScanNormal(f, n, band);
-            if (creaseCandidate && f.byDepth)
-                toonScanDepth(f, n, origins, directions, band);
+            if (creaseCandidate && f.byDepth &&
+                !band.depthSettled[static_cast<std::size_t>(c - f.colLo)])
+                toonScanDepth(f, n, rows, band);
             toonScanMaterial(f, n, band);
             toonScanSilhouette(n, band);
         }

@@ -255,21 +255,25 @@ inline void referenceScanToonLineBand(const QxToonOutlineTarget& target,
                                       const QxPixelPassSettings& identity,
                                       const std::array<Qx3DSegment, 4>& areaRays, int rowBegin,
                                       int rowEnd, QxToonLineBand& band) {
+    // The reference keeps its row buffers to itself.
+    std::vector<const QxMaterial*> identityRows[3];
+    std::vector<Qx3DPoint> rayOrigins[3];
+    std::vector<Qx3DPoint> rayDirections[3];
     const ToonScanFrame f(target, settings, identity, areaRays);
     const std::size_t columns = static_cast<std::size_t>(f.columns());
     const bool wantsRays = f.byDepth;
     for (int s = 0; s < 3; ++s) {
-        band.identityRows[s].resize(columns);
+        identityRows[s].resize(columns);
         if (wantsRays) {
-            band.rayOrigins[s].resize(columns + 2);
-            band.rayDirections[s].resize(columns + 2);
+            rayOrigins[s].resize(columns + 2);
+            rayDirections[s].resize(columns + 2);
         }
     }
     const auto fillRow = [&](int row) {
         const int s = f.slot(row, rowBegin);
-        f.fillIdentities(row, band.identityRows[s].data());
+        f.fillIdentities(row, identityRows[s].data());
         if (wantsRays)
-            f.fillRays(row, band.rayOrigins[s].data(), band.rayDirections[s].data());
+            f.fillRays(row, rayOrigins[s].data(), rayDirections[s].data());
     };
     fillRow(rowBegin - 1);
     fillRow(rowBegin);
@@ -281,10 +285,10 @@ inline void referenceScanToonLineBand(const QxToonOutlineTarget& target,
         const Qx3DPoint* directions[3] = {};
         for (int i = 0; i < 3; ++i) {
             const int s = f.slot(r + i - 1, rowBegin);
-            ids[i] = band.identityRows[s].data();
+            ids[i] = identityRows[s].data();
             if (wantsRays) {
-                origins[i] = band.rayOrigins[s].data();
-                directions[i] = band.rayDirections[s].data();
+                origins[i] = rayOrigins[s].data();
+                directions[i] = rayDirections[s].data();
             }
         }
         ToonScanCell n;
