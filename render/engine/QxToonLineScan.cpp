@@ -114,18 +114,40 @@ struct ToonScanFrame {
     // to the neighbours' own lines); `us` holds those columns' u.
     void fillRays(int row, const double* us, QxToonRayRow& out) const {
         const double v = static_cast<double>(row) / target.height;
+        const double w = 1.0 - v;
+        // The component form of
+        //   direction = (d0 + (d1 - d0) u + (d2 - d0) v).normalized(),
+        //   origin = (s0 (1 - u) + s1 u) (1 - v) + (s2 (1 - u) + s3 u) v,
+        // operation for operation, so the loop vectorises with equal values;
+        // degenerate directions are zeroed afterwards, as normalized() does.
+        const Qx3DPoint across = d1 - d0, down = (d2 - d0) * v;
+        double* const ox = out.originX.data();
+        double* const oy = out.originY.data();
+        double* const oz = out.originZ.data();
+        double* const dx = out.directionX.data();
+        double* const dy = out.directionY.data();
+        double* const dz = out.directionZ.data();
+        double* const lengths = out.lengths.data();
         const int count = columns() + 2;
+#pragma GCC ivdep
         for (int j = 0; j < count; ++j) {
-            const double u = us[j];
-            const Qx3DPoint direction = (d0 + (d1 - d0) * u + (d2 - d0) * v).normalized();
-            const Qx3DPoint origin =
-                (s0 * (1.0 - u) + s1 * u) * (1.0 - v) + (s2 * (1.0 - u) + s3 * u) * v;
-            out.originX[j] = origin.x;
-            out.originY[j] = origin.y;
-            out.originZ[j] = origin.z;
-            out.directionX[j] = direction.x;
-            out.directionY[j] = direction.y;
-            out.directionZ[j] = direction.z;
+            const double u = us[j], a = 1.0 - u;
+            const double x = (d0.x + across.x * u) + down.x;
+            const double y = (d0.y + across.y * u) + down.y;
+            const double z = (d0.z + across.z * u) + down.z;
+            const double length = std::sqrt(x * x + y * y + z * z);
+            const double inverse = 1.0 / length;
+            lengths[j] = length;
+            dx[j] = x * inverse;
+            dy[j] = y * inverse;
+            dz[j] = z * inverse;
+            ox[j] = (s0.x * a + s1.x * u) * w + (s2.x * a + s3.x * u) * v;
+            oy[j] = (s0.y * a + s1.y * u) * w + (s2.y * a + s3.y * u) * v;
+            oz[j] = (s0.z * a + s1.z * u) * w + (s2.z * a + s3.z * u) * v;
+        }
+        for (int j = 0; j < count; ++j) {
+            if (lengths[j] < 1e-12)
+                dx[j] = dy[j] = dz[j] = 0.0;
         }
     }
 };
@@ -358,8 +380,9 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
         band.depthRows[s].resize(columns + 2);
         if (wantsRays) {
             QxToonRayRow& rays = band.rayRows[s];
-            for (std::vector<double>* part : {&rays.originX, &rays.originY, &rays.originZ,
-                                              &rays.directionX, &rays.directionY, &rays.directionZ})
+            for (std::vector<double>* part :
+                 {&rays.originX, &rays.originY, &rays.originZ, &rays.directionX, &rays.directionY,
+                  &rays.directionZ, &rays.lengths})
                 part->resize(columns + 2);
         }
     }

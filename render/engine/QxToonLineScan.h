@@ -18,6 +18,8 @@ class QxMaterial;
 struct QxToonRayRow {
     std::vector<double> originX, originY, originZ;
     std::vector<double> directionX, directionY, directionZ;
+    // The directions' lengths before normalising.
+    std::vector<double> lengths;
 };
 
 // The points one band found, per detector and in scan order, and the row
