@@ -439,6 +439,11 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
             if (creaseCandidate && f.byDepth &&
                 !band.depthSettled[static_cast<std::size_t>(c - f.colLo)])
                 toonScanDepth(f, n, rows, band);
+            // Inside one surface (all nine identities the same material, the
+            // cross covered) neither a material boundary nor a silhouette
+            // can be found.
+            if (creaseCandidate && n.m[4] != nullptr)
+                continue;
             toonScanMaterial(f, n, band);
             toonScanSilhouette(n, band);
         }
