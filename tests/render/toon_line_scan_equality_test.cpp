@@ -1,10 +1,11 @@
-// The toon line scan skips the square roots and divisions of the depth test
-// where squared distances already prove a pixel flat. Its points must be
-// exactly those of the straightforward scan: random records (smooth depth
-// fields with steps, creases, partly covered and empty pixels, several
-// materials) under parallel, perspective and skewed view rays, with start
-// thresholds from tiny to large, negative and zero, are scanned by both and
-// compared bit for bit, band by band.
+// The toon line scan settles most depth tests from squared distances, fills
+// its view lines and depths in vectorised row loops and skips detectors
+// inside one surface. Its points must be exactly those of the
+// straightforward scan: random records (smooth depth fields with steps,
+// creases, partly covered and empty pixels, several materials, a few
+// infinite and undefined depths) under parallel, perspective, skewed and
+// degenerate view rays, with start thresholds from tiny to large, zero and
+// negative, are scanned by both and compared bit for bit, band by band.
 
 #include "toon_line_scan_reference.h"
 
@@ -21,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +69,11 @@ ToonEqualityPicture toonEqualityRandomPicture(std::mt19937& random,
                 depth += stepHeight;
             if (noise > 0.0 && unit(random) < 0.2)
                 depth += noise * (unit(random) - 0.5);
+            const double odd = unit(random);
+            if (odd < 0.002)
+                depth = std::numeric_limits<double>::infinity();
+            else if (odd < 0.004)
+                depth = std::numeric_limits<double>::quiet_NaN();
             const double cover = unit(random) < 0.1 ? unit(random) : 1.0;
             info.alpha = static_cast<float>(cover);
             info.coverage = static_cast<float>(cover);
@@ -85,7 +92,8 @@ ToonEqualityPicture toonEqualityRandomPicture(std::mt19937& random,
 }
 
 // View rays through the corner pixels: 0 parallel, 1 perspective from a
-// common eye, 2 skewed starts and directions.
+// common eye, 2 skewed starts and directions, 3 directions that cancel
+// half-way across (zero-length view directions).
 std::array<Qx3DSegment, 4> toonEqualityRays(int kind, std::mt19937& random) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::array<Qx3DSegment, 4> rays;
@@ -98,9 +106,12 @@ std::array<Qx3DSegment, 4> toonEqualityRays(int kind, std::mt19937& random) {
         } else if (kind == 1) {
             start = Qx3DPoint(0.0, -9.0, 7.0);
             direction = Qx3DPoint(0.4 * u - 0.2, 1.0, 0.3 * v - 0.9);
-        } else {
+        } else if (kind == 2) {
             start = Qx3DPoint(3.0 * u + 0.2 * unit(random), 0.3 * unit(random), 2.0 * v);
             direction = Qx3DPoint(0.3 * unit(random), 0.3 * unit(random), -1.0);
+        } else {
+            start = Qx3DPoint(4.0 * u, 3.0 * v, 5.0);
+            direction = Qx3DPoint(k % 2 == 0 ? 1.0 : -1.0, 0.0, 0.0);
         }
         rays[static_cast<std::size_t>(k)] = Qx3DSegment(start, start + direction * 20.0);
     }
@@ -132,7 +143,7 @@ TEST(ToonLineScanEquality, RandomRecordsGiveTheSamePointsAsTheStraightforwardSca
     const float starts[] = {0.02f, 0.2f, 0.5f, 2.0f, 10.0f, 0.0f, -1.0f, 1e-35f};
     std::mt19937 random(52);
     std::size_t depthPoints = 0, normalPoints = 0, otherPoints = 0;
-    for (int round = 0; round < 240; ++round) {
+    for (int round = 0; round < 320; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const ToonEqualityPicture picture = toonEqualityRandomPicture(random, materials);
         std::vector<QxPixelInfo> records = picture.records;
@@ -162,7 +173,7 @@ TEST(ToonLineScanEquality, RandomRecordsGiveTheSamePointsAsTheStraightforwardSca
             identity.toonMaterials = &grouped;
             identity.toonRepresentative = &second;
         }
-        const std::array<Qx3DSegment, 4> rays = toonEqualityRays(round % 3, random);
+        const std::array<Qx3DSegment, 4> rays = toonEqualityRays(round % 4, random);
         const int rowLo = target.height - target.bottom;
         const int rowHi = target.height - target.top - 1;
         const int bandRows = round % 2 == 0 ? 16 : 5;
