@@ -257,25 +257,25 @@ inline bool toonScanDepthProvedFlat(double limit, const double delta[9], const d
     return proved;
 }
 
-// Marks the pixels of row r whose depth test is settled without a point, by
-// the depths alone or by the squared-distance proof: one branch-free pass
-// over the row.
-void toonScanSettleDepthRow(const ToonScanFrame& f, const ToonScanRows& rows, double* settled) {
+// Marks the pixels [jBegin, jEnd) of row r (indexed from colLo) whose depth
+// test is settled without a point, by the depths alone or by the
+// squared-distance proof: one branch-free pass.
+void toonScanSettleDepths(const ToonScanFrame& f, const ToonScanRows& rows, int jBegin, int jEnd,
+                          double* settled) {
     const ToonScanRows local = rows;
-    const int columns = f.columns();
     const double limit = f.depthStartSquaredBelow;
     const bool zeroRejects = !(0.0 >= f.depthStart);
     // The row buffers are distinct: no store feeds a later load.
     if (!(limit > 0.0)) {
 #pragma GCC ivdep
-        for (int j = 0; j < columns; ++j) {
+        for (int j = jBegin; j < jEnd; ++j) {
             double delta[9];
             settled[j] = toonScanDepthDeltas(local, j, zeroRejects, delta) ? 1.0 : 0.0;
         }
         return;
     }
 #pragma GCC ivdep
-    for (int j = 0; j < columns; ++j) {
+    for (int j = jBegin; j < jEnd; ++j) {
         double delta[9], squared[9];
         const bool byDepths = toonScanDepthDeltas(local, j, zeroRejects, delta);
         toonScanSquaredDistances(local, j, local.depth[1][j + 1], squared);
@@ -418,8 +418,11 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
             rows.directionY[i] = rays.directionY.data();
             rows.directionZ[i] = rays.directionZ.data();
         }
-        if (wantsRays)
-            toonScanSettleDepthRow(f, rows, band.depthSettled.data());
+        // Depth tests are settled in runs of pixels from the first crease
+        // candidate on, so runs without one (background, boundaries) cost
+        // nothing.
+        constexpr int settleRun = 16;
+        int settledEnd = 0;
         ToonScanCell n;
         n.r = r;
         for (int c = f.colLo; c <= f.colHi; ++c) {
@@ -436,9 +439,15 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
                 std::all_of(n.m, n.m + 9, [&](const QxMaterial* x) { return x == n.m[4]; });
             if (creaseCandidate && f.byNormal)
                 toonScanNormal(f, n, band);
-            if (creaseCandidate && f.byDepth &&
-                !band.depthSettled[static_cast<std::size_t>(c - f.colLo)])
-                toonScanDepth(f, n, rows, band);
+            if (creaseCandidate && f.byDepth) {
+                const int j = c - f.colLo;
+                if (j >= settledEnd) {
+                    settledEnd = std::min(j + settleRun, f.columns());
+                    toonScanSettleDepths(f, rows, j, settledEnd, band.depthSettled.data());
+                }
+                if (band.depthSettled[static_cast<std::size_t>(j)] == 0.0)
+                    toonScanDepth(f, n, rows, band);
+            }
             // Inside one surface (all nine identities the same material, the
             // cross covered) neither a material boundary nor a silhouette
             // can be found.
