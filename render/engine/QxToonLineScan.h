@@ -33,6 +33,13 @@ struct QxToonLineBand {
     std::vector<QxToonLinePoint> depths;
     std::vector<QxToonLinePoint> normals;
 
+    // Three rolling rows of material identities, of depths (indexed from
+    // column colLo - 1, edge columns repeated) and of view lines.
+    std::vector<const QxMaterial*> identityRows[3];
+    std::vector<double> depthRows[3];
+    QxToonRayRow rayRows[3];
+    // The horizontal view-line parameter of columns colLo - 1 .. colHi + 1.
+    std::vector<double> columnU;
     // Per pixel of the current row, filled in runs as the scan reaches
     // crease candidates: 1 where the depth test is decided without a point.
     std::vector<double> depthSettled;
