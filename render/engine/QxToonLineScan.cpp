@@ -68,6 +68,9 @@ struct ToonScanFrame {
     bool byNormal, byDepth;
     double normalStart, normalMax, normalStartCosine;
     double depthStart, depthSpan;
+    // depthStart squared, shrunk by a margin that covers the rounding of the
+    // flat-neighbourhood proof; zero where the proof is not used.
+    double depthStartSquaredBelow;
     Qx3DPoint d0, d1, d2;
     Qx3DPoint s0, s1, s2, s3;
 
@@ -79,6 +82,9 @@ struct ToonScanFrame {
           normalMax(s.normalLineMaxAngle * std::numbers::pi / 180.0),
           normalStartCosine(std::cos(normalStart)), depthStart(s.depthLineStartThreshold),
           depthSpan(static_cast<double>(s.depthLineMaxThreshold) - depthStart),
+          depthStartSquaredBelow(depthStart >= 1e-30 && depthStart <= 1e30
+                                     ? depthStart * depthStart * (1.0 - 1e-12)
+                                     : 0.0),
           d0(rays[0].getDirection()), d1(rays[1].getDirection()), d2(rays[2].getDirection()),
           s0(rays[0].getStart()), s1(rays[1].getStart()), s2(rays[2].getStart()),
           s3(rays[3].getStart()) {}
@@ -90,23 +96,58 @@ struct ToonScanFrame {
                                     static_cast<std::size_t>(target.width);
     }
 
-    // Identities of a storage row (clamped into the rectangle), per column.
-    void fillIdentities(int row, const QxMaterial** out) const {
+    // Identities and depths of a storage row (clamped into the rectangle):
+    // identities per column, depths for columns colLo - 1 .. colHi + 1 with
+    // the edge columns repeated.
+    void fillRecords(int row, const QxMaterial** identities, double* depths) const {
         const QxPixelInfo* records = recordRow(row);
-        for (int c = colLo; c <= colHi; ++c)
-            out[c - colLo] = id.identity(records[c].material);
+        for (int c = colLo; c <= colHi; ++c) {
+            identities[c - colLo] = id.identity(records[c].material);
+            depths[c - colLo + 1] = records[c].depth;
+        }
+        depths[0] = depths[1];
+        depths[colHi - colLo + 2] = depths[colHi - colLo + 1];
     }
 
     // The view lines through the pixels of storage row `row` and columns
     // colLo - 1 .. colHi + 1 (not clamped: the depth test measures distances
-    // to the neighbours' own lines).
-    void fillRays(int row, Qx3DPoint* origins, Qx3DPoint* directions) const {
+    // to the neighbours' own lines); `us` holds those columns' u.
+    void fillRays(int row, const double* us, QxToonRayRow& out) const {
         const double v = static_cast<double>(row) / target.height;
-        for (int c = colLo - 1; c <= colHi + 1; ++c) {
-            const double u = static_cast<double>(c) / target.width;
-            directions[c - colLo + 1] = (d0 + (d1 - d0) * u + (d2 - d0) * v).normalized();
-            origins[c - colLo + 1] =
-                (s0 * (1.0 - u) + s1 * u) * (1.0 - v) + (s2 * (1.0 - u) + s3 * u) * v;
+        const double w = 1.0 - v;
+        // The component form of
+        //   direction = (d0 + (d1 - d0) u + (d2 - d0) v).normalized(),
+        //   origin = (s0 (1 - u) + s1 u) (1 - v) + (s2 (1 - u) + s3 u) v,
+        // operation for operation, so the loop vectorises with equal values;
+        // degenerate directions are zeroed afterwards, as normalized() does.
+        const Qx3DPoint across = d1 - d0, down = (d2 - d0) * v;
+        double* const ox = out.originX.data();
+        double* const oy = out.originY.data();
+        double* const oz = out.originZ.data();
+        double* const dx = out.directionX.data();
+        double* const dy = out.directionY.data();
+        double* const dz = out.directionZ.data();
+        double* const lengths = out.lengths.data();
+        const int count = columns() + 2;
+#pragma GCC ivdep
+        for (int j = 0; j < count; ++j) {
+            const double u = us[j], a = 1.0 - u;
+            const double x = (d0.x + across.x * u) + down.x;
+            const double y = (d0.y + across.y * u) + down.y;
+            const double z = (d0.z + across.z * u) + down.z;
+            const double length = std::sqrt(x * x + y * y + z * z);
+            const double inverse = 1.0 / length;
+            lengths[j] = length;
+            dx[j] = x * inverse;
+            dy[j] = y * inverse;
+            dz[j] = z * inverse;
+            ox[j] = (s0.x * a + s1.x * u) * w + (s2.x * a + s3.x * u) * v;
+            oy[j] = (s0.y * a + s1.y * u) * w + (s2.y * a + s3.y * u) * v;
+            oz[j] = (s0.z * a + s1.z * u) * w + (s2.z * a + s3.z * u) * v;
+        }
+        for (int j = 0; j < count; ++j) {
+            if (lengths[j] < 1e-12)
+                dx[j] = dy[j] = dz[j] = 0.0;
         }
     }
 };
@@ -143,38 +184,119 @@ void toonScanNormal(const ToonScanFrame& f, const ToonScanCell& n, QxToonLineBan
     band.normals.push_back(p);
 }
 
-// `origins` / `directions`: the rays of rows r - 1, r, r + 1, each indexed
-// from column colLo - 1.
-void toonScanDepth(const ToonScanFrame& f, const ToonScanCell& n, const Qx3DPoint* const origins[3],
-                   const Qx3DPoint* const directions[3], QxToonLineBand& band) {
-    const double d4 = n.p[4]->depth;
-    // A pixel nearer than its neighbours (the far side of a step) and one
-    // whose neighbours are all at its depth (every slope 0) are decided by
-    // the depths alone: the distances are measured only for the others.
-    double delta[9] = {};
+// The three rows around row r: view lines and depths, indexed from column
+// colLo - 1, as plain pointers so the row loops keep them in registers.
+struct ToonScanRows {
+    const double* depth[3];
+    const double* originX[3];
+    const double* originY[3];
+    const double* originZ[3];
+    const double* directionX[3];
+    const double* directionY[3];
+    const double* directionZ[3];
+};
+
+// Squared distances from the centre's point to its neighbours' points, all
+// at the centre's depth d4 on their own view lines; j is the centre's index
+// from colLo.
+inline void toonScanSquaredDistances(const ToonScanRows& rows, int j, double d4,
+                                     double squared[9]) {
+    const double x4 = rows.originX[1][j + 1] + rows.directionX[1][j + 1] * d4;
+    const double y4 = rows.originY[1][j + 1] + rows.directionY[1][j + 1] * d4;
+    const double z4 = rows.originZ[1][j + 1] + rows.directionZ[1][j + 1] * d4;
+#pragma GCC unroll 9
+    for (int k = 0; k < 9; ++k) {
+        const int i = k / 3, c = j + k % 3;
+        const double x = (rows.originX[i][c] + rows.directionX[i][c] * d4) - x4;
+        const double y = (rows.originY[i][c] + rows.directionY[i][c] * d4) - y4;
+        const double z = (rows.originZ[i][c] + rows.directionZ[i][c] * d4) - z4;
+        squared[k] = x * x + y * y + z * z;
+    }
+}
+
+// Depth differences to the neighbours, and whether they alone reject the
+// centre: a pixel nearer than its neighbours (the far side of a step), or
+// one whose neighbours are all at its depth (every slope 0) under a positive
+// start threshold (`zeroRejects`).
+inline bool toonScanDepthDeltas(const ToonScanRows& rows, int j, bool zeroRejects,
+                                double delta[9]) {
+    const double d4 = rows.depth[1][j + 1];
     double deltaMax = -1e300, deltaMin = 1e300;
+#pragma GCC unroll 9
     for (int k = 0; k < 9; ++k) {
-        if (k == 4)
-            continue;
-        delta[k] = n.p[k]->depth - d4;
-        deltaMax = std::max(deltaMax, delta[k]);
-        deltaMin = std::min(deltaMin, delta[k]);
+        delta[k] = rows.depth[k / 3][j + k % 3] - d4;
+        if (k != 4) {
+            deltaMax = std::max(deltaMax, delta[k]);
+            deltaMin = std::min(deltaMin, delta[k]);
+        }
     }
-    if (std::fabs(deltaMax) < std::fabs(deltaMin))
-        return;
-    if (deltaMax == 0.0 && deltaMin == 0.0 && !(0.0 >= f.depthStart))
-        return;
-    Qx3DPoint points[9];
-    const int j0 = n.c - f.colLo;
-    for (int k = 0; k < 9; ++k) {
-        const int i = k / 3, j = j0 + k % 3;
-        points[k] = origins[i][j] + directions[i][j] * d4;
+    return (std::fabs(deltaMax) < std::fabs(deltaMin)) |
+           ((deltaMax == 0.0) & (deltaMin == 0.0) & zeroRejects);
+}
+
+// True when the squared distances prove that every opposite pair's slope
+// sum stays below the start threshold, so that the exact test would reject
+// the pixel: the same comparison without a square root or a division. With
+// the slopes of a pair on both sides of 0, |a + b| <= max(|a|, |b|);
+// otherwise (|a| + |b|)^2 <= 2 (a^2 + b^2). Distances and thresholds are
+// kept in ranges where the products cannot overflow or lose precision, and
+// the margin in depthStartSquaredBelow exceeds the rounding of both tests.
+inline bool toonScanDepthProvedFlat(double limit, const double delta[9], const double squared[9]) {
+    bool proved = true;
+#pragma GCC unroll 4
+    for (int a = 0; a < 4; ++a) {
+        const int b = 8 - a;
+        const double sa = squared[a], sb = squared[b];
+        const double da = delta[a], db = delta[b];
+        const bool inRange = (sa >= 1e-100) & (sa <= 1e100) & (sb >= 1e-100) & (sb <= 1e100);
+        const bool opposite = ((da >= 0.0) & (db <= 0.0)) | ((da <= 0.0) & (db >= 0.0));
+        const bool byMax = (da * da < limit * sa) & (db * db < limit * sb);
+        const bool bySum = 2.0 * (da * da * sb + db * db * sa) < limit * sa * sb;
+        proved = proved & inRange & ((opposite & byMax) | (!opposite & bySum));
     }
+    return proved;
+}
+
+// Marks the pixels [jBegin, jEnd) of row r (indexed from colLo) whose depth
+// test is settled without a point, by the depths alone or by the
+// squared-distance proof: one branch-free pass.
+void toonScanSettleDepths(const ToonScanFrame& f, const ToonScanRows& rows, int jBegin, int jEnd,
+                          double* settled) {
+    const ToonScanRows local = rows;
+    const double limit = f.depthStartSquaredBelow;
+    const bool zeroRejects = !(0.0 >= f.depthStart);
+    // The row buffers are distinct: no store feeds a later load.
+    if (!(limit > 0.0)) {
+#pragma GCC ivdep
+        for (int j = jBegin; j < jEnd; ++j) {
+            double delta[9];
+            settled[j] = toonScanDepthDeltas(local, j, zeroRejects, delta) ? 1.0 : 0.0;
+        }
+        return;
+    }
+#pragma GCC ivdep
+    for (int j = jBegin; j < jEnd; ++j) {
+        double delta[9], squared[9];
+        const bool byDepths = toonScanDepthDeltas(local, j, zeroRejects, delta);
+        toonScanSquaredDistances(local, j, local.depth[1][j + 1], squared);
+        settled[j] = (byDepths | toonScanDepthProvedFlat(limit, delta, squared)) ? 1.0 : 0.0;
+    }
+}
+
+// The exact depth test of a pixel the settling pass left open.
+void toonScanDepth(const ToonScanFrame& f, const ToonScanCell& n, const ToonScanRows& rows,
+                   QxToonLineBand& band) {
+    const int j = n.c - f.colLo;
+    const double d4 = rows.depth[1][j + 1];
+    double delta[9], squared[9];
+    if (toonScanDepthDeltas(rows, j, !(0.0 >= f.depthStart), delta))
+        return;
+    toonScanSquaredDistances(rows, j, d4, squared);
     double ratio[9] = {};
     for (int k = 0; k < 9; ++k) {
         if (k == 4)
             continue;
-        const double length = (points[k] - points[4]).length();
+        const double length = std::sqrt(squared[k]);
         ratio[k] = length > 0.0 ? delta[k] / length : 0.0;
     }
     const double m = std::max({std::fabs(ratio[0] + ratio[8]), std::fabs(ratio[1] + ratio[7]),
@@ -255,40 +377,59 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
     const bool wantsRays = f.byDepth;
     for (int s = 0; s < 3; ++s) {
         band.identityRows[s].resize(columns);
+        band.depthRows[s].resize(columns + 2);
         if (wantsRays) {
-            band.rayOrigins[s].resize(columns + 2);
-            band.rayDirections[s].resize(columns + 2);
+            QxToonRayRow& rays = band.rayRows[s];
+            for (std::vector<double>* part :
+                 {&rays.originX, &rays.originY, &rays.originZ, &rays.directionX, &rays.directionY,
+                  &rays.directionZ, &rays.lengths})
+                part->resize(columns + 2);
         }
+    }
+    if (wantsRays) {
+        band.columnU.resize(columns + 2);
+        for (std::size_t j = 0; j < columns + 2; ++j)
+            band.columnU[j] =
+                static_cast<double>(f.colLo - 1 + static_cast<int>(j)) / f.target.width;
+        band.depthSettled.resize(columns);
     }
     const auto fillRow = [&](int row) {
         const int s = f.slot(row, rowBegin);
-        f.fillIdentities(row, band.identityRows[s].data());
+        f.fillRecords(row, band.identityRows[s].data(), band.depthRows[s].data());
         if (wantsRays)
-            f.fillRays(row, band.rayOrigins[s].data(), band.rayDirections[s].data());
+            f.fillRays(row, band.columnU.data(), band.rayRows[s]);
     };
     fillRow(rowBegin - 1);
     fillRow(rowBegin);
     for (int r = rowBegin; r < rowEnd; ++r) {
         fillRow(r + 1);
-        const QxPixelInfo* rows[3] = {f.recordRow(r - 1), f.recordRow(r), f.recordRow(r + 1)};
+        const QxPixelInfo* records[3] = {f.recordRow(r - 1), f.recordRow(r), f.recordRow(r + 1)};
         const QxMaterial* const* ids[3];
-        const Qx3DPoint* origins[3] = {};
-        const Qx3DPoint* directions[3] = {};
+        ToonScanRows rows;
         for (int i = 0; i < 3; ++i) {
             const int s = f.slot(r + i - 1, rowBegin);
             ids[i] = band.identityRows[s].data();
-            if (wantsRays) {
-                origins[i] = band.rayOrigins[s].data();
-                directions[i] = band.rayDirections[s].data();
-            }
+            const QxToonRayRow& rays = band.rayRows[s];
+            rows.depth[i] = band.depthRows[s].data();
+            rows.originX[i] = rays.originX.data();
+            rows.originY[i] = rays.originY.data();
+            rows.originZ[i] = rays.originZ.data();
+            rows.directionX[i] = rays.directionX.data();
+            rows.directionY[i] = rays.directionY.data();
+            rows.directionZ[i] = rays.directionZ.data();
         }
+        // Depth tests are settled in runs of pixels from the first crease
+        // candidate on, so runs without one (background, boundaries) cost
+        // nothing.
+        constexpr int settleRun = 16;
+        int settledEnd = 0;
         ToonScanCell n;
         n.r = r;
         for (int c = f.colLo; c <= f.colHi; ++c) {
             n.c = c;
             const int cols[3] = {std::max(c - 1, f.colLo), c, std::min(c + 1, f.colHi)};
             for (int k = 0; k < 9; ++k) {
-                n.p[k] = rows[k / 3] + cols[k % 3];
+                n.p[k] = records[k / 3] + cols[k % 3];
                 n.m[k] = ids[k / 3][cols[k % 3] - f.colLo];
             }
             const bool crossAlphaZero = n.p[1]->alpha == 0.0f || n.p[3]->alpha == 0.0f ||
@@ -298,8 +439,20 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
                 std::all_of(n.m, n.m + 9, [&](const QxMaterial* x) { return x == n.m[4]; });
             if (creaseCandidate && f.byNormal)
                 toonScanNormal(f, n, band);
-            if (creaseCandidate && f.byDepth)
-                toonScanDepth(f, n, origins, directions, band);
+            if (creaseCandidate && f.byDepth) {
+                const int j = c - f.colLo;
+                if (j >= settledEnd) {
+                    settledEnd = std::min(j + settleRun, f.columns());
+                    toonScanSettleDepths(f, rows, j, settledEnd, band.depthSettled.data());
+                }
+                if (band.depthSettled[static_cast<std::size_t>(j)] == 0.0)
+                    toonScanDepth(f, n, rows, band);
+            }
+            // Inside one surface (all nine identities the same material, the
+            // cross covered) neither a material boundary nor a silhouette
+            // can be found.
+            if (creaseCandidate && n.m[4] != nullptr)
+                continue;
             toonScanMaterial(f, n, band);
             toonScanSilhouette(n, band);
         }

@@ -8,9 +8,19 @@
 #include "render/engine/QxToonOutlinePass.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class QxMaterial;
+
+// One row of view lines, component by component, indexed from column
+// colLo - 1 of the visited rectangle.
+struct QxToonRayRow {
+    std::vector<double> originX, originY, originZ;
+    std::vector<double> directionX, directionY, directionZ;
+    // The directions' lengths before normalising.
+    std::vector<double> lengths;
+};
 
 // The points one band found, per detector and in scan order, and the row
 // buffers the scan reuses (kept here so a band allocates nothing per pixel).
@@ -23,10 +33,16 @@ struct QxToonLineBand {
     std::vector<QxToonLinePoint> depths;
     std::vector<QxToonLinePoint> normals;
 
-    // Three rolling rows of material identities and of view rays.
+    // Three rolling rows of material identities, of depths (indexed from
+    // column colLo - 1, edge columns repeated) and of view lines.
     std::vector<const QxMaterial*> identityRows[3];
-    std::vector<Qx3DPoint> rayOrigins[3];
-    std::vector<Qx3DPoint> rayDirections[3];
+    std::vector<double> depthRows[3];
+    QxToonRayRow rayRows[3];
+    // The horizontal view-line parameter of columns colLo - 1 .. colHi + 1.
+    std::vector<double> columnU;
+    // Per pixel of the current row, filled in runs as the scan reaches
+    // crease candidates: 1 where the depth test is decided without a point.
+    std::vector<double> depthSettled;
 };
 
 // Scans storage rows [rowBegin, rowEnd) of the target's visited rectangle.
