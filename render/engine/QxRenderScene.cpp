@@ -68,7 +68,9 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     cornerDepth[6] = cornerDepth[5] - cornerDepth[4];
     nearValue = camera.nearValue;
 
-    voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, primitives.size()));
+    clusters = QxMicroTriangleClusters(primitives);
+    const std::size_t filed = primitives.size() - clusters.getClusteredCount() + clusters.size();
+    voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, filed));
 
     for (std::size_t i = 0; i < 4; ++i) {
         cornerOrigins[i] = camera.cornerRays[i].getStart();
@@ -82,6 +84,9 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     }
 
     for (std::size_t j = 0; j < primitives.size(); ++j) {
+        if (clusters.isClustered(j)) {
+            continue;
+        }
         const QxRayPrimitive& primitive = *primitives[j];
         const auto index = static_cast<std::int32_t>(j);
         double vertices[9], plane[4];
@@ -97,6 +102,16 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
             grown[k + 3] = static_cast<float>(box[k + 3] - sceneTolerance);
         }
         voxelGrid->addItem(grown, index);
+    }
+    for (std::size_t c = 0; c < clusters.size(); ++c) {
+        double box[6];
+        clusters.get(c).getBox(box);
+        float grown[6];
+        for (int k = 0; k < 3; ++k) {
+            grown[k] = static_cast<float>(box[k] + sceneTolerance);
+            grown[k + 3] = static_cast<float>(box[k + 3] - sceneTolerance);
+        }
+        voxelGrid->addItem(grown, static_cast<std::int32_t>(primitives.size() + c));
     }
     if (buildScreen) {
         buildScreenGrid(camera);

@@ -4,6 +4,7 @@
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -201,25 +202,45 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     }
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
     HitSearch search;
-    std::int32_t index = -1;
-    while (voxelGrid->nextCandidate(walk, index)) {
-        const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
+    auto consider = [&](const QxRayPrimitive* primitive) {
         double t = 0.0;
         Qx3DPoint shading, geometric;
         QxMaterial* hitMaterial = nullptr;
         std::unique_ptr<QxHitContext> hitContext;
         if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext, hitMaterial,
                                   origin, segment)) {
-            continue;
+            return;
         }
         if (t > farLimit || !(t < search.distance)) {
-            continue;
+            return;
         }
         if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
-            continue;
+            return;
         }
         search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
         walk.setHitBound(t);
+    };
+    const std::size_t primitiveCount = primitives.size();
+    std::int32_t index = -1;
+    while (voxelGrid->nextCandidate(walk, index)) {
+        const auto item = static_cast<std::size_t>(index);
+        if (item < primitiveCount) {
+            consider(primitives[item]);
+            continue;
+        }
+        // A patch's micro-triangles: only those whose geometry is hit nearer
+        // than the best hit so far are asked for the full hit.
+        const QxMicroTriangleBvh& bvh = clusters.get(item - primitiveCount);
+        double bound = std::min(search.distance, farLimit);
+        bvh.walk(origin, segment, bound, [&](std::size_t i) {
+            double t = 0.0;
+            if (!QxMicroTriangleClusters::hitsTriangle(bvh, i, origin, segment, t) ||
+                t > farLimit || !(t < search.distance)) {
+                return;
+            }
+            consider(primitives[static_cast<std::size_t>(bvh.getTriangle(i).payload)]);
+            bound = std::min(search.distance, farLimit);
+        });
     }
     if (search.primitive == nullptr) {
         return nullptr;

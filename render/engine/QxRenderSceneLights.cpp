@@ -28,6 +28,10 @@ struct ShadowCrossing {
 };
 
 using ShadowCrossingList = std::vector<ShadowCrossing>;
+// The micro-triangles of one cluster that a shadow segment meets: t and the
+// primitive's index.
+using ShadowClusterHit = std::pair<double, std::int32_t>;
+using ShadowClusterHitList = std::vector<ShadowClusterHit>;
 using SamplePointList = std::vector<Qx3DPoint>;
 using SampleColorList = std::vector<std::array<double, 3>>;
 
@@ -89,11 +93,10 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     crossings->clear();
     bool anyVolume = false;
     double last = std::numeric_limits<double>::infinity();
-    std::int32_t index = -1;
-    while (voxelGrid->nextCandidate(walk, index)) {
-        const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
+    // False when the light is blocked.
+    auto cross = [&](const QxRayPrimitive* primitive) {
         if (!primitive->castsShadow()) {
-            continue;
+            return true;
         }
         const bool repeat = primitive->hasMultipleHits();
         double from = 0.0;
@@ -132,6 +135,36 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
                 break;
             }
             from = t + restartStep;
+        }
+        return true;
+    };
+    const std::size_t primitiveCount = primitives.size();
+    std::int32_t index = -1;
+    while (voxelGrid->nextCandidate(walk, index)) {
+        const auto item = static_cast<std::size_t>(index);
+        if (item < primitiveCount) {
+            if (!cross(primitives[item])) {
+                return false;
+            }
+            continue;
+        }
+        // A patch's micro-triangles that the segment meets, taken along the
+        // segment so that a crossing on a shared edge counts once.
+        const QxMicroTriangleBvh& bvh = clusters.get(item - primitiveCount);
+        QxScratchLease<ShadowClusterHitList> hits;
+        hits->clear();
+        const double bound = 1.0;
+        bvh.walk(origin, segment, bound, [&](std::size_t i) {
+            double t = 0.0;
+            if (QxMicroTriangleClusters::hitsTriangle(bvh, i, origin, segment, t) && t <= 1.0) {
+                hits->push_back({t, bvh.getTriangle(i).payload});
+            }
+        });
+        std::sort(hits->begin(), hits->end());
+        for (const ShadowClusterHit& hit : *hits) {
+            if (!cross(primitives[static_cast<std::size_t>(hit.second)])) {
+                return false;
+            }
         }
     }
     if (!anyVolume) {
