@@ -10,8 +10,8 @@ namespace {
 
 constexpr int microBvhBins = 12;
 constexpr std::size_t microBvhLeafSize = 4;
-// Past this depth nodes are split at the median, so the walk's stack of 64
-// always suffices for the triangle counts the scene hands in (below 2^17).
+// Past this depth nodes are split at the median, so no path is longer than
+// 40 + 32 nodes and the walk's stack of 96 always suffices.
 constexpr int microBvhSahDepth = 40;
 // Relative traversal cost of one node against one triangle test.
 constexpr double microBvhNodeCost = 1.0;

@@ -1,6 +1,6 @@
 #pragma once
-// A bounding volume hierarchy over a small set of triangles whose corners are
-// single-precision points (the micro-triangles of one refined patch). Built
+// A bounding volume hierarchy over triangles whose corners are
+// single-precision points (the micro-triangles of refined Loop patches). Built
 // once by binned surface-area heuristic; the nodes sit flattened in one array
 // (a node's left child follows it, the right child is linked), the triangles
 // reordered so that every leaf owns a run of them. Each triangle carries an
@@ -66,7 +66,7 @@ public:
               Visit&& visit) const;
 
 private:
-    static constexpr int stackSize = 64;
+    static constexpr int stackSize = 96;
     // The entry parameter of the ray into a node's box clipped to [0, bound],
     // or false when it misses.
     static bool enters(const Node& node, const double o[3], const double inverse[3],

@@ -68,8 +68,8 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     cornerDepth[6] = cornerDepth[5] - cornerDepth[4];
     nearValue = camera.nearValue;
 
-    clusters = QxMicroTriangleClusters(primitives);
-    const std::size_t filed = primitives.size() - clusters.getClusteredCount() + clusters.size();
+    microTriangles = QxMicroTriangleHierarchy(primitives);
+    const std::size_t filed = primitives.size() - microTriangles.getCount();
     voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, filed));
 
     for (std::size_t i = 0; i < 4; ++i) {
@@ -84,7 +84,7 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     }
 
     for (std::size_t j = 0; j < primitives.size(); ++j) {
-        if (clusters.isClustered(j)) {
+        if (microTriangles.contains(j)) {
             continue;
         }
         const QxRayPrimitive& primitive = *primitives[j];
@@ -102,16 +102,6 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
             grown[k + 3] = static_cast<float>(box[k + 3] - sceneTolerance);
         }
         voxelGrid->addItem(grown, index);
-    }
-    for (std::size_t c = 0; c < clusters.size(); ++c) {
-        double box[6];
-        clusters.get(c).getBox(box);
-        float grown[6];
-        for (int k = 0; k < 3; ++k) {
-            grown[k] = static_cast<float>(box[k] + sceneTolerance);
-            grown[k + 3] = static_cast<float>(box[k + 3] - sceneTolerance);
-        }
-        voxelGrid->addItem(grown, static_cast<std::int32_t>(primitives.size() + c));
     }
     if (buildScreen) {
         buildScreenGrid(camera);

@@ -197,9 +197,6 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         }
     }
     QxVoxelTraversal walk;
-    if (!voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
-        return nullptr;
-    }
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
     HitSearch search;
     auto consider = [&](const QxRayPrimitive* primitive) {
@@ -220,27 +217,27 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
         walk.setHitBound(t);
     };
-    const std::size_t primitiveCount = primitives.size();
-    std::int32_t index = -1;
-    while (voxelGrid->nextCandidate(walk, index)) {
-        const auto item = static_cast<std::size_t>(index);
-        if (item < primitiveCount) {
-            consider(primitives[item]);
-            continue;
+    // The Loop patches' micro-triangles first: only those whose geometry is
+    // hit nearer than the best hit so far are asked for the full hit.
+    const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
+    double bound = std::min(search.distance, farLimit);
+    bvh.walk(origin, segment, bound, [&](std::size_t i) {
+        double t = 0.0;
+        if (!microTriangles.hitsTriangle(i, origin, segment, t) || t > farLimit ||
+            !(t < search.distance)) {
+            return;
         }
-        // A patch's micro-triangles: only those whose geometry is hit nearer
-        // than the best hit so far are asked for the full hit.
-        const QxMicroTriangleBvh& bvh = clusters.get(item - primitiveCount);
-        double bound = std::min(search.distance, farLimit);
-        bvh.walk(origin, segment, bound, [&](std::size_t i) {
-            double t = 0.0;
-            if (!QxMicroTriangleClusters::hitsTriangle(bvh, i, origin, segment, t) ||
-                t > farLimit || !(t < search.distance)) {
-                return;
-            }
-            consider(primitives[static_cast<std::size_t>(bvh.getTriangle(i).payload)]);
-            bound = std::min(search.distance, farLimit);
-        });
+        consider(primitives[static_cast<std::size_t>(bvh.getTriangle(i).payload)]);
+        bound = std::min(search.distance, farLimit);
+    });
+    if (voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
+        if (search.primitive != nullptr) {
+            walk.setHitBound(search.distance);
+        }
+        std::int32_t index = -1;
+        while (voxelGrid->nextCandidate(walk, index)) {
+            consider(primitives[static_cast<std::size_t>(index)]);
+        }
     }
     if (search.primitive == nullptr) {
         return nullptr;

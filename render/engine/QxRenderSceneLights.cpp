@@ -28,10 +28,10 @@ struct ShadowCrossing {
 };
 
 using ShadowCrossingList = std::vector<ShadowCrossing>;
-// The micro-triangles of one cluster that a shadow segment meets: t and the
+// The Loop micro-triangles that a shadow segment meets: t and the
 // primitive's index.
-using ShadowClusterHit = std::pair<double, std::int32_t>;
-using ShadowClusterHitList = std::vector<ShadowClusterHit>;
+using ShadowMicroHit = std::pair<double, std::int32_t>;
+using ShadowMicroHitList = std::vector<ShadowMicroHit>;
 using SamplePointList = std::vector<Qx3DPoint>;
 using SampleColorList = std::vector<std::array<double, 3>>;
 
@@ -83,9 +83,6 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
         return true;
     }
     QxVoxelTraversal walk;
-    if (!voxelGrid->collectCellsAlongSegment(segment, origin, walk)) {
-        return true;
-    }
     const bool causticsMode = (photonGlobalIllumination || oneLevelDistribution) && caustics;
     const auto quasi = static_cast<std::uint8_t>(quasiCaustics ? 1 : 0);
     const auto infinite = static_cast<std::uint8_t>(atInfinity ? 1 : 0);
@@ -138,31 +135,31 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
         }
         return true;
     };
-    const std::size_t primitiveCount = primitives.size();
-    std::int32_t index = -1;
-    while (voxelGrid->nextCandidate(walk, index)) {
-        const auto item = static_cast<std::size_t>(index);
-        if (item < primitiveCount) {
-            if (!cross(primitives[item])) {
-                return false;
-            }
-            continue;
-        }
-        // A patch's micro-triangles that the segment meets, taken along the
-        // segment so that a crossing on a shared edge counts once.
-        const QxMicroTriangleBvh& bvh = clusters.get(item - primitiveCount);
-        QxScratchLease<ShadowClusterHitList> hits;
+    // The Loop patches' micro-triangles that the segment meets, taken along
+    // the segment so that a crossing on a shared edge counts once; then the
+    // grid's primitives.
+    {
+        const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
+        QxScratchLease<ShadowMicroHitList> hits;
         hits->clear();
         const double bound = 1.0;
         bvh.walk(origin, segment, bound, [&](std::size_t i) {
             double t = 0.0;
-            if (QxMicroTriangleClusters::hitsTriangle(bvh, i, origin, segment, t) && t <= 1.0) {
+            if (microTriangles.hitsTriangle(i, origin, segment, t) && t <= 1.0) {
                 hits->push_back({t, bvh.getTriangle(i).payload});
             }
         });
         std::sort(hits->begin(), hits->end());
-        for (const ShadowClusterHit& hit : *hits) {
+        for (const ShadowMicroHit& hit : *hits) {
             if (!cross(primitives[static_cast<std::size_t>(hit.second)])) {
+                return false;
+            }
+        }
+    }
+    if (voxelGrid->collectCellsAlongSegment(segment, origin, walk)) {
+        std::int32_t index = -1;
+        while (voxelGrid->nextCandidate(walk, index)) {
+            if (!cross(primitives[static_cast<std::size_t>(index)])) {
                 return false;
             }
         }

@@ -1,9 +1,9 @@
-// The render scene files the micro-triangles of each Loop-surface patch as one
-// item searched through its own hierarchy. Its nearest hits and shadow tests
-// must be those of asking every micro-triangle primitive in turn: checked on
-// a closed and on a folded surface, with cut-out holes, for random rays, rays
-// through shared edges and corners, axis-parallel rays and rays starting on
-// the surface.
+// The render scene keeps the micro-triangles of Loop-surface patches in one
+// hierarchy beside its voxel grid. Its nearest hits and shadow tests must be
+// those of asking every primitive in turn: checked on a closed and on a
+// folded surface, with cut-out holes and with a plane of the grid through
+// the surface, for random rays, rays through shared edges and corners,
+// axis-parallel rays and rays starting on the surface.
 
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
@@ -39,6 +39,7 @@ struct LoopClusterWorld {
     std::vector<std::unique_ptr<QxLoopSurfacePatch>> patches;
     std::vector<QxRayPrimitivePtr> owned;
     std::vector<QxRayPrimitive*> list;
+    std::unique_ptr<RenderSceneTestTriangle> plane;
     QxRenderScene scene;
 };
 
@@ -64,8 +65,9 @@ std::unique_ptr<QxTriangleMeshFigure> loopClusterWavySheet() {
 
 // withHoles: every third control triangle carries a 2 x 2 clipping texture
 // with one cut texel (packed value below 0x8FFFFF).
+// withPlane: a large tilted triangle of the grid cuts through the surface.
 std::unique_ptr<LoopClusterWorld> loopClusterWorld(std::unique_ptr<QxTriangleMeshFigure> figure,
-                                                   int steps, bool withHoles) {
+                                                   int steps, bool withHoles, bool withPlane) {
     auto w = std::make_unique<LoopClusterWorld>();
     w->figure = std::move(figure);
     w->figure->setMaterial(&w->look.material);
@@ -93,6 +95,11 @@ std::unique_ptr<LoopClusterWorld> loopClusterWorld(std::unique_ptr<QxTriangleMes
         makeLoopSurfacePrimitives(w->owned, *patch);
     for (const auto& p : w->owned)
         w->list.push_back(p.get());
+    if (withPlane) {
+        w->plane = std::make_unique<RenderSceneTestTriangle>(
+            Qx3DPoint(-3, -3, -0.5), Qx3DPoint(3, -3, 0.4), Qx3DPoint(0, 3, 0.1));
+        w->list.push_back(w->plane.get());
+    }
     w->scene.computeBounds(w->list);
     w->scene.build(renderSceneTestPlainCamera(), false);
     return w;
@@ -232,6 +239,7 @@ struct LoopClusterCase {
     bool sheet;
     int steps;
     bool holes;
+    bool plane;
 };
 
 class LoopPatchClusterHits : public ::testing::TestWithParam<LoopClusterCase> {};
@@ -239,15 +247,15 @@ class LoopPatchClusterHits : public ::testing::TestWithParam<LoopClusterCase> {}
 TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle) {
     const LoopClusterCase c = GetParam();
     const auto w = loopClusterWorld(
-        c.sheet ? loopClusterWavySheet() : loopTest::icosahedronFigure(), c.steps, c.holes);
-    // One cluster per patch, every primitive in one.
-    ASSERT_EQ(w->scene.getMicroTriangleClusters().size(), w->patches.size());
-    ASSERT_EQ(w->scene.getMicroTriangleClusters().getClusteredCount(), w->list.size());
-    ASSERT_EQ(w->scene.getVoxelGrid()->getItemCount() > 0, true);
+        c.sheet ? loopClusterWavySheet() : loopTest::icosahedronFigure(), c.steps, c.holes,
+        c.plane);
+    // Every micro-triangle in the hierarchy, only the plane in the grid.
+    ASSERT_EQ(w->scene.getMicroTriangles().getCount(), w->owned.size());
+    ASSERT_EQ(w->scene.getVoxelGrid()->getItemCount() > 0, c.plane);
 
     std::mt19937 random(20261217u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::uniform_int_distribution<std::size_t> pick(0, w->list.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, w->owned.size() - 1);
     LoopClusterTally tally;
     const auto around = [&] {
         return Qx3DPoint(-2.0 + 4.0 * unit(random), -2.0 + 4.0 * unit(random),
@@ -263,7 +271,7 @@ TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle)
     // Rays through points of shared edges and shared corners.
     for (int i = 0; i < 600; ++i) {
         Qx3DPoint corners[3];
-        loopClusterCorners(w->list[pick(random)], corners);
+        loopClusterCorners(w->owned[pick(random)].get(), corners);
         const int k = i % 3;
         const double s = i % 5 == 0 ? 0.0 : i % 7 == 0 ? 0.5 : unit(random);
         const Qx3DPoint target = corners[k] + (corners[(k + 1) % 3] - corners[k]) * s;
@@ -274,7 +282,7 @@ TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle)
     // corner, heading either way.
     for (int i = 0; i < 600; ++i) {
         Qx3DPoint corners[3];
-        loopClusterCorners(w->list[pick(random)], corners);
+        loopClusterCorners(w->owned[pick(random)].get(), corners);
         double a = unit(random), b = unit(random);
         if (a + b > 1.0) {
             a = 1.0 - a;
@@ -293,7 +301,7 @@ TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle)
         loopClusterCheckShadow(*w, around(), around() - around());
     for (int i = 0; i < 150; ++i) {
         Qx3DPoint corners[3];
-        loopClusterCorners(w->list[pick(random)], corners);
+        loopClusterCorners(w->owned[pick(random)].get(), corners);
         loopClusterCheckShadow(*w, (corners[0] + corners[1] + corners[2]) * (1.0 / 3.0),
                                loopClusterRandomDirection(random) * 3.0);
     }
@@ -301,10 +309,11 @@ TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle)
 
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, LoopPatchClusterHits,
-    ::testing::Values(LoopClusterCase{"icosahedron", false, 3, false},
-                      LoopClusterCase{"icosahedronWithHoles", false, 2, true},
-                      LoopClusterCase{"wavySheet", true, 3, false},
-                      LoopClusterCase{"wavySheetWithHoles", true, 2, true}),
+    ::testing::Values(LoopClusterCase{"icosahedron", false, 3, false, false},
+                      LoopClusterCase{"icosahedronWithHolesAndPlane", false, 2, true, true},
+                      LoopClusterCase{"wavySheet", true, 3, false, false},
+                      LoopClusterCase{"wavySheetWithPlane", true, 3, false, true},
+                      LoopClusterCase{"wavySheetWithHoles", true, 2, true, false}),
     [](const ::testing::TestParamInfo<LoopClusterCase>& info) { return info.param.name; });
 
 // The hierarchy on its own: leaves cover every triangle once, boxes hold
