@@ -242,6 +242,10 @@ struct LoopClusterCase {
     bool plane;
 };
 
+void PrintTo(const LoopClusterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LoopPatchClusterHits : public ::testing::TestWithParam<LoopClusterCase> {};
 
 TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle) {
@@ -276,6 +280,22 @@ TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle)
         const double s = i % 5 == 0 ? 0.0 : i % 7 == 0 ? 0.5 : unit(random);
         const Qx3DPoint target = corners[k] + (corners[(k + 1) % 3] - corners[k]) * s;
         const Qx3DPoint origin = target + loopClusterRandomDirection(random) * 1.5;
+        loopClusterCheckRay(*w, origin, (target - origin).normalized(), tally);
+    }
+    // Rays just outside an edge, within the hit test's tolerance: on the
+    // surface's rim only that triangle is hit, and only by the tolerance.
+    for (int i = 0; i < 900; ++i) {
+        Qx3DPoint corners[3];
+        loopClusterCorners(w->owned[pick(random)].get(), corners);
+        const int k = i % 3;
+        const Qx3DPoint a = corners[k], b = corners[(k + 1) % 3], c = corners[(k + 2) % 3];
+        const Qx3DPoint edge = b - a;
+        const Qx3DPoint normal = Qx3DPoint::cross(edge, c - a);
+        Qx3DPoint outward = Qx3DPoint::cross(edge, normal).normalized();
+        if (Qx3DPoint::dot(outward, c - a) > 0.0)
+            outward = outward * -1.0;
+        const Qx3DPoint target = a + edge * unit(random) + outward * (2e-6 * edge.length());
+        const Qx3DPoint origin = target + normal.normalized() * (i % 2 == 0 ? 1.0 : -1.0);
         loopClusterCheckRay(*w, origin, (target - origin).normalized(), tally);
     }
     // Rays starting on the surface: inside a micro-triangle, on an edge, at a
