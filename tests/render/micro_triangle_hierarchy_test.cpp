@@ -32,7 +32,7 @@ namespace {
 
 // A Loop surface refined, made into patches and primitives and filed into
 // a scene, with everything the primitives point into.
-struct LoopClusterWorld {
+struct MicroHierarchyWorld {
     RenderTestMaterial look;
     QxTexture holes;
     std::unique_ptr<QxTriangleMeshFigure> figure;
@@ -44,7 +44,7 @@ struct LoopClusterWorld {
 };
 
 // A sheet over [-1, 1]^2 folded by waves, so rays cross it several times.
-std::unique_ptr<QxTriangleMeshFigure> loopClusterWavySheet() {
+std::unique_ptr<QxTriangleMeshFigure> microHierarchyWavySheet() {
     const int n = 6;
     std::vector<Qx3DPoint> points;
     loopTest::Triangles triangles;
@@ -66,9 +66,9 @@ std::unique_ptr<QxTriangleMeshFigure> loopClusterWavySheet() {
 // withHoles: every third control triangle carries a 2 x 2 clipping texture
 // with one cut texel (packed value below 0x8FFFFF).
 // withPlane: a large tilted triangle of the grid cuts through the surface.
-std::unique_ptr<LoopClusterWorld> loopClusterWorld(std::unique_ptr<QxTriangleMeshFigure> figure,
+std::unique_ptr<MicroHierarchyWorld> microHierarchyWorld(std::unique_ptr<QxTriangleMeshFigure> figure,
                                                    int steps, bool withHoles, bool withPlane) {
-    auto w = std::make_unique<LoopClusterWorld>();
+    auto w = std::make_unique<MicroHierarchyWorld>();
     w->figure = std::move(figure);
     w->figure->setMaterial(&w->look.material);
     if (withHoles) {
@@ -107,7 +107,7 @@ std::unique_ptr<LoopClusterWorld> loopClusterWorld(std::unique_ptr<QxTriangleMes
 
 // The segment findNearestHit walks: the direction scaled to where the ray
 // leaves the scene box; false when it cannot meet the box.
-bool loopClusterSegment(const QxRenderScene& scene, const Qx3DPoint& o, const Qx3DPoint& d,
+bool microHierarchySegment(const QxRenderScene& scene, const Qx3DPoint& o, const Qx3DPoint& d,
                         Qx3DPoint& segment) {
     const double oo[3] = {o.x, o.y, o.z};
     const double dd[3] = {d.x, d.y, d.z};
@@ -128,7 +128,7 @@ bool loopClusterSegment(const QxRenderScene& scene, const Qx3DPoint& o, const Qx
     return true;
 }
 
-std::string loopClusterText(const Qx3DPoint& a, const Qx3DPoint& b) {
+std::string microHierarchyText(const Qx3DPoint& a, const Qx3DPoint& b) {
     std::ostringstream out;
     out.precision(17);
     out << "(" << a.x << ", " << a.y << ", " << a.z << ") (" << b.x << ", " << b.y << ", " << b.z
@@ -136,7 +136,7 @@ std::string loopClusterText(const Qx3DPoint& a, const Qx3DPoint& b) {
     return out.str();
 }
 
-struct LoopClusterTally {
+struct MicroHierarchyTally {
     int rays = 0;
     int hits = 0;
     int ties = 0;
@@ -144,12 +144,12 @@ struct LoopClusterTally {
 
 // Every primitive asked in list order (the first of equal distances wins),
 // against the scene's answer.
-void loopClusterCheckRay(const LoopClusterWorld& w, const Qx3DPoint& origin,
-                         const Qx3DPoint& direction, LoopClusterTally& tally) {
+void microHierarchyCheckRay(const MicroHierarchyWorld& w, const Qx3DPoint& origin,
+                         const Qx3DPoint& direction, MicroHierarchyTally& tally) {
     ++tally.rays;
     const RenderSceneTestHit got = renderSceneTestNearest(w.scene, origin, direction);
     Qx3DPoint segment;
-    if (!loopClusterSegment(w.scene, origin, direction, segment)) {
+    if (!microHierarchySegment(w.scene, origin, direction, segment)) {
         EXPECT_EQ(got.primitive, nullptr);
         return;
     }
@@ -171,11 +171,11 @@ void loopClusterCheckRay(const LoopClusterWorld& w, const Qx3DPoint& origin,
         }
     }
     if (best == nullptr) {
-        EXPECT_EQ(got.primitive, nullptr) << loopClusterText(origin, direction);
+        EXPECT_EQ(got.primitive, nullptr) << microHierarchyText(origin, direction);
         return;
     }
     ++tally.hits;
-    ASSERT_NE(got.primitive, nullptr) << loopClusterText(origin, direction);
+    ASSERT_NE(got.primitive, nullptr) << microHierarchyText(origin, direction);
     const Qx3DPoint expected = origin + segment * bestT;
     EXPECT_EQ(got.point.x, expected.x);
     EXPECT_EQ(got.point.y, expected.y);
@@ -191,12 +191,12 @@ void loopClusterCheckRay(const LoopClusterWorld& w, const Qx3DPoint& origin,
     std::unique_ptr<QxHitContext> context;
     ASSERT_TRUE(got.primitive->intersect(t, shading, geometric, sample, context, material, origin,
                                          segment));
-    EXPECT_EQ(t, bestT) << loopClusterText(origin, direction);
+    EXPECT_EQ(t, bestT) << microHierarchyText(origin, direction);
 }
 
 // Blocked exactly when some micro-triangle meets the segment (the surface is
 // opaque).
-void loopClusterCheckShadow(const LoopClusterWorld& w, const Qx3DPoint& origin,
+void microHierarchyCheckShadow(const MicroHierarchyWorld& w, const Qx3DPoint& origin,
                             const Qx3DPoint& segment) {
     bool blocked = false;
     const float white[3] = {1.0f, 1.0f, 1.0f};
@@ -215,10 +215,10 @@ void loopClusterCheckShadow(const LoopClusterWorld& w, const Qx3DPoint& origin,
     EXPECT_EQ(w.scene.traceShadowRay(segment, transmission, origin, segment.normalized(), white,
                                      false),
               !blocked)
-        << loopClusterText(origin, segment);
+        << microHierarchyText(origin, segment);
 }
 
-Qx3DPoint loopClusterRandomDirection(std::mt19937& random) {
+Qx3DPoint microHierarchyRandomDirection(std::mt19937& random) {
     std::normal_distribution<double> normal(0.0, 1.0);
     for (;;) {
         const Qx3DPoint d(normal(random), normal(random), normal(random));
@@ -227,14 +227,14 @@ Qx3DPoint loopClusterRandomDirection(std::mt19937& random) {
     }
 }
 
-void loopClusterCorners(const QxRayPrimitive* p, Qx3DPoint corners[3]) {
+void microHierarchyCorners(const QxRayPrimitive* p, Qx3DPoint corners[3]) {
     QxLoopSurfaceRayPrimitive::Corner c[3];
     static_cast<const QxLoopSurfaceRayPrimitive*>(p)->getCorners(c);
     for (int k = 0; k < 3; ++k)
         corners[k] = c[k].position;
 }
 
-struct LoopClusterCase {
+struct MicroHierarchyCase {
     const char* name;
     bool sheet;
     int steps;
@@ -242,16 +242,16 @@ struct LoopClusterCase {
     bool plane;
 };
 
-void PrintTo(const LoopClusterCase& c, std::ostream* out) {
+void PrintTo(const MicroHierarchyCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class LoopPatchClusterHits : public ::testing::TestWithParam<LoopClusterCase> {};
+class MicroTriangleHierarchyHits : public ::testing::TestWithParam<MicroHierarchyCase> {};
 
-TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle) {
-    const LoopClusterCase c = GetParam();
-    const auto w = loopClusterWorld(
-        c.sheet ? loopClusterWavySheet() : loopTest::icosahedronFigure(), c.steps, c.holes,
+TEST_P(MicroTriangleHierarchyHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle) {
+    const MicroHierarchyCase c = GetParam();
+    const auto w = microHierarchyWorld(
+        c.sheet ? microHierarchyWavySheet() : loopTest::icosahedronFigure(), c.steps, c.holes,
         c.plane);
     // Every micro-triangle in the hierarchy, only the plane in the grid.
     ASSERT_EQ(w->scene.getMicroTriangles().getCount(), w->owned.size());
@@ -260,33 +260,43 @@ TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle)
     std::mt19937 random(20261217u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::uniform_int_distribution<std::size_t> pick(0, w->owned.size() - 1);
-    LoopClusterTally tally;
+    MicroHierarchyTally tally;
     const auto around = [&] {
         return Qx3DPoint(-2.0 + 4.0 * unit(random), -2.0 + 4.0 * unit(random),
                          -2.0 + 4.0 * unit(random));
     };
     // Random rays.
     for (int i = 0; i < 600; ++i)
-        loopClusterCheckRay(*w, around(), loopClusterRandomDirection(random), tally);
+        microHierarchyCheckRay(*w, around(), microHierarchyRandomDirection(random), tally);
     // Axis-parallel rays.
     const Qx3DPoint axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (int i = 0; i < 120; ++i)
-        loopClusterCheckRay(*w, around(), axes[i % 6], tally);
+        microHierarchyCheckRay(*w, around(), axes[i % 6], tally);
     // Rays through points of shared edges and shared corners.
     for (int i = 0; i < 600; ++i) {
         Qx3DPoint corners[3];
-        loopClusterCorners(w->owned[pick(random)].get(), corners);
+        microHierarchyCorners(w->owned[pick(random)].get(), corners);
         const int k = i % 3;
         const double s = i % 5 == 0 ? 0.0 : i % 7 == 0 ? 0.5 : unit(random);
         const Qx3DPoint target = corners[k] + (corners[(k + 1) % 3] - corners[k]) * s;
-        const Qx3DPoint origin = target + loopClusterRandomDirection(random) * 1.5;
-        loopClusterCheckRay(*w, origin, (target - origin).normalized(), tally);
+        const Qx3DPoint origin = target + microHierarchyRandomDirection(random) * 1.5;
+        microHierarchyCheckRay(*w, origin, (target - origin).normalized(), tally);
+    }
+    // Rays along an edge's line: from before its first corner, or from the
+    // corner itself (on the surface).
+    for (int i = 0; i < 300; ++i) {
+        Qx3DPoint corners[3];
+        microHierarchyCorners(w->owned[pick(random)].get(), corners);
+        const int k = i % 3;
+        const Qx3DPoint edge = corners[(k + 1) % 3] - corners[k];
+        const Qx3DPoint origin = i % 2 == 0 ? corners[k] - edge * 0.5 : corners[k];
+        microHierarchyCheckRay(*w, origin, edge.normalized(), tally);
     }
     // Rays just outside an edge, within the hit test's tolerance: on the
     // surface's rim only that triangle is hit, and only by the tolerance.
     for (int i = 0; i < 900; ++i) {
         Qx3DPoint corners[3];
-        loopClusterCorners(w->owned[pick(random)].get(), corners);
+        microHierarchyCorners(w->owned[pick(random)].get(), corners);
         const int k = i % 3;
         const Qx3DPoint a = corners[k], b = corners[(k + 1) % 3], c = corners[(k + 2) % 3];
         const Qx3DPoint edge = b - a;
@@ -296,13 +306,13 @@ TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle)
             outward = outward * -1.0;
         const Qx3DPoint target = a + edge * unit(random) + outward * (2e-6 * edge.length());
         const Qx3DPoint origin = target + normal.normalized() * (i % 2 == 0 ? 1.0 : -1.0);
-        loopClusterCheckRay(*w, origin, (target - origin).normalized(), tally);
+        microHierarchyCheckRay(*w, origin, (target - origin).normalized(), tally);
     }
     // Rays starting on the surface: inside a micro-triangle, on an edge, at a
     // corner, heading either way.
     for (int i = 0; i < 600; ++i) {
         Qx3DPoint corners[3];
-        loopClusterCorners(w->owned[pick(random)].get(), corners);
+        microHierarchyCorners(w->owned[pick(random)].get(), corners);
         double a = unit(random), b = unit(random);
         if (a + b > 1.0) {
             a = 1.0 - a;
@@ -313,28 +323,28 @@ TEST_P(LoopPatchClusterHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle)
         const Qx3DPoint origin = i % 3 == 2 ? corners[i % 2]
                                             : corners[0] + (corners[1] - corners[0]) * a +
                                                   (corners[2] - corners[0]) * b;
-        loopClusterCheckRay(*w, origin, loopClusterRandomDirection(random), tally);
+        microHierarchyCheckRay(*w, origin, microHierarchyRandomDirection(random), tally);
     }
     EXPECT_GT(tally.hits, tally.rays / 3) << c.name;
     // Shadow segments between random points, and from the surface outward.
     for (int i = 0; i < 300; ++i)
-        loopClusterCheckShadow(*w, around(), around() - around());
+        microHierarchyCheckShadow(*w, around(), around() - around());
     for (int i = 0; i < 150; ++i) {
         Qx3DPoint corners[3];
-        loopClusterCorners(w->owned[pick(random)].get(), corners);
-        loopClusterCheckShadow(*w, (corners[0] + corners[1] + corners[2]) * (1.0 / 3.0),
-                               loopClusterRandomDirection(random) * 3.0);
+        microHierarchyCorners(w->owned[pick(random)].get(), corners);
+        microHierarchyCheckShadow(*w, (corners[0] + corners[1] + corners[2]) * (1.0 / 3.0),
+                               microHierarchyRandomDirection(random) * 3.0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Surfaces, LoopPatchClusterHits,
-    ::testing::Values(LoopClusterCase{"icosahedron", false, 3, false, false},
-                      LoopClusterCase{"icosahedronWithHolesAndPlane", false, 2, true, true},
-                      LoopClusterCase{"wavySheet", true, 3, false, false},
-                      LoopClusterCase{"wavySheetWithPlane", true, 3, false, true},
-                      LoopClusterCase{"wavySheetWithHoles", true, 2, true, false}),
-    [](const ::testing::TestParamInfo<LoopClusterCase>& info) { return info.param.name; });
+    Surfaces, MicroTriangleHierarchyHits,
+    ::testing::Values(MicroHierarchyCase{"icosahedron", false, 3, false, false},
+                      MicroHierarchyCase{"icosahedronWithHolesAndPlane", false, 2, true, true},
+                      MicroHierarchyCase{"wavySheet", true, 3, false, false},
+                      MicroHierarchyCase{"wavySheetWithPlane", true, 3, false, true},
+                      MicroHierarchyCase{"wavySheetWithHoles", true, 2, true, false}),
+    [](const ::testing::TestParamInfo<MicroHierarchyCase>& info) { return info.param.name; });
 
 // The hierarchy on its own: leaves cover every triangle once, boxes hold
 // their triangles, and a walk bounded below a triangle's entry skips it.
