@@ -68,7 +68,9 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     cornerDepth[6] = cornerDepth[5] - cornerDepth[4];
     nearValue = camera.nearValue;
 
-    voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, primitives.size()));
+    microTriangles = QxMicroTriangleHierarchy(primitives);
+    const std::size_t filed = primitives.size() - microTriangles.getCount();
+    voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, filed));
 
     for (std::size_t i = 0; i < 4; ++i) {
         cornerOrigins[i] = camera.cornerRays[i].getStart();
@@ -82,6 +84,9 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     }
 
     for (std::size_t j = 0; j < primitives.size(); ++j) {
+        if (microTriangles.contains(j)) {
+            continue;
+        }
         const QxRayPrimitive& primitive = *primitives[j];
         const auto index = static_cast<std::int32_t>(j);
         double vertices[9], plane[4];

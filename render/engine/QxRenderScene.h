@@ -9,6 +9,7 @@
 #include "render/accel/QxScreenGrid.h"
 #include "render/accel/QxVoxelGrid.h"
 #include "render/engine/QxIrradianceCache.h"
+#include "render/engine/QxMicroTriangleHierarchy.h"
 #include "render/engine/QxPhotonMap.h"
 #include "render/engine/QxRenderCameraValues.h"
 
@@ -179,6 +180,8 @@ public:
 
     const std::vector<QxRayPrimitive*>& getPrimitives() const { return primitives; }
     const QxVoxelGrid* getVoxelGrid() const { return voxelGrid.get(); }
+    // The Loop patches' micro-triangles, kept out of the voxel grid (build).
+    const QxMicroTriangleHierarchy& getMicroTriangles() const { return microTriangles; }
     const QxScreenGrid* getScreenGrid() const { return screenGrid.get(); }
 
     // Settings in the tracer's form (copySettings), colours as 0..1 floats.
@@ -307,6 +310,7 @@ private:
 
     std::vector<QxRayPrimitive*> primitives;
     std::unique_ptr<QxVoxelGrid> voxelGrid;
+    QxMicroTriangleHierarchy microTriangles;
     std::unique_ptr<QxScreenGrid> screenGrid;
     // Image-plane window: left, right, bottom, top.
     double window[4] = {0.0, 0.0, 0.0, 0.0};

@@ -4,6 +4,7 @@
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -196,30 +197,47 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         }
     }
     QxVoxelTraversal walk;
-    if (!voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
-        return nullptr;
-    }
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
     HitSearch search;
-    std::int32_t index = -1;
-    while (voxelGrid->nextCandidate(walk, index)) {
-        const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
+    auto consider = [&](const QxRayPrimitive* primitive) {
         double t = 0.0;
         Qx3DPoint shading, geometric;
         QxMaterial* hitMaterial = nullptr;
         std::unique_ptr<QxHitContext> hitContext;
         if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext, hitMaterial,
                                   origin, segment)) {
-            continue;
+            return;
         }
         if (t > farLimit || !(t < search.distance)) {
-            continue;
+            return;
         }
         if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
-            continue;
+            return;
         }
         search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
         walk.setHitBound(t);
+    };
+    // The Loop patches' micro-triangles first: only those whose geometry is
+    // hit nearer than the best hit so far are asked for the full hit.
+    const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
+    double bound = std::min(search.distance, farLimit);
+    bvh.walk(origin, segment, bound, [&](std::size_t i) {
+        double t = 0.0;
+        if (!microTriangles.hitsTriangle(i, origin, segment, t) || t > farLimit ||
+            !(t < search.distance)) {
+            return;
+        }
+        consider(primitives[static_cast<std::size_t>(bvh.getTriangle(i).payload)]);
+        bound = std::min(search.distance, farLimit);
+    });
+    if (voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
+        if (search.primitive != nullptr) {
+            walk.setHitBound(search.distance);
+        }
+        std::int32_t index = -1;
+        while (voxelGrid->nextCandidate(walk, index)) {
+            consider(primitives[static_cast<std::size_t>(index)]);
+        }
     }
     if (search.primitive == nullptr) {
         return nullptr;

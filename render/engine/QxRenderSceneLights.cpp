@@ -28,6 +28,10 @@ struct ShadowCrossing {
 };
 
 using ShadowCrossingList = std::vector<ShadowCrossing>;
+// The Loop micro-triangles that a shadow segment meets: t and the
+// primitive's index.
+using ShadowMicroHit = std::pair<double, std::int32_t>;
+using ShadowMicroHitList = std::vector<ShadowMicroHit>;
 using SamplePointList = std::vector<Qx3DPoint>;
 using SampleColorList = std::vector<std::array<double, 3>>;
 
@@ -79,9 +83,6 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
         return true;
     }
     QxVoxelTraversal walk;
-    if (!voxelGrid->collectCellsAlongSegment(segment, origin, walk)) {
-        return true;
-    }
     const bool causticsMode = (photonGlobalIllumination || oneLevelDistribution) && caustics;
     const auto quasi = static_cast<std::uint8_t>(quasiCaustics ? 1 : 0);
     const auto infinite = static_cast<std::uint8_t>(atInfinity ? 1 : 0);
@@ -89,11 +90,10 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     crossings->clear();
     bool anyVolume = false;
     double last = std::numeric_limits<double>::infinity();
-    std::int32_t index = -1;
-    while (voxelGrid->nextCandidate(walk, index)) {
-        const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
+    // False when the light is blocked.
+    auto cross = [&](const QxRayPrimitive* primitive) {
         if (!primitive->castsShadow()) {
-            continue;
+            return true;
         }
         const bool repeat = primitive->hasMultipleHits();
         double from = 0.0;
@@ -132,6 +132,36 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
                 break;
             }
             from = t + restartStep;
+        }
+        return true;
+    };
+    // The Loop patches' micro-triangles that the segment meets, taken along
+    // the segment so that a crossing on a shared edge counts once; then the
+    // grid's primitives.
+    {
+        const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
+        QxScratchLease<ShadowMicroHitList> hits;
+        hits->clear();
+        const double bound = 1.0;
+        bvh.walk(origin, segment, bound, [&](std::size_t i) {
+            double t = 0.0;
+            if (microTriangles.hitsTriangle(i, origin, segment, t) && t <= 1.0) {
+                hits->push_back({t, bvh.getTriangle(i).payload});
+            }
+        });
+        std::sort(hits->begin(), hits->end());
+        for (const ShadowMicroHit& hit : *hits) {
+            if (!cross(primitives[static_cast<std::size_t>(hit.second)])) {
+                return false;
+            }
+        }
+    }
+    if (voxelGrid->collectCellsAlongSegment(segment, origin, walk)) {
+        std::int32_t index = -1;
+        while (voxelGrid->nextCandidate(walk, index)) {
+            if (!cross(primitives[static_cast<std::size_t>(index)])) {
+                return false;
+            }
         }
     }
     if (!anyVolume) {

@@ -132,13 +132,19 @@ void QxLoopSurfaceRayPrimitive::applyShadowTextures(const Corner corners[3], con
     applyLightTextures(textures, filter, opacity, shadingNormal, points, c);
 }
 
+bool QxLoopSurfaceRayPrimitive::hitsCorners(const Qx3DPoint points[3], const Qx3DPoint& origin,
+                                            const Qx3DPoint& direction, double& t, double w[3],
+                                            Qx3DPoint& normal) {
+    return intersectRayTriangleWeights(points, origin, direction, 5e-6, t, w, normal);
+}
+
 bool QxLoopSurfaceRayPrimitive::hitMicroTriangle(const Corner corners[3],
                                                  const Qx3DPoint& origin,
                                                  const Qx3DPoint& direction, double& t,
                                                  double w[3], Qx3DPoint& normal,
                                                  double c[3]) const {
     const Qx3DPoint points[3] = {corners[0].position, corners[1].position, corners[2].position};
-    if (!intersectRayTriangleWeights(points, origin, direction, 5e-6, t, w, normal))
+    if (!hitsCorners(points, origin, direction, t, w, normal))
         return false;
     for (int j = 0; j < 3; ++j)
         c[j] = w[0] * corners[0].weights[j] + w[1] * corners[1].weights[j] +

@@ -69,6 +69,18 @@ public:
                          const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,
                          bool flag) const override;
 
+    // The geometric test of every micro-triangle (corners in getCorners
+    // order, no holes): t, the corners' weights and the unit normal.
+    static bool hitsCorners(const Qx3DPoint points[3], const Qx3DPoint& origin,
+                            const Qx3DPoint& direction, double& t, double w[3],
+                            Qx3DPoint& normal);
+    static bool hitsCorners(const Qx3DPoint points[3], const Qx3DPoint& origin,
+                            const Qx3DPoint& direction, double& t) {
+        double w[3];
+        Qx3DPoint normal;
+        return hitsCorners(points, origin, direction, t, w, normal);
+    }
+
     const QxLoopSurfacePatch& getPatch() const { return *patch; }
     int getMicroIndex() const { return microIndex; }
 
