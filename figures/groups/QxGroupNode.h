@@ -141,7 +141,9 @@ public:
     void updateMemberEntry(QxModelFigure* figure);
     void updateMemberEntries();
     void bakePoseDelta();
-    void transformJointMatrices(const Qx3DTMatrix& m);
+    // Moves the bone members with the joint; the document, when given, keeps
+    // the members inside its parts in place.
+    void transformJointMatrices(const Qx3DTMatrix& m, QxDocumentServices* document = nullptr);
 
     // ---- animation ---------------------------------------------------------
     bool getAnimationCurve(int index, const QxBSplineCurve*& curve, float& max, float& min) const;

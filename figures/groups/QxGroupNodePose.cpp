@@ -488,10 +488,13 @@ void QxGroupNode::bakePoseDelta() {
     }
 }
 
-void QxGroupNode::transformJointMatrices(const Qx3DTMatrix& m) {
+void QxGroupNode::transformJointMatrices(const Qx3DTMatrix& m, QxDocumentServices* document) {
     if (!isBoneJoint() || members.empty()) {
         return;
     }
+    std::optional<QxPartResidents> residents;
+    if (document != nullptr)
+        residents.emplace(document->getPartList());
     for (auto& [figure, entry] : members) {
         if (!entry || !entry->boneData) {
             continue;
@@ -499,6 +502,8 @@ void QxGroupNode::transformJointMatrices(const Qx3DTMatrix& m) {
         for (auto& pair : entry->jointMatrices) {
             pair.second = toJointMatrix(m * fromJointMatrix(pair.second));
         }
-        figure->transform(m);
+        if (!(residents && residents->contains(figure))) {
+            figure->transform(m);
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/groups/QxJointMatrices.h"
 #include "figures/groups/QxPart.h"
+#include "geometry/QxTransforms.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "operations/QxInverseKinematicsHandler.h"
 #include "operations/QxPoseCommands.h"
@@ -169,6 +170,41 @@ TEST_F(PosePartResidentsTest, StretchingAPosedPathJointsFigureLeavesTheFigureIns
     EXPECT_DOUBLE_EQ(slider->values.at(0), 0.5);
     expectNear(vertex(scenePoint), {4, 0, 0}, 1e-9);
     expectResidentUntouched("new path");
+}
+
+} // namespace
+
+namespace {
+
+// Moving a bone joint's figure moves its bone members along, at once or at
+// the end of a bracketed change; a part's figure among the members stays.
+TEST_F(PosePartResidentsTest, MovingABoneJointsFigureLeavesItsMemberInsideThePart) {
+    for (const bool bracketed : {false, true}) {
+        SCOPED_TRACE(bracketed ? "bracketed" : "at once");
+        QxGroupNode* bone = addNode(u"bone", 2, nullptr, true);
+        bone->updateTransforms();
+        scenePoint = addMemberPoint(bone, {0, 1, 0});
+        auto* part = new QxPart();
+        part->name = bracketed ? u"B2" : u"B1";
+        residentStart = Qx3DPoint(0, 1, 0);
+        resident = new QxPointFigure(residentStart);
+        part->setFigures({resident}, true);
+        document->getPartList().push_back(part);
+        bone->addMember(resident, true);
+        QxMemberEntry* entry = nullptr;
+        ASSERT_TRUE(bone->findMemberEntry(entry, resident));
+        ASSERT_TRUE(entry != nullptr && entry->boneData != nullptr);
+        QxModelFigure* figure = addJointFigure(bone);
+
+        const Qx3DTMatrix lift = translationMatrix({0, 0, 1});
+        if (bracketed)
+            figure->beginChange();
+        ASSERT_TRUE(figure->transform(lift));
+        if (bracketed)
+            figure->endChange();
+        expectNear(vertex(scenePoint), {0, 1, 1}, 1e-9);
+        expectResidentUntouched("moved");
+    }
 }
 
 } // namespace
