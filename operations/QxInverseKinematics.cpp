@@ -1,12 +1,14 @@
 #include "operations/QxInverseKinematics.h"
 
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxBoneWeightTransform.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxJointMatrices.h"
 #include "figures/groups/QxJointMotionMatrix.h"
+#include "figures/groups/QxPartResidents.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxClosestPoint.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -252,10 +255,16 @@ void ikDescend(QxGroupNode& node, int end, QxGroupNode* first, const Qx3DPoint& 
     }
 }
 
-void ikReskin(const QxIkRecordedJoints& recorded, QxCompoundUndoRecord& record) {
+// Members inside the document's parts move through the part figures placing
+// them, so the re-skin passes them by.
+void ikReskin(const QxIkRecordedJoints& recorded, QxCompoundUndoRecord& record,
+              QxDocumentServices* document) {
     for (std::size_t i = 0; i < recorded.nodes.size(); ++i)
         computeJointMotionMatrix(recorded.positions[i], *recorded.nodes[i], recorded.unitAxes[i],
                                  recorded.unitReferences[i], recorded.parameters[i].data());
+    std::optional<QxPartResidents> residents;
+    if (document != nullptr)
+        residents.emplace(document->getPartList());
     std::vector<QxModelFigure*> figures;
     std::vector<Qx3DPoint> points;
     for (QxGroupNode* node : recorded.nodes) {
@@ -263,6 +272,8 @@ void ikReskin(const QxIkRecordedJoints& recorded, QxCompoundUndoRecord& record) 
         figures.clear();
         node->getMembers(figures);
         for (QxModelFigure* figure : figures) {
+            if (residents && residents->contains(figure))
+                continue;
             QxMemberEntry* entry = nullptr;
             if (QxGroupNode* group = figure->getGroup())
                 group->findMemberEntry(entry, figure);
@@ -334,7 +345,8 @@ double ikRotateRemainder(double sum) { return std::fmod(sum, 2.0 * QxGroupNode::
 
 std::unique_ptr<QxCompoundUndoRecord> solveInverseKinematics(QxGroupNode& node, int end,
                                                              const Qx3DPoint& target,
-                                                             const QxIkRecordedJoints& recorded) {
+                                                             const QxIkRecordedJoints& recorded,
+                                                             QxDocumentServices* document) {
     recorded.restore();
     auto record = std::make_unique<QxCompoundUndoRecord>();
     auto entries = std::make_unique<QxMemberEntriesUndoRecord>();
@@ -353,6 +365,6 @@ std::unique_ptr<QxCompoundUndoRecord> solveInverseKinematics(QxGroupNode& node, 
         record->addRecord(entries.release());
         ikDescend(node, end, first, target);
     }
-    ikReskin(recorded, *record);
+    ikReskin(recorded, *record, document);
     return record;
 }

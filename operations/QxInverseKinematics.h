@@ -12,6 +12,7 @@
 #include <vector>
 
 class QxCompoundUndoRecord;
+class QxDocumentServices;
 class QxGroupNode;
 
 // The joints a drag records at its press, with their state then: unit axis,
@@ -48,7 +49,9 @@ double ikRotateRemainder(double sum);
 // the press state, then re-skins the member figures of the recorded joints.
 // The returned record holds the member entries as they were and the figures'
 // changes; undoing it and restoring the recorded joints gives the press
-// state back.
+// state back. The document, when given, keeps the members inside its parts
+// in place.
 std::unique_ptr<QxCompoundUndoRecord> solveInverseKinematics(QxGroupNode& node, int end,
                                                              const Qx3DPoint& target,
-                                                             const QxIkRecordedJoints& recorded);
+                                                             const QxIkRecordedJoints& recorded,
+                                                             QxDocumentServices* document = nullptr);

@@ -228,7 +228,8 @@ void QxInverseKinematicsHandler::solveTo(const Qx3DPoint& target) {
         pendingSolve_->undo();
         pendingSolve_.reset();
     }
-    pendingSolve_ = solveInverseKinematics(*selected_->node(), selected_->end(), target, recorded_);
+    pendingSolve_ = solveInverseKinematics(*selected_->node(), selected_->end(), target, recorded_,
+                                          &document());
     views_.unlockDrawing();
     views_.redraw(true);
 }

@@ -100,7 +100,7 @@ QxPoseUndoRecord* startPoseEntry(CMy3DViewDoc& document, const char16_t* name,
                                  QxCompoundUndoRecord*& entry) {
     auto compound = std::make_unique<QxCompoundUndoRecord>();
     compound->name = name;
-    auto* pose = new QxPoseUndoRecord;
+    auto* pose = new QxPoseUndoRecord(&document);
     compound->addRecord(pose);
     entry = compound.get();
     document.addUndoRecord(compound.release());
@@ -176,7 +176,7 @@ void onLoadPose(CMy3DViewDoc& document) {
         pose->addJoint(node);
         std::vector<double> values(static_cast<std::size_t>(fileNode->getJointParameterCount()));
         fileNode->getJointParameters(values.data());
-        node->applyPose(values.data());
+        node->applyPose(values.data(), &document);
         node->recordAnimationKeys(*entry, &document);
     }
     endPoseChange(pose->figures);
@@ -230,7 +230,7 @@ void onResetPose(CMy3DViewDoc& document) {
             continue;
         pose->addJoint(node);
         const std::vector<double> values = poseRestValues(*node);
-        node->applyPose(values.data());
+        node->applyPose(values.data(), &document);
         node->recordAnimationKeys(*entry, &document);
     }
     endPoseChange(pose->figures);

@@ -118,7 +118,9 @@ public:
                                    const double* newValues) const;
     void setMovePath(const QxNurbsCurve& curve);
     void setMovePathFromCurve(const QxNurbsCurve& curve);
-    void setMovePathKeepingPose(const QxNurbsCurve& curve);
+    // The document, when given, keeps the members inside its parts in place
+    // through the re-posing.
+    void setMovePathKeepingPose(const QxNurbsCurve& curve, QxDocumentServices* document = nullptr);
     void updateJointFigure();
 
     // ---- posing and bone weights -------------------------------------------
@@ -128,7 +130,9 @@ public:
     // through the part figures placing them.
     void poseJoint(QxCompoundUndoRecord& record, const double* values, bool recordKeys, double time,
                    QxDocumentServices* document = nullptr);
-    void applyPose(const double* values);
+    // Poses without a record; the document, when given, keeps the members
+    // inside its parts in place as poseJoint does.
+    void applyPose(const double* values, QxDocumentServices* document = nullptr);
     void applyPoseToFrames(const double* values);
     void applyPoseAndReframe(const double* values);
     void applyJointParameters(const double* values);
@@ -137,7 +141,9 @@ public:
     void updateMemberEntry(QxModelFigure* figure);
     void updateMemberEntries();
     void bakePoseDelta();
-    void transformJointMatrices(const Qx3DTMatrix& m);
+    // Moves the bone members with the joint; the document, when given, keeps
+    // the members inside its parts in place.
+    void transformJointMatrices(const Qx3DTMatrix& m, QxDocumentServices* document = nullptr);
 
     // ---- animation ---------------------------------------------------------
     bool getAnimationCurve(int index, const QxBSplineCurve*& curve, float& max, float& min) const;

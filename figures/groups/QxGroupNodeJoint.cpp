@@ -468,7 +468,7 @@ void QxGroupNode::setMovePathFromCurve(const QxNurbsCurve& curve) {
     updateJointFigure();
 }
 
-void QxGroupNode::setMovePathKeepingPose(const QxNurbsCurve& curve) {
+void QxGroupNode::setMovePathKeepingPose(const QxNurbsCurve& curve, QxDocumentServices* document) {
     if (kind != 5) {
         return;
     }
@@ -476,12 +476,12 @@ void QxGroupNode::setMovePathKeepingPose(const QxNurbsCurve& curve) {
     if (current != 0.0) {
         QxCompoundUndoRecord scratch;
         const double zero = 0.0;
-        poseJoint(scratch, &zero, false, 0.0);
+        poseJoint(scratch, &zero, false, 0.0, document);
     }
     setMovePath(curve);
     if (current != 0.0) {
         QxCompoundUndoRecord scratch;
-        poseJoint(scratch, &current, false, poseTime);
+        poseJoint(scratch, &current, false, poseTime, document);
     }
 }
 

@@ -187,7 +187,7 @@ void QxGroupNode::poseJoint(QxCompoundUndoRecord& record, const double* newValue
     updateTransforms();
 }
 
-void QxGroupNode::applyPose(const double* newValues) {
+void QxGroupNode::applyPose(const double* newValues, QxDocumentServices* document) {
     QxGroupNode* root = boneChainRoot();
     std::vector<QxGroupNode*> list;
     root->getDescendants(list);
@@ -202,12 +202,18 @@ void QxGroupNode::applyPose(const double* newValues) {
     }
     updateJointFigure();
 
+    std::optional<QxPartResidents> residents;
+    if (document != nullptr)
+        residents.emplace(document->getPartList());
     std::vector<Qx3DPoint> positions;
     std::vector<QxModelFigure*> figures;
     for (QxGroupNode* node : full) {
         node->bakePoseDelta();
         node->getMembers(figures);
         for (QxModelFigure* figure : figures) {
+            if (residents && residents->contains(figure)) {
+                continue;
+            }
             QxMemberEntry* entry = nullptr;
             if (QxGroupNode* group = figure->getGroup()) {
                 group->findMemberEntry(entry, figure);
@@ -482,10 +488,13 @@ void QxGroupNode::bakePoseDelta() {
     }
 }
 
-void QxGroupNode::transformJointMatrices(const Qx3DTMatrix& m) {
+void QxGroupNode::transformJointMatrices(const Qx3DTMatrix& m, QxDocumentServices* document) {
     if (!isBoneJoint() || members.empty()) {
         return;
     }
+    std::optional<QxPartResidents> residents;
+    if (document != nullptr)
+        residents.emplace(document->getPartList());
     for (auto& [figure, entry] : members) {
         if (!entry || !entry->boneData) {
             continue;
@@ -493,6 +502,8 @@ void QxGroupNode::transformJointMatrices(const Qx3DTMatrix& m) {
         for (auto& pair : entry->jointMatrices) {
             pair.second = toJointMatrix(m * fromJointMatrix(pair.second));
         }
-        figure->transform(m);
+        if (!(residents && residents->contains(figure))) {
+            figure->transform(m);
+        }
     }
 }

@@ -92,7 +92,7 @@ void QxJointFigure::beginChange() {
 void QxJointFigure::endChange() {
     changing = false;
     if (QxGroupNode* node = getGroup())
-        node->transformJointMatrices(pendingTransform);
+        node->transformJointMatrices(pendingTransform, QxMaterial::getActiveDocument());
     // A second endChange must not move the bones again.
     pendingTransform = identity();
 }
@@ -101,7 +101,7 @@ void QxJointFigure::applyToBones(const Qx3DTMatrix& m) {
     if (changing)
         pendingTransform = pendingTransform * m;
     else if (QxGroupNode* node = getGroup())
-        node->transformJointMatrices(m);
+        node->transformJointMatrices(m, QxMaterial::getActiveDocument());
 }
 
 bool QxJointFigure::transform(const Qx3DTMatrix& m) {

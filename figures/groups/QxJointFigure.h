@@ -82,7 +82,8 @@ public:
     const Qx3DTMatrix& getPendingTransform() const noexcept { return pendingTransform; }
 
 private:
-    // Hands m to the node now, or collects it while changing.
+    // Hands m to the node now, or collects it while changing; the figures
+    // inside the active document's parts stay.
     void applyToBones(const Qx3DTMatrix& m);
     void rotateBy(const Qx3DTMatrix& m);
     void moveControlPointsBy(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,

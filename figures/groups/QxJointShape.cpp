@@ -1,6 +1,7 @@
 #include "figures/groups/QxJointShape.h"
 
 #include "figures/groups/QxGroupNode.h"
+#include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>
@@ -398,8 +399,9 @@ bool QxJointShape::transform(const Qx3DTMatrix& m) {
         movePath->updateBoundingBox();
         if (owner != nullptr) {
             // Re-posing refreshes this shape from the node: hand over a copy.
+            // The open document's part figures stay where their parts put them.
             const QxNurbsCurve path(*movePath);
-            owner->setMovePathKeepingPose(path);
+            owner->setMovePathKeepingPose(path, QxMaterial::getActiveDocument());
         }
         samplePath();
     }

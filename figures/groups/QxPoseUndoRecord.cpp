@@ -26,7 +26,7 @@ bool QxPoseUndoRecord::doUndo() {
         }
         std::vector<double> current(count);
         joint->getJointParameters(current.data());
-        joint->applyPose(values[i].data());
+        joint->applyPose(values[i].data(), document_);
         values[i] = std::move(current);
     }
     for (QxModelFigure* figure : figures) {

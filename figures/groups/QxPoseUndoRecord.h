@@ -7,12 +7,15 @@
 
 #include <vector>
 
+class QxDocumentServices;
 class QxGroupNode;
 class QxModelFigure;
 
 class QxPoseUndoRecord : public QxUndoRecord {
 public:
-    QxPoseUndoRecord() = default;
+    // The document, when given, keeps the members inside its parts in place
+    // on every swap.
+    explicit QxPoseUndoRecord(QxDocumentServices* document = nullptr) : document_(document) {}
 
     // Appends the node with its current parameters (none for a plain group).
     void addJoint(QxGroupNode* node);
@@ -24,6 +27,7 @@ protected:
     bool doRedo() override { return doUndo(); }
 
 private:
+    QxDocumentServices* document_ = nullptr;
     std::vector<QxGroupNode*> joints;
     std::vector<std::vector<double>> values;
 };

@@ -396,3 +396,33 @@ TEST(ColladaReadSceneTest, BadDocumentsFailAndAStopFailsQuietly) {
     EXPECT_FALSE(stopped.read(colladaSceneOf("<node id=\"A\"><instance_geometry url=\"#g\"/></node>")));
     EXPECT_TRUE(stopped.messages.empty());
 }
+
+// Posing the read joints at the animation position moves the scene figures
+// below them, the part figures placing blocks among them; a block's own
+// figures belong to no group, so they keep the block's coordinates.
+TEST(ColladaReadSceneTest, PosedJointsLeaveTheFiguresInsideBlocksInPlace) {
+    const std::string animations =
+        "<library_animations>" + colladaSceneAnimation("rz", "J/rotateZ.ANGLE", {{0, 90}, {1, 0}}) +
+        "</library_animations>";
+    const std::string library = "<library_nodes><node id=\"L\" name=\"Lib\"><instance_geometry url=\"#g\"/>"
+                                "</node></library_nodes>";
+    const std::string nodes = "<node id=\"J\"><rotate sid=\"rotateZ\">0 0 1 0</rotate>"
+                              "<instance_node url=\"#L\"/></node>";
+    ColladaReadRun run;
+    run.options.dae.inputMakeBlock = true;
+    ASSERT_TRUE(run.read(colladaSceneOf(nodes, animations + library)));
+    QxGroupNode* j = colladaSceneGroup(run, u"J");
+    ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(j->isAnimated());
+    ASSERT_EQ(j->values.size(), 6u);
+    EXPECT_NEAR(j->values[5], M_PI / 2, 1e-6);
+    ASSERT_EQ(run.figuresOf<QxPartFigure>().size(), 1u);
+    EXPECT_TRUE(j->isMember(run.figuresOf<QxPartFigure>()[0]));
+    ASSERT_EQ(run.batch.parts.size(), 1u);
+    ASSERT_EQ(run.batch.parts[0]->figures.size(), 1u);
+    QxModelFigure* inside = run.batch.parts[0]->figures[0];
+    EXPECT_EQ(inside->getGroup(), nullptr);
+    std::vector<Qx3DPoint> points;
+    inside->getVertices(points);
+    EXPECT_EQ(points, (std::vector<Qx3DPoint>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+}

@@ -202,8 +202,9 @@ TEST_F(SlitFixture, TheEdgeStarOfAVertex) {
         std::size_t edges;
         bool border;
     };
-    for (const Case& c : {Case{{1, 1, 0}, 6, false}, Case{{1, 0, 0}, 4, true},
-                         Case{{2, 0, 0}, 2, true}, Case{{0, 0, 0}, 3, true}}) {
+    const Case cases[] = {{{1, 1, 0}, 6, false}, {{1, 0, 0}, 4, true},
+                          {{2, 0, 0}, 2, true}, {{0, 0, 0}, 3, true}};
+    for (const Case& c : cases) {
         int index = -1;
         for (int v = 0; v < mesh.getVertexCount(); ++v) {
             Qx3DPoint p;
