@@ -2,7 +2,9 @@
 // list into pane 5 and installs the list as the material chooser; a new
 // user's round: create a material, choose its diffuse colour, save it as a
 // material file and load it back through the list, and the settings file
-// keeps the two windows' states.
+// keeps the two windows' states. The list stays quiet while the material
+// list changes, refuses unreadable files without a change, and a drop at a
+// view's left or top edge reaches the figure there.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
