@@ -327,6 +327,9 @@ void Qx3DViewManager::refreshMaterialWindows() {
         return;
     }
     QxMaterial* lastChanged = doc->materialToShow();
+    // Cleared first (which also forgets the material last changed), so that
+    // the list shows its previews again as it refills.
+    doc->clearMaterialsChanged();
     if (tools.materialList != nullptr && tools.materialList->isShown()) {
         if (lastChanged != nullptr) {
             tools.materialList->updateItem(lastChanged);
@@ -334,8 +337,6 @@ void Qx3DViewManager::refreshMaterialWindows() {
             tools.materialList->updateList();
         }
     }
-    // Clearing the flag also forgets the material last changed.
-    doc->clearMaterialsChanged();
     if (tools.materialEditor != nullptr) {
         tools.materialEditor->refresh();
     }

@@ -217,7 +217,12 @@ void QxSelectMaterialDlg::fillActiveList() {
 }
 
 void QxSelectMaterialDlg::rebuildList() {
-    model_.attach(views_ ? views_->document() : model_.document());
+    // The same document keeps its selection; another one starts without.
+    CMy3DViewDoc* document = views_ ? views_->document() : model_.document();
+    if (document == model_.document())
+        model_.rebuildList();
+    else
+        model_.attach(document);
     fillActiveList();
     updateButtons();
 }

@@ -1,7 +1,10 @@
 // The program's own start-up installs the light property dialog (238), the
 // background (492) and sky-sphere (372) image dialogs and mode 25 with its
 // dialog (166); each opens from its real command, OK changes the document
-// and Cancel changes nothing; exit takes them out again.
+// and Cancel changes nothing; exit takes them out again. The sky a render
+// sees follows the sky dialog's count and start, the attenuation start
+// travels in percent, and the light direction chosen again after a drag
+// keeps it.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
@@ -17,6 +20,8 @@
 #include "interaction/QxInteractionFactories.h"
 #include "interaction/QxInteractionHandler.h"
 #include "materials/textures/QxImageFile.h"
+#include "render/engine/QxRenderBackgroundSetup.h"
+#include "render/primitives/QxRenderBackground.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
@@ -30,9 +35,16 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -290,6 +302,169 @@ TEST_F(LightWindowsStartupTest, ExitWhileTheLightDirectionModeRunsEndsItFirst) {
     app.ExitInstance();
     started = false;
     EXPECT_FALSE(lightWindowsStartupInstalled());
+}
+
+} // namespace
+
+namespace {
+
+// The colour of the sky picture's columns.
+struct LightWindowsSkyColumn {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+constexpr LightWindowsSkyColumn lightWindowsSkyColumns[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+
+// The column of the picture whose colour the background gives, or -1.
+int lightWindowsSkyColumnOf(double red, double green, double blue) {
+    for (int column = 0; column < 4; ++column) {
+        const LightWindowsSkyColumn& c = lightWindowsSkyColumns[column];
+        if (std::abs(red - c.red / 256.0) < 0.01 && std::abs(green - c.green / 256.0) < 0.01 &&
+            std::abs(blue - c.blue / 256.0) < 0.01)
+            return column;
+    }
+    return -1;
+}
+
+// "天球画像の設定" with a picture of four coloured columns, "枚数：" 2 and
+// "開始位置：" 0.5: the sky a render sees round the horizon shows the
+// picture twice, starting half a picture width in.
+TEST_F(LightWindowsStartupTest, SkySphereCountTwoAndStartHalfShowThePictureTwiceShiftedHalfAWidth) {
+    startProgram();
+    CMy3DViewDoc& document = *app.document;
+    QxImageBuffer columns(4, 2);
+    for (int x = 0; x < 4; ++x)
+        columns.fillRect(x, 0, x, 1, lightWindowsSkyColumns[x].red, lightWindowsSkyColumns[x].green,
+                         lightWindowsSkyColumns[x].blue);
+    const std::string picture = folder.file("sky.bmp");
+    writeImageFile(picture, columns, QxGrayImage(), false);
+
+    ASSERT_TRUE(runFromMenu(33231, [&picture](QWidget* dialog) {
+        dialogTest::whenShown([&picture](QWidget* shown) {
+            auto* files = qobject_cast<QFileDialog*>(shown);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(picture));
+            static_cast<QDialog*>(files)->accept();
+        });
+        lightControl<QPushButton>(dialog, 1610)->click();
+        lightControl<QCheckBox>(dialog, 1616)->setChecked(true);
+        dialogTest::typeInto(*dialog, 1244, QStringLiteral("2"));
+        dialogTest::typeInto(*dialog, 1334, QStringLiteral("0.5"));
+        dialogTest::clickOk(*dialog);
+    }));
+    ASSERT_NE(document.skySphereImage, nullptr);
+
+    // The render's background as the render window sets it up.
+    Qx3DView* main = app.viewManager->getMainView();
+    ASSERT_NE(main, nullptr);
+    QxRenderBackground background;
+    setUpRenderBackground(main->camera(), 64, 48, &document, {}, background, Qx3DPoint(1, 1, 1),
+                          Qx3DPoint(-1, -1, -1));
+    // Eight horizontal directions, each in the middle of an eighth of the
+    // way round (longitude fraction (k + 0.5) / 8, the picture's u before
+    // count and start).
+    std::vector<int> seen;
+    for (int k = 0; k < 8; ++k) {
+        const double fraction = (k + 0.5) / 8.0;
+        const double angle = 2.0 * std::numbers::pi * (0.5 - fraction);
+        double red = 0.0;
+        double green = 0.0;
+        double blue = 0.0;
+        background.getColor(red, green, blue, Qx3DPoint(0, 0, 0),
+                            Qx3DPoint(std::cos(angle), std::sin(angle), 0.0), 0);
+        seen.push_back(lightWindowsSkyColumnOf(red, green, blue));
+    }
+    // Once round: columns 0 0 1 1 2 2 3 3. Twice and shifted half a width:
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 0, 1, 2, 3, 0, 1}));
+}
+
+// A spot light whose fall-off starts at 0.255 of its radius: "減衰の詳細..."
+// shows 25 %, and OK on both dialogs stores 0.25 as one history entry.
+TEST_F(LightWindowsStartupTest, AttenuationStartOf0255ShowsTwentyFivePercentAndStoresAQuarter) {
+    startProgram();
+    CMy3DViewDoc& document = *app.document;
+    auto* figure = new QxLightFigure(Qx3DPoint(1, 2, 30), 0x00FFFFFFu, 1.0, kLightSpot);
+    figure->getLight().attenuationEnabled = true;
+    figure->getLight().spotAttenuationEnabled = true;
+    figure->getLight().spotAttenuationStartRatio = 0.255;
+    app.viewManager->lockDrawing();
+    document.addFigure(figure);
+    figure->select(true);
+    app.viewManager->unlockDrawing();
+    const std::size_t entries = document.undoHistory().historyBox().recordEntryCount();
+
+    bool detailsShown = false;
+    ASSERT_TRUE(runFromMenu(33164, [&detailsShown](QWidget* dialog) {
+        auto* details = lightControl<QPushButton>(dialog, 1282);
+        ASSERT_TRUE(details->isEnabled());
+        dialogTest::whenShown([&detailsShown](QWidget* shown) {
+            detailsShown = true;
+            EXPECT_EQ(shown->windowTitle(), QStringLiteral("光源の減衰の詳細"));
+            EXPECT_EQ(dialogTest::child<QLineEdit>(*shown, 1518)->text(), QStringLiteral("25"));
+            EXPECT_EQ(dialogTest::child<QScrollBar>(*shown, 1514)->value(), 25);
+            dialogTest::clickOk(*shown);
+        });
+        details->click();
+        dialogTest::clickOk(*dialog);
+    }));
+    EXPECT_TRUE(detailsShown);
+    EXPECT_DOUBLE_EQ(figure->getLight().spotAttenuationStartRatio, 0.25);
+    EXPECT_EQ(document.undoHistory().historyBox().recordEntryCount(), entries + 1);
+}
+
+// The drag moves the pointer with a mouse grab: a suite of its own that has
+// the display to itself.
+class LightWindowsDragExclusiveDisplayTest : public LightWindowsStartupTest {
+protected:
+    static void send(Qx3DView& view, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(view.mapToGlobal(at)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    }
+};
+
+// "方向(&L)..." chosen again after a drag ends the operation, keeps the
+// dragged direction in every view and marks the document modified.
+TEST_F(LightWindowsDragExclusiveDisplayTest, ChoosingTheCommandAgainAfterADragKeepsTheDirection) {
+    startProgram();
+    CMy3DViewDoc& document = *app.document;
+    Qx3DViewManager& views = *app.viewManager;
+    Qx3DView* main = views.getMainView();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(endToEnd::processEventsUntil([main] { return main->isVisible() && main->width() > 100; }));
+    views.setEditLight(10.0f, -60.0f, true);
+    QAction* item = menuWalk::placedItem(*app.mainFrame, 32839);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));
+    ASSERT_EQ(views.currentInteractionMode(), 25);
+    document.setModified(false);
+
+    // From the centre to halfway to the right edge on the middle row: the
+    // light turns to the right (Z about 0), halfway down to the screen
+    // plane (Y about −45).
+    const QPoint centre(main->width() / 2, main->height() / 2);
+    const QPoint right(main->width() * 3 / 4, main->height() / 2);
+    send(*main, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    send(*main, QEvent::MouseMove, (centre + right) / 2, Qt::NoButton, Qt::LeftButton);
+    send(*main, QEvent::MouseMove, right, Qt::NoButton, Qt::LeftButton);
+    send(*main, QEvent::MouseButtonRelease, right, Qt::LeftButton, Qt::NoButton);
+    const double draggedY = main->editLightAngle2;
+    const double draggedZ = main->editLightAngle1;
+    EXPECT_NEAR(draggedY, -45.0, 3.0);
+    EXPECT_NEAR(draggedZ, 0.0, 3.0);
+    EXPECT_FALSE(document.isModified()) << "a drag alone records nothing";
+
+    ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));
+    EXPECT_NE(views.currentInteractionMode(), 25);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == QStringLiteral("166") && top->isVisible()) << "the dialog is gone";
+    for (const auto& view : views.views()) {
+        EXPECT_DOUBLE_EQ(view->editLightAngle2, draggedY);
+        EXPECT_DOUBLE_EQ(view->editLightAngle1, draggedZ);
+    }
+    EXPECT_TRUE(document.isModified());
 }
 
 } // namespace

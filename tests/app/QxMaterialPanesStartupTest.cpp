@@ -2,7 +2,9 @@
 // list into pane 5 and installs the list as the material chooser; a new
 // user's round: create a material, choose its diffuse colour, save it as a
 // material file and load it back through the list, and the settings file
-// keeps the two windows' states.
+// keeps the two windows' states. The list stays quiet while the material
+// list changes, refuses unreadable files without a change, and a drop at a
+// view's left or top edge reaches the figure there.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
@@ -17,6 +19,8 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginRegistry.h"
+#include "geometry/QxCamera.h"
+#include "geometry/Qx3DSegment.h"
 #include "interaction/QxPlacingForm.h"
 #include "materials/plugins/QxPluginHostState.h"
 #include "tests/app/dialog_test_support.h"
@@ -28,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -37,7 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 class MaterialPanesStartupTest : public ::testing::Test {
 protected:
@@ -401,4 +408,188 @@ TEST_F(MaterialPanesStartupTest, DeletingPluginFilesWithAnEmptyUserFolderOnlyTel
     EXPECT_EQ(dialogsSeen, 1);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages.front(), QStringLiteral("削除できるファイルがありません。"));
+}
+
+namespace {
+
+// Whether every pixel of `widget`'s picture is `colour`: nothing but the
+// background was drawn.
+bool materialPanesOnlyColour(QWidget& widget, const QColor& colour) {
+    const QImage picture = widget.grab().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).rgb() != colour.rgb())
+                return false;
+    return !picture.isNull();
+}
+
+int materialPanesCachedPreviews(QxSelectMaterialDlg& pane) {
+    int cached = 0;
+    for (int i = 0; i < static_cast<int>(pane.model().entryTexts().size()); ++i)
+        if (pane.model().preview(i) != nullptr)
+            ++cached;
+    return cached;
+}
+
+} // namespace
+
+// While the document's material list is flagged as changing, the pane
+// renders no preview and its lists draw none, whatever the changes ask for;
+// once the views have refreshed the material windows both modes show the
+// selected material again.
+TEST_F(MaterialPanesStartupTest, NothingIsRenderedOrDrawnWhileTheMaterialListChanges) {
+    ASSERT_TRUE(start());
+    auto* entries = dialogTest::child<QListWidget>(*list, 1845);
+    auto* large = dialogTest::child<QxMaterialPreviewBox>(*list, 1118);
+    ASSERT_TRUE(entries->isVisible()) << "the pane starts in preview mode";
+
+    // A batch of changes: the flag stays set throughout (no editing view
+    // paints in between, which would clear it).
+    app.document->setMaterialsChanged();
+    materials().push_back(new QxMaterial(u"二"));
+    materials().push_back(new QxMaterial(u"三"));
+    list->rebuildList();
+    list->selectItem(1);
+    materials()[1]->setDiffuse(0x000000FFu);
+    list->updateItem(materials()[1]);
+    ASSERT_TRUE(app.document->isMaterialsChanged());
+    EXPECT_TRUE(materialPanesOnlyColour(*entries->viewport(), entries->viewport()->palette().base().color()))
+        << "the preview list drew something";
+    EXPECT_EQ(materialPanesCachedPreviews(*list), 0) << "a preview was rendered";
+
+    list->setPreviewMode(false);
+    list->selectItem(2);
+    ASSERT_TRUE(app.document->isMaterialsChanged());
+    EXPECT_FALSE(large->hasPreview()) << "the large preview was rendered";
+    EXPECT_EQ(materialPanesCachedPreviews(*list), 0);
+
+    // The views take the change: the selected material is shown again.
+    app.viewManager->refreshMaterialWindows();
+    EXPECT_FALSE(app.document->isMaterialsChanged());
+    EXPECT_EQ(list->selectedIndex(), 2);
+    EXPECT_TRUE(large->hasPreview()) << "name mode shows the selected material after the change";
+
+    list->setPreviewMode(true);
+    list->selectItem(1);
+    EXPECT_FALSE(materialPanesOnlyColour(*entries->viewport(), entries->viewport()->palette().base().color()));
+    EXPECT_NE(list->model().preview(1), nullptr);
+}
+
+// "読み込み..." on a file that is not a readable material: the message, and
+// the document, its history and the list as they were.
+TEST_F(MaterialPanesStartupTest, AMaterialFileThatFailsToReadChangesNothing) {
+    ASSERT_TRUE(start());
+    struct Case {
+        const char* what;
+        std::vector<char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", {}},
+        {"foreign bytes", {'P', 'K', 3, 4, 0, 0}},
+        {"chunk longer than the file", {0x4D, 0x54, 0x1A, 0x60, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.file("bad.kmm");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+        }
+        const std::vector<QxMaterial*> before = materials();
+        const std::vector<std::u16string> texts = list->model().entryTexts();
+        const int history = app.document->undoHistory().count();
+        auto* active = dialogTest::child<QListWidget>(*list, 1845);
+        const int rows = active->count();
+        dialogTest::MessageCatcher messages;
+        const QString chosen = QString::fromStdString(path);
+        dialogTest::whenShown([chosen](QWidget* dialog) {
+            auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(chosen);
+            static_cast<QDialog*>(files)->accept();
+        });
+        dialogTest::child<QPushButton>(*list, 1093)->click();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages.front(), QStringLiteral("ファイルを開くことができませんでした。"));
+        EXPECT_EQ(materials(), before);
+        EXPECT_EQ(list->model().entryTexts(), texts);
+        EXPECT_EQ(active->count(), rows);
+        EXPECT_EQ(app.document->undoHistory().count(), history);
+    }
+}
+
+// The drop moves the pointer with a mouse grab: a suite of its own that has
+// the display to itself.
+class MaterialPanesDropExclusiveDisplayTest : public MaterialPanesStartupTest {
+protected:
+    // A cube of the document's first material centred on the pick line of
+    // the main view's pixel (x, y).
+    QxModelFigure* addCubeUnder(Qx3DView& view, double x, double y, double half) {
+        const Qx3DSegment line = view.camera().getScreenLine(x, y);
+        const Qx3DPoint centre = (line.getStart() + line.getEnd()) * 0.5;
+        QxModelFigure* cube = endToEnd::makeCubeFigure(centre, half, materials().front());
+        app.viewManager->lockDrawing();
+        app.document->addFigure(cube);
+        app.viewManager->unlockDrawing();
+        return cube;
+    }
+    // Drags entry `row` of the pane's preview list and lets it go at the
+    // main view's point `at`.
+    void dropEntry(int row, Qx3DView& view, const QPoint& at) {
+        auto* entries = dialogTest::child<QListWidget>(*list, 1845);
+        list->selectItem(row);
+        QWidget* port = entries->viewport();
+        const QPoint start = entries->visualItemRect(entries->item(row)).center();
+        const QPoint away = start + QPoint(0, QApplication::startDragDistance() + 5);
+        const QPoint drop = view.mapToGlobal(at);
+        materialPanesSendMouse(port, QEvent::MouseButtonPress, start, port->mapToGlobal(start), Qt::LeftButton,
+                               Qt::LeftButton);
+        materialPanesSendMouse(port, QEvent::MouseMove, away, port->mapToGlobal(away), Qt::NoButton,
+                               Qt::LeftButton);
+        materialPanesSendMouse(port, QEvent::MouseButtonRelease, port->mapFromGlobal(drop), drop, Qt::LeftButton,
+                               Qt::NoButton);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(MaterialPanesDropExclusiveDisplayTest, ADropOnTheViewsLeftOrTopEdgeReachesTheFigureThere) {
+    ASSERT_TRUE(start());
+    Qx3DView* view = app.viewManager->getMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(endToEnd::processEventsUntil([view] { return view->isVisible() && view->clientWidth() > 100; }));
+    const int w = view->clientWidth();
+    const int h = view->clientHeight();
+    double extentWidth = 0.0;
+    double extentHeight = 0.0;
+    getViewExtent(view->camera(), extentWidth, extentHeight);
+    const double half = std::min(extentWidth, extentHeight) / 16.0;
+    QxModelFigure* left = addCubeUnder(*view, 0.5, h / 2.0, half);
+    QxModelFigure* top = addCubeUnder(*view, w / 2.0, 0.5, half);
+    QxModelFigure* centre = addCubeUnder(*view, w / 2.0, h / 2.0, half);
+    app.document->setSceneChanged();
+    app.viewManager->redraw(false);
+    ASSERT_TRUE(endToEnd::processEventsUntil([this] { return !app.document->isSceneChanged(); }));
+    materials().push_back(new QxMaterial(u"dropped"));
+    list->rebuildList();
+    QxMaterial* dropped = materials().back();
+    QxMaterial* plain = materials().front();
+
+    const struct {
+        const char* where;
+        QPoint at;
+        QxModelFigure* expected;
+    } drops[] = {
+        {"left edge", QPoint(0, h / 2), left},
+        {"top edge", QPoint(w / 2, 0), top},
+        {"centre", QPoint(w / 2, h / 2), centre},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.where);
+        dropEntry(1, *view, d.at);
+        for (QxModelFigure* cube : {left, top, centre})
+            EXPECT_EQ(cube->getMaterial(), cube == d.expected ? dropped : plain);
+        EXPECT_EQ(lastEntry(), u"図形の材質の変更");
+        app.document->undoLastEdit();
+        EXPECT_EQ(d.expected->getMaterial(), plain);
+    }
 }

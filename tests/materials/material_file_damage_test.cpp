@@ -90,8 +90,9 @@ const std::vector<KmmDamageCase>& kmmDamageCases() {
          materialFileDamaged, kmmDamageNoCheck},
         {"block of 2^31 bytes",
          [](KmmTestBytes& b) {
-             b.chunk(0x1000, 6 + 6 + 8 + 6 + 6 + 4).chunk(0x1010, 6 + 8 + 6 + 6 + 4);
-             b.chunk(0x1011, 8).string16(u"id");
+             // Identifier chunk 6 + 10 bytes, block chunk 6 + 10 bytes.
+             b.chunk(0x1000, 6 + 32).chunk(0x1010, 32);
+             b.chunk(0x1011, 10).string16(u"id");
              b.chunk(0x1012, 10).u16(3).u32(0x80000000u).raw({1, 2, 3, 4});
          },
          materialFileDamaged, kmmDamageNoCheck},
