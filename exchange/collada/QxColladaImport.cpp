@@ -204,6 +204,9 @@ bool colladaImportScene(QxFileReadContext& read) {
             QxColladaBulkText bulk(bytes);
             bytes = std::string();
             TiXmlDocument document;
+            // No row and column tracking: nothing reads them, and on a file of
+            // many small elements it costs a fifth of the import.
+            document.SetTabSize(0);
             document.Parse(bulk.parseText().c_str(), nullptr, TIXML_ENCODING_UTF8);
             bulk.releaseParseText();
             if (document.Error())
