@@ -12,7 +12,7 @@
 #include "exchange/collada/QxColladaParseContext.h"
 #include "exchange/collada/QxColladaParsers.h"
 #include "exchange/options/QxReadErrorImageNames.h"
-#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/groups/QxAnimationPoseBatch.h"
 #include "figures/groups/QxGroupNode.h"
 
 #include <tinyxml.h>
@@ -185,12 +185,11 @@ void convertColladaScene(QxColladaParseContext& context) {
     convertColladaNodeTree(context);
     applyColladaSkins(context);
     fitColladaCameras(context);
-    QxCompoundUndoRecord discarded;
-    for (std::size_t i = firstGroup; i < read.batch.groups.size(); ++i) {
-        QxGroupNode& group = *read.batch.groups[i];
-        if (group.getKind() != 0 && group.isAnimated())
-            group.applyAnimationAt(discarded, read.batch.documentAnimationPosition);
-    }
+    // The groups come breadth first, so every joint is posed after those above it.
+    std::vector<QxGroupNode*> groups;
+    for (std::size_t i = firstGroup; i < read.batch.groups.size(); ++i)
+        groups.push_back(read.batch.groups[i].get());
+    applyAnimationToJoints(groups, read.batch.documentAnimationPosition);
 }
 
 } // namespace
@@ -205,6 +204,9 @@ bool colladaImportScene(QxFileReadContext& read) {
             QxColladaBulkText bulk(bytes);
             bytes = std::string();
             TiXmlDocument document;
+            // No row and column tracking: nothing reads them, and on a file of
+            // many small elements it costs a fifth of the import.
+            document.SetTabSize(0);
             document.Parse(bulk.parseText().c_str(), nullptr, TIXML_ENCODING_UTF8);
             bulk.releaseParseText();
             if (document.Error())

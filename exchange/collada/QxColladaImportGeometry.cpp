@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -185,6 +186,8 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
     std::vector<int> faceOf(count, -1);
     std::vector<std::int32_t> fileVertices;
     if (mode_ == QxColladaGeometryMode::scene) {
+        // Lists, pools and the open-edge index sized once, not grown per triangle.
+        mesh->reserve(static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max())));
         int faces = 0;
         for (std::size_t t = 0; t < count; ++t) {
             if (!group.triangleFlags[t])

@@ -218,8 +218,16 @@ public:
     std::unique_ptr<QxExtraDataStore> extraData;
 
 private:
+    // Poses many joints at once; needs the frame move and the targets below.
+    friend class QxAnimationPoseBatch;
+
+    // The parameters the curves give at `time` (clamped to the animation's
+    // range); a parameter whose curve gives nothing keeps its value.
+    std::vector<double> animationTargetsAt(float time) const;
     void freeAnimation();
     void moveFrameByPoseDelta(bool reloadFrame, bool refreshAfterDirections);
+    // The same move by m, value for value, leaving the joint figure alone.
+    void moveFrameQuietly(const Qx3DTMatrix& m);
     QxGroupNode* boneChainRoot();
     void computePose(Qx3DTMatrix& p, Qx3DTMatrix& pInverse) const;
     void getFrame(Qx3DTMatrix& f, Qx3DTMatrix& fTransposed) const;

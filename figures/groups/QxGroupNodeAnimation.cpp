@@ -167,14 +167,10 @@ void QxGroupNode::updateDisplayRanges() {
     }
 }
 
-void QxGroupNode::applyAnimationAt(QxCompoundUndoRecord& record, float time,
-                                   QxDocumentServices* document) {
-    if (kind == 0 || !isAnimated()) {
-        return;
-    }
+std::vector<double> QxGroupNode::animationTargetsAt(float time) const {
     const float t = clampAnimationTime(time);
     std::vector<double> target = values;
-    for (std::size_t i = 0; i < target.size(); ++i) {
+    for (std::size_t i = 0; i < target.size() && i < animationCurves.size(); ++i) {
         double u = 0.0;
         Qx3DVector p;
         if (evaluateAnimationCurve(*animationCurves[i], u, t) &&
@@ -182,6 +178,15 @@ void QxGroupNode::applyAnimationAt(QxCompoundUndoRecord& record, float time,
             target[i] = p.y / p.z;
         }
     }
+    return target;
+}
+
+void QxGroupNode::applyAnimationAt(QxCompoundUndoRecord& record, float time,
+                                   QxDocumentServices* document) {
+    if (kind == 0 || !isAnimated()) {
+        return;
+    }
+    const std::vector<double> target = animationTargetsAt(time);
     poseJoint(record, target.data(), false, time, document);
 }
 

@@ -116,6 +116,25 @@ void QxGroupNode::moveFrameByPoseDelta(bool reloadFrame, bool refreshAfterDirect
     }
 }
 
+void QxGroupNode::moveFrameQuietly(const Qx3DTMatrix& m) {
+    const Qx3DPoint p = position;
+    const double lengthA = axis.length();
+    const double lengthR = referenceDirection.length();
+    const Qx3DPoint mp = p.transformed(m);
+    const Qx3DPoint a = ((p + unitAxis).transformed(m) - mp) * lengthA;
+    const Qx3DPoint r = ((p + unitReferenceDirection).transformed(m) - mp) * lengthR;
+    position = mp;
+    // As setJointAxis and setJointReferenceDirection take them.
+    if (const double l = a.length(); !(l < 5e-5)) {
+        axis = a;
+        unitAxis = a * (1.0 / l);
+    }
+    if (const double l = r.length(); !(l < 5e-5)) {
+        referenceDirection = r;
+        unitReferenceDirection = r * (1.0 / l);
+    }
+}
+
 void QxGroupNode::poseJoint(QxCompoundUndoRecord& record, const double* newValues, bool recordKeys,
                             double time, QxDocumentServices* document) {
     std::vector<double> clamped(newValues, newValues + values.size());
