@@ -20,6 +20,20 @@ namespace {
 constexpr std::size_t largestGrownChunk = 256;
 constexpr std::align_val_t granuleAlignment{QxElementPool::granuleBytes};
 
+// A chunk of at least this size (a reserve for some ten thousand records) has
+// its pages touched once by all threads together as it is taken: the first
+// write to each fresh page costs a page fault, which the carving loop would
+// otherwise pay page by page on one thread.
+constexpr std::size_t touchedChunkBytes = std::size_t{4} << 20;
+constexpr std::size_t touchPageBytes = 4096;
+
+void touchChunkPages(char* base, std::size_t bytes) {
+    const auto pages = static_cast<std::int64_t>(bytes / touchPageBytes);
+#pragma omp parallel for schedule(static)
+    for (std::int64_t page = 0; page < pages; ++page)
+        base[static_cast<std::size_t>(page) * touchPageBytes] = 0;
+}
+
 std::size_t roundUp(std::size_t n, std::size_t to) {
     return (n + to - 1) / to * to;
 }
@@ -52,6 +66,8 @@ struct QxElementPool::Storage {
         auto* base =
             static_cast<char*>(::operator new(granules * granuleBytes, granuleAlignment));
         chunks.push_back(Chunk{base, granules});
+        if (granules * granuleBytes >= touchedChunkBytes)
+            touchChunkPages(base, granules * granuleBytes);
     }
 
     // Points next/end at the next granule not yet carved, taking a chunk

@@ -25,19 +25,28 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const auto faceTotal = static_cast<std::size_t>(std::max(control.faceCount, 0));
 
     // Number the control records; any link outside the lists leaves this path.
+    // The lists are walked first; the table's slots are then fetched a few
+    // records ahead of the entries.
+    constexpr std::size_t numberAhead = 16;
     std::vector<const QxMeshVertex*> oldVertices;
     oldVertices.reserve(vertexTotal);
-    QxPointerIndexMap vertexNumbers(vertexTotal);
-    for (const QxMeshVertex* v = control.firstVertex; v; v = v->next) {
-        vertexNumbers.insert(v, static_cast<std::int32_t>(oldVertices.size()));
+    for (const QxMeshVertex* v = control.firstVertex; v; v = v->next)
         oldVertices.push_back(v);
+    QxPointerIndexMap vertexNumbers(oldVertices.size());
+    for (std::size_t i = 0; i < oldVertices.size(); ++i) {
+        if (i + numberAhead < oldVertices.size())
+            vertexNumbers.prefetch(oldVertices[i + numberAhead]);
+        vertexNumbers.insert(oldVertices[i], static_cast<std::int32_t>(i));
     }
     std::vector<const QxMeshEdge*> oldEdges;
     oldEdges.reserve(edgeTotal);
-    QxPointerIndexMap edgeNumbers(edgeTotal);
-    for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext) {
-        edgeNumbers.insert(e, static_cast<std::int32_t>(oldEdges.size()));
+    for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
         oldEdges.push_back(e);
+    QxPointerIndexMap edgeNumbers(oldEdges.size());
+    for (std::size_t i = 0; i < oldEdges.size(); ++i) {
+        if (i + numberAhead < oldEdges.size())
+            edgeNumbers.prefetch(oldEdges[i + numberAhead]);
+        edgeNumbers.insert(oldEdges[i], static_cast<std::int32_t>(i));
     }
     if (vertexNumbers.size() != oldVertices.size() || edgeNumbers.size() != oldEdges.size())
         return false;
@@ -80,39 +89,62 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
 
     // Face cycles as edge numbers; every edge in at most one cycle, the corner
     // count the cycle's length, texture coordinates covering every corner.
+    // One walk measures the cycles; the lookups then run in parallel, each
+    // face writing its own range.
     std::vector<const QxSDivFace*> oldFaces;
     oldFaces.reserve(faceTotal);
     std::vector<std::size_t> firstEdgeOf;
     firstEdgeOf.reserve(faceTotal + 1);
-    std::vector<std::int32_t> faceEdges;
-    faceEdges.reserve(edgeCount);
-    std::vector<std::uint8_t> inCycle(edgeCount, 0);
+    std::size_t cornerTotal = 0;
     for (const QxMeshFace* f = control.firstFace; f; f = f->next) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(f);
         oldFaces.push_back(face);
-        firstEdgeOf.push_back(faceEdges.size());
+        firstEdgeOf.push_back(cornerTotal);
+        std::size_t n = 0;
         for (const QxMeshEdge* h = f->edge; h;) {
-            const std::int32_t number = edgeNumbers.find(h);
-            if (number < 0 || inCycle[static_cast<std::size_t>(number)])
+            // A cycle longer than the edge list repeats an edge.
+            if (++n > edgeCount)
                 return false;
-            inCycle[static_cast<std::size_t>(number)] = 1;
-            faceEdges.push_back(number);
             h = h->next;
             if (h == f->edge)
                 break;
         }
-        const std::size_t n = faceEdges.size() - firstEdgeOf.back();
         if (n == 0 || static_cast<std::size_t>(std::max(face->cornerCount, 0)) != n)
             return false;
+        cornerTotal += n;
+        if (cornerTotal > edgeCount)
+            return false;
+    }
+    firstEdgeOf.push_back(cornerTotal);
+    const std::size_t faceCount = oldFaces.size();
+    const auto faceLoop = static_cast<std::int64_t>(faceCount);
+    std::vector<std::int32_t> faceEdges(cornerTotal);
+#pragma omp parallel for schedule(static) reduction(| : broken) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const auto fi = static_cast<std::size_t>(at);
+        const QxSDivFace* face = oldFaces[fi];
+        const std::size_t first = firstEdgeOf[fi];
+        const std::size_t n = firstEdgeOf[fi + 1] - first;
+        const QxMeshEdge* h = face->edge;
+        for (std::size_t c = 0; c < n; ++c, h = h->next) {
+            const std::int32_t number = edgeNumbers.find(h);
+            broken |= number < 0 ? 1 : 0;
+            faceEdges[first + c] = number;
+        }
         if (face->texCoords)
             for (std::int32_t k = 0; k < kinds; ++k)
                 if (const QxTexCoords* t = face->texCoords[k].get();
                     t && static_cast<std::size_t>(t->getLength()) < n)
-                    return false;
+                    broken |= 1;
     }
-    firstEdgeOf.push_back(faceEdges.size());
-    const std::size_t faceCount = oldFaces.size();
-    const std::size_t cornerTotal = faceEdges.size();
+    if (broken)
+        return false;
+    std::vector<std::uint8_t> inCycle(edgeCount, 0);
+    for (const std::int32_t number : faceEdges) {
+        if (inCycle[static_cast<std::size_t>(number)])
+            return false;
+        inCycle[static_cast<std::size_t>(number)] = 1;
+    }
 
     // Midpoint vertices: the earlier edge of a pair makes it, from its own ends.
     std::vector<std::int32_t> vertexOf(edgeCount, -1);
@@ -136,7 +168,6 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const std::size_t firstCentre = oldVertices.size() + newPositions.size();
     const std::size_t midpointCount = newPositions.size();
     newPositions.resize(midpointCount + faceCount);
-    const auto faceLoop = static_cast<std::int64_t>(faceCount);
 #pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
@@ -163,11 +194,18 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         const QxSDivFace* old = oldFaces[fi];
         const std::size_t first = firstEdgeOf[fi];
         const std::size_t n = firstEdgeOf[fi + 1] - first;
+        // Whether the quads get coordinates of their own, or the shared
+        // empty array.
+        bool mapped = false;
+        if (old->texCoords)
+            for (std::int32_t k = 0; k < textureKindCount_ && k < kinds && !mapped; ++k)
+                mapped = old->texCoords[k] != nullptr;
         for (std::size_t j = 0; j < n; ++j) {
             auto* face = static_cast<QxSDivCacheFace*>(newFace());
-            if (old->texCoords && textureKindCount_ > 0) {
-                face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
-                    static_cast<std::size_t>(textureKindCount_));
+            if (old->texCoords && textureKindCount_ > 0 && !mapped) {
+                face->texCoords = emptyCacheTexCoords(textureKindCount_);
+            } else if (old->texCoords && textureKindCount_ > 0) {
+                face->texCoords = makeCacheTexCoords(textureKindCount_);
                 const std::size_t j1 = (j + 1) % n;
                 const std::size_t jp = (j + n - 1) % n;
                 for (std::int32_t k = 0; k < textureKindCount_ && k < kinds; ++k) {

@@ -107,7 +107,8 @@ TEST(QxElementPool, StorageStaysWhileRecordsLiveElsewhere) {
 }
 
 TEST(QxElementPool, ReserveMakesRoomInAdvance) {
-    const std::size_t counts[] = {1, 7, 300, 5000};
+    // The largest reserve takes a chunk whose pages are touched in advance.
+    const std::size_t counts[] = {1, 7, 300, 5000, 300000};
     for (const std::size_t n : counts) {
         SCOPED_TRACE(n);
         QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();

@@ -3,7 +3,9 @@
 // the same order, the same links, flags, texture coordinates and grids, bit
 // for bit. The meshes mix triangles, quads and a pentagon, a border, creases,
 // a cusp, partial materials, textured and untextured faces and an unused
-// vertex.
+// vertex; optionally faces whose arrays hold no coordinates at all (the
+// cache shares one empty array among their quads) or only kinds beyond the
+// cache's.
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,8 @@ struct SplitControlCase {
     bool shortTexCoords;   // one face's coordinates cover fewer corners than it has
     int columns = 4;       // grid cells across and down (the large grid runs the
     int rows = 3;          // build's parallel passes)
+    bool emptyArrays = false; // every fifth face an array of null entries, the
+                              // one after it without kind 1
 };
 
 void PrintTo(const SplitControlCase& c, std::ostream* os) {
@@ -66,6 +70,8 @@ std::size_t splitControlBuildMesh(QxSDivSurfaceMesh& mesh, const SplitControlCas
             array = std::make_unique<std::unique_ptr<QxTexCoords>[]>(7);
             for (const int kind : {1, 4, 6}) {
                 if ((kind == 4 && f % 2 == 0) || (kind == 6 && f % 3 != 1))
+                    continue;
+                if (shape.emptyArrays && (f % 5 == 2 || (f % 5 == 3 && kind == 1)))
                     continue;
                 const bool cut = shortTexCoords && f == 5;
                 auto t = std::make_unique<QxTexCoords>(cut ? n - 1 : n);
@@ -193,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SplitControlCase{"SameKinds", 7, false}, SplitControlCase{"FewerKinds", 3, false},
                     SplitControlCase{"NoKinds", 0, false},
                     SplitControlCase{"ShortCoordinates", 7, true},
-                    SplitControlCase{"LargeGrid", 7, false, 100, 90}),
+                    SplitControlCase{"LargeGrid", 7, false, 100, 90},
+                    SplitControlCase{"EmptyArrays", 7, false, 4, 3, true},
+                    SplitControlCase{"EmptyArraysFewerKinds", 3, false, 4, 3, true},
+                    SplitControlCase{"EmptyArraysLargeGrid", 7, false, 100, 90, true}),
     [](const testing::TestParamInfo<SplitControlCase>& info) { return std::string(info.param.name); });
 
 } // namespace
