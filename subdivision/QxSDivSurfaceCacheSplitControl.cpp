@@ -254,12 +254,41 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         positions.push_back(i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
                                                    : &newPositions[i - oldVertices.size()]);
     }
-    for (std::size_t i = 0; i < newEdgeCount; ++i) {
-        auto* edge = static_cast<QxSDivEdge*>(newEdge());
-        edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(oldEdges[i / 2])->crease;
-        edge->mark = static_cast<std::int32_t>(i);
-        appendEdge(edge);
-        edges_.push_back(edge);
+    // The edges, by far the most records: their slots are taken in list
+    // order (the pool holds room for all of them, so no heap request can
+    // fail half way), then the records are made and linked in parallel,
+    // each iteration writing its own record: the same records, addresses
+    // and list as appending them one by one.
+    {
+        std::vector<void*> slots(newEdgeCount);
+        for (void*& slot : slots)
+            slot = edgePool_.allocate();
+        const std::size_t base = edges_.size();
+        edges_.resize(base + newEdgeCount);
+        const auto newEdgeLoop = static_cast<std::int64_t>(newEdgeCount);
+#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
+            const auto i = static_cast<std::size_t>(at);
+            QxSDivEdge* edge = ::new (slots[i]) QxPooledRecord<QxSDivEdge>();
+            edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(oldEdges[i / 2])->crease;
+            edge->mark = static_cast<std::int32_t>(i);
+            edges_[base + i] = edge;
+        }
+        QxMeshEdge* const before = lastEdge;
+#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
+            const auto i = base + static_cast<std::size_t>(at);
+            edges_[i]->listPrev = at > 0 ? edges_[i - 1] : before;
+            edges_[i]->listNext = at + 1 < newEdgeLoop ? edges_[i + 1] : nullptr;
+        }
+        if (newEdgeCount > 0) {
+            if (before)
+                before->listNext = edges_[base];
+            if (QxMeshTopology::edgeCount == 0)
+                firstEdge = edges_[base];
+            lastEdge = edges_.back();
+            QxMeshTopology::edgeCount += static_cast<std::int32_t>(newEdgeCount);
+        }
     }
 
     // Links. Halves of an old edge: origin and midpoint, twins crosswise with

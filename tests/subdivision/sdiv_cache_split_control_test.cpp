@@ -120,6 +120,8 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
     ASSERT_EQ(direct.edgeCount, reference.edgeCount);
     ASSERT_EQ(direct.faceCount(), reference.faceCount());
     ASSERT_EQ(direct.pointsPerSide(), reference.pointsPerSide());
+    EXPECT_TRUE(direct.lastEdge != nullptr && direct.lastEdge->listNext == nullptr);
+    EXPECT_TRUE(direct.firstEdge != nullptr && direct.firstEdge->listPrev == nullptr);
     const auto a = splitControlNumbers(direct);
     const auto b = splitControlNumbers(reference);
     const auto same = [&](const void* x, const void* y) {
@@ -139,6 +141,7 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
         EXPECT_TRUE(same(e->prev, d->prev)) << "edge " << a.at(e);
         EXPECT_TRUE(same(e->next, d->next)) << "edge " << a.at(e);
         EXPECT_TRUE(same(e->twin, d->twin)) << "edge " << a.at(e);
+        EXPECT_TRUE(same(e->listPrev, d->listPrev)) << "edge " << a.at(e);
         EXPECT_TRUE(same(e->face, d->face)) << "edge " << a.at(e);
         EXPECT_EQ(e->mark, d->mark);
         EXPECT_EQ(static_cast<const QxSDivEdge*>(e)->crease, static_cast<const QxSDivEdge*>(d)->crease)
