@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 
 bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const std::int32_t kinds = control.textureKindCount > 0 ? control.textureKindCount : 0;
@@ -188,71 +189,134 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     faces_.reserve(cornerTotal);
     vertices_.reserve(vertexCount);
     edges_.reserve(newEdgeCount);
-    std::vector<std::int32_t> firstEdges;
-    firstEdges.reserve(cornerTotal);
-    for (std::size_t fi = 0; fi < faceCount; ++fi) {
-        const QxSDivFace* old = oldFaces[fi];
-        const std::size_t first = firstEdgeOf[fi];
-        const std::size_t n = firstEdgeOf[fi + 1] - first;
-        // Whether the quads get coordinates of their own, or the shared
-        // empty array.
-        bool mapped = false;
-        if (old->texCoords)
-            for (std::int32_t k = 0; k < textureKindCount_ && k < kinds && !mapped; ++k)
-                mapped = old->texCoords[k] != nullptr;
-        for (std::size_t j = 0; j < n; ++j) {
-            auto* face = static_cast<QxSDivCacheFace*>(newFace());
-            if (old->texCoords && textureKindCount_ > 0 && !mapped) {
-                face->texCoords = emptyCacheTexCoords(textureKindCount_);
-            } else if (old->texCoords && textureKindCount_ > 0) {
-                face->texCoords = makeCacheTexCoords(textureKindCount_);
-                const std::size_t j1 = (j + 1) % n;
-                const std::size_t jp = (j + n - 1) % n;
-                for (std::int32_t k = 0; k < textureKindCount_ && k < kinds; ++k) {
-                    const QxTexCoords* t = old->texCoords[k].get();
-                    if (!t)
-                        continue;
-                    const float* u = t->getU();
-                    const float* v = t->getV();
-                    float centreU = 0.0f;
-                    float centreV = 0.0f;
-                    for (std::size_t c = 0; c < n; ++c) {
-                        centreU += u[c];
-                        centreV += v[c];
+    // Faces: one quad per control corner, numbered in corner order. Slots
+    // are taken in list order, then each control face makes its own quads
+    // in parallel and the list is linked. A failed allocation of texture
+    // coordinates is raised only once every record is made and linked, so
+    // that clearing the cache finds whole lists.
+    std::vector<std::int32_t> firstEdges(cornerTotal);
+    {
+        std::vector<void*> slots(cornerTotal);
+        for (void*& slot : slots)
+            slot = facePool_.allocate();
+        const std::size_t base = faces_.size();
+        faces_.resize(base + cornerTotal);
+        int outOfMemory = 0;
+#pragma omp parallel for schedule(static) reduction(| : outOfMemory) if (faceLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < faceLoop; ++at) {
+            const auto fi = static_cast<std::size_t>(at);
+            const QxSDivFace* old = oldFaces[fi];
+            const std::size_t first = firstEdgeOf[fi];
+            const std::size_t n = firstEdgeOf[fi + 1] - first;
+            // Whether the quads get coordinates of their own, or the shared
+            // empty array.
+            bool mapped = false;
+            if (old->texCoords)
+                for (std::int32_t k = 0; k < textureKindCount_ && k < kinds && !mapped; ++k)
+                    mapped = old->texCoords[k] != nullptr;
+            for (std::size_t j = 0; j < n; ++j) {
+                const std::size_t corner = first + j;
+                QxSDivCacheFace* face = ::new (slots[corner]) QxPooledRecord<QxSDivCacheFace>();
+                face->material = old->material;
+                face->texture = old->texture;
+                face->number = static_cast<std::int32_t>(base + corner);
+                faces_[base + corner] = face;
+                firstEdges[corner] = 2 * faceEdges[corner];
+                if (!old->texCoords || textureKindCount_ <= 0) {
+                    continue;
+                } else if (!mapped) {
+                    face->texCoords = emptyCacheTexCoords(textureKindCount_);
+                    continue;
+                }
+                try {
+                    face->texCoords = makeCacheTexCoords(textureKindCount_);
+                    const std::size_t j1 = (j + 1) % n;
+                    const std::size_t jp = (j + n - 1) % n;
+                    for (std::int32_t k = 0; k < textureKindCount_ && k < kinds; ++k) {
+                        const QxTexCoords* t = old->texCoords[k].get();
+                        if (!t)
+                            continue;
+                        const float* u = t->getU();
+                        const float* v = t->getV();
+                        float centreU = 0.0f;
+                        float centreV = 0.0f;
+                        for (std::size_t c = 0; c < n; ++c) {
+                            centreU += u[c];
+                            centreV += v[c];
+                        }
+                        auto q = std::make_unique<QxTexCoords>(4);
+                        q->identifier = t->identifier;
+                        float* qu = q->getU();
+                        float* qv = q->getV();
+                        qu[0] = u[j];
+                        qv[0] = v[j];
+                        qu[1] = (u[j] + u[j1]) * 0.5f;
+                        qv[1] = (v[j] + v[j1]) * 0.5f;
+                        qu[2] = centreU / static_cast<float>(n);
+                        qv[2] = centreV / static_cast<float>(n);
+                        qu[3] = (u[jp] + u[j]) * 0.5f;
+                        qv[3] = (v[jp] + v[j]) * 0.5f;
+                        face->texCoords[k] = std::move(q);
                     }
-                    auto q = std::make_unique<QxTexCoords>(4);
-                    q->identifier = t->identifier;
-                    float* qu = q->getU();
-                    float* qv = q->getV();
-                    qu[0] = u[j];
-                    qv[0] = v[j];
-                    qu[1] = (u[j] + u[j1]) * 0.5f;
-                    qv[1] = (v[j] + v[j1]) * 0.5f;
-                    qu[2] = centreU / static_cast<float>(n);
-                    qv[2] = centreV / static_cast<float>(n);
-                    qu[3] = (u[jp] + u[j]) * 0.5f;
-                    qv[3] = (v[jp] + v[j]) * 0.5f;
-                    face->texCoords[k] = std::move(q);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory |= 1;
                 }
             }
-            face->material = old->material;
-            face->texture = old->texture;
-            face->number = static_cast<std::int32_t>(faces_.size());
-            appendFace(face);
-            faces_.push_back(face);
-            firstEdges.push_back(2 * faceEdges[first + j]);
         }
+        QxMeshFace* const before = lastFace;
+        const auto newFaceLoop = static_cast<std::int64_t>(cornerTotal);
+#pragma omp parallel for schedule(static) if (newFaceLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newFaceLoop; ++at) {
+            const auto i = base + static_cast<std::size_t>(at);
+            faces_[i]->prev = at > 0 ? faces_[i - 1] : before;
+            faces_[i]->next = at + 1 < newFaceLoop ? faces_[i + 1] : nullptr;
+        }
+        if (cornerTotal > 0) {
+            if (before)
+                before->next = faces_[base];
+            if (QxMeshTopology::faceCount == 0)
+                firstFace = faces_[base];
+            lastFace = faces_.back();
+            QxMeshTopology::faceCount += static_cast<std::int32_t>(cornerTotal);
+        }
+        if (outOfMemory)
+            throw std::bad_alloc();
     }
-    std::vector<const Qx3DPoint*> positions;
-    positions.reserve(vertexCount);
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        auto* vertex = static_cast<QxSDivCacheVertex*>(newVertex());
-        vertex->cusp = i < oldVertices.size() && QxSDivMesh::sdivVertex(oldVertices[i])->cusp;
-        vertex->number = static_cast<std::int32_t>(i);
-        appendVertex(vertex);
-        vertices_.push_back(vertex);
-        positions.push_back(i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
-                                                   : &newPositions[i - oldVertices.size()]);
+    // Vertices as the edges below: slots in list order, records made and
+    // linked in parallel.
+    std::vector<const Qx3DPoint*> positions(vertexCount);
+    {
+        std::vector<void*> slots(vertexCount);
+        for (void*& slot : slots)
+            slot = vertexPool_.allocate();
+        const std::size_t base = vertices_.size();
+        vertices_.resize(base + vertexCount);
+        const auto newVertexLoop = static_cast<std::int64_t>(vertexCount);
+#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newVertexLoop; ++at) {
+            const auto i = static_cast<std::size_t>(at);
+            QxSDivCacheVertex* vertex = ::new (slots[i]) QxPooledRecord<QxSDivCacheVertex>();
+            vertex->cusp = i < oldVertices.size() && QxSDivMesh::sdivVertex(oldVertices[i])->cusp;
+            vertex->number = static_cast<std::int32_t>(i);
+            vertices_[base + i] = vertex;
+            positions[i] = i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
+                                                  : &newPositions[i - oldVertices.size()];
+        }
+        QxMeshVertex* const before = lastVertex;
+#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newVertexLoop; ++at) {
+            const auto i = base + static_cast<std::size_t>(at);
+            vertices_[i]->prev = at > 0 ? vertices_[i - 1] : before;
+            vertices_[i]->next = at + 1 < newVertexLoop ? vertices_[i + 1] : nullptr;
+        }
+        if (vertexCount > 0) {
+            if (before)
+                before->next = vertices_[base];
+            if (QxMeshTopology::vertexCount == 0)
+                firstVertex = vertices_[base];
+            lastVertex = vertices_.back();
+            QxMeshTopology::vertexCount += static_cast<std::int32_t>(vertexCount);
+        }
     }
     // The edges, by far the most records: their slots are taken in list
     // order (the pool holds room for all of them, so no heap request can

@@ -122,6 +122,8 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
     ASSERT_EQ(direct.pointsPerSide(), reference.pointsPerSide());
     EXPECT_TRUE(direct.lastEdge != nullptr && direct.lastEdge->listNext == nullptr);
     EXPECT_TRUE(direct.firstEdge != nullptr && direct.firstEdge->listPrev == nullptr);
+    EXPECT_TRUE(direct.lastVertex != nullptr && direct.lastVertex->next == nullptr);
+    EXPECT_TRUE(direct.lastFace != nullptr && direct.lastFace->next == nullptr);
     const auto a = splitControlNumbers(direct);
     const auto b = splitControlNumbers(reference);
     const auto same = [&](const void* x, const void* y) {
@@ -132,6 +134,7 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
         const auto* p = static_cast<const QxSDivCacheVertex*>(v);
         const auto* q = static_cast<const QxSDivCacheVertex*>(w);
         EXPECT_TRUE(same(v->edge, w->edge)) << "vertex " << a.at(v);
+        EXPECT_TRUE(same(v->prev, w->prev)) << "vertex " << a.at(v);
         EXPECT_EQ(p->cusp, q->cusp) << "vertex " << a.at(v);
         EXPECT_EQ(p->number, q->number);
     }
@@ -152,6 +155,7 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
         const QxSDivCacheFace* g = reference.faceArray()[static_cast<std::size_t>(i)];
         EXPECT_TRUE(same(f, g));
         EXPECT_TRUE(same(f->edge, g->edge)) << "face " << i;
+        EXPECT_TRUE(same(f->prev, g->prev)) << "face " << i;
         EXPECT_EQ(f->number, g->number);
         EXPECT_EQ(f->material, g->material);
         EXPECT_EQ(f->texture, g->texture);
