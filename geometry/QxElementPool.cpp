@@ -161,6 +161,33 @@ void* QxElementPool::allocate() {
     return slot;
 }
 
+void QxElementPool::allocate(std::size_t count, void** out) {
+    Storage& s = storage();
+    std::size_t taken = 0;
+    try {
+        while (taken < count && s.freeHead != nullptr) {
+            out[taken++] = allocate();
+        }
+        while (taken < count) {
+            if (s.next == s.end) {
+                s.startGranule();
+            }
+            const std::size_t room = static_cast<std::size_t>(s.end - s.next) / s.slotSize;
+            const std::size_t now = std::min(room, count - taken);
+            for (std::size_t k = 0; k < now; ++k) {
+                out[taken++] = s.next;
+                s.next += s.slotSize;
+            }
+            s.live += now;
+        }
+    } catch (...) {
+        while (taken > 0) {
+            release(out[--taken]);
+        }
+        throw;
+    }
+}
+
 void QxElementPool::release(void* slot) noexcept {
     if (slot == nullptr) {
         return;

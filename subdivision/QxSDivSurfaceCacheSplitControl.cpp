@@ -197,8 +197,7 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     std::vector<std::int32_t> firstEdges(cornerTotal);
     {
         std::vector<void*> slots(cornerTotal);
-        for (void*& slot : slots)
-            slot = facePool_.allocate();
+        facePool_.allocate(slots.size(), slots.data());
         const std::size_t base = faces_.size();
         faces_.resize(base + cornerTotal);
         int outOfMemory = 0;
@@ -287,8 +286,7 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     std::vector<const Qx3DPoint*> positions(vertexCount);
     {
         std::vector<void*> slots(vertexCount);
-        for (void*& slot : slots)
-            slot = vertexPool_.allocate();
+        vertexPool_.allocate(slots.size(), slots.data());
         const std::size_t base = vertices_.size();
         vertices_.resize(base + vertexCount);
         const auto newVertexLoop = static_cast<std::int64_t>(vertexCount);
@@ -325,8 +323,7 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     // and list as appending them one by one.
     {
         std::vector<void*> slots(newEdgeCount);
-        for (void*& slot : slots)
-            slot = edgePool_.allocate();
+        edgePool_.allocate(slots.size(), slots.data());
         const std::size_t base = edges_.size();
         edges_.resize(base + newEdgeCount);
         const auto newEdgeLoop = static_cast<std::int64_t>(newEdgeCount);
