@@ -20,6 +20,20 @@ namespace {
 constexpr std::size_t largestGrownChunk = 256;
 constexpr std::align_val_t granuleAlignment{QxElementPool::granuleBytes};
 
+// A chunk of at least this size (a reserve for some ten thousand records) has
+// its pages touched once by all threads together as it is taken: the first
+// write to each fresh page costs a page fault, which the carving loop would
+// otherwise pay page by page on one thread.
+constexpr std::size_t touchedChunkBytes = std::size_t{4} << 20;
+constexpr std::size_t touchPageBytes = 4096;
+
+void touchChunkPages(char* base, std::size_t bytes) {
+    const auto pages = static_cast<std::int64_t>(bytes / touchPageBytes);
+#pragma omp parallel for schedule(static)
+    for (std::int64_t page = 0; page < pages; ++page)
+        base[static_cast<std::size_t>(page) * touchPageBytes] = 0;
+}
+
 std::size_t roundUp(std::size_t n, std::size_t to) {
     return (n + to - 1) / to * to;
 }
@@ -52,6 +66,8 @@ struct QxElementPool::Storage {
         auto* base =
             static_cast<char*>(::operator new(granules * granuleBytes, granuleAlignment));
         chunks.push_back(Chunk{base, granules});
+        if (granules * granuleBytes >= touchedChunkBytes)
+            touchChunkPages(base, granules * granuleBytes);
     }
 
     // Points next/end at the next granule not yet carved, taking a chunk
@@ -143,6 +159,33 @@ void* QxElementPool::allocate() {
     s.next += s.slotSize;
     ++s.live;
     return slot;
+}
+
+void QxElementPool::allocate(std::size_t count, void** out) {
+    Storage& s = storage();
+    std::size_t taken = 0;
+    try {
+        while (taken < count && s.freeHead != nullptr) {
+            out[taken++] = allocate();
+        }
+        while (taken < count) {
+            if (s.next == s.end) {
+                s.startGranule();
+            }
+            const std::size_t room = static_cast<std::size_t>(s.end - s.next) / s.slotSize;
+            const std::size_t now = std::min(room, count - taken);
+            for (std::size_t k = 0; k < now; ++k) {
+                out[taken++] = s.next;
+                s.next += s.slotSize;
+            }
+            s.live += now;
+        }
+    } catch (...) {
+        while (taken > 0) {
+            release(out[--taken]);
+        }
+        throw;
+    }
 }
 
 void QxElementPool::release(void* slot) noexcept {

@@ -40,6 +40,10 @@ public:
 
     // One free slot (uninitialised memory); throws std::bad_alloc.
     void* allocate();
+    // `count` free slots into out[0..count), the ones `count` calls of
+    // allocate() would give in the same order, carved a granule at a time.
+    // On std::bad_alloc the slots taken so far are given back.
+    void allocate(std::size_t count, void** out);
     // Gives a slot of any pool back to that pool.
     static void release(void* slot) noexcept;
     // Makes room for `slots` more slots without a further heap request.

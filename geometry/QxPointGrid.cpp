@@ -228,6 +228,16 @@ void QxPointGrid::scanCube(const Qx3DPoint& p, double d, Visit visit) const {
     if (!walk(sideHead_) || usedCells_ == 0) {
         return;
     }
+    // The cells' home slots lie far apart in the table: their fetches are
+    // started together, so the probes below wait on memory once, not once
+    // per cell.
+    for (std::int64_t x = lo.x; x <= hi.x; ++x) {
+        for (std::int64_t y = lo.y; y <= hi.y; ++y) {
+            for (std::int64_t z = lo.z; z <= hi.z; ++z) {
+                __builtin_prefetch(&cells_[slotOf(CellKey{x, y, z})]);
+            }
+        }
+    }
     for (std::int64_t x = lo.x; x <= hi.x; ++x) {
         for (std::int64_t y = lo.y; y <= hi.y; ++y) {
             for (std::int64_t z = lo.z; z <= hi.z; ++z) {

@@ -2,7 +2,8 @@
 // Numbers of records known by address: an open-addressing table from a
 // pointer to a 32-bit number, sized once for the records it will hold. Mesh
 // copies look up millions of records, where a node-based map would make one
-// heap object per record and miss the cache on every probe.
+// heap object per record and miss the cache on every probe. A key and its
+// number share one slot, so a hit reads one cache line.
 
 #include <algorithm>
 #include <bit>
@@ -20,7 +21,7 @@ public:
 
     // Enters `key` (not null) with `value`; a key entered before keeps its first value.
     void insert(const void* key, std::int32_t value) {
-        if (2 * (size_ + 1) > keys_.size())
+        if (2 * (size_ + 1) > entries_.size())
             grow();
         place(toWord(key), value);
     }
@@ -31,21 +32,33 @@ public:
         if (word == 0)
             return -1;
         for (std::size_t slot = slotOf(word);; slot = (slot + 1) & mask_) {
-            if (keys_[slot] == word)
-                return values_[slot];
-            if (keys_[slot] == 0)
+            const Entry& entry = entries_[slot];
+            if (entry.key == word)
+                return entry.value;
+            if (entry.key == 0)
                 return -1;
         }
+    }
+
+    // Asks the processor to fetch the slot where `key` would start its probe:
+    // a loop entering or looking up records in list order calls this a few
+    // records ahead, so that the probes do not wait on memory one by one.
+    void prefetch(const void* key) const {
+        __builtin_prefetch(&entries_[slotOf(toWord(key))], 1);
     }
 
     std::size_t size() const { return size_; }
 
 private:
+    struct Entry {
+        std::uintptr_t key; // 0: free
+        std::int32_t value;
+    };
+
     static std::uintptr_t toWord(const void* key) { return reinterpret_cast<std::uintptr_t>(key); }
 
     void resize(std::size_t slots) {
-        keys_.assign(slots, 0);
-        values_.resize(slots);
+        entries_.assign(slots, Entry{0, 0});
         mask_ = slots - 1;
         shift_ = 64 - std::countr_zero(slots);
     }
@@ -61,11 +74,11 @@ private:
         if (word == 0)
             return;
         for (std::size_t slot = slotOf(word);; slot = (slot + 1) & mask_) {
-            if (keys_[slot] == word)
+            Entry& entry = entries_[slot];
+            if (entry.key == word)
                 return;
-            if (keys_[slot] == 0) {
-                keys_[slot] = word;
-                values_[slot] = value;
+            if (entry.key == 0) {
+                entry = Entry{word, value};
                 ++size_;
                 return;
             }
@@ -73,18 +86,15 @@ private:
     }
 
     void grow() {
-        std::vector<std::uintptr_t> keys;
-        std::vector<std::int32_t> values;
-        keys.swap(keys_);
-        values.swap(values_);
-        resize(keys.size() * 2);
+        std::vector<Entry> entries;
+        entries.swap(entries_);
+        resize(entries.size() * 2);
         size_ = 0;
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            place(keys[i], values[i]);
+        for (const Entry& entry : entries)
+            place(entry.key, entry.value);
     }
 
-    std::vector<std::uintptr_t> keys_;
-    std::vector<std::int32_t> values_;
+    std::vector<Entry> entries_;
     std::size_t mask_ = 0;
     int shift_ = 64;
     std::size_t size_ = 0;

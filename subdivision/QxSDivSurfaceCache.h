@@ -26,6 +26,7 @@
 #include "geometry/QxMeshTopology.h"
 #include "geometry/QxVectors.h"
 #include "subdivision/QxPointDisplacementCall.h"
+#include "subdivision/QxSDivCacheTexCoords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,7 @@ struct QxSDivCacheVertex : QxMeshVertex {
 // false on boundary half-edges); `mark` holds the edge's list position.
 
 struct QxSDivCacheFace : QxMeshFace {
-    QxSDivFaceTexCoords texCoords;  // textureKindCount entries (4 corners each) or null
+    QxSDivCacheTexCoords texCoords; // textureKindCount entries (4 corners each) or null
     QxMaterial* material = nullptr; // not owned; null means the figure's material
     QxTexture* texture = nullptr;   // not owned; null means none
     // Six planes of a * a floats each: x, y, z, nx, ny, nz. Points into the

@@ -88,10 +88,9 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
         if (src->texCoords && textureKindCount_ > 0) {
             if (textureKindCount_ == quads.textureKindCount) {
                 // The same kinds: the quad's array is taken over whole.
-                face->texCoords = std::move(src->texCoords);
+                face->texCoords.reset(src->texCoords.release());
             } else {
-                face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
-                    static_cast<std::size_t>(textureKindCount_));
+                face->texCoords = makeCacheTexCoords(textureKindCount_);
                 for (int k = 0; k < textureKindCount_ && k < quads.textureKindCount; ++k)
                     face->texCoords[k] = std::move(src->texCoords[k]);
             }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 
 bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const std::int32_t kinds = control.textureKindCount > 0 ? control.textureKindCount : 0;
@@ -25,19 +26,28 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const auto faceTotal = static_cast<std::size_t>(std::max(control.faceCount, 0));
 
     // Number the control records; any link outside the lists leaves this path.
+    // The lists are walked first; the table's slots are then fetched a few
+    // records ahead of the entries.
+    constexpr std::size_t numberAhead = 16;
     std::vector<const QxMeshVertex*> oldVertices;
     oldVertices.reserve(vertexTotal);
-    QxPointerIndexMap vertexNumbers(vertexTotal);
-    for (const QxMeshVertex* v = control.firstVertex; v; v = v->next) {
-        vertexNumbers.insert(v, static_cast<std::int32_t>(oldVertices.size()));
+    for (const QxMeshVertex* v = control.firstVertex; v; v = v->next)
         oldVertices.push_back(v);
+    QxPointerIndexMap vertexNumbers(oldVertices.size());
+    for (std::size_t i = 0; i < oldVertices.size(); ++i) {
+        if (i + numberAhead < oldVertices.size())
+            vertexNumbers.prefetch(oldVertices[i + numberAhead]);
+        vertexNumbers.insert(oldVertices[i], static_cast<std::int32_t>(i));
     }
     std::vector<const QxMeshEdge*> oldEdges;
     oldEdges.reserve(edgeTotal);
-    QxPointerIndexMap edgeNumbers(edgeTotal);
-    for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext) {
-        edgeNumbers.insert(e, static_cast<std::int32_t>(oldEdges.size()));
+    for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
         oldEdges.push_back(e);
+    QxPointerIndexMap edgeNumbers(oldEdges.size());
+    for (std::size_t i = 0; i < oldEdges.size(); ++i) {
+        if (i + numberAhead < oldEdges.size())
+            edgeNumbers.prefetch(oldEdges[i + numberAhead]);
+        edgeNumbers.insert(oldEdges[i], static_cast<std::int32_t>(i));
     }
     if (vertexNumbers.size() != oldVertices.size() || edgeNumbers.size() != oldEdges.size())
         return false;
@@ -80,39 +90,62 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
 
     // Face cycles as edge numbers; every edge in at most one cycle, the corner
     // count the cycle's length, texture coordinates covering every corner.
+    // One walk measures the cycles; the lookups then run in parallel, each
+    // face writing its own range.
     std::vector<const QxSDivFace*> oldFaces;
     oldFaces.reserve(faceTotal);
     std::vector<std::size_t> firstEdgeOf;
     firstEdgeOf.reserve(faceTotal + 1);
-    std::vector<std::int32_t> faceEdges;
-    faceEdges.reserve(edgeCount);
-    std::vector<std::uint8_t> inCycle(edgeCount, 0);
+    std::size_t cornerTotal = 0;
     for (const QxMeshFace* f = control.firstFace; f; f = f->next) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(f);
         oldFaces.push_back(face);
-        firstEdgeOf.push_back(faceEdges.size());
+        firstEdgeOf.push_back(cornerTotal);
+        std::size_t n = 0;
         for (const QxMeshEdge* h = f->edge; h;) {
-            const std::int32_t number = edgeNumbers.find(h);
-            if (number < 0 || inCycle[static_cast<std::size_t>(number)])
+            // A cycle longer than the edge list repeats an edge.
+            if (++n > edgeCount)
                 return false;
-            inCycle[static_cast<std::size_t>(number)] = 1;
-            faceEdges.push_back(number);
             h = h->next;
             if (h == f->edge)
                 break;
         }
-        const std::size_t n = faceEdges.size() - firstEdgeOf.back();
         if (n == 0 || static_cast<std::size_t>(std::max(face->cornerCount, 0)) != n)
             return false;
+        cornerTotal += n;
+        if (cornerTotal > edgeCount)
+            return false;
+    }
+    firstEdgeOf.push_back(cornerTotal);
+    const std::size_t faceCount = oldFaces.size();
+    const auto faceLoop = static_cast<std::int64_t>(faceCount);
+    std::vector<std::int32_t> faceEdges(cornerTotal);
+#pragma omp parallel for schedule(static) reduction(| : broken) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const auto fi = static_cast<std::size_t>(at);
+        const QxSDivFace* face = oldFaces[fi];
+        const std::size_t first = firstEdgeOf[fi];
+        const std::size_t n = firstEdgeOf[fi + 1] - first;
+        const QxMeshEdge* h = face->edge;
+        for (std::size_t c = 0; c < n; ++c, h = h->next) {
+            const std::int32_t number = edgeNumbers.find(h);
+            broken |= number < 0 ? 1 : 0;
+            faceEdges[first + c] = number;
+        }
         if (face->texCoords)
             for (std::int32_t k = 0; k < kinds; ++k)
                 if (const QxTexCoords* t = face->texCoords[k].get();
                     t && static_cast<std::size_t>(t->getLength()) < n)
-                    return false;
+                    broken |= 1;
     }
-    firstEdgeOf.push_back(faceEdges.size());
-    const std::size_t faceCount = oldFaces.size();
-    const std::size_t cornerTotal = faceEdges.size();
+    if (broken)
+        return false;
+    std::vector<std::uint8_t> inCycle(edgeCount, 0);
+    for (const std::int32_t number : faceEdges) {
+        if (inCycle[static_cast<std::size_t>(number)])
+            return false;
+        inCycle[static_cast<std::size_t>(number)] = 1;
+    }
 
     // Midpoint vertices: the earlier edge of a pair makes it, from its own ends.
     std::vector<std::int32_t> vertexOf(edgeCount, -1);
@@ -136,7 +169,6 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const std::size_t firstCentre = oldVertices.size() + newPositions.size();
     const std::size_t midpointCount = newPositions.size();
     newPositions.resize(midpointCount + faceCount);
-    const auto faceLoop = static_cast<std::int64_t>(faceCount);
 #pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
@@ -157,71 +189,167 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     faces_.reserve(cornerTotal);
     vertices_.reserve(vertexCount);
     edges_.reserve(newEdgeCount);
-    std::vector<std::int32_t> firstEdges;
-    firstEdges.reserve(cornerTotal);
-    for (std::size_t fi = 0; fi < faceCount; ++fi) {
-        const QxSDivFace* old = oldFaces[fi];
-        const std::size_t first = firstEdgeOf[fi];
-        const std::size_t n = firstEdgeOf[fi + 1] - first;
-        for (std::size_t j = 0; j < n; ++j) {
-            auto* face = static_cast<QxSDivCacheFace*>(newFace());
-            if (old->texCoords && textureKindCount_ > 0) {
-                face->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
-                    static_cast<std::size_t>(textureKindCount_));
-                const std::size_t j1 = (j + 1) % n;
-                const std::size_t jp = (j + n - 1) % n;
-                for (std::int32_t k = 0; k < textureKindCount_ && k < kinds; ++k) {
-                    const QxTexCoords* t = old->texCoords[k].get();
-                    if (!t)
-                        continue;
-                    const float* u = t->getU();
-                    const float* v = t->getV();
-                    float centreU = 0.0f;
-                    float centreV = 0.0f;
-                    for (std::size_t c = 0; c < n; ++c) {
-                        centreU += u[c];
-                        centreV += v[c];
+    // Faces: one quad per control corner, numbered in corner order. Slots
+    // are taken in list order, then each control face makes its own quads
+    // in parallel and the list is linked. A failed allocation of texture
+    // coordinates is raised only once every record is made and linked, so
+    // that clearing the cache finds whole lists.
+    std::vector<std::int32_t> firstEdges(cornerTotal);
+    {
+        std::vector<void*> slots(cornerTotal);
+        facePool_.allocate(slots.size(), slots.data());
+        const std::size_t base = faces_.size();
+        faces_.resize(base + cornerTotal);
+        int outOfMemory = 0;
+#pragma omp parallel for schedule(static) reduction(| : outOfMemory) if (faceLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < faceLoop; ++at) {
+            const auto fi = static_cast<std::size_t>(at);
+            const QxSDivFace* old = oldFaces[fi];
+            const std::size_t first = firstEdgeOf[fi];
+            const std::size_t n = firstEdgeOf[fi + 1] - first;
+            // Whether the quads get coordinates of their own, or the shared
+            // empty array.
+            bool mapped = false;
+            if (old->texCoords)
+                for (std::int32_t k = 0; k < textureKindCount_ && k < kinds && !mapped; ++k)
+                    mapped = old->texCoords[k] != nullptr;
+            for (std::size_t j = 0; j < n; ++j) {
+                const std::size_t corner = first + j;
+                QxSDivCacheFace* face = ::new (slots[corner]) QxPooledRecord<QxSDivCacheFace>();
+                face->material = old->material;
+                face->texture = old->texture;
+                face->number = static_cast<std::int32_t>(base + corner);
+                faces_[base + corner] = face;
+                firstEdges[corner] = 2 * faceEdges[corner];
+                if (!old->texCoords || textureKindCount_ <= 0) {
+                    continue;
+                } else if (!mapped) {
+                    face->texCoords = emptyCacheTexCoords(textureKindCount_);
+                    continue;
+                }
+                try {
+                    face->texCoords = makeCacheTexCoords(textureKindCount_);
+                    const std::size_t j1 = (j + 1) % n;
+                    const std::size_t jp = (j + n - 1) % n;
+                    for (std::int32_t k = 0; k < textureKindCount_ && k < kinds; ++k) {
+                        const QxTexCoords* t = old->texCoords[k].get();
+                        if (!t)
+                            continue;
+                        const float* u = t->getU();
+                        const float* v = t->getV();
+                        float centreU = 0.0f;
+                        float centreV = 0.0f;
+                        for (std::size_t c = 0; c < n; ++c) {
+                            centreU += u[c];
+                            centreV += v[c];
+                        }
+                        auto q = std::make_unique<QxTexCoords>(4);
+                        q->identifier = t->identifier;
+                        float* qu = q->getU();
+                        float* qv = q->getV();
+                        qu[0] = u[j];
+                        qv[0] = v[j];
+                        qu[1] = (u[j] + u[j1]) * 0.5f;
+                        qv[1] = (v[j] + v[j1]) * 0.5f;
+                        qu[2] = centreU / static_cast<float>(n);
+                        qv[2] = centreV / static_cast<float>(n);
+                        qu[3] = (u[jp] + u[j]) * 0.5f;
+                        qv[3] = (v[jp] + v[j]) * 0.5f;
+                        face->texCoords[k] = std::move(q);
                     }
-                    auto q = std::make_unique<QxTexCoords>(4);
-                    q->identifier = t->identifier;
-                    float* qu = q->getU();
-                    float* qv = q->getV();
-                    qu[0] = u[j];
-                    qv[0] = v[j];
-                    qu[1] = (u[j] + u[j1]) * 0.5f;
-                    qv[1] = (v[j] + v[j1]) * 0.5f;
-                    qu[2] = centreU / static_cast<float>(n);
-                    qv[2] = centreV / static_cast<float>(n);
-                    qu[3] = (u[jp] + u[j]) * 0.5f;
-                    qv[3] = (v[jp] + v[j]) * 0.5f;
-                    face->texCoords[k] = std::move(q);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory |= 1;
                 }
             }
-            face->material = old->material;
-            face->texture = old->texture;
-            face->number = static_cast<std::int32_t>(faces_.size());
-            appendFace(face);
-            faces_.push_back(face);
-            firstEdges.push_back(2 * faceEdges[first + j]);
+        }
+        QxMeshFace* const before = lastFace;
+        const auto newFaceLoop = static_cast<std::int64_t>(cornerTotal);
+#pragma omp parallel for schedule(static) if (newFaceLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newFaceLoop; ++at) {
+            const auto i = base + static_cast<std::size_t>(at);
+            faces_[i]->prev = at > 0 ? faces_[i - 1] : before;
+            faces_[i]->next = at + 1 < newFaceLoop ? faces_[i + 1] : nullptr;
+        }
+        if (cornerTotal > 0) {
+            if (before)
+                before->next = faces_[base];
+            if (QxMeshTopology::faceCount == 0)
+                firstFace = faces_[base];
+            lastFace = faces_.back();
+            QxMeshTopology::faceCount += static_cast<std::int32_t>(cornerTotal);
+        }
+        if (outOfMemory)
+            throw std::bad_alloc();
+    }
+    // Vertices as the edges below: slots in list order, records made and
+    // linked in parallel.
+    std::vector<const Qx3DPoint*> positions(vertexCount);
+    {
+        std::vector<void*> slots(vertexCount);
+        vertexPool_.allocate(slots.size(), slots.data());
+        const std::size_t base = vertices_.size();
+        vertices_.resize(base + vertexCount);
+        const auto newVertexLoop = static_cast<std::int64_t>(vertexCount);
+#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newVertexLoop; ++at) {
+            const auto i = static_cast<std::size_t>(at);
+            QxSDivCacheVertex* vertex = ::new (slots[i]) QxPooledRecord<QxSDivCacheVertex>();
+            vertex->cusp = i < oldVertices.size() && QxSDivMesh::sdivVertex(oldVertices[i])->cusp;
+            vertex->number = static_cast<std::int32_t>(i);
+            vertices_[base + i] = vertex;
+            positions[i] = i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
+                                                  : &newPositions[i - oldVertices.size()];
+        }
+        QxMeshVertex* const before = lastVertex;
+#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newVertexLoop; ++at) {
+            const auto i = base + static_cast<std::size_t>(at);
+            vertices_[i]->prev = at > 0 ? vertices_[i - 1] : before;
+            vertices_[i]->next = at + 1 < newVertexLoop ? vertices_[i + 1] : nullptr;
+        }
+        if (vertexCount > 0) {
+            if (before)
+                before->next = vertices_[base];
+            if (QxMeshTopology::vertexCount == 0)
+                firstVertex = vertices_[base];
+            lastVertex = vertices_.back();
+            QxMeshTopology::vertexCount += static_cast<std::int32_t>(vertexCount);
         }
     }
-    std::vector<const Qx3DPoint*> positions;
-    positions.reserve(vertexCount);
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        auto* vertex = static_cast<QxSDivCacheVertex*>(newVertex());
-        vertex->cusp = i < oldVertices.size() && QxSDivMesh::sdivVertex(oldVertices[i])->cusp;
-        vertex->number = static_cast<std::int32_t>(i);
-        appendVertex(vertex);
-        vertices_.push_back(vertex);
-        positions.push_back(i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
-                                                   : &newPositions[i - oldVertices.size()]);
-    }
-    for (std::size_t i = 0; i < newEdgeCount; ++i) {
-        auto* edge = static_cast<QxSDivEdge*>(newEdge());
-        edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(oldEdges[i / 2])->crease;
-        edge->mark = static_cast<std::int32_t>(i);
-        appendEdge(edge);
-        edges_.push_back(edge);
+    // The edges, by far the most records: their slots are taken in list
+    // order (the pool holds room for all of them, so no heap request can
+    // fail half way), then the records are made and linked in parallel,
+    // each iteration writing its own record: the same records, addresses
+    // and list as appending them one by one.
+    {
+        std::vector<void*> slots(newEdgeCount);
+        edgePool_.allocate(slots.size(), slots.data());
+        const std::size_t base = edges_.size();
+        edges_.resize(base + newEdgeCount);
+        const auto newEdgeLoop = static_cast<std::int64_t>(newEdgeCount);
+#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
+            const auto i = static_cast<std::size_t>(at);
+            QxSDivEdge* edge = ::new (slots[i]) QxPooledRecord<QxSDivEdge>();
+            edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(oldEdges[i / 2])->crease;
+            edge->mark = static_cast<std::int32_t>(i);
+            edges_[base + i] = edge;
+        }
+        QxMeshEdge* const before = lastEdge;
+#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
+        for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
+            const auto i = base + static_cast<std::size_t>(at);
+            edges_[i]->listPrev = at > 0 ? edges_[i - 1] : before;
+            edges_[i]->listNext = at + 1 < newEdgeLoop ? edges_[i + 1] : nullptr;
+        }
+        if (newEdgeCount > 0) {
+            if (before)
+                before->listNext = edges_[base];
+            if (QxMeshTopology::edgeCount == 0)
+                firstEdge = edges_[base];
+            lastEdge = edges_.back();
+            QxMeshTopology::edgeCount += static_cast<std::int32_t>(newEdgeCount);
+        }
     }
 
     // Links. Halves of an old edge: origin and midpoint, twins crosswise with

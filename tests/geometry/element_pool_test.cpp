@@ -107,7 +107,8 @@ TEST(QxElementPool, StorageStaysWhileRecordsLiveElsewhere) {
 }
 
 TEST(QxElementPool, ReserveMakesRoomInAdvance) {
-    const std::size_t counts[] = {1, 7, 300, 5000};
+    // The largest reserve takes a chunk whose pages are touched in advance.
+    const std::size_t counts[] = {1, 7, 300, 5000, 300000};
     for (const std::size_t n : counts) {
         SCOPED_TRACE(n);
         QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
@@ -170,6 +171,38 @@ TEST(QxElementPool, PooledAndHeapRecordsShareOneList) {
         EXPECT_EQ(deaths, 10);
     }
     EXPECT_EQ(deaths, 100);
+}
+
+// Many slots at once: the free list first (last released first), then fresh
+// slots, none overlapping a live one; every slot counts as live.
+TEST(QxElementPool, ManySlotsAtOnceFollowSingleOrder) {
+    QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+    std::vector<void*> single;
+    for (int i = 0; i < 40; ++i)
+        single.push_back(pool.allocate());
+    const std::size_t released[] = {3, 17, 8, 30, 21};
+    for (const std::size_t r : released)
+        QxElementPool::release(single[r]);
+    std::vector<void*> many(500);
+    pool.allocate(many.size(), many.data());
+    EXPECT_EQ(pool.liveSlots(), 535u);
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(many[k], single[released[4 - k]]) << k;
+    std::vector<std::uintptr_t> at;
+    for (std::size_t i = 0; i < single.size(); ++i)
+        if (std::find(std::begin(released), std::end(released), i) == std::end(released))
+            at.push_back(reinterpret_cast<std::uintptr_t>(single[i]));
+    for (void* p : many)
+        at.push_back(reinterpret_cast<std::uintptr_t>(p));
+    std::sort(at.begin(), at.end());
+    for (std::size_t i = 0; i + 1 < at.size(); ++i)
+        EXPECT_GE(at[i + 1] - at[i], pool.slotSize());
+    for (void* p : many)
+        QxElementPool::release(p);
+    for (std::size_t i = 0; i < single.size(); ++i)
+        if (std::find(std::begin(released), std::end(released), i) == std::end(released))
+            QxElementPool::release(single[i]);
+    EXPECT_EQ(pool.liveSlots(), 0u);
 }
 
 } // namespace

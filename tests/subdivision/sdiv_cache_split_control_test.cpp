@@ -3,7 +3,9 @@
 // the same order, the same links, flags, texture coordinates and grids, bit
 // for bit. The meshes mix triangles, quads and a pentagon, a border, creases,
 // a cusp, partial materials, textured and untextured faces and an unused
-// vertex.
+// vertex; optionally faces whose arrays hold no coordinates at all (the
+// cache shares one empty array among their quads) or only kinds beyond the
+// cache's.
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,8 @@ struct SplitControlCase {
     bool shortTexCoords;   // one face's coordinates cover fewer corners than it has
     int columns = 4;       // grid cells across and down (the large grid runs the
     int rows = 3;          // build's parallel passes)
+    bool emptyArrays = false; // every fifth face an array of null entries, the
+                              // one after it without kind 1
 };
 
 void PrintTo(const SplitControlCase& c, std::ostream* os) {
@@ -66,6 +70,8 @@ std::size_t splitControlBuildMesh(QxSDivSurfaceMesh& mesh, const SplitControlCas
             array = std::make_unique<std::unique_ptr<QxTexCoords>[]>(7);
             for (const int kind : {1, 4, 6}) {
                 if ((kind == 4 && f % 2 == 0) || (kind == 6 && f % 3 != 1))
+                    continue;
+                if (shape.emptyArrays && (f % 5 == 2 || (f % 5 == 3 && kind == 1)))
                     continue;
                 const bool cut = shortTexCoords && f == 5;
                 auto t = std::make_unique<QxTexCoords>(cut ? n - 1 : n);
@@ -114,6 +120,10 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
     ASSERT_EQ(direct.edgeCount, reference.edgeCount);
     ASSERT_EQ(direct.faceCount(), reference.faceCount());
     ASSERT_EQ(direct.pointsPerSide(), reference.pointsPerSide());
+    EXPECT_TRUE(direct.lastEdge != nullptr && direct.lastEdge->listNext == nullptr);
+    EXPECT_TRUE(direct.firstEdge != nullptr && direct.firstEdge->listPrev == nullptr);
+    EXPECT_TRUE(direct.lastVertex != nullptr && direct.lastVertex->next == nullptr);
+    EXPECT_TRUE(direct.lastFace != nullptr && direct.lastFace->next == nullptr);
     const auto a = splitControlNumbers(direct);
     const auto b = splitControlNumbers(reference);
     const auto same = [&](const void* x, const void* y) {
@@ -124,6 +134,7 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
         const auto* p = static_cast<const QxSDivCacheVertex*>(v);
         const auto* q = static_cast<const QxSDivCacheVertex*>(w);
         EXPECT_TRUE(same(v->edge, w->edge)) << "vertex " << a.at(v);
+        EXPECT_TRUE(same(v->prev, w->prev)) << "vertex " << a.at(v);
         EXPECT_EQ(p->cusp, q->cusp) << "vertex " << a.at(v);
         EXPECT_EQ(p->number, q->number);
     }
@@ -133,6 +144,7 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
         EXPECT_TRUE(same(e->prev, d->prev)) << "edge " << a.at(e);
         EXPECT_TRUE(same(e->next, d->next)) << "edge " << a.at(e);
         EXPECT_TRUE(same(e->twin, d->twin)) << "edge " << a.at(e);
+        EXPECT_TRUE(same(e->listPrev, d->listPrev)) << "edge " << a.at(e);
         EXPECT_TRUE(same(e->face, d->face)) << "edge " << a.at(e);
         EXPECT_EQ(e->mark, d->mark);
         EXPECT_EQ(static_cast<const QxSDivEdge*>(e)->crease, static_cast<const QxSDivEdge*>(d)->crease)
@@ -143,6 +155,7 @@ void expectSameSplitControlCache(const QxSDivSurfaceCache& direct, const QxSDivS
         const QxSDivCacheFace* g = reference.faceArray()[static_cast<std::size_t>(i)];
         EXPECT_TRUE(same(f, g));
         EXPECT_TRUE(same(f->edge, g->edge)) << "face " << i;
+        EXPECT_TRUE(same(f->prev, g->prev)) << "face " << i;
         EXPECT_EQ(f->number, g->number);
         EXPECT_EQ(f->material, g->material);
         EXPECT_EQ(f->texture, g->texture);
@@ -193,7 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SplitControlCase{"SameKinds", 7, false}, SplitControlCase{"FewerKinds", 3, false},
                     SplitControlCase{"NoKinds", 0, false},
                     SplitControlCase{"ShortCoordinates", 7, true},
-                    SplitControlCase{"LargeGrid", 7, false, 100, 90}),
+                    SplitControlCase{"LargeGrid", 7, false, 100, 90},
+                    SplitControlCase{"EmptyArrays", 7, false, 4, 3, true},
+                    SplitControlCase{"EmptyArraysFewerKinds", 3, false, 4, 3, true},
+                    SplitControlCase{"EmptyArraysLargeGrid", 7, false, 100, 90, true}),
     [](const testing::TestParamInfo<SplitControlCase>& info) { return std::string(info.param.name); });
 
 } // namespace
