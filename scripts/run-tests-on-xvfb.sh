@@ -28,7 +28,8 @@ export OMP_WAIT_POLICY=passive
 export OMP_NUM_THREADS=2
 
 cd "$build"
+# A test process that hangs fails after ten minutes instead of holding the run.
 # -noreset: without it Xvfb resets whenever its last client leaves, and test
 # programs that connect during the reset are refused.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --output-on-failure --no-tests=error -j "$jobs" "$@"
+  ctest --output-on-failure --no-tests=error --timeout 600 -j "$jobs" "$@"

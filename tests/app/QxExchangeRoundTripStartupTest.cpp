@@ -44,8 +44,8 @@ public:
         : wanted_(std::move(wanted)), answer_(std::move(answer)) {
         timer_.setInterval(20);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (answered || modal == nullptr || !modal->isVisible() || !wanted_(modal))
+            QWidget* modal = answered ? nullptr : findModal();
+            if (modal == nullptr)
                 return;
             answered = true;
             timer_.stop();
@@ -56,6 +56,18 @@ public:
     bool answered = false;
 
 private:
+    // The active modal widget or, as Qt's modal stack need not name it
+    // first, any shown modal window that is wanted.
+    QWidget* findModal() const {
+        QWidget* active = QApplication::activeModalWidget();
+        if (active != nullptr && active->isVisible() && wanted_(active))
+            return active;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isModal() && widget->isVisible() && wanted_(widget))
+                return widget;
+        return nullptr;
+    }
+
     std::function<bool(QWidget*)> wanted_;
     std::function<void(QWidget*)> answer_;
     QTimer timer_;

@@ -35,10 +35,8 @@ public:
         : answer_(std::move(answer)), skip_(skip), wanted_(std::move(wanted)) {
         timer_.setInterval(20);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (answered || modal == nullptr || modal == skip_ || !modal->isVisible())
-                return;
-            if (wanted_ && !wanted_(modal))
+            QWidget* modal = answered ? nullptr : findModal();
+            if (modal == nullptr)
                 return;
             answered = true;
             timer_.stop();
@@ -49,6 +47,24 @@ public:
     bool answered = false;
 
 private:
+    bool qualifies(QWidget* modal) const {
+        return modal != nullptr && modal != skip_ && modal->isVisible() &&
+               (!wanted_ || wanted_(modal));
+    }
+    // The application's active modal widget; a wanted dialog is also found
+    // among the shown modal windows, as Qt's modal stack need not name it
+    // first.
+    QWidget* findModal() const {
+        if (QWidget* active = QApplication::activeModalWidget(); qualifies(active))
+            return active;
+        if (!wanted_)
+            return nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isModal() && qualifies(widget))
+                return widget;
+        return nullptr;
+    }
+
     std::function<void(QWidget*)> answer_;
     QWidget* skip_;
     std::function<bool(QWidget*)> wanted_;
