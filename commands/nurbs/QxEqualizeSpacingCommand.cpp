@@ -49,7 +49,7 @@ void equalizeSurface(QxNurbsSurface& surface, bool alongU, bool alongV) {
 } // namespace
 
 void onEqualizeSpacing(CMy3DViewDoc& document) {
-    const std::u16string caption = u"等間隔にする";
+    static const std::u16string caption = u"等間隔にする";
     std::vector<int> targets;
     if (!takeCommandTargets(document, wholeFiguresRequest({kFigureNurbsCurve, kFigureNurbsSurface}, caption),
                             QxEqualizeSpacingCommandId::equalize, targets))

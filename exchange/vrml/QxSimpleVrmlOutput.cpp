@@ -81,7 +81,7 @@ public:
                 write(" wrapS REPEAT\n wrapT REPEAT\n}\n");
                 write("TextureCoordinate2\n{\npoint\n[\n");
                 for (std::size_t k = 0; k < uLists[g].size(); ++k) {
-                    line_ = " ";
+                    line_.assign(1, ' ');
                     fixed(uLists[g][k]);
                     line_ += ' ';
                     fixed(vLists[g][k]);

@@ -52,6 +52,21 @@ void refreshJointFigure(QxGroupNode& node) {
     node.updateJointFigure();
 }
 
+// A joint frame moved by m: the origin, and both directions keeping their
+// lengths.
+struct PoseMovedFrame {
+    Qx3DPoint position;
+    Qx3DPoint axis;
+    Qx3DPoint reference;
+};
+
+PoseMovedFrame poseMovedFrame(const Qx3DPoint& p, const Qx3DPoint& unitAxis, double lengthA,
+                              const Qx3DPoint& unitReference, double lengthR, const Qx3DTMatrix& m) {
+    const Qx3DPoint mp = p.transformed(m);
+    return {mp, ((p + unitAxis).transformed(m) - mp) * lengthA,
+            ((p + unitReference).transformed(m) - mp) * lengthR};
+}
+
 } // namespace
 
 QxGroupNode* QxGroupNode::boneChainRoot() {
@@ -97,14 +112,11 @@ void QxGroupNode::applyJointParameters(const double* newValues) {
 // Moves this node's frame by its poseDelta: position, then both directions
 // (keeping their lengths).
 void QxGroupNode::moveFrameByPoseDelta(bool reloadFrame, bool refreshAfterDirections) {
-    const Qx3DTMatrix& m = poseDelta;
-    const Qx3DPoint p = position;
-    const double lengthA = axis.length();
-    const double lengthR = referenceDirection.length();
-    const Qx3DPoint mp = p.transformed(m);
-    const Qx3DPoint a = ((p + unitAxis).transformed(m) - mp) * lengthA;
-    const Qx3DPoint r = ((p + unitReferenceDirection).transformed(m) - mp) * lengthR;
-    position = mp;
+    const PoseMovedFrame moved = poseMovedFrame(position, unitAxis, axis.length(), unitReferenceDirection,
+                                                referenceDirection.length(), poseDelta);
+    const Qx3DPoint& a = moved.axis;
+    const Qx3DPoint& r = moved.reference;
+    position = moved.position;
     refreshJointFigure(*this);
     setJointAxis(a);
     setJointReferenceDirection(r);
@@ -117,13 +129,11 @@ void QxGroupNode::moveFrameByPoseDelta(bool reloadFrame, bool refreshAfterDirect
 }
 
 void QxGroupNode::moveFrameQuietly(const Qx3DTMatrix& m) {
-    const Qx3DPoint p = position;
-    const double lengthA = axis.length();
-    const double lengthR = referenceDirection.length();
-    const Qx3DPoint mp = p.transformed(m);
-    const Qx3DPoint a = ((p + unitAxis).transformed(m) - mp) * lengthA;
-    const Qx3DPoint r = ((p + unitReferenceDirection).transformed(m) - mp) * lengthR;
-    position = mp;
+    const PoseMovedFrame moved = poseMovedFrame(position, unitAxis, axis.length(), unitReferenceDirection,
+                                                referenceDirection.length(), m);
+    const Qx3DPoint& a = moved.axis;
+    const Qx3DPoint& r = moved.reference;
+    position = moved.position;
     // As setJointAxis and setJointReferenceDirection take them.
     if (const double l = a.length(); !(l < 5e-5)) {
         axis = a;
