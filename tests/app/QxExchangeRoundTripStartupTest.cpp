@@ -14,6 +14,7 @@
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/threeds/Qx3dsExportCommand.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"
@@ -44,8 +45,8 @@ public:
         : wanted_(std::move(wanted)), answer_(std::move(answer)) {
         timer_.setInterval(20);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = answered ? nullptr : findModal();
-            if (modal == nullptr)
+            QWidget* modal = QApplication::activeModalWidget();
+            if (answered || modal == nullptr || !modal->isVisible() || !wanted_(modal))
                 return;
             answered = true;
             timer_.stop();
@@ -56,18 +57,6 @@ public:
     bool answered = false;
 
 private:
-    // The active modal widget or, as Qt's modal stack need not name it
-    // first, any shown modal window that is wanted.
-    QWidget* findModal() const {
-        QWidget* active = QApplication::activeModalWidget();
-        if (active != nullptr && active->isVisible() && wanted_(active))
-            return active;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isModal() && widget->isVisible() && wanted_(widget))
-                return widget;
-        return nullptr;
-    }
-
     std::function<bool(QWidget*)> wanted_;
     std::function<void(QWidget*)> answer_;
     QTimer timer_;
@@ -160,7 +149,7 @@ TEST_F(ExchangeRoundTripStartupTest, StlImportUndoRedoThenThreeDsExportReadByAss
                     roundTripTickAndAccept(options, "2354");
                 });
             dialog->settingsButton()->click();
-            dialog->selectFile(QString::fromStdString(stlPath));
+            dialogTest::chooseFile(*dialog, QString::fromStdString(stlPath));
             static_cast<QDialog*>(dialog)->accept();
         });
     RoundTripModalAnswer placement(

@@ -13,6 +13,7 @@
 #include "exchange/csv/QxCsvExport.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxApplicationOptions.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
@@ -105,7 +106,7 @@ TEST_F(ExchangeStartupTest, CsvPointsExportFromTheMenuThroughTheSaveDialog) {
             return;
         }
         settingsButton = save->findChild<QPushButton*>(QStringLiteral("1861")) != nullptr;
-        save->selectFile(path);
+        dialogTest::chooseFile(*save, path);
         static_cast<QDialog*>(save)->accept();
     });
     ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));

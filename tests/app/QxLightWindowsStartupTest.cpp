@@ -163,7 +163,7 @@ TEST_F(LightWindowsStartupTest, BackgroundImageLoadsWithOkAndCancelKeepsTheDocum
         dialogTest::whenShown([&picture](QWidget* shown) {
             auto* files = qobject_cast<QFileDialog*>(shown);
             ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(picture));
+            dialogTest::chooseFile(*files, QString::fromStdString(picture));
             static_cast<QDialog*>(files)->accept();
         });
         lightControl<QPushButton>(dialog, 1610)->click();
@@ -195,7 +195,7 @@ TEST_F(LightWindowsStartupTest, BackgroundImageLoadsWithOkAndCancelKeepsTheDocum
         dialogTest::whenShown([&junk](QWidget* shown) {
             auto* files = qobject_cast<QFileDialog*>(shown);
             ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(junk));
+            dialogTest::chooseFile(*files, QString::fromStdString(junk));
             static_cast<QDialog*>(files)->accept();
         });
         lightControl<QPushButton>(dialog, 1610)->click();
@@ -344,7 +344,7 @@ TEST_F(LightWindowsStartupTest, SkySphereCountTwoAndStartHalfShowThePictureTwice
         dialogTest::whenShown([&picture](QWidget* shown) {
             auto* files = qobject_cast<QFileDialog*>(shown);
             ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(picture));
+            dialogTest::chooseFile(*files, QString::fromStdString(picture));
             static_cast<QDialog*>(files)->accept();
         });
         lightControl<QPushButton>(dialog, 1610)->click();

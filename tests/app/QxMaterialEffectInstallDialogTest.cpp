@@ -72,7 +72,7 @@ protected:
                     auto* chooser = qobject_cast<QFileDialog*>(files);
                     ASSERT_NE(chooser, nullptr);
                     chosen = true;
-                    chooser->selectFile(QString::fromStdString(source));
+                    dialogTest::chooseFile(*chooser, QString::fromStdString(source));
                     static_cast<QDialog*>(chooser)->accept();
                 });
                 box->button(QMessageBox::Ok)->click();

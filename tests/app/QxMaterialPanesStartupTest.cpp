@@ -142,7 +142,7 @@ TEST_F(MaterialPanesStartupTest, CreateColourSaveAndLoadBackAsANewUserWould) {
     dialogTest::whenShown([path](QWidget* dialog) {
         auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(path);
+        dialogTest::chooseFile(*files, path);
         static_cast<QDialog*>(files)->accept();
     });
     dialogTest::child<QPushButton>(*editor, 1099)->click();
@@ -151,7 +151,7 @@ TEST_F(MaterialPanesStartupTest, CreateColourSaveAndLoadBackAsANewUserWould) {
     dialogTest::whenShown([path](QWidget* dialog) {
         auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(path);
+        dialogTest::chooseFile(*files, path);
         static_cast<QDialog*>(files)->accept();
     });
     dialogTest::child<QPushButton>(*list, 1093)->click();
@@ -505,7 +505,7 @@ TEST_F(MaterialPanesStartupTest, AMaterialFileThatFailsToReadChangesNothing) {
         dialogTest::whenShown([chosen](QWidget* dialog) {
             auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
             ASSERT_NE(files, nullptr);
-            files->selectFile(chosen);
+            dialogTest::chooseFile(*files, chosen);
             static_cast<QDialog*>(files)->accept();
         });
         dialogTest::child<QPushButton>(*list, 1093)->click();

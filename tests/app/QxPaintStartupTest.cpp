@@ -22,6 +22,7 @@
 #include "interaction/QxInteractionView.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "materials/textures/QxImageFile.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/paint_startup_support.h"
 #include "tests/document/wqz_test_support.h"
@@ -258,7 +259,7 @@ TEST_F(PaintFrameExclusiveDisplayTest, PaintFramePaintsCopiesPastesAndLoads) {
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog != nullptr && dialog->isVisible()) {
-                dialog->selectFile(QString::fromStdString(picture));
+                dialogTest::chooseFile(*dialog, QString::fromStdString(picture));
                 static_cast<QDialog*>(dialog)->accept();
             }
     });

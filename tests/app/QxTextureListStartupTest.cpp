@@ -12,6 +12,7 @@
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "materials/textures/QxImageFile.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
@@ -108,7 +109,7 @@ TEST(TextureListStartupTest, PaneMakesAndLoadsTexturesAndLendsItsChooser) {
         textureListStartupAnswer([path](QWidget& dialog) {
             auto* files = qobject_cast<QFileDialog*>(&dialog);
             ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(path));
+            dialogTest::chooseFile(*files, QString::fromStdString(path));
             static_cast<QDialog*>(files)->accept();
         });
         textureListStartupButton(*pane, 1220)->click();

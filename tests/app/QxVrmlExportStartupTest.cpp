@@ -13,6 +13,7 @@
 #include "exchange/vrml/QxVrmlExportCommand.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
@@ -120,7 +121,7 @@ TEST_F(VrmlExportStartupTest, TheSimpleOutputWritesFromTheMenu) {
             modal->close();
             return;
         }
-        save->selectFile(path);
+        dialogTest::chooseFile(*save, path);
         static_cast<QDialog*>(save)->accept();
     });
     ASSERT_TRUE(menuWalk::choose(*app.mainFrame, *item));

@@ -6,6 +6,8 @@
 #include "app/dialogs/QxDialogMessage.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -28,6 +30,16 @@ inline void whenShown(std::function<void(QWidget*)> script) {
         ASSERT_NE(dialog, nullptr);
         script(dialog);
     });
+}
+
+// Names `path` in a file dialog, ready for its accept(). Qt's selectFile()
+// leaves the name field alone while it has the focus (the user may be typing
+// there), and whether a shown dialog has it yet depends on the window system's
+// timing; the name is put into the field as typed.
+inline void chooseFile(QFileDialog& dialog, const QString& path) {
+    dialog.selectFile(path);
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(QFileInfo(path).fileName());
 }
 
 // The control of `dialog` named `id`; a missing one fails the test.

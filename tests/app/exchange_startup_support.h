@@ -9,6 +9,7 @@
 #include "app/dialogs/QxImportPositionDlg.h"
 #include "document/QxFileReaderTable.h"
 #include "figures/core/QxApplicationOptions.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 
@@ -35,8 +36,10 @@ public:
         : answer_(std::move(answer)), skip_(skip), wanted_(std::move(wanted)) {
         timer_.setInterval(20);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = answered ? nullptr : findModal();
-            if (modal == nullptr)
+            QWidget* modal = QApplication::activeModalWidget();
+            if (answered || modal == nullptr || modal == skip_ || !modal->isVisible())
+                return;
+            if (wanted_ && !wanted_(modal))
                 return;
             answered = true;
             timer_.stop();
@@ -47,24 +50,6 @@ public:
     bool answered = false;
 
 private:
-    bool qualifies(QWidget* modal) const {
-        return modal != nullptr && modal != skip_ && modal->isVisible() &&
-               (!wanted_ || wanted_(modal));
-    }
-    // The application's active modal widget; a wanted dialog is also found
-    // among the shown modal windows, as Qt's modal stack need not name it
-    // first.
-    QWidget* findModal() const {
-        if (QWidget* active = QApplication::activeModalWidget(); qualifies(active))
-            return active;
-        if (!wanted_)
-            return nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isModal() && qualifies(widget))
-                return widget;
-        return nullptr;
-    }
-
     std::function<void(QWidget*)> answer_;
     QWidget* skip_;
     std::function<bool(QWidget*)> wanted_;
@@ -102,7 +87,7 @@ private:
                     ok->click();
             },
             save);
-        save->selectFile(path_);
+        dialogTest::chooseFile(*save, path_);
         settings->click();
         static_cast<QDialog*>(save)->accept();
     }
@@ -156,7 +141,7 @@ private:
             },
             modal, [this](QWidget* options) { return options->objectName() == optionsId_; });
         dialog->settingsButton()->click();
-        dialog->selectFile(path_);
+        dialogTest::chooseFile(*dialog, path_);
         static_cast<QDialog*>(dialog)->accept();
     }
     static void keepPosition(QWidget* modal) {

@@ -25,6 +25,7 @@
 #include "materials/textures/QxImageFile.h"
 #include "materials/textures/QxTextureListForm.h"
 #include "materials/textures/QxTextureMappingHandler.h"
+#include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
 #include "tests/app/paint_startup_support.h"
@@ -195,7 +196,7 @@ TEST_F(PaintEndToEndExclusiveDisplayTest,
     paintE2eAnswer([picturePath](QWidget& dialog) {
         auto* files = qobject_cast<QFileDialog*>(&dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(picturePath));
+        dialogTest::chooseFile(*files, QString::fromStdString(picturePath));
         static_cast<QDialog*>(files)->accept();
     });
     QPushButton* load = paintE2eButton(pane, QxTextureListForm::loadId);

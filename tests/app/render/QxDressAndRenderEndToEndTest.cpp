@@ -79,7 +79,7 @@ void dressSceneChooseMaterialFile(const QString& path) {
     dialogTest::whenShown([path](QWidget* dialog) {
         auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(path);
+        dialogTest::chooseFile(*files, path);
         static_cast<QDialog*>(files)->accept();
     });
 }
