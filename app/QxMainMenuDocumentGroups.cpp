@@ -1,7 +1,7 @@
 #include "app/QxMainMenu.h"
 
 std::vector<QxMenuPlacement> documentGroupsMenuPlacements() {
-    const std::u16string edit = u"編集(&E)";
+    static const std::u16string edit = u"編集(&E)";
     const std::vector<std::u16string> groups{edit, u"グループ/関節(&G)"};
     const std::vector<std::u16string> parts{edit, u"パーツ(&R)"};
     const auto item = [](int id, const std::vector<std::u16string>& path, bool separatorBefore) {

@@ -3,9 +3,9 @@
 #include <string>
 
 std::vector<QxMenuPlacement> documentMaterialsMenuPlacements() {
-    const std::u16string edit = u"編集(&E)";
+    static const std::u16string edit = u"編集(&E)";
     const std::vector<std::u16string> colourAll{edit, u"図形の色を一度に変更(&C)"};
-    const auto item = [&edit](int id, bool separatorBefore) {
+    const auto item = [](int id, bool separatorBefore) {
         return QxMenuPlacement{id, {edit}, QxToolBarTheme::none, separatorBefore};
     };
     return {

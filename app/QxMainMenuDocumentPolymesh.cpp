@@ -1,7 +1,7 @@
 #include "app/QxMainMenuDocumentPolymesh.h"
 
 std::vector<QxMenuPlacement> documentPolymeshMenuPlacements() {
-    const std::u16string edit = u"編集(&E)";
+    static const std::u16string edit = u"編集(&E)";
     const std::vector<std::u16string> fromPolylines{edit, u"ポリラインから作成(&M)"};
     const std::vector<std::u16string> work{edit, u"仕事上の処理"};
     const std::vector<std::u16string> meshes{edit, u"三角形メッシュ(&T)"};

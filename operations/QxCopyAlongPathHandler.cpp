@@ -119,7 +119,7 @@ void QxCopyAlongPathHandler::pick(QxMousePoint& point, QxInteractionView& view, 
     } else {
         view.pickFigures(names, 5, 5, true, point.x, point.y);
         if (names.size() > 1)
-            names.resize(1);
+            names.erase(names.begin() + 1, names.end());
     }
     std::vector<QxModelFigure*>& list = document_.getFigureList();
     bool changed = false;

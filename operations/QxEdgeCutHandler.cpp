@@ -37,7 +37,7 @@ void QxEdgeCutHandler::cutAlongLine(QxInteractionView& view) {
     Qx3DTMatrix worldToScreen;
     view.camera().getWorldToScreenMatrix(worldToScreen);
     auto record = std::make_unique<QxCompoundUndoRecord>();
-    record->name = u"辺の切断";
+    record->name = std::u16string(u"辺の切断");
     {
         QxDrawingLock lock(&views_);
         const std::vector<QxModelFigure*>& list = document_.getFigureList();

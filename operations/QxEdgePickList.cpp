@@ -124,7 +124,7 @@ bool QxEdgePickList::release(const QxMousePoint& point, QxInteractionView& view,
                 drawers_[static_cast<std::size_t>(k)]->selected = false;
         } else {
             if (region.width == selectMinimum && region.height == selectMinimum)
-                hits.resize(1);
+                hits.erase(hits.begin() + 1, hits.end());
             if (!view.isShiftDown())
                 for (const auto& d : drawers_)
                     d->selected = false;

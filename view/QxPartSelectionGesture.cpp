@@ -220,7 +220,7 @@ void QxPartSelectionGesture::release(const QxMousePoint& point, QxInteractionVie
     if (click) {
         services_.pickFigureParts(view, names, 5, 5, true, point.x, point.y);
         if (names.size() > 1)
-            names.resize(1);
+            names.erase(names.begin() + 1, names.end());
     } else {
         services_.pickFigureParts(view, names, std::abs(dx), std::abs(dy), false,
                                   (press_.x + point.x) / 2, (press_.y + point.y) / 2);

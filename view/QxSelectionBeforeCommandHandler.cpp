@@ -333,7 +333,7 @@ void QxSelectionBeforeCommandHandler::selectAll() {
     for (QxGroupNode* node : nodes)
         services_->markGroupSelected(node, true);
     auto compound = std::make_unique<QxCompoundUndoRecord>();
-    compound->name = u"図形の選択";
+    compound->name = std::u16string(u"図形の選択");
     auto step = std::make_unique<QxSelectionUndoRecord>(doc);
     const bool changed = step->setFigureList(chosen, true);
     compound->addRecord(step.release());

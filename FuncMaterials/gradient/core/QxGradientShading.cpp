@@ -58,7 +58,7 @@ void gradientSplineColor(const QxBackgroundRecord& record, std::uint32_t n, doub
     // The keys live on the stack for the lists people make; a longer list
     // takes a heap array for this call.
     constexpr std::uint32_t stackKeys = 64;
-    std::array<float, 3 * stackKeys> local;
+    std::array<float, 3 * stackKeys> local{};
     std::vector<float> heap;
     float* keys = local.data();
     if (n > stackKeys) {
