@@ -161,10 +161,7 @@ TEST_F(LightWindowsStartupTest, BackgroundImageLoadsWithOkAndCancelKeepsTheDocum
         auto* remove = lightControl<QPushButton>(dialog, 1221);
         EXPECT_FALSE(remove->isEnabled()) << "no picture yet";
         dialogTest::whenShown([&picture](QWidget* shown) {
-            auto* files = qobject_cast<QFileDialog*>(shown);
-            ASSERT_NE(files, nullptr);
-            dialogTest::chooseFile(*files, QString::fromStdString(picture));
-            static_cast<QDialog*>(files)->accept();
+            dialogTest::acceptFile(shown, QString::fromStdString(picture));
         });
         lightControl<QPushButton>(dialog, 1610)->click();
         EXPECT_TRUE(remove->isEnabled());
@@ -193,10 +190,7 @@ TEST_F(LightWindowsStartupTest, BackgroundImageLoadsWithOkAndCancelKeepsTheDocum
     dialogTest::MessageCatcher messages;
     ASSERT_TRUE(runFromMenu(33232, [&junk](QWidget* dialog) {
         dialogTest::whenShown([&junk](QWidget* shown) {
-            auto* files = qobject_cast<QFileDialog*>(shown);
-            ASSERT_NE(files, nullptr);
-            dialogTest::chooseFile(*files, QString::fromStdString(junk));
-            static_cast<QDialog*>(files)->accept();
+            dialogTest::acceptFile(shown, QString::fromStdString(junk));
         });
         lightControl<QPushButton>(dialog, 1610)->click();
         EXPECT_TRUE(lightControl<QPushButton>(dialog, 1221)->isEnabled());
@@ -342,10 +336,7 @@ TEST_F(LightWindowsStartupTest, SkySphereCountTwoAndStartHalfShowThePictureTwice
 
     ASSERT_TRUE(runFromMenu(33231, [&picture](QWidget* dialog) {
         dialogTest::whenShown([&picture](QWidget* shown) {
-            auto* files = qobject_cast<QFileDialog*>(shown);
-            ASSERT_NE(files, nullptr);
-            dialogTest::chooseFile(*files, QString::fromStdString(picture));
-            static_cast<QDialog*>(files)->accept();
+            dialogTest::acceptFile(shown, QString::fromStdString(picture));
         });
         lightControl<QPushButton>(dialog, 1610)->click();
         lightControl<QCheckBox>(dialog, 1616)->setChecked(true);

@@ -140,19 +140,13 @@ TEST_F(MaterialPanesStartupTest, CreateColourSaveAndLoadBackAsANewUserWould) {
 
     const QString path = QString::fromStdString(folder.file("saved.kmm"));
     dialogTest::whenShown([path](QWidget* dialog) {
-        auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
-        ASSERT_NE(files, nullptr);
-        dialogTest::chooseFile(*files, path);
-        static_cast<QDialog*>(files)->accept();
+        dialogTest::acceptFile<QxMaterialIOFileDlg>(dialog, path);
     });
     dialogTest::child<QPushButton>(*editor, 1099)->click();
     ASSERT_TRUE(QFile::exists(path));
 
     dialogTest::whenShown([path](QWidget* dialog) {
-        auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
-        ASSERT_NE(files, nullptr);
-        dialogTest::chooseFile(*files, path);
-        static_cast<QDialog*>(files)->accept();
+        dialogTest::acceptFile<QxMaterialIOFileDlg>(dialog, path);
     });
     dialogTest::child<QPushButton>(*list, 1093)->click();
     ASSERT_EQ(materials().size(), before + 2);
@@ -503,10 +497,7 @@ TEST_F(MaterialPanesStartupTest, AMaterialFileThatFailsToReadChangesNothing) {
         dialogTest::MessageCatcher messages;
         const QString chosen = QString::fromStdString(path);
         dialogTest::whenShown([chosen](QWidget* dialog) {
-            auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
-            ASSERT_NE(files, nullptr);
-            dialogTest::chooseFile(*files, chosen);
-            static_cast<QDialog*>(files)->accept();
+            dialogTest::acceptFile<QxMaterialIOFileDlg>(dialog, chosen);
         });
         dialogTest::child<QPushButton>(*list, 1093)->click();
         ASSERT_EQ(messages.messages.size(), 1u);

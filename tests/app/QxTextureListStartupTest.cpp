@@ -107,10 +107,7 @@ TEST(TextureListStartupTest, PaneMakesAndLoadsTexturesAndLendsItsChooser) {
         const std::string path = folder.file("wood.grain.png");
         writeImageFile(path, picture, QxGrayImage(), false);
         textureListStartupAnswer([path](QWidget& dialog) {
-            auto* files = qobject_cast<QFileDialog*>(&dialog);
-            ASSERT_NE(files, nullptr);
-            dialogTest::chooseFile(*files, QString::fromStdString(path));
-            static_cast<QDialog*>(files)->accept();
+            dialogTest::acceptFile(&dialog, QString::fromStdString(path));
         });
         textureListStartupButton(*pane, 1220)->click();
         ASSERT_EQ(document.getTextureList().size(), 2u);

@@ -42,6 +42,14 @@ inline void chooseFile(QFileDialog& dialog, const QString& path) {
         edit->setText(QFileInfo(path).fileName());
 }
 
+// Answers a shown file dialog of type `Dialog` with `path` and accepts it.
+template <typename Dialog = QFileDialog> void acceptFile(QWidget* shown, const QString& path) {
+    auto* files = qobject_cast<Dialog*>(shown);
+    ASSERT_NE(files, nullptr);
+    chooseFile(*files, path);
+    static_cast<QDialog*>(files)->accept();
+}
+
 // The control of `dialog` named `id`; a missing one fails the test.
 template <typename T> T* child(QWidget* dialog, const char* id) {
     T* found = dialog->findChild<T*>(QString::fromLatin1(id));

@@ -194,10 +194,7 @@ TEST_F(PaintEndToEndExclusiveDisplayTest,
     const std::string picturePath = folder.file("light.png");
     writeImageFile(picturePath, picture, QxGrayImage(), false);
     paintE2eAnswer([picturePath](QWidget& dialog) {
-        auto* files = qobject_cast<QFileDialog*>(&dialog);
-        ASSERT_NE(files, nullptr);
-        dialogTest::chooseFile(*files, QString::fromStdString(picturePath));
-        static_cast<QDialog*>(files)->accept();
+        dialogTest::acceptFile(&dialog, QString::fromStdString(picturePath));
     });
     QPushButton* load = paintE2eButton(pane, QxTextureListForm::loadId);
     ASSERT_NE(load, nullptr);

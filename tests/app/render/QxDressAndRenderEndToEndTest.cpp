@@ -77,10 +77,7 @@ QAction* dressSceneWindowItem(QxRenderWndFrame& window, const QString& menu, con
 // Picks the next file dialog's file and accepts it.
 void dressSceneChooseMaterialFile(const QString& path) {
     dialogTest::whenShown([path](QWidget* dialog) {
-        auto* files = qobject_cast<QxMaterialIOFileDlg*>(dialog);
-        ASSERT_NE(files, nullptr);
-        dialogTest::chooseFile(*files, path);
-        static_cast<QDialog*>(files)->accept();
+        dialogTest::acceptFile<QxMaterialIOFileDlg>(dialog, path);
     });
 }
 
