@@ -11,6 +11,7 @@
 #include "render/primitives/QxPluginPreviewLight.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -70,6 +71,12 @@ void publishPreviewSpot(double pixelSize) {
     context.spotOn = true;
 }
 
+// Starting a thread costs tens of microseconds, about what a few hundred
+// preview pixels take; a thread gets at least this many pixels of work, so a
+// small preview runs its jobs on fewer threads (on the calling thread alone
+// at the material editor's size) instead of waiting for idle starts.
+constexpr std::int64_t previewPixelsPerThread = 2048;
+
 void runPreviewJobs(QxMaterial& material, QxImageBuffer& image, QxPreviewPlanes& planes,
                     int processorCount) {
     const int width = image.width();
@@ -84,12 +91,23 @@ void runPreviewJobs(QxMaterial& material, QxImageBuffer& image, QxPreviewPlanes&
     for (int x = 0; x < width; ++x) {
         jobs[static_cast<std::size_t>(std::min(x / chunk, jobCount - 1))].columns.push_back(x);
     }
-    std::vector<std::thread> threads;
-    threads.reserve(jobs.size());
-    try {
-        for (const QxPreviewColumnJob& job : jobs) {
-            threads.emplace_back(renderPreviewColumns, std::cref(job));
+    // Every job still runs (each with its own init and clean-up); thread t
+    // takes jobs t, t + threadCount, ..., and the calling thread is thread 0.
+    const std::int64_t pixels = std::int64_t{width} * image.height();
+    const auto threadCount = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(pixels / previewPixelsPerThread, 1, jobCount));
+    const auto runShare = [&jobs, threadCount](std::size_t first) {
+        for (std::size_t j = first; j < jobs.size(); j += threadCount) {
+            renderPreviewColumns(jobs[j]);
         }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(threadCount - 1);
+    try {
+        for (std::size_t t = 1; t < threadCount; ++t) {
+            threads.emplace_back(runShare, t);
+        }
+        runShare(0);
     } catch (...) {
         for (std::thread& t : threads) {
             t.join();

@@ -17,11 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -360,6 +363,47 @@ INSTANTIATE_TEST_SUITE_P(Processors, MaterialPreviewCalls,
                          testing::Values(PreviewCallCase{1, 16, 2, 1}, PreviewCallCase{3, 16, 4, 3},
                                          // More processors than columns: empty jobs too.
                                          PreviewCallCase{4, 2, 5, 4}));
+
+// The threads the column jobs' init calls ran on.
+std::mutex previewInitThreadLock;
+std::set<std::thread::id> previewInitThreads;
+void previewRecordInitThread(void*, std::int32_t) {
+    ++previewInits;
+    const std::lock_guard<std::mutex> hold(previewInitThreadLock);
+    previewInitThreads.insert(std::this_thread::get_id());
+}
+
+struct PreviewThreadCase {
+    int side;
+    int processors;
+    std::size_t threads;
+};
+
+TEST(MaterialPreviewThreads, SmallPicturesKeepEveryJobOnTheCallersThreadWithTheSameImage) {
+    // The editor's 58 x 58 is too little work to start threads for; a large
+    // picture uses one thread per processor. Either way each job inits once
+    // and the picture equals the one-job picture.
+    for (const PreviewThreadCase& c : {PreviewThreadCase{58, 8, 1}, PreviewThreadCase{256, 4, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.side << " x " << c.side << ", " << c.processors);
+        PreviewMaterial m;
+        m.material.setDiffuse(0x0030A0E0u);
+        m.material.setSpecular(0x00FFFFFFu);
+        QxFunctionalMaterial& b = m.add();
+        b.init = reinterpret_cast<QxPluginEntryPoint>(&previewRecordInitThread);
+        b.getCrossMaterial = toPluginEntryPoint(&previewKeepSurface);
+        QxImageBuffer alone(c.side, c.side);
+        renderMaterialPreview(m.material, alone, 1);
+        QxImageBuffer shared(c.side, c.side);
+        previewInits = 0;
+        previewInitThreads.clear();
+        renderMaterialPreview(m.material, shared, c.processors);
+        EXPECT_EQ(previewInits.load(), c.processors + 1);
+        EXPECT_EQ(previewInitThreads.size(), c.threads);
+        EXPECT_EQ(previewInitThreads.count(std::this_thread::get_id()), 1u);
+        const std::size_t bytes = static_cast<std::size_t>(alone.stride()) * c.side;
+        EXPECT_TRUE(std::equal(alone.pixels(), alone.pixels() + bytes, shared.pixels()));
+    }
+}
 
 TEST(MaterialPreviewEffects, PlainEffectsDrawOnTheCallersThreadWithOneJob) {
     PreviewMaterial m;
