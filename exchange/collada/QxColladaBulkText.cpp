@@ -47,7 +47,22 @@ QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
         const std::size_t at = xml.find(end, i);
         i = at == npos ? xml.size() : at + end.size();
     };
+    // With TinyXML's white space condensing (the default), a blank run
+    // between markup and the next tag makes no text node: it is left out of
+    // the parse text, which spares TinyXML skipping it a character at a time
+    // (an indented file is mostly such runs).
+    const bool dropBlankRuns = TiXmlBase::IsWhiteSpaceCondensed();
     while (i < xml.size()) {
+        if (dropBlankRuns && i > 0 && xml[i - 1] == '>') {
+            std::size_t next = i;
+            while (next < xml.size() && isColladaBulkBlank(xml[next]))
+                ++next;
+            if (next > i && next < xml.size() && xml[next] == '<') {
+                parseText_.append(xml.data() + copied, i - copied);
+                copied = next;
+            }
+            i = next;
+        }
         const std::size_t open = xml.find('<', i);
         if (open == npos)
             break;
