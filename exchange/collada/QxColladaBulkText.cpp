@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,26 @@ thread_local const QxColladaBulkText* colladaBulkOnThisThread = nullptr;
 // TinyXML's white space (isspace in the "C" locale).
 bool isColladaBulkBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The first position from `at` on that is not a blank; indentation (runs of
+// spaces) eight at a time.
+std::size_t skipColladaBulkBlanks(std::string_view xml, std::size_t at) {
+    constexpr std::uint64_t spaces = 0x2020202020202020u;
+    while (at < xml.size()) {
+        if (xml.size() - at >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, xml.data() + at, 8);
+            if (word == spaces) {
+                at += 8;
+                continue;
+            }
+        }
+        if (!isColladaBulkBlank(xml[at]))
+            break;
+        ++at;
+    }
+    return at;
 }
 
 bool isColladaBulkElementName(std::string_view name) {
@@ -40,6 +61,9 @@ bool isColladaBulkEndTag(std::string_view xml, std::size_t at, std::string_view 
 QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
     xml = xml.substr(0, xml.find('\0'));
     bodies_.reserve(xml.size());
+    // Mostly no larger than the file (the blanks it drops outweigh the
+    // attributes it adds), so it seldom grows by copying.
+    parseText_.reserve(xml.size());
     constexpr std::size_t npos = std::string_view::npos;
     std::size_t copied = 0; // xml before this is in parseText_
     std::size_t i = 0;
@@ -47,17 +71,31 @@ QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
         const std::size_t at = xml.find(end, i);
         i = at == npos ? xml.size() : at + end.size();
     };
+    // With TinyXML's white space condensing (the default), a blank run
+    // between markup and the next tag makes no text node: it is left out of
+    // the parse text, which spares TinyXML skipping it a character at a time
+    // (an indented file is mostly such runs).
+    const bool dropBlankRuns = TiXmlBase::IsWhiteSpaceCondensed();
     while (i < xml.size()) {
+        if (dropBlankRuns && i > 0 && xml[i - 1] == '>') {
+            std::size_t next = skipColladaBulkBlanks(xml, i);
+            if (next > i && next < xml.size() && xml[next] == '<') {
+                parseText_.append(xml.data() + copied, i - copied);
+                copied = next;
+            }
+            i = next;
+        }
         const std::size_t open = xml.find('<', i);
         if (open == npos)
             break;
         i = open;
-        if (xml.compare(i, 4, "<!--") == 0) {
+        const bool declaration = i + 1 < xml.size() && xml[i + 1] == '!';
+        if (declaration && xml.compare(i, 4, "<!--") == 0) {
             i += 4;
             skipPast("-->");
             continue;
         }
-        if (xml.compare(i, 9, "<![CDATA[") == 0) {
+        if (declaration && xml.compare(i, 9, "<![CDATA[") == 0) {
             i += 9;
             skipPast("]]>");
             continue;

@@ -35,10 +35,11 @@ std::size_t scanXmlElementDepth(std::string_view text, std::size_t limit) {
         i = text.find('<', i);
         if (i == std::string_view::npos)
             break;
-        if (text.compare(i, 4, "<!--") == 0) {
+        const bool declaration = i + 1 < text.size() && text[i + 1] == '!';
+        if (declaration && text.compare(i, 4, "<!--") == 0) {
             i += 4;
             skipPast("-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+        } else if (declaration && text.compare(i, 9, "<![CDATA[") == 0) {
             i += 9;
             skipPast("]]>");
         } else if (i + 1 < text.size() && (text[i + 1] == '?' || text[i + 1] == '!')) {

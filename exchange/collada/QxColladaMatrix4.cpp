@@ -7,7 +7,10 @@
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 void QxColladaMatrix4::setIdentity() { *this = QxColladaMatrix4(); }
 
@@ -25,8 +28,10 @@ void QxColladaMatrix4::setScale(double x, double y, double z) {
     at(2, 2) = z;
 }
 
-void QxColladaMatrix4::setAxisRotation(double x, double y, double z, double degrees) {
-    setIdentity();
+namespace {
+
+void computeColladaAxisRotation(QxColladaMatrix4& out, double x, double y, double z, double degrees) {
+    out.setIdentity();
     double ax = 0.0, ay = 0.0, az = 0.0;
     if (!axisAngleToRotationAngles(Qx3DPoint(x, y, z), degrees * 0.0174532925199433, ax, ay, az))
         return;
@@ -34,7 +39,39 @@ void QxColladaMatrix4::setAxisRotation(double x, double y, double z, double degr
     makeRotationMatrix(r, ax, ay, az);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            at(i, j) = r(i, j);
+            out.at(i, j) = r(i, j);
+}
+
+// The rotations last computed on this thread, by their arguments bit for bit.
+struct QxColladaRecentRotations {
+    struct Entry {
+        std::array<std::uint64_t, 4> key;
+        std::array<double, 16> m;
+    };
+    std::array<Entry, 8> entries{};
+    std::size_t filled = 0;
+    std::size_t next = 0;
+};
+
+} // namespace
+
+void QxColladaMatrix4::setAxisRotation(double x, double y, double z, double degrees) {
+    // A file repeats a few rotations (a joint's orientation steps, mostly by
+    // 0 about a principal axis) thousands of times, and each costs two
+    // matrix decompositions: the last few are kept.
+    thread_local QxColladaRecentRotations recent;
+    const std::array<std::uint64_t, 4> key{std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(y),
+                                           std::bit_cast<std::uint64_t>(z),
+                                           std::bit_cast<std::uint64_t>(degrees)};
+    for (std::size_t i = 0; i < recent.filled; ++i)
+        if (recent.entries[i].key == key) {
+            m = recent.entries[i].m;
+            return;
+        }
+    computeColladaAxisRotation(*this, x, y, z, degrees);
+    recent.entries[recent.next] = {key, m};
+    recent.next = (recent.next + 1) % recent.entries.size();
+    recent.filled = std::min(recent.filled + 1, recent.entries.size());
 }
 
 void QxColladaMatrix4::setRotationY(double t) {

@@ -5,6 +5,7 @@
 #include "exchange/collada/QxColladaParsers.h"
 
 #include "exchange/common/QxExchangeNumbers.h"
+#include "geometry/QxUtf8Text.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxCurveJoining.h"
 
@@ -16,7 +17,8 @@ using QxColladaTextTuples = std::vector<std::vector<std::u16string>>;
 
 struct QxColladaAnimationRead {
     QxColladaIdMap sourceIds;
-    std::vector<QxColladaTextTuples> sources;
+    // Views into the document's text, read as numbers when a sampler uses them.
+    std::vector<QxColladaTextSourceView> sources;
     std::vector<std::size_t> widths;
     std::vector<std::u16string> interpolations;
     std::vector<double> times;
@@ -25,14 +27,15 @@ struct QxColladaAnimationRead {
     std::u16string target;
 };
 
-void colladaTupleValues(const QxColladaTextTuples& tuples, std::size_t width,
+void colladaTupleValues(const QxColladaTextSourceView& source, std::size_t width,
                         std::vector<std::vector<double>>& out) {
-    out.clear();
-    for (const auto& tuple : tuples) {
-        std::vector<double> values(std::min(width, tuple.size()));
+    const std::size_t tuples = source.tupleCount();
+    out.resize(tuples);
+    for (std::size_t t = 0; t < tuples; ++t) {
+        std::vector<double>& values = out[t];
+        values.resize(std::min(width, source.width));
         for (std::size_t k = 0; k < values.size(); ++k)
-            values[k] = parseExchangeDouble(tuple[k]);
-        out.push_back(std::move(values));
+            values[k] = parseExchangeDouble(source.at(t, k));
     }
 }
 
@@ -49,12 +52,12 @@ void readColladaSampler(const TiXmlNode* sampler, QxColladaParseContext& context
             colladaFindId(read.sourceIds, colladaStripFirst(colladaAttribute(input, "source")));
         if (at < 0)
             continue;
-        const QxColladaTextTuples& tuples = read.sources[static_cast<std::size_t>(at)];
+        const QxColladaTextSourceView& tuples = read.sources[static_cast<std::size_t>(at)];
         const std::size_t width = read.widths[static_cast<std::size_t>(at)];
         if (semantic == u"INPUT") {
-            read.times.clear();
-            for (const auto& tuple : tuples)
-                read.times.push_back(tuple.empty() ? 0.0 : parseExchangeDouble(tuple[0]));
+            read.times.resize(tuples.tupleCount());
+            for (std::size_t t = 0; t < read.times.size(); ++t)
+                read.times[t] = tuples.width == 0 ? 0.0 : parseExchangeDouble(tuples.at(t, 0));
         } else if (semantic == u"OUTPUT") {
             colladaTupleValues(tuples, width, read.outputs);
             read.outputWidth = width;
@@ -139,13 +142,13 @@ void readColladaAnimation(const TiXmlNode* animation, QxColladaParseContext& con
         if (isColladaElement(c, "source")) {
             std::u16string sourceId;
             std::vector<std::u16string> params;
-            QxColladaTextTuples tuples;
-            if (!parseColladaTextSource(c, context, sourceId, params, tuples))
+            QxColladaTextSourceView tuples;
+            if (!parseColladaTextSourceView(c, context, sourceId, params, tuples))
                 continue;
             if (!params.empty() && params.front() == u"INTERPOLATION") {
-                read.interpolations.clear();
-                for (const auto& tuple : tuples)
-                    read.interpolations.push_back(tuple.empty() ? std::u16string() : tuple[0]);
+                read.interpolations.resize(tuples.tupleCount());
+                for (std::size_t t = 0; t < read.interpolations.size(); ++t)
+                    read.interpolations[t] = tuples.width == 0 ? std::u16string() : decodeUtf8(tuples.at(t, 0));
             } else {
                 colladaRegisterId(read.sourceIds, sourceId, read.sources.size());
                 read.sources.push_back(std::move(tuples));

@@ -345,27 +345,24 @@ bool parseColladaMeshSource(const TiXmlNode* source, QxColladaParseContext& cont
     return true;
 }
 
-bool parseColladaTextSource(const TiXmlNode* source, QxColladaParseContext& context,
-                            std::u16string& id, std::vector<std::u16string>& params,
-                            std::vector<std::vector<std::u16string>>& tuples) {
+bool parseColladaTextSourceView(const TiXmlNode* source, QxColladaParseContext& context,
+                                std::u16string& id, std::vector<std::u16string>& params,
+                                QxColladaTextSourceView& view) {
     id = colladaAttribute(source, "id");
-    tuples.clear();
     params.clear();
-    std::vector<std::u16string> values;
+    view.pieces.clear();
     QxColladaAccessor accessor;
-    std::vector<std::string_view> pieces;
     for (const TiXmlNode* child = source->FirstChild(); child != nullptr;
          child = child->NextSibling()) {
         context.checkCancel();
         const std::string_view name =
             child->Type() == TiXmlNode::TINYXML_ELEMENT ? child->Value() : "";
         if (name.size() >= 6 && name.substr(name.size() - 5) == "array") {
-            splitAtBlanksUtf8(colladaElementTextUtf8(child), pieces);
-            if (!colladaArrayCount(child, pieces.size()))
+            splitAtBlanksUtf8(colladaElementTextUtf8(child), view.pieces);
+            if (!colladaArrayCount(child, view.pieces.size())) {
+                view.pieces.clear();
                 return false;
-            values.resize(pieces.size());
-            for (std::size_t i = 0; i < pieces.size(); ++i)
-                values[i] = decodeUtf8(pieces[i]);
+            }
         } else if (name == "technique_common") {
             readColladaAccessor(child, context, accessor, true);
         } else {
@@ -373,13 +370,28 @@ bool parseColladaTextSource(const TiXmlNode* source, QxColladaParseContext& cont
         }
     }
     params = accessor.params;
-    if (!colladaAccessorUsable(accessor, values.size()))
+    if (!colladaAccessorUsable(accessor, view.pieces.size())) {
+        view.pieces.clear();
         return false;
-    const std::size_t stride = static_cast<std::size_t>(accessor.stride);
-    const std::size_t width = params.size() == 1 ? stride : params.size();
-    for (std::size_t at = 0; at + width <= values.size(); at += stride)
-        tuples.emplace_back(values.begin() + static_cast<std::ptrdiff_t>(at),
-                            values.begin() + static_cast<std::ptrdiff_t>(at + width));
+    }
+    view.stride = static_cast<std::size_t>(accessor.stride);
+    view.width = params.size() == 1 ? view.stride : params.size();
+    return true;
+}
+
+bool parseColladaTextSource(const TiXmlNode* source, QxColladaParseContext& context,
+                            std::u16string& id, std::vector<std::u16string>& params,
+                            std::vector<std::vector<std::u16string>>& tuples) {
+    tuples.clear();
+    QxColladaTextSourceView view;
+    if (!parseColladaTextSourceView(source, context, id, params, view))
+        return false;
+    tuples.resize(view.tupleCount());
+    for (std::size_t t = 0; t < tuples.size(); ++t) {
+        tuples[t].reserve(view.width);
+        for (std::size_t k = 0; k < view.width; ++k)
+            tuples[t].push_back(decodeUtf8(view.at(t, k)));
+    }
     return true;
 }
 

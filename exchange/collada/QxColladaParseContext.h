@@ -267,6 +267,23 @@ struct QxColladaSourceLayout {
 bool readColladaMeshSourceLayout(const TiXmlNode* source, QxColladaParseContext& context,
                                  std::u16string& id, std::vector<std::u16string>& params,
                                  QxColladaSourceLayout& layout);
+// A usable text source as read: its pieces (views into the XML document's
+// text), as tuples of `width` pieces every `stride` pieces.
+struct QxColladaTextSourceView {
+    std::vector<std::string_view> pieces;
+    std::size_t width = 0;
+    std::size_t stride = 1;
+
+    std::size_t tupleCount() const noexcept {
+        return pieces.size() < width ? 0 : (pieces.size() - width) / stride + 1;
+    }
+    std::string_view at(std::size_t tuple, std::size_t k) const noexcept { return pieces[tuple * stride + k]; }
+};
+// parseColladaTextSource without decoding the pieces: the same answers and
+// errors; `view` is valid while the document is.
+bool parseColladaTextSourceView(const TiXmlNode* source, QxColladaParseContext& context,
+                                std::u16string& id, std::vector<std::u16string>& params,
+                                QxColladaTextSourceView& view);
 // The text source reader of animations and controllers.
 bool parseColladaTextSource(const TiXmlNode* source, QxColladaParseContext& context,
                             std::u16string& id, std::vector<std::u16string>& params,

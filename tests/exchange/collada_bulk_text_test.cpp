@@ -89,6 +89,40 @@ TEST(ColladaBulkTextTest, ElementsReadTheSamePiecesAsFromTinyXml) {
     EXPECT_EQ(colladaBulkPiecesOf(lifted.RootElement()), expected);
 }
 
+// The whole tree as TinyXML prints it, text nodes and comments included.
+std::string colladaBulkPrintedTree(const TiXmlDocument& document) {
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+TEST(ColladaBulkTextTest, BlankRunsBetweenTagsLeaveTheTreeAsTinyXmlReadsIt) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\n<COLLADA>\n  <asset>\r\n\t<up_axis> Z_UP </up_axis>\n  </asset>\n"
+        "  <!--  a  >  <b  -->  \n  <node id=\"a > b\">  text  <x/>  more  </node>\n"
+        "  <q>  <![CDATA[  c >  <d  ]]>  </q>\n  <r>x >  <y/>\v</r><s>   </s>\f<t/>\n"
+        "  <float_array count=\"2\">\n 1 2 \n</float_array>  \n</COLLADA>\n  ";
+    TiXmlDocument plain;
+    plain.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_FALSE(plain.Error());
+
+    const QxColladaBulkText bulk(xml);
+    // Only the blanks after the last tag stay (no tag follows them).
+    EXPECT_EQ(bulk.parseText().find(">\n"), bulk.parseText().rfind("</COLLADA>") + 9) << bulk.parseText();
+    EXPECT_NE(bulk.parseText().find("<!--  a  >  <b  -->"), std::string::npos);
+    EXPECT_NE(bulk.parseText().find("<![CDATA[  c >  <d  ]]>"), std::string::npos);
+    TiXmlDocument lifted;
+    lifted.Parse(bulk.parseText().c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_FALSE(lifted.Error());
+    // The lifted body's element differs by its attribute only.
+    std::string expected = colladaBulkPrintedTree(plain);
+    const std::string plainArray = "<float_array count=\"2\">1 2</float_array>";
+    const std::size_t at = expected.find(plainArray);
+    ASSERT_NE(at, std::string::npos) << expected;
+    expected.replace(at, plainArray.size(), "<float_array km-bulk-text=\"0\" count=\"2\" />");
+    EXPECT_EQ(colladaBulkPrintedTree(lifted), expected);
+}
+
 TEST(ColladaBulkTextTest, AFileCannotPointAnElementAtABody) {
     for (const std::string xml : {"<a><p km-bulk-text=\"0\">1</p><p>2</p></a>",
                                   "<a><p km-bulk-text=\"0\"><x/></p><p>2</p></a>"}) {
