@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -14,6 +15,60 @@ thread_local const QxColladaBulkText* colladaBulkOnThisThread = nullptr;
 // TinyXML's white space (isspace in the "C" locale).
 bool isColladaBulkBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Bodies this long are checked and copied in parallel blocks.
+constexpr std::size_t colladaBulkParallelBytes = std::size_t{1} << 20;
+constexpr std::size_t colladaBulkBlockBytes = std::size_t{1} << 18;
+
+// Whether `body` is plain ASCII without entities. The loops run to the end
+// without branching on the data, so that they vectorise.
+bool isColladaBulkPlainBlock(const char* data, std::size_t size) {
+    unsigned char high = 0;
+    bool entity = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        high |= static_cast<unsigned char>(data[i]);
+        entity |= data[i] == '&';
+    }
+    return high < 0x80 && !entity;
+}
+
+// Copies `size` bytes, blanks of every kind becoming spaces.
+void copyColladaBulkBlock(char* out, const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = isColladaBulkBlank(data[i]) ? ' ' : data[i];
+}
+
+bool isColladaBulkPlain(std::string_view body) {
+    if (body.size() < colladaBulkParallelBytes)
+        return isColladaBulkPlainBlock(body.data(), body.size());
+    const auto blocks = static_cast<std::ptrdiff_t>((body.size() + colladaBulkBlockBytes - 1) / colladaBulkBlockBytes);
+    bool plain = true;
+#pragma omp parallel for schedule(static) reduction(&& : plain)
+    for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * colladaBulkBlockBytes;
+        plain = isColladaBulkPlainBlock(body.data() + first,
+                                        std::min(colladaBulkBlockBytes, body.size() - first)) &&
+                plain;
+    }
+    return plain;
+}
+
+void appendColladaBulkBody(std::string& bodies, std::string_view body) {
+    const std::size_t at = bodies.size();
+    bodies.resize(at + body.size());
+    char* out = bodies.data() + at;
+    if (body.size() < colladaBulkParallelBytes) {
+        copyColladaBulkBlock(out, body.data(), body.size());
+        return;
+    }
+    const auto blocks = static_cast<std::ptrdiff_t>((body.size() + colladaBulkBlockBytes - 1) / colladaBulkBlockBytes);
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * colladaBulkBlockBytes;
+        copyColladaBulkBlock(out + first, body.data() + first,
+                             std::min(colladaBulkBlockBytes, body.size() - first));
+    }
 }
 
 bool isColladaBulkElementName(std::string_view name) {
@@ -97,24 +152,16 @@ QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
         parseText_ += ' ';
         parseText_ += colladaBulkAttribute;
         parseText_ += "=\"";
-        // The body is copied into bodies_ (blanks as spaces) and taken back
-        // when it proves not to be plain text up to the end tag.
+        // A body that is plain text up to the end tag is copied into bodies_
+        // (blanks as spaces).
         const std::size_t at = bodies_.size();
         const std::size_t bodyEnd = xml[tagEnd - 1] == '/' ? npos : xml.find('<', tagEnd + 1);
         bool plain = bodyEnd != npos && isColladaBulkEndTag(xml, bodyEnd, name);
         if (plain) {
-            bodies_.append(xml.data() + tagEnd + 1, bodyEnd - tagEnd - 1);
-            for (auto it = bodies_.begin() + static_cast<std::ptrdiff_t>(at); it != bodies_.end(); ++it) {
-                const char c = *it;
-                if (static_cast<unsigned char>(c) >= 0x80 || c == '&') {
-                    plain = false;
-                    break;
-                }
-                if (isColladaBulkBlank(c))
-                    *it = ' ';
-            }
-            if (!plain)
-                bodies_.resize(at);
+            const std::string_view body = xml.substr(tagEnd + 1, bodyEnd - tagEnd - 1);
+            plain = isColladaBulkPlain(body);
+            if (plain)
+                appendColladaBulkBody(bodies_, body);
         }
         if (!plain) {
             parseText_ += "-\"";

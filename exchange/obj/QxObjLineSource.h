@@ -26,6 +26,12 @@ public:
     // The next piece (its line feed kept); false at the end of the file.
     bool next(std::u16string& piece);
 
+    enum class PieceKind { end, narrow, wide };
+    // The next piece as next() gives it, but a piece that is a whole line of
+    // plain ASCII (bytes 1 to 127) arrives in `narrow`, valid up to the next
+    // call, without being widened; any other piece arrives in `wide`.
+    PieceKind nextPiece(std::string_view& narrow, std::u16string& wide);
+
 private:
     struct State;
     std::unique_ptr<State> state_;
@@ -35,11 +41,15 @@ private:
 // blank, tab and line feed before the piece's first NUL. `tokens` is
 // refilled.
 void splitObjTokens(std::u16string_view piece, std::vector<std::u16string_view>& tokens);
+// The same for a narrow piece.
+void splitObjTokens(std::string_view piece, std::vector<std::string_view>& tokens);
 
 // Numbers as the C runtime reads them: the longest numeric prefix, 0 for no
 // number or one beyond the type's range; a float in single precision.
 float objFloat(std::u16string_view token);
+float objFloat(std::string_view token);
 std::int32_t objInteger(std::u16string_view token);
+std::int32_t objInteger(std::string_view token);
 
 // The regular file a name in a line refers to, relative to `folder` (UTF-8,
 // ending in "/"), "\\" read as "/" and matched without case where needed;

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -32,7 +34,8 @@ std::u16string objDecimal(std::uint64_t value) {
 // One corner index as written: below 0 relative to the `count` items read
 // so far, otherwise 1-based. -1 means none: 0, an empty field, a value beyond
 // the int range (which reads 0) and a relative index before the first item.
-std::int32_t objCornerIndex(std::u16string_view field, std::int64_t count) {
+template <typename View>
+std::int32_t objCornerIndex(View field, std::int64_t count) {
     const std::int64_t written = objInteger(field);
     const std::int64_t index = written < 0 ? written + count : written - 1;
     if (index < 0 || index > std::numeric_limits<std::int32_t>::max())
@@ -42,14 +45,19 @@ std::int32_t objCornerIndex(std::u16string_view field, std::int64_t count) {
 
 // Field `k` (0-based) of a corner token split at '/', empty fields kept;
 // empty when the token has fewer fields.
-std::u16string_view objCornerField(std::u16string_view token, int k) {
+template <typename View>
+View objCornerField(View token, int k) {
     for (int i = 0; i < k; ++i) {
-        const std::size_t slash = token.find(u'/');
-        if (slash == std::u16string_view::npos)
+        const std::size_t slash = token.find('/');
+        if (slash == View::npos)
             return {};
         token.remove_prefix(slash + 1);
     }
-    return token.substr(0, token.find(u'/'));
+    return token.substr(0, token.find('/'));
+}
+
+bool isObjGeometryKeyword(std::string_view keyword) {
+    return keyword == "v" || keyword == "vt" || keyword == "vn" || keyword == "f";
 }
 
 class QxObjFileReader {
@@ -61,7 +69,12 @@ public:
 private:
     // False when the line ends reading.
     bool handleLine();
-    void addFace();
+    // A "v", "vt", "vn" or "f" line of narrow or wide tokens; false when it
+    // ends reading.
+    template <typename View>
+    bool handleGeometryLine(const std::vector<View>& tokens);
+    template <typename View>
+    void addFace(const std::vector<View>& tokens);
     void readLibrary(std::u16string_view name);
     void closeRange();
     void finishGroup();
@@ -71,6 +84,7 @@ private:
     QxObjLineSource source_;
     std::u16string piece_;
     std::vector<std::u16string_view> tokens_;
+    std::vector<std::string_view> narrowTokens_;
     QxObjProgress progress_;
 
     QxObjVertexLists lists_;
@@ -88,9 +102,30 @@ bool QxObjFileReader::read() {
         return false;
     }
     try {
-        while (source_.next(piece_)) {
-            progress_.charactersRead += piece_.size() + 1;
-            reportObjProgress(context_, progress_);
+        for (;;) {
+            std::string_view narrow;
+            const QxObjLineSource::PieceKind kind = source_.nextPiece(narrow, piece_);
+            if (kind == QxObjLineSource::PieceKind::end)
+                break;
+            if (kind == QxObjLineSource::PieceKind::narrow) {
+                progress_.charactersRead += narrow.size() + 1;
+                reportObjProgress(context_, progress_);
+                if (!narrow.empty() && narrow.front() == '#')
+                    continue;
+                splitObjTokens(narrow, narrowTokens_);
+                if (narrowTokens_.empty())
+                    continue;
+                if (isObjGeometryKeyword(narrowTokens_.front())) {
+                    if (!handleGeometryLine(narrowTokens_))
+                        break;
+                    continue;
+                }
+                // Names and other lines take the wide path.
+                piece_.assign(narrow.begin(), narrow.end());
+            } else {
+                progress_.charactersRead += piece_.size() + 1;
+                reportObjProgress(context_, progress_);
+            }
             if (!piece_.empty() && piece_.front() == u'#')
                 continue;
             splitObjTokens(piece_, tokens_);
@@ -118,31 +153,8 @@ bool QxObjFileReader::read() {
 bool QxObjFileReader::handleLine() {
     const std::u16string_view keyword = tokens_.front();
     const std::size_t count = tokens_.size();
-    if (keyword == u"v") {
-        if (count < 4)
-            return false;
-        const float x = objFloat(tokens_[1]);
-        const float y = objFloat(tokens_[2]);
-        const float z = objFloat(tokens_[3]);
-        // "上方向をＹ軸からＺ軸に変更" turns (x, y, z) into (z, x, y) as the
-        // vertex is read: the same exact values as turning the built figures,
-        // without building each surface a second time.
-        if (context_.options.obj.inputTopYtoZ)
-            lists_.positions.push_back({z, x, y});
-        else
-            lists_.positions.push_back({x, y, z});
-    } else if (keyword == u"vt") {
-        if (count < 3)
-            return false;
-        lists_.texturePoints.push_back({objFloat(tokens_[1]), objFloat(tokens_[2])});
-    } else if (keyword == u"vn") {
-        if (count < 4)
-            return false;
-        ++lists_.normalCount;
-    } else if (keyword == u"f") {
-        if (count < 4)
-            return false;
-        addFace();
+    if (keyword == u"v" || keyword == u"vt" || keyword == u"vn" || keyword == u"f") {
+        return handleGeometryLine(tokens_);
     } else if (keyword == u"mtllib") {
         if (count >= 2)
             readLibrary(tokens_[1]);
@@ -158,16 +170,54 @@ bool QxObjFileReader::handleLine() {
     return true;
 }
 
-void QxObjFileReader::addFace() {
+template <typename View>
+bool QxObjFileReader::handleGeometryLine(const std::vector<View>& tokens) {
+    const View keyword = tokens.front();
+    const std::size_t count = tokens.size();
+    const auto is = [&](const char* name) {
+        return keyword.size() == std::char_traits<char>::length(name) &&
+               std::equal(keyword.begin(), keyword.end(), name);
+    };
+    if (is("v")) {
+        if (count < 4)
+            return false;
+        const float x = objFloat(tokens[1]);
+        const float y = objFloat(tokens[2]);
+        const float z = objFloat(tokens[3]);
+        // "上方向をＹ軸からＺ軸に変更" turns (x, y, z) into (z, x, y) as the
+        // vertex is read: the same exact values as turning the built figures,
+        // without building each surface a second time.
+        if (context_.options.obj.inputTopYtoZ)
+            lists_.positions.push_back({z, x, y});
+        else
+            lists_.positions.push_back({x, y, z});
+    } else if (is("vt")) {
+        if (count < 3)
+            return false;
+        lists_.texturePoints.push_back({objFloat(tokens[1]), objFloat(tokens[2])});
+    } else if (is("vn")) {
+        if (count < 4)
+            return false;
+        ++lists_.normalCount;
+    } else if (is("f")) {
+        if (count < 4)
+            return false;
+        addFace(tokens);
+    }
+    return true;
+}
+
+template <typename View>
+void QxObjFileReader::addFace(const std::vector<View>& tokens) {
     const auto vertexCount = static_cast<std::int64_t>(lists_.positions.size());
     const auto pointCount = static_cast<std::int64_t>(lists_.texturePoints.size());
-    for (std::size_t k = 1; k < tokens_.size(); ++k) {
-        faces_.vertexIndices.push_back(objCornerIndex(objCornerField(tokens_[k], 0), vertexCount));
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+        faces_.vertexIndices.push_back(objCornerIndex(objCornerField(tokens[k], 0), vertexCount));
         faces_.texturePointIndices.push_back(
-            objCornerIndex(objCornerField(tokens_[k], 1), pointCount));
+            objCornerIndex(objCornerField(tokens[k], 1), pointCount));
         // The normal index (field 3) names nothing a figure keeps.
     }
-    faces_.cornerCounts.push_back(static_cast<std::int32_t>(tokens_.size() - 1));
+    faces_.cornerCounts.push_back(static_cast<std::int32_t>(tokens.size() - 1));
 }
 
 void QxObjFileReader::readLibrary(std::u16string_view name) {
@@ -185,13 +235,10 @@ void QxObjFileReader::finishGroup() {
         return;
     closeRange();
     std::unique_ptr<QxModelFigure> figure;
-    if (std::unique_ptr<QxSDivSurfaceFigure> surface =
-            buildObjFigure(context_.firstMaterial, lists_, faces_, materials_)) {
-        if (context_.options.obj.inputPolygonsByTMesh)
-            figure = makeMeshFigureFromFigure(*surface, true);
-        else
-            figure = std::move(surface);
-    }
+    if (context_.options.obj.inputPolygonsByTMesh)
+        figure = buildObjMeshFigure(context_.firstMaterial, lists_, faces_, materials_);
+    else
+        figure = buildObjFigure(context_.firstMaterial, lists_, faces_, materials_);
     // A group whose figure cannot be built (a face naming a vertex twice or
     // one that was not read) adds no figure; its node stays.
     if (figure != nullptr) {
