@@ -14,8 +14,10 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -29,7 +31,7 @@ double triangleArea(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) 
 }
 
 // The face's triangles as corner numbers within the face.
-void splitFace(const std::vector<Qx3DPoint>& positions, const std::vector<std::int32_t>& face,
+void splitFace(const std::vector<Qx3DPoint>& positions, std::span<const std::int32_t> face,
                std::vector<std::array<int, 3>>& out) {
     out.clear();
     const std::size_t n = face.size();
@@ -101,8 +103,10 @@ std::unique_ptr<QxTriangleMeshFigure> newMeshFigure(QxMaterial* material,
 
 // The control faces split into triangles; `kinds`: the texture kinds the
 // face arrays hold.
+// `cornersOf(f)`: face f's corner indices, as many as its count.
+template <typename CornersOf>
 std::unique_ptr<QxTriangleMeshFigure> fromControlLists(
-    const std::vector<Qx3DPoint>& positions, std::vector<std::vector<std::int32_t>>& indexLists,
+    const std::vector<Qx3DPoint>& positions, CornersOf cornersOf,
     const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
     const std::vector<QxSDivFaceMaterial>& faceMaterials, int kinds, QxMaterial* material) {
     auto mesh = std::make_unique<QxTriangleMeshShape>();
@@ -134,8 +138,7 @@ std::unique_ptr<QxTriangleMeshFigure> fromControlLists(
             list->reserve(expected);
     std::vector<std::array<int, 3>> triangles;
     for (std::size_t f = 0; f < cornerCounts.size(); ++f) {
-        std::vector<std::int32_t>& face = indexLists[f];
-        face.resize(static_cast<std::size_t>(std::max(cornerCounts[f], 0)));
+        const std::span<const std::int32_t> face = cornersOf(f);
         splitFace(positions, face, triangles);
         for (const std::array<int, 3>& t : triangles) {
             c0.push_back(face[static_cast<std::size_t>(t[0])]);
@@ -172,6 +175,16 @@ std::unique_ptr<QxTriangleMeshFigure> fromControlLists(
     return newMeshFigure(material, std::move(mesh), textures, anyMaterial ? &materials : nullptr);
 }
 
+// Face access over lists of corner lists, each cut to its count.
+auto listedCorners(std::vector<std::vector<std::int32_t>>& indexLists,
+                   const std::vector<std::int32_t>& cornerCounts) {
+    return [&indexLists, &cornerCounts](std::size_t f) {
+        std::vector<std::int32_t>& face = indexLists[f];
+        face.resize(static_cast<std::size_t>(std::max(cornerCounts[f], 0)));
+        return std::span<const std::int32_t>(face);
+    };
+}
+
 std::unique_ptr<QxTriangleMeshFigure> fromControlMesh(const QxSDivSurfaceFigure& figure) {
     const QxSDivSurfaceMesh* control = figure.controlMesh();
     if (!control) {
@@ -186,8 +199,9 @@ std::unique_ptr<QxTriangleMeshFigure> fromControlMesh(const QxSDivSurfaceFigure&
     std::vector<QxSDivFaceMaterial> faceMaterials;
     control->getVertexPositions(positions);
     control->copyTopologyAndData(indexLists, cornerCounts, faceTexCoords, faceMaterials);
-    return fromControlLists(positions, indexLists, cornerCounts, faceTexCoords, faceMaterials,
-                            control->textureKindCount, figure.getMaterial());
+    return fromControlLists(positions, listedCorners(indexLists, cornerCounts), cornerCounts,
+                            faceTexCoords, faceMaterials, control->textureKindCount,
+                            figure.getMaterial());
 }
 
 // Bilinear interpolation over the face's corners (0, 0), (1, 0), (1, 1), (0, 1).
@@ -260,7 +274,24 @@ std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromControlLists(
     const std::vector<Qx3DPoint>& positions, std::vector<std::vector<std::int32_t>>& indexLists,
     const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
     const std::vector<QxSDivFaceMaterial>& faceMaterials, int textureKindCount, QxMaterial* material) {
-    return fromControlLists(positions, indexLists, cornerCounts, faceTexCoords, faceMaterials,
+    return fromControlLists(positions, listedCorners(indexLists, cornerCounts), cornerCounts,
+                            faceTexCoords, faceMaterials, textureKindCount, material);
+}
+
+std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromControlLists(
+    const std::vector<Qx3DPoint>& positions, const std::vector<std::int32_t>& corners,
+    const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+    const std::vector<QxSDivFaceMaterial>& faceMaterials, int textureKindCount, QxMaterial* material) {
+    // Where each face's corners start in the flat list.
+    std::vector<std::size_t> first(cornerCounts.size() + 1, 0);
+    for (std::size_t f = 0; f < cornerCounts.size(); ++f)
+        first[f + 1] = first[f] + static_cast<std::size_t>(std::max(cornerCounts[f], 0));
+    if (first.back() > corners.size())
+        return nullptr;
+    const auto cornersOf = [&](std::size_t f) {
+        return std::span<const std::int32_t>(corners.data() + first[f], first[f + 1] - first[f]);
+    };
+    return fromControlLists(positions, cornersOf, cornerCounts, faceTexCoords, faceMaterials,
                             textureKindCount, material);
 }
 

@@ -35,6 +35,13 @@ std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromControlLists(
     const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
     const std::vector<QxSDivFaceMaterial>& faceMaterials, int textureKindCount, QxMaterial* material);
 
+// The same with the faces' corners one after another in `corners` (face f
+// takes the next cornerCounts[f]); null when the list is too short.
+std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromControlLists(
+    const std::vector<Qx3DPoint>& positions, const std::vector<std::int32_t>& corners,
+    const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+    const std::vector<QxSDivFaceMaterial>& faceMaterials, int textureKindCount, QxMaterial* material);
+
 // The copy the exchange writers write: a clone outside any group, neither
 // selected nor with selected faces, whose control mesh had one subdivision
 // step per level of the source (the level itself is kept).

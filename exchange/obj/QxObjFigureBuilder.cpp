@@ -65,14 +65,31 @@ QxSDivFaceTexCoords objFaceTexCoords(const QxObjMaterialRecord& record,
     return slots;
 }
 
-// The lists a group's control mesh is built of.
+// The lists a group's control mesh is built of. The corners are renumbered
+// into the control points either per face (`indexLists`, what the surface
+// build takes) or one after another (`corners`, for the triangle mesh).
 struct QxObjControlLists {
+    bool perFaceLists = true;
     std::vector<Qx3DPoint> positions;
     std::vector<std::vector<std::int32_t>> indexLists;
+    std::vector<std::int32_t> corners;
     std::vector<QxSDivFaceTexCoords> texCoords;
     std::vector<QxSDivFaceMaterial> faceMaterials;
     QxMaterial* figureMaterial = nullptr;
 };
+
+// Stores corner `k` of face `f` (the corners are visited in order).
+void setObjControlCorner(QxObjControlLists& out, std::size_t f, std::size_t k, std::size_t count,
+                         std::int32_t number) {
+    if (!out.perFaceLists) {
+        out.corners.push_back(number);
+        return;
+    }
+    std::vector<std::int32_t>& indices = out.indexLists[f];
+    if (k == 0)
+        indices.resize(count);
+    indices[k] = number;
+}
 
 // The vertices the faces use, in file order, as numbers into the control
 // points: `number[i]` for file vertex i (only used ones are read).
@@ -125,17 +142,19 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
     // through an array over the whole list when the group uses a fair share
     // of it, else through the sorted used vertices.
     const std::size_t faceCount = faces.cornerCounts.size();
-    out.indexLists.resize(faceCount);
+    if (out.perFaceLists)
+        out.indexLists.resize(faceCount);
+    else
+        out.corners.reserve(faces.vertexIndices.size());
     const bool dense = faces.vertexIndices.size() * 4 >= lists.positions.size();
     if (dense) {
         const std::vector<std::int32_t> number = objControlPointNumbers(lists, faces, out.positions);
         std::size_t at = 0;
         for (std::size_t f = 0; f < faceCount; ++f) {
             const auto count = static_cast<std::size_t>(faces.cornerCounts[f]);
-            std::vector<std::int32_t>& indices = out.indexLists[f];
-            indices.resize(count);
             for (std::size_t k = 0; k < count; ++k)
-                indices[k] = number[static_cast<std::size_t>(faces.vertexIndices[at + k])];
+                setObjControlCorner(out, f, k, count,
+                                    number[static_cast<std::size_t>(faces.vertexIndices[at + k])]);
             at += count;
         }
     } else {
@@ -143,12 +162,12 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         std::size_t at = 0;
         for (std::size_t f = 0; f < faceCount; ++f) {
             const auto count = static_cast<std::size_t>(faces.cornerCounts[f]);
-            std::vector<std::int32_t>& indices = out.indexLists[f];
-            indices.resize(count);
             for (std::size_t k = 0; k < count; ++k)
-                indices[k] = static_cast<std::int32_t>(
-                    std::lower_bound(used.begin(), used.end(), faces.vertexIndices[at + k]) -
-                    used.begin());
+                setObjControlCorner(
+                    out, f, k, count,
+                    static_cast<std::int32_t>(
+                        std::lower_bound(used.begin(), used.end(), faces.vertexIndices[at + k]) -
+                        used.begin()));
             at += count;
         }
     }
@@ -180,10 +199,13 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         }
         start = end;
     }
-    for (auto& slots : texCoords)
-        if (!slots)
-            slots = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
-                QxSDivSurfaceFigure::kTextureKindCount);
+    // The surface gives every face its slots; the triangle mesh reads a
+    // face without slots as one with empty slots.
+    if (out.perFaceLists)
+        for (auto& slots : texCoords)
+            if (!slots)
+                slots = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
+                    QxSDivSurfaceFigure::kTextureKindCount);
     return true;
 }
 
@@ -214,11 +236,12 @@ std::unique_ptr<QxTriangleMeshFigure> buildObjMeshFigure(QxMaterial* firstMateri
                                                          const QxObjGroupFaces& faces,
                                                          const QxObjMaterialTable& materials) {
     QxObjControlLists control;
+    control.perFaceLists = false;
     if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
         return nullptr;
     // The lists pass every check of the control mesh's build (valid faces
     // of at least three corners), so the surface would have been made.
-    return makeMeshFigureFromControlLists(control.positions, control.indexLists, faces.cornerCounts,
+    return makeMeshFigureFromControlLists(control.positions, control.corners, faces.cornerCounts,
                                           control.texCoords, control.faceMaterials,
                                           QxSDivSurfaceFigure::kTextureKindCount,
                                           control.figureMaterial);

@@ -147,7 +147,9 @@ std::int32_t objInteger(std::u16string_view token) {
 std::int32_t objInteger(std::string_view token) {
     // Plain digits with an optional "-" (what corner fields hold) are read
     // here; anything else the general reader answers alike.
-    const bool negative = !token.empty() && token.front() == '-';
+    if (token.empty())
+        return 0; // an empty corner field
+    const bool negative = token.front() == '-';
     const std::string_view digits = token.substr(negative ? 1 : 0);
     if (digits.empty() || digits.size() > 9)
         return parseExchangeInt(token);
