@@ -14,7 +14,8 @@ namespace {
 // decoded in parts (a character cut at a part's end may decode apart).
 constexpr std::size_t objChunkBytes = std::size_t{1} << 20;
 
-// Bytes 1 to 127: the same characters whether read as UTF-8 or as CP932.
+} // namespace
+
 bool isObjPlainAscii(std::string_view bytes) {
     unsigned char any = 0;
     bool nul = false;
@@ -24,6 +25,8 @@ bool isObjPlainAscii(std::string_view bytes) {
     }
     return any < 0x80 && !nul;
 }
+
+namespace {
 
 template <typename Char>
 void splitObjTokensOf(std::basic_string_view<Char> piece,
@@ -100,6 +103,12 @@ bool QxObjLineSource::next(std::u16string& piece) {
         s.text.erase(0, s.position);
         s.position = 0;
         s.text += decodeUtf8OrCodePage(s.chunk);
+    }
+}
+
+void QxObjLineSource::skipTo(std::uint64_t offset) {
+    State& s = *state_;
+    while (s.reader.isOpen() && s.reader.bytesRead() < offset && s.reader.readLine(s.chunk)) {
     }
 }
 

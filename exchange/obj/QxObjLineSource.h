@@ -26,6 +26,10 @@ public:
     // The next piece (its line feed kept); false at the end of the file.
     bool next(std::u16string& piece);
 
+    // Passes over whole lines up to byte `offset` of the file (a line start)
+    // before the first piece is taken.
+    void skipTo(std::uint64_t offset);
+
     enum class PieceKind { end, narrow, wide };
     // The next piece as next() gives it, but a piece that is a whole line of
     // plain ASCII (bytes 1 to 127) arrives in `narrow`, valid up to the next
@@ -36,6 +40,10 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Bytes 1 to 127 only: the same characters whether read as UTF-8 or as
+// CP932 (such a line is handed out narrow).
+bool isObjPlainAscii(std::string_view bytes);
 
 // The tokens of a piece, as views into it: runs of characters other than
 // blank, tab and line feed before the piece's first NUL. `tokens` is

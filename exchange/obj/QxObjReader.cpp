@@ -6,8 +6,10 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxSDivConversion.h"
+#include "exchange/common/QxCodePageText.h"
 #include "exchange/obj/QxMtlReader.h"
 #include "exchange/obj/QxObjFigureBuilder.h"
+#include "exchange/obj/QxObjLineBlocks.h"
 #include "exchange/obj/QxObjLineSource.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "figures/groups/QxGroupNode.h"
@@ -34,6 +36,13 @@ std::u16string objDecimal(std::uint64_t value) {
 // One corner index as written: below 0 relative to the `count` items read
 // so far, otherwise 1-based. -1 means none: 0, an empty field, a value beyond
 // the int range (which reads 0) and a relative index before the first item.
+std::int32_t objResolvedCorner(std::int64_t written, std::int64_t count) {
+    const std::int64_t index = written < 0 ? written + count : written - 1;
+    if (index < 0 || index > std::numeric_limits<std::int32_t>::max())
+        return -1;
+    return static_cast<std::int32_t>(index);
+}
+
 template <typename View>
 std::int32_t objCornerIndex(View field, std::int64_t count) {
     const std::int64_t written = objInteger(field);
@@ -67,6 +76,23 @@ public:
     bool read();
 
 private:
+    // Where a block's geometry records are taken up to.
+    struct QxObjBlockPosition {
+        std::size_t vertex = 0;
+        std::size_t texturePoint = 0;
+        std::size_t face = 0;
+        std::size_t corner = 0;
+    };
+
+    // Takes the file's lines block by block; false, with the offset of a
+    // line longer than a piece, when the line source must read on from it.
+    bool readBlocks(std::uint64_t& streamFrom);
+    void addBlockFace(const QxObjLineBlock& block, QxObjBlockPosition& at);
+    // A line the blocks left to the line source's rules; false when it ends
+    // reading.
+    bool handleBlockLine(const QxObjBlockLine& line);
+    // The rest of the file piece by piece.
+    void readPieces();
     // False when the line ends reading.
     bool handleLine();
     // A "v", "vt", "vn" or "f" line of narrow or wide tokens; false when it
@@ -81,6 +107,9 @@ private:
     void startGroup(std::u16string_view name);
 
     QxFileReadContext& context_;
+    QxObjLineBlocks blocks_;
+    std::vector<QxObjLineBlock> run_;
+    std::string folded_;
     QxObjLineSource source_;
     std::u16string piece_;
     std::vector<std::u16string_view> tokens_;
@@ -96,43 +125,18 @@ private:
 };
 
 bool QxObjFileReader::read() {
-    if (!source_.open(context_.path)) {
+    if (!blocks_.open(context_.path)) {
         if (context_.reportErrors)
             context_.messages.push_back({objCannotOpenMessage, true});
         return false;
     }
     try {
-        for (;;) {
-            std::string_view narrow;
-            const QxObjLineSource::PieceKind kind = source_.nextPiece(narrow, piece_);
-            if (kind == QxObjLineSource::PieceKind::end)
-                break;
-            if (kind == QxObjLineSource::PieceKind::narrow) {
-                progress_.charactersRead += narrow.size() + 1;
-                reportObjProgress(context_, progress_);
-                if (!narrow.empty() && narrow.front() == '#')
-                    continue;
-                splitObjTokens(narrow, narrowTokens_);
-                if (narrowTokens_.empty())
-                    continue;
-                if (isObjGeometryKeyword(narrowTokens_.front())) {
-                    if (!handleGeometryLine(narrowTokens_))
-                        break;
-                    continue;
-                }
-                // Names and other lines take the wide path.
-                piece_.assign(narrow.begin(), narrow.end());
-            } else {
-                progress_.charactersRead += piece_.size() + 1;
-                reportObjProgress(context_, progress_);
-            }
-            if (!piece_.empty() && piece_.front() == u'#')
-                continue;
-            splitObjTokens(piece_, tokens_);
-            if (tokens_.empty())
-                continue;
-            if (!handleLine())
-                break;
+        std::uint64_t streamFrom = 0;
+        // A line longer than a piece hands the rest of the file to the line
+        // source (a file that can no longer be opened ends there).
+        if (!readBlocks(streamFrom) && source_.open(context_.path)) {
+            source_.skipTo(streamFrom);
+            readPieces();
         }
         finishGroup();
     } catch (const QxException<int>& e) {
@@ -148,6 +152,114 @@ bool QxObjFileReader::read() {
         context_.readerData = QxReadImageErrors{
             std::vector<std::u16string>(images_.failed.begin(), images_.failed.end())};
     return true;
+}
+
+bool QxObjFileReader::readBlocks(std::uint64_t& streamFrom) {
+    const bool topYtoZ = context_.options.obj.inputTopYtoZ;
+    while (blocks_.next(topYtoZ, run_)) {
+        for (const QxObjLineBlock& block : run_) {
+            QxObjBlockPosition at;
+            for (const QxObjBlockLine& line : block.lines) {
+                if (line.kind == QxObjLineKind::tooLong) {
+                    streamFrom = line.fileOffset;
+                    return false;
+                }
+                if (line.kind == QxObjLineKind::other) {
+                    if (!handleBlockLine(line))
+                        return true;
+                    continue;
+                }
+                progress_.charactersRead += line.pieceSize() + 1;
+                reportObjProgress(context_, progress_);
+                switch (line.kind) {
+                case QxObjLineKind::vertex:
+                    lists_.positions.push_back(block.positions[at.vertex++]);
+                    break;
+                case QxObjLineKind::texturePoint:
+                    lists_.texturePoints.push_back(block.texturePoints[at.texturePoint++]);
+                    break;
+                case QxObjLineKind::normal:
+                    ++lists_.normalCount;
+                    break;
+                case QxObjLineKind::face:
+                    addBlockFace(block, at);
+                    break;
+                case QxObjLineKind::stop:
+                    return true;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void QxObjFileReader::addBlockFace(const QxObjLineBlock& block, QxObjBlockPosition& at) {
+    const auto vertexCount = static_cast<std::int64_t>(lists_.positions.size());
+    const auto pointCount = static_cast<std::int64_t>(lists_.texturePoints.size());
+    const std::int32_t count = block.cornerCounts[at.face++];
+    for (std::int32_t k = 0; k < count; ++k, ++at.corner) {
+        faces_.vertexIndices.push_back(objResolvedCorner(block.writtenVertices[at.corner], vertexCount));
+        faces_.texturePointIndices.push_back(
+            objResolvedCorner(block.writtenTexturePoints[at.corner], pointCount));
+    }
+    faces_.cornerCounts.push_back(count);
+}
+
+bool QxObjFileReader::handleBlockLine(const QxObjBlockLine& line) {
+    // The piece the line source would give: the line with its LF, widened
+    // when plain ASCII, else decoded as UTF-8 or CP932.
+    folded_.assign(line.content);
+    if (line.lineFeed)
+        folded_ += '\n';
+    if (isObjPlainAscii(folded_))
+        piece_.assign(folded_.begin(), folded_.end());
+    else
+        piece_ = decodeUtf8OrCodePage(folded_);
+    progress_.charactersRead += piece_.size() + 1;
+    reportObjProgress(context_, progress_);
+    if (!piece_.empty() && piece_.front() == u'#')
+        return true;
+    splitObjTokens(piece_, tokens_);
+    if (tokens_.empty())
+        return true;
+    return handleLine();
+}
+
+void QxObjFileReader::readPieces() {
+    for (;;) {
+        std::string_view narrow;
+        const QxObjLineSource::PieceKind kind = source_.nextPiece(narrow, piece_);
+        if (kind == QxObjLineSource::PieceKind::end)
+            return;
+        if (kind == QxObjLineSource::PieceKind::narrow) {
+            progress_.charactersRead += narrow.size() + 1;
+            reportObjProgress(context_, progress_);
+            if (!narrow.empty() && narrow.front() == '#')
+                continue;
+            splitObjTokens(narrow, narrowTokens_);
+            if (narrowTokens_.empty())
+                continue;
+            if (isObjGeometryKeyword(narrowTokens_.front())) {
+                if (!handleGeometryLine(narrowTokens_))
+                    return;
+                continue;
+            }
+            // Names and other lines take the wide path.
+            piece_.assign(narrow.begin(), narrow.end());
+        } else {
+            progress_.charactersRead += piece_.size() + 1;
+            reportObjProgress(context_, progress_);
+        }
+        if (!piece_.empty() && piece_.front() == u'#')
+            continue;
+        splitObjTokens(piece_, tokens_);
+        if (tokens_.empty())
+            continue;
+        if (!handleLine())
+            return;
+    }
 }
 
 bool QxObjFileReader::handleLine() {

@@ -7,6 +7,8 @@
 #include "exchange/obj/QxObjFigureBuilder.h"
 #include "exchange/obj/QxObjLineSource.h"
 #include "exchange/obj/QxObjReadData.h"
+#include "figures/materials/QxTexCoords.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
@@ -274,6 +276,91 @@ TEST(ObjNarrowLines, FewVerticesOfALongListNumberAsManyDo) {
     EXPECT_EQ(numbered[0][5], Qx3DPoint(1, 1, 0));
     EXPECT_EQ(numbered[0].back(), Qx3DPoint(4, 1, 0));
     EXPECT_EQ(numbered[0], numbered[1]);
+}
+
+} // namespace
+
+namespace {
+
+// A file of about 4.5 MB (more than one run of blocks): 60 groups of 4,500
+// vertices, texture points, textured and plain faces with absolute and
+// relative corners, CR LF lines, names and comments beyond ASCII.
+std::string objNarrowLargeFile(std::size_t longLineBeforeGroup) {
+    std::string text = "mtllib m.mtl\n# \xe6\x97\xa5\xe6\x9c\xac\n";
+    int vertices = 0;
+    for (std::size_t g = 0; g < 60; ++g) {
+        if (g == longLineBeforeGroup)
+            text += "#" + std::string(3000, 'x') + "\n";
+        text += g % 7 == 3 ? "g \xe7\xae\xb1" + std::to_string(g) + "\r\n" : "g part" + std::to_string(g) + "\n";
+        for (int i = 0; i < 4500; ++i) {
+            text += "v " + std::to_string(i % 50) + "." + std::to_string(g) + " " + std::to_string(i / 50) +
+                    " 0." + std::to_string((i * 7 + static_cast<int>(g)) % 1000) + (i % 3 == 0 ? "\r\n" : "\n");
+            ++vertices;
+        }
+        text += "vt 0.25 0.5\nvt 0.75 0.5\nvt 0.5 1\n";
+        text += g % 2 == 0 ? "usemtl T\n" : "usemtl P\n";
+        text += "f -1/-1 -2/-2 -3/-3\n";
+        text += "f " + std::to_string(vertices - 60) + "/1 " + std::to_string(vertices - 59) + "/2 " +
+                std::to_string(vertices - 9) + "/3 " + std::to_string(vertices - 10) + "\r\n";
+        text += "usemtl T\nf -4 -5/-2 -55//1\n";
+    }
+    return text;
+}
+
+// What a read made, addresses left out: per figure its group's name, its
+// material's name, its points and per face its corners and standard slot.
+std::string objNarrowReadSummary(ObjReadRun& run) {
+    std::string out;
+    for (std::size_t i = 0; i < run.batch.figures.size(); ++i) {
+        QxSDivSurfaceFigure* figure = run.surface(i);
+        if (figure == nullptr)
+            return "not a surface";
+        const std::u16string& group = figure->getGroup() ? figure->getGroup()->name : std::u16string();
+        out += "figure " + std::string(group.begin(), group.end()) + " / " +
+               std::string(figure->getMaterial()->name.begin(), figure->getMaterial()->name.end()) + "\n";
+        std::vector<Qx3DPoint> points;
+        figure->getVertices(points);
+        for (const Qx3DPoint& p : points)
+            out += std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + ";";
+        out += "\n";
+        for (int f = 0; f < figure->controlMesh()->faceCount; ++f) {
+            QxSDivFaceCorners corners;
+            if (!figure->controlMesh()->getFaceVertices(f, corners))
+                return "face missing";
+            for (const Qx3DPoint* p : corners.corners)
+                out += std::to_string(p->x) + "," + std::to_string(p->z) + " ";
+            if (corners.material.material != nullptr)
+                out += "m ";
+            const QxTexCoords* slot = corners.texCoords ? corners.texCoords[0].get() : nullptr;
+            for (int k = 0; slot != nullptr && k < slot->getLength(); ++k)
+                out += std::to_string(slot->getU()[k]) + ":" + std::to_string(slot->getV()[k]) + " ";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+TEST(ObjNarrowLines, LargeFilesReadInBlocksAsLineByLine) {
+    // A long first line sends the whole file through the line source; one in
+    // the middle sends the rest of the file there.
+    const std::size_t noLongLine = 1000;
+    std::string summaries[3];
+    const std::size_t longLines[] = {0, noLongLine, 31};
+    for (int i = 0; i < 3; ++i) {
+        ObjReadRun run;
+        writeObjTestPng(run.folder.file("t.png"));
+        run.write("m.mtl", "newmtl T\nmap_Kd t.png\nnewmtl P\nKd 1 0 0\n");
+        const std::string text = objNarrowLargeFile(longLines[i]);
+        ASSERT_GT(text.size(), std::size_t{4500000});
+        run.write("a.obj", text);
+        ASSERT_TRUE(run.read("a.obj"));
+        ASSERT_EQ(run.batch.figures.size(), 60u);
+        ASSERT_EQ(run.batch.groups.size(), 60u);
+        EXPECT_EQ(run.batch.groups[3]->name, u"\u7bb13");
+        summaries[i] = objNarrowReadSummary(run);
+    }
+    EXPECT_EQ(summaries[1], summaries[0]);
+    EXPECT_EQ(summaries[2], summaries[0]);
 }
 
 } // namespace
