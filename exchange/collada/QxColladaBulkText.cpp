@@ -17,58 +17,49 @@ bool isColladaBulkBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Bodies this long are checked and copied in parallel blocks.
-constexpr std::size_t colladaBulkParallelBytes = std::size_t{1} << 20;
+// Bodies this long are checked and copied in parallel blocks (below a few
+// megabytes starting a team costs more than it saves).
+constexpr std::size_t colladaBulkParallelBytes = std::size_t{1} << 22;
 constexpr std::size_t colladaBulkBlockBytes = std::size_t{1} << 18;
 
-// Whether `body` is plain ASCII without entities. The loops run to the end
-// without branching on the data, so that they vectorise.
-bool isColladaBulkPlainBlock(const char* data, std::size_t size) {
+// Copies `size` bytes, blanks of every kind becoming spaces; false when they
+// are not plain ASCII without entities. The loop runs to the end without
+// branching on the data, so that it vectorises.
+bool copyColladaBulkBlock(char* out, const char* data, std::size_t size) {
     unsigned char high = 0;
     bool entity = false;
     for (std::size_t i = 0; i < size; ++i) {
-        high |= static_cast<unsigned char>(data[i]);
-        entity |= data[i] == '&';
+        const char c = data[i];
+        high |= static_cast<unsigned char>(c);
+        entity |= c == '&';
+        out[i] = isColladaBulkBlank(c) ? ' ' : c;
     }
     return high < 0x80 && !entity;
 }
 
-// Copies `size` bytes, blanks of every kind becoming spaces.
-void copyColladaBulkBlock(char* out, const char* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-        out[i] = isColladaBulkBlank(data[i]) ? ' ' : data[i];
-}
-
-bool isColladaBulkPlain(std::string_view body) {
-    if (body.size() < colladaBulkParallelBytes)
-        return isColladaBulkPlainBlock(body.data(), body.size());
-    const auto blocks = static_cast<std::ptrdiff_t>((body.size() + colladaBulkBlockBytes - 1) / colladaBulkBlockBytes);
-    bool plain = true;
-#pragma omp parallel for schedule(static) reduction(&& : plain)
-    for (std::ptrdiff_t b = 0; b < blocks; ++b) {
-        const std::size_t first = static_cast<std::size_t>(b) * colladaBulkBlockBytes;
-        plain = isColladaBulkPlainBlock(body.data() + first,
-                                        std::min(colladaBulkBlockBytes, body.size() - first)) &&
-                plain;
-    }
-    return plain;
-}
-
-void appendColladaBulkBody(std::string& bodies, std::string_view body) {
+// Appends `body` to `bodies`, blanks as spaces, when it is plain text;
+// otherwise leaves `bodies` as it was and answers false.
+bool appendColladaBulkBody(std::string& bodies, std::string_view body) {
     const std::size_t at = bodies.size();
     bodies.resize(at + body.size());
     char* out = bodies.data() + at;
+    bool plain = true;
     if (body.size() < colladaBulkParallelBytes) {
-        copyColladaBulkBlock(out, body.data(), body.size());
-        return;
+        plain = copyColladaBulkBlock(out, body.data(), body.size());
+    } else {
+        const auto blocks = static_cast<std::ptrdiff_t>((body.size() + colladaBulkBlockBytes - 1) /
+                                                        colladaBulkBlockBytes);
+#pragma omp parallel for schedule(dynamic, 1) reduction(&& : plain)
+        for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+            const std::size_t first = static_cast<std::size_t>(b) * colladaBulkBlockBytes;
+            plain = copyColladaBulkBlock(out + first, body.data() + first,
+                                         std::min(colladaBulkBlockBytes, body.size() - first)) &&
+                    plain;
+        }
     }
-    const auto blocks = static_cast<std::ptrdiff_t>((body.size() + colladaBulkBlockBytes - 1) / colladaBulkBlockBytes);
-#pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t b = 0; b < blocks; ++b) {
-        const std::size_t first = static_cast<std::size_t>(b) * colladaBulkBlockBytes;
-        copyColladaBulkBlock(out + first, body.data() + first,
-                             std::min(colladaBulkBlockBytes, body.size() - first));
-    }
+    if (!plain)
+        bodies.resize(at);
+    return plain;
 }
 
 bool isColladaBulkElementName(std::string_view name) {
@@ -153,16 +144,12 @@ QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
         parseText_ += colladaBulkAttribute;
         parseText_ += "=\"";
         // A body that is plain text up to the end tag is copied into bodies_
-        // (blanks as spaces).
+        // (blanks as spaces); any other stays in the text.
         const std::size_t at = bodies_.size();
         const std::size_t bodyEnd = xml[tagEnd - 1] == '/' ? npos : xml.find('<', tagEnd + 1);
         bool plain = bodyEnd != npos && isColladaBulkEndTag(xml, bodyEnd, name);
-        if (plain) {
-            const std::string_view body = xml.substr(tagEnd + 1, bodyEnd - tagEnd - 1);
-            plain = isColladaBulkPlain(body);
-            if (plain)
-                appendColladaBulkBody(bodies_, body);
-        }
+        if (plain)
+            plain = appendColladaBulkBody(bodies_, xml.substr(tagEnd + 1, bodyEnd - tagEnd - 1));
         if (!plain) {
             parseText_ += "-\"";
             continue;

@@ -217,7 +217,9 @@ std::size_t countColladaPiecesIn(std::string_view text) {
 // Lists this long are counted and read in parallel blocks. A block starts
 // at a multiple of the block size moved on past the piece running across
 // it, so blocks hold whole pieces and depend on the text alone.
-constexpr std::size_t colladaListParallelBytes = std::size_t{1} << 20;
+// Below a few megabytes starting a team costs more than it saves, the more
+// so on a busy machine.
+constexpr std::size_t colladaListParallelBytes = std::size_t{1} << 22;
 constexpr std::size_t colladaListBlockBytes = std::size_t{1} << 17;
 
 std::vector<std::string_view> colladaListBlocks(std::string_view text) {
@@ -237,7 +239,7 @@ std::vector<std::string_view> colladaListBlocks(std::string_view text) {
 std::vector<std::size_t> countColladaBlockPieces(const std::vector<std::string_view>& blocks) {
     std::vector<std::size_t> counts(blocks.size());
     const auto n = static_cast<std::ptrdiff_t>(blocks.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
     for (std::ptrdiff_t b = 0; b < n; ++b)
         counts[static_cast<std::size_t>(b)] = countColladaPiecesIn(blocks[static_cast<std::size_t>(b)]);
     return counts;
@@ -259,7 +261,7 @@ void readColladaList(std::string_view text, std::vector<T>& out, Read read) {
         first[b + 1] = first[b] + counts[b];
     out.resize(first.back());
     const auto n = static_cast<std::ptrdiff_t>(blocks.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
     for (std::ptrdiff_t b = 0; b < n; ++b) {
         T* at = out.data() + first[static_cast<std::size_t>(b)];
         forEachColladaPiece(blocks[static_cast<std::size_t>(b)],

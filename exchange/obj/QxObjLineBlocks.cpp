@@ -13,6 +13,9 @@ namespace {
 // Bytes taken from the file per run, and per block within a run.
 constexpr std::size_t objRunBytes = std::size_t{1} << 22;
 constexpr std::size_t objBlockBytes = std::size_t{1} << 17;
+// A shorter run is read on the calling thread: starting a team would cost
+// more than it saves, the more so on a busy machine.
+constexpr std::size_t objParallelRunBytes = std::size_t{1} << 20;
 
 template <std::size_t N>
 bool isObjKeyword(std::string_view token, const char (&name)[N]) {
@@ -171,7 +174,7 @@ bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
     blocks.resize(texts.size());
     const auto n = static_cast<std::ptrdiff_t>(texts.size());
     std::exception_ptr failure;
-#pragma omp parallel for schedule(dynamic, 1) if (n > 1)
+#pragma omp parallel for schedule(dynamic, 1) if (run.size() >= objParallelRunBytes)
     for (std::ptrdiff_t b = 0; b < n; ++b) {
         const auto i = static_cast<std::size_t>(b);
         try {

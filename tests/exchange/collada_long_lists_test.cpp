@@ -15,7 +15,7 @@
 
 namespace {
 
-// About 3 MB of pieces "k.5" (index lists: "k") between runs of one to
+// About 5 MB of pieces "k.5" (index lists: "k") between runs of one to
 // four spaces, with a piece of 300,000 leading zeros in the middle that
 // crosses block borders and reads 42.
 struct ColladaLongListText {
@@ -27,8 +27,8 @@ struct ColladaLongListText {
 ColladaLongListText colladaLongListText(bool fractions) {
     ColladaLongListText out;
     out.text = "   ";
-    for (int k = 0; k < 400000; ++k) {
-        if (k == 200000) {
+    for (int k = 0; k < 600000; ++k) {
+        if (k == 300000) {
             out.text += std::string(300000, '0') + "42";
             out.values.push_back(42.0);
             out.indices.push_back(42);
@@ -54,9 +54,9 @@ TEST(ColladaLongLists, EveryPieceLandsInItsPlace) {
     EXPECT_EQ(indices, integers.indices);
 
     // A text without a space anywhere is one piece; one of spaces only none.
-    parseColladaIndexList((std::string(2000000, '0') + "7").c_str(), indices);
+    parseColladaIndexList((std::string(5000000, '0') + "7").c_str(), indices);
     EXPECT_EQ(indices, std::vector<std::int32_t>{7});
-    parseColladaIndexList(std::string(2000000, ' ').c_str(), indices);
+    parseColladaIndexList(std::string(5000000, ' ').c_str(), indices);
     EXPECT_TRUE(indices.empty());
 }
 
@@ -92,7 +92,7 @@ TEST(ColladaLongLists, SourcesCountTheirLongArrays) {
 TEST(ColladaLongLists, LongBodiesLiftOnlyWhenPlainToTheirEnd) {
     // Blanks of every kind become spaces across the whole body.
     std::string body;
-    for (int k = 0; body.size() < 3000000; ++k)
+    for (int k = 0; body.size() < 5000000; ++k)
         body += std::to_string(k) + "\t\n\r\v\f "[k % 6];
     std::string expected = body;
     for (char& c : expected)
