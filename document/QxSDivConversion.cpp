@@ -14,8 +14,10 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -29,7 +31,7 @@ double triangleArea(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) 
 }
 
 // The face's triangles as corner numbers within the face.
-void splitFace(const std::vector<Qx3DPoint>& positions, const std::vector<std::int32_t>& face,
+void splitFace(const std::vector<Qx3DPoint>& positions, std::span<const std::int32_t> face,
                std::vector<std::array<int, 3>>& out) {
     out.clear();
     const std::size_t n = face.size();
@@ -82,13 +84,13 @@ void splitFace(const std::vector<Qx3DPoint>& positions, const std::vector<std::i
     }
 }
 
-std::unique_ptr<QxTriangleMeshFigure> newMeshFigure(const QxSDivSurfaceFigure& source,
+std::unique_ptr<QxTriangleMeshFigure> newMeshFigure(QxMaterial* material,
                                                     std::unique_ptr<QxTriangleMesh> mesh,
                                                     TextureLists& textures,
                                                     const std::vector<QxMaterial*>* materials) {
     auto figure = std::make_unique<QxTriangleMeshFigure>();
     figure->setShape(mesh.release());
-    figure->setMaterial(source.getMaterial());
+    figure->setMaterial(material);
     figure->smoothShading = true;
     figure->refreshNormals();
     for (int kind = 0; kind < kTextureKindCount; ++kind)
@@ -99,38 +101,44 @@ std::unique_ptr<QxTriangleMeshFigure> newMeshFigure(const QxSDivSurfaceFigure& s
     return figure;
 }
 
-std::unique_ptr<QxTriangleMeshFigure> fromControlMesh(const QxSDivSurfaceFigure& figure) {
+// The control faces split into triangles; `kinds`: the texture kinds the
+// face arrays hold.
+// `cornersOf(f)`: face f's corner indices, as many as its count.
+template <typename CornersOf>
+std::unique_ptr<QxTriangleMeshFigure> fromControlLists(
+    const std::vector<Qx3DPoint>& positions, CornersOf cornersOf,
+    const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+    const std::vector<QxSDivFaceMaterial>& faceMaterials, int kinds, QxMaterial* material) {
     auto mesh = std::make_unique<QxTriangleMeshShape>();
     TextureLists textures;
-    const QxSDivSurfaceMesh* control = figure.controlMesh();
-    if (!control)
-        return newMeshFigure(figure, std::move(mesh), textures, nullptr);
-    std::vector<Qx3DPoint> positions;
-    std::vector<std::vector<std::int32_t>> indexLists;
-    std::vector<std::int32_t> cornerCounts;
-    std::vector<QxSDivFaceTexCoords> faceTexCoords;
-    std::vector<QxSDivFaceMaterial> faceMaterials;
-    control->getVertexPositions(positions);
-    control->copyTopologyAndData(indexLists, cornerCounts, faceTexCoords, faceMaterials);
-
     std::array<bool, kTextureKindCount> kindUsed{};
     bool anyMaterial = false;
     for (std::size_t f = 0; f < cornerCounts.size(); ++f) {
         anyMaterial = anyMaterial || faceMaterials[f].material != nullptr;
         if (faceTexCoords[f])
-            for (int kind = 0; kind < kTextureKindCount && kind < control->textureKindCount; ++kind)
+            for (int kind = 0; kind < kTextureKindCount && kind < kinds; ++kind)
                 kindUsed[kind] = kindUsed[kind] || faceTexCoords[f][kind] != nullptr;
     }
     for (int kind = 0; kind < kTextureKindCount; ++kind)
         if (kindUsed[kind])
             textures[kind] = std::make_unique<QxTriangleTexCoordsList>();
 
+    // Most faces are triangles or quadrilaterals: the lists are sized once.
     std::vector<std::int32_t> c0, c1, c2;
     std::vector<QxMaterial*> materials;
+    std::size_t expected = 0;
+    for (const std::int32_t count : cornerCounts)
+        expected += static_cast<std::size_t>(std::max(count - 2, 0));
+    c0.reserve(expected);
+    c1.reserve(expected);
+    c2.reserve(expected);
+    materials.reserve(expected);
+    for (auto& list : textures)
+        if (list)
+            list->reserve(expected);
     std::vector<std::array<int, 3>> triangles;
     for (std::size_t f = 0; f < cornerCounts.size(); ++f) {
-        std::vector<std::int32_t>& face = indexLists[f];
-        face.resize(static_cast<std::size_t>(std::max(cornerCounts[f], 0)));
+        const std::span<const std::int32_t> face = cornersOf(f);
         splitFace(positions, face, triangles);
         for (const std::array<int, 3>& t : triangles) {
             c0.push_back(face[static_cast<std::size_t>(t[0])]);
@@ -140,9 +148,8 @@ std::unique_ptr<QxTriangleMeshFigure> fromControlMesh(const QxSDivSurfaceFigure&
             for (int kind = 0; kind < kTextureKindCount; ++kind) {
                 if (!textures[kind])
                     continue;
-                const QxTexCoords* coords = faceTexCoords[f] && kind < control->textureKindCount
-                                                ? faceTexCoords[f][kind].get()
-                                                : nullptr;
+                const QxTexCoords* coords =
+                    faceTexCoords[f] && kind < kinds ? faceTexCoords[f][kind].get() : nullptr;
                 std::unique_ptr<QxTriangleTexCoords> entry;
                 if (coords) {
                     entry = std::make_unique<QxTriangleTexCoords>();
@@ -165,7 +172,36 @@ std::unique_ptr<QxTriangleMeshFigure> fromControlMesh(const QxSDivSurfaceFigure&
         if (list)
             keepFlagged(*list, kept);
     keepFlagged(materials, kept);
-    return newMeshFigure(figure, std::move(mesh), textures, anyMaterial ? &materials : nullptr);
+    return newMeshFigure(material, std::move(mesh), textures, anyMaterial ? &materials : nullptr);
+}
+
+// Face access over lists of corner lists, each cut to its count.
+auto listedCorners(std::vector<std::vector<std::int32_t>>& indexLists,
+                   const std::vector<std::int32_t>& cornerCounts) {
+    return [&indexLists, &cornerCounts](std::size_t f) {
+        std::vector<std::int32_t>& face = indexLists[f];
+        face.resize(static_cast<std::size_t>(std::max(cornerCounts[f], 0)));
+        return std::span<const std::int32_t>(face);
+    };
+}
+
+std::unique_ptr<QxTriangleMeshFigure> fromControlMesh(const QxSDivSurfaceFigure& figure) {
+    const QxSDivSurfaceMesh* control = figure.controlMesh();
+    if (!control) {
+        TextureLists textures;
+        return newMeshFigure(figure.getMaterial(), std::make_unique<QxTriangleMeshShape>(), textures,
+                             nullptr);
+    }
+    std::vector<Qx3DPoint> positions;
+    std::vector<std::vector<std::int32_t>> indexLists;
+    std::vector<std::int32_t> cornerCounts;
+    std::vector<QxSDivFaceTexCoords> faceTexCoords;
+    std::vector<QxSDivFaceMaterial> faceMaterials;
+    control->getVertexPositions(positions);
+    control->copyTopologyAndData(indexLists, cornerCounts, faceTexCoords, faceMaterials);
+    return fromControlLists(positions, listedCorners(indexLists, cornerCounts), cornerCounts,
+                            faceTexCoords, faceMaterials, control->textureKindCount,
+                            figure.getMaterial());
 }
 
 // Bilinear interpolation over the face's corners (0, 0), (1, 0), (1, 1), (0, 1).
@@ -223,7 +259,8 @@ std::unique_ptr<QxTriangleMeshFigure> fromSubdividedShape(QxSDivSurfaceFigure& f
         if (list)
             list->resize(added);
     mesh->buildTopology();
-    return newMeshFigure(figure, std::move(mesh), textures, anyMaterial ? &materials : nullptr);
+    return newMeshFigure(figure.getMaterial(), std::move(mesh), textures,
+                         anyMaterial ? &materials : nullptr);
 }
 
 } // namespace
@@ -231,6 +268,31 @@ std::unique_ptr<QxTriangleMeshFigure> fromSubdividedShape(QxSDivSurfaceFigure& f
 std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromFigure(QxSDivSurfaceFigure& figure,
                                                                bool fromControlMeshFlag) {
     return fromControlMeshFlag ? fromControlMesh(figure) : fromSubdividedShape(figure);
+}
+
+std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromControlLists(
+    const std::vector<Qx3DPoint>& positions, std::vector<std::vector<std::int32_t>>& indexLists,
+    const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+    const std::vector<QxSDivFaceMaterial>& faceMaterials, int textureKindCount, QxMaterial* material) {
+    return fromControlLists(positions, listedCorners(indexLists, cornerCounts), cornerCounts,
+                            faceTexCoords, faceMaterials, textureKindCount, material);
+}
+
+std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromControlLists(
+    const std::vector<Qx3DPoint>& positions, const std::vector<std::int32_t>& corners,
+    const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+    const std::vector<QxSDivFaceMaterial>& faceMaterials, int textureKindCount, QxMaterial* material) {
+    // Where each face's corners start in the flat list.
+    std::vector<std::size_t> first(cornerCounts.size() + 1, 0);
+    for (std::size_t f = 0; f < cornerCounts.size(); ++f)
+        first[f + 1] = first[f] + static_cast<std::size_t>(std::max(cornerCounts[f], 0));
+    if (first.back() > corners.size())
+        return nullptr;
+    const auto cornersOf = [&](std::size_t f) {
+        return std::span<const std::int32_t>(corners.data() + first[f], first[f + 1] - first[f]);
+    };
+    return fromControlLists(positions, cornersOf, cornerCounts, faceTexCoords, faceMaterials,
+                            textureKindCount, material);
 }
 
 std::unique_ptr<QxSDivSurfaceFigure> cloneDetached(const QxSDivSurfaceFigure& figure) {

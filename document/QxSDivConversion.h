@@ -4,8 +4,13 @@
 // the document. The source figure's shape is never changed (its subdivided
 // copy may be brought up to date); the caller owns the result.
 
-#include <memory>
+#include "figures/sdiv/QxSDivMesh.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QxMaterial;
 class QxSDivSurfaceFigure;
 class QxTriangleMeshFigure;
 
@@ -18,6 +23,24 @@ class QxTriangleMeshFigure;
 // some face maps. Triangles the mesh drops take their entries with them.
 std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromFigure(QxSDivSurfaceFigure& figure,
                                                                bool fromControlMesh);
+
+// makeMeshFigureFromFigure(figure, true) for a figure of `material` whose
+// control mesh QxSDivMesh::build would make of these lists with
+// `textureKindCount` kinds (then every count is at least 1 and every index
+// inside the positions), without building that mesh: the readers that make
+// triangle meshes of polygons take this path. `indexLists` is cut to the
+// counts.
+std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromControlLists(
+    const std::vector<Qx3DPoint>& positions, std::vector<std::vector<std::int32_t>>& indexLists,
+    const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+    const std::vector<QxSDivFaceMaterial>& faceMaterials, int textureKindCount, QxMaterial* material);
+
+// The same with the faces' corners one after another in `corners` (face f
+// takes the next cornerCounts[f]); null when the list is too short.
+std::unique_ptr<QxTriangleMeshFigure> makeMeshFigureFromControlLists(
+    const std::vector<Qx3DPoint>& positions, const std::vector<std::int32_t>& corners,
+    const std::vector<std::int32_t>& cornerCounts, const std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+    const std::vector<QxSDivFaceMaterial>& faceMaterials, int textureKindCount, QxMaterial* material);
 
 // The copy the exchange writers write: a clone outside any group, neither
 // selected nor with selected faces, whose control mesh had one subdivision

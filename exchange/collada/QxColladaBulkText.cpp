@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,51 @@ std::size_t skipColladaBulkBlanks(std::string_view xml, std::size_t at) {
         ++at;
     }
     return at;
+}
+
+// Bodies this long are checked and copied in parallel blocks (below a few
+// megabytes starting a team costs more than it saves).
+constexpr std::size_t colladaBulkParallelBytes = std::size_t{1} << 22;
+constexpr std::size_t colladaBulkBlockBytes = std::size_t{1} << 18;
+
+// Copies `size` bytes, blanks of every kind becoming spaces; false when they
+// are not plain ASCII without entities. The loop runs to the end without
+// branching on the data, so that it vectorises.
+bool copyColladaBulkBlock(char* out, const char* data, std::size_t size) {
+    unsigned char high = 0;
+    bool entity = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        high |= static_cast<unsigned char>(c);
+        entity |= c == '&';
+        out[i] = isColladaBulkBlank(c) ? ' ' : c;
+    }
+    return high < 0x80 && !entity;
+}
+
+// Appends `body` to `bodies`, blanks as spaces, when it is plain text;
+// otherwise leaves `bodies` as it was and answers false.
+bool appendColladaBulkBody(std::string& bodies, std::string_view body) {
+    const std::size_t at = bodies.size();
+    bodies.resize(at + body.size());
+    char* out = bodies.data() + at;
+    bool plain = true;
+    if (body.size() < colladaBulkParallelBytes) {
+        plain = copyColladaBulkBlock(out, body.data(), body.size());
+    } else {
+        const auto blocks = static_cast<std::ptrdiff_t>((body.size() + colladaBulkBlockBytes - 1) /
+                                                        colladaBulkBlockBytes);
+#pragma omp parallel for schedule(dynamic, 1) reduction(&& : plain)
+        for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+            const std::size_t first = static_cast<std::size_t>(b) * colladaBulkBlockBytes;
+            plain = copyColladaBulkBlock(out + first, body.data() + first,
+                                         std::min(colladaBulkBlockBytes, body.size() - first)) &&
+                    plain;
+        }
+    }
+    if (!plain)
+        bodies.resize(at);
+    return plain;
 }
 
 bool isColladaBulkElementName(std::string_view name) {
@@ -135,25 +181,13 @@ QxColladaBulkText::QxColladaBulkText(std::string_view xml) {
         parseText_ += ' ';
         parseText_ += colladaBulkAttribute;
         parseText_ += "=\"";
-        // The body is copied into bodies_ (blanks as spaces) and taken back
-        // when it proves not to be plain text up to the end tag.
+        // A body that is plain text up to the end tag is copied into bodies_
+        // (blanks as spaces); any other stays in the text.
         const std::size_t at = bodies_.size();
         const std::size_t bodyEnd = xml[tagEnd - 1] == '/' ? npos : xml.find('<', tagEnd + 1);
         bool plain = bodyEnd != npos && isColladaBulkEndTag(xml, bodyEnd, name);
-        if (plain) {
-            bodies_.append(xml.data() + tagEnd + 1, bodyEnd - tagEnd - 1);
-            for (auto it = bodies_.begin() + static_cast<std::ptrdiff_t>(at); it != bodies_.end(); ++it) {
-                const char c = *it;
-                if (static_cast<unsigned char>(c) >= 0x80 || c == '&') {
-                    plain = false;
-                    break;
-                }
-                if (isColladaBulkBlank(c))
-                    *it = ' ';
-            }
-            if (!plain)
-                bodies_.resize(at);
-        }
+        if (plain)
+            plain = appendColladaBulkBody(bodies_, xml.substr(tagEnd + 1, bodyEnd - tagEnd - 1));
         if (!plain) {
             parseText_ += "-\"";
             continue;

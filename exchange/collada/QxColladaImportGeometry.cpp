@@ -361,16 +361,13 @@ void QxColladaGeometryConverter::convertPolylist(const QxColladaPolylist& group,
         }
         texCoords.push_back(std::move(slots));
     }
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    if (!mesh->build(positions, indexLists, cornerCounts, std::move(texCoords), {}))
-        return;
-    mesh->rebuildArrays();
-    auto surface = std::make_unique<QxSDivSurfaceFigure>();
-    surface->setMaterial(material.material);
-    surface->faceSelection.clear();
-    surface->setShape(mesh.release());
     if (context_.read->options.dae.inputPolygonsByTMesh) {
-        std::unique_ptr<QxTriangleMeshFigure> triangles = makeMeshFigureFromFigure(*surface, true);
+        // The kept polygons pass every check of the control mesh's build, so
+        // the surface's triangles are made straight from the lists.
+        std::vector<QxSDivFaceMaterial> faceMaterials(cornerCounts.size());
+        std::unique_ptr<QxTriangleMeshFigure> triangles = makeMeshFigureFromControlLists(
+            positions, indexLists, cornerCounts, texCoords, faceMaterials,
+            QxSDivSurfaceFigure::kTextureKindCount, material.material);
         if (triangles == nullptr)
             return;
         std::vector<std::int32_t> vertices = used;
@@ -379,6 +376,14 @@ void QxColladaGeometryConverter::convertPolylist(const QxColladaPolylist& group,
         emit(std::move(triangles), std::move(vertices), true, out);
         return;
     }
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
+    if (!mesh->build(positions, indexLists, cornerCounts, std::move(texCoords), {}))
+        return;
+    mesh->rebuildArrays();
+    auto surface = std::make_unique<QxSDivSurfaceFigure>();
+    surface->setMaterial(material.material);
+    surface->faceSelection.clear();
+    surface->setShape(mesh.release());
     emit(std::move(surface), std::move(used), true, out);
 }
 

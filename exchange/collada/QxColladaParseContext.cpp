@@ -11,7 +11,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 QxColladaAnimation::QxColladaAnimation() = default;
 QxColladaAnimation::~QxColladaAnimation() = default;
@@ -202,7 +204,7 @@ template <typename Each> void forEachColladaPiece(std::string_view text, Each&& 
     }
 }
 
-std::size_t countColladaPieces(std::string_view text) {
+std::size_t countColladaPiecesIn(std::string_view text) {
     std::size_t n = 0;
     char previous = ' ';
     for (const char c : text) {
@@ -212,20 +214,80 @@ std::size_t countColladaPieces(std::string_view text) {
     return n;
 }
 
+// Lists this long are counted and read in parallel blocks. A block starts
+// at a multiple of the block size moved on past the piece running across
+// it, so blocks hold whole pieces and depend on the text alone.
+// Below a few megabytes starting a team costs more than it saves, the more
+// so on a busy machine.
+constexpr std::size_t colladaListParallelBytes = std::size_t{1} << 22;
+constexpr std::size_t colladaListBlockBytes = std::size_t{1} << 17;
+
+std::vector<std::string_view> colladaListBlocks(std::string_view text) {
+    std::vector<std::string_view> blocks;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.size(), start + colladaListBlockBytes);
+        while (end < text.size() && text[end - 1] != ' ')
+            ++end;
+        blocks.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return blocks;
+}
+
+// The pieces of each block.
+std::vector<std::size_t> countColladaBlockPieces(const std::vector<std::string_view>& blocks) {
+    std::vector<std::size_t> counts(blocks.size());
+    const auto n = static_cast<std::ptrdiff_t>(blocks.size());
+#pragma omp parallel for schedule(dynamic, 1)
+    for (std::ptrdiff_t b = 0; b < n; ++b)
+        counts[static_cast<std::size_t>(b)] = countColladaPiecesIn(blocks[static_cast<std::size_t>(b)]);
+    return counts;
+}
+
+// `out` resized to the pieces of `text`, piece i read into out[i] by `read`.
+template <typename T, typename Read>
+void readColladaList(std::string_view text, std::vector<T>& out, Read read) {
+    if (text.size() < colladaListParallelBytes) {
+        out.resize(countColladaPiecesIn(text));
+        std::size_t i = 0;
+        forEachColladaPiece(text, [&](std::string_view piece) { out[i++] = read(piece); });
+        return;
+    }
+    const std::vector<std::string_view> blocks = colladaListBlocks(text);
+    const std::vector<std::size_t> counts = countColladaBlockPieces(blocks);
+    std::vector<std::size_t> first(blocks.size() + 1, 0);
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        first[b + 1] = first[b] + counts[b];
+    out.resize(first.back());
+    const auto n = static_cast<std::ptrdiff_t>(blocks.size());
+#pragma omp parallel for schedule(dynamic, 1)
+    for (std::ptrdiff_t b = 0; b < n; ++b) {
+        T* at = out.data() + first[static_cast<std::size_t>(b)];
+        forEachColladaPiece(blocks[static_cast<std::size_t>(b)],
+                            [&](std::string_view piece) { *at++ = read(piece); });
+    }
+}
+
+std::size_t countColladaPieces(std::string_view text) {
+    if (text.size() < colladaListParallelBytes)
+        return countColladaPiecesIn(text);
+    const std::vector<std::size_t> counts = countColladaBlockPieces(colladaListBlocks(text));
+    std::size_t n = 0;
+    for (const std::size_t c : counts)
+        n += c;
+    return n;
+}
+
 } // namespace
 
 void parseColladaIndexList(const char* text, std::vector<std::int32_t>& out) {
-    const std::string_view all(text == nullptr ? "" : text);
-    out.resize(countColladaPieces(all));
-    std::size_t i = 0;
-    forEachColladaPiece(all, [&](std::string_view piece) { out[i++] = colladaParseIndex(piece); });
+    readColladaList(std::string_view(text == nullptr ? "" : text), out, colladaParseIndex);
 }
 
 void parseColladaFloatList(const char* text, std::vector<double>& out) {
-    const std::string_view all(text == nullptr ? "" : text);
-    out.resize(countColladaPieces(all));
-    std::size_t i = 0;
-    forEachColladaPiece(all, [&](std::string_view piece) { out[i++] = parseExchangeDouble(piece); });
+    readColladaList(std::string_view(text == nullptr ? "" : text), out,
+                    [](std::string_view piece) { return parseExchangeDouble(piece); });
 }
 
 namespace {

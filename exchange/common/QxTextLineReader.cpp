@@ -2,6 +2,9 @@
 
 #include "exchange/common/QxTextLineReader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,4 +152,18 @@ bool QxTextLineReader::readLine(std::string& line) {
         return true;
     }
     return any;
+}
+
+std::size_t QxTextLineReader::readBytes(char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        if (position_ >= filled_ && !fill())
+            break;
+        const std::size_t take = std::min(size - done, filled_ - position_);
+        std::memcpy(out + done, buffer_.get() + position_, take);
+        position_ += take;
+        bytesRead_ += take;
+        done += take;
+    }
+    return done;
 }

@@ -49,6 +49,10 @@ public:
     // line end still counts as a line.
     bool readLine(std::string& line);
 
+    // Up to `size` bytes as stored in the file (no line-end handling), after
+    // what readLine took; fewer only at the end of the file or on an error.
+    std::size_t readBytes(char* out, std::size_t size);
+
     // Bytes taken from the file so far (line ends as stored in the file).
     std::uint64_t bytesRead() const { return bytesRead_; }
     // The file's size when it was opened.

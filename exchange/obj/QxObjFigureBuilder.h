@@ -9,6 +9,7 @@
 
 class QxMaterial;
 class QxSDivSurfaceFigure;
+class QxTriangleMeshFigure;
 
 // Null when some face names a vertex outside the list, repeats a vertex, or
 // the mesh cannot be built. Only the vertices the faces use become control
@@ -22,3 +23,12 @@ std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
                                                     const QxObjVertexLists& lists,
                                                     const QxObjGroupFaces& faces,
                                                     const QxObjMaterialTable& materials);
+
+// The triangle mesh the option ReadPolygonsByTMesh makes of the group: the
+// control mesh buildObjFigure would make, split into triangles as
+// makeMeshFigureFromFigure splits it, without building that surface. Null
+// where buildObjFigure gives null.
+std::unique_ptr<QxTriangleMeshFigure> buildObjMeshFigure(QxMaterial* firstMaterial,
+                                                         const QxObjVertexLists& lists,
+                                                         const QxObjGroupFaces& faces,
+                                                         const QxObjMaterialTable& materials);

@@ -26,20 +26,38 @@ public:
     // The next piece (its line feed kept); false at the end of the file.
     bool next(std::u16string& piece);
 
+    // Passes over whole lines up to byte `offset` of the file (a line start)
+    // before the first piece is taken.
+    void skipTo(std::uint64_t offset);
+
+    enum class PieceKind { end, narrow, wide };
+    // The next piece as next() gives it, but a piece that is a whole line of
+    // plain ASCII (bytes 1 to 127) arrives in `narrow`, valid up to the next
+    // call, without being widened; any other piece arrives in `wide`.
+    PieceKind nextPiece(std::string_view& narrow, std::u16string& wide);
+
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
 
+// Bytes 1 to 127 only: the same characters whether read as UTF-8 or as
+// CP932 (such a line is handed out narrow).
+bool isObjPlainAscii(std::string_view bytes);
+
 // The tokens of a piece, as views into it: runs of characters other than
 // blank, tab and line feed before the piece's first NUL. `tokens` is
 // refilled.
 void splitObjTokens(std::u16string_view piece, std::vector<std::u16string_view>& tokens);
+// The same for a narrow piece.
+void splitObjTokens(std::string_view piece, std::vector<std::string_view>& tokens);
 
 // Numbers as the C runtime reads them: the longest numeric prefix, 0 for no
 // number or one beyond the type's range; a float in single precision.
 float objFloat(std::u16string_view token);
+float objFloat(std::string_view token);
 std::int32_t objInteger(std::u16string_view token);
+std::int32_t objInteger(std::string_view token);
 
 // The regular file a name in a line refers to, relative to `folder` (UTF-8,
 // ending in "/"), "\\" read as "/" and matched without case where needed;

@@ -6,8 +6,10 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxSDivConversion.h"
+#include "exchange/common/QxCodePageText.h"
 #include "exchange/obj/QxMtlReader.h"
 #include "exchange/obj/QxObjFigureBuilder.h"
+#include "exchange/obj/QxObjLineBlocks.h"
 #include "exchange/obj/QxObjLineSource.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "figures/groups/QxGroupNode.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -32,7 +36,15 @@ std::u16string objDecimal(std::uint64_t value) {
 // One corner index as written: below 0 relative to the `count` items read
 // so far, otherwise 1-based. -1 means none: 0, an empty field, a value beyond
 // the int range (which reads 0) and a relative index before the first item.
-std::int32_t objCornerIndex(std::u16string_view field, std::int64_t count) {
+std::int32_t objResolvedCorner(std::int64_t written, std::int64_t count) {
+    const std::int64_t index = written < 0 ? written + count : written - 1;
+    if (index < 0 || index > std::numeric_limits<std::int32_t>::max())
+        return -1;
+    return static_cast<std::int32_t>(index);
+}
+
+template <typename View>
+std::int32_t objCornerIndex(View field, std::int64_t count) {
     const std::int64_t written = objInteger(field);
     const std::int64_t index = written < 0 ? written + count : written - 1;
     if (index < 0 || index > std::numeric_limits<std::int32_t>::max())
@@ -42,14 +54,19 @@ std::int32_t objCornerIndex(std::u16string_view field, std::int64_t count) {
 
 // Field `k` (0-based) of a corner token split at '/', empty fields kept;
 // empty when the token has fewer fields.
-std::u16string_view objCornerField(std::u16string_view token, int k) {
+template <typename View>
+View objCornerField(View token, int k) {
     for (int i = 0; i < k; ++i) {
-        const std::size_t slash = token.find(u'/');
-        if (slash == std::u16string_view::npos)
+        const std::size_t slash = token.find('/');
+        if (slash == View::npos)
             return {};
         token.remove_prefix(slash + 1);
     }
-    return token.substr(0, token.find(u'/'));
+    return token.substr(0, token.find('/'));
+}
+
+bool isObjGeometryKeyword(std::string_view keyword) {
+    return keyword == "v" || keyword == "vt" || keyword == "vn" || keyword == "f";
 }
 
 class QxObjFileReader {
@@ -59,18 +76,44 @@ public:
     bool read();
 
 private:
+    // Where a block's geometry records are taken up to.
+    struct QxObjBlockPosition {
+        std::size_t vertex = 0;
+        std::size_t texturePoint = 0;
+        std::size_t face = 0;
+        std::size_t corner = 0;
+    };
+
+    // Takes the file's lines block by block; false, with the offset of a
+    // line longer than a piece, when the line source must read on from it.
+    bool readBlocks(std::uint64_t& streamFrom);
+    void addBlockFace(const QxObjLineBlock& block, QxObjBlockPosition& at);
+    // A line the blocks left to the line source's rules; false when it ends
+    // reading.
+    bool handleBlockLine(const QxObjBlockLine& line);
+    // The rest of the file piece by piece.
+    void readPieces();
     // False when the line ends reading.
     bool handleLine();
-    void addFace();
+    // A "v", "vt", "vn" or "f" line of narrow or wide tokens; false when it
+    // ends reading.
+    template <typename View>
+    bool handleGeometryLine(const std::vector<View>& tokens);
+    template <typename View>
+    void addFace(const std::vector<View>& tokens);
     void readLibrary(std::u16string_view name);
     void closeRange();
     void finishGroup();
     void startGroup(std::u16string_view name);
 
     QxFileReadContext& context_;
+    QxObjLineBlocks blocks_;
+    std::vector<QxObjLineBlock> run_;
+    std::string folded_;
     QxObjLineSource source_;
     std::u16string piece_;
     std::vector<std::u16string_view> tokens_;
+    std::vector<std::string_view> narrowTokens_;
     QxObjProgress progress_;
 
     QxObjVertexLists lists_;
@@ -82,22 +125,18 @@ private:
 };
 
 bool QxObjFileReader::read() {
-    if (!source_.open(context_.path)) {
+    if (!blocks_.open(context_.path)) {
         if (context_.reportErrors)
             context_.messages.push_back({objCannotOpenMessage, true});
         return false;
     }
     try {
-        while (source_.next(piece_)) {
-            progress_.charactersRead += piece_.size() + 1;
-            reportObjProgress(context_, progress_);
-            if (!piece_.empty() && piece_.front() == u'#')
-                continue;
-            splitObjTokens(piece_, tokens_);
-            if (tokens_.empty())
-                continue;
-            if (!handleLine())
-                break;
+        std::uint64_t streamFrom = 0;
+        // A line longer than a piece hands the rest of the file to the line
+        // source (a file that can no longer be opened ends there).
+        if (!readBlocks(streamFrom) && source_.open(context_.path)) {
+            source_.skipTo(streamFrom);
+            readPieces();
         }
         finishGroup();
     } catch (const QxException<int>& e) {
@@ -115,34 +154,119 @@ bool QxObjFileReader::read() {
     return true;
 }
 
+bool QxObjFileReader::readBlocks(std::uint64_t& streamFrom) {
+    const bool topYtoZ = context_.options.obj.inputTopYtoZ;
+    while (blocks_.next(topYtoZ, run_)) {
+        for (const QxObjLineBlock& block : run_) {
+            QxObjBlockPosition at;
+            for (const QxObjBlockLine& line : block.lines) {
+                if (line.kind == QxObjLineKind::tooLong) {
+                    streamFrom = line.fileOffset;
+                    return false;
+                }
+                if (line.kind == QxObjLineKind::other) {
+                    if (!handleBlockLine(line))
+                        return true;
+                    continue;
+                }
+                progress_.charactersRead += line.pieceSize() + 1;
+                reportObjProgress(context_, progress_);
+                switch (line.kind) {
+                case QxObjLineKind::vertex:
+                    lists_.positions.push_back(block.positions[at.vertex++]);
+                    break;
+                case QxObjLineKind::texturePoint:
+                    lists_.texturePoints.push_back(block.texturePoints[at.texturePoint++]);
+                    break;
+                case QxObjLineKind::normal:
+                    ++lists_.normalCount;
+                    break;
+                case QxObjLineKind::face:
+                    addBlockFace(block, at);
+                    break;
+                case QxObjLineKind::stop:
+                    return true;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void QxObjFileReader::addBlockFace(const QxObjLineBlock& block, QxObjBlockPosition& at) {
+    const auto vertexCount = static_cast<std::int64_t>(lists_.positions.size());
+    const auto pointCount = static_cast<std::int64_t>(lists_.texturePoints.size());
+    const std::int32_t count = block.cornerCounts[at.face++];
+    for (std::int32_t k = 0; k < count; ++k, ++at.corner) {
+        faces_.vertexIndices.push_back(objResolvedCorner(block.writtenVertices[at.corner], vertexCount));
+        faces_.texturePointIndices.push_back(
+            objResolvedCorner(block.writtenTexturePoints[at.corner], pointCount));
+    }
+    faces_.cornerCounts.push_back(count);
+}
+
+bool QxObjFileReader::handleBlockLine(const QxObjBlockLine& line) {
+    // The piece the line source would give: the line with its LF, widened
+    // when plain ASCII, else decoded as UTF-8 or CP932.
+    folded_.assign(line.content);
+    if (line.lineFeed)
+        folded_ += '\n';
+    if (isObjPlainAscii(folded_))
+        piece_.assign(folded_.begin(), folded_.end());
+    else
+        piece_ = decodeUtf8OrCodePage(folded_);
+    progress_.charactersRead += piece_.size() + 1;
+    reportObjProgress(context_, progress_);
+    if (!piece_.empty() && piece_.front() == u'#')
+        return true;
+    splitObjTokens(piece_, tokens_);
+    if (tokens_.empty())
+        return true;
+    return handleLine();
+}
+
+void QxObjFileReader::readPieces() {
+    for (;;) {
+        std::string_view narrow;
+        const QxObjLineSource::PieceKind kind = source_.nextPiece(narrow, piece_);
+        if (kind == QxObjLineSource::PieceKind::end)
+            return;
+        if (kind == QxObjLineSource::PieceKind::narrow) {
+            progress_.charactersRead += narrow.size() + 1;
+            reportObjProgress(context_, progress_);
+            if (!narrow.empty() && narrow.front() == '#')
+                continue;
+            splitObjTokens(narrow, narrowTokens_);
+            if (narrowTokens_.empty())
+                continue;
+            if (isObjGeometryKeyword(narrowTokens_.front())) {
+                if (!handleGeometryLine(narrowTokens_))
+                    return;
+                continue;
+            }
+            // Names and other lines take the wide path.
+            piece_.assign(narrow.begin(), narrow.end());
+        } else {
+            progress_.charactersRead += piece_.size() + 1;
+            reportObjProgress(context_, progress_);
+        }
+        if (!piece_.empty() && piece_.front() == u'#')
+            continue;
+        splitObjTokens(piece_, tokens_);
+        if (tokens_.empty())
+            continue;
+        if (!handleLine())
+            return;
+    }
+}
+
 bool QxObjFileReader::handleLine() {
     const std::u16string_view keyword = tokens_.front();
     const std::size_t count = tokens_.size();
-    if (keyword == u"v") {
-        if (count < 4)
-            return false;
-        const float x = objFloat(tokens_[1]);
-        const float y = objFloat(tokens_[2]);
-        const float z = objFloat(tokens_[3]);
-        // "上方向をＹ軸からＺ軸に変更" turns (x, y, z) into (z, x, y) as the
-        // vertex is read: the same exact values as turning the built figures,
-        // without building each surface a second time.
-        if (context_.options.obj.inputTopYtoZ)
-            lists_.positions.push_back({z, x, y});
-        else
-            lists_.positions.push_back({x, y, z});
-    } else if (keyword == u"vt") {
-        if (count < 3)
-            return false;
-        lists_.texturePoints.push_back({objFloat(tokens_[1]), objFloat(tokens_[2])});
-    } else if (keyword == u"vn") {
-        if (count < 4)
-            return false;
-        ++lists_.normalCount;
-    } else if (keyword == u"f") {
-        if (count < 4)
-            return false;
-        addFace();
+    if (keyword == u"v" || keyword == u"vt" || keyword == u"vn" || keyword == u"f") {
+        return handleGeometryLine(tokens_);
     } else if (keyword == u"mtllib") {
         if (count >= 2)
             readLibrary(tokens_[1]);
@@ -158,16 +282,54 @@ bool QxObjFileReader::handleLine() {
     return true;
 }
 
-void QxObjFileReader::addFace() {
+template <typename View>
+bool QxObjFileReader::handleGeometryLine(const std::vector<View>& tokens) {
+    const View keyword = tokens.front();
+    const std::size_t count = tokens.size();
+    const auto is = [&](const char* name) {
+        return keyword.size() == std::char_traits<char>::length(name) &&
+               std::equal(keyword.begin(), keyword.end(), name);
+    };
+    if (is("v")) {
+        if (count < 4)
+            return false;
+        const float x = objFloat(tokens[1]);
+        const float y = objFloat(tokens[2]);
+        const float z = objFloat(tokens[3]);
+        // "上方向をＹ軸からＺ軸に変更" turns (x, y, z) into (z, x, y) as the
+        // vertex is read: the same exact values as turning the built figures,
+        // without building each surface a second time.
+        if (context_.options.obj.inputTopYtoZ)
+            lists_.positions.push_back({z, x, y});
+        else
+            lists_.positions.push_back({x, y, z});
+    } else if (is("vt")) {
+        if (count < 3)
+            return false;
+        lists_.texturePoints.push_back({objFloat(tokens[1]), objFloat(tokens[2])});
+    } else if (is("vn")) {
+        if (count < 4)
+            return false;
+        ++lists_.normalCount;
+    } else if (is("f")) {
+        if (count < 4)
+            return false;
+        addFace(tokens);
+    }
+    return true;
+}
+
+template <typename View>
+void QxObjFileReader::addFace(const std::vector<View>& tokens) {
     const auto vertexCount = static_cast<std::int64_t>(lists_.positions.size());
     const auto pointCount = static_cast<std::int64_t>(lists_.texturePoints.size());
-    for (std::size_t k = 1; k < tokens_.size(); ++k) {
-        faces_.vertexIndices.push_back(objCornerIndex(objCornerField(tokens_[k], 0), vertexCount));
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+        faces_.vertexIndices.push_back(objCornerIndex(objCornerField(tokens[k], 0), vertexCount));
         faces_.texturePointIndices.push_back(
-            objCornerIndex(objCornerField(tokens_[k], 1), pointCount));
+            objCornerIndex(objCornerField(tokens[k], 1), pointCount));
         // The normal index (field 3) names nothing a figure keeps.
     }
-    faces_.cornerCounts.push_back(static_cast<std::int32_t>(tokens_.size() - 1));
+    faces_.cornerCounts.push_back(static_cast<std::int32_t>(tokens.size() - 1));
 }
 
 void QxObjFileReader::readLibrary(std::u16string_view name) {
@@ -185,13 +347,10 @@ void QxObjFileReader::finishGroup() {
         return;
     closeRange();
     std::unique_ptr<QxModelFigure> figure;
-    if (std::unique_ptr<QxSDivSurfaceFigure> surface =
-            buildObjFigure(context_.firstMaterial, lists_, faces_, materials_)) {
-        if (context_.options.obj.inputPolygonsByTMesh)
-            figure = makeMeshFigureFromFigure(*surface, true);
-        else
-            figure = std::move(surface);
-    }
+    if (context_.options.obj.inputPolygonsByTMesh)
+        figure = buildObjMeshFigure(context_.firstMaterial, lists_, faces_, materials_);
+    else
+        figure = buildObjFigure(context_.firstMaterial, lists_, faces_, materials_);
     // A group whose figure cannot be built (a face naming a vertex twice or
     // one that was not read) adds no figure; its node stays.
     if (figure != nullptr) {

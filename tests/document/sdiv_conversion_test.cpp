@@ -265,3 +265,65 @@ TEST(SDivConversion, DetachedCopyIsSubdividedOncePerLevelAndLeavesItsGroupAndSel
     EXPECT_TRUE(figure->isSelected());
     EXPECT_EQ(figure->getGroup(), &group);
 }
+
+TEST(SDivConversion, ControlListsGiveTheMeshOfTheSurfaceTheyBuild) {
+    QxMaterial figureMaterial(u"figure"), faceMaterial(u"face");
+    QxTexture texture;
+    const std::vector<Qx3DPoint> positions = {{0, 0, 0}, {1, 0, 0.4}, {2, 0, 0},     {0, 1, 0},
+                                              {1, 1, 0}, {2, 1, 0},   {1.5, 1.8, 0}, {0.5, 1.8, 0}};
+    const std::vector<std::vector<std::int32_t>> corners = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 5, 6, 7}, {0, 4, 3}};
+    const std::vector<std::int32_t> counts = {4, 4, 5, 3};
+    const auto textures = [&] {
+        std::vector<QxSDivFaceTexCoords> out;
+        out.push_back(sdivConversionFaceTexture(0, &texture, {0, 0.5f, 0.5f, 0}, {0, 0, 1, 1}));
+        out.push_back(nullptr);
+        out.push_back(sdivConversionFaceTexture(1, &texture, {0, 1, 1, 0, 0.5f}, {0, 0, 1, 1, 2}));
+        out.push_back(nullptr);
+        return out;
+    };
+    const std::vector<QxSDivFaceMaterial> materials = {{nullptr, nullptr}, {&faceMaterial, nullptr}, {}, {}};
+
+    std::vector<FaceSpec> faces;
+    std::vector<QxSDivFaceTexCoords> faceTextures = textures();
+    for (std::size_t f = 0; f < corners.size(); ++f)
+        faces.push_back({corners[f], std::move(faceTextures[f]), materials[f].material});
+    auto figure = sdivFigure(positions, std::move(faces), 0);
+    figure->setMaterial(&figureMaterial);
+    const auto expected = makeMeshFigureFromFigure(*figure, true);
+
+    std::vector<std::vector<std::int32_t>> lists = corners;
+    std::vector<std::int32_t> flat;
+    for (const auto& face : corners)
+        flat.insert(flat.end(), face.begin(), face.end());
+    const std::unique_ptr<QxTriangleMeshFigure> made[] = {
+        makeMeshFigureFromControlLists(positions, lists, counts, textures(), materials, 7, &figureMaterial),
+        makeMeshFigureFromControlLists(positions, flat, counts, textures(), materials, 7, &figureMaterial),
+    };
+    for (const auto& mesh : made) {
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getMaterial(), &figureMaterial);
+        const std::vector<Corners> triangles = meshTriangles(*mesh);
+        ASSERT_EQ(triangles, meshTriangles(*expected));
+        ASSERT_NE(mesh->getPartialMaterials(), nullptr);
+        EXPECT_EQ(*mesh->getPartialMaterials(), *expected->getPartialMaterials());
+        for (int kind = 0; kind < 7; ++kind) {
+            ASSERT_EQ(mesh->getTextureCoordsOfKind(kind) != nullptr,
+                      expected->getTextureCoordsOfKind(kind) != nullptr) << kind;
+            for (std::size_t t = 0; t < triangles.size(); ++t) {
+                const QxTriangleTexCoords* a = mesh->getTriangleTextureCoords(kind, static_cast<int>(t));
+                const QxTriangleTexCoords* b = expected->getTriangleTextureCoords(kind, static_cast<int>(t));
+                ASSERT_EQ(a != nullptr, b != nullptr) << kind << " " << t;
+                if (a == nullptr)
+                    continue;
+                EXPECT_EQ(a->texture, b->texture);
+                EXPECT_EQ(std::vector<float>(a->u, a->u + 3), std::vector<float>(b->u, b->u + 3));
+                EXPECT_EQ(std::vector<float>(a->v, a->v + 3), std::vector<float>(b->v, b->v + 3));
+            }
+        }
+    }
+    EXPECT_NE(made[0]->getTextureCoordsOfKind(1), nullptr);
+    // A flat list shorter than the counts make gives nothing.
+    flat.pop_back();
+    EXPECT_EQ(makeMeshFigureFromControlLists(positions, flat, counts, textures(), materials, 7, &figureMaterial),
+              nullptr);
+}

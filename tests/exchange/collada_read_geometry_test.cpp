@@ -3,6 +3,7 @@
 
 #include "tests/exchange/collada_read_test_support.h"
 
+#include "document/QxSDivConversion.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "exchange/collada/QxColladaParsers.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
@@ -209,4 +210,35 @@ TEST(ColladaReadGeometryTest, TwoGeometriesWithOneIdKeepTheFirstForTheId) {
     ASSERT_TRUE(run.read(document));
     ASSERT_EQ(run.batch.figures.size(), 1u);
     EXPECT_EQ(run.points(run.batch.figures[0].get()).front().z, 0.0);
+}
+
+TEST(ColladaReadGeometryTest, PolylistMeshesAreTheConvertedSurfaces) {
+    // Planar and bent quadrilaterals, a triangle and a pentagon.
+    const std::string group = "<polylist material=\"m\" count=\"4\">" +
+                              colladaGeometryInput("VERTEX", "#g-v", "0") +
+                              "<vcount>4 4 3 5</vcount><p>0 1 4 3 1 2 5 4 3 4 6 2 7 8 9 5</p></polylist>";
+    const std::vector<double> positions = {0, 0, 0, 1, 0, 0, 2, 0, 0.5, 0, 1, 0, 1, 1, 0.25,
+                                           2, 1, 0, 0, 2, 0, 3, 0, 0,   4, 1, 0, 3, 2, 0};
+    const auto cornersOf = [](const QxTriangleMeshFigure& figure) {
+        std::vector<Qx3DPoint> out;
+        for (int t = 0; t < figure.getTriangleCount(); ++t)
+            for (const Qx3DPoint& p : colladaGeometryFace(figure, t))
+                out.push_back(p);
+        return out;
+    };
+    ColladaReadRun run;
+    ASSERT_TRUE(run.read(colladaGeometryDocument(group, positions)));
+    const auto surfaces = run.figuresOf<QxSDivSurfaceFigure>();
+    ASSERT_EQ(surfaces.size(), 1u);
+    const std::unique_ptr<QxTriangleMeshFigure> converted = makeMeshFigureFromFigure(*surfaces[0], true);
+    const std::vector<Qx3DPoint> expected = cornersOf(*converted);
+    const int expectedVertices = converted->getMesh()->getVertexCount();
+
+    run.options.dae.inputPolygonsByTMesh = true;
+    ASSERT_TRUE(run.read(colladaGeometryDocument(group, positions)));
+    const auto meshes = run.figuresOf<QxTriangleMeshFigure>();
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]->getTriangleCount(), 8);
+    EXPECT_EQ(meshes[0]->getMesh()->getVertexCount(), expectedVertices);
+    EXPECT_EQ(cornersOf(*meshes[0]), expected);
 }
