@@ -99,14 +99,32 @@ struct ToonScanFrame {
     // Identities and depths of a storage row (clamped into the rectangle):
     // identities per column, depths for columns colLo - 1 .. colHi + 1 with
     // the edge columns repeated.
-    void fillRecords(int row, const QxMaterial** identities, double* depths) const {
+    // Beside them, per column, whether both horizontal neighbours share the
+    // column's identity and whether its alpha is 0.
+    void fillRecords(int row, const QxMaterial** identities, double* depths, std::uint8_t* same,
+                     std::uint8_t* alphaZero) const {
         const QxPixelInfo* records = recordRow(row);
+        if (id.toonMaterials == nullptr) {
+            // Without a set of toon materials every material is its own
+            // identity: a plain copy the loop keeps free of calls.
+            for (int c = colLo; c <= colHi; ++c)
+                identities[c - colLo] = records[c].material;
+        } else {
+            for (int c = colLo; c <= colHi; ++c)
+                identities[c - colLo] = id.identity(records[c].material);
+        }
         for (int c = colLo; c <= colHi; ++c) {
-            identities[c - colLo] = id.identity(records[c].material);
             depths[c - colLo + 1] = records[c].depth;
+            alphaZero[c - colLo] = records[c].alpha == 0.0f;
         }
         depths[0] = depths[1];
         depths[colHi - colLo + 2] = depths[colHi - colLo + 1];
+        const int last = colHi - colLo;
+        for (int j = 0; j <= last; ++j) {
+            const QxMaterial* centre = identities[j];
+            same[j] = (identities[std::max(j - 1, 0)] == centre) &
+                      (identities[std::min(j + 1, last)] == centre);
+        }
     }
 
     // The view lines through the pixels of storage row `row` and columns
@@ -377,6 +395,8 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
     const bool wantsRays = f.byDepth;
     for (int s = 0; s < 3; ++s) {
         band.identityRows[s].resize(columns);
+        band.sameRows[s].resize(columns);
+        band.alphaZeroRows[s].resize(columns);
         band.depthRows[s].resize(columns + 2);
         if (wantsRays) {
             QxToonRayRow& rays = band.rayRows[s];
@@ -386,6 +406,7 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
                 part->resize(columns + 2);
         }
     }
+    band.creaseCandidates.resize(columns);
     if (wantsRays) {
         band.columnU.resize(columns + 2);
         for (std::size_t j = 0; j < columns + 2; ++j)
@@ -395,20 +416,26 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
     }
     const auto fillRow = [&](int row) {
         const int s = f.slot(row, rowBegin);
-        f.fillRecords(row, band.identityRows[s].data(), band.depthRows[s].data());
+        f.fillRecords(row, band.identityRows[s].data(), band.depthRows[s].data(),
+                      band.sameRows[s].data(), band.alphaZeroRows[s].data());
         if (wantsRays)
             f.fillRays(row, band.columnU.data(), band.rayRows[s]);
     };
+    const int last = f.columns() - 1;
     fillRow(rowBegin - 1);
     fillRow(rowBegin);
     for (int r = rowBegin; r < rowEnd; ++r) {
         fillRow(r + 1);
         const QxPixelInfo* records[3] = {f.recordRow(r - 1), f.recordRow(r), f.recordRow(r + 1)};
         const QxMaterial* const* ids[3];
+        const std::uint8_t* same[3];
+        const std::uint8_t* alphaZero[3];
         ToonScanRows rows;
         for (int i = 0; i < 3; ++i) {
             const int s = f.slot(r + i - 1, rowBegin);
             ids[i] = band.identityRows[s].data();
+            same[i] = band.sameRows[s].data();
+            alphaZero[i] = band.alphaZeroRows[s].data();
             const QxToonRayRow& rays = band.rayRows[s];
             rows.depth[i] = band.depthRows[s].data();
             rows.originX[i] = rays.originX.data();
@@ -418,6 +445,19 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
             rows.directionY[i] = rays.directionY.data();
             rows.directionZ[i] = rays.directionZ.data();
         }
+        // Crease candidates of the whole row in one branch-free pass: all
+        // nine identities the centre's (each row's three equal, the rows'
+        // centres equal) and the cross without alpha 0.
+        std::uint8_t* const candidates = band.creaseCandidates.data();
+        for (int j = 0; j <= last; ++j) {
+            const int jl = std::max(j - 1, 0), jr = std::min(j + 1, last);
+            const QxMaterial* centre = ids[1][j];
+            const bool crossAlphaZero =
+                (alphaZero[0][j] | alphaZero[1][jl] | alphaZero[1][jr] | alphaZero[2][j]) != 0;
+            const bool rowsSame = (same[0][j] & same[1][j] & same[2][j]) != 0;
+            candidates[j] =
+                !crossAlphaZero & rowsSame & (ids[0][j] == centre) & (ids[2][j] == centre);
+        }
         // Depth tests are settled in runs of pixels from the first crease
         // candidate on, so runs without one (background, boundaries) cost
         // nothing.
@@ -425,34 +465,54 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
         int settledEnd = 0;
         ToonScanCell n;
         n.r = r;
-        for (int c = f.colLo; c <= f.colHi; ++c) {
+        const auto fillCell = [&](int c) {
             n.c = c;
             const int cols[3] = {std::max(c - 1, f.colLo), c, std::min(c + 1, f.colHi)};
             for (int k = 0; k < 9; ++k) {
                 n.p[k] = records[k / 3] + cols[k % 3];
                 n.m[k] = ids[k / 3][cols[k % 3] - f.colLo];
             }
-            const bool crossAlphaZero = n.p[1]->alpha == 0.0f || n.p[3]->alpha == 0.0f ||
-                                        n.p[5]->alpha == 0.0f || n.p[7]->alpha == 0.0f;
-            const bool creaseCandidate =
-                !crossAlphaZero &&
-                std::all_of(n.m, n.m + 9, [&](const QxMaterial* x) { return x == n.m[4]; });
-            if (creaseCandidate && f.byNormal)
-                toonScanNormal(f, n, band);
+        };
+        for (int j = 0; j <= last; ++j) {
+            const int c = f.colLo + j;
+            const bool creaseCandidate = candidates[j] != 0;
+            bool filled = false;
+            if (creaseCandidate && f.byNormal) {
+                // The normal test's first comparison, on the cross's normals
+                // as toonScanNormal reads them: most pixels stop here.
+                const double q = std::min(
+                    toonScanDot3(records[1][std::max(c - 1, f.colLo)].normal,
+                                 records[1][std::min(c + 1, f.colHi)].normal),
+                    toonScanDot3(records[0][c].normal, records[2][c].normal));
+                if (!(q > f.normalStartCosine)) {
+                    fillCell(c);
+                    filled = true;
+                    toonScanNormal(f, n, band);
+                }
+            }
             if (creaseCandidate && f.byDepth) {
-                const int j = c - f.colLo;
                 if (j >= settledEnd) {
                     settledEnd = std::min(j + settleRun, f.columns());
                     toonScanSettleDepths(f, rows, j, settledEnd, band.depthSettled.data());
                 }
-                if (band.depthSettled[static_cast<std::size_t>(j)] == 0.0)
+                if (band.depthSettled[static_cast<std::size_t>(j)] == 0.0) {
+                    if (!filled) {
+                        fillCell(c);
+                        filled = true;
+                    }
                     toonScanDepth(f, n, rows, band);
+                }
             }
             // Inside one surface (all nine identities the same material, the
             // cross covered) neither a material boundary nor a silhouette
-            // can be found.
-            if (creaseCandidate && n.m[4] != nullptr)
+            // can be found; nor on a pixel without identity and alpha 0
+            // (every material test needs the centre's identity, the
+            // silhouette test its alpha).
+            const QxMaterial* centre = ids[1][j];
+            if (centre != nullptr ? creaseCandidate : records[1][c].alpha == 0.0f)
                 continue;
+            if (!filled)
+                fillCell(c);
             toonScanMaterial(f, n, band);
             toonScanSilhouette(n, band);
         }
