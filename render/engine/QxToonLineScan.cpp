@@ -119,12 +119,13 @@ struct ToonScanFrame {
         }
         depths[0] = depths[1];
         depths[colHi - colLo + 2] = depths[colHi - colLo + 1];
+        // The edge columns apart, so the inner loop vectorises.
         const int last = colHi - colLo;
-        for (int j = 0; j <= last; ++j) {
-            const QxMaterial* centre = identities[j];
-            same[j] = (identities[std::max(j - 1, 0)] == centre) &
-                      (identities[std::min(j + 1, last)] == centre);
-        }
+        same[0] = identities[std::min(1, last)] == identities[0];
+        for (int j = 1; j < last; ++j)
+            same[j] = (identities[j - 1] == identities[j]) & (identities[j + 1] == identities[j]);
+        if (last > 0)
+            same[last] = identities[last - 1] == identities[last];
     }
 
     // The view lines through the pixels of storage row `row` and columns
@@ -418,8 +419,19 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
         const int s = f.slot(row, rowBegin);
         f.fillRecords(row, band.identityRows[s].data(), band.depthRows[s].data(),
                       band.sameRows[s].data(), band.alphaZeroRows[s].data());
-        if (wantsRays)
-            f.fillRays(row, band.columnU.data(), band.rayRows[s]);
+    };
+    // View lines are filled when a row's first depth test needs them: rows
+    // without a crease candidate (background) never do. The storage row each
+    // slot's view lines belong to:
+    int rayRowOfSlot[3] = {rowBegin - 2, rowBegin - 2, rowBegin - 2};
+    const auto fillRaysAround = [&](int r) {
+        for (int row = r - 1; row <= r + 1; ++row) {
+            const int s = f.slot(row, rowBegin);
+            if (rayRowOfSlot[s] != row) {
+                f.fillRays(row, band.columnU.data(), band.rayRows[s]);
+                rayRowOfSlot[s] = row;
+            }
+        }
     };
     const int last = f.columns() - 1;
     fillRow(rowBegin - 1);
@@ -449,15 +461,18 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
         // nine identities the centre's (each row's three equal, the rows'
         // centres equal) and the cross without alpha 0.
         std::uint8_t* const candidates = band.creaseCandidates.data();
-        for (int j = 0; j <= last; ++j) {
-            const int jl = std::max(j - 1, 0), jr = std::min(j + 1, last);
+        const auto candidateAt = [&](int j, int jl, int jr) -> std::uint8_t {
             const QxMaterial* centre = ids[1][j];
             const bool crossAlphaZero =
                 (alphaZero[0][j] | alphaZero[1][jl] | alphaZero[1][jr] | alphaZero[2][j]) != 0;
             const bool rowsSame = (same[0][j] & same[1][j] & same[2][j]) != 0;
-            candidates[j] =
-                !crossAlphaZero & rowsSame & (ids[0][j] == centre) & (ids[2][j] == centre);
-        }
+            return !crossAlphaZero & rowsSame & (ids[0][j] == centre) & (ids[2][j] == centre);
+        };
+        candidates[0] = candidateAt(0, 0, std::min(1, last));
+        for (int j = 1; j < last; ++j)
+            candidates[j] = candidateAt(j, j - 1, j + 1);
+        if (last > 0)
+            candidates[last] = candidateAt(last, last - 1, last);
         // Depth tests are settled in runs of pixels from the first crease
         // candidate on, so runs without one (background, boundaries) cost
         // nothing.
@@ -491,6 +506,8 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
                 }
             }
             if (creaseCandidate && f.byDepth) {
+                if (settledEnd == 0)
+                    fillRaysAround(r);
                 if (j >= settledEnd) {
                     settledEnd = std::min(j + settleRun, f.columns());
                     toonScanSettleDepths(f, rows, j, settledEnd, band.depthSettled.data());

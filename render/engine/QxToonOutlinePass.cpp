@@ -131,18 +131,35 @@ std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& targe
     std::vector<QxToonLineBand> bands(static_cast<std::size_t>(bandCount));
     std::exception_ptr failure;
     std::mutex failureLock;
-#pragma omp parallel for schedule(dynamic) num_threads(toonThreadCount(threadCount))
-    for (int b = 0; b < bandCount; ++b) {
-        try {
-            const int begin = rowLo + b * toonBandRows;
-            scanToonLineBand(target, settings, identity, areaRays, begin,
-                             std::min(rowHi + 1, begin + toonBandRows),
-                             bands[static_cast<std::size_t>(b)]);
-        } catch (...) {
-            // No exception may leave a parallel region: keep the first.
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
+#pragma omp parallel num_threads(toonThreadCount(threadCount))
+    {
+        // Each thread scans its bands with one set of row buffers and hands
+        // the points found to the band.
+        QxToonLineBand work;
+#pragma omp for schedule(dynamic)
+        for (int b = 0; b < bandCount; ++b) {
+            try {
+                QxToonLineBand& found = bands[static_cast<std::size_t>(b)];
+                using Points = std::vector<QxToonLinePoint> QxToonLineBand::*;
+                const Points parts[] = {&QxToonLineBand::materialCells,
+                                        &QxToonLineBand::materialColumns,
+                                        &QxToonLineBand::materialRows,
+                                        &QxToonLineBand::silhouettes,
+                                        &QxToonLineBand::depths,
+                                        &QxToonLineBand::normals};
+                for (const Points part : parts)
+                    (work.*part).clear();
+                const int begin = rowLo + b * toonBandRows;
+                scanToonLineBand(target, settings, identity, areaRays, begin,
+                                 std::min(rowHi + 1, begin + toonBandRows), work);
+                for (const Points part : parts)
+                    (found.*part).swap(work.*part);
+            } catch (...) {
+                // No exception may leave a parallel region: keep the first.
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
         }
     }
     if (failure)
