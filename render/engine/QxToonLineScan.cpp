@@ -58,6 +58,53 @@ double toonScanSilhouetteOffset(double aLo, double a4, double aHi) {
     return 0.5;
 }
 
+// The row loops below are built twice, for AVX2 and for the base
+// instruction set, and chosen when the program loads: the same IEEE
+// operations in the same order (no fused multiply-add), so the values are
+// the same either way.
+#define KM_TOON_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+
+// The view lines of one row at parameter v, columns `us`:
+//   direction = (d0 + across u + down).normalized(), down = (d2 - d0) v,
+//   origin = (s0 (1 - u) + s1 u) (1 - v) + (s2 (1 - u) + s3 u) v,
+// in component form operation for operation, so the loop vectorises with
+// equal values; degenerate directions are zeroed afterwards, as
+// normalized() does.
+KM_TOON_ROW_CLONES
+void toonScanFillRayRow(const Qx3DPoint d0, const Qx3DPoint across, const Qx3DPoint down,
+                        const Qx3DPoint s0, const Qx3DPoint s1, const Qx3DPoint s2,
+                        const Qx3DPoint s3, double v, const double* us, int count,
+                        QxToonRayRow& out) {
+    const double w = 1.0 - v;
+    double* const ox = out.originX.data();
+    double* const oy = out.originY.data();
+    double* const oz = out.originZ.data();
+    double* const dx = out.directionX.data();
+    double* const dy = out.directionY.data();
+    double* const dz = out.directionZ.data();
+    double* const lengths = out.lengths.data();
+#pragma GCC ivdep
+    for (int j = 0; j < count; ++j) {
+        const double u = us[j], a = 1.0 - u;
+        const double x = (d0.x + across.x * u) + down.x;
+        const double y = (d0.y + across.y * u) + down.y;
+        const double z = (d0.z + across.z * u) + down.z;
+        const double length = std::sqrt(x * x + y * y + z * z);
+        const double inverse = 1.0 / length;
+        lengths[j] = length;
+        dx[j] = x * inverse;
+        dy[j] = y * inverse;
+        dz[j] = z * inverse;
+        ox[j] = (s0.x * a + s1.x * u) * w + (s2.x * a + s3.x * u) * v;
+        oy[j] = (s0.y * a + s1.y * u) * w + (s2.y * a + s3.y * u) * v;
+        oz[j] = (s0.z * a + s1.z * u) * w + (s2.z * a + s3.z * u) * v;
+    }
+    for (int j = 0; j < count; ++j) {
+        if (lengths[j] < 1e-12)
+            dx[j] = dy[j] = dz[j] = 0.0;
+    }
+}
+
 // What the scan needs beside the records: the visited rectangle, the
 // settings turned into the values the detectors compare with, and the view
 // rays' corner values.
@@ -133,41 +180,7 @@ struct ToonScanFrame {
     // to the neighbours' own lines); `us` holds those columns' u.
     void fillRays(int row, const double* us, QxToonRayRow& out) const {
         const double v = static_cast<double>(row) / target.height;
-        const double w = 1.0 - v;
-        // The component form of
-        //   direction = (d0 + (d1 - d0) u + (d2 - d0) v).normalized(),
-        //   origin = (s0 (1 - u) + s1 u) (1 - v) + (s2 (1 - u) + s3 u) v,
-        // operation for operation, so the loop vectorises with equal values;
-        // degenerate directions are zeroed afterwards, as normalized() does.
-        const Qx3DPoint across = d1 - d0, down = (d2 - d0) * v;
-        double* const ox = out.originX.data();
-        double* const oy = out.originY.data();
-        double* const oz = out.originZ.data();
-        double* const dx = out.directionX.data();
-        double* const dy = out.directionY.data();
-        double* const dz = out.directionZ.data();
-        double* const lengths = out.lengths.data();
-        const int count = columns() + 2;
-#pragma GCC ivdep
-        for (int j = 0; j < count; ++j) {
-            const double u = us[j], a = 1.0 - u;
-            const double x = (d0.x + across.x * u) + down.x;
-            const double y = (d0.y + across.y * u) + down.y;
-            const double z = (d0.z + across.z * u) + down.z;
-            const double length = std::sqrt(x * x + y * y + z * z);
-            const double inverse = 1.0 / length;
-            lengths[j] = length;
-            dx[j] = x * inverse;
-            dy[j] = y * inverse;
-            dz[j] = z * inverse;
-            ox[j] = (s0.x * a + s1.x * u) * w + (s2.x * a + s3.x * u) * v;
-            oy[j] = (s0.y * a + s1.y * u) * w + (s2.y * a + s3.y * u) * v;
-            oz[j] = (s0.z * a + s1.z * u) * w + (s2.z * a + s3.z * u) * v;
-        }
-        for (int j = 0; j < count; ++j) {
-            if (lengths[j] < 1e-12)
-                dx[j] = dy[j] = dz[j] = 0.0;
-        }
+        toonScanFillRayRow(d0, d1 - d0, (d2 - d0) * v, s0, s1, s2, s3, v, us, columns() + 2, out);
     }
 };
 
@@ -279,6 +292,7 @@ inline bool toonScanDepthProvedFlat(double limit, const double delta[9], const d
 // Marks the pixels [jBegin, jEnd) of row r (indexed from colLo) whose depth
 // test is settled without a point, by the depths alone or by the
 // squared-distance proof: one branch-free pass.
+KM_TOON_ROW_CLONES
 void toonScanSettleDepths(const ToonScanFrame& f, const ToonScanRows& rows, int jBegin, int jEnd,
                           double* settled) {
     const ToonScanRows local = rows;
