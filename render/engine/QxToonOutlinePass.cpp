@@ -90,6 +90,20 @@ ToonDisc toonDiscOf(const QxToonLinePoint& p, const QxRenderSettings& s, int wid
     return d;
 }
 
+// A squared distance from a point beyond which its disc's value is below
+// zero for certain: (core + edge)^2 with a margin far above the rounding of
+// the squares, the square root and the value's own arithmetic. Infinite
+// (nothing rejected) where the value is not surely negative there: a
+// strength that is not positive, an edge that is not positive or values
+// that are not finite.
+double toonFarSquared(const ToonDisc& d, const QxToonLinePoint& p) {
+    const double reach = d.core + d.edge;
+    if (!(p.strength > 0.0f) || !(d.edge > 0.0) || !(d.core >= 0.0) ||
+        !(reach > 1e-100 && reach < 1e100))
+        return HUGE_VAL;
+    return reach * reach * (1.0 + 1e-5);
+}
+
 void toonUnpack(std::uint32_t packed, double out[3]) {
     for (int k = 0; k < 3; ++k)
         out[k] = static_cast<double>((packed >> (8 * k)) & 0xffu);
@@ -272,11 +286,16 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
     std::mutex failureLock;
 #pragma omp parallel num_threads(toonThreadCount(threadCount))
     {
+        // The band buffers start cleared and are cleared again after each
+        // band over the columns its points reached, per row.
         std::vector<float> strength;
         std::vector<int> owner;
+        std::vector<int> touchedLo, touchedHi;
         try {
-            strength.resize(bandSize);
-            owner.resize(bandSize);
+            strength.assign(bandSize, 0.0f);
+            owner.assign(bandSize, -1);
+            touchedLo.assign(static_cast<std::size_t>(toonBandRows), width);
+            touchedHi.assign(static_cast<std::size_t>(toonBandRows), -1);
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureLock);
             if (!failure)
@@ -284,13 +303,11 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
         }
 #pragma omp for schedule(dynamic)
         for (int b = 0; b < bandCount; ++b) {
-            if (owner.size() != bandSize)
+            if (owner.size() != bandSize || touchedHi.size() != static_cast<std::size_t>(toonBandRows))
                 continue;
             const int bandLo = b * toonBandRows;
             const int bandHi = std::min(height, bandLo + toonBandRows) - 1;
             const std::size_t bs = static_cast<std::size_t>(b);
-            std::fill(strength.begin(), strength.end(), 0.0f);
-            std::fill(owner.begin(), owner.end(), -1);
             // Index of (c, r) in the band's buffers.
             const auto local = [&](int c, int r) {
                 return static_cast<std::size_t>(r - bandLo) * static_cast<std::size_t>(width) +
@@ -300,9 +317,16 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
                 const int i = bandPoints[n];
                 const QxToonLinePoint& p = points[static_cast<std::size_t>(i)];
                 const ToonDisc d = toonDiscOf(p, s, width, height);
+                const double farSquared = toonFarSquared(d, p);
                 for (int r = std::max(d.r0, bandLo); r <= std::min(d.r1, bandHi); ++r) {
+                    const std::size_t row = static_cast<std::size_t>(r - bandLo);
+                    touchedLo[row] = std::min(touchedLo[row], d.c0);
+                    touchedHi[row] = std::max(touchedHi[row], d.c1);
                     for (int c = d.c0; c <= d.c1; ++c) {
-                        const double delta = std::hypot(p.x - (c + 0.5), p.y - (r + 0.5));
+                        const double dx = p.x - (c + 0.5), dy = p.y - (r + 0.5);
+                        if (dx * dx + dy * dy > farSquared)
+                            continue;
+                        const double delta = std::hypot(dx, dy);
                         const double value = delta < d.core
                                                  ? p.strength
                                                  : (1.0 - (delta - d.core) / d.edge) * p.strength;
@@ -317,7 +341,9 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
                 }
             }
             for (int r = std::max(rowLo, bandLo); r <= std::min(rowHi, bandHi); ++r) {
-                for (int c = colLo; c <= colHi; ++c) {
+                const std::size_t row = static_cast<std::size_t>(r - bandLo);
+                const int cEnd = std::min(colHi, touchedHi[row]);
+                for (int c = std::max(colLo, touchedLo[row]); c <= cEnd; ++c) {
                     const std::size_t k = local(c, r);
                     const double t = strength[k];
                     if (t == 0.0 || owner[k] < 0)
@@ -341,6 +367,19 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
                     }
                     target.image->setPixel(c, r, rgb[0], rgb[1], rgb[2]);
                 }
+            }
+            for (int r = bandLo; r <= bandHi; ++r) {
+                const std::size_t row = static_cast<std::size_t>(r - bandLo);
+                if (touchedLo[row] <= touchedHi[row]) {
+                    const std::size_t k0 = local(touchedLo[row], r),
+                                      k1 = local(touchedHi[row], r) + 1;
+                    std::fill(strength.begin() + static_cast<std::ptrdiff_t>(k0),
+                              strength.begin() + static_cast<std::ptrdiff_t>(k1), 0.0f);
+                    std::fill(owner.begin() + static_cast<std::ptrdiff_t>(k0),
+                              owner.begin() + static_cast<std::ptrdiff_t>(k1), -1);
+                }
+                touchedLo[row] = width;
+                touchedHi[row] = -1;
             }
         }
     }
