@@ -105,6 +105,38 @@ void toonScanFillRayRow(const Qx3DPoint d0, const Qx3DPoint across, const Qx3DPo
     }
 }
 
+// The normals of three rows, component by component (normals[i][axis]).
+struct ToonScanNormalRows {
+    const float* normals[3][3];
+};
+
+// Marks the pixels [0, last] of the middle row whose normal test may find a
+// crease: those where not both opposite pairs of the cross (left-right,
+// below-above; edge columns repeated) have a dot product above `cosine`.
+// The products are toonScanDot3's, operation for operation; a pixel left
+// open is decided by the full test.
+KM_TOON_ROW_CLONES
+void toonScanNormalOpen(const ToonScanNormalRows& rows, int last, double cosine,
+                        std::uint8_t* open) {
+    const float *ax = rows.normals[0][0], *ay = rows.normals[0][1], *az = rows.normals[0][2];
+    const float *mx = rows.normals[1][0], *my = rows.normals[1][1], *mz = rows.normals[1][2];
+    const float *bx = rows.normals[2][0], *by = rows.normals[2][1], *bz = rows.normals[2][2];
+    const auto openAt = [&](int j, int jl, int jr) -> std::uint8_t {
+        const double across = static_cast<double>(mx[jl]) * mx[jr] +
+                              static_cast<double>(my[jl]) * my[jr] +
+                              static_cast<double>(mz[jl]) * mz[jr];
+        const double upDown = static_cast<double>(ax[j]) * bx[j] +
+                              static_cast<double>(ay[j]) * by[j] +
+                              static_cast<double>(az[j]) * bz[j];
+        return !((across > cosine) & (upDown > cosine));
+    };
+    open[0] = openAt(0, 0, std::min(1, last));
+    for (int j = 1; j < last; ++j)
+        open[j] = openAt(j, j - 1, j + 1);
+    if (last > 0)
+        open[last] = openAt(last, last - 1, last);
+}
+
 // What the scan needs beside the records: the visited rectangle, the
 // settings turned into the values the detectors compare with, and the view
 // rays' corner values.
@@ -149,7 +181,7 @@ struct ToonScanFrame {
     // Beside them, per column, whether both horizontal neighbours share the
     // column's identity and whether its alpha is 0.
     void fillRecords(int row, const QxMaterial** identities, double* depths, std::uint8_t* same,
-                     std::uint8_t* alphaZero) const {
+                     std::uint8_t* alphaZero, std::vector<float> (&normals)[3]) const {
         const QxPixelInfo* records = recordRow(row);
         if (id.toonMaterials == nullptr) {
             // Without a set of toon materials every material is its own
@@ -163,6 +195,16 @@ struct ToonScanFrame {
         for (int c = colLo; c <= colHi; ++c) {
             depths[c - colLo + 1] = records[c].depth;
             alphaZero[c - colLo] = records[c].alpha == 0.0f;
+        }
+        if (byNormal) {
+            float* const nx = normals[0].data();
+            float* const ny = normals[1].data();
+            float* const nz = normals[2].data();
+            for (int c = colLo; c <= colHi; ++c) {
+                nx[c - colLo] = records[c].normal[0];
+                ny[c - colLo] = records[c].normal[1];
+                nz[c - colLo] = records[c].normal[2];
+            }
         }
         depths[0] = depths[1];
         depths[colHi - colLo + 2] = depths[colHi - colLo + 1];
@@ -412,6 +454,10 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
         band.identityRows[s].resize(columns);
         band.sameRows[s].resize(columns);
         band.alphaZeroRows[s].resize(columns);
+        if (f.byNormal) {
+            for (std::vector<float>& axis : band.normalRows[s])
+                axis.resize(columns);
+        }
         band.depthRows[s].resize(columns + 2);
         if (wantsRays) {
             QxToonRayRow& rays = band.rayRows[s];
@@ -422,6 +468,8 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
         }
     }
     band.creaseCandidates.resize(columns);
+    if (f.byNormal)
+        band.normalOpen.resize(columns);
     if (wantsRays) {
         band.columnU.resize(columns + 2);
         for (std::size_t j = 0; j < columns + 2; ++j)
@@ -432,7 +480,8 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
     const auto fillRow = [&](int row) {
         const int s = f.slot(row, rowBegin);
         f.fillRecords(row, band.identityRows[s].data(), band.depthRows[s].data(),
-                      band.sameRows[s].data(), band.alphaZeroRows[s].data());
+                      band.sameRows[s].data(), band.alphaZeroRows[s].data(),
+                      band.normalRows[s]);
     };
     // View lines are filled when a row's first depth test needs them: rows
     // without a crease candidate (background) never do. The storage row each
@@ -457,8 +506,11 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
         const std::uint8_t* same[3];
         const std::uint8_t* alphaZero[3];
         ToonScanRows rows;
+        ToonScanNormalRows normalRows;
         for (int i = 0; i < 3; ++i) {
             const int s = f.slot(r + i - 1, rowBegin);
+            for (int axis = 0; axis < 3; ++axis)
+                normalRows.normals[i][axis] = band.normalRows[s][axis].data();
             ids[i] = band.identityRows[s].data();
             same[i] = band.sameRows[s].data();
             alphaZero[i] = band.alphaZeroRows[s].data();
@@ -487,6 +539,8 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
             candidates[j] = candidateAt(j, j - 1, j + 1);
         if (last > 0)
             candidates[last] = candidateAt(last, last - 1, last);
+        if (f.byNormal)
+            toonScanNormalOpen(normalRows, last, f.normalStartCosine, band.normalOpen.data());
         // Depth tests are settled in runs of pixels from the first crease
         // candidate on, so runs without one (background, boundaries) cost
         // nothing.
@@ -506,18 +560,10 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
             const int c = f.colLo + j;
             const bool creaseCandidate = candidates[j] != 0;
             bool filled = false;
-            if (creaseCandidate && f.byNormal) {
-                // The normal test's first comparison, on the cross's normals
-                // as toonScanNormal reads them: most pixels stop here.
-                const double q = std::min(
-                    toonScanDot3(records[1][std::max(c - 1, f.colLo)].normal,
-                                 records[1][std::min(c + 1, f.colHi)].normal),
-                    toonScanDot3(records[0][c].normal, records[2][c].normal));
-                if (!(q > f.normalStartCosine)) {
-                    fillCell(c);
-                    filled = true;
-                    toonScanNormal(f, n, band);
-                }
+            if (creaseCandidate && f.byNormal && band.normalOpen[static_cast<std::size_t>(j)]) {
+                fillCell(c);
+                filled = true;
+                toonScanNormal(f, n, band);
             }
             if (creaseCandidate && f.byDepth) {
                 if (settledEnd == 0)
