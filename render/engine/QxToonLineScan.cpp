@@ -137,6 +137,47 @@ void toonScanNormalOpen(const ToonScanNormalRows& rows, int last, double cosine,
         open[last] = openAt(last, last - 1, last);
 }
 
+// Per column j of [0, last]: whether both horizontal neighbours (edge
+// columns repeated) have the column's identity. The edge columns apart, so
+// the inner loop vectorises.
+KM_TOON_ROW_CLONES
+void toonScanSameNeighbours(const QxMaterial* const* identities, int last, std::uint8_t* same) {
+    same[0] = identities[std::min(1, last)] == identities[0];
+    for (int j = 1; j < last; ++j)
+        same[j] = (identities[j - 1] == identities[j]) & (identities[j + 1] == identities[j]);
+    if (last > 0)
+        same[last] = identities[last - 1] == identities[last];
+}
+
+// Identities, same-neighbour and alpha-0 flags of three rows.
+struct ToonScanFlagRows {
+    const QxMaterial* const* ids[3];
+    const std::uint8_t* same[3];
+    const std::uint8_t* alphaZero[3];
+};
+
+// The crease candidates [0, last] of the middle row in one branch-free
+// pass: all nine identities the centre's (each row's three equal, the rows'
+// centres equal) and the cross without alpha 0.
+KM_TOON_ROW_CLONES
+void toonScanCreaseCandidates(const ToonScanFlagRows& rows, int last, std::uint8_t* candidates) {
+    const QxMaterial* const* id0 = rows.ids[0];
+    const QxMaterial* const* id1 = rows.ids[1];
+    const QxMaterial* const* id2 = rows.ids[2];
+    const std::uint8_t *s0 = rows.same[0], *s1 = rows.same[1], *s2 = rows.same[2];
+    const std::uint8_t *z0 = rows.alphaZero[0], *z1 = rows.alphaZero[1], *z2 = rows.alphaZero[2];
+    const auto candidateAt = [&](int j, int jl, int jr) -> std::uint8_t {
+        const bool crossAlphaZero = (z0[j] | z1[jl] | z1[jr] | z2[j]) != 0;
+        const bool rowsSame = (s0[j] & s1[j] & s2[j]) != 0;
+        return !crossAlphaZero & rowsSame & (id0[j] == id1[j]) & (id2[j] == id1[j]);
+    };
+    candidates[0] = candidateAt(0, 0, std::min(1, last));
+    for (int j = 1; j < last; ++j)
+        candidates[j] = candidateAt(j, j - 1, j + 1);
+    if (last > 0)
+        candidates[last] = candidateAt(last, last - 1, last);
+}
+
 // What the scan needs beside the records: the visited rectangle, the
 // settings turned into the values the detectors compare with, and the view
 // rays' corner values.
@@ -208,13 +249,7 @@ struct ToonScanFrame {
         }
         depths[0] = depths[1];
         depths[colHi - colLo + 2] = depths[colHi - colLo + 1];
-        // The edge columns apart, so the inner loop vectorises.
-        const int last = colHi - colLo;
-        same[0] = identities[std::min(1, last)] == identities[0];
-        for (int j = 1; j < last; ++j)
-            same[j] = (identities[j - 1] == identities[j]) & (identities[j + 1] == identities[j]);
-        if (last > 0)
-            same[last] = identities[last - 1] == identities[last];
+        toonScanSameNeighbours(identities, colHi - colLo, same);
     }
 
     // The view lines through the pixels of storage row `row` and columns
@@ -502,18 +537,17 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
     for (int r = rowBegin; r < rowEnd; ++r) {
         fillRow(r + 1);
         const QxPixelInfo* records[3] = {f.recordRow(r - 1), f.recordRow(r), f.recordRow(r + 1)};
-        const QxMaterial* const* ids[3];
-        const std::uint8_t* same[3];
-        const std::uint8_t* alphaZero[3];
+        ToonScanFlagRows flagRows;
+        const QxMaterial* const* const* ids = flagRows.ids;
         ToonScanRows rows;
         ToonScanNormalRows normalRows;
         for (int i = 0; i < 3; ++i) {
             const int s = f.slot(r + i - 1, rowBegin);
             for (int axis = 0; axis < 3; ++axis)
                 normalRows.normals[i][axis] = band.normalRows[s][axis].data();
-            ids[i] = band.identityRows[s].data();
-            same[i] = band.sameRows[s].data();
-            alphaZero[i] = band.alphaZeroRows[s].data();
+            flagRows.ids[i] = band.identityRows[s].data();
+            flagRows.same[i] = band.sameRows[s].data();
+            flagRows.alphaZero[i] = band.alphaZeroRows[s].data();
             const QxToonRayRow& rays = band.rayRows[s];
             rows.depth[i] = band.depthRows[s].data();
             rows.originX[i] = rays.originX.data();
@@ -523,22 +557,8 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
             rows.directionY[i] = rays.directionY.data();
             rows.directionZ[i] = rays.directionZ.data();
         }
-        // Crease candidates of the whole row in one branch-free pass: all
-        // nine identities the centre's (each row's three equal, the rows'
-        // centres equal) and the cross without alpha 0.
         std::uint8_t* const candidates = band.creaseCandidates.data();
-        const auto candidateAt = [&](int j, int jl, int jr) -> std::uint8_t {
-            const QxMaterial* centre = ids[1][j];
-            const bool crossAlphaZero =
-                (alphaZero[0][j] | alphaZero[1][jl] | alphaZero[1][jr] | alphaZero[2][j]) != 0;
-            const bool rowsSame = (same[0][j] & same[1][j] & same[2][j]) != 0;
-            return !crossAlphaZero & rowsSame & (ids[0][j] == centre) & (ids[2][j] == centre);
-        };
-        candidates[0] = candidateAt(0, 0, std::min(1, last));
-        for (int j = 1; j < last; ++j)
-            candidates[j] = candidateAt(j, j - 1, j + 1);
-        if (last > 0)
-            candidates[last] = candidateAt(last, last - 1, last);
+        toonScanCreaseCandidates(flagRows, last, candidates);
         if (f.byNormal)
             toonScanNormalOpen(normalRows, last, f.normalStartCosine, band.normalOpen.data());
         // Depth tests are settled in runs of pixels from the first crease
