@@ -214,7 +214,7 @@ std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& targe
 }
 
 std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLinePoint>& points,
-                                                    int width, int height) {
+                                                    int width, int height, int threadCount) {
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                                    0);
     const auto cell = [&](int c, int r) -> std::uint8_t& {
@@ -227,8 +227,13 @@ std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLine
         if (c >= 0 && c < width && r >= 0 && r < height)
             cell(c, r) = 1;
     }
-    std::vector<QxToonLinePoint> kept;
-    for (const QxToonLinePoint& p : points) {
+    // The block counts only read the mask: they run in parallel, and the
+    // kept points are gathered in their order afterwards.
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(points.size());
+    std::vector<std::uint8_t> keep(points.size(), 0);
+#pragma omp parallel for schedule(static) num_threads(toonThreadCount(threadCount))
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        const QxToonLinePoint& p = points[static_cast<std::size_t>(i)];
         const int c = static_cast<int>(std::floor(p.x));
         const int r = static_cast<int>(std::floor(p.y));
         int marked = 0;
@@ -236,8 +241,13 @@ std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLine
             for (int cc = std::max(0, c - 1); cc <= std::min(width - 1, c + 2); ++cc)
                 marked += cell(cc, rr);
         }
-        if (marked >= 2)
-            kept.push_back(p);
+        keep[static_cast<std::size_t>(i)] = marked >= 2;
+    }
+    std::vector<QxToonLinePoint> kept;
+    kept.reserve(static_cast<std::size_t>(std::count(keep.begin(), keep.end(), 1)));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (keep[i] != 0)
+            kept.push_back(points[i]);
     }
     return kept;
 }
@@ -253,24 +263,32 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
     // rows: a pixel keeps the first of its strongest points whatever the
     // thread count.
     const int bandCount = (height + toonBandRows - 1) / toonBandRows;
+    // The discs first, in parallel; the bucketing and the drawing read them.
+    std::vector<ToonDisc> discs(points.size());
+    {
+        const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(points.size());
+#pragma omp parallel for schedule(static) num_threads(toonThreadCount(threadCount))
+        for (std::ptrdiff_t i = 0; i < count; ++i)
+            discs[static_cast<std::size_t>(i)] =
+                toonDiscOf(points[static_cast<std::size_t>(i)], s, width, height);
+    }
     std::vector<std::size_t> bandStart(static_cast<std::size_t>(bandCount) + 1, 0);
-    const auto forEachBandOf = [&](const QxToonLinePoint& p, auto&& visit) {
-        const ToonDisc d = toonDiscOf(p, s, width, height);
+    const auto forEachBandOf = [&](std::size_t i, auto&& visit) {
+        const ToonDisc& d = discs[i];
         if (d.r0 > d.r1 || d.c0 > d.c1)
             return;
         for (int b = d.r0 / toonBandRows; b <= d.r1 / toonBandRows; ++b)
             visit(static_cast<std::size_t>(b));
     };
-    for (const QxToonLinePoint& p : points)
-        forEachBandOf(p, [&](std::size_t b) { ++bandStart[b + 1]; });
+    for (std::size_t i = 0; i < points.size(); ++i)
+        forEachBandOf(i, [&](std::size_t b) { ++bandStart[b + 1]; });
     for (std::size_t b = 0; b < static_cast<std::size_t>(bandCount); ++b)
         bandStart[b + 1] += bandStart[b];
     std::vector<int> bandPoints(bandStart.back());
     {
         std::vector<std::size_t> next(bandStart.begin(), bandStart.end() - 1);
         for (std::size_t i = 0; i < points.size(); ++i)
-            forEachBandOf(points[i],
-                          [&](std::size_t b) { bandPoints[next[b]++] = static_cast<int>(i); });
+            forEachBandOf(i, [&](std::size_t b) { bandPoints[next[b]++] = static_cast<int>(i); });
     }
 
     double outline[3], depthColor[3], normalColor[3];
@@ -316,7 +334,7 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
             for (std::size_t n = bandStart[bs]; n < bandStart[bs + 1]; ++n) {
                 const int i = bandPoints[n];
                 const QxToonLinePoint& p = points[static_cast<std::size_t>(i)];
-                const ToonDisc d = toonDiscOf(p, s, width, height);
+                const ToonDisc& d = discs[static_cast<std::size_t>(i)];
                 const double farSquared = toonFarSquared(d, p);
                 for (int r = std::max(d.r0, bandLo); r <= std::min(d.r1, bandHi); ++r) {
                     const std::size_t row = static_cast<std::size_t>(r - bandLo);
@@ -392,6 +410,6 @@ void runToonOutlinePass(const QxToonOutlineTarget& target, const QxRenderSetting
                         const std::array<Qx3DSegment, 4>& areaRays, int threadCount) {
     const std::vector<QxToonLinePoint> points = dropIsolatedToonPoints(
         findToonLinePoints(target, settings, identity, areaRays, threadCount), target.width,
-        target.height);
+        target.height, threadCount);
     drawToonLinePoints(target, settings, points, threadCount);
 }
