@@ -221,19 +221,16 @@ std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLine
         return mask[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
                     static_cast<std::size_t>(c)];
     };
-    // The points' cells are found in parallel and marked in one short
-    // serial pass; the block counts only read the mask, so they run in
-    // parallel too, and the kept points are gathered in order afterwards.
+    // The points' cells are found and marked in one short serial pass; the
+    // block counts only read the mask, so they run in parallel, and the kept
+    // points are gathered in order afterwards.
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(points.size());
     std::vector<int> columns(points.size()), rows(points.size());
-#pragma omp parallel for schedule(static) num_threads(toonThreadCount(threadCount))
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        columns[k] = static_cast<int>(std::floor(points[k].x));
-        rows[k] = static_cast<int>(std::floor(points[k].y));
-    }
     for (std::size_t k = 0; k < points.size(); ++k) {
-        const int c = columns[k], r = rows[k];
+        const int c = static_cast<int>(std::floor(points[k].x));
+        const int r = static_cast<int>(std::floor(points[k].y));
+        columns[k] = c;
+        rows[k] = r;
         if (c >= 0 && c < width && r >= 0 && r < height)
             cell(c, r) = 1;
     }
