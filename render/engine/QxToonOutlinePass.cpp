@@ -214,17 +214,14 @@ std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& targe
 }
 
 std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLinePoint>& points,
-                                                    int width, int height, int threadCount) {
+                                                    int width, int height) {
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                                    0);
     const auto cell = [&](int c, int r) -> std::uint8_t& {
         return mask[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
                     static_cast<std::size_t>(c)];
     };
-    // The points' cells are found and marked in one short serial pass; the
-    // block counts only read the mask, so they run in parallel, and the kept
-    // points are gathered in order afterwards.
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(points.size());
+    // The points' cells, found once for the marking and the block counts.
     std::vector<int> columns(points.size()), rows(points.size());
     for (std::size_t k = 0; k < points.size(); ++k) {
         const int c = static_cast<int>(std::floor(points[k].x));
@@ -234,23 +231,16 @@ std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLine
         if (c >= 0 && c < width && r >= 0 && r < height)
             cell(c, r) = 1;
     }
-    std::vector<std::uint8_t> keep(points.size(), 0);
-#pragma omp parallel for schedule(static) num_threads(toonThreadCount(threadCount))
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        const int c = columns[static_cast<std::size_t>(i)];
-        const int r = rows[static_cast<std::size_t>(i)];
+    std::vector<QxToonLinePoint> kept;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int c = columns[k], r = rows[k];
         int marked = 0;
         for (int rr = std::max(0, r - 1); rr <= std::min(height - 1, r + 2); ++rr) {
             for (int cc = std::max(0, c - 1); cc <= std::min(width - 1, c + 2); ++cc)
                 marked += cell(cc, rr);
         }
-        keep[static_cast<std::size_t>(i)] = marked >= 2;
-    }
-    std::vector<QxToonLinePoint> kept;
-    kept.reserve(static_cast<std::size_t>(std::count(keep.begin(), keep.end(), 1)));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (keep[i] != 0)
-            kept.push_back(points[i]);
+        if (marked >= 2)
+            kept.push_back(points[k]);
     }
     return kept;
 }
@@ -266,15 +256,12 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
     // rows: a pixel keeps the first of its strongest points whatever the
     // thread count.
     const int bandCount = (height + toonBandRows - 1) / toonBandRows;
-    // The discs first, in parallel; the bucketing and the drawing read them.
+    // The discs, found once for the bucketing and the drawing (a parallel
+    // loop of its own would add a join, which costs more than it saves when
+    // other programs share the processors).
     std::vector<ToonDisc> discs(points.size());
-    {
-        const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(points.size());
-#pragma omp parallel for schedule(static) num_threads(toonThreadCount(threadCount))
-        for (std::ptrdiff_t i = 0; i < count; ++i)
-            discs[static_cast<std::size_t>(i)] =
-                toonDiscOf(points[static_cast<std::size_t>(i)], s, width, height);
-    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        discs[i] = toonDiscOf(points[i], s, width, height);
     std::vector<std::size_t> bandStart(static_cast<std::size_t>(bandCount) + 1, 0);
     const auto forEachBandOf = [&](std::size_t i, auto&& visit) {
         const ToonDisc& d = discs[i];
@@ -413,6 +400,6 @@ void runToonOutlinePass(const QxToonOutlineTarget& target, const QxRenderSetting
                         const std::array<Qx3DSegment, 4>& areaRays, int threadCount) {
     const std::vector<QxToonLinePoint> points = dropIsolatedToonPoints(
         findToonLinePoints(target, settings, identity, areaRays, threadCount), target.width,
-        target.height, threadCount);
+        target.height);
     drawToonLinePoints(target, settings, points, threadCount);
 }

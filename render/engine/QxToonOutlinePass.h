@@ -57,9 +57,9 @@ std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& targe
                                                 int threadCount = 0);
 
 // Points with at least two marked cells (their own included) in their 4 x 4
-// block, counted on `threadCount` threads as above.
+// block.
 std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLinePoint>& points,
-                                                    int width, int height, int threadCount = 0);
+                                                    int width, int height);
 
 // Draws the points into a strength and an owner buffer and composites them
 // over the target's visited pixels, on `threadCount` threads as above.
