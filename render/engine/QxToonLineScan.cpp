@@ -58,6 +58,126 @@ double toonScanSilhouetteOffset(double aLo, double a4, double aHi) {
     return 0.5;
 }
 
+// The row loops below are built twice, for AVX2 and for the base
+// instruction set, and chosen when the program loads: the same IEEE
+// operations in the same order (no fused multiply-add), so the values are
+// the same either way.
+#define KM_TOON_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+
+// The view lines of one row at parameter v, columns `us`:
+//   direction = (d0 + across u + down).normalized(), down = (d2 - d0) v,
+//   origin = (s0 (1 - u) + s1 u) (1 - v) + (s2 (1 - u) + s3 u) v,
+// in component form operation for operation, so the loop vectorises with
+// equal values; degenerate directions are zeroed afterwards, as
+// normalized() does.
+KM_TOON_ROW_CLONES
+void toonScanFillRayRow(const Qx3DPoint d0, const Qx3DPoint across, const Qx3DPoint down,
+                        const Qx3DPoint s0, const Qx3DPoint s1, const Qx3DPoint s2,
+                        const Qx3DPoint s3, double v, const double* us, int count,
+                        QxToonRayRow& out) {
+    const double w = 1.0 - v;
+    double* const ox = out.originX.data();
+    double* const oy = out.originY.data();
+    double* const oz = out.originZ.data();
+    double* const dx = out.directionX.data();
+    double* const dy = out.directionY.data();
+    double* const dz = out.directionZ.data();
+    double* const lengths = out.lengths.data();
+#pragma GCC ivdep
+    for (int j = 0; j < count; ++j) {
+        const double u = us[j], a = 1.0 - u;
+        const double x = (d0.x + across.x * u) + down.x;
+        const double y = (d0.y + across.y * u) + down.y;
+        const double z = (d0.z + across.z * u) + down.z;
+        const double length = std::sqrt(x * x + y * y + z * z);
+        const double inverse = 1.0 / length;
+        lengths[j] = length;
+        dx[j] = x * inverse;
+        dy[j] = y * inverse;
+        dz[j] = z * inverse;
+        ox[j] = (s0.x * a + s1.x * u) * w + (s2.x * a + s3.x * u) * v;
+        oy[j] = (s0.y * a + s1.y * u) * w + (s2.y * a + s3.y * u) * v;
+        oz[j] = (s0.z * a + s1.z * u) * w + (s2.z * a + s3.z * u) * v;
+    }
+    for (int j = 0; j < count; ++j) {
+        if (lengths[j] < 1e-12)
+            dx[j] = dy[j] = dz[j] = 0.0;
+    }
+}
+
+// The normals of three rows, component by component (normals[i][axis]).
+struct ToonScanNormalRows {
+    const float* normals[3][3];
+};
+
+// Marks the pixels [0, last] of the middle row whose normal test may find a
+// crease: those where not both opposite pairs of the cross (left-right,
+// below-above; edge columns repeated) have a dot product above `cosine`.
+// The products are toonScanDot3's, operation for operation; a pixel left
+// open is decided by the full test.
+KM_TOON_ROW_CLONES
+void toonScanNormalOpen(const ToonScanNormalRows& rows, int last, double cosine,
+                        std::uint8_t* open) {
+    const float *ax = rows.normals[0][0], *ay = rows.normals[0][1], *az = rows.normals[0][2];
+    const float *mx = rows.normals[1][0], *my = rows.normals[1][1], *mz = rows.normals[1][2];
+    const float *bx = rows.normals[2][0], *by = rows.normals[2][1], *bz = rows.normals[2][2];
+    const auto openAt = [&](int j, int jl, int jr) -> std::uint8_t {
+        const double across = static_cast<double>(mx[jl]) * mx[jr] +
+                              static_cast<double>(my[jl]) * my[jr] +
+                              static_cast<double>(mz[jl]) * mz[jr];
+        const double upDown = static_cast<double>(ax[j]) * bx[j] +
+                              static_cast<double>(ay[j]) * by[j] +
+                              static_cast<double>(az[j]) * bz[j];
+        return !((across > cosine) & (upDown > cosine));
+    };
+    open[0] = openAt(0, 0, std::min(1, last));
+    for (int j = 1; j < last; ++j)
+        open[j] = openAt(j, j - 1, j + 1);
+    if (last > 0)
+        open[last] = openAt(last, last - 1, last);
+}
+
+// Per column j of [0, last]: whether both horizontal neighbours (edge
+// columns repeated) have the column's identity. The edge columns apart, so
+// the inner loop vectorises.
+KM_TOON_ROW_CLONES
+void toonScanSameNeighbours(const QxMaterial* const* identities, int last, std::uint8_t* same) {
+    same[0] = identities[std::min(1, last)] == identities[0];
+    for (int j = 1; j < last; ++j)
+        same[j] = (identities[j - 1] == identities[j]) & (identities[j + 1] == identities[j]);
+    if (last > 0)
+        same[last] = identities[last - 1] == identities[last];
+}
+
+// Identities, same-neighbour and alpha-0 flags of three rows.
+struct ToonScanFlagRows {
+    const QxMaterial* const* ids[3];
+    const std::uint8_t* same[3];
+    const std::uint8_t* alphaZero[3];
+};
+
+// The crease candidates [0, last] of the middle row in one branch-free
+// pass: all nine identities the centre's (each row's three equal, the rows'
+// centres equal) and the cross without alpha 0.
+KM_TOON_ROW_CLONES
+void toonScanCreaseCandidates(const ToonScanFlagRows& rows, int last, std::uint8_t* candidates) {
+    const QxMaterial* const* id0 = rows.ids[0];
+    const QxMaterial* const* id1 = rows.ids[1];
+    const QxMaterial* const* id2 = rows.ids[2];
+    const std::uint8_t *s0 = rows.same[0], *s1 = rows.same[1], *s2 = rows.same[2];
+    const std::uint8_t *z0 = rows.alphaZero[0], *z1 = rows.alphaZero[1], *z2 = rows.alphaZero[2];
+    const auto candidateAt = [&](int j, int jl, int jr) -> std::uint8_t {
+        const bool crossAlphaZero = (z0[j] | z1[jl] | z1[jr] | z2[j]) != 0;
+        const bool rowsSame = (s0[j] & s1[j] & s2[j]) != 0;
+        return !crossAlphaZero & rowsSame & (id0[j] == id1[j]) & (id2[j] == id1[j]);
+    };
+    candidates[0] = candidateAt(0, 0, std::min(1, last));
+    for (int j = 1; j < last; ++j)
+        candidates[j] = candidateAt(j, j - 1, j + 1);
+    if (last > 0)
+        candidates[last] = candidateAt(last, last - 1, last);
+}
+
 // What the scan needs beside the records: the visited rectangle, the
 // settings turned into the values the detectors compare with, and the view
 // rays' corner values.
@@ -99,14 +219,37 @@ struct ToonScanFrame {
     // Identities and depths of a storage row (clamped into the rectangle):
     // identities per column, depths for columns colLo - 1 .. colHi + 1 with
     // the edge columns repeated.
-    void fillRecords(int row, const QxMaterial** identities, double* depths) const {
+    // Beside them, per column, whether both horizontal neighbours share the
+    // column's identity and whether its alpha is 0.
+    void fillRecords(int row, const QxMaterial** identities, double* depths, std::uint8_t* same,
+                     std::uint8_t* alphaZero, std::vector<float> (&normals)[3]) const {
         const QxPixelInfo* records = recordRow(row);
+        if (id.toonMaterials == nullptr) {
+            // Without a set of toon materials every material is its own
+            // identity: a plain copy the loop keeps free of calls.
+            for (int c = colLo; c <= colHi; ++c)
+                identities[c - colLo] = records[c].material;
+        } else {
+            for (int c = colLo; c <= colHi; ++c)
+                identities[c - colLo] = id.identity(records[c].material);
+        }
         for (int c = colLo; c <= colHi; ++c) {
-            identities[c - colLo] = id.identity(records[c].material);
             depths[c - colLo + 1] = records[c].depth;
+            alphaZero[c - colLo] = records[c].alpha == 0.0f;
+        }
+        if (byNormal) {
+            float* const nx = normals[0].data();
+            float* const ny = normals[1].data();
+            float* const nz = normals[2].data();
+            for (int c = colLo; c <= colHi; ++c) {
+                nx[c - colLo] = records[c].normal[0];
+                ny[c - colLo] = records[c].normal[1];
+                nz[c - colLo] = records[c].normal[2];
+            }
         }
         depths[0] = depths[1];
         depths[colHi - colLo + 2] = depths[colHi - colLo + 1];
+        toonScanSameNeighbours(identities, colHi - colLo, same);
     }
 
     // The view lines through the pixels of storage row `row` and columns
@@ -114,41 +257,7 @@ struct ToonScanFrame {
     // to the neighbours' own lines); `us` holds those columns' u.
     void fillRays(int row, const double* us, QxToonRayRow& out) const {
         const double v = static_cast<double>(row) / target.height;
-        const double w = 1.0 - v;
-        // The component form of
-        //   direction = (d0 + (d1 - d0) u + (d2 - d0) v).normalized(),
-        //   origin = (s0 (1 - u) + s1 u) (1 - v) + (s2 (1 - u) + s3 u) v,
-        // operation for operation, so the loop vectorises with equal values;
-        // degenerate directions are zeroed afterwards, as normalized() does.
-        const Qx3DPoint across = d1 - d0, down = (d2 - d0) * v;
-        double* const ox = out.originX.data();
-        double* const oy = out.originY.data();
-        double* const oz = out.originZ.data();
-        double* const dx = out.directionX.data();
-        double* const dy = out.directionY.data();
-        double* const dz = out.directionZ.data();
-        double* const lengths = out.lengths.data();
-        const int count = columns() + 2;
-#pragma GCC ivdep
-        for (int j = 0; j < count; ++j) {
-            const double u = us[j], a = 1.0 - u;
-            const double x = (d0.x + across.x * u) + down.x;
-            const double y = (d0.y + across.y * u) + down.y;
-            const double z = (d0.z + across.z * u) + down.z;
-            const double length = std::sqrt(x * x + y * y + z * z);
-            const double inverse = 1.0 / length;
-            lengths[j] = length;
-            dx[j] = x * inverse;
-            dy[j] = y * inverse;
-            dz[j] = z * inverse;
-            ox[j] = (s0.x * a + s1.x * u) * w + (s2.x * a + s3.x * u) * v;
-            oy[j] = (s0.y * a + s1.y * u) * w + (s2.y * a + s3.y * u) * v;
-            oz[j] = (s0.z * a + s1.z * u) * w + (s2.z * a + s3.z * u) * v;
-        }
-        for (int j = 0; j < count; ++j) {
-            if (lengths[j] < 1e-12)
-                dx[j] = dy[j] = dz[j] = 0.0;
-        }
+        toonScanFillRayRow(d0, d1 - d0, (d2 - d0) * v, s0, s1, s2, s3, v, us, columns() + 2, out);
     }
 };
 
@@ -260,6 +369,7 @@ inline bool toonScanDepthProvedFlat(double limit, const double delta[9], const d
 // Marks the pixels [jBegin, jEnd) of row r (indexed from colLo) whose depth
 // test is settled without a point, by the depths alone or by the
 // squared-distance proof: one branch-free pass.
+KM_TOON_ROW_CLONES
 void toonScanSettleDepths(const ToonScanFrame& f, const ToonScanRows& rows, int jBegin, int jEnd,
                           double* settled) {
     const ToonScanRows local = rows;
@@ -377,6 +487,12 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
     const bool wantsRays = f.byDepth;
     for (int s = 0; s < 3; ++s) {
         band.identityRows[s].resize(columns);
+        band.sameRows[s].resize(columns);
+        band.alphaZeroRows[s].resize(columns);
+        if (f.byNormal) {
+            for (std::vector<float>& axis : band.normalRows[s])
+                axis.resize(columns);
+        }
         band.depthRows[s].resize(columns + 2);
         if (wantsRays) {
             QxToonRayRow& rays = band.rayRows[s];
@@ -386,6 +502,9 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
                 part->resize(columns + 2);
         }
     }
+    band.creaseCandidates.resize(columns);
+    if (f.byNormal)
+        band.normalOpen.resize(columns);
     if (wantsRays) {
         band.columnU.resize(columns + 2);
         for (std::size_t j = 0; j < columns + 2; ++j)
@@ -395,20 +514,40 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
     }
     const auto fillRow = [&](int row) {
         const int s = f.slot(row, rowBegin);
-        f.fillRecords(row, band.identityRows[s].data(), band.depthRows[s].data());
-        if (wantsRays)
-            f.fillRays(row, band.columnU.data(), band.rayRows[s]);
+        f.fillRecords(row, band.identityRows[s].data(), band.depthRows[s].data(),
+                      band.sameRows[s].data(), band.alphaZeroRows[s].data(),
+                      band.normalRows[s]);
     };
+    // View lines are filled when a row's first depth test needs them: rows
+    // without a crease candidate (background) never do. The storage row each
+    // slot's view lines belong to:
+    int rayRowOfSlot[3] = {rowBegin - 2, rowBegin - 2, rowBegin - 2};
+    const auto fillRaysAround = [&](int r) {
+        for (int row = r - 1; row <= r + 1; ++row) {
+            const int s = f.slot(row, rowBegin);
+            if (rayRowOfSlot[s] != row) {
+                f.fillRays(row, band.columnU.data(), band.rayRows[s]);
+                rayRowOfSlot[s] = row;
+            }
+        }
+    };
+    const int last = f.columns() - 1;
     fillRow(rowBegin - 1);
     fillRow(rowBegin);
     for (int r = rowBegin; r < rowEnd; ++r) {
         fillRow(r + 1);
         const QxPixelInfo* records[3] = {f.recordRow(r - 1), f.recordRow(r), f.recordRow(r + 1)};
-        const QxMaterial* const* ids[3];
+        ToonScanFlagRows flagRows;
+        const QxMaterial* const* const* ids = flagRows.ids;
         ToonScanRows rows;
+        ToonScanNormalRows normalRows;
         for (int i = 0; i < 3; ++i) {
             const int s = f.slot(r + i - 1, rowBegin);
-            ids[i] = band.identityRows[s].data();
+            for (int axis = 0; axis < 3; ++axis)
+                normalRows.normals[i][axis] = band.normalRows[s][axis].data();
+            flagRows.ids[i] = band.identityRows[s].data();
+            flagRows.same[i] = band.sameRows[s].data();
+            flagRows.alphaZero[i] = band.alphaZeroRows[s].data();
             const QxToonRayRow& rays = band.rayRows[s];
             rows.depth[i] = band.depthRows[s].data();
             rows.originX[i] = rays.originX.data();
@@ -418,6 +557,10 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
             rows.directionY[i] = rays.directionY.data();
             rows.directionZ[i] = rays.directionZ.data();
         }
+        std::uint8_t* const candidates = band.creaseCandidates.data();
+        toonScanCreaseCandidates(flagRows, last, candidates);
+        if (f.byNormal)
+            toonScanNormalOpen(normalRows, last, f.normalStartCosine, band.normalOpen.data());
         // Depth tests are settled in runs of pixels from the first crease
         // candidate on, so runs without one (background, boundaries) cost
         // nothing.
@@ -425,34 +568,48 @@ void scanToonLineBand(const QxToonOutlineTarget& target, const QxRenderSettings&
         int settledEnd = 0;
         ToonScanCell n;
         n.r = r;
-        for (int c = f.colLo; c <= f.colHi; ++c) {
+        const auto fillCell = [&](int c) {
             n.c = c;
             const int cols[3] = {std::max(c - 1, f.colLo), c, std::min(c + 1, f.colHi)};
             for (int k = 0; k < 9; ++k) {
                 n.p[k] = records[k / 3] + cols[k % 3];
                 n.m[k] = ids[k / 3][cols[k % 3] - f.colLo];
             }
-            const bool crossAlphaZero = n.p[1]->alpha == 0.0f || n.p[3]->alpha == 0.0f ||
-                                        n.p[5]->alpha == 0.0f || n.p[7]->alpha == 0.0f;
-            const bool creaseCandidate =
-                !crossAlphaZero &&
-                std::all_of(n.m, n.m + 9, [&](const QxMaterial* x) { return x == n.m[4]; });
-            if (creaseCandidate && f.byNormal)
+        };
+        for (int j = 0; j <= last; ++j) {
+            const int c = f.colLo + j;
+            const bool creaseCandidate = candidates[j] != 0;
+            bool filled = false;
+            if (creaseCandidate && f.byNormal && band.normalOpen[static_cast<std::size_t>(j)]) {
+                fillCell(c);
+                filled = true;
                 toonScanNormal(f, n, band);
+            }
             if (creaseCandidate && f.byDepth) {
-                const int j = c - f.colLo;
+                if (settledEnd == 0)
+                    fillRaysAround(r);
                 if (j >= settledEnd) {
                     settledEnd = std::min(j + settleRun, f.columns());
                     toonScanSettleDepths(f, rows, j, settledEnd, band.depthSettled.data());
                 }
-                if (band.depthSettled[static_cast<std::size_t>(j)] == 0.0)
+                if (band.depthSettled[static_cast<std::size_t>(j)] == 0.0) {
+                    if (!filled) {
+                        fillCell(c);
+                        filled = true;
+                    }
                     toonScanDepth(f, n, rows, band);
+                }
             }
             // Inside one surface (all nine identities the same material, the
             // cross covered) neither a material boundary nor a silhouette
-            // can be found.
-            if (creaseCandidate && n.m[4] != nullptr)
+            // can be found; nor on a pixel without identity and alpha 0
+            // (every material test needs the centre's identity, the
+            // silhouette test its alpha).
+            const QxMaterial* centre = ids[1][j];
+            if (centre != nullptr ? creaseCandidate : records[1][c].alpha == 0.0f)
                 continue;
+            if (!filled)
+                fillCell(c);
             toonScanMaterial(f, n, band);
             toonScanSilhouette(n, band);
         }

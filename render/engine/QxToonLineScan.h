@@ -37,6 +37,18 @@ struct QxToonLineBand {
     // column colLo - 1, edge columns repeated) and of view lines.
     std::vector<const QxMaterial*> identityRows[3];
     std::vector<double> depthRows[3];
+    // Per column of the same rows: 1 where the left and right neighbours
+    // (clamped) have the column's identity, and 1 where the alpha is 0.
+    std::vector<std::uint8_t> sameRows[3];
+    std::vector<std::uint8_t> alphaZeroRows[3];
+    // The normals of the same rows, component by component.
+    std::vector<float> normalRows[3][3];
+    // Per pixel of the current row: 1 where all nine identities are the
+    // centre's and no pixel of the cross has alpha 0 (a crease candidate).
+    std::vector<std::uint8_t> creaseCandidates;
+    // Per pixel of the current row: 0 where the normal test surely finds
+    // no crease (both opposite pairs of the cross nearly parallel).
+    std::vector<std::uint8_t> normalOpen;
     QxToonRayRow rayRows[3];
     // The horizontal view-line parameter of columns colLo - 1 .. colHi + 1.
     std::vector<double> columnU;

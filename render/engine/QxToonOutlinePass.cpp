@@ -90,6 +90,20 @@ ToonDisc toonDiscOf(const QxToonLinePoint& p, const QxRenderSettings& s, int wid
     return d;
 }
 
+// A squared distance from a point beyond which its disc's value is below
+// zero for certain: (core + edge)^2 with a margin far above the rounding of
+// the squares, the square root and the value's own arithmetic. Infinite
+// (nothing rejected) where the value is not surely negative there: a
+// strength that is not positive, an edge that is not positive or values
+// that are not finite.
+double toonFarSquared(const ToonDisc& d, const QxToonLinePoint& p) {
+    const double reach = d.core + d.edge;
+    if (!(p.strength > 0.0f) || !(d.edge > 0.0) || !(d.core >= 0.0) ||
+        !(reach > 1e-100 && reach < 1e100))
+        return HUGE_VAL;
+    return reach * reach * (1.0 + 1e-5);
+}
+
 void toonUnpack(std::uint32_t packed, double out[3]) {
     for (int k = 0; k < 3; ++k)
         out[k] = static_cast<double>((packed >> (8 * k)) & 0xffu);
@@ -131,18 +145,35 @@ std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& targe
     std::vector<QxToonLineBand> bands(static_cast<std::size_t>(bandCount));
     std::exception_ptr failure;
     std::mutex failureLock;
-#pragma omp parallel for schedule(dynamic) num_threads(toonThreadCount(threadCount))
-    for (int b = 0; b < bandCount; ++b) {
-        try {
-            const int begin = rowLo + b * toonBandRows;
-            scanToonLineBand(target, settings, identity, areaRays, begin,
-                             std::min(rowHi + 1, begin + toonBandRows),
-                             bands[static_cast<std::size_t>(b)]);
-        } catch (...) {
-            // No exception may leave a parallel region: keep the first.
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
+#pragma omp parallel num_threads(toonThreadCount(threadCount))
+    {
+        // Each thread scans its bands with one set of row buffers and hands
+        // the points found to the band.
+        QxToonLineBand work;
+#pragma omp for schedule(dynamic)
+        for (int b = 0; b < bandCount; ++b) {
+            try {
+                QxToonLineBand& found = bands[static_cast<std::size_t>(b)];
+                using Points = std::vector<QxToonLinePoint> QxToonLineBand::*;
+                const Points parts[] = {&QxToonLineBand::materialCells,
+                                        &QxToonLineBand::materialColumns,
+                                        &QxToonLineBand::materialRows,
+                                        &QxToonLineBand::silhouettes,
+                                        &QxToonLineBand::depths,
+                                        &QxToonLineBand::normals};
+                for (const Points part : parts)
+                    (work.*part).clear();
+                const int begin = rowLo + b * toonBandRows;
+                scanToonLineBand(target, settings, identity, areaRays, begin,
+                                 std::min(rowHi + 1, begin + toonBandRows), work);
+                for (const Points part : parts)
+                    (found.*part).swap(work.*part);
+            } catch (...) {
+                // No exception may leave a parallel region: keep the first.
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
         }
     }
     if (failure)
@@ -190,23 +221,26 @@ std::vector<QxToonLinePoint> dropIsolatedToonPoints(const std::vector<QxToonLine
         return mask[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
                     static_cast<std::size_t>(c)];
     };
-    for (const QxToonLinePoint& p : points) {
-        const int c = static_cast<int>(std::floor(p.x));
-        const int r = static_cast<int>(std::floor(p.y));
+    // The points' cells, found once for the marking and the block counts.
+    std::vector<int> columns(points.size()), rows(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int c = static_cast<int>(std::floor(points[k].x));
+        const int r = static_cast<int>(std::floor(points[k].y));
+        columns[k] = c;
+        rows[k] = r;
         if (c >= 0 && c < width && r >= 0 && r < height)
             cell(c, r) = 1;
     }
     std::vector<QxToonLinePoint> kept;
-    for (const QxToonLinePoint& p : points) {
-        const int c = static_cast<int>(std::floor(p.x));
-        const int r = static_cast<int>(std::floor(p.y));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int c = columns[k], r = rows[k];
         int marked = 0;
         for (int rr = std::max(0, r - 1); rr <= std::min(height - 1, r + 2); ++rr) {
             for (int cc = std::max(0, c - 1); cc <= std::min(width - 1, c + 2); ++cc)
                 marked += cell(cc, rr);
         }
         if (marked >= 2)
-            kept.push_back(p);
+            kept.push_back(points[k]);
     }
     return kept;
 }
@@ -222,24 +256,29 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
     // rows: a pixel keeps the first of its strongest points whatever the
     // thread count.
     const int bandCount = (height + toonBandRows - 1) / toonBandRows;
+    // The discs, found once for the bucketing and the drawing (a parallel
+    // loop of its own would add a join, which costs more than it saves when
+    // other programs share the processors).
+    std::vector<ToonDisc> discs(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        discs[i] = toonDiscOf(points[i], s, width, height);
     std::vector<std::size_t> bandStart(static_cast<std::size_t>(bandCount) + 1, 0);
-    const auto forEachBandOf = [&](const QxToonLinePoint& p, auto&& visit) {
-        const ToonDisc d = toonDiscOf(p, s, width, height);
+    const auto forEachBandOf = [&](std::size_t i, auto&& visit) {
+        const ToonDisc& d = discs[i];
         if (d.r0 > d.r1 || d.c0 > d.c1)
             return;
         for (int b = d.r0 / toonBandRows; b <= d.r1 / toonBandRows; ++b)
             visit(static_cast<std::size_t>(b));
     };
-    for (const QxToonLinePoint& p : points)
-        forEachBandOf(p, [&](std::size_t b) { ++bandStart[b + 1]; });
+    for (std::size_t i = 0; i < points.size(); ++i)
+        forEachBandOf(i, [&](std::size_t b) { ++bandStart[b + 1]; });
     for (std::size_t b = 0; b < static_cast<std::size_t>(bandCount); ++b)
         bandStart[b + 1] += bandStart[b];
     std::vector<int> bandPoints(bandStart.back());
     {
         std::vector<std::size_t> next(bandStart.begin(), bandStart.end() - 1);
         for (std::size_t i = 0; i < points.size(); ++i)
-            forEachBandOf(points[i],
-                          [&](std::size_t b) { bandPoints[next[b]++] = static_cast<int>(i); });
+            forEachBandOf(i, [&](std::size_t b) { bandPoints[next[b]++] = static_cast<int>(i); });
     }
 
     double outline[3], depthColor[3], normalColor[3];
@@ -255,11 +294,16 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
     std::mutex failureLock;
 #pragma omp parallel num_threads(toonThreadCount(threadCount))
     {
+        // The band buffers start cleared and are cleared again after each
+        // band over the columns its points reached, per row.
         std::vector<float> strength;
         std::vector<int> owner;
+        std::vector<int> touchedLo, touchedHi;
         try {
-            strength.resize(bandSize);
-            owner.resize(bandSize);
+            strength.assign(bandSize, 0.0f);
+            owner.assign(bandSize, -1);
+            touchedLo.assign(static_cast<std::size_t>(toonBandRows), width);
+            touchedHi.assign(static_cast<std::size_t>(toonBandRows), -1);
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureLock);
             if (!failure)
@@ -267,13 +311,11 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
         }
 #pragma omp for schedule(dynamic)
         for (int b = 0; b < bandCount; ++b) {
-            if (owner.size() != bandSize)
+            if (owner.size() != bandSize || touchedHi.size() != static_cast<std::size_t>(toonBandRows))
                 continue;
             const int bandLo = b * toonBandRows;
             const int bandHi = std::min(height, bandLo + toonBandRows) - 1;
             const std::size_t bs = static_cast<std::size_t>(b);
-            std::fill(strength.begin(), strength.end(), 0.0f);
-            std::fill(owner.begin(), owner.end(), -1);
             // Index of (c, r) in the band's buffers.
             const auto local = [&](int c, int r) {
                 return static_cast<std::size_t>(r - bandLo) * static_cast<std::size_t>(width) +
@@ -282,10 +324,17 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
             for (std::size_t n = bandStart[bs]; n < bandStart[bs + 1]; ++n) {
                 const int i = bandPoints[n];
                 const QxToonLinePoint& p = points[static_cast<std::size_t>(i)];
-                const ToonDisc d = toonDiscOf(p, s, width, height);
+                const ToonDisc& d = discs[static_cast<std::size_t>(i)];
+                const double farSquared = toonFarSquared(d, p);
                 for (int r = std::max(d.r0, bandLo); r <= std::min(d.r1, bandHi); ++r) {
+                    const std::size_t row = static_cast<std::size_t>(r - bandLo);
+                    touchedLo[row] = std::min(touchedLo[row], d.c0);
+                    touchedHi[row] = std::max(touchedHi[row], d.c1);
                     for (int c = d.c0; c <= d.c1; ++c) {
-                        const double delta = std::hypot(p.x - (c + 0.5), p.y - (r + 0.5));
+                        const double dx = p.x - (c + 0.5), dy = p.y - (r + 0.5);
+                        if (dx * dx + dy * dy > farSquared)
+                            continue;
+                        const double delta = std::hypot(dx, dy);
                         const double value = delta < d.core
                                                  ? p.strength
                                                  : (1.0 - (delta - d.core) / d.edge) * p.strength;
@@ -300,7 +349,9 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
                 }
             }
             for (int r = std::max(rowLo, bandLo); r <= std::min(rowHi, bandHi); ++r) {
-                for (int c = colLo; c <= colHi; ++c) {
+                const std::size_t row = static_cast<std::size_t>(r - bandLo);
+                const int cEnd = std::min(colHi, touchedHi[row]);
+                for (int c = std::max(colLo, touchedLo[row]); c <= cEnd; ++c) {
                     const std::size_t k = local(c, r);
                     const double t = strength[k];
                     if (t == 0.0 || owner[k] < 0)
@@ -324,6 +375,19 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
                     }
                     target.image->setPixel(c, r, rgb[0], rgb[1], rgb[2]);
                 }
+            }
+            for (int r = bandLo; r <= bandHi; ++r) {
+                const std::size_t row = static_cast<std::size_t>(r - bandLo);
+                if (touchedLo[row] <= touchedHi[row]) {
+                    const std::size_t k0 = local(touchedLo[row], r),
+                                      k1 = local(touchedHi[row], r) + 1;
+                    std::fill(strength.begin() + static_cast<std::ptrdiff_t>(k0),
+                              strength.begin() + static_cast<std::ptrdiff_t>(k1), 0.0f);
+                    std::fill(owner.begin() + static_cast<std::ptrdiff_t>(k0),
+                              owner.begin() + static_cast<std::ptrdiff_t>(k1), -1);
+                }
+                touchedLo[row] = width;
+                touchedHi[row] = -1;
             }
         }
     }
