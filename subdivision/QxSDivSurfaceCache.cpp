@@ -50,6 +50,12 @@ void QxSDivSurfaceCache::clear() {
 }
 
 void QxSDivSurfaceCache::rebuildFaceArray() {
+    // After a build faces_ holds the list in order: copy it rather than walk
+    // millions of records.
+    if (faces_.size() == static_cast<std::size_t>(QxMeshTopology::faceCount)) {
+        faceArray_.assign(faces_.begin(), faces_.end());
+        return;
+    }
     faceArray_.clear();
     faceArray_.reserve(static_cast<std::size_t>(QxMeshTopology::faceCount));
     for (QxMeshFace* f = firstFace; f; f = f->next)

@@ -218,8 +218,10 @@ private:
     // The face edges, sides and a = 2 grids once the records are linked.
     void finishQuadRecords(const std::vector<std::int32_t>& firstEdges,
                            const std::vector<const Qx3DPoint*>& positions, bool smooth);
-    // Build: the first grids, and the flat normals of level 0.
-    void initialiseFaceGrids(const std::vector<const Qx3DPoint*>& positions);
+    // Build: each face's first edge (firstEdges, edge numbers), its place in
+    // storage_ and its first grids; then the flat normals of level 0.
+    void initialiseFaceGrids(const std::vector<std::int32_t>& firstEdges,
+                             const std::vector<const Qx3DPoint*>& positions);
     void computeFlatNormals();
 
     // Refinement passes, in order.

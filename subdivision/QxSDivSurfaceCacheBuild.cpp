@@ -5,6 +5,7 @@
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -152,17 +153,12 @@ void QxSDivSurfaceCache::finishQuadRecords(const std::vector<std::int32_t>& firs
                                            bool smooth) {
     // Face edges and sides, then the 2 x 2 grids.
     edgeSides_.assign(edges_.size(), 0);
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
-        QxSDivCacheFace* face = faces_[i];
-        face->edge = edges_[static_cast<std::size_t>(firstEdges[i])];
-    }
     a_ = 2;
     cellsPerFace_ = 1;
     storageFloats_ = faces_.size() * faceFloats();
     probeAllocation(storageFloats_ * sizeof(float));
     storage_ = std::make_unique_for_overwrite<float[]>(storageFloats_);
-    placeGrids();
-    initialiseFaceGrids(positions);
+    initialiseFaceGrids(firstEdges, positions);
     if (!smooth)
         computeFlatNormals();
     rebuildFaceArray();
@@ -174,11 +170,15 @@ void QxSDivSurfaceCache::placeGrids() {
         face->grids = storage_.get() + stride * static_cast<std::size_t>(face->number);
 }
 
-void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<const Qx3DPoint*>& positions) {
+void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<std::int32_t>& firstEdges,
+                                             const std::vector<const Qx3DPoint*>& positions) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
+    const std::size_t stride = faceFloats();
 #pragma omp parallel for schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         QxSDivCacheFace* face = faces_[static_cast<std::size_t>(i)];
+        face->edge = edges_[static_cast<std::size_t>(firstEdges[static_cast<std::size_t>(i)])];
+        face->grids = storage_.get() + stride * static_cast<std::size_t>(face->number);
         float* g = face->grids;
         QxMeshEdge* e = face->edge;
         for (int k = 0; k < 4; ++k, e = e->next) {
@@ -199,11 +199,18 @@ void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<const Qx3DPoint*>
 void QxSDivSurfaceCache::computeFlatNormals() {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     // Corner 2 of every face is a split polygon's centre: its products are
-    // kept unnormalised and averaged over the faces around the centre.
-    std::vector<Qx3DVector> centreProducts(faces_.size());
+    // kept unnormalised (x, y, z per face) and averaged over the faces around
+    // the centre. Each face marks its centre; faces sharing a centre store
+    // the same flag.
+    const auto centreProducts = std::make_unique_for_overwrite<double[]>(3 * faces_.size());
+    const auto isCentre = std::make_unique<std::uint8_t[]>(vertices_.size());
 #pragma omp parallel for schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
-        float* g = faces_[static_cast<std::size_t>(i)]->grids;
+        QxSDivCacheFace* face = faces_[static_cast<std::size_t>(i)];
+        std::atomic_ref<std::uint8_t>(
+            isCentre[static_cast<std::size_t>(cacheVertex(face->edge->next->next->origin)->number)])
+            .store(1, std::memory_order_relaxed);
+        float* g = face->grids;
         const float* x = g;
         const float* y = g + 4;
         const float* z = g + 8;
@@ -212,7 +219,10 @@ void QxSDivSurfaceCache::computeFlatNormals() {
             Qx3DVector n =
                 cornerCross(x, y, z, p, cornerIndex2[(k + 1) % 4], cornerIndex2[(k + 3) % 4]);
             if (k == 2) {
-                centreProducts[static_cast<std::size_t>(i)] = n;
+                double* product = centreProducts.get() + 3 * static_cast<std::size_t>(i);
+                product[0] = n.x;
+                product[1] = n.y;
+                product[2] = n.z;
                 continue;
             }
             const double length = lengthOf(n);
@@ -225,9 +235,6 @@ void QxSDivSurfaceCache::computeFlatNormals() {
     }
     // One pass over the centres: every face's corner 2 is written by its own
     // centre vertex only.
-    std::vector<std::uint8_t> isCentre(vertices_.size(), 0);
-    for (QxSDivCacheFace* face : faces_)
-        isCentre[static_cast<std::size_t>(cacheVertex(face->edge->next->next->origin)->number)] = 1;
     const std::int64_t vertexTotal = static_cast<std::int64_t>(vertices_.size());
 #pragma omp parallel if (worthParallel(vertexTotal))
     {
@@ -240,8 +247,11 @@ void QxSDivSurfaceCache::computeFlatNormals() {
             collectVertexRing(ring, v);
             Qx3DVector sum;
             for (QxMeshEdge* e : ring) {
-                if (e->origin == v && edgeSides_[static_cast<std::size_t>(e->mark)] == 2)
-                    sum += centreProducts[static_cast<std::size_t>(cacheFace(e->face)->number)];
+                if (e->origin == v && edgeSides_[static_cast<std::size_t>(e->mark)] == 2) {
+                    const double* product =
+                        centreProducts.get() + 3 * static_cast<std::size_t>(cacheFace(e->face)->number);
+                    sum += Qx3DVector(product[0], product[1], product[2]);
+                }
             }
             const double length = lengthOf(sum);
             sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
@@ -286,8 +296,9 @@ std::optional<std::size_t> QxSDivSurfaceCache::estimateCacheBytes(const QxSDivSu
     std::size_t rimEdges = 0;
     for (const QxMeshFace* f = control.firstFace; f; f = f->next)
         quads += static_cast<std::size_t>(std::max(QxSDivMesh::sdivFace(f)->cornerCount, 0));
-    for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
-        rimEdges += e->twin ? 0 : 1;
+    if (mirror)
+        for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
+            rimEdges += e->twin ? 0 : 1;
     std::size_t total = 0;
     const auto mulAdd = [&total](std::size_t a, std::size_t b) {
         std::size_t product = 0;
