@@ -27,29 +27,19 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const auto faceTotal = static_cast<std::size_t>(std::max(control.faceCount, 0));
 
     // Number the control records; any link outside the lists leaves this path.
-    // The lists are walked first; the table's slots are then fetched a few
-    // records ahead of the entries.
-    constexpr std::size_t numberAhead = 16;
+    // The lists are walked first; the tables are then filled on all threads.
     std::vector<const QxMeshVertex*> oldVertices;
     oldVertices.reserve(vertexTotal);
     for (const QxMeshVertex* v = control.firstVertex; v; v = v->next)
         oldVertices.push_back(v);
     QxPointerIndexMap vertexNumbers(oldVertices.size());
-    for (std::size_t i = 0; i < oldVertices.size(); ++i) {
-        if (i + numberAhead < oldVertices.size())
-            vertexNumbers.prefetch(oldVertices[i + numberAhead]);
-        vertexNumbers.insert(oldVertices[i], static_cast<std::int32_t>(i));
-    }
+    vertexNumbers.insertNumbered(oldVertices.data(), oldVertices.size());
     std::vector<const QxMeshEdge*> oldEdges;
     oldEdges.reserve(edgeTotal);
     for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
         oldEdges.push_back(e);
     QxPointerIndexMap edgeNumbers(oldEdges.size());
-    for (std::size_t i = 0; i < oldEdges.size(); ++i) {
-        if (i + numberAhead < oldEdges.size())
-            edgeNumbers.prefetch(oldEdges[i + numberAhead]);
-        edgeNumbers.insert(oldEdges[i], static_cast<std::int32_t>(i));
-    }
+    edgeNumbers.insertNumbered(oldEdges.data(), oldEdges.size());
     if (vertexNumbers.size() != oldVertices.size() || edgeNumbers.size() != oldEdges.size())
         return false;
     const std::size_t edgeCount = oldEdges.size();
@@ -160,7 +150,13 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         if (twin < 0 || static_cast<std::size_t>(twin) >= i)
             vertexOf[i] = static_cast<std::int32_t>(oldVertices.size() + midpointCount++);
     }
-    std::vector<Qx3DPoint> newPositions(midpointCount + faceCount);
+    // The new points are made in place by the passes below, each once,
+    // rather than made empty one by one first (their destructor does
+    // nothing, so the storage is simply freed).
+    const std::size_t newPointCount = midpointCount + faceCount;
+    const auto newPointBytes =
+        std::make_unique_for_overwrite<std::byte[]>(newPointCount * sizeof(Qx3DPoint));
+    auto* const newPositions = reinterpret_cast<Qx3DPoint*>(newPointBytes.get());
     std::vector<std::int32_t> madeBy(midpointCount); // the edge whose second half starts each midpoint
 #pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < edgeLoop; ++at) {
@@ -172,8 +168,8 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         }
         const std::size_t m = static_cast<std::size_t>(vertexOf[i]) - oldVertices.size();
         const QxMeshEdge* e = oldEdges[i];
-        newPositions[m] =
-            (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) * 0.5;
+        ::new (newPositions + m) Qx3DPoint(
+            (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) * 0.5);
         madeBy[m] = static_cast<std::int32_t>(i);
     }
     const std::size_t firstCentre = oldVertices.size() + midpointCount;
@@ -185,11 +181,11 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
             centroid += QxPolygonMesh::positionOf(
                 oldEdges[static_cast<std::size_t>(faceEdges[j])]->origin);
         centroid *= 1.0 / static_cast<double>(firstEdgeOf[fi + 1] - firstEdgeOf[fi]);
-        newPositions[midpointCount + fi] = centroid;
+        ::new (newPositions + midpointCount + fi) Qx3DPoint(centroid);
     }
 
     // The records, in list order.
-    const std::size_t vertexCount = oldVertices.size() + newPositions.size();
+    const std::size_t vertexCount = oldVertices.size() + newPointCount;
     const std::size_t newEdgeCount = 2 * edgeCount + 2 * cornerTotal;
     vertexPool_.reserve(vertexCount);
     edgePool_.reserve(newEdgeCount);
@@ -306,7 +302,7 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
             vertex->number = static_cast<std::int32_t>(i);
             vertices_[base + i] = vertex;
             positions[i] = i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
-                                                  : &newPositions[i - oldVertices.size()];
+                                                  : newPositions + (i - oldVertices.size());
         }
         QxMeshVertex* const before = lastVertex;
 #pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
