@@ -218,11 +218,18 @@ private:
     // The face edges, sides and a = 2 grids once the records are linked.
     void finishQuadRecords(const std::vector<std::int32_t>& firstEdges,
                            const std::vector<const Qx3DPoint*>& positions, bool smooth);
+    // Level-0 normals in the making: each face's centre product (x, y, z)
+    // and a flag per vertex that is some face's centre.
+    struct FlatNormalWork {
+        std::unique_ptr<double[]> centreProducts;
+        std::unique_ptr<std::uint8_t[]> isCentre;
+    };
     // Build: each face's first edge (firstEdges, edge numbers), its place in
-    // storage_ and its first grids; then the flat normals of level 0.
+    // storage_ and its first grids, with the flat corner normals when `flat`
+    // (level 0); then computeFlatNormals averages the centres' normals.
     void initialiseFaceGrids(const std::vector<std::int32_t>& firstEdges,
-                             const std::vector<const Qx3DPoint*>& positions);
-    void computeFlatNormals();
+                             const std::vector<const Qx3DPoint*>& positions, FlatNormalWork* flat);
+    void computeFlatNormals(const FlatNormalWork& work);
 
     // Refinement passes, in order.
     void computeFacePoints(LevelWork& w);

@@ -28,6 +28,32 @@ double lengthOf(const Qx3DVector& v) {
 // Grid index of corner k in a 2 x 2 grid: G[0][0], G[0][1], G[1][1], G[1][0].
 constexpr int cornerIndex2[4] = {0, 1, 3, 2};
 
+// The level-0 normals of a 2 x 2 grid whose positions are set: corners 0, 1
+// and 3 their own unit cross products; corner 2, a split polygon's centre,
+// keeps its product unnormalised in centreProduct (x, y, z) for the average
+// over the faces around the centre.
+void flatCornerNormals(float* g, double* centreProduct) {
+    const float* x = g;
+    const float* y = g + 4;
+    const float* z = g + 8;
+    for (int k = 0; k < 4; ++k) {
+        const int p = cornerIndex2[k];
+        Qx3DVector n = cornerCross(x, y, z, p, cornerIndex2[(k + 1) % 4], cornerIndex2[(k + 3) % 4]);
+        if (k == 2) {
+            centreProduct[0] = n.x;
+            centreProduct[1] = n.y;
+            centreProduct[2] = n.z;
+            continue;
+        }
+        const double length = lengthOf(n);
+        if (length >= 1e-12)
+            n *= 1.0 / length;
+        g[12 + p] = static_cast<float>(n.x);
+        g[16 + p] = static_cast<float>(n.y);
+        g[20 + p] = static_cast<float>(n.z);
+    }
+}
+
 } // namespace
 
 bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
@@ -158,9 +184,14 @@ void QxSDivSurfaceCache::finishQuadRecords(const std::vector<std::int32_t>& firs
     storageFloats_ = faces_.size() * faceFloats();
     probeAllocation(storageFloats_ * sizeof(float));
     storage_ = std::make_unique_for_overwrite<float[]>(storageFloats_);
-    initialiseFaceGrids(firstEdges, positions);
-    if (!smooth)
-        computeFlatNormals();
+    if (smooth) {
+        initialiseFaceGrids(firstEdges, positions, nullptr);
+    } else {
+        FlatNormalWork work{std::make_unique_for_overwrite<double[]>(3 * faces_.size()),
+                            std::make_unique<std::uint8_t[]>(vertices_.size())};
+        initialiseFaceGrids(firstEdges, positions, &work);
+        computeFlatNormals(work);
+    }
     rebuildFaceArray();
 }
 
@@ -171,7 +202,8 @@ void QxSDivSurfaceCache::placeGrids() {
 }
 
 void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<std::int32_t>& firstEdges,
-                                             const std::vector<const Qx3DPoint*>& positions) {
+                                             const std::vector<const Qx3DPoint*>& positions,
+                                             FlatNormalWork* flat) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     const std::size_t stride = faceFloats();
 #pragma omp parallel for schedule(static) if (worthParallel(count))
@@ -193,46 +225,20 @@ void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<std::int32_t>& fi
         }
         for (int j = 12; j < 24; ++j)
             g[j] = 0.0f;
+        if (flat) {
+            flatCornerNormals(g, flat->centreProducts.get() + 3 * static_cast<std::size_t>(i));
+            // Faces sharing a centre store the same flag.
+            std::atomic_ref<std::uint8_t>(
+                flat->isCentre[static_cast<std::size_t>(
+                    cacheVertex(face->edge->next->next->origin)->number)])
+                .store(1, std::memory_order_relaxed);
+        }
     }
 }
 
-void QxSDivSurfaceCache::computeFlatNormals() {
-    const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-    // Corner 2 of every face is a split polygon's centre: its products are
-    // kept unnormalised (x, y, z per face) and averaged over the faces around
-    // the centre. Each face marks its centre; faces sharing a centre store
-    // the same flag.
-    const auto centreProducts = std::make_unique_for_overwrite<double[]>(3 * faces_.size());
-    const auto isCentre = std::make_unique<std::uint8_t[]>(vertices_.size());
-#pragma omp parallel for schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
-        QxSDivCacheFace* face = faces_[static_cast<std::size_t>(i)];
-        std::atomic_ref<std::uint8_t>(
-            isCentre[static_cast<std::size_t>(cacheVertex(face->edge->next->next->origin)->number)])
-            .store(1, std::memory_order_relaxed);
-        float* g = face->grids;
-        const float* x = g;
-        const float* y = g + 4;
-        const float* z = g + 8;
-        for (int k = 0; k < 4; ++k) {
-            const int p = cornerIndex2[k];
-            Qx3DVector n =
-                cornerCross(x, y, z, p, cornerIndex2[(k + 1) % 4], cornerIndex2[(k + 3) % 4]);
-            if (k == 2) {
-                double* product = centreProducts.get() + 3 * static_cast<std::size_t>(i);
-                product[0] = n.x;
-                product[1] = n.y;
-                product[2] = n.z;
-                continue;
-            }
-            const double length = lengthOf(n);
-            if (length >= 1e-12)
-                n *= 1.0 / length;
-            g[12 + p] = static_cast<float>(n.x);
-            g[16 + p] = static_cast<float>(n.y);
-            g[20 + p] = static_cast<float>(n.z);
-        }
-    }
+void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
+    const double* centreProducts = work.centreProducts.get();
+    const std::uint8_t* isCentre = work.isCentre.get();
     // One pass over the centres: every face's corner 2 is written by its own
     // centre vertex only.
     const std::int64_t vertexTotal = static_cast<std::int64_t>(vertices_.size());
@@ -249,7 +255,7 @@ void QxSDivSurfaceCache::computeFlatNormals() {
             for (QxMeshEdge* e : ring) {
                 if (e->origin == v && edgeSides_[static_cast<std::size_t>(e->mark)] == 2) {
                     const double* product =
-                        centreProducts.get() + 3 * static_cast<std::size_t>(cacheFace(e->face)->number);
+                        centreProducts + 3 * static_cast<std::size_t>(cacheFace(e->face)->number);
                     sum += Qx3DVector(product[0], product[1], product[2]);
                 }
             }
