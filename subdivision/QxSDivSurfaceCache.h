@@ -215,14 +215,20 @@ private:
     // made, for a mesh this path does not take (broken links, a corner count
     // other than the cycle length, texture coordinates shorter than the face).
     bool buildSplitControl(const QxSDivSurfaceMesh& control);
-    // The face edges, sides and a = 2 grids once the records are linked.
+    // The face edges, sides and a = 2 grids once the records are linked
+    // (quadRuns: see FlatNormalWork).
     void finishQuadRecords(const std::vector<std::int32_t>& firstEdges,
-                           const std::vector<const Qx3DPoint*>& positions, bool smooth);
+                           const std::vector<const Qx3DPoint*>& positions, bool smooth,
+                           const std::vector<std::size_t>* quadRuns = nullptr);
     // Level-0 normals in the making: each face's centre product (x, y, z)
-    // and a flag per vertex that is some face's centre.
+    // and a flag per vertex that is some face's centre. `quadRuns`, when
+    // set, says that the faces are the split-control quads: those of control
+    // face i are [quadRuns[i], quadRuns[i + 1]), in corner order, sharing one
+    // centre.
     struct FlatNormalWork {
         std::unique_ptr<double[]> centreProducts;
         std::unique_ptr<std::uint8_t[]> isCentre;
+        const std::vector<std::size_t>* quadRuns = nullptr;
     };
     // Build: each face's first edge (firstEdges, edge numbers), its place in
     // storage_ and its first grids, with the flat corner normals when `flat`

@@ -176,7 +176,7 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
 
 void QxSDivSurfaceCache::finishQuadRecords(const std::vector<std::int32_t>& firstEdges,
                                            const std::vector<const Qx3DPoint*>& positions,
-                                           bool smooth) {
+                                           bool smooth, const std::vector<std::size_t>* quadRuns) {
     // Face edges and sides, then the 2 x 2 grids.
     edgeSides_.assign(edges_.size(), 0);
     a_ = 2;
@@ -188,7 +188,8 @@ void QxSDivSurfaceCache::finishQuadRecords(const std::vector<std::int32_t>& firs
         initialiseFaceGrids(firstEdges, positions, nullptr);
     } else {
         FlatNormalWork work{std::make_unique_for_overwrite<double[]>(3 * faces_.size()),
-                            std::make_unique<std::uint8_t[]>(vertices_.size())};
+                            quadRuns ? nullptr : std::make_unique<std::uint8_t[]>(vertices_.size()),
+                            quadRuns};
         initialiseFaceGrids(firstEdges, positions, &work);
         computeFlatNormals(work);
     }
@@ -228,16 +229,43 @@ void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<std::int32_t>& fi
         if (flat) {
             flatCornerNormals(g, flat->centreProducts.get() + 3 * static_cast<std::size_t>(i));
             // Faces sharing a centre store the same flag.
-            std::atomic_ref<std::uint8_t>(
-                flat->isCentre[static_cast<std::size_t>(
-                    cacheVertex(face->edge->next->next->origin)->number)])
-                .store(1, std::memory_order_relaxed);
+            if (flat->isCentre)
+                std::atomic_ref<std::uint8_t>(
+                    flat->isCentre[static_cast<std::size_t>(
+                        cacheVertex(face->edge->next->next->origin)->number)])
+                    .store(1, std::memory_order_relaxed);
         }
     }
 }
 
 void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
     const double* centreProducts = work.centreProducts.get();
+    if (work.quadRuns) {
+        // The split-control quads of one control face, summed in the order
+        // the centre's ring meets them: from its edge (the spoke out of
+        // corner 0, which lies in quad 1) round to quad 0.
+        const std::vector<std::size_t>& runs = *work.quadRuns;
+        const auto polygonTotal = static_cast<std::int64_t>(runs.size() - 1);
+#pragma omp parallel for schedule(static) if (worthParallel(polygonTotal))
+        for (std::int64_t at = 0; at < polygonTotal; ++at) {
+            const std::size_t first = runs[static_cast<std::size_t>(at)];
+            const std::size_t n = runs[static_cast<std::size_t>(at) + 1] - first;
+            Qx3DVector sum;
+            for (std::size_t j = 1; j <= n; ++j) {
+                const double* product = centreProducts + 3 * (first + j % n);
+                sum += Qx3DVector(product[0], product[1], product[2]);
+            }
+            const double length = lengthOf(sum);
+            sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
+            for (std::size_t j = 0; j < n; ++j) {
+                float* g = faces_[first + j]->grids;
+                g[12 + 3] = static_cast<float>(sum.x);
+                g[16 + 3] = static_cast<float>(sum.y);
+                g[20 + 3] = static_cast<float>(sum.z);
+            }
+        }
+        return;
+    }
     const std::uint8_t* isCentre = work.isCentre.get();
     // One pass over the centres: every face's corner 2 is written by its own
     // centre vertex only.

@@ -413,6 +413,6 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
             }
         }
     }
-    finishQuadRecords(firstEdges, positions, false);
+    finishQuadRecords(firstEdges, positions, false, &firstEdgeOf);
     return true;
 }
