@@ -245,6 +245,16 @@ void QxElementPool::reserve(std::size_t slots) {
     s.addChunk(granules);
 }
 
+bool QxElementPool::discardEnded(std::size_t ended) {
+    if (liveSlots() != ended)
+        return false;
+    if (storage_ != nullptr) {
+        std::unique_ptr<Storage> gone(storage_);
+        storage_ = nullptr;
+    }
+    return true;
+}
+
 std::size_t QxElementPool::liveSlots() const {
     return storage_ != nullptr ? storage_->live : 0;
 }

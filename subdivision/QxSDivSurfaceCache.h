@@ -250,6 +250,11 @@ private:
     void accumulateNormals(std::vector<float>& sideSums, std::vector<float>& cornerProducts);
 
     void releaseFaceData();
+    // Ends every record on all threads and gives the pools' storage back in
+    // one piece, when the element arrays hold exactly the lists' records (as
+    // from a build to the next clear) and the pools nothing else; false,
+    // nothing done, otherwise. The lists are then empty.
+    bool dropRecordsInBulk();
 
     int textureKindCount_ = 7;
     int a_ = 0;

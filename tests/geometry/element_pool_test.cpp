@@ -261,4 +261,27 @@ TEST(QxElementPool, LargeRequestsFollowSingleOrder) {
     }
 }
 
+// An owner that ended its records itself hands the storage back at once,
+// but only when it accounts for every slot in use; the pool then serves
+// again from fresh storage.
+TEST(QxElementPool, DiscardEndedNeedsEverySlotAccountedFor) {
+    QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+    int deaths = 0;
+    std::vector<ElementPoolTestRecord*> records;
+    for (int i = 0; i < 300; ++i)
+        records.push_back(::new (pool.allocate()) QxPooledRecord<ElementPoolTestRecord>(i, &deaths));
+    EXPECT_FALSE(pool.discardEnded(299));
+    EXPECT_EQ(pool.liveSlots(), 300u);
+    for (ElementPoolTestRecord* r : records)
+        r->~ElementPoolTestRecord();
+    EXPECT_EQ(deaths, 300);
+    EXPECT_TRUE(pool.discardEnded(300));
+    EXPECT_EQ(pool.liveSlots(), 0u);
+    EXPECT_EQ(pool.heldBytes(), 0u);
+    auto again = makePooledRecord<ElementPoolTestRecord>(pool, 7, &deaths);
+    EXPECT_EQ(pool.liveSlots(), 1u);
+    again.reset();
+    EXPECT_EQ(deaths, 301);
+}
+
 } // namespace
