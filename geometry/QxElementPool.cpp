@@ -248,10 +248,19 @@ void QxElementPool::reserve(std::size_t slots) {
 bool QxElementPool::discardEnded(std::size_t ended) {
     if (liveSlots() != ended)
         return false;
-    if (storage_ != nullptr) {
-        std::unique_ptr<Storage> gone(storage_);
-        storage_ = nullptr;
-    }
+    if (storage_ == nullptr)
+        return true;
+    // Every granule is carved anew, from the first chunk on: its pages are
+    // in memory already, so the next build of the same size faults none.
+    Storage& s = *storage_;
+    for (const Storage::Chunk& c : s.chunks)
+        KM_UNPOISON_SLOT(c.base, c.granules * granuleBytes);
+    s.freeHead = nullptr;
+    s.carveChunk = 0;
+    s.carveGranule = 0;
+    s.next = nullptr;
+    s.end = nullptr;
+    s.live = 0;
     return true;
 }
 

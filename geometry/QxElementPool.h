@@ -49,9 +49,9 @@ public:
     // Makes room for `slots` more slots without a further heap request.
     void reserve(std::size_t slots);
     // For an owner that has ended every record in this pool's slots itself
-    // (destructors run, nothing released): all storage goes back to the heap
-    // at once, the pool starts empty. False, nothing done, unless exactly
-    // `ended` slots are in use.
+    // (destructors run, nothing released): every slot is free at once and
+    // the storage is carved again from its start, kept for the next records.
+    // False, nothing done, unless exactly `ended` slots are in use.
     bool discardEnded(std::size_t ended);
 
     std::size_t slotSize() const { return slotSize_; }

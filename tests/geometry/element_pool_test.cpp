@@ -261,27 +261,39 @@ TEST(QxElementPool, LargeRequestsFollowSingleOrder) {
     }
 }
 
-// An owner that ended its records itself hands the storage back at once,
-// but only when it accounts for every slot in use; the pool then serves
-// again from fresh storage.
+// An owner that ended its records itself frees every slot at once, but only
+// when it accounts for every slot in use; the pool keeps its storage and
+// carves it again in the same order, a slot released before included.
 TEST(QxElementPool, DiscardEndedNeedsEverySlotAccountedFor) {
     QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
     int deaths = 0;
     std::vector<ElementPoolTestRecord*> records;
-    for (int i = 0; i < 300; ++i)
-        records.push_back(::new (pool.allocate()) QxPooledRecord<ElementPoolTestRecord>(i, &deaths));
+    std::vector<void*> slots(301);
+    pool.allocate(slots.size(), slots.data());
+    const std::vector<void*> first = slots;
+    QxElementPool::release(slots.back()); // on the free list, poisoned
+    slots.pop_back();
+    for (void* slot : slots)
+        records.push_back(::new (slot) QxPooledRecord<ElementPoolTestRecord>(1, &deaths));
     EXPECT_FALSE(pool.discardEnded(299));
     EXPECT_EQ(pool.liveSlots(), 300u);
     for (ElementPoolTestRecord* r : records)
         r->~ElementPoolTestRecord();
     EXPECT_EQ(deaths, 300);
+    const std::size_t held = pool.heldBytes();
     EXPECT_TRUE(pool.discardEnded(300));
     EXPECT_EQ(pool.liveSlots(), 0u);
-    EXPECT_EQ(pool.heldBytes(), 0u);
-    auto again = makePooledRecord<ElementPoolTestRecord>(pool, 7, &deaths);
-    EXPECT_EQ(pool.liveSlots(), 1u);
-    again.reset();
-    EXPECT_EQ(deaths, 301);
+    EXPECT_EQ(pool.heldBytes(), held);
+    std::vector<void*> again(301);
+    pool.allocate(again.size(), again.data());
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(pool.heldBytes(), held);
+    for (void* slot : again) {
+        auto* r = ::new (slot) QxPooledRecord<ElementPoolTestRecord>(2, &deaths);
+        delete static_cast<ElementPoolTestRecord*>(r);
+    }
+    EXPECT_EQ(deaths, 601);
+    EXPECT_EQ(pool.liveSlots(), 0u);
 }
 
 } // namespace
