@@ -26,6 +26,9 @@ constexpr std::align_val_t granuleAlignment{QxElementPool::granuleBytes};
 // otherwise pay page by page on one thread.
 constexpr std::size_t touchedChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t touchPageBytes = 4096;
+// Slots carved by one request from which whole granules are carved on all
+// threads (a team costs tens of microseconds).
+constexpr std::size_t parallelCarveSlots = std::size_t{1} << 16;
 
 void touchChunkPages(char* base, std::size_t bytes) {
     const auto pages = static_cast<std::int64_t>(bytes / touchPageBytes);
@@ -86,6 +89,31 @@ struct QxElementPool::Storage {
         ::new (granule) Header{this};
         next = granule + firstSlot;
         end = next + slotsPerGranule * slotSize;
+    }
+
+    // With no granule in carving: the whole granules of the current chunk
+    // that `wanted` slots fill, carved into out[] as startGranule and the
+    // slot loop would carve them, many granules at once on all threads.
+    // Returns the slots carved; the next granule is then started as usual.
+    std::size_t carveWholeGranules(std::size_t wanted, void** out) {
+        if (carveChunk >= chunks.size())
+            return 0;
+        const std::size_t left = chunks[carveChunk].granules - carveGranule;
+        const std::size_t granules = std::min(left, wanted / slotsPerGranule);
+        if (granules * slotsPerGranule < parallelCarveSlots)
+            return 0;
+        char* const first = chunks[carveChunk].base + carveGranule * granuleBytes;
+        const auto loop = static_cast<std::int64_t>(granules);
+#pragma omp parallel for schedule(static)
+        for (std::int64_t g = 0; g < loop; ++g) {
+            char* granule = first + static_cast<std::size_t>(g) * granuleBytes;
+            ::new (granule) Header{this};
+            void** slots = out + static_cast<std::size_t>(g) * slotsPerGranule;
+            for (std::size_t k = 0; k < slotsPerGranule; ++k)
+                slots[k] = granule + firstSlot + k * slotSize;
+        }
+        carveGranule += granules;
+        return granules * slotsPerGranule;
     }
 
     // Slots that can be handed out without a heap request (the free list
@@ -170,6 +198,11 @@ void QxElementPool::allocate(std::size_t count, void** out) {
         }
         while (taken < count) {
             if (s.next == s.end) {
+                const std::size_t carved = s.carveWholeGranules(count - taken, out + taken);
+                taken += carved;
+                s.live += carved;
+                if (taken == count)
+                    break;
                 s.startGranule();
             }
             const std::size_t room = static_cast<std::size_t>(s.end - s.next) / s.slotSize;
@@ -210,6 +243,25 @@ void QxElementPool::reserve(std::size_t slots) {
     }
     const std::size_t granules = (slots - room + s.slotsPerGranule - 1) / s.slotsPerGranule;
     s.addChunk(granules);
+}
+
+bool QxElementPool::discardEnded(std::size_t ended) {
+    if (liveSlots() != ended)
+        return false;
+    if (storage_ == nullptr)
+        return true;
+    // Every granule is carved anew, from the first chunk on: its pages are
+    // in memory already, so the next build of the same size faults none.
+    Storage& s = *storage_;
+    for (const Storage::Chunk& c : s.chunks)
+        KM_UNPOISON_SLOT(c.base, c.granules * granuleBytes);
+    s.freeHead = nullptr;
+    s.carveChunk = 0;
+    s.carveGranule = 0;
+    s.next = nullptr;
+    s.end = nullptr;
+    s.live = 0;
+    return true;
 }
 
 std::size_t QxElementPool::liveSlots() const {

@@ -48,6 +48,11 @@ public:
     static void release(void* slot) noexcept;
     // Makes room for `slots` more slots without a further heap request.
     void reserve(std::size_t slots);
+    // For an owner that has ended every record in this pool's slots itself
+    // (destructors run, nothing released): every slot is free at once and
+    // the storage is carved again from its start, kept for the next records.
+    // False, nothing done, unless exactly `ended` slots are in use.
+    bool discardEnded(std::size_t ended);
 
     std::size_t slotSize() const { return slotSize_; }
     // Slots handed out and not yet released.

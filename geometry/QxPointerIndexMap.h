@@ -6,10 +6,13 @@
 // number share one slot, so a hit reads one cache line.
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 class QxPointerIndexMap {
 public:
@@ -21,9 +24,28 @@ public:
 
     // Enters `key` (not null) with `value`; a key entered before keeps its first value.
     void insert(const void* key, std::int32_t value) {
-        if (2 * (size_ + 1) > entries_.size())
+        if (2 * (size_ + 1) > slots_)
             grow();
         place(toWord(key), value);
+    }
+
+    // Enters keys[i] with the number i for every i in [0, count), on all
+    // threads; the table must have been made for at least `count` entries
+    // and hold none yet. The table then answers as if the keys had been
+    // entered one by one, except that of keys listed twice either number may
+    // be kept (size() then tells that some key repeated).
+    template <typename T> void insertNumbered(const T* const* keys, std::size_t count) {
+        if (2 * (size_ + count) > slots_) {
+            for (std::size_t i = 0; i < count; ++i)
+                insert(keys[i], static_cast<std::int32_t>(i));
+            return;
+        }
+        std::size_t placed = 0;
+        const auto loop = static_cast<std::int64_t>(count);
+#pragma omp parallel for schedule(static) reduction(+ : placed) if (loop >= 8192)
+        for (std::int64_t i = 0; i < loop; ++i)
+            placed += placeShared(toWord(keys[i]), static_cast<std::int32_t>(i)) ? 1 : 0;
+        size_ += placed;
     }
 
     // The number of `key`; -1 when the key was never entered (or is null).
@@ -58,7 +80,20 @@ private:
     static std::uintptr_t toWord(const void* key) { return reinterpret_cast<std::uintptr_t>(key); }
 
     void resize(std::size_t slots) {
-        entries_.assign(slots, Entry{0, 0});
+        // Zeroed by calloc: a large table comes as fresh zero pages, which all
+        // threads fault in together, each a run of its own (faulting them at
+        // random while entering keys costs several times more).
+        auto* entries = static_cast<Entry*>(std::calloc(slots, sizeof(Entry)));
+        if (entries == nullptr)
+            throw std::bad_alloc();
+        constexpr std::size_t pageBytes = 4096;
+        const auto pages = static_cast<std::int64_t>(slots * sizeof(Entry) / pageBytes);
+        auto* bytes = reinterpret_cast<volatile char*>(entries);
+#pragma omp parallel for schedule(static) if (pages >= 1024)
+        for (std::int64_t page = 0; page < pages; ++page)
+            bytes[static_cast<std::size_t>(page) * pageBytes] = 0;
+        entries_.reset(entries);
+        slots_ = slots;
         mask_ = slots - 1;
         shift_ = 64 - std::countr_zero(slots);
     }
@@ -85,16 +120,39 @@ private:
         }
     }
 
-    void grow() {
-        std::vector<Entry> entries;
-        entries.swap(entries_);
-        resize(entries.size() * 2);
-        size_ = 0;
-        for (const Entry& entry : entries)
-            place(entry.key, entry.value);
+    // place() for many threads at once: a slot is claimed by swapping its
+    // key in; true when the key was new.
+    bool placeShared(std::uintptr_t word, std::int32_t value) {
+        if (word == 0)
+            return false;
+        for (std::size_t slot = slotOf(word);; slot = (slot + 1) & mask_) {
+            Entry& entry = entries_[slot];
+            std::atomic_ref<std::uintptr_t> key(entry.key);
+            std::uintptr_t seen = key.load(std::memory_order_relaxed);
+            if (seen == 0 && key.compare_exchange_strong(seen, word, std::memory_order_relaxed)) {
+                entry.value = value;
+                return true;
+            }
+            if (seen == word)
+                return false;
+        }
     }
 
-    std::vector<Entry> entries_;
+    void grow() {
+        const std::unique_ptr<Entry[], FreeEntries> entries = std::move(entries_);
+        const std::size_t slots = slots_;
+        resize(slots * 2);
+        size_ = 0;
+        for (std::size_t i = 0; i < slots; ++i)
+            place(entries[i].key, entries[i].value);
+    }
+
+    struct FreeEntries {
+        void operator()(Entry* entries) const noexcept { std::free(entries); }
+    };
+
+    std::unique_ptr<Entry[], FreeEntries> entries_;
+    std::size_t slots_ = 0;
     std::size_t mask_ = 0;
     int shift_ = 64;
     std::size_t size_ = 0;

@@ -1,5 +1,7 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 
+#include "geometry/QxParallelWork.h"
+
 #include <atomic>
 
 namespace {
@@ -23,6 +25,7 @@ QxSDivSurfaceCache::QxSDivSurfaceCache(int textureKindCount)
 
 QxSDivSurfaceCache::~QxSDivSurfaceCache() {
     faceArray_.clear();
+    dropRecordsInBulk();
     releaseFaceData();
     QxMeshTopology::clear();
 }
@@ -42,6 +45,7 @@ QxMeshFace* QxSDivSurfaceCache::newFace() {
 }
 
 void QxSDivSurfaceCache::clear() {
+    dropRecordsInBulk();
     releaseFaceData();
     faceArray_.clear();
     QxMeshTopology::clear();
@@ -49,7 +53,45 @@ void QxSDivSurfaceCache::clear() {
     cellsPerFace_ = 0;
 }
 
+bool QxSDivSurfaceCache::dropRecordsInBulk() {
+    const auto faceTotal = static_cast<std::int64_t>(faces_.size());
+    const auto edgeTotal = static_cast<std::int64_t>(edges_.size());
+    const auto vertexTotal = static_cast<std::int64_t>(vertices_.size());
+    if (faceTotal != QxMeshTopology::faceCount || edgeTotal != QxMeshTopology::edgeCount ||
+        vertexTotal != QxMeshTopology::vertexCount ||
+        facePool_.liveSlots() != faces_.size() || edgePool_.liveSlots() != edges_.size() ||
+        vertexPool_.liveSlots() != vertices_.size())
+        return false;
+    // Destructors only: the slots go back with their pools' storage below.
+#pragma omp parallel for schedule(static) if (worthParallel(faceTotal))
+    for (std::int64_t i = 0; i < faceTotal; ++i)
+        faces_[static_cast<std::size_t>(i)]->~QxSDivCacheFace();
+#pragma omp parallel for schedule(static) if (edgeTotal >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < edgeTotal; ++i)
+        edges_[static_cast<std::size_t>(i)]->~QxSDivEdge();
+#pragma omp parallel for schedule(static) if (vertexTotal >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < vertexTotal; ++i)
+        vertices_[static_cast<std::size_t>(i)]->~QxSDivCacheVertex();
+    facePool_.discardEnded(faces_.size());
+    edgePool_.discardEnded(edges_.size());
+    vertexPool_.discardEnded(vertices_.size());
+    firstVertex = lastVertex = nullptr;
+    firstEdge = lastEdge = nullptr;
+    firstFace = lastFace = nullptr;
+    QxMeshTopology::vertexCount = QxMeshTopology::edgeCount = QxMeshTopology::faceCount = 0;
+    faces_.clear();
+    edges_.clear();
+    vertices_.clear();
+    return true;
+}
+
 void QxSDivSurfaceCache::rebuildFaceArray() {
+    // After a build faces_ holds the list in order: copy it rather than walk
+    // millions of records.
+    if (faces_.size() == static_cast<std::size_t>(QxMeshTopology::faceCount)) {
+        faceArray_.assign(faces_.begin(), faces_.end());
+        return;
+    }
     faceArray_.clear();
     faceArray_.reserve(static_cast<std::size_t>(QxMeshTopology::faceCount));
     for (QxMeshFace* f = firstFace; f; f = f->next)

@@ -215,12 +215,27 @@ private:
     // made, for a mesh this path does not take (broken links, a corner count
     // other than the cycle length, texture coordinates shorter than the face).
     bool buildSplitControl(const QxSDivSurfaceMesh& control);
-    // The face edges, sides and a = 2 grids once the records are linked.
+    // The face edges, sides and a = 2 grids once the records are linked
+    // (quadRuns: see FlatNormalWork).
     void finishQuadRecords(const std::vector<std::int32_t>& firstEdges,
-                           const std::vector<const Qx3DPoint*>& positions, bool smooth);
-    // Build: the first grids, and the flat normals of level 0.
-    void initialiseFaceGrids(const std::vector<const Qx3DPoint*>& positions);
-    void computeFlatNormals();
+                           const std::vector<const Qx3DPoint*>& positions, bool smooth,
+                           const std::vector<std::size_t>* quadRuns = nullptr);
+    // Level-0 normals in the making: each face's centre product (x, y, z)
+    // and a flag per vertex that is some face's centre. `quadRuns`, when
+    // set, says that the faces are the split-control quads: those of control
+    // face i are [quadRuns[i], quadRuns[i + 1]), in corner order, sharing one
+    // centre.
+    struct FlatNormalWork {
+        std::unique_ptr<double[]> centreProducts;
+        std::unique_ptr<std::uint8_t[]> isCentre;
+        const std::vector<std::size_t>* quadRuns = nullptr;
+    };
+    // Build: each face's first edge (firstEdges, edge numbers), its place in
+    // storage_ and its first grids, with the flat corner normals when `flat`
+    // (level 0); then computeFlatNormals averages the centres' normals.
+    void initialiseFaceGrids(const std::vector<std::int32_t>& firstEdges,
+                             const std::vector<const Qx3DPoint*>& positions, FlatNormalWork* flat);
+    void computeFlatNormals(const FlatNormalWork& work);
 
     // Refinement passes, in order.
     void computeFacePoints(LevelWork& w);
@@ -235,6 +250,11 @@ private:
     void accumulateNormals(std::vector<float>& sideSums, std::vector<float>& cornerProducts);
 
     void releaseFaceData();
+    // Ends every record on all threads and gives the pools' storage back in
+    // one piece, when the element arrays hold exactly the lists' records (as
+    // from a build to the next clear) and the pools nothing else; false,
+    // nothing done, otherwise. The lists are then empty.
+    bool dropRecordsInBulk();
 
     int textureKindCount_ = 7;
     int a_ = 0;

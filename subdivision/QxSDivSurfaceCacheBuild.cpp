@@ -5,6 +5,7 @@
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -26,6 +27,32 @@ double lengthOf(const Qx3DVector& v) {
 
 // Grid index of corner k in a 2 x 2 grid: G[0][0], G[0][1], G[1][1], G[1][0].
 constexpr int cornerIndex2[4] = {0, 1, 3, 2};
+
+// The level-0 normals of a 2 x 2 grid whose positions are set: corners 0, 1
+// and 3 their own unit cross products; corner 2, a split polygon's centre,
+// keeps its product unnormalised in centreProduct (x, y, z) for the average
+// over the faces around the centre.
+void flatCornerNormals(float* g, double* centreProduct) {
+    const float* x = g;
+    const float* y = g + 4;
+    const float* z = g + 8;
+    for (int k = 0; k < 4; ++k) {
+        const int p = cornerIndex2[k];
+        Qx3DVector n = cornerCross(x, y, z, p, cornerIndex2[(k + 1) % 4], cornerIndex2[(k + 3) % 4]);
+        if (k == 2) {
+            centreProduct[0] = n.x;
+            centreProduct[1] = n.y;
+            centreProduct[2] = n.z;
+            continue;
+        }
+        const double length = lengthOf(n);
+        if (length >= 1e-12)
+            n *= 1.0 / length;
+        g[12 + p] = static_cast<float>(n.x);
+        g[16 + p] = static_cast<float>(n.y);
+        g[20 + p] = static_cast<float>(n.z);
+    }
+}
 
 } // namespace
 
@@ -149,22 +176,23 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
 
 void QxSDivSurfaceCache::finishQuadRecords(const std::vector<std::int32_t>& firstEdges,
                                            const std::vector<const Qx3DPoint*>& positions,
-                                           bool smooth) {
+                                           bool smooth, const std::vector<std::size_t>* quadRuns) {
     // Face edges and sides, then the 2 x 2 grids.
     edgeSides_.assign(edges_.size(), 0);
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
-        QxSDivCacheFace* face = faces_[i];
-        face->edge = edges_[static_cast<std::size_t>(firstEdges[i])];
-    }
     a_ = 2;
     cellsPerFace_ = 1;
     storageFloats_ = faces_.size() * faceFloats();
     probeAllocation(storageFloats_ * sizeof(float));
     storage_ = std::make_unique_for_overwrite<float[]>(storageFloats_);
-    placeGrids();
-    initialiseFaceGrids(positions);
-    if (!smooth)
-        computeFlatNormals();
+    if (smooth) {
+        initialiseFaceGrids(firstEdges, positions, nullptr);
+    } else {
+        FlatNormalWork work{std::make_unique_for_overwrite<double[]>(3 * faces_.size()),
+                            quadRuns ? nullptr : std::make_unique<std::uint8_t[]>(vertices_.size()),
+                            quadRuns};
+        initialiseFaceGrids(firstEdges, positions, &work);
+        computeFlatNormals(work);
+    }
     rebuildFaceArray();
 }
 
@@ -174,11 +202,16 @@ void QxSDivSurfaceCache::placeGrids() {
         face->grids = storage_.get() + stride * static_cast<std::size_t>(face->number);
 }
 
-void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<const Qx3DPoint*>& positions) {
+void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<std::int32_t>& firstEdges,
+                                             const std::vector<const Qx3DPoint*>& positions,
+                                             FlatNormalWork* flat) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
+    const std::size_t stride = faceFloats();
 #pragma omp parallel for schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         QxSDivCacheFace* face = faces_[static_cast<std::size_t>(i)];
+        face->edge = edges_[static_cast<std::size_t>(firstEdges[static_cast<std::size_t>(i)])];
+        face->grids = storage_.get() + stride * static_cast<std::size_t>(face->number);
         float* g = face->grids;
         QxMeshEdge* e = face->edge;
         for (int k = 0; k < 4; ++k, e = e->next) {
@@ -193,41 +226,49 @@ void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<const Qx3DPoint*>
         }
         for (int j = 12; j < 24; ++j)
             g[j] = 0.0f;
+        if (flat) {
+            flatCornerNormals(g, flat->centreProducts.get() + 3 * static_cast<std::size_t>(i));
+            // Faces sharing a centre store the same flag.
+            if (flat->isCentre)
+                std::atomic_ref<std::uint8_t>(
+                    flat->isCentre[static_cast<std::size_t>(
+                        cacheVertex(face->edge->next->next->origin)->number)])
+                    .store(1, std::memory_order_relaxed);
+        }
     }
 }
 
-void QxSDivSurfaceCache::computeFlatNormals() {
-    const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-    // Corner 2 of every face is a split polygon's centre: its products are
-    // kept unnormalised and averaged over the faces around the centre.
-    std::vector<Qx3DVector> centreProducts(faces_.size());
-#pragma omp parallel for schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
-        float* g = faces_[static_cast<std::size_t>(i)]->grids;
-        const float* x = g;
-        const float* y = g + 4;
-        const float* z = g + 8;
-        for (int k = 0; k < 4; ++k) {
-            const int p = cornerIndex2[k];
-            Qx3DVector n =
-                cornerCross(x, y, z, p, cornerIndex2[(k + 1) % 4], cornerIndex2[(k + 3) % 4]);
-            if (k == 2) {
-                centreProducts[static_cast<std::size_t>(i)] = n;
-                continue;
+void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
+    const double* centreProducts = work.centreProducts.get();
+    if (work.quadRuns) {
+        // The split-control quads of one control face, summed in the order
+        // the centre's ring meets them: from its edge (the spoke out of
+        // corner 0, which lies in quad 1) round to quad 0.
+        const std::vector<std::size_t>& runs = *work.quadRuns;
+        const auto polygonTotal = static_cast<std::int64_t>(runs.size() - 1);
+#pragma omp parallel for schedule(static) if (worthParallel(polygonTotal))
+        for (std::int64_t at = 0; at < polygonTotal; ++at) {
+            const std::size_t first = runs[static_cast<std::size_t>(at)];
+            const std::size_t n = runs[static_cast<std::size_t>(at) + 1] - first;
+            Qx3DVector sum;
+            for (std::size_t j = 1; j <= n; ++j) {
+                const double* product = centreProducts + 3 * (first + j % n);
+                sum += Qx3DVector(product[0], product[1], product[2]);
             }
-            const double length = lengthOf(n);
-            if (length >= 1e-12)
-                n *= 1.0 / length;
-            g[12 + p] = static_cast<float>(n.x);
-            g[16 + p] = static_cast<float>(n.y);
-            g[20 + p] = static_cast<float>(n.z);
+            const double length = lengthOf(sum);
+            sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
+            for (std::size_t j = 0; j < n; ++j) {
+                float* g = faces_[first + j]->grids;
+                g[12 + 3] = static_cast<float>(sum.x);
+                g[16 + 3] = static_cast<float>(sum.y);
+                g[20 + 3] = static_cast<float>(sum.z);
+            }
         }
+        return;
     }
+    const std::uint8_t* isCentre = work.isCentre.get();
     // One pass over the centres: every face's corner 2 is written by its own
     // centre vertex only.
-    std::vector<std::uint8_t> isCentre(vertices_.size(), 0);
-    for (QxSDivCacheFace* face : faces_)
-        isCentre[static_cast<std::size_t>(cacheVertex(face->edge->next->next->origin)->number)] = 1;
     const std::int64_t vertexTotal = static_cast<std::int64_t>(vertices_.size());
 #pragma omp parallel if (worthParallel(vertexTotal))
     {
@@ -240,8 +281,11 @@ void QxSDivSurfaceCache::computeFlatNormals() {
             collectVertexRing(ring, v);
             Qx3DVector sum;
             for (QxMeshEdge* e : ring) {
-                if (e->origin == v && edgeSides_[static_cast<std::size_t>(e->mark)] == 2)
-                    sum += centreProducts[static_cast<std::size_t>(cacheFace(e->face)->number)];
+                if (e->origin == v && edgeSides_[static_cast<std::size_t>(e->mark)] == 2) {
+                    const double* product =
+                        centreProducts + 3 * static_cast<std::size_t>(cacheFace(e->face)->number);
+                    sum += Qx3DVector(product[0], product[1], product[2]);
+                }
             }
             const double length = lengthOf(sum);
             sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
@@ -286,8 +330,9 @@ std::optional<std::size_t> QxSDivSurfaceCache::estimateCacheBytes(const QxSDivSu
     std::size_t rimEdges = 0;
     for (const QxMeshFace* f = control.firstFace; f; f = f->next)
         quads += static_cast<std::size_t>(std::max(QxSDivMesh::sdivFace(f)->cornerCount, 0));
-    for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
-        rimEdges += e->twin ? 0 : 1;
+    if (mirror)
+        for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
+            rimEdges += e->twin ? 0 : 1;
     std::size_t total = 0;
     const auto mulAdd = [&total](std::size_t a, std::size_t b) {
         std::size_t product = 0;

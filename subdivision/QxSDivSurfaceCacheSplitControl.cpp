@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
 
 bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
@@ -26,29 +27,19 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     const auto faceTotal = static_cast<std::size_t>(std::max(control.faceCount, 0));
 
     // Number the control records; any link outside the lists leaves this path.
-    // The lists are walked first; the table's slots are then fetched a few
-    // records ahead of the entries.
-    constexpr std::size_t numberAhead = 16;
+    // The lists are walked first; the tables are then filled on all threads.
     std::vector<const QxMeshVertex*> oldVertices;
     oldVertices.reserve(vertexTotal);
     for (const QxMeshVertex* v = control.firstVertex; v; v = v->next)
         oldVertices.push_back(v);
     QxPointerIndexMap vertexNumbers(oldVertices.size());
-    for (std::size_t i = 0; i < oldVertices.size(); ++i) {
-        if (i + numberAhead < oldVertices.size())
-            vertexNumbers.prefetch(oldVertices[i + numberAhead]);
-        vertexNumbers.insert(oldVertices[i], static_cast<std::int32_t>(i));
-    }
+    vertexNumbers.insertNumbered(oldVertices.data(), oldVertices.size());
     std::vector<const QxMeshEdge*> oldEdges;
     oldEdges.reserve(edgeTotal);
     for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
         oldEdges.push_back(e);
     QxPointerIndexMap edgeNumbers(oldEdges.size());
-    for (std::size_t i = 0; i < oldEdges.size(); ++i) {
-        if (i + numberAhead < oldEdges.size())
-            edgeNumbers.prefetch(oldEdges[i + numberAhead]);
-        edgeNumbers.insert(oldEdges[i], static_cast<std::int32_t>(i));
-    }
+    edgeNumbers.insertNumbered(oldEdges.data(), oldEdges.size());
     if (vertexNumbers.size() != oldVertices.size() || edgeNumbers.size() != oldEdges.size())
         return false;
     const std::size_t edgeCount = oldEdges.size();
@@ -147,28 +138,41 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         inCycle[static_cast<std::size_t>(number)] = 1;
     }
 
-    // Midpoint vertices: the earlier edge of a pair makes it, from its own ends.
-    std::vector<std::int32_t> vertexOf(edgeCount, -1);
-    std::vector<Qx3DPoint> newPositions;
-    newPositions.reserve(edgeCount + faceCount);
-    std::vector<std::int32_t> madeBy; // the edge whose second half starts each midpoint
-    madeBy.reserve(edgeCount);
+    // Midpoint vertices: the earlier edge of a pair makes it, from its own
+    // ends, so an edge makes one unless its twin comes before it. The
+    // makers are counted in list order; then every edge finds its midpoint's
+    // number (its own, or its twin's) and a maker writes its position, each
+    // in its own slots.
+    std::vector<std::int32_t> vertexOf(edgeCount);
+    std::size_t midpointCount = 0;
     for (std::size_t i = 0; i < edgeCount; ++i) {
         const std::int32_t twin = twinOf[i];
-        if (twin >= 0 && vertexOf[static_cast<std::size_t>(twin)] >= 0) {
-            vertexOf[i] = vertexOf[static_cast<std::size_t>(twin)];
-        } else {
-            vertexOf[i] = static_cast<std::int32_t>(oldVertices.size() + newPositions.size());
-            const QxMeshEdge* e = oldEdges[i];
-            newPositions.push_back(
-                (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) *
-                0.5);
-            madeBy.push_back(static_cast<std::int32_t>(i));
-        }
+        if (twin < 0 || static_cast<std::size_t>(twin) >= i)
+            vertexOf[i] = static_cast<std::int32_t>(oldVertices.size() + midpointCount++);
     }
-    const std::size_t firstCentre = oldVertices.size() + newPositions.size();
-    const std::size_t midpointCount = newPositions.size();
-    newPositions.resize(midpointCount + faceCount);
+    // The new points are made in place by the passes below, each once,
+    // rather than made empty one by one first (their destructor does
+    // nothing, so the storage is simply freed).
+    const std::size_t newPointCount = midpointCount + faceCount;
+    const auto newPointBytes =
+        std::make_unique_for_overwrite<std::byte[]>(newPointCount * sizeof(Qx3DPoint));
+    auto* const newPositions = reinterpret_cast<Qx3DPoint*>(newPointBytes.get());
+    std::vector<std::int32_t> madeBy(midpointCount); // the edge whose second half starts each midpoint
+#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < edgeLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
+        const std::int32_t twin = twinOf[i];
+        if (twin >= 0 && static_cast<std::size_t>(twin) < i) {
+            vertexOf[i] = vertexOf[static_cast<std::size_t>(twin)];
+            continue;
+        }
+        const std::size_t m = static_cast<std::size_t>(vertexOf[i]) - oldVertices.size();
+        const QxMeshEdge* e = oldEdges[i];
+        ::new (newPositions + m) Qx3DPoint(
+            (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) * 0.5);
+        madeBy[m] = static_cast<std::int32_t>(i);
+    }
+    const std::size_t firstCentre = oldVertices.size() + midpointCount;
 #pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
@@ -177,11 +181,11 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
             centroid += QxPolygonMesh::positionOf(
                 oldEdges[static_cast<std::size_t>(faceEdges[j])]->origin);
         centroid *= 1.0 / static_cast<double>(firstEdgeOf[fi + 1] - firstEdgeOf[fi]);
-        newPositions[midpointCount + fi] = centroid;
+        ::new (newPositions + midpointCount + fi) Qx3DPoint(centroid);
     }
 
     // The records, in list order.
-    const std::size_t vertexCount = oldVertices.size() + newPositions.size();
+    const std::size_t vertexCount = oldVertices.size() + newPointCount;
     const std::size_t newEdgeCount = 2 * edgeCount + 2 * cornerTotal;
     vertexPool_.reserve(vertexCount);
     edgePool_.reserve(newEdgeCount);
@@ -196,8 +200,8 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     // that clearing the cache finds whole lists.
     std::vector<std::int32_t> firstEdges(cornerTotal);
     {
-        std::vector<void*> slots(cornerTotal);
-        facePool_.allocate(slots.size(), slots.data());
+        const auto slots = std::make_unique_for_overwrite<void*[]>(cornerTotal);
+        facePool_.allocate(cornerTotal, slots.get());
         const std::size_t base = faces_.size();
         faces_.resize(base + cornerTotal);
         int outOfMemory = 0;
@@ -285,8 +289,8 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     // linked in parallel.
     std::vector<const Qx3DPoint*> positions(vertexCount);
     {
-        std::vector<void*> slots(vertexCount);
-        vertexPool_.allocate(slots.size(), slots.data());
+        const auto slots = std::make_unique_for_overwrite<void*[]>(vertexCount);
+        vertexPool_.allocate(vertexCount, slots.get());
         const std::size_t base = vertices_.size();
         vertices_.resize(base + vertexCount);
         const auto newVertexLoop = static_cast<std::int64_t>(vertexCount);
@@ -298,7 +302,7 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
             vertex->number = static_cast<std::int32_t>(i);
             vertices_[base + i] = vertex;
             positions[i] = i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
-                                                  : &newPositions[i - oldVertices.size()];
+                                                  : newPositions + (i - oldVertices.size());
         }
         QxMeshVertex* const before = lastVertex;
 #pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
@@ -322,8 +326,8 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     // each iteration writing its own record: the same records, addresses
     // and list as appending them one by one.
     {
-        std::vector<void*> slots(newEdgeCount);
-        edgePool_.allocate(slots.size(), slots.data());
+        const auto slots = std::make_unique_for_overwrite<void*[]>(newEdgeCount);
+        edgePool_.allocate(newEdgeCount, slots.get());
         const std::size_t base = edges_.size();
         edges_.resize(base + newEdgeCount);
         const auto newEdgeLoop = static_cast<std::int64_t>(newEdgeCount);
@@ -374,9 +378,11 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     for (std::int64_t at = 0; at < vertexLoop; ++at)
         if (const auto i = static_cast<std::size_t>(at); vertexEdgeOf[i] >= 0)
             vertices_[i]->edge = edgeAt(2 * static_cast<std::size_t>(vertexEdgeOf[i]));
-    for (std::size_t m = 0; m < madeBy.size(); ++m)
-        vertices_[oldVertices.size() + m]->edge =
-            edgeAt(2 * static_cast<std::size_t>(madeBy[m]) + 1);
+    const auto midpointLoop = static_cast<std::int64_t>(madeBy.size());
+#pragma omp parallel for schedule(static) if (midpointLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t m = 0; m < midpointLoop; ++m)
+        vertices_[oldVertices.size() + static_cast<std::size_t>(m)]->edge =
+            edgeAt(2 * static_cast<std::size_t>(madeBy[static_cast<std::size_t>(m)]) + 1);
     // Spokes and the quad rings.
     const std::size_t spokes = 2 * edgeCount;
 #pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
@@ -407,6 +413,6 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
             }
         }
     }
-    finishQuadRecords(firstEdges, positions, false);
+    finishQuadRecords(firstEdges, positions, false, &firstEdgeOf);
     return true;
 }

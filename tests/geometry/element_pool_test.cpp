@@ -205,4 +205,95 @@ TEST(QxElementPool, ManySlotsAtOnceFollowSingleOrder) {
     EXPECT_EQ(pool.liveSlots(), 0u);
 }
 
+// Requests large enough to be carved many granules at a time give the same
+// slots, in the same order, as one slot after another: after a few single
+// slots (a granule half carved), within a reserved chunk and on into the
+// chunks grown after it. Every slot goes back to its pool.
+TEST(QxElementPool, LargeRequestsFollowSingleOrder) {
+    struct Case {
+        std::size_t reserve; // slots reserved first (one chunk)
+        std::size_t before;  // single slots taken next
+        std::size_t count;   // slots of the large request
+    };
+    const Case cases[] = {{200000, 0, 200000}, {150007, 7, 150000}, {100000, 3, 180000},
+                          {0, 0, 140000}};
+    for (const Case& c : cases) {
+        QxElementPool one = makeRecordPool<ElementPoolTestRecord>();
+        QxElementPool bulk = makeRecordPool<ElementPoolTestRecord>();
+        one.reserve(c.reserve);
+        bulk.reserve(c.reserve);
+        std::vector<void*> single;
+        std::vector<void*> many;
+        for (std::size_t i = 0; i < c.before; ++i) {
+            single.push_back(one.allocate());
+            many.push_back(bulk.allocate());
+        }
+        for (std::size_t i = 0; i < c.count; ++i)
+            single.push_back(one.allocate());
+        many.resize(c.before + c.count);
+        bulk.allocate(c.count, many.data() + c.before);
+        ASSERT_EQ(bulk.liveSlots(), c.before + c.count);
+        ASSERT_EQ(bulk.heldBytes(), one.heldBytes());
+        // Inside the reserved chunk: every slot at the same distance from
+        // the first.
+        const auto offset = [](const std::vector<void*>& v, std::size_t i) {
+            return reinterpret_cast<std::uintptr_t>(v[i]) - reinterpret_cast<std::uintptr_t>(v[0]);
+        };
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < c.reserve; ++i)
+            differing += offset(single, i) != offset(many, i) ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "reserve " << c.reserve << ", before " << c.before;
+        // Beyond it: no two slots overlap.
+        std::vector<std::uintptr_t> at;
+        for (void* p : many)
+            at.push_back(reinterpret_cast<std::uintptr_t>(p));
+        std::sort(at.begin(), at.end());
+        std::size_t overlapping = 0;
+        for (std::size_t i = 0; i + 1 < at.size(); ++i)
+            overlapping += at[i + 1] - at[i] < bulk.slotSize() ? 1 : 0;
+        EXPECT_EQ(overlapping, 0u);
+        for (void* p : many)
+            QxElementPool::release(p);
+        for (void* p : single)
+            QxElementPool::release(p);
+        EXPECT_EQ(bulk.liveSlots(), 0u);
+        EXPECT_EQ(one.liveSlots(), 0u);
+    }
+}
+
+// An owner that ended its records itself frees every slot at once, but only
+// when it accounts for every slot in use; the pool keeps its storage and
+// carves it again in the same order, a slot released before included.
+TEST(QxElementPool, DiscardEndedNeedsEverySlotAccountedFor) {
+    QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+    int deaths = 0;
+    std::vector<ElementPoolTestRecord*> records;
+    std::vector<void*> slots(301);
+    pool.allocate(slots.size(), slots.data());
+    const std::vector<void*> first = slots;
+    QxElementPool::release(slots.back()); // on the free list, poisoned
+    slots.pop_back();
+    for (void* slot : slots)
+        records.push_back(::new (slot) QxPooledRecord<ElementPoolTestRecord>(1, &deaths));
+    EXPECT_FALSE(pool.discardEnded(299));
+    EXPECT_EQ(pool.liveSlots(), 300u);
+    for (ElementPoolTestRecord* r : records)
+        r->~ElementPoolTestRecord();
+    EXPECT_EQ(deaths, 300);
+    const std::size_t held = pool.heldBytes();
+    EXPECT_TRUE(pool.discardEnded(300));
+    EXPECT_EQ(pool.liveSlots(), 0u);
+    EXPECT_EQ(pool.heldBytes(), held);
+    std::vector<void*> again(301);
+    pool.allocate(again.size(), again.data());
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(pool.heldBytes(), held);
+    for (void* slot : again) {
+        auto* r = ::new (slot) QxPooledRecord<ElementPoolTestRecord>(2, &deaths);
+        delete static_cast<ElementPoolTestRecord*>(r);
+    }
+    EXPECT_EQ(deaths, 601);
+    EXPECT_EQ(pool.liveSlots(), 0u);
+}
+
 } // namespace
