@@ -2,7 +2,8 @@
 //
 // Assembly: a height-field grid of 10^5 and 10^6 triangles, once as loose
 // triangles through addTriangle (shared edges found in the open-edge index)
-// plus buildTopology, once through the indexed build; with OpenMesh's add_face
+// plus buildTopology, once welded at once through addTriangleSoup (parallel,
+// so timed by the wall clock), once through the indexed build; with OpenMesh's add_face
 // as the peer when it is installed. Transform: 10^6 vertices at 1..N threads.
 // (Point-index queries on 10^6 points are in point_index_bench.cpp.)
 #include "figures/trimesh/QxTriangleMesh.h"
@@ -66,6 +67,18 @@ void BM_AssembleByAddTriangle(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(g.triangles.size()));
 }
 
+// The same loose triangles welded at once (sides matched in parallel).
+void BM_AssembleByTriangleSoup(benchmark::State& state) {
+    const Grid g = makeGrid(state.range(0));
+    for (auto _ : state) {
+        QxTriangleMesh mesh;
+        mesh.addTriangleSoup(g.triangles, 0.00005);
+        mesh.buildTopology();
+        benchmark::DoNotOptimize(mesh.getVertexCount());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(g.triangles.size()));
+}
+
 void BM_AssembleByIndexedBuild(benchmark::State& state) {
     const Grid g = makeGrid(state.range(0));
     std::vector<bool> accepted;
@@ -123,6 +136,7 @@ void threadCounts(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_AssembleByAddTriangle)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleByTriangleSoup)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssembleByIndexedBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformMillionVertices)
     ->Apply(threadCounts)

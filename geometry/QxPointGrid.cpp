@@ -325,6 +325,13 @@ void QxPointGrid::widenTo(const QxPointIndex& index) {
     widen(max, min);
 }
 
+void QxPointGrid::getBox(double* max, double* min) const {
+    for (int a = 0; a < 3; ++a) {
+        max[a] = max_[a];
+        min[a] = min_[a];
+    }
+}
+
 void QxPointGrid::widen(const double* max, const double* min) {
     for (int a = 0; a < 3; ++a) {
         max_[a] = std::max(max_[a], max[a]);

@@ -52,6 +52,10 @@ public:
     void copyTo(QxPointIndex& index) const;
     // Widens the extents to an index's (before taking over from it).
     void widenTo(const QxPointIndex& index);
+    // Widens the extents to take in the box (max above min per axis).
+    void widen(const double* max, const double* min);
+    // The box of every point inserted or widened to (the extents' source).
+    void getBox(double* max, double* min) const;
 
 private:
     struct Entry {
@@ -81,7 +85,6 @@ private:
     // Whether a lies before b in the scan order along `axis`.
     bool before(Id a, Id b, int axis) const;
     template <typename Visit> void scanCube(const Qx3DPoint& p, double d, Visit visit) const;
-    void widen(const double* max, const double* min);
 
     double inverseCellSize_;
     std::vector<Entry> entries_;

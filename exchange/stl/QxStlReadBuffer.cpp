@@ -4,6 +4,7 @@
 
 #include "exchange/common/QxExchangeNumbers.h"
 
+#include <algorithm>
 #include <cstring>
 
 QxStlReadBuffer::QxStlReadBuffer(std::FILE* file, std::size_t capacity)
@@ -13,6 +14,7 @@ bool QxStlReadBuffer::peekByte(char& out) {
     if (next_ == valid_) {
         next_ = 0;
         valid_ = file_ == nullptr ? 0 : std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        lineFeedKnown_ = false;
         if (valid_ == 0)
             return false;
     }
@@ -28,19 +30,42 @@ bool QxStlReadBuffer::nextByte(char& out) {
     return true;
 }
 
+const char* QxStlReadBuffer::findLineEnd() {
+    // The next LF is remembered: a file of CR ends would otherwise search the
+    // rest of the buffer for one at every line.
+    if (!lineFeedKnown_ || lineFeed_ < next_) {
+        const void* lf = std::memchr(buffer_.data() + next_, '\n', valid_ - next_);
+        lineFeed_ = lf == nullptr ? valid_ : static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data());
+        lineFeedKnown_ = true;
+    }
+    const void* cr = std::memchr(buffer_.data() + next_, '\r', lineFeed_ - next_);
+    if (cr != nullptr)
+        return static_cast<const char*>(cr);
+    return lineFeed_ < valid_ ? buffer_.data() + lineFeed_ : nullptr;
+}
+
 bool QxStlReadBuffer::readLine(char (&line)[kStlLineCapacity]) {
     std::size_t length = 0;
     char c = 0;
-    while (nextByte(c)) {
-        if (c == '\n' || c == '\r') {
-            char following = 0;
-            if (c == '\r' && peekByte(following) && following == '\n')
-                nextByte(following);
-            line[length] = '\0';
-            return true;
-        }
-        if (length + 1 < kStlLineCapacity)
-            line[length++] = c;
+    while (peekByte(c)) {
+        // The buffered bytes up to the line end (or all of them) in one copy;
+        // what does not fit the line is dropped.
+        const char* start = buffer_.data() + next_;
+        const char* end = findLineEnd();
+        const std::size_t run = end != nullptr ? static_cast<std::size_t>(end - start) : valid_ - next_;
+        const std::size_t copied = std::min(run, kStlLineCapacity - 1 - length);
+        std::memcpy(line + length, start, copied);
+        length += copied;
+        next_ += run;
+        consumed_ += run;
+        if (end == nullptr)
+            continue;
+        nextByte(c);
+        char following = 0;
+        if (c == '\r' && peekByte(following) && following == '\n')
+            nextByte(following);
+        line[length] = '\0';
+        return true;
     }
     line[0] = '\0';
     return false;

@@ -40,10 +40,17 @@ public:
 
 private:
     bool peekByte(char& out);
+    // The first CR or LF among the buffered bytes not yet handed out; null
+    // when there is none.
+    const char* findLineEnd();
 
     std::FILE* file_;
     std::vector<char> buffer_;
     std::size_t next_ = 0;
     std::size_t valid_ = 0;
     std::uint64_t consumed_ = 0;
+    // Where the next LF at or after next_ lies (valid_ when none), once
+    // searched since the last refill.
+    std::size_t lineFeed_ = 0;
+    bool lineFeedKnown_ = false;
 };

@@ -27,6 +27,16 @@ constexpr std::uint64_t kStlHeaderBytes = 84;
 // Records read from the file at once on the binary path.
 constexpr std::size_t kStlRecordsPerRead = 8192;
 constexpr std::uint64_t kStlProgressStride = 5'000'000;
+// From this many triangles on, the file's triangles are gathered and welded
+// at once (QxTriangleMesh::addTriangleSoup), which matches the sides in
+// parallel; smaller files add them one by one as they are read.
+constexpr std::uint64_t kStlSoupTriangles = std::uint64_t{1} << 17;
+// The fewest bytes an ASCII facet can take (seven one-letter or vertex lines
+// of "v 0 0 0" with LF ends): a smaller file cannot reach kStlSoupTriangles,
+// so it keeps the worker that adds the triangles while the parser reads on.
+constexpr std::uint64_t kStlSmallestAsciiFacetBytes = 32;
+// A typical ASCII facet's bytes, for the first guess of the triangle count.
+constexpr std::uint64_t kStlTypicalAsciiFacetBytes = 256;
 
 struct StlFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -71,11 +81,11 @@ Qx3DPoint stlCornerAt(const unsigned char* p) {
     return {stlFloatAt(p), stlFloatAt(p + 4), stlFloatAt(p + 8)};
 }
 
-// Reads the records into the mesh; false when stopped. A record the file no
-// longer holds (it shrank since it was measured) ends the reading.
-bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& mesh,
-                          QxFileReadContext& context, StlProgress& progress) {
-    mesh.reserve(static_cast<int>(std::min<std::uint64_t>(count, 1u << 24)));
+// Hands every record's triangle to `take`; false when stopped. A record the
+// file no longer holds (it shrank since it was measured) ends the reading.
+template <typename Take>
+bool forEachStlBinaryRecord(std::FILE* file, std::uint64_t count, QxFileReadContext& context,
+                            StlProgress& progress, Take take) {
     std::vector<unsigned char> block(kStlRecordsPerRead * kStlRecordBytes);
     std::uint64_t done = 0;
     while (done < count) {
@@ -84,9 +94,8 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
         const std::size_t got = std::fread(block.data(), kStlRecordBytes, wanted, file);
         for (std::size_t r = 0; r < got; ++r) {
             const unsigned char* record = block.data() + r * kStlRecordBytes;
-            mesh.addTriangle(Qx3DTriangle(stlCornerAt(record + 12), stlCornerAt(record + 24),
-                                          stlCornerAt(record + 36)),
-                             1e-08);
+            take(Qx3DTriangle(stlCornerAt(record + 12), stlCornerAt(record + 24),
+                              stlCornerAt(record + 36)));
             ++done;
             progress.at(kStlHeaderBytes + kStlRecordBytes * done);
             if (context.stopped())
@@ -98,8 +107,30 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
     return true;
 }
 
-// Parses the facets while the pool's worker adds them; false when stopped.
-// Rethrows a failure of the parser or of a job once the pool is idle.
+// Reads the records into the mesh, merging corners within 1e-08; false when
+// stopped (also while the triangles were welded).
+bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& mesh,
+                          QxFileReadContext& context, StlProgress& progress) {
+    constexpr double tolerance = 1e-08;
+    const auto expected = static_cast<std::size_t>(std::min<std::uint64_t>(count, 1u << 24));
+    if (count < kStlSoupTriangles) {
+        mesh.reserve(static_cast<int>(expected));
+        return forEachStlBinaryRecord(file, count, context, progress, [&](const Qx3DTriangle& t) {
+            mesh.addTriangle(t, tolerance);
+        });
+    }
+    std::vector<Qx3DTriangle> triangles;
+    triangles.reserve(expected);
+    if (!forEachStlBinaryRecord(file, count, context, progress,
+                                [&](const Qx3DTriangle& t) { triangles.push_back(t); }))
+        return false;
+    mesh.addTriangleSoup(triangles, tolerance);
+    return !context.stopped();
+}
+
+// Parses the facets of a file too small for kStlSoupTriangles while the
+// pool's worker adds them; false when stopped. Rethrows a failure of the
+// parser or of a job once the pool is idle.
 bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
                          StlProgress& progress) {
     QxStlReadBuffer buffer(file);
@@ -118,6 +149,38 @@ bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContex
     // Every queued job has run before the mesh is touched again.
     pool.wait();
     return read;
+}
+
+// Parses every facet of a file that may hold kStlSoupTriangles, then adds
+// them at once (welded in bulk from that count on); false when stopped.
+bool readStlAsciiSoup(std::FILE* file, std::uint64_t fileSize, QxTriangleMesh& mesh,
+                      QxFileReadContext& context, StlProgress& progress) {
+    constexpr double tolerance = 0.0;
+    std::vector<Qx3DTriangle> triangles;
+    triangles.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(fileSize / kStlTypicalAsciiFacetBytes, 1u << 24)));
+    {
+        QxStlReadBuffer buffer(file);
+        const bool read = readStlAsciiFacets(
+            buffer,
+            [&](std::vector<Qx3DTriangle>&& batch) {
+                triangles.insert(triangles.end(), batch.begin(), batch.end());
+            },
+            [&](std::uint64_t consumed) {
+                progress.at(consumed);
+                return context.stopped();
+            });
+        if (!read)
+            return false;
+    }
+    if (triangles.size() >= kStlSoupTriangles) {
+        mesh.addTriangleSoup(triangles, tolerance);
+    } else {
+        mesh.reserve(static_cast<int>(triangles.size()));
+        for (const Qx3DTriangle& t : triangles)
+            mesh.addTriangle(t, tolerance);
+    }
+    return !context.stopped();
 }
 
 } // namespace
@@ -185,7 +248,9 @@ bool readStlFile(QxFileReadContext& context) {
             read = readStlBinaryRecords(file.get(), count, *mesh, context, progress);
         } else {
             std::rewind(file.get());
-            read = readStlAsciiRecords(file.get(), *mesh, context, progress);
+            read = fileSize < kStlSoupTriangles * kStlSmallestAsciiFacetBytes
+                       ? readStlAsciiRecords(file.get(), *mesh, context, progress)
+                       : readStlAsciiSoup(file.get(), fileSize, *mesh, context, progress);
         }
         if (!read)
             return false;

@@ -1,7 +1,9 @@
 #pragma once
 // The STL reader of the loader's ".stl" row: one file, binary or ASCII,
-// becomes one triangle-mesh figure in the read batch. Binary files are read
-// on the loader thread; ASCII files are parsed there while a one-worker pool
+// becomes one triangle-mesh figure in the read batch. Files are read on the
+// loader thread. From 2^17 triangles on, the triangles are gathered and
+// welded at once; below, binary records are added as they are read, and
+// ASCII files too small for 2^17 facets are parsed while a one-worker pool
 // adds the triangles in batches of 1000, in file order.
 
 #include <cstddef>

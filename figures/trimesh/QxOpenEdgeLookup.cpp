@@ -52,6 +52,22 @@ void QxOpenEdgeLookup::reserve(std::size_t entries) {
     }
 }
 
+void QxOpenEdgeLookup::getKeyBox(double* max, double* min) const {
+    if (inIndex_) {
+        index_.getBoundingBox(max[0], max[1], max[2], min[0], min[1], min[2]);
+    } else {
+        grid_.getBox(max, min);
+    }
+}
+
+void QxOpenEdgeLookup::widenKeyBox(const double* max, const double* min) {
+    if (inIndex_) {
+        index_.widenBox(max, min);
+    } else {
+        grid_.widen(max, min);
+    }
+}
+
 void QxOpenEdgeLookup::moveToIndex() const {
     if (inIndex_) {
         return;

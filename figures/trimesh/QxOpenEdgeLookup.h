@@ -32,6 +32,11 @@ public:
     // Removes every entry; the grid serves the lookups again.
     void clear();
     void reserve(std::size_t entries);
+    // The box of every key entered since construction (clear keeps it): its
+    // widest axis orders the keys within a lookup's cube.
+    void getKeyBox(double* max, double* min) const;
+    // Widens that box, as entering and erasing keys inside it would have.
+    void widenKeyBox(const double* max, const double* min);
 
     // The point index holding the entries, from now on the one in use.
     QxPointIndex& index();

@@ -1,5 +1,6 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 
+#include "figures/trimesh/QxTriangleSoupMatching.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <algorithm>
@@ -97,6 +98,39 @@ template <typename List> void growCapacity(List& list, std::size_t extra) {
         list.reserve(std::max(needed, 2 * list.capacity()));
     }
 }
+
+// Slots taken from a pool for records not made yet; given back unless
+// `keep` is called (a failure between taking and making frees them).
+class PoolSlots {
+public:
+    PoolSlots(QxElementPool& pool, std::size_t count) : slots_(count) {
+        pool.allocate(count, slots_.data());
+    }
+    ~PoolSlots() {
+        if (!kept_) {
+            for (void* slot : slots_) {
+                QxElementPool::release(slot);
+            }
+        }
+    }
+    PoolSlots(const PoolSlots&) = delete;
+    PoolSlots& operator=(const PoolSlots&) = delete;
+
+    void keep() { kept_ = true; }
+    void* operator[](std::size_t i) const { return slots_[i]; }
+
+private:
+    std::vector<void*> slots_;
+    bool kept_ = false;
+};
+
+const Qx3DPoint& soupCorner(std::span<const Qx3DTriangle> triangles, std::int32_t corner) {
+    const Qx3DTriangle& t = triangles[static_cast<std::size_t>(corner / 3)];
+    return corner % 3 == 0 ? t.getVertex0() : (corner % 3 == 1 ? t.getVertex1() : t.getVertex2());
+}
+
+// More triangles than this keep every side number inside 32 bits.
+constexpr std::size_t largestSoup = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 3);
 
 } // namespace
 
@@ -379,6 +413,127 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
         insertOpenEdge(edge);
     }
     return true;
+}
+
+template <typename A>
+int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
+                                        std::span<const A> attributes) {
+    if (locked_) {
+        return 0;
+    }
+    if (!faces_.empty() || !edges_.empty() || !vertices_.empty() || triangles.size() > largestSoup) {
+        reserve(static_cast<int>(std::min<std::size_t>(triangles.size(), std::numeric_limits<int>::max())));
+        int added = 0;
+        for (std::size_t t = 0; t < triangles.size(); ++t) {
+            const A attribute = t < attributes.size() ? attributes[t] : A(0);
+            if (addTriangle(triangles[t], &attribute, tolerance)) {
+                ++added;
+            }
+        }
+        return added;
+    }
+    QxEdgeKeyBox start;
+    openEdges_.getKeyBox(start.max, start.min);
+    QxTriangleSoupMatch match;
+    matchTriangleSoup(triangles, tolerance, start, match);
+    makeSoupRecords(triangles, attributes, match);
+    return match.faceCount;
+}
+
+template <typename A>
+void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles,
+                                         std::span<const A> attributes,
+                                         const QxTriangleSoupMatch& match) {
+    const auto faceCount = static_cast<std::size_t>(match.faceCount);
+    const std::size_t edgeCount = match.edgeSide.size();
+    const std::size_t vertexCount = match.vertexCorner.size();
+    // Every side makes an edge or shares one; the shared ones are closed.
+    const std::size_t openCount = 2 * edgeCount - 3 * faceCount;
+
+    // Whatever can fail comes before the first record.
+    growCapacity(faces_, faceCount);
+    growCapacity(edges_, edgeCount);
+    growCapacity(vertices_, vertexCount);
+    openEdges_.reserve(openCount);
+    PoolSlots faceSlots(facePool_, faceCount);
+    PoolSlots edgeSlots(edgePool_, edgeCount);
+    PoolSlots vertexSlots(vertexPool_, vertexCount);
+    faceSlots.keep();
+    edgeSlots.keep();
+    vertexSlots.keep();
+    faces_.resize(faceCount);
+    edges_.resize(edgeCount);
+    vertices_.resize(vertexCount);
+
+    const auto faces = static_cast<std::ptrdiff_t>(faceCount);
+    const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
+    const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
+    const auto triangleCount = static_cast<std::ptrdiff_t>(triangles.size());
+    auto faceOfCorner = [&](std::int32_t corner) {
+        const std::int32_t f = match.triangleFace[static_cast<std::size_t>(corner / 3)];
+        return faces_[static_cast<std::size_t>(f)].get();
+    };
+#pragma omp parallel if (triangleCount >= static_cast<std::ptrdiff_t>(kTriangleSoupParallelMinimum))
+    {
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t f = 0; f < faces; ++f) {
+            const auto i = static_cast<std::size_t>(f);
+            faces_[i].reset(::new (faceSlots[i]) QxPooledRecord<Face>());
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t e = 0; e < edges; ++e) {
+            const auto i = static_cast<std::size_t>(e);
+            edges_[i].reset(::new (edgeSlots[i]) QxPooledRecord<Edge>());
+        }
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            vertices_[i].reset(::new (vertexSlots[i])
+                                   QxPooledRecord<Vertex>(soupCorner(triangles, match.vertexCorner[i])));
+        }
+        // The links: a face writes its own record and the faceB of the edges
+        // it shares, an edge its faceA and ends, a vertex its face.
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
+            const auto i = static_cast<std::size_t>(t);
+            const std::int32_t f = match.triangleFace[i];
+            if (f < 0) {
+                continue;
+            }
+            Face* face = faces_[static_cast<std::size_t>(f)].get();
+            face->attribute = i < attributes.size() ? attributes[i] : A(0);
+            for (std::size_t k = 0; k < 3; ++k) {
+                Edge* edge = edges_[static_cast<std::size_t>(match.sideEdge[3 * i + k])].get();
+                face->edges[k] = edge;
+                if (match.sharedSide[3 * i + k] >= 0) {
+                    edge->faceB = face;
+                }
+            }
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t e = 0; e < edges; ++e) {
+            const auto i = static_cast<std::size_t>(e);
+            const std::int32_t side = match.edgeSide[i];
+            const std::int32_t next = side - side % 3 + (side % 3 + 1) % 3;
+            Edge* edge = edges_[i].get();
+            edge->faceA = faceOfCorner(side);
+            edge->vertexA = vertices_[static_cast<std::size_t>(match.cornerVertex[static_cast<std::size_t>(side)])].get();
+            edge->vertexB = vertices_[static_cast<std::size_t>(match.cornerVertex[static_cast<std::size_t>(next)])].get();
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            vertices_[i]->face = faceOfCorner(match.vertexCorner[i]);
+        }
+    }
+    // The index took in every edge's key on the way; the open ones remain,
+    // in the order they were made.
+    openEdges_.widenKeyBox(match.keyBox.max, match.keyBox.min);
+    for (const auto& edge : edges_) {
+        if (edge->faceB == nullptr) {
+            insertOpenEdge(edge.get());
+        }
+    }
 }
 
 template <typename A> void QxTriangleMeshT<A>::reserve(int faces) {

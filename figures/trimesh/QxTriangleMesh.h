@@ -38,11 +38,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 template <typename Attribute> class QxTriangleMeshT;
+struct QxTriangleSoupMatch;
 
 // Which earlier edge the indexed build gives a triangle's side from a to b:
 // the earliest open edge that runs from b to a (anyOpposite), or, as
@@ -157,6 +159,14 @@ public:
     }
     // addTriangles with the list and as many attributes 0.
     int addTriangleList(const std::vector<Qx3DTriangle>& triangles);
+    // addTriangle(triangles[t], &attributes[t], tolerance) for every t in
+    // order (attribute 0 past the attributes' end), with the very same
+    // records, open edges and box as a result; the number accepted (0 when
+    // locked). An empty mesh matches the sides in bulk and in parallel
+    // (QxTriangleSoupMatching.h) and makes every record at once; a mesh
+    // with records adds the triangles one by one.
+    int addTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
+                        std::span<const Attribute> attributes = {});
 
     // Indexed build: triangle t has the corners points[corner0[t]],
     // points[corner1[t]], points[corner2[t]]. False (mesh untouched) without
@@ -247,6 +257,10 @@ private:
     void mergeCornerVertices(const std::vector<Vertex*>& seeds,
                              const std::vector<std::pair<Vertex*, Vertex*>>& known);
     void insertOpenEdge(Edge* edge);
+    // The records of a matched soup on an empty mesh.
+    void makeSoupRecords(std::span<const Qx3DTriangle> triangles,
+                         std::span<const Attribute> attributes,
+                         const QxTriangleSoupMatch& match);
     std::unique_ptr<Vertex> makeVertex(const Qx3DPoint& p) {
         return makePooledRecord<Vertex>(vertexPool_, p);
     }

@@ -250,10 +250,47 @@ TEST_F(StlReadBufferTest, LineEndsAcrossBufferRefills) {
 
 TEST_F(StlReadBufferTest, OverlongLineIsCutAndItsRestDropped) {
     const std::string longLine(1'000'000, 'x');
-    const std::vector<std::string> read = lines(longLine + "\nnext\n", 4096);
-    ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0], std::string(kStlLineCapacity - 1, 'x'));
-    EXPECT_EQ(read[1], "next");
+    const std::string full(kStlLineCapacity - 1, 'x');
+    // Lines that fill the line buffer exactly, overrun it by one byte or by
+    // far, read in refills smaller and larger than a line, ended by CR.
+    for (const std::size_t capacity : {std::size_t{7}, std::size_t{4096}, kStlReadBufferBytes}) {
+        const std::vector<std::string> read =
+            lines(longLine + "\nnext\r" + full + "\r" + full + "y\r\nend\r", capacity);
+        ASSERT_EQ(read.size(), 5u) << capacity;
+        EXPECT_EQ(read[0], full) << capacity;
+        EXPECT_EQ(read[1], "next") << capacity;
+        EXPECT_EQ(read[2], full) << capacity;
+        EXPECT_EQ(read[3], full) << capacity;
+        EXPECT_EQ(read[4], "end") << capacity;
+    }
+}
+
+TEST_F(StlReadBufferTest, ManyCrLinesAndTheBytesConsumed) {
+    // CR-only files find each line end without searching ahead for an LF;
+    // every byte, the line ends included, counts as consumed.
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20000; ++i) {
+        expected.push_back("line " + std::to_string(i));
+        text += expected.back() + (i % 3 == 0 ? "\r" : (i % 3 == 1 ? "\r\n" : "\n"));
+    }
+    const std::string path = folder.file("cr.txt");
+    writeStlText(path, text);
+    for (const std::size_t capacity : {std::size_t{5}, std::size_t{4096}, kStlReadBufferBytes}) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::vector<std::string> read;
+        std::uint64_t consumed = 0;
+        {
+            QxStlReadBuffer buffer(file, capacity);
+            char line[kStlLineCapacity];
+            while (buffer.readLine(line))
+                read.emplace_back(line);
+            consumed = buffer.consumed();
+        }
+        std::fclose(file);
+        EXPECT_EQ(read, expected) << capacity;
+        EXPECT_EQ(consumed, text.size()) << capacity;
+    }
 }
 
 TEST_F(StlReadBufferTest, VertexLineFields) {

@@ -1,0 +1,427 @@
+#include "figures/trimesh/QxTriangleSoupMatching.h"
+
+#include "geometry/QxPointGrid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr int kPartitionBits = 8;
+constexpr std::size_t kPartitions = std::size_t{1} << kPartitionBits;
+// Triangles per block of the counting and scattering passes.
+constexpr std::size_t kBlockTriangles = 8192;
+// Cells are this many tolerances wide: a tolerance cube then reaches over a
+// cell border for about one side in seven hundred.
+constexpr double kCellTolerances = 4096.0;
+// Cell borders lie off the multiples of the cell size, so that keys on round
+// coordinates sit inside a cell.
+constexpr double kCellShift = 0.3819660112501051;
+constexpr double kLargestCell = 1e18;
+
+struct Cell {
+    std::int64_t x = 0, y = 0, z = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+// One cell a side's tolerance cube touches, with the side's key: the
+// pairing then reads no triangle again.
+struct Record {
+    std::uint64_t hash;
+    double x, y, z;
+    std::uint32_t side;
+    std::uint32_t flags;
+};
+constexpr std::uint32_t kSpanning = 1; // the side's cube touches several cells
+
+const Qx3DPoint& cornerAt(std::span<const Qx3DTriangle> triangles, std::size_t corner) {
+    const Qx3DTriangle& t = triangles[corner / 3];
+    switch (corner % 3) {
+    case 0:
+        return t.getVertex0();
+    case 1:
+        return t.getVertex1();
+    default:
+        return t.getVertex2();
+    }
+}
+
+std::size_t nextCorner(std::size_t corner) {
+    return corner - corner % 3 + (corner % 3 + 1) % 3;
+}
+
+// The open-edge key of side `side`, summed as addTriangle sums it.
+Qx3DPoint sideKey(std::span<const Qx3DTriangle> triangles, std::size_t side) {
+    return cornerAt(triangles, side) + cornerAt(triangles, nextCorner(side));
+}
+
+// The index's cube test (QxPointGrid, QxPointIndex), bounds and NaN alike.
+bool insideCube(const Qx3DPoint& e, const Qx3DPoint& p, double d) {
+    return e.x >= p.x - d && e.x <= p.x + d && e.y >= p.y - d && e.y <= p.y + d &&
+           e.z >= p.z - d && e.z <= p.z + d;
+}
+
+std::uint64_t mix64(std::uint64_t h) {
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+}
+
+// Each coordinate is mixed in before the next: a sum of products would let
+// mirrored cells (coordinates that differ in the sign bit only, as the
+// exact keys of a symmetric shape do) cancel out and collide.
+std::uint64_t cellHash(const Cell& c) {
+    std::uint64_t h = mix64(static_cast<std::uint64_t>(c.x) + 0x9E3779B97F4A7C15ull);
+    h = mix64(h ^ static_cast<std::uint64_t>(c.y));
+    return mix64(h ^ static_cast<std::uint64_t>(c.z));
+}
+
+std::size_t partitionOf(std::uint64_t hash) {
+    return static_cast<std::size_t>(hash >> (64 - kPartitionBits));
+}
+
+// Keys to cells. With tolerance 0 a cell is one exact key (its bits, -0
+// read as +0); otherwise a cube of kCellTolerances tolerances. Monotone per
+// axis, so every key in a side's tolerance cube lies in a cell between the
+// cells of the cube's corners.
+class CellQuantiser {
+public:
+    explicit CellQuantiser(double tolerance)
+        : tolerance_(tolerance), exact_(tolerance == 0.0),
+          inverse_(exact_ ? 0.0 : 1.0 / (tolerance * kCellTolerances)) {}
+
+    // False for a key that no cell holds (not finite, too far out).
+    bool cell(const Qx3DPoint& k, Cell& out) const {
+        if (exact_) {
+            if (!std::isfinite(k.x) || !std::isfinite(k.y) || !std::isfinite(k.z)) {
+                return false;
+            }
+            out = {std::bit_cast<std::int64_t>(k.x + 0.0), std::bit_cast<std::int64_t>(k.y + 0.0),
+                   std::bit_cast<std::int64_t>(k.z + 0.0)};
+            return true;
+        }
+        const double c[3] = {std::floor(k.x * inverse_ + kCellShift),
+                             std::floor(k.y * inverse_ + kCellShift),
+                             std::floor(k.z * inverse_ + kCellShift)};
+        for (double v : c) {
+            if (!(std::fabs(v) < kLargestCell)) {
+                return false;
+            }
+        }
+        out = {static_cast<std::int64_t>(c[0]), static_cast<std::int64_t>(c[1]),
+               static_cast<std::int64_t>(c[2])};
+        return true;
+    }
+
+    // The cells the tolerance cube around k touches (at most two per axis);
+    // false when some are out of reach.
+    bool span(const Qx3DPoint& k, Cell& lo, Cell& hi) const {
+        if (exact_) {
+            if (!cell(k, lo)) {
+                return false;
+            }
+            hi = lo;
+            return true;
+        }
+        const double d = tolerance_;
+        if (!cell(Qx3DPoint(k.x - d, k.y - d, k.z - d), lo) ||
+            !cell(Qx3DPoint(k.x + d, k.y + d, k.z + d), hi)) {
+            return false;
+        }
+        return hi.x - lo.x <= 1 && hi.y - lo.y <= 1 && hi.z - lo.z <= 1;
+    }
+
+private:
+    double tolerance_;
+    bool exact_;
+    double inverse_;
+};
+
+int cellCount(const Cell& lo, const Cell& hi) {
+    return static_cast<int>((hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1));
+}
+
+template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit visit) {
+    for (std::int64_t x = lo.x; x <= hi.x; ++x) {
+        for (std::int64_t y = lo.y; y <= hi.y; ++y) {
+            for (std::int64_t z = lo.z; z <= hi.z; ++z) {
+                visit(Cell{x, y, z});
+            }
+        }
+    }
+}
+
+bool refusedByAddTriangle(const Qx3DTriangle& t, double tolerance) {
+    return t.getVertex0().equals(t.getVertex1(), tolerance) ||
+           t.getVertex2().equals(t.getVertex0(), tolerance) ||
+           t.getVertex2().equals(t.getVertex1(), tolerance);
+}
+
+// Decides, in parallel, which sides are matched as pairs and which must be
+// looked up in order. `candidate[s]` becomes the earlier side whose edge s
+// would find first (-1 for none), `ordered[s]` 0 for a side settled here.
+// A side stays ordered when any key it could find, or any side that could
+// find its key, is not settled as one of a pair: within a cell, a lookup
+// only ever sees that cell's keys. False (nothing settled) when a key lies
+// out of the cells' reach.
+bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
+               const std::vector<std::uint8_t>& accepted, std::vector<std::int32_t>& candidate,
+               std::vector<std::uint8_t>& ordered) {
+    const std::size_t n = triangles.size();
+    const std::size_t blocks = (n + kBlockTriangles - 1) / kBlockTriangles;
+    const CellQuantiser quantiser(tolerance);
+
+    // Every buffer is sized here: nothing is allocated in the parallel loops.
+    std::vector<std::uint32_t> offsets(blocks * kPartitions, 0);
+    std::vector<std::uint8_t> blockFailed(blocks, 0);
+    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
+        const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+        for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
+                Cell lo, hi;
+                if (!quantiser.span(sideKey(triangles, s), lo, hi)) {
+                    blockFailed[static_cast<std::size_t>(b)] = 1;
+                    continue;
+                }
+                forEachCell(lo, hi, [&](const Cell& c) { ++counts[partitionOf(cellHash(c))]; });
+            }
+        }
+    }
+    if (std::find(blockFailed.begin(), blockFailed.end(), 1) != blockFailed.end()) {
+        return false;
+    }
+
+    // Partition p holds the records of block 0, then block 1, ...
+    std::vector<std::size_t> partitionStart(kPartitions + 1, 0);
+    std::size_t total = 0;
+    for (std::size_t p = 0; p < kPartitions; ++p) {
+        partitionStart[p] = total;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::uint32_t count = offsets[b * kPartitions + p];
+            offsets[b * kPartitions + p] = static_cast<std::uint32_t>(total);
+            total += count;
+        }
+    }
+    partitionStart[kPartitions] = total;
+    if (total > std::numeric_limits<std::uint32_t>::max()) {
+        return false;
+    }
+    // Left unset: the scatter writes every record, in parallel.
+    const auto records = std::make_unique_for_overwrite<Record[]>(total);
+
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        std::uint32_t* cursor = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
+        const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+        for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
+                const Qx3DPoint key = sideKey(triangles, s);
+                Cell lo, hi;
+                quantiser.span(key, lo, hi);
+                const std::uint32_t flags = cellCount(lo, hi) > 1 ? kSpanning : 0;
+                forEachCell(lo, hi, [&](const Cell& c) {
+                    const std::uint64_t hash = cellHash(c);
+                    records[cursor[partitionOf(hash)]++] = {
+                        hash, key.x, key.y, key.z, static_cast<std::uint32_t>(s), flags};
+                });
+            }
+        }
+    }
+
+#pragma omp parallel for schedule(dynamic, 4)
+    for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
+        Record* first = records.get() + partitionStart[static_cast<std::size_t>(p)];
+        Record* last = records.get() + partitionStart[static_cast<std::size_t>(p) + 1];
+        std::sort(first, last, [](const Record& a, const Record& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.side < b.side;
+        });
+        for (Record* run = first; run != last;) {
+            Record* runEnd = run + 1;
+            bool spanning = (run->flags & kSpanning) != 0;
+            while (runEnd != last && runEnd->hash == run->hash) {
+                spanning = spanning || (runEnd->flags & kSpanning) != 0;
+                ++runEnd;
+            }
+            // Runs of one or two sides whose cubes stay in their cell are
+            // settled; in a run of two, the later side finds the earlier one's
+            // edge when its cube holds the key (nothing else lies in it).
+            const std::ptrdiff_t size = runEnd - run;
+            if (!spanning && size == 1) {
+                ordered[run->side] = 0;
+            } else if (!spanning && size == 2 && run[0].side / 3 != run[1].side / 3) {
+                const Qx3DPoint earlier(run[0].x, run[0].y, run[0].z);
+                const Qx3DPoint later(run[1].x, run[1].y, run[1].z);
+                Cell a, b;
+                quantiser.cell(earlier, a);
+                quantiser.cell(later, b);
+                // Equal hashes of different cells: left to the ordered lookup.
+                if (a == b) {
+                    ordered[run[0].side] = 0;
+                    ordered[run[1].side] = 0;
+                    if (insideCube(earlier, later, tolerance)) {
+                        candidate[run[1].side] = static_cast<std::int32_t>(run[0].side);
+                    }
+                }
+            }
+            run = runEnd;
+        }
+    }
+    return true;
+}
+
+void widenBox(QxEdgeKeyBox& box, const Qx3DPoint& p) {
+    const double c[3] = {p.x, p.y, p.z};
+    for (int a = 0; a < 3; ++a) {
+        box.max[a] = std::max(box.max[a], c[a]);
+        box.min[a] = std::min(box.min[a], c[a]);
+    }
+}
+
+void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    const std::size_t sides = 3 * n;
+    out.triangleFace.assign(n, -1);
+    out.sideEdge.assign(sides, -1);
+    out.cornerVertex.assign(sides, -1);
+    out.edgeSide.clear();
+    out.vertexCorner.clear();
+    out.faceCount = 0;
+    out.keyBox = start;
+    out.orderedSides = 0;
+    // A connected surface has about one and a half edges and half a vertex
+    // per triangle; loose triangles grow the lists further.
+    out.edgeSide.reserve(n + n / 2);
+    out.vertexCorner.reserve(n / 2);
+}
+
+// addTriangle's steps on numbers instead of records. Settled sides take
+// their candidate from out.sharedSide; ordered sides go through a point grid
+// of their own that answers as the open-edge index would: it holds exactly
+// the open edges an ordered lookup can reach, and orders them along the same
+// axis, the one the index's extents (every key entered so far) give.
+//
+// An edge is entered under the sum of its records' positions, which differs
+// from its side's own key when a corner took an earlier record within the
+// tolerance: the pairing assumed the side's own key, so the pass then gives
+// up (false) unless every side is ordered.
+bool resolveInOrder(std::span<const Qx3DTriangle> triangles, double tolerance,
+                    const std::vector<std::uint8_t>& accepted,
+                    const std::vector<std::uint8_t>& ordered, bool allOrdered,
+                    QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.size();
+    auto position = [&](std::int32_t vertex) -> const Qx3DPoint& {
+        return cornerAt(triangles,
+                        static_cast<std::size_t>(out.vertexCorner[static_cast<std::size_t>(vertex)]));
+    };
+    QxPointGrid grid;
+    for (std::size_t t = 0; t < n; ++t) {
+        if (accepted[t] == 0) {
+            continue;
+        }
+        out.triangleFace[t] = out.faceCount++;
+        const std::size_t base = 3 * t;
+        std::int32_t corner[3] = {-1, -1, -1};
+        std::int32_t edge[3] = {-1, -1, -1};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            const std::size_t next = base + (i + 1) % 3;
+            std::int32_t hit = allOrdered ? -1 : out.sharedSide[s];
+            out.sharedSide[s] = -1;
+            QxPointGrid::Id hitId = QxPointGrid::none;
+            if (allOrdered || ordered[s] != 0) {
+                ++out.orderedSides;
+                grid.widen(out.keyBox.max, out.keyBox.min);
+                hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
+                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+            }
+            if (hit < 0) {
+                continue;
+            }
+            // Only the first hit counts, and only when it runs the other way.
+            const auto hitSide = static_cast<std::size_t>(hit);
+            const std::int32_t vertexA = out.cornerVertex[hitSide];
+            if (!position(vertexA).equals(cornerAt(triangles, next), tolerance)) {
+                continue;
+            }
+            // A later shared side overrides an earlier one's corner.
+            corner[(i + 1) % 3] = vertexA;
+            corner[i] = out.cornerVertex[nextCorner(hitSide)];
+            edge[i] = out.sideEdge[hitSide];
+            out.sharedSide[s] = hit;
+            if (hitId != QxPointGrid::none) {
+                grid.erase(hitId);
+            }
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (corner[i] < 0) {
+                corner[i] = static_cast<std::int32_t>(out.vertexCorner.size());
+                out.vertexCorner.push_back(static_cast<std::int32_t>(base + i));
+            }
+            out.cornerVertex[base + i] = corner[i];
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            if (edge[i] < 0) {
+                edge[i] = static_cast<std::int32_t>(out.edgeSide.size());
+                out.edgeSide.push_back(static_cast<std::int32_t>(s));
+                const Qx3DPoint key = position(corner[i]) + position(corner[(i + 1) % 3]);
+                if (!allOrdered) {
+                    const Qx3DPoint own = sideKey(triangles, s);
+                    if (!(key.x == own.x && key.y == own.y && key.z == own.z)) {
+                        return false;
+                    }
+                }
+                widenBox(out.keyBox, key);
+                if (allOrdered || ordered[s] != 0) {
+                    grid.insert(key, static_cast<QxPointIndexValue>(s));
+                }
+            }
+            out.sideEdge[s] = edge[i];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.size();
+    const auto count = static_cast<std::ptrdiff_t>(n);
+    resetMatch(n, start, out);
+    out.sharedSide.assign(3 * n, -1);
+
+    std::vector<std::uint8_t> accepted(n, 0);
+#pragma omp parallel for schedule(static) if (n >= kTriangleSoupParallelMinimum)
+    for (std::ptrdiff_t t = 0; t < count; ++t) {
+        accepted[static_cast<std::size_t>(t)] =
+            refusedByAddTriangle(triangles[static_cast<std::size_t>(t)], tolerance) ? 0 : 1;
+    }
+    // sharedSide holds each settled side's candidate until the ordered pass.
+    std::vector<std::uint8_t> ordered;
+    bool allOrdered = true;
+    if (n >= kTriangleSoupParallelMinimum && tolerance >= 0.0) {
+        ordered.assign(3 * n, 1);
+        allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered);
+    }
+    if (!resolveInOrder(triangles, tolerance, accepted, ordered, allOrdered, out)) {
+        resetMatch(n, start, out);
+        std::fill(out.sharedSide.begin(), out.sharedSide.end(), -1);
+        resolveInOrder(triangles, tolerance, accepted, ordered, true, out);
+    }
+}

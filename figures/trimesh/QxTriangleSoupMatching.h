@@ -1,0 +1,63 @@
+#pragma once
+// Welding loose triangles in bulk: which sides `addTriangle` would join and
+// which vertex records the corners would end up with, had the triangles been
+// added one by one to an empty, unlocked mesh. The mesh then only makes the
+// records (QxTriangleMeshT::addTriangleSoup).
+//
+// Most sides meet at most one other side near their edge key: those pairs are
+// found in parallel, the keys hashed into partitions that one thread each
+// sorts. Sides where the first-hit order of the open-edge index could matter
+// (three or more keys in a cell, both sides from one triangle, a tolerance
+// cube reaching over a cell border) are looked up in order in a point grid of
+// their own, exactly as the open-edge index would answer them. The result does
+// not depend on the number of threads.
+
+#include "geometry/Qx3DTriangle.h"
+#include "geometry/QxGeometryConstants.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The box of every key an open-edge index has taken in: it decides the axis
+// along which the index orders keys within a tolerance.
+struct QxEdgeKeyBox {
+    double max[3] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue};
+    double min[3] = {emptyBoxValue, emptyBoxValue, emptyBoxValue};
+};
+
+struct QxTriangleSoupMatch {
+    // Per triangle: its face number, or -1 when two corners lie within the
+    // tolerance (refused).
+    std::vector<std::int32_t> triangleFace;
+    // Per side 3t + i (corner i to corner i + 1) of an accepted triangle: the
+    // edge it lies on, numbered in the order addTriangle would make them;
+    // -1 for a refused triangle.
+    std::vector<std::int32_t> sideEdge;
+    // Per side: the earlier side whose edge it shares (its face becomes that
+    // edge's faceB); -1 when it makes its own edge or is refused.
+    std::vector<std::int32_t> sharedSide;
+    // Per edge: the side that made it (its face is the edge's faceA).
+    std::vector<std::int32_t> edgeSide;
+    // Per corner 3t + k of an accepted triangle: its vertex record, numbered
+    // in the order addTriangle would make them; -1 when refused.
+    std::vector<std::int32_t> cornerVertex;
+    // Per vertex record: the corner that made it (the record's position and
+    // incident face).
+    std::vector<std::int32_t> vertexCorner;
+    std::int32_t faceCount = 0;
+    // `start` widened by the key of every edge made.
+    QxEdgeKeyBox keyBox;
+    // Sides that were looked up in order (for tests and measurements).
+    std::int64_t orderedSides = 0;
+};
+
+// Soups below this size are matched in order on the calling thread.
+inline constexpr std::size_t kTriangleSoupParallelMinimum = 4096;
+
+// Matches the triangles as addTriangle(triangles[t], tolerance) for t = 0, 1,
+// ... would on an empty mesh whose open-edge index has taken in `start`.
+// More than INT32_MAX / 3 triangles are not supported (the caller adds them
+// one by one).
+void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out);

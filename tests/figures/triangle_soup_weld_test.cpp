@@ -1,0 +1,346 @@
+// Welding a soup of loose triangles at once builds exactly the mesh that
+// adding them one by one builds: the same vertex, edge and face records in
+// the same order, the same open edges (an index that goes on answering as
+// the sequential one would), and the same mesh after buildTopology.
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleSoupMatching.h"
+#include "geometry/QxPointIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The soup paths' cell width for a tolerance (kCellTolerances tolerances),
+// and where its borders lie (off the multiples by kCellShift cells).
+constexpr double kCellTolerances = 4096.0;
+constexpr double kCellShift = 0.3819660112501051;
+
+using Triangles = std::vector<Qx3DTriangle>;
+
+// A closed torus of 2 * ring * tube triangles, each with corners of its own.
+Triangles torus(int ring, int tube, double scale) {
+    auto at = [&](int i, int j) {
+        const double u = 2.0 * M_PI * (i % ring) / ring;
+        const double v = 2.0 * M_PI * (j % tube) / tube;
+        const double r = 3.0 + std::cos(v);
+        return Qx3DPoint(scale * r * std::cos(u), scale * r * std::sin(u), scale * std::sin(v));
+    };
+    Triangles out;
+    for (int i = 0; i < ring; ++i) {
+        for (int j = 0; j < tube; ++j) {
+            out.emplace_back(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            out.emplace_back(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    }
+    return out;
+}
+
+// A flat grid whose corner copies each move by up to `wobble`, with corners
+// on (origin + i * spacing, origin + j * spacing).
+Triangles wobblyGrid(int side, double spacing, double origin, double wobble, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> jitter(-wobble, wobble);
+    auto at = [&](int i, int j) {
+        return Qx3DPoint(origin + i * spacing + jitter(random), origin + j * spacing + jitter(random),
+                         0.25 * spacing * ((i * 7 + j * 3) % 5) + jitter(random));
+    };
+    Triangles out;
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            out.emplace_back(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            out.emplace_back(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    }
+    return out;
+}
+
+Triangles shuffled(Triangles t, unsigned seed) {
+    std::mt19937 random(seed);
+    std::shuffle(t.begin(), t.end(), random);
+    return t;
+}
+
+Qx3DTriangle flipped(const Qx3DTriangle& t) {
+    return Qx3DTriangle(t.getVertex0(), t.getVertex2(), t.getVertex1());
+}
+
+// Every `every`-th triangle changed by `change` (in place), or, with
+// `insert`, the changed copy put in behind it.
+template <typename Change>
+Triangles edited(const Triangles& in, std::size_t every, bool insert, Change change) {
+    Triangles out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const bool hit = i % every == every - 1;
+        out.push_back(hit && !insert ? change(in[i], i) : in[i]);
+        if (hit && insert) {
+            out.push_back(change(in[i], i));
+        }
+    }
+    return out;
+}
+
+// Everything a mesh holds, records named by list position (held in the
+// records' scratch tags while the text is made).
+template <typename Mesh> std::string describe(Mesh& mesh) {
+    const auto& vertices = mesh.getVertices();
+    const auto& edges = mesh.getEdges();
+    const auto& faces = mesh.getFaces();
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        vertices[i]->tag = static_cast<std::intptr_t>(i);
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        edges[i]->tag = static_cast<std::intptr_t>(i);
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        faces[i]->tag = static_cast<std::intptr_t>(i);
+    auto at = [](const auto* record) { return record ? static_cast<long>(record->tag) : -1L; };
+    std::string out;
+    out.reserve(64 * (vertices.size() + edges.size() + faces.size()));
+    char text[256];
+    for (const auto& v : vertices) {
+        std::snprintf(text, sizeof text, "v%.17g,%.17g,%.17g f%ld\n", v->x, v->y, v->z, at(v->face));
+        out += text;
+    }
+    for (const auto& e : edges) {
+        std::snprintf(text, sizeof text, "e%ld>%ld %ld|%ld\n", at(e->vertexA), at(e->vertexB),
+                      at(e->faceA), at(e->faceB));
+        out += text;
+    }
+    for (const auto& f : faces) {
+        std::snprintf(text, sizeof text, "f%ld %ld %ld a%ld\n", at(f->edges[0]), at(f->edges[1]),
+                      at(f->edges[2]), static_cast<long>(f->attribute));
+        out += text;
+    }
+    double box[6];
+    mesh.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+    std::snprintf(text, sizeof text, "box %.17g %.17g %.17g %.17g %.17g %.17g\n", box[0], box[1],
+                  box[2], box[3], box[4], box[5]);
+    out += text;
+    for (const auto& v : vertices)
+        v->tag = 0;
+    for (const auto& e : edges)
+        e->tag = 0;
+    for (const auto& f : faces)
+        f->tag = 0;
+    return out;
+}
+
+// The open-edge index's entries as sorted edge positions (this takes the
+// point index over from the grid, so it comes last).
+template <typename Mesh> std::vector<int> openEdges(Mesh& mesh) {
+    const auto& edges = mesh.getEdges();
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        edges[i]->tag = static_cast<std::intptr_t>(i);
+    std::vector<int> out;
+    for (const QxPointIndexEntry& e : mesh.getOpenEdgeIndex().getEntries())
+        out.push_back(static_cast<int>(reinterpret_cast<const typename Mesh::Edge*>(e.value)->tag));
+    for (const auto& e : edges)
+        e->tag = 0;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Soup {
+    const char* name;
+    Triangles triangles;
+    double tolerance;
+    // Added one by one afterwards: they must meet the same open edges.
+    Triangles later;
+};
+
+// Both ways on `prepare`d meshes; every stage of the two must agree.
+template <typename Mesh, typename Prepare>
+void expectSameAsOneByOne(const Soup& soup, Prepare prepare,
+                          const std::vector<typename Mesh::Attribute>& attributes = {}) {
+    SCOPED_TRACE(soup.name);
+    SCOPED_TRACE("tolerance " + std::to_string(soup.tolerance));
+    Mesh single;
+    Mesh bulk;
+    prepare(single);
+    prepare(bulk);
+    int accepted = 0;
+    for (std::size_t t = 0; t < soup.triangles.size(); ++t) {
+        const typename Mesh::Attribute a = t < attributes.size() ? attributes[t] : 0;
+        accepted += single.addTriangle(soup.triangles[t], &a, soup.tolerance) ? 1 : 0;
+    }
+    EXPECT_EQ(bulk.addTriangleSoup(soup.triangles, soup.tolerance, attributes), accepted);
+    ASSERT_EQ(describe(bulk), describe(single));
+    for (const Qx3DTriangle& t : soup.later)
+        EXPECT_EQ(bulk.addTriangle(t, soup.tolerance), single.addTriangle(t, soup.tolerance));
+    EXPECT_EQ(describe(bulk), describe(single));
+    EXPECT_EQ(openEdges(bulk), openEdges(single));
+    EXPECT_EQ(bulk.buildTopology(), single.buildTopology());
+    EXPECT_EQ(describe(bulk), describe(single));
+}
+
+void fresh(QxTriangleMesh&) {}
+
+// A grid whose edge keys straddle the soup paths' cell borders for tolerance
+// 1e-08: corner copies within the tolerance whose keys fall in different cells.
+Triangles onCellBorders(int side, double wobble, unsigned seed) {
+    const double cell = 1e-08 * kCellTolerances;
+    // Keys of the edges along x are (2i + 1) * cell + 2 * origin: on a border
+    // when 2 * origin = -kCellShift * cell.
+    return wobblyGrid(side, cell, -0.5 * kCellShift * cell, wobble, seed);
+}
+
+std::vector<Soup> soups() {
+    const Triangles box = torus(48, 44, 1.0);
+    const Triangles big = torus(128, 64, 10.0);
+    const Triangles grid = wobblyGrid(46, 0.01, 0.5, 0.2e-08, 7);
+    // A strip of fins: three and four faces on one edge.
+    const Triangles fins = edited(box, 5, true, [](const Qx3DTriangle& t, std::size_t i) {
+        const Qx3DPoint apex = t.getVertex2() + Qx3DPoint(0.01, 0.02 * (i % 3), 0.03);
+        return i % 2 == 0 ? Qx3DTriangle(t.getVertex1(), t.getVertex0(), apex)
+                          : Qx3DTriangle(t.getVertex0(), t.getVertex1(), apex);
+    });
+    const Triangles withDegenerate = edited(box, 9, true, [](const Qx3DTriangle& t, std::size_t i) {
+        const Qx3DPoint near = t.getVertex0() + Qx3DPoint(i % 2 == 0 ? 0.0 : 0.5e-08, 0, 0);
+        return Qx3DTriangle(t.getVertex0(), near, t.getVertex2());
+    });
+    const Triangles withFlipped = edited(box, 4, false, [](const Qx3DTriangle& t, std::size_t) {
+        return flipped(t);
+    });
+    const Triangles duplicated = edited(shuffled(box, 3), 6, true,
+                                        [](const Qx3DTriangle& t, std::size_t) { return t; });
+    // Copies within the tolerance: several open edges in one tolerance cube,
+    // the first along the index's axis wins.
+    const Triangles nearCopies = edited(grid, 3, true, [](const Qx3DTriangle& t, std::size_t i) {
+        const Qx3DPoint d(0.3e-08 * (i % 3), -0.2e-08, 0.1e-08 * (i % 2));
+        return Qx3DTriangle(t.getVertex0() + d, t.getVertex1() + d, t.getVertex2() + d);
+    });
+    // Equal edge keys of different edges (the diagonals of parallelograms).
+    Triangles crowded;
+    for (int k = 0; k < 1100; ++k) {
+        const Qx3DPoint o(3.0 * k, 0, 0), x(3.0 * k + 2, 0, 0), y(3.0 * k, 1, 0);
+        const Qx3DPoint m(3.0 * k + 0.5, 0, 0), n(3.0 * k + 1.5, 0, 0);
+        crowded.emplace_back(o, x, y);
+        crowded.emplace_back(n, m, Qx3DPoint(3.0 * k, 0, 1));
+        crowded.emplace_back(m, n, Qx3DPoint(3.0 * k + 1, -1, 0));
+        crowded.emplace_back(x, o, Qx3DPoint(3.0 * k + 1, -1, 1));
+    }
+    Triangles outside = box;
+    outside.emplace_back(Qx3DPoint(1e30, 0, 0), Qx3DPoint(1e30, 1, 0), Qx3DPoint(1e30, 0, 1));
+    Triangles withNan = box;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    withNan.insert(withNan.begin() + 100,
+                   Qx3DTriangle(Qx3DPoint(nan, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, 0)));
+    Triangles small(box.begin(), box.begin() + 500);
+    // Triangles that meet open edges after the soup.
+    const Triangles patch = {flipped(box[10]), flipped(box[11]), flipped(grid[7]),
+                             flipped(grid[900]), flipped(crowded[0]), flipped(box[33])};
+    Triangles partial(box.begin(), box.end() - 300);
+
+    std::vector<Soup> out;
+    for (const double tolerance : {0.0, 1e-08}) {
+        out.push_back({"closed torus", box, tolerance, patch});
+        out.push_back({"open torus", partial, tolerance, patch});
+        out.push_back({"shuffled torus", shuffled(box, 11), tolerance, patch});
+        out.push_back({"duplicated triangles", duplicated, tolerance, patch});
+        out.push_back({"degenerate triangles", withDegenerate, tolerance, patch});
+        out.push_back({"three faces on an edge", fins, tolerance, patch});
+        out.push_back({"flipped triangles", withFlipped, tolerance, patch});
+        out.push_back({"corners within the tolerance", shuffled(grid, 5), tolerance, patch});
+        out.push_back({"copies within the tolerance", nearCopies, tolerance, patch});
+        out.push_back({"keys on cell borders", onCellBorders(46, 0.0, 8), tolerance, patch});
+        out.push_back({"keys near cell borders, corners within the tolerance",
+                       onCellBorders(46, 0.3e-08, 9), tolerance, patch});
+        out.push_back({"equal keys of different edges", crowded, tolerance, patch});
+        out.push_back({"a corner outside every cell", outside, tolerance, patch});
+        out.push_back({"a corner not a number", withNan, tolerance, patch});
+        out.push_back({"below the parallel size", small, tolerance, patch});
+    }
+    out.push_back({"large closed torus", big, 1e-08, {}});
+    out.push_back({"large shuffled torus", shuffled(big, 2), 0.0, {}});
+    out.push_back({"tolerance of the mesh", nearCopies, 0.00005, patch});
+    return out;
+}
+
+TEST(TriangleSoupWeld, BuildsTheMeshOfAddingOneByOne) {
+    for (const Soup& soup : soups())
+        expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
+}
+
+TEST(TriangleSoupWeld, ParallelPassSettlesMostSides) {
+    // The ordered lookups are the exception on an ordinary surface, and the
+    // whole soup when a key lies out of every cell.
+    const Triangles box = torus(64, 40, 1.0);
+    QxTriangleSoupMatch match;
+    for (const double tolerance : {0.0, 1e-08}) {
+        matchTriangleSoup(box, tolerance, QxEdgeKeyBox{}, match);
+        EXPECT_LT(match.orderedSides, static_cast<std::int64_t>(box.size() / 10)) << tolerance;
+        EXPECT_EQ(match.edgeSide.size(), box.size() * 3 / 2);
+    }
+    // A key not a number, or too far out for the cells of a tolerance.
+    Triangles withNan = box;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    withNan.emplace_back(Qx3DPoint(nan, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, 0));
+    for (const double tolerance : {0.0, 1e-08}) {
+        matchTriangleSoup(withNan, tolerance, QxEdgeKeyBox{}, match);
+        EXPECT_EQ(match.orderedSides, static_cast<std::int64_t>(withNan.size() * 3)) << tolerance;
+    }
+    Triangles outside = box;
+    outside.emplace_back(Qx3DPoint(1e30, 0, 0), Qx3DPoint(1e30, 1, 0), Qx3DPoint(1e30, 0, 1));
+    matchTriangleSoup(outside, 1e-08, QxEdgeKeyBox{}, match);
+    EXPECT_EQ(match.orderedSides, static_cast<std::int64_t>(outside.size() * 3));
+}
+
+TEST(TriangleSoupWeld, IndexStateBeforeTheSoupIsHonoured) {
+    // The open-edge index's extents outlive clear and decide which of several
+    // edges within the tolerance a lookup meets first; a mesh whose caller
+    // took the point index keeps using it.
+    const Triangles wide = {{Qx3DPoint(-500, 0, 0), Qx3DPoint(500, 0, 0), Qx3DPoint(0, 0, 1)}};
+    const Triangles tall = {{Qx3DPoint(0, -900, 0), Qx3DPoint(0, 900, 0), Qx3DPoint(0, 0, 1)}};
+    const Triangles grid = wobblyGrid(60, 0.01, 0.5, 0.2e-08, 7);
+    const Soup nearCopies{"copies within the tolerance",
+                          edited(grid, 3, true,
+                                 [](const Qx3DTriangle& t, std::size_t i) {
+                                     const Qx3DPoint d(0.3e-08 * (i % 3), -0.3e-08 * (i % 2), 0.0);
+                                     return Qx3DTriangle(t.getVertex0() + d, t.getVertex1() + d,
+                                                         t.getVertex2() + d);
+                                 }),
+                          1e-08,
+                          {flipped(grid[5])}};
+    for (const Triangles* used : {&wide, &tall}) {
+        expectSameAsOneByOne<QxTriangleMesh>(nearCopies, [used](QxTriangleMesh& mesh) {
+            for (const Qx3DTriangle& t : *used)
+                mesh.addTriangle(t, 1e-08);
+            mesh.clear();
+        });
+    }
+    expectSameAsOneByOne<QxTriangleMesh>(nearCopies,
+                                         [](QxTriangleMesh& mesh) { mesh.getOpenEdgeIndex(); });
+}
+
+TEST(TriangleSoupWeld, AttributesAndTheWideMesh) {
+    const Soup soup{"torus", shuffled(torus(64, 40, 1.0), 4), 0.0, {}};
+    std::vector<std::int32_t> attributes(soup.triangles.size());
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        attributes[i] = static_cast<std::int32_t>(i * 7919) - 100000;
+    expectSameAsOneByOne<QxTriangleMesh32>(soup, [](QxTriangleMesh32&) {}, attributes);
+    std::vector<std::uint8_t> narrow(soup.triangles.size());
+    for (std::size_t i = 0; i < narrow.size(); ++i)
+        narrow[i] = static_cast<std::uint8_t>(i);
+    expectSameAsOneByOne<QxTriangleMesh>(soup, fresh, narrow);
+}
+
+TEST(TriangleSoupWeld, MeshThatIsNotEmptyOrIsLockedAddsOneByOne) {
+    const Triangles box = torus(64, 40, 1.0);
+    const Soup rest{"rest of a torus", Triangles(box.begin() + 1, box.end()), 0.0, {}};
+    expectSameAsOneByOne<QxTriangleMesh>(rest, [&box](QxTriangleMesh& mesh) {
+        mesh.addTriangle(box[0], 0.0);
+    });
+    QxTriangleMesh locked;
+    locked.setLocked(true);
+    EXPECT_EQ(locked.addTriangleSoup(box, 0.0), 0);
+    EXPECT_EQ(locked.getFaceCount(), 0);
+}
+
+} // namespace
