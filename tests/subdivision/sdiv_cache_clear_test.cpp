@@ -4,6 +4,7 @@
 // the clear take the one-by-one path, which frees it as well (the
 // sanitizer build reports any leak or double release).
 #include "subdivision/QxSDivSurfaceCache.h"
+#include "tests/subdivision/sdiv_cache_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +51,6 @@ void cacheClearBuildControl(QxSDivSurfaceMesh& control) {
     control.rebuildArrays();
 }
 
-void cacheClearMake(QxSDivSurfaceCache& cache, const QxSDivSurfaceMesh& control, int level) {
-    cache.build(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, level > 0);
-    for (int i = 1; i < level; ++i)
-        cache.refine();
-    cache.rebuildFaceArray();
-    if (level > 0)
-        cache.computeNormals();
-}
-
 void cacheClearExpectSameGrids(const QxSDivSurfaceCache& again, const QxSDivSurfaceCache& fresh) {
     ASSERT_EQ(again.faceCount(), fresh.faceCount());
     ASSERT_EQ(again.pointsPerSide(), fresh.pointsPerSide());
@@ -81,7 +73,7 @@ TEST(SDivCacheClear, BulkClearLeavesNothingAndBuildsAgain) {
     cacheClearBuildControl(control);
     for (const int level : {0, 2}) {
         QxSDivSurfaceCache cache;
-        cacheClearMake(cache, control, level);
+        makeSDivCacheAtLevel(cache, control, level);
         ASSERT_GT(cache.faceCount(), 0);
         cache.clear();
         cache.rebuildFaceArray();
@@ -91,12 +83,12 @@ TEST(SDivCacheClear, BulkClearLeavesNothingAndBuildsAgain) {
         EXPECT_EQ(cache.vertexCount + cache.edgeCount + cache.QxMeshTopology::faceCount, 0);
         EXPECT_EQ(cache.faceCount(), 0);
         EXPECT_EQ(cache.memoryBytes(), 0u);
-        cacheClearMake(cache, control, level);
+        makeSDivCacheAtLevel(cache, control, level);
         QxSDivSurfaceCache fresh;
-        cacheClearMake(fresh, control, level);
+        makeSDivCacheAtLevel(fresh, control, level);
         cacheClearExpectSameGrids(cache, fresh);
         // A build over a built cache clears it first.
-        cacheClearMake(cache, control, level);
+        makeSDivCacheAtLevel(cache, control, level);
         cacheClearExpectSameGrids(cache, fresh);
     }
 }
@@ -105,16 +97,16 @@ TEST(SDivCacheClear, RecordAppendedByHandIsFreedToo) {
     QxSDivSurfaceMesh control(7);
     cacheClearBuildControl(control);
     QxSDivSurfaceCache cache;
-    cacheClearMake(cache, control, 0);
+    makeSDivCacheAtLevel(cache, control, 0);
     const std::int32_t vertices = cache.vertexCount;
     cache.appendVertex(cache.newVertex());
     EXPECT_EQ(cache.vertexCount, vertices + 1);
     cache.clear();
     EXPECT_EQ(cache.firstVertex, nullptr);
     EXPECT_EQ(cache.vertexCount, 0);
-    cacheClearMake(cache, control, 0);
+    makeSDivCacheAtLevel(cache, control, 0);
     QxSDivSurfaceCache fresh;
-    cacheClearMake(fresh, control, 0);
+    makeSDivCacheAtLevel(fresh, control, 0);
     cacheClearExpectSameGrids(cache, fresh);
 }
 

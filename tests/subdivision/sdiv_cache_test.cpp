@@ -2,6 +2,7 @@
 // shared sides, normals, thread independence and the triangle accessor.
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "tests/figures/sdiv_test_meshes.h"
+#include "tests/subdivision/sdiv_cache_test_support.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -21,16 +22,6 @@ void buildControl(QxSDivSurfaceMesh& mesh, const std::vector<Qx3DPoint>& positio
                   const IndexLists& faces) {
     ASSERT_TRUE(buildMesh(mesh, positions, faces));
     mesh.rebuildArrays();
-}
-
-// The figure's update sequence at `level`.
-void makeCache(QxSDivSurfaceCache& cache, const QxSDivSurfaceMesh& control, int level) {
-    cache.build(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, level > 0);
-    for (int i = 1; i < level; ++i)
-        cache.refine();
-    cache.rebuildFaceArray();
-    if (level > 0)
-        cache.computeNormals();
 }
 
 int sideOf(const QxMeshEdge* e) {
@@ -117,7 +108,7 @@ TEST(SDivSurfaceCache, LevelsSetPointsPerSideAndTriangleCounts) {
     buildControl(control, cubePositions(), cubeFaces());
     for (int level = 0; level <= 4; ++level) {
         QxSDivSurfaceCache cache;
-        makeCache(cache, control, level);
+        makeSDivCacheAtLevel(cache, control, level);
         const int a = level <= 1 ? 2 : (1 << (level - 1)) + 1;
         EXPECT_EQ(cache.pointsPerSide(), a) << level;
         EXPECT_EQ(cache.cellsPerFace(), (a - 1) * (a - 1)) << level;
@@ -137,7 +128,7 @@ TEST(SDivSurfaceCache, GridsMatchRepeatedStepsOnTheMesh) {
     buildMixedControl(control, 4);
     for (int level = 1; level <= 3; ++level) {
         QxSDivSurfaceCache cache;
-        makeCache(cache, control, level);
+        makeSDivCacheAtLevel(cache, control, level);
         QxSDivMesh mesh(7);
         mesh.copyFrom(control);
         for (int i = 0; i < level; ++i)
@@ -169,7 +160,7 @@ TEST(SDivSurfaceCache, SharedSidesAndCornersAreBitIdentical) {
     QxSDivSurfaceMesh control(7);
     buildMixedControl(control, 5);
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 4);
+    makeSDivCacheAtLevel(cache, control, 4);
     const int a = cache.pointsPerSide();
     int shared = 0;
     for (const QxMeshEdge* e = cache.firstEdge; e; e = e->listNext) {
@@ -291,7 +282,7 @@ TEST(SDivSurfaceCache, CuspKeepsItsPositionAtEveryLevel) {
     buildControl(control, cubePositions(), cubeFaces());
     vertexAt(control, 6)->cusp = true;
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 4);
+    makeSDivCacheAtLevel(cache, control, 4);
     QxMeshVertex* v = cacheVertex(cache, 6);
     ASSERT_TRUE(static_cast<QxSDivCacheVertex*>(v)->cusp);
     const Qx3DPoint p = pointOf(sidePoint(cache, v->edge, 0));
@@ -306,7 +297,7 @@ TEST(SDivSurfaceCache, NormalsBreakAtCreasesOnly) {
     buildControl(control, cubePositions(), cubeFaces());
     setCrease(control, 4, 5);
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 3);
+    makeSDivCacheAtLevel(cache, control, 3);
     const int a = cache.pointsPerSide();
     int creaseSides = 0;
     for (const QxMeshEdge* e = cache.firstEdge; e; e = e->listNext) {
@@ -345,7 +336,7 @@ TEST(SDivSurfaceCache, CreasedVertexGetsOneNormalPerSector) {
     setCrease(control, 4, 5);
     setCrease(control, 4, 7);
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 2);
+    makeSDivCacheAtLevel(cache, control, 2);
     QxMeshVertex* v = cacheVertex(cache, 4);
     std::vector<QxMeshEdge*> ring;
     collectVertexRing(ring, v);
@@ -372,7 +363,7 @@ TEST(SDivSurfaceCache, DegenerateNormalsAreZero) {
     buildControl(control, {p, p, p, p}, {{0, 1, 2, 3}});
     for (const int level : {0, 1, 3}) {
         QxSDivSurfaceCache cache;
-        makeCache(cache, control, level);
+        makeSDivCacheAtLevel(cache, control, level);
         for (int f = 0; f < cache.faceCount(); ++f) {
             const G g = cache.getFaceGrids(f);
             for (int k = G::NX; k <= G::NZ; ++k)
@@ -393,7 +384,7 @@ TEST(SDivSurfaceCache, OneAndManyThreadsGiveBitIdenticalCaches) {
         for (const int threads : {1, 4}) {
             omp_set_num_threads(threads);
             QxSDivSurfaceCache cache;
-            makeCache(cache, control, level);
+            makeSDivCacheAtLevel(cache, control, level);
             results[i++] = snapshot(cache);
         }
         ASSERT_EQ(results[0].size(), results[1].size());
@@ -411,7 +402,7 @@ TEST(SDivSurfaceCache, LevelZeroSplitsPolygonsIntoFlatQuads) {
     QxSDivSurfaceMesh control(7);
     buildControl(control, p, {{0, 1, 2, 3, 4}});
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 0);
+    makeSDivCacheAtLevel(cache, control, 0);
     ASSERT_EQ(cache.faceCount(), 5);
     ASSERT_EQ(cache.pointsPerSide(), 2);
     Qx3DVector centreSum;
@@ -446,7 +437,7 @@ TEST(SDivSurfaceCache, LevelOneMakesOnlySharedCornerNormals) {
     QxSDivSurfaceMesh control(7);
     buildControl(control, cubePositions(), cubeFaces());
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 1);
+    makeSDivCacheAtLevel(cache, control, 1);
     ASSERT_EQ(cache.pointsPerSide(), 2);
     // Every point is a corner; a corner's normal is the normalised sum of
     // its faces' corner products, the same in every face around it.
@@ -480,7 +471,7 @@ TEST(SDivSurfaceCache, SubdividedTrianglesOfALevelOneFace) {
     QxSDivSurfaceMesh control(7);
     buildControl(control, cubePositions(), cubeFaces());
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 1);
+    makeSDivCacheAtLevel(cache, control, 1);
     ASSERT_EQ(cache.subdividedTriangleCount(), 48);
     for (int f = 0; f < cache.faceCount(); ++f) {
         const G g = cache.getFaceGrids(f);
@@ -515,7 +506,7 @@ TEST(SDivSurfaceCache, TrianglesNumberCellsRowByRow) {
     QxSDivSurfaceMesh control(7);
     buildControl(control, cubePositions(), cubeFaces());
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 3);
+    makeSDivCacheAtLevel(cache, control, 3);
     const int a = cache.pointsPerSide();
     const G g = cache.getFaceGrids(1);
     // Face 1, cell (r, s) = (2, 1): t = 2 * (16 + 2 * 4 + 1) + 1 (odd).
@@ -550,7 +541,7 @@ TEST(SDivSurfaceCache, FacesCarryTextureSetsAndMaterial) {
                               {{material, nullptr}, {}}));
     control.rebuildArrays();
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 2);
+    makeSDivCacheAtLevel(cache, control, 2);
     ASSERT_EQ(cache.faceCount(), 8);
     for (int f = 0; f < 8; ++f) {
         const G g = cache.getFaceGrids(f);
@@ -577,7 +568,7 @@ TEST(SDivSurfaceCache, FacesCarryTextureSetsAndMaterial) {
 TEST(SDivSurfaceCache, EmptyControlMeshGivesAnEmptyCache) {
     QxSDivSurfaceMesh control(7);
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 3);
+    makeSDivCacheAtLevel(cache, control, 3);
     EXPECT_EQ(cache.faceCount(), 0);
     EXPECT_EQ(cache.subdividedTriangleCount(), 0);
     QxSDivSubdividedTriangle tri;
@@ -588,11 +579,11 @@ TEST(SDivSurfaceCache, RebuildReplacesTheContents) {
     QxSDivSurfaceMesh control(7);
     buildControl(control, cubePositions(), cubeFaces());
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 3);
+    makeSDivCacheAtLevel(cache, control, 3);
     const std::vector<float> first = snapshot(cache);
-    makeCache(cache, control, 2);
+    makeSDivCacheAtLevel(cache, control, 2);
     EXPECT_EQ(cache.pointsPerSide(), 3);
-    makeCache(cache, control, 3);
+    makeSDivCacheAtLevel(cache, control, 3);
     EXPECT_EQ(snapshot(cache), first);
     EXPECT_EQ(cache.faceCount(), 24);
     EXPECT_EQ(cache.vertexCount, 26);
@@ -619,7 +610,7 @@ TEST(SDivSurfaceCache, SizeEstimateGuardsTheBuild) {
     QxSDivSurfaceMesh control(7);
     buildControl(control, cubePositions(), cubeFaces());
     QxSDivSurfaceCache cache;
-    makeCache(cache, control, 4);
+    makeSDivCacheAtLevel(cache, control, 4);
     const std::optional<std::size_t> bytes =
         QxSDivSurfaceCache::estimateCacheBytes(control, false, 4);
     ASSERT_TRUE(bytes.has_value());
