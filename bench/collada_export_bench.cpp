@@ -55,7 +55,7 @@ ColladaBenchGrid colladaBenchGrid(int triangles) {
     for (int r = 0; r < grid.side; ++r)
         for (int c = 0; c < grid.side; ++c) {
             const int a = r * n + c;
-            grid.c0.insert(grid.c0.end(), {a, a + 1});
+            grid.c0.insert(grid.c0.end(), {a, a});
             grid.c1.insert(grid.c1.end(), {a + 1, a + n + 1});
             grid.c2.insert(grid.c2.end(), {a + n + 1, a + n});
         }

@@ -60,7 +60,7 @@ std::unique_ptr<CMy3DViewDoc> colladaImportBenchMeshDocument(int triangles) {
     for (int r = 0; r < side; ++r)
         for (int c = 0; c < side; ++c) {
             const int a = r * n + c;
-            c0.insert(c0.end(), {a, a + 1});
+            c0.insert(c0.end(), {a, a});
             c1.insert(c1.end(), {a + 1, a + n + 1});
             c2.insert(c2.end(), {a + n + 1, a + n});
         }

@@ -235,7 +235,7 @@ QxTriangleMeshShape* makeMeshGrid() {
     for (int j = 0; j + 1 < n; ++j) {
         for (int i = 0; i + 1 < n; ++i) {
             const int a = j * n + i;
-            c0.insert(c0.end(), {a, a + 1});
+            c0.insert(c0.end(), {a, a});
             c1.insert(c1.end(), {a + 1, a + n + 1});
             c2.insert(c2.end(), {a + n + 1, a + n});
         }
