@@ -45,17 +45,19 @@ constexpr std::size_t colladaBulkBlockBytes = std::size_t{1} << 18;
 
 // Copies `size` bytes, blanks of every kind becoming spaces; false when they
 // are not plain ASCII without entities. The loop runs to the end without
-// branching on the data, so that it vectorises.
-bool copyColladaBulkBlock(char* out, const char* data, std::size_t size) {
+// branching on the data and keeps its flags in bytes, so that it vectorises.
+bool copyColladaBulkBlock(char* __restrict out, const char* __restrict data, std::size_t size) {
     unsigned char high = 0;
-    bool entity = false;
+    unsigned char entity = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        const char c = data[i];
-        high |= static_cast<unsigned char>(c);
-        entity |= c == '&';
-        out[i] = isColladaBulkBlank(c) ? ' ' : c;
+        const auto c = static_cast<unsigned char>(data[i]);
+        high |= c;
+        entity |= static_cast<unsigned char>(c == '&');
+        // '\t', '\n', '\v', '\f' and '\r' are 9 to 13.
+        const bool blank = static_cast<unsigned char>(c - 9) < 5 || c == ' ';
+        out[i] = static_cast<char>(blank ? ' ' : c);
     }
-    return high < 0x80 && !entity;
+    return high < 0x80 && entity == 0;
 }
 
 // Appends `body` to `bodies`, blanks as spaces, when it is plain text;

@@ -186,9 +186,11 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
     std::vector<int> faceOf(count, -1);
     std::vector<std::int32_t> fileVertices;
     if (mode_ == QxColladaGeometryMode::scene) {
-        // Lists, pools and the open-edge index sized once, not grown per triangle.
-        mesh->reserve(static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max())));
-        int faces = 0;
+        // The triangles are welded in one go, as adding them one by one would.
+        std::vector<Qx3DTriangle> triangles;
+        std::vector<std::size_t> fileTriangle;
+        triangles.reserve(count);
+        fileTriangle.reserve(count);
         for (std::size_t t = 0; t < count; ++t) {
             if (!group.triangleFlags[t])
                 continue;
@@ -199,12 +201,15 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
                 group.triangleFlags[t] = false;
                 continue;
             }
-            const Qx3DTriangle triangle(points_[static_cast<std::size_t>(a)],
-                                        points_[static_cast<std::size_t>(b)],
-                                        points_[static_cast<std::size_t>(c)]);
-            if (mesh->addTriangle(triangle, 5e-05))
-                faceOf[t] = faces++;
+            triangles.emplace_back(points_[static_cast<std::size_t>(a)],
+                                   points_[static_cast<std::size_t>(b)],
+                                   points_[static_cast<std::size_t>(c)]);
+            fileTriangle.push_back(t);
         }
+        std::vector<std::int32_t> faces;
+        mesh->addTriangleSoup(triangles, 5e-05, {}, &faces);
+        for (std::size_t k = 0; k < fileTriangle.size(); ++k)
+            faceOf[fileTriangle[k]] = faces[k];
         mesh->buildTopology();
     } else {
         std::vector<std::int32_t> used;

@@ -204,13 +204,16 @@ template <typename Each> void forEachColladaPiece(std::string_view text, Each&& 
     }
 }
 
+// A piece starts at every non-blank after a blank (or at the start); the
+// pairs are compared by index, without a carried character, so that the
+// loop vectorises.
 std::size_t countColladaPiecesIn(std::string_view text) {
-    std::size_t n = 0;
-    char previous = ' ';
-    for (const char c : text) {
-        n += previous == ' ' && c != ' ';
-        previous = c;
-    }
+    if (text.empty())
+        return 0;
+    const char* p = text.data();
+    std::size_t n = p[0] != ' ' ? 1 : 0;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        n += static_cast<unsigned char>(p[i - 1] == ' ') & static_cast<unsigned char>(p[i] != ' ');
     return n;
 }
 

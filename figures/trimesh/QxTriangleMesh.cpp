@@ -417,7 +417,11 @@ bool QxTriangleMeshT<A>::addTriangle(const Qx3DTriangle& triangle, const A* attr
 
 template <typename A>
 int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
-                                        std::span<const A> attributes) {
+                                        std::span<const A> attributes,
+                                        std::vector<std::int32_t>* faces) {
+    if (faces != nullptr) {
+        faces->assign(triangles.size(), -1);
+    }
     if (locked_) {
         return 0;
     }
@@ -428,6 +432,9 @@ int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles,
             const A attribute = t < attributes.size() ? attributes[t] : A(0);
             if (addTriangle(triangles[t], &attribute, tolerance)) {
                 ++added;
+                if (faces != nullptr) {
+                    (*faces)[t] = static_cast<std::int32_t>(faces_.size() - 1);
+                }
             }
         }
         return added;
@@ -437,6 +444,9 @@ int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles,
     QxTriangleSoupMatch match;
     matchTriangleSoup(triangles, tolerance, start, match);
     makeSoupRecords(triangles, attributes, match);
+    if (faces != nullptr) {
+        *faces = std::move(match.triangleFace);
+    }
     return match.faceCount;
 }
 

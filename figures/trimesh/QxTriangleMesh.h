@@ -164,9 +164,11 @@ public:
     // records, open edges and box as a result; the number accepted (0 when
     // locked). An empty mesh matches the sides in bulk and in parallel
     // (QxTriangleSoupMatching.h) and makes every record at once; a mesh
-    // with records adds the triangles one by one.
+    // with records adds the triangles one by one. `faces`, when given,
+    // receives per triangle the number of the face it became (-1: refused).
     int addTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
-                        std::span<const Attribute> attributes = {});
+                        std::span<const Attribute> attributes = {},
+                        std::vector<std::int32_t>* faces = nullptr);
 
     // Indexed build: triangle t has the corners points[corner0[t]],
     // points[corner1[t]], points[corner2[t]]. False (mesh untouched) without

@@ -166,11 +166,16 @@ void expectSameAsOneByOne(const Soup& soup, Prepare prepare,
     prepare(single);
     prepare(bulk);
     int accepted = 0;
+    std::vector<std::int32_t> singleFaces(soup.triangles.size(), -1);
     for (std::size_t t = 0; t < soup.triangles.size(); ++t) {
         const typename Mesh::Attribute a = t < attributes.size() ? attributes[t] : 0;
-        accepted += single.addTriangle(soup.triangles[t], &a, soup.tolerance) ? 1 : 0;
+        if (single.addTriangle(soup.triangles[t], &a, soup.tolerance))
+            singleFaces[t] = single.getFaceCount() - 1;
+        accepted += singleFaces[t] >= 0 ? 1 : 0;
     }
-    EXPECT_EQ(bulk.addTriangleSoup(soup.triangles, soup.tolerance, attributes), accepted);
+    std::vector<std::int32_t> bulkFaces{7};
+    EXPECT_EQ(bulk.addTriangleSoup(soup.triangles, soup.tolerance, attributes, &bulkFaces), accepted);
+    EXPECT_EQ(bulkFaces, singleFaces);
     ASSERT_EQ(describe(bulk), describe(single));
     for (const Qx3DTriangle& t : soup.later)
         EXPECT_EQ(bulk.addTriangle(t, soup.tolerance), single.addTriangle(t, soup.tolerance));
@@ -339,7 +344,9 @@ TEST(TriangleSoupWeld, MeshThatIsNotEmptyOrIsLockedAddsOneByOne) {
     });
     QxTriangleMesh locked;
     locked.setLocked(true);
-    EXPECT_EQ(locked.addTriangleSoup(box, 0.0), 0);
+    std::vector<std::int32_t> faces;
+    EXPECT_EQ(locked.addTriangleSoup(box, 0.0, {}, &faces), 0);
+    EXPECT_EQ(faces, std::vector<std::int32_t>(box.size(), -1));
     EXPECT_EQ(locked.getFaceCount(), 0);
 }
 
