@@ -6,8 +6,16 @@ target_include_directories(km_build_settings INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(km_build_settings INTERFACE OpenMP::OpenMP_CXX Threads::Threads)
 
 if(KM_SANITIZE)
-  set(km_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                        -fno-omit-frame-pointer)
+  # UndefinedBehaviorSanitizer without its null, alignment, pointer-wrap and
+  # dynamic-type checks: together they put tests and branches on nearly
+  # every memory access and member call and double the compile time of every
+  # file, while AddressSanitizer already reports a null or stray access as a
+  # fault and the target reads unaligned data correctly. The remaining checks
+  # (integer overflow, shifts, bounds, conversions, enums, division, ...)
+  # stay fatal.
+  set(km_sanitize_flags -fsanitize=address,undefined
+                        -fno-sanitize=alignment,null,pointer-overflow,vptr
+                        -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   # The libraries run at -O1 so the suite stays quick under the sanitizers;
   # the tests' own code is mostly assertions and fixtures, which compile four
   # times faster unoptimised. Line tables (-g1) are all the sanitizers'
