@@ -28,15 +28,30 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// One cell a side's tolerance cube touches, with the side's key: the
-// pairing then reads no triangle again.
-struct Record {
-    std::uint64_t hash;
-    double x, y, z;
-    std::uint32_t side;
-    std::uint32_t flags;
-};
-constexpr std::uint32_t kSpanning = 1; // the side's cube touches several cells
+// One cell a side's tolerance cube touches, packed for sorting: 32 bits of
+// the cell's hash (those below the partition's), then the spanning flag, then
+// the side. Cells whose hashes agree in these bits form one run and are told
+// apart by their keys, which the pairing recomputes from the triangles.
+using Record = std::uint64_t;
+constexpr std::uint64_t kSpanning = std::uint64_t{1} << 31; // the side's cube touches several cells
+constexpr std::uint64_t kSideMask = kSpanning - 1;
+
+Record makeRecord(std::uint64_t hash, std::size_t side, bool spanning) {
+    return ((hash << kPartitionBits) & 0xFFFFFFFF00000000ull) | (spanning ? kSpanning : 0) |
+           static_cast<std::uint64_t>(side);
+}
+
+std::uint32_t recordHash(Record r) {
+    return static_cast<std::uint32_t>(r >> 32);
+}
+
+std::uint32_t recordSide(Record r) {
+    return static_cast<std::uint32_t>(r & kSideMask);
+}
+
+bool recordSpans(Record r) {
+    return (r & kSpanning) != 0;
+}
 
 const Qx3DPoint& cornerAt(std::span<const Qx3DTriangle> triangles, std::size_t corner) {
     const Qx3DTriangle& t = triangles[corner / 3];
@@ -234,11 +249,10 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
                 const Qx3DPoint key = sideKey(triangles, s);
                 Cell lo, hi;
                 quantiser.span(key, lo, hi);
-                const std::uint32_t flags = cellCount(lo, hi) > 1 ? kSpanning : 0;
+                const bool spanning = cellCount(lo, hi) > 1;
                 forEachCell(lo, hi, [&](const Cell& c) {
                     const std::uint64_t hash = cellHash(c);
-                    records[cursor[partitionOf(hash)]++] = {
-                        hash, key.x, key.y, key.z, static_cast<std::uint32_t>(s), flags};
+                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, spanning);
                 });
             }
         }
@@ -248,38 +262,57 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
     for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
         Record* first = records.get() + partitionStart[static_cast<std::size_t>(p)];
         Record* last = records.get() + partitionStart[static_cast<std::size_t>(p) + 1];
-        std::sort(first, last, [](const Record& a, const Record& b) {
-            return a.hash != b.hash ? a.hash < b.hash : a.side < b.side;
-        });
+        // Within a run of one hash the sides then come in order (a spanning
+        // side last, whose run is never settled).
+        std::sort(first, last);
         for (Record* run = first; run != last;) {
             Record* runEnd = run + 1;
-            bool spanning = (run->flags & kSpanning) != 0;
-            while (runEnd != last && runEnd->hash == run->hash) {
-                spanning = spanning || (runEnd->flags & kSpanning) != 0;
+            bool spanning = recordSpans(*run);
+            while (runEnd != last && recordHash(*runEnd) == recordHash(*run)) {
+                spanning = spanning || recordSpans(*runEnd);
                 ++runEnd;
             }
             // Runs of one or two sides whose cubes stay in their cell are
             // settled; in a run of two, the later side finds the earlier one's
-            // edge when its cube holds the key (nothing else lies in it).
+            // edge when its cube holds the key (nothing else lies in it). The
+            // pair is checked below, in side order.
             const std::ptrdiff_t size = runEnd - run;
+            const std::uint32_t side0 = recordSide(run[0]);
             if (!spanning && size == 1) {
-                ordered[run->side] = 0;
-            } else if (!spanning && size == 2 && run[0].side / 3 != run[1].side / 3) {
-                const Qx3DPoint earlier(run[0].x, run[0].y, run[0].z);
-                const Qx3DPoint later(run[1].x, run[1].y, run[1].z);
-                Cell a, b;
-                quantiser.cell(earlier, a);
-                quantiser.cell(later, b);
-                // Equal hashes of different cells: left to the ordered lookup.
-                if (a == b) {
-                    ordered[run[0].side] = 0;
-                    ordered[run[1].side] = 0;
-                    if (insideCube(earlier, later, tolerance)) {
-                        candidate[run[1].side] = static_cast<std::int32_t>(run[0].side);
-                    }
-                }
+                ordered[side0] = 0;
+            } else if (!spanning && size == 2 && side0 / 3 != recordSide(run[1]) / 3) {
+                const std::uint32_t side1 = recordSide(run[1]);
+                ordered[side0] = 0;
+                ordered[side1] = 0;
+                candidate[side1] = static_cast<std::int32_t>(side0);
             }
             run = runEnd;
+        }
+    }
+
+    // The pairs' keys, read in side order: the two sides of a pair mostly lie
+    // near each other in the soup, while the runs above visit it at random.
+    // Each side is the later one of at most one pair, and the earlier one of
+    // a pair is never a later one.
+    const auto sideCount = static_cast<std::ptrdiff_t>(3 * n);
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t s = 0; s < sideCount; ++s) {
+        const std::int32_t earlierSide = candidate[static_cast<std::size_t>(s)];
+        if (earlierSide < 0) {
+            continue;
+        }
+        const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
+        const Qx3DPoint later = sideKey(triangles, static_cast<std::size_t>(s));
+        Cell a, b;
+        quantiser.cell(earlier, a);
+        quantiser.cell(later, b);
+        if (!(a == b)) {
+            // Equal hash bits of different cells: left to the ordered lookup.
+            ordered[static_cast<std::size_t>(s)] = 1;
+            ordered[static_cast<std::size_t>(earlierSide)] = 1;
+            candidate[static_cast<std::size_t>(s)] = -1;
+        } else if (!insideCube(earlier, later, tolerance)) {
+            candidate[static_cast<std::size_t>(s)] = -1;
         }
     }
     return true;
