@@ -51,6 +51,14 @@ int main(int argc, char** argv) {
     // under xvfb-run there is none, and the lookup can block a test.
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::setenv("QT_ACCESSIBILITY", "0", 1);
+    // The xcb platform makes the bridge all the same, and it asks D-Bus for the
+    // session bus. Without an address libdbus forks to run "dbus-launch" from
+    // D-Bus's thread, which a short test can outlive: LeakSanitizer then reports
+    // that thread's objects at exit. An address that names no socket fails at once.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr) {
+        const std::string noBus = std::string("unix:path=") + runtime + "/no-session-bus";
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", noBus.c_str(), 1);
+    }
     // Tests that need the display to themselves run on a server of their own.
     ExclusiveDisplay exclusive;
     if (const std::string refused = exclusive.startWhenMarked(); !refused.empty()) {
