@@ -4,7 +4,10 @@
 // triangles through addTriangle (shared edges found in the open-edge index)
 // plus buildTopology, once welded at once through addTriangleSoup (parallel,
 // so timed by the wall clock), once through the indexed build; with OpenMesh's add_face
-// as the peer when it is installed. Transform: 10^6 vertices at 1..N threads.
+// as the peer when it is installed. The indexed build also takes a fan of
+// 10^4 and 10^5 triangles around one point (a polygon filled from its
+// centre), whose every side meets the centre's many edges. Transform: 10^6
+// vertices at 1..N threads.
 // (Point-index queries on 10^6 points are in point_index_bench.cpp.)
 #include "figures/trimesh/QxTriangleMesh.h"
 
@@ -90,6 +93,28 @@ void BM_AssembleByIndexedBuild(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(g.triangles.size()));
 }
 
+// A disc of `triangles` triangles around point 0, its rim points 1..n.
+void BM_AssembleFanByIndexedBuild(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    std::vector<Qx3DPoint> points{Qx3DPoint(0.0, 0.0, 0.0)};
+    std::vector<std::int32_t> c0, c1, c2;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        points.emplace_back(std::cos(a), std::sin(a), 0.0);
+        c0.push_back(0);
+        c1.push_back(1 + i);
+        c2.push_back(1 + (i + 1) % n);
+    }
+    std::vector<bool> accepted;
+    for (auto _ : state) {
+        QxTriangleMesh mesh;
+        mesh.build(accepted, points, c0, c1, c2);
+        benchmark::DoNotOptimize(mesh.getVertexCount());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AssembleFanByIndexedBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 #if defined(KM_BENCH_WITH_OPENMESH)
 void BM_AssembleOpenMeshAddFace(benchmark::State& state) {
     using PeerMesh = OpenMesh::TriMesh_ArrayKernelT<>;
@@ -137,7 +162,7 @@ void threadCounts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_AssembleByAddTriangle)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleByTriangleSoup)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AssembleByIndexedBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleByIndexedBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransformMillionVertices)
     ->Apply(threadCounts)
     ->UseRealTime()

@@ -474,7 +474,6 @@ void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles
     faces_.resize(faceCount);
     edges_.resize(edgeCount);
     vertices_.resize(vertexCount);
-
     const auto faces = static_cast<std::ptrdiff_t>(faceCount);
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
@@ -602,130 +601,125 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
         attributes.size() != count) {
         return false;
     }
+    QxIndexedMatch match;
+    if (!matchIndexedTriangles(points.size(), corner0, corner1, corner2, sharing, match)) {
+        return false;
+    }
     clear();
-    const std::size_t n = points.size();
-    vertices_.reserve(n);
-    for (const Qx3DPoint& p : points) {
-        vertices_.push_back(makeVertex(p));
-    }
-    // The edges at every point in the order they were made, as lists linked
-    // through the edges' positions: the first, the last, and per edge the next
-    // one at its vertexA and at its vertexB.
-    constexpr std::int32_t none = -1;
-    std::vector<std::int32_t> first(n, none);
-    std::vector<std::int32_t> last(n, none);
-    std::vector<std::array<std::int32_t, 2>> next;
-    next.reserve(count * 3 / 2 + 3);
-    edges_.reserve(count * 3 / 2 + 3);
-    accepted.clear();
-    accepted.reserve(count);
-    faces_.reserve(count);
-    const std::vector<std::int32_t>* corners[3] = {&corner0, &corner1, &corner2};
+    accepted.assign(count, false);
     for (std::size_t t = 0; t < count; ++t) {
-        std::size_t index[3];
-        bool inRange = true;
-        for (int k = 0; k < 3; ++k) {
-            const std::int32_t c = (*corners[k])[t];
-            inRange = inRange && c >= 0 && static_cast<std::size_t>(c) < n;
-            index[k] = static_cast<std::size_t>(c);
-        }
-        // A repeated index names no triangle (and would make an edge from a
-        // vertex to itself).
-        if (!inRange || index[0] == index[1] || index[1] == index[2] || index[2] == index[0]) {
-            accepted.push_back(false);
-            continue;
-        }
-        Edge* sides[3];
-        for (int k = 0; k < 3; ++k) {
-            const std::size_t a = index[k];
-            const std::size_t b = index[(k + 1) % 3];
-            Vertex* va = vertices_[a].get();
-            Vertex* vb = vertices_[b].get();
-            Edge* reuse = nullptr;
-            // An edge at a that ends at b joins a and b; it is reused when it
-            // runs the other way and has one face so far.
-            for (std::int32_t i = first[a]; i != none;) {
-                Edge* e = edges_[static_cast<std::size_t>(i)].get();
-                const bool fromA = e->vertexA == va;
-                i = next[static_cast<std::size_t>(i)][fromA ? 0 : 1];
-                if (e->faceB != nullptr || (fromA ? e->vertexB : e->vertexA) != vb) {
-                    continue;
-                }
-                if (!fromA) {
-                    reuse = e;
-                    break;
-                }
-                if (sharing == QxIndexedEdgeSharing::firstOpen) {
-                    break;
-                }
-            }
-            if (reuse == nullptr) {
-                const auto id = static_cast<std::int32_t>(edges_.size());
-                edges_.push_back(makeEdge());
-                reuse = edges_.back().get();
-                reuse->vertexA = va;
-                reuse->vertexB = vb;
-                next.push_back({none, none});
-                for (int end = 0; end < 2; ++end) {
-                    const std::size_t v = end == 0 ? a : b;
-                    if (last[v] == none) {
-                        first[v] = id;
-                    } else {
-                        const Edge* tail = edges_[static_cast<std::size_t>(last[v])].get();
-                        next[static_cast<std::size_t>(last[v])][tail->vertexA == vertices_[v].get() ? 0 : 1] = id;
-                    }
-                    last[v] = id;
-                }
-            }
-            sides[k] = reuse;
-        }
-        faces_.push_back(makeFace());
-        Face* face = faces_.back().get();
-        face->attribute = attributes[t];
-        for (int k = 0; k < 3; ++k) {
-            Vertex* v = vertices_[index[k]].get();
-            if (v->face == nullptr) {
-                v->face = face;
-            }
-            face->edges[k] = sides[k];
-            if (sides[k]->faceA == nullptr) {
-                sides[k]->faceA = face;
-            } else {
-                sides[k]->faceB = face;
-            }
-        }
-        accepted.push_back(true);
+        accepted[t] = match.triangleFace[t] >= 0;
     }
-    first = {};
-    last = {};
-    next = {};
-    std::erase_if(vertices_, [](const std::unique_ptr<Vertex>& v) { return v->face == nullptr; });
-
-    if (!hasSimpleBoundary()) {
-        // A vertex where several fans meet: start over with the tolerant path,
+    if (match.simpleBoundary) {
+        makeIndexedRecords(points, corner0, corner1, corner2, attributes, match);
+    } else {
+        // A vertex where several fans meet: build through the tolerant path,
         // which gives every fan its own vertex record. That path refuses
         // triangles whose corners lie within the tolerance: `accepted` follows
         // the faces actually built, so per-triangle data stays in line.
-        std::vector<Qx3DTriangle> triangles(faces_.size());
-        std::vector<A> faceAttributes(faces_.size());
-        for (std::size_t f = 0; f < faces_.size(); ++f) {
-            getTriangle(static_cast<int>(f), triangles[f]);
-            faceAttributes[f] = faces_[f]->attribute;
-        }
-        clear();
-        std::size_t face = 0;
+        reserve(match.faceCount);
         for (std::size_t t = 0; t < count; ++t) {
             if (!accepted[t]) {
                 continue;
             }
-            accepted[t] = addTriangle(triangles[face], &faceAttributes[face], meshTolerance);
-            ++face;
+            const Qx3DTriangle triangle(points[static_cast<std::size_t>(corner0[t])],
+                                        points[static_cast<std::size_t>(corner1[t])],
+                                        points[static_cast<std::size_t>(corner2[t])]);
+            accepted[t] = addTriangle(triangle, &attributes[t], meshTolerance);
         }
         buildTopology();
     }
     updateBoundingBox();
     locked_ = true;
     return true;
+}
+
+template <typename A>
+void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points,
+                                            const std::vector<std::int32_t>& corner0,
+                                            const std::vector<std::int32_t>& corner1,
+                                            const std::vector<std::int32_t>& corner2,
+                                            const std::vector<A>& attributes,
+                                            const QxIndexedMatch& match) {
+    const auto faceCount = static_cast<std::size_t>(match.faceCount);
+    const std::size_t edgeCount = match.edgeSide.size();
+    const std::size_t vertexCount = match.vertexPoint.size();
+    // Whatever can fail comes before the first record.
+    growCapacity(faces_, faceCount);
+    growCapacity(edges_, edgeCount);
+    growCapacity(vertices_, vertexCount);
+    PoolSlots faceSlots(facePool_, faceCount);
+    PoolSlots edgeSlots(edgePool_, edgeCount);
+    PoolSlots vertexSlots(vertexPool_, vertexCount);
+    faceSlots.keep();
+    edgeSlots.keep();
+    vertexSlots.keep();
+    faces_.resize(faceCount);
+    edges_.resize(edgeCount);
+    vertices_.resize(vertexCount);
+    const auto faces = static_cast<std::ptrdiff_t>(faceCount);
+    const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
+    const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
+    const auto triangleCount = static_cast<std::ptrdiff_t>(match.triangleFace.size());
+    const std::vector<std::int32_t>* corners[3] = {&corner0, &corner1, &corner2};
+    auto vertexOfCorner = [&](std::size_t t, std::size_t k) {
+        const auto point = static_cast<std::size_t>((*corners[k])[t]);
+        return vertices_[static_cast<std::size_t>(match.pointVertex[point])].get();
+    };
+#pragma omp parallel if (triangleCount >= static_cast<std::ptrdiff_t>(kIndexedMatchParallelMinimum))
+    {
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t f = 0; f < faces; ++f) {
+            const auto i = static_cast<std::size_t>(f);
+            faces_[i].reset(::new (faceSlots[i]) QxPooledRecord<Face>());
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t e = 0; e < edges; ++e) {
+            const auto i = static_cast<std::size_t>(e);
+            edges_[i].reset(::new (edgeSlots[i]) QxPooledRecord<Edge>());
+        }
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            vertices_[i].reset(::new (vertexSlots[i]) QxPooledRecord<Vertex>(
+                points[static_cast<std::size_t>(match.vertexPoint[i])]));
+        }
+        // The links: a face writes its own record and the faceB of the edges
+        // it shares, an edge its faceA and ends, a vertex its face.
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
+            const auto i = static_cast<std::size_t>(t);
+            const std::int32_t f = match.triangleFace[i];
+            if (f < 0) {
+                continue;
+            }
+            Face* face = faces_[static_cast<std::size_t>(f)].get();
+            face->attribute = attributes[i];
+            for (std::size_t k = 0; k < 3; ++k) {
+                Edge* edge = edges_[static_cast<std::size_t>(match.sideEdge[3 * i + k])].get();
+                face->edges[k] = edge;
+                if (match.sideShares[3 * i + k] != 0) {
+                    edge->faceB = face;
+                }
+            }
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t e = 0; e < edges; ++e) {
+            const auto i = static_cast<std::size_t>(e);
+            const auto side = static_cast<std::size_t>(match.edgeSide[i]);
+            const std::size_t t = side / 3;
+            const std::size_t k = side % 3;
+            Edge* edge = edges_[i].get();
+            edge->faceA = faces_[static_cast<std::size_t>(match.triangleFace[t])].get();
+            edge->vertexA = vertexOfCorner(t, k);
+            edge->vertexB = vertexOfCorner(t, (k + 1) % 3);
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            vertices_[i]->face = faces_[static_cast<std::size_t>(match.vertexFace[i])].get();
+        }
+    }
 }
 
 // ---- topology ------------------------------------------------------------------------

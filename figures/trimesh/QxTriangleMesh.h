@@ -25,6 +25,7 @@
 // list keeps its storage alive until it is deleted. Copies get pools of their
 // own and re-link every pointer into them.
 
+#include "figures/trimesh/QxIndexedSideMatching.h"
 #include "figures/trimesh/QxOpenEdgeLookup.h"
 #include "figures/trimesh/QxTriangleMeshRecords.h"
 #include "geometry/Qx3DFigure.h"
@@ -45,12 +46,6 @@
 
 template <typename Attribute> class QxTriangleMeshT;
 struct QxTriangleSoupMatch;
-
-// Which earlier edge the indexed build gives a triangle's side from a to b:
-// the earliest open edge that runs from b to a (anyOpposite), or, as
-// addTriangle does, the earliest open edge between a and b, and only when it
-// runs from b to a (firstOpen).
-enum class QxIndexedEdgeSharing { anyOpposite, firstOpen };
 
 // A face's triangle (corners 0, 1, 2) with the face's attribute.
 template <typename Attribute> struct QxAttributedTriangleT {
@@ -263,6 +258,12 @@ private:
     void makeSoupRecords(std::span<const Qx3DTriangle> triangles,
                          std::span<const Attribute> attributes,
                          const QxTriangleSoupMatch& match);
+    // The records of a matched indexed build on an empty mesh.
+    void makeIndexedRecords(const std::vector<Qx3DPoint>& points,
+                            const std::vector<std::int32_t>& corner0,
+                            const std::vector<std::int32_t>& corner1,
+                            const std::vector<std::int32_t>& corner2,
+                            const std::vector<Attribute>& attributes, const QxIndexedMatch& match);
     std::unique_ptr<Vertex> makeVertex(const Qx3DPoint& p) {
         return makePooledRecord<Vertex>(vertexPool_, p);
     }

@@ -1,0 +1,259 @@
+#include "figures/trimesh/QxIndexedSideMatching.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <memory>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace {
+
+using Index = std::int32_t;
+constexpr Index none = -1;
+constexpr Index unused = std::numeric_limits<Index>::max();
+
+int chunkCount(bool parallel) {
+#ifdef _OPENMP
+    return parallel ? std::max(1, omp_get_max_threads()) : 1;
+#else
+    (void)parallel;
+    return 1;
+#endif
+}
+
+// numbers[i]: how many items before i are kept, for a kept item; `none` for
+// the others. Returns the number kept. `keep` is asked twice per item.
+template <typename Keep>
+std::size_t numberKept(std::size_t count, bool parallel, std::vector<Index>& numbers, Keep keep) {
+    numbers.resize(count);
+    const int chunks = chunkCount(parallel);
+    std::vector<std::size_t> starts(static_cast<std::size_t>(chunks) + 1, 0);
+    auto from = [&](int c) { return count * static_cast<std::size_t>(c) / static_cast<std::size_t>(chunks); };
+#pragma omp parallel for schedule(static) num_threads(chunks) if (parallel)
+    for (int c = 0; c < chunks; ++c) {
+        std::size_t kept = 0;
+        for (std::size_t i = from(c); i < from(c + 1); ++i)
+            kept += keep(i) ? 1 : 0;
+        starts[static_cast<std::size_t>(c) + 1] = kept;
+    }
+    for (std::size_t c = 0; c < static_cast<std::size_t>(chunks); ++c)
+        starts[c + 1] += starts[c];
+#pragma omp parallel for schedule(static) num_threads(chunks) if (parallel)
+    for (int c = 0; c < chunks; ++c) {
+        auto next = static_cast<Index>(starts[static_cast<std::size_t>(c)]);
+        for (std::size_t i = from(c); i < from(c + 1); ++i)
+            numbers[i] = keep(i) ? next++ : none;
+    }
+    return starts.back();
+}
+
+void addOne(Index& slot) {
+    std::atomic_ref<Index>(slot).fetch_add(1, std::memory_order_relaxed);
+}
+
+void lowerTo(Index& slot, Index value) {
+    std::atomic_ref<Index> ref(slot);
+    Index seen = ref.load(std::memory_order_relaxed);
+    while (value < seen && !ref.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
+}
+
+// A side as sorted within its lower point's group: the higher point, then
+// the side number, and whether the side runs from the lower point to the
+// higher.
+std::uint64_t sideRecord(Index higher, Index side, bool forward) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(higher)) << 32) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(side)) << 1) | (forward ? 1u : 0u);
+}
+Index recordPoint(std::uint64_t r) {
+    return static_cast<Index>(r >> 32);
+}
+Index recordSide(std::uint64_t r) {
+    return static_cast<Index>((r & 0xffffffffu) >> 1);
+}
+bool recordForward(std::uint64_t r) {
+    return (r & 1u) != 0;
+}
+
+void sortGroup(std::uint64_t* first, std::uint64_t* last) {
+    if (last - first > 24) {
+        std::sort(first, last);
+        return;
+    }
+    for (std::uint64_t* i = first + 1; i < last; ++i) {
+        const std::uint64_t r = *i;
+        std::uint64_t* j = i;
+        for (; j > first && *(j - 1) > r; --j)
+            *j = *(j - 1);
+        *j = r;
+    }
+}
+
+// An edge between the two points of one key, as the sides settle them.
+struct KeyEdge {
+    Index side;   // the side that made it
+    bool forward; // it runs from the lower point to the higher
+    bool closed;  // a second side has taken it
+};
+
+} // namespace
+
+bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t> corner0,
+                           std::span<const std::int32_t> corner1,
+                           std::span<const std::int32_t> corner2, QxIndexedEdgeSharing sharing,
+                           QxIndexedMatch& out) {
+    const std::size_t count = corner0.size();
+    if (count > static_cast<std::size_t>(std::numeric_limits<Index>::max() / 3) ||
+        corner1.size() != count || corner2.size() != count)
+        return false;
+    out = QxIndexedMatch();
+    const bool parallel = count >= kIndexedMatchParallelMinimum;
+    const bool parallelPoints = parallel || pointCount >= kIndexedMatchParallelMinimum;
+    const std::span<const Index> corners[3] = {corner0, corner1, corner2};
+    const auto cornerOf = [&](std::size_t side) {
+        return corners[side % 3][side / 3];
+    };
+    const auto nextCornerOf = [&](std::size_t side) {
+        return corners[(side + 1) % 3][side / 3];
+    };
+    const auto inRange = [&](Index c) { return c >= 0 && static_cast<std::size_t>(c) < pointCount; };
+
+    // Faces: the triangles of three distinct points, in order.
+    out.faceCount = static_cast<Index>(numberKept(count, parallel, out.triangleFace, [&](std::size_t t) {
+        const Index a = corner0[t];
+        const Index b = corner1[t];
+        const Index c = corner2[t];
+        return inRange(a) && inRange(b) && inRange(c) && a != b && b != c && c != a;
+    }));
+
+    // The sides grouped by their lower point: counted, then placed.
+    const std::size_t sideCount = 3 * count;
+    const auto triangles = static_cast<std::ptrdiff_t>(count);
+    std::vector<Index> groupStart(pointCount + 1, 0);
+    const auto owner = std::make_unique_for_overwrite<Index[]>(sideCount);
+#pragma omp parallel for schedule(static) if (parallel)
+    for (std::ptrdiff_t at = 0; at < triangles; ++at) {
+        const auto t = static_cast<std::size_t>(at);
+        for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
+            owner[side] = none;
+            if (out.triangleFace[t] >= 0)
+                addOne(groupStart[static_cast<std::size_t>(std::min(cornerOf(side), nextCornerOf(side))) + 1]);
+        }
+    }
+    for (std::size_t p = 0; p < pointCount; ++p)
+        groupStart[p + 1] += groupStart[p];
+    const auto placedSides = static_cast<std::size_t>(groupStart[pointCount]);
+    const auto records = std::make_unique_for_overwrite<std::uint64_t[]>(placedSides);
+    {
+        std::vector<Index> cursor(groupStart.begin(), groupStart.end() - 1);
+#pragma omp parallel for schedule(static) if (parallel)
+        for (std::ptrdiff_t at = 0; at < triangles; ++at) {
+            const auto t = static_cast<std::size_t>(at);
+            if (out.triangleFace[t] < 0)
+                continue;
+            for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
+                const Index a = cornerOf(side);
+                const Index b = nextCornerOf(side);
+                Index& slot = cursor[static_cast<std::size_t>(std::min(a, b))];
+                const Index place = std::atomic_ref<Index>(slot).fetch_add(1, std::memory_order_relaxed);
+                records[static_cast<std::size_t>(place)] =
+                    sideRecord(std::max(a, b), static_cast<Index>(side), a < b);
+            }
+        }
+    }
+
+    // Each pair of points in side order: a side takes the earliest open edge
+    // between the two that runs the other way (with firstOpen, only when the
+    // earliest open edge does), else makes its own.
+    out.sideShares.resize(sideCount, 0);
+    std::vector<Index> openAt(pointCount, 0);
+    const auto points = static_cast<std::ptrdiff_t>(pointCount);
+#pragma omp parallel if (parallelPoints)
+    {
+        std::vector<KeyEdge> keyEdges;
+#pragma omp for schedule(dynamic, 1024)
+        for (std::ptrdiff_t lower = 0; lower < points; ++lower) {
+            std::uint64_t* const first = records.get() + groupStart[static_cast<std::size_t>(lower)];
+            std::uint64_t* const last = records.get() + groupStart[static_cast<std::size_t>(lower) + 1];
+            sortGroup(first, last);
+            for (std::uint64_t* run = first; run != last;) {
+                const Index higher = recordPoint(*run);
+                keyEdges.clear();
+                for (; run != last && recordPoint(*run) == higher; ++run) {
+                    const Index side = recordSide(*run);
+                    const bool forward = recordForward(*run);
+                    KeyEdge* taken = nullptr;
+                    for (KeyEdge& e : keyEdges) {
+                        if (e.closed)
+                            continue;
+                        if (e.forward != forward) {
+                            taken = &e;
+                            break;
+                        }
+                        if (sharing == QxIndexedEdgeSharing::firstOpen)
+                            break;
+                    }
+                    if (taken) {
+                        taken->closed = true;
+                        owner[static_cast<std::size_t>(side)] = taken->side;
+                        out.sideShares[static_cast<std::size_t>(side)] = 1;
+                    } else {
+                        keyEdges.push_back({side, forward, false});
+                        owner[static_cast<std::size_t>(side)] = side;
+                    }
+                }
+                for (const KeyEdge& e : keyEdges)
+                    if (!e.closed) {
+                        addOne(openAt[static_cast<std::size_t>(lower)]);
+                        addOne(openAt[static_cast<std::size_t>(higher)]);
+                    }
+            }
+        }
+    }
+
+    // Edges in the order their sides come; a sharing side takes its maker's.
+    const std::size_t edgeCount = numberKept(sideCount, parallel, out.sideEdge, [&](std::size_t side) {
+        return owner[side] == static_cast<Index>(side);
+    });
+    out.edgeSide.resize(edgeCount);
+    const auto sides = static_cast<std::ptrdiff_t>(sideCount);
+#pragma omp parallel for schedule(static) if (parallel)
+    for (std::ptrdiff_t at = 0; at < sides; ++at) {
+        const auto side = static_cast<std::size_t>(at);
+        const Index maker = owner[side];
+        if (maker == static_cast<Index>(side))
+            out.edgeSide[static_cast<std::size_t>(out.sideEdge[side])] = maker;
+        else if (maker != none)
+            out.sideEdge[side] = out.sideEdge[static_cast<std::size_t>(maker)];
+    }
+
+    // Vertices: the points of accepted triangles, in point order, each with
+    // the first face at it.
+    std::vector<Index> firstFace(pointCount, unused);
+#pragma omp parallel for schedule(static) if (parallel)
+    for (std::ptrdiff_t at = 0; at < triangles; ++at) {
+        const auto t = static_cast<std::size_t>(at);
+        if (const Index face = out.triangleFace[t]; face >= 0)
+            for (std::size_t side = 3 * t; side < 3 * t + 3; ++side)
+                lowerTo(firstFace[static_cast<std::size_t>(cornerOf(side))], face);
+    }
+    const std::size_t vertexCount = numberKept(pointCount, parallelPoints, out.pointVertex,
+                                               [&](std::size_t p) { return firstFace[p] != unused; });
+    out.vertexPoint.resize(vertexCount);
+    out.vertexFace.resize(vertexCount);
+    int crowded = 0;
+#pragma omp parallel for schedule(static) reduction(| : crowded) if (parallelPoints)
+    for (std::ptrdiff_t at = 0; at < points; ++at) {
+        const auto p = static_cast<std::size_t>(at);
+        if (const Index v = out.pointVertex[p]; v >= 0) {
+            out.vertexPoint[static_cast<std::size_t>(v)] = static_cast<Index>(p);
+            out.vertexFace[static_cast<std::size_t>(v)] = firstFace[p];
+        }
+        crowded |= openAt[p] > 2 ? 1 : 0;
+    }
+    out.simpleBoundary = crowded == 0;
+    return true;
+}

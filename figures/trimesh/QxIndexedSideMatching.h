@@ -1,0 +1,55 @@
+#pragma once
+// The indexed triangle-mesh build in bulk: which edges the build makes and
+// which sides share them, for triangles given as point numbers, exactly as
+// walking every point's edges triangle by triangle would decide. The sides are
+// grouped by the lower point of their edge, so each pair of points is settled
+// by one thread, its sides taken in side order; numbering and the records'
+// links then follow from parallel passes. The result does not depend on the
+// number of threads. The mesh only makes the records
+// (QxTriangleMeshT::build).
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Which earlier edge the indexed build gives a triangle's side from a to b:
+// the earliest open edge that runs from b to a (anyOpposite), or, as
+// addTriangle does, the earliest open edge between a and b, and only when it
+// runs from b to a (firstOpen).
+enum class QxIndexedEdgeSharing { anyOpposite, firstOpen };
+
+struct QxIndexedMatch {
+    // Per triangle: its face number, or -1 when an index lies outside the
+    // points or repeats (refused).
+    std::vector<std::int32_t> triangleFace;
+    // Per side 3t + k (corner k to corner k + 1): the edge it lies on,
+    // numbered in the order the build makes them; -1 for a refused triangle.
+    std::vector<std::int32_t> sideEdge;
+    // Per side: 1 when it takes an earlier side's edge (its face becomes the
+    // edge's faceB).
+    std::vector<std::uint8_t> sideShares;
+    // Per edge: the side that made it (its face is the edge's faceA, its
+    // corners the edge's ends).
+    std::vector<std::int32_t> edgeSide;
+    // Per point: its vertex record, or -1 when no accepted triangle uses it.
+    std::vector<std::int32_t> pointVertex;
+    // Per vertex record, in point order: its point, and the first face that
+    // has it as a corner.
+    std::vector<std::int32_t> vertexPoint;
+    std::vector<std::int32_t> vertexFace;
+    std::int32_t faceCount = 0;
+    // No vertex lies on more than two open edges.
+    bool simpleBoundary = true;
+};
+
+// Triangles below this count are matched on the calling thread.
+inline constexpr std::size_t kIndexedMatchParallelMinimum = 4096;
+
+// Matches triangle t = (corner0[t], corner1[t], corner2[t]) over `pointCount`
+// points. The three lists must be equally long. False (nothing matched) for
+// more than INT32_MAX / 3 triangles, whose sides 32-bit numbers cannot count.
+bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t> corner0,
+                           std::span<const std::int32_t> corner1,
+                           std::span<const std::int32_t> corner2, QxIndexedEdgeSharing sharing,
+                           QxIndexedMatch& out);

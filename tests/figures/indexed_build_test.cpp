@@ -1,0 +1,273 @@
+// The indexed build settles every side as walking each point's edges
+// triangle by triangle does: checked against that walk, written out plainly
+// here, for lists large enough to run in parallel, with shared, flipped,
+// repeated and refused triangles, unused points, and both sharing rules; and
+// the mesh built from a match holds exactly the records the match names.
+#include "figures/trimesh/QxIndexedSideMatching.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Lists {
+    std::size_t pointCount = 0;
+    std::vector<std::int32_t> c0, c1, c2;
+
+    void add(std::int32_t a, std::int32_t b, std::int32_t c) {
+        c0.push_back(a);
+        c1.push_back(b);
+        c2.push_back(c);
+    }
+};
+
+// The walk: per point, the edges at it in the order they were made.
+QxIndexedMatch walkedMatch(const Lists& in, QxIndexedEdgeSharing sharing) {
+    struct Edge {
+        std::int32_t a, b, side;
+        bool closed = false;
+    };
+    QxIndexedMatch out;
+    std::vector<Edge> edges;
+    std::vector<std::vector<std::int32_t>> at(in.pointCount);
+    const std::size_t n = in.c0.size();
+    out.sideEdge.assign(3 * n, -1);
+    out.sideShares.assign(3 * n, 0);
+    out.triangleFace.assign(n, -1);
+    std::vector<std::int32_t> firstFace(in.pointCount, -1);
+    for (std::size_t t = 0; t < n; ++t) {
+        const std::int32_t c[3] = {in.c0[t], in.c1[t], in.c2[t]};
+        bool ok = c[0] != c[1] && c[1] != c[2] && c[2] != c[0];
+        for (const std::int32_t i : c)
+            ok = ok && i >= 0 && static_cast<std::size_t>(i) < in.pointCount;
+        if (!ok)
+            continue;
+        const std::int32_t face = out.faceCount++;
+        out.triangleFace[t] = face;
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t a = c[k];
+            const std::int32_t b = c[(k + 1) % 3];
+            const auto side = static_cast<std::int32_t>(3 * t + static_cast<std::size_t>(k));
+            std::int32_t taken = -1;
+            for (const std::int32_t e : at[static_cast<std::size_t>(a)]) {
+                const Edge& edge = edges[static_cast<std::size_t>(e)];
+                const bool fromA = edge.a == a;
+                if (edge.closed || (fromA ? edge.b : edge.a) != b)
+                    continue;
+                if (!fromA) {
+                    taken = e;
+                    break;
+                }
+                if (sharing == QxIndexedEdgeSharing::firstOpen)
+                    break;
+            }
+            if (taken >= 0) {
+                edges[static_cast<std::size_t>(taken)].closed = true;
+                out.sideShares[static_cast<std::size_t>(side)] = 1;
+            } else {
+                taken = static_cast<std::int32_t>(edges.size());
+                edges.push_back({a, b, side});
+                at[static_cast<std::size_t>(a)].push_back(taken);
+                at[static_cast<std::size_t>(b)].push_back(taken);
+            }
+            out.sideEdge[static_cast<std::size_t>(side)] = taken;
+            if (firstFace[static_cast<std::size_t>(a)] < 0)
+                firstFace[static_cast<std::size_t>(a)] = face;
+        }
+    }
+    std::vector<int> open(in.pointCount, 0);
+    for (const Edge& e : edges) {
+        out.edgeSide.push_back(e.side);
+        if (!e.closed) {
+            ++open[static_cast<std::size_t>(e.a)];
+            ++open[static_cast<std::size_t>(e.b)];
+        }
+    }
+    out.pointVertex.assign(in.pointCount, -1);
+    for (std::size_t p = 0; p < in.pointCount; ++p) {
+        if (firstFace[p] >= 0) {
+            out.pointVertex[p] = static_cast<std::int32_t>(out.vertexPoint.size());
+            out.vertexPoint.push_back(static_cast<std::int32_t>(p));
+            out.vertexFace.push_back(firstFace[p]);
+        }
+        out.simpleBoundary = out.simpleBoundary && open[p] <= 2;
+    }
+    return out;
+}
+
+void expectSameMatch(const QxIndexedMatch& expected, const QxIndexedMatch& actual) {
+    EXPECT_EQ(expected.faceCount, actual.faceCount);
+    EXPECT_EQ(expected.triangleFace, actual.triangleFace);
+    EXPECT_EQ(expected.sideEdge, actual.sideEdge);
+    EXPECT_EQ(expected.sideShares, actual.sideShares);
+    EXPECT_EQ(expected.edgeSide, actual.edgeSide);
+    EXPECT_EQ(expected.pointVertex, actual.pointVertex);
+    EXPECT_EQ(expected.vertexPoint, actual.vertexPoint);
+    EXPECT_EQ(expected.vertexFace, actual.vertexFace);
+    EXPECT_EQ(expected.simpleBoundary, actual.simpleBoundary);
+}
+
+// A closed torus of 2 * ring * tube triangles over ring * tube points,
+// followed by `spare` points no triangle uses.
+Lists torus(int ring, int tube, int spare) {
+    Lists out;
+    out.pointCount = static_cast<std::size_t>(ring * tube + spare);
+    auto at = [&](int i, int j) { return static_cast<std::int32_t>((i % ring) * tube + j % tube); };
+    for (int i = 0; i < ring; ++i)
+        for (int j = 0; j < tube; ++j) {
+            out.add(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            out.add(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    return out;
+}
+
+Lists shuffled(Lists in, unsigned seed) {
+    std::vector<std::size_t> order(in.c0.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::mt19937 random(seed);
+    std::shuffle(order.begin(), order.end(), random);
+    Lists out;
+    out.pointCount = in.pointCount;
+    for (const std::size_t i : order)
+        out.add(in.c0[i], in.c1[i], in.c2[i]);
+    return out;
+}
+
+// The torus with every `every`-th triangle edited: flipped, repeated,
+// repeated flipped, given an index outside the points, or a repeated index.
+Lists edited(const Lists& in, std::size_t every, unsigned seed) {
+    std::mt19937 random(seed);
+    Lists out;
+    out.pointCount = in.pointCount;
+    for (std::size_t t = 0; t < in.c0.size(); ++t) {
+        const std::int32_t a = in.c0[t], b = in.c1[t], c = in.c2[t];
+        if (t % every != every - 1) {
+            out.add(a, b, c);
+            continue;
+        }
+        switch (random() % 5) {
+        case 0: out.add(a, c, b); break;
+        case 1: out.add(a, b, c); out.add(b, c, a); break;
+        case 2: out.add(a, b, c); out.add(a, c, b); break;
+        case 3: out.add(a, static_cast<std::int32_t>(in.pointCount), c); break;
+        default: out.add(a, b, a); break;
+        }
+    }
+    return out;
+}
+
+// Triangles over few points: many sides on each pair, most of them crowded.
+Lists crowded(std::size_t triangles, int points, unsigned seed) {
+    std::mt19937 random(seed);
+    Lists out;
+    out.pointCount = static_cast<std::size_t>(points);
+    for (std::size_t t = 0; t < triangles; ++t)
+        out.add(static_cast<std::int32_t>(random() % static_cast<unsigned>(points + 1)) - 1,
+                static_cast<std::int32_t>(random() % static_cast<unsigned>(points)),
+                static_cast<std::int32_t>(random() % static_cast<unsigned>(points)));
+    return out;
+}
+
+TEST(IndexedBuild, MatchesTheWalkForEveryKindOfSide) {
+    const Lists cases[] = {
+        torus(3, 3, 0),
+        torus(60, 40, 7),                         // 4800 triangles: in parallel
+        shuffled(torus(60, 40, 3), 5),
+        edited(torus(60, 40, 2), 7, 11),
+        edited(shuffled(torus(80, 50, 0), 3), 3, 12),
+        crowded(6000, 40, 13),
+        crowded(20000, 3000, 14),
+    };
+    for (const QxIndexedEdgeSharing sharing :
+         {QxIndexedEdgeSharing::anyOpposite, QxIndexedEdgeSharing::firstOpen}) {
+        for (const Lists& lists : cases) {
+            SCOPED_TRACE(testing::Message() << lists.c0.size() << " triangles, sharing "
+                                            << static_cast<int>(sharing));
+            QxIndexedMatch match;
+            ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2, sharing, match));
+            expectSameMatch(walkedMatch(lists, sharing), match);
+        }
+    }
+}
+
+TEST(IndexedBuild, MatchDoesNotDependOnTheThreadCount) {
+    const Lists lists = edited(shuffled(torus(100, 60, 5), 21), 4, 22);
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    QxIndexedMatch one;
+    ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2,
+                                      QxIndexedEdgeSharing::anyOpposite, one));
+    omp_set_num_threads(std::max(threads, 4));
+    QxIndexedMatch many;
+    ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2,
+                                      QxIndexedEdgeSharing::anyOpposite, many));
+    omp_set_num_threads(threads);
+    expectSameMatch(one, many);
+}
+
+// The records a build makes from a simple match, named by list position.
+TEST(IndexedBuild, MeshHoldsTheRecordsTheMatchNames) {
+    // A tube: the torus without the band of triangles between its first two
+    // rings of points, in shuffled order.
+    Lists lists = shuffled(torus(70, 30, 4), 31);
+    Lists open;
+    open.pointCount = lists.pointCount;
+    for (std::size_t t = 0; t < lists.c0.size(); ++t)
+        if (lists.c0[t] >= 60 || lists.c1[t] >= 60 || lists.c2[t] >= 60)
+            open.add(lists.c0[t], lists.c1[t], lists.c2[t]);
+    std::vector<std::uint8_t> attributes(open.c0.size());
+    for (std::size_t t = 0; t < attributes.size(); ++t)
+        attributes[t] = static_cast<std::uint8_t>(t % 251);
+    const QxIndexedMatch match = walkedMatch(open, QxIndexedEdgeSharing::anyOpposite);
+    ASSERT_TRUE(match.simpleBoundary);
+
+    std::vector<Qx3DPoint> points;
+    for (std::size_t p = 0; p < open.pointCount; ++p)
+        points.emplace_back(static_cast<double>(p), 0.5 * static_cast<double>(p % 7), 1.0);
+    QxTriangleMesh mesh;
+    std::vector<bool> accepted;
+    ASSERT_TRUE(mesh.build(accepted, points, open.c0, open.c1, open.c2, attributes));
+    EXPECT_TRUE(mesh.isLocked());
+    EXPECT_EQ(std::count(accepted.begin(), accepted.end(), true), match.faceCount);
+
+    const auto& vertices = mesh.getVertices();
+    const auto& edges = mesh.getEdges();
+    const auto& faces = mesh.getFaces();
+    ASSERT_EQ(vertices.size(), match.vertexPoint.size());
+    ASSERT_EQ(edges.size(), match.edgeSide.size());
+    ASSERT_EQ(faces.size(), static_cast<std::size_t>(match.faceCount));
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+        EXPECT_EQ(*vertices[v], points[static_cast<std::size_t>(match.vertexPoint[v])]);
+        EXPECT_EQ(vertices[v]->face, faces[static_cast<std::size_t>(match.vertexFace[v])].get());
+    }
+    const std::vector<std::int32_t>* corners[3] = {&open.c0, &open.c1, &open.c2};
+    auto vertexOf = [&](std::size_t t, std::size_t k) {
+        const auto point = static_cast<std::size_t>((*corners[k])[t]);
+        return vertices[static_cast<std::size_t>(match.pointVertex[point])].get();
+    };
+    for (std::size_t t = 0; t < open.c0.size(); ++t) {
+        const auto* face = faces[static_cast<std::size_t>(match.triangleFace[t])].get();
+        EXPECT_EQ(face->attribute, attributes[t]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto* edge = edges[static_cast<std::size_t>(match.sideEdge[3 * t + k])].get();
+            EXPECT_EQ(face->edges[k], edge);
+            EXPECT_EQ(match.sideShares[3 * t + k] != 0 ? edge->faceB : edge->faceA, face);
+            EXPECT_EQ(QxTriangleMesh::getFaceCorner(face, static_cast<int>(k)), vertexOf(t, k));
+        }
+    }
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        const auto side = static_cast<std::size_t>(match.edgeSide[e]);
+        EXPECT_EQ(edges[e]->vertexA, vertexOf(side / 3, side % 3));
+        EXPECT_EQ(edges[e]->vertexB, vertexOf(side / 3, (side + 1) % 3));
+    }
+}
+
+} // namespace
