@@ -10,6 +10,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -22,23 +23,48 @@ std::uint64_t objTextureIdentifier(const QxTexture* texture) {
     return word;
 }
 
+// Groups of at least this many faces are checked and renumbered on all
+// threads.
+constexpr std::size_t objParallelFaces = 8192;
+
+// Where each face's corners start in the group's corner lists, and their end.
+std::vector<std::size_t> objFirstCorners(const QxObjGroupFaces& faces) {
+    const std::size_t faceCount = faces.cornerCounts.size();
+    std::vector<std::size_t> firstCorner(faceCount + 1, 0);
+    for (std::size_t f = 0; f < faceCount; ++f)
+        firstCorner[f + 1] = firstCorner[f] + static_cast<std::size_t>(faces.cornerCounts[f]);
+    return firstCorner;
+}
+
 // Every corner names a vertex that was read, and no face names one twice.
-bool objFacesAreValid(const QxObjVertexLists& lists, const QxObjGroupFaces& faces) {
+bool objFacesAreValid(const QxObjVertexLists& lists, const QxObjGroupFaces& faces,
+                      const std::vector<std::size_t>& firstCorner) {
     const auto vertexCount = static_cast<std::int64_t>(lists.positions.size());
-    std::vector<std::int32_t> corners;
-    std::size_t at = 0;
-    for (const std::int32_t count : faces.cornerCounts) {
-        const auto first = faces.vertexIndices.begin() + static_cast<std::ptrdiff_t>(at);
-        corners.assign(first, first + count);
-        at += static_cast<std::size_t>(count);
-        for (const std::int32_t index : corners)
-            if (index < 0 || index >= vertexCount)
-                return false;
-        std::sort(corners.begin(), corners.end());
-        if (std::adjacent_find(corners.begin(), corners.end()) != corners.end())
-            return false;
+    const auto faceCount = static_cast<std::ptrdiff_t>(faces.cornerCounts.size());
+    const std::int32_t* const indices = faces.vertexIndices.data();
+    int invalid = 0;
+#pragma omp parallel if (static_cast<std::size_t>(faceCount) >= objParallelFaces) reduction(| : invalid)
+    {
+        std::vector<std::int32_t> sorted;
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t f = 0; f < faceCount; ++f) {
+            const std::int32_t* first = indices + firstCorner[static_cast<std::size_t>(f)];
+            const std::int32_t* last = indices + firstCorner[static_cast<std::size_t>(f) + 1];
+            for (const std::int32_t* c = first; c != last; ++c)
+                invalid |= *c < 0 || *c >= vertexCount ? 1 : 0;
+            if (last - first <= 8) {
+                // A few corners: every pair compared.
+                for (const std::int32_t* c = first; c != last; ++c)
+                    for (const std::int32_t* d = c + 1; d != last; ++d)
+                        invalid |= *c == *d ? 1 : 0;
+                continue;
+            }
+            sorted.assign(first, last);
+            std::sort(sorted.begin(), sorted.end());
+            invalid |= std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end() ? 1 : 0;
+        }
     }
-    return true;
+    return invalid == 0;
 }
 
 // The texture slots of one face of a textured material: every layer in
@@ -98,8 +124,12 @@ std::vector<std::int32_t> objControlPointNumbers(const QxObjVertexLists& lists,
                                                  std::vector<Qx3DPoint>& positions) {
     const std::size_t vertexCount = lists.positions.size();
     std::vector<std::int32_t> number(vertexCount, -1);
-    for (const std::int32_t index : faces.vertexIndices)
-        number[static_cast<std::size_t>(index)] = 0;
+    const auto cornerTotal = static_cast<std::ptrdiff_t>(faces.vertexIndices.size());
+#pragma omp parallel for schedule(static) if (faces.cornerCounts.size() >= objParallelFaces)
+    for (std::ptrdiff_t c = 0; c < cornerTotal; ++c)
+        std::atomic_ref<std::int32_t>(
+            number[static_cast<std::size_t>(faces.vertexIndices[static_cast<std::size_t>(c)])])
+            .store(0, std::memory_order_relaxed);
     std::int32_t next = 0;
     for (std::size_t i = 0; i < vertexCount; ++i)
         if (number[i] == 0)
@@ -135,7 +165,10 @@ std::vector<std::int32_t> objSortedControlPoints(const QxObjVertexLists& lists,
 bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& lists,
                             const QxObjGroupFaces& faces, const QxObjMaterialTable& materials,
                             QxObjControlLists& out) {
-    if (faces.empty() || !objFacesAreValid(lists, faces))
+    if (faces.empty())
+        return false;
+    const std::vector<std::size_t> firstCorner = objFirstCorners(faces);
+    if (!objFacesAreValid(lists, faces, firstCorner))
         return false;
 
     // The vertices the faces use, in file order, and the faces renumbered:
@@ -147,7 +180,16 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
     else
         out.corners.reserve(faces.vertexIndices.size());
     const bool dense = faces.vertexIndices.size() * 4 >= lists.positions.size();
-    if (dense) {
+    if (dense && !out.perFaceLists) {
+        // One list of corners: each face fills its own range.
+        const std::vector<std::int32_t> number = objControlPointNumbers(lists, faces, out.positions);
+        out.corners.resize(faces.vertexIndices.size());
+        const auto cornerTotal = static_cast<std::ptrdiff_t>(faces.vertexIndices.size());
+#pragma omp parallel for schedule(static) if (faceCount >= objParallelFaces)
+        for (std::ptrdiff_t c = 0; c < cornerTotal; ++c)
+            out.corners[static_cast<std::size_t>(c)] =
+                number[static_cast<std::size_t>(faces.vertexIndices[static_cast<std::size_t>(c)])];
+    } else if (dense) {
         const std::vector<std::int32_t> number = objControlPointNumbers(lists, faces, out.positions);
         std::size_t at = 0;
         for (std::size_t f = 0; f < faceCount; ++f) {
@@ -177,9 +219,6 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
     texCoords.resize(faceCount);
     out.faceMaterials.assign(faceCount, QxSDivFaceMaterial{});
     out.figureMaterial = firstMaterial;
-    std::vector<std::size_t> firstCorner(faceCount + 1, 0);
-    for (std::size_t f = 0; f < faceCount; ++f)
-        firstCorner[f + 1] = firstCorner[f] + static_cast<std::size_t>(faces.cornerCounts[f]);
     std::size_t start = 0;
     for (const QxObjMaterialRange& range : faces.ranges) {
         const std::size_t end =

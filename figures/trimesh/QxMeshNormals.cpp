@@ -82,9 +82,6 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     const long n = static_cast<long>(faces.size());
     const double cosLimit = std::cos((smoothingAngle - 0.05) * 0.0174532925199433);
 
-    for (long t = 0; t < n; ++t)
-        faces[static_cast<std::size_t>(t)]->tag = static_cast<std::intptr_t>(t);
-
     const std::size_t size = static_cast<std::size_t>(n);
     std::unique_ptr<TriangleData[]> data(new TriangleData[size]);
     // A corner is written by the worker that claims it; a corner claimed by
@@ -98,7 +95,10 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     const bool parallel = n >= 2048;
 #pragma omp parallel for schedule(static) if (parallel)
     for (long t = 0; t < n; ++t) {
-        const MeshNormalsFace* f = faces[static_cast<std::size_t>(t)].get();
+        // Each face's number, for the walks below (which start after every
+        // face has its own).
+        MeshNormalsFace* f = faces[static_cast<std::size_t>(t)].get();
+        f->tag = static_cast<std::intptr_t>(t);
         const Qx3DPoint& a = *QxTriangleMesh::getFaceCorner(f, 0);
         const Qx3DPoint& b = *QxTriangleMesh::getFaceCorner(f, 1);
         const Qx3DPoint& c = *QxTriangleMesh::getFaceCorner(f, 2);
@@ -225,6 +225,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
         }
     }
 
+#pragma omp parallel for schedule(static) if (parallel)
     for (long t = 0; t < n; ++t)
         faces[static_cast<std::size_t>(t)]->tag = 0;
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -248,6 +249,51 @@ TEST(ObjNarrowLines, TriangleMeshesAreTheConvertedSurfaces) {
     for (const std::vector<std::int32_t>& bad : {std::vector<std::int32_t>{0, 1, 0}, {0, 1, 20}}) {
         ObjNarrowGroup group = objNarrowGroup({{u"T", 8}});
         group.face(bad, {});
+        EXPECT_EQ(buildObjFigure(&first, group.lists, group.faces, materials), nullptr);
+        EXPECT_EQ(buildObjMeshFigure(&first, group.lists, group.faces, materials), nullptr);
+    }
+}
+
+TEST(ObjNarrowLines, EveryFaceOfALargeGroupIsChecked) {
+    // A strip of 10,000 triangles (checked and renumbered on all threads),
+    // and a fan polygon of ten corners: each fails for one bad corner
+    // anywhere in it.
+    auto strip = [] {
+        ObjNarrowGroup g;
+        for (int i = 0; i < 10002; ++i)
+            g.lists.positions.push_back({float(i / 2), float(i % 2), 0.0f});
+        for (std::int32_t i = 0; i < 10000; ++i)
+            g.face(i % 2 == 0 ? std::vector<std::int32_t>{i, i + 1, i + 2}
+                              : std::vector<std::int32_t>{i + 1, i, i + 2},
+                   {});
+        g.faces.ranges = {{u"x", 10000}};
+        return g;
+    };
+    auto decagon = [](std::int32_t last) {
+        ObjNarrowGroup g;
+        for (int i = 0; i < 10; ++i)
+            g.lists.positions.push_back({std::cos(0.6283f * float(i)), std::sin(0.6283f * float(i)), 0.0f});
+        g.face({0, 1, 2, 3, 4, 5, 6, 7, 8, last}, {});
+        g.faces.ranges = {{u"x", 1}};
+        return g;
+    };
+    QxMaterial first(u"first");
+    const QxObjMaterialTable materials;
+    {
+        const ObjNarrowGroup good = strip();
+        const std::unique_ptr<QxTriangleMeshFigure> mesh =
+            buildObjMeshFigure(&first, good.lists, good.faces, materials);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getTriangleCount(), 10000);
+        EXPECT_NE(buildObjMeshFigure(&first, decagon(9).lists, decagon(9).faces, materials), nullptr);
+    }
+    for (const int bad : {0, 1, 2}) {
+        SCOPED_TRACE(bad);
+        ObjNarrowGroup group = bad < 2 ? strip() : decagon(4);
+        if (bad == 0)
+            group.faces.vertexIndices[3 * 7777 + 1] = group.faces.vertexIndices[3 * 7777]; // a corner repeated
+        if (bad == 1)
+            group.faces.vertexIndices[3 * 9001] = 10002; // a vertex not read
         EXPECT_EQ(buildObjFigure(&first, group.lists, group.faces, materials), nullptr);
         EXPECT_EQ(buildObjMeshFigure(&first, group.lists, group.faces, materials), nullptr);
     }
