@@ -451,6 +451,75 @@ int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles,
 }
 
 template <typename A>
+template <typename Position>
+void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edgeCount,
+                                          std::size_t vertexCount, bool parallel,
+                                          Position position) {
+    // Whatever can fail comes before the first record.
+    growCapacity(faces_, faceCount);
+    growCapacity(edges_, edgeCount);
+    growCapacity(vertices_, vertexCount);
+    PoolSlots faceSlots(facePool_, faceCount);
+    PoolSlots edgeSlots(edgePool_, edgeCount);
+    PoolSlots vertexSlots(vertexPool_, vertexCount);
+    faceSlots.keep();
+    edgeSlots.keep();
+    vertexSlots.keep();
+    const std::size_t faceBase = faces_.size();
+    const std::size_t edgeBase = edges_.size();
+    const std::size_t vertexBase = vertices_.size();
+    faces_.resize(faceBase + faceCount);
+    edges_.resize(edgeBase + edgeCount);
+    vertices_.resize(vertexBase + vertexCount);
+    const auto faces = static_cast<std::ptrdiff_t>(faceCount);
+    const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
+    const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
+#pragma omp parallel if (parallel)
+    {
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t f = 0; f < faces; ++f) {
+            const auto i = static_cast<std::size_t>(f);
+            faces_[faceBase + i].reset(::new (faceSlots[i]) QxPooledRecord<Face>());
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t e = 0; e < edges; ++e) {
+            const auto i = static_cast<std::size_t>(e);
+            edges_[edgeBase + i].reset(::new (edgeSlots[i]) QxPooledRecord<Edge>());
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            vertices_[vertexBase + i].reset(::new (vertexSlots[i]) QxPooledRecord<Vertex>(position(i)));
+        }
+    }
+}
+
+template <typename A>
+template <typename AttributeOf, typename Shares>
+void QxTriangleMeshT<A>::linkFaces(const std::vector<std::int32_t>& triangleFace,
+                                   const std::vector<std::int32_t>& sideEdge,
+                                   AttributeOf attributeOf, Shares shares) {
+    const auto triangleCount = static_cast<std::ptrdiff_t>(triangleFace.size());
+#pragma omp for schedule(static) nowait
+    for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        const std::int32_t f = triangleFace[i];
+        if (f < 0) {
+            continue;
+        }
+        Face* face = faces_[static_cast<std::size_t>(f)].get();
+        face->attribute = attributeOf(i);
+        for (std::size_t k = 0; k < 3; ++k) {
+            Edge* edge = edges_[static_cast<std::size_t>(sideEdge[3 * i + k])].get();
+            face->edges[k] = edge;
+            if (shares(3 * i + k)) {
+                edge->faceB = face;
+            }
+        }
+    }
+}
+
+template <typename A>
 void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles,
                                          std::span<const A> attributes,
                                          const QxTriangleSoupMatch& match) {
@@ -461,64 +530,25 @@ void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles
     const std::size_t openCount = 2 * edgeCount - 3 * faceCount;
 
     // Whatever can fail comes before the first record.
-    growCapacity(faces_, faceCount);
-    growCapacity(edges_, edgeCount);
-    growCapacity(vertices_, vertexCount);
     openEdges_.reserve(openCount);
-    PoolSlots faceSlots(facePool_, faceCount);
-    PoolSlots edgeSlots(edgePool_, edgeCount);
-    PoolSlots vertexSlots(vertexPool_, vertexCount);
-    faceSlots.keep();
-    edgeSlots.keep();
-    vertexSlots.keep();
-    faces_.resize(faceCount);
-    edges_.resize(edgeCount);
-    vertices_.resize(vertexCount);
-    const auto faces = static_cast<std::ptrdiff_t>(faceCount);
+    const auto triangleCount = static_cast<std::ptrdiff_t>(triangles.size());
+    const bool parallel = triangleCount >= static_cast<std::ptrdiff_t>(kTriangleSoupParallelMinimum);
+    makeBlankRecords(faceCount, edgeCount, vertexCount, parallel, [&](std::size_t i) -> const Qx3DPoint& {
+        return soupCorner(triangles, match.vertexCorner[i]);
+    });
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
-    const auto triangleCount = static_cast<std::ptrdiff_t>(triangles.size());
     auto faceOfCorner = [&](std::int32_t corner) {
         const std::int32_t f = match.triangleFace[static_cast<std::size_t>(corner / 3)];
         return faces_[static_cast<std::size_t>(f)].get();
     };
-#pragma omp parallel if (triangleCount >= static_cast<std::ptrdiff_t>(kTriangleSoupParallelMinimum))
+#pragma omp parallel if (parallel)
     {
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t f = 0; f < faces; ++f) {
-            const auto i = static_cast<std::size_t>(f);
-            faces_[i].reset(::new (faceSlots[i]) QxPooledRecord<Face>());
-        }
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t e = 0; e < edges; ++e) {
-            const auto i = static_cast<std::size_t>(e);
-            edges_[i].reset(::new (edgeSlots[i]) QxPooledRecord<Edge>());
-        }
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
-            const auto i = static_cast<std::size_t>(v);
-            vertices_[i].reset(::new (vertexSlots[i])
-                                   QxPooledRecord<Vertex>(soupCorner(triangles, match.vertexCorner[i])));
-        }
         // The links: a face writes its own record and the faceB of the edges
         // it shares, an edge its faceA and ends, a vertex its face.
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
-            const auto i = static_cast<std::size_t>(t);
-            const std::int32_t f = match.triangleFace[i];
-            if (f < 0) {
-                continue;
-            }
-            Face* face = faces_[static_cast<std::size_t>(f)].get();
-            face->attribute = i < attributes.size() ? attributes[i] : A(0);
-            for (std::size_t k = 0; k < 3; ++k) {
-                Edge* edge = edges_[static_cast<std::size_t>(match.sideEdge[3 * i + k])].get();
-                face->edges[k] = edge;
-                if (match.sharedSide[3 * i + k] >= 0) {
-                    edge->faceB = face;
-                }
-            }
-        }
+        linkFaces(match.triangleFace, match.sideEdge,
+                  [&](std::size_t t) { return t < attributes.size() ? attributes[t] : A(0); },
+                  [&](std::size_t side) { return match.sharedSide[side] >= 0; });
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t e = 0; e < edges; ++e) {
             const auto i = static_cast<std::size_t>(e);
@@ -644,65 +674,24 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
     const auto faceCount = static_cast<std::size_t>(match.faceCount);
     const std::size_t edgeCount = match.edgeSide.size();
     const std::size_t vertexCount = match.vertexPoint.size();
-    // Whatever can fail comes before the first record.
-    growCapacity(faces_, faceCount);
-    growCapacity(edges_, edgeCount);
-    growCapacity(vertices_, vertexCount);
-    PoolSlots faceSlots(facePool_, faceCount);
-    PoolSlots edgeSlots(edgePool_, edgeCount);
-    PoolSlots vertexSlots(vertexPool_, vertexCount);
-    faceSlots.keep();
-    edgeSlots.keep();
-    vertexSlots.keep();
-    faces_.resize(faceCount);
-    edges_.resize(edgeCount);
-    vertices_.resize(vertexCount);
-    const auto faces = static_cast<std::ptrdiff_t>(faceCount);
+    const auto triangleCount = static_cast<std::ptrdiff_t>(match.triangleFace.size());
+    const bool parallel = triangleCount >= static_cast<std::ptrdiff_t>(kIndexedMatchParallelMinimum);
+    makeBlankRecords(faceCount, edgeCount, vertexCount, parallel, [&](std::size_t i) -> const Qx3DPoint& {
+        return points[static_cast<std::size_t>(match.vertexPoint[i])];
+    });
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
-    const auto triangleCount = static_cast<std::ptrdiff_t>(match.triangleFace.size());
     const std::vector<std::int32_t>* corners[3] = {&corner0, &corner1, &corner2};
     auto vertexOfCorner = [&](std::size_t t, std::size_t k) {
         const auto point = static_cast<std::size_t>((*corners[k])[t]);
         return vertices_[static_cast<std::size_t>(match.pointVertex[point])].get();
     };
-#pragma omp parallel if (triangleCount >= static_cast<std::ptrdiff_t>(kIndexedMatchParallelMinimum))
+#pragma omp parallel if (parallel)
     {
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t f = 0; f < faces; ++f) {
-            const auto i = static_cast<std::size_t>(f);
-            faces_[i].reset(::new (faceSlots[i]) QxPooledRecord<Face>());
-        }
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t e = 0; e < edges; ++e) {
-            const auto i = static_cast<std::size_t>(e);
-            edges_[i].reset(::new (edgeSlots[i]) QxPooledRecord<Edge>());
-        }
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
-            const auto i = static_cast<std::size_t>(v);
-            vertices_[i].reset(::new (vertexSlots[i]) QxPooledRecord<Vertex>(
-                points[static_cast<std::size_t>(match.vertexPoint[i])]));
-        }
         // The links: a face writes its own record and the faceB of the edges
         // it shares, an edge its faceA and ends, a vertex its face.
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
-            const auto i = static_cast<std::size_t>(t);
-            const std::int32_t f = match.triangleFace[i];
-            if (f < 0) {
-                continue;
-            }
-            Face* face = faces_[static_cast<std::size_t>(f)].get();
-            face->attribute = attributes[i];
-            for (std::size_t k = 0; k < 3; ++k) {
-                Edge* edge = edges_[static_cast<std::size_t>(match.sideEdge[3 * i + k])].get();
-                face->edges[k] = edge;
-                if (match.sideShares[3 * i + k] != 0) {
-                    edge->faceB = face;
-                }
-            }
-        }
+        linkFaces(match.triangleFace, match.sideEdge, [&](std::size_t t) { return attributes[t]; },
+                  [&](std::size_t side) { return match.sideShares[side] != 0; });
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t e = 0; e < edges; ++e) {
             const auto i = static_cast<std::size_t>(e);

@@ -254,6 +254,18 @@ private:
     void mergeCornerVertices(const std::vector<Vertex*>& seeds,
                              const std::vector<std::pair<Vertex*, Vertex*>>& known);
     void insertOpenEdge(Edge* edge);
+    // Appends `faceCount` faces, `edgeCount` edges and `vertexCount` vertices
+    // (vertex i at position(i)) to the lists, made in parallel when
+    // `parallel`; the caller links them.
+    template <typename Position>
+    void makeBlankRecords(std::size_t faceCount, std::size_t edgeCount, std::size_t vertexCount,
+                          bool parallel, Position position);
+    // Inside a parallel region, shares its loop: the face of every triangle t
+    // that made one (triangleFace[t] >= 0) takes attributeOf(t) and the edges
+    // of its sides 3t + k, and becomes the faceB of those where shares(side).
+    template <typename AttributeOf, typename Shares>
+    void linkFaces(const std::vector<std::int32_t>& triangleFace,
+                   const std::vector<std::int32_t>& sideEdge, AttributeOf attributeOf, Shares shares);
     // The records of a matched soup on an empty mesh.
     void makeSoupRecords(std::span<const Qx3DTriangle> triangles,
                          std::span<const Attribute> attributes,
