@@ -1,5 +1,6 @@
 // Mesh exchange of 10^6 triangles against assimp on the same files: import of
-// binary STL, ASCII STL (also parsed on one thread without the pool), OBJ (as
+// binary STL, ASCII STL (also parsed on one thread without the pool, and
+// its facets alone by the line reader and by the parallel scan), OBJ (as
 // the subdivision surface it makes by default and as a triangle mesh) and 3DS
 // in 16 objects; export as binary and ASCII STL and as 3DS. The
 // files live in a private temporary folder and are made once.
@@ -9,6 +10,7 @@
 #include "document/QxNativeFileContext.h"
 #include "exchange/common/QxExportFrame.h"
 #include "exchange/obj/QxObjReader.h"
+#include "exchange/stl/QxStlAsciiFacetScan.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "exchange/stl/QxStlReader.h"
 #include "exchange/stl/QxStlWriter.h"
@@ -239,6 +241,38 @@ void BM_ImportAsciiStlOneThread(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMeshBenchTriangles);
 }
 BENCHMARK(BM_ImportAsciiStlOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The ASCII file's facets alone: 0 through the line reader on one thread, 1
+// through the windowed scan on all threads (what the reader uses for files
+// of 2^17 facets or more).
+void BM_ParseAsciiStlFacets(benchmark::State& state) {
+    const std::string& path = meshBenchFiles().asciiStl;
+    std::vector<Qx3DTriangle> triangles;
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        triangles = {};
+        if (state.range(0) == 0) {
+            QxStlReadBuffer buffer(file);
+            readStlAsciiFacets(
+                buffer,
+                [&](std::vector<Qx3DTriangle>&& batch) {
+                    triangles.insert(triangles.end(), batch.begin(), batch.end());
+                },
+                [](std::uint64_t) { return false; });
+        } else {
+            scanStlAsciiFacets(file, triangles, [](std::uint64_t) { return false; });
+        }
+        std::fclose(file);
+        benchmark::DoNotOptimize(triangles.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMeshBenchTriangles);
+}
+BENCHMARK(BM_ParseAsciiStlFacets)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("scan")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ImportObj(benchmark::State& state) {
     meshBenchImport(state, meshBenchFiles().obj, readObjFile);

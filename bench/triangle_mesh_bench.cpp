@@ -1,6 +1,7 @@
 // Triangle-mesh assembly and transform.
 //
-// Assembly: a height-field grid of 10^5 and 10^6 triangles, once as loose
+// Assembly: a height-field grid of 10^5 and 10^6 triangles, welded at 5e-5
+// and with exact keys (as ASCII STL files are), once as loose
 // triangles through addTriangle (shared edges found in the open-edge index)
 // plus buildTopology, once welded at once through addTriangleSoup (parallel,
 // so timed by the wall clock), once through the indexed build; with OpenMesh's add_face
@@ -57,12 +58,19 @@ Grid makeGrid(std::int64_t triangles) {
     return g;
 }
 
+// The weld's tolerance: 1 is 5e-5, 0 exact keys (as the ASCII STL reader
+// welds).
+double weldTolerance(const benchmark::State& state) {
+    return state.range(1) != 0 ? 0.00005 : 0.0;
+}
+
 void BM_AssembleByAddTriangle(benchmark::State& state) {
     const Grid g = makeGrid(state.range(0));
+    const double tolerance = weldTolerance(state);
     for (auto _ : state) {
         QxTriangleMesh mesh;
         for (const Qx3DTriangle& t : g.triangles) {
-            mesh.addTriangle(t, 0.00005);
+            mesh.addTriangle(t, tolerance);
         }
         mesh.buildTopology();
         benchmark::DoNotOptimize(mesh.getVertexCount());
@@ -73,9 +81,10 @@ void BM_AssembleByAddTriangle(benchmark::State& state) {
 // The same loose triangles welded at once (sides matched in parallel).
 void BM_AssembleByTriangleSoup(benchmark::State& state) {
     const Grid g = makeGrid(state.range(0));
+    const double tolerance = weldTolerance(state);
     for (auto _ : state) {
         QxTriangleMesh mesh;
-        mesh.addTriangleSoup(g.triangles, 0.00005);
+        mesh.addTriangleSoup(g.triangles, tolerance);
         mesh.buildTopology();
         benchmark::DoNotOptimize(mesh.getVertexCount());
     }
@@ -160,8 +169,15 @@ void threadCounts(benchmark::internal::Benchmark* b) {
     b->Arg(most);
 }
 
-BENCHMARK(BM_AssembleByAddTriangle)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AssembleByTriangleSoup)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AssembleByAddTriangle)
+    ->ArgsProduct({{100000, 1000000}, {1, 0}})
+    ->ArgNames({"", "tolerance"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleByTriangleSoup)
+    ->ArgsProduct({{100000, 1000000}, {1, 0}})
+    ->ArgNames({"", "tolerance"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_AssembleByIndexedBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransformMillionVertices)
     ->Apply(threadCounts)

@@ -7,6 +7,7 @@
 #include "document/QxMeshConversion.h"
 #include "document/QxNativeFileContext.h"
 #include "exchange/stl/QxStlAddTrianglesJob.h"
+#include "exchange/stl/QxStlAsciiFacetScan.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 
@@ -24,8 +25,10 @@ namespace {
 constexpr char16_t kStlUnexpectedError[] = u"Unexpected error.";
 constexpr std::uint64_t kStlRecordBytes = 50;
 constexpr std::uint64_t kStlHeaderBytes = 84;
-// Records read from the file at once on the binary path.
+// Records read from the file at once on the binary path: one by one below
+// kStlSoupTriangles, and converted on all threads in the bulk path.
 constexpr std::size_t kStlRecordsPerRead = 8192;
+constexpr std::size_t kStlRecordsPerBlock = 65536;
 constexpr std::uint64_t kStlProgressStride = 5'000'000;
 // From this many triangles on, the file's triangles are gathered and welded
 // at once (QxTriangleMesh::addTriangleSoup), which matches the sides in
@@ -35,8 +38,6 @@ constexpr std::uint64_t kStlSoupTriangles = std::uint64_t{1} << 17;
 // of "v 0 0 0" with LF ends): a smaller file cannot reach kStlSoupTriangles,
 // so it keeps the worker that adds the triangles while the parser reads on.
 constexpr std::uint64_t kStlSmallestAsciiFacetBytes = 32;
-// A typical ASCII facet's bytes, for the first guess of the triangle count.
-constexpr std::uint64_t kStlTypicalAsciiFacetBytes = 256;
 
 struct StlFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -107,22 +108,52 @@ bool forEachStlBinaryRecord(std::FILE* file, std::uint64_t count, QxFileReadCont
     return true;
 }
 
+// Reads the records of a file large enough for the bulk weld into
+// `triangles`, a block at a time, each block's records converted on all
+// threads; false when stopped. A record the file no longer holds (it shrank
+// since it was measured) ends the reading.
+bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, std::vector<Qx3DTriangle>& triangles,
+                         QxFileReadContext& context, StlProgress& progress) {
+    // The size rule ties the count to the file's bytes, so this is bounded
+    // by the file.
+    triangles.resize(static_cast<std::size_t>(count));
+    std::vector<unsigned char> block(kStlRecordsPerBlock * kStlRecordBytes);
+    std::size_t done = 0;
+    while (done < triangles.size()) {
+        const std::size_t wanted = std::min(triangles.size() - done, kStlRecordsPerBlock);
+        const std::size_t got = std::fread(block.data(), kStlRecordBytes, wanted, file);
+        const auto records = static_cast<std::ptrdiff_t>(got);
+        Qx3DTriangle* const out = triangles.data() + done;
+#pragma omp parallel for schedule(static)
+        for (std::ptrdiff_t r = 0; r < records; ++r) {
+            const unsigned char* record = block.data() + static_cast<std::size_t>(r) * kStlRecordBytes;
+            out[r] = Qx3DTriangle(stlCornerAt(record + 12), stlCornerAt(record + 24),
+                                  stlCornerAt(record + 36));
+        }
+        done += got;
+        progress.at(kStlHeaderBytes + kStlRecordBytes * done);
+        if (context.stopped())
+            return false;
+        if (got < wanted)
+            break;
+    }
+    triangles.resize(done);
+    return true;
+}
+
 // Reads the records into the mesh, merging corners within 1e-08; false when
 // stopped (also while the triangles were welded).
 bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& mesh,
                           QxFileReadContext& context, StlProgress& progress) {
     constexpr double tolerance = 1e-08;
-    const auto expected = static_cast<std::size_t>(std::min<std::uint64_t>(count, 1u << 24));
     if (count < kStlSoupTriangles) {
-        mesh.reserve(static_cast<int>(expected));
+        mesh.reserve(static_cast<int>(count));
         return forEachStlBinaryRecord(file, count, context, progress, [&](const Qx3DTriangle& t) {
             mesh.addTriangle(t, tolerance);
         });
     }
     std::vector<Qx3DTriangle> triangles;
-    triangles.reserve(expected);
-    if (!forEachStlBinaryRecord(file, count, context, progress,
-                                [&](const Qx3DTriangle& t) { triangles.push_back(t); }))
+    if (!readStlBinaryBlocks(file, count, triangles, context, progress))
         return false;
     mesh.addTriangleSoup(triangles, tolerance);
     return !context.stopped();
@@ -151,28 +182,18 @@ bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContex
     return read;
 }
 
-// Parses every facet of a file that may hold kStlSoupTriangles, then adds
-// them at once (welded in bulk from that count on); false when stopped.
-bool readStlAsciiSoup(std::FILE* file, std::uint64_t fileSize, QxTriangleMesh& mesh,
-                      QxFileReadContext& context, StlProgress& progress) {
+// Reads every facet of a file that may hold kStlSoupTriangles (its lines
+// counted and parsed on all threads), then adds them at once (welded in bulk
+// from that count on); false when stopped.
+bool readStlAsciiSoup(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
+                      StlProgress& progress) {
     constexpr double tolerance = 0.0;
     std::vector<Qx3DTriangle> triangles;
-    triangles.reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(fileSize / kStlTypicalAsciiFacetBytes, 1u << 24)));
-    {
-        QxStlReadBuffer buffer(file);
-        const bool read = readStlAsciiFacets(
-            buffer,
-            [&](std::vector<Qx3DTriangle>&& batch) {
-                triangles.insert(triangles.end(), batch.begin(), batch.end());
-            },
-            [&](std::uint64_t consumed) {
-                progress.at(consumed);
-                return context.stopped();
-            });
-        if (!read)
-            return false;
-    }
+    if (!scanStlAsciiFacets(file, triangles, [&](std::uint64_t consumed) {
+            progress.at(consumed);
+            return context.stopped();
+        }))
+        return false;
     if (triangles.size() >= kStlSoupTriangles) {
         mesh.addTriangleSoup(triangles, tolerance);
     } else {
@@ -250,7 +271,7 @@ bool readStlFile(QxFileReadContext& context) {
             std::rewind(file.get());
             read = fileSize < kStlSoupTriangles * kStlSmallestAsciiFacetBytes
                        ? readStlAsciiRecords(file.get(), *mesh, context, progress)
-                       : readStlAsciiSoup(file.get(), fileSize, *mesh, context, progress);
+                       : readStlAsciiSoup(file.get(), *mesh, context, progress);
         }
         if (!read)
             return false;
