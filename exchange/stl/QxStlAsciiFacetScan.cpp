@@ -81,16 +81,19 @@ std::uint64_t zeroBytes(std::uint64_t word) {
 }
 
 // The first CR or LF at or after p; one lies before windowEnd. Eight bytes
-// are tested at a time while they lie in the window.
+// are tested at a time while they lie in the window (on little-endian
+// machines, where the first byte in memory is the lowest).
 const char* findLineEnd(const char* p, const char* windowEnd) {
-    constexpr std::uint64_t lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
-    constexpr std::uint64_t returns = 0x0D0D0D0D0D0D0D0Dull;
-    while (windowEnd - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (const std::uint64_t hits = zeroBytes(word ^ lineFeeds) | zeroBytes(word ^ returns))
-            return p + std::countr_zero(hits) / 8;
-        p += 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+        constexpr std::uint64_t returns = 0x0D0D0D0D0D0D0D0Dull;
+        while (windowEnd - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (const std::uint64_t hits = zeroBytes(word ^ lineFeeds) | zeroBytes(word ^ returns))
+                return p + std::countr_zero(hits) / 8;
+            p += 8;
+        }
     }
     while (!isLineEnd(*p))
         ++p;
