@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
 
@@ -101,17 +100,11 @@ TEST_F(ColladaReadStartupTest, BrokenDaeLeavesTheDocumentAlone) {
         std::ofstream out(path, std::ios::binary);
         out << "<?xml version=\"1.0\"?><collada></collada>";
     }
-    QString shown;
-    ExchangeModalAnswer answer(
-        [&](QWidget* modal) {
-            shown = static_cast<QMessageBox*>(modal)->text();
-            modal->close();
-        },
-        nullptr, [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; });
+    ExchangeMessageBoxAnswer message;
     EXPECT_FALSE(importFileWithUndo(path, *app.document));
     QApplication::processEvents();
-    EXPECT_TRUE(answer.answered);
-    EXPECT_EQ(shown, QStringLiteral("読み込み中にエラーが発生しました。"));
+    EXPECT_TRUE(message.answered());
+    EXPECT_EQ(message.text, QStringLiteral("読み込み中にエラーが発生しました。"));
     EXPECT_TRUE(app.document->getFigureList().empty());
     app.document->setModified(false);
 }

@@ -11,7 +11,6 @@
 #include "tests/app/exchange_startup_support.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -62,18 +61,11 @@ TEST_F(VrmlReadStartupTest, BrokenWrlLeavesTheDocumentAlone) {
         std::ofstream out(path, std::ios::binary);
         out << "#VRML V1.0 ascii\nSeparator { Cube { }\n";
     }
-    QString shown;
-    // The read's progress window may be up first: only the message is answered.
-    ExchangeModalAnswer answer(
-        [&](QWidget* modal) {
-            shown = static_cast<QMessageBox*>(modal)->text();
-            modal->close();
-        },
-        nullptr, [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; });
+    ExchangeMessageBoxAnswer message;
     EXPECT_FALSE(importFileWithUndo(path, *app.document));
     QApplication::processEvents();
-    EXPECT_TRUE(answer.answered);
-    EXPECT_EQ(shown, QStringLiteral("ファイル読み込み中にエラーが発生しました。"));
+    EXPECT_TRUE(message.answered());
+    EXPECT_EQ(message.text, QStringLiteral("ファイル読み込み中にエラーが発生しました。"));
     EXPECT_TRUE(app.document->getFigureList().empty());
     app.document->setModified(false);
 }

@@ -29,7 +29,6 @@
 #include <QComboBox>
 #include <QImage>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -144,13 +143,7 @@ TEST_F(ColladaImportEndToEndTest, RigImportedWithClipChoiceUndoneAndOptionKept) 
             modal->findChild<QPushButton*>(QStringLiteral("1"))->click();
         },
         nullptr, [](QWidget* modal) { return modal->objectName() == QStringLiteral("749"); });
-    QString unexpectedMessage;
-    ExchangeModalAnswer messages(
-        [&](QWidget* modal) {
-            unexpectedMessage = static_cast<QMessageBox*>(modal)->text();
-            modal->close();
-        },
-        nullptr, [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; });
+    ExchangeMessageBoxAnswer unexpected;
 
     // File > 読み込み(R)...: the Collada type, 751's "多角形を三角形に分割", the
     // rig, and the placement keeping the file's position.
@@ -175,7 +168,7 @@ TEST_F(ColladaImportEndToEndTest, RigImportedWithClipChoiceUndoneAndOptionKept) 
     EXPECT_EQ(clips, (QStringList{QStringLiteral("still"), QStringLiteral("wave")}));
     EXPECT_EQ(errorCaption, QStringLiteral("画像の読み取りエラー"));
     EXPECT_EQ(unreadable, QStringList{QStringLiteral("missing.png")});
-    EXPECT_TRUE(unexpectedMessage.isEmpty()) << unexpectedMessage.toStdString();
+    EXPECT_FALSE(unexpected.answered()) << unexpected.text.toStdString();
 
     // The quad as a triangle mesh of two triangles with the effect's material
     // and its picture.

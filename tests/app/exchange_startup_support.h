@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QObject>
@@ -54,6 +55,25 @@ private:
     QWidget* skip_;
     std::function<bool(QWidget*)> wanted_;
     QTimer timer_;
+};
+
+// Closes the next message box (a read's progress window may be up first) and
+// keeps its text.
+class ExchangeMessageBoxAnswer {
+public:
+    ExchangeMessageBoxAnswer()
+        : answer_(
+              [this](QWidget* modal) {
+                  text = static_cast<QMessageBox*>(modal)->text();
+                  modal->close();
+              },
+              nullptr, [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; }) {}
+
+    bool answered() const { return answer_.answered; }
+    QString text;
+
+private:
+    ExchangeModalAnswer answer_;
 };
 
 // Answers an export's save dialog: names `path`, opens "設定..." and lets

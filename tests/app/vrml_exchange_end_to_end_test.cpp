@@ -25,7 +25,6 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QImage>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,13 +116,7 @@ TEST_F(VrmlExchangeEndToEndTest, CoinSceneImportedExportedAndReadBack) {
     EXPECT_EQ(coinRead.viewpoints, 1) << "Coin's own VRML97 Viewpoint";
 
     // No message may come up on the way (an unreadable texture, a read error).
-    QString unexpectedMessage;
-    ExchangeModalAnswer messages(
-        [&](QWidget* modal) {
-            unexpectedMessage = static_cast<QMessageBox*>(modal)->text();
-            modal->close();
-        },
-        nullptr, [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; });
+    ExchangeMessageBoxAnswer unexpected;
 
     // File > 読み込み(R)...: the VRML type, its options, the file, then the
     // placement dialog keeping the file's position.
@@ -199,7 +192,7 @@ TEST_F(VrmlExchangeEndToEndTest, CoinSceneImportedExportedAndReadBack) {
         }
     }
 
-    EXPECT_FALSE(messages.answered) << unexpectedMessage.toStdString();
+    EXPECT_FALSE(unexpected.answered()) << unexpected.text.toStdString();
     document.setModified(false);
 }
 
