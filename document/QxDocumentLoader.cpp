@@ -28,6 +28,8 @@ namespace {
 inline constexpr char16_t cannotOpenMessage[] = u"ファイルが開けません。";
 inline constexpr char16_t unknownKindMessage[] = u"この種類のファイルは読み込めません。";
 inline constexpr char16_t loadingSuffix[] = u"を読み込み中...";
+inline constexpr char16_t nothingReadableMessage[] =
+    u"このファイルには読み込める図形がありませんでした。";
 
 // Runs the loader behind the progress window (or at once without one),
 // always joins it, then shows the loader's messages. The batch is left for
@@ -184,6 +186,36 @@ QxFileReadContext makeReadContext(QxLoaderState& state, const std::string& path,
     };
 }
 
+// True when an exchange read gave the document nothing: no figure, group,
+// part, eye position or coordinate system, and no work for its finishing step
+// (a list of unreadable images alone is none).
+bool readGaveNothing(const QxFileReadContext& context) {
+    const QxNativeReadBatch& batch = context.batch;
+    return batch.figures.empty() && batch.groups.empty() && batch.parts.empty() &&
+           batch.eyePositions.empty() && batch.coordinateSystems.empty() &&
+           !batch.finishHasWork;
+}
+
+// After an exchange reader returned: what it skipped is said, and a read that
+// gave nothing at all fails with a message instead of adding an empty step.
+bool settleExchangeRead(QxFileReadContext& context, bool result) {
+    if (!result || context.stopped())
+        return result;
+    const std::u16string skipped = context.batch.skipped.message();
+    if (readGaveNothing(context)) {
+        if (context.reportErrors) {
+            std::u16string text = nothingReadableMessage;
+            if (!skipped.empty())
+                text += u"\n" + skipped;
+            context.messages.push_back({text, true});
+        }
+        return false;
+    }
+    if (!skipped.empty() && context.reportErrors)
+        context.messages.push_back({skipped, true});
+    return true;
+}
+
 } // namespace
 
 void runLoader(QxLoaderState& state, std::mutex& fileLock) {
@@ -218,6 +250,8 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
         // thread: the read fails and its batch is dropped.
         try {
             result = row->reader(context);
+            if (row->kind != QxFileKind::native)
+                result = settleExchangeRead(context, result);
         } catch (const QxException<int>& e) {
             result = false;
             if (e.code() != 5 && state.reportErrors)

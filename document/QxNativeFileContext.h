@@ -15,7 +15,9 @@
 #include "document/QxAnimationSettings.h"
 #include "document/QxDocumentSettingsChunks.h"
 #include "document/QxPendingMemberRecords.h"
+#include "document/QxReadBudget.h"
 #include "document/QxRenderSettings.h"
+#include "document/QxSkippedElements.h"
 #include "document/QxUserCoordinateSystem.h"
 #include "document/QxViewpoint.h"
 #include "figures/core/QxExtraDataStore.h"
@@ -90,6 +92,16 @@ struct QxNativeReadBatch {
     double documentBox[6] = {0, 0, 0, 0, 0, 0};
     float documentAnimationPosition = 0.0f;
     // Stopped reading: checked by QxWqzFileIO after every read.
+
+    // ---- Exchange reads: the output budget and what was passed over ----
+    // What the read may still make; a reader reserves before it builds.
+    QxReadBudget budget;
+    // The kinds of element the reader passed over, with their counts; the
+    // loader reports them after a successful read.
+    QxSkippedElements skipped;
+    // Set by a reader whose finishing step has work to do even when the read
+    // gave no figure (the cameras of a 3DS file): such a read is no empty one.
+    bool finishHasWork = false;
 
     // ---- Outputs, owned by the batch until they are applied ----
     // New figures in read order: the joint figures the groups chunk makes,

@@ -5,6 +5,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxFileReaderTable.h"
+#include "document/QxNativeFileContext.h"
 #include "document/QxViewManagerServices.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/threeds/Qx3dsCameraStep.h"
@@ -15,6 +16,7 @@ bool read3dsFileRow(QxFileReadContext& context) {
     Qx3dsReadResult result;
     if (!read3dsFile(context, result))
         return false;
+    context.batch.finishHasWork = !result.cameras.empty();
     context.readerData = std::move(result);
     return true;
 }

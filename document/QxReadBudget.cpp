@@ -1,0 +1,21 @@
+// The message of a read that passed its output budget.
+
+#include "document/QxReadBudget.h"
+
+namespace {
+
+void appendNumber(std::u16string& text, std::uint64_t value) {
+    for (const char c : std::to_string(value))
+        text += static_cast<char16_t>(c);
+}
+
+} // namespace
+
+std::u16string readBudgetMessage(const QxReadBudget& budget) {
+    std::u16string text = u"ファイルが大きすぎます。読み込めるのは三角形 ";
+    appendNumber(text, budget.triangleLimit());
+    text += u" 個、図形 ";
+    appendNumber(text, budget.figureLimit());
+    text += u" 個までです。";
+    return text;
+}
