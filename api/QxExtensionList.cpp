@@ -124,8 +124,11 @@ bool QxExtensionList::registerExtension(const std::string& path) {
     // No export works while the extension is only asked who it is.
     const QxApiContext::QxRefusedCalls refused;
     QxExtensionModule module(path);
-    if (!module.isLoaded())
+    if (!module.isLoaded()) {
+        if (std::string name = module.missingInterfaceName(); !name.empty())
+            unresolved.emplace_back(path, std::move(name));
         return false;
+    }
     QxExtensionEntry entry;
     try {
         const bool versionOne = reportsVersionOne(module);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ public:
                                                        const std::string& userFolder,
                                                        int& firstUser);
     // Finds and registers every extension of both folders (no message for
-    // files that fail).
+    // files that fail; those that use a km_ name the program lacks are kept
+    // in unresolvedFiles()).
     void registerFolders(const std::string& programFolder, const std::string& userFolder);
     // Checks the file and appends it; false (nothing appended, module
     // closed) when it is no extension of version 1.0, has no usable name,
@@ -89,6 +91,12 @@ public:
     // The message of command id; null when it is no registered extension's.
     const std::u16string* messageOf(int commandId) const;
 
+    // The files left out because they use a km_ name this program lacks:
+    // (file path, name), in the order met; the frame says so once at start-up.
+    const std::vector<std::pair<std::string, std::string>>& unresolvedFiles() const noexcept {
+        return unresolved;
+    }
+
     // Appends a checked entry (registerExtension's last step).
     void appendEntry(QxExtensionEntry entry) { list.push_back(std::move(entry)); }
     const std::vector<QxExtensionEntry>& entries() const noexcept { return list; }
@@ -98,6 +106,7 @@ public:
     int executingExtension = -1;
 
 private:
+    std::vector<std::pair<std::string, std::string>> unresolved;
     // Calls the named entry point (void(void)) of extension n, loading a
     // non-resident module around it.
     void callEntry(std::size_t n, const char* name);

@@ -16,6 +16,11 @@ public:
     QxExtensionModule& operator=(const QxExtensionModule&) = delete;
 
     bool isLoaded() const noexcept { return library != nullptr; }
+    // Why the load failed (the dynamic loader's text); empty when it worked.
+    const std::string& loadError() const noexcept { return error; }
+    // The km_ name the file uses and the program lacks, when that is why the
+    // load failed; empty otherwise.
+    std::string missingInterfaceName() const;
     // The entry point of the name; null when the file has none.
     void* find(const char* name) const;
     template <class Function>
@@ -27,4 +32,5 @@ public:
 
 private:
     void* library = nullptr;
+    std::string error;
 };

@@ -64,7 +64,19 @@ bool CMainFrame::registerExtension(const std::string& path) {
     return extensionList->registerExtension(path);
 }
 
-void CMainFrame::initExtensions() { extensionList->initExtensions(); }
+void CMainFrame::initExtensions() {
+    // Files left out for a km_ name this program lacks are named once, so
+    // that their authors learn why the command is missing.
+    const auto& unresolved = extensionList->unresolvedFiles();
+    if (!unresolved.empty()) {
+        QString text = QStringLiteral("次の拡張機能は、このプログラムにない関数を使うため読み込めませんでした。");
+        for (const auto& [path, name] : unresolved)
+            text += QStringLiteral("\n%1: %2").arg(QString::fromStdString(path),
+                                                    QString::fromStdString(name));
+        QMessageBox::warning(this, QStringLiteral("KalvenModeller"), text);
+    }
+    extensionList->initExtensions();
+}
 
 void CMainFrame::exitExtensions() { extensionList->exitExtensions(); }
 

@@ -238,6 +238,10 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
                                               opening->viewAngle3, false);
             }
             viewManager_->resetViewRanges(opening != nullptr);
+            // The draw above cleared the changed mark before the ranges were
+            // reset: marked again, the draw after the bracket fits the views
+            // to the opened figures.
+            setSceneChanged();
             viewManager_->endUpdate();
             viewManager_->redraw(false);
         }

@@ -29,6 +29,11 @@ KM_API km_bool km_model_eraseTexture(uint32_t index) KM_NOEXCEPT;
 KM_API km_bool km_material_backupForCommand(km_handle material) KM_NOEXCEPT;
 KM_API const char16_t* km_material_getName(km_handle material) KM_NOEXCEPT;
 KM_API km_bool km_material_setName(km_handle material, const char16_t* name) KM_NOEXCEPT;
+/* Ambient and diffuse colours are linked unless the material keeps its
+ * ambient colour separate (the material editor's choice, stored with the
+ * material): then setting the ambient colour sets the diffuse colour to the
+ * same value, and setting the diffuse colour sets the ambient colour, their
+ * animation curves included. Read both back after setting either. */
 KM_API void km_material_getAmbient(km_handle material, uint8_t* r, uint8_t* g, uint8_t* b) KM_NOEXCEPT;
 KM_API void km_material_setAmbient(km_handle material, uint8_t r, uint8_t g, uint8_t b) KM_NOEXCEPT;
 KM_API void km_material_getDiffuse(km_handle material, uint8_t* r, uint8_t* g, uint8_t* b) KM_NOEXCEPT;
