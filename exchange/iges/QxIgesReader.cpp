@@ -66,6 +66,25 @@ QxIgesReader::~QxIgesReader() {
     pool_.reset();
 }
 
+void QxIgesReader::skipEntity(int type, std::uint64_t count) {
+    const char* name = nullptr;
+    switch (type) {
+    case 104: name = " conic arc"; break;
+    case 108: name = " plane"; break;
+    case 114: name = " parametric spline surface"; break;
+    case 140: name = " offset surface"; break;
+    case 186: name = " solid"; break;
+    case 192: name = " cylinder"; break;
+    case 194: name = " cone"; break;
+    case 196: name = " sphere"; break;
+    default: break;
+    }
+    std::string kind = "IGES " + std::to_string(type);
+    if (name != nullptr)
+        kind += name;
+    context_.batch.skipped.add(kind, count);
+}
+
 void QxIgesReader::checkStopped() const {
     if (context_.stopped())
         throwIgesCancelled();

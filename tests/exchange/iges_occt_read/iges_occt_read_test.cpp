@@ -297,6 +297,59 @@ OcctSampledSurface occtSampleSurface(const QxNurbsSurface& s) {
     return out;
 }
 
+TEST(IgesOcctRead, PlaneFacesArriveBoundedByTheirEdges) {
+    // Faces mode writes a box's faces as trimmed surfaces on Plane entities
+    // (108) bounded by model-space curves only: six trimmed faces that fill
+    // the box, nothing passed over; each face comes once on its own and once
+    // for the 402 group that holds every face.
+    IgesReadRun run;
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 2.0, 3.0, 4.0).Shape();
+    const std::string path =
+        occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddShape(box); });
+    ASSERT_TRUE(run.readPath(path));
+    EXPECT_TRUE(run.batch.skipped.empty());
+    const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
+    ASSERT_EQ(surfaces.size(), 12u);
+    std::array<double, 6> all{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    double area = 0.0;
+    for (QxNurbsSurfaceFigure* s : surfaces) {
+        EXPECT_TRUE(s->isTrimmed());
+        ASSERT_GT(s->getTriangleCount(), 0);
+        const auto b = occtTriangleBox(*s);
+        for (int k = 0; k < 3; ++k) {
+            all[k] = std::max(all[k], b[k]);
+            all[3 + k] = std::min(all[3 + k], b[3 + k]);
+        }
+        for (int i = 0; i < s->getTriangleCount(); ++i) {
+            Qx3DPoint c[3], n[3];
+            ASSERT_TRUE(s->getTriangle(i, c, n));
+            const Qx3DPoint a = c[1] - c[0], d = c[2] - c[0];
+            area += 0.5 * Qx3DPoint(a.y * d.z - a.z * d.y, a.z * d.x - a.x * d.z,
+                                    a.x * d.y - a.y * d.x)
+                              .length();
+        }
+    }
+    occtExpectBox(all, box, 1e-3);
+    EXPECT_NEAR(area, 2.0 * 2.0 * (2 * 3 + 3 * 4 + 2 * 4), 0.1);
+}
+
+TEST(IgesOcctRead, SolidFacesOnUnknownSurfacesArePassedOverAndSaid) {
+    // B-rep mode writes a sphere on a Spherical Surface (196), which this
+    // reader does not know, with a vertex in place of each pole's edge: the
+    // box beside it still arrives whole, and the sphere is said as skipped.
+    IgesReadRun run;
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 2.0, 3.0, 4.0).Shape();
+    const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(10, 0, 0), 1.0).Shape();
+    const std::string path = occtWrittenIges(run.folder, 1, [&](IGESControl_Writer& w) {
+        w.AddShape(box);
+        w.AddShape(sphere);
+    });
+    ASSERT_TRUE(run.readPath(path)) << (run.messages.empty() ? "" : "damaged");
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(occtFiguresOf<QxNurbsSurfaceFigure>(run).size(), 6u);
+    EXPECT_EQ(run.batch.skipped.count("IGES 196 sphere"), 1u);
+}
+
 TEST(IgesOcctRead, SphereOfRevolutionArrivesWhole) {
     // A sphere is written as a surface of revolution of a half circle over a
     // full turn, alone or under a trimmed surface: the read surface covers
@@ -332,8 +385,8 @@ TEST(IgesOcctRead, SphereOfRevolutionArrivesWhole) {
 
 TEST(IgesOcctRead, FacesOfRevolutionKeepTheirTrims) {
     // Faces mode writes the side of a cylinder cut to four radians as a
-    // surface of revolution trimmed in angle parameters (its plane faces, 108
-    // Plane entities, are not read), once on its own and once for the 402
+    // surface of revolution trimmed in angle parameters, and its four plane
+    // faces on Plane entities (108), once on its own and once for the 402
     // group that holds every face. The side spans the solid's whole box.
     IgesReadRun run;
     const TopoDS_Shape cylinder =
@@ -342,11 +395,16 @@ TEST(IgesOcctRead, FacesOfRevolutionKeepTheirTrims) {
         occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddShape(cylinder); });
     ASSERT_TRUE(run.readPath(path));
     const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
-    ASSERT_EQ(surfaces.size(), 2u);
+    ASSERT_EQ(surfaces.size(), 10u);
+    std::size_t sides = 0;
     for (QxNurbsSurfaceFigure* s : surfaces) {
         EXPECT_TRUE(s->isTrimmed());
         ASSERT_GT(s->getTriangleCount(), 0);
+        // Plane faces are bilinear patches.
+        if (s->getSurface()->getDegree(1) == 1 && s->getSurface()->getDegree(2) == 1)
+            continue;
+        ++sides;
         occtExpectBox(occtTriangleBox(*s), cylinder, 0.05);
     }
+    EXPECT_EQ(sides, 2u);
 }
-
