@@ -110,6 +110,8 @@ void QxIgesReader::convertCompositeMembers(std::vector<QxModelFigure*>& out, con
         const int type = member.type();
         if (type != 100 && type != 106 && type != 110 && type != 112 && type != 126)
             continue;
+        // A member may be listed any number of times: each use is paid for.
+        reserveMemberUse(tokens, 1);
         // The member in its own frame, then the composite's; the composite's
         // colour.
         convertSingleEntity(out, type, member.form(), tokens, colorNumber,
@@ -366,6 +368,8 @@ void QxIgesReader::convertSubfigureDefinition(std::int64_t number, const QxIgesD
     std::vector<QxModelFigure*> figures;
     for (std::int64_t i = 0; i < n; ++i) {
         readEntity(igesInteger(t[static_cast<std::size_t>(4 + i)]), member, tokens);
+        // A member may be listed any number of times: each use is paid for.
+        reserveMemberUse(tokens, 1);
         convertEntity(figures, member, tokens);
         definition.figures.insert(definition.figures.end(), figures.begin(), figures.end());
     }
@@ -388,6 +392,7 @@ void QxIgesReader::convertAssociativity(const QxIgesDirectoryEntry& e, const QxI
     std::vector<QxModelFigure*> figures;
     for (std::int64_t i = 0; i < n; ++i) {
         readEntity(igesInteger(t[static_cast<std::size_t>(2 + i)]), member, tokens);
+        reserveMemberUse(tokens, 1);
         convertEntity(figures, member, tokens);
         for (QxModelFigure* f : figures) {
             node->addMember(f, true);

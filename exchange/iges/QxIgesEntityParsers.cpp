@@ -246,6 +246,7 @@ void QxIgesReader::parseCompositeCurve(const QxIgesTokens& t, QxIgesCurveList& o
         const int type = member.type();
         if (type != 100 && type != 106 && type != 110 && type != 112 && type != 126)
             continue;
+        reserveMemberUse(tokens, 0);
         QxIgesCurveList pieces;
         parseCurve(member, tokens, pieces);
         applyOwnMatrix(member, pieces);

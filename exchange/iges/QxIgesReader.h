@@ -124,6 +124,11 @@ public:
 
     std::int64_t surfaceCount() const { return surfaceCount_; }
 
+    // Reserves from the read's budget what one more use of a shared member
+    // makes: `figures` figures and its parameters (points, control points)
+    // as triangles; refuses the file with the budget message when spent.
+    void reserveMemberUse(const QxIgesTokens& tokens, std::uint64_t figures);
+
     // Counts one entity of `type` passed over by design in the read's tally
     // of skipped elements.
     void skipEntity(int type, std::uint64_t count = 1);
