@@ -187,8 +187,7 @@ void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDi
                     k += 5 + 2 * static_cast<std::size_t>(pairs);
                 }
             }
-            // The face's surface.
-            readEntity(surfacePointer, sure, surt);
+            // The face's surface (its entry and tokens read above).
             std::unique_ptr<QxNurbsSurface> surface;
             const auto points = igesCurveControlPoints(models);
             if (sure.type() == 198) {
