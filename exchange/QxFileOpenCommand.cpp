@@ -26,11 +26,18 @@ void abandonOpenedDocument(CMy3DViewDoc& document) {
 }
 
 // The refresh flags rise and the views take the opened document (closing
-// the update bracket on the way).
+// the update bracket on the way). A view may paint while its background or
+// camera is set, which draws the scene before its ranges are reset: the
+// scene is marked changed again just before the bracket closes, so that the
+// draw after the reset fits every view to the opened figures, whatever the
+// file's kind.
 void showOpenedDocument(CMy3DViewDoc& document, QxUpdateBracket& bracket) {
     document.resetMaterials();
     document.raiseAllRefreshFlags();
-    document.showOpenedDocumentInViews([&bracket] { bracket.close(); });
+    document.showOpenedDocumentInViews([&document, &bracket] {
+        document.setSceneChanged();
+        bracket.close();
+    });
 }
 
 } // namespace

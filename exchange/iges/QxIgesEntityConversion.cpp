@@ -110,6 +110,8 @@ void QxIgesReader::convertCompositeMembers(std::vector<QxModelFigure*>& out, con
         const int type = member.type();
         if (type != 100 && type != 106 && type != 110 && type != 112 && type != 126)
             continue;
+        // A member may be listed any number of times: each use is paid for.
+        reserveMemberUse(tokens, 1);
         // The member in its own frame, then the composite's; the composite's
         // colour.
         convertSingleEntity(out, type, member.form(), tokens, colorNumber,
@@ -156,6 +158,7 @@ QxIgesReader::readBaseSurface(std::int64_t pointer, std::optional<QxIgesRevoluti
         surface = parsePlaneSurface(t, e.form());
         break;
     default:
+        skipEntity(e.type());
         break;
     }
     if (surface)
@@ -218,15 +221,24 @@ void QxIgesReader::convertTrimmedSurface(std::vector<QxModelFigure*>& out,
     const std::int64_t n = igesInteger(t[3]);
     if (n < 0 || static_cast<std::uint64_t>(n) + 5 > t.size())
         throwIgesDamaged();
-    std::optional<QxIgesRevolution> revolution;
-    auto surface = readBaseSurface(igesInteger(t[1]), revolution);
-    if (!surface)
-        return;
     std::vector<std::int64_t> boundaries;
     if (const std::int64_t outer = igesInteger(t[4]); outer != 0)
         boundaries.push_back(outer);
     for (std::int64_t i = 0; i < n; ++i)
         boundaries.push_back(igesInteger(t[static_cast<std::size_t>(5 + i)]));
+    {
+        QxIgesDirectoryEntry base;
+        QxIgesTokens baseTokens;
+        readEntity(igesInteger(t[1]), base, baseTokens);
+        if (base.type() == 108) {
+            convertTrimmedPlane(out, e, base, baseTokens, boundaries);
+            return;
+        }
+    }
+    std::optional<QxIgesRevolution> revolution;
+    auto surface = readBaseSurface(igesInteger(t[1]), revolution);
+    if (!surface)
+        return;
     QxIgesTrimPairs pairs;
     QxIgesDirectoryEntry boundary;
     QxIgesTokens tokens;
@@ -332,6 +344,10 @@ void QxIgesReader::convertEntity(std::vector<QxModelFigure*>& out, const QxIgesD
         convertSubfigureInstance(out, e, t);
         break;
     default:
+        // Entities that carry no figure of their own (null, matrices,
+        // definitions, properties, associativities) are not counted.
+        if (e.type() != 0 && e.type() != 124 && (e.type() < 300 || e.type() >= 500))
+            skipEntity(e.type());
         break;
     }
 }
@@ -352,6 +368,8 @@ void QxIgesReader::convertSubfigureDefinition(std::int64_t number, const QxIgesD
     std::vector<QxModelFigure*> figures;
     for (std::int64_t i = 0; i < n; ++i) {
         readEntity(igesInteger(t[static_cast<std::size_t>(4 + i)]), member, tokens);
+        // A member may be listed any number of times: each use is paid for.
+        reserveMemberUse(tokens, 1);
         convertEntity(figures, member, tokens);
         definition.figures.insert(definition.figures.end(), figures.begin(), figures.end());
     }
@@ -374,6 +392,7 @@ void QxIgesReader::convertAssociativity(const QxIgesDirectoryEntry& e, const QxI
     std::vector<QxModelFigure*> figures;
     for (std::int64_t i = 0; i < n; ++i) {
         readEntity(igesInteger(t[static_cast<std::size_t>(2 + i)]), member, tokens);
+        reserveMemberUse(tokens, 1);
         convertEntity(figures, member, tokens);
         for (QxModelFigure* f : figures) {
             node->addMember(f, true);

@@ -246,6 +246,7 @@ void QxIgesReader::parseCompositeCurve(const QxIgesTokens& t, QxIgesCurveList& o
         const int type = member.type();
         if (type != 100 && type != 106 && type != 110 && type != 112 && type != 126)
             continue;
+        reserveMemberUse(tokens, 0);
         QxIgesCurveList pieces;
         parseCurve(member, tokens, pieces);
         applyOwnMatrix(member, pieces);
@@ -363,8 +364,11 @@ QxIgesRevolution QxIgesReader::parseSurfaceOfRevolution(const QxIgesTokens& t) {
         unit.pop_back(); // the closed direction does not repeat its first point
     std::vector<double> knotsV;
     if (fullTurn) {
-        knotsV.push_back(sa - std::numbers::pi / 2.0);
-        for (int k = 0; k <= segments; ++k)
+        // Periodic: one knot of the turn before, every quarter three times,
+        // and the first quarter of the next turn, so that the range runs
+        // over the whole turn (count + 2 · degree + 1 knots).
+        knotsV.push_back(sa - delta);
+        for (int k = 0; k <= segments + 1; ++k)
             knotsV.insert(knotsV.end(), 3, sa + k * delta);
     } else {
         knotsV.insert(knotsV.end(), 4, sa);

@@ -3,6 +3,7 @@
 // their edges, torus faces started where their edges are not, and
 // parameter-space trims projected when the file gives none.
 
+#include "exchange/iges/QxIgesPlanePatch.h"
 #include "exchange/iges/QxIgesReader.h"
 
 #include "figures/curves/QxNurbsSurfaceFigure.h"
@@ -54,51 +55,6 @@ double igesSolidSeamStart(const std::vector<double>& angles) {
     return best;
 }
 
-// Every Cartesian control point of the curves.
-std::vector<Qx3DPoint>
-igesSolidEdgePoints(const std::vector<std::unique_ptr<QxNurbsCurve>>& curves) {
-    std::vector<Qx3DPoint> points;
-    for (const auto& c : curves)
-        if (c)
-            for (const Qx4DPoint& h : c->getControlPoints())
-                if (h.w != 0.0)
-                    points.emplace_back(h.x / h.w, h.y / h.w, h.z / h.w);
-    return points;
-}
-
-// The unit patch of a plane made the bilinear patch over 1.1 × the extent of
-// the points in its own coordinates s and t.
-void igesSolidFitPlane(QxNurbsSurface& surface, const std::vector<Qx3DPoint>& points) {
-    if (points.empty())
-        return;
-    Qx3DPoint o, ou, ov;
-    if (!surface.getControlPoint3D(0, 0, o) || !surface.getControlPoint3D(1, 0, ou) ||
-        !surface.getControlPoint3D(0, 1, ov))
-        return;
-    const Qx3DPoint a = ou - o, b = ov - o;
-    double s0 = HUGE_VAL, s1 = -HUGE_VAL, t0 = HUGE_VAL, t1 = -HUGE_VAL;
-    for (const Qx3DPoint& p : points) {
-        const double s = igesSolidDot(a, p - o), t = igesSolidDot(b, p - o);
-        s0 = std::min(s0, s);
-        s1 = std::max(s1, s);
-        t0 = std::min(t0, t);
-        t1 = std::max(t1, t);
-    }
-    const double sc = 0.5 * (s0 + s1), sh = 0.55 * (s1 - s0);
-    const double tc = 0.5 * (t0 + t1), th = 0.55 * (t1 - t0);
-    if (!(sh > 0.0) || !(th > 0.0))
-        return;
-    const double ss[2] = {sc - sh, sc + sh}, ts[2] = {tc - th, tc + th};
-    std::vector<Qx4DPoint> grid;
-    for (const double tv : ts)
-        for (const double sv : ss) {
-            const Qx3DPoint p = o + a * sv + b * tv;
-            grid.emplace_back(p.x, p.y, p.z, 1.0);
-        }
-    surface.init({ss[0], ss[0], ss[1], ss[1]}, {ts[0], ts[0], ts[1], ts[1]}, 2, 2, std::move(grid),
-                 1, 1, false, false, false, 0.0, false);
-}
-
 } // namespace
 
 void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDirectoryEntry& e,
@@ -120,8 +76,12 @@ void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDi
         QxIgesDirectoryEntry le;
         QxIgesTokens lt;
         readEntity(pointer, le, lt);
-        if (le.type() != 504)
-            throwIgesDamaged();
+        if (le.type() != 504) {
+            // Not an edge list: its edges give no curves.
+            skipEntity(le.type());
+            return edgeLists.emplace(pointer, std::vector<std::shared_ptr<QxNurbsCurve>>{})
+                .first->second;
+        }
         const std::int64_t n = igesSolidCount(lt, 1);
         igesSolidRequire(lt, 2 + 5 * n);
         std::vector<std::shared_ptr<QxNurbsCurve>> curves;
@@ -143,36 +103,67 @@ void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDi
     QxIgesTokens st, ft, lt, pt;
     for (const std::int64_t shell : shells) {
         readEntity(shell, se, st);
-        if (se.type() != 514)
-            throwIgesDamaged();
+        if (se.type() != 514) {
+            skipEntity(se.type());
+            continue;
+        }
         igesSolidRequire(st, 3);
         const std::int64_t faces = igesSolidCount(st, 1);
         igesSolidRequire(st, 2 * (faces + 1));
         for (std::int64_t f = 0; f < faces; ++f) {
             readEntity(igesInteger(st[static_cast<std::size_t>(2 + 2 * f)]), fe, ft);
-            if (fe.type() != 510)
-                throwIgesDamaged();
+            if (fe.type() != 510) {
+                skipEntity(fe.type());
+                continue;
+            }
             ++surfaceCount_;
             updateProgress();
             igesSolidRequire(ft, 3);
             const std::int64_t loops = igesSolidCount(ft, 2);
             igesSolidRequire(ft, loops + 4);
+            // The face's surface kind first: a face on a surface this
+            // reader does not know is passed over whole.
+            QxIgesDirectoryEntry sure;
+            QxIgesTokens surt;
+            const std::int64_t surfacePointer = igesInteger(ft[1]);
+            readEntity(surfacePointer, sure, surt);
+            const int surfaceType = sure.type();
+            if (surfaceType != 118 && surfaceType != 120 && surfaceType != 122 &&
+                surfaceType != 128 && surfaceType != 190 && surfaceType != 198) {
+                skipEntity(surfaceType);
+                continue;
+            }
             // The face's edges: model-space curves and parameter-space ones.
             std::vector<std::unique_ptr<QxNurbsCurve>> models;
             std::vector<std::unique_ptr<QxBSplineCurve>> parameters;
             for (std::int64_t l = 0; l < loops; ++l) {
                 readEntity(igesInteger(ft[static_cast<std::size_t>(4 + l)]), le, lt);
-                if (le.type() != 508)
-                    throwIgesDamaged();
+                if (le.type() != 508) {
+                    skipEntity(le.type());
+                    continue;
+                }
                 const std::int64_t edges = igesSolidCount(lt, 1);
                 std::size_t k = 2;
                 for (std::int64_t i = 0; i < edges; ++i) {
                     igesSolidRequire(lt, static_cast<std::int64_t>(k) + 5);
+                    const std::int64_t kind = igesInteger(lt[k]);
                     const std::int64_t list = igesInteger(lt[k + 1]);
                     const std::int64_t index = igesInteger(lt[k + 2]);
                     const std::int64_t pairs = igesSolidCount(lt, k + 4);
                     igesSolidRequire(lt, static_cast<std::int64_t>(k) + 5 + 2 * pairs);
+                    // A vertex in place of an edge (a collapsed edge, such as
+                    // a sphere's pole) has no curve; one from a list that is
+                    // no edge list neither.
+                    const std::size_t next = k + 5 + 2 * static_cast<std::size_t>(pairs);
+                    if (kind == 1) {
+                        k = next;
+                        continue;
+                    }
                     const auto& curves = edgeList(list);
+                    if (curves.empty()) {
+                        k = next;
+                        continue;
+                    }
                     if (index < 1 || static_cast<std::uint64_t>(index) > curves.size())
                         throwIgesDamaged();
                     const auto& curve = curves[static_cast<std::size_t>(index - 1)];
@@ -196,13 +187,9 @@ void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDi
                     k += 5 + 2 * static_cast<std::size_t>(pairs);
                 }
             }
-            // The face's surface.
-            QxIgesDirectoryEntry sure;
-            QxIgesTokens surt;
-            const std::int64_t surfacePointer = igesInteger(ft[1]);
-            readEntity(surfacePointer, sure, surt);
+            // The face's surface (its entry and tokens read above).
             std::unique_ptr<QxNurbsSurface> surface;
-            const auto points = igesSolidEdgePoints(models);
+            const auto points = igesCurveControlPoints(models);
             if (sure.type() == 198) {
                 const auto torus = parseToroidalSurface(surt, sure.form());
                 if (torus) {
@@ -226,11 +213,9 @@ void QxIgesReader::convertSolid(std::vector<QxModelFigure*>& out, const QxIgesDi
                 }
             } else {
                 std::optional<QxIgesRevolution> revolution;
-                if (sure.type() == 118 || sure.type() == 120 || sure.type() == 122 ||
-                    sure.type() == 128 || sure.type() == 190)
-                    surface = readBaseSurface(surfacePointer, revolution);
+                surface = readBaseSurface(surfacePointer, revolution);
                 if (surface && sure.type() == 190)
-                    igesSolidFitPlane(*surface, points);
+                    fitIgesPlanePatch(*surface, points);
             }
             if (!surface)
                 continue;

@@ -12,11 +12,12 @@ struct IgesFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-void igesQueueMessage(QxFileReadContext& context, const char16_t* text) noexcept {
+void igesQueueMessage(QxFileReadContext& context, const std::u16string& text,
+                      bool warning = false) noexcept {
     if (!context.reportErrors)
         return;
     try {
-        context.messages.push_back({text, false});
+        context.messages.push_back({text, warning});
     } catch (...) {
         // Out of memory: the failed read is reported by its result alone.
     }
@@ -34,7 +35,9 @@ bool readIgesFile(QxFileReadContext& context) {
         reader.read();
         return true;
     } catch (const QxException<std::int64_t>& e) {
-        if (e.code() != igesCancelledCode)
+        if (e.code() == igesRefusedCode)
+            igesQueueMessage(context, e.message(), true);
+        else if (e.code() != igesCancelledCode)
             igesQueueMessage(context, igesDamagedMessage);
     } catch (...) {
         igesQueueMessage(context, igesReadErrorMessage);

@@ -8,6 +8,7 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxMeshConversion.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxReadBudget.h"
 #include "exchange/common/QxCodePageText.h"
 #include "exchange/iges/QxIgesFileReader.h"
 #include "figures/core/QxModelFigure.h"
@@ -64,6 +65,31 @@ QxIgesReader::QxIgesReader(QxFileReadContext& context, std::FILE* file)
 QxIgesReader::~QxIgesReader() {
     // Every surface task ends before any figure it shapes can be deleted.
     pool_.reset();
+}
+
+void QxIgesReader::reserveMemberUse(const QxIgesTokens& tokens, std::uint64_t figures) {
+    QxReadBudget& budget = context_.batch.budget;
+    if (!budget.reserveFigures(figures) || !budget.reserveTriangles(tokens.size()))
+        throwIgesRefused(readBudgetMessage(budget));
+}
+
+void QxIgesReader::skipEntity(int type, std::uint64_t count) {
+    const char* name = nullptr;
+    switch (type) {
+    case 104: name = " conic arc"; break;
+    case 108: name = " plane"; break;
+    case 114: name = " parametric spline surface"; break;
+    case 140: name = " offset surface"; break;
+    case 186: name = " solid"; break;
+    case 192: name = " cylinder"; break;
+    case 194: name = " cone"; break;
+    case 196: name = " sphere"; break;
+    default: break;
+    }
+    std::string kind = "IGES " + std::to_string(type);
+    if (name != nullptr)
+        kind += name;
+    context_.batch.skipped.add(kind, count);
 }
 
 void QxIgesReader::checkStopped() const {
@@ -414,42 +440,141 @@ std::unique_ptr<QxModelFigure> QxIgesReader::takeFigure(QxModelFigure* figure) {
 
 void QxIgesReader::dropInstancesWithoutPart() {
     // Definition graph: an instance inside definition o naming t is an edge
-    // o → t. An instance whose target reaches its owner would make a part
-    // contain itself.
-    std::map<std::int64_t, std::vector<std::int64_t>> edges;
-    for (const QxIgesSubfigureInstance& r : pendingSubfigureInstances_)
-        if (r.owner != 0)
-            edges[r.owner].push_back(r.definition);
-    std::map<std::int64_t, std::set<std::int64_t>> reachable;
-    const auto reachOf = [&](std::int64_t from) -> const std::set<std::int64_t>& {
-        auto found = reachable.find(from);
-        if (found != reachable.end())
-            return found->second;
-        std::set<std::int64_t>& seen = reachable[from];
-        std::vector<std::int64_t> stack{from};
-        seen.insert(from);
-        while (!stack.empty()) {
-            const std::int64_t d = stack.back();
-            stack.pop_back();
-            const auto e = edges.find(d);
-            if (e == edges.end())
-                continue;
-            for (const std::int64_t next : e->second)
-                if (seen.insert(next).second)
-                    stack.push_back(next);
-        }
-        return seen;
+    // o → t. An instance whose target reaches its owner (the two in one
+    // strongly connected component) would make a part contain itself and is
+    // dropped, as is one naming no definition. One iterative Tarjan walk,
+    // linear in definitions and instances, with the stop flag polled.
+    const std::size_t count = definitions_.size();
+    std::unordered_map<std::int64_t, std::size_t> indexOf;
+    indexOf.reserve(count);
+    std::vector<QxIgesSubfigureDefinition*> nodes;
+    nodes.reserve(count);
+    for (auto& [number, definition] : definitions_) {
+        indexOf.emplace(number, nodes.size());
+        nodes.push_back(&definition);
+    }
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    const auto nodeOf = [&](std::int64_t number) {
+        const auto found = indexOf.find(number);
+        return found == indexOf.end() ? none : found->second;
     };
+    // Edges per owner, as instance indices; every instance an owner holds.
+    std::vector<std::vector<std::size_t>> edges(count);
+    std::vector<std::size_t> held(count, 0);
+    for (std::size_t i = 0; i < pendingSubfigureInstances_.size(); ++i) {
+        const QxIgesSubfigureInstance& r = pendingSubfigureInstances_[i];
+        const std::size_t owner = r.owner != 0 ? nodeOf(r.owner) : none;
+        if (owner == none)
+            continue;
+        ++held[owner];
+        if (nodeOf(r.definition) != none)
+            edges[owner].push_back(i);
+    }
+    std::size_t polls = 0;
+    const auto poll = [&] {
+        if (++polls % 4096 == 0)
+            checkStopped();
+    };
+    std::vector<std::size_t> order(count, none), low(count, 0), component(count, none);
+    std::vector<std::size_t> stack, finished;
+    std::vector<bool> onStack(count, false);
+    finished.reserve(count);
+    std::vector<std::pair<std::size_t, std::size_t>> walk; // node, next edge
+    std::size_t counter = 0;
+    for (std::size_t root = 0; root < count; ++root) {
+        if (order[root] != none)
+            continue;
+        walk.assign(1, {root, 0});
+        order[root] = low[root] = counter++;
+        stack.push_back(root);
+        onStack[root] = true;
+        while (!walk.empty()) {
+            poll();
+            auto& [v, k] = walk.back();
+            if (k < edges[v].size()) {
+                const std::size_t w =
+                    nodeOf(pendingSubfigureInstances_[edges[v][k++]].definition);
+                if (order[w] == none) {
+                    order[w] = low[w] = counter++;
+                    stack.push_back(w);
+                    onStack[w] = true;
+                    walk.push_back({w, 0});
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], order[w]);
+                }
+                continue;
+            }
+            const std::size_t done = v;
+            walk.pop_back();
+            if (!walk.empty())
+                low[walk.back().first] = std::min(low[walk.back().first], low[done]);
+            if (low[done] == order[done]) {
+                std::size_t w = none;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = false;
+                    component[w] = done;
+                    // Components close in reverse dependency order.
+                    finished.push_back(w);
+                } while (w != done);
+            }
+        }
+    }
+
     std::set<QxModelFigure*> dropped;
     std::vector<QxIgesSubfigureInstance> kept;
-    for (QxIgesSubfigureInstance& r : pendingSubfigureInstances_) {
-        const bool known = definitions_.count(r.definition) != 0;
-        const bool cycle = known && r.owner != 0 && reachOf(r.definition).count(r.owner) != 0;
-        if (known && !cycle)
+    std::vector<bool> keptInstance(pendingSubfigureInstances_.size(), false);
+    for (std::size_t i = 0; i < pendingSubfigureInstances_.size(); ++i) {
+        poll();
+        const QxIgesSubfigureInstance& r = pendingSubfigureInstances_[i];
+        const std::size_t target = nodeOf(r.definition);
+        const std::size_t owner = r.owner != 0 ? nodeOf(r.owner) : none;
+        const bool cycle = target != none && owner != none && component[target] == component[owner];
+        if (target != none && !cycle) {
+            keptInstance[i] = true;
             kept.push_back(r);
-        else
+        } else {
             dropped.insert(r.figure);
+        }
     }
+
+    // Per definition, in dependency order: its nesting depth and the leaf
+    // figures its expansion makes (own figures plus each kept instance's
+    // definition's, saturating), once each.
+    constexpr std::uint64_t saturated = std::numeric_limits<std::uint64_t>::max();
+    std::vector<int> depth(count, 0);
+    std::vector<std::uint64_t> leaves(count, 0);
+    for (const std::size_t d : finished) {
+        poll();
+        std::uint64_t total = 0;
+        int levels = 0;
+        for (const std::size_t i : edges[d]) {
+            if (!keptInstance[i])
+                continue;
+            const std::size_t t = nodeOf(pendingSubfigureInstances_[i].definition);
+            levels = std::max(levels, depth[t] + 1);
+            total = leaves[t] > saturated - total ? saturated : total + leaves[t];
+        }
+        if (levels > maxIgesSubfigureNesting)
+            throwIgesRefused(igesNestingMessage);
+        // The definition's figures other than its instances' part figures.
+        const std::size_t own =
+            nodes[d]->figures.size() - std::min(nodes[d]->figures.size(), held[d]);
+        total = own > saturated - total ? saturated : total + own;
+        depth[d] = levels;
+        leaves[d] = total;
+    }
+    // The expansion of every placed instance counts against the read's
+    // figure budget before any part is made.
+    QxReadBudget& budget = context_.batch.budget;
+    for (const QxIgesSubfigureInstance& r : kept) {
+        if (r.owner != 0)
+            continue;
+        if (!budget.reserveFigures(leaves[nodeOf(r.definition)]))
+            throwIgesRefused(readBudgetMessage(budget));
+    }
+
     pendingSubfigureInstances_ = std::move(kept);
     if (dropped.empty())
         return;

@@ -124,6 +124,15 @@ public:
 
     std::int64_t surfaceCount() const { return surfaceCount_; }
 
+    // Reserves from the read's budget what one more use of a shared member
+    // makes: `figures` figures and its parameters (points, control points)
+    // as triangles; refuses the file with the budget message when spent.
+    void reserveMemberUse(const QxIgesTokens& tokens, std::uint64_t figures);
+
+    // Counts one entity of `type` passed over by design in the read's tally
+    // of skipped elements.
+    void skipEntity(int type, std::uint64_t count = 1);
+
 private:
     // Record layer.
     void scanSections();
@@ -165,6 +174,11 @@ private:
                          const std::optional<QxIgesRevolution>& revolution);
     void convertTrimmedSurface(std::vector<QxModelFigure*>& out, const QxIgesDirectoryEntry& e,
                                const QxIgesTokens& t);
+    // A 144 on a Plane (108) bounded by the model-space curves of its
+    // boundaries; counted as skipped when they give none.
+    void convertTrimmedPlane(std::vector<QxModelFigure*>& out, const QxIgesDirectoryEntry& e,
+                             const QxIgesDirectoryEntry& plane, const QxIgesTokens& planeTokens,
+                             const std::vector<std::int64_t>& boundaries);
     void convertBoundedSurface(std::vector<QxModelFigure*>& out, const QxIgesDirectoryEntry& e,
                                const QxIgesTokens& t);
     // The faces of a Manifold Solid B-Rep Object as trimmed surfaces.

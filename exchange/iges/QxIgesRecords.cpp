@@ -14,6 +14,10 @@ void throwIgesCancelled() {
     throw QxException<std::int64_t>(u"", igesCancelledCode);
 }
 
+void throwIgesRefused(std::u16string message) {
+    throw QxException<std::int64_t>(std::move(message), igesRefusedCode);
+}
+
 namespace {
 
 bool igesTokenIsDigits(const std::string& token) {

@@ -20,9 +20,18 @@ inline constexpr char16_t igesReadErrorMessage[] = u"読み込み中にエラー
 // Error codes of the read's QxException<std::int64_t>.
 inline constexpr std::int64_t igesCancelledCode = 1;
 inline constexpr std::int64_t igesDamagedCode = 2;
+// A file refused with a message of its own (too large, nested too deeply).
+inline constexpr std::int64_t igesRefusedCode = 3;
+
+// The deepest nesting of subfigure instances (a part holding parts) read.
+inline constexpr int maxIgesSubfigureNesting = 64;
+// The message of a file whose subfigures nest deeper than that.
+inline constexpr char16_t igesNestingMessage[] =
+    u"サブフィギュアの入れ子が深すぎるため読み込めません（64 段まで）。";
 
 [[noreturn]] void throwIgesDamaged();
 [[noreturn]] void throwIgesCancelled();
+[[noreturn]] void throwIgesRefused(std::u16string message);
 
 // Columns of a record without its terminator; the section letter is column 73.
 inline constexpr std::size_t igesRecordColumns = 80;

@@ -10,5 +10,7 @@ QxIgesSurfaceTask::QxIgesSurfaceTask(QxNurbsSurfaceFigure* figure,
 QxIgesSurfaceTask::~QxIgesSurfaceTask() = default;
 
 void QxIgesSurfaceTask::run() {
+    // The surface was moved by matrices after it was made: its box follows.
+    surface_->updateBoundingBox();
     figure_->setShape(surface_.release());
 }

@@ -2,9 +2,13 @@
 // it is empty and unchanged (the first opened, the rest merged), otherwise
 // they go to a new process; any failed file gives way to a new document.
 
+#include "exchange/QxExchangeReaders.h"
 #include "exchange/QxFileMenuCommands.h"
+#include "document/QxFileReaderTable.h"
 #include "figures/materials/QxMaterial.h"
+#include "tests/exchange/exchange_test_support.h"
 #include "tests/exchange/file_commands_test_support.h"
+#include "tests/exchange/iges_test_file.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +219,72 @@ TEST_F(FileOpenTest, WithoutAnOpeningEyePositionEveryViewRangeIsReset) {
     EXPECT_FALSE(views.lastResetMiniCamerasOnly);
     EXPECT_EQ(document->getCurrentUserCoordinateSystemIndex(), 0);
     EXPECT_TRUE(viewsDrawAgain(views, prompts));
+}
+
+// Views that paint whenever their background image is refreshed, as a real
+// window may: a paint rebuilds the draw lists of a changed scene, and only a
+// rebuild after the ranges were reset fits the views to the figures.
+class PaintingViews : public FakeViewManager {
+public:
+    void updateBackgroundImage() override {
+        FakeViewManager::updateBackgroundImage();
+        paint();
+    }
+    void resetViewRanges(bool miniCamerasOnly) override {
+        FakeViewManager::resetViewRanges(miniCamerasOnly);
+        fitArmed = !miniCamerasOnly;
+    }
+    void redraw(bool onlyInterrupted) override {
+        FakeViewManager::redraw(onlyInterrupted);
+        if (updateDepth == 0)
+            paint();
+    }
+    void paint() {
+        if (doc == nullptr || !doc->isSceneChanged())
+            return;
+        doc->clearSceneChanged();
+        if (fitArmed) {
+            fitArmed = false;
+            fitted = !doc->getFigureList().empty();
+        }
+    }
+    CMy3DViewDoc* doc = nullptr;
+    bool fitArmed = false;
+    bool fitted = false;
+};
+
+// Every kind of file opened as the document comes up fitted to its figures.
+TEST_F(FileOpenTest, OpenedExchangeFilesComeUpFitted) {
+    registerExchangeReaders();
+    IgesTestFile iges;
+    iges.add(110, "0.,0.,0.,1.,2.,3.");
+    const std::string stl = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 1 2 3\n"
+                            "vertex 4 2 3\nvertex 1 6 3\nendloop\nendfacet\nendsolid t\n";
+    const std::string kme = writePointDocument(root, "points.kme", {{1, 2, 3}});
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"IGES", writeExchangeFile(root, "line.igs", iges.text())},
+        {"STL", writeExchangeFile(root, "facet.stl", stl)},
+        {"native", kme},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintingViews painting;
+        CMy3DViewDoc opened(root.file(std::string("autosave-") + c.name));
+        painting.doc = &opened;
+        opened.setViewManager(&painting);
+        opened.setPrompts(&prompts);
+        prompts.openPaths = {{c.path}};
+        OnFileOpen(opened);
+        EXPECT_FALSE(opened.getFigureList().empty());
+        EXPECT_TRUE(painting.fitted || (painting.fitArmed && opened.isSceneChanged()))
+            << "the views' ranges were reset after the scene was drawn";
+        opened.setViewManager(nullptr);
+    }
+    resetFileReaderTable();
 }
 
 TEST_F(FileOpenTest, NewWindowStartsTheProgramWithoutFiles) {

@@ -416,6 +416,28 @@ TEST(IgesReadEntities, SolidFacesOnPlanesFitTheirEdges) {
     }
 }
 
+TEST(IgesReadEntities, EntitiesGivingNoFigureAreCountedAsSkipped) {
+    // A sphere (196) at top level and a trimmed surface on a parametric
+    // spline surface (114) give no figure: both are said, the line arrives.
+    IgesTestFile f;
+    f.add(110, "0.,0.,0.,1.,0.,0.");
+    const int centre = f.add(116, "0.,0.,0.");
+    f.entity(centre).status = "00010000";
+    f.add(196, std::to_string(centre) + ",2.");
+    const int spline = f.add(114, "1,1,1,1,0.,1.,0.,1.");
+    f.entity(spline).status = "00010000";
+    f.add(144, std::to_string(spline) + ",1,0,0");
+    // A matrix and a colour are no figures to miss.
+    f.add(124, "1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.");
+    f.add(314, "10.,20.,30.");
+    IgesReadRun run;
+    ASSERT_TRUE(run.read(f));
+    EXPECT_EQ(run.count(), 1u);
+    EXPECT_EQ(run.batch.skipped.count("IGES 196 sphere"), 1u);
+    EXPECT_EQ(run.batch.skipped.count("IGES 114 parametric spline surface"), 1u);
+    EXPECT_EQ(run.batch.skipped.entries().size(), 2u);
+}
+
 TEST(IgesReadEntities, SolidEdgeIndexOutsideItsListIsDamage) {
     for (const int offset : {-1, 1}) {
         IgesReadRun run;

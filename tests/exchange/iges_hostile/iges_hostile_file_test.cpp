@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -102,7 +103,117 @@ void igesHostileRead(const std::string& text, const std::string& what) {
     EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u) << what;
 }
 
+// Definitions D0 … D`levels` where each Di holds `fanOut` instances of
+// D(i+1) and the last holds a point; one top-level instance of D0.
+IgesTestFile igesHostileNestedParts(int levels, int fanOut) {
+    IgesTestFile f;
+    const int point = f.add(116, "1.,2.,3.");
+    f.entity(point).status = "00010000";
+    int definition = f.add(308, "0,4HLEAF,1," + std::to_string(point));
+    for (int level = levels - 1; level >= 0; --level) {
+        std::string members;
+        for (int k = 0; k < fanOut; ++k) {
+            const int instance = f.add(408, std::to_string(definition) + ",1.,0.,0.,1.");
+            f.entity(instance).status = "00010000";
+            members += "," + std::to_string(instance);
+        }
+        definition = f.add(308, "0,1HD," + std::to_string(fanOut) + members);
+    }
+    f.add(408, std::to_string(definition) + ",0.,0.,0.,1.");
+    return f;
+}
+
+// A read of `file` into a batch with the given output budget.
+bool igesHostileReadWithBudget(IgesReadRun& run, const IgesTestFile& file,
+                               const QxReadBudget& budget) {
+    writeExchangeFile(run.folder, "budget.igs", file.text());
+    const std::string path = run.folder.file("budget.igs");
+    run.batch = QxNativeReadBatch();
+    run.batch.defaultMaterial = &run.firstMaterial;
+    run.batch.budget = budget;
+    run.messages.clear();
+    QxFileReadContext context{run.batch,          path,        0,    run.folder.path() + "/",
+                              nullptr,            &run.stop,   true, run.messages,
+                              &run.firstMaterial, run.options, run.readerData};
+    std::error_code ec;
+    context.byteSize = std::filesystem::file_size(path, ec);
+    return readIgesFile(context);
+}
+
 } // namespace
+
+TEST(IgesHostileFiles, SubfigureChainsDeeperThanTheCapAreRefused) {
+    // Each case's allocations are bounded: a reachability kept per
+    // definition made a chain of 4,000 ask for millions of set nodes.
+    struct Case {
+        int levels;
+        bool read;
+    };
+    for (const Case c : {Case{maxIgesSubfigureNesting, true},
+                         Case{maxIgesSubfigureNesting + 1, false}, Case{4000, false}}) {
+        IgesReadRun run;
+        hostileAllocation::failRequestAfter(2'000'000);
+        const bool read = run.read(igesHostileNestedParts(c.levels, 1));
+        const long left = hostileAllocation::requestsLeft();
+        hostileAllocation::failRequestAfter(0);
+        EXPECT_GT(left, 0) << c.levels;
+        EXPECT_EQ(read, c.read) << c.levels;
+        if (c.read) {
+            EXPECT_EQ(run.batch.parts.size(), static_cast<std::size_t>(c.levels) + 1);
+            EXPECT_TRUE(run.messages.empty()) << c.levels;
+        } else {
+            ASSERT_EQ(run.messages.size(), 1u) << c.levels;
+            EXPECT_EQ(run.messages[0].text, igesNestingMessage) << c.levels;
+        }
+    }
+}
+
+TEST(IgesHostileFiles, NestedPartsExpandingPastTheBudgetAreRefused) {
+    // Forty levels of two instances each: 2^40 placed points from a file of
+    // a few kilobytes. A tree that expands within the budget still reads.
+    for (const int levels : {40, 10}) {
+        IgesReadRun run;
+        const bool read = run.read(igesHostileNestedParts(levels, 2));
+        if (levels == 10) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(run.batch.parts.size(), 11u);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_EQ(run.messages[0].text, readBudgetMessage(QxReadBudget()));
+    }
+}
+
+TEST(IgesHostileFiles, RepeatedMembersArePaidForEachUse) {
+    // A polygon of 100 points listed 100 times by a composite curve, a
+    // subfigure definition or a group: each use counts its points against
+    // the budget (here 10,000), so the file is refused, not expanded.
+    std::string points;
+    for (int k = 0; k < 100; ++k)
+        points += "," + std::to_string(k) + ".,0.,0.";
+    for (const int holder : {102, 308, 402}) {
+        IgesTestFile f;
+        const int polygon = f.add(106, "2,100" + points, 0, 0, 12);
+        f.entity(polygon).status = "00010000";
+        std::string uses;
+        for (int k = 0; k < 100; ++k)
+            uses += "," + std::to_string(polygon);
+        if (holder == 102)
+            f.add(102, "100" + uses);
+        else if (holder == 308)
+            f.add(308, "0,1HR,100" + uses);
+        else
+            f.add(402, "100" + uses, 0, 0, 7);
+        IgesReadRun run;
+        EXPECT_FALSE(igesHostileReadWithBudget(run, f, QxReadBudget(10'000, 1'000))) << holder;
+        ASSERT_EQ(run.messages.size(), 1u) << holder;
+        EXPECT_EQ(run.messages[0].text, readBudgetMessage(QxReadBudget(10'000, 1'000))) << holder;
+        // Within the budget the same file reads.
+        IgesReadRun whole;
+        EXPECT_TRUE(igesHostileReadWithBudget(whole, f, QxReadBudget(100'000, 1'000))) << holder;
+    }
+}
 
 TEST(IgesHostileFiles, TheSeedReadsWhole) {
     IgesReadRun run;

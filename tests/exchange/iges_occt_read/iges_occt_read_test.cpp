@@ -27,6 +27,7 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -36,6 +37,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -257,10 +260,133 @@ TEST(IgesOcctRead, SolidsArriveAsTheirFaces) {
     }
 }
 
+// The area and box of a surface sampled over its whole parameter range.
+struct OcctSampledSurface {
+    double area = 0.0;
+    std::array<double, 6> box{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+};
+
+OcctSampledSurface occtSampleSurface(const QxNurbsSurface& s) {
+    constexpr int n = 96;
+    double u0, u1, v0, v1;
+    EXPECT_TRUE(s.getParameterRange(u0, u1, 1));
+    EXPECT_TRUE(s.getParameterRange(v0, v1, 2));
+    std::vector<Qx3DPoint> grid((n + 1) * (n + 1));
+    OcctSampledSurface out;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            Qx3DPoint& p = grid[static_cast<std::size_t>(i * (n + 1) + j)];
+            EXPECT_TRUE(s.getPosition3D(u0 + (u1 - u0) * i / n, v0 + (v1 - v0) * j / n, p));
+            const double v[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                out.box[k] = std::max(out.box[k], v[k]);
+                out.box[3 + k] = std::min(out.box[3 + k], v[k]);
+            }
+        }
+    const auto cross = [](const Qx3DPoint& a, const Qx3DPoint& b) {
+        return Qx3DPoint(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const auto at = [&](int a, int b) {
+                return grid[static_cast<std::size_t>((i + a) * (n + 1) + j + b)];
+            };
+            out.area += 0.5 * cross(at(1, 0) - at(0, 0), at(0, 1) - at(0, 0)).length() +
+                        0.5 * cross(at(1, 0) - at(1, 1), at(0, 1) - at(1, 1)).length();
+        }
+    return out;
+}
+
+TEST(IgesOcctRead, PlaneFacesArriveBoundedByTheirEdges) {
+    // Faces mode writes a box's faces as trimmed surfaces on Plane entities
+    // (108) bounded by model-space curves only: six trimmed faces that fill
+    // the box, nothing passed over; each face comes once on its own and once
+    // for the 402 group that holds every face.
+    IgesReadRun run;
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 2.0, 3.0, 4.0).Shape();
+    const std::string path =
+        occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddShape(box); });
+    ASSERT_TRUE(run.readPath(path));
+    EXPECT_TRUE(run.batch.skipped.empty());
+    const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
+    ASSERT_EQ(surfaces.size(), 12u);
+    std::array<double, 6> all{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    double area = 0.0;
+    for (QxNurbsSurfaceFigure* s : surfaces) {
+        EXPECT_TRUE(s->isTrimmed());
+        ASSERT_GT(s->getTriangleCount(), 0);
+        const auto b = occtTriangleBox(*s);
+        for (int k = 0; k < 3; ++k) {
+            all[k] = std::max(all[k], b[k]);
+            all[3 + k] = std::min(all[3 + k], b[3 + k]);
+        }
+        for (int i = 0; i < s->getTriangleCount(); ++i) {
+            Qx3DPoint c[3], n[3];
+            ASSERT_TRUE(s->getTriangle(i, c, n));
+            const Qx3DPoint a = c[1] - c[0], d = c[2] - c[0];
+            area += 0.5 * Qx3DPoint(a.y * d.z - a.z * d.y, a.z * d.x - a.x * d.z,
+                                    a.x * d.y - a.y * d.x)
+                              .length();
+        }
+    }
+    occtExpectBox(all, box, 1e-3);
+    EXPECT_NEAR(area, 2.0 * 2.0 * (2 * 3 + 3 * 4 + 2 * 4), 0.1);
+}
+
+TEST(IgesOcctRead, SolidFacesOnUnknownSurfacesArePassedOverAndSaid) {
+    // B-rep mode writes a sphere on a Spherical Surface (196), which this
+    // reader does not know, with a vertex in place of each pole's edge: the
+    // box beside it still arrives whole, and the sphere is said as skipped.
+    IgesReadRun run;
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 2.0, 3.0, 4.0).Shape();
+    const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(10, 0, 0), 1.0).Shape();
+    const std::string path = occtWrittenIges(run.folder, 1, [&](IGESControl_Writer& w) {
+        w.AddShape(box);
+        w.AddShape(sphere);
+    });
+    ASSERT_TRUE(run.readPath(path)) << (run.messages.empty() ? "" : "damaged");
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(occtFiguresOf<QxNurbsSurfaceFigure>(run).size(), 6u);
+    EXPECT_EQ(run.batch.skipped.count("IGES 196 sphere"), 1u);
+}
+
+TEST(IgesOcctRead, SphereOfRevolutionArrivesWhole) {
+    // A sphere is written as a surface of revolution of a half circle over a
+    // full turn, alone or under a trimmed surface: the read surface covers
+    // the whole sphere, not three quarters of the turn.
+    const gp_Pnt centre(1, 2, 3);
+    constexpr double radius = 2.0;
+    const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(centre, radius).Shape();
+    for (const bool face : {false, true}) {
+        IgesReadRun run;
+        const std::string path = occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) {
+            if (face)
+                w.AddShape(sphere);
+            else
+                w.AddGeom(new Geom_SphericalSurface(gp_Ax3(centre, gp_Dir(0, 0, 1)), radius));
+        });
+        ASSERT_TRUE(run.readPath(path)) << face;
+        const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
+        ASSERT_EQ(surfaces.size(), 1u) << face;
+        ASSERT_NE(surfaces[0]->getSurface(), nullptr);
+        const OcctSampledSurface sampled = occtSampleSurface(*surfaces[0]->getSurface());
+        EXPECT_NEAR(sampled.area, 4.0 * std::numbers::pi * radius * radius, 0.2) << face;
+        occtExpectBox(sampled.box, sphere, 1e-6);
+        if (!face) {
+            // The figure's own box (of the control points) follows the
+            // surface to its place.
+            const auto b = run.box(0);
+            EXPECT_NEAR((b[0] + b[3]) / 2, centre.X(), 1e-6);
+            EXPECT_NEAR((b[1] + b[4]) / 2, centre.Y(), 1e-6);
+            EXPECT_NEAR((b[2] + b[5]) / 2, centre.Z(), 1e-6);
+        }
+    }
+}
+
 TEST(IgesOcctRead, FacesOfRevolutionKeepTheirTrims) {
     // Faces mode writes the side of a cylinder cut to four radians as a
-    // surface of revolution trimmed in angle parameters (its plane faces, 108
-    // Plane entities, are not read), once on its own and once for the 402
+    // surface of revolution trimmed in angle parameters, and its four plane
+    // faces on Plane entities (108), once on its own and once for the 402
     // group that holds every face. The side spans the solid's whole box.
     IgesReadRun run;
     const TopoDS_Shape cylinder =
@@ -269,10 +395,16 @@ TEST(IgesOcctRead, FacesOfRevolutionKeepTheirTrims) {
         occtWrittenIges(run.folder, 0, [&](IGESControl_Writer& w) { w.AddShape(cylinder); });
     ASSERT_TRUE(run.readPath(path));
     const auto surfaces = occtFiguresOf<QxNurbsSurfaceFigure>(run);
-    ASSERT_EQ(surfaces.size(), 2u);
+    ASSERT_EQ(surfaces.size(), 10u);
+    std::size_t sides = 0;
     for (QxNurbsSurfaceFigure* s : surfaces) {
         EXPECT_TRUE(s->isTrimmed());
         ASSERT_GT(s->getTriangleCount(), 0);
+        // Plane faces are bilinear patches.
+        if (s->getSurface()->getDegree(1) == 1 && s->getSurface()->getDegree(2) == 1)
+            continue;
+        ++sides;
         occtExpectBox(occtTriangleBox(*s), cylinder, 0.05);
     }
+    EXPECT_EQ(sides, 2u);
 }
