@@ -108,8 +108,12 @@ TEST_F(ImportRefusal, DamagedFilesSayWhyAndChangeNothing) {
         OnFileImport(*document);
         std::vector<std::u16string> said = prompts.errors;
         said.insert(said.end(), prompts.messages.begin(), prompts.messages.end());
-        ASSERT_EQ(said.size(), 1u) << c.what;
-        EXPECT_NE(said[0].find(c.message), std::u16string::npos) << c.what;
+        EXPECT_EQ(said.size(), 1u) << c.what;
+        if (!said.empty()) {
+            EXPECT_NE(said[0].find(c.message), std::u16string::npos) << c.what;
+        }
+        // A read that was taken asks where to place it: never for these.
+        EXPECT_TRUE(prompts.shownPlacements.size() == 1) << c.what;
         EXPECT_EQ(document->getFigureList(), figures) << c.what;
         EXPECT_EQ(document->getGroupList(), groups) << c.what;
         EXPECT_EQ(document->undoHistory().historyBox().recordEntryCount(), records) << c.what;
