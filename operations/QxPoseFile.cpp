@@ -138,11 +138,22 @@ void setPoseValues(QxGroupNode& node, const std::vector<float>& values) {
     node.setJointParameters(parameters.data());
 }
 
-std::unique_ptr<QxGroupNode> readPoseNode(PoseReader& in, std::int32_t& parent) {
+// What one node chunk says, in the order it says it: kinds and values are
+// replayed on the node in that order once the whole file has been checked.
+struct PoseNodeRecord {
+    struct Step {
+        std::int32_t kind = -1; // -1: a step that sets values
+        std::vector<float> values;
+    };
+    std::u16string name;
+    std::int32_t parent = 0;
+    std::vector<Step> steps;
+};
+
+PoseNodeRecord readPoseNode(PoseReader& in) {
     const std::size_t length = in.length(in.size());
     const std::size_t end = in.position() + length;
-    auto node = std::make_unique<QxGroupNode>();
-    parent = 0;
+    PoseNodeRecord node;
     while (in.position() < end && in.canRead(2, end)) {
         const std::uint16_t tag = in.u16(end);
         const std::size_t chunk = in.length(end);
@@ -161,24 +172,24 @@ std::unique_ptr<QxGroupNode> readPoseNode(PoseReader& in, std::int32_t& parent) 
                 name.push_back(c);
             }
             in.skip(n, chunkEnd);
-            node->name = name;
+            node.name = std::move(name);
             break;
         }
         case poseParentTag:
-            parent = in.i32(chunkEnd);
+            node.parent = in.i32(chunkEnd);
             break;
         case poseKindTag: {
             const std::int32_t kind = in.i32(chunkEnd);
             if (kind < 0 || kind > 6)
                 throw PoseDamage{};
-            node->setKind(kind);
+            node.steps.push_back({kind, {}});
             break;
         }
         case posePairTag: {
             std::vector<float> values(2);
             values[0] = in.f32(chunkEnd);
             values[1] = in.f32(chunkEnd);
-            setPoseValues(*node, values);
+            node.steps.push_back({-1, std::move(values)});
             break;
         }
         case poseValuesTag: {
@@ -188,7 +199,7 @@ std::unique_ptr<QxGroupNode> readPoseNode(PoseReader& in, std::int32_t& parent) 
             std::vector<float> values(count);
             for (float& v : values)
                 v = in.f32(chunkEnd);
-            setPoseValues(*node, values);
+            node.steps.push_back({-1, std::move(values)});
             break;
         }
         default:
@@ -199,6 +210,48 @@ std::unique_ptr<QxGroupNode> readPoseNode(PoseReader& in, std::int32_t& parent) 
     }
     in.seek(end);
     return node;
+}
+
+std::unique_ptr<QxGroupNode> makePoseNode(const PoseNodeRecord& record) {
+    auto node = std::make_unique<QxGroupNode>();
+    node->name = record.name;
+    for (const PoseNodeRecord::Step& step : record.steps) {
+        if (step.kind >= 0)
+            node->setKind(step.kind);
+        else
+            setPoseValues(*node, step.values);
+    }
+    return node;
+}
+
+// Parents name earlier or later nodes by 1-based position (0: none); none
+// names a node outside the file, the node itself or a node below it. Each
+// chain is walked once: a node whose chain was checked is marked done.
+void checkPoseParents(const std::vector<PoseNodeRecord>& nodes) {
+    enum : std::uint8_t { unvisited, walking, done };
+    const std::size_t count = nodes.size();
+    std::vector<std::uint8_t> state(count, unvisited);
+    std::vector<std::size_t> chain;
+    for (std::size_t i = 0; i < count; ++i) {
+        chain.clear();
+        std::size_t at = i;
+        for (;;) {
+            if (state[at] == done)
+                break;
+            if (state[at] == walking)
+                throw PoseDamage{}; // a loop
+            state[at] = walking;
+            chain.push_back(at);
+            const std::int32_t p = nodes[at].parent;
+            if (p < 0 || static_cast<std::size_t>(p) > count)
+                throw PoseDamage{};
+            if (p == 0)
+                break;
+            at = static_cast<std::size_t>(p - 1);
+        }
+        for (const std::size_t k : chain)
+            state[k] = done;
+    }
 }
 
 } // namespace
@@ -271,7 +324,7 @@ bool QxPoseFile::write(const std::string& path, const QxGroupNode& root) {
 int QxPoseFile::decode(const std::vector<unsigned char>& bytes,
                        std::vector<std::unique_ptr<QxGroupNode>>& out) {
     out.clear();
-    std::vector<std::int32_t> parents;
+    std::vector<PoseNodeRecord> nodes;
     try {
         if (bytes.size() < sizeof poseFileHeader ||
             std::memcmp(bytes.data(), poseFileHeader, sizeof poseFileHeader) != 0)
@@ -279,40 +332,38 @@ int QxPoseFile::decode(const std::vector<unsigned char>& bytes,
         PoseReader in(bytes);
         in.seek(sizeof poseFileHeader);
         const std::size_t end = bytes.size();
+        // The node count the file gives bounds the nodes read (each node
+        // chunk takes at least 6 bytes, so no count beyond that is believed).
+        std::size_t declared = 0;
+        bool counted = false;
         while (in.canRead(2, end)) {
             const std::uint16_t tag = in.u16(end);
             if (tag == poseNodeTag) {
-                std::int32_t parent = 0;
-                out.push_back(readPoseNode(in, parent));
-                parents.push_back(parent);
+                if (!counted || nodes.size() >= declared)
+                    throw PoseDamage{};
+                nodes.push_back(readPoseNode(in));
             } else if (tag == poseVersionTag || tag == poseCountTag) {
                 in.length(end);
-                in.i32(end);
+                const std::int32_t value = in.i32(end);
+                if (tag == poseCountTag) {
+                    if (counted || value < 0 || static_cast<std::size_t>(value) > end / 6)
+                        throw PoseDamage{};
+                    declared = static_cast<std::size_t>(value);
+                    counted = true;
+                }
             } else {
                 in.skip(in.length(end), end);
             }
         }
-        // Parents name earlier or later nodes by position; none names a node
-        // outside the file, the node itself or a node below it.
-        const auto count = static_cast<std::int32_t>(out.size());
-        for (std::int32_t i = 0; i < count; ++i) {
-            std::int32_t p = parents[static_cast<std::size_t>(i)];
-            if (p < 0 || p > count)
-                throw PoseDamage{};
-            for (std::int32_t steps = 0; p != 0; ++steps) {
-                if (p == i + 1 || steps > count)
-                    throw PoseDamage{};
-                p = parents[static_cast<std::size_t>(p - 1)];
-                if (p < 0 || p > count)
-                    throw PoseDamage{};
-            }
-        }
+        checkPoseParents(nodes);
     } catch (const PoseDamage&) {
-        out.clear();
         return damaged;
     }
+    out.reserve(nodes.size());
+    for (const PoseNodeRecord& record : nodes)
+        out.push_back(makePoseNode(record));
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::int32_t p = parents[i];
+        const std::int32_t p = nodes[i].parent;
         if (p == 0)
             continue;
         QxGroupNode* parent = out[static_cast<std::size_t>(p - 1)].get();

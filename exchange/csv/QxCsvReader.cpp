@@ -4,6 +4,7 @@
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxWqzFileIO.h"
 #include "exchange/common/QxExchangeNumbers.h"
 #include "exchange/common/QxReadProgress.h"
 #include "exchange/common/QxTextLineReader.h"
@@ -32,6 +33,13 @@ QxTextLineOptions csvLineOptions() {
 
 bool isCsvSeparator(char c) {
     return c == ' ' || c == '\t' || c == ',';
+}
+
+bool isCsvBlankLine(std::string_view line) {
+    for (const char c : line)
+        if (!isCsvSeparator(c) && c != '\n' && c != '\r')
+            return false;
+    return true;
 }
 
 Qx3DPoint csvPoint(const std::string_view* fields) {
@@ -65,8 +73,18 @@ bool readCsvRecords(QxFileReadContext& context, std::size_t fieldCount) {
     std::array<std::string_view, 9> fields;
     while (reader.readLine(line)) {
         characters += line.size() + 1;
-        if (splitCsvFields(line, fields.data(), fields.size()) != fieldCount)
-            return true;
+        if (splitCsvFields(line, fields.data(), fields.size()) != fieldCount) {
+            // The records end here: the lines not read are said after the read.
+            std::uint64_t unread = isCsvBlankLine(line) ? 0 : 1;
+            while (reader.readLine(line)) {
+                unread += isCsvBlankLine(line) ? 0 : 1;
+                if (context.stopped())
+                    return false;
+            }
+            if (unread > 0)
+                context.batch.skipped.add("lines", unread);
+            return !reader.failed();
+        }
         context.batch.figures.push_back(
             makeCsvFigure(fieldCount, fields.data(), context.firstMaterial));
         progress.update(characters);
@@ -104,10 +122,11 @@ bool readCsvFile(QxFileReadContext& context) {
         if (!reader.open(context.path))
             return false;
         std::string first;
-        if (!reader.readLine(first) || first.empty())
-            return false;
         std::array<std::string_view, 9> fields;
-        fieldCount = splitCsvFields(first, fields.data(), fields.size());
+        if (reader.readLine(first))
+            fieldCount = splitCsvFields(first, fields.data(), fields.size());
+        else if (reader.failed())
+            return false;
     }
     switch (fieldCount) {
     case 3:
@@ -117,6 +136,9 @@ bool readCsvFile(QxFileReadContext& context) {
     case 9:
         return readCsvTriangles(context);
     default:
+        // An empty file, or a first line of no point, segment or triangle.
+        if (context.reportErrors)
+            context.messages.push_back({wqzDamagedMessage, false});
         return false;
     }
 }

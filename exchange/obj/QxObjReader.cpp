@@ -8,6 +8,7 @@
 #include "document/QxSDivConversion.h"
 #include "exchange/common/QxCodePageText.h"
 #include "exchange/obj/QxMtlReader.h"
+#include "exchange/obj/QxObjFaceCleanup.h"
 #include "exchange/obj/QxObjFigureBuilder.h"
 #include "exchange/obj/QxObjLineBlocks.h"
 #include "exchange/obj/QxObjLineSource.h"
@@ -18,6 +19,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -25,6 +27,8 @@
 namespace {
 
 inline constexpr char16_t objCannotOpenMessage[] = u"ファイルが開けません。";
+inline constexpr char16_t objWideTextMessage[] =
+    u"このファイルはUTF-16で書かれているため読み込めません。UTF-8かShift_JISで保存し直してください。";
 // The loader's code of a stop request (given up silently).
 inline constexpr int objStopCode = 5;
 
@@ -63,6 +67,31 @@ View objCornerField(View token, int k) {
         token.remove_prefix(slash + 1);
     }
     return token.substr(0, token.find('/'));
+}
+
+// Whether the file's text is UTF-16: a byte-order mark, or ASCII text whose
+// every other byte is NUL, at its start.
+bool isObjWideText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char bytes[4096];
+    in.read(bytes, sizeof bytes);
+    const auto size = static_cast<std::size_t>(in.gcount()) & ~std::size_t{1};
+    if (size < 2)
+        return false;
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
+        return true;
+    std::size_t evenZeros = 0;
+    std::size_t oddZeros = 0;
+    for (std::size_t i = 0; i < size; i += 2) {
+        evenZeros += bytes[i] == 0 ? 1 : 0;
+        oddZeros += bytes[i + 1] == 0 ? 1 : 0;
+    }
+    // Nine in ten characters in one byte's range, none of them NUL.
+    const std::size_t pairs = size / 2;
+    return (oddZeros * 10 >= pairs * 9 && evenZeros == 0) ||
+           (evenZeros * 10 >= pairs * 9 && oddZeros == 0);
 }
 
 bool isObjGeometryKeyword(std::string_view keyword) {
@@ -130,6 +159,11 @@ bool QxObjFileReader::read() {
             context_.messages.push_back({objCannotOpenMessage, true});
         return false;
     }
+    if (isObjWideText(context_.path)) {
+        if (context_.reportErrors)
+            context_.messages.push_back({objWideTextMessage, true});
+        return false;
+    }
     try {
         std::uint64_t streamFrom = 0;
         // A line longer than a piece hands the rest of the file to the line
@@ -139,6 +173,10 @@ bool QxObjFileReader::read() {
             readPieces();
         }
         finishGroup();
+        // Groups that hold no figure of a read that made none are no model:
+        // the read gave nothing, and the loader says so.
+        if (context_.batch.figures.empty())
+            context_.batch.groups.clear();
     } catch (const QxException<int>& e) {
         // The stop request and the program's own errors: the batch is
         // dropped by the loader.
@@ -278,6 +316,9 @@ bool QxObjFileReader::handleLine() {
     } else if (keyword == u"g") {
         finishGroup();
         startGroup(count >= 2 ? tokens_[1] : std::u16string_view());
+    } else if (keyword == u"l" || keyword == u"p") {
+        // Line and point elements make no figure: said after the read.
+        context_.batch.skipped.add(keyword == u"l" ? "l" : "p");
     }
     return true;
 }
@@ -346,13 +387,21 @@ void QxObjFileReader::finishGroup() {
     if (faces_.empty())
         return;
     closeRange();
+    const QxObjFaceCleanup dropped = cleanObjFaces(lists_.positions.size(), faces_);
+    if (dropped.degenerate > 0)
+        context_.batch.skipped.add("degenerate faces", dropped.degenerate);
+    if (dropped.missingVertex > 0)
+        context_.batch.skipped.add("faces without vertices", dropped.missingVertex);
+    if (faces_.empty()) {
+        faces_.clear();
+        return;
+    }
     std::unique_ptr<QxModelFigure> figure;
     if (context_.options.obj.inputPolygonsByTMesh)
         figure = buildObjMeshFigure(context_.firstMaterial, lists_, faces_, materials_);
     else
         figure = buildObjFigure(context_.firstMaterial, lists_, faces_, materials_);
-    // A group whose figure cannot be built (a face naming a vertex twice or
-    // one that was not read) adds no figure; its node stays.
+    // A group whose figure cannot be built adds no figure; its node stays.
     if (figure != nullptr) {
         if (currentGroup_ != nullptr)
             currentGroup_->addMember(figure.get(), true);

@@ -26,6 +26,8 @@ constexpr std::int64_t kNoFailure = std::numeric_limits<std::int64_t>::max();
 // Non-blank lines per facet after the first line, and where its corners lie.
 constexpr std::int64_t kFacetLines = 7;
 constexpr std::int64_t kFirstCornerLine = 2;
+// Marks the offset of a "solid" or "endsolid" line (offsets stay below 2^30).
+constexpr std::uint32_t kSolidMark = std::uint32_t{1} << 31;
 
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
@@ -165,6 +167,7 @@ public:
         : triangles_(triangles), partBytes_(std::max<std::size_t>(partBytes, 1)),
           starts_(static_cast<std::size_t>(threads) + 1),
           textLines_(static_cast<std::size_t>(threads)),
+          solidLines_(static_cast<std::size_t>(threads)),
           firstIndex_(static_cast<std::size_t>(threads)),
           failures_(static_cast<std::size_t>(threads)) {}
 
@@ -183,8 +186,13 @@ public:
 
         std::int64_t total = lineIndex;
         for (std::size_t i = 0; i < parts; ++i) {
+            // The "solid" and "endsolid" lines are passed over, but for the
+            // file's first line.
+            const std::vector<std::uint32_t>& lines = textLines_[i];
             firstIndex_[i] = total;
-            total += static_cast<std::int64_t>(textLines_[i].size());
+            total += static_cast<std::int64_t>(lines.size() - solidLines_[i]);
+            if (firstIndex_[i] == 0 && !lines.empty() && (lines.front() & kSolidMark) != 0)
+                ++total;
         }
         // Room for every facet a corner line of this window can belong to.
         if (triangles_.size() < facetsStartedBy(total))
@@ -203,15 +211,20 @@ private:
     void findTextLines(const char* bytes, std::size_t part, std::size_t size) {
         std::vector<std::uint32_t>& found = textLines_[part];
         found.clear();
+        std::size_t solids = 0;
         const char* p = bytes + starts_[part];
         const char* end = bytes + starts_[part + 1];
         const char* windowEnd = bytes + size;
         while (p != end) {
             const Line line = lineAt(p, windowEnd);
-            if (holdsText(line))
-                found.push_back(static_cast<std::uint32_t>(p - bytes));
+            if (holdsText(line)) {
+                const bool solid = isStlSolidLine(line.begin, line.content);
+                solids += solid ? 1 : 0;
+                found.push_back(static_cast<std::uint32_t>(p - bytes) | (solid ? kSolidMark : 0));
+            }
             p = line.next;
         }
+        solidLines_[part] = solids;
     }
 
     // The part's corner lines into their facets; the index of its first
@@ -219,7 +232,10 @@ private:
     std::int64_t parseCorners(const char* bytes, std::size_t part, std::size_t size) {
         const char* windowEnd = bytes + size;
         std::int64_t at = firstIndex_[part];
-        for (const std::uint32_t offset : textLines_[part]) {
+        for (const std::uint32_t entry : textLines_[part]) {
+            if ((entry & kSolidMark) != 0 && at != 0)
+                continue;
+            const std::uint32_t offset = entry & ~kSolidMark;
             const std::int64_t index = at++;
             if (index == 0)
                 continue;
@@ -238,6 +254,7 @@ private:
     std::vector<std::size_t> starts_;
     // Per part, kept from window to window so that their room is reused.
     std::vector<std::vector<std::uint32_t>> textLines_;
+    std::vector<std::size_t> solidLines_;
     std::vector<std::int64_t> firstIndex_;
     std::vector<std::int64_t> failures_;
 };
@@ -269,7 +286,7 @@ void reserveForTheRest(std::vector<Qx3DTriangle>& triangles, std::uint64_t consu
 
 bool scanStlAsciiFacets(std::FILE* file, std::vector<Qx3DTriangle>& triangles,
                         const std::function<bool(std::uint64_t consumed)>& step,
-                        const QxStlScanSizes& sizes) {
+                        const QxStlScanSizes& sizes, bool* brokenFacet) {
     triangles.clear();
     const std::uint64_t total = fileBytes(file);
     const std::size_t bufferBytes = std::clamp(sizes.windowBytes, kSmallestWindow, kLargestWindow);
@@ -312,6 +329,8 @@ bool scanStlAsciiFacets(std::FILE* file, std::vector<Qx3DTriangle>& triangles,
             return false;
     }
     std::size_t facets = facetsWithCornersIn(lines);
+    if (brokenFacet != nullptr)
+        *brokenFacet = firstFailure != kNoFailure || facetsStartedBy(lines) > facets;
     if (firstFailure != kNoFailure)
         facets = std::min(facets, static_cast<std::size_t>((firstFailure - 1) / kFacetLines));
     triangles.resize(facets);

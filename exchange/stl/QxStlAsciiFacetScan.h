@@ -6,7 +6,9 @@
 // over, lines cut after kStlLineCapacity - 1 bytes or at a NUL byte, and the
 // facets ending at the first vertex line that holds fewer than four fields.
 // Only the line count decides which line is which: after the first line,
-// every facet is seven non-blank lines whose third to fifth are its corners.
+// every facet is seven non-blank lines whose third to fifth are its corners;
+// the "solid" and "endsolid" lines after the first line are passed over, so
+// every solid of the file is read.
 
 #include "geometry/Qx3DTriangle.h"
 
@@ -25,7 +27,8 @@ struct QxStlScanSizes {
 
 // Reads `file` (not owned) from its current position into `triangles`
 // (cleared first). `step` gets the bytes consumed after every window and
-// returns true to stop; the result is then false.
+// returns true to stop; the result is then false. `brokenFacet` as for
+// readStlAsciiFacets.
 bool scanStlAsciiFacets(std::FILE* file, std::vector<Qx3DTriangle>& triangles,
                         const std::function<bool(std::uint64_t consumed)>& step,
-                        const QxStlScanSizes& sizes = {});
+                        const QxStlScanSizes& sizes = {}, bool* brokenFacet = nullptr);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 QxStlReadBuffer::QxStlReadBuffer(std::FILE* file, std::size_t capacity)
     : file_(file), buffer_(capacity == 0 ? 1 : capacity) {}
@@ -71,6 +72,22 @@ bool QxStlReadBuffer::readLine(char (&line)[kStlLineCapacity]) {
     return false;
 }
 
+bool isStlSolidLine(const char* begin, const char* end) {
+    while (begin != end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
+    const char* field = begin;
+    while (begin != end && *begin != '\0' && *begin != ' ' && *begin != '\t')
+        ++begin;
+    const std::string_view word(field, static_cast<std::size_t>(begin - field));
+    const auto is = [&](std::string_view keyword) {
+        return word.size() == keyword.size() &&
+               std::equal(word.begin(), word.end(), keyword.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+               });
+    };
+    return is("solid") || is("endsolid");
+}
+
 bool QxStlReadBuffer::readNonBlankLine(char (&line)[kStlLineCapacity]) {
     while (readLine(line)) {
         for (const char* p = line; *p != '\0'; ++p)
@@ -80,10 +97,17 @@ bool QxStlReadBuffer::readNonBlankLine(char (&line)[kStlLineCapacity]) {
     return false;
 }
 
+bool QxStlReadBuffer::readFacetLine(char (&line)[kStlLineCapacity]) {
+    while (readNonBlankLine(line))
+        if (!isStlSolidLine(line, line + std::strlen(line)))
+            return true;
+    return false;
+}
+
 bool QxStlReadBuffer::readVertexLine(double& x, double& y, double& z) {
     x = y = z = 0.0;
     char line[kStlLineCapacity];
-    if (!readNonBlankLine(line))
+    if (!readFacetLine(line))
         return false;
     double* const targets[3] = {&x, &y, &z};
     int field = 0;

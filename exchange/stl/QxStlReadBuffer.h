@@ -13,6 +13,10 @@
 inline constexpr std::size_t kStlLineCapacity = 4096;
 inline constexpr std::size_t kStlReadBufferBytes = 10'000'000;
 
+// Whether the line [begin, end) opens or closes a solid: its first field
+// (after blanks and tabs, before a NUL) is "solid" or "endsolid", in any case.
+bool isStlSolidLine(const char* begin, const char* end);
+
 class QxStlReadBuffer {
 public:
     // Reads `file` (not owned) from its current position.
@@ -30,7 +34,10 @@ public:
     // readLine, passing over lines that hold only blanks and tabs (some
     // writers put an empty line between facets).
     bool readNonBlankLine(char (&line)[kStlLineCapacity]);
-    // Reads one non-blank line and converts the three fields after the first (fields
+    // readNonBlankLine, passing over the "solid" and "endsolid" lines too:
+    // the lines of a facet, in a file of one or several solids.
+    bool readFacetLine(char (&line)[kStlLineCapacity]);
+    // Reads one facet line and converts the three fields after the first (fields
     // are separated by runs of blanks and tabs) into x, y, z, each preset to
     // 0. True when at least three fields followed the first.
     bool readVertexLine(double& x, double& y, double& z);

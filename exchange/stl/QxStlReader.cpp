@@ -6,6 +6,7 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxMeshConversion.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxWqzFileIO.h"
 #include "exchange/stl/QxStlAddTrianglesJob.h"
 #include "exchange/stl/QxStlAsciiFacetScan.h"
 #include "exchange/stl/QxStlReadBuffer.h"
@@ -163,22 +164,27 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
 // pool's worker adds them; false when stopped. Rethrows a failure of the
 // parser or of a job once the pool is idle.
 bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
-                         StlProgress& progress) {
+                         StlProgress& progress, bool& damaged) {
     QxStlReadBuffer buffer(file);
     std::atomic<bool> jobFailed{false};
+    std::size_t facets = 0;
     QxThreadPool pool(1, 1);
     const bool read = readStlAsciiFacets(
         buffer,
         [&](std::vector<Qx3DTriangle>&& batch) {
+            facets += batch.size();
             pool.addJob(std::make_unique<QxStlAddTrianglesJob>(mesh, std::move(batch),
                                                                context.stopRequested, &jobFailed));
         },
         [&](std::uint64_t consumed) {
             progress.at(consumed);
             return context.stopped();
-        });
+        },
+        &damaged);
     // Every queued job has run before the mesh is touched again.
     pool.wait();
+    // Text that gave no facet at all is no STL file.
+    damaged = damaged || facets == 0;
     return read;
 }
 
@@ -186,14 +192,18 @@ bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContex
 // counted and parsed on all threads), then adds them at once (welded in bulk
 // from that count on); false when stopped.
 bool readStlAsciiSoup(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
-                      StlProgress& progress) {
+                      StlProgress& progress, bool& damaged) {
     constexpr double tolerance = 0.0;
     std::vector<Qx3DTriangle> triangles;
-    if (!scanStlAsciiFacets(file, triangles, [&](std::uint64_t consumed) {
-            progress.at(consumed);
-            return context.stopped();
-        }))
+    if (!scanStlAsciiFacets(
+            file, triangles,
+            [&](std::uint64_t consumed) {
+                progress.at(consumed);
+                return context.stopped();
+            },
+            {}, &damaged))
         return false;
+    damaged = damaged || triangles.empty();
     if (triangles.size() >= kStlSoupTriangles) {
         mesh.addTriangleSoup(triangles, tolerance);
     } else {
@@ -212,14 +222,20 @@ bool isBinaryStlSize(std::uint32_t count, std::uint64_t fileSize) {
 
 bool readStlAsciiFacets(QxStlReadBuffer& buffer,
                         const std::function<void(std::vector<Qx3DTriangle>&&)>& handOver,
-                        const std::function<bool(std::uint64_t consumed)>& step) {
+                        const std::function<bool(std::uint64_t consumed)>& step, bool* brokenFacet) {
     char line[kStlLineCapacity];
     std::vector<Qx3DTriangle> batch;
     batch.reserve(kStlAsciiBatchTriangles);
+    bool broken = false;
     if (buffer.readNonBlankLine(line)) {
         for (;;) {
-            if (!buffer.readNonBlankLine(line) || !buffer.readNonBlankLine(line))
+            // A facet whose first line was read must reach its corners.
+            if (!buffer.readFacetLine(line))
                 break;
+            if (!buffer.readFacetLine(line)) {
+                broken = true;
+                break;
+            }
             Qx3DPoint corners[3];
             bool complete = true;
             for (Qx3DPoint& corner : corners)
@@ -227,21 +243,25 @@ bool readStlAsciiFacets(QxStlReadBuffer& buffer,
                     complete = false;
                     break;
                 }
-            if (!complete)
+            if (!complete) {
+                broken = true;
                 break;
+            }
             batch.emplace_back(corners[0], corners[1], corners[2]);
             if (batch.size() == kStlAsciiBatchTriangles) {
                 handOver(std::move(batch));
                 batch = {};
                 batch.reserve(kStlAsciiBatchTriangles);
             }
-            if (!buffer.readNonBlankLine(line) || !buffer.readNonBlankLine(line))
+            if (!buffer.readFacetLine(line) || !buffer.readFacetLine(line))
                 break;
             if (step(buffer.consumed()))
                 return false;
         }
     }
     handOver(std::move(batch));
+    if (brokenFacet != nullptr)
+        *brokenFacet = broken;
     return true;
 }
 
@@ -265,16 +285,28 @@ bool readStlFile(QxFileReadContext& context) {
                                                    static_cast<std::uint32_t>(countBytes[3]) << 24
                                              : 0;
         bool read = false;
+        bool damaged = false;
         if (hasCount && isBinaryStlSize(count, fileSize)) {
             read = readStlBinaryRecords(file.get(), count, *mesh, context, progress);
         } else {
             std::rewind(file.get());
             read = fileSize < kStlSoupTriangles * kStlSmallestAsciiFacetBytes
-                       ? readStlAsciiRecords(file.get(), *mesh, context, progress)
-                       : readStlAsciiSoup(file.get(), *mesh, context, progress);
+                       ? readStlAsciiRecords(file.get(), *mesh, context, progress, damaged)
+                       : readStlAsciiSoup(file.get(), *mesh, context, progress, damaged);
         }
         if (!read)
             return false;
+        if (damaged) {
+            // A cut or garbled file: reading on would drop what the cut
+            // facets held, or make a figure of nothing.
+            if (context.reportErrors)
+                context.messages.push_back({wqzDamagedMessage, false});
+            return false;
+        }
+        // A file of no facet (or only collapsed ones) reads as nothing: the
+        // loader says the file held no figure.
+        if (mesh->getFaceCount() == 0)
+            return true;
         mesh->buildTopology();
         if (context.options.stl.inputTopYtoZ) {
             Qx3DTMatrix yUpToZUp;

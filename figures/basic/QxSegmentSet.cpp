@@ -2,14 +2,17 @@
 
 #include "geometry/QxGeometryConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
 
-// Edge of the grid cells that find nearby vertices: much larger than the
-// tolerance, so a query box usually touches one cell.
-constexpr double segmentSetCellSize = 1.0 / 64.0;
+// A cell holding more vertices than this makes the grid finer (a small
+// model would otherwise put all its vertices in a few cells), down to cells
+// of four tolerances, where a query box still touches at most two cells a side.
+constexpr int segmentSetCrowdedCell = 64;
+constexpr double segmentSetSmallestCellSize = 4.0 * geometricTolerance;
 
 bool withinTolerance(const Qx3DPoint& a, const Qx3DPoint& b) {
     return (a - b).squaredLength() <= geometricTolerance * geometricTolerance;
@@ -30,7 +33,7 @@ void QxSegmentSet::reserve(std::size_t segments) {
 }
 
 std::int64_t QxSegmentSet::cellOf(double coordinate) const {
-    const double cell = std::floor(coordinate / segmentSetCellSize);
+    const double cell = std::floor(coordinate / cellSize_);
     // Far-away or non-finite coordinates share the outermost cells.
     if (!(cell > -4.0e15))
         return -4'000'000'000'000'000LL;
@@ -59,7 +62,7 @@ int QxSegmentSet::findVertex(const Qx3DPoint& p) const {
                 const auto found = cellHeads_.find(cellKey(i, j, k));
                 if (found == cellHeads_.end())
                     continue;
-                for (int v = found->second; v >= 0; v = nextInCell_[static_cast<std::size_t>(v)]) {
+                for (int v = found->second.head; v >= 0; v = nextInCell_[static_cast<std::size_t>(v)]) {
                     if (withinTolerance(vertices_[static_cast<std::size_t>(v)], p))
                         return v;
                 }
@@ -72,11 +75,31 @@ int QxSegmentSet::findVertex(const Qx3DPoint& p) const {
 int QxSegmentSet::addVertex(const Qx3DPoint& p) {
     const int index = static_cast<int>(vertices_.size());
     vertices_.push_back(p);
-    const std::uint64_t key = cellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z));
-    const auto [slot, inserted] = cellHeads_.try_emplace(key, index);
-    nextInCell_.push_back(inserted ? -1 : slot->second);
-    slot->second = index;
+    nextInCell_.push_back(-1);
+    if (placeVertex(index) > segmentSetCrowdedCell && cellSize_ > segmentSetSmallestCellSize)
+        refineGrid();
     return index;
+}
+
+int QxSegmentSet::placeVertex(int index) {
+    const Qx3DPoint& p = vertices_[static_cast<std::size_t>(index)];
+    Cell& cell = cellHeads_[cellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z))];
+    nextInCell_[static_cast<std::size_t>(index)] = cell.head;
+    cell.head = index;
+    return ++cell.count;
+}
+
+void QxSegmentSet::refineGrid() {
+    int crowded = segmentSetCrowdedCell + 1;
+    while (crowded > segmentSetCrowdedCell && cellSize_ > segmentSetSmallestCellSize) {
+        cellSize_ = std::max(cellSize_ / 8.0, segmentSetSmallestCellSize);
+        cellHeads_.clear();
+        crowded = 0;
+        // In index order, so every chain runs from the newest vertex as before.
+        const int count = static_cast<int>(vertices_.size());
+        for (int v = 0; v < count; ++v)
+            crowded = std::max(crowded, placeVertex(v));
+    }
 }
 
 bool QxSegmentSet::addSegment(const Qx3DPoint& start, const Qx3DPoint& end) {

@@ -43,14 +43,25 @@ private:
     // The vertex an end takes, or -1 when it needs a new one.
     int findVertex(const Qx3DPoint& p) const;
     int addVertex(const Qx3DPoint& p);
+    // Puts vertex `index` at the head of its cell's chain; the cell's count.
+    int placeVertex(int index);
+    // Makes the cells smaller and sorts every vertex in again.
+    void refineGrid();
     std::int64_t cellOf(double coordinate) const;
     static std::uint64_t cellKey(std::int64_t i, std::int64_t j, std::int64_t k);
 
     std::vector<Qx3DPoint> vertices_;
     std::vector<Segment> segments_;
     // Vertices by grid cell: the first vertex of a cell, then a chain through
-    // nextInCell_.
-    std::unordered_map<std::uint64_t, int> cellHeads_;
+    // nextInCell_. The cells start at 1/64, much larger than the tolerance
+    // so that a query box usually touches one cell, and become finer where
+    // the model crowds them.
+    struct Cell {
+        int head = -1;
+        int count = 0;
+    };
+    std::unordered_map<std::uint64_t, Cell> cellHeads_;
     std::vector<int> nextInCell_;
+    double cellSize_ = 1.0 / 64.0;
     int lastVertex_ = -1;
 };

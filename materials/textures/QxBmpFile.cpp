@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -32,6 +33,33 @@ std::uint8_t bmpFiveBits(unsigned v) {
     return static_cast<std::uint8_t>(static_cast<float>(v) * 8.258f);
 }
 
+// One channel of a masked pixel: its bits, stretched to 0 … 255.
+struct BmpChannel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint32_t largest = 1;
+
+    std::uint8_t value(std::uint32_t word) const {
+        const std::uint32_t v = (word & mask) >> shift;
+        // Five bits stretch as the plain 16-bit pixels do.
+        if (largest == 31)
+            return bmpFiveBits(v);
+        return static_cast<std::uint8_t>((v * 255 + largest / 2) / largest);
+    }
+};
+
+// False for a mask that is no run of 1 to 8 bits.
+bool bmpChannel(std::uint32_t mask, BmpChannel& channel) {
+    if (mask == 0)
+        return false;
+    const int shift = std::countr_zero(mask);
+    const std::uint32_t bits = mask >> shift;
+    if ((bits & (bits + 1)) != 0 || bits > 255)
+        return false;
+    channel = {mask, shift, bits};
+    return true;
+}
+
 void putLe16(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
@@ -55,6 +83,11 @@ void readBmpFile(const std::string& path, QxImageBuffer& image) {
     }
     if (file.size() < kBmpHeaderSize || file[0] != 'B' || file[1] != 'M')
         throwImageFileError(kImageBadFormat);
+    // The information header of Windows 3 and its two later, longer forms
+    // (whose further fields are not needed here).
+    const std::uint32_t headerSize = bmpLe32(file, 14);
+    if (headerSize != 40 && headerSize != 108 && headerSize != 124)
+        throwImageFileError(kImageBadFormat);
     const int bits = bmpLe16(file, 28);
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         throwImageFileError(kImageBadFormat);
@@ -62,25 +95,40 @@ void readBmpFile(const std::string& path, QxImageBuffer& image) {
     const std::int64_t signedHeight = static_cast<std::int32_t>(bmpLe32(file, 22));
     const bool topDown = signedHeight < 0;
     const std::int64_t height = topDown ? -signedHeight : signedHeight;
-    // Run-length compressed pixels are not decoded.
-    const std::uint32_t compression = bmpLe32(file, 30);
-    if (!imageSizeAllowed(width, height) || compression == 1 || compression == 2)
+    if (!imageSizeAllowed(width, height))
         throwImageFileError(kImageBadFormat);
+    // Plain pixels, or 16 and 32 bits through channel masks; compressed
+    // pixels (run-length, JPEG, PNG) are not decoded.
+    const std::uint32_t compression = bmpLe32(file, 30);
+    const bool masked = compression == 3 && (bits == 16 || bits == 32);
+    if (compression != 0 && !masked)
+        throwImageFileError(kImageUnreadableKind);
+    const std::uint64_t headerEnd = 14 + std::uint64_t{headerSize};
+    std::array<BmpChannel, 3> channels{};
+    if (masked) {
+        // The masks follow a short header and lie inside a longer one.
+        if (kBmpHeaderSize + 12 > file.size())
+            throwImageFileError(kImageBadFormat);
+        for (std::size_t c = 0; c < 3; ++c)
+            if (!bmpChannel(bmpLe32(file, kBmpHeaderSize + 4 * (2 - c)), channels[c]))
+                throwImageFileError(kImageUnreadableKind);
+    }
 
     std::uint64_t entries = 0;
-    if (bits == 16) {
-        entries = 3;
-    } else if (bits <= 8) {
+    if (bits <= 8) {
         entries = bmpLe32(file, 46);
         if (entries == 0)
             entries = std::uint64_t{1} << bits;
     }
-    const std::uint64_t tableStart = kBmpHeaderSize;
-    const std::uint64_t pixelStart = tableStart + 4 * entries;
+    const std::uint64_t tableStart = headerEnd;
+    // The pixel rows start where the file says.
+    const std::uint64_t pixelStart = bmpLe32(file, 10);
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(bits) * width + 7) / 8;
     const std::uint64_t rowSize = (rowBytes + 3) / 4 * 4;
-    // Every row must lie in the file (the last one may lack its padding).
-    if (pixelStart + static_cast<std::uint64_t>(height - 1) * rowSize + rowBytes > file.size())
+    // The colour table and every row must lie in the file (the last row may
+    // lack its padding), the rows after the headers.
+    if (tableStart + 4 * entries > file.size() || pixelStart < headerEnd ||
+        pixelStart + static_cast<std::uint64_t>(height - 1) * rowSize + rowBytes > file.size())
         throwImageFileError(kImageBadFormat);
 
     QxImageBuffer decoded;
@@ -109,6 +157,11 @@ void readBmpFile(const std::string& path, QxImageBuffer& image) {
                 break;
             case 16: {
                 const unsigned word = static_cast<unsigned>(row[2 * x] | row[2 * x + 1] << 8);
+                if (masked) {
+                    for (std::size_t c = 0; c < 3; ++c)
+                        out[c] = channels[c].value(word);
+                    continue;
+                }
                 out[0] = bmpFiveBits(word & 31u);
                 out[1] = bmpFiveBits((word >> 5) & 31u);
                 out[2] = bmpFiveBits((word >> 10) & 31u);
@@ -117,6 +170,13 @@ void readBmpFile(const std::string& path, QxImageBuffer& image) {
             case 24:
             case 32: {
                 const std::uint8_t* p = row + static_cast<std::size_t>(x) * (bits / 8);
+                if (masked) {
+                    const std::uint32_t word = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                                               std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+                    for (std::size_t c = 0; c < 3; ++c)
+                        out[c] = channels[c].value(word);
+                    continue;
+                }
                 out[0] = p[0];
                 out[1] = p[1];
                 out[2] = p[2];

@@ -1,8 +1,12 @@
 #pragma once
 // Writing a file without destroying the old one: the new contents go to a
 // temporary file in the destination folder, which replaces the destination
-// only once every byte was written. Dropped without commit, the temporary
-// file is removed and the destination stays as it was.
+// only once every byte was written and is on disk. Dropped without commit,
+// the temporary file is removed and the destination stays as it was. The
+// document's own save does the work (QxAtomicFileWriter): a symbolic link
+// stays a link and the file it names is replaced.
+
+#include "document/QxTemporaryFiles.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -12,21 +16,19 @@ class QxReplacementFile {
 public:
     // Creates the temporary file; ok() is false when the folder does not
     // exist or cannot be written.
-    explicit QxReplacementFile(std::string destination);
+    explicit QxReplacementFile(const std::string& destination);
     QxReplacementFile(const QxReplacementFile&) = delete;
     QxReplacementFile& operator=(const QxReplacementFile&) = delete;
-    ~QxReplacementFile();
 
-    bool ok() const noexcept { return !temporary_.empty(); }
-    const std::string& temporaryPath() const noexcept { return temporary_; }
+    bool ok() const noexcept { return !writer_.temporaryPath().empty(); }
+    const std::string& temporaryPath() const noexcept { return writer_.temporaryPath(); }
 
-    // Renames the temporary file over the destination; false (temporary file
-    // removed) when that fails.
+    // Syncs the temporary file and renames it over the destination; false
+    // (temporary file removed) when that fails.
     bool commit();
 
 private:
-    std::string destination_;
-    std::string temporary_;
+    QxAtomicFileWriter writer_;
 };
 
 // A stdio stream on a file that remembers whether any write failed.

@@ -100,7 +100,6 @@ std::vector<std::uint8_t> decodeTga(std::span<const std::uint8_t> file, int& wid
         return {};
     const std::size_t sourceBytes = static_cast<std::size_t>(effectiveDepth) / 8;
 
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
     in.skip(idLength);
     std::span<const std::uint8_t> map;
     if (mapType != 0) {
@@ -110,13 +109,22 @@ std::vector<std::uint8_t> decodeTga(std::span<const std::uint8_t> file, int& wid
             return {};
         map = in.take(mapBytes);
     }
+    // A file too short for what its header promises is refused before the
+    // picture is made: raw, every pixel; run-length, a packet (a header byte
+    // and a pixel) for every 128 pixels at least.
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const std::size_t pixelBytes =
+        mapType != 0 ? 1 : (static_cast<std::size_t>(effectiveDepth) + 7) / 8;
+    const std::size_t promised = encoded ? (count + 127) / 128 * (1 + pixelBytes) : count * pixelBytes;
+    if (promised > in.remaining())
+        return {};
+    std::vector<std::uint8_t> pixels(count * 4, 0);
 
     const bool grey = type == 3;
     std::uint8_t raw[4] = {0, 0, 0, 0};
     std::uint8_t rgba[4] = {0, 0, 0, 0};
     unsigned counter = 0;
     bool repeat = false;
-    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     for (std::size_t i = 0; i < count; ++i) {
         bool readPixel = true;
         if (encoded) {

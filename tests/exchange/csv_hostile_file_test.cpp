@@ -4,6 +4,7 @@
 // message, makes at most one figure per line, and never allocates a block
 // beyond the cap.
 
+#include "document/QxWqzFileIO.h"
 #include "exchange/csv/QxCsvReader.h"
 
 #include "document/QxFileReaderTable.h"
@@ -44,7 +45,11 @@ public:
             EXPECT_LT(probe.largest(), kCsvAllocationCap) << label;
         }
         (result ? reads : failures) += 1;
-        EXPECT_TRUE(messages.empty()) << label;
+        // Only a refused file says why: that it is damaged.
+        EXPECT_EQ(messages.size(), result ? 0u : messages.size()) << label;
+        EXPECT_LE(messages.size(), 1u) << label;
+        for (const auto& message : messages)
+            EXPECT_EQ(message.text, wqzDamagedMessage) << label;
         const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
         // A line over the length limit may give a record per 4094 characters.
         EXPECT_LE(batch.figures.size(), lines + 1 + bytes.size() / 4094) << label;

@@ -1,6 +1,7 @@
 // Reading CSV files: the first line's field count chooses points, segments or
 // triangles; a later line of another count ends the read with success.
 
+#include "document/QxWqzFileIO.h"
 #include "exchange/csv/QxCsvReader.h"
 
 #include "document/CMy3DViewDoc.h"
@@ -62,15 +63,17 @@ TEST(CsvReadTest, FieldCountsChooseTheKind) {
         bool result;
         std::size_t figures;
         int type;
+        std::uint64_t unreadLines = 0; // counted as skipped "lines"
     } cases[] = {
         {"mixed separators", "1 2 3\r\n4,5,6\r\n7\t8\t9\r\n", true, 3, kFigurePoint},
         {"runs of separators", ", 1,, 2 ,\t3\n", true, 1, kFigurePoint},
         {"trailing comma first", "1,2,3,\n4,5,6\n", false, 0, -1},
         {"segments then triangles", "1,2,3,4,5,6\n1,2,3,4,5,6,7,8,9\n", true, 1,
-         kFigureLineSegment},
+         kFigureLineSegment, 1},
         {"triangles", "0,0,0,1,0,0,0,1,0\n", true, 1, kFigureTriangle},
-        {"empty middle line", "1,2,3\n\n4,5,6\n", true, 1, kFigurePoint},
-        {"trailing comma later", "1,2,3\n4,5,6,\n7,8,9\n", true, 1, kFigurePoint},
+        {"empty middle line", "1,2,3\n\n4,5,6\n", true, 1, kFigurePoint, 1},
+        {"trailing comma later", "1,2,3\n4,5,6,\n7,8,9\n", true, 1, kFigurePoint, 2},
+        {"blank lines at the end", "1,2,3\n\n \t\n", true, 1, kFigurePoint, 0},
         {"empty first line", "\n1,2,3\n", false, 0, -1},
         {"empty file", "", false, 0, -1},
         {"four fields", "1,2,3,4\n", false, 0, -1},
@@ -79,7 +82,12 @@ TEST(CsvReadTest, FieldCountsChooseTheKind) {
     for (const auto& c : cases) {
         CsvReadRun run(writeExchangeFile(folder, "in.csv", c.text));
         EXPECT_EQ(run.read(), c.result) << c.label;
-        EXPECT_TRUE(run.messages.empty()) << c.label;
+        // A refused file says why.
+        ASSERT_EQ(run.messages.size(), c.result ? 0u : 1u) << c.label;
+        if (!c.result) {
+            EXPECT_EQ(run.messages[0].text, wqzDamagedMessage) << c.label;
+        }
+        EXPECT_EQ(run.batch.skipped.count("lines"), c.unreadLines) << c.label;
         ASSERT_EQ(run.batch.figures.size(), c.figures) << c.label;
         for (const auto& f : run.batch.figures) {
             EXPECT_EQ(f->getType(), c.type) << c.label;
@@ -197,11 +205,11 @@ TEST_F(CsvImportTest, ImportIsOneUndoStepWithTheDefaultMaterial) {
     EXPECT_EQ(document->getFigureList().size(), before);
 }
 
-TEST_F(CsvImportTest, RefusedFileShowsNoMessage) {
+TEST_F(CsvImportTest, RefusedFileSaysWhy) {
     const std::string path = writeExchangeFile(root, "bad.csv", "1,2,3,\n");
     EXPECT_FALSE(importFileWithUndo(path, *document));
     EXPECT_TRUE(prompts.errors.empty());
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages, std::vector<std::u16string>{wqzDamagedMessage});
     EXPECT_TRUE(document->getFigureList().empty());
 }
 

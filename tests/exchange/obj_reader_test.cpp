@@ -209,17 +209,107 @@ TEST(ObjReader, CoordinatesKeepSinglePrecisionAndVerticesAreNeverMerged) {
         EXPECT_NE(p, Qx3DPoint(7, 7, 7));
 }
 
-TEST(ObjReader, GroupWhoseFigureCannotBeBuiltIsSkipped) {
-    for (const char* bad : {"f 1 1 2", "f 1 2 9", "f 0 1 2", "f 1 2 -9", "f 1 2 99999999999"}) {
-        SCOPED_TRACE(bad);
+TEST(ObjReader, FaceThatCannotBeBuiltIsDroppedAndCounted) {
+    // Only the bad face is dropped: the rest of its group still reads.
+    struct Case {
+        const char* bad;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"f 1 1 2", "degenerate faces"},       {"f 1 2 1 3", "degenerate faces"},
+        {"f 2 2 2 2", "degenerate faces"},     {"f 1 2 9", "faces without vertices"},
+        {"f 0 1 2", "faces without vertices"}, {"f 1 2 -9", "faces without vertices"},
+        {"f 1 2 99999999999", "faces without vertices"},
+    };
+    for (const bool meshes : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.bad);
+            ObjReadRun run;
+            run.options.obj.inputPolygonsByTMesh = meshes;
+            run.write("a.obj", kObjSquare + "g a\nf 1 2 3\ng b\nf 1 3 4\n" + c.bad + "\ng c\nf 2 3 4\n");
+            ASSERT_TRUE(run.read("a.obj"));
+            ASSERT_EQ(run.batch.groups.size(), 3u);
+            ASSERT_EQ(run.batch.figures.size(), 3u);
+            EXPECT_EQ(run.batch.groups[1]->getMemberCount(), 1);
+            EXPECT_EQ(run.batch.figures[1]->getGroup(), run.batch.groups[1].get());
+            if (!meshes) {
+                EXPECT_EQ(run.surface(1)->controlMesh()->faceCount, 1);
+            }
+            EXPECT_EQ(run.batch.skipped.count(c.kind), 1u);
+            EXPECT_EQ(run.batch.skipped.entries().size(), 1u);
+            EXPECT_TRUE(run.messages.empty());
+        }
+}
+
+TEST(ObjReader, RepeatedCornersCollapseIntoThePolygonTheyDescribe) {
+    struct Case {
+        const char* face;
+        std::vector<Qx3DPoint> corners; // empty: the face is dropped
+    };
+    const Qx3DPoint p1(0, 0, 0), p2(1, 0, 0), p3(1, 1, 0), p4(0, 1, 0);
+    const Case cases[] = {
+        {"f 1 2 3 3", {p1, p2, p3}},
+        {"f 1 1 2 3", {p1, p2, p3}},
+        {"f 1 2 2 3", {p1, p2, p3}},
+        {"f 1 2 3 1", {p1, p2, p3}},
+        {"f 1 1 2 3 4 4 1", {p1, p2, p3, p4}},
+        {"f 1/1 2/2 2/3 3/3", {p1, p2, p3}},
+        {"f 1 2 2", {}},
+        {"f 1 2 1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
         ObjReadRun run;
-        run.write("a.obj", kObjSquare + "g a\nf 1 2 3\ng b\nf 1 3 4\n" + bad + "\ng c\nf 2 3 4\n");
+        // Three faces, the middle one the case's.
+        run.write("a.obj", kObjSquare + "vt 0 0\nvt 1 0\nvt 1 1\ng a\nf 1 2 3\n" + c.face +
+                               "\nf 2 3 4\n");
         ASSERT_TRUE(run.read("a.obj"));
-        ASSERT_EQ(run.batch.groups.size(), 3u);
-        ASSERT_EQ(run.batch.figures.size(), 2u);
-        EXPECT_EQ(run.batch.groups[1]->getMemberCount(), 0);
-        EXPECT_EQ(run.batch.figures[1]->getGroup(), run.batch.groups[2].get());
-        EXPECT_TRUE(run.messages.empty());
+        ASSERT_EQ(run.batch.figures.size(), 1u);
+        QxSDivSurfaceFigure* figure = run.surface(0);
+        ASSERT_NE(figure, nullptr);
+        ASSERT_EQ(figure->controlMesh()->faceCount, c.corners.empty() ? 2 : 3);
+        EXPECT_EQ(run.batch.skipped.count("degenerate faces"), c.corners.empty() ? 1u : 0u);
+        if (!c.corners.empty()) {
+            EXPECT_EQ(objFace(*figure, 1).corners, c.corners);
+        }
+        EXPECT_EQ(objFace(*figure, c.corners.empty() ? 1 : 2).corners,
+                  (std::vector<Qx3DPoint>{p2, p3, p4}));
+    }
+}
+
+TEST(ObjReader, LineAndPointElementsAreCounted) {
+    ObjReadRun run;
+    run.write("a.obj", kObjSquare + "l 1 2 3\nf 1 2 3\np 4\nl 3 4\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    ASSERT_EQ(run.batch.figures.size(), 1u);
+    EXPECT_EQ(run.batch.skipped.count("l"), 2u);
+    EXPECT_EQ(run.batch.skipped.count("p"), 1u);
+}
+
+TEST(ObjReader, GroupsOfAReadThatMadeNoFigureAreDropped) {
+    ObjReadRun run;
+    run.write("a.obj", kObjSquare + "g a\nl 1 2\ng b\nf 1 1 2\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    EXPECT_TRUE(run.batch.figures.empty());
+    EXPECT_TRUE(run.batch.groups.empty());
+    EXPECT_EQ(run.batch.skipped.count("l"), 1u);
+    EXPECT_EQ(run.batch.skipped.count("degenerate faces"), 1u);
+}
+
+TEST(ObjReader, Utf16TextIsRefusedWithAMessage) {
+    const std::string text = kObjSquare + "f 1 2 3\n";
+    for (const bool bigEndian : {false, true}) {
+        std::string wide = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : text) {
+            wide += bigEndian ? '\0' : c;
+            wide += bigEndian ? c : '\0';
+        }
+        ObjReadRun run;
+        run.write("a.obj", wide);
+        EXPECT_FALSE(run.read("a.obj"));
+        EXPECT_TRUE(run.batch.figures.empty());
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_NE(run.messages[0].text.find(u"UTF-16"), std::u16string::npos);
     }
 }
 

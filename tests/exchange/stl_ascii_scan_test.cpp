@@ -36,7 +36,8 @@ MemoryFile openBytes(std::string& bytes) {
     return MemoryFile(fmemopen(bytes.data(), bytes.size(), "rb"));
 }
 
-std::vector<Qx3DTriangle> byLineReader(std::string bytes, std::size_t capacity) {
+std::vector<Qx3DTriangle> byLineReader(std::string bytes, std::size_t capacity,
+                                       bool* broken = nullptr) {
     MemoryFile file = openBytes(bytes);
     std::vector<Qx3DTriangle> out;
     QxStlReadBuffer buffer(file.get(), capacity);
@@ -45,16 +46,17 @@ std::vector<Qx3DTriangle> byLineReader(std::string bytes, std::size_t capacity) 
         [&](std::vector<Qx3DTriangle>&& batch) {
             out.insert(out.end(), batch.begin(), batch.end());
         },
-        [](std::uint64_t) { return false; });
+        [](std::uint64_t) { return false; }, broken);
     EXPECT_TRUE(read);
     return out;
 }
 
-std::vector<Qx3DTriangle> byScan(std::string bytes, const QxStlScanSizes& sizes) {
+std::vector<Qx3DTriangle> byScan(std::string bytes, const QxStlScanSizes& sizes,
+                                 bool* broken = nullptr) {
     MemoryFile file = openBytes(bytes);
     std::vector<Qx3DTriangle> out(3); // cleared by the scan
     EXPECT_TRUE(scanStlAsciiFacets(
-        file.get(), out, [](std::uint64_t) { return false; }, sizes));
+        file.get(), out, [](std::uint64_t) { return false; }, sizes, broken));
     return out;
 }
 
@@ -86,16 +88,20 @@ private:
 
 // Compares both readers on `bytes` for several windows, parts and threads.
 void expectScanMatches(const std::string& bytes, const std::string& what) {
-    const std::vector<Qx3DTriangle> expected = byLineReader(bytes, 7);
+    bool expectedBroken = false;
+    const std::vector<Qx3DTriangle> expected = byLineReader(bytes, 7, &expectedBroken);
     expectSameFacets(expected, byLineReader(bytes, kStlReadBufferBytes), what + " (one refill)");
     for (const int threads : {1, 3, 4}) {
         ThreadCount count(threads);
         for (const QxStlScanSizes sizes : {QxStlScanSizes{8192, 1}, QxStlScanSizes{9000, 700},
-                                           QxStlScanSizes{1 << 20, 64}, QxStlScanSizes{}})
-            expectSameFacets(expected, byScan(bytes, sizes),
-                             what + ", " + std::to_string(threads) + " threads, window " +
-                                 std::to_string(sizes.windowBytes) + ", part " +
-                                 std::to_string(sizes.partBytes));
+                                           QxStlScanSizes{1 << 20, 64}, QxStlScanSizes{}}) {
+            const std::string where = what + ", " + std::to_string(threads) + " threads, window " +
+                                      std::to_string(sizes.windowBytes) + ", part " +
+                                      std::to_string(sizes.partBytes);
+            bool broken = !expectedBroken;
+            expectSameFacets(expected, byScan(bytes, sizes, &broken), where);
+            EXPECT_EQ(broken, expectedBroken) << where;
+        }
     }
 }
 
@@ -143,6 +149,13 @@ TEST(StlAsciiScanTest, HandMadeFilesReadAsTheLineReaderReadsThem) {
         {"cut number", "solid\nf\no\n" + cutNumber + "\nv 4 5 6\nv 7 8 9\n", 1},
         {"extra fields", "solid\nf\no\nv 1 2 3 4 5\nv 4 5 6 x\nv 7 8 9\n", 1},
         {"words as numbers", "solid\nf\no\nv a b c\nv 4 5 6\nv 7 8 9\n", 1},
+        {"two solids", facets("\n", 3) + facets("\n", 2), 5},
+        {"three solids, CR LF, blank lines between", facets("\r\n", 2) + "\r\n \r\n" +
+                                                          facets("\r\n", 1) + facets("\r\n", 4), 7},
+        {"solids of any case and unnamed", "SOLID\n" + facetText("\n", 1) + "EndSolid\n \tsolid\t\n" +
+                                               facetText("\n", 2) + "endsolid", 2},
+        {"a solid line as the first line only", "endsolid\nsolid\n" + facetText("\n", 1), 1},
+        {"a word that starts like solid", "solid\nsolidly\n" + facetText("\n", 1), 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(byLineReader(c.bytes, kStlReadBufferBytes).size(), c.facets) << c.name;
@@ -168,7 +181,8 @@ TEST(StlAsciiScanTest, ManyWindowsAndParts) {
 // broken, cut and NUL-holding lines, and a random tail.
 TEST(StlAsciiScanTest, RandomFilesReadAsTheLineReaderReadsThem) {
     const char* const pieces[] = {"\n",   "\r",   "\r\n", " ",  "\t",    "v",    "vertex", "1",
-                                  "-2.5", "3e-2", "x",    "\0", "facet", "\n\n", "\r\r\n"};
+                                  "-2.5", "3e-2", "x",    "\0", "facet", "\n\n", "\r\r\n",
+                                  "endsolid r\n", "solid r\n", "\nsolid\n"};
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
         std::string bytes = "solid r\n";

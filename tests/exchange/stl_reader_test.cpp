@@ -2,6 +2,7 @@
 // reading paths, merging tolerances, batches in file order, line ends, the
 // axis change, progress and Cancel.
 
+#include "document/QxWqzFileIO.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "exchange/stl/QxStlReader.h"
 #include "tests/exchange/stl_test_support.h"
@@ -39,13 +40,14 @@ TEST_F(StlReaderTest, BinaryIsChosenBySizeEvenWithSolidHeader) {
     EXPECT_TRUE(run.messages.empty());
 }
 
-TEST_F(StlReaderTest, BinaryWithoutFacetsGivesAnEmptyMesh) {
+TEST_F(StlReaderTest, BinaryWithoutFacetsReadsNothing) {
+    // No empty figure: the loader says the file held nothing to read.
     const std::string path = writeBinary({});
     ASSERT_EQ(std::filesystem::file_size(path), 84u);
     StlReadRun run(path);
     ASSERT_TRUE(readStlFile(run.context));
-    ASSERT_NE(run.figure(), nullptr);
-    EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 0);
+    EXPECT_TRUE(run.batch.figures.empty());
+    EXPECT_TRUE(run.messages.empty());
 }
 
 TEST_F(StlReaderTest, CountThatWrapsIn32BitsIsReadAsText) {
@@ -59,10 +61,12 @@ TEST_F(StlReaderTest, CountThatWrapsIn32BitsIsReadAsText) {
     EXPECT_TRUE(isBinaryStlSize(2u, 184));
     const std::string path = folder.file("wrap.stl");
     writeWholeFile(path, bytes);
+    // Read as text, it holds no facet: a damaged file.
     StlReadRun run(path);
-    ASSERT_TRUE(readStlFile(run.context));
-    ASSERT_NE(run.figure(), nullptr);
-    EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 0);
+    EXPECT_FALSE(readStlFile(run.context));
+    EXPECT_TRUE(run.batch.figures.empty());
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0].text, wqzDamagedMessage);
 }
 
 TEST_F(StlReaderTest, AsciiFacetsGoToTheWorkerInBatchesOfAThousandInFileOrder) {
@@ -115,16 +119,47 @@ TEST_F(StlReaderTest, BlankLinesBetweenFacetsArePassedOver) {
     EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), facets, 0.0));
 }
 
-TEST_F(StlReaderTest, MalformedTextEndsReadingWithTheFacetsBefore) {
-    const std::vector<StlCorners> facets = stlStrip(3);
-    std::string text = makeAsciiStl(facets);
-    text += "facet normal 0 0 1\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8\nendloop\nendfacet\n";
-    text += makeAsciiStl(stlStrip(2)); // never reached
-    StlReadRun run(writeText(text));
-    ASSERT_TRUE(readStlFile(run.context));
-    ASSERT_NE(run.figure(), nullptr);
-    EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), facets, 0.0));
-    EXPECT_TRUE(run.messages.empty());
+TEST_F(StlReaderTest, DamagedOrCutTextIsRefusedWithNothingAppended) {
+    // Reading on past a facet that cannot be read would drop what the rest
+    // of the file holds: the file is refused as damaged.
+    const std::string valid = makeAsciiStl(stlStrip(3));
+    const std::string broken =
+        "facet normal 0 0 1\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8\nendloop\nendfacet\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a facet of two numbers in a corner", valid + broken + makeAsciiStl(stlStrip(2))},
+        {"cut in a corner line", valid.substr(0, valid.find("vertex 2 0 0") + 9)},
+        {"cut after a facet's first line", valid.substr(0, valid.rfind("outer loop"))},
+        {"empty", ""},
+        {"one line of text", "not an STL file\n"},
+        {"only a solid's lines", "solid a\nendsolid a\n"},
+    };
+    for (const auto& c : cases) {
+        StlReadRun run(writeText(c.text));
+        EXPECT_FALSE(readStlFile(run.context)) << c.what;
+        EXPECT_TRUE(run.batch.figures.empty()) << c.what;
+        ASSERT_EQ(run.messages.size(), 1u) << c.what;
+        EXPECT_EQ(run.messages[0].text, wqzDamagedMessage) << c.what;
+    }
+}
+
+TEST_F(StlReaderTest, EverySolidOfATextFileGoesIntoTheOneMesh) {
+    const std::vector<StlCorners> first = stlStrip(3);
+    std::vector<StlCorners> second;
+    for (const StlCorners& f : stlStrip(2))
+        second.push_back({f[0] + Qx3DPoint(0, 0, 5), f[1] + Qx3DPoint(0, 0, 5), f[2] + Qx3DPoint(0, 0, 5)});
+    std::vector<StlCorners> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    for (const std::string eol : {"\n", "\r\n"}) {
+        StlReadRun run(writeText(makeAsciiStl(first, eol) + eol + makeAsciiStl(second, eol)));
+        ASSERT_TRUE(readStlFile(run.context));
+        ASSERT_EQ(run.batch.figures.size(), 1u);
+        ASSERT_NE(run.figure(), nullptr);
+        EXPECT_TRUE(sameStlCorners(stlMeshTriangles(*run.figure()->getMesh()), all, 0.0));
+        EXPECT_TRUE(run.messages.empty());
+    }
 }
 
 TEST_F(StlReaderTest, BinaryMergesCornersWithinTheTolerancePlainTextOnlyIdenticalOnes) {

@@ -95,3 +95,50 @@ TEST(SegmentSetTest, TwoSegmentLoopBetweenTheSameVerticesRunsRound) {
     EXPECT_TRUE(segmentSetRunsHeadToTail(set, {0, 1}));
     EXPECT_EQ(set.getSegment(1).end, set.getSegment(0).start);
 }
+
+namespace {
+
+// A square grid of n x n cells with spacing h: every horizontal and vertical
+// edge one segment, its far end moved by less than the tolerance.
+QxSegmentSet segmentSetGrid(int n, double h) {
+    QxSegmentSet set;
+    const auto at = [h](int i, int j, bool moved) {
+        return Qx3DPoint(i * h + (moved ? 3e-5 : 0.0), j * h - (moved ? 2e-5 : 0.0), 0.0);
+    };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            if (i < n) {
+                EXPECT_TRUE(set.addSegment(at(i, j, false), at(i + 1, j, true)));
+            }
+            if (j < n) {
+                EXPECT_TRUE(set.addSegment(at(i, j, false), at(i, j + 1, true)));
+            }
+        }
+    return set;
+}
+
+} // namespace
+
+TEST(SegmentSetTest, ATinyModelSharesVerticesAsTheSameModelScaledUp) {
+    // Spacing 1e-4 (a model 0.01 wide: far more vertices than its first grid
+    // cells hold) against spacing 1e-2, both with ends moved by 3.6e-5.
+    constexpr int n = 100;
+    const QxSegmentSet tiny = segmentSetGrid(n, 1e-4);
+    const QxSegmentSet large = segmentSetGrid(n, 1e-2);
+    EXPECT_EQ(tiny.getVertexCount(), (n + 1) * (n + 1));
+    ASSERT_EQ(tiny.getVertexCount(), large.getVertexCount());
+    ASSERT_EQ(tiny.getSegmentCount(), large.getSegmentCount());
+    EXPECT_EQ(tiny.getSegmentCount(), 2 * n * (n + 1));
+    for (int s = 0; s < tiny.getSegmentCount(); ++s) {
+        ASSERT_EQ(tiny.getSegment(s).start, large.getSegment(s).start) << s;
+        ASSERT_EQ(tiny.getSegment(s).end, large.getSegment(s).end) << s;
+    }
+    // In the finest grid, ends 6e-5 apart stay apart and ends 4e-5 apart
+    // share a vertex.
+    QxSegmentSet set = segmentSetGrid(n, 1e-4);
+    const int before = set.getVertexCount();
+    EXPECT_TRUE(set.addSegment({0.005, 0.005, 0.001}, {0.005, 0.005 + 6e-5, 0.001}));
+    EXPECT_EQ(set.getVertexCount(), before + 2);
+    EXPECT_TRUE(set.addSegment({0.005 + 4e-5, 0.005, 0.001}, {0.005, 0.005 + 1e-4, 0.001}));
+    EXPECT_EQ(set.getVertexCount(), before + 2);
+}

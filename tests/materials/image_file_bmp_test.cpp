@@ -10,13 +10,14 @@
 namespace {
 
 // A BMP file: the 54 header bytes, `table` colour-table entries (blue,
-// green, red, 0 each) and the pixel bytes as given.
+// green, red, 0 each) and the pixel bytes as given, which the offset field
+// points at.
 ImageBytes bmpFileBytes(int bits, int width, int height, std::uint32_t coloursUsed,
                         const std::vector<ImageTestColour>& table, const ImageBytes& pixels) {
     ImageBytes b(54, 0);
     b[0] = 'B';
     b[1] = 'M';
-    putImageLe32(b, 10, 999); // pixel offset: never read
+    putImageLe32(b, 10, static_cast<std::uint32_t>(54 + 4 * table.size()));
     putImageLe32(b, 14, 40);
     putImageLe32(b, 18, static_cast<std::uint32_t>(width));
     putImageLe32(b, 22, static_cast<std::uint32_t>(height));
@@ -44,7 +45,7 @@ protected:
 };
 
 TEST_F(BmpImageFile, OneBitTableFollowsTheHeadersAndPixelsTheTable) {
-    // Colours-used 0: 2 entries at 54, pixels at 62 whatever the offset says.
+    // Colours-used 0: 2 entries at 54, pixels at 62.
     const ImageBytes bytes = bmpFileBytes(1, 3, 2, 0, {{30, 20, 10}, {60, 50, 40}},
                                           {0b10100000, 0, 0, 0, 0b01000000, 0, 0, 0});
     QxImageBuffer image;
@@ -73,11 +74,11 @@ TEST_F(BmpImageFile, FourAndEightBitPixelsIndexTheTable) {
     EXPECT_TRUE(sameImageColour(imageTestPixel(image, 1, 0), {5, 6, 7}));
 }
 
-TEST_F(BmpImageFile, SixteenBitPixelsStartAtByte66AndStretchFiveBits) {
-    // Three masks, then the words 0x7FFF and 0x0421.
+TEST_F(BmpImageFile, SixteenBitPixelsStartAtTheOffsetAndStretchFiveBits) {
+    // Twelve bytes the plain pixels do not use, then the words 0x7FFF and 0x0421.
     ImageBytes bytes = bmpFileBytes(16, 2, 1, 0, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
                                     {0xFF, 0x7F, 0x21, 0x04});
-    putImageLe32(bytes, 10, 200);
+    ASSERT_EQ(imageLe32(bytes, 10), 66u);
     QxImageBuffer image;
     ASSERT_EQ(read(bytes, image), u"");
     EXPECT_TRUE(sameImageColour(imageTestPixel(image, 0, 0), {255, 255, 255}));
@@ -119,8 +120,11 @@ TEST_F(BmpImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
         {"more rows than the file", [](ImageBytes& b) { putImageLe32(b, 22, 3); }},
         {"huge width", [](ImageBytes& b) { putImageLe32(b, 18, 0x7FFFFFFF); }},
         {"over the pixel cap", [](ImageBytes& b) { putImageLe32(b, 18, 65535); putImageLe32(b, 22, 65535); }},
-        {"run-length compressed", [](ImageBytes& b) { putImageLe32(b, 30, 1); }},
         {"short header", [](ImageBytes& b) { b.resize(40); }},
+        {"OS/2 header size", [](ImageBytes& b) { putImageLe32(b, 14, 12); }},
+        {"header size 64", [](ImageBytes& b) { putImageLe32(b, 14, 64); }},
+        {"pixels inside the header", [](ImageBytes& b) { putImageLe32(b, 10, 40); }},
+        {"pixels past the end", [](ImageBytes& b) { putImageLe32(b, 10, 60); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +132,15 @@ TEST_F(BmpImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
         c.damage(bytes);
         ImageTestTargets targets;
         EXPECT_EQ(read(bytes, targets.image), u"ファイルの形式が違います。");
+        EXPECT_TRUE(targets.untouched());
+    }
+    // Compressed pixels are a kind of file not read.
+    for (const std::uint32_t compression : {1u, 2u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(compression);
+        ImageBytes bytes = good;
+        putImageLe32(bytes, 30, compression);
+        ImageTestTargets targets;
+        EXPECT_EQ(read(bytes, targets.image), u"この形式のファイルは読み込めません。");
         EXPECT_TRUE(targets.untouched());
     }
     // A palette index not below the entry count.
@@ -189,6 +202,84 @@ TEST_F(BmpImageFile, WritesPaddedColourAndGreyRows) {
                 for (int x = 0; x < 5; ++x)
                     EXPECT_TRUE(sameImageColour(imageTestPixel(back, x, y), imageTestColour(x, y)));
         }
+    }
+}
+
+// Headers of 108 and 124 bytes, pixel offsets past the headers and channel
+// masks, as common image programs write them.
+ImageBytes bmpLongHeaderBytes(std::uint32_t headerSize, int bits, std::uint32_t compression,
+                              const std::vector<std::uint32_t>& masks, std::uint32_t gap,
+                              int width, const ImageBytes& pixels) {
+    ImageBytes b(14 + headerSize, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    putImageLe32(b, 14, headerSize);
+    putImageLe32(b, 18, static_cast<std::uint32_t>(width));
+    putImageLe32(b, 22, 1);
+    putImageLe16(b, 26, 1);
+    putImageLe16(b, 28, static_cast<std::uint32_t>(bits));
+    putImageLe32(b, 30, compression);
+    // In a long header the masks are its fields; after a short one they
+    // follow it.
+    if (headerSize == 40)
+        b.resize(b.size() + 4 * masks.size(), 0);
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        putImageLe32(b, 54 + 4 * i, masks[i]);
+    b.resize(b.size() + gap, 0xEE);
+    putImageLe32(b, 10, static_cast<std::uint32_t>(b.size()));
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    putImageLe32(b, 2, static_cast<std::uint32_t>(b.size()));
+    return b;
+}
+
+TEST_F(BmpImageFile, LongHeadersOffsetsAndChannelMasksRead) {
+    const std::vector<std::uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
+    const std::vector<std::uint32_t> masks555 = {0x7C00, 0x03E0, 0x001F};
+    const std::vector<std::uint32_t> masks888 = {0xFF0000, 0xFF00, 0xFF};
+    const std::vector<std::uint32_t> masks8888 = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    // 565: pure red, pure green, blue 0x10 and green 0x20 (of 63).
+    const ImageBytes words565 = {0x00, 0xF8, 0xE0, 0x07, 0x10, 0x04, 0, 0};
+    const struct {
+        const char* what;
+        ImageBytes bytes;
+        std::vector<ImageTestColour> expected;
+    } cases[] = {
+        {"24 bits after a V5 header", bmpLongHeaderBytes(124, 24, 0, {}, 0, 2, {1, 2, 3, 4, 5, 6, 0, 0}),
+         {{3, 2, 1}, {6, 5, 4}}},
+        {"24 bits after a V4 header and a gap", bmpLongHeaderBytes(108, 24, 0, {}, 10, 1, {7, 8, 9, 0}),
+         {{9, 8, 7}}},
+        {"565 masks after a short header", bmpLongHeaderBytes(40, 16, 3, masks565, 0, 3, words565),
+         {{255, 0, 0}, {0, 255, 0}, {0, 130, 132}}},
+        {"565 masks in a V5 header", bmpLongHeaderBytes(124, 16, 3, masks565, 4, 3, words565),
+         {{255, 0, 0}, {0, 255, 0}, {0, 130, 132}}},
+        {"555 masks in a V4 header", bmpLongHeaderBytes(108, 16, 3, masks555, 0, 1, {0xFF, 0x7F, 0, 0}),
+         {{255, 255, 255}}},
+        {"888 masks after a short header",
+         bmpLongHeaderBytes(40, 32, 3, masks888, 0, 2, {10, 20, 30, 0, 40, 50, 60, 255}),
+         {{30, 20, 10}, {60, 50, 40}}},
+        {"8888 masks in a V5 header",
+         bmpLongHeaderBytes(124, 32, 3, masks8888, 0, 1, {10, 20, 30, 128}), {{30, 20, 10}}},
+        {"plain 32 bits in a V5 header with masks",
+         bmpLongHeaderBytes(124, 32, 0, masks8888, 0, 1, {10, 20, 30, 128}), {{30, 20, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QxImageBuffer image;
+        ASSERT_EQ(read(c.bytes, image), u"");
+        ASSERT_EQ(image.width(), static_cast<int>(c.expected.size()));
+        for (std::size_t x = 0; x < c.expected.size(); ++x) {
+            const ImageTestColour got = imageTestPixel(image, static_cast<int>(x), 0);
+            EXPECT_TRUE(sameImageColour(got, c.expected[x]))
+                << x << ": " << int(got.red) << ' ' << int(got.green) << ' ' << int(got.blue);
+        }
+    }
+    // Masks that are no run of bits, or of more than eight, are not read.
+    for (const std::vector<std::uint32_t>& masks :
+         {std::vector<std::uint32_t>{0xF00F, 0x07E0, 0x001F}, {0xFFF000, 0xFF0, 0xF}, {0, 0xFF00, 0xFF}}) {
+        ImageTestTargets targets;
+        EXPECT_EQ(read(bmpLongHeaderBytes(40, 32, 3, masks, 0, 1, {1, 2, 3, 4}), targets.image),
+                  u"この形式のファイルは読み込めません。");
+        EXPECT_TRUE(targets.untouched());
     }
 }
 

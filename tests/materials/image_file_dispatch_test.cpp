@@ -132,4 +132,29 @@ TEST_F(ImageFileDispatchFiles, ASuccessfulWriteReplacesTheOldFile) {
               std::filesystem::perms::owner_read);
 }
 
+TEST_F(ImageFileDispatchFiles, WritingThroughALinkKeepsTheLinkAndReplacesItsTarget) {
+    // A relative link in one folder to a picture in another, for every
+    // format the program writes.
+    std::filesystem::create_directory(folder.file("pictures"));
+    for (const char* name : {"a.bmp", "a.png", "a.jpg", "a.gif", "a.tif"}) {
+        SCOPED_TRACE(name);
+        const std::string target = folder.file(std::string("pictures/") + name);
+        const std::string link = folder.file(std::string("link-") + name);
+        writeImageBytes(target, {'o', 'l', 'd'});
+        std::filesystem::create_symlink(std::string("pictures/") + name, link);
+        writeImageFile(link, imageTestPicture(3, 2), QxGrayImage(), false);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), std::string("pictures/") + name);
+        QxImageBuffer image;
+        QxGrayImage alpha;
+        readImageFile(target, image, alpha);
+        EXPECT_EQ(image.width(), 3);
+    }
+    // Nothing but the pictures beside the link's folder's entries.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.file("pictures")))
+        ++entries;
+    EXPECT_EQ(entries, 5);
+}
+
 } // namespace

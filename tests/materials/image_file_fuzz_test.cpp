@@ -132,7 +132,10 @@ TEST(BmpReaderFuzz, DamagedFilesReadOrFailCleanly) {
     const std::vector<FuzzField> fields = {{2, 4}, {10, 4}, {14, 4}, {18, 4}, {22, 4},
                                            {26, 2}, {28, 2}, {30, 4}, {34, 4}, {46, 4}};
     for (const bool grey : {false, true}) {
-        ImageReaderFuzz fuzz(".bmp", kOwnReaderMessages);
+        // A flipped compression field names a kind of file not read.
+        std::set<std::u16string> messages = kOwnReaderMessages;
+        messages.insert(u"この形式のファイルは読み込めません。");
+        ImageReaderFuzz fuzz(".bmp", messages);
         fuzz.run(fuzzFixture(".bmp", false, grey), fields, 53);
         EXPECT_GT(fuzz.failures, 0);
     }
@@ -149,7 +152,9 @@ TEST(TgaReaderFuzz, DamagedFilesReadOrFailCleanly) {
                                            {7, 1}, {12, 2}, {14, 2}, {16, 1}, {17, 1}};
     for (const ImageBytes& valid : {mapped, trueColour}) {
         ImageReaderFuzz fuzz(".tga", kOwnReaderMessages);
-        fuzz.run(valid, fields, 54, {12, 13, 14, 15});
+        // Flips reach the picture's size too: a size the file cannot fill is
+        // refused before the picture is made.
+        fuzz.run(valid, fields, 54);
         EXPECT_GT(fuzz.failures, 0);
     }
 }

@@ -193,15 +193,40 @@ TEST_F(TgaImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
     EXPECT_TRUE(targets.untouched());
 }
 
-TEST_F(TgaImageFile, AFileEndingEarlyReadsTheMissingPixelsAsZero) {
+TEST_F(TgaImageFile, AFileTooShortForItsHeaderIsRefused) {
+    const struct {
+        const char* what;
+        TgaHeader header;
+        ImageBytes body;
+    } cases[] = {
+        {"raw, one pixel of two", {0, 2, 0, 0, 2, 1, 24, 0x20}, {9, 8, 7}},
+        {"raw, a byte short", {0, 2, 0, 0, 2, 1, 24, 0x20}, {9, 8, 7, 6, 5}},
+        {"raw 16384 x 16384 x 32 of no pixel", {0, 2, 0, 0, 16384, 16384, 32, 0}, {}},
+        {"run-length 16384 x 16384 x 32 of one packet", {0, 10, 0, 0, 16384, 16384, 32, 0},
+         {0xFF, 1, 2, 3}},
+        {"run-length, 129 pixels in one packet", {0, 10, 0, 0, 129, 1, 8, 0}, {0xFF, 1}},
+        {"colour-mapped raw, an index short", {1, 1, 1, 24, 2, 1, 8, 0}, {1, 2, 3, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageTestTargets targets;
+        EXPECT_EQ(read(tgaFileBytes(c.header, c.body), targets.image, targets.alpha),
+                  u"ファイルの形式が違います。");
+        EXPECT_TRUE(targets.untouched());
+    }
+    // Exactly what the header promises reads.
     TgaHeader h;
     h.height = 1;
     h.descriptor = 0x20;
     QxImageBuffer image;
     QxGrayImage alpha;
-    ASSERT_EQ(read(tgaFileBytes(h, {9, 8, 7}), image, alpha), u"");
+    ASSERT_EQ(read(tgaFileBytes(h, {9, 8, 7, 6, 5, 4}), image, alpha), u"");
     EXPECT_TRUE(sameImageColour(imageTestPixel(image, 0, 0), {7, 8, 9}));
-    EXPECT_TRUE(sameImageColour(imageTestPixel(image, 1, 0), {0, 0, 0}));
+    EXPECT_TRUE(sameImageColour(imageTestPixel(image, 1, 0), {4, 5, 6}));
+    // One packet of 128 repeats and one of a single raw pixel: 129 pixels.
+    TgaHeader runs{0, 10, 0, 0, 129, 1, 8, 0x20};
+    ASSERT_EQ(read(tgaFileBytes(runs, {0xFF, 1, 0x00, 2}), image, alpha), u"");
+    EXPECT_EQ(image.width(), 129);
 }
 
 } // namespace

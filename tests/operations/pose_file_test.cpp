@@ -64,6 +64,8 @@ public:
     PoseBytesBuilder& i32Chunk(std::uint16_t tag, std::int32_t v) {
         return chunk(tag, [v](PoseBytesBuilder& b) { b.u32(static_cast<std::uint32_t>(v)); });
     }
+    // The node count chunk, which bounds the nodes read.
+    PoseBytesBuilder& counted(std::int32_t n) { return i32Chunk(0x0011, n); }
     PoseBytes bytes;
 };
 
@@ -156,7 +158,7 @@ TEST_F(PoseFileTest, RoundTripKeepsTreeKindsAndSinglePrecisionValues) {
 
 TEST_F(PoseFileTest, UnknownChunksAreSkippedAndAPairChunkSetsTwoValues) {
     PoseBytesBuilder b;
-    b.i32Chunk(0x0010, 1).chunk(0x7777, [](PoseBytesBuilder& x) { x.u32(9).u32(9).u16(3); });
+    b.i32Chunk(0x0010, 1).counted(1).chunk(0x7777, [](PoseBytesBuilder& x) { x.u32(9).u32(9).u16(3); });
     b.chunk(0x0100, [](PoseBytesBuilder& n) {
         n.chunk(0x0555, [](PoseBytesBuilder& x) { x.u16(1); });
         n.name(u"free").i32Chunk(0x0130, 4);
@@ -182,47 +184,47 @@ TEST_F(PoseFileTest, DamagedFilesGiveNoNodes) {
     }
     {
         PoseBytesBuilder b;
-        b.chunk(0x0100, [](PoseBytesBuilder& n) {
+        b.counted(1).chunk(0x0100, [](PoseBytesBuilder& n) {
             n.i32Chunk(0x0130, 2).chunk(0x0141, [](PoseBytesBuilder& v) { v.u32(0x7FFFFFFF); });
         });
         cases.push_back({"huge value count", b.bytes});
     }
     {
         PoseBytesBuilder b;
-        b.chunk(0x0100, [](PoseBytesBuilder& n) {
+        b.counted(1).chunk(0x0100, [](PoseBytesBuilder& n) {
             n.i32Chunk(0x0130, 2).chunk(0x0141, [](PoseBytesBuilder& v) { v.u32(3).f32(1); });
         });
         cases.push_back({"values beyond their chunk", b.bytes});
     }
     for (const int parent : {-1, 3, 1}) {
         PoseBytesBuilder b;
-        poseNode(b, u"a", 2, parent == 1 ? 0 : 0);
+        poseNode(b.counted(2), u"a", 2, parent == 1 ? 0 : 0);
         poseNode(b, u"b", 2, parent == 1 ? 2 : parent);
         cases.push_back({parent == 1 ? "own parent" : "parent outside", b.bytes});
     }
     {
         PoseBytesBuilder b;
-        poseNode(b, u"a", 2, 2);
+        poseNode(b.counted(2), u"a", 2, 2);
         poseNode(b, u"b", 2, 1);
         cases.push_back({"cycle", b.bytes});
     }
     {
         PoseBytesBuilder b;
-        b.chunk(0x0100, [](PoseBytesBuilder& n) {
+        b.counted(1).chunk(0x0100, [](PoseBytesBuilder& n) {
             n.chunk(0x0110, [](PoseBytesBuilder& s) { s.u16(1).u32(1000).u16('a'); });
         });
         cases.push_back({"name beyond its chunk", b.bytes});
     }
     {
         PoseBytesBuilder b;
-        b.chunk(0x0100, [](PoseBytesBuilder& n) {
+        b.counted(1).chunk(0x0100, [](PoseBytesBuilder& n) {
             n.chunk(0x0110, [](PoseBytesBuilder& s) { s.u16(2).u32(2).u16(0); });
         });
         cases.push_back({"name marker", b.bytes});
     }
     {
         PoseBytesBuilder b;
-        poseNode(b, u"a", 9, 0);
+        poseNode(b.counted(1), u"a", 9, 0);
         cases.push_back({"kind", b.bytes});
     }
     {
@@ -232,11 +234,62 @@ TEST_F(PoseFileTest, DamagedFilesGiveNoNodes) {
             cases.push_back({"truncated", PoseBytes(whole.begin(), whole.begin() + long(cut))});
         }
     }
+    {
+        // More nodes than the count says, nodes before any count, a count
+        // the file cannot hold and a second count.
+        PoseBytesBuilder more;
+        poseNode(poseNode(more.counted(1), u"a", 2, 0), u"b", 2, 1);
+        cases.push_back({"nodes beyond the count", more.bytes});
+        PoseBytesBuilder none;
+        poseNode(none, u"a", 2, 0);
+        cases.push_back({"no count", none.bytes});
+        PoseBytesBuilder huge;
+        poseNode(huge.counted(0x7FFFFFFF), u"a", 2, 0);
+        cases.push_back({"a count beyond the file", huge.bytes});
+        PoseBytesBuilder negative;
+        poseNode(negative.counted(-1), u"a", 2, 0);
+        cases.push_back({"a negative count", negative.bytes});
+        PoseBytesBuilder twice;
+        poseNode(twice.counted(1).counted(2), u"a", 2, 0);
+        cases.push_back({"two counts", twice.bytes});
+    }
     for (const Case& c : cases) {
         PoseNodes nodes;
         EXPECT_EQ(QxPoseFile::decode(c.bytes, nodes), QxPoseFile::damaged) << c.what;
         EXPECT_TRUE(nodes.empty()) << c.what;
     }
+}
+
+TEST_F(PoseFileTest, LongChainsAndManyEmptyNodesAreCheckedInOnePass) {
+    // A chain of 20,000 nodes, each the parent of the next, and one closed
+    // into a loop; and a file of 20,000 empty node chunks whose count says 1,
+    // refused before any node is made.
+    constexpr int kChain = 20'000;
+    PoseBytesBuilder chain;
+    chain.counted(kChain);
+    for (int i = 0; i < kChain; ++i)
+        chain.chunk(0x0100, [i](PoseBytesBuilder& n) {
+            if (i > 0)
+                n.i32Chunk(0x0120, i);
+        });
+    PoseNodes nodes;
+    ASSERT_EQ(QxPoseFile::decode(chain.bytes, nodes), QxPoseFile::readOk);
+    ASSERT_EQ(nodes.size(), static_cast<std::size_t>(kChain));
+    EXPECT_EQ(nodes.back()->getParent(), nodes[kChain - 2].get());
+    // The first node's parent is the last: one loop through all.
+    PoseBytesBuilder loop;
+    loop.counted(kChain);
+    for (int i = 0; i < kChain; ++i)
+        loop.chunk(0x0100, [i](PoseBytesBuilder& n) { n.i32Chunk(0x0120, i == 0 ? kChain : i); });
+    EXPECT_EQ(QxPoseFile::decode(loop.bytes, nodes), QxPoseFile::damaged);
+    EXPECT_TRUE(nodes.empty());
+
+    PoseBytesBuilder empty;
+    empty.counted(1);
+    for (int i = 0; i < kChain; ++i)
+        empty.chunk(0x0100, [](PoseBytesBuilder&) {});
+    EXPECT_EQ(QxPoseFile::decode(empty.bytes, nodes), QxPoseFile::damaged);
+    EXPECT_TRUE(nodes.empty());
 }
 
 TEST_F(PoseFileTest, MissingFileCannotBeOpened) {

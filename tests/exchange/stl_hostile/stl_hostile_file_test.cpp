@@ -6,6 +6,7 @@
 // failed allocation anywhere in a read fails it with "Unexpected error." and
 // nothing appended.
 
+#include "document/QxWqzFileIO.h"
 #include "exchange/stl/QxStlReader.h"
 #include "tests/exchange/allocation_cap/hostile_allocation_cap.h"
 #include "tests/exchange/stl_test_support.h"
@@ -29,14 +30,19 @@ public:
         const bool read = readStlFile(run.context);
         EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u)
             << kind << ": largest request " << hostileAllocation::largestRequest();
-        EXPECT_TRUE(run.messages.empty()) << kind;
         if (!read) {
             EXPECT_TRUE(run.batch.figures.empty()) << kind;
+            // Only the damaged-file message may be said.
+            EXPECT_LE(run.messages.size(), 1u) << kind;
+            for (const auto& message : run.messages)
+                EXPECT_EQ(message.text, wqzDamagedMessage) << kind;
             ++failures;
             return false;
         }
+        EXPECT_TRUE(run.messages.empty()) << kind;
         ++reads;
-        EXPECT_NE(run.figure(), nullptr) << kind;
+        // A read of no facet appends nothing (the loader says so).
+        EXPECT_LE(run.batch.figures.size(), 1u) << kind;
         if (run.figure() != nullptr) {
             EXPECT_LE(static_cast<std::size_t>(run.figure()->getMesh()->getFaceCount()), maxFaces) << kind;
         }
@@ -124,8 +130,10 @@ TEST(StlAsciiHostileFileTest, DamagedTextFilesReadOrFailCleanly) {
     StlHostileReader reader;
     ASSERT_TRUE(reader.check(valid, "valid", facets.size()));
 
+    // A cut inside a facet fails the read as damaged; elsewhere the facets
+    // before it read.
     for (const std::size_t cut : stlHostileCutPoints(valid.size()))
-        EXPECT_TRUE(reader.check(stlHostileCut(valid, cut), "cut " + std::to_string(cut), facets.size()));
+        reader.check(stlHostileCut(valid, cut), "cut " + std::to_string(cut), facets.size());
 
     // Lines of 10^6 characters at the start, inside a facet and at the end,
     // with and without blanks (one field of 10^6 characters, or 10^5 fields).
@@ -168,7 +176,9 @@ TEST(StlAsciiHostileFileTest, DamagedTextFilesReadOrFailCleanly) {
         }
         reader.check(bytes, "flip " + std::to_string(i), facets.size() + 3);
     }
-    EXPECT_GT(reader.reads, 300);
+    // Cuts and flips inside a facet now refuse the file as damaged.
+    EXPECT_GT(reader.reads, 200);
+    EXPECT_GT(reader.failures, 100);
 }
 
 // A failed allocation at any point of a read: "Unexpected error." and

@@ -1,0 +1,21 @@
+#pragma once
+// The faces of an OBJ group made fit for a control mesh before it is built.
+// Real files often write a triangle as a quad with a repeated corner
+// ("f 6 7 8 8"): such a face is the polygon it describes. A face that stays
+// unusable is dropped on its own, so that the rest of its group is read.
+
+#include "exchange/obj/QxObjReadData.h"
+
+#include <cstddef>
+
+struct QxObjFaceCleanup {
+    // Faces left with fewer than three corners, or naming a vertex twice.
+    std::size_t degenerate = 0;
+    // Faces with a corner that names no vertex read.
+    std::size_t missingVertex = 0;
+};
+
+// Collapses each face's runs of one repeated corner (the last and the first
+// corner are neighbours too), then drops the faces that are still unusable;
+// the material ranges shrink with them.
+QxObjFaceCleanup cleanObjFaces(std::size_t vertexCount, QxObjGroupFaces& faces);
