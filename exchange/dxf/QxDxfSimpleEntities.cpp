@@ -19,26 +19,31 @@ namespace {
 constexpr double dxfDegree = 0.0174532925199433;
 constexpr double dxfFullTurn = 6.28318530717959;
 
-// Corners 10/20/30 … 13/23/33 of 3DFACE and SOLID. The fourth corner is the
-// third unless the entity gives one of its own: files write the corners in
-// any order, so a 13/23/33 read before the 12/22/32 is kept.
+// Corners 10/20/30 … 13/23/33 of 3DFACE and SOLID. Each coordinate of the
+// fourth corner is the third's unless the entity gives its own: files write
+// the corners in any order, so a 13/23/33 read before the 12/22/32 is kept.
 struct QxDxfCorners {
     std::array<Qx3DPoint, 4> c;
-    bool fourthRead = false;
+    std::array<bool, 3> fourthRead{}; // x, y, z
 
     bool read(const QxDxfPair& pair) {
         const double v = parseDxfDouble(pair.value);
         for (int k = 0; k < 4; ++k)
             if (setDxfCoordinate(c[k], pair.code, 10 + k, v)) {
-                fourthRead = fourthRead || k == 3;
+                if (k == 3)
+                    fourthRead[static_cast<std::size_t>((pair.code - 13) / 10)] = true;
                 return true;
             }
         return false;
     }
-    // The four corners, the fourth defaulting to the third.
+    // The four corners, the fourth completed from the third.
     const std::array<Qx3DPoint, 4>& finish() {
-        if (!fourthRead)
-            c[3] = c[2];
+        if (!fourthRead[0])
+            c[3].x = c[2].x;
+        if (!fourthRead[1])
+            c[3].y = c[2].y;
+        if (!fourthRead[2])
+            c[3].z = c[2].z;
         return c;
     }
 };
