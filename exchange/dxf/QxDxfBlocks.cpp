@@ -1,5 +1,7 @@
 #include "exchange/dxf/QxDxfBlocks.h"
 
+#include "document/QxNativeFileContext.h"
+#include "document/QxReadBudget.h"
 #include "exchange/dxf/QxDxfEntityState.h"
 #include "figures/core/QxExtraDataStore.h"
 #include "figures/groups/QxPart.h"
@@ -8,6 +10,9 @@
 #include "geometry/QxRotationAngles.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -48,6 +53,97 @@ bool readDxfAttributes(QxDxfReadState& state, QxExtraDataStore& attributes) {
             return true;
         if (!tag.empty())
             attributes.set(tag, value.data(), static_cast<int>(value.size() * sizeof(char16_t)));
+    }
+}
+
+constexpr std::size_t noDxfBlock = static_cast<std::size_t>(-1);
+
+std::uint64_t addDxfCounts(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a + b;
+}
+
+// Counts the figures every block expands to (its own figures plus, for each
+// part figure, what the placed block expands to), each block once with the
+// blocks it places first, and refuses the read when one passes the budget's
+// figure limit: such a part could never be placed, and measuring it would
+// not end. `references` are the blocks' nested references after the cuts
+// (noDxfBlock: cut); other part figures (dimensions) name their part.
+void countDxfBlockExpansion(QxDxfReadState& state, const std::vector<QxDxfBlockNesting>& nesting,
+                            const std::vector<std::vector<std::size_t>>& references) {
+    const std::size_t count = state.blocks.size();
+    std::unordered_map<const QxPart*, std::size_t> indexOf;
+    for (std::size_t b = 0; b < count; ++b)
+        indexOf.try_emplace(state.blocks[b], b);
+    // A block's own figures and the blocks its part figures place.
+    const auto edges = [&](std::size_t b, std::uint64_t& own, std::vector<std::size_t>& targets) {
+        const std::vector<QxModelFigure*>& figures = state.blocks[b]->figures;
+        std::vector<bool> nested(figures.size(), false);
+        if (b < nesting.size() && b < references.size())
+            for (std::size_t k = 0; k < nesting[b].positions.size(); ++k) {
+                const std::size_t position = nesting[b].positions[k];
+                if (position >= figures.size())
+                    continue;
+                nested[position] = true;
+                if (k < references[b].size() && references[b][k] != noDxfBlock)
+                    targets.push_back(references[b][k]);
+            }
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            if (nested[i])
+                continue;
+            if (figures[i]->getType() != kFigurePart) {
+                ++own;
+                continue;
+            }
+            const QxPartReference* reference = static_cast<QxPartFigure*>(figures[i])->getReference();
+            const QxPart* part = reference != nullptr ? reference->getPart() : nullptr;
+            if (const auto found = indexOf.find(part); found != indexOf.end())
+                targets.push_back(found->second);
+        }
+    };
+    // Depth-first, post-order; a block met again while on the walk (a cycle
+    // through dimensions) adds nothing.
+    enum : char { unseen, entered, counted };
+    std::vector<char> mark(count, unseen);
+    std::vector<std::uint64_t> expanded(count, 0);
+    struct Entry {
+        std::size_t block;
+        std::vector<std::size_t> targets;
+        std::size_t next = 0;
+    };
+    std::vector<Entry> walk;
+    for (std::size_t root = 0; root < count; ++root) {
+        if (mark[root] != unseen)
+            continue;
+        walk.push_back({root, {}});
+        mark[root] = entered;
+        edges(root, expanded[root], walk.back().targets);
+        while (!walk.empty()) {
+            Entry& entry = walk.back();
+            if (entry.next < entry.targets.size()) {
+                const std::size_t target = entry.targets[entry.next++];
+                if (mark[target] == unseen) {
+                    mark[target] = entered;
+                    Entry inner{target, {}};
+                    edges(target, expanded[target], inner.targets);
+                    walk.push_back(std::move(inner));
+                }
+                continue;
+            }
+            std::uint64_t total = expanded[entry.block];
+            for (const std::size_t target : entry.targets)
+                if (mark[target] == counted)
+                    total = addDxfCounts(total, expanded[target]);
+            expanded[entry.block] = total;
+            mark[entry.block] = counted;
+            walk.pop_back();
+        }
+    }
+    for (std::size_t b = 0; b < count; ++b) {
+        state.partFigureCounts[state.blocks[b]] = expanded[b];
+        if (expanded[b] > state.batch.budget.figureLimit())
+            state.refuseForBudget();
     }
 }
 
@@ -136,7 +232,7 @@ bool readDxfDimension(QxDxfReadState& state, QxDxfFigureList& out) {
 
 void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting>& nesting) {
     const std::size_t count = std::min(state.blocks.size(), nesting.size());
-    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    constexpr std::size_t none = noDxfBlock;
     // 1. Names to block indexes.
     std::vector<std::vector<std::size_t>> references(count);
     for (std::size_t b = 0; b < count; ++b)
@@ -188,6 +284,8 @@ void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting
             walk.pop_back();
         }
     }
+    // What every block expands to, before anything measures a part.
+    countDxfBlockExpansion(state, nesting, references);
     // 3. Parts to the recorded part figures; the figures left without a part
     // leave their blocks.
     for (std::size_t b = 0; b < count; ++b) {

@@ -31,6 +31,8 @@ struct QxDxfBlockNesting {
 inline constexpr int maxDxfBlockNesting = 64;
 
 // Resolves the nested references of the blocks read so far (one
-// depth-first walk, cutting a reference that would close a cycle), removes the part figures
+// depth-first walk, cutting a reference that would close a cycle), counts
+// the figures each block expands to (refusing the read, QxDxfReadRefused,
+// when one passes the budget's figure limit), removes the part figures
 // left without a part from their blocks and clears the nesting lists.
 void resolveDxfBlockNesting(QxDxfReadState& state, std::vector<QxDxfBlockNesting>& nesting);

@@ -3,6 +3,7 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxMeshConversion.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxWqzFileIO.h"
 #include "exchange/dxf/QxDxfBlocks.h"
 #include "exchange/dxf/QxDxfEntityReader.h"
 #include "exchange/dxf/QxDxfLayers.h"
@@ -38,6 +39,8 @@ public:
         : state_(context, lines), figureMark_(context.batch.figures.size()) {}
 
     void run();
+    // The file ended inside a section: it was cut short.
+    bool cutShort() const { return cutShort_; }
 
 private:
     bool readOutside();      // true at the end of the file
@@ -52,6 +55,7 @@ private:
     QxDxfSection section_ = QxDxfSection::outside;
     std::vector<QxDxfBlockNesting> nesting_;
     std::size_t figureMark_;
+    bool cutShort_ = false;
 };
 
 void QxDxfFileRead::run() {
@@ -66,8 +70,10 @@ void QxDxfFileRead::run() {
         case QxDxfSection::blocks: ended = readBlocks(); break;
         case QxDxfSection::entities: ended = readEntities(); break;
         }
-        if (ended)
+        if (ended) {
+            cutShort_ = section_ != QxDxfSection::outside;
             break;
+        }
     }
     finish();
 }
@@ -242,8 +248,11 @@ bool QxDxfFileRead::readEntities() {
         }
         figures.clear();
         const bool ended = readDxfEntity(state_, figures, pair.value);
+        const std::size_t first = state_.batch.figures.size();
         for (auto& figure : figures)
             state_.batch.figures.push_back(std::move(figure));
+        // Part figures count what their parts expand to.
+        state_.reservePartFigures(state_.batch.figures, first);
         if (ended)
             return true;
         state_.step();
@@ -292,9 +301,15 @@ bool readDxfFile(QxFileReadContext& context) {
     try {
         QxDxfFileRead read(context, lines);
         read.run();
-        return true;
+        if (!read.cutShort())
+            return true;
+        // Whatever came before the cut is not the drawing: nothing is kept.
+        if (context.reportErrors)
+            context.messages.push_back({wqzDamagedMessage, false});
+        return false;
     } catch (...) {
-        // Stopped or failed: the loader drops the batch.
+        // Stopped, refused (its message given) or failed: the loader drops
+        // the batch.
         return false;
     }
 }

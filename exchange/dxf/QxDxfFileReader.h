@@ -4,8 +4,10 @@
 // a group of the document feeds that group), colours materials, blocks part
 // definitions and entities figures. True when the file was read to its end
 // (also a file without any section, which adds nothing); false when it
-// cannot be opened, the user stopped the read or the read failed: the
-// batch is then dropped by the loader and the document stays as it was.
+// cannot be opened, the user stopped the read, the read failed, the file
+// ends inside a section (cut short: the damaged-file message) or its blocks
+// expand past the read's budget (the budget's message): the batch is then
+// dropped by the loader and the document stays as it was.
 
 struct QxFileReadContext;
 

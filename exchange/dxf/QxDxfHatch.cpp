@@ -1,5 +1,6 @@
 #include "exchange/dxf/QxDxfHatch.h"
 
+#include "document/QxNativeFileContext.h"
 #include "exchange/dxf/QxDxfEntityState.h"
 #include "figures/trimesh/QxPolygonFilling.h"
 #include "figures/trimesh/QxTriangleMesh.h"
@@ -86,6 +87,10 @@ struct QxDxfHatchData {
     bool periodic = false;
     std::vector<double> knots, xs, ys, weights;
     std::vector<Qx3DSegment> segments;
+    // Boundary parts this reader does not build: polyline paths and
+    // elliptic edges.
+    std::uint64_t polylinePaths = 0;
+    std::uint64_t ellipseEdges = 0;
 
     void emit() {
         switch (edge) {
@@ -96,6 +101,7 @@ struct QxDxfHatchData {
         case hatchSplineEdge:
             hatchSplineToSegments(xs, segments, splineDegree, periodic, ys, weights, knots);
             break;
+        case hatchEllipseEdge: ++ellipseEdges; break;
         default: break;
         }
     }
@@ -117,7 +123,11 @@ struct QxDxfHatchData {
     void read(const QxDxfPair& pair) {
         const double v = parseDxfDouble(pair.value);
         switch (pair.code) {
-        case 92: pathType = parseDxfInt(pair.value); break;
+        case 92:
+            pathType = parseDxfInt(pair.value);
+            if ((pathType & 2) != 0)
+                ++polylinePaths;
+            break;
         case 72:
             // In a polyline path 72 is the has-bulge flag.
             if (pathType < 0 || (pathType & 2) == 0)
@@ -193,10 +203,21 @@ bool readDxfHatch(QxDxfReadState& state, QxDxfFigureList& out) {
     }
     if (ended)
         return true;
+    if (d.polylinePaths > 0)
+        state.batch.skipped.add("HATCH polyline boundary", d.polylinePaths);
+    if (d.ellipseEdges > 0)
+        state.batch.skipped.add("HATCH ellipse edge", d.ellipseEdges);
     QxPointList list;
     list.addSegments(d.segments, {});
+    // The fill of a large boundary takes long: it is asked first whether
+    // the user stopped, and polls the request itself.
+    state.step();
     std::vector<std::int32_t> c0, c1, c2;
-    if (!fillPolygonsWithTriangles(list, c0, c1, c2) || c0.empty())
+    if (!fillPolygonsWithTriangles(list, c0, c1, c2, state.context.stopRequested)) {
+        state.step();
+        return false;
+    }
+    if (c0.empty())
         return false;
     std::vector<Qx3DPoint> corners(static_cast<std::size_t>(list.getVertexCount()));
     for (int i = 0; i < list.getVertexCount(); ++i) {

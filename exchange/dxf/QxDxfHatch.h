@@ -1,8 +1,9 @@
 #pragma once
 // The DXF HATCH reader: the closed loops of the edge-defined boundaries
-// become a filled triangle mesh (the pattern is not drawn). Entered after
-// the name; false when the next code 0 was pushed back, true at the end of
-// the file (nothing made).
+// become a filled triangle mesh (the pattern is not drawn); polyline paths
+// and elliptic edges are not built and are counted in the read's skipped
+// elements. Entered after the name; false when the next code 0 was pushed
+// back, true at the end of the file (nothing made).
 
 #include "exchange/dxf/QxDxfReadState.h"
 #include "geometry/Qx3DSegment.h"

@@ -1,6 +1,7 @@
 #include "exchange/dxf/QxDxfPolylines.h"
 
 #include "document/QxFileReaderTable.h"
+#include "document/QxIndexedMeshBuild.h"
 #include "exchange/dxf/QxDxfBulges.h"
 #include "exchange/dxf/QxDxfEntityState.h"
 #include "exchange/dxf/QxDxfSimpleEntities.h"
@@ -12,8 +13,10 @@
 #include "geometry/QxPointList.h"
 #include "nurbs/QxNurbsSurface.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -121,6 +124,52 @@ void buildDxfPolygonMesh(QxDxfEntityState& e, const std::vector<Qx3DPoint>& v, i
     e.state.addFigure(out, std::move(figure), e.group);
 }
 
+// One face record of a polyface mesh: 71 … 74, 1-based point numbers whose
+// sign marks an invisible edge; 0 ends the face.
+using QxDxfPolyfaceFace = std::array<int, 4>;
+
+// Polyface mesh (flag 64): the point vertices and the face records. A face
+// of three corners is one triangle, one of four two; a face with fewer than
+// three corners, or corners outside the points, makes nothing.
+void buildDxfPolyfaceMesh(QxDxfEntityState& e, const std::vector<Qx3DPoint>& points,
+                          const std::vector<QxDxfPolyfaceFace>& faces, QxDxfFigureList& out) {
+    std::vector<std::int32_t> c0, c1, c2;
+    for (const QxDxfPolyfaceFace& face : faces) {
+        std::array<std::int32_t, 4> corners{};
+        std::size_t count = 0;
+        for (const int index : face) {
+            if (index == 0)
+                break;
+            const std::int64_t number = std::llabs(static_cast<long long>(index));
+            corners[count++] = number <= static_cast<std::int64_t>(points.size())
+                                   ? static_cast<std::int32_t>(number - 1)
+                                   : -1;
+        }
+        if (count < 3)
+            continue;
+        c0.push_back(corners[0]);
+        c1.push_back(corners[1]);
+        c2.push_back(corners[2]);
+        if (count == 4) {
+            c0.push_back(corners[0]);
+            c1.push_back(corners[2]);
+            c2.push_back(corners[3]);
+        }
+    }
+    if (c0.empty())
+        return;
+    auto mesh = std::make_unique<QxTriangleMesh>();
+    buildIndexedTriangleMesh(*mesh, points, c0, c1, c2);
+    if (mesh->getFaceCount() == 0)
+        return;
+    mesh->updateBoundingBox();
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->setShape(mesh.release());
+    figure->setMaterial(e.material);
+    figure->refreshNormals();
+    e.state.addFigure(out, std::move(figure), e.group);
+}
+
 std::vector<double> dxfBezierKnots(int count) {
     const int last = count <= 4 ? 1 : (count - 5) / 3 + 2;
     std::vector<double> knots(4, 0.0);
@@ -198,6 +247,7 @@ bool readDxfPolyline(QxDxfReadState& state, QxDxfFigureList& out) {
     int n = 0;
     int surfaceType = 0;
     int vertexFlags = 0;
+    std::vector<QxDxfPolyfaceFace> faces;
     QxDxfPair pair;
     for (;;) {
         // Header mode.
@@ -228,6 +278,8 @@ bool readDxfPolyline(QxDxfReadState& state, QxDxfFigureList& out) {
         }
         // Vertex mode.
         Qx3DPoint position;
+        QxDxfPolyfaceFace face{};
+        vertexFlags = 0;
         while (state.readEntityPair(pair, ended)) {
             const double value = parseDxfDouble(pair.value);
             if (setDxfCoordinate(position, pair.code, 10, value))
@@ -235,14 +287,25 @@ bool readDxfPolyline(QxDxfReadState& state, QxDxfFigureList& out) {
             switch (pair.code) {
             case 42: path.bulges[path.vertices.size()] = value; break;
             case 70: vertexFlags = parseDxfInt(pair.value); break;
-            case 71: m = parseDxfInt(pair.value); break;
-            case 72: n = parseDxfInt(pair.value); break;
+            case 71:
+            case 72:
+                // Corner numbers of a polyface face; the counts of other meshes.
+                face[static_cast<std::size_t>(pair.code - 71)] = parseDxfInt(pair.value);
+                if ((flags & 64) == 0)
+                    (pair.code == 71 ? m : n) = parseDxfInt(pair.value);
+                break;
+            case 73:
+            case 74: face[static_cast<std::size_t>(pair.code - 71)] = parseDxfInt(pair.value); break;
             default: break;
             }
         }
         if (ended)
             return true;
-        if (!((flags & 64) != 0 && vertexFlags == 128))
+        // In a polyface mesh a vertex with flag 128 alone is a face record;
+        // the others are its points.
+        if ((flags & 64) != 0 && (vertexFlags & (128 | 64)) == 128)
+            faces.push_back(face);
+        else
             path.vertices.push_back(position);
         state.step();
     }
@@ -251,6 +314,8 @@ bool readDxfPolyline(QxDxfReadState& state, QxDxfFigureList& out) {
         return true;
     if ((flags & 16) != 0) {
         buildDxfPolygonMesh(e, path.vertices, m, n, flags, out);
+    } else if ((flags & 64) != 0) {
+        buildDxfPolyfaceMesh(e, path.vertices, faces, out);
     } else if ((surfaceType & 8) != 0) {
         buildDxfBezierSurface(e, path.vertices, m, n, out);
     } else {

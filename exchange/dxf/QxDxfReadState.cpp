@@ -2,11 +2,15 @@
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxReadBudget.h"
 #include "exchange/common/QxCodePageText.h"
 #include "exchange/common/QxExchangeNumbers.h"
 #include "exchange/common/QxReadProgress.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
 
 QxDxfReadState::QxDxfReadState(QxFileReadContext& readContext, QxDxfLineSource& source)
     : context(readContext), batch(readContext.batch), lines(source),
@@ -98,6 +102,29 @@ void QxDxfReadState::step() {
     progress_->update(lines.byteCount());
     if (context.stopped())
         throw QxDxfReadStopped();
+}
+
+void QxDxfReadState::reservePartFigures(const QxDxfFigureList& figures, std::size_t first) {
+    for (std::size_t i = first; i < figures.size(); ++i) {
+        const auto& figure = figures[i];
+        if (figure == nullptr || figure->getType() != kFigurePart)
+            continue;
+        const QxPartReference* reference = static_cast<QxPartFigure&>(*figure).getReference();
+        const QxPart* part = reference != nullptr ? reference->getPart() : nullptr;
+        if (part == nullptr)
+            continue;
+        const auto found = partFigureCounts.find(part);
+        const std::uint64_t count = found != partFigureCounts.end() ? found->second
+                                                                    : part->figures.size();
+        if (!batch.budget.reserveFigures(count))
+            refuseForBudget();
+    }
+}
+
+void QxDxfReadState::refuseForBudget() {
+    if (context.reportErrors)
+        context.messages.push_back({readBudgetMessage(batch.budget), true});
+    throw QxDxfReadRefused();
 }
 
 void QxDxfReadState::addFigure(QxDxfFigureList& out, std::unique_ptr<QxModelFigure> figure,

@@ -7,6 +7,7 @@
 #include "exchange/dxf/QxDxfLineSource.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +39,11 @@ struct QxDxfReadStopped : std::runtime_error {
     QxDxfReadStopped() : std::runtime_error("DXF read stopped") {}
 };
 
+// The file asks for more than the read's budget (its message is given).
+struct QxDxfReadRefused : std::runtime_error {
+    QxDxfReadRefused() : std::runtime_error("DXF read refused") {}
+};
+
 // One pair of lines: the group code and the value.
 struct QxDxfPair {
     int code = 0;
@@ -60,6 +66,10 @@ public:
     // order, and block name → index (the first block of a name keeps it).
     std::vector<QxPart*> blocks;
     std::map<std::u16string, std::size_t> blockNames;
+    // The figures each block's part expands to: its own and, through its
+    // nested references, those of the parts it places (set when the block
+    // nesting is resolved).
+    std::unordered_map<const QxPart*, std::uint64_t> partFigureCounts;
 
     // The material of figures without layer or colour: the document's first.
     QxMaterial* defaultMaterial() const;
@@ -87,6 +97,13 @@ public:
     // Reports the progress when another million bytes have been read, then
     // stops the read (QxDxfReadStopped) when the user asked for it.
     void step();
+
+    // Reserves from the read's budget what the part figures among `figures`
+    // from `first` on expand to; refuses the read when the budget cannot
+    // hold it.
+    void reservePartFigures(const QxDxfFigureList& figures, std::size_t first);
+    // Gives the budget's message and ends the read (QxDxfReadRefused).
+    [[noreturn]] void refuseForBudget();
 
     // Figures made for entities of this read go through here: finished with
     // their group and appended to `out`.

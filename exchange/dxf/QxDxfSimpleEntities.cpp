@@ -19,18 +19,34 @@ namespace {
 constexpr double dxfDegree = 0.0174532925199433;
 constexpr double dxfFullTurn = 6.28318530717959;
 
-// Corners 10/20/30 … 13/23/33 of 3DFACE and SOLID: a 12, 22 or 32 also sets
-// the fourth corner, which thus defaults to the third.
-bool readDxfCorner(std::array<Qx3DPoint, 4>& corners, const QxDxfPair& pair) {
-    const double v = parseDxfDouble(pair.value);
-    for (int k = 0; k < 4; ++k)
-        if (setDxfCoordinate(corners[k], pair.code, 10 + k, v)) {
-            if (k == 2)
-                setDxfCoordinate(corners[3], pair.code + 1, 13, v);
-            return true;
-        }
-    return false;
-}
+// Corners 10/20/30 … 13/23/33 of 3DFACE and SOLID. Each coordinate of the
+// fourth corner is the third's unless the entity gives its own: files write
+// the corners in any order, so a 13/23/33 read before the 12/22/32 is kept.
+struct QxDxfCorners {
+    std::array<Qx3DPoint, 4> c;
+    std::array<bool, 3> fourthRead{}; // x, y, z
+
+    bool read(const QxDxfPair& pair) {
+        const double v = parseDxfDouble(pair.value);
+        for (int k = 0; k < 4; ++k)
+            if (setDxfCoordinate(c[k], pair.code, 10 + k, v)) {
+                if (k == 3)
+                    fourthRead[static_cast<std::size_t>((pair.code - 13) / 10)] = true;
+                return true;
+            }
+        return false;
+    }
+    // The four corners, the fourth completed from the third.
+    const std::array<Qx3DPoint, 4>& finish() {
+        if (!fourthRead[0])
+            c[3].x = c[2].x;
+        if (!fourthRead[1])
+            c[3].y = c[2].y;
+        if (!fourthRead[2])
+            c[3].z = c[2].z;
+        return c;
+    }
+};
 
 bool differsFromThird(const std::array<Qx3DPoint, 4>& c) {
     return std::fabs(c[3].x - c[2].x) > 5e-5 || std::fabs(c[3].y - c[2].y) > 5e-5 ||
@@ -128,14 +144,15 @@ bool readDxfLine(QxDxfReadState& state, QxDxfFigureList& out) {
 
 bool readDxf3DFace(QxDxfReadState& state, QxDxfFigureList& out) {
     QxDxfEntityState e(state);
-    std::array<Qx3DPoint, 4> c;
+    QxDxfCorners corners;
     QxDxfPair pair;
     bool ended = false;
     while (state.readEntityPair(pair, ended))
         if (!e.readCommon(pair))
-            readDxfCorner(c, pair);
+            corners.read(pair);
     if (ended)
         return true;
+    const std::array<Qx3DPoint, 4>& c = corners.finish();
     state.addFigure(out,
                     std::make_unique<QxTriangleFigure>(Qx3DTriangle(c[0], c[1], c[2]), e.material),
                     e.group);
@@ -148,18 +165,19 @@ bool readDxf3DFace(QxDxfReadState& state, QxDxfFigureList& out) {
 
 bool readDxfSolid(QxDxfReadState& state, QxDxfFigureList& out) {
     QxDxfEntityState e(state);
-    std::array<Qx3DPoint, 4> c;
+    QxDxfCorners corners;
     double thickness = 0.0;
     QxDxfPair pair;
     bool ended = false;
     while (state.readEntityPair(pair, ended)) {
-        if (e.readCommon(pair) || e.readExtrusion(pair, 230) || readDxfCorner(c, pair))
+        if (e.readCommon(pair) || e.readExtrusion(pair, 230) || corners.read(pair))
             continue;
         if (pair.code == 39)
             thickness = parseDxfDouble(pair.value);
     }
     if (ended)
         return true;
+    const std::array<Qx3DPoint, 4>& c = corners.finish();
     QxDxfTriangleList base{{c[0], c[1], c[2]}};
     if (differsFromThird(c))
         base.push_back({c[2], c[1], c[3]});

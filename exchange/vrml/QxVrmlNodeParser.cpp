@@ -3,6 +3,7 @@
 
 #include "exchange/vrml/QxVrmlNodeParser.h"
 
+#include "document/QxNativeFileContext.h"
 #include "exchange/vrml/QxVrmlTokenizer.h"
 #include "geometry/QxTransforms.h"
 
@@ -13,6 +14,23 @@ namespace {
 
 bool vrmlIs(const std::string& word, const char* name) {
     return strcasecmp(word.c_str(), name) == 0;
+}
+
+// Nodes with geometry that are passed over where children stand: groups of
+// kinds not read (their children with them), inlined files, and geometry
+// kinds of other versions and extensions.
+constexpr const char* vrmlGeometryNotRead[] = {
+    "Anchor",         "WWWAnchor",          "LOD",           "Inline",
+    "WWWInline",      "Box",                "ElevationGrid", "Extrusion",
+    "Text",           "NurbsSurface",       "NurbsCurve",    "IndexedNurbsSurface",
+    "TrimmedSurface", "QuadMesh",           "FaceSet",       "LineSet",
+    "TriangleStripSet", "IndexedTriangleStripSet", "IndexedTriangleSet", "TriangleSet",
+    "IndexedTriangleFanSet", "TriangleFanSet", "GeoElevationGrid"};
+
+// Counts a node passed over in the read's skipped elements.
+void noteVrmlNodeNotRead(QxVrmlParseContext& context, const std::string& word) {
+    if (context.read != nullptr)
+        context.read->batch.skipped.add(word);
 }
 
 void requireVrmlBrace(QxVrmlParseContext& context) {
@@ -136,6 +154,9 @@ QxVrmlNode* readVrmlGeometryField(QxVrmlShape& shape, QxVrmlParseContext& contex
     else if (vrmlIs(word, "Text"))
         make(QxVrmlText(nullptr), parseVrmlTextBody);
     if (record == nullptr) {
+        // Any node here is geometry; NULL is none.
+        if (!vrmlIs(word, "NULL"))
+            noteVrmlNodeNotRead(context, word);
         skipVrmlValue(context);
         return nullptr;
     }
@@ -351,7 +372,13 @@ std::unique_ptr<QxVrmlNode> parseVrmlNode(QxVrmlNode* parent, const std::string&
         return makeVrmlRecord<QxVrmlTextureCoordinate>(parent, context,
                                                        parseVrmlTextureCoordinateBody);
     // ShapeHints, Info, sensors, interpolators, ROUTE and every other word,
-    // and the VRML97 kinds that only stand in fields, are passed over.
+    // and the VRML97 kinds that only stand in fields, are passed over; those
+    // with geometry are named after the read.
+    for (const char* kind : vrmlGeometryNotRead)
+        if (vrmlIs(k, kind)) {
+            noteVrmlNodeNotRead(context, k);
+            break;
+        }
     skipVrmlValue(context);
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "document/QxViewpoint.h"
 #include "exchange/common/QxCodePageText.h"
 #include "exchange/options/QxReadErrorImageNames.h"
+#include "exchange/vrml/QxVrmlExpansion.h"
 #include "exchange/vrml/QxVrmlNodeParser.h"
 #include "exchange/vrml/QxVrmlSceneConversion.h"
 #include "exchange/vrml/QxVrmlTokenizer.h"
@@ -341,6 +342,10 @@ bool readVrmlFileWithWalkHook(QxFileReadContext& read,
         while (scanVrmlToken(context, word))
             if (auto node = parseVrmlNode(nullptr, word, context))
                 context.topLevelNodes.push_back(std::move(node));
+        // Every use of a DEF converts its records again: what the uses
+        // expand to must fit the read's budget before anything is walked.
+        if (!reserveVrmlExpansion(context))
+            return false;
         if (beforeWalk)
             beforeWalk(QxVrmlWalk::fold);
         foldVrmlTransforms(context);

@@ -38,6 +38,14 @@ Qx2DVector minus(const Qx2DVector& a, const Qx2DVector& b) {
     return {a.x - b.x, a.y - b.y};
 }
 
+// The caller asked the fill to stop.
+bool stopSeen(const std::atomic<bool>* stop) {
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+// Loops poll the stop request once per this many steps.
+constexpr std::size_t stopPollSteps = 1024;
+
 // The outline in the best-fit plane: positions and, per segment, its corners.
 struct Outline {
     std::vector<Qx2DVector> points;
@@ -102,8 +110,9 @@ bool projectOutline(const QxPointList& list, Outline& outline) {
     return true;
 }
 
-// True when two segments cross away from their shared ends.
-bool crossesItself(const Outline& outline) {
+// True when two segments cross away from their shared ends (also when told
+// to stop, so that no triangulation follows).
+bool crossesItself(const Outline& outline, const std::atomic<bool>* stop) {
     const std::size_t count = outline.starts.size();
     double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
     double minX = emptyBoxValue, minY = emptyBoxValue;
@@ -129,6 +138,9 @@ bool crossesItself(const Outline& outline) {
     }
     std::vector<std::int32_t> near;
     for (std::size_t k = 0; k < count; ++k) {
+        if (k % stopPollSteps == 0 && stopSeen(stop)) {
+            return true;
+        }
         near.clear();
         tree.query(near, boxes[k].maxX, boxes[k].maxY, boxes[k].minX, boxes[k].minY, 2);
         const Qx2DVector& p0 = outline.points[outline.starts[k]];
@@ -193,8 +205,8 @@ bool triangulateOutline(const Outline& outline, std::vector<std::int32_t>& c0,
 class EarClipper {
 public:
     EarClipper(const Outline& outline, std::vector<std::int32_t>& c0, std::vector<std::int32_t>& c1,
-               std::vector<std::int32_t>& c2)
-        : c0_(c0), c1_(c1), c2_(c2) {
+               std::vector<std::int32_t>& c2, const std::atomic<bool>* stop)
+        : c0_(c0), c1_(c1), c2_(c2), stop_(stop) {
         double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
         double minX = emptyBoxValue, minY = emptyBoxValue;
         for (std::size_t i = 0; i < outline.points.size(); ++i) {
@@ -238,13 +250,16 @@ public:
         return loops;
     }
 
-    // False when the clipping stalls.
+    // False when the clipping stalls or is told to stop.
     bool run(bool severalLoops) {
         severalLoops_ = severalLoops;
         bridgeLimit_ = static_cast<int>(corners_.size()) + 8;
         while (aliveSides_ >= 3) {
             bool progress = false;
             for (std::size_t k = 0; k < sides_.size() && aliveSides_ >= 3; ++k) {
+                if (k % stopPollSteps == 0 && stopSeen(stop_)) {
+                    return false;
+                }
                 if (sides_[k].alive && clipAt(static_cast<std::int32_t>(k), true)) {
                     progress = true;
                 }
@@ -254,6 +269,9 @@ public:
             // tests, one at a time.
             if (!progress && !severalLoops_) {
                 for (std::size_t k = 0; k < sides_.size() && !progress; ++k) {
+                    if (k % stopPollSteps == 0 && stopSeen(stop_)) {
+                        return false;
+                    }
                     progress = sides_[k].alive && clipAt(static_cast<std::int32_t>(k), false);
                 }
             }
@@ -517,6 +535,7 @@ private:
     std::vector<std::int32_t>& c0_;
     std::vector<std::int32_t>& c1_;
     std::vector<std::int32_t>& c2_;
+    const std::atomic<bool>* stop_;
     std::vector<Corner> corners_;
     std::vector<Side> sides_;
     std::unique_ptr<QxBoxTree<std::int32_t>> tree_;
@@ -530,8 +549,9 @@ private:
 } // namespace
 
 bool fillPolygonsWithTriangles(const QxPointList& list, std::vector<std::int32_t>& c0,
-                               std::vector<std::int32_t>& c1, std::vector<std::int32_t>& c2) {
-    if (!list.isClosed()) {
+                               std::vector<std::int32_t>& c1, std::vector<std::int32_t>& c2,
+                               const std::atomic<bool>* stop) {
+    if (stopSeen(stop) || !list.isClosed()) {
         return false;
     }
     Outline outline;
@@ -541,12 +561,12 @@ bool fillPolygonsWithTriangles(const QxPointList& list, std::vector<std::int32_t
     const std::size_t size0 = c0.size();
     const std::size_t size1 = c1.size();
     const std::size_t size2 = c2.size();
-    if (outline.points.size() > earClippingLimit && !crossesItself(outline) &&
-        triangulateOutline(outline, c0, c1, c2)) {
+    if (outline.points.size() > earClippingLimit && !crossesItself(outline, stop) &&
+        !stopSeen(stop) && triangulateOutline(outline, c0, c1, c2)) {
         return true;
     }
-    EarClipper clipper(outline, c0, c1, c2);
-    if (clipper.linksAreConsistent() && clipper.run(clipper.countLoops() > 1)) {
+    EarClipper clipper(outline, c0, c1, c2, stop);
+    if (!stopSeen(stop) && clipper.linksAreConsistent() && clipper.run(clipper.countLoops() > 1)) {
         return true;
     }
     // A caller takes false to mean that nothing was added.

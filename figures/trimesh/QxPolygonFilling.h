@@ -5,6 +5,7 @@
 
 #include "geometry/QxPointList.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,8 @@
 // not cross itself are triangulated with the outline's segments as
 // constraints; the others are filled by clipping ears.
 // False, with c0, c1, c2 back at their sizes on entry, when some chain is
-// open, when the vertices are (nearly) collinear, or when clipping stalls.
-// The point list is only read.
+// open, when the vertices are (nearly) collinear, when clipping stalls, or
+// when `stop` (polled while clipping) is set. The point list is only read.
 bool fillPolygonsWithTriangles(const QxPointList& list, std::vector<std::int32_t>& c0,
-                               std::vector<std::int32_t>& c1, std::vector<std::int32_t>& c2);
+                               std::vector<std::int32_t>& c1, std::vector<std::int32_t>& c2,
+                               const std::atomic<bool>* stop = nullptr);

@@ -160,7 +160,7 @@ std::string dxfKindsFigureOf(const std::string& entity) {
         {"POINT", "point"},         {"LINE", "line"},          {"3DFACE", "triangle"},
         {"SOLID", "mesh"},          {"POLYMESH", "mesh"},      {"HATCH", "mesh"},
         {"CIRCLE", "arc"},          {"ARC", "arc"},            {"POLYLINE", "polyline"},
-        {"POLYFACE", "polyline"},   {"ELLIPSE", "polyline"},   {"LWPOLYLINE", "polyline"},
+        {"POLYFACE", "mesh"},       {"ELLIPSE", "polyline"},   {"LWPOLYLINE", "polyline"},
         {"LEADER", "polyline"},     {"SPLINE", "curve"},       {"TEXT", "text"},
         {"ATTDEF", "text"},         {"MTEXT", "text"},         {"INSERT", "part figure"},
         {"DIMENSION", "part figure"}};

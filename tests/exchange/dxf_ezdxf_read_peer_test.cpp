@@ -7,6 +7,8 @@
 #include "figures/groups/QxPart.h"
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "tests/exchange/dxf_test_support.h"
 #include "tests/exchange/python_peer.h"
 
@@ -34,6 +36,19 @@ doc.saveas(sys.argv[1])
 )";
 
 class DxfEzdxfReadPeerTest : public DxfImportTest {};
+
+// ezdxf's cube as a polyface mesh (argument 2: the release): eight points
+// and six quad faces.
+const char* const ezdxfPolyfaceCubeScript = R"(import sys
+import ezdxf
+from ezdxf.render import forms
+doc = ezdxf.new(sys.argv[2])
+msp = doc.modelspace()
+forms.cube().render_polyface(msp, dxfattribs={"layer": "Cube"})
+polyface = [e for e in msp if e.dxftype() == "POLYLINE"][0]
+print(len(list(polyface.faces())), polyface.dxf.m_count)
+doc.saveas(sys.argv[1])
+)";
 
 TEST_F(DxfEzdxfReadPeerTest, AnEzdxfDrawingArrivesWithItsLayersBlockAndEntities) {
     const std::string path = root.file("ezdxf.dxf");
@@ -71,6 +86,33 @@ TEST_F(DxfEzdxfReadPeerTest, AnEzdxfDrawingArrivesWithItsLayersBlockAndEntities)
     const auto points = figuresOf<QxPointFigure>();
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0]->getPoint(), Qx3DPoint(3, 4, 5));
+}
+
+// An ezdxf polyface cube arrives as one closed triangle mesh: each quad face
+// two triangles over the eight shared points.
+TEST_F(DxfEzdxfReadPeerTest, AnEzdxfPolyfaceCubeIsAClosedTriangleMesh) {
+    for (const char* release : {"R12", "R2000"}) {
+        SCOPED_TRACE(release);
+        const std::string path = root.file(std::string("cube-") + release + ".dxf");
+        bool written = false;
+        const std::string output =
+            runPeerPythonScript(root, ezdxfPolyfaceCubeScript, path + " " + release, written);
+        ASSERT_TRUE(written) << output;
+        ASSERT_EQ(output, "6 8\n") << "six faces over eight points";
+        const std::size_t before = document->getFigureList().size();
+        ASSERT_TRUE(importFileWithUndo(path, *document));
+        const auto& figures = document->getFigureList();
+        ASSERT_EQ(figures.size(), before + 1);
+        auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figures.back());
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getMesh()->getFaceCount(), 12);
+        EXPECT_EQ(mesh->getMesh()->getVertexCount(), 8);
+        double box[6];
+        mesh->getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(box[k] - box[k + 3], 1.0, 1e-9) << "the unit cube";
+        EXPECT_EQ(mesh->getGroup(), groupNamed(u"Cube"));
+    }
 }
 
 } // namespace

@@ -110,8 +110,11 @@ TEST_F(DxfHatchTest, PolylinePathsAndOpenBoundariesMakeNothing) {
         body.pair(10, x).pair(20, y);
     body.pair(97, "0").pair(75, "1");
     body.raw(dxfHatch(dxfHatchLine(0, 0, 1, 0) + dxfHatchLine(1, 0, 1, 1), 2).text());
+    body.pair(0, "POINT").point(10, 9, 9, 9); // something to read
     ASSERT_TRUE(import(dxfEntities(body)));
     EXPECT_TRUE(figuresOf<QxTriangleMeshFigure>().empty());
+    EXPECT_EQ(prompts.errors, std::vector<std::u16string>{u"読み込めなかった要素: HATCH polyline boundary × 1"})
+        << "the polyline path is named";
 }
 
 TEST_F(DxfHatchTest, ExtrudedHatchIsMirrored) {

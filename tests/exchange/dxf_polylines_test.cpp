@@ -159,7 +159,9 @@ TEST_F(DxfPolylineTest, PolygonMeshesNeedMatchingCounts) {
         std::vector<Qx3DPoint> v = dxfGrid(2, 3);
         v.resize(c.vertices);
         const std::size_t before = figuresOf<QxTriangleMeshFigure>().size();
-        ASSERT_TRUE(import(dxfEntities(dxfPolylineOf(c.flags, c.m, c.n, v))));
+        DxfText t = dxfPolylineOf(c.flags, c.m, c.n, v);
+        t.pair(0, "POINT").point(10, 9, 9, 9); // something to read in every case
+        ASSERT_TRUE(import(dxfEntities(t)));
         const auto meshes = figuresOf<QxTriangleMeshFigure>();
         if (c.triangles < 0) {
             EXPECT_EQ(meshes.size(), before) << c.m << " x " << c.n;
@@ -170,12 +172,62 @@ TEST_F(DxfPolylineTest, PolygonMeshesNeedMatchingCounts) {
     }
 }
 
-TEST_F(DxfPolylineTest, PolyfaceMeshesAreLinesThroughTheirPositions) {
-    const std::vector<Qx3DPoint> v{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}};
-    ASSERT_TRUE(import(dxfEntities(dxfPolylineOf(64, 3, 1, v, 0, {64, 64, 64, 128}))));
-    const auto lines = figuresOf<QxPolylineFigure>();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(polylinePoints(*lines[0]), (std::vector<Qx3DPoint>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+namespace {
+
+// A polyface mesh: the points (vertex flags 192), then one face record
+// (flags 128) per entry of `faces` with its corner indexes 71 … 74.
+DxfText dxfPolyfaceOf(const std::vector<Qx3DPoint>& points,
+                      const std::vector<std::vector<int>>& faces) {
+    DxfText t;
+    t.pair(0, "POLYLINE").pair(66, "1").pair(70, "64").pair(71, std::to_string(points.size()))
+        .pair(72, std::to_string(faces.size()));
+    for (const Qx3DPoint& p : points)
+        t.pair(0, "VERTEX").point(10, p.x, p.y, p.z).pair(70, "192");
+    for (const std::vector<int>& face : faces) {
+        t.pair(0, "VERTEX").point(10, 0, 0, 0).pair(70, "128");
+        for (std::size_t k = 0; k < face.size(); ++k)
+            t.pair(71 + static_cast<int>(k), std::to_string(face[k]));
+    }
+    return t.pair(0, "SEQEND");
+}
+
+} // namespace
+
+// Polyface meshes are triangle meshes of their face records: a quad gives
+// two triangles, a negative index (an invisible edge) is still a corner, a 0
+// ends the face, and faces with fewer than three usable corners make nothing.
+TEST_F(DxfPolylineTest, PolyfaceMeshesAreTriangleMeshesOfTheirFaces) {
+    const std::vector<Qx3DPoint> points{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> faces;
+        int triangles; // -1: no mesh
+    };
+    const Case cases[] = {
+        {"quad", {{1, 2, 3, 4}}, 2},
+        {"invisible edges", {{-1, 2, -5}}, 1},
+        {"a zero ends the face", {{2, 3, 5, 0}}, 1},
+        {"pyramid", {{4, 3, 2, 1}, {1, 2, -5}, {2, 3, -5}, {3, 4, -5}, {4, 1, -5}}, 6},
+        {"outside the points", {{1, 2, 99}, {1, 2, 3}}, 1},
+        {"two corners", {{1, 2, 0, 3}}, -1},
+        {"no faces", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t meshesBefore = figuresOf<QxTriangleMeshFigure>().size();
+        const std::size_t linesBefore = figuresOf<QxPolylineFigure>().size();
+        DxfText t = dxfPolyfaceOf(points, c.faces);
+        t.pair(0, "POINT").point(10, 9, 9, 9); // something to read in every case
+        ASSERT_TRUE(import(dxfEntities(t)));
+        EXPECT_EQ(figuresOf<QxPolylineFigure>().size(), linesBefore) << "no polyline";
+        const auto meshes = figuresOf<QxTriangleMeshFigure>();
+        if (c.triangles < 0) {
+            EXPECT_EQ(meshes.size(), meshesBefore);
+            continue;
+        }
+        ASSERT_EQ(meshes.size(), meshesBefore + 1);
+        EXPECT_EQ(meshes.back()->getMesh()->getFaceCount(), c.triangles);
+    }
 }
 
 TEST_F(DxfPolylineTest, BezierSurfacesOfFourByFourAreOneCubicPatch) {

@@ -1,12 +1,13 @@
 // assimp's DXF importer reads the same files as our reader: 3DFACEs, LINEs,
 // a polyface POLYLINE and an INSERT of a block give the same triangle counts
-// and corner positions. (A polyface's faces are not read by our reader: its
-// vertex positions become a polyline, so only the positions are compared.)
+// and corner positions.
 
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
 #include "mesh/QxTriangleFigure.h"
@@ -74,6 +75,14 @@ void addOurFigure(DxfPeerReading& out, QxModelFigure* figure, const Qx3DTMatrix&
         const Qx3DTriangle& t = triangle->getTriangle();
         for (const Qx3DPoint& p : {t.getVertex0(), t.getVertex1(), t.getVertex2()})
             out.add(dxfPeerPlaced(m, p));
+    } else if (auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figure)) {
+        for (int f = 0; f < mesh->getMesh()->getFaceCount(); ++f) {
+            ++out.triangles;
+            Qx3DTriangle t;
+            mesh->getMesh()->getTriangle(f, t);
+            for (const Qx3DPoint& p : {t.getVertex0(), t.getVertex1(), t.getVertex2()})
+                out.add(dxfPeerPlaced(m, p));
+        }
     } else if (auto* line = dynamic_cast<QxLineSegmentFigure*>(figure)) {
         ++out.lines;
         std::vector<Qx3DPoint> ends;
@@ -156,7 +165,7 @@ TEST_F(DxfReadAssimpPeerTest, AssimpAndOurReaderSeeTheSameTrianglesAndCorners) {
     const std::vector<Row> rows{
         {"3DFACE", dxfEntities(dxfPeerFaces()), true},
         {"LINE", dxfEntities(dxfPeerLines()), true},
-        {"polyface POLYLINE", dxfEntities(dxfPeerPolyface()), false},
+        {"polyface POLYLINE", dxfEntities(dxfPeerPolyface()), true},
         {"INSERT of a block", dxfPeerInsertFile(), true},
     };
     for (const Row& row : rows) {

@@ -80,13 +80,18 @@ TEST(DxfLineSourceTest, TwoLinesCanBeHandedBackAndTheCounterFollows) {
 
 using DxfStructureTest = DxfImportTest;
 
-TEST_F(DxfStructureTest, FilesWithoutSectionsAddNothingAndSucceed) {
+// Files without sections are read to their end and give nothing: the import
+// says so and adds nothing.
+TEST_F(DxfStructureTest, FilesWithoutSectionsAddNothingAndSaySo) {
     const std::string binaryHead("AutoCAD Binary DXF\r\n\x1a\0", 22);
     for (const std::string& text : {std::string("just some text\nwith lines\n"), binaryHead,
                                     std::string(), dxfPointAt(1, 2, 3).text()}) {
-        EXPECT_TRUE(import(text));
+        prompts.errors.clear();
+        EXPECT_FALSE(import(text));
         EXPECT_TRUE(document->getFigureList().empty());
         EXPECT_TRUE(document->getGroupList().empty());
+        EXPECT_EQ(prompts.errors,
+                  std::vector<std::u16string>{u"このファイルには読み込める図形がありませんでした。"});
     }
 }
 
@@ -96,14 +101,15 @@ TEST_F(DxfStructureTest, CodesAreIntegersButKeywordsAreWholeLines) {
     ASSERT_TRUE(import(spaced.text()));
     EXPECT_EQ(figuresOf<QxPointFigure>().size(), 1u);
 
+    // Without a section the file gives nothing: the import fails saying so.
     DxfText trailing;
     trailing.raw("0\nSECTION \n2\nENTITIES\n").raw(dxfPointAt(1, 0, 0).text()).endSection();
-    ASSERT_TRUE(import(trailing.text()));
+    EXPECT_FALSE(import(trailing.text()));
     EXPECT_EQ(figuresOf<QxPointFigure>().size(), 1u) << "\"SECTION \" is no keyword";
 
     DxfText lower;
     lower.beginSection("entities").raw(dxfPointAt(1, 0, 0).text()).endSection();
-    ASSERT_TRUE(import(lower.text()));
+    EXPECT_FALSE(import(lower.text()));
     EXPECT_EQ(figuresOf<QxPointFigure>().size(), 1u) << "ENTITIES is exact";
 }
 
@@ -265,14 +271,16 @@ TEST_F(DxfStructureTest, ACycleLosesTheReferenceThatClosesItOnTheWalkFromTheFirs
     EXPECT_EQ(parts[2]->figures.size(), 2u);
 }
 
-TEST_F(DxfStructureTest, AFileEndingInsideBlocksDropsTheUnresolvedInstances) {
+// A file cut short inside its blocks is damaged: none of its blocks is kept.
+TEST_F(DxfStructureTest, AFileEndingInsideBlocksIsDamagedAndAddsNothing) {
     DxfText blocks;
     blocks.beginSection("BLOCKS").pair(0, "BLOCK").pair(2, "A").raw(dxfPointAt(0, 0, 0).text());
     blocks.pair(0, "INSERT").pair(2, "Later").pair(0, "ENDBLK");
     blocks.pair(0, "BLOCK").pair(2, "Cut").raw(dxfPointAt(0, 0, 0).text());
-    ASSERT_TRUE(import(blocks.text()));
-    ASSERT_EQ(document->getPartList().size(), 1u);
-    EXPECT_EQ(document->getPartList()[0]->figures.size(), 1u);
+    EXPECT_FALSE(import(blocks.text()));
+    EXPECT_TRUE(document->getPartList().empty());
+    EXPECT_EQ(prompts.messages,
+              std::vector<std::u16string>{u"ファイルが壊れているか、正しいフォーマットではありません。"});
 }
 
 TEST_F(DxfStructureTest, TopYToZTurnsOnlyTheNewFigures) {

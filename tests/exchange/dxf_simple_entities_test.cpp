@@ -120,6 +120,32 @@ TEST_F(DxfSimpleEntityTest, FacesGiveOneTriangleUnlessTheFourthCornerStandsApart
     EXPECT_EQ(last->getVertex2(), Qx3DPoint(0, 1, 0));
 }
 
+// Exporters write the corners in any order: a fourth corner read before the
+// third stays the fourth corner.
+TEST_F(DxfSimpleEntityTest, AFourthCornerBeforeTheThirdIsKept) {
+    struct Row {
+        const char* entity;
+        std::size_t triangles; // 3DFACE: triangle figures; SOLID: mesh faces
+    };
+    for (const Row& row : {Row{"3DFACE", 2}, Row{"SOLID", 2}}) {
+        SCOPED_TRACE(row.entity);
+        DxfText t;
+        t.pair(0, row.entity).point(10, 0, 0, 0).point(11, 1, 0, 0).point(13, 1, 1, 0)
+            .point(12, 0, 1, 0);
+        const std::size_t mark = document->getFigureList().size();
+        ASSERT_TRUE(import(dxfEntities(t)));
+        std::size_t made = 0;
+        const auto& figures = document->getFigureList();
+        for (std::size_t i = mark; i < figures.size(); ++i) {
+            if (dynamic_cast<QxTriangleFigure*>(figures[i]) != nullptr)
+                ++made;
+            else if (auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figures[i]))
+                made += static_cast<std::size_t>(mesh->getMesh()->getFaceCount());
+        }
+        EXPECT_EQ(made, row.triangles) << "a quad, not one triangle";
+    }
+}
+
 TEST_F(DxfSimpleEntityTest, SolidsAreMeshesThickenedAndTurnedByTheirExtrusion) {
     DxfText t;
     t.pair(0, "SOLID").point(10, 0, 0, 0).point(11, 1, 0, 0).point(12, 0, 1, 0).point(13, 1, 1, 0);
@@ -194,4 +220,23 @@ TEST_F(DxfSimpleEntityTest, UnknownEntitiesAreSkippedToTheNextOne) {
     ASSERT_TRUE(import(dxfEntities(t)));
     ASSERT_EQ(document->getFigureList().size(), 1u);
     EXPECT_EQ(static_cast<QxPointFigure*>(document->getFigureList()[0])->getPoint(), Qx3DPoint(7, 0, 0));
+}
+
+// Entities with geometry the reader does not build are named after the read,
+// with their counts, wherever they stand (a block's too); entities without
+// geometry (viewports, stray attributes) pass silently.
+TEST_F(DxfSimpleEntityTest, GeometryOfKindsNotReadIsNamedAfterTheRead) {
+    DxfText blocks;
+    blocks.beginSection("BLOCKS").pair(0, "BLOCK").pair(2, "B").point(10, 0, 0, 0);
+    blocks.pair(0, "REGION").pair(1, "ACIS data").pair(0, "ENDBLK").endSection();
+    DxfText t;
+    t.pair(0, "VIEWPORT").pair(10, 5.0).pair(0, "MESH").pair(71, "2").point(10, 1, 1, 1);
+    t.pair(0, "3DSOLID").pair(1, "ACIS data").pair(0, "REGION").pair(1, "ACIS data");
+    t.pair(0, "BODY").pair(1, "ACIS data").pair(0, "ACAD_PROXY_ENTITY").pair(90, "498");
+    t.pair(0, "3DSOLID").pair(1, "ACIS data").pair(0, "ATTRIB").pair(2, "TAG");
+    t.pair(0, "POINT").point(10, 7, 0, 0);
+    ASSERT_TRUE(import(blocks.text() + dxfEntities(t)));
+    EXPECT_EQ(prompts.errors,
+              std::vector<std::u16string>{u"読み込めなかった要素: REGION × 2, MESH × 1, "
+                                          u"3DSOLID × 2, BODY × 1, ACAD_PROXY_ENTITY × 1"});
 }

@@ -144,11 +144,14 @@ TEST_F(DxfTextTest, MultilineTextJoinsItsChunksAndAttaches) {
     EXPECT_EQ(texts[2]->getTextShape()->verticalAlign, 0);
 }
 
+// A file cut short inside its entities is damaged: nothing of it is kept.
 TEST_F(DxfTextTest, TextsCutOffByTheEndOfTheFileMakeNothing) {
     DxfText file;
-    file.beginSection("ENTITIES").pair(0, "TEXT").pair(1, "cut");
-    EXPECT_TRUE(import(file.text()));
+    file.beginSection("ENTITIES").pair(0, "TEXT").pair(1, "whole").pair(0, "TEXT").pair(1, "cut");
+    EXPECT_FALSE(import(file.text()));
     EXPECT_TRUE(figuresOf<QxTextFigure>().empty());
+    EXPECT_EQ(prompts.messages,
+              std::vector<std::u16string>{u"ファイルが壊れているか、正しいフォーマットではありません。"});
 }
 
 using DxfSplineTest = DxfImportTest;
@@ -207,6 +210,7 @@ TEST_F(DxfSplineTest, UnfitSplinesMakeNothing) {
     body.raw(dxfSpline(8, 1000000, four, {0, 0, 0, 0, 1, 1, 1, 1}).text()); // degree 10^6
     body.raw(dxfSpline(2, 3, {{0, 0, 0}, {1, 0, 0}}, {0, 1, 2, 3, 4, 5}).text()); // n < p
     body.raw(dxfSpline(8, -2, four, {0, 0, 0, 0, 1, 1, 1, 1}).text());
+    body.pair(0, "POINT").point(10, 9, 9, 9); // something to read
     ASSERT_TRUE(import(dxfEntities(body)));
     EXPECT_TRUE(figuresOf<QxNurbsCurveFigure>().empty());
 }

@@ -4,6 +4,7 @@
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxReadBudget.h"
 #include "document/QxViewpoint.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/vrml/QxVrmlReader.h"
@@ -305,13 +306,18 @@ TEST(VrmlReaderTest, FailuresLeaveOnlyTheMessage) {
         "Separator { Cube { }\n",  // brace missing
         "IndexedFaceSet { coordIndex [ 0 1 2 ] }\n",
         nested,
-        bomb,
     };
     for (const std::string& text : texts) {
         VrmlReadRun run;
         EXPECT_FALSE(run.read(text)) << text.substr(0, 60);
         EXPECT_TRUE(run.failedWithMessage()) << text.substr(0, 60);
     }
+    // What the uses expand to passes the read's budget: its message alone.
+    VrmlReadRun run;
+    EXPECT_FALSE(run.read(bomb));
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0].text, readBudgetMessage(QxReadBudget()));
+    EXPECT_EQ(run.count(), 0u);
 }
 
 TEST(VrmlReaderTest, CancelEndsWithTheMessage) {
@@ -442,3 +448,24 @@ TEST(VrmlReaderTest, TextureTableSharesFilesAndListsMissingOnesOnce) {
 }
 
 } // namespace
+
+// Geometry of node kinds the reader does not convert is named after the read
+// (once per node written, whatever its uses); nodes without geometry pass
+// silently.
+TEST(VrmlReaderTest, GeometryOfKindsNotReadIsNamed) {
+    VrmlReadRun run;
+    ASSERT_TRUE(run.read("#VRML V2.0 utf8\n"
+                         "WorldInfo { title \"t\" } NavigationInfo { }\n"
+                         "Shape { geometry Box { } }\n"
+                         "DEF N Shape { geometry NurbsSurface { uDimension 2 vDimension 2 "
+                         "controlPoint [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] } }\n"
+                         "USE N\n"
+                         "Shape { geometry IndexedTriangleSet { index [ 0 1 2 ] } }\n"
+                         "Inline { url \"other.wrl\" }\n"
+                         "Anchor { url \"x\" children [ Shape { geometry Sphere { } } ] }\n"
+                         "LOD { level [ Shape { geometry Sphere { } } ] }\n"));
+    EXPECT_EQ(run.count(), 1u);
+    EXPECT_EQ(run.batch.skipped.message(),
+              u"読み込めなかった要素: NurbsSurface × 1, IndexedTriangleSet × 1, Inline × 1, "
+              u"Anchor × 1, LOD × 1");
+}

@@ -8,20 +8,26 @@
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxReadBudget.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxPolygonFilling.h"
+#include "geometry/QxPointList.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/exchange/allocation_cap/hostile_allocation_cap.h"
 #include "tests/exchange/dxf_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <random>
 
 namespace {
@@ -220,4 +226,126 @@ TEST(DxfHostileFileTest, LongChainsAndCyclesOfBlocksAreCut) {
         EXPECT_LT(nestedInstances, static_cast<std::size_t>(count - 1));
         EXPECT_EQ(run.batch.figures.size(), 1u);
     }
+}
+
+namespace {
+
+// Writes the text and reads it with the stop flag as given; the read's result.
+bool readDxfText(const WqzTestFolder& folder, const std::string& text, DxfHostileRun*& out,
+                 std::unique_ptr<DxfHostileRun>& holder, bool stopped = false) {
+    const std::string path = folder.file("crafted.dxf");
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << text;
+    }
+    holder = std::make_unique<DxfHostileRun>(path);
+    out = holder.get();
+    holder->stop = stopped;
+    hostileAllocation::resetRecord();
+    const bool read = readDxfFile(holder->context);
+    EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u);
+    return read;
+}
+
+} // namespace
+
+// Blocks that insert each other twice per level expand to 2^40 figures in a
+// few kilobytes: the reader counts what every block expands to and refuses
+// the file with the budget's message instead of measuring them.
+TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
+    WqzTestFolder folder;
+    struct Case {
+        const char* name;
+        int levels;     // blocks L1 … Ln each insert the previous one twice
+        int leafPoints; // points of L0
+        int topInserts; // INSERTs of the last block in the entities
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a binary tree of 40 levels", 40, 1, 1, true},
+        {"many inserts of a block of 1000 points", 0, 1000, 1001, true},
+        {"inserts within the budget", 0, 1000, 999, false},
+        {"a binary tree of 10 levels", 10, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfText t;
+        t.beginSection("BLOCKS").pair(0, "BLOCK").pair(2, "L0").point(10, 0, 0, 0);
+        for (int i = 0; i < c.leafPoints; ++i)
+            t.pair(0, "POINT").point(10, i, 0, 0);
+        t.pair(0, "ENDBLK");
+        for (int level = 1; level <= c.levels; ++level) {
+            const std::string inner = "L" + std::to_string(level - 1);
+            t.pair(0, "BLOCK").pair(2, "L" + std::to_string(level)).point(10, 0, 0, 0);
+            t.pair(0, "INSERT").pair(2, inner).point(10, 0, 0, 0);
+            t.pair(0, "INSERT").pair(2, inner).point(10, 1, 0, 0).pair(0, "ENDBLK");
+        }
+        t.endSection().beginSection("ENTITIES");
+        for (int i = 0; i < c.topInserts; ++i)
+            t.pair(0, "INSERT").pair(2, "L" + std::to_string(c.levels)).point(10, 0, i, 0);
+        t.endSection().eof();
+        DxfHostileRun* run = nullptr;
+        std::unique_ptr<DxfHostileRun> holder;
+        const bool read = readDxfText(folder, t.text(), run, holder);
+        EXPECT_EQ(read, !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(run->messages.size(), 1u);
+            EXPECT_EQ(run->messages[0].text, readBudgetMessage(QxReadBudget()));
+            EXPECT_TRUE(run->messages[0].warning);
+        } else {
+            EXPECT_TRUE(run->messages.empty());
+            EXPECT_EQ(run->batch.figures.size(), static_cast<std::size_t>(c.topInserts));
+        }
+    }
+}
+
+// A hatch of 10^5 boundary edges takes long to fill: a stop request already
+// made ends the read before the fill builds anything, and a fill that is
+// told to stop returns without triangles.
+TEST(DxfHostileFileTest, AStopRequestEndsAHugeHatchAtOnce) {
+    WqzTestFolder folder;
+    DxfText t;
+    t.beginSection("ENTITIES").pair(0, "HATCH").pair(92, "1").pair(93, "100000");
+    // One large square with 24999 square holes in a grid: 10^5 edges.
+    constexpr int holes = 24999;
+    constexpr int side = 159;
+    const auto addSquare = [&t](double x, double y, double size, bool clockwise) {
+        std::vector<Qx3DPoint> c{{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0},
+                                 {x, y + size, 0}};
+        if (clockwise)
+            std::reverse(c.begin(), c.end());
+        for (std::size_t k = 0; k < 4; ++k)
+            t.pair(72, "1").pair(10, c[k].x).pair(20, c[k].y).pair(11, c[(k + 1) % 4].x)
+                .pair(21, c[(k + 1) % 4].y);
+    };
+    addSquare(-1, -1, 3.0 * side + 2, false);
+    for (int i = 0; i < holes; ++i)
+        addSquare(3.0 * (i % side), 3.0 * (i / side), 1.0, true);
+    t.pair(75, "1");
+    t.endSection().eof();
+    DxfHostileRun* run = nullptr;
+    std::unique_ptr<DxfHostileRun> holder;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(readDxfText(folder, t.text(), run, holder, true));
+    EXPECT_TRUE(run->batch.figures.empty());
+    // A generous bound: filling alone takes seconds, a crafted outline minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+
+    QxPointList square;
+    const std::vector<Qx3DSegment> sides{{Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0)},
+                                         {Qx3DPoint(1, 0, 0), Qx3DPoint(1, 1, 0)},
+                                         {Qx3DPoint(1, 1, 0), Qx3DPoint(0, 1, 0)},
+                                         {Qx3DPoint(0, 1, 0), Qx3DPoint(0, 0, 0)}};
+    square.addSegments(sides, {});
+    std::vector<std::int32_t> c0, c1, c2;
+    std::atomic<bool> stop{false};
+    ASSERT_TRUE(fillPolygonsWithTriangles(square, c0, c1, c2, &stop));
+    EXPECT_EQ(c0.size(), 2u);
+    stop = true;
+    c0.clear();
+    c1.clear();
+    c2.clear();
+    EXPECT_FALSE(fillPolygonsWithTriangles(square, c0, c1, c2, &stop));
+    EXPECT_TRUE(c0.empty() && c1.empty() && c2.empty());
+
 }

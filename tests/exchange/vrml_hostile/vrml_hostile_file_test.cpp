@@ -7,6 +7,7 @@
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxReadBudget.h"
 #include "exchange/vrml/QxVrmlReader.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
@@ -84,6 +85,8 @@ public:
         if (!ok) {
             EXPECT_EQ(messages.size(), 1u);
         }
+        lastMessages = messages;
+        lastFigureCount = batch.figures.size();
         return ok;
     }
 
@@ -91,6 +94,8 @@ public:
     QxMaterial firstMaterial{u"デフォルト"};
     QxExchangeOptions options;
     std::atomic<bool> stop{false};
+    std::vector<QxLoaderMessage> lastMessages;
+    std::size_t lastFigureCount = 0;
 };
 
 TEST(VrmlHostileFileTest, SeedsReadWhole) {
@@ -137,6 +142,40 @@ TEST(VrmlHostileFileTest, MutatedBytes) {
             }
             run.read(bytes);
         }
+    }
+}
+
+// DEF/USE chains that double what they use: the uses are counted against the
+// read's budget before anything is converted, so the file is refused with
+// the budget's message and no figure was ever built.
+TEST(VrmlHostileFileTest, DoublingUsesAreRefusedByTheBudgetBeforeConverting) {
+    const std::string face = "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, "
+                             "1 0 0, 1 1 0, 0 1 0 ] } coordIndex [ 0 1 2 3 -1 ] } }";
+    struct Case {
+        const char* name;
+        std::string leaf;
+        const char* group;
+    };
+    const Case cases[] = {
+        {"VRML 2 groups of a face set", face, "Group { children ["},
+        {"VRML 2 transforms of a box", "Shape { geometry Box { } }", "Transform { children ["},
+        {"VRML 1 separators of a cube", "Cube { }", "Separator {"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool list = std::string(c.group).back() == '[';
+        std::string bomb = "#VRML V2.0 utf8\nDEF L0 " + std::string(c.group) + c.leaf +
+                           (list ? " ] }\n" : " }\n");
+        for (int i = 1; i <= 30; ++i) {
+            const std::string use = "USE L" + std::to_string(i - 1);
+            bomb += "DEF L" + std::to_string(i) + " " + c.group + " " + use + " " + use +
+                    (list ? " ] }\n" : " }\n");
+        }
+        VrmlHostileRun run;
+        EXPECT_FALSE(run.read(bomb));
+        ASSERT_EQ(run.lastMessages.size(), 1u);
+        EXPECT_EQ(run.lastMessages[0].text, readBudgetMessage(QxReadBudget()));
+        EXPECT_EQ(run.lastFigureCount, 0u) << "refused before converting";
     }
 }
 
