@@ -3,6 +3,8 @@
 
 #include "exchange/collada/QxColladaImportSteps.h"
 
+#include "exchange/collada/QxColladaNodeGraph.h"
+
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "figures/groups/QxGroupNode.h"
@@ -14,8 +16,10 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -125,6 +129,17 @@ bool colladaOnPath(const QxColladaPathLink* link, const QxColladaNode* node) {
     return false;
 }
 
+// A node's own transforms, composed in their order.
+QxColladaMatrix4 colladaLocalMatrix(const QxColladaNode& node) {
+    QxColladaMatrix4 m;
+    for (const QxColladaTransform& transform : node.transforms) {
+        QxColladaMatrix4 t;
+        transform.toMatrix(t);
+        m.multiply(t);
+    }
+    return m;
+}
+
 std::unique_ptr<QxPartFigure> makeColladaPartFigure(QxPart* block, const QxColladaMatrix4& placement) {
     auto reference = new QxPartReference(block);
     auto figure = std::make_unique<QxPartFigure>(reference);
@@ -132,10 +147,13 @@ std::unique_ptr<QxPartFigure> makeColladaPartFigure(QxPart* block, const QxColla
     return figure;
 }
 
+} // namespace
+
 // Counts the entries the traversal will take, without converting anything,
 // and fails before any work when they pass the bound (nested instancing
 // grows exponentially).
-void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock) {
+void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock,
+                               const std::function<void(const QxColladaNode&)>& visit) {
     std::deque<std::pair<QxColladaNode*, std::shared_ptr<const QxColladaPathLink>>> queue;
     std::size_t entries = 0;
     for (const auto& node : context.sceneNodes)
@@ -146,12 +164,14 @@ void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock) {
     while (!queue.empty()) {
         auto [node, path] = std::move(queue.front());
         queue.pop_front();
+        if (visit)
+            visit(*node);
         auto here = std::make_shared<const QxColladaPathLink>(QxColladaPathLink{node, path});
         const auto add = [&](QxColladaNode* next) {
             if (colladaOnPath(here.get(), next))
                 return;
             if (++entries > colladaMaxTraversalEntries)
-                throw std::runtime_error("node traversal too large");
+                throwColladaError("instance_node: ノードの展開が多すぎます");
             queue.emplace_back(next, here);
         };
         if (!makeBlock)
@@ -167,8 +187,6 @@ void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock) {
     }
 }
 
-} // namespace
-
 void convertColladaNodeTree(QxColladaParseContext& context) {
     // Controllers take the material bindings of the nodes that instance them.
     for (const auto& node : context.sceneNodes)
@@ -179,7 +197,7 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
                     node->materialBindings;
         }
     const bool makeBlock = context.read->options.dae.inputMakeBlock;
-    checkColladaTraversalSize(context, makeBlock);
+    checkColladaTraversalSize(context, makeBlock, {});
     std::deque<QxColladaQueueEntry> queue;
     std::size_t entries = 0;
     for (const auto& node : context.sceneNodes)
@@ -190,7 +208,7 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
     const auto enqueue = [&](QxColladaNode* node, const QxColladaMatrix4& parent,
                              const std::shared_ptr<const QxColladaPathLink>& path) {
         if (++entries > colladaMaxTraversalEntries)
-            throw std::runtime_error("node traversal too large");
+            throwColladaError("instance_node: ノードの展開が多すぎます");
         queue.push_back({node, parent, path});
     };
     while (!queue.empty()) {
@@ -243,130 +261,71 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
 void makeColladaLibraryParts(QxColladaParseContext& context) {
     auto& nodes = context.libraryNodes;
     std::vector<std::unique_ptr<QxPart>> blocks(nodes.size());
-    std::vector<std::vector<QxModelFigure*>> contents(nodes.size());
     // Figures a block holds; the block owns them once set.
     std::vector<std::vector<std::unique_ptr<QxModelFigure>>> owned(nodes.size());
+    std::unordered_map<const QxColladaNode*, std::size_t> indexOf;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         blocks[i] = std::make_unique<QxPart>();
         blocks[i]->name = nodes[i]->name;
         nodes[i]->block = blocks[i].get();
+        indexOf.emplace(nodes[i].get(), i);
     }
-    // The block each part figure refers to, for the cycle and emptiness rules.
-    struct PartRef {
-        std::size_t owner;
-        std::size_t target;
-    };
-    std::vector<PartRef> references;
+    // The blocks each block's part figures refer to: its instanced nodes,
+    // then its child nodes.
+    std::vector<std::vector<std::size_t>> references(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         context.checkCancel();
         QxColladaNode& l = *nodes[i];
-        QxColladaMatrix4 m;
-        for (const QxColladaTransform& transform : l.transforms) {
-            QxColladaMatrix4 t;
-            transform.toMatrix(t);
-            m.multiply(t);
-        }
         if (!l.geometryUrls.empty())
             for (QxColladaConvertedFigure& converted :
-                 convertColladaGeometry(l, m, context, QxColladaGeometryMode::part))
+                 convertColladaGeometry(l, colladaLocalMatrix(l), context, QxColladaGeometryMode::part))
                 owned[i].push_back(std::move(converted.owned));
-        std::vector<std::size_t> targets;
         for (const std::u16string& url : l.instanceNodeUrls) {
             const std::int64_t at = colladaFindId(context.libraryNodeMap, url);
             if (at >= 0)
-                targets.push_back(static_cast<std::size_t>(at));
+                references[i].push_back(static_cast<std::size_t>(at));
         }
         for (QxColladaNode* child : l.children)
-            for (std::size_t k = 0; k < nodes.size(); ++k)
-                if (nodes[k].get() == child) {
-                    targets.push_back(k);
-                    break;
-                }
-        for (const std::size_t target : targets)
-            references.push_back({i, target});
+            if (const auto found = indexOf.find(child); found != indexOf.end())
+                references[i].push_back(found->second);
     }
-    // A reference that would close a cycle of blocks is not made.
-    const auto reaches = [&](std::size_t from, std::size_t to) {
-        std::vector<bool> seen(nodes.size(), false);
-        std::vector<std::size_t> stack{from};
-        while (!stack.empty()) {
-            const std::size_t at = stack.back();
-            stack.pop_back();
-            if (at == to)
-                return true;
-            if (seen[at])
-                continue;
-            seen[at] = true;
-            for (const PartRef& r : references)
-                if (r.owner == at && r.target != SIZE_MAX)
-                    stack.push_back(r.target);
-        }
-        return false;
-    };
-    for (PartRef& r : references) {
-        const std::size_t target = r.target;
-        r.target = SIZE_MAX;
-        if (!reaches(target, r.owner))
-            r.target = target;
-    }
-    // Blocks that end empty take their references with them, until none empties.
-    std::vector<bool> empty(nodes.size());
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            bool hasContent = !owned[i].empty();
-            for (const PartRef& r : references)
-                hasContent = hasContent || (r.owner == i && r.target != SIZE_MAX && !empty[r.target]);
-            if (!hasContent && !empty[i]) {
-                empty[i] = true;
-                changed = true;
-            }
-        }
-    }
-    for (const PartRef& r : references) {
-        if (r.target == SIZE_MAX || empty[r.target] || empty[r.owner])
-            continue;
-        QxColladaMatrix4 m;
-        for (const QxColladaTransform& transform : nodes[r.owner]->transforms) {
-            QxColladaMatrix4 t;
-            transform.toMatrix(t);
-            m.multiply(t);
-        }
-        owned[r.owner].push_back(makeColladaPartFigure(blocks[r.target].get(), m));
+    // References that would close a cycle of blocks, or nest blocks deeper
+    // than drawing and measuring a part may recurse, are not made; the walk
+    // orders the blocks so that each follows those it refers to.
+    const QxColladaNodeWalk walk = walkColladaNodeGraph(references, maxColladaPartNesting, context);
+    if (walk.cut != 0 && context.read != nullptr)
+        context.read->batch.skipped.add("instance_node", walk.cut);
+    // Blocks that end empty take their references with them.
+    std::vector<bool> empty(nodes.size(), true);
+    for (const std::size_t i : walk.order) {
+        bool hasContent = !owned[i].empty();
+        for (std::size_t k = 0; k < references[i].size() && !hasContent; ++k)
+            hasContent = walk.kept[i][k] && !empty[references[i][k]];
+        empty[i] = !hasContent;
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (empty[i]) {
             nodes[i]->block = nullptr;
             continue;
         }
+        const QxColladaMatrix4 m = colladaLocalMatrix(*nodes[i]);
+        for (std::size_t k = 0; k < references[i].size(); ++k)
+            if (walk.kept[i][k] && !empty[references[i][k]])
+                owned[i].push_back(makeColladaPartFigure(blocks[references[i][k]].get(), m));
         std::vector<QxModelFigure*> figures;
         for (auto& figure : owned[i])
             figures.push_back(figure.release());
         blocks[i]->setFigures(figures, true);
     }
-    // Boxes bottom up: a block waits for the blocks its part figures show.
-    std::vector<bool> done(nodes.size(), false);
-    for (std::size_t pass = 0; pass <= nodes.size(); ++pass) {
-        bool waited = false;
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (empty[i] || done[i])
-                continue;
-            bool ready = true;
-            for (const PartRef& r : references)
-                if (r.owner == i && r.target != SIZE_MAX && !empty[r.target] && !done[r.target])
-                    ready = false;
-            if (!ready) {
-                waited = true;
-                continue;
-            }
-            for (QxModelFigure* figure : blocks[i]->figures)
-                if (auto* reference = dynamic_cast<QxPartReference*>(figure->getShape()))
-                    reference->updateBoundingBox();
-            blocks[i]->updateBoundingBox();
-            done[i] = true;
-        }
-        if (!waited)
-            break;
+    // Boxes bottom up: a block after the blocks its part figures show.
+    for (const std::size_t i : walk.order) {
+        if (empty[i])
+            continue;
+        context.checkCancel();
+        for (QxModelFigure* figure : blocks[i]->figures)
+            if (auto* reference = dynamic_cast<QxPartReference*>(figure->getShape()))
+                reference->updateBoundingBox();
+        blocks[i]->updateBoundingBox();
     }
     for (std::size_t i = 0; i < nodes.size(); ++i)
         if (!empty[i])
