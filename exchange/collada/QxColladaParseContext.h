@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -296,8 +297,15 @@ std::string decodePercentEscapes(const std::string& text);
 // The error every malformed file ends with.
 inline constexpr char16_t colladaReadErrorMessage[] = u"読み込み中にエラーが発生しました。";
 
-// Thrown for a malformed file.
-[[noreturn]] void throwColladaError(const char* what);
+// A malformed file; what() names the element and the cause, in the words
+// of the message ("p の索引の数が…"), as UTF-8.
+class QxColladaReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown for a malformed file: "element: cause".
+[[noreturn]] void throwColladaError(const std::string& what);
 
 // An index as stored in the records; beyond 32 bits reads -1.
 std::int32_t colladaParseIndex(std::string_view text);
