@@ -95,11 +95,10 @@ QxColladaCost colladaExpandedSceneCost(QxColladaParseContext& context, const QxC
         indexOf.emplace(nodes[i], i);
     std::vector<std::vector<std::size_t>> references(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        for (const std::u16string& url : nodes[i]->instanceNodeUrls) {
-            const std::int64_t at = colladaFindId(context.libraryNodeMap, url);
-            if (at >= 0 && static_cast<std::size_t>(at) < libraryCount)
-                references[i].push_back(static_cast<std::size_t>(at));
-        }
+        for (const std::u16string& url : nodes[i]->instanceNodeUrls)
+            if (QxColladaNode* placed = findColladaInstancedNode(context, url))
+                if (const auto found = indexOf.find(placed); found != indexOf.end())
+                    references[i].push_back(found->second);
         for (QxColladaNode* child : nodes[i]->children)
             if (const auto found = indexOf.find(child); found != indexOf.end())
                 references[i].push_back(found->second);

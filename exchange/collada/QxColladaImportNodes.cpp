@@ -113,6 +113,8 @@ void makeColladaJoint(QxColladaNode& node, QxGroupNode& group, QxColladaParseCon
 struct QxColladaPathLink {
     QxColladaNode* node;
     std::shared_ptr<const QxColladaPathLink> up;
+    // The group made for the node on this way (a node placed twice has two).
+    QxGroupNode* group = nullptr;
 };
 
 // One entry of the traversal queue.
@@ -175,16 +177,22 @@ void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock,
             queue.emplace_back(next, here);
         };
         if (!makeBlock)
-            for (const std::u16string& url : node->instanceNodeUrls) {
-                const std::int64_t at = colladaFindId(context.libraryNodeMap, url);
-                if (at >= 0)
-                    add(context.libraryNodes[static_cast<std::size_t>(at)].get());
-            }
+            for (const std::u16string& url : node->instanceNodeUrls)
+                if (QxColladaNode* placed = findColladaInstancedNode(context, url))
+                    add(placed);
         for (QxColladaNode* child : node->children)
             add(child);
         if ((entries & 0xffff) == 0)
             context.checkCancel();
     }
+}
+
+QxColladaNode* findColladaInstancedNode(const QxColladaParseContext& context, const std::u16string& url) {
+    if (const std::int64_t at = colladaFindId(context.libraryNodeMap, url); at >= 0)
+        return context.libraryNodes[static_cast<std::size_t>(at)].get();
+    if (const std::int64_t at = colladaFindId(context.sceneNodeMap, url); at >= 0)
+        return context.sceneNodes[static_cast<std::size_t>(at)].get();
+    return nullptr;
 }
 
 void convertColladaNodeTree(QxColladaParseContext& context) {
@@ -198,6 +206,17 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
         }
     const bool makeBlock = context.read->options.dae.inputMakeBlock;
     checkColladaTraversalSize(context, makeBlock, {});
+    // Instances of nodes the file does not define, and (as parts) of nodes
+    // outside the node library, place nothing: said after the read.
+    std::uint64_t unplaced = 0;
+    for (const auto* list : {&context.sceneNodes, &context.libraryNodes})
+        for (const auto& node : *list)
+            for (const std::u16string& url : node->instanceNodeUrls)
+                if (makeBlock ? colladaFindId(context.libraryNodeMap, url) < 0
+                              : findColladaInstancedNode(context, url) == nullptr)
+                    ++unplaced;
+    if (unplaced != 0)
+        context.read->batch.skipped.add("instance_node", unplaced);
     std::deque<QxColladaQueueEntry> queue;
     std::size_t entries = 0;
     for (const auto& node : context.sceneNodes)
@@ -223,8 +242,8 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
         s.groupNode = g;
         if (s.isJoint)
             makeColladaJoint(s, *g, context);
-        if (entry.path != nullptr && entry.path->node->groupNode != nullptr)
-            entry.path->node->groupNode->addChild(g);
+        if (entry.path != nullptr && entry.path->group != nullptr)
+            entry.path->group->addChild(g);
         for (const std::u16string& url : s.controllerUrls) {
             const std::int64_t at = colladaFindId(context.controllerMap, url);
             if (at >= 0)
@@ -236,17 +255,16 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
             convertColladaCameras(s.worldMatrix, s, context);
         if (!s.lightUrls.empty())
             convertColladaLights(s.worldMatrix, s, context);
-        auto here = std::make_shared<const QxColladaPathLink>(QxColladaPathLink{&s, entry.path});
+        auto here = std::make_shared<const QxColladaPathLink>(QxColladaPathLink{&s, entry.path, g});
         for (const std::u16string& url : s.instanceNodeUrls) {
-            const std::int64_t at = colladaFindId(context.libraryNodeMap, url);
-            if (at < 0)
+            QxColladaNode* r = findColladaInstancedNode(context, url);
+            if (r == nullptr)
                 continue;
-            QxColladaNode* r = context.libraryNodes[static_cast<std::size_t>(at)].get();
             if (!makeBlock) {
                 // A node already on the way here would repeat for ever.
                 if (!colladaOnPath(here.get(), r))
                     enqueue(r, s.worldMatrix, here);
-            } else if (r->block != nullptr) {
+            } else if (r->block != nullptr) { // library nodes only
                 std::unique_ptr<QxPartFigure> figure = makeColladaPartFigure(r->block, s.worldMatrix);
                 g->addMember(figure.get(), true);
                 context.read->batch.figures.push_back(std::move(figure));

@@ -61,6 +61,10 @@ void convertColladaCameras(const QxColladaMatrix4& world, QxColladaNode& node,
 void convertColladaLights(const QxColladaMatrix4& world, QxColladaNode& node,
                           QxColladaParseContext& context);
 
+// The node an <instance_node> url places: a node of the node library, else
+// a node of the visual scenes (placed a second time); null when none.
+QxColladaNode* findColladaInstancedNode(const QxColladaParseContext& context, const std::u16string& url);
+
 // Counts the entries the node traversal will take (calling `visit`, when
 // set, with each entry's node) without converting anything, and throws
 // before any work when they pass colladaMaxTraversalEntries (nested

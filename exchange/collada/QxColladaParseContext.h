@@ -75,6 +75,8 @@ struct QxColladaPartBlock;
 struct QxColladaNode {
     std::u16string id;
     std::u16string name;
+    // The scoped id: skins of several exporters name their joints by it.
+    std::u16string sid;
     std::vector<std::u16string> geometryUrls;
     std::vector<std::u16string> instanceNodeUrls;
     std::vector<std::u16string> cameraUrls;
@@ -203,6 +205,8 @@ public:
     std::vector<std::unique_ptr<QxColladaNode>> libraryNodes;
     QxColladaIdMap sceneNodeMap;
     std::vector<std::unique_ptr<QxColladaNode>> sceneNodes;
+    // Scene nodes by sid (first wins), made when a skin first asks.
+    QxColladaIdMap sceneNodeSidMap;
     QxColladaIdMap cameraMap;
     std::vector<std::unique_ptr<QxColladaCamera>> cameras;
     QxColladaIdMap controllerMap;
