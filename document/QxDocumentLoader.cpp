@@ -4,6 +4,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxLargeStackThread.h"
 #include "document/QxNativeDocumentName.h"
 #include "document/QxReadBatch.h"
 #include "document/QxReadFileUndoRecord.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <thread>
 
 namespace {
 
@@ -51,17 +51,20 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
     if (state.showProgress && prompts != nullptr)
         session = prompts->openProgress(decodeUtf8(state.loadPath) + loadingSuffix);
 
-    std::thread loader;
+    QxLargeStackThread loader;
     bool userCancelled = false;
     const auto start = [&] {
         if (loader.joinable())
             return;
         try {
-            loader = std::thread([&state, &document, s = session.get()] {
-                runLoader(state, document.fileLock());
-                if (s != nullptr)
-                    s->finish();
-            });
+            // The readers' recursive parsers get room for the deepest
+            // nesting they accept.
+            loader = QxLargeStackThread(QxLargeStackThread::loaderStackBytes,
+                                        [&state, &document, s = session.get()] {
+                                            runLoader(state, document.fileLock());
+                                            if (s != nullptr)
+                                                s->finish();
+                                        });
         } catch (const std::system_error&) {
             state.loadResult = QxLoadResult::failed;
             if (session != nullptr)

@@ -11,6 +11,7 @@
 #include "exchange/collada/QxColladaImportSteps.h"
 #include "exchange/collada/QxColladaParseContext.h"
 #include "exchange/collada/QxColladaParsers.h"
+#include "exchange/collada/QxColladaXmlScan.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "figures/groups/QxAnimationPoseBatch.h"
 #include "figures/groups/QxGroupNode.h"
@@ -24,66 +25,12 @@
 #include <new>
 #include <stdexcept>
 
-std::size_t scanXmlElementDepth(std::string_view text, std::size_t limit) {
-    std::size_t depth = 0, deepest = 0;
-    std::size_t i = 0;
-    const auto skipPast = [&](std::string_view end) {
-        const std::size_t at = text.find(end, i);
-        i = at == std::string_view::npos ? text.size() : at + end.size();
-    };
-    while (i < text.size()) {
-        i = text.find('<', i);
-        if (i == std::string_view::npos)
-            break;
-        const bool declaration = i + 1 < text.size() && text[i + 1] == '!';
-        if (declaration && text.compare(i, 4, "<!--") == 0) {
-            i += 4;
-            skipPast("-->");
-        } else if (declaration && text.compare(i, 9, "<![CDATA[") == 0) {
-            i += 9;
-            skipPast("]]>");
-        } else if (i + 1 < text.size() && (text[i + 1] == '?' || text[i + 1] == '!')) {
-            i += 2;
-            skipPast(">");
-        } else if (i + 1 < text.size() && text[i + 1] == '/') {
-            if (depth > 0)
-                --depth;
-            i += 2;
-            skipPast(">");
-        } else {
-            // A start tag: to its ">" outside quoted values.
-            ++i;
-            char quote = 0;
-            bool selfClosing = false;
-            while (i < text.size()) {
-                const char c = text[i++];
-                if (quote != 0) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    selfClosing = i >= 2 && text[i - 2] == '/';
-                    break;
-                }
-            }
-            if (!selfClosing) {
-                ++depth;
-                deepest = std::max(deepest, depth);
-                if (deepest > limit)
-                    return limit + 1;
-            }
-        }
-    }
-    return deepest;
-}
-
 void parseColladaDocument(const TiXmlDocument& document, QxColladaParseContext& context) {
     const TiXmlNode* root = document.FirstChild();
     while (root != nullptr && root->Type() != TiXmlNode::TINYXML_ELEMENT)
         root = root->NextSibling();
     if (!isColladaElement(root, "COLLADA"))
-        throwColladaError("the root element is not COLLADA");
+        throwColladaError("COLLADA: ルート要素が COLLADA ではありません");
     using Reader = void (*)(const TiXmlNode*, QxColladaParseContext&);
     static constexpr std::pair<const char*, Reader> readers[] = {
         {"library_physics_scenes", parseColladaPhysicsScenes},
@@ -127,7 +74,7 @@ namespace {
 std::string readColladaFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot open the file");
+        throwColladaError("ファイルを開けません");
     // In blocks into a buffer sized from the file (a byte-wise copy costs as
     // much as the parse of a large file); a file that changes meanwhile
     // still reads whole.
@@ -140,7 +87,7 @@ std::string readColladaFileBytes(const std::string& path) {
     while (in.read(block, sizeof block) || in.gcount() > 0)
         bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
-        throw std::runtime_error("cannot read the file");
+        throwColladaError("ファイルを読み取れません");
     return bytes;
 }
 
@@ -169,6 +116,30 @@ std::vector<QxColladaAnimation*> selectColladaAnimations(QxColladaParseContext& 
     return selected;
 }
 
+// The reason TinyXML gave up, in the message's words.
+std::string colladaXmlErrorCause(const TiXmlDocument& document) {
+    switch (document.ErrorId()) {
+    case TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY:
+        return "ファイルが空です";
+    case TiXmlBase::TIXML_ERROR_READING_END_TAG:
+        return "終了タグが正しくないか、ありません";
+    case TiXmlBase::TIXML_ERROR_READING_ATTRIBUTES:
+    case TiXmlBase::TIXML_ERROR_PARSING_ELEMENT:
+    case TiXmlBase::TIXML_ERROR_FAILED_TO_READ_ELEMENT_NAME:
+    case TiXmlBase::TIXML_ERROR_PARSING_EMPTY:
+        return "開始タグが正しくありません";
+    case TiXmlBase::TIXML_ERROR_READING_ELEMENT_VALUE:
+        return "要素の内容が途中で終わっています";
+    case TiXmlBase::TIXML_ERROR_PARSING_COMMENT:
+    case TiXmlBase::TIXML_ERROR_PARSING_CDATA:
+    case TiXmlBase::TIXML_ERROR_PARSING_DECLARATION:
+    case TiXmlBase::TIXML_ERROR_PARSING_UNKNOWN:
+        return "コメントまたは宣言が正しくありません";
+    default:
+        return "形式が正しくありません";
+    }
+}
+
 void convertColladaScene(QxColladaParseContext& context) {
     QxFileReadContext& read = *context.read;
     context.setProgress(80);
@@ -179,6 +150,8 @@ void convertColladaScene(QxColladaParseContext& context) {
     bindColladaAnimations(selected, context);
     markColladaSkinJoints(context);
     normalizeColladaAnimationTimes(context);
+    // Nothing is made before the budget has taken what will be.
+    reserveColladaOutput(context);
     // Textures and materials went into the batch while they were read.
     if (read.options.dae.inputMakeBlock)
         makeColladaLibraryParts(context);
@@ -195,15 +168,27 @@ void convertColladaScene(QxColladaParseContext& context) {
 
 } // namespace
 
+std::u16string colladaReadErrorText(const std::u16string& cause) {
+    if (cause.empty())
+        return colladaReadErrorMessage;
+    return std::u16string(colladaReadErrorMessage) + u"(" + cause + u")";
+}
+
 bool colladaImportScene(QxFileReadContext& read) {
     QxColladaParseContext context(&read);
+    // What the message names as the reason of a refusal.
+    std::u16string cause;
     try {
         std::string bytes = readColladaFileBytes(read.path);
-        if (scanXmlElementDepth(bytes, colladaMaxElementDepth) > colladaMaxElementDepth)
-            throw std::runtime_error("elements nested too deeply");
         {
             QxColladaBulkText bulk(bytes);
             bytes = std::string();
+            // The text TinyXML will parse, scanned as it will parse it.
+            const QxXmlParseScan scan = scanXmlForParser(bulk.parseText(), colladaMaxElementDepth);
+            if (scan.depth > colladaMaxElementDepth)
+                throwColladaError("要素の入れ子が深すぎます (" + std::to_string(colladaMaxElementDepth) + " 段まで)");
+            if (scan.overrun)
+                throwColladaError("ファイルが値の途中で終わっています");
             TiXmlDocument document;
             // No row and column tracking: nothing reads them, and on a file of
             // many small elements it costs a fifth of the import.
@@ -211,7 +196,7 @@ bool colladaImportScene(QxFileReadContext& read) {
             document.Parse(bulk.parseText().c_str(), nullptr, TIXML_ENCODING_UTF8);
             bulk.releaseParseText();
             if (document.Error())
-                throw std::runtime_error("not well-formed XML");
+                throwColladaError(std::string("XML: ") + colladaXmlErrorCause(document));
             const QxColladaBulkTextScope scope(bulk);
             parseColladaDocument(document, context);
         }
@@ -219,14 +204,24 @@ bool colladaImportScene(QxFileReadContext& read) {
     } catch (const int&) {
         context.errorCode = 1;
         return false;
+    } catch (const QxColladaBudgetRefusal&) {
+        // Its message is queued.
+        return false;
+    } catch (const QxColladaReadError& error) {
+        if (context.errorCode == 0)
+            context.errorCode = 2;
+        cause = toWideText(error.what());
+    } catch (const std::bad_alloc&) {
+        if (context.errorCode == 0)
+            context.errorCode = 2;
+        cause = u"メモリが不足しています";
     } catch (const std::exception&) {
-        // Memory and every malformed piece of the file end the same way.
         if (context.errorCode == 0)
             context.errorCode = 2;
     }
     if (context.errorCode != 0) {
         if (read.reportErrors && !read.stopped())
-            read.messages.push_back({colladaReadErrorMessage, false});
+            read.messages.push_back({colladaReadErrorText(cause), false});
         return false;
     }
     if (!context.failedImages.empty() && read.reportErrors)

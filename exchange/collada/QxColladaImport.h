@@ -7,14 +7,20 @@
 // and returns false (the loader drops the batch); a stop request returns
 // false without a message.
 
+#include "exchange/collada/QxColladaXmlScan.h"
+
+#include <cstddef>
 #include <string>
-#include <string_view>
 
 class QxColladaParseContext;
 class TiXmlDocument;
 struct QxFileReadContext;
 
 bool colladaImportScene(QxFileReadContext& context);
+
+// The read error with its cause ("読み込み中にエラーが発生しました。(p: …)");
+// the bare message when the cause is empty.
+std::u16string colladaReadErrorText(const std::u16string& cause);
 
 // Binds the ".dae" row to the reader and its finishing step (the list of
 // unreadable images).
@@ -24,11 +30,6 @@ void registerColladaReader();
 // file order. Throws std::runtime_error for a malformed file and the integer
 // 1 on a stop request.
 void parseColladaDocument(const TiXmlDocument& document, QxColladaParseContext& context);
-
-// The deepest element nesting of an XML text (comments, CDATA sections,
-// declarations and quoted attribute values skipped); stops counting once
-// `limit` is passed and returns limit + 1.
-std::size_t scanXmlElementDepth(std::string_view text, std::size_t limit);
 
 // The deepest nesting the reader accepts: a chain of 1,000 joints as our
 // writer nests it (a little over 1,000 levels) with room to spare, while TinyXML's

@@ -3,6 +3,8 @@
 
 #include "exchange/collada/QxColladaImportSteps.h"
 
+#include "exchange/collada/QxColladaNodeGraph.h"
+
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "figures/groups/QxGroupNode.h"
@@ -14,8 +16,10 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -109,6 +113,8 @@ void makeColladaJoint(QxColladaNode& node, QxGroupNode& group, QxColladaParseCon
 struct QxColladaPathLink {
     QxColladaNode* node;
     std::shared_ptr<const QxColladaPathLink> up;
+    // The group made for the node on this way (a node placed twice has two).
+    QxGroupNode* group = nullptr;
 };
 
 // One entry of the traversal queue.
@@ -125,6 +131,17 @@ bool colladaOnPath(const QxColladaPathLink* link, const QxColladaNode* node) {
     return false;
 }
 
+// A node's own transforms, composed in their order.
+QxColladaMatrix4 colladaLocalMatrix(const QxColladaNode& node) {
+    QxColladaMatrix4 m;
+    for (const QxColladaTransform& transform : node.transforms) {
+        QxColladaMatrix4 t;
+        transform.toMatrix(t);
+        m.multiply(t);
+    }
+    return m;
+}
+
 std::unique_ptr<QxPartFigure> makeColladaPartFigure(QxPart* block, const QxColladaMatrix4& placement) {
     auto reference = new QxPartReference(block);
     auto figure = std::make_unique<QxPartFigure>(reference);
@@ -132,10 +149,13 @@ std::unique_ptr<QxPartFigure> makeColladaPartFigure(QxPart* block, const QxColla
     return figure;
 }
 
+} // namespace
+
 // Counts the entries the traversal will take, without converting anything,
 // and fails before any work when they pass the bound (nested instancing
 // grows exponentially).
-void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock) {
+void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock,
+                               const std::function<void(const QxColladaNode&)>& visit) {
     std::deque<std::pair<QxColladaNode*, std::shared_ptr<const QxColladaPathLink>>> queue;
     std::size_t entries = 0;
     for (const auto& node : context.sceneNodes)
@@ -146,20 +166,20 @@ void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock) {
     while (!queue.empty()) {
         auto [node, path] = std::move(queue.front());
         queue.pop_front();
+        if (visit)
+            visit(*node);
         auto here = std::make_shared<const QxColladaPathLink>(QxColladaPathLink{node, path});
         const auto add = [&](QxColladaNode* next) {
             if (colladaOnPath(here.get(), next))
                 return;
             if (++entries > colladaMaxTraversalEntries)
-                throw std::runtime_error("node traversal too large");
+                throwColladaError("instance_node: ノードの展開が多すぎます");
             queue.emplace_back(next, here);
         };
         if (!makeBlock)
-            for (const std::u16string& url : node->instanceNodeUrls) {
-                const std::int64_t at = colladaFindId(context.libraryNodeMap, url);
-                if (at >= 0)
-                    add(context.libraryNodes[static_cast<std::size_t>(at)].get());
-            }
+            for (const std::u16string& url : node->instanceNodeUrls)
+                if (QxColladaNode* placed = findColladaInstancedNode(context, url))
+                    add(placed);
         for (QxColladaNode* child : node->children)
             add(child);
         if ((entries & 0xffff) == 0)
@@ -167,7 +187,13 @@ void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock) {
     }
 }
 
-} // namespace
+QxColladaNode* findColladaInstancedNode(const QxColladaParseContext& context, const std::u16string& url) {
+    if (const std::int64_t at = colladaFindId(context.libraryNodeMap, url); at >= 0)
+        return context.libraryNodes[static_cast<std::size_t>(at)].get();
+    if (const std::int64_t at = colladaFindId(context.sceneNodeMap, url); at >= 0)
+        return context.sceneNodes[static_cast<std::size_t>(at)].get();
+    return nullptr;
+}
 
 void convertColladaNodeTree(QxColladaParseContext& context) {
     // Controllers take the material bindings of the nodes that instance them.
@@ -179,7 +205,18 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
                     node->materialBindings;
         }
     const bool makeBlock = context.read->options.dae.inputMakeBlock;
-    checkColladaTraversalSize(context, makeBlock);
+    checkColladaTraversalSize(context, makeBlock, {});
+    // Instances of nodes the file does not define, and (as parts) of nodes
+    // outside the node library, place nothing: said after the read.
+    std::uint64_t unplaced = 0;
+    for (const auto* list : {&context.sceneNodes, &context.libraryNodes})
+        for (const auto& node : *list)
+            for (const std::u16string& url : node->instanceNodeUrls)
+                if (makeBlock ? colladaFindId(context.libraryNodeMap, url) < 0
+                              : findColladaInstancedNode(context, url) == nullptr)
+                    ++unplaced;
+    if (unplaced != 0)
+        context.read->batch.skipped.add("instance_node", unplaced);
     std::deque<QxColladaQueueEntry> queue;
     std::size_t entries = 0;
     for (const auto& node : context.sceneNodes)
@@ -190,7 +227,7 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
     const auto enqueue = [&](QxColladaNode* node, const QxColladaMatrix4& parent,
                              const std::shared_ptr<const QxColladaPathLink>& path) {
         if (++entries > colladaMaxTraversalEntries)
-            throw std::runtime_error("node traversal too large");
+            throwColladaError("instance_node: ノードの展開が多すぎます");
         queue.push_back({node, parent, path});
     };
     while (!queue.empty()) {
@@ -205,8 +242,8 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
         s.groupNode = g;
         if (s.isJoint)
             makeColladaJoint(s, *g, context);
-        if (entry.path != nullptr && entry.path->node->groupNode != nullptr)
-            entry.path->node->groupNode->addChild(g);
+        if (entry.path != nullptr && entry.path->group != nullptr)
+            entry.path->group->addChild(g);
         for (const std::u16string& url : s.controllerUrls) {
             const std::int64_t at = colladaFindId(context.controllerMap, url);
             if (at >= 0)
@@ -218,17 +255,16 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
             convertColladaCameras(s.worldMatrix, s, context);
         if (!s.lightUrls.empty())
             convertColladaLights(s.worldMatrix, s, context);
-        auto here = std::make_shared<const QxColladaPathLink>(QxColladaPathLink{&s, entry.path});
+        auto here = std::make_shared<const QxColladaPathLink>(QxColladaPathLink{&s, entry.path, g});
         for (const std::u16string& url : s.instanceNodeUrls) {
-            const std::int64_t at = colladaFindId(context.libraryNodeMap, url);
-            if (at < 0)
+            QxColladaNode* r = findColladaInstancedNode(context, url);
+            if (r == nullptr)
                 continue;
-            QxColladaNode* r = context.libraryNodes[static_cast<std::size_t>(at)].get();
             if (!makeBlock) {
                 // A node already on the way here would repeat for ever.
                 if (!colladaOnPath(here.get(), r))
                     enqueue(r, s.worldMatrix, here);
-            } else if (r->block != nullptr) {
+            } else if (r->block != nullptr) { // library nodes only
                 std::unique_ptr<QxPartFigure> figure = makeColladaPartFigure(r->block, s.worldMatrix);
                 g->addMember(figure.get(), true);
                 context.read->batch.figures.push_back(std::move(figure));
@@ -243,130 +279,71 @@ void convertColladaNodeTree(QxColladaParseContext& context) {
 void makeColladaLibraryParts(QxColladaParseContext& context) {
     auto& nodes = context.libraryNodes;
     std::vector<std::unique_ptr<QxPart>> blocks(nodes.size());
-    std::vector<std::vector<QxModelFigure*>> contents(nodes.size());
     // Figures a block holds; the block owns them once set.
     std::vector<std::vector<std::unique_ptr<QxModelFigure>>> owned(nodes.size());
+    std::unordered_map<const QxColladaNode*, std::size_t> indexOf;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         blocks[i] = std::make_unique<QxPart>();
         blocks[i]->name = nodes[i]->name;
         nodes[i]->block = blocks[i].get();
+        indexOf.emplace(nodes[i].get(), i);
     }
-    // The block each part figure refers to, for the cycle and emptiness rules.
-    struct PartRef {
-        std::size_t owner;
-        std::size_t target;
-    };
-    std::vector<PartRef> references;
+    // The blocks each block's part figures refer to: its instanced nodes,
+    // then its child nodes.
+    std::vector<std::vector<std::size_t>> references(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         context.checkCancel();
         QxColladaNode& l = *nodes[i];
-        QxColladaMatrix4 m;
-        for (const QxColladaTransform& transform : l.transforms) {
-            QxColladaMatrix4 t;
-            transform.toMatrix(t);
-            m.multiply(t);
-        }
         if (!l.geometryUrls.empty())
             for (QxColladaConvertedFigure& converted :
-                 convertColladaGeometry(l, m, context, QxColladaGeometryMode::part))
+                 convertColladaGeometry(l, colladaLocalMatrix(l), context, QxColladaGeometryMode::part))
                 owned[i].push_back(std::move(converted.owned));
-        std::vector<std::size_t> targets;
         for (const std::u16string& url : l.instanceNodeUrls) {
             const std::int64_t at = colladaFindId(context.libraryNodeMap, url);
             if (at >= 0)
-                targets.push_back(static_cast<std::size_t>(at));
+                references[i].push_back(static_cast<std::size_t>(at));
         }
         for (QxColladaNode* child : l.children)
-            for (std::size_t k = 0; k < nodes.size(); ++k)
-                if (nodes[k].get() == child) {
-                    targets.push_back(k);
-                    break;
-                }
-        for (const std::size_t target : targets)
-            references.push_back({i, target});
+            if (const auto found = indexOf.find(child); found != indexOf.end())
+                references[i].push_back(found->second);
     }
-    // A reference that would close a cycle of blocks is not made.
-    const auto reaches = [&](std::size_t from, std::size_t to) {
-        std::vector<bool> seen(nodes.size(), false);
-        std::vector<std::size_t> stack{from};
-        while (!stack.empty()) {
-            const std::size_t at = stack.back();
-            stack.pop_back();
-            if (at == to)
-                return true;
-            if (seen[at])
-                continue;
-            seen[at] = true;
-            for (const PartRef& r : references)
-                if (r.owner == at && r.target != SIZE_MAX)
-                    stack.push_back(r.target);
-        }
-        return false;
-    };
-    for (PartRef& r : references) {
-        const std::size_t target = r.target;
-        r.target = SIZE_MAX;
-        if (!reaches(target, r.owner))
-            r.target = target;
-    }
-    // Blocks that end empty take their references with them, until none empties.
-    std::vector<bool> empty(nodes.size());
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            bool hasContent = !owned[i].empty();
-            for (const PartRef& r : references)
-                hasContent = hasContent || (r.owner == i && r.target != SIZE_MAX && !empty[r.target]);
-            if (!hasContent && !empty[i]) {
-                empty[i] = true;
-                changed = true;
-            }
-        }
-    }
-    for (const PartRef& r : references) {
-        if (r.target == SIZE_MAX || empty[r.target] || empty[r.owner])
-            continue;
-        QxColladaMatrix4 m;
-        for (const QxColladaTransform& transform : nodes[r.owner]->transforms) {
-            QxColladaMatrix4 t;
-            transform.toMatrix(t);
-            m.multiply(t);
-        }
-        owned[r.owner].push_back(makeColladaPartFigure(blocks[r.target].get(), m));
+    // References that would close a cycle of blocks, or nest blocks deeper
+    // than drawing and measuring a part may recurse, are not made; the walk
+    // orders the blocks so that each follows those it refers to.
+    const QxColladaNodeWalk walk = walkColladaNodeGraph(references, maxColladaPartNesting, context);
+    if (walk.cut != 0 && context.read != nullptr)
+        context.read->batch.skipped.add("instance_node", walk.cut);
+    // Blocks that end empty take their references with them.
+    std::vector<bool> empty(nodes.size(), true);
+    for (const std::size_t i : walk.order) {
+        bool hasContent = !owned[i].empty();
+        for (std::size_t k = 0; k < references[i].size() && !hasContent; ++k)
+            hasContent = walk.kept[i][k] && !empty[references[i][k]];
+        empty[i] = !hasContent;
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (empty[i]) {
             nodes[i]->block = nullptr;
             continue;
         }
+        const QxColladaMatrix4 m = colladaLocalMatrix(*nodes[i]);
+        for (std::size_t k = 0; k < references[i].size(); ++k)
+            if (walk.kept[i][k] && !empty[references[i][k]])
+                owned[i].push_back(makeColladaPartFigure(blocks[references[i][k]].get(), m));
         std::vector<QxModelFigure*> figures;
         for (auto& figure : owned[i])
             figures.push_back(figure.release());
         blocks[i]->setFigures(figures, true);
     }
-    // Boxes bottom up: a block waits for the blocks its part figures show.
-    std::vector<bool> done(nodes.size(), false);
-    for (std::size_t pass = 0; pass <= nodes.size(); ++pass) {
-        bool waited = false;
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (empty[i] || done[i])
-                continue;
-            bool ready = true;
-            for (const PartRef& r : references)
-                if (r.owner == i && r.target != SIZE_MAX && !empty[r.target] && !done[r.target])
-                    ready = false;
-            if (!ready) {
-                waited = true;
-                continue;
-            }
-            for (QxModelFigure* figure : blocks[i]->figures)
-                if (auto* reference = dynamic_cast<QxPartReference*>(figure->getShape()))
-                    reference->updateBoundingBox();
-            blocks[i]->updateBoundingBox();
-            done[i] = true;
-        }
-        if (!waited)
-            break;
+    // Boxes bottom up: a block after the blocks its part figures show.
+    for (const std::size_t i : walk.order) {
+        if (empty[i])
+            continue;
+        context.checkCancel();
+        for (QxModelFigure* figure : blocks[i]->figures)
+            if (auto* reference = dynamic_cast<QxPartReference*>(figure->getShape()))
+                reference->updateBoundingBox();
+        blocks[i]->updateBoundingBox();
     }
     for (std::size_t i = 0; i < nodes.size(); ++i)
         if (!empty[i])

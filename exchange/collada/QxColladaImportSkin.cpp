@@ -3,15 +3,31 @@
 
 #include "exchange/collada/QxColladaImportSteps.h"
 
+#include "document/QxFileReaderTable.h"
+#include "document/QxNativeFileContext.h"
+
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxMemberEntry.h"
 
+#include <set>
+
 namespace {
 
+// The visual-scene node a skin's joint name names: the node of that id, else
+// the first node of that sid (as exporters that name joints by sid write).
 QxColladaNode* colladaSceneNode(const std::u16string& id, QxColladaParseContext& context) {
     const std::int64_t at = colladaFindId(context.sceneNodeMap, id);
-    return at < 0 ? nullptr : context.sceneNodes[static_cast<std::size_t>(at)].get();
+    if (at >= 0)
+        return context.sceneNodes[static_cast<std::size_t>(at)].get();
+    if (id.empty())
+        return nullptr;
+    if (context.sceneNodeSidMap.empty())
+        for (std::size_t i = 0; i < context.sceneNodes.size(); ++i)
+            if (!context.sceneNodes[i]->sid.empty())
+                colladaRegisterId(context.sceneNodeSidMap, context.sceneNodes[i]->sid, i);
+    const std::int64_t bySid = colladaFindId(context.sceneNodeSidMap, id);
+    return bySid < 0 ? nullptr : context.sceneNodes[static_cast<std::size_t>(bySid)].get();
 }
 
 bool colladaInfluenceUsable(const QxColladaController& controller, std::size_t u, std::size_t k,
@@ -79,17 +95,26 @@ void applyColladaSkins(QxColladaParseContext& context) {
                     node->groupNode->isBone = true;
                     node->groupNode->updateJointFigure();
                 }
+    // A skin a node instances but that cannot be made (its geometry, joints
+    // or bind matrices missing, its first joint no node of the scene) is
+    // said after the read.
+    std::set<std::u16string> instanced;
+    for (const auto& node : context.sceneNodes)
+        instanced.insert(node->controllerUrls.begin(), node->controllerUrls.end());
     for (const auto& owned : context.controllers) {
         context.checkCancel();
         QxColladaController& controller = *owned;
         const std::int64_t geometryAt = colladaFindId(context.geometryMap, controller.skinSource);
-        if (geometryAt < 0 || controller.jointNames.empty() ||
+        QxColladaNode* first = controller.jointNames.empty()
+                                   ? nullptr
+                                   : colladaSceneNode(controller.jointNames[0], context);
+        if (geometryAt < 0 || first == nullptr || first->groupNode == nullptr ||
             controller.inverseBindMatrices.size() < controller.jointNames.size() ||
-            controller.shortBindMatrix)
+            controller.shortBindMatrix) {
+            if (instanced.count(controller.id) != 0)
+                context.read->batch.skipped.add("instance_controller");
             continue;
-        QxColladaNode* first = colladaSceneNode(controller.jointNames[0], context);
-        if (first == nullptr || first->groupNode == nullptr)
-            continue;
+        }
         QxColladaGeometry& geometry = *context.geometries[static_cast<std::size_t>(geometryAt)];
         applyColladaBindPose(controller, geometry, context);
 

@@ -6,6 +6,7 @@
 #include "exchange/collada/QxColladaParseContext.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,26 @@ void convertColladaCameras(const QxColladaMatrix4& world, QxColladaNode& node,
                            QxColladaParseContext& context);
 void convertColladaLights(const QxColladaMatrix4& world, QxColladaNode& node,
                           QxColladaParseContext& context);
+
+// The node an <instance_node> url places: a node of the node library, else
+// a node of the visual scenes (placed a second time); null when none.
+QxColladaNode* findColladaInstancedNode(const QxColladaParseContext& context, const std::u16string& url);
+
+// Counts the entries the node traversal will take (calling `visit`, when
+// set, with each entry's node) without converting anything, and throws
+// before any work when they pass colladaMaxTraversalEntries (nested
+// instancing grows exponentially).
+void checkColladaTraversalSize(QxColladaParseContext& context, bool makeBlock,
+                               const std::function<void(const QxColladaNode&)>& visit);
+
+// Thrown once the read's budget has refused the file (its message queued).
+struct QxColladaBudgetRefusal {};
+
+// Reserves from the read's budget the triangles and figures the conversion
+// will make (parts, the expanded node tree, skins) before any is made;
+// queues readBudgetMessage and throws QxColladaBudgetRefusal when the
+// budget refuses.
+void reserveColladaOutput(QxColladaParseContext& context);
 
 // The largest number of queue entries the node traversal takes.
 inline constexpr std::size_t colladaMaxTraversalEntries = 1000000;

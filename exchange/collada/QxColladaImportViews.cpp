@@ -34,7 +34,7 @@ void convertColladaCameras(const QxColladaMatrix4& world, QxColladaNode& node,
     for (const std::u16string& url : node.cameraUrls) {
         const std::int64_t at = colladaFindId(context.cameraMap, url);
         if (at < 0)
-            throw std::runtime_error("instance of an undefined camera");
+            throwColladaError("instance_camera: 定義されていないカメラを参照しています");
         QxColladaCamera& camera = *context.cameras[static_cast<std::size_t>(at)];
         const double radius = std::max((camera.zfar - camera.znear) * 0.1, 1e-05);
         auto eye = std::make_unique<QxViewpoint>(camera.name);
@@ -94,7 +94,7 @@ void convertColladaLights(const QxColladaMatrix4& world, QxColladaNode& node,
     for (const std::u16string& url : node.lightUrls) {
         const std::int64_t at = colladaFindId(context.lightMap, url);
         if (at < 0)
-            throw std::runtime_error("instance of an undefined light");
+            throwColladaError("instance_light: 定義されていない光源を参照しています");
         const QxColladaLight& record = *context.lights[static_cast<std::size_t>(at)];
         if (record.kind == 2)
             continue; // ambient lights are not kept

@@ -206,7 +206,7 @@ void readColladaVertexWeights(const TiXmlNode* element, const std::map<std::u16s
     if (count == 0)
         return;
     if (count < 0)
-        throwColladaError("negative vertex weight count");
+        throwColladaError("vertex_weights: count が負の値です");
     std::vector<std::int32_t> vcount, v;
     for (const TiXmlNode* c = element->FirstChild(); c != nullptr; c = c->NextSibling()) {
         if (isColladaElement(c, "input")) {
@@ -227,15 +227,15 @@ void readColladaVertexWeights(const TiXmlNode* element, const std::map<std::u16s
         }
     }
     if (vcount.size() != static_cast<std::uint64_t>(count))
-        throwColladaError("vcount differs from count");
+        throwColladaError("vertex_weights: vcount の数が count と異なります");
     std::int64_t total = 0;
     for (const std::int32_t n : vcount) {
         if (n < 0)
-            throwColladaError("negative influence count");
+            throwColladaError("vertex_weights: vcount に負の値があります");
         total += n;
     }
     if (colladaCheckedProduct(total, 2) != static_cast<std::int64_t>(v.size()))
-        throwColladaError("influence list length");
+        throwColladaError("vertex_weights: v の長さが vcount と合いません");
     controller.influenceCounts = vcount;
     std::size_t at = 0;
     for (const std::int32_t n : vcount) {

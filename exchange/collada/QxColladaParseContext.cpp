@@ -300,12 +300,12 @@ namespace {
 bool colladaArrayCount(const TiXmlNode* array, std::size_t pieces) {
     const std::u16string count = colladaAttribute(array, "count");
     if (count.empty())
-        throwColladaError("array without count");
+        throwColladaError("source: 配列に count がありません");
     const std::int64_t n = colladaParseCount(count);
     if (n == 0)
         return false;
     if (n < 0 || static_cast<std::uint64_t>(n) != pieces)
-        throwColladaError("array count differs from its values");
+        throwColladaError("source: 配列の count と値の数が異なります");
     return true;
 }
 
@@ -326,12 +326,12 @@ void readColladaAccessor(const TiXmlNode* technique, QxColladaParseContext& cont
         }
         const std::u16string count = colladaAttribute(a, "count");
         if (count.empty())
-            throwColladaError("accessor without count");
+            throwColladaError("accessor: count がありません");
         accessor.count = colladaParseCount(count);
         if (accessor.count == 0)
-            throwColladaError("accessor count 0");
+            throwColladaError("accessor: count が 0 です");
         if (accessor.count < 0)
-            throwColladaError("negative accessor count");
+            throwColladaError("accessor: count が負の値です");
         const std::u16string stride = colladaAttribute(a, "stride");
         if (!stride.empty())
             accessor.stride = colladaParseCount(stride);
@@ -498,7 +498,7 @@ std::string decodePercentEscapes(const std::string& text) {
     return out;
 }
 
-void throwColladaError(const char* what) { throw std::runtime_error(what); }
+void throwColladaError(const std::string& what) { throw QxColladaReadError(what); }
 
 void QxColladaTransform::toMatrix(QxColladaMatrix4& m) const {
     switch (kind) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,8 @@ struct QxColladaPartBlock;
 struct QxColladaNode {
     std::u16string id;
     std::u16string name;
+    // The scoped id: skins of several exporters name their joints by it.
+    std::u16string sid;
     std::vector<std::u16string> geometryUrls;
     std::vector<std::u16string> instanceNodeUrls;
     std::vector<std::u16string> cameraUrls;
@@ -202,6 +205,8 @@ public:
     std::vector<std::unique_ptr<QxColladaNode>> libraryNodes;
     QxColladaIdMap sceneNodeMap;
     std::vector<std::unique_ptr<QxColladaNode>> sceneNodes;
+    // Scene nodes by sid (first wins), made when a skin first asks.
+    QxColladaIdMap sceneNodeSidMap;
     QxColladaIdMap cameraMap;
     std::vector<std::unique_ptr<QxColladaCamera>> cameras;
     QxColladaIdMap controllerMap;
@@ -296,8 +301,15 @@ std::string decodePercentEscapes(const std::string& text);
 // The error every malformed file ends with.
 inline constexpr char16_t colladaReadErrorMessage[] = u"読み込み中にエラーが発生しました。";
 
-// Thrown for a malformed file.
-[[noreturn]] void throwColladaError(const char* what);
+// A malformed file; what() names the element and the cause, in the words
+// of the message ("p の索引の数が…"), as UTF-8.
+class QxColladaReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown for a malformed file: "element: cause".
+[[noreturn]] void throwColladaError(const std::string& what);
 
 // An index as stored in the records; beyond 32 bits reads -1.
 std::int32_t colladaParseIndex(std::string_view text);

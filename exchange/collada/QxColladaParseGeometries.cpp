@@ -6,8 +6,12 @@
 #include "exchange/collada/QxColladaParseContext.h"
 #include "exchange/collada/QxColladaParsers.h"
 
+#include "document/QxFileReaderTable.h"
+#include "document/QxNativeFileContext.h"
+
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -68,7 +72,7 @@ void readColladaGroupInput(const TiXmlNode* input, bool needOffset, QxColladaGro
         return;
     std::int64_t offset = offsetText.empty() ? 0 : colladaParseCount(offsetText);
     if (offset < 0)
-        throwColladaError("input offset out of range");
+        throwColladaError("input: offset が範囲外です");
     inputs.stride = std::max(inputs.stride, offset + 1);
     if (semantic == u"VERTEX" && inputs.vertexOffset < 0)
         inputs.vertexOffset = offset;
@@ -129,7 +133,7 @@ void readColladaGroupChildren(const TiXmlNode* element, bool needOffset, QxColla
 std::u16string colladaRequiredMaterialSymbol(const TiXmlNode* group) {
     std::u16string material = colladaAttribute(group, "material");
     if (material.empty())
-        throwColladaError("primitive group without material");
+        throwColladaError(std::string(group->Value()) + ": material がありません");
     return material;
 }
 
@@ -140,7 +144,7 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
     geometry.triangles[index].material = colladaRequiredMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
-        throwColladaError("negative triangle count");
+        throwColladaError("triangles: count が負の値です");
     if (count == 0)
         return;
     QxColladaGroupInputs inputs;
@@ -149,7 +153,7 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
     const std::int64_t expected =
         colladaCheckedProduct(colladaCheckedProduct(inputs.stride, count), 3);
     if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
-        throwColladaError("triangle index count");
+        throwColladaError("triangles: p の索引の数が count と入力に合いません");
     if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
         return;
     const bool texcoords = colladaTexcoordsFound(geometry, sources, inputs);
@@ -170,6 +174,33 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
         }
 }
 
+// Drops each corner equal to the one before it (the first counts as after
+// the last), with its texture-coordinate index when `coords` has one per
+// corner; true when at least three corners remain, all distinct.
+bool collapseColladaRepeatedCorners(std::vector<std::int32_t>& vertices,
+                                    std::vector<std::int32_t>& coords) {
+    const bool withCoords = coords.size() == vertices.size();
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
+        if (kept > 0 && vertices[k] == vertices[kept - 1])
+            continue;
+        vertices[kept] = vertices[k];
+        if (withCoords)
+            coords[kept] = coords[k];
+        ++kept;
+    }
+    while (kept > 1 && vertices[kept - 1] == vertices[0])
+        --kept;
+    vertices.resize(kept);
+    if (withCoords)
+        coords.resize(kept);
+    if (kept < 3)
+        return false;
+    std::vector<std::int32_t> sorted = vertices;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
                          QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.polylists.emplace_back();
@@ -177,29 +208,30 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
     geometry.polylists[index].material = colladaRequiredMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
-        throwColladaError("negative polygon count");
+        throwColladaError("polylist: count が負の値です");
     if (count == 0)
         return;
     QxColladaGroupInputs inputs;
     std::vector<std::int32_t> p, vcount;
     readColladaGroupChildren(element, true, inputs, p, &vcount, context);
     if (static_cast<std::uint64_t>(count) != vcount.size())
-        throwColladaError("vcount differs from count");
+        throwColladaError("polylist: vcount の数が count と異なります");
     std::int64_t corners = 0;
     for (const std::int32_t n : vcount) {
         if (n < 0)
-            throwColladaError("negative vcount");
+            throwColladaError("polylist: vcount に負の値があります");
         corners += n;
     }
     const std::int64_t expected = colladaCheckedProduct(inputs.stride, corners);
     if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
-        throwColladaError("polygon index count");
+        throwColladaError("polylist: p の索引の数が vcount と入力に合いません");
     if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
         return;
     const bool texcoords = colladaTexcoordsFound(geometry, sources, inputs);
     QxColladaPolylist& group = geometry.polylists[index];
     const auto stride = static_cast<std::size_t>(inputs.stride);
     std::size_t at = 0;
+    std::uint64_t droppedFaces = 0;
     for (const std::int32_t n : vcount) {
         std::vector<std::int32_t> vertices(static_cast<std::size_t>(n));
         std::vector<std::int32_t> coords(texcoords ? static_cast<std::size_t>(n) : 0);
@@ -208,11 +240,21 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
             if (texcoords)
                 coords[k] = p[at * stride + static_cast<std::size_t>(inputs.texcoordOffset)];
         }
-        group.vertexCounts.push_back(n);
+        // A corner written twice in a row (the last again as the first too)
+        // is one corner; a face left with fewer than three distinct corners
+        // has no area and is left out, and so is one that passes a corner
+        // twice elsewhere (no surface can be built through it).
+        if (!collapseColladaRepeatedCorners(vertices, coords)) {
+            ++droppedFaces;
+            continue;
+        }
+        group.vertexCounts.push_back(static_cast<std::int32_t>(vertices.size()));
         group.polygonVertices.push_back(std::move(vertices));
         if (texcoords)
             group.polygonTexcoords.push_back(std::move(coords));
     }
+    if (droppedFaces != 0 && context.read != nullptr)
+        context.read->batch.skipped.add("polylist face", droppedFaces);
 }
 
 void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
@@ -222,7 +264,7 @@ void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
     geometry.lines[index].material = colladaRequiredMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
-        throwColladaError("negative line count");
+        throwColladaError("lines: count が負の値です");
     if (count == 0)
         return;
     QxColladaGroupInputs inputs;
@@ -232,7 +274,7 @@ void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
         inputs.vertexOffset < 0 ? 0
                                 : colladaCheckedProduct(colladaCheckedProduct(inputs.stride, count), 2);
     if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
-        throwColladaError("line index count");
+        throwColladaError("lines: p の索引の数が count と入力に合いません");
     inputs.texcoordOffset = -1;
     if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
         return;
@@ -277,6 +319,11 @@ void readColladaMesh(const TiXmlNode* mesh, QxColladaGeometry& geometry,
             readColladaLines(c, geometry, sources, context);
         } else {
             context.recordUnhandledElement(c);
+            // Primitive groups of kinds this reader does not take are named
+            // after the read, so their geometry is not lost without a word.
+            for (const char* kind : {"polygons", "tristrips", "trifans", "linestrips"})
+                if (isColladaElement(c, kind) && context.read != nullptr)
+                    context.read->batch.skipped.add(kind);
         }
     }
 }

@@ -67,6 +67,7 @@ void parseColladaNodeTree(const TiXmlNode* top, bool library, QxColladaParseCont
         QxColladaNode* node = owned.get();
         node->id = colladaAttribute(element, "id");
         node->name = colladaAttribute(element, "name");
+        node->sid = colladaAttribute(element, "sid");
         node->isJoint = colladaAttribute(element, "type") == u"JOINT";
         if (pending.parent != nullptr) {
             node->parent = pending.parent;

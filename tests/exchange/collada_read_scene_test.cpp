@@ -173,7 +173,10 @@ TEST(ColladaReadSceneTest, ExponentialInstancingFailsInsteadOfGrowing) {
     library += "</library_nodes>";
     ColladaReadRun run;
     EXPECT_FALSE(run.read(colladaSceneOf("<node id=\"top\"><instance_node url=\"#N40\"/></node>", library)));
-    EXPECT_TRUE(run.failedWithMessage());
+    // Refused by the read's budget before anything is built.
+    EXPECT_TRUE(run.refusedByBudget());
+    EXPECT_TRUE(run.batch.figures.empty());
+    EXPECT_TRUE(run.batch.groups.empty());
 }
 
 TEST(ColladaReadSceneTest, CamerasBecomeEyePositions) {

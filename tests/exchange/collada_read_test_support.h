@@ -7,6 +7,7 @@
 #include "document/QxFileProgressSink.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxReadBudget.h"
 #include "document/QxViewpoint.h"
 #include "exchange/collada/QxColladaImport.h"
 #include "exchange/collada/QxColladaParseContext.h"
@@ -139,8 +140,14 @@ public:
         out << text;
     }
 
+    // The read error, with or without its cause.
     bool failedWithMessage() const {
-        return messages.size() == 1 && messages[0].text == colladaReadErrorMessage;
+        return messages.size() == 1 && messages[0].text.starts_with(colladaReadErrorMessage);
+    }
+    // The budget's refusal.
+    bool refusedByBudget() const {
+        return messages.size() == 1 && messages[0].text == readBudgetMessage(batch.budget) &&
+               messages[0].warning;
     }
 
     template <class T>

@@ -73,7 +73,7 @@ void readColladaHostile(const std::string& text, const std::string& what, bool m
     const bool read = run.read(text);
     EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u) << what;
     if (!read) {
-        EXPECT_TRUE(run.failedWithMessage()) << what;
+        EXPECT_TRUE(run.failedWithMessage() || run.refusedByBudget()) << what;
     }
 }
 

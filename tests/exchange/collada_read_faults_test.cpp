@@ -1,0 +1,85 @@
+// Collada files that used to lose geometry without a word or be refused
+// without a cause: faces with a repeated corner, primitive groups the reader
+// does not take, files without <asset>, and the cause named in the message.
+
+#include "tests/exchange/collada_read_test_support.h"
+
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
+
+namespace {
+
+std::string colladaFaultInput(const char* semantic, const char* source, const char* offset) {
+    return std::string("<input semantic=\"") + semantic + "\" source=\"" + source + "\" offset=\"" +
+           offset + "\"/>";
+}
+
+// Six positions: a unit quad and two more along x.
+const std::vector<double> colladaFaultPositions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0};
+
+std::string colladaFaultDocument(const std::string& groups) {
+    return colladaTestDocument("<library_geometries>" + colladaTestGeometry(colladaFaultPositions, groups) +
+                               "</library_geometries>" + colladaTestScene(""));
+}
+
+} // namespace
+
+TEST(ColladaReadFaultsTest, RepeatedCornersCollapseAndOnlyDegenerateFacesAreDropped) {
+    struct Case {
+        const char* what;
+        const char* vcount;
+        const char* p;
+        int faces;
+        int triangles;
+        std::uint64_t dropped;
+    };
+    const Case cases[] = {
+        {"a quad with its last corner twice", "4 4", "0 1 2 3 1 4 5 5", 2, 3, 0},
+        {"the last corner again as the first", "4 4", "0 1 2 3 1 4 5 1", 2, 3, 0},
+        {"a corner three times in a row", "4 5", "0 1 2 3 1 4 4 4 5", 2, 3, 0},
+        {"two distinct corners only", "4 4", "0 1 2 3 1 4 4 1", 1, 2, 1},
+        {"one corner four times", "4 4", "0 1 2 3 4 4 4 4", 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool byTriangles : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byTriangles ? ", as triangles" : ", as a surface"));
+            ColladaReadRun run;
+            run.options.dae.inputPolygonsByTMesh = byTriangles;
+            const std::string group = std::string("<polylist material=\"m\" count=\"2\">") +
+                                      colladaFaultInput("VERTEX", "#g-v", "0") + "<vcount>" + c.vcount +
+                                      "</vcount><p>" + c.p + "</p></polylist>";
+            ASSERT_TRUE(run.read(colladaFaultDocument(group)));
+            EXPECT_EQ(run.batch.skipped.count("polylist face"), c.dropped);
+            if (byTriangles) {
+                const auto meshes = run.figuresOf<QxTriangleMeshFigure>();
+                ASSERT_EQ(meshes.size(), 1u);
+                EXPECT_EQ(meshes[0]->getTriangleCount(), c.triangles);
+            } else {
+                const auto surfaces = run.figuresOf<QxSDivSurfaceFigure>();
+                ASSERT_EQ(surfaces.size(), 1u);
+                EXPECT_EQ(surfaces[0]->controlMesh()->faceCount, c.faces);
+            }
+        }
+    }
+}
+
+TEST(ColladaReadFaultsTest, PrimitiveGroupsNotReadAreCounted) {
+    const std::string v0 = colladaFaultInput("VERTEX", "#g-v", "0");
+    const std::string groups =
+        "<triangles material=\"m\" count=\"1\">" + v0 + "<p>0 1 2</p></triangles>"
+        "<lines material=\"m\" count=\"1\">" + v0 + "<p>0 1</p></lines>"
+        "<polygons material=\"m\" count=\"1\">" + v0 + "<p>0 1 2 3</p></polygons>"
+        "<polygons material=\"m\" count=\"1\">" + v0 + "<p>1 4 5 2</p></polygons>"
+        "<tristrips material=\"m\" count=\"1\">" + v0 + "<p>0 1 3 2</p></tristrips>"
+        "<trifans material=\"m\" count=\"1\">" + v0 + "<p>0 1 2 3</p></trifans>"
+        "<linestrips material=\"m\" count=\"1\">" + v0 + "<p>0 1 2</p></linestrips>";
+    ColladaReadRun run;
+    ASSERT_TRUE(run.read(colladaFaultDocument(groups)));
+    EXPECT_EQ(run.batch.skipped.count("polygons"), 2u);
+    EXPECT_EQ(run.batch.skipped.count("tristrips"), 1u);
+    EXPECT_EQ(run.batch.skipped.count("trifans"), 1u);
+    EXPECT_EQ(run.batch.skipped.count("linestrips"), 1u);
+    // Groups the reader takes are not named.
+    EXPECT_EQ(run.batch.skipped.count("triangles"), 0u);
+    EXPECT_EQ(run.batch.skipped.count("lines"), 0u);
+    EXPECT_EQ(run.figuresOf<QxTriangleMeshFigure>().size(), 1u);
+}
