@@ -4,13 +4,16 @@
 // multiply its content (instancing, nested parts, DEF/USE), so a reader
 // reserves what an expansion will make before making it and refuses the file
 // with readBudgetMessage() once a limit would be passed. One budget per read;
-// the limits are the program's, the same for every format.
+// the limits are the program's, the same for every format. A figure of a
+// read costs kilobytes in the document (its drawer, undo and pick data), so
+// the figure limit keeps an instancing tree of a few kilobytes (2^18 copies
+// of one triangle) from taking gigabytes.
 
 #include <cstdint>
 #include <string>
 
 inline constexpr std::uint64_t maxReadTriangles = 50'000'000;
-inline constexpr std::uint64_t maxReadFigures = 1'000'000;
+inline constexpr std::uint64_t maxReadFigures = 200'000;
 
 class QxReadBudget {
 public:
@@ -41,6 +44,6 @@ private:
     std::uint64_t figures_ = 0;
 };
 
-// "ファイルが大きすぎます。読み込めるのは三角形 50000000 個、図形 1000000 個までです。"
+// "ファイルが大きすぎます。読み込めるのは三角形 50000000 個、図形 200000 個までです。"
 // with the budget's own limits.
 std::u16string readBudgetMessage(const QxReadBudget& budget);

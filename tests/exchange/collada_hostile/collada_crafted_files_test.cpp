@@ -161,10 +161,11 @@ TEST(ColladaCraftedPartsTest, AChainOfLibraryNodesReadsAsPartsOfBoundedNesting) 
 // Instancing multiplies: refused by the read's budget before anything is
 // built, with the budget's message.
 TEST(ColladaCraftedBudgetTest, ExpansionsPastTheBudgetAreRefusedBeforeBuilding) {
-    // A binary tree of 20 levels over one triangle: 2^20 figures.
+    // A binary tree of 18 levels over one triangle (a file of 2 KB):
+    // 262,144 figures, gigabytes if built.
     {
         ColladaReadRun run;
-        EXPECT_FALSE(run.read(craftedBinaryTree(20)));
+        EXPECT_FALSE(run.read(craftedBinaryTree(18)));
         EXPECT_TRUE(run.refusedByBudget());
         EXPECT_TRUE(run.batch.figures.empty());
         EXPECT_TRUE(run.batch.groups.empty());

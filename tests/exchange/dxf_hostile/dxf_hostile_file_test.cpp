@@ -263,8 +263,9 @@ TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
     };
     const Case cases[] = {
         {"a binary tree of 40 levels", 40, 1, 1, true},
-        {"many inserts of a block of 1000 points", 0, 1000, 1001, true},
-        {"inserts within the budget", 0, 1000, 999, false},
+        {"many inserts of a block of 1000 points", 0, 1000,
+         static_cast<int>(maxReadFigures / 1000) + 1, true},
+        {"inserts within the budget", 0, 1000, static_cast<int>(maxReadFigures / 1000) - 1, false},
         {"a binary tree of 10 levels", 10, 1, 1, false},
     };
     for (const Case& c : cases) {
