@@ -231,6 +231,15 @@ TEST_F(AnimationWindowStartupTest, TheSliderPosesTheFiguresAsARunDoes) {
         slider->setValue(1);
         editor->model().currentFrame = editor->model().sliderFrame = 1;
     }
+    // While the handle is still held the views follow it too.
+    slider->setSliderDown(true);
+    slider->setSliderPosition(31);
+    QApplication::processEvents();
+    EXPECT_EQ(editor->model().currentFrame, 31);
+    EXPECT_GT((pointAt() - atFirst).length(), 1e-3);
+    EXPECT_FALSE(mainView.isFrameOwed());
+    slider->setSliderDown(false);
+    QApplication::processEvents();
 }
 
 TEST_F(AnimationWindowStartupTest, AfterARestartTheWindowIsAToolWindowOfTheMainWindow) {
