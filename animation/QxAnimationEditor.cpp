@@ -79,8 +79,9 @@ float QxAnimationEditor::positionOfFrame(int frame) const {
 }
 
 void QxAnimationEditor::setFrameCount(int n) {
-    // Fewer than two frames would make (f − 1)/(N − 1) divide by zero.
-    settings().setFrameCount(std::max(2, n));
+    // Fewer than two frames would make (f − 1)/(N − 1) divide by zero; more
+    // than the maximum would give frames no position of their own.
+    settings().setFrameCount(std::clamp(n, 2, QxAnimationSettings::maximumFrameCount));
     const float t = document != nullptr ? document->getAnimationPosition() : 0.0f;
     currentFrame = std::clamp(frameOfPosition(t), 1, frameCount());
     host.setSliderRange(frameCount());

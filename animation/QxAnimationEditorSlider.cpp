@@ -37,26 +37,30 @@ void QxAnimationEditor::onSliderMoved(int position) {
         return;
     }
     sliderFrame = position;
-    QxDrawingLock lock(viewManager);
     const int frame = std::clamp(sliderFrame, 1, frameCount());
     if (frame == currentFrame) {
         return;
     }
-    if (pendingPositionRecord) {
-        // Back to the position the drag started from.
-        pendingPositionRecord->undo();
-        pendingPositionRecord.reset();
+    {
+        // The views draw nothing while the lock is held: a paint under it
+        // leaves its frame owed. They are redrawn once it is released.
+        QxDrawingLock lock(viewManager);
+        if (pendingPositionRecord) {
+            // Back to the position the drag started from.
+            pendingPositionRecord->undo();
+            pendingPositionRecord.reset();
+        }
+        currentFrame = sliderFrame = frame;
+        const float t = positionOfFrame(frame);
+        if (!scrubbing) {
+            scrubbing = true;
+            animationSliderMembers(groupsWithDescendants(), true);
+        }
+        pendingPositionRecord = document->setAnimationPosition(t, true);
+        moveCameraToCurrentFrame();
+        updateValueDisplay();
+        host.updateControls();
     }
-    currentFrame = sliderFrame = frame;
-    const float t = positionOfFrame(frame);
-    if (!scrubbing) {
-        scrubbing = true;
-        animationSliderMembers(groupsWithDescendants(), true);
-    }
-    pendingPositionRecord = document->setAnimationPosition(t, true);
-    moveCameraToCurrentFrame();
-    updateValueDisplay();
-    host.updateControls();
     host.repaintCurveWindow();
     redrawViews();
 }
@@ -65,27 +69,29 @@ void QxAnimationEditor::onSliderReleased(int position) {
     if (document == nullptr) {
         return;
     }
-    sliderFrame = position;
-    QxDrawingLock lock(viewManager);
-    currentFrame = sliderFrame = std::clamp(sliderFrame, 1, frameCount());
-    const std::vector<QxGroupNode*> groups = groupsWithDescendants();
-    if (scrubbing) {
-        scrubbing = false;
-        animationSliderMembers(groups, false);
-    }
-    if (pendingPositionRecord) {
-        document->addUndoRecord(pendingPositionRecord.release());
-    }
-    if (viewManager != nullptr) {
-        viewManager->notifyGroupsChanged(document->getGroupList());
-    }
-    for (QxGroupNode* node : document->getGroupList()) {
-        if (node != nullptr) {
-            node->updateTransforms();
+    {
+        QxDrawingLock lock(viewManager);
+        sliderFrame = position;
+        currentFrame = sliderFrame = std::clamp(sliderFrame, 1, frameCount());
+        const std::vector<QxGroupNode*> groups = groupsWithDescendants();
+        if (scrubbing) {
+            scrubbing = false;
+            animationSliderMembers(groups, false);
         }
+        if (pendingPositionRecord) {
+            document->addUndoRecord(pendingPositionRecord.release());
+        }
+        if (viewManager != nullptr) {
+            viewManager->notifyGroupsChanged(document->getGroupList());
+        }
+        for (QxGroupNode* node : document->getGroupList()) {
+            if (node != nullptr) {
+                node->updateTransforms();
+            }
+        }
+        updateValueDisplay();
+        host.updateControls();
     }
-    updateValueDisplay();
-    host.updateControls();
     host.repaintCurveWindow();
     redrawViews();
 }

@@ -124,6 +124,11 @@ void QxAnimationPlayback::OnRun() {
     runAborted = false;
     CMy3DViewDoc* document = views.document();
     host.setStartPosition(document ? document->getAnimationPosition() : 0.0f);
+    // A recording started on the last frame would hold that frame alone: it
+    // records the whole animation instead. The end returns to the start
+    // position all the same.
+    if (saveMovie && host.currentFrame() >= settings.frameCount)
+        goToFrame(1);
 }
 
 void QxAnimationPlayback::finishRun() {
@@ -167,7 +172,8 @@ void QxAnimationPlayback::OnTimer() {
                 endWithError(result, true);
                 return;
             }
-            releaseAviOutput();
+            if (!releaseAviOutput())
+                showMessage(playbackDiskFullText);
         }
         finishRun();
         return;
@@ -282,11 +288,12 @@ bool QxAnimationPlayback::writeAviFrame(const QxImageBuffer& frame, QxMovieWrite
     return stream.writeFrame(frame, index);
 }
 
-void QxAnimationPlayback::releaseAviOutput() {
-    if (aviStream) {
-        aviStream->close();
-        aviStream.reset();
-    }
+bool QxAnimationPlayback::releaseAviOutput() {
+    if (!aviStream)
+        return true;
+    const bool complete = aviStream->close();
+    aviStream.reset();
+    return complete;
 }
 
 void QxAnimationPlayback::stopPlayback() {
@@ -300,7 +307,8 @@ void QxAnimationPlayback::stopPlayback() {
     host.stopTimer();
     runAborted = true;
     if (saveMovie) {
-        releaseAviOutput();
+        if (!releaseAviOutput())
+            showMessage(playbackDiskFullText);
         stoppedByUser = true;
     }
 }

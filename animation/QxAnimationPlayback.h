@@ -75,7 +75,8 @@ public:
     // Opens the AVI file when writeAvi is set; true at once otherwise.
     bool openAviOutput();
     bool writeAviFrame(const QxImageBuffer& frame, QxMovieWriter& stream, int index);
-    void releaseAviOutput();
+    // Closes the movie file; false when it could not be written completely.
+    bool releaseAviOutput();
     // Ends a run at once; nothing while none runs.
     void stopPlayback();
 

@@ -49,6 +49,15 @@ QxAnimationSetUpForm::QxAnimationSetUpForm(const QxAnimationPlayback& playback,
     viewpoint = settings.cameraPath ? 1 : 0;
 }
 
+bool QxAnimationSetUpForm::accept(std::u16string& message) const {
+    if (frameCount > maximumFrameCount) {
+        message = u"全体のフレーム数は、1000000以下の値を指定して下さい。";
+        return false;
+    }
+    message.clear();
+    return true;
+}
+
 bool QxAnimationSetUpForm::ratioMatchesView(int width, int height, int clientWidth,
                                             int clientHeight) {
     const double own = static_cast<double>(static_cast<unsigned>(width)) /
@@ -69,7 +78,8 @@ void applyAnimationSetUp(const QxAnimationSetUpForm& form, QxAnimationPlayback& 
     playback.outputKind = form.outputKind;
     playback.saveMovie = form.saveMovie == 1;
     playback.outputFileName = form.outputFileName;
-    settings.frameCount = std::max(form.frameCount, QxAnimationSetUpForm::minimumFrameCount);
+    settings.frameCount = std::clamp(form.frameCount, QxAnimationSetUpForm::minimumFrameCount,
+                                     QxAnimationSetUpForm::maximumFrameCount);
 
     CMy3DViewDoc* document = views.document();
     const float position = document ? document->getAnimationPosition() : 0.0f;

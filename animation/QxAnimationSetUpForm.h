@@ -4,6 +4,8 @@
 // filled from the editor, the enable rules of the window, and what OK
 // applies to the editor.
 
+#include "document/QxAnimationSettings.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ public:
     std::u16string outputFileName;
     std::vector<QxModelFigure*> cameraPaths;
     std::vector<std::u16string> cameraPathNames;
-    int frameCount = 0;               // edit 1862, at least 2
+    int frameCount = 0;               // edit 1862, 2 … maximumFrameCount
     double frameInterval = 0.0;       // edit 1421, at least 1e-5 seconds
     int repeat = 0;                   // check 1422 "アニメーションの繰り返し"
     int saveMovie = 0;                // check 1423 "動画の保存"
@@ -34,7 +36,12 @@ public:
     int viewpoint = 0;                // 0 "固定", 1 "カメラ経路"
 
     static constexpr int minimumFrameCount = 2;
+    static constexpr int maximumFrameCount = QxAnimationSettings::maximumFrameCount;
     static constexpr double minimumInterval = 1e-5;
+
+    // OK: false with the message when the frame count is past the maximum
+    // (the edits keep the lower limits).
+    bool accept(std::u16string& message) const;
 
     // "カメラ経路" and its combo box need a camera path; "詳細..." is for a
     // recording, which never repeats.

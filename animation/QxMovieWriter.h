@@ -20,8 +20,9 @@ public:
                       int height) = 0;
     // Writes the image (rows in the buffer's order) as frame `index`.
     virtual bool writeFrame(const QxImageBuffer& image, int index) = 0;
-    // Finishes the file; the frames written so far stay in it.
-    virtual void close() = 0;
+    // Finishes the file; the frames written so far stay in it. False when the
+    // file could not be written completely (a full disk).
+    virtual bool close() = 0;
 };
 
 using QxMovieWriterMaker = std::function<std::unique_ptr<QxMovieWriter>()>;

@@ -7,14 +7,24 @@ class QxModelFigure;
 
 class QxAnimationSettings {
 public:
+    // The most frames an animation has: every frame's position stays a
+    // distinct float that reads back as that frame.
+    static constexpr int maximumFrameCount = 1000000;
+
     void setFrameCount(int n) { frameCount = n; }
     // Frame 1 … frameCount of an animation position t in [0, 1]. A frame's
     // position is stored as a float that may lie just below (f − 1)/(N − 1):
-    // the small lift makes it read back as frame f.
+    // the small lift makes it read back as frame f. In a long animation the
+    // float's error outgrows the lift, so a position at or past the next
+    // frame's own position is that frame.
     int frameOfPosition(float t) const {
-        const int frame =
+        int frame =
             static_cast<int>(static_cast<double>(t) * static_cast<double>(frameCount - 1) + 1.0001);
-        return frame < 1 ? 1 : (frame > frameCount ? frameCount : frame);
+        frame = frame < 1 ? 1 : (frame > frameCount ? frameCount : frame);
+        if (frame < frameCount && positionOfFrame(frame + 1) <= t) {
+            ++frame;
+        }
+        return frame;
     }
     // The animation position of frame f (0 for a count below 2).
     float positionOfFrame(int frame) const {

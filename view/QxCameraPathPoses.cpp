@@ -39,31 +39,53 @@ double cameraPathsLength(const std::vector<const QxCameraPath*>& paths) {
     return length;
 }
 
-int positionCountByDivisions(const std::vector<const QxCameraPath*>& paths, int divisions) {
-    int count = 0;
-    for (const QxCameraPath* path : paths)
-        if (path->getVertexCount() > 0)
-            count += (path->getVertexCount() - 1) * divisions + 1;
+namespace {
+
+constexpr std::int64_t countCeiling = std::int64_t{1} << 61;
+
+} // namespace
+
+std::int64_t positionCountByDivisions(const std::vector<int>& vertexCounts, int divisions) {
+    std::int64_t count = 0;
+    for (const int n : vertexCounts) {
+        if (n <= 0)
+            continue;
+        // Each term is below 2^62 and the sum stays at most 2^61 before it.
+        const std::int64_t owned =
+            static_cast<std::int64_t>(n - 1) * std::max(divisions, 0) + 1;
+        count = std::min(count + std::min(owned, countCeiling), countCeiling);
+    }
     return count;
 }
 
-int positionCountBySpeed(double length, double speed, double framesPerSecond) {
-    const int count = static_cast<int>(length / (speed / framesPerSecond));
-    return count < 1 ? 1 : count;
+std::int64_t positionCountByDivisions(const std::vector<const QxCameraPath*>& paths,
+                                      int divisions) {
+    std::vector<int> vertexCounts;
+    vertexCounts.reserve(paths.size());
+    for (const QxCameraPath* path : paths)
+        vertexCounts.push_back(path->getVertexCount());
+    return positionCountByDivisions(vertexCounts, divisions);
+}
+
+std::int64_t positionCountBySpeed(double length, double speed, double framesPerSecond) {
+    const double count = length / (speed / framesPerSecond);
+    if (!(count < static_cast<double>(countCeiling)))
+        return countCeiling; // also no count at all (NaN)
+    return count < 1.0 ? 1 : static_cast<std::int64_t>(count);
 }
 
 bool poseByDivisions(const std::vector<const QxCameraPath*>& paths, int divisions, int p,
                      QxCameraPose& pose) {
     if (divisions <= 0 || p < 1)
         return false;
-    int first = 1;
+    std::int64_t first = 1;
     for (const QxCameraPath* path : paths) {
         const int n = path->getVertexCount();
         if (n == 0)
             continue;
-        const int owned = (n - 1) * divisions + 1;
+        const std::int64_t owned = static_cast<std::int64_t>(n - 1) * divisions + 1;
         if (p < first + owned) {
-            const int q = p - first;
+            const auto q = static_cast<int>(p - first);
             if (q == owned - 1) {
                 pose = stationPose(*path, n - 1);
                 return true;

@@ -5,9 +5,13 @@
 
 #include "geometry/Qx3DPoint.h"
 
+#include <cstdint>
 #include <vector>
 
 class QxCameraPath;
+
+// The most positions a walkthrough animation has.
+inline constexpr std::int64_t maximumWalkthroughPositions = 1000000;
 
 // Eye point, viewing direction and up vector (world).
 struct QxCameraPose {
@@ -19,11 +23,16 @@ struct QxCameraPose {
 // The sum of the distances between consecutive vertices of all paths.
 double cameraPathsLength(const std::vector<const QxCameraPath*>& paths);
 
-// Each path of n vertices owns (n - 1) x divisions + 1 positions.
-int positionCountByDivisions(const std::vector<const QxCameraPath*>& paths, int divisions);
+// Each path of n vertices owns (n - 1) x divisions + 1 positions; counted in
+// 64 bits (a sum past 2^61 stays at 2^61).
+std::int64_t positionCountByDivisions(const std::vector<int>& vertexCounts,
+                                      int divisions);
+std::int64_t positionCountByDivisions(const std::vector<const QxCameraPath*>& paths,
+                                      int divisions);
 
-// trunc(length / (speed / frames per second)); a path of length 0 gives 1.
-int positionCountBySpeed(double length, double speed, double framesPerSecond);
+// trunc(length / (speed / frames per second)); a path of length 0 gives 1,
+// a count past 2^61 (or no finite count) gives 2^61.
+std::int64_t positionCountBySpeed(double length, double speed, double framesPerSecond);
 
 // The pose of position p (from 1) with `divisions` positions per segment;
 // false when p lies outside every path.

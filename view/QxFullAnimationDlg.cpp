@@ -212,6 +212,15 @@ void QxFullAnimationDlg::buildControls() {
 
     auto* edits = new QGridLayout;
     const std::array<int, 9> editIds{1886, 1888, 1887, 1894, 1898, 1896, 1889, 1892, 1891};
+    // Each row of edits is named on its left: the display range's top and
+    // bottom, then the value at the current frame.
+    const std::array<const char16_t*, 3> rowNames{u"上限：", u"下限：", u"値："};
+    for (std::size_t row = 0; row < editLabels_.size(); ++row) {
+        auto* label = new QLabel(QString::fromUtf16(rowNames[row]), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edits->addWidget(label, static_cast<int>(row), 0);
+        editLabels_[row] = label;
+    }
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         auto* edit = new Qx3DViewInputEdit(this);
         edit->setObjectName(QString::number(editIds[i]));
@@ -222,8 +231,11 @@ void QxFullAnimationDlg::buildControls() {
         } else if (column == 2) {
             edit->setTextColor(QColor(0, 0, 180));
         }
-        edits->addWidget(edit, static_cast<int>(i / 3), static_cast<int>(column));
+        edits->addWidget(edit, static_cast<int>(i / 3), static_cast<int>(column) + 1);
         edits_[i] = edit;
+        if (column == 0) {
+            editLabels_[i / 3]->setBuddy(edit);
+        }
         const bool isValue = i >= 6;
         connect(edit, &QLineEdit::editingFinished, this, [this, isValue] {
             if (updating_) {
@@ -241,7 +253,7 @@ void QxFullAnimationDlg::buildControls() {
     swatch_ = new QxColorFrameCtrl(this);
     swatch_->setObjectName(QStringLiteral("2196"));
     swatch_->setMinimumSize(24, 20);
-    edits->addWidget(swatch_, 2, 3);
+    edits->addWidget(swatch_, 2, 4);
     connect(swatch_, &QxColorFrameCtrl::colorAccepted, this, [this] {
         const QColor c = swatch_->color();
         editor_->swatchColor = static_cast<std::uint32_t>(c.red()) |
@@ -311,6 +323,9 @@ void QxFullAnimationDlg::buildControls() {
     curveFrame_->setParent(fullPart_);
     for (Qx3DViewInputEdit* edit : edits_) {
         edit->setParent(fullPart_);
+    }
+    for (QLabel* label : editLabels_) {
+        label->setParent(fullPart_);
     }
     swatch_->setParent(fullPart_);
 
@@ -462,6 +477,10 @@ void QxFullAnimationDlg::updateControls() {
         edits_[i + 6]->setText(c.toString(e.values[i], 'g', 8));
     }
     swatch_->setVisible(shown.swatch);
+    editLabels_[0]->setVisible(shown.rangeMax[0] || shown.rangeMax[1] || shown.rangeMax[2]);
+    editLabels_[1]->setVisible(shown.rangeMin[0] || shown.rangeMin[1] || shown.rangeMin[2]);
+    editLabels_[2]->setVisible(shown.value[0] || shown.value[1] || shown.value[2] ||
+                               shown.swatch);
     swatch_->setColor(QColor(static_cast<int>(e.swatchColor & 0xFFu),
                              static_cast<int>((e.swatchColor >> 8) & 0xFFu),
                              static_cast<int>((e.swatchColor >> 16) & 0xFFu)));

@@ -108,6 +108,8 @@ private:
     QSlider* slider_ = nullptr;
     QLabel* frameText_ = nullptr;
     std::array<Qx3DViewInputEdit*, 9> edits_{}; // max a b c, min a b c, value a b c
+    // The labels of the three rows of edits: range maximum, minimum, value.
+    std::array<QLabel*, 3> editLabels_{};
     QxColorFrameCtrl* swatch_ = nullptr;
     std::array<QToolButton*, 3> modeBoxes_{};
     QWidget* fullPart_ = nullptr;

@@ -91,7 +91,13 @@ void QxHiddenLineSegmentCollector::piece(const QxHiddenLineRun::Piece& piece) {
     if (!piece.visible)
         return;
     const double s = QxHiddenLine::metafileScale;
-    segments.push_back({s * piece.fromX, s * piece.fromY, s * piece.toX, s * piece.toY});
+    const std::array<double, 4> scaled{s * piece.fromX, s * piece.fromY, s * piece.toX,
+                                       s * piece.toY};
+    // Metafile coordinates are 32-bit: a piece beyond them has no place.
+    for (double v : scaled)
+        if (!(std::fabs(v) < 2147483647.0))
+            return;
+    segments.push_back(scaled);
 }
 
 std::vector<std::vector<std::array<std::int32_t, 2>>>

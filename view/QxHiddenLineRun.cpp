@@ -18,6 +18,10 @@ namespace {
 
 namespace H = QxHiddenLine;
 
+bool isFinitePoint(const Qx3DPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 std::u16string hiddenLineCountText(int i, int n) {
     const std::string text = std::to_string(i) + "/" + std::to_string(n);
     return std::u16string(text.begin(), text.end());
@@ -115,6 +119,10 @@ void QxHiddenLineRun::setUpFromCamera(const QxCamera& camera, int width, int hei
 }
 
 bool QxHiddenLineRun::clipToHiddenLineViewVolume(Qx3DSegment& segment) const {
+    // A segment with a NaN or infinite coordinate has no place in the view;
+    // no plane test would catch it.
+    if (!isFinitePoint(segment.getStart()) || !isFinitePoint(segment.getEnd()))
+        return false;
     const Qx3DSegment handedIn = segment;
     const Qx3DPoint direction = handedIn.getDirection();
     // Near, left, bottom, right, top.
@@ -141,6 +149,8 @@ bool QxHiddenLineRun::addHiddenLineSegment(const Qx3DSegment& segment) {
         return false;
     const Qx3DPoint a = projectToScreen(clipped.getStart());
     const Qx3DPoint b = projectToScreen(clipped.getEnd());
+    if (!isFinitePoint(a) || !isFinitePoint(b))
+        return false;
     lines_.push_back(clipped);
     startX_.push_back(a.x);
     startY_.push_back(a.y);

@@ -16,9 +16,23 @@
 #include "view/QxWalkthroughHandler.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
+
+// A count of positions as the form keeps it; OK of the settings keeps it
+// far below the int range.
+int walkthroughCount(std::int64_t count) {
+    return static_cast<int>(std::clamp<std::int64_t>(count, 1, INT_MAX));
+}
+
+// The timer period of an interval in seconds, within the int range.
+int walkthroughTimerMilliseconds(double seconds) {
+    const double milliseconds = seconds * 1000.0;
+    return milliseconds >= 0.0 ? static_cast<int>(std::min(milliseconds, double{INT_MAX})) : 0;
+}
 
 std::u16string animationNumberText(int value) {
     const std::string digits = std::to_string(value);
@@ -32,7 +46,7 @@ QxWalkthroughAnimationForm::QxWalkthroughAnimationForm(QxViewManagerServices& ma
                                                        std::u16string firstPathName)
     : pathName(std::move(firstPathName)), views(manager), paths(std::move(chosen)) {
     pathLength = cameraPathsLength(paths);
-    count = std::max(positionCountByDivisions(paths, 1), 1);
+    count = walkthroughCount(positionCountByDivisions(paths, 1));
     switchMainViewToPerspective(views);
     Qx3DPoint direction;
     if (!paths.empty() && paths.front()->getDirection(0, direction))
@@ -145,7 +159,7 @@ void QxWalkthroughAnimationForm::startRun() {
             host.setDirectDrawing(true);
     }
     running = true;
-    setTimer(static_cast<int>(settings.interval * 1000.0));
+    setTimer(walkthroughTimerMilliseconds(settings.interval));
     if (settings.outputKind == 1 && placeRenderWindow)
         placeRenderWindow();
     changed();
@@ -159,7 +173,8 @@ void QxWalkthroughAnimationForm::stop() {
         QxWalkthroughAnimationHost& host = walkthroughAnimationHost();
         if (host.setDirectDrawing)
             host.setDirectDrawing(savedDirectDrawing);
-        closeOutput();
+        if (!closeOutput() && host.showMessage)
+            host.showMessage(u"ディスク容量が足りません。");
     }
     changed();
 }
@@ -171,6 +186,8 @@ void QxWalkthroughAnimationForm::failRun(int code) {
         message = u"OpenGLライブラリ内でエラーが発生しました。最新のグラフィックドライバを入手してください。";
     else if (code == writeFailed)
         message = lastWriteMessage;
+    // The run's own message says what went wrong; the close adds none.
+    closeOutput();
     stop();
     if (!message.empty() && host.showMessage)
         host.showMessage(message);
@@ -218,7 +235,10 @@ void QxWalkthroughAnimationForm::pressClose() {
 }
 
 QxWalkthroughAnimationSetupForm QxWalkthroughAnimationForm::setupForm() const {
-    return QxWalkthroughAnimationSetupForm(settings, pathLength);
+    QxWalkthroughAnimationSetupForm setup(settings, pathLength);
+    for (const QxCameraPath* path : paths)
+        setup.pathVertexCounts.push_back(path->getVertexCount());
+    return setup;
 }
 
 void QxWalkthroughAnimationForm::applySettings(const QxWalkthroughAnimationSetupForm& setup) {
@@ -227,12 +247,13 @@ void QxWalkthroughAnimationForm::applySettings(const QxWalkthroughAnimationSetup
     int p = position;
     if (!settings.bySpeed && settings.divisions != oldDivisions) {
         const int oldCount = count;
-        count = std::max(positionCountByDivisions(paths, settings.divisions), 1);
+        count = walkthroughCount(positionCountByDivisions(paths, settings.divisions));
         p = std::clamp(static_cast<int>(static_cast<long long>(p - 1) * count / oldCount) + 1, 1,
                        count);
     }
     if (settings.bySpeed) {
-        count = positionCountBySpeed(pathLength, settings.speed, settings.framesPerSecond);
+        count = walkthroughCount(
+            positionCountBySpeed(pathLength, settings.speed, settings.framesPerSecond));
         p = 1;
         settings.interval = 1.0 / settings.framesPerSecond;
     }
@@ -255,11 +276,12 @@ bool QxWalkthroughAnimationForm::openOutput() {
     return true;
 }
 
-void QxWalkthroughAnimationForm::closeOutput() {
-    if (writer) {
-        writer->close();
-        writer.reset();
-    }
+bool QxWalkthroughAnimationForm::closeOutput() {
+    if (!writer)
+        return true;
+    const bool complete = writer->close();
+    writer.reset();
+    return complete;
 }
 
 bool QxWalkthroughAnimationForm::produceFrame(int p, QxImageBuffer& frame, int& code) {

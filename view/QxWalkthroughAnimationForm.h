@@ -96,7 +96,8 @@ public:
     // 0 written, 1 rendering failed or cancelled, 2 capture failed, -1
     // writing failed (its message in lastWriteMessage).
     int writeFrame(int p);
-    void closeOutput();
+    // False when the movie could not be written completely.
+    bool closeOutput();
     std::u16string lastWriteMessage;
 
     bool poseAt(int p, QxCameraPose& pose) const;

@@ -1,5 +1,7 @@
 #include "view/QxWalkthroughAnimationSettings.h"
 
+#include "view/QxCameraPathPoses.h"
+
 #include <cmath>
 
 namespace {
@@ -44,6 +46,17 @@ bool QxWalkthroughAnimationSetupForm::accept(std::u16string& message) {
         message = u"速度は、0より大きな値を指定して下さい。";
     else if (bySpeed && framesPerSecond < least)
         message = u"一秒間のフレーム数は、0より大きな値を指定して下さい。";
+    else if (!bySpeed && interval > maximumInterval)
+        message = u"時間間隔は、1000以下の値を指定して下さい。";
+    else if (bySpeed && 1.0 / framesPerSecond > maximumInterval)
+        message = u"一秒間のフレーム数は、0.001以上の値を指定して下さい。";
+    else if (!bySpeed &&
+             positionCountByDivisions(pathVertexCounts, divisions) > maximumWalkthroughPositions)
+        message = u"アニメーションの位置の数が1000000を超えます。分割数を小さくして下さい。";
+    else if (bySpeed && positionCountBySpeed(pathLength, speedPerSecond(), framesPerSecond) >
+                            maximumWalkthroughPositions)
+        message = u"アニメーションの位置の数が1000000を超えます。速度を大きくするか、一秒間の"
+                  u"フレーム数を小さくして下さい。";
     else
         message.clear();
     if (!message.empty())

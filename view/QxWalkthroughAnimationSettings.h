@@ -4,6 +4,7 @@
 // edit them, and the rules of those two windows.
 
 #include <string>
+#include <vector>
 
 struct QxWalkthroughAnimationSettings {
     double distance = 1.0;        // to the gaze point
@@ -38,6 +39,8 @@ public:
     float framesPerSecond;
     bool repeat;
     bool saveMovie;
+    // The vertex count of each chosen path, for the number of positions.
+    std::vector<int> pathVertexCounts;
     // Carried for the details window.
     int outputKind;
     int imageWidth;
@@ -56,7 +59,12 @@ public:
     // rounded down to 6 decimals).
     void changeUnit(const std::u16string& unit);
 
-    // OK: false with the first failing check's message.
+    // The longest time between positions, in seconds.
+    static constexpr double maximumInterval = 1000.0;
+
+    // OK: false with the first failing check's message (values at or below
+    // 0, an interval past the maximum, more positions than a walkthrough
+    // animation has).
     bool accept(std::u16string& message);
 
     // Speed in path units per second.

@@ -3,6 +3,7 @@
 #include "animation/QxAnimationSetUpForm.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxDialogMessage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -138,6 +139,12 @@ void QxFullAnimationSetUpDlg::showEnables() {
 
 void QxFullAnimationSetUpDlg::accept() {
     readValues();
+    std::u16string message;
+    if (!form_.accept(message)) {
+        showDialogMessage(this, QString::fromStdU16String(message));
+        frameCount_->setFocus();
+        return;
+    }
     QDialog::accept();
 }
 

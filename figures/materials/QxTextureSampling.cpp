@@ -13,7 +13,12 @@ struct Texel {
     std::uint8_t alpha = 255;
 };
 
+// The position inside the repeating unit; a NaN or infinite coordinate has
+// none and reads as 0.
 double wrapUnit(double value) {
+    if (!std::isfinite(value)) {
+        return 0.0;
+    }
     double f = std::fmod(value, 1.0);
     if (f < 0.0) {
         f += 1.0;

@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <numeric>
 
@@ -273,6 +274,16 @@ void QxPhotonMap::balance() {
     balanced_ = true;
 }
 
+float QxPhotonMap::smallestEstimateRadiusSquared() const {
+    const float dx = box_[0] - box_[3];
+    const float dy = box_[1] - box_[4];
+    const float dz = box_[2] - box_[5];
+    const float diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float radius = std::max(0.01f * maximumRadius_, 1e-6f * diagonal);
+    const float square = radius * radius;
+    return std::isfinite(square) ? square : 0.0f;
+}
+
 bool QxPhotonMap::findNearest(int k, const float position[3],
                               std::vector<QxPhotonCandidate>& out) const {
     out.clear();
@@ -313,6 +324,12 @@ void QxPhotonMap::estimateIrradiance(int maxPhotons, const Qx3DPoint& position,
     float r2 = -1e8f;
     for (const QxPhotonCandidate& c : found) {
         r2 = std::max(r2, c.distanceSquared);
+    }
+    // Photons piled on the point (all at distance 0) span no area; the
+    // estimate then spreads them over the smallest disc the map resolves.
+    r2 = std::max(r2, smallestEstimateRadiusSquared());
+    if (!(r2 > 0.0f)) {
+        return; // a map of one point without a search radius has no scale
     }
     const float n[3] = {static_cast<float>(normal.x), static_cast<float>(normal.y),
                         static_cast<float>(normal.z)};

@@ -68,7 +68,10 @@ public:
 
     // Irradiance at a surface point from the `maxPhotons` nearest photons
     // within the maximum radius: black without photons or with fewer than 8
-    // candidates; photons arriving from behind the normal are ignored.
+    // candidates; photons arriving from behind the normal are ignored. The
+    // disc they are spread over is never smaller than the map resolves (a
+    // hundredth of the maximum radius, a millionth of the box's diagonal), so
+    // photons lying on the point give a finite value.
     void estimateIrradiance(int maxPhotons, const Qx3DPoint& position, const Qx3DPoint& normal,
                             float result[3]) const;
     // The k nearest photons within the maximum radius (in no particular
@@ -90,6 +93,8 @@ public:
     const float* getBox() const { return box_; }
 
 private:
+    // The square of the smallest estimate radius; 0 for a map without scale.
+    float smallestEstimateRadiusSquared() const;
     void balanceSegment(std::uint32_t* src, std::uint32_t* dst, std::int64_t first,
                         std::int64_t last, std::int64_t node, const float box[6]);
     void balanceParallel(std::uint32_t* src, std::uint32_t* dst);

@@ -1,6 +1,7 @@
 // The gradient background's block and colour, headless, with the host's own
 // noise and colour spline.
 
+#include "FuncMaterials/frame/QxParameterBlock.h"
 #include "FuncMaterials/gradient/core/QxGradientParameters.h"
 #include "FuncMaterials/gradient/core/QxGradientShading.h"
 #include "materials/plugins/services/QxHostServices.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -214,5 +216,59 @@ TEST(GradientShadingTest, HostileFloatsGiveFiniteColours) {
                 }
             }
         }
+    }
+}
+
+namespace {
+
+// The host's colour spline, counting the keys each call is given.
+std::int32_t gradientWidestSplineCall = 0;
+void gradientCountingSpline(float* out, float t, const float* keys, std::int32_t n) {
+    gradientWidestSplineCall = std::max(gradientWidestSplineCall, n);
+    kfb_colorSpline(out, t, keys, n);
+}
+
+// The spline through every key of `colours` at the elevation's position,
+// evaluated by the host directly: the colour the gradient must give.
+GradientTestColor gradientFullSpline(const std::vector<std::uint32_t>& colours, float elevation) {
+    const std::size_t n = colours.size();
+    std::vector<float> keys(3 * n);
+    for (std::size_t j = 0; j < n; ++j) {
+        colorToShadingFloats(colours[n - 1 - j], keys.data() + 3 * j);
+    }
+    const double a = static_cast<double>(elevation) * gradientTestPi / 180.0;
+    const double t = std::clamp((std::asin(std::sin(a)) * 57.29577951 + 90.0) / 180.0, 0.0, 1.0);
+    float out[3] = {0.0f, 0.0f, 0.0f};
+    kfb_colorSpline(out, static_cast<float>(t), keys.data(), static_cast<std::int32_t>(n));
+    return {out[0], out[1], out[2]};
+}
+
+} // namespace
+
+TEST(GradientShadingTest, LongListsUseOnlyTheKeysAroundThePositionWithTheSameColours) {
+    const GradientTestServices services;
+    pluginServices().colorSpline = gradientCountingSpline;
+    struct Case {
+        std::uint32_t count;
+        std::int32_t widestCall;
+    };
+    const Case cases[] = {{2, 2}, {3, 3}, {4, 4}, {5, 4}, {7, 4}, {100, 4}, {1000000, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<std::uint32_t> colours(c.count);
+        for (std::uint32_t k = 0; k < c.count; ++k) {
+            colours[k] = (k * 2654435761u) & 0x00FFFFFFu; // a rough, varied list
+        }
+        const std::vector<std::uint8_t> block =
+            gradient::writeGradientBlock(gradientTestHeader(), colours);
+        gradientWidestSplineCall = 0;
+        for (float elevation : {-90.0f, -89.99f, -60.0f, -33.3f, 0.0f, 0.01f, 17.0f, 45.5f,
+                                 71.0f, 89.99f, 90.0f}) {
+            SCOPED_TRACE(elevation);
+            const GradientTestColor want = gradientFullSpline(colours, elevation);
+            EXPECT_TRUE(gradientTestSame(gradientTestShade(block, elevation), want.r, want.g,
+                                         want.b, 2e-5f));
+        }
+        EXPECT_EQ(gradientWidestSplineCall, c.widestCall);
     }
 }

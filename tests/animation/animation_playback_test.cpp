@@ -279,17 +279,78 @@ TEST_F(AnimationPlaybackTest, FailuresEndTheRunWithTheirMessages) {
 
 TEST_F(AnimationPlaybackTest, FailureAtTheLastFrameStaysThere) {
     views.animation.frameCount = 4;
-    views.capture = QxImageBuffer();
+    std::vector<int> written;
+    playback->imageWriter = [&written](const std::string&, const QxImageBuffer&) {
+        written.push_back(0);
+    };
     playback->saveMovie = true;
     document->setAnimationPositionValue(0.0f);
-    host.frame = 4;
+    host.frame = 3;
     playback->OnRun();
+    playback->OnTimer(); // frame 3 written
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(host.frame, 4);
+    views.capture = QxImageBuffer();
     document->setAnimationPositionValue(1.0f);
     playback->OnTimer();
     EXPECT_FALSE(playback->playing);
     EXPECT_TRUE(playback->runAborted);
     EXPECT_EQ(document->getAnimationPosition(), 1.0f);
     EXPECT_EQ(host.count("restore"), 0);
+}
+
+TEST_F(AnimationPlaybackTest, ARecordingStartedOnTheLastFrameRecordsTheWholeAnimation) {
+    const std::string path = movies.file("whole.avi");
+    recordAviTo(path);
+    views.animation.frameCount = 5;
+    document->setAnimationPositionValue(1.0f);
+    host.frame = 5;
+    playback->OnRun();
+    ASSERT_TRUE(playback->playing);
+    EXPECT_EQ(host.frame, 1);
+    EXPECT_EQ(tickToEnd(), 5);
+    EXPECT_FALSE(playback->runAborted);
+    EXPECT_EQ(movieProbeStream(path).at("nb_read_frames"), "5");
+    // The end returns to where the run started.
+    EXPECT_EQ(document->getAnimationPosition(), 1.0f);
+    EXPECT_EQ(historySize(), historyAtStart);
+
+    // A playback from the last frame still ends at once.
+    playback->saveMovie = false;
+    host.frame = 5;
+    playback->OnRun();
+    EXPECT_EQ(host.frame, 5);
+    playback->OnTimer();
+    EXPECT_FALSE(playback->playing);
+}
+
+// A movie writer whose frames go through but whose file cannot be finished.
+class PlaybackUnfinishedMovie : public QxMovieWriter {
+public:
+    bool open(const std::string&, std::int64_t, std::int64_t, int, int) override { return true; }
+    bool writeFrame(const QxImageBuffer&, int) override { return true; }
+    bool close() override { return false; }
+};
+
+TEST_F(AnimationPlaybackTest, AMovieThatCouldNotBeFinishedIsReported) {
+    installMovieWriterMaker([] { return std::make_unique<PlaybackUnfinishedMovie>(); });
+    views.animation.frameCount = 4;
+    for (bool stoppedByHand : {false, true}) {
+        SCOPED_TRACE(stoppedByHand);
+        recordAviTo(movies.file("unfinished.avi"));
+        prompts.messages.clear();
+        host.frame = 1;
+        playback->OnRun();
+        ASSERT_TRUE(playback->playing);
+        if (stoppedByHand) {
+            playback->OnTimer();
+            playback->OnRun();
+        } else {
+            tickToEnd();
+        }
+        EXPECT_FALSE(playback->playing);
+        EXPECT_EQ(prompts.messages, std::vector<std::u16string>{u"ディスク容量が足りません。"});
+    }
 }
 
 TEST_F(AnimationPlaybackTest, AviThatCannotBeOpenedNeverStarts) {

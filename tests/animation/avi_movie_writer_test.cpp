@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +132,82 @@ TEST(AviMovieWriter, RefusesWhatItCannotWrite) {
     EXPECT_FALSE(writer.writeFrame(aviWriterMarkedFrame(8, 8, 0), 0));
     writer.close();
     EXPECT_EQ(movieProbeStream(folder.file("ok.avi")).at("nb_read_frames"), "1");
+}
+
+TEST(AviMovieWriter, NamesWithAColonAreFileNames) {
+    MovieProbeFolder folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.root);
+    std::vector<bool> opened;
+    for (const char* name : {"clip:1.avi", "data:x.avi", "file:y.avi"}) {
+        QxAviMovieWriter writer;
+        const bool open = writer.open(name, 1, 10, 8, 8);
+        opened.push_back(open && writer.writeFrame(aviWriterMarkedFrame(8, 8, 0), 0) &&
+                         writer.close());
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(opened, (std::vector<bool>{true, true, true}));
+    for (const char* name : {"clip:1.avi", "data:x.avi", "file:y.avi"})
+        EXPECT_EQ(movieProbeStream(folder.file(name)).at("nb_read_frames"), "1") << name;
+}
+
+// What a writer reported in a child process whose files may not grow past
+// `limit` bytes (a disk that fills up): bit 0 the open, bit 1 every one of
+// the 20 frames, bit 2 the close.
+int aviWriterResultsWithin(const std::string& path, rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit bound{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &bound);
+        int bits = 0;
+        QxAviMovieWriter writer;
+        if (writer.open(path, 1, 10, 16, 16)) {
+            bits |= 1;
+            bool frames = true;
+            for (int i = 0; i < 20 && frames; ++i)
+                frames = writer.writeFrame(aviWriterMarkedFrame(16, 16, i), i);
+            bits |= frames ? 2 : 0;
+            bits |= writer.close() ? 4 : 0;
+        }
+        ::_exit(bits);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AviMovieWriter, AFullDiskIsReportedAndAnEmptyFileRemoved) {
+    MovieProbeFolder folder;
+    const std::string whole = folder.file("whole.avi");
+    ASSERT_EQ(aviWriterResultsWithin(whole, RLIM_INFINITY), 7);
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(whole));
+    struct Row {
+        const char* name;
+        rlim_t limit;
+        bool opens;
+        bool framesWritten;
+        bool fileKept;
+    };
+    const Row rows[] = {
+        {"none.avi", 0, false, false, false},       // not even the header
+        {"half.avi", size / 2, true, false, true},  // frames stop half way
+        {"tail.avi", size - 1, true, true, true},   // the index at the end is lost
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder.file(row.name);
+        const int reported = aviWriterResultsWithin(path, row.limit);
+        EXPECT_EQ((reported & 1) != 0, row.opens);
+        EXPECT_EQ((reported & 2) != 0, row.framesWritten);
+        // Whatever failed, the file is never reported complete.
+        EXPECT_EQ(reported & 4, 0);
+        EXPECT_EQ(std::filesystem::exists(path), row.fileKept);
+    }
+    // A device that takes nothing is refused at once and stays.
+    QxAviMovieWriter writer;
+    EXPECT_FALSE(writer.open("/dev/full", 1, 10, 8, 8));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 TEST(AviMovieWriter, InstalledAsTheProgramsWriter) {

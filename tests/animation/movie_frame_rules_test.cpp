@@ -124,7 +124,7 @@ class MovieWriterProbe : public QxMovieWriter {
 public:
     bool open(const std::string&, std::int64_t, std::int64_t, int, int) override { return true; }
     bool writeFrame(const QxImageBuffer&, int) override { return true; }
-    void close() override {}
+    bool close() override { return true; }
 };
 
 TEST(MovieWriterMaker, NoneUntilInstalled) {

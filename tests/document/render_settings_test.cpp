@@ -68,3 +68,19 @@ TEST(AnimationSettings, DefaultsAndFrames) {
     animation.setFrameCount(11);
     EXPECT_EQ(animation.frameOfPosition(0.5f), 6);
 }
+
+TEST(AnimationSettings, EveryFrameReadsBackUpToTheLongestAnimation) {
+    QxAnimationSettings animation;
+    // The rows of short animations stay: 0.5 of 100 frames is frame 50.
+    animation.setFrameCount(100);
+    EXPECT_EQ(animation.frameOfPosition(0.5f), 50);
+    for (int count : {2, 3, 100, 4999, 5000, 65537, 1000000}) {
+        animation.setFrameCount(count);
+        int wrong = 0;
+        for (int frame = 1; frame <= count; ++frame) {
+            wrong += animation.frameOfPosition(animation.positionOfFrame(frame)) != frame;
+        }
+        EXPECT_EQ(wrong, 0) << count;
+    }
+    EXPECT_EQ(QxAnimationSettings::maximumFrameCount, 1000000);
+}

@@ -287,3 +287,37 @@ TEST(QxPhotonMap, ConcurrentAddsKeepEveryPhotonAndScalingTouchesOnlyTheEarlierOn
 TEST(QxPhotonMap, CapacityBeyondTheIndexRangeIsRefused) {
     EXPECT_THROW(QxPhotonMap(QxPhotonMap::maximumCount + 1), std::bad_alloc);
 }
+
+TEST(QxPhotonMap, PhotonsOnThePointGiveAFiniteEstimate) {
+    struct Case {
+        const char* what;
+        float maximumRadius;
+        float spread;    // the other photons lie on a line this long
+        float expected;  // irradiance of the ten photons on the point
+    };
+    const float onePi = 0.31830988618379f;
+    const Case cases[] = {
+        // A hundredth of the search radius: 0.02.
+        {"radius 2", 2.0f, 0.0f, 10.0f * onePi / (0.02f * 0.02f)},
+        // A tiny search radius in a large map: a millionth of the box's
+        // diagonal (1000 long).
+        {"box", 1e-6f, 1000.0f, 10.0f * onePi / (1e-3f * 1e-3f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QxPhoton> photons(10, photonMapTestPhoton(0, 0, 0));
+        if (c.spread > 0.0f) {
+            photons.push_back(photonMapTestPhoton(c.spread, 0, 0));
+        }
+        QxPhotonMap map(16);
+        map.setMaximumRadius(c.maximumRadius);
+        photonMapTestFill(map, photons);
+        map.balance();
+        float rgb[3];
+        map.estimateIrradiance(10, {0, 0, 0}, {0, 0, 1}, rgb);
+        for (float channel : rgb) {
+            EXPECT_TRUE(std::isfinite(channel));
+            EXPECT_NEAR(channel, c.expected, 1e-3f * c.expected);
+        }
+    }
+}

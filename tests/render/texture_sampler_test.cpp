@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -161,3 +162,28 @@ TEST(QxTextureImageSample, UnfilteredClipPixelKeepsItsColourAndAlpha) {
 }
 
 } // namespace
+
+TEST(QxTextureImageSample, NonFiniteCoordinatesReadAsZero) {
+    const QxTextureImage texture = makeSamplerTexture();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double bad[] = {nan, -nan, inf, -inf};
+    for (bool filter : {false, true}) {
+        const SamplerRgb origin = sampleAt(texture, 0.0, 0.0, filter);
+        for (double u : bad) {
+            SCOPED_TRACE(u);
+            const SamplerRgb onU = sampleAt(texture, u, 0.0, filter);
+            const SamplerRgb onV = sampleAt(texture, 0.0, u, filter);
+            const SamplerRgb onBoth = sampleAt(texture, u, u, filter);
+            for (const SamplerRgb& rgb : {onU, onV, onBoth}) {
+                EXPECT_EQ(rgb.red, origin.red);
+                EXPECT_EQ(rgb.green, origin.green);
+                EXPECT_EQ(rgb.blue, origin.blue);
+            }
+            std::uint8_t r = 0, g = 0, b = 0, a = 0;
+            texture.sampleFiltered(u, u, filter, r, g, b, a);
+            EXPECT_EQ(r, origin.red);
+            EXPECT_EQ(g, origin.green);
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -436,3 +437,45 @@ TEST(HiddenLineRunTest, MetafileHoldsTheHeaderMappingAndPolylines) {
 }
 
 } // namespace
+
+TEST(HiddenLineRunTest, NonFiniteSegmentsAreDropped) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Qx3DSegment bad[] = {
+        {hlRunAt(nan, 10), hlRunAt(20, 30)},
+        {hlRunAt(10, 10), hlRunAt(20, nan)},
+        {hlRunAt(10, 10, nan), hlRunAt(20, 30)},
+        {hlRunAt(inf, 10), hlRunAt(20, 30)},
+        {hlRunAt(10, 10), hlRunAt(20, 30, -inf)},
+    };
+    for (const Qx3DSegment& segment : bad) {
+        QxHiddenLineRun run;
+        hlRunSetUpParallelView(run);
+        Qx3DSegment clipped = segment;
+        EXPECT_FALSE(run.clipToHiddenLineViewVolume(clipped));
+        EXPECT_FALSE(run.addHiddenLineSegment(segment));
+        ASSERT_TRUE(run.addHiddenLineSegment({hlRunAt(10, 20), hlRunAt(30, 50)}));
+        EXPECT_EQ(run.lineCount(), 1u);
+
+        QxHiddenLineDxfWriter dxf(hlRunHeight);
+        hlRunPhases(run, dxf);
+        const std::string text = dxf.finish();
+        EXPECT_EQ(dxf.entityCount(), 1);
+        EXPECT_EQ(text.find("nan"), std::string::npos);
+        EXPECT_EQ(text.find("inf"), std::string::npos);
+    }
+    // The metafile's pieces: nothing outside 32-bit coordinates.
+    QxHiddenLineSegmentCollector collector;
+    QxHiddenLineRun::Piece piece;
+    piece.fromX = nan;
+    collector.piece(piece);
+    piece.fromX = 1e12;
+    collector.piece(piece);
+    piece.fromX = 10;
+    piece.toX = 20;
+    collector.piece(piece);
+    ASSERT_EQ(collector.segments.size(), 1u);
+    for (const auto& polyline : hiddenLineFacePolylines(collector.segments))
+        for (const auto& point : polyline)
+            EXPECT_GT(point[0], std::numeric_limits<std::int32_t>::min());
+}

@@ -36,6 +36,7 @@ public:
     struct Log {
         bool openAnswer = true;
         bool writeAnswer = true;
+        bool closeSucceeds = true;
         std::string path;
         std::int64_t scale = 0, rate = 0;
         int width = 0, height = 0;
@@ -56,7 +57,10 @@ public:
         log.frames.push_back(index);
         return log.writeAnswer;
     }
-    void close() override { ++log.closes; }
+    bool close() override {
+        ++log.closes;
+        return log.closeSucceeds;
+    }
     Log& log;
 };
 
@@ -235,6 +239,57 @@ TEST_F(WalkthroughAnimation, OkChecksInOrder) {
     }
 }
 
+TEST_F(WalkthroughAnimation, CountsPastTheLimitAreRefusedNotWrapped) {
+    // 22 segments of 10: the path is 220 long.
+    QxWalkthroughAnimationForm& f = make(23);
+    // Counted in 64 bits: 22 x 10^8 + 1 does not fit an int.
+    EXPECT_EQ(positionCountByDivisions(std::vector<int>{23}, 100000000), 2200000001);
+    EXPECT_EQ(positionCountByDivisions(std::vector<int>{23, 1, 0}, 1), 24);
+    EXPECT_EQ(positionCountBySpeed(220.0, 1e-9, 10.0), 2200000000000);
+    EXPECT_EQ(positionCountBySpeed(220.0, 0.0, 10.0), std::int64_t{1} << 61);
+    struct Row {
+        std::function<void(QxWalkthroughAnimationSetupForm&)> edit;
+        std::u16string message; // empty: accepted
+        int count;
+    };
+    const Row rows[] = {
+        {[](auto& s) { s.divisions = 100000000; },
+         u"アニメーションの位置の数が1000000を超えます。分割数を小さくして下さい。", 23},
+        {[](auto& s) { s.divisions = 45454; }, u"", 999989},
+        {[](auto& s) {
+             s.bySpeed = true;
+             s.speedUnit = u"/s";
+             s.speed = 0.0001f;
+             s.framesPerSecond = 10.0f;
+         },
+         u"アニメーションの位置の数が1000000を超えます。速度を大きくするか、一秒間の"
+         u"フレーム数を小さくして下さい。",
+         23},
+        {[](auto& s) { s.interval = 1e9f; }, u"時間間隔は、1000以下の値を指定して下さい。", 23},
+        {[](auto& s) {
+             s.bySpeed = true;
+             s.framesPerSecond = 0.0001f;
+         },
+         u"一秒間のフレーム数は、0.001以上の値を指定して下さい。", 23},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.count);
+        messages.clear();
+        ASSERT_TRUE(configure([](auto& s) { s.divisions = 1; }));
+        EXPECT_EQ(configure(row.edit), row.message.empty());
+        if (row.message.empty())
+            EXPECT_TRUE(messages.empty());
+        else
+            EXPECT_EQ(messages, std::vector<std::u16string>{row.message});
+        EXPECT_EQ(f.count, row.count);
+    }
+    // The longest interval gives a timer period within range.
+    ASSERT_TRUE(configure([](auto& s) { s.interval = 1000.0f; }));
+    f.pressRun();
+    EXPECT_EQ(f.timerMilliseconds, 1000000);
+    f.pressRun();
+}
+
 TEST_F(WalkthroughAnimation, EnableRulesAndMovieDetails) {
     make(3);
     QxWalkthroughAnimationSetupForm setup = form->setupForm();
@@ -362,6 +417,13 @@ TEST_F(WalkthroughAnimation, FailuresStopWithTheirMessagesAndRestoreTheDrawing) 
          u"ディスク容量が足りません。", true},
         {"anim.avi", [this] { movie.openAnswer = false; },
          u"ファイルを開くことができませんでした。", false},
+        // A failed frame and then a failed close: one message.
+        {"anim.avi",
+         [this] {
+             movie.writeAnswer = false;
+             movie.closeSucceeds = false;
+         },
+         u"ディスク容量が足りません。", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -381,6 +443,27 @@ TEST_F(WalkthroughAnimation, FailuresStopWithTheirMessagesAndRestoreTheDrawing) 
         EXPECT_FALSE(directDrawing);
         EXPECT_NEAR(f.settings.interval, 0.5, 1e-12);
         EXPECT_EQ(f.position, 1);
+    }
+}
+
+TEST_F(WalkthroughAnimation, AMovieThatCouldNotBeFinishedIsReported) {
+    for (bool stoppedByHand : {false, true}) {
+        SCOPED_TRACE(stoppedByHand);
+        movie = {};
+        messages.clear();
+        QxWalkthroughAnimationForm& f = make(3);
+        saveTo("anim.avi");
+        movie.closeSucceeds = false;
+        f.pressRun();
+        if (stoppedByHand) {
+            f.tick();
+            f.pressRun();
+        } else {
+            play();
+        }
+        EXPECT_FALSE(f.running);
+        EXPECT_EQ(movie.closes, 1);
+        EXPECT_EQ(messages, std::vector<std::u16string>{u"ディスク容量が足りません。"});
     }
 }
 

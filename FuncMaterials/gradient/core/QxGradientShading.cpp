@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace gradient {
 
@@ -52,24 +51,38 @@ void gradientRepeatedColor(const QxBackgroundRecord& record, std::uint32_t n, do
     }
 }
 
-// The host's spline through all keys at t.
+// The host's spline through all keys at t. The spline is local: with four or
+// more keys only the four keys around t shape the colour, so the host is given
+// just those four (the end keys repeated as the host repeats them) and the
+// position inside their middle segment; a list of any length costs the same.
 void gradientSplineColor(const QxBackgroundRecord& record, std::uint32_t n, double t,
                          float out[3]) {
-    // The keys live on the stack for the lists people make; a longer list
-    // takes a heap array for this call.
-    constexpr std::uint32_t stackKeys = 64;
-    std::array<float, 3 * stackKeys> local{};
-    std::vector<float> heap;
-    float* keys = local.data();
-    if (n > stackKeys) {
-        heap.resize(3 * static_cast<std::size_t>(n));
-        keys = heap.data();
+    constexpr std::uint32_t windowKeys = 4;
+    std::array<float, 3 * windowKeys> keys{};
+    if (n < windowKeys) {
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::array<float, 3> key = gradientKey(record, n, j);
+            std::copy(key.begin(), key.end(), keys.begin() + 3 * j);
+        }
+        hostColorSpline(out, static_cast<float>(t), keys.data(), static_cast<std::int32_t>(n));
+        return;
     }
-    for (std::uint32_t j = 0; j < n; ++j) {
-        const std::array<float, 3> key = gradientKey(record, n, j);
-        std::copy(key.begin(), key.end(), keys + 3 * static_cast<std::size_t>(j));
+    // The host's segment for t: the same single-precision t it would receive.
+    const float single = static_cast<float>(t);
+    const double s = single >= 0.0f ? std::min(static_cast<double>(single), 1.0) : 0.0;
+    const std::uint32_t segments = n - 1;
+    const double b = static_cast<double>(segments) * s;
+    const std::uint32_t c = std::min(static_cast<std::uint32_t>(b), segments - 1);
+    const double f = b - static_cast<double>(c);
+    for (std::uint32_t j = 0; j < windowKeys; ++j) {
+        // Padded key c + j is key c + j − 1, the end keys repeated.
+        const std::int64_t k = std::clamp<std::int64_t>(std::int64_t(c) + j - 1, 0, n - 1);
+        const std::array<float, 3> key = gradientKey(record, n, static_cast<std::uint32_t>(k));
+        std::copy(key.begin(), key.end(), keys.begin() + 3 * j);
     }
-    hostColorSpline(out, static_cast<float>(t), keys, static_cast<std::int32_t>(n));
+    // Four keys make three segments; the window's segment is the middle one.
+    const auto local = static_cast<float>((1.0 + f) / 3.0);
+    hostColorSpline(out, local, keys.data(), static_cast<std::int32_t>(windowKeys));
 }
 
 } // namespace

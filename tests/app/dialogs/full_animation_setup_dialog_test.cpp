@@ -2,6 +2,7 @@
 // settings command fills from a real document.
 #include "animation/QxAnimationSetUpForm.h"
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxFullAnimationSetUpDlg.h"
 #include "tests/animation/playback_test_support.h"
 #include "tests/app/dialog_test_support.h"
@@ -109,6 +110,29 @@ TEST_F(FullAnimationSetUpDialogTest, CancelReturnsFalse) {
         child<QPushButton>(d, "2")->click();
     });
     EXPECT_FALSE(runFullAnimationSetUpDlg(form, {}, nullptr));
+}
+
+TEST_F(FullAnimationSetUpDialogTest, AFrameCountPastTheMaximumIsRefusedWithAMessage) {
+    QxAnimationSetUpForm form(*playback, views);
+    std::vector<QString> messages;
+    const QxDialogMessageHandler previous = setDialogMessageHandler(
+        [&messages](QWidget*, const QString& text) { messages.push_back(text); });
+    bool stayedOpen = false;
+    whenShown([&stayedOpen](QWidget* d) {
+        auto* count = child<Qx3DViewInputEdit>(d, "1862");
+        count->setText(QStringLiteral("1000001"));
+        child<QPushButton>(d, "1")->click();
+        stayedOpen = d->isVisible();
+        count->setText(QStringLiteral("1000000"));
+        child<QPushButton>(d, "1")->click();
+    });
+    const bool accepted = runFullAnimationSetUpDlg(form, {}, nullptr);
+    setDialogMessageHandler(previous);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages, std::vector<QString>{
+                            QStringLiteral("全体のフレーム数は、1000000以下の値を指定して下さい。")});
+    EXPECT_EQ(form.frameCount, 1000000);
 }
 
 } // namespace
