@@ -35,6 +35,7 @@
 #include "app/QxEnvSheet.h"
 #include "app/QxFrameAccelerators.h"
 #include "app/QxFrameCustomization.h"
+#include "app/QxLocalHelp.h"
 #include "app/QxMainMenu.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
 #include "app/CMainFrameDefaultOperationCommand.h"
@@ -96,9 +97,8 @@ constexpr QxBarSpec barSpecs[6] = {
     {u"履歴バー", "HistoryToolBar"},
 };
 
-// The address of a help command as a URL; empty when none is configured.
-QUrl helpAddress(const char* configured) {
-    const std::string address = helpPageAddress(configured);
+// The address of a help command as a URL; empty when there is none.
+QUrl helpAddress(const std::string& address) {
     return address.empty() ? QUrl() : QUrl(QString::fromStdString(address), QUrl::StrictMode);
 }
 
@@ -299,9 +299,15 @@ void CMainFrame::registerFrameCommands() {
                   u"すべての設定を初期化", "", [application] { application->onResetAllSettings(); },
                   nullptr});
 
-    const QUrl helpUrl = helpAddress(KM_HELP_URL);
-    const QUrl basicsUrl = helpAddress(KM_BASICS_URL);
-    auto opener = [](const QUrl& url) { return [url] { QDesktopServices::openUrl(url); }; };
+    // Without an address from the build, the help installed with the program.
+    const QUrl helpUrl = helpAddress(helpAddressOrLocal(KM_HELP_URL, "README.md"));
+    const QUrl basicsUrl = helpAddress(helpAddressOrLocal(KM_BASICS_URL, "README.md"));
+    auto opener = [this](const QUrl& url) {
+        return [this, url] {
+            if (urlOpener)
+                urlOpener(url);
+        };
+    };
     auto whenSet = [](const QUrl& url) {
         const bool set = url.isValid() && !url.isEmpty();
         return [set] { return QxCommandState{set, false}; };

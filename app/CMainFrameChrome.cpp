@@ -6,6 +6,7 @@
 
 #include "app/QxContextHelp.h"
 #include "app/QxFloatingPaneRestore.h"
+#include "app/QxLocalHelp.h"
 #include "app/QxMainMenu.h"
 #include "app/QxProfile.h"
 #include "document/QxHistoryItemTexts.h"
@@ -127,8 +128,9 @@ private:
 } // namespace
 
 void CMainFrame::registerChromeCommands() {
-    contextHelpPage = KM_CONTEXT_HELP_URL;
-    homePage = KM_HOME_PAGE_URL;
+    // Without addresses from the build, the help installed with the program.
+    contextHelpPage = helpAddressOrLocal(KM_CONTEXT_HELP_URL, "README.md");
+    homePage = helpAddressOrLocal(KM_HOME_PAGE_URL, "README.md");
     urlOpener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     QxCommandRegistry& registry = commands();
@@ -150,15 +152,15 @@ void CMainFrame::registerChromeCommands() {
                       QWhatsThis::enterWhatsThisMode();
                       updateCommandStates();
                   },
-                  [this] { return QxCommandState{!helpPageAddress(contextHelpPage).empty(), false}; }});
+                  [this] { return QxCommandState{!openableHelpAddress(contextHelpPage).empty(), false}; }});
     registry.add({homePageCommand, u"ホームページへ(&H)...", u"ホームページを表示します。",
                   u"ホームページへ", "",
                   [this] {
-                      const std::string address = helpPageAddress(homePage);
+                      const std::string address = openableHelpAddress(homePage);
                       if (!address.empty() && urlOpener)
                           urlOpener(QUrl(QString::fromStdString(address)));
                   },
-                  [this] { return QxCommandState{!helpPageAddress(homePage).empty(), false}; }});
+                  [this] { return QxCommandState{!openableHelpAddress(homePage).empty(), false}; }});
 }
 
 void CMainFrame::installClickHelp() {

@@ -201,7 +201,9 @@ void CMainFrame::rebuildHistoryBar() {
         if (command == nullptr)
             continue;
         auto* button = new QAction(
-            QString::fromStdU16String(commandShortName(command->prompt, command->toolTip)), bar);
+            QString::fromStdU16String(
+                historyCommandName(command->menuText, command->prompt, command->toolTip)),
+            bar);
         button->setIcon(toolBarIcon(id, isMouseOperationCommand(*command)));
         button->setData(id);
         button->setStatusTip(

@@ -23,6 +23,8 @@ struct DocumentGroupsCommand {
     bool (*rule)(const CMy3DViewDoc&);
     // The dialog the command needs is installed.
     bool (*dialogReady)();
+    // The command's key; empty for none.
+    const char* key = "";
 };
 
 bool nameInputReady() {
@@ -49,7 +51,8 @@ constexpr DocumentGroupsCommand documentGroupsCommands[] = {
     {33130, u"グループ/関節に追加(&A)...", onAddFiguresToGroup, onUpdateAddFiguresToGroup,
      groupChooserReady},
     {32811, u"グループ/関節から削除(&R)", onRemoveFiguresFromGroup, onUpdateFiguresShown, noDialog},
-    {32814, u"選択された図形の削除(&E)", onDeleteSelectedFigures, onUpdateFiguresShown, noDialog},
+    {32814, u"選択された図形の削除(&E)", onDeleteSelectedFigures, onUpdateFiguresShown, noDialog,
+     "Delete"},
     {33244, u"パーツ作成(&P)...", onMakePart, onUpdateMakePart, createPartReady},
     {33247, u"パーツ一覧(&L)...", onShowPartsList, onUpdateShowPartsList, partsListReady},
     {33249, u"パーツの置き換え(&S)...", onReplacePart, onUpdateReplacePart, replacePartReady},
@@ -75,7 +78,7 @@ void registerDocumentGroupsCommands(QxCommandRegistry& registry, CMy3DViewDoc& d
         const DocumentGroupsCommand* entry = &command;
         const std::u16string menuText = command.menuText;
         const std::u16string caption = commandCaptionFromMenuText(menuText);
-        registry.add({command.id, menuText, caption, caption, "",
+        registry.add({command.id, menuText, caption, caption, command.key,
                       [entry, doc] { entry->handler(*doc); },
                       [entry, doc] {
                           return QxCommandState{entry->dialogReady() && entry->rule(*doc), false};

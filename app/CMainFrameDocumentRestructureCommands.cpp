@@ -25,7 +25,7 @@ const RestructureCommandEntry restructureCommandEntries[] = {
      u"選択された三角形メッシュ、ポリライン、曲面、細分割曲面、パーツ図形、文字列などを、"
      u"それを構成する図形に分解します。",
      &onDecomposeFigures, &onUpdateDecomposeFigures},
-    {reverseFiguresCommandId, u"反転(&R)", u"選択された図形の向きを反転します。",
+    {reverseFiguresCommandId, u"反転(&F)", u"選択された図形の向きを反転します。",
      &onReverseFigures, &onUpdateReverseFigures},
     {splitFiguresCommandId, u"分割(&V)",
      u"選択された線分、三角形、ポリライン、三角形メッシュ、曲線、曲面、細分割曲面、円弧を"

@@ -1,6 +1,6 @@
 #pragma once
 // The commands of "図形編集(&Z)" that take figures apart, reverse them or make
-// them finer ("分解(&D)", "反転(&R)", "分割(&V)") in the program's registry.
+// them finer ("分解(&D)", "反転(&F)", "分割(&V)") in the program's registry.
 
 #include <vector>
 

@@ -22,9 +22,9 @@ struct SceneCommandText {
 };
 
 const SceneCommandText sceneCommandTexts[] = {
-    {33170, u"図形にフィット(&F)", &onFit3DCursorToFigures, &onUpdateFiguresShown},
+    {33170, u"図形にフィット(&G)", &onFit3DCursorToFigures, &onUpdateFiguresShown},
     {33232, u"背景画像の設定(&B)...", &onSetBackgroundImage, &onUpdateSetBackgroundImage},
-    {33231, u"天球画像の設定(&S)...", &onSetSkySphereImage, &onUpdateSetSkySphereImage},
+    {33231, u"天球画像の設定(&K)...", &onSetSkySphereImage, &onUpdateSetSkySphereImage},
     {33560, u"ワールド座標系に切り替え", &onSwitchToWorldSystem, &onUpdateSwitchToWorldSystem},
     {33060, u"図形を連結して作成", &onMakeCameraPathFromFigures,
      &onUpdateLinesOrCameraPathsShown},

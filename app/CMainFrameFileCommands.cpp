@@ -21,7 +21,7 @@ void CMainFrame::registerFileCommands() {
     QxCommandRegistry& registry = commands();
     CMy3DViewDoc* document = &doc;
 
-    registry.add({F::open, u"開く(&O)..", u"保存されたシーンを開きます。", u"開く", "Ctrl+O",
+    registry.add({F::open, u"開く(&O)...", u"保存されたシーンを開きます。", u"開く", "Ctrl+O",
                   [document] { OnFileOpen(*document); }, nullptr});
     registry.add({F::newWindow, u"新規画面(&N)...",
                   u"新しい画面でこのソフトウェアをもう一つ起動します。", u"新規画面", "",

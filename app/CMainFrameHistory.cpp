@@ -155,5 +155,6 @@ std::u16string CMainFrame::lastCommandShortName() {
     if (historyIds.empty())
         return {};
     const QxCommand* first = commands().find(historyIds.front());
-    return first != nullptr ? commandShortName(first->prompt, first->toolTip) : std::u16string();
+    return first != nullptr ? historyCommandName(first->menuText, first->prompt, first->toolTip)
+                            : std::u16string();
 }

@@ -6,7 +6,9 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeView>
 
 QList<QxFileFilterPair> splitFileDialogFilter(const QString& filter, QxFilterNames names) {
     QList<QxFileFilterPair> pairs;
@@ -59,6 +61,15 @@ void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMod
     }
     dialog.setDefaultSuffix(suffix);
     useJapaneseFileView(dialog);
+    // The detail view's size, type and date columns as wide as their texts
+    // ("203 KiB", not "203…KiB"); the name column takes the rest.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 QString applyFilterAndInitialPath(QFileDialog& dialog, const QString& filter,

@@ -26,6 +26,7 @@
 #include "app/QxMainMenuVrmlExchange.h"
 
 #include "exchange/QxFileMenuCommands.h"
+#include "view/QxCommandRegistry.h"
 #include "exchange/threeds/Qx3dsExportCommand.h"
 #include "exchange/csv/QxCsvExport.h"
 
@@ -240,6 +241,15 @@ std::u16string commandShortName(const std::u16string& prompt, const std::u16stri
     const std::u16string text = commandResourceText(prompt, toolTip);
     const std::size_t cut = firstLineBreak(text);
     return cut == std::u16string::npos ? text : text.substr(cut + 1);
+}
+
+std::u16string historyCommandName(const std::u16string& menuText, const std::u16string& prompt,
+                                  const std::u16string& toolTip) {
+    const std::u16string text = commandResourceText(prompt, toolTip);
+    if (firstLineBreak(text) != std::u16string::npos)
+        return commandShortName(prompt, toolTip);
+    const std::u16string caption = commandCaptionFromMenuText(menuText);
+    return caption.empty() ? text : caption;
 }
 
 std::string helpPageAddress(std::string_view configured) {

@@ -38,6 +38,11 @@ std::u16string commandStatusPrompt(const std::u16string& prompt, const std::u16s
 // The short name of a history button: the part after the first line break
 // of the resource (the whole text when there is none).
 std::u16string commandShortName(const std::u16string& prompt, const std::u16string& toolTip);
+// The name the history bar and "直前の操作を実行(…)" give a command: the
+// tool-tip half of the resource; for a resource that is only a status-bar
+// sentence, the menu text without its mnemonic and ellipsis.
+std::u16string historyCommandName(const std::u16string& menuText, const std::u16string& prompt,
+                                  const std::u16string& toolTip);
 
 // The address a help command may open: the configured one when it is an
 // http or https address with a host, otherwise empty (the item is disabled).

@@ -1,5 +1,5 @@
 #pragma once
-// Menu places of "分解(&D)", "反転(&R)" and "分割(&V)": directly in
+// Menu places of "分解(&D)", "反転(&F)" and "分割(&V)": directly in
 // "図形編集(&Z)".
 
 #include "app/QxMainMenu.h"

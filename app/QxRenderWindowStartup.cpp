@@ -28,9 +28,10 @@ QxRenderImagePathChooser& renderImagePathChooser() {
 }
 
 std::optional<std::string> chooseRenderImagePath(const QxRenderImagePathRequest& request,
-                                                 QWidget* parent) {
+                                                 QWidget* mainFrame) {
     if (renderImagePathChooser())
         return renderImagePathChooser()(request);
+    QWidget* parent = request.owner != nullptr ? request.owner : mainFrame;
     QxBmpFileIODlg dialog(6, QString::fromStdU16String(request.defaultExtension), false, parent,
                           QString::fromStdString(request.startFolder),
                           QString::fromStdU16String(request.filter), parent);

@@ -1,5 +1,6 @@
 #include "document/CMy3DViewDoc.h"
 
+#include "document/QxAutosaveLockFile.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -41,6 +42,7 @@ CMy3DViewDoc::CMy3DViewDoc(std::string autosaveFolder)
 }
 
 CMy3DViewDoc::~CMy3DViewDoc() {
+    removeHeldAutosaveLockFile(autosave_, pathName_);
     viewManager_ = nullptr;
     if (QxMaterial::getActiveDocument() == this)
         QxMaterial::setActiveDocument(nullptr);

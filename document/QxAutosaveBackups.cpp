@@ -1,4 +1,5 @@
 #include "document/QxAutosaveBackups.h"
+#include "document/QxAutosaveLockFile.h"
 
 #include "geometry/QxException.h"
 
@@ -52,6 +53,14 @@ std::string QxAutosaveBackups::baseNameOf(const std::string& documentPath) {
 
 QxAutosaveBackups::QxAutosaveBackups(std::string folder) : folder_(std::move(folder)) {}
 
+void removeHeldAutosaveLockFile(const QxAutosaveBackups& backups, const std::string& documentPath) {
+    // Backups under the document's own base name: this instance holds the
+    // name's lock (or the folder is unusable and there is no file).
+    const std::string base = QxAutosaveBackups::baseNameOf(documentPath);
+    if (backups.backupBaseName() == base)
+        ::unlink((backups.folder() + "/" + base + ".lock").c_str());
+}
+
 bool QxAutosaveBackups::ensureFolder() {
     if (folder_.empty() || !makeFolders(folder_))
         return false;
@@ -62,16 +71,28 @@ bool QxAutosaveBackups::ensureFolder() {
 }
 
 void QxAutosaveBackups::setDocumentPath(const std::string& documentPath) {
+    // The lock file goes with the lock: removed while still held.
+    if (lock_.isValid())
+        ::unlink((folder_ + "/" + documentBase_ + ".lock").c_str());
     lock_.reset();
     documentBase_ = baseNameOf(documentPath);
     backupBase_ = documentBase_;
     if (!ensureFolder())
         return;
     const std::string lockPath = folder_ + "/" + documentBase_ + ".lock";
-    QxUniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (lock.isValid() && ::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-        lock_ = std::move(lock);
-        return;
+    // A holder removes its file before it lets go; a lock taken on a file
+    // removed meanwhile is not the name's lock, so try the new file.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QxUniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!lock.isValid() || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
+            break;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(lock.get(), &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            lock_ = std::move(lock);
+            return;
+        }
     }
     backupBase_ = documentBase_ + "-" + std::to_string(::getpid());
 }

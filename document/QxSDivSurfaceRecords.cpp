@@ -13,7 +13,7 @@ namespace {
 
 enum : std::uint16_t {
     chunkSmoothDrawing = 0x6100,
-    chunkDrawType = 0x6108,
+    chunkSDivDrawType = 0x6108,
     chunkLevel = 0x6110,
     chunkVertices = 0x6200,
     chunkVertex = 0x6210,
@@ -56,7 +56,7 @@ void writeBoolChunk(QxWqzFileIO& io, std::uint16_t tag, bool value) {
     io.endChunk();
 }
 
-void writeInt32Chunk(QxWqzFileIO& io, std::uint16_t tag, std::int32_t value) {
+void writeSDivInt32Chunk(QxWqzFileIO& io, std::uint16_t tag, std::int32_t value) {
     io.beginChunk(tag);
     io.writeInt32(value);
     io.endChunk();
@@ -133,8 +133,8 @@ void writeSDivSurfaceRecord(QxWqzFileIO& io, const QxModelFigure& figure,
     const QxSDivSurfaceMesh* mesh = sdiv.controlMesh();
     writeFigureCommonChunks(io, figure, context, true);
     writeBoolChunk(io, chunkSmoothDrawing, sdiv.smoothDrawing);
-    writeInt32Chunk(io, chunkDrawType, sdiv.drawType);
-    writeInt32Chunk(io, chunkLevel, sdiv.level);
+    writeSDivInt32Chunk(io, chunkSDivDrawType, sdiv.drawType);
+    writeSDivInt32Chunk(io, chunkLevel, sdiv.level);
 
     std::vector<Qx3DPoint> positions;
     std::vector<bool> cusps;
@@ -198,7 +198,7 @@ void writeSDivSurfaceRecord(QxWqzFileIO& io, const QxModelFigure& figure,
             }
         }
         if (materials[f].material)
-            writeInt32Chunk(io, chunkFaceMaterial, context.materialNumber(materials[f].material));
+            writeSDivInt32Chunk(io, chunkFaceMaterial, context.materialNumber(materials[f].material));
         io.endChunk();
     }
     io.endChunk();
@@ -244,7 +244,7 @@ std::unique_ptr<QxModelFigure> readSDivSurfaceRecord(QxWqzFileIO& io,
         case chunkSmoothDrawing:
             smoothDrawing = readBool(io);
             break;
-        case chunkDrawType:
+        case chunkSDivDrawType:
             drawType = readInt32(io);
             break;
         case chunkLevel:

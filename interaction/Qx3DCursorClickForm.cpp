@@ -22,7 +22,11 @@ Qx3DCursorClickForm::Qx3DCursorClickForm(QxCurrentSystem system, Qx3DCursorAcces
     if (cursor_.read)
         opening = cursor_.read();
     centre = QxFormCoordinates::shownPoint(system_, opening.centre);
-    pickedPoint = cursorBottomCentre(opening);
+    // Until the first click the point is where the chosen part of the cursor
+    // already is: choosing that part again leaves the cursor in place.
+    pickedPoint = reference == Centre   ? opening.centre
+                  : reference == Bottom ? cursorBottomCentre(opening)
+                                        : cursorTopCentre(opening);
     alignedAngles = {opening.angles[0], opening.angles[1], opening.angles[2]};
 }
 

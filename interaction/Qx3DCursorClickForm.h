@@ -24,7 +24,8 @@ public:
     // A click at a world point with the surface normal there.
     void placeAt(const Qx3DPoint& point, const Qx3DPoint& normal);
     // A reference radio button (after the fields were read): the cursor moves
-    // so that the chosen part sits on the last picked point.
+    // so that the chosen part sits on the last picked point (before any click,
+    // the point where the part chosen at opening was).
     void chooseReference(int newReference);
     void pressOk() { end(); }
     void pressCancel() {

@@ -22,7 +22,7 @@ constexpr const char16_t* tableAnimationMenu = u"アニメーション(&N)";
 constexpr const char16_t* tableDuplicate = u"複製(&C)";
 constexpr const char16_t* tableSpecial = u"特殊変形(&W)";
 constexpr const char16_t* tableTextures = u"材質/テクスチャ";
-constexpr const char16_t* tableExtrusions = u"点/線の押し出し(&W)";
+constexpr const char16_t* tableExtrusions = u"点/線の押し出し(&X)";
 constexpr const char16_t* tableMeshes = u"三角形メッシュ(&E)";
 constexpr const char16_t* tableMeshParts = u"三角形メッシュの部分(&S)";
 
@@ -263,7 +263,7 @@ constexpr auto tableRows = std::to_array<QxOperationCommand>({
     tableAddRow(32825, 19, u"三角形(&T)...", u"三角形を追加します。"),
     tableAddRow(32871, 20, u"ポリライン(&O)...", u"ポリラインを追加します。"),
     tableAddRow(33203, 21, u"三角形メッシュ(M)...", u"三角形メッシュを追加します。"),
-    tableAddRow(33634, 22, u"文字列(&T)...", u"文字列を追加します。"),
+    tableAddRow(33634, 22, u"文字列(&X)...", u"文字列を追加します。"),
     tableAddRow(33214, 23, u"円/円弧(A)...", u"円や円弧を追加します。", false),
     [] {
         QxOperationCommand row = tableModeRow(TableKind::placement, 75, 33209, u"インバース キネマティクス...");

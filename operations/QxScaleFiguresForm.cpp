@@ -258,14 +258,24 @@ void QxScaleFiguresForm::apply() {
         for (int k = 0; k < 3; ++k)
             lastApply[k] = applyStep[k] = factors[k];
     } else {
-        for (int k = 0; k < 3; ++k)
-            lastApply[k] += directional ? applyStep[k] : applyStep[k] - 1.0;
+        // The same step again: a stretch adds its vector, a scale multiplies
+        // by its factor (0.5 gives 0.5, 0.25, …; it never passes through 0).
+        for (int k = 0; k < 3; ++k) {
+            if (directional)
+                lastApply[k] += applyStep[k];
+            else
+                lastApply[k] *= applyStep[k];
+        }
     }
-    QxDrawingLock lock(&views_);
-    if (directional)
-        stretch(Qx3DPoint(lastApply[0], lastApply[1], lastApply[2]), true);
-    else
-        scaleAxes(lastApply[0], lastApply[1], lastApply[2], true);
+    {
+        QxDrawingLock lock(&views_);
+        if (directional)
+            stretch(Qx3DPoint(lastApply[0], lastApply[1], lastApply[2]), true);
+        else
+            scaleAxes(lastApply[0], lastApply[1], lastApply[2], true);
+    }
+    // The views show the result at once, not only when the dialog closes.
+    views_.redraw(false);
 }
 
 void QxScaleFiguresForm::resetToNeutral() {

@@ -49,7 +49,6 @@ Qx3DCursorDragDlg::Qx3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent)
     connect(fromCentre_, &QCheckBox::toggled, this, [this](bool on) { form_.fromCentre = on; });
     toggle_ = new QxIconToggleButton(this);
     toggle_->setObjectName(QString::number(Qx3DCursorDragForm::collapseButtonId));
-    toggle_->setText(QStringLiteral(">>"));
     connect(toggle_, &QPushButton::clicked, this, [this] {
         form_.collapsed = !form_.collapsed;
         showCollapsed();

@@ -20,7 +20,6 @@ QxAddUcsDlg::QxAddUcsDlg(QxAddUcsForm& form, QWidget* parent)
     name_->setObjectName(QString::number(QxAddUcsForm::nameId));
     toggle_ = new QxIconToggleButton(this);
     toggle_->setObjectName(QString::number(QxAddUcsForm::collapseButtonId));
-    toggle_->setText(QStringLiteral(">>"));
     connect(toggle_, &QPushButton::clicked, this, [this] {
         form_.toggleCollapsed();
         showCollapsed();

@@ -104,7 +104,6 @@ QxFigureReproduceDlg::QxFigureReproduceDlg(QxFigureReproduceForm& form, QWidget*
         combo->addItems({QStringLiteral("1"), QStringLiteral("2")});
     expand_ = new QxIconToggleButton(this);
     expand_->setObjectName(QString::number(ReproduceForm::expandId));
-    expand_->setText(QStringLiteral(">>"));
     expand_->setAutoDefault(false);
 
     radioBox_ = new QWidget(this);

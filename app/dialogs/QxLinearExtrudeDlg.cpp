@@ -28,7 +28,6 @@ QxLinearExtrudeDlg::QxLinearExtrudeDlg(QxLinearExtrudeForm& form, QWidget* paren
     dragMode_->setObjectName(QString::number(QxLinearExtrudeForm::dragModeId));
     expand_ = new QxIconToggleButton(this);
     expand_->setObjectName(QString::number(QxLinearExtrudeForm::expandId));
-    expand_->setText(QStringLiteral(">>"));
     QPushButton* ok = makeOkButton();
     ok->setDefault(true);
     QPushButton* cancel = makeCancelButton();

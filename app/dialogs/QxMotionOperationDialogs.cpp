@@ -99,7 +99,6 @@ QCheckBox* QxLiveMotionDlg::makeActionCheck(const QString& text, int controlId,
 void QxLiveMotionDlg::makeToggle(int controlId) {
     toggle_ = new QxIconToggleButton(this);
     toggle_->setObjectName(QString::number(controlId));
-    toggle_->setText(QStringLiteral(">>"));
     connect(toggle_, &QPushButton::clicked, this, [this] {
         if (!motion_)
             return;

@@ -46,7 +46,6 @@ QxMoveFreeMoveRotateJointDlg::QxMoveFreeMoveRotateJointDlg(QxMoveFreeMoveRotateJ
     QPushButton* close = makeButton(QStringLiteral("閉じる"), 2);
     toggle_ = new QxIconToggleButton(this);
     toggle_->setObjectName(QString::number(Form::collapseId));
-    toggle_->setText(QStringLiteral(">>"));
     auto* strip = new QHBoxLayout;
     strip->addWidget(move_);
     strip->addWidget(rotate_);

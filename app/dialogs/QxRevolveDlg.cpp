@@ -30,7 +30,6 @@ QxRevolveDlg::QxRevolveDlg(QxRevolveForm& form, QWidget* parent)
     endFaces_->setObjectName(QString::number(QxRevolveForm::endFacesId));
     expand_ = new QxIconToggleButton(this);
     expand_->setObjectName(QString::number(QxRevolveForm::expandId));
-    expand_->setText(QStringLiteral(">>"));
     QPushButton* ok = makeOkButton();
     ok->setDefault(true);
     QPushButton* cancel = makeCancelButton();

@@ -26,7 +26,6 @@ QxScaleFiguresDlg::QxScaleFiguresDlg(QxScaleFiguresForm& form, QWidget* parent)
     directional_->setObjectName(QString::number(QxScaleFiguresForm::directionalId));
     toggle_ = new QxIconToggleButton(this);
     toggle_->setObjectName(QString::number(QxScaleFiguresForm::collapseId));
-    toggle_->setText(QStringLiteral(">>"));
 
     auto* factorGrid = new QGridLayout;
     const QString axisNames[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："),

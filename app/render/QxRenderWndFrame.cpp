@@ -53,7 +53,10 @@ QDockWidget* makeBottomPane(QMainWindow& window, QWidget* content, const QString
 
 QxRenderWndFrame::QxRenderWndFrame(Qx3DViewManager& manager, CMy3DViewDoc* document,
                                    QWidget* mainFrame, QxRenderWndHost host)
-    : QMainWindow(mainFrame, Qt::Window),
+    // A tool window of the main frame: it stays above its owner, also after
+    // its own dialogs close and when shown again at start-up.
+    : QMainWindow(mainFrame, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       manager_(manager),
       mainFrame_(mainFrame),
       host_(std::move(host)),

@@ -1,6 +1,6 @@
 #pragma once
-// The render window on screen: a top-level QMainWindow over the main frame
-// titled "レンダリング", with the image view, the menus "ファイル", "編集",
+// The render window on screen: a tool window of the main frame (it stays above
+// it) titled "レンダリング", with the image view, the menus "ファイル", "編集",
 // "表示", "操作" and "設定", the tool bar of the image and render commands,
 // a status bar of three panes and the progress and end panes docked at the
 // bottom. It owns the window's core (QxRenderWnd), implements the core's

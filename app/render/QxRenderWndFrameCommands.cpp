@@ -112,6 +112,7 @@ std::optional<std::string> QxRenderWndFrame::chooseImagePath(
     request.startFolder = host_.lastFolder ? host_.lastFolder() : std::string();
     request.filter = kRenderImageSaveFilter;
     request.filterIndex = filterIndex;
+    request.owner = this;
     std::optional<std::string> path = host_.chooseImagePath(request);
     if (path && host_.setLastFolder)
         host_.setLastFolder(folderOfImagePath(*path));

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 // What the image file dialog of the save commands shows.
 struct QxRenderImagePathRequest {
     // Without the dot ("png", "bmp").
@@ -18,6 +20,9 @@ struct QxRenderImagePathRequest {
     std::u16string filter;
     // 1-based index into the filter.
     int filterIndex = 1;
+    // The render window: the dialog's owner, so the window gets the focus
+    // back when the dialog closes.
+    QWidget* owner = nullptr;
 };
 
 struct QxRenderWndHost {

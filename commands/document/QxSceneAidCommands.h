@@ -14,7 +14,7 @@ void onFit3DCursorToFigures(CMy3DViewDoc& document);
 // background image and its flags; OK takes them over and reloads the views'
 // background. The document is not marked changed.
 void onSetBackgroundImage(CMy3DViewDoc& document);
-// 33231 "天球画像の設定(&S)...": the same with dialog 372 and the sky sphere.
+// 33231 "天球画像の設定(&K)...": the same with dialog 372 and the sky sphere.
 void onSetSkySphereImage(CMy3DViewDoc& document);
 // 33560 "ワールド座標系に切り替え": the current mouse operation ends and the
 // world system becomes current, the views' states saved and restored.

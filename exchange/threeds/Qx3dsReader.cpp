@@ -209,8 +209,9 @@ bool read3dsFile(QxFileReadContext& context, Qx3dsReadResult& result) {
         reader.parse3dsFile();
         return true;
     } catch (const QxException<int>& e) {
+        // A file that cannot be read is a warning, not a notice.
         if (e.code() != k3dsCancelCode && context.reportErrors && !e.message().empty())
-            context.messages.push_back({e.message(), false});
+            context.messages.push_back({e.message(), true});
     }
     mark.rollBack(context.batch);
     result = Qx3dsReadResult{};

@@ -166,11 +166,12 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandsUnderTheirPaths) {
     // Key and first line of the prompt.
     EXPECT_EQ(frame->action(32794)->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
     EXPECT_EQ(frame->action(33150)->statusTip(), QStringLiteral("編集画面の各種設定を行います。"));
-    // The environment sheet is on; the help pages (no address built in) are off.
+    // The environment sheet is on; the help pages (no address built in) open
+    // the help shipped with the program.
     frame->updateCommandStates();
     EXPECT_TRUE(frame->action(33150)->isEnabled());
-    EXPECT_FALSE(frame->action(33136)->isEnabled());
-    EXPECT_FALSE(frame->action(33647)->isEnabled());
+    EXPECT_TRUE(frame->action(33136)->isEnabled());
+    EXPECT_TRUE(frame->action(33647)->isEnabled());
     EXPECT_TRUE(frame->action(57664)->isEnabled());
     EXPECT_EQ(frame->action(12345), nullptr);
 }
@@ -351,10 +352,11 @@ TEST_F(MainFrameTest, ExcludedCommandsAndCommandsWithoutShortNameAreNotRecorded)
     EXPECT_EQ(runs, (std::vector<int>{32832, 32833, 57616, 57631, 40002}));
     EXPECT_TRUE(frame->historyCommands().empty());
     EXPECT_TRUE(frame->toolBar(5)->actions().isEmpty());
-    // Without a line break the whole text names the button.
+    // Without a line break the text is a status-bar sentence: the menu text
+    // names the button.
     run(40003);
     ASSERT_EQ(frame->toolBar(5)->actions().size(), 1);
-    EXPECT_EQ(frame->toolBar(5)->actions().front()->text(), QStringLiteral("改行なしの説明"));
+    EXPECT_EQ(frame->toolBar(5)->actions().front()->text(), QStringLiteral("テスト"));
 }
 
 TEST_F(MainFrameTest, MenuActionsRouteThroughTheDispatch) {

@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,38 @@ TEST(FileDialogTest, FolderViewShowsJapaneseTypesAndDates) {
     EXPECT_EQ(scene.type, QStringLiteral("KME ファイル"));
     EXPECT_FALSE(hasLatinLetter(scene.date)) << scene.date.toStdString();
     EXPECT_TRUE(scene.size.startsWith(u'1')) << scene.size.toStdString();
+}
+
+// The detail view's size, type and date columns show their texts whole.
+TEST(FileDialogTest, DetailColumnsAreAsWideAsTheirTexts) {
+    QxQtJapaneseTexts japanese;
+    japanese.install();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("large-scene-file.kme")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(208000, 'x'));
+    file.close();
+
+    Qx3DViewFileDialog dialog(true, QStringLiteral("kme"), folder.path() + u'/',
+                              QStringLiteral("シーン (*.kme)|*.kme||"), nullptr, nullptr);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(640, 400);
+    const EntryTexts texts = entryTexts(dialog, file.fileName());
+    ASSERT_TRUE(texts.size.startsWith(QStringLiteral("203"))) << texts.size.toStdString();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    QCoreApplication::processEvents();
+    QHeaderView* header = details->header();
+    const QFontMetrics metrics(details->font());
+    const QString shown[] = {texts.size, texts.type, texts.date};
+    for (int column = 1; column <= 3; ++column) {
+        EXPECT_GT(header->sectionSize(column),
+                  metrics.horizontalAdvance(shown[column - 1]))
+            << "column " << column << ": " << shown[column - 1].toStdString();
+    }
 }
 
 TEST(QtJapaneseTextsTest, QtStandardTextsAreTranslatedAndTheProgramsAreNot) {

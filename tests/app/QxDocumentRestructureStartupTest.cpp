@@ -1,4 +1,4 @@
-// The running program puts "分解(&D)", "反転(&R)" and "分割(&V)" into
+// The running program puts "分解(&D)", "反転(&F)" and "分割(&V)" into
 // "図形編集(&Z)", enables them by their rules, installs the settings dialog
 // of the decompose command at start-up and removes it at exit.
 
@@ -40,7 +40,7 @@ TEST(DocumentRestructureStartupTest, CommandsSitInTheFigureEditMenuFollowTheirRu
         const struct {
             int id;
             QString text;
-        } expected[] = {{32884, "分解(&D)"}, {33570, "反転(&R)"}, {32901, "分割(&V)"}};
+        } expected[] = {{32884, "分解(&D)"}, {33570, "反転(&F)"}, {32901, "分割(&V)"}};
         // The menu is shared with the other families' commands.
         const QList<QAction*> items = menuWalk::itemsAlong(frame, {"図形編集(&Z)"});
         for (const auto& e : expected) {

@@ -483,9 +483,9 @@ TEST_F(FileMenuEndToEndExclusiveDisplayTest, OpensEditsSavesAsAndReopensThroughT
     ModalDriver driver;
     ProgressWatcher progress;
 
-    // 1. ファイル(&F) > 開く(&O).. with the preview of the fixture.
+    // 1. ファイル(&F) > 開く(&O)... with the preview of the fixture.
     {
-        QAction* open = fileMenuItem(frame, QStringLiteral("開く(&O).."));
+        QAction* open = fileMenuItem(frame, QStringLiteral("開く(&O)..."));
         ASSERT_NE(open, nullptr);
         driver.expect(openDocumentStep(cubePath, QStringLiteral("立方体"), true));
         open->trigger();
@@ -572,7 +572,7 @@ TEST_F(FileMenuEndToEndExclusiveDisplayTest, OpensEditsSavesAsAndReopensThroughT
         EXPECT_TRUE(doc.pathName().empty());
     }
     {
-        QAction* open = fileMenuItem(frame, QStringLiteral("開く(&O).."));
+        QAction* open = fileMenuItem(frame, QStringLiteral("開く(&O)..."));
         ASSERT_NE(open, nullptr);
         const int shownBefore = progress.shown;
         driver.expect(

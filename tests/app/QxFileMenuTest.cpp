@@ -231,7 +231,7 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsInOrderWithTheExportSubmenuAndTheRe
     createFrame();
     const QStringList withoutRecent{
         QStringLiteral("新規(&N)..."),
-        QStringLiteral("開く(&O).."),
+        QStringLiteral("開く(&O)..."),
         QStringLiteral("新規画面(&N)..."),
         QStringLiteral("-"),
         QStringLiteral("読み込み(R)..."),

@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxSettingsSections.h"
+#include "app/controls/QxIconToggleButton.h"
 #include "app/dialogs/QxDialogMessage.h"
 #include "app/dialogs/QxMotionOperationDialogs.h"
 #include "document/CMy3DViewDoc.h"
@@ -100,6 +101,11 @@ TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
         EXPECT_TRUE(frame.commands().state(33733).checked);
         auto* move = motionStartupShownDialog<QxMoveFiguresDlg>();
         ASSERT_NE(move, nullptr);
+        // The expand button shows its icon alone, no text over it.
+        auto* expand = move->findChild<QxIconToggleButton*>();
+        ASSERT_NE(expand, nullptr);
+        EXPECT_TRUE(expand->text().isEmpty()) << expand->text().toStdString();
+        EXPECT_FALSE(expand->icon().isNull());
         auto* moveX = move->findChild<QLineEdit*>(QStringLiteral("1071"));
         ASSERT_NE(moveX, nullptr);
         moveX->setText(QStringLiteral("10"));

@@ -1,6 +1,9 @@
 // Numbered autosave backups: rotation, failure safety and per-instance names.
 
 #include "document/QxAutosaveBackups.h"
+
+#include "document/CMy3DViewDoc.h"
+#include "document/QxAutosaveLockFile.h"
 #include "geometry/QxException.h"
 #include "tests/document/wqz_test_support.h"
 
@@ -122,6 +125,33 @@ TEST_F(AutosaveFixture, TwoInstancesWithOneBaseNameKeepSeparateBackups) {
     backups.setDocumentPath("/work/other.kme");
     other.setDocumentPath("/elsewhere/scene.kme");
     EXPECT_EQ(other.backupBaseName(), "scene");
+}
+
+TEST_F(AutosaveFixture, TheLockFileGoesWhenTheNameChangesAndWhenTheDocumentCloses) {
+    const std::string folder = backups.folder();
+    const std::string sceneLock = folder + "/scene.lock";
+    EXPECT_TRUE(std::filesystem::exists(sceneLock));
+    {
+        QxAutosaveBackups other(folder);
+        other.setDocumentPath("/elsewhere/scene.kme");
+        ASSERT_EQ(other.backupBaseName(), "scene-" + std::to_string(::getpid()));
+        removeHeldAutosaveLockFile(other, "/elsewhere/scene.kme");
+    }
+    EXPECT_TRUE(std::filesystem::exists(sceneLock)) << "only the holder removes it";
+    backups.setDocumentPath("/work/other.kme");
+    EXPECT_FALSE(std::filesystem::exists(sceneLock));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/other.lock"));
+    {
+        CMy3DViewDoc document(folder);
+        document.setPathName("/work/third.kme");
+        EXPECT_EQ(document.autosaveBackups().backupBaseName(), "third");
+        EXPECT_TRUE(std::filesystem::exists(folder + "/third.lock"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/third.lock")) << "a closed document leaves none";
+    // The name is free again for the next instance.
+    QxAutosaveBackups next(folder);
+    next.setDocumentPath("/work/third.kme");
+    EXPECT_EQ(next.backupBaseName(), "third");
 }
 
 TEST_F(AutosaveFixture, AFolderOthersCanReadIsRefused) {

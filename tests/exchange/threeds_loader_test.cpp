@@ -165,7 +165,9 @@ TEST_F(ThreeDsLoaderTest, ADamagedFileChangesNothingAndSaysSo) {
     EXPECT_EQ(document->getFigureList().size(), figures);
     EXPECT_EQ(document->getGroupList().size(), groups);
     EXPECT_EQ(document->getMaterialList().size(), materials);
-    EXPECT_EQ(prompts.messages, std::vector<std::u16string>{tdsDamaged});
+    // Shown with the warning icon.
+    EXPECT_EQ(prompts.errors, std::vector<std::u16string>{tdsDamaged});
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(ThreeDsLoaderTest, TexturesTurnTextureDisplayOn) {

@@ -262,6 +262,8 @@ TEST_F(ThreeDsReaderTest, AFileNotBeginningWithTheMainChunkIsRefused) {
     bytes[0] = 0x4C;
     EXPECT_FALSE(read(bytes));
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"正しい3dsファイルではありません。"});
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.front().warning);
     EXPECT_TRUE(batchEmpty());
     EXPECT_FALSE(read(TdsBytes{0x4D}));
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"正しい3dsファイルではありません。"});
@@ -315,6 +317,8 @@ TEST_F(ThreeDsReaderTest, DamagedFilesFailAndAddNothing) {
     for (const Case& c : cases) {
         EXPECT_FALSE(read(c.bytes)) << c.what;
         EXPECT_EQ(messageTexts(), std::vector<std::u16string>{tdsDamaged}) << c.what;
+        ASSERT_FALSE(messages.empty()) << c.what;
+        EXPECT_TRUE(messages.front().warning) << "shown with the warning icon: " << c.what;
         EXPECT_TRUE(batchEmpty()) << c.what;
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,45 @@ TEST_F(ClickFormTest, BottomReferencePutsTheBottomFaceOnTheClickAndKeepsTheOrien
     expectNear(cursorTopCentre(cursor.state), {5, 5, 5});
     form.chooseReference(Qx3DCursorClickForm::Centre);
     expectNear(cursor.state.centre, {5, 5, 5});
+}
+
+// Before any click, the point is where the part chosen at opening sits: a
+// cursor 20 high centred at Z 0 opened with "中心" keeps its centre on Z 0
+// when "中心" is chosen again, has its bottom there with "下面" (centre Z 10)
+// and its top there with "上面" (centre Z −10).
+TEST_F(ClickFormTest, ReferenceButtonsBeforeAnyClickKeepThePointOfTheOpeningReference) {
+    struct Step {
+        int reference;
+        double centreZ;
+    };
+    struct Case {
+        int opening;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {Qx3DCursorClickForm::Centre,
+         {{Qx3DCursorClickForm::Centre, 0}, {Qx3DCursorClickForm::Bottom, 10},
+          {Qx3DCursorClickForm::Top, -10}, {Qx3DCursorClickForm::Centre, 0}}},
+        {Qx3DCursorClickForm::Bottom,
+         {{Qx3DCursorClickForm::Bottom, 0}, {Qx3DCursorClickForm::Top, -20},
+          {Qx3DCursorClickForm::Centre, -10}}},
+        {Qx3DCursorClickForm::Top,
+         {{Qx3DCursorClickForm::Top, 0}, {Qx3DCursorClickForm::Bottom, 20},
+          {Qx3DCursorClickForm::Centre, 10}}},
+    };
+    for (const Case& c : cases) {
+        cursor.state.centre = {0, 0, 0};
+        setValues(cursor.state.angles, {0, 0, 0});
+        setValues(cursor.state.sizes, {20, 20, 20});
+        Qx3DCursorClickForm::keptReference() = c.opening;
+        Qx3DCursorClickForm form(nullptr, cursor.access());
+        for (const Step& step : c.steps) {
+            form.chooseReference(step.reference);
+            expectNear(cursor.state.centre, {0, 0, step.centreZ});
+            EXPECT_FLOAT_EQ(form.centre[2], static_cast<float>(step.centreZ))
+                << "opening " << c.opening << ", reference " << step.reference;
+        }
+    }
 }
 
 TEST_F(ClickFormTest, AlignedCursorTakesTheNormalAsItsZAxis) {

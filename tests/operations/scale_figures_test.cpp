@@ -51,7 +51,7 @@ protected:
     QxPolylineFigure* figure = nullptr;
 };
 
-TEST_F(ScaleFiguresTest, SameRatioAppliesUniformlyAndARepeatedApplyAddsTheStep) {
+TEST_F(ScaleFiguresTest, SameRatioAppliesUniformlyAndARepeatedApplyMultipliesByTheStep) {
     QxScaleFiguresHandler& handler = startScale();
     QxScaleFiguresForm& form = handler.form();
     EXPECT_EQ(form.centrePoint, (Qx3DPoint{5, 2, 0}));
@@ -62,8 +62,8 @@ TEST_F(ScaleFiguresTest, SameRatioAppliesUniformlyAndARepeatedApplyAddsTheStep) 
     expectVertices({{-5, -2, 0}, {15, -2, 0}, {15, 6, 0}});
     EXPECT_EQ(form.factors[1], 2.0f);
     form.apply();
-    expectVertices({{-10, -4, 0}, {20, -4, 0}, {20, 8, 0}});
-    EXPECT_EQ(form.appliedScale[2], 3.0);
+    expectVertices({{-15, -6, 0}, {25, -6, 0}, {25, 10, 0}});
+    EXPECT_EQ(form.appliedScale[2], 4.0);
     EXPECT_EQ(views.lockDepth, 0);
 
     endOperation();
@@ -73,7 +73,33 @@ TEST_F(ScaleFiguresTest, SameRatioAppliesUniformlyAndARepeatedApplyAddsTheStep) 
     ASSERT_TRUE(document->undoLastEdit());
     expectVertices({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}});
     ASSERT_TRUE(document->redoNextEdit());
-    expectVertices({{-10, -4, 0}, {20, -4, 0}, {20, 8, 0}});
+    expectVertices({{-15, -6, 0}, {25, -6, 0}, {25, 10, 0}});
+}
+
+// A step below 1 repeated shrinks by the same ratio each time and never
+// reaches 0 or turns the figure inside out; each "適用" redraws the views
+// once the figures are free again.
+TEST_F(ScaleFiguresTest, ARepeatedHalfStepHalvesAgainAndRedrawsAtOnce) {
+    const std::vector<std::pair<float, double>> expected = {{0.5f, 0.5}, {0.25f, 0.25},
+                                                           {0.125f, 0.125}};
+    QxScaleFiguresHandler& handler = startScale();
+    QxScaleFiguresForm& form = handler.form();
+    form.factors[1] = 0.5f;
+    for (const auto& [shown, applied] : expected) {
+        views.clearCalls();
+        form.apply();
+        EXPECT_EQ(form.factors[0], 1.0f);
+        EXPECT_EQ(form.factors[1], shown);
+        EXPECT_EQ(form.appliedScale[1], applied);
+        expectVertices({{0, 2 - 2 * applied, 0}, {10, 2 - 2 * applied, 0},
+                        {10, 2 + 2 * applied, 0}});
+        bool redrawnFree = false;
+        for (const FakeViewManager::Call& call : views.calls)
+            if (call.name == "redrawAll" && call.lockDepth == 0)
+                redrawnFree = true;
+        EXPECT_TRUE(redrawnFree) << "after the step " << applied;
+    }
+    endOperation();
 }
 
 TEST_F(ScaleFiguresTest, DirectionalStretchFollowsTheVectorsLengthAndNotItsSense) {

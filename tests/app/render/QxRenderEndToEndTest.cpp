@@ -124,6 +124,8 @@ TEST_F(RenderEndToEndTest, SceneRendersSavesWithItsMaskAndTheMainWindowWaits) {
     setRenderImagePathChooser([&](const QxRenderImagePathRequest& request) {
         ++asked;
         EXPECT_EQ(request.filterIndex, 3);
+        // The dialog belongs to the render window, which keeps the focus after it.
+        EXPECT_EQ(request.owner, window);
         return std::optional<std::string>(saved);
     });
     QAction* save = renderMenuItem(*window, QStringLiteral("ファイル"), QStringLiteral("画像の保存..."));

@@ -53,6 +53,13 @@ TEST_F(RenderWindowStartupTest, StartUpMakesTheWindowHiddenAt640x480AndCentred) 
     EXPECT_TRUE(window->commandAction(32870)->isEnabled());
 }
 
+TEST_F(RenderWindowStartupTest, WindowIsAToolWindowOfTheMainFrameSoItStaysAboveIt) {
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->parentWidget(), app.mainFrame);
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
 TEST_F(RenderWindowStartupTest, WindowCommandShowsAndHidesIt) {
     ASSERT_TRUE(start());
     frame().updateCommandStates();

@@ -9,6 +9,8 @@
 #include "document/QxUserCoordinateSystem.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
 #include "interaction/Qx3DCursorState.h"
@@ -87,6 +89,50 @@ TEST_F(SceneAidCommandsTest, FitAlongFiguresPutsATiltedSquareInTheCursorsXYPlane
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(views.lockDepth, 0);
     EXPECT_TRUE(views.called("redrawAll"));
+}
+
+namespace {
+
+// A triangle-mesh cube of edge 2 × half around `centre`.
+QxTriangleMeshFigure* sceneAidCube(const Qx3DPoint& centre, double half) {
+    std::vector<Qx3DPoint> corners = {{-half, -half, -half}, {half, -half, -half},
+                                      {half, half, -half},   {-half, half, -half},
+                                      {-half, -half, half},  {half, -half, half},
+                                      {half, half, half},    {-half, half, half}};
+    for (Qx3DPoint& corner : corners)
+        corner += centre;
+    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1};
+    const std::vector<std::int32_t> c1 = {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6};
+    const std::vector<std::int32_t> c2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5};
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    shape->build(accepted, corners, c0, c1, c2);
+    auto* cube = new QxTriangleMeshFigure();
+    cube->setShape(shape);
+    return cube;
+}
+
+} // namespace
+
+// Of two boxes, the chosen one alone gets the cursor around it, in both modes.
+TEST_F(SceneAidCommandsTest, FitTakesTheChosenBoxOnly) {
+    document->addFigure(sceneAidCube({0, 0, 0}, 1));
+    document->addFigure(sceneAidCube({10, 4, 0}, 3));
+    for (QxModelFigure* figure : document->getFigureList())
+        figure->setMaterial(document->getMaterialList()[0]);
+    document->getFigureList()[0]->select(true);
+    for (const int mode : {0, 1}) {
+        ScriptedFormDialog<QxFit3DCursorForm> dialog([mode](QxFit3DCursorForm& form) {
+            form.mode = mode;
+            return true;
+        });
+        onFit3DCursorToFigures(*document);
+        ASSERT_EQ(dialog.runs, 1);
+        const Qx3DCursorState cursor = Qx3DCursorState::read(views);
+        document_test::expectPoint(cursor.centre, 0, 0, 0, 1e-9);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(cursor.sizes[k], 2.0, 1e-9) << "mode " << mode << ", axis " << k;
+    }
 }
 
 TEST_F(SceneAidCommandsTest, FitAlongAxesTakesTheBoxInTheCurrentSystemAndKeepsTheMode) {
