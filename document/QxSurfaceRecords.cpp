@@ -13,7 +13,7 @@
 namespace {
 
 enum : std::uint16_t {
-    chunkDrawType = 0x5461,
+    chunkSurfaceDrawType = 0x5461,
     chunkDrawPrecision = 0x5468,
     chunkDegrees = 0x5470,
     chunkControlPoints = 0x5480,
@@ -35,7 +35,7 @@ std::int32_t surfaceDrawType(const QxNurbsSurfaceFigure& f) {
     return (f.showSurface ? 1 : 0) | (f.showControlPolygon ? 2 : 0) | (f.showWireframe ? 4 : 0);
 }
 
-void writeInt32Chunk(QxWqzFileIO& io, std::uint16_t tag, std::int32_t value) {
+void writeSurfaceInt32Chunk(QxWqzFileIO& io, std::uint16_t tag, std::int32_t value) {
     io.beginChunk(tag);
     io.writeInt32(value);
     io.endChunk();
@@ -48,7 +48,7 @@ void writeKnots(QxWqzFileIO& io, const std::vector<double>& knots) {
 }
 
 void writeParameterCurve(QxWqzFileIO& io, const QxBSplineCurve& curve) {
-    writeInt32Chunk(io, wqzChunkCurveDegree, curve.getDegree());
+    writeSurfaceInt32Chunk(io, wqzChunkCurveDegree, curve.getDegree());
     io.beginChunk(chunkParameterPoints);
     const std::vector<Qx3DVector>& points = curve.getControlPoints();
     io.writeInt32(static_cast<std::int32_t>(points.size()));
@@ -209,8 +209,8 @@ void writeNurbsSurfaceRecord(QxWqzFileIO& io, const QxModelFigure& figure,
                              const QxNativeWriteContext& context) {
     const auto& surfaceFigure = static_cast<const QxNurbsSurfaceFigure&>(figure);
     writeFigureCommonChunks(io, figure, context, true);
-    writeInt32Chunk(io, chunkDrawType, surfaceDrawType(surfaceFigure));
-    writeInt32Chunk(io, chunkDrawPrecision, surfaceFigure.drawPrecision);
+    writeSurfaceInt32Chunk(io, chunkSurfaceDrawType, surfaceDrawType(surfaceFigure));
+    writeSurfaceInt32Chunk(io, chunkDrawPrecision, surfaceFigure.drawPrecision);
     const QxNurbsSurface empty;
     const QxNurbsSurface& surface =
         surfaceFigure.getSurface() ? *surfaceFigure.getSurface() : empty;
@@ -264,7 +264,7 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
         if (common.readCommonChunk(io, header))
             return;
         switch (header.tag) {
-        case chunkDrawType:
+        case chunkSurfaceDrawType:
             drawType = readInt32(io);
             break;
         case chunkDrawPrecision:
