@@ -435,6 +435,23 @@ TEST_F(InputEditExclusiveDisplayTest, ClickThatBringsTheFocusSelectsTheWholeValu
     EXPECT_TRUE(edit_->selectedText().isEmpty());
 }
 
+// A field given the focus by its dialog (not by a click) has its whole text
+// selected, as one reached by Tab, so typing replaces the shown value.
+TEST_F(InputEditExclusiveDisplayTest, FocusNotByAClickSelectsTheTextSoTypingReplacesIt) {
+    activate();
+    for (const Qt::FocusReason reason :
+         {Qt::OtherFocusReason, Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        setKind(Kind::Real, QStringLiteral("0"));
+        takeFocusAway();
+        edit_->setFocus(reason);
+        ASSERT_TRUE(edit_->hasFocus());
+        EXPECT_EQ(edit_->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(edit_, QStringLiteral("-40"));
+        EXPECT_EQ(edit_->text(), QStringLiteral("-40"));
+    }
+}
+
 TEST_F(InputEditExclusiveDisplayTest, FocusChangeClearsThePendingOperator) {
     activate();
     setKind(Kind::Integer, QStringLiteral("12"));
