@@ -80,6 +80,7 @@
 #include "view/QxViewManagerSelectionServices.h"
 #include "view/QxViewToolOperations.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
+#include "app/QxInstalledMaterialChooser.h"
 #include "app/QxAnimationCurveDialogsInstall.h"
 #include "app/QxLightWindowsInstall.h"
 #include "app/QxPaintWindowsInstall.h"
@@ -94,30 +95,41 @@ constexpr int paintInteractionMode = 60;
 
 CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& views,
                                      QWidget* dialogParent)
-    : metaBall_(std::make_unique<QxMetaBallPropertyDialogRunner>(dialogParent)),
-      metaBox_(std::make_unique<QxMetaBoxPropertyDialogRunner>(dialogParent)),
-      metaCone_(std::make_unique<QxMetaConePropertyDialogRunner>(dialogParent)),
-      metaCurve_(std::make_unique<QxMetaCurvePropertyDialogRunner>(dialogParent)),
-      metaCylinder_(std::make_unique<QxMetaCylinderPropertyDialogRunner>(dialogParent)),
-      metaEllipsoid_(std::make_unique<QxMetaEllipsoidPropertyDialogRunner>(dialogParent)),
-      metaLine_(std::make_unique<QxMetaLinePropertyDialogRunner>(dialogParent)),
-      metaTorus_(std::make_unique<QxMetaTorusPropertyDialogRunner>(dialogParent)),
-      heightField_(std::make_unique<QxHeightFieldPropertyDialogRunner>(dialogParent, &document)),
+    : metaBall_(std::make_unique<QxMetaBallPropertyDialogRunner>(dialogParent,
+                                                                 installedMaterialChooser())),
+      metaBox_(std::make_unique<QxMetaBoxPropertyDialogRunner>(dialogParent,
+                                                               installedMaterialChooser())),
+      metaCone_(std::make_unique<QxMetaConePropertyDialogRunner>(dialogParent,
+                                                                 installedMaterialChooser())),
+      metaCurve_(std::make_unique<QxMetaCurvePropertyDialogRunner>(dialogParent,
+                                                                   installedMaterialChooser())),
+      metaCylinder_(std::make_unique<QxMetaCylinderPropertyDialogRunner>(
+          dialogParent, installedMaterialChooser())),
+      metaEllipsoid_(std::make_unique<QxMetaEllipsoidPropertyDialogRunner>(
+          dialogParent, installedMaterialChooser())),
+      metaLine_(std::make_unique<QxMetaLinePropertyDialogRunner>(dialogParent,
+                                                                 installedMaterialChooser())),
+      metaTorus_(std::make_unique<QxMetaTorusPropertyDialogRunner>(dialogParent,
+                                                                   installedMaterialChooser())),
+      heightField_(std::make_unique<QxHeightFieldPropertyDialogRunner>(
+          dialogParent, &document, installedMaterialChooser())),
       cameraPath_(std::make_unique<QxCameraPathPropertyDialogRunner>(dialogParent)),
       text_(std::make_unique<QxTextFigurePropertyDlg>(dialogParent)),
-      triangleMesh_(std::make_unique<QxTriangleMeshPropertyDlg>(&document, &document, nullptr,
-                                                               dialogParent)),
+      triangleMesh_(std::make_unique<QxTriangleMeshPropertyDlg>(
+          &document, &document, installedMaterialChooser(), dialogParent)),
       makeCurve_(std::make_unique<QxMakeCurveDialogRunner>(dialogParent)),
       makeMeshInPolyline_(std::make_unique<QxMakeMeshInPolylineDialogRunner>(dialogParent)),
       makeHeightMap_(
-          std::make_unique<QxMakeHeightMapDialogRunner>(dialogParent, &browseImageFile)),
+          std::make_unique<QxMakeHeightMapDialogRunner>(dialogParent, &browseImageFile,
+                                                        installedMaterialChooser())),
       makeMetaCurve_(std::make_unique<QxMakeMetaCurveDialogRunner>(dialogParent)),
       makePolyline_(std::make_unique<QxMakePolylineFromCurveDialogRunner>(dialogParent)),
       makeMeshFromSurface_(std::make_unique<QxMakeMeshFromSurfaceDialogRunner>(dialogParent)),
       makeSDivSurface_(std::make_unique<QxMakeSDivSurfaceDialogRunner>(dialogParent)),
       makeMeshFromSDivSurface_(
           std::make_unique<QxMakeMeshFromSDivSurfaceDialogRunner>(dialogParent)),
-      figureProperties_(std::make_unique<QxFigurePropertyDialogs>(document, dialogParent)) {
+      figureProperties_(std::make_unique<QxFigurePropertyDialogs>(document, dialogParent,
+                                                                  installedMaterialChooser())) {
     installJointFigureHook();
     // The mouse operations' option windows and the operations the view
     // manager creates anew for persistent modes.
@@ -174,8 +186,10 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
         manager->optionWindowOrigin(x, y);
         return QPoint(x, y);
     };
-    QxAddArcInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
-    QxAddTextInteractiveDlg::install(document, nullptr, dialogParent, optionOrigin);
+    QxAddArcInteractiveDlg::install(document, installedMaterialChooser(), dialogParent,
+                                    optionOrigin);
+    QxAddTextInteractiveDlg::install(document, installedMaterialChooser(), dialogParent,
+                                     optionOrigin);
     installMeasurementWindows(dialogParent, &views, &isDwmCompositionEnabled);
     installFormDialog<QxMakeCurveForm>(makeCurve_.get());
     installFormDialog<QxMakeMeshInPolylineForm>(makeMeshInPolyline_.get());

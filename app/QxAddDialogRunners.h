@@ -3,6 +3,7 @@
 // dialog of its form and the run of its add command, split by family so each
 // file stays small. removeAddDialogs (at exit) takes them all out again.
 
+#include "app/QxInstalledMaterialChooser.h"
 #include "app/dialogs/QxAddFigureDlg.h"
 #include "commands/QxAddFigureCommands.h"
 
@@ -29,10 +30,11 @@ void installGroupChooserDialog();
 void removeAddDialogs();
 void addAddDialogRemover(std::function<void()> remove);
 
-// Installs Dialog as the dialog of Form and command `commandId` as its run.
+// Installs Dialog as the dialog of Form and command `commandId` as its run;
+// its "材質..." opens the material panes' chooser.
 template <class Form, class Dialog>
 void installAddDialog(int commandId) {
-    static QxAddDialogRunner<Form, Dialog> runner;
+    static QxAddDialogRunner<Form, Dialog> runner(installedMaterialChooser());
     installFormDialog<Form>(&runner);
     installAddCommand(commandId, addDialogCommand<Form>());
     addAddDialogRemover([commandId] {

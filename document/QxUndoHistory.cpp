@@ -39,6 +39,7 @@ void QxUndoHistory::addUndoRecord(QxUndoRecord* raw) {
         const int n = count() - maximum_;
         records_.erase(records_.begin(), records_.begin() + n);
         position_ -= n;
+        dropped_ += static_cast<std::uint64_t>(n);
         box_.removeFirstEntries(static_cast<std::size_t>(n));
     }
 }

@@ -7,6 +7,7 @@
 #include "document/QxHistoryBoxModel.h"
 #include "figures/core/QxUndoRecord.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -67,6 +68,9 @@ public:
     bool isEnabled() const noexcept { return enabled_; }
 
     int position() const noexcept { return position_; }
+    // How many records a limited history has dropped from its front so far:
+    // an entry keeps its place counted from the first record ever pushed.
+    std::uint64_t droppedCount() const noexcept { return dropped_; }
     int count() const noexcept { return static_cast<int>(records_.size()); }
     QxUndoRecord* record(int i) const { return records_.at(static_cast<std::size_t>(i)).get(); }
     const QxHistoryBoxModel& historyBox() const noexcept { return box_; }
@@ -85,4 +89,5 @@ private:
     bool enabled_ = true;
     bool floorActive_ = false;
     int floorPosition_ = -1;
+    std::uint64_t dropped_ = 0;
 };

@@ -21,6 +21,18 @@ class QxViewManagerServices;
 // Handle of a rubber band shown in a view; null when none.
 using QxRubberBandHandle = const void*;
 
+// What a point given with the mouse is placed on: figures, the drawing plane
+// (with its grid) and the 3D cursor, each switched on or off with its mode.
+struct QxPointInputSettings {
+    bool onFigures = true;
+    int figureMode = 0;
+    bool onDrawingPlane = true;
+    int gridMode = 0;
+    bool on3DCursor = false;
+    int cursorMode = 0;
+    bool operator==(const QxPointInputSettings&) const = default;
+};
+
 class QxInteractionView {
 public:
     virtual ~QxInteractionView() = default;
@@ -108,6 +120,10 @@ public:
     // ---- Snapping ----
     // Whether get3DPointByMouse may answer points on figures.
     virtual bool snapsOntoFigures() const { return true; }
+    // The view's point-input settings; the setter keeps at least one target
+    // on, and the 3D cursor excludes the other two.
+    virtual QxPointInputSettings pointInputSettings() const { return {}; }
+    virtual void setPointInputSettings(const QxPointInputSettings& /*settings*/) {}
     // Moves the point to the nearest node of the drawing plane's grid when
     // the view snaps to that grid; false, and the point unchanged, otherwise.
     virtual bool snapToDrawingPlaneGrid(Qx3DPoint& /*point*/) const { return false; }

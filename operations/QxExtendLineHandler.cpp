@@ -62,6 +62,37 @@ double extendSignedAngle(const Qx3DPoint& s, const Qx3DPoint& u, const Qx3DPoint
     return Qx3DPoint::dot(Qx3DPoint::cross(s, u), m) < 0.0 ? -angle : angle;
 }
 
+// While it lives, every view places points on figures alone (with the main
+// view's figure mode), so that a pick finds a face whatever the user's
+// placement settings are; each view gets its own settings back at the end.
+class ExtendLineFacePickSettings {
+public:
+    explicit ExtendLineFacePickSettings(QxViewManagerServices& views)
+        : views_(views.getInteractionViews()) {
+        QxPointInputSettings facesOnly;
+        QxInteractionView* main = views.getMainInteractionView();
+        facesOnly.figureMode = main != nullptr ? main->pointInputSettings().figureMode : 0;
+        facesOnly.onFigures = true;
+        facesOnly.onDrawingPlane = false;
+        facesOnly.on3DCursor = false;
+        saved_.reserve(views_.size());
+        for (QxInteractionView* view : views_) {
+            saved_.push_back(view->pointInputSettings());
+            view->setPointInputSettings(facesOnly);
+        }
+    }
+    ~ExtendLineFacePickSettings() {
+        for (std::size_t i = 0; i < views_.size(); ++i)
+            views_[i]->setPointInputSettings(saved_[i]);
+    }
+    ExtendLineFacePickSettings(const ExtendLineFacePickSettings&) = delete;
+    ExtendLineFacePickSettings& operator=(const ExtendLineFacePickSettings&) = delete;
+
+private:
+    std::vector<QxInteractionView*> views_;
+    std::vector<QxPointInputSettings> saved_;
+};
+
 } // namespace
 
 QxExtendLineHandler::QxExtendLineHandler(QxViewManagerServices& views)
@@ -464,7 +495,12 @@ void QxExtendLineHandler::releaseOnFace(const QxMousePoint& point, QxInteraction
     int figure = -1;
     int part = 0;
     // Only a point on a figure's face counts.
-    if (!view.get3DPointByMouse(onFace, normal, figure, part, point.x, point.y) || figure < 0) {
+    bool found = false;
+    {
+        const ExtendLineFacePickSettings facesOnly(views_);
+        found = view.get3DPointByMouse(onFace, normal, figure, part, point.x, point.y);
+    }
+    if (!found || figure < 0) {
         views_.redraw(false);
         return;
     }

@@ -383,6 +383,15 @@ void Qx3DView::setSnapTargets(bool onFigures, bool onPlane, bool on3DCursor, int
         snapOn3DCursor = false;
 }
 
+QxPointInputSettings Qx3DView::pointInputSettings() const {
+    return {snapOnFigures, figureSnapKind, snapOnPlane, gridSnap, snapOn3DCursor, cursorSnapMode};
+}
+
+void Qx3DView::setPointInputSettings(const QxPointInputSettings& s) {
+    setSnapTargets(s.onFigures, s.onDrawingPlane, s.on3DCursor, s.figureMode, s.gridMode,
+                   s.cursorMode);
+}
+
 namespace {
 
 void currentUcsAxes(QxViewManagerServices* manager, Qx3DPoint axes[3]) {

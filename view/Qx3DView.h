@@ -241,6 +241,8 @@ public:
     void setDrawingPlaneShown(bool on);
     bool isDrawingPlaneShown() const override { return drawingPlaneShown; }
     bool snapsOntoFigures() const override { return snapOnFigures; }
+    QxPointInputSettings pointInputSettings() const override;
+    void setPointInputSettings(const QxPointInputSettings& settings) override;
     bool snapToDrawingPlaneGrid(Qx3DPoint& point) const override;
     bool nearestDrawingPlaneGridNode(Qx3DPoint& point) const override;
     // Grid spacing (a negative one ignored) and line count.

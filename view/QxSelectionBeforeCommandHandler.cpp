@@ -2,6 +2,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
+#include "document/QxUndoHistory.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
@@ -13,6 +14,7 @@
 #include "view/QxSelectionOperationServices.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 
@@ -106,7 +108,10 @@ QxSelectionBeforeCommandHandler::QxSelectionBeforeCommandHandler(
     figureForm_.selectAll = [this] { selectAll(); };
     partForm_.switchMode = [this] { switchToFigureMode(); };
 
-    startPosition_ = doc ? doc->undoHistory().position() + 1 : 0;
+    if (doc) {
+        startPosition_ = doc->undoHistory().position() + 1;
+        startDropped_ = doc->undoHistory().droppedCount();
+    }
     if (request_.figures) {
         figureMode_ = true;
         if (doc) {
@@ -151,8 +156,16 @@ QxSelectionBeforeCommandHandler::~QxSelectionBeforeCommandHandler() {
     if (CMy3DViewDoc* doc = services_->views().document()) {
         doc->undoHistory().clearUndoFloor();
         doc->undoHistory().enableUndoHistory(true);
-        if (result_ != 0)
-            doc->jumpToHistory(startPosition_);
+        if (result_ != 0) {
+            // A full limited history drops its oldest entry for every new
+            // one, so the entry the operation began after has moved forward
+            // by as many places as were dropped since.
+            QxUndoHistory& history = doc->undoHistory();
+            const std::uint64_t dropped = history.droppedCount() - startDropped_;
+            const std::int64_t start = static_cast<std::int64_t>(startPosition_) -
+                                       static_cast<std::int64_t>(dropped);
+            doc->jumpToHistory(static_cast<int>(std::max<std::int64_t>(start, 0)));
+        }
     }
     figureForm_.store();
     partForm_.store();

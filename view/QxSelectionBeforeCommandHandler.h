@@ -3,7 +3,7 @@
 // not suit it. The view manager installs it and waits until it answers: OK
 // lets the command run on the new selection, Cancel (and an end without an
 // answer) brings the selection and the part selection back to what they
-// were by jumping the history back to where the operation began. In figure
+// were by undoing every history entry made since the operation began. In figure
 // mode the user selects figures with the gestures of the figure selection
 // beside dialog 653, in part mode parts beside dialog 654, restricted to the
 // kinds the command accepts.
@@ -15,6 +15,7 @@
 #include "view/QxPartSelectionGesture.h"
 #include "view/QxSelectionForms.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -72,7 +73,10 @@ private:
     QxCommandSelectionRequest request_;
     bool figureMode_ = true;
     int areaMode_ = 0;
+    // The history entry the operation began after, and how many entries the
+    // history had dropped from its front then.
     int startPosition_ = 0;
+    std::uint64_t startDropped_ = 0;
     bool finished_ = false;
     // An end without an answer keeps 2, so it rolls the history back too.
     int result_ = 2;

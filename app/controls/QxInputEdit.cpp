@@ -2,6 +2,7 @@
 
 #include "app/controls/QxNumberText.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -272,7 +273,26 @@ void QxInputEdit::handleCharacter(QKeyEvent* event, QChar c) {
         userTyping_ = true;
         QLineEdit::keyPressEvent(event);
         userTyping_ = false;
+    } else if (c == QLatin1Char('-')) {
+        placeSignInFront();
     }
+}
+
+// A minus typed where the sign cannot go: the number gets its sign in front
+// when it has none and may be negative; otherwise the key is refused audibly.
+void QxInputEdit::placeSignInFront() {
+    const QString current = text();
+    const bool allowsMinus = valueKind == Integer || valueKind == Real;
+    if (!allowsMinus || current.startsWith(QLatin1Char('-')) ||
+        current.size() >= (isIntegerKind() ? 10 : 15)) {
+        QApplication::beep();
+        return;
+    }
+    const int caret = cursorPosition();
+    userTyping_ = true;
+    setText(QLatin1Char('-') + current);
+    userTyping_ = false;
+    setCursorPosition(caret + 1);
 }
 
 void QxInputEdit::keyPressEvent(QKeyEvent* event) {
@@ -373,6 +393,11 @@ void QxInputEdit::focusInEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason) {
         pendingOperator_ = QChar();
         selectAllOnClick_ = true;
+    }
+    // The field a dialog opens with, like one reached by Tab, has its text
+    // selected, so that typing replaces it; a click places the caret itself.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MouseFocusReason) {
+        selectAll();
     }
 }
 

@@ -9,6 +9,8 @@
 // with the arrow keys and the wheel (Shift: 10, Ctrl: 0.1 or 1, both: 100),
 // multiplies or divides by one digit after '*' or '/', clamps to optional
 // limits and rewrites the text in canonical form when it loses the focus.
+// A field given the focus other than by a click has its text selected; a
+// minus typed behind the start puts the sign in front.
 // A tool tip names the kind of value and its limits.
 //
 // The dialog sets the public fields after construction and before the edit
@@ -76,6 +78,7 @@ private:
     // Character rules; true when the character is inserted.
     bool acceptsCharacter(QChar c) const;
     void handleCharacter(QKeyEvent* event, QChar c);
+    void placeSignInFront();
     void applyPendingOperator(int digit);
     // Adds notches × the step chosen by the modifiers (arrow keys and wheel).
     void stepValue(int notches, Qt::KeyboardModifiers modifiers, bool fixMinusZero);

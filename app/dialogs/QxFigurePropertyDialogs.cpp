@@ -10,19 +10,22 @@
 #include "app/dialogs/QxSDivSurfacePropertyDlg.h"
 #include "document/CMy3DViewDoc.h"
 
-QxFigurePropertyDialogs::QxFigurePropertyDialogs(CMy3DViewDoc& document, QWidget* dialogParent)
-    : point_(std::make_unique<QxPointPropertyDialogRunner>(dialogParent, &document, &document)),
-      segment_(
-          std::make_unique<QxLineSegmentPropertyDialogRunner>(dialogParent, &document, &document)),
-      polyline_(
-          std::make_unique<QxPolylinePropertyDialogRunner>(dialogParent, &document, &document)),
-      curve_(
-          std::make_unique<QxNurbsCurvePropertyDialogRunner>(dialogParent, &document, &document)),
+QxFigurePropertyDialogs::QxFigurePropertyDialogs(CMy3DViewDoc& document, QWidget* dialogParent,
+                                                 QxMaterialChooser* chooser)
+    : point_(std::make_unique<QxPointPropertyDialogRunner>(dialogParent, &document, &document,
+                                                           chooser)),
+      segment_(std::make_unique<QxLineSegmentPropertyDialogRunner>(dialogParent, &document,
+                                                                   &document, chooser)),
+      polyline_(std::make_unique<QxPolylinePropertyDialogRunner>(dialogParent, &document, &document,
+                                                                 chooser)),
+      curve_(std::make_unique<QxNurbsCurvePropertyDialogRunner>(dialogParent, &document, &document,
+                                                                chooser)),
       surface_(std::make_unique<QxNurbsSurfacePropertyDialogRunner>(dialogParent, &document,
-                                                                   &document)),
+                                                                    &document, chooser)),
       sdivSurface_(std::make_unique<QxSDivSurfacePropertyDialogRunner>(dialogParent, &document,
-                                                                      &document)),
-      arc_(std::make_unique<QxArcPropertyDialogRunner>(dialogParent, &document, &document)),
+                                                                       &document, chooser)),
+      arc_(
+          std::make_unique<QxArcPropertyDialogRunner>(dialogParent, &document, &document, chooser)),
       part_(std::make_unique<QxBlockRefPropertyDialogRunner>(dialogParent)) {
     setPointAttributeDialog(point_.get());
     setLineSegmentAttributeDialog(segment_.get());

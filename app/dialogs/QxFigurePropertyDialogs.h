@@ -6,6 +6,7 @@
 #include <memory>
 
 class CMy3DViewDoc;
+class QxMaterialChooser;
 class QWidget;
 class QxArcPropertyDialogRunner;
 class QxBlockRefPropertyDialogRunner;
@@ -18,7 +19,9 @@ class QxSDivSurfacePropertyDialogRunner;
 
 class QxFigurePropertyDialogs {
 public:
-    QxFigurePropertyDialogs(CMy3DViewDoc& document, QWidget* dialogParent);
+    // "材質..." of every dialog opens `chooser` (disabled when null).
+    QxFigurePropertyDialogs(CMy3DViewDoc& document, QWidget* dialogParent,
+                            QxMaterialChooser* chooser = nullptr);
     ~QxFigurePropertyDialogs();
     QxFigurePropertyDialogs(const QxFigurePropertyDialogs&) = delete;
     QxFigurePropertyDialogs& operator=(const QxFigurePropertyDialogs&) = delete;

@@ -91,6 +91,9 @@ public:
     int releaseCount = 0;
     int cursorUpdates = 0;
     std::vector<std::pair<int, int>> pointQueries;
+    // The point-input settings, and those in force at each get3DPointByMouse.
+    QxPointInputSettings pointInput;
+    std::vector<QxPointInputSettings> pointQuerySettings;
 
     // ---- QxInteractionView ----
     QxCamera& camera() const override { return cameraValue; }
@@ -113,6 +116,10 @@ public:
     }
     bool hasMouseCapture() const override { return captured; }
     bool snapsOntoFigures() const override { return snapsFigures; }
+    QxPointInputSettings pointInputSettings() const override { return pointInput; }
+    void setPointInputSettings(const QxPointInputSettings& settings) override {
+        pointInput = settings;
+    }
     bool snapToDrawingPlaneGrid(Qx3DPoint& point) const override {
         if (gridStep <= 0.0)
             return false;
@@ -132,6 +139,7 @@ public:
     bool get3DPointByMouse(Qx3DPoint& point, Qx3DPoint& normal, int& figureIndex, int& partKind,
                            int x, int y) override {
         pointQueries.emplace_back(x, y);
+        pointQuerySettings.push_back(pointInput);
         PointAnswer answer;
         if (!pointAnswers.empty()) {
             answer = pointAnswers.front();

@@ -353,6 +353,65 @@ TEST_F(ExtendLineFixture, TargetFacesEndTheLineOnTheirPlane) {
     EXPECT_EQ(QxExtendLineForm::keptMode(), QxExtendLineForm::faceMode);
 }
 
+// The target face is picked on figures alone in every view, whatever the
+// views place points on (here the 3D cursor); each view gets its own settings
+// back afterwards, also when no face was found.
+TEST_F(ExtendLineFixture, TargetFacesArePickedOnFiguresInEveryView) {
+    QxExtendLineForm::keptMode() = QxExtendLineForm::faceMode;
+    QxScriptedView second;
+    views.interactionViews = {&view, &second};
+    QxPointInputSettings cursorOnly;
+    cursorOnly.onFigures = false;
+    cursorOnly.figureMode = 2;
+    cursorOnly.onDrawingPlane = false;
+    cursorOnly.on3DCursor = true;
+    cursorOnly.cursorMode = 1;
+    QxPointInputSettings planeOnly;
+    planeOnly.onFigures = false;
+    planeOnly.figureMode = 1;
+    planeOnly.gridMode = 3;
+    view.pointInput = cursorOnly;
+    second.pointInput = planeOnly;
+    QxPointInputSettings facesOnly;
+    facesOnly.onFigures = true;
+    facesOnly.figureMode = 2;
+    facesOnly.onDrawingPlane = false;
+    facesOnly.on3DCursor = false;
+
+    const int segment = addSegment({0, 0, 0}, {4, 0, 0});
+    QxExtendLineHandler& handler = start({segment});
+    // The view answers from its settings: a face only when figures are on.
+    second.pointFunction = [&second](int, int) {
+        QxScriptedView::PointAnswer answer;
+        answer.found = second.pointInput.onFigures;
+        return answer;
+    };
+    view.pointFunction = [this, &second](int, int) {
+        QxScriptedView::PointAnswer answer{true, {3, 5, 5}, {1, 1, 0}, 0};
+        answer.found = view.pointInput.onFigures && !view.pointInput.on3DCursor &&
+                       second.pointInput.onFigures;
+        return answer;
+    };
+    for (const bool faceThere : {true, false}) {
+        view.controlPointPickAnswer = {1};
+        QxMousePoint press{1, 1};
+        handler.onLButtonDown(press, view);
+        view.controlPointPickAnswer.clear();
+        QxMousePoint move{30, 40};
+        handler.onMouseMove(move, view);
+        if (!faceThere)
+            view.pointAnswers.push_back({false});
+        handler.onLButtonUp(move, view);
+        ASSERT_FALSE(view.pointQuerySettings.empty());
+        EXPECT_EQ(view.pointQuerySettings.back(), facesOnly) << faceThere;
+        EXPECT_EQ(view.pointInput, cursorOnly) << faceThere;
+        EXPECT_EQ(second.pointInput, planeOnly) << faceThere;
+    }
+    expectNear(vertex(segment, 1), {8, 0, 0}, 1e-9);
+    views.resetToDefaultInteraction();
+    views.interactionViews = {&view};
+}
+
 // Dragging a curve end grows the straight piece of its degree when the end
 // is let go, for a cubic and a quadratic alike; a drag that comes back to
 // where it began still grows it, with the span 0.001. The new shape is set

@@ -4,6 +4,7 @@
 // the selection back to where the operation began.
 
 #include "figures/basic/QxPolylineFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
 #include "geometry/QxPointList.h"
 #include "tests/view/selection_operation_host.h"
 #include "view/QxFigureSelectionHandler.h"
@@ -45,6 +46,12 @@ protected:
         auto* polyline = new QxPolylineFigure(list, nullptr);
         document->getFigureList().push_back(polyline);
         return polyline;
+    }
+    std::u16string historyNameAt(int i) const {
+        std::u16string name;
+        if (i >= 0 && i < document->undoHistory().count())
+            document->undoHistory().record(i)->getName(name);
+        return name;
     }
     static QxCommandSelectionRequest pointsOnly() {
         QxCommandSelectionRequest request;
@@ -96,6 +103,47 @@ TEST_F(SelectionBeforeCommandTest, CancelRestoresTheEarlierSelectionAndHistory) 
     EXPECT_FALSE(document->undoHistory().isUndoFloorActive());
     // Nothing more was answered.
     EXPECT_EQ(services->waitResults, std::vector<int>{1});
+}
+
+// A full limited history drops its oldest entry for every entry the
+// operation makes; Cancel still undoes exactly the operation's entries.
+TEST_F(SelectionBeforeCommandTest, CancelRestoresTheSelectionWhenALimitedHistoryIsFull) {
+    QxPointFigure* a = addPoint();
+    QxPointFigure* b = addPoint();
+    QxPolylineFigure* polyline = addPolyline(3);
+    QxUndoHistory& history = document->undoHistory();
+    history.setUnlimited(false);
+    history.setMaximumLength(4);
+    for (int i = 0; i < 4; ++i) {
+        auto* earlier = new QxCompoundUndoRecord;
+        earlier->name = u"earlier";
+        document->addUndoRecord(earlier);
+    }
+    ASSERT_EQ(history.count(), 4);
+    a->select(true);
+    polyline->setSegmentSelected(2, true);
+    QxCommandSelectionRequest request;
+    request.parts = true;
+    auto& op = start(request);
+    EXPECT_FALSE(a->isSelected());
+    view.pickAnswer = {1};
+    clickAt(op, 5, 5);
+    EXPECT_TRUE(b->isSelected());
+    op.switchToPartMode();
+    services->partAnswer = [] { return std::vector<std::int32_t>{0}; };
+    clickAt(op, 5, 5);
+    EXPECT_TRUE(polyline->isSegmentSelected(0));
+    EXPECT_EQ(history.count(), 4);
+
+    op.figureForm().pressCancel();
+    views.installDefaultInteraction();
+    EXPECT_EQ(selection(), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(polyline->isSegmentSelected(2));
+    EXPECT_FALSE(polyline->isSegmentSelected(0));
+    // The earlier entries that are left are applied; the operation's are undone.
+    for (int i = 0; i <= history.position(); ++i)
+        EXPECT_EQ(historyNameAt(i), u"earlier") << i;
+    EXPECT_EQ(historyNameAt(history.position() + 1), u"図形の選択解除");
 }
 
 TEST_F(SelectionBeforeCommandTest, OnlyPartSelectionKeepsTheFigureSelection) {

@@ -147,7 +147,10 @@ TEST_F(InputEditTest, CharacterRulesPerKind) {
         {"16th non-negative integer character", Kind::NonNegativeInteger, "1234567890", 10, 0,
          '1', false},
         {"minus at the start", Kind::Integer, "12", 0, 0, '-', true},
-        {"minus inside", Kind::Integer, "12", 1, 0, '-', false},
+        // Behind the start the sign goes in front (checked in detail below).
+        {"minus inside", Kind::Integer, "12", 1, 0, '-', true},
+        {"minus inside a signed number", Kind::Real, "-12", 2, 0, '-', false},
+        {"minus inside a non-negative real", Kind::NonNegativeReal, "12", 1, 0, '-', false},
         {"nothing before the sign", Kind::Integer, "-12", 0, 0, '5', false},
         {"a second sign before the sign", Kind::Real, "-12", 0, 0, '-', false},
         {"replacing the sign", Kind::Integer, "-12", 0, 1, '5', true},
@@ -172,6 +175,31 @@ TEST_F(InputEditTest, CharacterRulesPerKind) {
         const QString before = edit_->text();
         QTest::keyClick(edit_, c.typed);
         EXPECT_EQ(edit_->text() != before, c.inserted) << edit_->text().toStdString();
+    }
+}
+
+// A minus typed behind the start of an unsigned number puts the sign in
+// front and keeps the caret behind the same digits.
+TEST_F(InputEditTest, MinusBehindTheStartPutsTheSignInFront) {
+    struct SignCase {
+        const char* name;
+        Kind kind;
+        const char* initial;
+        int caret;
+        const char* typed;
+        const char* expected;
+    };
+    const SignCase cases[] = {
+        {"after a zero", Kind::Real, "0", 1, "-40", "-040"},
+        {"inside an integer", Kind::Integer, "12", 1, "-5", "-152"},
+        {"at the end of a real", Kind::Real, "2.5", 3, "-", "-2.5"},
+    };
+    for (const SignCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setKind(c.kind, QString::fromUtf8(c.initial));
+        edit_->setCursorPosition(c.caret);
+        QTest::keyClicks(edit_, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit_->text(), QString::fromUtf8(c.expected));
     }
 }
 
@@ -405,6 +433,23 @@ TEST_F(InputEditExclusiveDisplayTest, ClickThatBringsTheFocusSelectsTheWholeValu
     // The next click places the caret as usual.
     QTest::mouseClick(edit_, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit_->height() / 2));
     EXPECT_TRUE(edit_->selectedText().isEmpty());
+}
+
+// A field given the focus by its dialog (not by a click) has its whole text
+// selected, as one reached by Tab, so typing replaces the shown value.
+TEST_F(InputEditExclusiveDisplayTest, FocusNotByAClickSelectsTheTextSoTypingReplacesIt) {
+    activate();
+    for (const Qt::FocusReason reason :
+         {Qt::OtherFocusReason, Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        setKind(Kind::Real, QStringLiteral("0"));
+        takeFocusAway();
+        edit_->setFocus(reason);
+        ASSERT_TRUE(edit_->hasFocus());
+        EXPECT_EQ(edit_->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(edit_, QStringLiteral("-40"));
+        EXPECT_EQ(edit_->text(), QStringLiteral("-40"));
+    }
 }
 
 TEST_F(InputEditExclusiveDisplayTest, FocusChangeClearsThePendingOperator) {
