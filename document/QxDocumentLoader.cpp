@@ -5,6 +5,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxNativeDocumentName.h"
+#include "document/QxOutOfMemory.h"
 #include "document/QxReadBatch.h"
 #include "document/QxReadFileUndoRecord.h"
 #include "document/QxViewManagerServices.h"
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -256,9 +258,14 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
             result = false;
             if (e.code() != 5 && state.reportErrors)
                 state.messages.push_back({e.message(), false});
+        } catch (const std::bad_alloc&) {
+            // The batch is dropped with everything the reader had built.
+            result = false;
+            if (!context.stopped() && state.reportErrors)
+                state.messages.push_back({outOfMemoryMessage, false});
         } catch (...) {
-            // Any other failure (out of memory, a library's own error) is a
-            // file the program could not read: said as for a damaged one.
+            // Any other failure (a library's own error) is a file the
+            // program could not read: said as for a damaged one.
             result = false;
             if (!context.stopped() && state.reportErrors)
                 state.messages.push_back({wqzDamagedMessage, false});
@@ -281,6 +288,9 @@ bool importNativeDocument(QxFileReadContext& context) {
         // Code 5 is the stop request: given up silently.
         if (e.code() != 5 && context.reportErrors)
             context.messages.push_back({e.message(), false});
+    } catch (const std::bad_alloc&) {
+        if (!context.stopped() && context.reportErrors)
+            context.messages.push_back({outOfMemoryMessage, false});
     } catch (...) {
         if (!context.stopped() && context.reportErrors)
             context.messages.push_back({wqzDamagedMessage, false});
