@@ -10,6 +10,8 @@
 #include "app/QxToolBarIcons.h"
 #include "app/dialogs/QxCommandBusy.h"
 #include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentPrompts.h"
+#include "document/QxOutOfMemory.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -118,7 +121,19 @@ bool CMainFrame::OnCommand(int id) {
         return true;
 
     QPointer<CMainFrame> alive(this);
-    const bool ran = commands().execute(id);
+    bool ran = false;
+    try {
+        ran = commands().execute(id);
+    } catch (const std::bad_alloc&) {
+        // The command built its result aside (or took it back): the
+        // document and its history are as they were before it.
+        if (!alive)
+            return true;
+        if (QxDocumentPrompts* prompts = doc.prompts())
+            prompts->showError(outOfMemoryMessage);
+        updateCommandStates();
+        return false;
+    }
     if (!alive)
         return true;
     if (ran && !closing)

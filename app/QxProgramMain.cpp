@@ -5,15 +5,40 @@
 
 #include "app/CMy3DViewApp.h"
 
+#include "document/QxOutOfMemory.h"
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+namespace {
+
+// Every event (a command, an operation's window or mouse, a timer) passes
+// here: the heap running out in one of them is said, not the end of the
+// program. Commands and operations take back what they had built first.
+class QxGuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::bad_alloc&) {
+            QMessageBox::critical(activeWindow(), applicationName(),
+                                  QString::fromUtf16(outOfMemoryMessage));
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 int runKalvenModeller(int argc, char** argv) {
-    QApplication qtApp(argc, argv);
+    QxGuardedApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KalvenModeller"));
     QApplication::setOrganizationName(QString());
     QApplication::setOrganizationDomain(QString());

@@ -6,6 +6,7 @@
 #include "document/QxDocumentPrompts.h"
 #include "document/QxLargeStackThread.h"
 #include "document/QxNativeDocumentName.h"
+#include "document/QxOutOfMemory.h"
 #include "document/QxReadBatch.h"
 #include "document/QxReadFileUndoRecord.h"
 #include "document/QxViewManagerServices.h"
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -259,9 +261,14 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
             result = false;
             if (e.code() != 5 && state.reportErrors)
                 state.messages.push_back({e.message(), false});
+        } catch (const std::bad_alloc&) {
+            // The batch is dropped with everything the reader had built.
+            result = false;
+            if (!context.stopped() && state.reportErrors)
+                state.messages.push_back({outOfMemoryMessage, false});
         } catch (...) {
-            // Any other failure (out of memory, a library's own error) is a
-            // file the program could not read: said as for a damaged one.
+            // Any other failure (a library's own error) is a file the
+            // program could not read: said as for a damaged one.
             result = false;
             if (!context.stopped() && state.reportErrors)
                 state.messages.push_back({wqzDamagedMessage, false});
@@ -284,6 +291,9 @@ bool importNativeDocument(QxFileReadContext& context) {
         // Code 5 is the stop request: given up silently.
         if (e.code() != 5 && context.reportErrors)
             context.messages.push_back({e.message(), false});
+    } catch (const std::bad_alloc&) {
+        if (!context.stopped() && context.reportErrors)
+            context.messages.push_back({outOfMemoryMessage, false});
     } catch (...) {
         if (!context.stopped() && context.reportErrors)
             context.messages.push_back({wqzDamagedMessage, false});

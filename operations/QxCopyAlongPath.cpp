@@ -9,6 +9,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
+#include "operations/QxCopyOutput.h"
 #include "operations/QxFigureCopies.h"
 #include "operations/QxOperationMatrices.h"
 
@@ -176,37 +177,36 @@ bool copyAlongPaths(CMy3DViewDoc& document, const std::vector<int>& figureIndice
     }
     const Qx3DPoint centre((box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2);
 
-    std::vector<std::unique_ptr<QxModelFigure>> made;
-    bool jointsCopied = false;
-    for (const QxPathPiece& piece : pieces) {
-        const std::vector<Qx3DTMatrix> placements =
-            piece.isSegment
-                ? segmentCopyPlacements(piece.vertices[0], piece.vertices[1], settings, centre)
-                : polylineCopyPlacements(piece.vertices, piece.closed, settings, centre);
-        for (const Qx3DTMatrix& placement : placements) {
-            QxCopySet set = makeCopySet(document, figureIndices, placement, *compound);
-            jointsCopied = jointsCopied || set.jointsCopied;
-            for (std::unique_ptr<QxModelFigure>& figure : set.figures)
-                made.push_back(std::move(figure));
+    std::vector<Qx3DTMatrix> placements;
+    try {
+        for (const QxPathPiece& piece : pieces) {
+            const std::vector<Qx3DTMatrix> own =
+                piece.isSegment
+                    ? segmentCopyPlacements(piece.vertices[0], piece.vertices[1], settings, centre)
+                    : polylineCopyPlacements(piece.vertices, piece.closed, settings, centre);
+            placements.insert(placements.end(), own.begin(), own.end());
         }
+    } catch (const std::bad_alloc&) {
+        placements = {};
+        document.updateMetaSurface();
+        showCopyProblem(document, outOfMemoryMessage);
+        return true;
     }
-
-    auto added = std::make_unique<QxFigureListUndoRecord>(&document);
-    std::vector<QxModelFigure*>& figures = document.getFigureList();
-    for (std::unique_ptr<QxModelFigure>& figure : made) {
-        figure->select(true);
-        if (figure->getTextObject() != nullptr)
-            document.setTexturesChanged();
-        figures.push_back(figure.release());
-        added->recordAddedFigure(static_cast<int>(figures.size()) - 1);
+    if (!copyOutputFits(document, figureIndices, placements.size())) {
+        showCopyProblem(document, copyOutputLimitMessage());
+        document.updateMetaSurface();
+        return true;
     }
-    compound->addRecord(added.release());
-    document.addUndoRecord(compound.release());
-    if (document.updateMetaSurface())
-        document.setSceneChanged();
-    document.setModified();
-    if (jointsCopied)
-        document.setGroupsChanged();
-    document.setSceneChanged();
+    commitCopies(document, std::move(compound),
+                 [&](QxCompoundUndoRecord& record, std::vector<std::unique_ptr<QxModelFigure>>& made) {
+                     bool jointsCopied = false;
+                     for (const Qx3DTMatrix& placement : placements) {
+                         QxCopySet set = makeCopySet(document, figureIndices, placement, record);
+                         jointsCopied = jointsCopied || set.jointsCopied;
+                         for (std::unique_ptr<QxModelFigure>& figure : set.figures)
+                             made.push_back(std::move(figure));
+                     }
+                     return jointsCopied;
+                 });
     return true;
 }

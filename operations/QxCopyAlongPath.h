@@ -47,6 +47,8 @@ std::vector<QxPathPiece> selectedPathPieces(CMy3DViewDoc& document);
 
 // Copies the figures along every selected path as one history step
 // "経路に沿った複製"; the copies are selected. False, changing nothing, when
-// no line segment or polyline is selected.
+// no line segment or polyline is selected. A result past the limits of one
+// read (QxCopyOutput.h) or a heap that runs out also changes nothing; its
+// message is shown and the result is true (the operation is over).
 bool copyAlongPaths(CMy3DViewDoc& document, const std::vector<int>& figureIndices,
                     const QxCopyAlongPathSettings& settings);

@@ -7,6 +7,7 @@
 #include "figures/core/QxFigureListUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxTransforms.h"
+#include "operations/QxCopyOutput.h"
 #include "operations/QxFigureCopies.h"
 
 #include <algorithm>
@@ -54,6 +55,10 @@ bool copyToVertices(CMy3DViewDoc& document, const std::vector<int>& sources,
     }
     if (vertices.empty())
         return false;
+    if (!copyOutputFits(document, sources, vertices.size())) {
+        showCopyProblem(document, copyOutputLimitMessage());
+        return true;
+    }
 
     QxDrawingLock lock(document.viewManager());
     document.invalidateMetaSurface();
@@ -77,33 +82,20 @@ bool copyToVertices(CMy3DViewDoc& document, const std::vector<int>& sources,
         }
     }
 
-    std::vector<std::unique_ptr<QxModelFigure>> made;
-    bool jointsCopied = false;
-    for (const Qx3DPoint& vertex : vertices) {
-        const Qx3DTMatrix placement = copyToVertexPlacement(
-            box, direction, base, document.worldToUcs(vertex), ucsToWorld, worldToUcs);
-        QxCopySet set = makeCopySet(document, sources, placement, *compound);
-        jointsCopied = jointsCopied || set.jointsCopied;
-        for (std::unique_ptr<QxModelFigure>& figure : set.figures)
-            made.push_back(std::move(figure));
-    }
-
-    auto added = std::make_unique<QxFigureListUndoRecord>(&document);
-    std::vector<QxModelFigure*>& list = document.getFigureList();
-    for (std::unique_ptr<QxModelFigure>& figure : made) {
-        figure->select(true);
-        if (figure->getTextObject() != nullptr)
-            document.setTexturesChanged();
-        list.push_back(figure.release());
-        added->recordAddedFigure(static_cast<int>(list.size()) - 1);
-    }
-    compound->addRecord(added.release());
-    document.addUndoRecord(compound.release());
-    if (document.updateMetaSurface())
-        document.setSceneChanged();
-    document.setModified();
-    if (jointsCopied)
-        document.setGroupsChanged();
-    document.setSceneChanged();
+    commitCopies(document, std::move(compound),
+                 [&](QxCompoundUndoRecord& record, std::vector<std::unique_ptr<QxModelFigure>>& made) {
+                     bool jointsCopied = false;
+                     for (const Qx3DPoint& vertex : vertices) {
+                         const Qx3DTMatrix placement =
+                             copyToVertexPlacement(box, direction, base,
+                                                   document.worldToUcs(vertex), ucsToWorld,
+                                                   worldToUcs);
+                         QxCopySet set = makeCopySet(document, sources, placement, record);
+                         jointsCopied = jointsCopied || set.jointsCopied;
+                         for (std::unique_ptr<QxModelFigure>& figure : set.figures)
+                             made.push_back(std::move(figure));
+                     }
+                     return jointsCopied;
+                 });
     return true;
 }

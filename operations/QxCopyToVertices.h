@@ -27,6 +27,9 @@ Qx3DTMatrix copyToVertexPlacement(const std::array<double, 6>& box, const Qx3DPo
                                   QxVertexCopyBase base, const Qx3DPoint& vertex,
                                   const Qx3DTMatrix& ucsToWorld, const Qx3DTMatrix& worldToUcs);
 
-// False, changing nothing, when the selected figures have no vertex.
+// False, changing nothing, when the selected figures have no vertex. A result
+// past the limits of one read (QxCopyOutput.h) or a heap that runs out also
+// changes nothing; its message is shown and the result is true (the
+// operation is over).
 bool copyToVertices(CMy3DViewDoc& document, const std::vector<int>& sources,
                     const Qx3DPoint& direction, QxVertexCopyBase base);

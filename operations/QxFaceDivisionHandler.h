@@ -17,6 +17,7 @@
 class CMy3DViewDoc;
 class QxModelFigure;
 class QxSDivVertexMarker;
+class QxUndoRecord;
 class QxViewManagerServices;
 
 class QxFaceDivisionHandler : public QxInteractionHandler {

@@ -5,6 +5,7 @@
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureListUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
+#include "operations/QxCopyOutput.h"
 #include "operations/QxFigureCopies.h"
 
 #include <algorithm>
@@ -25,6 +26,10 @@ bool reproduceFigures(CMy3DViewDoc& document, const std::vector<QxModelFigure*>&
     }
     if (indices.empty() || values.count == 0)
         return false;
+    if (!copyOutputFits(document, indices, values.count)) {
+        showCopyProblem(document, copyOutputLimitMessage());
+        return false;
+    }
 
     QxDrawingLock lock(document.viewManager());
     document.invalidateMetaSurface();
@@ -33,36 +38,21 @@ bool reproduceFigures(CMy3DViewDoc& document, const std::vector<QxModelFigure*>&
     const Qx3DTMatrix& ucsToWorld = document.getUcsToWorldMatrix();
     const Qx3DTMatrix& worldToUcs = document.getWorldToUcsMatrix();
 
-    std::vector<std::unique_ptr<QxModelFigure>> made;
-    bool jointsCopied = false;
-    for (std::uint64_t copy = 1; copy <= values.count; ++copy) {
-        const QxReproduceCopyPlacement placement =
-            figureReproducePlacement(values, copy, centre, ucsToWorld, worldToUcs);
-        QxCopySet set =
-            makeCopySet(document, indices, placement.matrix, *compound, placement.mirrored);
-        jointsCopied = jointsCopied || set.jointsCopied;
-        for (std::unique_ptr<QxModelFigure>& figure : set.figures) {
-            figure->select(false);
-            made.push_back(std::move(figure));
-        }
-    }
-
-    auto added = std::make_unique<QxFigureListUndoRecord>(&document);
-    std::vector<QxModelFigure*>& list = document.getFigureList();
-    for (std::unique_ptr<QxModelFigure>& figure : made) {
-        figure->select(true);
-        if (figure->getTextObject() != nullptr)
-            document.setTexturesChanged();
-        list.push_back(figure.release());
-        added->recordAddedFigure(static_cast<int>(list.size()) - 1);
-    }
-    compound->addRecord(added.release());
-    document.addUndoRecord(compound.release());
-    if (document.updateMetaSurface())
-        document.setSceneChanged();
-    document.setModified();
-    if (jointsCopied)
-        document.setGroupsChanged();
-    document.setSceneChanged();
-    return true;
+    return commitCopies(
+        document, std::move(compound),
+        [&](QxCompoundUndoRecord& record, std::vector<std::unique_ptr<QxModelFigure>>& made) {
+            bool jointsCopied = false;
+            for (std::uint64_t copy = 1; copy <= values.count; ++copy) {
+                const QxReproduceCopyPlacement placement =
+                    figureReproducePlacement(values, copy, centre, ucsToWorld, worldToUcs);
+                QxCopySet set =
+                    makeCopySet(document, indices, placement.matrix, record, placement.mirrored);
+                jointsCopied = jointsCopied || set.jointsCopied;
+                for (std::unique_ptr<QxModelFigure>& figure : set.figures) {
+                    figure->select(false);
+                    made.push_back(std::move(figure));
+                }
+            }
+            return jointsCopied;
+        });
 }

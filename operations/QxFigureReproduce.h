@@ -15,7 +15,8 @@ class QxModelFigure;
 inline constexpr char16_t figureReproduceUndoName[] = u"図形の複製";
 
 // Only the figures still in the document's figure list are copied; false,
-// and nothing changed, when none remains. `centre` is the selection centre
+// and nothing changed, when none remains, when the result would pass the
+// limits of one read or when the heap runs out (both said, QxCopyOutput.h). `centre` is the selection centre
 // in user coordinates.
 bool reproduceFigures(CMy3DViewDoc& document, const std::vector<QxModelFigure*>& figures,
                       const QxFigureReproduceValues& values, const Qx3DPoint& centre);

@@ -3,6 +3,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/core/QxGLEngine.h"
 #include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartExtent.h"
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
 #include "figures/groups/QxPartVisit.h"
@@ -51,6 +52,15 @@ void boxEdges(const double b[6]) {
     glEnd();
 }
 
+// Whether the part figure shows only its box: by its draw type, or because
+// expanding its part would draw more figures than a frame can hold.
+bool drawsBoxOnly(const QxPartFigure& f) {
+    if (f.boxOnly == 1)
+        return true;
+    const QxPart* part = f.getPart();
+    return part != nullptr && expandedFigureCount(*part) > maxDrawnPartFigures;
+}
+
 } // namespace
 
 QxPartFigureDrawer::QxPartFigureDrawer(int pickMode, QxPartFigure* owner)
@@ -62,7 +72,8 @@ const QxPartFigure& QxPartFigureDrawer::partFigure() const {
 
 int QxPartFigureDrawer::getPartCount() const {
     const QxPartFigure& f = partFigure();
-    if (f.boxOnly == 1)
+    const QxPartExtentScope scope;
+    if (drawsBoxOnly(f))
         return 1;
     const QxPart* part = f.getPart();
     return part ? static_cast<int>(part->figures.size()) : 0;
@@ -101,15 +112,17 @@ void QxPartFigureDrawer::draw(bool wireframe, bool selected, bool secondPass, Qx
     const QxPartVisit visit(part);
     if (!visit.entered())
         return;
+    const QxPartExtentScope scope;
+    const bool boxOnly = drawsBoxOnly(f);
     glEnable(GL_NORMALIZE);
     pushPlacement(*reference);
-    if (f.boxOnly != 1 && part != nullptr) {
+    if (!boxOnly && part != nullptr) {
         for (QxModelFigure* child : part->figures)
             if (child->isVisible())
                 child->getDrawer()->draw(wireframe, false, secondPass, engine);
     }
     glDisable(GL_TEXTURE_2D);
-    if (!secondPass && (selected || f.boxOnly == 1) && part != nullptr)
+    if (!secondPass && (selected || boxOnly) && part != nullptr)
         drawBoxOutline(part->box,
                        selected ? engine.getSelectionColor() : engine.getFigureFrameColor(),
                        engine);
@@ -128,16 +141,18 @@ void QxPartFigureDrawer::drawPart(int&, int partIndex, bool wireframe, bool sele
     const QxPartVisit visit(part);
     if (!visit.entered())
         return;
+    const QxPartExtentScope scope;
+    const bool boxOnly = drawsBoxOnly(f);
     glEnable(GL_NORMALIZE);
     pushPlacement(*reference);
-    if (f.boxOnly != 1 && part != nullptr && partIndex >= 0 &&
+    if (!boxOnly && part != nullptr && partIndex >= 0 &&
         partIndex < static_cast<int>(part->figures.size())) {
         QxModelFigure* child = part->figures[static_cast<std::size_t>(partIndex)];
         if (child->isVisible())
             child->getDrawer()->draw(wireframe, false, secondPass, engine);
     }
     glDisable(GL_TEXTURE_2D);
-    if (!secondPass && partIndex == 0 && (selected || f.boxOnly == 1) && part != nullptr)
+    if (!secondPass && partIndex == 0 && (selected || boxOnly) && part != nullptr)
         drawBoxOutline(part->box, selected ? engine.getSelectionColor() : white, engine);
     glPopMatrix();
     glEnable(GL_LIGHTING);
@@ -165,8 +180,9 @@ void QxPartFigureDrawer::drawTwoPass(int partIndex, bool wireframe, QxGLEngine& 
     const QxPartVisit visit(part);
     if (!visit.entered())
         return;
+    const QxPartExtentScope scope;
     pushPlacement(*reference);
-    if (f.boxOnly != 1 && part != nullptr && partIndex >= 0 &&
+    if (!drawsBoxOnly(f) && part != nullptr && partIndex >= 0 &&
         partIndex < static_cast<int>(part->figures.size())) {
         QxModelFigure* child = part->figures[static_cast<std::size_t>(partIndex)];
         if (child->isVisible()) {

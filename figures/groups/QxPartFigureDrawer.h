@@ -1,6 +1,7 @@
 #pragma once
 // Draws a part figure: the part's figures through their own drawers under the
-// placement matrix, or only the part's box with its axes when boxOnly is 1.
+// placement matrix, or only the part's box with its axes when boxOnly is 1
+// or when the expanded part would pass maxDrawnPartFigures.
 
 #include "figures/core/QxDrawer.h"
 
@@ -12,7 +13,7 @@ class QxPartFigureDrawer : public QxFigureDrawer {
 public:
     QxPartFigureDrawer(int pickMode, QxPartFigure* owner);
 
-    // 1 with boxOnly, else the part's figure count (0 without a part).
+    // 1 when only the box is drawn, else the part's figure count (0 without a part).
     int getPartCount() const override;
     void draw(bool wireframe, bool selected, bool secondPass, QxGLEngine& engine) override;
     // Figure i of the part; the outline only with part 0 (white when not selected).

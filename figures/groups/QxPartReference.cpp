@@ -2,6 +2,8 @@
 
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartExtent.h"
+#include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartVisit.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxRotationAngles.h"
@@ -41,14 +43,26 @@ void setEmpty(double box[6]) {
 }
 
 // Grows box over the figures of part under m. A part the walk is already
-// inside (a cycle of references) adds nothing.
+// inside (a cycle of references) adds nothing. A nested part figure whose
+// expansion stays small is measured figure by figure; a larger one by its
+// part's own box, placed by its corners, so the walk never multiplies out.
 void growOverFigures(double box[6], const QxPart& part, const Qx3DTMatrix& m) {
     const QxPartVisit visit(&part);
     if (!visit.entered())
         return;
+    const QxPartExtentScope scope;
     for (const QxModelFigure* f : part.figures) {
         if (f == nullptr)
             continue;
+        if (f->getType() == kFigurePart) {
+            const QxPartFigure* nested = static_cast<const QxPartFigure*>(f);
+            const QxPart* nestedPart = nested->getPart();
+            if (nestedPart != nullptr && expandedFigureCount(*nestedPart) > maxExactPartBoxFigures) {
+                growOverPlacedBox(box, *nestedPart,
+                                  m * nested->getReference()->getPlacementMatrix());
+                continue;
+            }
+        }
         double b[6];
         setEmpty(b);
         f->getTransformedBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5], m);

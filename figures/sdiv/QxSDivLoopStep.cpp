@@ -67,11 +67,11 @@ Qx3DPoint loopVertexPoint(QxMeshVertex* v, std::vector<QxMeshEdge*>& ring) {
     return p * (1.0 - n * beta) + farSum * (0.5 * beta);
 }
 
-float uAt(const QxTexCoords& t, std::size_t i) {
+float loopUAt(const QxTexCoords& t, std::size_t i) {
     return i < static_cast<std::size_t>(t.getLength()) ? t.getU()[i] : 0.0f;
 }
 
-float vAt(const QxTexCoords& t, std::size_t i) {
+float loopVAt(const QxTexCoords& t, std::size_t i) {
     return i < static_cast<std::size_t>(t.getLength()) ? t.getV()[i] : 0.0f;
 }
 
@@ -95,15 +95,15 @@ void setLoopTexCoords(const QxSDivFace& old, std::size_t n, std::int32_t kinds,
         }
         for (std::size_t c = 0; c < n; ++c) {
             const std::size_t d = c + 1 == n ? 0 : c + 1;
-            mu[c] = (uAt(*t, c) + uAt(*t, d)) * 0.5f;
-            mv[c] = (vAt(*t, c) + vAt(*t, d)) * 0.5f;
+            mu[c] = (loopUAt(*t, c) + loopUAt(*t, d)) * 0.5f;
+            mv[c] = (loopVAt(*t, c) + loopVAt(*t, d)) * 0.5f;
         }
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t before = k == 0 ? n - 1 : k - 1;
             auto corner = std::make_unique<QxTexCoords>(3);
             corner->identifier = t->identifier;
-            const float us[3] = {uAt(*t, k), mu[k], mu[before]};
-            const float vs[3] = {vAt(*t, k), mv[k], mv[before]};
+            const float us[3] = {loopUAt(*t, k), mu[k], mu[before]};
+            const float vs[3] = {loopVAt(*t, k), mv[k], mv[before]};
             std::copy(us, us + 3, corner->getU());
             std::copy(vs, vs + 3, corner->getV());
             children[k]->texCoords[kind] = std::move(corner);

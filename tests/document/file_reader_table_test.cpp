@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -42,7 +44,7 @@ struct ReaderCall {
 // first material, then does what `behaviour` says.
 class StubReader {
 public:
-    enum class Behaviour { succeed, fail, throwStd, throwOwn, waitForStop };
+    enum class Behaviour { succeed, fail, throwStd, throwOwn, throwBadAlloc, waitForStop };
 
     QxFileReader reader() {
         return [this](QxFileReadContext& context) { return read(context); };
@@ -95,6 +97,8 @@ private:
             throw std::runtime_error("reader broke");
         case Behaviour::throwOwn:
             throw QxException<int>(u"壊れています", 3);
+        case Behaviour::throwBadAlloc:
+            throw std::bad_alloc();
         case Behaviour::waitForStop:
             while (!context.stopped())
                 std::this_thread::yield();
@@ -392,6 +396,8 @@ TEST_F(FileReaderTableTest, FailingReaderLeavesTheDocumentAsItWas) {
         // A failure that is not the program's own error still says why.
         {StubReader::Behaviour::throwStd, u"", {}, {wqzDamagedMessage}},
         {StubReader::Behaviour::throwOwn, u"", {}, {u"壊れています"}},
+        // The heap running out is said as such.
+        {StubReader::Behaviour::throwBadAlloc, u"", {}, {u"メモリが不足しています。"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.behaviour));
