@@ -3,8 +3,12 @@
 #include "document/QxXmlDocument.h"
 
 #include "document/QxTemporaryFiles.h"
+#include "document/QxXmlParseScan.h"
 
 #include <tinyxml.h>
+
+#include <fstream>
+#include <iterator>
 
 std::string QxXmlElement::name() const {
     return element ? std::string(element->Value()) : std::string();
@@ -67,18 +71,35 @@ QxXmlDocument::QxXmlDocument() : document(std::make_unique<TiXmlDocument>()) {}
 QxXmlDocument::~QxXmlDocument() = default;
 
 bool QxXmlDocument::load(const std::string& path) {
-    auto loaded = std::make_unique<TiXmlDocument>();
-    // No row and column tracking: nothing reads them, and it costs a sixth
-    // of the parse of a large file.
-    loaded->SetTabSize(0);
-    // The bytes are taken as they are (no encoding conversion).
-    if (!loaded->LoadFile(path.c_str(), TIXML_ENCODING_UNKNOWN))
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         return false;
-    document = std::move(loaded);
-    return true;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    // Line ends as TinyXML's own file loading makes them: CR LF and a lone
+    // CR become LF.
+    std::string normalised;
+    normalised.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            normalised += text[i];
+            continue;
+        }
+        normalised += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return parse(normalised);
 }
 
 bool QxXmlDocument::parse(const std::string& text) {
+    // TinyXML parses nested elements by recursion: a file nested deeper than
+    // any of the program's XML files is refused before it can exhaust the
+    // stack.
+    const QxXmlParseScan scan = scanXmlForParser(text, maxXmlElementDepth);
+    if (scan.depth > maxXmlElementDepth || scan.overrun)
+        return false;
     auto parsed = std::make_unique<TiXmlDocument>();
     parsed->SetTabSize(0);
     parsed->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);

@@ -5,6 +5,7 @@
 // texts and attributes. Texts are UTF-8 as stored; paths are UTF-8 as the
 // file system takes them.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ private:
     TiXmlElement* element = nullptr;
 };
 
+// The deepest element nesting the program's XML files (settings,
+// control-point animations) may have.
+inline constexpr std::size_t maxXmlElementDepth = 1000;
+
 class QxXmlDocument {
 public:
     QxXmlDocument();
@@ -53,7 +58,8 @@ public:
     QxXmlDocument(const QxXmlDocument&) = delete;
     QxXmlDocument& operator=(const QxXmlDocument&) = delete;
 
-    // False when the file is missing, unreadable or not well-formed XML.
+    // False when the file is missing, unreadable, not well-formed XML or
+    // nested deeper than maxXmlElementDepth.
     bool load(const std::string& path);
     // The same on the text of a document.
     bool parse(const std::string& text);

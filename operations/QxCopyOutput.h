@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-// "複製の結果が大きすぎます。作れるのは三角形 50000000 個、図形 1000000 個までです。"
+// "複製の結果が大きすぎます。作れるのは三角形 50000000 個、図形 200000 個までです。"
 inline std::u16string copyOutputLimitMessage() {
     auto number = [](std::uint64_t n) {
         const std::string digits = std::to_string(n);

@@ -11,7 +11,7 @@
 #include "exchange/collada/QxColladaImportSteps.h"
 #include "exchange/collada/QxColladaParseContext.h"
 #include "exchange/collada/QxColladaParsers.h"
-#include "exchange/collada/QxColladaXmlScan.h"
+#include "document/QxXmlParseScan.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "figures/groups/QxAnimationPoseBatch.h"
 #include "figures/groups/QxGroupNode.h"

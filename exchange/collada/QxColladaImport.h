@@ -7,7 +7,7 @@
 // and returns false (the loader drops the batch); a stop request returns
 // false without a message.
 
-#include "exchange/collada/QxColladaXmlScan.h"
+#include "document/QxXmlParseScan.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 // The pre-parse scan of an XML text, step for step with TinyXML's parser
 // (UTF-8 mode, white space condensed).
 
-#include "exchange/collada/QxColladaXmlScan.h"
+#include "document/QxXmlParseScan.h"
 
 #include <algorithm>
 #include <cctype>
