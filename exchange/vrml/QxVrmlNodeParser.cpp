@@ -3,6 +3,7 @@
 
 #include "exchange/vrml/QxVrmlNodeParser.h"
 
+#include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "exchange/vrml/QxVrmlTokenizer.h"
 #include "geometry/QxTransforms.h"

@@ -7,7 +7,7 @@
 #include "tests/exchange/allocation_cap/hostile_allocation_cap.h"
 #include "tests/exchange/collada_read_test_support.h"
 
-#include "exchange/collada/QxColladaXmlScan.h"
+#include "document/QxXmlParseScan.h"
 #include "figures/groups/QxPartFigure.h"
 
 #include <tinyxml.h>
