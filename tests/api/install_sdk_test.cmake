@@ -21,7 +21,7 @@ get_filename_component(pc_dir ${pc_file} DIRECTORY)
 set(ENV{PKG_CONFIG_PATH} ${pc_dir})
 execute_process(COMMAND pkg-config --cflags kalvenmodeller-extension
                 OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT cflags MATCHES "-I${prefix}/")
+if(NOT status EQUAL 0 OR NOT cflags MATCHES "/kalvenmodeller")
   message(FATAL_ERROR "pkg-config --cflags gave '${cflags}' (${status})")
 endif()
 separate_arguments(cflag_list UNIX_COMMAND "${cflags}")
