@@ -327,7 +327,9 @@ void QxPhotonMap::estimateIrradiance(int maxPhotons, const Qx3DPoint& position,
     }
     // Photons piled on the point (all at distance 0) span no area; the
     // estimate then spreads them over the smallest disc the map resolves.
-    r2 = std::max(r2, smallestEstimateRadiusSquared());
+    // Photons found at any real distance keep their own disc.
+    if (!(r2 > 0.0f))
+        r2 = smallestEstimateRadiusSquared();
     if (!(r2 > 0.0f)) {
         return; // a map of one point without a search radius has no scale
     }

@@ -127,7 +127,7 @@ TEST_F(CopyOutOfMemoryTest, AReproductionPastTheTriangleLimitIsRefusedBeforeCopy
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0], copyOutputLimitMessage());
     EXPECT_EQ(prompts.errors[0],
-              u"複製の結果が大きすぎます。作れるのは三角形 50000000 個、図形 1000000 個までです。");
+              u"複製の結果が大きすぎます。作れるのは三角形 50000000 個、図形 200000 個までです。");
 }
 
 } // namespace
