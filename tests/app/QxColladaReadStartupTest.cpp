@@ -104,7 +104,9 @@ TEST_F(ColladaReadStartupTest, BrokenDaeLeavesTheDocumentAlone) {
     EXPECT_FALSE(importFileWithUndo(path, *app.document));
     QApplication::processEvents();
     EXPECT_TRUE(message.answered());
-    EXPECT_EQ(message.text, QStringLiteral("読み込み中にエラーが発生しました。"));
+    // The cause follows in brackets.
+    EXPECT_TRUE(message.text.startsWith(QStringLiteral("読み込み中にエラーが発生しました。")))
+        << message.text.toStdString();
     EXPECT_TRUE(app.document->getFigureList().empty());
     app.document->setModified(false);
 }
