@@ -4,6 +4,7 @@
 // allocated.
 
 #include "exchange/dxf/QxDxfSpline.h"
+#include "exchange/iges/QxIgesPlanePatch.h"
 #include "exchange/iges/QxIgesReader.h"
 #include "exchange/iges/QxIgesRuledSurface.h"
 #include "geometry/QxTransforms.h"
@@ -464,17 +465,7 @@ std::unique_ptr<QxNurbsSurface> QxIgesReader::parsePlaneSurface(const QxIgesToke
     if (!(reference.length() > 0.0))
         return nullptr;
     reference = reference * (1.0 / reference.length());
-    const Qx3DPoint side = igesCross(normal, reference);
-    const Qx3DPoint corners[4] = {location, location + reference, location + side,
-                                  location + reference + side};
-    std::vector<Qx4DPoint> grid;
-    for (const Qx3DPoint& c : corners)
-        grid.emplace_back(c.x, c.y, c.z, 1.0);
-    auto surface = std::make_unique<QxNurbsSurface>();
-    if (!surface->init({0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2, std::move(grid), 1, 1, false, false, false,
-                       0.0, false))
-        return nullptr;
-    return surface;
+    return igesPlaneUnitSquare(location, reference, normal);
 }
 
 void QxIgesReader::parseBoundary(const QxIgesTokens& t, QxIgesTrimPairs& out) {

@@ -24,6 +24,24 @@ igesCurveControlPoints(const std::vector<std::unique_ptr<QxNurbsCurve>>& curves)
     return points;
 }
 
+std::unique_ptr<QxNurbsSurface> igesPlaneUnitSquare(const Qx3DPoint& origin,
+                                                    const Qx3DPoint& reference,
+                                                    const Qx3DPoint& normal) {
+    const Qx3DPoint side(normal.y * reference.z - normal.z * reference.y,
+                         normal.z * reference.x - normal.x * reference.z,
+                         normal.x * reference.y - normal.y * reference.x);
+    const Qx3DPoint corners[4] = {origin, origin + reference, origin + side,
+                                  origin + reference + side};
+    std::vector<Qx4DPoint> grid;
+    for (const Qx3DPoint& c : corners)
+        grid.emplace_back(c.x, c.y, c.z, 1.0);
+    auto surface = std::make_unique<QxNurbsSurface>();
+    if (!surface->init({0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2, std::move(grid), 1, 1, false, false, false,
+                       0.0, false))
+        return nullptr;
+    return surface;
+}
+
 void fitIgesPlanePatch(QxNurbsSurface& surface, const std::vector<Qx3DPoint>& points) {
     if (points.empty())
         return;

@@ -14,6 +14,12 @@ class QxNurbsSurface;
 std::vector<Qx3DPoint>
 igesCurveControlPoints(const std::vector<std::unique_ptr<QxNurbsCurve>>& curves);
 
+// The bilinear unit patch of a plane: corner `origin`, unit axes `reference`
+// and normal × reference; null when the patch cannot be made.
+std::unique_ptr<QxNurbsSurface> igesPlaneUnitSquare(const Qx3DPoint& origin,
+                                                    const Qx3DPoint& reference,
+                                                    const Qx3DPoint& normal);
+
 // The unit patch of a plane (corner O, unit axes to O + A and O + B) made the
 // bilinear patch over 1.1 × the extent of the points in its coordinates
 // s = A·(p − O) and t = B·(p − O); unchanged when the points span no area.

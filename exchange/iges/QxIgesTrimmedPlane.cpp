@@ -7,6 +7,7 @@
 #include "exchange/iges/QxIgesPlanePatch.h"
 #include "exchange/iges/QxIgesReader.h"
 
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/curves/QxNurbsSurfaceTrimCurves.h"
 #include "nurbs/QxNurbsSurface.h"
 
@@ -39,17 +40,7 @@ std::unique_ptr<QxNurbsSurface> igesPlaneUnitPatch(const QxIgesTokens& t) {
     if (!(reference.length() > 1e-9))
         reference = igesPlaneCross(Qx3DPoint(1, 0, 0), normal);
     reference = reference * (1.0 / reference.length());
-    const Qx3DPoint side = igesPlaneCross(normal, reference);
-    const Qx3DPoint corners[4] = {location, location + reference, location + side,
-                                  location + reference + side};
-    std::vector<Qx4DPoint> grid;
-    for (const Qx3DPoint& c : corners)
-        grid.emplace_back(c.x, c.y, c.z, 1.0);
-    auto surface = std::make_unique<QxNurbsSurface>();
-    if (!surface->init({0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2, std::move(grid), 1, 1, false, false, false,
-                       0.0, false))
-        return nullptr;
-    return surface;
+    return igesPlaneUnitSquare(location, reference, normal);
 }
 
 } // namespace
