@@ -19,8 +19,6 @@ extern "C" {
 #include <system_error>
 #include <vector>
 
-namespace {
-
 // The movie file itself, written by the program rather than through FFmpeg's
 // protocols: the name is always a file name (a colon in it names no
 // protocol), and a write either reaches the file whole or fails, so a full
@@ -52,6 +50,8 @@ struct AviFileSink {
         return at < 0 ? AVERROR(errno) : at;
     }
 };
+
+namespace {
 
 // Removes the file a failed start left behind; other kinds of target (a
 // device) stay untouched.

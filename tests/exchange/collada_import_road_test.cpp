@@ -45,7 +45,6 @@ std::string colladaRoadScene() {
         "</library_geometries>" + colladaTestScene(""));
 }
 
-} // namespace
 
 TEST_F(ColladaImportRoad, DamagedFilesSayWhyAndChangeNothing) {
     const std::string valid = colladaRoadScene();
@@ -80,3 +79,5 @@ TEST_F(ColladaImportRoad, DamagedFilesSayWhyAndChangeNothing) {
         EXPECT_EQ(recordCount(), records);
     }
 }
+
+} // namespace

@@ -39,7 +39,6 @@ std::string igesLoaderValidText() {
     return f.text();
 }
 
-} // namespace
 
 TEST_F(IgesImportLoaderTest, RefusedFilesSayWhyAndAddNothing) {
     const std::string valid = igesLoaderValidText();
@@ -84,3 +83,5 @@ TEST_F(IgesImportLoaderTest, RefusedFilesSayWhyAndAddNothing) {
     OnFileImport(*document);
     EXPECT_EQ(document->getFigureList().size(), 3u);
 }
+
+} // namespace
