@@ -53,9 +53,10 @@ struct QxMeshEdge : QxMeshElement {
     QxMeshEdge* twin = nullptr; // opposite edge of the neighbouring face; null on a boundary
     QxMeshVertex* origin = nullptr;
     QxMeshFace* face = nullptr;
-    std::int32_t mark = 0;          // work word of the algorithms
     QxMeshEdge* listPrev = nullptr; // list links
     QxMeshEdge* listNext = nullptr;
+    // Last, so that a derived record's small fields fill the padding behind it.
+    std::int32_t mark = 0; // work word of the algorithms
 };
 
 // Edges that leave one vertex, for an algorithm that hangs them on the

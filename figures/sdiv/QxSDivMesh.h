@@ -35,6 +35,9 @@ struct QxSDivVertex : QxPolygonMeshVertex {
 struct QxSDivEdge : QxMeshEdge {
     bool crease = false; // refined as a sharp edge; kept per half-edge
 };
+// The flag lies in the padding behind the base record's last field: millions
+// of half-edges make up the refined surface.
+static_assert(sizeof(QxSDivEdge) == sizeof(QxMeshEdge));
 
 struct QxSDivFace : QxMeshFace {
     // One entry per texture kind (the mesh's textureKindCount); null when the
