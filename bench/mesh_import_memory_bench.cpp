@@ -6,6 +6,8 @@
 // back to the system:
 //   heap_import / heap_draw / heap_pick  heap bytes per triangle after each stage
 //   rss_total                            resident bytes per triangle at the end
+//   figure_type                          the imported figure's type number
+//   kept_blocks                          freed large blocks kept for reuse (in the heap)
 // A grid of 1000 x 500 squares, two triangles each.
 
 #include "bench/bench_gl_context.h"
@@ -16,6 +18,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DSegment.h"
+#include "geometry/QxLargeBlockCache.h"
 #include "view/QxMeshPickHierarchy.h"
 
 #include <QGuiApplication>
@@ -132,10 +135,14 @@ void importAndShow(benchmark::State& state, const std::string& path, bool objAsM
     }
     registerExchangeReaders();
     double heapImport = 0, heapDraw = 0, heapPick = 0, rss = 0;
+    int figureType = 0;
+    double kept = 0;
     for (auto _ : state) {
         auto document = std::make_unique<CMy3DViewDoc>((folder() / "autosave").string());
         document->exchangeOptions.obj.inputPolygonsByTMesh = objAsMesh;
         document->exchangeOptions.obj.inputTopYtoZ = false;
+        // Blocks kept from an earlier run would serve this one unseen.
+        qx_large_blocks::releaseKept();
         const std::int64_t heap0 = heapInUse();
         const std::int64_t rss0 = residentBytes();
         if (!importFileWithUndo(path, *document) || document->getFigureList().size() != 1) {
@@ -146,10 +153,14 @@ void importAndShow(benchmark::State& state, const std::string& path, bool objAsM
         QxModelFigure* figure = document->getFigureList().front();
         BenchGLEngine engine;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (QxDrawer* drawer = figure->getDrawer())
+        // Both passes: the reader's material decides which one fills.
+        if (QxDrawer* drawer = figure->getDrawer()) {
             drawer->draw(false, false, false, engine);
+            drawer->draw(false, false, true, engine);
+        }
         glFinish();
         const std::int64_t heap2 = heapInUse();
+        figureType = figure->getType();
         if (auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figure)) {
             const auto hierarchy = QxMeshPickHierarchy::of(*mesh);
             int face = -1;
@@ -159,6 +170,7 @@ void importAndShow(benchmark::State& state, const std::string& path, bool objAsM
             benchmark::DoNotOptimize(face);
         }
         const std::int64_t heap3 = heapInUse();
+        kept = double(qx_large_blocks::keptBytesNow()) / kTriangles;
         const std::int64_t rss3 = residentBytes();
         heapImport = double(heap1 - heap0) / kTriangles;
         heapDraw = double(heap2 - heap0) / kTriangles;
@@ -172,6 +184,8 @@ void importAndShow(benchmark::State& state, const std::string& path, bool objAsM
     state.counters["heap_draw"] = heapDraw;
     state.counters["heap_pick"] = heapPick;
     state.counters["rss_total"] = rss;
+    state.counters["figure_type"] = figureType;
+    state.counters["kept_blocks"] = kept;
 }
 
 void BM_ImportBinaryStlAsMesh(benchmark::State& state) {

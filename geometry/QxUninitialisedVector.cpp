@@ -1,5 +1,7 @@
 #include "geometry/QxUninitialisedVector.h"
 
+#include "geometry/QxLargeBlockCache.h"
+
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -97,6 +99,25 @@ void freeLarge(void* block) noexcept {
     }
     for (void* r : released) {
         std::free(r);
+    }
+}
+
+std::size_t keptBytesNow() {
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    return p.keptTotal;
+}
+
+void releaseKept() noexcept {
+    Pool& p = pool();
+    std::vector<std::pair<void*, std::size_t>> released;
+    {
+        std::lock_guard lock(p.mutex);
+        released.swap(p.kept);
+        p.keptTotal = 0;
+    }
+    for (const auto& block : released) {
+        std::free(block.first);
     }
 }
 
