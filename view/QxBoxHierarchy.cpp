@@ -291,7 +291,6 @@ void QxBoxHierarchy::build(std::size_t count,
     nodeData.clear();
     order.resize(refs.size());
     if (kept == 0) {
-        releaseBuildArrays();
         return;
     }
     Bounds centres;
@@ -326,14 +325,6 @@ void QxBoxHierarchy::build(std::size_t count,
         order[static_cast<std::size_t>(i)] =
             refs[keys[static_cast<std::size_t>(i)] & 0xFFFFFFFFu].item;
     }
-    releaseBuildArrays();
-    nodeData.shrink_to_fit();
-}
-
-void QxBoxHierarchy::releaseBuildArrays() noexcept {
-    QxUninitialisedVector<Ref>().swap(refs);
-    QxUninitialisedVector<std::uint64_t>().swap(keys);
-    QxUninitialisedVector<std::uint64_t>().swap(keyScratch);
 }
 
 bool QxBoxHierarchy::refit(std::size_t count,
@@ -363,7 +354,6 @@ bool QxBoxHierarchy::refit(std::size_t count,
         }
     }
     if (lost > 0) {
-        releaseBuildArrays();
         nodeData.clear();
         return false;
     }
@@ -402,7 +392,6 @@ bool QxBoxHierarchy::refit(std::size_t count,
         }
         areas += areaOf(node);
     }
-    releaseBuildArrays();
     if (!(costOf(areas, tree[0]) <= refitSlack * builtCost)) {
         nodeData.clear();
         return false;

@@ -3,9 +3,9 @@
 // along a Morton curve of their centres (30-bit codes, radix sort), ranges
 // split where the highest differing code bit changes, at most four items per
 // leaf, children of a node stored side by side, 32-byte nodes, no per-node
-// allocation; between builds only the nodes and the item order are held.
-// Large inputs are built in parallel (OpenMP); the tree's shape does not
-// depend on the thread count, only where its nodes are stored. Boxes are kept in single precision,
+// allocation, arrays kept through a rebuild. Large inputs are built in
+// parallel (OpenMP); the tree's shape does not depend on the thread count,
+// only where its nodes are stored. Boxes are kept in single precision,
 // rounded outwards, so a box never shrinks. Qt-free.
 
 #include <array>
@@ -61,12 +61,6 @@ public:
     // Item indices in leaf order.
     const QxUninitialisedVector<std::int32_t>& getOrder() const noexcept { return order; }
     bool empty() const noexcept { return nodeData.empty(); }
-    // Bytes of storage held by all of its arrays.
-    std::size_t heldBytes() const noexcept {
-        return nodeData.capacity() * sizeof(Node) + order.capacity() * sizeof(std::int32_t) +
-               refs.capacity() * sizeof(Ref) +
-               (keys.capacity() + keyScratch.capacity()) * sizeof(std::uint64_t);
-    }
 
     // Visits the leaves whose box, grown by `grow` on every side, meets the
     // half line origin + t * direction for t in [tMin, tMax], nearer boxes
@@ -80,14 +74,9 @@ private:
     // Beyond this depth lists are halved, so no path is longer than
     // maxDepth + 31 and the traversal stack below suffices.
     static constexpr int maxDepth = 64;
-    // Empties the arrays that only a build or refit uses; large ones go to
-    // the shared cache of freed blocks, where the next build finds them.
-    void releaseBuildArrays() noexcept;
-
-    // Nodes and order keep their storage through a rebuild.
+    // All keep their storage through a rebuild.
     QxUninitialisedVector<Node> nodeData;
     QxUninitialisedVector<std::int32_t> order;
-    // Work arrays of a build or refit, empty between them.
     QxUninitialisedVector<Ref> refs;
     // Morton code above, index into refs below; sorted.
     QxUninitialisedVector<std::uint64_t> keys;
