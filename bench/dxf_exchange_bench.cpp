@@ -19,6 +19,8 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 
+#include "bench_exchange.h"
+
 #ifdef KM_BENCH_WITH_ASSIMP
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -50,11 +52,7 @@ constexpr int kDxfBenchLines = 1000000;
 constexpr int kDxfBenchBlocks = 10000;
 
 std::filesystem::path dxfBenchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "km-bench-dxf-exchange";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+    static const std::filesystem::path folder = benchExchangeFolder("km-bench-dxf-exchange");
     return folder;
 }
 
@@ -136,22 +134,9 @@ void dxfBenchWriteBlockChain(const std::string& path) {
         blocks.c_str());
 }
 
-// A star of `edges` corners, radii 1 and 0.8 in turn (concave at every
-// other corner).
-std::vector<std::array<double, 2>> dxfBenchHatchOutline(int edges) {
-    std::vector<std::array<double, 2>> corners;
-    corners.reserve(static_cast<std::size_t>(edges));
-    for (int i = 0; i < edges; ++i) {
-        const double a = 2 * M_PI * i / edges;
-        const double r = i % 2 == 0 ? 1.0 : 0.8;
-        corners.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    return corners;
-}
-
 void dxfBenchWriteHatch(const std::string& path, int edges) {
     dxfBenchWriteEntities(path, [edges](std::FILE* file) {
-        const std::vector<std::array<double, 2>> corners = dxfBenchHatchOutline(edges);
+        const std::vector<std::array<double, 2>> corners = benchExchangeStar(edges);
         std::fprintf(file, "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n"
                            "91\n1\n92\n1\n93\n%d\n",
                      edges);
@@ -182,27 +167,9 @@ const DxfBenchFiles& dxfBenchFiles() {
 }
 
 // One read through the loader's DXF row, its batch dropped outside the
-// timing; fails the run when the read fails or makes no figure.
+// timing; fails the run when the read fails.
 void dxfBenchImport(benchmark::State& state, const std::string& path, std::int64_t items) {
-    QxMaterial material(u"m");
-    const std::uint64_t bytes = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        auto batch = std::make_unique<QxNativeReadBatch>();
-        std::vector<QxLoaderMessage> messages;
-        std::any data;
-        std::atomic<bool> stop{false};
-        QxFileReadContext context{*batch, path, bytes, dxfBenchFolder().string() + "/", nullptr, &stop,
-                                  true, messages, &material, QxExchangeOptions{}, data};
-        if (!readDxfFile(context)) {
-            state.SkipWithError("the read failed");
-            break;
-        }
-        state.PauseTiming();
-        batch.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * items);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+    benchExchangeImport(state, path, dxfBenchFolder(), readDxfFile, items);
 }
 
 void BM_DxfImportFaces(benchmark::State& state) {
@@ -232,40 +199,13 @@ BENCHMARK(BM_DxfImportHatch)->RangeMultiplier(10)->Range(1000, 100000)->Unit(ben
 // buffered output.
 void BM_DxfExportMesh(benchmark::State& state) {
     CMy3DViewDoc document((dxfBenchFolder() / "autosave").string());
-    document.resetMaterials();
-    {
-        auto shape = std::make_unique<QxTriangleMeshShape>();
-        shape->reserve(kDxfBenchTriangles);
-        const auto at = [](int x, int y) { return Qx3DPoint(x * 0.01, y * 0.01, dxfBenchHeight(x, y)); };
-        for (int y = 0; y < kDxfBenchSide; ++y)
-            for (int x = 0; x < kDxfBenchSide; ++x) {
-                shape->addTriangle(Qx3DTriangle(at(x, y), at(x + 1, y), at(x + 1, y + 1)), 1e-08);
-                shape->addTriangle(Qx3DTriangle(at(x, y), at(x + 1, y + 1), at(x, y + 1)), 1e-08);
-            }
-        shape->buildTopology();
-        auto* figure = new QxTriangleMeshFigure();
-        figure->setMaterial(document.getMaterialList().front());
-        figure->setShape(shape.release());
-        document.getFigureList().push_back(figure);
-    }
-    document.updateFigureStatistics();
-    const std::string path = dxfBenchPath("export.dxf");
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
-        if (fd < 0) {
-            state.SkipWithError("cannot open the output");
-            break;
-        }
-        {
-            QxExportOutput out(fd);
-            writeDxfFile(document, document.exchangeOptions.dxf, out);
-            out.flush();
-        }
-        ::close(fd);
-    }
-    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
-    state.SetItemsProcessed(state.iterations() * kDxfBenchTriangles);
+    benchExchangeAddGrid(document, kDxfBenchSide, [](int x, int y) {
+        return Qx3DPoint(x * 0.01, y * 0.01, dxfBenchHeight(x, y));
+    });
+    benchExchangeExport(
+        state, dxfBenchPath("export.dxf"),
+        [&](QxExportOutput& out) { writeDxfFile(document, document.exchangeOptions.dxf, out); },
+        kDxfBenchTriangles);
 }
 BENCHMARK(BM_DxfExportMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -314,7 +254,7 @@ void GLAPIENTRY dxfBenchTessCombine(GLdouble coords[3], void*[4], GLfloat[4], vo
 // edge-flag callback), the outline parsed from memory rather than a file.
 void BM_DxfHatchGluTessellator(benchmark::State& state) {
     const auto edges = static_cast<int>(state.range(0));
-    const std::vector<std::array<double, 2>> corners = dxfBenchHatchOutline(edges);
+    const std::vector<std::array<double, 2>> corners = benchExchangeStar(edges);
     std::vector<std::array<GLdouble, 3>> points;
     points.reserve(corners.size());
     for (const auto& c : corners)

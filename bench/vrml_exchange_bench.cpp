@@ -21,6 +21,8 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxPolygonOutline.h"
 
+#include "bench_exchange.h"
+
 #ifdef KM_BENCH_WITH_COIN
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -58,11 +60,7 @@ constexpr int kVrmlBenchSide = 708; // 2 × 708² ≈ 10^6 triangles
 constexpr int kVrmlBenchTriangles = 2 * kVrmlBenchSide * kVrmlBenchSide;
 
 std::filesystem::path vrmlBenchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "km-bench-vrml-exchange";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+    static const std::filesystem::path folder = benchExchangeFolder("km-bench-vrml-exchange");
     return folder;
 }
 
@@ -136,25 +134,7 @@ const VrmlBenchFiles& vrmlBenchFiles() {
 }
 
 void vrmlBenchImport(benchmark::State& state, const std::string& path) {
-    QxMaterial material(u"m");
-    const std::uint64_t bytes = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        auto batch = std::make_unique<QxNativeReadBatch>();
-        std::vector<QxLoaderMessage> messages;
-        std::any data;
-        std::atomic<bool> stop{false};
-        QxFileReadContext context{*batch, path, bytes, vrmlBenchFolder().string() + "/", nullptr, &stop,
-                                  true, messages, &material, QxExchangeOptions{}, data};
-        if (!readVrmlFile(context)) {
-            state.SkipWithError("the read failed");
-            break;
-        }
-        state.PauseTiming();
-        batch.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kVrmlBenchTriangles);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+    benchExchangeImport(state, path, vrmlBenchFolder(), readVrmlFile, kVrmlBenchTriangles);
 }
 
 void BM_VrmlImportVersion1(benchmark::State& state) {
@@ -169,54 +149,20 @@ BENCHMARK(BM_VrmlImportVersion97)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VrmlExportMesh(benchmark::State& state) {
     CMy3DViewDoc document((vrmlBenchFolder() / "autosave").string());
-    document.resetMaterials();
-    {
-        auto shape = std::make_unique<QxTriangleMeshShape>();
-        shape->reserve(kVrmlBenchTriangles);
-        for (int y = 0; y < kVrmlBenchSide; ++y)
-            for (int x = 0; x < kVrmlBenchSide; ++x) {
-                shape->addTriangle(Qx3DTriangle(vrmlBenchCorner(x, y), vrmlBenchCorner(x + 1, y),
-                                                vrmlBenchCorner(x + 1, y + 1)), 1e-08);
-                shape->addTriangle(Qx3DTriangle(vrmlBenchCorner(x, y), vrmlBenchCorner(x + 1, y + 1),
-                                                vrmlBenchCorner(x, y + 1)), 1e-08);
-            }
-        shape->buildTopology();
-        auto* figure = new QxTriangleMeshFigure();
-        figure->setMaterial(document.getMaterialList().front());
-        figure->setShape(shape.release());
-        document.getFigureList().push_back(figure);
-    }
-    document.updateFigureStatistics();
+    benchExchangeAddGrid(document, kVrmlBenchSide, vrmlBenchCorner);
     const std::string path = vrmlBenchPath("export.wrl");
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
-        if (fd < 0) {
-            state.SkipWithError("cannot open the output");
-            break;
-        }
-        {
-            QxExportOutput out(fd);
-            writeVrmlFile(document, out, path);
-            out.flush();
-        }
-        ::close(fd);
-    }
-    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
-    state.SetItemsProcessed(state.iterations() * kVrmlBenchTriangles);
+    benchExchangeExport(
+        state, path, [&](QxExportOutput& out) { writeVrmlFile(document, out, path); },
+        kVrmlBenchTriangles);
 }
 BENCHMARK(BM_VrmlExportMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A star of `corners` corners, radii 1 and 0.8 in turn, closed back to the
-// first corner.
+// The star closed back to its first corner.
 std::vector<Qx3DPoint> vrmlBenchStar(int corners) {
     std::vector<Qx3DPoint> points;
     points.reserve(static_cast<std::size_t>(corners) + 1);
-    for (int i = 0; i < corners; ++i) {
-        const double a = 2 * M_PI * i / corners;
-        const double r = i % 2 == 0 ? 1.0 : 0.8;
-        points.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
-    }
+    for (const auto& corner : benchExchangeStar(corners))
+        points.emplace_back(corner[0], corner[1], 0.0);
     points.push_back(points.front());
     return points;
 }

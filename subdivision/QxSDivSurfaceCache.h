@@ -36,6 +36,7 @@
 
 class QxMaterial;
 class QxSDivSurfaceFigure;
+struct QxSDivSplitPlan;
 class QxTexture;
 
 struct QxSDivCacheVertex : QxMeshVertex {
@@ -215,6 +216,13 @@ private:
     // made, for a mesh this path does not take (broken links, a corner count
     // other than the cycle length, texture coordinates shorter than the face).
     bool buildSplitControl(const QxSDivSurfaceMesh& control);
+    // Its steps once the control mesh is numbered: the quads (each corner's
+    // first edge into `firstEdges`), the vertices (their points into
+    // `positions`), the edges, then the links between them.
+    void makeSplitFaces(const QxSDivSplitPlan& plan, std::vector<std::int32_t>& firstEdges);
+    void makeSplitVertices(const QxSDivSplitPlan& plan, std::vector<const Qx3DPoint*>& positions);
+    void makeSplitEdges(const QxSDivSplitPlan& plan);
+    void linkSplitRecords(const QxSDivSplitPlan& plan);
     // The face edges, sides and a = 2 grids once the records are linked
     // (quadRuns: see FlatNormalWork).
     void finishQuadRecords(const std::vector<std::int32_t>& firstEdges,

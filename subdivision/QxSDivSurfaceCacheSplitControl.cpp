@@ -17,81 +17,116 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
-bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
-    const std::int32_t kinds = control.textureKindCount > 0 ? control.textureKindCount : 0;
-    const auto vertexTotal = static_cast<std::size_t>(std::max(control.vertexCount, 0));
-    const auto edgeTotal = static_cast<std::size_t>(std::max(control.edgeCount, 0));
-    const auto faceTotal = static_cast<std::size_t>(std::max(control.faceCount, 0));
-
-    // Number the control records; any link outside the lists leaves this path.
-    // The lists are walked first; the tables are then filled on all threads.
+// The control mesh numbered for the split: its records in list order, their
+// links as numbers, the face cycles as edge numbers and the new points.
+struct QxSDivSplitPlan {
+    std::int32_t kinds = 0; // texture kinds of the control mesh
     std::vector<const QxMeshVertex*> oldVertices;
-    oldVertices.reserve(vertexTotal);
-    for (const QxMeshVertex* v = control.firstVertex; v; v = v->next)
-        oldVertices.push_back(v);
-    QxPointerIndexMap vertexNumbers(oldVertices.size());
-    vertexNumbers.insertNumbered(oldVertices.data(), oldVertices.size());
     std::vector<const QxMeshEdge*> oldEdges;
-    oldEdges.reserve(edgeTotal);
+    std::vector<std::int32_t> originOf;     // per edge: its origin's number
+    std::vector<std::int32_t> twinOf;       // per edge: its twin's number, or -1
+    std::vector<std::int32_t> vertexEdgeOf; // per vertex: its edge's number, or -1
+    std::vector<const QxSDivFace*> oldFaces;
+    std::vector<std::size_t> firstEdgeOf; // per face and one past: its first corner
+    std::size_t cornerTotal = 0;
+    std::vector<std::int32_t> faceEdges; // per corner: the edge number
+    std::vector<std::int32_t> vertexOf;  // per edge: its midpoint's vertex number
+    std::size_t midpointCount = 0;
+    std::vector<std::int32_t> madeBy; // per midpoint: the edge whose second half starts it
+    // The midpoints, then one centre per face, made in place.
+    std::unique_ptr<std::byte[]> newPointBytes;
+    Qx3DPoint* newPositions = nullptr;
+
+    std::size_t edgeCount() const { return oldEdges.size(); }
+    std::size_t faceCount() const { return oldFaces.size(); }
+    std::size_t firstCentre() const { return oldVertices.size() + midpointCount; }
+    std::size_t vertexTotal() const { return oldVertices.size() + midpointCount + faceCount(); }
+    std::size_t newEdgeCount() const { return 2 * edgeCount() + 2 * cornerTotal; }
+};
+
+namespace {
+
+std::int64_t splitLoop(std::size_t count) {
+    return static_cast<std::int64_t>(count);
+}
+
+// The vertex and edge lists in list order.
+void collectSplitRecords(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan) {
+    plan.oldVertices.reserve(static_cast<std::size_t>(std::max(control.vertexCount, 0)));
+    for (const QxMeshVertex* v = control.firstVertex; v; v = v->next)
+        plan.oldVertices.push_back(v);
+    plan.oldEdges.reserve(static_cast<std::size_t>(std::max(control.edgeCount, 0)));
     for (const QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
-        oldEdges.push_back(e);
-    QxPointerIndexMap edgeNumbers(oldEdges.size());
-    edgeNumbers.insertNumbered(oldEdges.data(), oldEdges.size());
-    if (vertexNumbers.size() != oldVertices.size() || edgeNumbers.size() != oldEdges.size())
-        return false;
-    const std::size_t edgeCount = oldEdges.size();
-    std::vector<std::int32_t> originOf(edgeCount);
-    std::vector<std::int32_t> twinOf(edgeCount);
-    // The lookups only read the tables: each iteration writes its own entries.
+        plan.oldEdges.push_back(e);
+}
+
+// Every edge's origin and twin and every vertex's edge as numbers; false
+// for a link outside the lists or twins that are not mutual. The lookups
+// only read the tables: each iteration writes its own entries.
+bool numberSplitLinks(QxSDivSplitPlan& plan, const QxPointerIndexMap& vertexNumbers,
+                      const QxPointerIndexMap& edgeNumbers) {
+    const std::size_t edgeCount = plan.edgeCount();
+    plan.originOf.resize(edgeCount);
+    plan.twinOf.resize(edgeCount);
     int broken = 0;
-    const auto edgeLoop = static_cast<std::int64_t>(edgeCount);
-#pragma omp parallel for schedule(static) reduction(| : broken) if (edgeLoop >= QxParallelWork::kCheapItems)
+    const auto edgeLoop = splitLoop(edgeCount);
+#pragma omp parallel for schedule(static)                                                          \
+    reduction(|                                                                                    \
+              : broken) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < edgeLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
-        const QxMeshEdge* e = oldEdges[i];
+        const QxMeshEdge* e = plan.oldEdges[i];
         if (!e->origin || !e->next || !e->next->origin) {
             broken |= 1;
             continue;
         }
-        originOf[i] = vertexNumbers.find(e->origin);
-        twinOf[i] = e->twin ? edgeNumbers.find(e->twin) : -1;
-        if (originOf[i] < 0 || vertexNumbers.find(e->next->origin) < 0 || (e->twin && twinOf[i] < 0))
+        plan.originOf[i] = vertexNumbers.find(e->origin);
+        plan.twinOf[i] = e->twin ? edgeNumbers.find(e->twin) : -1;
+        if (plan.originOf[i] < 0 || vertexNumbers.find(e->next->origin) < 0 ||
+            (e->twin && plan.twinOf[i] < 0))
             broken |= 1;
     }
     if (broken)
         return false;
     for (std::size_t i = 0; i < edgeCount; ++i)
-        if (twinOf[i] >= 0 && twinOf[static_cast<std::size_t>(twinOf[i])] != static_cast<std::int32_t>(i))
+        if (plan.twinOf[i] >= 0 &&
+            plan.twinOf[static_cast<std::size_t>(plan.twinOf[i])] != static_cast<std::int32_t>(i))
             return false;
-    std::vector<std::int32_t> vertexEdgeOf(oldVertices.size(), -1);
-    const auto vertexLoop = static_cast<std::int64_t>(oldVertices.size());
-#pragma omp parallel for schedule(static) reduction(| : broken) if (vertexLoop >= QxParallelWork::kCheapItems)
+    plan.vertexEdgeOf.assign(plan.oldVertices.size(), -1);
+    const auto vertexLoop = splitLoop(plan.oldVertices.size());
+#pragma omp parallel for schedule(static)                                                          \
+    reduction(|                                                                                    \
+              : broken) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < vertexLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
-        if (const QxMeshEdge* e = oldVertices[i]->edge) {
-            vertexEdgeOf[i] = edgeNumbers.find(e);
-            broken |= vertexEdgeOf[i] < 0 ? 1 : 0;
+        if (const QxMeshEdge* e = plan.oldVertices[i]->edge) {
+            plan.vertexEdgeOf[i] = edgeNumbers.find(e);
+            broken |= plan.vertexEdgeOf[i] < 0 ? 1 : 0;
         }
     }
-    if (broken)
-        return false;
+    return !broken;
+}
 
-    // Face cycles as edge numbers; every edge in at most one cycle, the corner
-    // count the cycle's length, texture coordinates covering every corner.
-    // One walk measures the cycles; the lookups then run in parallel, each
-    // face writing its own range.
-    std::vector<const QxSDivFace*> oldFaces;
-    oldFaces.reserve(faceTotal);
-    std::vector<std::size_t> firstEdgeOf;
-    firstEdgeOf.reserve(faceTotal + 1);
+// Face cycles as edge numbers; every edge in at most one cycle, the corner
+// count the cycle's length, texture coordinates covering every corner.
+// One walk measures the cycles; the lookups then run in parallel, each
+// face writing its own range.
+bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan,
+                      const QxPointerIndexMap& edgeNumbers) {
+    const std::size_t edgeCount = plan.edgeCount();
+    const auto faceTotal = static_cast<std::size_t>(std::max(control.faceCount, 0));
+    plan.oldFaces.reserve(faceTotal);
+    plan.firstEdgeOf.reserve(faceTotal + 1);
     std::size_t cornerTotal = 0;
     for (const QxMeshFace* f = control.firstFace; f; f = f->next) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(f);
-        oldFaces.push_back(face);
-        firstEdgeOf.push_back(cornerTotal);
+        plan.oldFaces.push_back(face);
+        plan.firstEdgeOf.push_back(cornerTotal);
         std::size_t n = 0;
         for (const QxMeshEdge* h = f->edge; h;) {
             // A cycle longer than the edge list repeats an edge.
@@ -107,24 +142,27 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         if (cornerTotal > edgeCount)
             return false;
     }
-    firstEdgeOf.push_back(cornerTotal);
-    const std::size_t faceCount = oldFaces.size();
-    const auto faceLoop = static_cast<std::int64_t>(faceCount);
-    std::vector<std::int32_t> faceEdges(cornerTotal);
-#pragma omp parallel for schedule(static) reduction(| : broken) if (faceLoop >= QxParallelWork::kCheapItems)
+    plan.firstEdgeOf.push_back(cornerTotal);
+    plan.cornerTotal = cornerTotal;
+    plan.faceEdges.resize(cornerTotal);
+    int broken = 0;
+    const auto faceLoop = splitLoop(plan.faceCount());
+#pragma omp parallel for schedule(static)                                                          \
+    reduction(|                                                                                    \
+              : broken) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
-        const QxSDivFace* face = oldFaces[fi];
-        const std::size_t first = firstEdgeOf[fi];
-        const std::size_t n = firstEdgeOf[fi + 1] - first;
+        const QxSDivFace* face = plan.oldFaces[fi];
+        const std::size_t first = plan.firstEdgeOf[fi];
+        const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
         const QxMeshEdge* h = face->edge;
         for (std::size_t c = 0; c < n; ++c, h = h->next) {
             const std::int32_t number = edgeNumbers.find(h);
             broken |= number < 0 ? 1 : 0;
-            faceEdges[first + c] = number;
+            plan.faceEdges[first + c] = number;
         }
         if (face->texCoords)
-            for (std::int32_t k = 0; k < kinds; ++k)
+            for (std::int32_t k = 0; k < plan.kinds; ++k)
                 if (const QxTexCoords* t = face->texCoords[k].get();
                     t && static_cast<std::size_t>(t->getLength()) < n)
                     broken |= 1;
@@ -132,271 +170,324 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
     if (broken)
         return false;
     std::vector<std::uint8_t> inCycle(edgeCount, 0);
-    for (const std::int32_t number : faceEdges) {
+    for (const std::int32_t number : plan.faceEdges) {
         if (inCycle[static_cast<std::size_t>(number)])
             return false;
         inCycle[static_cast<std::size_t>(number)] = 1;
     }
+    return true;
+}
 
-    // Midpoint vertices: the earlier edge of a pair makes it, from its own
-    // ends, so an edge makes one unless its twin comes before it. The
-    // makers are counted in list order; then every edge finds its midpoint's
-    // number (its own, or its twin's) and a maker writes its position, each
-    // in its own slots.
-    std::vector<std::int32_t> vertexOf(edgeCount);
-    std::size_t midpointCount = 0;
+// Midpoint vertices: the earlier edge of a pair makes it, from its own
+// ends, so an edge makes one unless its twin comes before it. The makers
+// are counted in list order; then every edge finds its midpoint's number
+// (its own, or its twin's) and a maker writes its position, each in its own
+// slots. The centres follow the midpoints.
+void placeSplitPoints(QxSDivSplitPlan& plan) {
+    const std::size_t edgeCount = plan.edgeCount();
+    const std::size_t oldVertexCount = plan.oldVertices.size();
+    plan.vertexOf.resize(edgeCount);
     for (std::size_t i = 0; i < edgeCount; ++i) {
-        const std::int32_t twin = twinOf[i];
+        const std::int32_t twin = plan.twinOf[i];
         if (twin < 0 || static_cast<std::size_t>(twin) >= i)
-            vertexOf[i] = static_cast<std::int32_t>(oldVertices.size() + midpointCount++);
+            plan.vertexOf[i] = static_cast<std::int32_t>(oldVertexCount + plan.midpointCount++);
     }
     // The new points are made in place by the passes below, each once,
     // rather than made empty one by one first (their destructor does
     // nothing, so the storage is simply freed).
-    const std::size_t newPointCount = midpointCount + faceCount;
-    const auto newPointBytes =
+    const std::size_t newPointCount = plan.midpointCount + plan.faceCount();
+    plan.newPointBytes =
         std::make_unique_for_overwrite<std::byte[]>(newPointCount * sizeof(Qx3DPoint));
-    auto* const newPositions = reinterpret_cast<Qx3DPoint*>(newPointBytes.get());
-    std::vector<std::int32_t> madeBy(midpointCount); // the edge whose second half starts each midpoint
+    plan.newPositions = reinterpret_cast<Qx3DPoint*>(plan.newPointBytes.get());
+    plan.madeBy.resize(plan.midpointCount);
+    const auto edgeLoop = splitLoop(edgeCount);
 #pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < edgeLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
-        const std::int32_t twin = twinOf[i];
+        const std::int32_t twin = plan.twinOf[i];
         if (twin >= 0 && static_cast<std::size_t>(twin) < i) {
-            vertexOf[i] = vertexOf[static_cast<std::size_t>(twin)];
+            plan.vertexOf[i] = plan.vertexOf[static_cast<std::size_t>(twin)];
             continue;
         }
-        const std::size_t m = static_cast<std::size_t>(vertexOf[i]) - oldVertices.size();
-        const QxMeshEdge* e = oldEdges[i];
-        ::new (newPositions + m) Qx3DPoint(
-            (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) * 0.5);
-        madeBy[m] = static_cast<std::int32_t>(i);
+        const std::size_t m = static_cast<std::size_t>(plan.vertexOf[i]) - oldVertexCount;
+        const QxMeshEdge* e = plan.oldEdges[i];
+        ::new (plan.newPositions + m) Qx3DPoint(
+            (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) *
+            0.5);
+        plan.madeBy[m] = static_cast<std::int32_t>(i);
     }
-    const std::size_t firstCentre = oldVertices.size() + midpointCount;
+    const auto faceLoop = splitLoop(plan.faceCount());
 #pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
         Qx3DPoint centroid;
-        for (std::size_t j = firstEdgeOf[fi]; j < firstEdgeOf[fi + 1]; ++j)
+        for (std::size_t j = plan.firstEdgeOf[fi]; j < plan.firstEdgeOf[fi + 1]; ++j)
             centroid += QxPolygonMesh::positionOf(
-                oldEdges[static_cast<std::size_t>(faceEdges[j])]->origin);
-        centroid *= 1.0 / static_cast<double>(firstEdgeOf[fi + 1] - firstEdgeOf[fi]);
-        ::new (newPositions + midpointCount + fi) Qx3DPoint(centroid);
+                plan.oldEdges[static_cast<std::size_t>(plan.faceEdges[j])]->origin);
+        centroid *= 1.0 / static_cast<double>(plan.firstEdgeOf[fi + 1] - plan.firstEdgeOf[fi]);
+        ::new (plan.newPositions + plan.midpointCount + fi) Qx3DPoint(centroid);
     }
+}
+
+// The corner's quad texture coordinates of kind k: corner, midpoint of its
+// edge, centre, midpoint of the edge before it.
+std::unique_ptr<QxTexCoords> splitQuadTexCoords(const QxTexCoords& t, std::size_t j,
+                                                std::size_t n) {
+    const std::size_t j1 = (j + 1) % n;
+    const std::size_t jp = (j + n - 1) % n;
+    const float* u = t.getU();
+    const float* v = t.getV();
+    float centreU = 0.0f;
+    float centreV = 0.0f;
+    for (std::size_t c = 0; c < n; ++c) {
+        centreU += u[c];
+        centreV += v[c];
+    }
+    auto q = std::make_unique<QxTexCoords>(4);
+    q->identifier = t.identifier;
+    float* qu = q->getU();
+    float* qv = q->getV();
+    qu[0] = u[j];
+    qv[0] = v[j];
+    qu[1] = (u[j] + u[j1]) * 0.5f;
+    qv[1] = (v[j] + v[j1]) * 0.5f;
+    qu[2] = centreU / static_cast<float>(n);
+    qv[2] = centreV / static_cast<float>(n);
+    qu[3] = (u[jp] + u[j]) * 0.5f;
+    qv[3] = (v[jp] + v[j]) * 0.5f;
+    return q;
+}
+
+} // namespace
+
+bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
+    // Number the control records; any link outside the lists leaves this path.
+    // The lists are walked first; the tables are then filled on all threads.
+    QxSDivSplitPlan plan;
+    plan.kinds = control.textureKindCount > 0 ? control.textureKindCount : 0;
+    collectSplitRecords(control, plan);
+    QxPointerIndexMap vertexNumbers(plan.oldVertices.size());
+    vertexNumbers.insertNumbered(plan.oldVertices.data(), plan.oldVertices.size());
+    QxPointerIndexMap edgeNumbers(plan.oldEdges.size());
+    edgeNumbers.insertNumbered(plan.oldEdges.data(), plan.oldEdges.size());
+    if (vertexNumbers.size() != plan.oldVertices.size() ||
+        edgeNumbers.size() != plan.oldEdges.size())
+        return false;
+    if (!numberSplitLinks(plan, vertexNumbers, edgeNumbers) ||
+        !numberSplitFaces(control, plan, edgeNumbers))
+        return false;
+    placeSplitPoints(plan);
 
     // The records, in list order.
-    const std::size_t vertexCount = oldVertices.size() + newPointCount;
-    const std::size_t newEdgeCount = 2 * edgeCount + 2 * cornerTotal;
-    vertexPool_.reserve(vertexCount);
-    edgePool_.reserve(newEdgeCount);
-    facePool_.reserve(cornerTotal);
-    faces_.reserve(cornerTotal);
-    vertices_.reserve(vertexCount);
-    edges_.reserve(newEdgeCount);
-    // Faces: one quad per control corner, numbered in corner order. Slots
-    // are taken in list order, then each control face makes its own quads
-    // in parallel and the list is linked. A failed allocation of texture
-    // coordinates is raised only once every record is made and linked, so
-    // that clearing the cache finds whole lists.
-    std::vector<std::int32_t> firstEdges(cornerTotal);
-    {
-        const auto slots = std::make_unique_for_overwrite<void*[]>(cornerTotal);
-        facePool_.allocate(cornerTotal, slots.get());
-        const std::size_t base = faces_.size();
-        faces_.resize(base + cornerTotal);
-        int outOfMemory = 0;
-#pragma omp parallel for schedule(static) reduction(| : outOfMemory) if (faceLoop >= QxParallelWork::kCheapItems)
-        for (std::int64_t at = 0; at < faceLoop; ++at) {
-            const auto fi = static_cast<std::size_t>(at);
-            const QxSDivFace* old = oldFaces[fi];
-            const std::size_t first = firstEdgeOf[fi];
-            const std::size_t n = firstEdgeOf[fi + 1] - first;
-            // Whether the quads get coordinates of their own, or the shared
-            // empty array.
-            bool mapped = false;
-            if (old->texCoords)
-                for (std::int32_t k = 0; k < textureKindCount_ && k < kinds && !mapped; ++k)
-                    mapped = old->texCoords[k] != nullptr;
-            for (std::size_t j = 0; j < n; ++j) {
-                const std::size_t corner = first + j;
-                QxSDivCacheFace* face = ::new (slots[corner]) QxPooledRecord<QxSDivCacheFace>();
-                face->material = old->material;
-                face->texture = old->texture;
-                face->number = static_cast<std::int32_t>(base + corner);
-                faces_[base + corner] = face;
-                firstEdges[corner] = 2 * faceEdges[corner];
-                if (!old->texCoords || textureKindCount_ <= 0) {
-                    continue;
-                } else if (!mapped) {
-                    face->texCoords = emptyCacheTexCoords(textureKindCount_);
-                    continue;
-                }
-                try {
-                    face->texCoords = makeCacheTexCoords(textureKindCount_);
-                    const std::size_t j1 = (j + 1) % n;
-                    const std::size_t jp = (j + n - 1) % n;
-                    for (std::int32_t k = 0; k < textureKindCount_ && k < kinds; ++k) {
-                        const QxTexCoords* t = old->texCoords[k].get();
-                        if (!t)
-                            continue;
-                        const float* u = t->getU();
-                        const float* v = t->getV();
-                        float centreU = 0.0f;
-                        float centreV = 0.0f;
-                        for (std::size_t c = 0; c < n; ++c) {
-                            centreU += u[c];
-                            centreV += v[c];
-                        }
-                        auto q = std::make_unique<QxTexCoords>(4);
-                        q->identifier = t->identifier;
-                        float* qu = q->getU();
-                        float* qv = q->getV();
-                        qu[0] = u[j];
-                        qv[0] = v[j];
-                        qu[1] = (u[j] + u[j1]) * 0.5f;
-                        qv[1] = (v[j] + v[j1]) * 0.5f;
-                        qu[2] = centreU / static_cast<float>(n);
-                        qv[2] = centreV / static_cast<float>(n);
-                        qu[3] = (u[jp] + u[j]) * 0.5f;
-                        qv[3] = (v[jp] + v[j]) * 0.5f;
-                        face->texCoords[k] = std::move(q);
-                    }
-                } catch (const std::bad_alloc&) {
-                    outOfMemory |= 1;
-                }
+    vertexPool_.reserve(plan.vertexTotal());
+    edgePool_.reserve(plan.newEdgeCount());
+    facePool_.reserve(plan.cornerTotal);
+    faces_.reserve(plan.cornerTotal);
+    vertices_.reserve(plan.vertexTotal());
+    edges_.reserve(plan.newEdgeCount());
+    std::vector<std::int32_t> firstEdges(plan.cornerTotal);
+    makeSplitFaces(plan, firstEdges);
+    std::vector<const Qx3DPoint*> positions(plan.vertexTotal());
+    makeSplitVertices(plan, positions);
+    makeSplitEdges(plan);
+    linkSplitRecords(plan);
+    finishQuadRecords(firstEdges, positions, false, &plan.firstEdgeOf);
+    return true;
+}
+
+// Faces: one quad per control corner, numbered in corner order. Slots are
+// taken in list order, then each control face makes its own quads in
+// parallel and the list is linked. A failed allocation of texture
+// coordinates is raised only once every record is made and linked, so that
+// clearing the cache finds whole lists.
+void QxSDivSurfaceCache::makeSplitFaces(const QxSDivSplitPlan& plan,
+                                        std::vector<std::int32_t>& firstEdges) {
+    const std::size_t cornerTotal = plan.cornerTotal;
+    const auto slots = std::make_unique_for_overwrite<void*[]>(cornerTotal);
+    facePool_.allocate(cornerTotal, slots.get());
+    const std::size_t base = faces_.size();
+    faces_.resize(base + cornerTotal);
+    int outOfMemory = 0;
+    const auto faceLoop = splitLoop(plan.faceCount());
+#pragma omp parallel for schedule(static)                                                          \
+    reduction(|                                                                                    \
+              : outOfMemory) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const auto fi = static_cast<std::size_t>(at);
+        const QxSDivFace* old = plan.oldFaces[fi];
+        const std::size_t first = plan.firstEdgeOf[fi];
+        const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
+        // Whether the quads get coordinates of their own, or the shared
+        // empty array.
+        bool mapped = false;
+        if (old->texCoords)
+            for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds && !mapped; ++k)
+                mapped = old->texCoords[k] != nullptr;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t corner = first + j;
+            QxSDivCacheFace* face = ::new (slots[corner]) QxPooledRecord<QxSDivCacheFace>();
+            face->material = old->material;
+            face->texture = old->texture;
+            face->number = static_cast<std::int32_t>(base + corner);
+            faces_[base + corner] = face;
+            firstEdges[corner] = 2 * plan.faceEdges[corner];
+            if (!old->texCoords || textureKindCount_ <= 0) {
+                continue;
+            } else if (!mapped) {
+                face->texCoords = emptyCacheTexCoords(textureKindCount_);
+                continue;
+            }
+            try {
+                face->texCoords = makeCacheTexCoords(textureKindCount_);
+                for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds; ++k)
+                    if (const QxTexCoords* t = old->texCoords[k].get())
+                        face->texCoords[k] = splitQuadTexCoords(*t, j, n);
+            } catch (const std::bad_alloc&) {
+                outOfMemory |= 1;
             }
         }
-        QxMeshFace* const before = lastFace;
-        const auto newFaceLoop = static_cast<std::int64_t>(cornerTotal);
+    }
+    QxMeshFace* const before = lastFace;
+    const auto newFaceLoop = splitLoop(cornerTotal);
 #pragma omp parallel for schedule(static) if (newFaceLoop >= QxParallelWork::kCheapItems)
-        for (std::int64_t at = 0; at < newFaceLoop; ++at) {
-            const auto i = base + static_cast<std::size_t>(at);
-            faces_[i]->prev = at > 0 ? faces_[i - 1] : before;
-            faces_[i]->next = at + 1 < newFaceLoop ? faces_[i + 1] : nullptr;
-        }
-        if (cornerTotal > 0) {
-            if (before)
-                before->next = faces_[base];
-            if (QxMeshTopology::faceCount == 0)
-                firstFace = faces_[base];
-            lastFace = faces_.back();
-            QxMeshTopology::faceCount += static_cast<std::int32_t>(cornerTotal);
-        }
-        if (outOfMemory)
-            throw std::bad_alloc();
+    for (std::int64_t at = 0; at < newFaceLoop; ++at) {
+        const auto i = base + static_cast<std::size_t>(at);
+        faces_[i]->prev = at > 0 ? faces_[i - 1] : before;
+        faces_[i]->next = at + 1 < newFaceLoop ? faces_[i + 1] : nullptr;
     }
-    // Vertices as the edges below: slots in list order, records made and
-    // linked in parallel.
-    std::vector<const Qx3DPoint*> positions(vertexCount);
-    {
-        const auto slots = std::make_unique_for_overwrite<void*[]>(vertexCount);
-        vertexPool_.allocate(vertexCount, slots.get());
-        const std::size_t base = vertices_.size();
-        vertices_.resize(base + vertexCount);
-        const auto newVertexLoop = static_cast<std::int64_t>(vertexCount);
-#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
-        for (std::int64_t at = 0; at < newVertexLoop; ++at) {
-            const auto i = static_cast<std::size_t>(at);
-            QxSDivCacheVertex* vertex = ::new (slots[i]) QxPooledRecord<QxSDivCacheVertex>();
-            vertex->cusp = i < oldVertices.size() && QxSDivMesh::sdivVertex(oldVertices[i])->cusp;
-            vertex->number = static_cast<std::int32_t>(i);
-            vertices_[base + i] = vertex;
-            positions[i] = i < oldVertices.size() ? &QxPolygonMesh::positionOf(oldVertices[i])
-                                                  : newPositions + (i - oldVertices.size());
-        }
-        QxMeshVertex* const before = lastVertex;
-#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
-        for (std::int64_t at = 0; at < newVertexLoop; ++at) {
-            const auto i = base + static_cast<std::size_t>(at);
-            vertices_[i]->prev = at > 0 ? vertices_[i - 1] : before;
-            vertices_[i]->next = at + 1 < newVertexLoop ? vertices_[i + 1] : nullptr;
-        }
-        if (vertexCount > 0) {
-            if (before)
-                before->next = vertices_[base];
-            if (QxMeshTopology::vertexCount == 0)
-                firstVertex = vertices_[base];
-            lastVertex = vertices_.back();
-            QxMeshTopology::vertexCount += static_cast<std::int32_t>(vertexCount);
-        }
+    if (cornerTotal > 0) {
+        if (before)
+            before->next = faces_[base];
+        if (QxMeshTopology::faceCount == 0)
+            firstFace = faces_[base];
+        lastFace = faces_.back();
+        QxMeshTopology::faceCount += static_cast<std::int32_t>(cornerTotal);
     }
-    // The edges, by far the most records: their slots are taken in list
-    // order (the pool holds room for all of them, so no heap request can
-    // fail half way), then the records are made and linked in parallel,
-    // each iteration writing its own record: the same records, addresses
-    // and list as appending them one by one.
-    {
-        const auto slots = std::make_unique_for_overwrite<void*[]>(newEdgeCount);
-        edgePool_.allocate(newEdgeCount, slots.get());
-        const std::size_t base = edges_.size();
-        edges_.resize(base + newEdgeCount);
-        const auto newEdgeLoop = static_cast<std::int64_t>(newEdgeCount);
-#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
-        for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
-            const auto i = static_cast<std::size_t>(at);
-            QxSDivEdge* edge = ::new (slots[i]) QxPooledRecord<QxSDivEdge>();
-            edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(oldEdges[i / 2])->crease;
-            edge->mark = static_cast<std::int32_t>(i);
-            edges_[base + i] = edge;
-        }
-        QxMeshEdge* const before = lastEdge;
-#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
-        for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
-            const auto i = base + static_cast<std::size_t>(at);
-            edges_[i]->listPrev = at > 0 ? edges_[i - 1] : before;
-            edges_[i]->listNext = at + 1 < newEdgeLoop ? edges_[i + 1] : nullptr;
-        }
-        if (newEdgeCount > 0) {
-            if (before)
-                before->listNext = edges_[base];
-            if (QxMeshTopology::edgeCount == 0)
-                firstEdge = edges_[base];
-            lastEdge = edges_.back();
-            QxMeshTopology::edgeCount += static_cast<std::int32_t>(newEdgeCount);
-        }
-    }
+    if (outOfMemory)
+        throw std::bad_alloc();
+}
 
-    // Links. Halves of an old edge: origin and midpoint, twins crosswise with
-    // the twin's halves.
-    // Every pass writes, per iteration, records of its own only: an edge's
-    // halves, a vertex, or a face's spokes and the halves of its own cycle
-    // (an edge lies in one cycle at most).
+// Vertices as the edges below: slots in list order, records made and linked
+// in parallel; `positions` gets each one's point.
+void QxSDivSurfaceCache::makeSplitVertices(const QxSDivSplitPlan& plan,
+                                           std::vector<const Qx3DPoint*>& positions) {
+    const std::size_t vertexCount = plan.vertexTotal();
+    const std::size_t oldVertexCount = plan.oldVertices.size();
+    const auto slots = std::make_unique_for_overwrite<void*[]>(vertexCount);
+    vertexPool_.allocate(vertexCount, slots.get());
+    const std::size_t base = vertices_.size();
+    vertices_.resize(base + vertexCount);
+    const auto newVertexLoop = splitLoop(vertexCount);
+#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < newVertexLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
+        QxSDivCacheVertex* vertex = ::new (slots[i]) QxPooledRecord<QxSDivCacheVertex>();
+        vertex->cusp = i < oldVertexCount && QxSDivMesh::sdivVertex(plan.oldVertices[i])->cusp;
+        vertex->number = static_cast<std::int32_t>(i);
+        vertices_[base + i] = vertex;
+        positions[i] = i < oldVertexCount ? &QxPolygonMesh::positionOf(plan.oldVertices[i])
+                                          : plan.newPositions + (i - oldVertexCount);
+    }
+    QxMeshVertex* const before = lastVertex;
+#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < newVertexLoop; ++at) {
+        const auto i = base + static_cast<std::size_t>(at);
+        vertices_[i]->prev = at > 0 ? vertices_[i - 1] : before;
+        vertices_[i]->next = at + 1 < newVertexLoop ? vertices_[i + 1] : nullptr;
+    }
+    if (vertexCount > 0) {
+        if (before)
+            before->next = vertices_[base];
+        if (QxMeshTopology::vertexCount == 0)
+            firstVertex = vertices_[base];
+        lastVertex = vertices_.back();
+        QxMeshTopology::vertexCount += static_cast<std::int32_t>(vertexCount);
+    }
+}
+
+// The edges, by far the most records: their slots are taken in list order
+// (the pool holds room for all of them, so no heap request can fail half
+// way), then the records are made and linked in parallel, each iteration
+// writing its own record: the same records, addresses and list as appending
+// them one by one.
+void QxSDivSurfaceCache::makeSplitEdges(const QxSDivSplitPlan& plan) {
+    const std::size_t edgeCount = plan.edgeCount();
+    const std::size_t newEdgeCount = plan.newEdgeCount();
+    const auto slots = std::make_unique_for_overwrite<void*[]>(newEdgeCount);
+    edgePool_.allocate(newEdgeCount, slots.get());
+    const std::size_t base = edges_.size();
+    edges_.resize(base + newEdgeCount);
+    const auto newEdgeLoop = splitLoop(newEdgeCount);
+#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
+        const auto i = static_cast<std::size_t>(at);
+        QxSDivEdge* edge = ::new (slots[i]) QxPooledRecord<QxSDivEdge>();
+        edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(plan.oldEdges[i / 2])->crease;
+        edge->mark = static_cast<std::int32_t>(i);
+        edges_[base + i] = edge;
+    }
+    QxMeshEdge* const before = lastEdge;
+#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
+        const auto i = base + static_cast<std::size_t>(at);
+        edges_[i]->listPrev = at > 0 ? edges_[i - 1] : before;
+        edges_[i]->listNext = at + 1 < newEdgeLoop ? edges_[i + 1] : nullptr;
+    }
+    if (newEdgeCount > 0) {
+        if (before)
+            before->listNext = edges_[base];
+        if (QxMeshTopology::edgeCount == 0)
+            firstEdge = edges_[base];
+        lastEdge = edges_.back();
+        QxMeshTopology::edgeCount += static_cast<std::int32_t>(newEdgeCount);
+    }
+}
+
+// Links. Halves of an old edge: origin and midpoint, twins crosswise with
+// the twin's halves. Every pass writes, per iteration, records of its own
+// only: an edge's halves, a vertex, or a face's spokes and the halves of its
+// own cycle (an edge lies in one cycle at most).
+void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
     const auto edgeAt = [this](std::size_t i) { return edges_[i]; };
+    const auto edgeLoop = splitLoop(plan.edgeCount());
 #pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < edgeLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
         QxSDivEdge* firstHalf = edgeAt(2 * i);
         QxSDivEdge* secondHalf = edgeAt(2 * i + 1);
-        firstHalf->origin = vertices_[static_cast<std::size_t>(originOf[i])];
-        secondHalf->origin = vertices_[static_cast<std::size_t>(vertexOf[i])];
-        if (const std::int32_t twin = twinOf[i]; twin >= 0) {
+        firstHalf->origin = vertices_[static_cast<std::size_t>(plan.originOf[i])];
+        secondHalf->origin = vertices_[static_cast<std::size_t>(plan.vertexOf[i])];
+        if (const std::int32_t twin = plan.twinOf[i]; twin >= 0) {
             firstHalf->twin = edgeAt(2 * static_cast<std::size_t>(twin) + 1);
             secondHalf->twin = edgeAt(2 * static_cast<std::size_t>(twin));
         }
     }
+    const auto vertexLoop = splitLoop(plan.oldVertices.size());
 #pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < vertexLoop; ++at)
-        if (const auto i = static_cast<std::size_t>(at); vertexEdgeOf[i] >= 0)
-            vertices_[i]->edge = edgeAt(2 * static_cast<std::size_t>(vertexEdgeOf[i]));
-    const auto midpointLoop = static_cast<std::int64_t>(madeBy.size());
+        if (const auto i = static_cast<std::size_t>(at); plan.vertexEdgeOf[i] >= 0)
+            vertices_[i]->edge = edgeAt(2 * static_cast<std::size_t>(plan.vertexEdgeOf[i]));
+    const auto midpointLoop = splitLoop(plan.madeBy.size());
 #pragma omp parallel for schedule(static) if (midpointLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t m = 0; m < midpointLoop; ++m)
-        vertices_[oldVertices.size() + static_cast<std::size_t>(m)]->edge =
-            edgeAt(2 * static_cast<std::size_t>(madeBy[static_cast<std::size_t>(m)]) + 1);
+        vertices_[plan.oldVertices.size() + static_cast<std::size_t>(m)]->edge =
+            edgeAt(2 * static_cast<std::size_t>(plan.madeBy[static_cast<std::size_t>(m)]) + 1);
     // Spokes and the quad rings.
-    const std::size_t spokes = 2 * edgeCount;
+    const std::size_t spokes = 2 * plan.edgeCount();
+    const std::size_t firstCentre = plan.firstCentre();
+    const auto faceLoop = splitLoop(plan.faceCount());
 #pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
-        const std::size_t first = firstEdgeOf[fi];
-        const std::size_t n = firstEdgeOf[fi + 1] - first;
+        const std::size_t first = plan.firstEdgeOf[fi];
+        const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
         QxMeshVertex* centre = vertices_[firstCentre + fi];
         centre->edge = edgeAt(spokes + 2 * first + 1);
         for (std::size_t j = 0; j < n; ++j) {
             QxSDivEdge* in = edgeAt(spokes + 2 * (first + j));
             QxSDivEdge* out = edgeAt(spokes + 2 * (first + j) + 1);
             in->origin = vertices_[static_cast<std::size_t>(
-                vertexOf[static_cast<std::size_t>(faceEdges[first + j])])];
+                plan.vertexOf[static_cast<std::size_t>(plan.faceEdges[first + j])])];
             out->origin = centre;
             in->twin = out;
             out->twin = in;
@@ -404,15 +495,13 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t jp = (j + n - 1) % n;
             QxMeshEdge* ring[4] = {
-                edgeAt(2 * static_cast<std::size_t>(faceEdges[first + j])),
+                edgeAt(2 * static_cast<std::size_t>(plan.faceEdges[first + j])),
                 edgeAt(spokes + 2 * (first + j)), edgeAt(spokes + 2 * (first + jp) + 1),
-                edgeAt(2 * static_cast<std::size_t>(faceEdges[first + jp]) + 1)};
+                edgeAt(2 * static_cast<std::size_t>(plan.faceEdges[first + jp]) + 1)};
             for (int r = 0; r < 4; ++r) {
                 ring[r]->next = ring[(r + 1) % 4];
                 ring[r]->prev = ring[(r + 3) % 4];
             }
         }
     }
-    finishQuadRecords(firstEdges, positions, false, &firstEdgeOf);
-    return true;
 }

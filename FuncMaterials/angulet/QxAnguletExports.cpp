@@ -1,8 +1,8 @@
 // The entry points of angulet.kfm, the angle-dependent colour ("km.angulet").
 
-#include "FuncMaterials/angulet/CSetupDlg.h"
 #include "FuncMaterials/angulet/core/QxAnguletAnimation.h"
 #include "FuncMaterials/angulet/core/QxAnguletShading.h"
+#include "FuncMaterials/angulet/dialog/CSetupDlg.h"
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"

@@ -3,9 +3,9 @@
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
-#include "FuncMaterials/nebulo/QxSetupDlg.h"
 #include "FuncMaterials/nebulo/core/QxVaporAnimation.h"
 #include "FuncMaterials/nebulo/core/QxVaporMarch.h"
+#include "FuncMaterials/nebulo/dialog/QxSetupDlg.h"
 
 #include <QTimer>
 

@@ -13,6 +13,7 @@
 #include "figures/core/QxFigureServices.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kmApiExport;
@@ -53,6 +54,43 @@ template <class Change> void lightChange(QxApiContext& context, km_handle value,
     figure->updateTarget();
 }
 
+// A light value as the export's type; 0 without a light.
+template <class Result, class Member>
+Result lightGetMember(km_handle light, Member QxLight::*member) noexcept {
+    return run<Result>(Result{}, [&](QxApiContext& context) -> Result {
+        QxLightFigure* figure = lightFigureOf(context, light);
+        return figure != nullptr ? static_cast<Result>(figure->getLight().*member) : Result{};
+    });
+}
+
+// Reads the light when there is one.
+template <class Read> void lightRead(km_handle light, Read&& read) noexcept {
+    runVoid([&](QxApiContext& context) {
+        if (QxLightFigure* figure = lightFigureOf(context, light))
+            read(std::as_const(figure->getLight()));
+    });
+}
+
+template <class Change> void lightSet(km_handle light, Change&& change) noexcept {
+    runVoid([&](QxApiContext& context) { lightChange(context, light, change); });
+}
+
+template <class Member, class Value>
+void lightSetMember(km_handle light, Member QxLight::*member, const Value& value) noexcept {
+    lightSet(light, [&](QxLight& l) { l.*member = value; });
+}
+
+// A setter that refuses a value: false for it or without a light.
+template <class Change>
+km_bool lightSetChecked(km_handle light, bool accepted, Change&& change) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        if (!accepted || lightFigureOf(context, light) == nullptr)
+            return 0;
+        lightChange(context, light, change);
+        return 1;
+    });
+}
+
 void lightWriteTriple(const Qx3DPoint& p, double* x, double* y, double* z) {
     if (x == nullptr || y == nullptr || z == nullptr)
         return;
@@ -67,37 +105,39 @@ bool cameraPathHasKey(const QxCameraPath& path, uint32_t index) {
 }
 
 // One of the key getters: false for a bad index or missing outputs.
-template <class Getter>
-km_bool cameraPathRead(QxApiContext& context, km_handle value, uint32_t index, double* x, double* y,
-                       double* z, Getter&& getter) {
-    QxCameraPathFigure* figure = cameraPathFigureOf(context, value);
-    if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr ||
-        !cameraPathHasKey(*figure->getPath(), index))
-        return 0;
-    Qx3DPoint out;
-    if (!getter(*figure->getPath(), static_cast<int>(index), out))
-        return 0;
-    lightWriteTriple(out, x, y, z);
-    return 1;
+km_bool cameraPathRead(km_handle value, uint32_t index, double* x, double* y, double* z,
+                       bool (QxCameraPath::*getter)(int, Qx3DPoint&) const) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        QxCameraPathFigure* figure = cameraPathFigureOf(context, value);
+        if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr ||
+            !cameraPathHasKey(*figure->getPath(), index))
+            return 0;
+        Qx3DPoint out;
+        if (!(std::as_const(*figure->getPath()).*getter)(static_cast<int>(index), out))
+            return 0;
+        lightWriteTriple(out, x, y, z);
+        return 1;
+    });
 }
 
 // One of the key setters: the box follows, the changed flag for the model's.
-template <class Setter>
-km_bool cameraPathWrite(QxApiContext& context, km_handle value, uint32_t index, const Qx3DPoint& p,
-                        Setter&& setter) {
-    bool registered = false;
-    QxCameraPathFigure* figure = cameraPathFigureOf(context, value, &registered);
-    if (figure == nullptr || !cameraPathHasKey(*figure->getPath(), index))
-        return 0;
-    {
-        const QxDrawingLock drawing(context.viewManager());
-        if (!setter(*figure->getPath(), static_cast<int>(index), p))
+km_bool cameraPathWrite(km_handle value, uint32_t index, const Qx3DPoint& p,
+                        bool (QxCameraPath::*setter)(int, const Qx3DPoint&)) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        bool registered = false;
+        QxCameraPathFigure* figure = cameraPathFigureOf(context, value, &registered);
+        if (figure == nullptr || !cameraPathHasKey(*figure->getPath(), index))
             return 0;
-        figure->getPath()->updateBoundingBox();
-    }
-    if (registered)
-        context.document().setSceneChanged();
-    return 1;
+        {
+            const QxDrawingLock drawing(context.viewManager());
+            if (!(figure->getPath()->*setter)(static_cast<int>(index), p))
+                return 0;
+            figure->getPath()->updateBoundingBox();
+        }
+        if (registered)
+            context.document().setSceneChanged();
+        return 1;
+    });
 }
 
 } // namespace
@@ -105,117 +145,77 @@ km_bool cameraPathWrite(QxApiContext& context, km_handle value, uint32_t index, 
 // ---- light ----
 
 KM_API int32_t km_light_getType(km_handle light) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr ? figure->getLight().kind : 0;
-    });
+    return lightGetMember<int32_t>(light, &QxLight::kind);
 }
 
 KM_API km_bool km_light_setType(km_handle light, uint32_t type) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        if (type > 5 || lightFigureOf(context, light) == nullptr)
-            return 0;
-        lightChange(context, light, [&](QxLight& l) { l.kind = static_cast<int>(type); });
-        return 1;
-    });
+    return lightSetChecked(light, type <= 5, [&](QxLight& l) { l.kind = static_cast<int>(type); });
 }
 
 KM_API void km_light_getColor(km_handle light, uint8_t* r, uint8_t* g, uint8_t* b) noexcept {
-    runVoid([&](QxApiContext& context) {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        if (figure == nullptr || r == nullptr || g == nullptr || b == nullptr)
+    lightRead(light, [&](const QxLight& l) {
+        if (r == nullptr || g == nullptr || b == nullptr)
             return;
-        const std::uint32_t colour = figure->getLight().colour;
-        *r = static_cast<uint8_t>(colour & 0xFF);
-        *g = static_cast<uint8_t>((colour >> 8) & 0xFF);
-        *b = static_cast<uint8_t>((colour >> 16) & 0xFF);
+        *r = static_cast<uint8_t>(l.colour & 0xFF);
+        *g = static_cast<uint8_t>((l.colour >> 8) & 0xFF);
+        *b = static_cast<uint8_t>((l.colour >> 16) & 0xFF);
     });
 }
 
 KM_API void km_light_setColor(km_handle light, uint8_t r, uint8_t g, uint8_t b) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) {
-            l.colour = static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
-                       (static_cast<std::uint32_t>(b) << 16);
-        });
-    });
+    lightSetMember(light, &QxLight::colour,
+                   static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+                       (static_cast<std::uint32_t>(b) << 16));
 }
 
 KM_API double km_light_getPower(km_handle light) noexcept {
-    return run<double>(0.0, [&](QxApiContext& context) -> double {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr ? figure->getLight().power : 0.0;
-    });
+    return lightGetMember<double>(light, &QxLight::power);
 }
 
 KM_API void km_light_setPower(km_handle light, double power) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) { l.power = power; });
-    });
+    lightSetMember(light, &QxLight::power, power);
 }
 
 KM_API km_bool km_light_isAttenuationEnabled(km_handle light) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr && figure->getLight().attenuationEnabled ? 1 : 0;
-    });
+    return lightGetMember<km_bool>(light, &QxLight::attenuationEnabled);
 }
 
 KM_API void km_light_enableAttenuation(km_handle light, km_bool enabled) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) { l.attenuationEnabled = enabled != 0; });
-    });
+    lightSetMember(light, &QxLight::attenuationEnabled, enabled != 0);
 }
 
 KM_API void km_light_getAttenuation(km_handle light, double* constant, double* linear,
                                     double* quadratic) noexcept {
-    runVoid([&](QxApiContext& context) {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        if (figure == nullptr)
-            return;
-        const double* a = figure->getLight().attenuation;
+    lightRead(light, [&](const QxLight& l) {
+        const double* a = l.attenuation;
         lightWriteTriple(Qx3DPoint(a[0], a[1], a[2]), constant, linear, quadratic);
     });
 }
 
 KM_API void km_light_setAttenuation(km_handle light, double constant, double linear,
                                     double quadratic) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) {
-            l.attenuation[0] = constant;
-            l.attenuation[1] = linear;
-            l.attenuation[2] = quadratic;
-        });
+    lightSet(light, [&](QxLight& l) {
+        l.attenuation[0] = constant;
+        l.attenuation[1] = linear;
+        l.attenuation[2] = quadratic;
     });
 }
 
 KM_API km_bool km_light_isSpotAttEnabled(km_handle light) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr && figure->getLight().spotAttenuationEnabled ? 1 : 0;
-    });
+    return lightGetMember<km_bool>(light, &QxLight::spotAttenuationEnabled);
 }
 
 KM_API void km_light_enableSpotAtt(km_handle light, km_bool enabled) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) { l.spotAttenuationEnabled = enabled != 0; });
-    });
+    lightSetMember(light, &QxLight::spotAttenuationEnabled, enabled != 0);
 }
 
 KM_API double km_light_getSpotAttStartRatio(km_handle light) noexcept {
-    return run<double>(0.0, [&](QxApiContext& context) -> double {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr ? figure->getLight().spotAttenuationStartRatio : 0.0;
-    });
+    return lightGetMember<double>(light, &QxLight::spotAttenuationStartRatio);
 }
 
 KM_API km_bool km_light_setSpotAttStartRatio(km_handle light, double ratio) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        if (!(ratio >= 0.0 && ratio <= 1.0) || lightFigureOf(context, light) == nullptr)
-            return 0;
-        lightChange(context, light, [&](QxLight& l) { l.spotAttenuationStartRatio = ratio; });
-        return 1;
-    });
+    return lightSetChecked(light, ratio >= 0.0 && ratio <= 1.0,
+                           [&](QxLight& l) { l.spotAttenuationStartRatio = ratio; });
 }
 
 KM_API double km_light_getSpotExtent(km_handle light) noexcept {
@@ -237,86 +237,51 @@ KM_API km_bool km_light_setSpotExtent(km_handle light, double extent) noexcept {
 }
 
 KM_API void km_light_getPosition(km_handle light, double* x, double* y, double* z) noexcept {
-    runVoid([&](QxApiContext& context) {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        if (figure != nullptr)
-            lightWriteTriple(figure->getLight().position, x, y, z);
-    });
+    lightRead(light, [&](const QxLight& l) { lightWriteTriple(l.position, x, y, z); });
 }
 
 KM_API void km_light_setPosition(km_handle light, double x, double y, double z) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) { l.position = Qx3DPoint(x, y, z); });
-    });
+    lightSetMember(light, &QxLight::position, Qx3DPoint(x, y, z));
 }
 
 KM_API void km_light_getDirection(km_handle light, double* x, double* y, double* z) noexcept {
-    runVoid([&](QxApiContext& context) {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        if (figure != nullptr)
-            lightWriteTriple(figure->getLight().direction, x, y, z);
-    });
+    lightRead(light, [&](const QxLight& l) { lightWriteTriple(l.direction, x, y, z); });
 }
 
 KM_API void km_light_setDirection(km_handle light, double x, double y, double z) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) { l.direction = Qx3DPoint(x, y, z); });
-    });
+    lightSetMember(light, &QxLight::direction, Qx3DPoint(x, y, z));
 }
 
 KM_API double km_light_getSize(km_handle light) noexcept {
-    return run<double>(0.0, [&](QxApiContext& context) -> double {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr ? figure->getLight().size : 0.0;
-    });
+    return lightGetMember<double>(light, &QxLight::size);
 }
 
 KM_API km_bool km_light_setSize(km_handle light, double size) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        if (!(size >= 0.0) || lightFigureOf(context, light) == nullptr)
-            return 0;
-        lightChange(context, light, [&](QxLight& l) { l.size = size; });
-        return 1;
-    });
+    return lightSetChecked(light, size >= 0.0, [&](QxLight& l) { l.size = size; });
 }
 
 KM_API km_bool km_light_isSquareLight(km_handle light) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr && figure->getLight().squareLight ? 1 : 0;
-    });
+    return lightGetMember<km_bool>(light, &QxLight::squareLight);
 }
 
 KM_API void km_light_setSquareLight(km_handle light, km_bool square) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) { l.squareLight = square != 0; });
-    });
+    lightSetMember(light, &QxLight::squareLight, square != 0);
 }
 
 KM_API int32_t km_light_getAreaLightPrecision(km_handle light) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr ? figure->getLight().areaLightPrecision : 0;
-    });
+    return lightGetMember<int32_t>(light, &QxLight::areaLightPrecision);
 }
 
 KM_API void km_light_setAreaLightPrecision(km_handle light, int32_t precision) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) { l.areaLightPrecision = precision; });
-    });
+    lightSetMember(light, &QxLight::areaLightPrecision, precision);
 }
 
 KM_API km_bool km_light_isShadowing(km_handle light) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxLightFigure* figure = lightFigureOf(context, light);
-        return figure != nullptr && figure->getLight().shadowing ? 1 : 0;
-    });
+    return lightGetMember<km_bool>(light, &QxLight::shadowing);
 }
 
 KM_API void km_light_setShadowing(km_handle light, km_bool shadowing) noexcept {
-    runVoid([&](QxApiContext& context) {
-        lightChange(context, light, [&](QxLight& l) { l.shadowing = shadowing != 0; });
-    });
+    lightSetMember(light, &QxLight::shadowing, shadowing != 0);
 }
 
 // ---- cameraPath ----
@@ -389,54 +354,30 @@ KM_API int32_t km_cameraPath_getVertexCount(km_handle path) noexcept {
 
 KM_API km_bool km_cameraPath_getVertex(km_handle path, uint32_t index, double* x, double* y,
                                        double* z) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathRead(
-            context, path, index, x, y, z,
-            [](const QxCameraPath& p, int i, Qx3DPoint& out) { return p.getVertex(i, out); });
-    });
+    return cameraPathRead(path, index, x, y, z, &QxCameraPath::getVertex);
 }
 
 KM_API km_bool km_cameraPath_setVertex(km_handle path, uint32_t index, double x, double y,
                                        double z) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathWrite(
-            context, path, index, Qx3DPoint(x, y, z),
-            [](QxCameraPath& p, int i, const Qx3DPoint& v) { return p.setVertex(i, v); });
-    });
+    return cameraPathWrite(path, index, Qx3DPoint(x, y, z), &QxCameraPath::setVertex);
 }
 
 KM_API km_bool km_cameraPath_getUpper(km_handle path, uint32_t index, double* x, double* y,
                                       double* z) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathRead(
-            context, path, index, x, y, z,
-            [](const QxCameraPath& p, int i, Qx3DPoint& out) { return p.getUpper(i, out); });
-    });
+    return cameraPathRead(path, index, x, y, z, &QxCameraPath::getUpper);
 }
 
 KM_API km_bool km_cameraPath_setUpper(km_handle path, uint32_t index, double x, double y,
                                       double z) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathWrite(
-            context, path, index, Qx3DPoint(x, y, z),
-            [](QxCameraPath& p, int i, const Qx3DPoint& v) { return p.setUpper(i, v); });
-    });
+    return cameraPathWrite(path, index, Qx3DPoint(x, y, z), &QxCameraPath::setUpper);
 }
 
 KM_API km_bool km_cameraPath_getDirection(km_handle path, uint32_t index, double* x, double* y,
                                           double* z) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathRead(
-            context, path, index, x, y, z,
-            [](const QxCameraPath& p, int i, Qx3DPoint& out) { return p.getDirection(i, out); });
-    });
+    return cameraPathRead(path, index, x, y, z, &QxCameraPath::getDirection);
 }
 
 KM_API km_bool km_cameraPath_setDirection(km_handle path, uint32_t index, double x, double y,
                                           double z) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        return cameraPathWrite(
-            context, path, index, Qx3DPoint(x, y, z),
-            [](QxCameraPath& p, int i, const Qx3DPoint& v) { return p.setDirection(i, v); });
-    });
+    return cameraPathWrite(path, index, Qx3DPoint(x, y, z), &QxCameraPath::setDirection);
 }

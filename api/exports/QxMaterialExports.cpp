@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -48,14 +49,13 @@ void materialExportGetColor(km_handle material, std::uint8_t* r, std::uint8_t* g
                             Getter getter) noexcept {
     runVoid([&](QxApiContext& context) {
         if (const QxMaterial* found = materialExportFind(context, material))
-            materialExportUnpack(getter(*found), r, g, b);
+            materialExportUnpack(std::invoke(getter, *found), r, g, b);
     });
 }
 
 // A setter under the drawing lock; the setter's own check refuses before it
 // changes anything.
-template <class Setter>
-km_bool materialExportSet(km_handle material, Setter setter) noexcept {
+template <class Setter> km_bool materialExportSet(km_handle material, Setter setter) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxMaterial* found = materialExportFind(context, material);
         if (found == nullptr)
@@ -65,11 +65,30 @@ km_bool materialExportSet(km_handle material, Setter setter) noexcept {
     });
 }
 
-template <class Getter>
-float materialExportGetScalar(km_handle material, Getter getter) noexcept {
+// A setter of a value the material may refuse: nothing changes when
+// `accepted` is false.
+template <class Change>
+km_bool materialExportSetChecked(km_handle material, bool accepted, Change change) noexcept {
+    return materialExportSet(material, [&](QxMaterial& found) {
+        if (!accepted)
+            return false;
+        change(found);
+        return true;
+    });
+}
+
+void materialExportSetColor(km_handle material, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                            void (QxMaterial::*setter)(const std::uint32_t&)) noexcept {
+    materialExportSet(material, [&](QxMaterial& found) {
+        (found.*setter)(materialExportPack(r, g, b));
+        return true;
+    });
+}
+
+template <class Getter> float materialExportGetScalar(km_handle material, Getter getter) noexcept {
     return run<float>(0.0f, [&](QxApiContext& context) -> float {
         const QxMaterial* found = materialExportFind(context, material);
-        return found != nullptr ? static_cast<float>(getter(*found)) : 0.0f;
+        return found != nullptr ? static_cast<float>(std::invoke(getter, *found)) : 0.0f;
     });
 }
 
@@ -329,12 +348,12 @@ km_bool materialExportGetCurves(km_handle material, std::int64_t effect, std::ui
             float maximum = 0.0f;
             float minimum = 0.0f;
             const QxBSplineCurve* curve = nullptr;
-            const bool has = effect < 0
-                                 ? found->getParameterAnimationCurve(c, static_cast<int>(index), curve,
-                                                                     maximum, minimum)
-                                 : found->getEffectParameterAnimationCurve(
-                                       static_cast<int>(index), c, static_cast<int>(effect), curve,
-                                       maximum, minimum);
+            const bool has =
+                effect < 0 ? found->getParameterAnimationCurve(c, static_cast<int>(index), curve,
+                                                               maximum, minimum)
+                           : found->getEffectParameterAnimationCurve(static_cast<int>(index), c,
+                                                                     static_cast<int>(effect),
+                                                                     curve, maximum, minimum);
             held[static_cast<std::size_t>(c)] = has ? curve : nullptr;
         }
         for (int c = 0; c < dimension; ++c)
@@ -344,7 +363,8 @@ km_bool materialExportGetCurves(km_handle material, std::int64_t effect, std::ui
 }
 
 km_bool materialExportSetCurves(km_handle material, std::int64_t effect, std::uint32_t index,
-                                const km_handle* curves, std::uint64_t count, bool checked) noexcept {
+                                const km_handle* curves, std::uint64_t count,
+                                bool checked) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxMaterial* found = materialExportFind(context, material);
         if (found == nullptr || curves == nullptr)
@@ -419,78 +439,63 @@ KM_API km_bool km_material_setName(km_handle material, const char16_t* name) noe
     });
 }
 
-KM_API void km_material_getAmbient(km_handle material, uint8_t* r, uint8_t* g, uint8_t* b) noexcept {
-    materialExportGetColor(material, r, g, b, [](const QxMaterial& m) { return m.getAmbient(); });
+KM_API void km_material_getAmbient(km_handle material, uint8_t* r, uint8_t* g,
+                                   uint8_t* b) noexcept {
+    materialExportGetColor(material, r, g, b, &QxMaterial::getAmbient);
 }
 
 KM_API void km_material_setAmbient(km_handle material, uint8_t r, uint8_t g, uint8_t b) noexcept {
-    materialExportSet(material, [&](QxMaterial& found) {
-        found.setAmbient(materialExportPack(r, g, b));
-        return true;
-    });
+    materialExportSetColor(material, r, g, b, &QxMaterial::setAmbient);
 }
 
-KM_API void km_material_getDiffuse(km_handle material, uint8_t* r, uint8_t* g, uint8_t* b) noexcept {
-    materialExportGetColor(material, r, g, b, [](const QxMaterial& m) { return m.getDiffuse(); });
+KM_API void km_material_getDiffuse(km_handle material, uint8_t* r, uint8_t* g,
+                                   uint8_t* b) noexcept {
+    materialExportGetColor(material, r, g, b, &QxMaterial::getDiffuse);
 }
 
 KM_API void km_material_setDiffuse(km_handle material, uint8_t r, uint8_t g, uint8_t b) noexcept {
-    materialExportSet(material, [&](QxMaterial& found) {
-        found.setDiffuse(materialExportPack(r, g, b));
-        return true;
-    });
+    materialExportSetColor(material, r, g, b, &QxMaterial::setDiffuse);
 }
 
-KM_API void km_material_getSpecular(km_handle material, uint8_t* r, uint8_t* g, uint8_t* b) noexcept {
-    materialExportGetColor(material, r, g, b, [](const QxMaterial& m) { return m.getSpecular(); });
+KM_API void km_material_getSpecular(km_handle material, uint8_t* r, uint8_t* g,
+                                    uint8_t* b) noexcept {
+    materialExportGetColor(material, r, g, b, &QxMaterial::getSpecular);
 }
 
 KM_API void km_material_setSpecular(km_handle material, uint8_t r, uint8_t g, uint8_t b) noexcept {
-    materialExportSet(material, [&](QxMaterial& found) {
-        found.setSpecular(materialExportPack(r, g, b));
-        return true;
-    });
+    materialExportSetColor(material, r, g, b, &QxMaterial::setSpecular);
 }
 
 KM_API float km_material_getShininess(km_handle material) noexcept {
-    return materialExportGetScalar(material, [](const QxMaterial& m) { return m.getShininess(); });
+    return materialExportGetScalar(material, &QxMaterial::getShininess);
 }
 
 KM_API km_bool km_material_setShininess(km_handle material, double value) noexcept {
-    return materialExportSet(material, [&](QxMaterial& found) {
-        if (!(value >= 0.0))
-            return false;
+    return materialExportSetChecked(material, value >= 0.0, [&](QxMaterial& found) {
         found.setShininess(static_cast<float>(value));
-        return true;
     });
 }
 
-KM_API void km_material_getEmission(km_handle material, uint8_t* r, uint8_t* g, uint8_t* b) noexcept {
-    materialExportGetColor(material, r, g, b, [](const QxMaterial& m) { return m.getEmission(); });
+KM_API void km_material_getEmission(km_handle material, uint8_t* r, uint8_t* g,
+                                    uint8_t* b) noexcept {
+    materialExportGetColor(material, r, g, b, &QxMaterial::getEmission);
 }
 
 KM_API void km_material_setEmission(km_handle material, uint8_t r, uint8_t g, uint8_t b) noexcept {
-    materialExportSet(material, [&](QxMaterial& found) {
-        found.setEmission(materialExportPack(r, g, b));
-        return true;
-    });
+    materialExportSetColor(material, r, g, b, &QxMaterial::setEmission);
 }
 
 KM_API float km_material_getEmissionPower(km_handle material) noexcept {
-    return materialExportGetScalar(material, [](const QxMaterial& m) { return m.getEmissionPower(); });
+    return materialExportGetScalar(material, &QxMaterial::getEmissionPower);
 }
 
 KM_API km_bool km_material_setEmissionPower(km_handle material, double value) noexcept {
-    return materialExportSet(material, [&](QxMaterial& found) {
-        if (!(value >= 0.0))
-            return false;
-        found.setEmissionPower(value);
-        return true;
-    });
+    return materialExportSetChecked(material, value >= 0.0,
+                                    [&](QxMaterial& found) { found.setEmissionPower(value); });
 }
 
 KM_API float km_material_getTransparency(km_handle material) noexcept {
-    return materialExportGetScalar(material, [](const QxMaterial& m) { return m.getOpacity(); });
+    return materialExportGetScalar(material, &QxMaterial::getOpacity);
 }
 
 KM_API km_bool km_material_setTransparency(km_handle material, double value) noexcept {
@@ -508,29 +513,21 @@ KM_API km_bool km_material_setTransparency(km_handle material, double value) noe
 }
 
 KM_API float km_material_getReflection(km_handle material) noexcept {
-    return materialExportGetScalar(material, [](const QxMaterial& m) { return m.getReflection(); });
+    return materialExportGetScalar(material, &QxMaterial::getReflection);
 }
 
 KM_API km_bool km_material_setReflection(km_handle material, double value) noexcept {
-    return materialExportSet(material, [&](QxMaterial& found) {
-        if (!(value >= 0.0 && value <= 1.0))
-            return false;
-        found.setReflection(value);
-        return true;
-    });
+    return materialExportSetChecked(material, value >= 0.0 && value <= 1.0,
+                                    [&](QxMaterial& found) { found.setReflection(value); });
 }
 
 KM_API float km_material_getRefraction(km_handle material) noexcept {
-    return materialExportGetScalar(material, [](const QxMaterial& m) { return m.getRefraction(); });
+    return materialExportGetScalar(material, &QxMaterial::getRefraction);
 }
 
 KM_API km_bool km_material_setRefraction(km_handle material, double value) noexcept {
-    return materialExportSet(material, [&](QxMaterial& found) {
-        if (!(value >= 1.0))
-            return false;
-        found.setRefraction(value);
-        return true;
-    });
+    return materialExportSetChecked(material, value >= 1.0,
+                                    [&](QxMaterial& found) { found.setRefraction(value); });
 }
 
 KM_API void km_material_setShadowing(km_handle material, km_bool shadowing) noexcept {
@@ -548,16 +545,12 @@ KM_API km_bool km_material_isShadowing(km_handle material) noexcept {
 }
 
 KM_API float km_material_getRoughness(km_handle material) noexcept {
-    return materialExportGetScalar(material, [](const QxMaterial& m) { return m.getRoughness(); });
+    return materialExportGetScalar(material, &QxMaterial::getRoughness);
 }
 
 KM_API km_bool km_material_setRoughness(km_handle material, double value) noexcept {
-    return materialExportSet(material, [&](QxMaterial& found) {
-        if (!(value >= 0.0))
-            return false;
-        found.setRoughness(value);
-        return true;
-    });
+    return materialExportSetChecked(material, value >= 0.0,
+                                    [&](QxMaterial& found) { found.setRoughness(value); });
 }
 
 // ---- effects ----
@@ -569,7 +562,8 @@ KM_API int32_t km_material_getEffectCount(km_handle material) noexcept {
     });
 }
 
-KM_API const char16_t* km_material_getEffectInternalName(km_handle material, uint32_t effect) noexcept {
+KM_API const char16_t* km_material_getEffectInternalName(km_handle material,
+                                                         uint32_t effect) noexcept {
     return run<const char16_t*>(nullptr, [&](QxApiContext& context) -> const char16_t* {
         const QxMaterial* found = materialExportFind(context, material);
         if (found == nullptr || !materialExportEffectIndex(*found, effect))
@@ -645,7 +639,8 @@ KM_API km_bool km_material_addEffect(km_handle material, const char16_t* id, con
 
 KM_API int32_t km_material_getParameterCount(km_handle material) noexcept {
     return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        return materialExportFind(context, material) != nullptr ? materialAnimationParameterCount : 0;
+        return materialExportFind(context, material) != nullptr ? materialAnimationParameterCount
+                                                                : 0;
     });
 }
 
@@ -654,8 +649,8 @@ KM_API km_bool km_material_getParameters(km_handle material, const char16_t** na
     return materialExportGetNames(material, -1, names, kinds, 0, false);
 }
 
-KM_API km_bool km_material_getParameters_n(km_handle material, const char16_t** names, int32_t* kinds,
-                                           uint32_t capacity) noexcept {
+KM_API km_bool km_material_getParameters_n(km_handle material, const char16_t** names,
+                                           int32_t* kinds, uint32_t capacity) noexcept {
     return materialExportGetNames(material, -1, names, kinds, capacity, true);
 }
 
@@ -674,7 +669,8 @@ KM_API km_bool km_material_getParameterRange(km_handle material, uint32_t index,
     });
 }
 
-KM_API km_bool km_material_getParameterValues(km_handle material, uint32_t index, double* values) noexcept {
+KM_API km_bool km_material_getParameterValues(km_handle material, uint32_t index,
+                                              double* values) noexcept {
     return materialExportGetParameterValues(material, index, values, 0, false);
 }
 
@@ -743,7 +739,8 @@ KM_API km_bool km_material_getEffectParameterValues_n(km_handle material, uint32
 }
 
 KM_API km_bool km_material_setEffectParameterValues(km_handle material, uint32_t effect,
-                                                    int32_t parameter, const double* values) noexcept {
+                                                    int32_t parameter,
+                                                    const double* values) noexcept {
     return materialExportSetEffectValues(material, effect, parameter, values, 0, false);
 }
 
@@ -761,7 +758,8 @@ KM_API km_bool km_material_getParameterAnimationCurves(km_handle material, uint3
 }
 
 KM_API km_bool km_material_getParameterAnimationCurves_n(km_handle material, uint32_t index,
-                                                         km_handle* curves, uint32_t capacity) noexcept {
+                                                         km_handle* curves,
+                                                         uint32_t capacity) noexcept {
     return materialExportGetCurves(material, -1, index, curves, capacity, true);
 }
 
@@ -771,7 +769,8 @@ KM_API km_bool km_material_setParameterAnimationCurves(km_handle material, uint3
 }
 
 KM_API km_bool km_material_setParameterAnimationCurves_n(km_handle material, uint32_t index,
-                                                         const km_handle* curves, uint32_t count) noexcept {
+                                                         const km_handle* curves,
+                                                         uint32_t count) noexcept {
     return materialExportSetCurves(material, -1, index, curves, count, true);
 }
 
@@ -782,7 +781,8 @@ KM_API km_bool km_material_getEffectParameterAnimationCurves(km_handle material,
 }
 
 KM_API km_bool km_material_getEffectParameterAnimationCurves_n(km_handle material, uint32_t effect,
-                                                               uint32_t parameter, km_handle* curves,
+                                                               uint32_t parameter,
+                                                               km_handle* curves,
                                                                uint32_t capacity) noexcept {
     return materialExportGetCurves(material, effect, parameter, curves, capacity, true);
 }
@@ -806,7 +806,9 @@ KM_API km_bool km_material_setExtraData(km_handle material, const char16_t* name
                                         int32_t size) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxMaterial* found = materialExportFind(context, material);
-        return found != nullptr && materialTextureSetExtraData(context, *found, name, data, size) ? 1 : 0;
+        return found != nullptr && materialTextureSetExtraData(context, *found, name, data, size)
+                   ? 1
+                   : 0;
     });
 }
 
@@ -817,10 +819,12 @@ KM_API int32_t km_material_getExtraDataSize(km_handle material, const char16_t* 
     });
 }
 
-KM_API km_bool km_material_getExtraData(km_handle material, const char16_t* name, void* buffer) noexcept {
+KM_API km_bool km_material_getExtraData(km_handle material, const char16_t* name,
+                                        void* buffer) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxMaterial* found = materialExportFind(context, material);
-        return found != nullptr && materialTextureReadExtraData(*found, name, buffer, 0, false) ? 1 : 0;
+        return found != nullptr && materialTextureReadExtraData(*found, name, buffer, 0, false) ? 1
+                                                                                                : 0;
     });
 }
 
@@ -828,7 +832,9 @@ KM_API km_bool km_material_getExtraData_n(km_handle material, const char16_t* na
                                           uint32_t capacity) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxMaterial* found = materialExportFind(context, material);
-        return found != nullptr && materialTextureReadExtraData(*found, name, buffer, capacity, true) ? 1
-                                                                                                    : 0;
+        return found != nullptr &&
+                       materialTextureReadExtraData(*found, name, buffer, capacity, true)
+                   ? 1
+                   : 0;
     });
 }

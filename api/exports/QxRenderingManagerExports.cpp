@@ -39,8 +39,7 @@ QxRenderSettings* renderApiSettings(const QxApiContext& context) {
 }
 
 // Reads a setting; `failure` without settings.
-template <class Result, class Read>
-Result renderApiGet(Result failure, Read&& read) noexcept {
+template <class Result, class Read> Result renderApiGet(Result failure, Read&& read) noexcept {
     return run<Result>(failure, [&](QxApiContext& context) -> Result {
         const QxRenderSettings* settings = renderApiSettings(context);
         return settings != nullptr ? read(*settings) : failure;
@@ -48,14 +47,46 @@ Result renderApiGet(Result failure, Read&& read) noexcept {
 }
 
 // Writes a setting under the drawing lock; `write` answers the result.
-template <class Write>
-km_bool renderApiSet(Write&& write) noexcept {
+template <class Write> km_bool renderApiSet(Write&& write) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxRenderSettings* settings = renderApiSettings(context);
         if (settings == nullptr)
             return 0;
         const QxDrawingLock drawing(context.viewManager());
         return write(*settings) ? 1 : 0;
+    });
+}
+
+// One setting as the export's type.
+template <class Result, class Member>
+Result renderApiGetMember(Member QxRenderSettings::*member) noexcept {
+    return renderApiGet<Result>(
+        Result{}, [&](const QxRenderSettings& s) { return static_cast<Result>(s.*member); });
+}
+
+template <class Member, class Value>
+void renderApiSetMember(Member QxRenderSettings::*member, Value value) noexcept {
+    renderApiSet([&](QxRenderSettings& s) { return s.*member = static_cast<Member>(value), true; });
+}
+
+// A strength; a negative one is refused.
+template <class Member>
+km_bool renderApiSetStrength(Member QxRenderSettings::*member, double strength) noexcept {
+    return renderApiSet([&](QxRenderSettings& s) {
+        if (strength < 0.0)
+            return false;
+        s.*member = static_cast<Member>(strength);
+        return true;
+    });
+}
+
+// A count from 1 to `most`; others are refused.
+km_bool renderApiSetCount(int QxRenderSettings::*member, uint32_t count, uint32_t most) noexcept {
+    return renderApiSet([&](QxRenderSettings& s) {
+        if (count < 1 || count > most)
+            return false;
+        s.*member = static_cast<int>(count);
+        return true;
     });
 }
 
@@ -102,8 +133,7 @@ bool renderApiCopyImage(QxRenderWnd& window, uint8_t* pixels) {
 }
 
 // One double per pixel, alpha or depth, into the caller's array.
-template <class Field>
-bool renderApiCopyRecords(QxRenderWnd& window, double* out, Field field) {
+template <class Field> bool renderApiCopyRecords(QxRenderWnd& window, double* out, Field field) {
     if (out == nullptr)
         return false;
     const std::span<const QxPixelInfo> records = std::as_const(window).pixelInfos();
@@ -113,6 +143,54 @@ bool renderApiCopyRecords(QxRenderWnd& window, double* out, Field field) {
     for (std::uint64_t i = 0; i < count; ++i)
         out[i] = static_cast<double>(records[i].*field);
     return true;
+}
+
+void renderApiGetColour(std::uint32_t QxRenderSettings::*member, uint8_t* r, uint8_t* g,
+                        uint8_t* b) noexcept {
+    runVoid([&](QxApiContext& context) {
+        if (const QxRenderSettings* s = renderApiSettings(context))
+            renderApiUnpack(s->*member, r, g, b);
+    });
+}
+
+// The alpha or depth of one pixel.
+km_bool renderApiGetPixelRecord(uint32_t x, uint32_t y, double* out,
+                                float QxPixelInfo::*field) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        QxRenderWnd* window = renderApiWindow(context);
+        const QxPixelInfo* record = window != nullptr ? renderApiRecord(*window, x, y) : nullptr;
+        if (record == nullptr || out == nullptr)
+            return 0;
+        *out = static_cast<double>(record->*field);
+        return 1;
+    });
+}
+
+km_bool renderApiSetPixelRecord(uint32_t x, uint32_t y, double value,
+                                float QxPixelInfo::*field) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        QxRenderWnd* window = renderApiWindow(context);
+        QxPixelInfo* record = window != nullptr ? renderApiRecord(*window, x, y) : nullptr;
+        if (record == nullptr)
+            return 0;
+        const QxDrawingLock drawing(context.viewManager());
+        record->*field = static_cast<float>(value);
+        return 1;
+    });
+}
+
+// The alpha (only while alpha images are kept) or depth image, bounded by
+// `capacity` when there is one.
+km_bool renderApiGetRecordImage(double* out, float QxPixelInfo::*field,
+                                std::optional<uint64_t> capacity) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        QxRenderWnd* window = renderApiWindow(context);
+        if (window == nullptr ||
+            (field == &QxPixelInfo::alpha && !window->settings().preserveAlphaImage) ||
+            (capacity && *capacity < renderApiCount(*window, 1)))
+            return 0;
+        return renderApiCopyRecords(*window, out, field) ? 1 : 0;
+    });
 }
 
 } // namespace
@@ -136,8 +214,8 @@ KM_API km_bool km_renderingManager_setImageSize(uint32_t width, uint32_t height)
         if (window == nullptr || width == 0 || height == 0 || width > cap || height > cap)
             return 0;
         const QxDrawingLock drawing(context.viewManager());
-        const QxImageSizeResult result = window->setImageSize(
-            static_cast<int>(width), static_cast<int>(height), false, false);
+        const QxImageSizeResult result =
+            window->setImageSize(static_cast<int>(width), static_cast<int>(height), false, false);
         return result == QxImageSizeResult::Changed || result == QxImageSizeResult::Unchanged;
     });
 }
@@ -209,8 +287,8 @@ KM_API km_bool km_renderingManager_getPixel(uint32_t x, uint32_t y, uint8_t* red
         if (window == nullptr || red == nullptr || green == nullptr || blue == nullptr ||
             x > static_cast<uint32_t>(INT_MAX) || y > static_cast<uint32_t>(INT_MAX))
             return 0;
-        return window->colorImage().getPixel(static_cast<int>(x), static_cast<int>(y), *red,
-                                             *green, *blue)
+        return window->colorImage().getPixel(static_cast<int>(x), static_cast<int>(y), *red, *green,
+                                             *blue)
                    ? 1
                    : 0;
     });
@@ -234,95 +312,44 @@ KM_API km_bool km_renderingManager_setPixel(uint32_t x, uint32_t y, uint8_t red,
 // ---- alpha and depth ----
 
 KM_API km_bool km_renderingManager_isPreserveAlphaImage(void) noexcept {
-    return renderApiGet<km_bool>(0, [](const QxRenderSettings& s) -> km_bool {
-        return s.preserveAlphaImage ? 1 : 0;
-    });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::preserveAlphaImage);
 }
 
 KM_API void km_renderingManager_setPreserveAlphaImage(km_bool keep) noexcept {
     // Only the byte 1 means on.
-    renderApiSet([&](QxRenderSettings& s) { return s.preserveAlphaImage = keep == 1, true; });
+    renderApiSetMember(&QxRenderSettings::preserveAlphaImage, keep == 1);
 }
 
 KM_API km_bool km_renderingManager_getAlphaImage(double* alpha) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxRenderWnd* window = renderApiWindow(context);
-        if (window == nullptr || !window->settings().preserveAlphaImage)
-            return 0;
-        return renderApiCopyRecords(*window, alpha, &QxPixelInfo::alpha) ? 1 : 0;
-    });
+    return renderApiGetRecordImage(alpha, &QxPixelInfo::alpha, std::nullopt);
 }
 
 KM_API km_bool km_renderingManager_getAlphaImage_n(double* alpha, uint64_t capacity) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxRenderWnd* window = renderApiWindow(context);
-        if (window == nullptr || !window->settings().preserveAlphaImage ||
-            capacity < renderApiCount(*window, 1))
-            return 0;
-        return renderApiCopyRecords(*window, alpha, &QxPixelInfo::alpha) ? 1 : 0;
-    });
+    return renderApiGetRecordImage(alpha, &QxPixelInfo::alpha, capacity);
 }
 
 KM_API km_bool km_renderingManager_getAlphaPixel(uint32_t x, uint32_t y, double* alpha) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxRenderWnd* window = renderApiWindow(context);
-        const QxPixelInfo* record = window != nullptr ? renderApiRecord(*window, x, y) : nullptr;
-        if (record == nullptr || alpha == nullptr)
-            return 0;
-        *alpha = static_cast<double>(record->alpha);
-        return 1;
-    });
+    return renderApiGetPixelRecord(x, y, alpha, &QxPixelInfo::alpha);
 }
 
 KM_API km_bool km_renderingManager_setAlphaPixel(uint32_t x, uint32_t y, double alpha) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxRenderWnd* window = renderApiWindow(context);
-        QxPixelInfo* record = window != nullptr ? renderApiRecord(*window, x, y) : nullptr;
-        if (record == nullptr)
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        record->alpha = static_cast<float>(alpha);
-        return 1;
-    });
+    return renderApiSetPixelRecord(x, y, alpha, &QxPixelInfo::alpha);
 }
 
 KM_API km_bool km_renderingManager_getDepthImage(double* depth) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxRenderWnd* window = renderApiWindow(context);
-        return window != nullptr && renderApiCopyRecords(*window, depth, &QxPixelInfo::depth);
-    });
+    return renderApiGetRecordImage(depth, &QxPixelInfo::depth, std::nullopt);
 }
 
 KM_API km_bool km_renderingManager_getDepthImage_n(double* depth, uint64_t capacity) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxRenderWnd* window = renderApiWindow(context);
-        if (window == nullptr || capacity < renderApiCount(*window, 1))
-            return 0;
-        return renderApiCopyRecords(*window, depth, &QxPixelInfo::depth) ? 1 : 0;
-    });
+    return renderApiGetRecordImage(depth, &QxPixelInfo::depth, capacity);
 }
 
 KM_API km_bool km_renderingManager_getDepthPixel(uint32_t x, uint32_t y, double* depth) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxRenderWnd* window = renderApiWindow(context);
-        const QxPixelInfo* record = window != nullptr ? renderApiRecord(*window, x, y) : nullptr;
-        if (record == nullptr || depth == nullptr)
-            return 0;
-        *depth = static_cast<double>(record->depth);
-        return 1;
-    });
+    return renderApiGetPixelRecord(x, y, depth, &QxPixelInfo::depth);
 }
 
 KM_API km_bool km_renderingManager_setDepthPixel(uint32_t x, uint32_t y, double depth) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxRenderWnd* window = renderApiWindow(context);
-        QxPixelInfo* record = window != nullptr ? renderApiRecord(*window, x, y) : nullptr;
-        if (record == nullptr)
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        record->depth = static_cast<float>(depth);
-        return 1;
-    });
+    return renderApiSetPixelRecord(x, y, depth, &QxPixelInfo::depth);
 }
 
 KM_API void km_renderingManager_setPreserveDepthImage(km_bool keep) noexcept {
@@ -337,296 +364,228 @@ KM_API km_bool km_renderingManager_isPreserveDepthImage(void) noexcept {
 // ---- settings ----
 
 KM_API km_bool km_renderingManager_isEditLightEnabled(void) noexcept {
-    return renderApiGet<km_bool>(0, [](const QxRenderSettings& s) -> km_bool { return s.editLight; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::editLight);
 }
 
 KM_API void km_renderingManager_enableEditLight(km_bool enable) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.editLight = enable != 0, true; });
+    renderApiSetMember(&QxRenderSettings::editLight, enable != 0);
 }
 
 KM_API double km_renderingManager_getEditLightStrength(void) noexcept {
-    return renderApiGet<double>(0.0, [](const QxRenderSettings& s) { return s.editLightStrength; });
+    return renderApiGetMember<double>(&QxRenderSettings::editLightStrength);
 }
 
 KM_API km_bool km_renderingManager_setEditLightStrength(double strength) noexcept {
-    return renderApiSet([&](QxRenderSettings& s) {
-        if (strength < 0.0)
-            return false;
-        s.editLightStrength = strength;
-        return true;
-    });
+    return renderApiSetStrength(&QxRenderSettings::editLightStrength, strength);
 }
 
 KM_API void km_renderingManager_getAmbientColor(uint8_t* red, uint8_t* green,
                                                 uint8_t* blue) noexcept {
-    runVoid([&](QxApiContext& context) {
-        if (const QxRenderSettings* s = renderApiSettings(context))
-            renderApiUnpack(s->ambientColor, red, green, blue);
-    });
+    renderApiGetColour(&QxRenderSettings::ambientColor, red, green, blue);
 }
 
 KM_API void km_renderingManager_setAmbientColor(uint8_t red, uint8_t green, uint8_t blue) noexcept {
-    renderApiSet([&](QxRenderSettings& s) {
-        return s.ambientColor = renderApiPacked(red, green, blue), true;
-    });
+    renderApiSetMember(&QxRenderSettings::ambientColor, renderApiPacked(red, green, blue));
 }
 
 KM_API double km_renderingManager_getAmbientStrength(void) noexcept {
-    return renderApiGet<double>(0.0, [](const QxRenderSettings& s) { return s.ambientStrength; });
+    return renderApiGetMember<double>(&QxRenderSettings::ambientStrength);
 }
 
 KM_API km_bool km_renderingManager_setAmbientStrength(double strength) noexcept {
-    return renderApiSet([&](QxRenderSettings& s) {
-        if (strength < 0.0)
-            return false;
-        s.ambientStrength = strength;
-        return true;
-    });
+    return renderApiSetStrength(&QxRenderSettings::ambientStrength, strength);
 }
 
 KM_API int32_t km_renderingManager_getAreaLightPrecision(void) noexcept {
-    return renderApiGet<int32_t>(0, [](const QxRenderSettings& s) { return s.areaLightPrecision; });
+    return renderApiGetMember<int32_t>(&QxRenderSettings::areaLightPrecision);
 }
 
 KM_API void km_renderingManager_setAreaLightPrecision(int32_t precision) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.areaLightPrecision = precision, true; });
+    renderApiSetMember(&QxRenderSettings::areaLightPrecision, precision);
 }
 
 KM_API void km_renderingManager_getBackgroundColor(uint8_t* red, uint8_t* green,
                                                    uint8_t* blue) noexcept {
-    runVoid([&](QxApiContext& context) {
-        if (const QxRenderSettings* s = renderApiSettings(context))
-            renderApiUnpack(s->backgroundColor, red, green, blue);
-    });
+    renderApiGetColour(&QxRenderSettings::backgroundColor, red, green, blue);
 }
 
 KM_API void km_renderingManager_setBackgroundColor(uint8_t red, uint8_t green,
                                                    uint8_t blue) noexcept {
-    renderApiSet([&](QxRenderSettings& s) {
-        return s.backgroundColor = renderApiPacked(red, green, blue), true;
-    });
+    renderApiSetMember(&QxRenderSettings::backgroundColor, renderApiPacked(red, green, blue));
 }
 
 KM_API km_bool km_renderingManager_isShadowing(void) noexcept {
-    return renderApiGet<km_bool>(0, [](const QxRenderSettings& s) -> km_bool { return s.shadowing; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::shadowing);
 }
 
 KM_API void km_renderingManager_setShadowing(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.shadowing = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::shadowing, on != 0);
 }
 
 KM_API km_bool km_renderingManager_isTransShadow(void) noexcept {
-    return renderApiGet<km_bool>(0,
-                                 [](const QxRenderSettings& s) -> km_bool { return s.transShadow; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::transShadow);
 }
 
 KM_API void km_renderingManager_setTransShadow(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.transShadow = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::transShadow, on != 0);
 }
 
 KM_API km_bool km_renderingManager_isQuasiCaustics(void) noexcept {
-    return renderApiGet<km_bool>(
-        0, [](const QxRenderSettings& s) -> km_bool { return s.quasiCaustics; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::quasiCaustics);
 }
 
 KM_API void km_renderingManager_setQuasiCaustics(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.quasiCaustics = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::quasiCaustics, on != 0);
 }
 
 KM_API double km_renderingManager_getQuasiCausticsStrength(void) noexcept {
-    return renderApiGet<double>(
-        0.0, [](const QxRenderSettings& s) { return static_cast<double>(s.quasiCausticsStrength); });
+    return renderApiGetMember<double>(&QxRenderSettings::quasiCausticsStrength);
 }
 
 KM_API km_bool km_renderingManager_setQuasiCausticsStrength(double strength) noexcept {
-    return renderApiSet([&](QxRenderSettings& s) {
-        if (strength < 0.0)
-            return false;
-        s.quasiCausticsStrength = static_cast<float>(strength);
-        return true;
-    });
+    return renderApiSetStrength(&QxRenderSettings::quasiCausticsStrength, strength);
 }
 
 KM_API int32_t km_renderingManager_getMaxRayLevel(void) noexcept {
-    return renderApiGet<int32_t>(0, [](const QxRenderSettings& s) { return s.maxRayLevel; });
+    return renderApiGetMember<int32_t>(&QxRenderSettings::maxRayLevel);
 }
 
 KM_API void km_renderingManager_setMaxRayLevel(int32_t level) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.maxRayLevel = level, true; });
+    renderApiSetMember(&QxRenderSettings::maxRayLevel, level);
 }
 
 KM_API km_bool km_renderingManager_isFaceDirEnabledOnRefraction(void) noexcept {
-    return renderApiGet<km_bool>(
-        0, [](const QxRenderSettings& s) -> km_bool { return s.faceDirOnRefraction; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::faceDirOnRefraction);
 }
 
 KM_API void km_renderingManager_enableFaceDirOnRefraction(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.faceDirOnRefraction = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::faceDirOnRefraction, on != 0);
 }
 
 KM_API km_bool km_renderingManager_isReflectionBlur(void) noexcept {
-    return renderApiGet<km_bool>(
-        0, [](const QxRenderSettings& s) -> km_bool { return s.reflectionBlur; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::reflectionBlur);
 }
 
 KM_API void km_renderingManager_setReflectionBlur(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.reflectionBlur = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::reflectionBlur, on != 0);
 }
 
 KM_API int32_t km_renderingManager_getReflectionBlurPrecision(void) noexcept {
-    return renderApiGet<int32_t>(0,
-                                 [](const QxRenderSettings& s) { return s.reflectionBlurPrecision; });
+    return renderApiGetMember<int32_t>(&QxRenderSettings::reflectionBlurPrecision);
 }
 
 KM_API void km_renderingManager_setReflectionBlurPrecision(int32_t precision) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.reflectionBlurPrecision = precision, true; });
+    renderApiSetMember(&QxRenderSettings::reflectionBlurPrecision, precision);
 }
 
 KM_API km_bool km_renderingManager_isTransparencyBlur(void) noexcept {
-    return renderApiGet<km_bool>(
-        0, [](const QxRenderSettings& s) -> km_bool { return s.transparencyBlur; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::transparencyBlur);
 }
 
 KM_API void km_renderingManager_setTransparencyBlur(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.transparencyBlur = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::transparencyBlur, on != 0);
 }
 
 KM_API int32_t km_renderingManager_getTransparencyBlurPrecision(void) noexcept {
-    return renderApiGet<int32_t>(
-        0, [](const QxRenderSettings& s) { return s.transparencyBlurPrecision; });
+    return renderApiGetMember<int32_t>(&QxRenderSettings::transparencyBlurPrecision);
 }
 
 KM_API void km_renderingManager_setTransparencyBlurPrecision(int32_t precision) noexcept {
-    renderApiSet(
-        [&](QxRenderSettings& s) { return s.transparencyBlurPrecision = precision, true; });
+    renderApiSetMember(&QxRenderSettings::transparencyBlurPrecision, precision);
 }
 
 KM_API km_bool km_renderingManager_isAntialiasingEnabled(void) noexcept {
-    return renderApiGet<km_bool>(
-        0, [](const QxRenderSettings& s) -> km_bool { return s.antialiasing ? 1 : 0; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::antialiasing);
 }
 
 KM_API void km_renderingManager_enableAntialiasing(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.antialiasing = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::antialiasing, on != 0);
 }
 
 KM_API int32_t km_renderingManager_getAntialiasingPrecision(void) noexcept {
-    return renderApiGet<int32_t>(0,
-                                 [](const QxRenderSettings& s) { return s.antialiasingPrecision; });
+    return renderApiGetMember<int32_t>(&QxRenderSettings::antialiasingPrecision);
 }
 
 KM_API void km_renderingManager_setAntialiasingPrecision(int32_t precision) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.antialiasingPrecision = precision, true; });
+    renderApiSetMember(&QxRenderSettings::antialiasingPrecision, precision);
 }
 
 KM_API double km_renderingManager_getAntialiasingThreshold(void) noexcept {
-    return renderApiGet<double>(0.0,
-                                [](const QxRenderSettings& s) { return s.antialiasingThreshold; });
+    return renderApiGetMember<double>(&QxRenderSettings::antialiasingThreshold);
 }
 
 KM_API void km_renderingManager_setAntialiasingThreshold(double threshold) noexcept {
-    renderApiSet([&](QxRenderSettings& s) {
-        return s.antialiasingThreshold = threshold < 0.0 ? 0.0 : threshold, true;
-    });
+    renderApiSetMember(&QxRenderSettings::antialiasingThreshold, threshold < 0.0 ? 0.0 : threshold);
 }
 
 KM_API km_bool km_renderingManager_isDepthOfFieldEnabled(void) noexcept {
-    return renderApiGet<km_bool>(
-        0, [](const QxRenderSettings& s) -> km_bool { return s.depthOfField; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::depthOfField);
 }
 
 KM_API void km_renderingManager_enableDepthOfField(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.depthOfField = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::depthOfField, on != 0);
 }
 
 KM_API uint32_t km_renderingManager_getDepthOfFieldPrecision(void) noexcept {
-    return renderApiGet<uint32_t>(0, [](const QxRenderSettings& s) {
-        return static_cast<uint32_t>(s.depthOfFieldPrecision);
-    });
+    return renderApiGetMember<uint32_t>(&QxRenderSettings::depthOfFieldPrecision);
 }
 
 KM_API void km_renderingManager_setDepthOfFieldPrecision(uint32_t precision) noexcept {
     // 0 is stored as 1; the setting is an int, so values beyond it are capped.
     renderApiSet([&](QxRenderSettings& s) {
         const uint32_t stored = precision == 0 ? 1u : precision;
-        s.depthOfFieldPrecision = stored > static_cast<uint32_t>(INT_MAX)
-                                      ? INT_MAX
-                                      : static_cast<int>(stored);
+        s.depthOfFieldPrecision =
+            stored > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(stored);
         return true;
     });
 }
 
 KM_API double km_renderingManager_getDepthOfFieldThreshold(void) noexcept {
-    return renderApiGet<double>(0.0,
-                                [](const QxRenderSettings& s) { return s.depthOfFieldThreshold; });
+    return renderApiGetMember<double>(&QxRenderSettings::depthOfFieldThreshold);
 }
 
 KM_API void km_renderingManager_setDepthOfFieldThreshold(double threshold) noexcept {
-    renderApiSet([&](QxRenderSettings& s) {
-        return s.depthOfFieldThreshold = threshold < 0.0 ? 0.0 : threshold, true;
-    });
+    renderApiSetMember(&QxRenderSettings::depthOfFieldThreshold, threshold < 0.0 ? 0.0 : threshold);
 }
 
 KM_API km_bool km_renderingManager_isNurbsSurfaceDirectRendering(void) noexcept {
-    return renderApiGet<km_bool>(
-        0, [](const QxRenderSettings& s) -> km_bool { return s.nurbsSurfaceDirectRendering; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::nurbsSurfaceDirectRendering);
 }
 
 KM_API void km_renderingManager_setNurbsSurfaceDirectRendering(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.nurbsSurfaceDirectRendering = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::nurbsSurfaceDirectRendering, on != 0);
 }
 
 KM_API km_bool km_renderingManager_isSDivSurfaceAutoDivision(void) noexcept {
-    return renderApiGet<km_bool>(
-        0, [](const QxRenderSettings& s) -> km_bool { return s.sDivSurfaceAutoDivision; });
+    return renderApiGetMember<km_bool>(&QxRenderSettings::sDivSurfaceAutoDivision);
 }
 
 KM_API void km_renderingManager_setSDivSurfaceAutoDivision(km_bool on) noexcept {
-    renderApiSet([&](QxRenderSettings& s) { return s.sDivSurfaceAutoDivision = on != 0, true; });
+    renderApiSetMember(&QxRenderSettings::sDivSurfaceAutoDivision, on != 0);
 }
 
 KM_API uint32_t km_renderingManager_getSDivSurfaceAutoDivisionCount(void) noexcept {
-    return renderApiGet<uint32_t>(0, [](const QxRenderSettings& s) {
-        return static_cast<uint32_t>(s.sDivSurfaceAutoDivisionCount);
-    });
+    return renderApiGetMember<uint32_t>(&QxRenderSettings::sDivSurfaceAutoDivisionCount);
 }
 
 KM_API km_bool km_renderingManager_setSDivSurfaceAutoDivisionCount(uint32_t count) noexcept {
-    return renderApiSet([&](QxRenderSettings& s) {
-        if (count < 1 || count > 10)
-            return false;
-        s.sDivSurfaceAutoDivisionCount = static_cast<int>(count);
-        return true;
-    });
+    return renderApiSetCount(&QxRenderSettings::sDivSurfaceAutoDivisionCount, count, 10);
 }
 
 KM_API uint32_t km_renderingManager_getTMeshAutoDivisionCount(void) noexcept {
-    return renderApiGet<uint32_t>(0, [](const QxRenderSettings& s) {
-        return static_cast<uint32_t>(s.tMeshAutoDivisionCount);
-    });
+    return renderApiGetMember<uint32_t>(&QxRenderSettings::tMeshAutoDivisionCount);
 }
 
 KM_API km_bool km_renderingManager_setTMeshAutoDivisionCount(uint32_t count) noexcept {
-    return renderApiSet([&](QxRenderSettings& s) {
-        if (count < 1 || count > 10)
-            return false;
-        s.tMeshAutoDivisionCount = static_cast<int>(count);
-        return true;
-    });
+    return renderApiSetCount(&QxRenderSettings::tMeshAutoDivisionCount, count, 10);
 }
 
 KM_API uint32_t km_renderingManager_getThreadCount(void) noexcept {
-    return renderApiGet<uint32_t>(
-        0, [](const QxRenderSettings& s) { return static_cast<uint32_t>(s.threadCount); });
+    return renderApiGetMember<uint32_t>(&QxRenderSettings::threadCount);
 }
 
 KM_API km_bool km_renderingManager_setThreadCount(uint32_t count) noexcept {
-    return renderApiSet([&](QxRenderSettings& s) {
-        if (count < 1 || count > 128)
-            return false;
-        s.threadCount = static_cast<int>(count);
-        return true;
-    });
+    return renderApiSetCount(&QxRenderSettings::threadCount, count, 128);
 }
 
 KM_API void km_renderingManager_redraw(void) noexcept {

@@ -60,6 +60,72 @@ void sdivExportSetChanged(QxApiContext& context, const QxObjectHandle& handle) {
         context.document().setSceneChanged();
 }
 
+// Runs `body(context, target)` for a surface figure; `failure` otherwise.
+template <class Result, class Body>
+Result onSDivExportSurface(km_handle surface, Result failure, Body&& body) noexcept {
+    return run<Result>(failure, [&](QxApiContext& context) -> Result {
+        QxSDivExportFigure target = findSDivExportFigure(context, surface);
+        return target ? body(context, target) : failure;
+    });
+}
+
+// A change of the surface under the drawing lock; the model's changed flag
+// follows.
+template <class Change> void changeSDivExportSurface(km_handle surface, Change&& change) noexcept {
+    runVoid([&](QxApiContext& context) {
+        QxSDivExportFigure target = findSDivExportFigure(context, surface);
+        if (!target)
+            return;
+        {
+            const QxDrawingLock drawing(context.viewManager());
+            change(target);
+        }
+        sdivExportSetChanged(context, *target.handle);
+    });
+}
+
+// A setting of the surface figure under the drawing lock (no changed flag);
+// false without a surface or for a value it refuses.
+km_bool setSDivExportSetting(km_handle surface, bool accepted, int QxSDivSurfaceFigure::*member,
+                             int value) noexcept {
+    return onSDivExportSurface(surface, km_bool{0},
+                               [&](QxApiContext& context, QxSDivExportFigure& target) -> km_bool {
+                                   if (!accepted)
+                                       return 0;
+                                   const QxDrawingLock drawing(context.viewManager());
+                                   target.figure->*member = value;
+                                   return 1;
+                               });
+}
+
+int32_t getSDivExportSetting(km_handle surface, int QxSDivSurfaceFigure::*member) noexcept {
+    return onSDivExportSurface(surface, int32_t{0}, [&](QxApiContext&, QxSDivExportFigure& target) {
+        return static_cast<int32_t>(target.figure->*member);
+    });
+}
+
+// The number of the control mesh's vertices or faces.
+template <class Elements>
+int32_t countSDivExportElements(km_handle surface, Elements QxSDivSurfaceMesh::*elements) noexcept {
+    return onSDivExportSurface(surface, int32_t{0}, [&](QxApiContext&, QxSDivExportFigure& target) {
+        return static_cast<int32_t>((target.mesh->*elements).size());
+    });
+}
+
+// A new handle of the control mesh's vertex or face at `index`.
+template <class Handle, class Elements>
+km_handle makeSDivExportElement(km_handle surface, Elements QxSDivSurfaceMesh::*elements,
+                                uint32_t index) noexcept {
+    return onSDivExportSurface(
+        surface, km_handle{nullptr},
+        [&](QxApiContext& context, QxSDivExportFigure& target) -> km_handle {
+            if (index >= (target.mesh->*elements).size())
+                return nullptr;
+            return make(context,
+                        std::make_unique<Handle>(target.figure, static_cast<int>(index), false));
+        });
+}
+
 // New handles for the elements at the positions, all or none.
 template <class Handle>
 bool writeSDivExportHandles(QxApiContext& context, QxSDivSurfaceFigure* figure,
@@ -145,6 +211,53 @@ std::vector<int> sdivExportNeighbourPosition(const QxSDivSurfaceFaceHandle& hand
     return {table.find(*handle.mesh, handle.mesh->faces, neighbour.face)};
 }
 
+template <class Handle> constexpr int sdivExportKind = 0;
+template <> constexpr int sdivExportKind<QxSDivSurfaceVertexHandle> = KM_KIND_SDIV_VERTEX;
+template <> constexpr int sdivExportKind<QxSDivSurfaceFaceHandle> = KM_KIND_SDIV_FACE;
+
+// Runs `body(context, handle)` for a live handle of the kind; `failure`
+// otherwise.
+template <class Handle, class Result, class Body>
+Result onSDivExportHandle(km_handle value, Result failure, Body&& body) noexcept {
+    return run<Result>(failure, [&](QxApiContext& context) -> Result {
+        Handle* handle = find<Handle>(context, value, sdivExportKind<Handle>);
+        return handle != nullptr ? body(context, *handle) : failure;
+    });
+}
+
+template <class Handle, class Body> void onSDivExportHandle(km_handle value, Body&& body) noexcept {
+    runVoid([&](QxApiContext& context) {
+        if (Handle* handle = find<Handle>(context, value, sdivExportKind<Handle>))
+            body(context, *handle);
+    });
+}
+
+// A handle of the element's surface.
+template <class Handle> km_handle sdivExportSurfaceOf(km_handle value) noexcept {
+    return onSDivExportHandle<Handle>(
+        value, km_handle{nullptr}, [](QxApiContext& context, Handle& handle) -> km_handle {
+            return make(context, std::make_unique<QxFigureHandle>(handle.figure, true));
+        });
+}
+
+// Handles of the elements at the positions into the caller's array; with a
+// capacity, a list larger than it (or no array for a list) is refused.
+template <class Handle>
+km_bool writeSDivExportList(QxApiContext& context, QxSDivSurfaceFigure* figure,
+                            const std::vector<int>& positions, km_handle* out,
+                            const uint32_t* capacity) {
+    if (capacity != nullptr &&
+        (positions.size() > *capacity || (out == nullptr && !positions.empty())))
+        return 0;
+    return writeSDivExportHandles<Handle>(context, figure, positions, true, out) ? 1 : 0;
+}
+
+// The face's edge crease flags; false for an edge it does not have.
+km_bool sdivExportEdgeCreases(QxSDivSurfaceFaceHandle& handle, uint32_t edge,
+                              std::vector<bool>& creases) {
+    return handle.mesh->getFaceEdgeCreases(handle.index(), creases) && edge < creases.size();
+}
+
 } // namespace
 
 // ---- model ----
@@ -163,172 +276,136 @@ KM_API km_handle km_model_makeSDivSurface(void) noexcept {
 // ---- sDivSurfaceVertex ----
 
 KM_API km_handle km_sDivSurfaceVertex_getSDivSurface(km_handle vertex) noexcept {
-    return run<km_handle>(nullptr, [&](QxApiContext& context) -> km_handle {
-        auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
-        if (handle == nullptr)
-            return nullptr;
-        return make(context, std::make_unique<QxFigureHandle>(handle->figure, true));
-    });
+    return sdivExportSurfaceOf<QxSDivSurfaceVertexHandle>(vertex);
 }
 
 KM_API void km_sDivSurfaceVertex_getPosition(km_handle vertex, double* x, double* y,
                                              double* z) noexcept {
-    runVoid([&](QxApiContext& context) {
-        auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
-        if (handle == nullptr || x == nullptr || y == nullptr || z == nullptr)
-            return;
-        const Qx3DPoint& position = sdivExportVertex(*handle)->position;
-        *x = position.x;
-        *y = position.y;
-        *z = position.z;
-    });
+    onSDivExportHandle<QxSDivSurfaceVertexHandle>(
+        vertex, [&](QxApiContext&, QxSDivSurfaceVertexHandle& handle) {
+            if (x == nullptr || y == nullptr || z == nullptr)
+                return;
+            const Qx3DPoint& position = sdivExportVertex(handle)->position;
+            *x = position.x;
+            *y = position.y;
+            *z = position.z;
+        });
 }
 
 KM_API void km_sDivSurfaceVertex_setPosition(km_handle vertex, double x, double y,
                                              double z) noexcept {
-    runVoid([&](QxApiContext& context) {
-        auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
-        if (handle == nullptr)
-            return;
-        const QxDrawingLock drawing(context.viewManager());
-        sdivExportVertex(*handle)->position = Qx3DPoint(x, y, z);
-    });
+    onSDivExportHandle<QxSDivSurfaceVertexHandle>(
+        vertex, [&](QxApiContext& context, QxSDivSurfaceVertexHandle& handle) {
+            const QxDrawingLock drawing(context.viewManager());
+            sdivExportVertex(handle)->position = Qx3DPoint(x, y, z);
+        });
 }
 
 KM_API int32_t km_sDivSurfaceVertex_getFaceCount(km_handle vertex) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
-        return handle != nullptr ? static_cast<int32_t>(sdivExportVertexFaces(*handle).size()) : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceVertexHandle>(
+        vertex, int32_t{0}, [](QxApiContext&, QxSDivSurfaceVertexHandle& handle) {
+            return static_cast<int32_t>(sdivExportVertexFaces(handle).size());
+        });
 }
 
 KM_API void km_sDivSurfaceVertex_getFaces(km_handle vertex, km_handle* faces) noexcept {
-    runVoid([&](QxApiContext& context) {
-        auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
-        if (handle == nullptr || faces == nullptr)
-            return;
-        writeSDivExportHandles<QxSDivSurfaceFaceHandle>(
-            context, handle->figure, sdivExportVertexFaces(*handle), true, faces);
-    });
+    onSDivExportHandle<QxSDivSurfaceVertexHandle>(
+        vertex, [&](QxApiContext& context, QxSDivSurfaceVertexHandle& handle) {
+            if (faces != nullptr)
+                writeSDivExportList<QxSDivSurfaceFaceHandle>(
+                    context, handle.figure, sdivExportVertexFaces(handle), faces, nullptr);
+        });
 }
 
 KM_API km_bool km_sDivSurfaceVertex_getFaces_n(km_handle vertex, km_handle* faces,
                                                uint32_t capacity) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
-        if (handle == nullptr)
-            return 0;
-        const std::vector<int> positions = sdivExportVertexFaces(*handle);
-        if (positions.size() > capacity || (faces == nullptr && !positions.empty()))
-            return 0;
-        return writeSDivExportHandles<QxSDivSurfaceFaceHandle>(context, handle->figure, positions,
-                                                               true, faces)
-                   ? 1
-                   : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceVertexHandle>(
+        vertex, km_bool{0}, [&](QxApiContext& context, QxSDivSurfaceVertexHandle& handle) {
+            return writeSDivExportList<QxSDivSurfaceFaceHandle>(
+                context, handle.figure, sdivExportVertexFaces(handle), faces, &capacity);
+        });
 }
 
 KM_API km_bool km_sDivSurfaceVertex_isCusp(km_handle vertex) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
-        return handle != nullptr && sdivExportVertex(*handle)->cusp ? 1 : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceVertexHandle>(
+        vertex, km_bool{0}, [](QxApiContext&, QxSDivSurfaceVertexHandle& handle) -> km_bool {
+            return sdivExportVertex(handle)->cusp ? 1 : 0;
+        });
 }
 
 KM_API void km_sDivSurfaceVertex_setCusp(km_handle vertex, km_bool cusp) noexcept {
-    runVoid([&](QxApiContext& context) {
-        auto* handle = find<QxSDivSurfaceVertexHandle>(context, vertex, KM_KIND_SDIV_VERTEX);
-        if (handle == nullptr)
-            return;
-        const QxDrawingLock drawing(context.viewManager());
-        sdivExportVertex(*handle)->cusp = cusp != 0;
-    });
+    onSDivExportHandle<QxSDivSurfaceVertexHandle>(
+        vertex, [&](QxApiContext& context, QxSDivSurfaceVertexHandle& handle) {
+            const QxDrawingLock drawing(context.viewManager());
+            sdivExportVertex(handle)->cusp = cusp != 0;
+        });
 }
 
 // ---- sDivSurfaceFace ----
 
 KM_API km_handle km_sDivSurfaceFace_getSDivSurface(km_handle face) noexcept {
-    return run<km_handle>(nullptr, [&](QxApiContext& context) -> km_handle {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        if (handle == nullptr)
-            return nullptr;
-        return make(context, std::make_unique<QxFigureHandle>(handle->figure, true));
-    });
+    return sdivExportSurfaceOf<QxSDivSurfaceFaceHandle>(face);
 }
 
 KM_API km_bool km_sDivSurfaceFace_isPartSelected(km_handle face) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        return handle != nullptr && handle->figure->isPartSelected(handle->index()) ? 1 : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [](QxApiContext&, QxSDivSurfaceFaceHandle& handle) -> km_bool {
+            return handle.figure->isPartSelected(handle.index()) ? 1 : 0;
+        });
 }
 
 KM_API km_bool km_sDivSurfaceFace_selectPart(km_handle face, km_bool select) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        if (handle == nullptr)
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        return handle->figure->selectFace(handle->index(), select != 0) ? 1 : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [&](QxApiContext& context, QxSDivSurfaceFaceHandle& handle) -> km_bool {
+            const QxDrawingLock drawing(context.viewManager());
+            return handle.figure->selectFace(handle.index(), select != 0) ? 1 : 0;
+        });
 }
 
 KM_API int32_t km_sDivSurfaceFace_getVertexCount(km_handle face) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        return handle != nullptr ? static_cast<int32_t>(sdivExportFaceCorners(*handle).size()) : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, int32_t{0}, [](QxApiContext&, QxSDivSurfaceFaceHandle& handle) {
+            return static_cast<int32_t>(sdivExportFaceCorners(handle).size());
+        });
 }
 
 KM_API void km_sDivSurfaceFace_getVertex(km_handle face, km_handle* vertices) noexcept {
-    runVoid([&](QxApiContext& context) {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        if (handle == nullptr || vertices == nullptr)
-            return;
-        writeSDivExportHandles<QxSDivSurfaceVertexHandle>(
-            context, handle->figure, sdivExportFaceCorners(*handle), true, vertices);
-    });
+    onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, [&](QxApiContext& context, QxSDivSurfaceFaceHandle& handle) {
+            if (vertices != nullptr)
+                writeSDivExportList<QxSDivSurfaceVertexHandle>(
+                    context, handle.figure, sdivExportFaceCorners(handle), vertices, nullptr);
+        });
 }
 
 KM_API km_bool km_sDivSurfaceFace_getVertex_n(km_handle face, km_handle* vertices,
                                               uint32_t capacity) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        if (handle == nullptr)
-            return 0;
-        const std::vector<int> positions = sdivExportFaceCorners(*handle);
-        if (positions.size() > capacity || (vertices == nullptr && !positions.empty()))
-            return 0;
-        return writeSDivExportHandles<QxSDivSurfaceVertexHandle>(context, handle->figure, positions,
-                                                                 true, vertices)
-                   ? 1
-                   : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [&](QxApiContext& context, QxSDivSurfaceFaceHandle& handle) {
+            return writeSDivExportList<QxSDivSurfaceVertexHandle>(
+                context, handle.figure, sdivExportFaceCorners(handle), vertices, &capacity);
+        });
 }
 
 KM_API km_bool km_sDivSurfaceFace_getEdgeCreaseFlag(km_handle face, uint32_t edge) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        std::vector<bool> creases;
-        if (handle == nullptr || !handle->mesh->getFaceEdgeCreases(handle->index(), creases) ||
-            edge >= creases.size())
-            return 0;
-        return creases[edge] ? 1 : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [&](QxApiContext&, QxSDivSurfaceFaceHandle& handle) -> km_bool {
+            std::vector<bool> creases;
+            return sdivExportEdgeCreases(handle, edge, creases) && creases[edge] ? 1 : 0;
+        });
 }
 
 KM_API km_bool km_sDivSurfaceFace_setEdgeCreaseFlag(km_handle face, uint32_t edge,
                                                     km_bool crease) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        std::vector<bool> creases;
-        if (handle == nullptr || !handle->mesh->getFaceEdgeCreases(handle->index(), creases) ||
-            edge >= creases.size())
-            return 0;
-        creases[edge] = crease != 0;
-        const QxDrawingLock drawing(context.viewManager());
-        return handle->mesh->setFaceEdgeCreases(handle->index(), creases) ? 1 : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [&](QxApiContext& context, QxSDivSurfaceFaceHandle& handle) -> km_bool {
+            std::vector<bool> creases;
+            if (!sdivExportEdgeCreases(handle, edge, creases))
+                return 0;
+            creases[edge] = crease != 0;
+            const QxDrawingLock drawing(context.viewManager());
+            return handle.mesh->setFaceEdgeCreases(handle.index(), creases) ? 1 : 0;
+        });
 }
 
 KM_API km_bool km_sDivSurfaceFace_getNextFace(km_handle face, uint32_t edge,
@@ -469,47 +546,35 @@ bool writeSDivExportTexture(QxApiContext& context, QxSDivSurfaceFaceHandle& hand
 
 KM_API km_bool km_sDivSurfaceFace_getTexture(km_handle face, uint32_t kind, km_handle* texture,
                                              double* u, double* v) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        return handle != nullptr &&
-                       readSDivExportTexture(context, *handle, kind, texture, u, v, nullptr)
-                   ? 1
-                   : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [&](QxApiContext& context, QxSDivSurfaceFaceHandle& handle) -> km_bool {
+            return readSDivExportTexture(context, handle, kind, texture, u, v, nullptr) ? 1 : 0;
+        });
 }
 
 KM_API km_bool km_sDivSurfaceFace_getTexture_n(km_handle face, uint32_t kind, km_handle* texture,
                                                double* u, double* v, uint32_t capacity) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        return handle != nullptr &&
-                       readSDivExportTexture(context, *handle, kind, texture, u, v, &capacity)
-                   ? 1
-                   : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [&](QxApiContext& context, QxSDivSurfaceFaceHandle& handle) -> km_bool {
+            return readSDivExportTexture(context, handle, kind, texture, u, v, &capacity) ? 1 : 0;
+        });
 }
 
 KM_API km_bool km_sDivSurfaceFace_setTexture(km_handle face, uint32_t kind, km_handle texture,
                                              const double* u, const double* v) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        return handle != nullptr &&
-                       writeSDivExportTexture(context, *handle, kind, texture, u, v, nullptr)
-                   ? 1
-                   : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [&](QxApiContext& context, QxSDivSurfaceFaceHandle& handle) -> km_bool {
+            return writeSDivExportTexture(context, handle, kind, texture, u, v, nullptr) ? 1 : 0;
+        });
 }
 
 KM_API km_bool km_sDivSurfaceFace_setTexture_n(km_handle face, uint32_t kind, km_handle texture,
                                                const double* u, const double* v,
                                                uint32_t capacity) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* handle = find<QxSDivSurfaceFaceHandle>(context, face, KM_KIND_SDIV_FACE);
-        return handle != nullptr &&
-                       writeSDivExportTexture(context, *handle, kind, texture, u, v, &capacity)
-                   ? 1
-                   : 0;
-    });
+    return onSDivExportHandle<QxSDivSurfaceFaceHandle>(
+        face, km_bool{0}, [&](QxApiContext& context, QxSDivSurfaceFaceHandle& handle) -> km_bool {
+            return writeSDivExportTexture(context, handle, kind, texture, u, v, &capacity) ? 1 : 0;
+        });
 }
 
 // ---- sDivSurface ----
@@ -588,66 +653,35 @@ KM_API km_bool km_sDivSurface_init(km_handle surface, const double* x, const dou
 }
 
 KM_API void km_sDivSurface_recalcSurfaceData(km_handle surface) noexcept {
-    runVoid([&](QxApiContext& context) {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        if (!target)
-            return;
-        {
-            const QxDrawingLock drawing(context.viewManager());
-            target.figure->updateSubdivision();
-        }
-        sdivExportSetChanged(context, *target.handle);
-    });
+    changeSDivExportSurface(surface,
+                            [](QxSDivExportFigure& target) { target.figure->updateSubdivision(); });
 }
 
 KM_API int32_t km_sDivSurface_getVertexCount(km_handle surface) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        return target ? static_cast<int32_t>(target.mesh->vertices.size()) : 0;
-    });
+    return countSDivExportElements(surface, &QxSDivSurfaceMesh::vertices);
 }
 
 KM_API km_handle km_sDivSurface_getVertex(km_handle surface, uint32_t index) noexcept {
-    return run<km_handle>(nullptr, [&](QxApiContext& context) -> km_handle {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        if (!target || index >= target.mesh->vertices.size())
-            return nullptr;
-        return make(context, std::make_unique<QxSDivSurfaceVertexHandle>(
-                                 target.figure, static_cast<int>(index), false));
-    });
+    return makeSDivExportElement<QxSDivSurfaceVertexHandle>(surface, &QxSDivSurfaceMesh::vertices,
+                                                            index);
 }
 
 KM_API int32_t km_sDivSurface_getFaceCount(km_handle surface) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        return target ? static_cast<int32_t>(target.mesh->faces.size()) : 0;
-    });
+    return countSDivExportElements(surface, &QxSDivSurfaceMesh::faces);
 }
 
 KM_API km_handle km_sDivSurface_getFace(km_handle surface, uint32_t index) noexcept {
-    return run<km_handle>(nullptr, [&](QxApiContext& context) -> km_handle {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        if (!target || index >= target.mesh->faces.size())
-            return nullptr;
-        return make(context, std::make_unique<QxSDivSurfaceFaceHandle>(
-                                 target.figure, static_cast<int>(index), false));
-    });
+    return makeSDivExportElement<QxSDivSurfaceFaceHandle>(surface, &QxSDivSurfaceMesh::faces,
+                                                          index);
 }
 
 KM_API void km_sDivSurface_eraseAll(km_handle surface) noexcept {
-    runVoid([&](QxApiContext& context) {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        if (!target)
-            return;
-        {
-            const QxDrawingLock drawing(context.viewManager());
-            target.mesh->clear();
-            target.mesh->rebuildArrays();
-            target.figure->removeTexture(nullptr);
-            target.figure->faceSelection.clear();
-            target.figure->updateSubdivision();
-        }
-        sdivExportSetChanged(context, *target.handle);
+    changeSDivExportSurface(surface, [](QxSDivExportFigure& target) {
+        target.mesh->clear();
+        target.mesh->rebuildArrays();
+        target.figure->removeTexture(nullptr);
+        target.figure->faceSelection.clear();
+        target.figure->updateSubdivision();
     });
 }
 
@@ -721,21 +755,12 @@ KM_API km_bool km_sDivSurface_getStructure_n(km_handle surface, double* x, doubl
 }
 
 KM_API int32_t km_sDivSurface_getDivideCount(km_handle surface) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        return target ? target.figure->level : 0;
-    });
+    return getSDivExportSetting(surface, &QxSDivSurfaceFigure::level);
 }
 
 KM_API km_bool km_sDivSurface_setDivideCount(km_handle surface, uint32_t level) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        if (!target)
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        target.figure->level = static_cast<int>(std::min(level, sdivExportMaxLevel));
-        return 1;
-    });
+    return setSDivExportSetting(surface, true, &QxSDivSurfaceFigure::level,
+                                static_cast<int>(std::min(level, sdivExportMaxLevel)));
 }
 
 KM_API km_handle km_sDivSurface_getTessellatedSurface(km_handle surface) noexcept {
@@ -756,19 +781,10 @@ KM_API km_handle km_sDivSurface_getTessellatedSurface(km_handle surface) noexcep
 }
 
 KM_API int32_t km_sDivSurface_getDrawType(km_handle surface) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        return target ? target.figure->drawType : 0;
-    });
+    return getSDivExportSetting(surface, &QxSDivSurfaceFigure::drawType);
 }
 
 KM_API km_bool km_sDivSurface_setDrawType(km_handle surface, uint32_t type) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxSDivExportFigure target = findSDivExportFigure(context, surface);
-        if (!target || type > 2)
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        target.figure->drawType = static_cast<int>(type);
-        return 1;
-    });
+    return setSDivExportSetting(surface, type <= 2, &QxSDivSurfaceFigure::drawType,
+                                static_cast<int>(type));
 }

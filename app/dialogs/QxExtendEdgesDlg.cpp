@@ -6,10 +6,8 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 QxExtendEdges_SelectionDlg::QxExtendEdges_SelectionDlg(QxExtendEdgesSelectionForm& form,
                                                        QWidget* parent)
@@ -43,46 +41,28 @@ void QxExtendEdges_SelectionDlg::reject() {
 }
 
 QxExtendEdgesDlg::QxExtendEdgesDlg(QxExtendEdgesForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("縁の押し出し"), parent), form_(&form),
-      offset_(this, QStringLiteral("移動距離"), QxExtendEdgesForm::offsetIds,
-              QxExtendEdgesForm::firstLabelId) {
-    setObjectName(QString::number(QxExtendEdgesForm::dialogId));
-    distanceMode_ = new QCheckBox(QStringLiteral("距離で指定"), this);
-    distanceMode_->setObjectName(QString::number(QxExtendEdgesForm::distanceModeId));
-    distanceLabel_ = new QLabel(QStringLiteral("距離："), offset_.group);
-    distanceLabel_->setObjectName(QString::number(QxExtendEdgesForm::distanceLabelId));
-    distanceLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    distanceLabel_->hide();
-    if (auto* grid = qobject_cast<QGridLayout*>(offset_.group->layout()))
-        grid->addWidget(distanceLabel_, 0, 0);
-    QPushButton* apply = makeButton(QStringLiteral("適用"), QxExtendEdgesForm::applyId);
-    QPushButton* zero = makeButton(QStringLiteral("0"), QxExtendEdgesForm::zeroId);
-    divisions_ = makeCountField(this, QxExtendEdgesForm::divisionsId, 0);
-    divisions_->hasMaximum = true;
-    divisions_->intMaximum = QxExtendEdgesForm::maximumDivisions;
-    QPushButton* back = makeButton(QStringLiteral("縁選択へ"), QxExtendEdgesForm::backToSelectionId);
+    : QxOffsetModeDlg(QStringLiteral("縁の押し出し"), QStringLiteral("距離で指定"),
+                      {QxExtendEdgesForm::dialogId, QxExtendEdgesForm::distanceModeId,
+                       QxExtendEdgesForm::offsetIds, QxExtendEdgesForm::firstLabelId,
+                       QxExtendEdgesForm::distanceLabelId, QxExtendEdgesForm::applyId,
+                       QxExtendEdgesForm::zeroId, QxExtendEdgesForm::divisionsId, 0,
+                       QxExtendEdgesForm::maximumDivisions},
+                      parent),
+      form_(&form) {
+    QPushButton* back =
+        makeButton(QStringLiteral("縁選択へ"), QxExtendEdgesForm::backToSelectionId);
     back->setAutoDefault(true);
     back->setDefault(true);
     QPushButton* end = makeButton(QStringLiteral("終了"), 1);
+    layOut(back, end);
 
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(distanceMode_, 0, 0, 1, 2);
-    layout->addWidget(back, 0, 2);
-    layout->addWidget(offset_.group, 1, 0, 3, 2);
-    layout->addWidget(end, 1, 2);
-    layout->addWidget(apply, 2, 2);
-    layout->addWidget(zero, 3, 2);
-    layout->addWidget(makeFieldLabel(this, QStringLiteral("縦の分割数：")), 4, 0);
-    layout->addWidget(divisions_, 4, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(apply, &QPushButton::clicked, this, [this] {
+    connect(apply_, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr)
             return;
         readFields();
         form_->pressApply();
     });
-    connect(zero, &QPushButton::clicked, this, [this] {
+    connect(zero_, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr)
             return;
         readFields();
@@ -90,7 +70,7 @@ QxExtendEdgesDlg::QxExtendEdgesDlg(QxExtendEdgesForm& form, QWidget* parent)
     });
     connect(back, &QPushButton::clicked, this, [this] { accept(); });
     connect(end, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(distanceMode_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(mode_, &QCheckBox::clicked, this, [this](bool on) {
         if (form_ == nullptr)
             return;
         readFields();
@@ -110,20 +90,8 @@ void QxExtendEdgesDlg::readFields() {
 }
 
 void QxExtendEdgesDlg::showFormValues() {
-    if (form_ == nullptr)
-        return;
-    distanceMode_->setChecked(form_->distanceMode);
-    offset_.show(form_->typed);
-    showCountField(*divisions_, form_->divisions);
-    const bool vectorMode = !form_->distanceMode;
-    distanceLabel_->setVisible(!vectorMode);
-    for (int i = 0; i < 3; ++i) {
-        if (auto* label = offset_.group->findChild<QLabel*>(
-                QString::number(QxExtendEdgesForm::firstLabelId + i)))
-            label->setVisible(vectorMode);
-        if (i > 0)
-            offset_.edits[static_cast<std::size_t>(i)]->setVisible(vectorMode);
-    }
+    if (form_ != nullptr)
+        showOffset(form_->distanceMode, form_->typed, form_->divisions);
 }
 
 void QxExtendEdgesDlg::accept() {

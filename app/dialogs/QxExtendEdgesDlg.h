@@ -8,16 +8,12 @@
 // "縁選択へ" (2277, the default button) and "終了" (1). Esc and the close
 // box end the operation.
 
-#include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxOffsetModeDlg.h"
 #include "operations/QxExtendEdgesForms.h"
 
 #include <memory>
 
-class QCheckBox;
-class QLabel;
 class QPushButton;
-class Qx3DViewInputEdit;
 
 class QxExtendEdges_SelectionDlg final : public QxOptionDialogBase {
     Q_OBJECT
@@ -35,7 +31,7 @@ private:
     QPushButton* ok_ = nullptr;
 };
 
-class QxExtendEdgesDlg final : public QxOptionDialogBase {
+class QxExtendEdgesDlg final : public QxOffsetModeDlg {
     Q_OBJECT
 
 public:
@@ -53,10 +49,6 @@ private:
     void readFields();
 
     QxExtendEdgesForm* form_;
-    QCheckBox* distanceMode_ = nullptr;
-    QxCoordinateFields offset_;
-    QLabel* distanceLabel_ = nullptr;
-    Qx3DViewInputEdit* divisions_ = nullptr;
 };
 
 std::unique_ptr<QxOptionWindow> openExtendEdgesSelectionDlg(QxExtendEdgesSelectionForm& form,

@@ -5,58 +5,35 @@
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 
 QxShellOffsetDlg::QxShellOffsetDlg(QxShellOffsetForm& form, int dialogId, const QString& title,
                                    QWidget* parent)
-    : QxOptionDialogBase(title, parent), form_(&form),
-      offset_(this, QStringLiteral("移動距離"), QxShellOffsetForm::offsetIds,
-              QxShellOffsetForm::firstLabelId) {
-    setObjectName(QString::number(dialogId));
-    normalMode_ = new QCheckBox(QStringLiteral("法線方向に移動"), this);
-    normalMode_->setObjectName(QString::number(QxShellOffsetForm::normalModeId));
-    distanceLabel_ = new QLabel(QStringLiteral("距離："), offset_.group);
-    distanceLabel_->setObjectName(QString::number(QxShellOffsetForm::distanceLabelId));
-    distanceLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    distanceLabel_->hide();
-    if (auto* grid = qobject_cast<QGridLayout*>(offset_.group->layout()))
-        grid->addWidget(distanceLabel_, 0, 0);
-    QPushButton* apply = makeButton(QStringLiteral("適用"), QxShellOffsetForm::applyId);
-    QPushButton* zero = makeButton(QStringLiteral("0"), QxShellOffsetForm::zeroId);
-    divisions_ = makeCountField(this, QxShellOffsetForm::divisionsId,
-                                QxShellOffsetForm::minimumDivisions);
-    divisions_->hasMaximum = true;
-    divisions_->intMaximum = QxShellOffsetForm::maximumDivisions;
+    : QxOffsetModeDlg(title, QStringLiteral("法線方向に移動"),
+                      {dialogId, QxShellOffsetForm::normalModeId, QxShellOffsetForm::offsetIds,
+                       QxShellOffsetForm::firstLabelId, QxShellOffsetForm::distanceLabelId,
+                       QxShellOffsetForm::applyId, QxShellOffsetForm::zeroId,
+                       QxShellOffsetForm::divisionsId, QxShellOffsetForm::minimumDivisions,
+                       QxShellOffsetForm::maximumDivisions},
+                      parent),
+      form_(&form) {
     QPushButton* ok = makeOkButton();
     ok->setDefault(true);
     QPushButton* cancel = makeCancelButton();
+    layOut(ok, cancel);
 
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(normalMode_, 0, 0, 1, 2);
-    layout->addWidget(ok, 0, 2);
-    layout->addWidget(offset_.group, 1, 0, 3, 2);
-    layout->addWidget(cancel, 1, 2);
-    layout->addWidget(apply, 2, 2);
-    layout->addWidget(zero, 3, 2);
-    layout->addWidget(makeFieldLabel(this, QStringLiteral("縦の分割数：")), 4, 0);
-    layout->addWidget(divisions_, 4, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(apply, &QPushButton::clicked, this, [this] {
+    connect(apply_, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr)
             return;
         readFields();
         form_->pressApply();
     });
-    connect(zero, &QPushButton::clicked, this, [this] {
+    connect(zero_, &QPushButton::clicked, this, [this] {
         if (form_ != nullptr)
             form_->pressZero();
         showFormValues();
     });
-    connect(normalMode_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(mode_, &QCheckBox::clicked, this, [this](bool on) {
         if (form_ == nullptr)
             return;
         readFields();
@@ -76,20 +53,8 @@ void QxShellOffsetDlg::readFields() {
 }
 
 void QxShellOffsetDlg::showFormValues() {
-    if (form_ == nullptr)
-        return;
-    normalMode_->setChecked(form_->normalMode);
-    offset_.show(form_->offset);
-    showCountField(*divisions_, form_->divisionsInput);
-    const bool vectorMode = !form_->normalMode;
-    distanceLabel_->setVisible(!vectorMode);
-    for (int i = 0; i < 3; ++i) {
-        if (auto* label = offset_.group->findChild<QLabel*>(
-                QString::number(QxShellOffsetForm::firstLabelId + i)))
-            label->setVisible(vectorMode);
-        if (i > 0)
-            offset_.edits[static_cast<std::size_t>(i)]->setVisible(vectorMode);
-    }
+    if (form_ != nullptr)
+        showOffset(form_->normalMode, form_->offset, form_->divisionsInput);
 }
 
 void QxShellOffsetDlg::accept() {

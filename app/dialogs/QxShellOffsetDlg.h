@@ -7,17 +7,12 @@
 // (2). OK, "適用" and the mode switch read the fields first; Esc, the close
 // box and "ｷｬﾝｾﾙ" revert and end the operation.
 
-#include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxOffsetModeDlg.h"
 #include "operations/QxShellOffsetForm.h"
 
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class Qx3DViewInputEdit;
-
-class QxShellOffsetDlg : public QxOptionDialogBase {
+class QxShellOffsetDlg : public QxOffsetModeDlg {
     Q_OBJECT
 
 public:
@@ -33,10 +28,6 @@ private:
     void readFields();
 
     QxShellOffsetForm* form_;
-    QCheckBox* normalMode_ = nullptr;
-    QxCoordinateFields offset_;
-    QLabel* distanceLabel_ = nullptr;
-    Qx3DViewInputEdit* divisions_ = nullptr;
 };
 
 class QxGiveThicknessDlg final : public QxShellOffsetDlg {
@@ -53,8 +44,8 @@ class QxPushPartDlg final : public QxShellOffsetDlg {
 
 public:
     explicit QxPushPartDlg(QxPushPartForm& form, QWidget* parent = nullptr)
-        : QxShellOffsetDlg(form, QxPushPartForm::dialogId, QStringLiteral("部分押し出し"),
-                           parent) {}
+        : QxShellOffsetDlg(form, QxPushPartForm::dialogId, QStringLiteral("部分押し出し"), parent) {
+    }
 };
 
 std::unique_ptr<QxOptionWindow> openGiveThicknessDlg(QxGiveThicknessForm& form, QWidget* parent);

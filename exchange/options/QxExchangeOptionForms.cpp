@@ -30,24 +30,74 @@ void QxReadColladaSetupForm::store(QxExchangeOptions& options) const {
     options.dae.inputMakeBlock = makeBlock;
 }
 
-void QxReadPolygonSetupForm::load(const QxExchangeOptions& options) {
-    if (format == Format::vrml) {
-        polygonsByTMesh = options.wrl.inputPolygonsByTMesh;
-        topYtoZ = options.wrl.inputTopYtoZ;
-    } else {
-        polygonsByTMesh = options.obj.inputPolygonsByTMesh;
-        topYtoZ = options.obj.inputTopYtoZ;
+namespace {
+
+// Calls `visit` with the options block of the form's format (const when
+// loading, writable when storing).
+template <class Options, class Visit>
+void visitPolygonReadOptions(Options& options, QxReadPolygonSetupForm::Format format, Visit visit) {
+    if (format == QxReadPolygonSetupForm::Format::vrml)
+        visit(options.wrl);
+    else
+        visit(options.obj);
+}
+
+template <class Options, class Visit>
+void visitCommonReadOptions(Options& options, QxReadFileCommonSetupForm::Format format,
+                            Visit visit) {
+    switch (format) {
+    case QxReadFileCommonSetupForm::Format::threeDs:
+        visit(options.threeDs);
+        break;
+    case QxReadFileCommonSetupForm::Format::stl:
+        visit(options.stl);
+        break;
+    case QxReadFileCommonSetupForm::Format::iges:
+        visit(options.iges);
+        break;
     }
 }
 
-void QxReadPolygonSetupForm::store(QxExchangeOptions& options) const {
-    if (format == Format::vrml) {
-        options.wrl.inputPolygonsByTMesh = polygonsByTMesh;
-        options.wrl.inputTopYtoZ = topYtoZ;
-    } else {
-        options.obj.inputPolygonsByTMesh = polygonsByTMesh;
-        options.obj.inputTopYtoZ = topYtoZ;
+template <class Options, class Visit>
+void visitWriteOptions(Options& options, QxExportOptionDialog dialog, Visit visit) {
+    switch (dialog) {
+    case QxExportOptionDialog::none:
+        break;
+    case QxExportOptionDialog::stl:
+        visit(options.stl);
+        break;
+    case QxExportOptionDialog::dxf:
+        visit(options.dxf);
+        break;
+    case QxExportOptionDialog::collada:
+        visit(options.dae);
+        break;
+    case QxExportOptionDialog::threeDs:
+        visit(options.threeDs);
+        break;
+    case QxExportOptionDialog::vrml:
+        visit(options.wrl);
+        break;
+    case QxExportOptionDialog::iges:
+        visit(options.iges);
+        break;
     }
+}
+
+} // namespace
+
+void QxReadPolygonSetupForm::load(const QxExchangeOptions& options) {
+    visitPolygonReadOptions(options, format, [&](const auto& block) {
+        polygonsByTMesh = block.inputPolygonsByTMesh;
+        topYtoZ = block.inputTopYtoZ;
+    });
+}
+
+void QxReadPolygonSetupForm::store(QxExchangeOptions& options) const {
+    visitPolygonReadOptions(options, format, [&](auto& block) {
+        block.inputPolygonsByTMesh = polygonsByTMesh;
+        block.inputTopYtoZ = topYtoZ;
+    });
 }
 
 QxReadFileCommonSetupForm::QxReadFileCommonSetupForm(Format f) : format(f) {
@@ -65,97 +115,34 @@ QxReadFileCommonSetupForm::QxReadFileCommonSetupForm(Format f) : format(f) {
 }
 
 void QxReadFileCommonSetupForm::load(const QxExchangeOptions& options) {
-    switch (format) {
-    case Format::threeDs:
-        topYtoZ = options.threeDs.inputTopYtoZ;
-        break;
-    case Format::stl:
-        topYtoZ = options.stl.inputTopYtoZ;
-        break;
-    case Format::iges:
-        topYtoZ = options.iges.inputTopYtoZ;
-        break;
-    }
+    visitCommonReadOptions(options, format,
+                           [&](const auto& block) { topYtoZ = block.inputTopYtoZ; });
 }
 
 void QxReadFileCommonSetupForm::store(QxExchangeOptions& options) const {
-    switch (format) {
-    case Format::threeDs:
-        options.threeDs.inputTopYtoZ = topYtoZ;
-        break;
-    case Format::stl:
-        options.stl.inputTopYtoZ = topYtoZ;
-        break;
-    case Format::iges:
-        options.iges.inputTopYtoZ = topYtoZ;
-        break;
-    }
+    visitCommonReadOptions(options, format, [&](auto& block) { block.inputTopYtoZ = topYtoZ; });
 }
 
 void QxWriteFileSetupForm::load(const QxExchangeOptions& options) {
-    switch (dialog) {
-    case QxExportOptionDialog::none:
-        break;
-    case QxExportOptionDialog::stl:
+    visitWriteOptions(options, dialog, [&](const auto& block) {
+        topZtoY = block.outputTopZtoY;
+        writeSDivSurfaceByLattice = block.outputSDivSurfaceByLattice;
+    });
+    if (dialog == QxExportOptionDialog::stl)
         stlFormat = options.stl.outputBinary ? 0 : 1;
-        topZtoY = options.stl.outputTopZtoY;
-        writeSDivSurfaceByLattice = options.stl.outputSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::dxf:
-        topZtoY = options.dxf.outputTopZtoY;
-        writeSDivSurfaceByLattice = options.dxf.outputSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::collada:
-        topZtoY = options.dae.outputTopZtoY;
-        writeSDivSurfaceByLattice = options.dae.outputSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::threeDs:
-        topZtoY = options.threeDs.outputTopZtoY;
-        writeSDivSurfaceByLattice = options.threeDs.outputSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::vrml:
-        topZtoY = options.wrl.outputTopZtoY;
-        writeSDivSurfaceByLattice = options.wrl.outputSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::iges:
+    if (dialog == QxExportOptionDialog::iges)
         igesUnit = options.iges.outputUnit;
-        topZtoY = options.iges.outputTopZtoY;
-        writeSDivSurfaceByLattice = options.iges.outputSDivSurfaceByLattice;
-        break;
-    }
 }
 
 void QxWriteFileSetupForm::store(QxExchangeOptions& options) const {
-    switch (dialog) {
-    case QxExportOptionDialog::none:
-        break;
-    case QxExportOptionDialog::stl:
+    visitWriteOptions(options, dialog, [&](auto& block) {
+        block.outputTopZtoY = topZtoY;
+        block.outputSDivSurfaceByLattice = writeSDivSurfaceByLattice;
+    });
+    if (dialog == QxExportOptionDialog::stl)
         options.stl.outputBinary = stlFormat == 0;
-        options.stl.outputTopZtoY = topZtoY;
-        options.stl.outputSDivSurfaceByLattice = writeSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::dxf:
-        options.dxf.outputTopZtoY = topZtoY;
-        options.dxf.outputSDivSurfaceByLattice = writeSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::collada:
-        options.dae.outputTopZtoY = topZtoY;
-        options.dae.outputSDivSurfaceByLattice = writeSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::threeDs:
-        options.threeDs.outputTopZtoY = topZtoY;
-        options.threeDs.outputSDivSurfaceByLattice = writeSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::vrml:
-        options.wrl.outputTopZtoY = topZtoY;
-        options.wrl.outputSDivSurfaceByLattice = writeSDivSurfaceByLattice;
-        break;
-    case QxExportOptionDialog::iges:
+    if (dialog == QxExportOptionDialog::iges)
         options.iges.outputUnit = igesUnit;
-        options.iges.outputTopZtoY = topZtoY;
-        options.iges.outputSDivSurfaceByLattice = writeSDivSurfaceByLattice;
-        break;
-    }
 }
 
 QxReadOptionDialog readOptionDialogForType(int typeIndex) {

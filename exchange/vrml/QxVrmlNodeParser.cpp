@@ -5,17 +5,14 @@
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "exchange/vrml/QxVrmlFieldTable.h"
 #include "exchange/vrml/QxVrmlTokenizer.h"
 #include "geometry/QxTransforms.h"
 
 #include <cmath>
-#include <strings.h>
+#include <span>
 
 namespace {
-
-bool vrmlIs(const std::string& word, const char* name) {
-    return strcasecmp(word.c_str(), name) == 0;
-}
 
 // Nodes with geometry that are passed over where children stand: groups of
 // kinds not read (their children with them), inlined files, and geometry
@@ -32,49 +29,6 @@ constexpr const char* vrmlGeometryNotRead[] = {
 void noteVrmlNodeNotRead(QxVrmlParseContext& context, const std::string& word) {
     if (context.read != nullptr)
         context.read->batch.skipped.add(word);
-}
-
-void requireVrmlBrace(QxVrmlParseContext& context) {
-    if (!acceptVrmlBrace(context))
-        throwVrmlSyntaxError();
-}
-void requireVrmlBracket(QxVrmlParseContext& context) {
-    if (!acceptVrmlBracket(context))
-        throwVrmlSyntaxError();
-}
-std::string requireVrmlWord(QxVrmlParseContext& context) {
-    std::string word;
-    if (!scanVrmlToken(context, word))
-        throwVrmlSyntaxError();
-    return word;
-}
-void needVrmlFloat(QxVrmlParseContext& context, float& value) {
-    if (!readVrmlFloat(context, value))
-        throwVrmlSyntaxError();
-}
-void needVrmlInt(QxVrmlParseContext& context, std::int32_t& value) {
-    if (!readVrmlInt(context, value))
-        throwVrmlSyntaxError();
-}
-void needVrmlBool(QxVrmlParseContext& context, bool& value) {
-    if (!readVrmlBool(context, value))
-        throwVrmlSyntaxError();
-}
-void needVrmlFloat2(QxVrmlParseContext& context, std::array<float, 2>& v) {
-    if (!readVrmlFloat2(context, v))
-        throwVrmlSyntaxError();
-}
-void needVrmlFloat3(QxVrmlParseContext& context, std::array<float, 3>& v) {
-    if (!readVrmlFloat3(context, v))
-        throwVrmlSyntaxError();
-}
-void needVrmlFloat4(QxVrmlParseContext& context, std::array<float, 4>& v) {
-    if (!readVrmlFloat4(context, v))
-        throwVrmlSyntaxError();
-}
-void needVrmlString(QxVrmlParseContext& context, std::string& out) {
-    if (!readVrmlQuotedString(context, out))
-        throwVrmlSyntaxError();
 }
 
 void registerVrmlDef(QxVrmlParseContext& context, const std::string& name, QxVrmlNode* record) {
@@ -109,6 +63,49 @@ QxVrmlNode* readVrmlNodeField(QxVrmlNode& holder, QxVrmlParseContext& context, B
     return raw;
 }
 
+// Makes the record of one node kind and reads its body.
+using QxVrmlRecordMaker = std::unique_ptr<QxVrmlNode> (*)(QxVrmlNode* parent,
+                                                          QxVrmlParseContext& context);
+template <typename Record, auto Body>
+std::unique_ptr<QxVrmlNode> makeVrmlRecord(QxVrmlNode* parent, QxVrmlParseContext& context) {
+    auto record = std::make_unique<Record>(parent);
+    Body(*record, context);
+    return record;
+}
+// The same for the kinds kept as a plain record of their type.
+template <std::int32_t Type, auto Body>
+std::unique_ptr<QxVrmlNode> makeVrmlPlainRecord(QxVrmlNode* parent, QxVrmlParseContext& context) {
+    auto record = std::make_unique<QxVrmlNode>(Type, parent);
+    Body(*record, context);
+    return record;
+}
+
+struct QxVrmlNodeKind {
+    const char* keyword;
+    QxVrmlRecordMaker make;
+};
+
+QxVrmlRecordMaker findVrmlNodeKind(std::span<const QxVrmlNodeKind> kinds, const std::string& word) {
+    for (const QxVrmlNodeKind& kind : kinds)
+        if (vrmlIs(word, kind.keyword))
+            return kind.make;
+    return nullptr;
+}
+
+// The kinds the geometry field of a Shape reads.
+constexpr QxVrmlNodeKind vrmlGeometryKinds[] = {
+    {"PointSet", makeVrmlRecord<QxVrmlPointSet, parseVrmlPointSetBody>},
+    {"IndexedLineSet", makeVrmlRecord<QxVrmlIndexedLineSet, parseVrmlIndexedLineSetBody>},
+    {"IndexedFaceSet", makeVrmlRecord<QxVrmlIndexedFaceSet, parseVrmlIndexedFaceSetBody>},
+    {"Cube", makeVrmlRecord<QxVrmlBox, parseVrmlCubeBody>},
+    {"Box", makeVrmlRecord<QxVrmlBox, parseVrmlBoxBody>},
+    {"Cone", makeVrmlRecord<QxVrmlCone, parseVrmlConeBody>},
+    {"Cylinder", makeVrmlRecord<QxVrmlCylinder, parseVrmlCylinderBody>},
+    {"ElevationGrid", makeVrmlRecord<QxVrmlElevationGrid, parseVrmlElevationGridBody>},
+    {"Extrusion", makeVrmlRecord<QxVrmlExtrusion, parseVrmlExtrusionBody>},
+    {"Sphere", makeVrmlRecord<QxVrmlSphere, parseVrmlSphereBody>},
+    {"Text", makeVrmlRecord<QxVrmlText, parseVrmlTextBody>}};
+
 // The geometry of a Shape: the keyword chooses the kind.
 QxVrmlNode* readVrmlGeometryField(QxVrmlShape& shape, QxVrmlParseContext& context) {
     std::string word = requireVrmlWord(context);
@@ -126,34 +123,8 @@ QxVrmlNode* readVrmlGeometryField(QxVrmlShape& shape, QxVrmlParseContext& contex
         name = requireVrmlWord(context);
         word = requireVrmlWord(context);
     }
-    std::unique_ptr<QxVrmlNode> record;
-    const auto make = [&](auto kind, auto body) {
-        auto r = std::make_unique<decltype(kind)>(&shape);
-        body(*r, context);
-        record = std::move(r);
-    };
-    if (vrmlIs(word, "PointSet"))
-        make(QxVrmlPointSet(nullptr), parseVrmlPointSetBody);
-    else if (vrmlIs(word, "IndexedLineSet"))
-        make(QxVrmlIndexedLineSet(nullptr), parseVrmlIndexedLineSetBody);
-    else if (vrmlIs(word, "IndexedFaceSet"))
-        make(QxVrmlIndexedFaceSet(nullptr), parseVrmlIndexedFaceSetBody);
-    else if (vrmlIs(word, "Cube"))
-        make(QxVrmlBox(nullptr), parseVrmlCubeBody);
-    else if (vrmlIs(word, "Box"))
-        make(QxVrmlBox(nullptr), parseVrmlBoxBody);
-    else if (vrmlIs(word, "Cone"))
-        make(QxVrmlCone(nullptr), parseVrmlConeBody);
-    else if (vrmlIs(word, "Cylinder"))
-        make(QxVrmlCylinder(nullptr), parseVrmlCylinderBody);
-    else if (vrmlIs(word, "ElevationGrid"))
-        make(QxVrmlElevationGrid(nullptr), parseVrmlElevationGridBody);
-    else if (vrmlIs(word, "Extrusion"))
-        make(QxVrmlExtrusion(nullptr), parseVrmlExtrusionBody);
-    else if (vrmlIs(word, "Sphere"))
-        make(QxVrmlSphere(nullptr), parseVrmlSphereBody);
-    else if (vrmlIs(word, "Text"))
-        make(QxVrmlText(nullptr), parseVrmlTextBody);
+    const QxVrmlRecordMaker make = findVrmlNodeKind(vrmlGeometryKinds, word);
+    std::unique_ptr<QxVrmlNode> record = make != nullptr ? make(&shape, context) : nullptr;
     if (record == nullptr) {
         // Any node here is geometry; NULL is none.
         if (!vrmlIs(word, "NULL"))
@@ -180,9 +151,9 @@ void parseVrmlGroupBody(QxVrmlNode& group, QxVrmlParseContext& context) {
     std::string word;
     while (scanVrmlToken(context, word)) {
         if (group.type == vrmlBillboard && vrmlIs(word, "axisOfRotation")) {
-            needVrmlFloat3(context, static_cast<QxVrmlBillboard&>(group).axisOfRotation);
+            needVrmlValue(context, static_cast<QxVrmlBillboard&>(group).axisOfRotation);
         } else if (group.type == vrmlCollision && vrmlIs(word, "collide")) {
-            needVrmlBool(context, static_cast<QxVrmlCollision&>(group).collide);
+            needVrmlValue(context, static_cast<QxVrmlCollision&>(group).collide);
         } else if (auto child = parseVrmlNode(&group, word, context)) {
             group.adopt(std::move(child));
         }
@@ -191,20 +162,17 @@ void parseVrmlGroupBody(QxVrmlNode& group, QxVrmlParseContext& context) {
 }
 
 void parseVrmlSwitchBody(QxVrmlSwitch& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "whichChoice")) {
-            needVrmlInt(context, record.whichChoice);
-        } else if (vrmlIs(word, "choice")) {
-            requireVrmlBracket(context);
-            parseVrmlChildWords(record, context);
-            requireVrmlBracket(context);
-        } else {
-            skipVrmlValue(context);
-        }
-    }
-    requireVrmlBrace(context);
+    static constexpr QxVrmlField<QxVrmlSwitch> fields[] = {
+        {"whichChoice", &QxVrmlSwitch::whichChoice}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue,
+                    [&](const std::string& word) {
+                        if (!vrmlIs(word, "choice"))
+                            return QxVrmlFieldRead::notAField;
+                        requireVrmlBracket(context);
+                        parseVrmlChildWords(record, context);
+                        requireVrmlBracket(context);
+                        return QxVrmlFieldRead::read;
+                    });
 }
 
 void parseVrmlChildrenList(QxVrmlNode& record, QxVrmlParseContext& context) {
@@ -236,11 +204,11 @@ void parseVrmlSingleTransformBody(QxVrmlNode& record, const std::string& keyword
     scanVrmlToken(context, word); // the field name, not examined
     if (vrmlIs(keyword, "Rotation")) {
         std::array<float, 4> r{};
-        needVrmlFloat4(context, r);
+        needVrmlValue(context, r);
         makeVrmlRotation(record.matrix, r);
     } else {
         std::array<float, 3> v{};
-        needVrmlFloat3(context, v);
+        needVrmlValue(context, v);
         if (vrmlIs(keyword, "Translation"))
             makeTranslationMatrix(record.matrix, v[0], v[1], v[2]);
         else
@@ -257,13 +225,40 @@ void parseVrmlBindingBody(QxVrmlMaterialBinding& record, QxVrmlParseContext& con
     requireVrmlBrace(context);
 }
 
-template <typename Record, typename Body>
-std::unique_ptr<QxVrmlNode> makeVrmlRecord(QxVrmlNode* parent, QxVrmlParseContext& context,
-                                           Body body) {
-    auto record = std::make_unique<Record>(parent);
-    body(*record, context);
-    return record;
-}
+// The kinds read where children stand.
+constexpr QxVrmlNodeKind vrmlNodeKinds[] = {
+    {"NavigationInfo", makeVrmlRecord<QxVrmlNavigationInfo, parseVrmlNavigationInfoBody>},
+    {"WorldInfo", makeVrmlRecord<QxVrmlWorldInfo, parseVrmlWorldInfoBody>},
+    {"Shape", makeVrmlRecord<QxVrmlShape, parseVrmlShapeBody>},
+    {"Viewpoint", makeVrmlRecord<QxVrmlViewpoint, parseVrmlViewpointBody>},
+    {"PointLight", makeVrmlRecord<QxVrmlPointLight, parseVrmlPointLightBody>},
+    {"DirectionalLight", makeVrmlRecord<QxVrmlDirectionalLight, parseVrmlDirectionalLightBody>},
+    {"SpotLight", makeVrmlRecord<QxVrmlSpotLight, parseVrmlSpotLightBody>},
+    {"Transform", makeVrmlPlainRecord<vrmlTransform, parseVrmlTransformBody>},
+    {"MatrixTransform", makeVrmlPlainRecord<vrmlMatrixRecord, parseVrmlMatrixTransformBody>},
+    {"children", makeVrmlPlainRecord<vrmlChildren, parseVrmlChildrenList>},
+    {"separator", makeVrmlPlainRecord<vrmlSeparator, parseVrmlGroupBody>},
+    {"Group", makeVrmlPlainRecord<vrmlGroup, parseVrmlGroupBody>},
+    {"TransformSeparator", makeVrmlPlainRecord<vrmlTransformSeparator, parseVrmlGroupBody>},
+    {"billboard", makeVrmlRecord<QxVrmlBillboard, parseVrmlGroupBody>},
+    {"Collision", makeVrmlRecord<QxVrmlCollision, parseVrmlGroupBody>},
+    {"Switch", makeVrmlRecord<QxVrmlSwitch, parseVrmlSwitchBody>},
+    {"background", makeVrmlRecord<QxVrmlBackground, parseVrmlBackgroundBody>},
+    {"MaterialBinding", makeVrmlRecord<QxVrmlMaterialBinding, parseVrmlBindingBody>},
+    {"Material", makeVrmlRecord<QxVrmlMaterial, parseVrmlMaterialBody>},
+    {"Coordinate3", makeVrmlRecord<QxVrmlCoordinate, parseVrmlCoordinateBody>},
+    {"PointSet", makeVrmlRecord<QxVrmlPointSet, parseVrmlPointSetBody>},
+    {"IndexedLineSet", makeVrmlRecord<QxVrmlIndexedLineSet, parseVrmlIndexedLineSetBody>},
+    {"IndexedFaceSet", makeVrmlRecord<QxVrmlIndexedFaceSet, parseVrmlIndexedFaceSetBody>},
+    {"Cube", makeVrmlRecord<QxVrmlBox, parseVrmlCubeBody>},
+    {"Cone", makeVrmlRecord<QxVrmlCone, parseVrmlConeBody>},
+    {"Cylinder", makeVrmlRecord<QxVrmlCylinder, parseVrmlCylinderBody>},
+    {"Sphere", makeVrmlRecord<QxVrmlSphere, parseVrmlSphereBody>},
+    {"AsciiText", makeVrmlRecord<QxVrmlText, parseVrmlTextBody>},
+    {"FontStyle", makeVrmlRecord<QxVrmlFontStyle, parseVrmlFontStyleBody>},
+    {"Texture2", makeVrmlRecord<QxVrmlTexture, parseVrmlTexture2Body>},
+    {"textureCoordinate2",
+     makeVrmlRecord<QxVrmlTextureCoordinate, parseVrmlTextureCoordinateBody>}};
 
 } // namespace
 
@@ -292,86 +287,13 @@ std::unique_ptr<QxVrmlNode> parseVrmlNode(QxVrmlNode* parent, const std::string&
         reference->target = found->second;
         return reference;
     }
-    if (vrmlIs(k, "NavigationInfo"))
-        return makeVrmlRecord<QxVrmlNavigationInfo>(parent, context, parseVrmlNavigationInfoBody);
-    if (vrmlIs(k, "WorldInfo"))
-        return makeVrmlRecord<QxVrmlWorldInfo>(parent, context, parseVrmlWorldInfoBody);
-    if (vrmlIs(k, "Shape"))
-        return makeVrmlRecord<QxVrmlShape>(parent, context, parseVrmlShapeBody);
-    if (vrmlIs(k, "Viewpoint"))
-        return makeVrmlRecord<QxVrmlViewpoint>(parent, context, parseVrmlViewpointBody);
-    if (vrmlIs(k, "PointLight"))
-        return makeVrmlRecord<QxVrmlPointLight>(parent, context, parseVrmlPointLightBody);
-    if (vrmlIs(k, "DirectionalLight"))
-        return makeVrmlRecord<QxVrmlDirectionalLight>(parent, context,
-                                                      parseVrmlDirectionalLightBody);
-    if (vrmlIs(k, "SpotLight"))
-        return makeVrmlRecord<QxVrmlSpotLight>(parent, context, parseVrmlSpotLightBody);
-    if (vrmlIs(k, "Transform")) {
-        auto record = std::make_unique<QxVrmlNode>(vrmlTransform, parent);
-        parseVrmlTransformBody(*record, context);
-        return record;
-    }
-    if (vrmlIs(k, "MatrixTransform")) {
-        auto record = std::make_unique<QxVrmlNode>(vrmlMatrixRecord, parent);
-        parseVrmlMatrixTransformBody(*record, context);
-        return record;
-    }
-    if (vrmlIs(k, "children")) {
-        auto record = std::make_unique<QxVrmlNode>(vrmlChildren, parent);
-        parseVrmlChildrenList(*record, context);
-        return record;
-    }
-    if (vrmlIs(k, "separator") || vrmlIs(k, "Group") || vrmlIs(k, "TransformSeparator")) {
-        const std::int32_t type = vrmlIs(k, "separator") ? vrmlSeparator
-                                  : vrmlIs(k, "Group")   ? vrmlGroup
-                                                         : vrmlTransformSeparator;
-        auto record = std::make_unique<QxVrmlNode>(type, parent);
-        parseVrmlGroupBody(*record, context);
-        return record;
-    }
-    if (vrmlIs(k, "billboard"))
-        return makeVrmlRecord<QxVrmlBillboard>(parent, context, parseVrmlGroupBody);
-    if (vrmlIs(k, "Collision"))
-        return makeVrmlRecord<QxVrmlCollision>(parent, context, parseVrmlGroupBody);
-    if (vrmlIs(k, "Switch"))
-        return makeVrmlRecord<QxVrmlSwitch>(parent, context, parseVrmlSwitchBody);
-    if (vrmlIs(k, "background"))
-        return makeVrmlRecord<QxVrmlBackground>(parent, context, parseVrmlBackgroundBody);
     if (vrmlIs(k, "Translation") || vrmlIs(k, "Scale") || vrmlIs(k, "Rotation")) {
         auto record = std::make_unique<QxVrmlNode>(vrmlMatrixRecord, parent);
         parseVrmlSingleTransformBody(*record, k, context);
         return record;
     }
-    if (vrmlIs(k, "MaterialBinding"))
-        return makeVrmlRecord<QxVrmlMaterialBinding>(parent, context, parseVrmlBindingBody);
-    if (vrmlIs(k, "Material"))
-        return makeVrmlRecord<QxVrmlMaterial>(parent, context, parseVrmlMaterialBody);
-    if (vrmlIs(k, "Coordinate3"))
-        return makeVrmlRecord<QxVrmlCoordinate>(parent, context, parseVrmlCoordinateBody);
-    if (vrmlIs(k, "PointSet"))
-        return makeVrmlRecord<QxVrmlPointSet>(parent, context, parseVrmlPointSetBody);
-    if (vrmlIs(k, "IndexedLineSet"))
-        return makeVrmlRecord<QxVrmlIndexedLineSet>(parent, context, parseVrmlIndexedLineSetBody);
-    if (vrmlIs(k, "IndexedFaceSet"))
-        return makeVrmlRecord<QxVrmlIndexedFaceSet>(parent, context, parseVrmlIndexedFaceSetBody);
-    if (vrmlIs(k, "Cube"))
-        return makeVrmlRecord<QxVrmlBox>(parent, context, parseVrmlCubeBody);
-    if (vrmlIs(k, "Cone"))
-        return makeVrmlRecord<QxVrmlCone>(parent, context, parseVrmlConeBody);
-    if (vrmlIs(k, "Cylinder"))
-        return makeVrmlRecord<QxVrmlCylinder>(parent, context, parseVrmlCylinderBody);
-    if (vrmlIs(k, "Sphere"))
-        return makeVrmlRecord<QxVrmlSphere>(parent, context, parseVrmlSphereBody);
-    if (vrmlIs(k, "AsciiText"))
-        return makeVrmlRecord<QxVrmlText>(parent, context, parseVrmlTextBody);
-    if (vrmlIs(k, "FontStyle"))
-        return makeVrmlRecord<QxVrmlFontStyle>(parent, context, parseVrmlFontStyleBody);
-    if (vrmlIs(k, "Texture2"))
-        return makeVrmlRecord<QxVrmlTexture>(parent, context, parseVrmlTexture2Body);
-    if (vrmlIs(k, "textureCoordinate2"))
-        return makeVrmlRecord<QxVrmlTextureCoordinate>(parent, context,
-                                                       parseVrmlTextureCoordinateBody);
+    if (const QxVrmlRecordMaker make = findVrmlNodeKind(vrmlNodeKinds, k))
+        return make(parent, context);
     // ShapeHints, Info, sensors, interpolators, ROUTE and every other word,
     // and the VRML97 kinds that only stand in fields, are passed over; those
     // with geometry are named after the read.
@@ -389,11 +311,12 @@ void parseVrmlMaterialBody(QxVrmlMaterial& record, QxVrmlParseContext& context) 
     std::string word;
     while (scanVrmlToken(context, word)) {
         const bool bracket = peekVrmlBracket(context) && acceptVrmlBracket(context);
-        std::array<QxVrmlFloats, 3>* colour = vrmlIs(word, "ambientColor")    ? &record.ambientColor
-                                              : vrmlIs(word, "diffuseColor")  ? &record.diffuseColor
-                                              : vrmlIs(word, "specularColor") ? &record.specularColor
-                                              : vrmlIs(word, "emissiveColor") ? &record.emissiveColor
-                                                                              : nullptr;
+        std::array<QxVrmlFloats, 3>* colour =
+            vrmlIs(word, "ambientColor")    ? &record.ambientColor
+            : vrmlIs(word, "diffuseColor")  ? &record.diffuseColor
+            : vrmlIs(word, "specularColor") ? &record.specularColor
+            : vrmlIs(word, "emissiveColor") ? &record.emissiveColor
+                                            : nullptr;
         QxVrmlFloats* scalar = vrmlIs(word, "ambientIntensity") ? &record.ambientIntensity
                                : vrmlIs(word, "shininess")      ? &record.shininess
                                : vrmlIs(word, "transparency")   ? &record.transparency
@@ -402,7 +325,8 @@ void parseVrmlMaterialBody(QxVrmlMaterial& record, QxVrmlParseContext& context) 
             std::array<float, 3> rgb{};
             while (readVrmlColor(context, rgb)) {
                 for (int c = 0; c < 3; ++c)
-                    (*colour)[static_cast<std::size_t>(c)].push_back(rgb[static_cast<std::size_t>(c)]);
+                    (*colour)[static_cast<std::size_t>(c)].push_back(
+                        rgb[static_cast<std::size_t>(c)]);
                 if (!bracket)
                     break;
             }
@@ -421,86 +345,72 @@ void parseVrmlMaterialBody(QxVrmlMaterial& record, QxVrmlParseContext& context) 
 }
 
 void parseVrmlTexture2Body(QxVrmlTexture& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "fileName")) {
-            readVrmlStringList(context, record.fileNames);
-        } else if (vrmlIs(word, "wrapS") || vrmlIs(word, "wrapT")) {
-            QxVrmlStrings unused;
-            readVrmlStringList(context, unused);
-        } else {
-            skipVrmlValue(context);
-        }
-    }
-    requireVrmlBrace(context);
+    static constexpr QxVrmlField<QxVrmlTexture> fields[] = {
+        {"fileName", &QxVrmlTexture::fileNames}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue,
+                    [&](const std::string& word) {
+                        if (!vrmlIs(word, "wrapS") && !vrmlIs(word, "wrapT"))
+                            return QxVrmlFieldRead::notAField;
+                        QxVrmlStrings unused;
+                        readVrmlStringList(context, unused);
+                        return QxVrmlFieldRead::read;
+                    });
 }
 
 void parseVrmlImageTextureBody(QxVrmlTexture& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "url")) {
-            readVrmlStringList(context, record.fileNames);
-        } else if (vrmlIs(word, "repeatS") || vrmlIs(word, "repeatT")) {
-            bool unused = false;
-            needVrmlBool(context, unused);
-        }
-    }
-    requireVrmlBrace(context);
+    static constexpr QxVrmlField<QxVrmlTexture> fields[] = {{"url", &QxVrmlTexture::fileNames}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord,
+                    [&](const std::string& word) {
+                        if (!vrmlIs(word, "repeatS") && !vrmlIs(word, "repeatT"))
+                            return QxVrmlFieldRead::notAField;
+                        bool unused = false;
+                        needVrmlValue(context, unused);
+                        return QxVrmlFieldRead::read;
+                    });
 }
 
 void parseVrmlTextureTransformBody(QxVrmlTextureTransform& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "center"))
-            needVrmlFloat2(context, record.center);
-        else if (vrmlIs(word, "scale"))
-            needVrmlFloat2(context, record.scale);
-        else if (vrmlIs(word, "translation"))
-            needVrmlFloat2(context, record.translation);
-        else if (vrmlIs(word, "rotation"))
-            needVrmlFloat(context, record.rotation);
-        else
-            skipVrmlValue(context);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlTextureTransform;
+    static constexpr QxVrmlField<T> fields[] = {{"center", &T::center},
+                                                {"scale", &T::scale},
+                                                {"translation", &T::translation},
+                                                {"rotation", &T::rotation}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue);
 }
 
 void parseVrmlAppearanceBody(QxVrmlAppearance& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "material")) {
-            record.material =
-                readVrmlNodeField<QxVrmlMaterial>(record, context, parseVrmlMaterialBody);
-        } else if (vrmlIs(word, "texture")) {
-            record.texture =
-                readVrmlNodeField<QxVrmlTexture>(record, context, parseVrmlImageTextureBody);
-        } else if (vrmlIs(word, "textureTransform")) {
-            requireVrmlWord(context);
-            auto transform = std::make_unique<QxVrmlTextureTransform>(&record);
-            parseVrmlTextureTransformBody(*transform, context);
-            record.textureTransform = record.adopt(std::move(transform));
-        }
-    }
-    requireVrmlBrace(context);
+    parseVrmlFields(
+        record, context, {}, QxVrmlUnknownField::nextWord, [&](const std::string& word) {
+            if (vrmlIs(word, "material")) {
+                record.material =
+                    readVrmlNodeField<QxVrmlMaterial>(record, context, parseVrmlMaterialBody);
+            } else if (vrmlIs(word, "texture")) {
+                record.texture =
+                    readVrmlNodeField<QxVrmlTexture>(record, context, parseVrmlImageTextureBody);
+            } else if (vrmlIs(word, "textureTransform")) {
+                requireVrmlWord(context);
+                auto transform = std::make_unique<QxVrmlTextureTransform>(&record);
+                parseVrmlTextureTransformBody(*transform, context);
+                record.textureTransform = record.adopt(std::move(transform));
+            } else {
+                return QxVrmlFieldRead::notAField;
+            }
+            return QxVrmlFieldRead::read;
+        });
 }
 
 void parseVrmlShapeBody(QxVrmlShape& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "appearance"))
-            record.appearance =
-                readVrmlNodeField<QxVrmlAppearance>(record, context, parseVrmlAppearanceBody);
-        else if (vrmlIs(word, "geometry"))
-            record.geometry = readVrmlGeometryField(record, context);
-        else
-            skipVrmlValue(context);
-    }
-    requireVrmlBrace(context);
+    parseVrmlFields(
+        record, context, {}, QxVrmlUnknownField::skipValue, [&](const std::string& word) {
+            if (vrmlIs(word, "appearance"))
+                record.appearance =
+                    readVrmlNodeField<QxVrmlAppearance>(record, context, parseVrmlAppearanceBody);
+            else if (vrmlIs(word, "geometry"))
+                record.geometry = readVrmlGeometryField(record, context);
+            else
+                return QxVrmlFieldRead::notAField;
+            return QxVrmlFieldRead::read;
+        });
 }
 
 void parseVrmlCoordinateBody(QxVrmlCoordinate& record, QxVrmlParseContext& context) {
@@ -513,7 +423,7 @@ void parseVrmlCoordinateBody(QxVrmlCoordinate& record, QxVrmlParseContext& conte
         float x = 0.0f, y = 0.0f, z = 0.0f;
         if (!readVrmlFloat(context, x) || !readVrmlFloat(context, y))
             break;
-        needVrmlFloat(context, z);
+        needVrmlValue(context, z);
         record.points.emplace_back(x, y, z);
     }
     requireVrmlBracket(context);
@@ -528,21 +438,11 @@ void parseVrmlTextureCoordinateBody(QxVrmlTextureCoordinate& record, QxVrmlParse
     requireVrmlBracket(context);
     float u = 0.0f, v = 0.0f;
     while (readVrmlFloat(context, u)) {
-        needVrmlFloat(context, v);
+        needVrmlValue(context, v);
         record.u.push_back(u);
         record.v.push_back(v);
     }
     requireVrmlBracket(context);
-    requireVrmlBrace(context);
-}
-
-void parseVrmlPointSetBody(QxVrmlPointSet& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word))
-        if (vrmlIs(word, "coord"))
-            record.coord =
-                readVrmlNodeField<QxVrmlCoordinate>(record, context, parseVrmlCoordinateBody);
     requireVrmlBrace(context);
 }
 
@@ -552,70 +452,73 @@ QxVrmlNode* readVrmlIndexField(QxVrmlNode& holder, QxVrmlParseContext& context) 
     readVrmlIndexList(context, *list);
     return holder.adopt(std::move(list));
 }
+
+// The coord and coordIndex fields the point, line and face sets share.
+template <typename Set>
+QxVrmlFieldRead readVrmlPointFields(Set& record, QxVrmlParseContext& context,
+                                    const std::string& word) {
+    if (vrmlIs(word, "coord")) {
+        record.coord =
+            readVrmlNodeField<QxVrmlCoordinate>(record, context, parseVrmlCoordinateBody);
+        return QxVrmlFieldRead::read;
+    }
+    if constexpr (requires { record.coordIndex; }) {
+        if (vrmlIs(word, "coordIndex")) {
+            record.coordIndex = readVrmlIndexField(record, context);
+            return QxVrmlFieldRead::read;
+        }
+    }
+    return QxVrmlFieldRead::notAField;
+}
 } // namespace
 
+void parseVrmlPointSetBody(QxVrmlPointSet& record, QxVrmlParseContext& context) {
+    parseVrmlFields(
+        record, context, {}, QxVrmlUnknownField::nextWord,
+        [&](const std::string& word) { return readVrmlPointFields(record, context, word); });
+}
+
 void parseVrmlIndexedLineSetBody(QxVrmlIndexedLineSet& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "coord"))
-            record.coord =
-                readVrmlNodeField<QxVrmlCoordinate>(record, context, parseVrmlCoordinateBody);
-        else if (vrmlIs(word, "coordIndex"))
-            record.coordIndex = readVrmlIndexField(record, context);
-    }
-    requireVrmlBrace(context);
+    parseVrmlFields(
+        record, context, {}, QxVrmlUnknownField::nextWord,
+        [&](const std::string& word) { return readVrmlPointFields(record, context, word); });
 }
 
 void parseVrmlIndexedFaceSetBody(QxVrmlIndexedFaceSet& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "coord")) {
-            record.coord =
-                readVrmlNodeField<QxVrmlCoordinate>(record, context, parseVrmlCoordinateBody);
-        } else if (vrmlIs(word, "coordIndex")) {
-            record.coordIndex = readVrmlIndexField(record, context);
-        } else if (vrmlIs(word, "textureCoordIndex") || vrmlIs(word, "texCoordIndex")) {
-            record.texCoordIndex = readVrmlIndexField(record, context);
-        } else if (vrmlIs(word, "texCoord")) {
-            requireVrmlWord(context);
-            auto coords = std::make_unique<QxVrmlTextureCoordinate>(&record);
-            parseVrmlTextureCoordinateBody(*coords, context);
-            record.texCoord = record.adopt(std::move(coords));
-        } else if (vrmlIs(word, "materialIndex")) {
-            if (!acceptVrmlBracket(context)) {
-                // The face set ends here; its brace closes the enclosing group.
-                skipVrmlValue(context);
-                return;
-            }
-            auto indices = std::make_unique<QxVrmlMaterialIndex>(&record);
-            std::int32_t value = 0;
-            while (readVrmlInt(context, value))
-                indices->indices.push_back(value);
-            requireVrmlBracket(context);
-            record.materialIndex = record.adopt(std::move(indices));
-        } else if (vrmlIs(word, "solid")) {
-            needVrmlBool(context, record.solid);
-        } else {
-            skipVrmlValue(context);
-        }
-    }
-    requireVrmlBrace(context);
+    static constexpr QxVrmlField<QxVrmlIndexedFaceSet> fields[] = {
+        {"solid", &QxVrmlIndexedFaceSet::solid}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue,
+                    [&](const std::string& word) {
+                        if (vrmlIs(word, "textureCoordIndex") || vrmlIs(word, "texCoordIndex")) {
+                            record.texCoordIndex = readVrmlIndexField(record, context);
+                        } else if (vrmlIs(word, "texCoord")) {
+                            requireVrmlWord(context);
+                            auto coords = std::make_unique<QxVrmlTextureCoordinate>(&record);
+                            parseVrmlTextureCoordinateBody(*coords, context);
+                            record.texCoord = record.adopt(std::move(coords));
+                        } else if (vrmlIs(word, "materialIndex")) {
+                            if (!acceptVrmlBracket(context)) {
+                                // The face set ends here; its brace closes the enclosing group.
+                                skipVrmlValue(context);
+                                return QxVrmlFieldRead::endOfNode;
+                            }
+                            auto indices = std::make_unique<QxVrmlMaterialIndex>(&record);
+                            std::int32_t value = 0;
+                            while (readVrmlInt(context, value))
+                                indices->indices.push_back(value);
+                            requireVrmlBracket(context);
+                            record.materialIndex = record.adopt(std::move(indices));
+                        } else {
+                            return readVrmlPointFields(record, context, word);
+                        }
+                        return QxVrmlFieldRead::read;
+                    });
 }
 
 void parseVrmlCubeBody(QxVrmlBox& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "width"))
-            needVrmlFloat(context, record.width);
-        else if (vrmlIs(word, "height"))
-            needVrmlFloat(context, record.height);
-        else if (vrmlIs(word, "depth"))
-            needVrmlFloat(context, record.depth);
-    }
-    requireVrmlBrace(context);
+    static constexpr QxVrmlField<QxVrmlBox> fields[] = {
+        {"width", &QxVrmlBox::width}, {"height", &QxVrmlBox::height}, {"depth", &QxVrmlBox::depth}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord);
 }
 
 void parseVrmlBoxBody(QxVrmlBox& record, QxVrmlParseContext& context) {
@@ -626,325 +529,211 @@ void parseVrmlBoxBody(QxVrmlBox& record, QxVrmlParseContext& context) {
             continue;
         if (!readVrmlFloat(context, record.width))
             break;
-        needVrmlFloat(context, record.height);
-        needVrmlFloat(context, record.depth);
+        needVrmlValue(context, record.height);
+        needVrmlValue(context, record.depth);
     }
     requireVrmlBrace(context);
 }
 
 void parseVrmlConeBody(QxVrmlCone& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "bottomRadius"))
-            needVrmlFloat(context, record.bottomRadius);
-        else if (vrmlIs(word, "height"))
-            needVrmlFloat(context, record.height);
-        else if (vrmlIs(word, "side"))
-            needVrmlBool(context, record.side);
-        else if (vrmlIs(word, "bottom"))
-            needVrmlBool(context, record.bottom);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlCone;
+    static constexpr QxVrmlField<T> fields[] = {{"bottomRadius", &T::bottomRadius},
+                                                {"height", &T::height},
+                                                {"side", &T::side},
+                                                {"bottom", &T::bottom}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord);
 }
 
 void parseVrmlCylinderBody(QxVrmlCylinder& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "height"))
-            needVrmlFloat(context, record.height);
-        else if (vrmlIs(word, "radius"))
-            needVrmlFloat(context, record.radius);
-        else if (vrmlIs(word, "parts"))
-            record.parts = requireVrmlWord(context);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlCylinder;
+    static constexpr QxVrmlField<T> fields[] = {
+        {"height", &T::height}, {"radius", &T::radius}, {"parts", QxVrmlWordMember<T>{&T::parts}}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord);
 }
 
 void parseVrmlSphereBody(QxVrmlSphere& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word))
-        if (vrmlIs(word, "radius"))
-            needVrmlFloat(context, record.radius);
-    requireVrmlBrace(context);
+    static constexpr QxVrmlField<QxVrmlSphere> fields[] = {{"radius", &QxVrmlSphere::radius}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord);
 }
 
 void parseVrmlElevationGridBody(QxVrmlElevationGrid& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "height"))
-            readVrmlFloatList(context, record.height);
-        else if (vrmlIs(word, "ccw"))
-            needVrmlBool(context, record.ccw);
-        else if (vrmlIs(word, "colorPerVertex"))
-            needVrmlBool(context, record.colorPerVertex);
-        else if (vrmlIs(word, "normalPerVertex"))
-            needVrmlBool(context, record.normalPerVertex);
-        else if (vrmlIs(word, "solid"))
-            needVrmlBool(context, record.solid);
-        else if (vrmlIs(word, "creaseAngle"))
-            needVrmlFloat(context, record.creaseAngle);
-        else if (vrmlIs(word, "xSpacing"))
-            needVrmlFloat(context, record.xSpacing);
-        else if (vrmlIs(word, "zSpacing"))
-            needVrmlFloat(context, record.zSpacing);
-        else if (vrmlIs(word, "xDimension"))
-            needVrmlInt(context, record.xDimension);
-        else if (vrmlIs(word, "zDimension"))
-            needVrmlInt(context, record.zDimension);
-        else
-            skipVrmlValue(context);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlElevationGrid;
+    static constexpr QxVrmlField<T> fields[] = {{"height", &T::height},
+                                                {"ccw", &T::ccw},
+                                                {"colorPerVertex", &T::colorPerVertex},
+                                                {"normalPerVertex", &T::normalPerVertex},
+                                                {"solid", &T::solid},
+                                                {"creaseAngle", &T::creaseAngle},
+                                                {"xSpacing", &T::xSpacing},
+                                                {"zSpacing", &T::zSpacing},
+                                                {"xDimension", &T::xDimension},
+                                                {"zDimension", &T::zDimension}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue);
 }
 
+namespace {
+bool readVrmlFloatArray(QxVrmlParseContext& context, std::array<float, 2>& v) {
+    return readVrmlFloat2(context, v);
+}
+bool readVrmlFloatArray(QxVrmlParseContext& context, std::array<float, 3>& v) {
+    return readVrmlFloat3(context, v);
+}
+bool readVrmlFloatArray(QxVrmlParseContext& context, std::array<float, 4>& v) {
+    return readVrmlFloat4(context, v);
+}
+
+// `[ v … ]` of N floats each, one list per component.
+template <std::size_t N>
+void readVrmlComponentLists(QxVrmlParseContext& context, std::array<QxVrmlFloats, N>& lists) {
+    requireVrmlBracket(context);
+    std::array<float, N> v{};
+    while (readVrmlFloatArray(context, v))
+        for (std::size_t i = 0; i < N; ++i)
+            lists[i].push_back(v[i]);
+    requireVrmlBracket(context);
+}
+} // namespace
+
 void parseVrmlExtrusionBody(QxVrmlExtrusion& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "crossSection")) {
-            requireVrmlBracket(context);
-            std::array<float, 2> v{};
-            while (readVrmlFloat2(context, v))
-                for (std::size_t i = 0; i < 2; ++i)
-                    record.crossSection[i].push_back(v[i]);
-            requireVrmlBracket(context);
-        } else if (vrmlIs(word, "spine")) {
-            requireVrmlBracket(context);
-            std::array<float, 3> v{};
-            while (readVrmlFloat3(context, v))
-                for (std::size_t i = 0; i < 3; ++i)
-                    record.spine[i].push_back(v[i]);
-            requireVrmlBracket(context);
-        } else if (vrmlIs(word, "orientation")) {
-            requireVrmlBracket(context);
-            std::array<float, 4> v{};
-            while (readVrmlFloat4(context, v))
-                for (std::size_t i = 0; i < 4; ++i)
-                    record.orientation[i].push_back(v[i]);
-            requireVrmlBracket(context);
-        } else if (vrmlIs(word, "scale")) {
-            readVrmlVec2List(context, record.scale[0], record.scale[1]);
-        } else if (vrmlIs(word, "beginCap")) {
-            needVrmlBool(context, record.beginCap);
-        } else if (vrmlIs(word, "endCap")) {
-            needVrmlBool(context, record.endCap);
-        } else if (vrmlIs(word, "ccw")) {
-            needVrmlBool(context, record.ccw);
-        } else if (vrmlIs(word, "convex")) {
-            needVrmlBool(context, record.convex);
-        } else if (vrmlIs(word, "solid")) {
-            needVrmlBool(context, record.solid);
-        } else if (vrmlIs(word, "creaseAngle")) {
-            needVrmlFloat(context, record.creaseAngle);
-        }
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlExtrusion;
+    static constexpr QxVrmlField<T> fields[] = {{"scale", &T::scale},
+                                                {"beginCap", &T::beginCap},
+                                                {"endCap", &T::endCap},
+                                                {"ccw", &T::ccw},
+                                                {"convex", &T::convex},
+                                                {"solid", &T::solid},
+                                                {"creaseAngle", &T::creaseAngle}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord,
+                    [&](const std::string& word) {
+                        if (vrmlIs(word, "crossSection"))
+                            readVrmlComponentLists(context, record.crossSection);
+                        else if (vrmlIs(word, "spine"))
+                            readVrmlComponentLists(context, record.spine);
+                        else if (vrmlIs(word, "orientation"))
+                            readVrmlComponentLists(context, record.orientation);
+                        else
+                            return QxVrmlFieldRead::notAField;
+                        return QxVrmlFieldRead::read;
+                    });
 }
 
 void parseVrmlTextBody(QxVrmlText& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "length")) {
-            readVrmlFloatList(context, record.length);
-        } else if (vrmlIs(word, "string")) {
-            readVrmlStringList(context, record.string);
-        } else if (vrmlIs(word, "fontStyle")) {
+    static constexpr QxVrmlField<QxVrmlText> fields[] = {{"length", &QxVrmlText::length},
+                                                         {"string", &QxVrmlText::string}};
+    parseVrmlFields(
+        record, context, fields, QxVrmlUnknownField::nextWord, [&](const std::string& word) {
+            if (!vrmlIs(word, "fontStyle"))
+                return QxVrmlFieldRead::notAField;
             record.fontStyle =
                 readVrmlNodeField<QxVrmlFontStyle>(record, context, parseVrmlFontStyleBody);
-        }
-    }
-    requireVrmlBrace(context);
+            return QxVrmlFieldRead::read;
+        });
 }
 
 void parseVrmlFontStyleBody(QxVrmlFontStyle& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "family")) {
-            std::string text;
-            if (peekVrmlBracket(context)) {
-                acceptVrmlBracket(context);
-                while (readVrmlQuotedString(context, text))
-                    record.family.push_back(text);
-                requireVrmlBracket(context);
-            } else {
-                needVrmlString(context, text);
-                record.family.push_back(text);
-            }
-        } else if (vrmlIs(word, "justify")) {
-            needVrmlString(context, record.justify);
-        } else if (vrmlIs(word, "language")) {
-            needVrmlString(context, record.language);
-        } else if (vrmlIs(word, "style")) {
-            needVrmlString(context, record.style);
-        } else if (vrmlIs(word, "horizontal")) {
-            needVrmlBool(context, record.horizontal);
-        } else if (vrmlIs(word, "leftToRight")) {
-            needVrmlBool(context, record.leftToRight);
-        } else if (vrmlIs(word, "topToBottom")) {
-            needVrmlBool(context, record.topToBottom);
-        } else if (vrmlIs(word, "size")) {
-            needVrmlFloat(context, record.size);
-        } else if (vrmlIs(word, "spacing")) {
-            needVrmlFloat(context, record.spacing);
-        }
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlFontStyle;
+    static constexpr QxVrmlField<T> fields[] = {{"justify", &T::justify},
+                                                {"language", &T::language},
+                                                {"style", &T::style},
+                                                {"horizontal", &T::horizontal},
+                                                {"leftToRight", &T::leftToRight},
+                                                {"topToBottom", &T::topToBottom},
+                                                {"size", &T::size},
+                                                {"spacing", &T::spacing}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord,
+                    [&](const std::string& word) {
+                        if (!vrmlIs(word, "family"))
+                            return QxVrmlFieldRead::notAField;
+                        std::string text;
+                        if (peekVrmlBracket(context)) {
+                            acceptVrmlBracket(context);
+                            while (readVrmlQuotedString(context, text))
+                                record.family.push_back(text);
+                            requireVrmlBracket(context);
+                        } else {
+                            needVrmlValue(context, text);
+                            record.family.push_back(text);
+                        }
+                        return QxVrmlFieldRead::read;
+                    });
 }
 
 void parseVrmlNavigationInfoBody(QxVrmlNavigationInfo& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "headlight"))
-            needVrmlBool(context, record.headlight);
-        else if (vrmlIs(word, "speed"))
-            needVrmlFloat(context, record.speed);
-        else if (vrmlIs(word, "type"))
-            readVrmlStringList(context, record.typeNames);
-        else
-            skipVrmlValue(context);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlNavigationInfo;
+    static constexpr QxVrmlField<T> fields[] = {
+        {"headlight", &T::headlight}, {"speed", &T::speed}, {"type", &T::typeNames}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue);
 }
 
 void parseVrmlWorldInfoBody(QxVrmlWorldInfo& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "title")) {
-            std::string text;
-            if (readVrmlQuotedString(context, text))
-                record.title = text;
-        } else if (vrmlIs(word, "info")) {
-            readVrmlStringList(context, record.info);
-        } else {
-            skipVrmlValue(context);
-        }
-    }
-    requireVrmlBrace(context);
+    static constexpr QxVrmlField<QxVrmlWorldInfo> fields[] = {{"info", &QxVrmlWorldInfo::info}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue,
+                    [&](const std::string& word) {
+                        if (!vrmlIs(word, "title"))
+                            return QxVrmlFieldRead::notAField;
+                        // A title that is not a string is left as it was.
+                        std::string text;
+                        if (readVrmlQuotedString(context, text))
+                            record.title = text;
+                        return QxVrmlFieldRead::read;
+                    });
 }
 
 void parseVrmlViewpointBody(QxVrmlViewpoint& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "fieldOfView"))
-            needVrmlFloat(context, record.fieldOfView);
-        else if (vrmlIs(word, "jump"))
-            needVrmlBool(context, record.jump);
-        else if (vrmlIs(word, "orientation"))
-            needVrmlFloat4(context, record.orientation);
-        else if (vrmlIs(word, "position"))
-            needVrmlFloat3(context, record.position);
-        else if (vrmlIs(word, "description"))
-            needVrmlString(context, record.description);
-        else
-            skipVrmlValue(context);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlViewpoint;
+    static constexpr QxVrmlField<T> fields[] = {{"fieldOfView", &T::fieldOfView},
+                                                {"jump", &T::jump},
+                                                {"orientation", &T::orientation},
+                                                {"position", &T::position},
+                                                {"description", &T::description}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue);
 }
 
 void parseVrmlBackgroundBody(QxVrmlBackground& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "groundAngle"))
-            readVrmlFloatList(context, record.groundAngle);
-        else if (vrmlIs(word, "skyAngle"))
-            readVrmlFloatList(context, record.skyAngle);
-        else if (vrmlIs(word, "groundColor"))
-            readVrmlVec3List(context, record.groundColor[0], record.groundColor[1],
-                             record.groundColor[2]);
-        else if (vrmlIs(word, "skyColor"))
-            readVrmlVec3List(context, record.skyColor[0], record.skyColor[1], record.skyColor[2]);
-        else if (vrmlIs(word, "backUrl"))
-            readVrmlStringList(context, record.backUrl);
-        else if (vrmlIs(word, "bottomUrl"))
-            readVrmlStringList(context, record.bottomUrl);
-        else if (vrmlIs(word, "frontUrl"))
-            readVrmlStringList(context, record.frontUrl);
-        else if (vrmlIs(word, "leftUrl"))
-            readVrmlStringList(context, record.leftUrl);
-        else if (vrmlIs(word, "rightUrl"))
-            readVrmlStringList(context, record.rightUrl);
-        else if (vrmlIs(word, "topUrl"))
-            readVrmlStringList(context, record.topUrl);
-        else
-            skipVrmlValue(context);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlBackground;
+    static constexpr QxVrmlField<T> fields[] = {
+        {"groundAngle", &T::groundAngle}, {"skyAngle", &T::skyAngle},
+        {"groundColor", &T::groundColor}, {"skyColor", &T::skyColor},
+        {"backUrl", &T::backUrl},         {"bottomUrl", &T::bottomUrl},
+        {"frontUrl", &T::frontUrl},       {"leftUrl", &T::leftUrl},
+        {"rightUrl", &T::rightUrl},       {"topUrl", &T::topUrl}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::skipValue);
 }
 
 void parseVrmlPointLightBody(QxVrmlPointLight& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "ambientIntensity"))
-            needVrmlFloat(context, record.ambientIntensity);
-        else if (vrmlIs(word, "intensity"))
-            needVrmlFloat(context, record.intensity);
-        else if (vrmlIs(word, "radius"))
-            needVrmlFloat(context, record.radius);
-        else if (vrmlIs(word, "attenuation"))
-            needVrmlFloat3(context, record.attenuation);
-        else if (vrmlIs(word, "color"))
-            needVrmlFloat3(context, record.color);
-        else if (vrmlIs(word, "location"))
-            needVrmlFloat3(context, record.location);
-        else if (vrmlIs(word, "on"))
-            needVrmlBool(context, record.on);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlPointLight;
+    static constexpr QxVrmlField<T> fields[] = {{"ambientIntensity", &T::ambientIntensity},
+                                                {"intensity", &T::intensity},
+                                                {"radius", &T::radius},
+                                                {"attenuation", &T::attenuation},
+                                                {"color", &T::color},
+                                                {"location", &T::location},
+                                                {"on", &T::on}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord);
 }
 
 void parseVrmlDirectionalLightBody(QxVrmlDirectionalLight& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "color"))
-            needVrmlFloat3(context, record.color);
-        else if (vrmlIs(word, "direction"))
-            needVrmlFloat3(context, record.direction);
-        else if (vrmlIs(word, "intensity"))
-            needVrmlFloat(context, record.intensity);
-        else if (vrmlIs(word, "on"))
-            needVrmlBool(context, record.on);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlDirectionalLight;
+    static constexpr QxVrmlField<T> fields[] = {{"color", &T::color},
+                                                {"direction", &T::direction},
+                                                {"intensity", &T::intensity},
+                                                {"on", &T::on}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord);
 }
 
 void parseVrmlSpotLightBody(QxVrmlSpotLight& record, QxVrmlParseContext& context) {
-    requireVrmlBrace(context);
-    std::string word;
-    while (scanVrmlToken(context, word)) {
-        if (vrmlIs(word, "ambientIntensity"))
-            needVrmlFloat(context, record.ambientIntensity);
-        else if (vrmlIs(word, "beamWidth"))
-            needVrmlFloat(context, record.beamWidth);
-        else if (vrmlIs(word, "cutOffAngle"))
-            needVrmlFloat(context, record.cutOffAngle);
-        else if (vrmlIs(word, "intensity"))
-            needVrmlFloat(context, record.intensity);
-        else if (vrmlIs(word, "radius"))
-            needVrmlFloat(context, record.radius);
-        else if (vrmlIs(word, "attenuation"))
-            needVrmlFloat3(context, record.attenuation);
-        else if (vrmlIs(word, "color"))
-            needVrmlFloat3(context, record.color);
-        else if (vrmlIs(word, "direction"))
-            needVrmlFloat3(context, record.direction);
-        else if (vrmlIs(word, "location"))
-            needVrmlFloat3(context, record.location);
-        else if (vrmlIs(word, "on"))
-            needVrmlBool(context, record.on);
-    }
-    requireVrmlBrace(context);
+    using T = QxVrmlSpotLight;
+    static constexpr QxVrmlField<T> fields[] = {{"ambientIntensity", &T::ambientIntensity},
+                                                {"beamWidth", &T::beamWidth},
+                                                {"cutOffAngle", &T::cutOffAngle},
+                                                {"intensity", &T::intensity},
+                                                {"radius", &T::radius},
+                                                {"attenuation", &T::attenuation},
+                                                {"color", &T::color},
+                                                {"direction", &T::direction},
+                                                {"location", &T::location},
+                                                {"on", &T::on}};
+    parseVrmlFields(record, context, fields, QxVrmlUnknownField::nextWord);
 }
 
 void parseVrmlTransformBody(QxVrmlNode& record, QxVrmlParseContext& context) {
@@ -958,16 +747,16 @@ void parseVrmlTransformBody(QxVrmlNode& record, QxVrmlParseContext& context) {
     while (scanVrmlToken(context, word)) {
         std::array<float, 4> r{};
         if (vrmlIs(word, "translation")) {
-            needVrmlFloat3(context, translation);
+            needVrmlValue(context, translation);
         } else if (vrmlIs(word, "scale") || vrmlIs(word, "scaleFactor")) {
-            needVrmlFloat3(context, scale);
+            needVrmlValue(context, scale);
         } else if (vrmlIs(word, "center")) {
-            needVrmlFloat3(context, center);
+            needVrmlValue(context, center);
         } else if (vrmlIs(word, "rotation")) {
-            needVrmlFloat4(context, r);
+            needVrmlValue(context, r);
             makeVrmlRotation(rotation, r);
         } else if (vrmlIs(word, "scaleOrientation")) {
-            needVrmlFloat4(context, r);
+            needVrmlValue(context, r);
             makeVrmlRotation(scaleOrientation, r);
         } else if (auto child = parseVrmlNode(&record, word, context)) {
             record.adopt(std::move(child));

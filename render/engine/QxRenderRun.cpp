@@ -79,8 +79,8 @@ int computePartFootprints(CMy3DViewDoc& document, QxRenderSceneContext& context)
         double smallest = noPixelFootprint;
         for (int k = 0; k < 8; ++k) {
             const Qx3DPoint corner((k & 1) ? mx : nx, (k & 2) ? my : ny, (k & 4) ? mz : nz);
-            const double f = context.isParallel() ? context.getBaseSize()
-                                                  : context.getSpotSizeAtPoint(corner);
+            const double f =
+                context.isParallel() ? context.getBaseSize() : context.getSpotSizeAtPoint(corner);
             smallest = std::min(smallest, f);
         }
         double& stored = footprint[part];
@@ -287,120 +287,138 @@ void runImageEffects(QxRenderRun& run) {
 
 namespace {
 
-void runRenderSteps(QxRenderRun& run) {
-    QxRenderState& state = *run.state;
-    CMy3DViewDoc& document = *run.document;
-    QxRenderSettings& s = run.settings;
-    const int imageWidth = run.image->width();
-    const int imageHeight = run.image->height();
-    run.stopped = false;
+// The values the steps share, fixed at the start of the render.
+struct RunValues {
+    int imageWidth = 0;
+    int imageHeight = 0;
+    int threads = 1;
+    int aaPrecision = 0;
+    int dofPrecision = 0;
+    double vw = 0.0;
+    double vh = 0.0;
+    // The scene box; an empty document takes the camera's view range.
+    Qx3DPoint boxMax;
+    Qx3DPoint boxMin;
+};
+
+// Where the image lies in the viewport, and the rays through its corners.
+struct RunViewport {
+    double fitX = 0.0;
+    double fitY = 0.0;
+    std::array<Qx3DSegment, 4> cornerRays;
+};
+
+// The area clamped to the image; false when nothing is left of it.
+bool clampRenderArea(QxRenderRun& run, int imageWidth, int imageHeight) {
     run.left = std::clamp(run.left, 0, imageWidth);
     run.right = std::clamp(run.right, run.left, imageWidth);
     run.top = std::clamp(run.top, 0, imageHeight);
     run.bottom = std::clamp(run.bottom, run.top, imageHeight);
-    if (run.right <= run.left || run.bottom <= run.top)
-        return;
+    return run.right > run.left && run.bottom > run.top;
+}
 
-    // 1. Start; the values the render uses.
+// 1, 3. Start: the values the render uses and the scene box.
+RunValues startRenderRun(QxRenderRun& run, int imageWidth, int imageHeight) {
+    const QxRenderSettings& s = run.settings;
     seedRenderRandom(run.seed);
-    const int threads = renderThreadCount(s.threadCount);
-    const int aaPrecision = renderAntialiasingPrecision(s.antialiasingPrecision);
-    const int dofPrecision = renderDepthOfFieldPrecision(s.depthOfFieldPrecision);
-    run.threadsUsed = threads;
-    run.antialiasingPrecisionUsed = aaPrecision;
-    run.depthOfFieldPrecisionUsed = dofPrecision;
+    RunValues values;
+    values.imageWidth = imageWidth;
+    values.imageHeight = imageHeight;
+    values.threads = renderThreadCount(s.threadCount);
+    values.aaPrecision = renderAntialiasingPrecision(s.antialiasingPrecision);
+    values.dofPrecision = renderDepthOfFieldPrecision(s.depthOfFieldPrecision);
+    run.threadsUsed = values.threads;
+    run.antialiasingPrecisionUsed = values.aaPrecision;
+    run.depthOfFieldPrecisionUsed = values.dofPrecision;
     const QxCamera& camera = run.camera;
-    const double vw = camera.viewportWidth;
-    const double vh = camera.viewportHeight;
-
-    // 3. Scene box; an empty document takes the camera's view range.
-    Qx3DPoint boxMax(run.boxMax[0], run.boxMax[1], run.boxMax[2]);
-    Qx3DPoint boxMin(run.boxMin[0], run.boxMin[1], run.boxMin[2]);
+    values.vw = camera.viewportWidth;
+    values.vh = camera.viewportHeight;
+    values.boxMax = Qx3DPoint(run.boxMax[0], run.boxMax[1], run.boxMax[2]);
+    values.boxMin = Qx3DPoint(run.boxMin[0], run.boxMin[1], run.boxMin[2]);
     if (!run.boxValid) {
         Qx3DPoint centre;
         double radius = 1.0;
         camera.getViewRangeBySphere(centre, radius, true);
         const double a = radius < 0.0 ? radius : std::sqrt(radius * radius / 3.0);
-        boxMax = centre + Qx3DPoint(a, a, a);
-        boxMin = centre - Qx3DPoint(a, a, a);
+        values.boxMax = centre + Qx3DPoint(a, a, a);
+        values.boxMin = centre - Qx3DPoint(a, a, a);
     }
+    return values;
+}
 
-    // 7. Toon set-up: the render's own copy drops global illumination and
-    // depth of field; the window's settings stay as they are.
-    RunToonRestore toonRestore;
-    QxPointerSet toonSet;
-    const QxMaterial* toonRepresentative = nullptr;
-    if (s.toonRendering) {
-        currentShadingFunction = toonShade;
-        toonRestore.active = true;
-        setToonBlurWidth(s.lightShadowBlur);
-        s.globalIllumination = false;
-        s.depthOfField = false;
-        toonRepresentative = runToonSet(document, toonSet);
-    }
-    const bool antialiasing = s.antialiasing;
-    const bool secondPass = antialiasing && aaPrecision > 0;
+// 7. Toon set-up: the render's own copy drops global illumination and depth
+// of field; the window's settings stay as they are. Gives the toon set's
+// representative.
+const QxMaterial* setUpToonRender(QxRenderRun& run, RunToonRestore& toonRestore,
+                                  QxPointerSet& toonSet) {
+    QxRenderSettings& s = run.settings;
+    if (!s.toonRendering)
+        return nullptr;
+    currentShadingFunction = toonShade;
+    toonRestore.active = true;
+    setToonBlurWidth(s.lightShadowBlur);
+    s.globalIllumination = false;
+    s.depthOfField = false;
+    return runToonSet(*run.document, toonSet);
+}
 
-    // 4, 5, 23 (allocation). Per-render buffers: a failure ends the render as
-    // a stopped one.
-    RunBuffers buffers;
+// 4, 5, 23 (allocation). Per-render buffers; false when they cannot be made.
+bool allocateRunBuffers(RunBuffers& buffers, const RunValues& values, bool antialiasing) {
     try {
-        buffers.cornerImage = std::make_unique<QxImageBuffer>(imageWidth + 1, imageHeight + 1);
+        buffers.cornerImage =
+            std::make_unique<QxImageBuffer>(values.imageWidth + 1, values.imageHeight + 1);
         if (antialiasing) {
-            buffers.cornerRecords.assign(static_cast<std::size_t>(imageWidth + 1) *
-                                             static_cast<std::size_t>(imageHeight + 1),
+            buffers.cornerRecords.assign(static_cast<std::size_t>(values.imageWidth + 1) *
+                                             static_cast<std::size_t>(values.imageHeight + 1),
                                          QxPixelInfo{});
         }
     } catch (const std::bad_alloc&) {
-        state.requestStop();
-        run.stopped = true;
-        return;
+        return false;
     }
+    return true;
+}
 
-    // 6, 8, 9. Render scene with the settings.
-    QxRenderScene scene;
-    const double extent = std::max({boxMax.x - boxMin.x, boxMax.y - boxMin.y, boxMax.z - boxMin.z});
-    scene.copySettings(s, extent);
-    scene.sectionPlaneOn = run.sectionPlaneOn;
-    std::copy(run.sectionPlane, run.sectionPlane + 4, scene.sectionPlane);
-
-    // 10, 11. Background plug-ins and the render background.
-    RunMaterialSamples materials;
-    materials.document = &document;
-    for (const QxFunctionalBackground& binding : s.backgroundPlugins) {
+// 10, 11. Background plug-ins and the render background.
+void setUpRunBackground(QxRenderRun& run, const RunValues& values, RunMaterialSamples& materials,
+                        QxRenderBackground& background, QxRenderScene& scene) {
+    for (const QxFunctionalBackground& binding : run.settings.backgroundPlugins) {
         callInit(binding);
         materials.backgrounds.push_back(&binding);
     }
-    QxRenderBackground background;
-    setUpRenderBackground(camera, imageWidth, imageHeight, &document, materials.backgrounds,
-                          background, boxMax, boxMin);
+    setUpRenderBackground(run.camera, values.imageWidth, values.imageHeight, run.document,
+                          materials.backgrounds, background, values.boxMax, values.boxMin);
     scene.background = &background;
+}
 
-    // 12. Viewport, fit, corner rays and the pixel footprint.
-    const float sx = static_cast<float>(vw / imageWidth);
-    const float sy = static_cast<float>(vh / imageHeight);
-    double fitX = 0.0, fitY = 0.0;
+// 12. Viewport, fit, corner rays and the pixel footprint.
+RunViewport setUpRunViewport(const QxCamera& camera, const RunValues& values,
+                             QxRenderSceneContext& context) {
+    const double vw = values.vw;
+    const double vh = values.vh;
+    RunViewport viewport;
+    const float sx = static_cast<float>(vw / values.imageWidth);
+    const float sy = static_cast<float>(vh / values.imageHeight);
     if (sx > sy)
-        fitX = (vw - static_cast<double>(sy) * imageWidth) / 2.0;
+        viewport.fitX = (vw - static_cast<double>(sy) * values.imageWidth) / 2.0;
     else
-        fitY = (vh - static_cast<double>(sx) * imageHeight) / 2.0;
-    const std::array<Qx3DSegment, 4> cornerRays = {
-        camera.getScreenLine(0, 0), camera.getScreenLine(vw, 0), camera.getScreenLine(0, vh),
-        camera.getScreenLine(vw, vh)};
-    QxRenderSceneContext& context = renderSceneContext();
-    {
-        const double base = (cornerRays[1].getStart() - cornerRays[0].getStart()).length() / vw;
-        const Qx3DPoint centre = (cornerRays[0].getStart() + cornerRays[1].getStart() +
-                                  cornerRays[2].getStart() + cornerRays[3].getStart()) *
-                                 0.25;
-        Qx3DPoint eye, direction, up;
-        if (camera.perspective && camera.getEyePointAndDirection(eye, direction, up))
-            context.setSpotSizeReference(eye, false, base, centre);
-        else
-            context.setSpotSizeReference(context.getEye(), true, base, context.getTarget());
-    }
+        viewport.fitY = (vh - static_cast<double>(sx) * values.imageHeight) / 2.0;
+    viewport.cornerRays = {camera.getScreenLine(0, 0), camera.getScreenLine(vw, 0),
+                           camera.getScreenLine(0, vh), camera.getScreenLine(vw, vh)};
+    const std::array<Qx3DSegment, 4>& cornerRays = viewport.cornerRays;
+    const double base = (cornerRays[1].getStart() - cornerRays[0].getStart()).length() / vw;
+    const Qx3DPoint centre = (cornerRays[0].getStart() + cornerRays[1].getStart() +
+                              cornerRays[2].getStart() + cornerRays[3].getStart()) *
+                             0.25;
+    Qx3DPoint eye, direction, up;
+    if (camera.perspective && camera.getEyePointAndDirection(eye, direction, up))
+        context.setSpotSizeReference(eye, false, base, centre);
+    else
+        context.setSpotSizeReference(context.getEye(), true, base, context.getTarget());
+    return viewport;
+}
 
-    // 13. Materials: plug-in init and render samples.
+// 13. Materials: plug-in init and render samples.
+void initRunMaterials(CMy3DViewDoc& document, RunMaterialSamples& materials) {
     for (QxMaterial* material : document.getMaterialList()) {
         if (material == nullptr)
             continue;
@@ -409,17 +427,17 @@ void runRenderSteps(QxRenderRun& run) {
                 callInit(*binding);
         }
         materials.initialised.push_back(material);
-        materials.samples.push_back(std::make_unique<QxSurfaceSample>(makeSurfaceSample(*material)));
+        materials.samples.push_back(
+            std::make_unique<QxSurfaceSample>(makeSurfaceSample(*material)));
         material->setRenderSample(materials.samples.back().get());
     }
+}
 
-    // 14. Part footprints.
-    computePartFootprints(document, context);
-
-    // 15, 16. Lights and primitives; the build holds the drawing lock.
-    RunLights lights;
-    QxFigureBuildResult build;
-    const RunBuildRestore buildRestore{build, run.views};
+// 15, 16. Lights and primitives; the build holds the drawing lock.
+void buildRunScene(QxRenderRun& run, QxRenderSceneContext& context, RunLights& lights,
+                   QxFigureBuildResult& build, QxRenderScene& scene) {
+    const QxRenderSettings& s = run.settings;
+    CMy3DViewDoc& document = *run.document;
     QxFigureBuildContext buildContext;
     buildContext.settings.nurbsSurfaceDirectRendering = s.nurbsSurfaceDirectRendering;
     buildContext.settings.sDivSurfaceAutoDivision = s.sDivSurfaceAutoDivision;
@@ -428,63 +446,56 @@ void runRenderSteps(QxRenderRun& run) {
     buildContext.settings.arcDivAngle = std::clamp(getApplicationOptions().arcDivAngle, 1, 180);
     buildContext.scene = &context;
     buildContext.views = run.views;
-    {
-        // The figures are read under the views' drawing lock (it nests).
-        QxDrawingLock lock(run.views);
-        for (QxModelFigure* figure : document.getFigureList()) {
-            if (figure == nullptr || !figure->isVisible() || figure->getType() != kFigureLight)
-                continue;
-            if (auto* light = dynamic_cast<QxLightFigure*>(figure)) {
-                lights.lights.push_back(std::make_unique<QxRenderLight>(light));
-                scene.lights.push_back(lights.lights.back().get());
-            }
+    // The figures are read under the views' drawing lock (it nests).
+    QxDrawingLock lock(run.views);
+    for (QxModelFigure* figure : document.getFigureList()) {
+        if (figure == nullptr || !figure->isVisible() || figure->getType() != kFigureLight)
+            continue;
+        if (auto* light = dynamic_cast<QxLightFigure*>(figure)) {
+            lights.lights.push_back(std::make_unique<QxRenderLight>(light));
+            scene.lights.push_back(lights.lights.back().get());
         }
-        buildDocumentPrimitives(build, document.getFigureList(), buildContext);
-        if (const QxMetaSurface* field = document.getMetaSurface())
-            build.appendMetaCells(*field);
     }
+    buildDocumentPrimitives(build, document.getFigureList(), buildContext);
+    if (const QxMetaSurface* field = document.getMetaSurface())
+        build.appendMetaCells(*field);
+}
 
-    // 17. Bounds.
-    scene.computeBounds(build.getPrimitives());
+// 18. Edit light.
+void addRunEditLight(const QxRenderRun& run, const RunValues& values,
+                     const QxFigureBuildResult& build, RunLights& lights, QxRenderScene& scene) {
+    const QxRenderSettings& s = run.settings;
+    const Qx3DPoint sceneMax(scene.sceneBox[0], scene.sceneBox[1], scene.sceneBox[2]);
+    const Qx3DPoint sceneMin(scene.sceneBox[3], scene.sceneBox[4], scene.sceneBox[5]);
+    const bool emptyScene = build.getPrimitives().empty();
+    const Qx3DPoint c =
+        emptyScene ? (values.boxMax + values.boxMin) * 0.5 : (sceneMax + sceneMin) * 0.5;
+    const double d =
+        emptyScene ? (values.boxMax - values.boxMin).length() : (sceneMax - sceneMin).length();
+    const Qx3DPoint v = run.editLightDirection.normalized();
+    lights.editLightFigure =
+        std::make_unique<QxLightFigure>(c + v * d, 0xffffffu, s.editLightStrength, 0);
+    QxLight& light = lights.editLightFigure->getLight();
+    light.direction = -v;
+    light.shadowSoftness = std::fabs(static_cast<double>(s.softShadowAngle));
+    light.areaLightPrecision = s.softShadowPrecision;
+    lights.lights.push_back(std::make_unique<QxRenderLight>(lights.editLightFigure.get()));
+    scene.lights.push_back(lights.lights.back().get());
+}
 
-    // 18. Edit light.
-    if (s.editLight) {
-        const Qx3DPoint sceneMax(scene.sceneBox[0], scene.sceneBox[1], scene.sceneBox[2]);
-        const Qx3DPoint sceneMin(scene.sceneBox[3], scene.sceneBox[4], scene.sceneBox[5]);
-        const bool emptyScene = build.getPrimitives().empty();
-        const Qx3DPoint c = emptyScene ? (boxMax + boxMin) * 0.5 : (sceneMax + sceneMin) * 0.5;
-        const double d = emptyScene ? (boxMax - boxMin).length() : (sceneMax - sceneMin).length();
-        const Qx3DPoint v = run.editLightDirection.normalized();
-        lights.editLightFigure =
-            std::make_unique<QxLightFigure>(c + v * d, 0xffffffu, s.editLightStrength, 0);
-        QxLight& light = lights.editLightFigure->getLight();
-        light.direction = -v;
-        light.shadowSoftness = std::fabs(static_cast<double>(s.softShadowAngle));
-        light.areaLightPrecision = s.softShadowPrecision;
-        lights.lights.push_back(std::make_unique<QxRenderLight>(lights.editLightFigure.get()));
-        scene.lights.push_back(lights.lights.back().get());
-    }
-
-    // 19. Grids.
-    scene.build(makeRenderCameraValues(camera), true);
-    // The plug-ins' light query reads this scene until its lights go (29).
-    struct CurrentSceneScope {
-        explicit CurrentSceneScope(const QxRenderScene& s) { renderSceneContext().setCurrentScene(&s); }
-        ~CurrentSceneScope() { renderSceneContext().setCurrentScene(nullptr); }
-        CurrentSceneScope(const CurrentSceneScope&) = delete;
-        CurrentSceneScope& operator=(const CurrentSceneScope&) = delete;
-    };
-    std::optional<CurrentSceneScope> currentScene(std::in_place, scene);
-
-    // 20, 21. Timer and the photon pre-pass.
-    if (run.startProgressTimer)
-        run.startProgressTimer();
-    if (s.globalIllumination)
-        runPhotonPrePass(scene, state, threads, run.seed);
-
-    // 12.3, 22, 23. The pass job.
-    QxPixelJob job;
-    job.state = &state;
+// 12.3, 22, 23. The pass job.
+void setUpRunJob(QxPixelJob& job, QxRenderRun& run, const RunValues& values,
+                 const RunViewport& viewport, QxRenderScene& scene, RunBuffers& buffers,
+                 const QxPointerSet& toonSet, const QxMaterial* toonRepresentative) {
+    const QxRenderSettings& s = run.settings;
+    const QxCamera& camera = run.camera;
+    CMy3DViewDoc& document = *run.document;
+    const double vw = values.vw;
+    const double vh = values.vh;
+    const int imageWidth = values.imageWidth;
+    const int imageHeight = values.imageHeight;
+    const bool antialiasing = s.antialiasing;
+    job.state = run.state;
     job.image = run.image;
     job.records = run.records;
     job.imageWidth = imageWidth;
@@ -494,11 +505,11 @@ void runRenderSteps(QxRenderRun& run) {
     job.imageLock = run.imageLock;
     job.viewportWidth = static_cast<unsigned>(std::max(1, camera.viewportWidth));
     job.viewportHeight = static_cast<unsigned>(std::max(1, camera.viewportHeight));
-    job.offsetX = fitX;
-    job.offsetY = fitY;
-    job.spanX = vw - 2.0 * fitX;
-    job.spanY = vh - 2.0 * fitY;
-    job.cornerRays = cornerRays;
+    job.offsetX = viewport.fitX;
+    job.offsetY = viewport.fitY;
+    job.spanX = vw - 2.0 * viewport.fitX;
+    job.spanY = vh - 2.0 * viewport.fitY;
+    job.cornerRays = viewport.cornerRays;
     job.scene = &scene;
     job.cornerImage = buffers.cornerImage.get();
     job.cornerRecords = antialiasing ? buffers.cornerRecords.data() : nullptr;
@@ -506,7 +517,7 @@ void runRenderSteps(QxRenderRun& run) {
     ps.depthOfField = s.depthOfField;
     ps.depthOfFieldThreshold = s.depthOfFieldThreshold;
     ps.antialiasingThreshold = s.antialiasingThreshold;
-    ps.sampleCount = (1 << aaPrecision) + 1;
+    ps.sampleCount = (1 << values.aaPrecision) + 1;
     ps.toonRendering = s.toonRendering;
     ps.lineByDepth = s.lineByDepth;
     ps.depthLineStartThreshold = s.depthLineStartThreshold;
@@ -534,85 +545,183 @@ void runRenderSteps(QxRenderRun& run) {
         Qx3DPoint gaze;
         double radius = 1.0;
         camera.getViewRangeBySphere(gaze, radius, true);
-        buffers.lens = makeLensGrids(area, gaze, s.depthOfFieldStrength, dofPrecision);
+        buffers.lens = makeLensGrids(area, gaze, s.depthOfFieldStrength, values.dofPrecision);
         job.lens = &buffers.lens;
-        job.lensSampleCount = static_cast<unsigned>(dofPrecision * dofPrecision);
+        job.lensSampleCount = static_cast<unsigned>(values.dofPrecision * values.dofPrecision);
+    }
+}
+
+// 25. First pixel pass: rows in blocks that halve down to single pixels.
+void runFirstPixelPass(QxRenderRun& run, QxPixelJob& job, int threads, int block) {
+    QxRenderState& state = *run.state;
+    const bool antialiasing = run.settings.antialiasing;
+    const int width = run.right - run.left;
+    const int height = run.bottom - run.top;
+    job.x0 = static_cast<unsigned>(run.left);
+    job.y0 = static_cast<unsigned>(run.top);
+    job.x1 = static_cast<unsigned>(antialiasing ? run.right : run.right - 1);
+    job.y1 = static_cast<unsigned>(antialiasing ? run.bottom : run.bottom - 1);
+    if (run.pixelsDone != nullptr)
+        run.pixelsDone->store(0);
+    if (run.nextPixelMark != nullptr)
+        run.nextPixelMark->store(width + 1);
+    runWorkerPass(state, antialiasing ? cornerWorkerProc : pixelWorkerProc, threads,
+                  job.y1 - job.y0 + 1, [&](QxRenderQueue& queue) {
+                      auto previous = std::make_pair(static_cast<unsigned>(width),
+                                                     static_cast<unsigned>(height));
+                      bool computeAll = true;
+                      auto b = static_cast<unsigned>(block);
+                      for (;;) {
+                          for (unsigned start : {job.y0, job.y0 + b}) {
+                              for (unsigned y = start; y <= job.y1; y += 2 * b) {
+                                  queue.push(new QxRowTask{&job, y, b, b, previous.first,
+                                                           previous.second, computeAll});
+                              }
+                          }
+                          if (state.isStopRequested())
+                              break;
+                          state.passPauseGate();
+                          if (b == 1)
+                              break;
+                          previous = {b, b};
+                          b = std::max(1u, b / 2);
+                          computeAll = false;
+                      }
+                  });
+    if (antialiasing)
+        buildCornerPixelRecords(job, run.left, run.top, run.right, run.bottom);
+}
+
+// 26. Second pass: the odd rows, then the even ones.
+void runSecondPixelPass(QxRenderRun& run, QxPixelJob& job, int threads) {
+    const int height = run.bottom - run.top;
+    runWorkerPass(*run.state, refineWorkerProc, threads, static_cast<std::size_t>(height),
+                  [&](QxRenderQueue& queue) {
+                      for (int first : {run.top + 1, run.top + 2}) {
+                          for (int y = first; y <= run.bottom; y += 2)
+                              queue.push(new QxRowTask{&job, static_cast<unsigned>(y)});
+                      }
+                  });
+}
+
+// 28. Toon outline pass.
+void outlineToonRender(QxRenderRun& run, const RunValues& values, const RunViewport& viewport,
+                       const QxPixelPassSettings& ps) {
+    QxToonOutlineTarget target;
+    target.image = run.image;
+    target.records = run.records;
+    target.width = values.imageWidth;
+    target.height = values.imageHeight;
+    target.left = run.left;
+    target.top = run.top;
+    target.right = run.right;
+    target.bottom = run.bottom;
+    runToonOutlinePass(
+        target, run.settings, ps,
+        makeImageAreaRays(viewport.cornerRays, viewport.fitX, viewport.fitY, values.vw, values.vh),
+        values.threads);
+}
+
+// 32. Release the render caches.
+void releaseRunCaches(QxRenderRun& run) {
+    QxDrawingLock lock(run.views);
+    for (QxModelFigure* figure : run.document->getFigureList()) {
+        if (figure != nullptr && figure->isVisible())
+            figure->releaseCache();
+    }
+    for (QxPart* part : run.document->getPartList()) {
+        for (QxModelFigure* member : part->figures) {
+            if (member != nullptr)
+                member->releaseCache();
+        }
+    }
+}
+
+// The plug-ins' light query reads this scene while it lives.
+struct CurrentSceneScope {
+    explicit CurrentSceneScope(const QxRenderScene& s) { renderSceneContext().setCurrentScene(&s); }
+    ~CurrentSceneScope() { renderSceneContext().setCurrentScene(nullptr); }
+    CurrentSceneScope(const CurrentSceneScope&) = delete;
+    CurrentSceneScope& operator=(const CurrentSceneScope&) = delete;
+};
+
+void runRenderSteps(QxRenderRun& run) {
+    QxRenderState& state = *run.state;
+    run.stopped = false;
+    if (!clampRenderArea(run, run.image->width(), run.image->height()))
+        return;
+    const RunValues values = startRenderRun(run, run.image->width(), run.image->height());
+    const QxRenderSettings& s = run.settings;
+
+    RunToonRestore toonRestore;
+    QxPointerSet toonSet;
+    const QxMaterial* toonRepresentative = setUpToonRender(run, toonRestore, toonSet);
+    const bool secondPass = s.antialiasing && values.aaPrecision > 0;
+
+    // A failure to make the buffers ends the render as a stopped one.
+    RunBuffers buffers;
+    if (!allocateRunBuffers(buffers, values, s.antialiasing)) {
+        state.requestStop();
+        run.stopped = true;
+        return;
     }
 
+    // 6, 8, 9. Render scene with the settings.
+    QxRenderScene scene;
+    const Qx3DPoint& boxMax = values.boxMax;
+    const Qx3DPoint& boxMin = values.boxMin;
+    const double extent = std::max({boxMax.x - boxMin.x, boxMax.y - boxMin.y, boxMax.z - boxMin.z});
+    scene.copySettings(s, extent);
+    scene.sectionPlaneOn = run.sectionPlaneOn;
+    std::copy(run.sectionPlane, run.sectionPlane + 4, scene.sectionPlane);
+
+    RunMaterialSamples materials;
+    materials.document = run.document;
+    QxRenderBackground background;
+    setUpRunBackground(run, values, materials, background, scene);
+    QxRenderSceneContext& context = renderSceneContext();
+    const RunViewport viewport = setUpRunViewport(run.camera, values, context);
+    initRunMaterials(*run.document, materials);
+    // 14. Part footprints.
+    computePartFootprints(*run.document, context);
+
+    RunLights lights;
+    QxFigureBuildResult build;
+    const RunBuildRestore buildRestore{build, run.views};
+    buildRunScene(run, context, lights, build, scene);
+    // 17. Bounds.
+    scene.computeBounds(build.getPrimitives());
+    if (s.editLight)
+        addRunEditLight(run, values, build, lights, scene);
+    // 19. Grids; the plug-ins' light query reads this scene until its lights go (29).
+    scene.build(makeRenderCameraValues(run.camera), true);
+    std::optional<CurrentSceneScope> currentScene(std::in_place, scene);
+
+    // 20, 21. Timer and the photon pre-pass.
+    if (run.startProgressTimer)
+        run.startProgressTimer();
+    if (s.globalIllumination)
+        runPhotonPrePass(scene, state, values.threads, run.seed);
+
+    QxPixelJob job;
+    setUpRunJob(job, run, values, viewport, scene, buffers, toonSet, toonRepresentative);
+
     // 24. Row count and the first block size.
-    const int width = run.right - run.left;
     const int height = run.bottom - run.top;
     if (run.rowCount != nullptr)
         run.rowCount->store(secondPass ? 2 * height : height);
-    int block = firstRenderBlockSize(width, height);
+    const int block = firstRenderBlockSize(run.right - run.left, height);
     run.firstBlockSize = block;
 
-    // 25. First pixel pass.
-    if (!state.isStopRequested()) {
-        job.x0 = static_cast<unsigned>(run.left);
-        job.y0 = static_cast<unsigned>(run.top);
-        job.x1 = static_cast<unsigned>(antialiasing ? run.right : run.right - 1);
-        job.y1 = static_cast<unsigned>(antialiasing ? run.bottom : run.bottom - 1);
-        if (run.pixelsDone != nullptr)
-            run.pixelsDone->store(0);
-        if (run.nextPixelMark != nullptr)
-            run.nextPixelMark->store(width + 1);
-        runWorkerPass(state, antialiasing ? cornerWorkerProc : pixelWorkerProc, threads,
-                      job.y1 - job.y0 + 1, [&](QxRenderQueue& queue) {
-                          auto previous = std::make_pair(static_cast<unsigned>(width),
-                                                         static_cast<unsigned>(height));
-                          bool computeAll = true;
-                          auto b = static_cast<unsigned>(block);
-                          for (;;) {
-                              for (unsigned start : {job.y0, job.y0 + b}) {
-                                  for (unsigned y = start; y <= job.y1; y += 2 * b) {
-                                      queue.push(new QxRowTask{&job, y, b, b, previous.first,
-                                                               previous.second, computeAll});
-                                  }
-                              }
-                              if (state.isStopRequested())
-                                  break;
-                              state.passPauseGate();
-                              if (b == 1)
-                                  break;
-                              previous = {b, b};
-                              b = std::max(1u, b / 2);
-                              computeAll = false;
-                          }
-                      });
-        if (antialiasing)
-            buildCornerPixelRecords(job, run.left, run.top, run.right, run.bottom);
-    }
-
-    // 26. Second pass.
-    if (!state.isStopRequested() && secondPass) {
-        runWorkerPass(state, refineWorkerProc, threads, static_cast<std::size_t>(height),
-                      [&](QxRenderQueue& queue) {
-                          for (int first : {run.top + 1, run.top + 2}) {
-                              for (int y = first; y <= run.bottom; y += 2)
-                                  queue.push(new QxRowTask{&job, static_cast<unsigned>(y)});
-                          }
-                      });
-    }
-
+    if (!state.isStopRequested())
+        runFirstPixelPass(run, job, values.threads, block);
+    if (!state.isStopRequested() && secondPass)
+        runSecondPixelPass(run, job, values.threads);
     // 27. Timer.
     if (run.stopProgressTimer)
         run.stopProgressTimer();
-
-    // 28. Toon outline pass.
-    if (!state.isStopRequested() && s.toonRendering) {
-        QxToonOutlineTarget target;
-        target.image = run.image;
-        target.records = run.records;
-        target.width = imageWidth;
-        target.height = imageHeight;
-        target.left = run.left;
-        target.top = run.top;
-        target.right = run.right;
-        target.bottom = run.bottom;
-        runToonOutlinePass(target, s, ps, makeImageAreaRays(cornerRays, fitX, fitY, vw, vh),
-                           threads);
-    }
+    if (!state.isStopRequested() && s.toonRendering)
+        outlineToonRender(run, values, viewport, job.settings);
 
     // 29, 30. Free the render objects, then the plug-ins' cleanUp.
     currentScene.reset();
@@ -626,21 +735,8 @@ void runRenderSteps(QxRenderRun& run) {
     run.stopped = state.isStopRequested();
     if (!run.stopped)
         runImageEffects(run);
-
-    // 32. Release the render caches and undo the build's changes.
-    {
-        QxDrawingLock lock(run.views);
-        for (QxModelFigure* figure : document.getFigureList()) {
-            if (figure != nullptr && figure->isVisible())
-                figure->releaseCache();
-        }
-        for (QxPart* part : document.getPartList()) {
-            for (QxModelFigure* member : part->figures) {
-                if (member != nullptr)
-                    member->releaseCache();
-            }
-        }
-    }
+    // 32. The caches; the build's changes are undone on the way out.
+    releaseRunCaches(run);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxSurfaceTextures.h"
+#include "render/primitives/QxTexturedLightCross.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
 #include <algorithm>
@@ -150,24 +151,10 @@ bool QxNurbsSurfaceRayPrimitive::intersectLightRay(
                          textures)) {
         return false;
     }
-    QxMaterial* material = figure->getMaterial();
-    const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
-    if (textures.any()) {
-        applyLightTextures(textures, state.filter, state.opacity, state.shadingNormal, corners, w);
-    }
-    applyLightCross(surfaceHead(*figure), material, sample, state, transmission,
-                    origin + segment * t, origin, segment, lightDirection, lightColor,
-                    atInfinity, quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossTexturedElementLight(surfaceHead(*figure), figure->getMaterial(), textures, corners, w,
+                              shadingNormal, refractiveIndex, transmission, origin + segment * t,
+                              origin, segment, lightDirection, lightColor, atInfinity,
+                              quasiCaustics, quasiCausticsStrength);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxSurfaceTextures.h"
+#include "render/primitives/QxTexturedLightCross.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
@@ -200,24 +201,13 @@ bool QxSDivSurfaceRayPrimitive::intersectLightRay(
                       textures)) {
         return false;
     }
-    QxMaterial* material = cell.material != nullptr ? cell.material : figure->getMaterial();
-    const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
     Qx3DPoint corners[3];
     sdivCorners(cell, corners);
-    applyLightTextures(textures, state.filter, state.opacity, state.shadingNormal, corners, w);
-    applyLightCross(sdivHead(*figure), material, sample, state, transmission,
-                    origin + segment * t, origin, segment, lightDirection, lightColor,
-                    atInfinity, quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossTexturedElementLight(sdivHead(*figure),
+                              cell.material != nullptr ? cell.material : figure->getMaterial(),
+                              textures, corners, w, shadingNormal, refractiveIndex, transmission,
+                              origin + segment * t, origin, segment, lightDirection, lightColor,
+                              atInfinity, quasiCaustics, quasiCausticsStrength);
     return true;
 }
 

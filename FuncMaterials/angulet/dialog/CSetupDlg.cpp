@@ -1,4 +1,4 @@
-#include "FuncMaterials/angulet/CSetupDlg.h"
+#include "FuncMaterials/angulet/dialog/CSetupDlg.h"
 
 #include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"
 #include "app/controls/QxColorFrameCtrl.h"

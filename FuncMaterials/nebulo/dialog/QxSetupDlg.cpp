@@ -1,4 +1,4 @@
-#include "FuncMaterials/nebulo/QxSetupDlg.h"
+#include "FuncMaterials/nebulo/dialog/QxSetupDlg.h"
 
 #include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"
 #include "app/controls/QxColorFrameCtrl.h"
