@@ -89,7 +89,14 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     QxScratchLease<ShadowCrossingList> crossings;
     crossings->clear();
     bool anyVolume = false;
-    double last = std::numeric_limits<double>::infinity();
+    // A crossing within the separation of any crossing already counted is the
+    // same one found again (the two triangles of a shared edge, the walk's
+    // order notwithstanding).
+    auto counted = [&](double t) {
+        return std::any_of(crossings->begin(), crossings->end(), [t](const ShadowCrossing& c) {
+            return std::fabs(t - c.t) < crossingSeparation;
+        });
+    };
     // False when the light is blocked.
     auto cross = [&](const QxRayPrimitive* primitive) {
         if (!primitive->castsShadow()) {
@@ -109,7 +116,7 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
                 !(t <= 1.0)) {
                 break;
             }
-            if (std::fabs(t - last) >= crossingSeparation) {
+            if (!counted(t)) {
                 const bool mayTransmit = causticsMode ? refraction < 1.000001 : transShadow;
                 if (mayTransmit) {
                     std::copy(trial, trial + 3, transmission);
@@ -125,7 +132,6 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
                 }
                 crossings->push_back({primitive, t, shading, geometric});
                 anyVolume = anyVolume || primitive->hasVolumeShadow();
-                last = t;
             }
             // A primitive that ignores the restart point would repeat forever.
             if (!repeat || t < from) {
