@@ -20,6 +20,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include <emmintrin.h>
@@ -83,6 +87,18 @@ public:
     bool search(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                 Test&& test) const;
 
+    // A hit handed out in order: t and the triangle's payload.
+    using OrderedHit = std::pair<double, std::int32_t>;
+    // The walk over [0, bound] for a query that needs every hit in order of
+    // t (then payload), as sorting them all would give, but may end early: a
+    // triangle with hit(i, t) true waits in pending (the caller's scratch)
+    // until no box still to be opened could hold a nearer hit, then goes to
+    // take(t, payload). take returning false ends the walk, and then so does
+    // this with false.
+    template <class Hit, class Take>
+    bool walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
+                     std::vector<OrderedHit>& pending, Hit&& hit, Take&& take) const;
+
     // The depth limit of the walk's stack (entries pushed at most).
     static constexpr int stackSize = 256;
 
@@ -99,9 +115,47 @@ public:
     static int meet(const Node& node, const Ray& ray, float bound, float entry[4]);
 
 private:
+    // A stack entry of the walks: a node or leaf reference and its entry
+    // parameter.
+    struct Entry {
+        std::uint32_t child;
+        std::uint16_t count;
+        float entry;
+    };
+    // Pushes the children of node that the ray meets, the nearest last.
+    static void pushChildren(const Node& node, const Ray& ray, float limit, Entry* stack,
+                             int& top);
+    // The bound as a float not below it, saturated at the float range.
+    static float widened(double b) {
+        const float f = b >= 3.0e38 ? 3.0e38f : static_cast<float>(b);
+        return static_cast<double>(f) < b ? std::nextafter(f, 3.0e38f) : f;
+    }
+
     std::vector<Node> nodes;
     std::vector<Triangle> triangles;
 };
+
+inline void QxMicroTriangleBvh::pushChildren(const Node& node, const Ray& ray, float limit,
+                                             Entry* stack, int& top) {
+    float entry[4];
+    int mask = meet(node, ray, limit, entry);
+    // Sorted by falling entry; equal entries keep the slot order.
+    Entry found[4];
+    int n = 0;
+    while (mask != 0) {
+        const int slot = __builtin_ctz(static_cast<unsigned>(mask));
+        mask &= mask - 1;
+        const Entry f{node.child[slot], node.count[slot], entry[slot]};
+        int j = n++;
+        while (j > 0 && found[j - 1].entry < f.entry) {
+            found[j] = found[j - 1];
+            --j;
+        }
+        found[j] = f;
+    }
+    for (int j = 0; j < n; ++j)
+        stack[top++] = found[j];
+}
 
 template <class Test>
 bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direction,
@@ -111,20 +165,9 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
     const Ray ray = prepare(origin, direction);
     if (!ray.valid)
         return false;
-    // A stack entry: a node or leaf reference and its entry parameter.
-    struct Entry {
-        std::uint32_t child;
-        std::uint16_t count;
-        float entry;
-    };
     Entry stack[stackSize];
     int top = 0;
     stack[top++] = {0u, 0u, 0.0f};
-    // The bound as a float not below it, saturated at the float range.
-    const auto widened = [](double b) {
-        const float f = b >= 3.0e38 ? 3.0e38f : static_cast<float>(b);
-        return static_cast<double>(f) < b ? std::nextafter(f, 3.0e38f) : f;
-    };
     while (top > 0) {
         const Entry e = stack[--top];
         const float limit = widened(bound);
@@ -136,28 +179,59 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
                     return true;
             continue;
         }
-        const Node& node = nodes[e.child];
-        float entry[4];
-        int mask = meet(node, ray, limit, entry);
-        // Push farthest first so that the nearest is taken next.
-        Entry found[4];
-        int n = 0;
-        while (mask != 0) {
-            const int slot = __builtin_ctz(static_cast<unsigned>(mask));
-            mask &= mask - 1;
-            Entry f{node.child[slot], node.count[slot], entry[slot]};
-            // Insertion by falling entry; equal entries keep the slot order.
-            int j = n++;
-            while (j > 0 && found[j - 1].entry < f.entry) {
-                found[j] = found[j - 1];
-                --j;
-            }
-            found[j] = f;
-        }
-        for (int j = 0; j < n; ++j)
-            stack[top++] = found[j];
+        pushChildren(nodes[e.child], ray, limit, stack, top);
     }
     return false;
+}
+
+template <class Hit, class Take>
+bool QxMicroTriangleBvh::walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                     double bound, std::vector<OrderedHit>& pending, Hit&& hit,
+                                     Take&& take) const {
+    pending.clear();
+    if (nodes.empty())
+        return true;
+    const Ray ray = prepare(origin, direction);
+    if (!ray.valid)
+        return true;
+    const std::greater<OrderedHit> later;
+    // Hands out the waiting hits below limit, nearest first.
+    const auto flush = [&](double limit) {
+        while (!pending.empty() && pending.front().first < limit) {
+            std::pop_heap(pending.begin(), pending.end(), later);
+            const OrderedHit next = pending.back();
+            pending.pop_back();
+            if (!take(next.first, next.second))
+                return false;
+        }
+        return true;
+    };
+    const float limit = widened(bound);
+    Entry stack[stackSize];
+    int top = 0;
+    stack[top++] = {0u, 0u, 0.0f};
+    while (top > 0) {
+        const Entry e = stack[--top];
+        if (e.count != 0) {
+            for (std::uint32_t i = e.child; i < e.child + e.count; ++i) {
+                double t = 0.0;
+                if (hit(static_cast<std::size_t>(i), t)) {
+                    pending.push_back({t, triangles[i].payload});
+                    std::push_heap(pending.begin(), pending.end(), later);
+                }
+            }
+        } else {
+            pushChildren(nodes[e.child], ray, limit, stack, top);
+        }
+        // Entries are below the parameter of any point in their boxes.
+        float nearest = 3.0e38f;
+        for (int j = 0; j < top; ++j)
+            nearest = std::min(nearest, stack[j].entry);
+        if (!flush(top > 0 ? static_cast<double>(nearest)
+                           : std::numeric_limits<double>::infinity()))
+            return false;
+    }
+    return true;
 }
 
 inline int QxMicroTriangleBvh::meet(const Node& node, const Ray& ray, float bound,
