@@ -128,7 +128,8 @@ private:
     // The bound as a float not below it, saturated at the float range.
     static float widened(double b) {
         const float f = b >= 3.0e38 ? 3.0e38f : static_cast<float>(b);
-        return static_cast<double>(f) < b ? std::nextafter(f, 3.0e38f) : f;
+        // One float step up from f < b (ties and NaN stay as they are).
+        return static_cast<double>(f) < b ? f + std::fabs(f) * 1.2e-7f + 1e-37f : f;
     }
 
     std::vector<Node> nodes;
