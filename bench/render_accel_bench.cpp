@@ -6,12 +6,16 @@
 // ray as counters (the primary rays of the screen grid enter no cell). With
 // Embree installed (scripts/install-bench-peers.sh) the same triangles go
 // through its scene commit and the same rays through rtcIntersect1 /
-// rtcOccluded1.
+// rtcOccluded1. The scene's triangle hierarchy (QxMicroTriangleBvh, which
+// holds the triangles of meshes, subdivision surfaces and Loop patches) is
+// built over the same triangles and walked by the same rays: nearest hit and
+// occlusion, beside Embree's commit and queries.
 
 #include "bench_render_rays.h"
 #include "bench_thread_count.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
+#include "render/accel/QxMicroTriangleBvh.h"
 #include "render/accel/QxVoxelGrid.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRayPrimitive.h"
@@ -252,6 +256,97 @@ void BM_RenderSceneRays(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSceneRays)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+std::vector<QxMicroTriangleBvh::Triangle> hierarchyTriangles(const BenchScene& scene) {
+    std::vector<QxMicroTriangleBvh::Triangle> out(scene.triangles.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const BenchTriangle& t = *scene.triangles[i];
+        const Qx3DPoint* p[3] = {&t.a_, &t.b_, &t.c_};
+        for (int k = 0; k < 3; ++k) {
+            out[i].corners[3 * k] = static_cast<float>(p[k]->x);
+            out[i].corners[3 * k + 1] = static_cast<float>(p[k]->y);
+            out[i].corners[3 * k + 2] = static_cast<float>(p[k]->z);
+        }
+        out[i].payload = static_cast<std::int32_t>(i);
+    }
+    return out;
+}
+
+// kind, triangle count, threads.
+void BM_TriangleHierarchyBuild(benchmark::State& state) {
+    const BenchScene& scene =
+        benchScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::vector<QxMicroTriangleBvh::Triangle> triangles = hierarchyTriangles(scene);
+    const ThreadCount threads(static_cast<int>(state.range(2)));
+    for (auto _ : state) {
+        QxMicroTriangleBvh bvh(triangles);
+        benchmark::DoNotOptimize(bvh.getNodeCount());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(triangles.size()));
+}
+BENCHMARK(BM_TriangleHierarchyBuild)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, {1, allThreads()}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The bench triangle's own test on hierarchy triangle i.
+bool hierarchyHit(const QxMicroTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
+                  const Qx3DPoint& direction, double& t) {
+    Qx3DPoint c[3];
+    bvh.getCorners(i, c);
+    double u = 0.0, v = 0.0;
+    return intersectRayTriangle(c[0], c[1], c[2], direction, origin, t, u, v) && u >= 0.0 &&
+           v >= 0.0 && u + v <= 1.0;
+}
+
+// kind, mode (1 primary rays, 2 secondary rays, 3 shadow segments: as
+// BM_RenderSceneRays and BM_EmbreeRays), threads.
+void BM_TriangleHierarchyRays(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
+    const ThreadCount threads(static_cast<int>(state.range(2)));
+    static std::map<int, std::unique_ptr<QxMicroTriangleBvh>> built;
+    auto& bvh = built[kind];
+    if (!bvh) {
+        bvh = std::make_unique<QxMicroTriangleBvh>(hierarchyTriangles(benchScene(kind, rayScene)));
+    }
+    static const std::vector<BenchRay> primary = primaryRays(benchCamera());
+    static const std::vector<BenchRay> secondary = secondaryRays(640 * 480);
+    const std::vector<BenchRay>& rays = mode == 2 || mode == 3 ? secondary : primary;
+    const Qx3DPoint light(3.0, -1.0, 4.0);
+    for (auto _ : state) {
+        std::int64_t hits = 0;
+#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 640)
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            const BenchRay& r = rays[i];
+            if (mode == 3) {
+                const Qx3DPoint s = light - r.origin;
+                const double bound = 1.0;
+                hits += bvh->search(r.origin, s, bound,
+                                    [&](std::size_t k) {
+                                        double t = 0.0;
+                                        return hierarchyHit(*bvh, k, r.origin, s, t) && t <= 1.0;
+                                    })
+                            ? 1
+                            : 0;
+                continue;
+            }
+            double best = 1e30;
+            bvh->walk(r.origin, r.direction, best, [&](std::size_t k) {
+                double t = 0.0;
+                if (hierarchyHit(*bvh, k, r.origin, r.direction, t) && t >= 5e-5 && t < best)
+                    best = t;
+            });
+            hits += best < 1e30 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+}
+BENCHMARK(BM_TriangleHierarchyRays)
+    ->ArgsProduct({{0, 1}, {1, 2, 3}, {1, allThreads()}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -20,8 +20,10 @@ long double dot(const Vec& a, const Vec& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// The double constant itself, so that a determinant of exactly 5e-7 counts.
-constexpr long double parallelThreshold = static_cast<long double>(5e-7);
+// The ray counts as parallel to the plane when the cosine of its angle with
+// the plane's normal is below this; the test does not depend on the size of
+// the triangle or on the length of the direction.
+constexpr long double parallelCosine = static_cast<long double>(5e-7);
 
 } // namespace
 
@@ -34,8 +36,11 @@ bool intersectRayTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoin
     const Vec e2 = sub(va, toVec(c));
     const Vec n = cross(e1, e2);
     const long double det = dot(d, n);
-    // Written as a negated range test so that a NaN determinant misses too.
-    if (!(det <= -parallelThreshold || det >= parallelThreshold)) {
+    // |det| = |D| |N| cos; squared to keep the roots out. Written as a
+    // negated test so that a NaN determinant misses too, and a degenerate
+    // triangle (N = 0) never passes.
+    const long double scale = dot(d, d) * dot(n, n) * parallelCosine * parallelCosine;
+    if (!(det * det > scale && det != 0.0L)) {
         return false;
     }
     const Vec g = sub(va, toVec(origin));

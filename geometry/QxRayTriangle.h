@@ -7,8 +7,10 @@
 // Cramer's rule on the edge vectors taken from a. On true,
 // origin + t * direction = a + u * (b - a) + v * (c - a) with t >= 0; u and v
 // are not tested, the caller applies its own inside rule. False, nothing
-// written, when |determinant| < 5e-7 (parallel ray, degenerate or tiny
-// triangle); false with only t written when the plane lies behind the origin.
+// written, when the ray runs parallel to the plane (the cosine of its angle
+// with the normal below 5e-7, whatever the triangle's size and the
+// direction's length) or the triangle is degenerate; false with only t
+// written when the plane lies behind the origin.
 // Both sides of the triangle are hit. direction need not be unit length.
 bool intersectRayTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
                           const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,

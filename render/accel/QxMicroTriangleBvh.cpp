@@ -1,7 +1,10 @@
 #include "render/accel/QxMicroTriangleBvh.h"
 
+#include "geometry/QxParallelWork.h"
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -10,16 +13,19 @@ namespace {
 
 constexpr int microBvhBins = 12;
 constexpr std::size_t microBvhLeafSize = 4;
-// Past this depth nodes are split at the median, so no path is longer than
-// 40 + 32 nodes and the walk's stack of 96 always suffices.
+// Past this depth nodes are split at the median, so no path of the binary
+// tree is longer than 40 + 32 nodes; a four-wide node pushes at most four
+// entries and takes one, so the walk's stack of 256 always suffices.
 constexpr int microBvhSahDepth = 40;
 // Relative traversal cost of one node against one triangle test.
 constexpr double microBvhNodeCost = 1.0;
 // The hit test accepts barycentric weights down to -5e-6; boxes grow by far
 // more than that share of their triangle's extent, plus the rounding of the
-// coordinates and of the slab test.
+// coordinates.
 constexpr double microBvhRelativePad = 1e-4;
 constexpr double microBvhMagnitudePad = 1e-6;
+// Ranges at least this large build their two halves as separate tasks.
+constexpr std::size_t microBvhTaskItems = 4096;
 
 struct MicroBvhBounds {
     double low[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
@@ -78,56 +84,58 @@ MicroBvhItem microBvhItem(const QxMicroTriangleBvh::Triangle& t, std::uint32_t i
     return item;
 }
 
+// A node of the binary tree the build makes first.
+struct MicroBvhBinaryNode {
+    MicroBvhBounds bounds;
+    std::uint32_t left = 0, right = 0;
+    std::uint32_t begin = 0;
+    // Triangles of a leaf, 0 for an inner node.
+    std::uint32_t count = 0;
+};
+
 class MicroBvhBuilder {
 public:
-    MicroBvhBuilder(std::vector<MicroBvhItem>& items, std::vector<QxMicroTriangleBvh::Node>& nodes)
+    MicroBvhBuilder(std::vector<MicroBvhItem>& items, std::vector<MicroBvhBinaryNode>& nodes)
         : items(items), nodes(nodes) {}
 
-    void build(std::size_t begin, std::size_t end, int depth) {
-        const std::size_t self = nodes.size();
-        nodes.emplace_back();
+    std::uint32_t build(std::size_t begin, std::size_t end, int depth) {
+        const std::uint32_t self = next.fetch_add(1, std::memory_order_relaxed);
         MicroBvhBounds bounds, centroids;
         for (std::size_t i = begin; i < end; ++i) {
             bounds.grow(items[i].bounds);
             centroids.grow(items[i].centroid);
         }
-        setBox(nodes[self], bounds);
+        nodes[self].bounds = bounds;
         const std::size_t count = end - begin;
         std::size_t middle = begin;
-        int axis = 0;
-        if (count > microBvhLeafSize && chooseSplit(begin, end, depth, bounds, centroids, axis, middle)) {
-            build(begin, middle, depth + 1);
-            const std::size_t right = nodes.size();
-            build(middle, end, depth + 1);
-            nodes[self].firstOrRight = static_cast<std::uint32_t>(right);
+        if (count > microBvhLeafSize && chooseSplit(begin, end, depth, bounds, centroids, middle)) {
+            std::uint32_t left = 0, right = 0;
+            if (count >= microBvhTaskItems) {
+#pragma omp task shared(left) firstprivate(begin, middle, depth)
+                left = build(begin, middle, depth + 1);
+                right = build(middle, end, depth + 1);
+#pragma omp taskwait
+            } else {
+                left = build(begin, middle, depth + 1);
+                right = build(middle, end, depth + 1);
+            }
+            nodes[self].left = left;
+            nodes[self].right = right;
             nodes[self].count = 0;
-            nodes[self].axis = static_cast<std::uint16_t>(axis);
-            return;
+            return self;
         }
-        nodes[self].firstOrRight = static_cast<std::uint32_t>(begin);
-        nodes[self].count = static_cast<std::uint16_t>(count);
-        nodes[self].axis = 0;
+        nodes[self].begin = static_cast<std::uint32_t>(begin);
+        nodes[self].count = static_cast<std::uint32_t>(count);
+        return self;
     }
+
+    std::uint32_t getNodeCount() const { return next.load(); }
 
 private:
-    static void setBox(QxMicroTriangleBvh::Node& node, const MicroBvhBounds& b) {
-        for (int k = 0; k < 3; ++k) {
-            // Rounded outward to float.
-            float low = static_cast<float>(b.low[k]);
-            float high = static_cast<float>(b.high[k]);
-            if (static_cast<double>(low) > b.low[k])
-                low = std::nextafter(low, -std::numeric_limits<float>::infinity());
-            if (static_cast<double>(high) < b.high[k])
-                high = std::nextafter(high, std::numeric_limits<float>::infinity());
-            node.low[k] = low;
-            node.high[k] = high;
-        }
-    }
-
     // The split of [begin, end) into [begin, middle) and [middle, end), items
     // partitioned; false for a leaf.
     bool chooseSplit(std::size_t begin, std::size_t end, int depth, const MicroBvhBounds& bounds,
-                     const MicroBvhBounds& centroids, int& axis, std::size_t& middle) {
+                     const MicroBvhBounds& centroids, std::size_t& middle) {
         const std::size_t count = end - begin;
         int widest = 0;
         for (int k = 1; k < 3; ++k)
@@ -137,7 +145,6 @@ private:
         const bool allTogether = !(centroids.high[widest] > centroids.low[widest]);
         if (depth >= microBvhSahDepth || allTogether) {
             // Median split: always halves, whatever the geometry.
-            axis = widest;
             middle = begin + count / 2;
             std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(begin),
                              items.begin() + static_cast<std::ptrdiff_t>(middle),
@@ -149,38 +156,44 @@ private:
                              });
             return count > 65535 || !allTogether || depth >= microBvhSahDepth;
         }
+        // All three axes binned in one pass over the items.
+        std::array<std::array<MicroBvhBounds, microBvhBins>, 3> binBounds;
+        std::array<std::array<std::size_t, microBvhBins>, 3> binCounts{};
+        double scales[3];
+        for (int k = 0; k < 3; ++k) {
+            const double width = centroids.high[k] - centroids.low[k];
+            scales[k] = width > 0.0 ? microBvhBins / width : 0.0;
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                const auto b = static_cast<std::size_t>(
+                    binOf(items[i].centroid[k], centroids.low[k], scales[k]));
+                binBounds[k][b].grow(items[i].bounds);
+                ++binCounts[k][b];
+            }
+        }
         double bestCost = std::numeric_limits<double>::infinity();
         int bestAxis = -1;
         int bestBin = 0;
         for (int k = 0; k < 3; ++k) {
-            const double low = centroids.low[k];
-            const double width = centroids.high[k] - low;
-            if (!(width > 0.0))
+            if (!(scales[k] > 0.0))
                 continue;
-            const double scale = microBvhBins / width;
-            std::array<MicroBvhBounds, microBvhBins> binBounds;
-            std::array<std::size_t, microBvhBins> binCounts{};
-            for (std::size_t i = begin; i < end; ++i) {
-                const int b = binOf(items[i].centroid[k], low, scale);
-                binBounds[static_cast<std::size_t>(b)].grow(items[i].bounds);
-                ++binCounts[static_cast<std::size_t>(b)];
-            }
-            // Right-hand sweeps, then the left-hand sweep with the costs.
+            // Right-hand sweep, then the left-hand sweep with the costs.
             std::array<double, microBvhBins> rightArea{};
             std::array<std::size_t, microBvhBins> rightCount{};
             MicroBvhBounds right;
             std::size_t rightN = 0;
             for (int b = microBvhBins - 1; b > 0; --b) {
-                right.grow(binBounds[static_cast<std::size_t>(b)]);
-                rightN += binCounts[static_cast<std::size_t>(b)];
+                right.grow(binBounds[k][static_cast<std::size_t>(b)]);
+                rightN += binCounts[k][static_cast<std::size_t>(b)];
                 rightArea[static_cast<std::size_t>(b)] = right.halfArea();
                 rightCount[static_cast<std::size_t>(b)] = rightN;
             }
             MicroBvhBounds left;
             std::size_t leftN = 0;
             for (int b = 0; b + 1 < microBvhBins; ++b) {
-                left.grow(binBounds[static_cast<std::size_t>(b)]);
-                leftN += binCounts[static_cast<std::size_t>(b)];
+                left.grow(binBounds[k][static_cast<std::size_t>(b)]);
+                leftN += binCounts[k][static_cast<std::size_t>(b)];
                 const std::size_t rn = rightCount[static_cast<std::size_t>(b + 1)];
                 if (leftN == 0 || rn == 0)
                     continue;
@@ -200,9 +213,9 @@ private:
             area > 0.0 ? microBvhNodeCost + bestCost / area : std::numeric_limits<double>::infinity();
         if (bestAxis < 0 || (splitCost >= leafCost && count <= 4 * microBvhLeafSize))
             return false;
-        axis = bestAxis;
+        const int axis = bestAxis;
         const double low = centroids.low[axis];
-        const double scale = microBvhBins / (centroids.high[axis] - low);
+        const double scale = scales[axis];
         const auto split = std::partition(
             items.begin() + static_cast<std::ptrdiff_t>(begin),
             items.begin() + static_cast<std::ptrdiff_t>(end), [&](const MicroBvhItem& item) {
@@ -218,7 +231,99 @@ private:
     }
 
     std::vector<MicroBvhItem>& items;
-    std::vector<QxMicroTriangleBvh::Node>& nodes;
+    std::vector<MicroBvhBinaryNode>& nodes;
+    std::atomic<std::uint32_t> next{0};
+};
+
+// The binary tree collapsed into four-wide nodes, parents before children.
+class MicroBvhCollapse {
+public:
+    MicroBvhCollapse(const std::vector<MicroBvhBinaryNode>& binary,
+                     std::vector<QxMicroTriangleBvh::Node>& wide)
+        : binary(binary), wide(wide) {}
+
+    void collapse(std::uint32_t root) {
+        if (binary[root].count != 0) {
+            // A single leaf: a root with one used slot.
+            const std::size_t self = emptyNode();
+            setSlot(self, 0, root);
+            return;
+        }
+        build(root);
+    }
+
+private:
+    std::size_t emptyNode() {
+        QxMicroTriangleBvh::Node node{};
+        for (int slot = 0; slot < 4; ++slot) {
+            for (int k = 0; k < 3; ++k) {
+                node.planes[k][slot] = std::numeric_limits<float>::infinity();
+                node.planes[k + 3][slot] = -std::numeric_limits<float>::infinity();
+            }
+            node.child[slot] = 0;
+            node.count[slot] = 0;
+        }
+        wide.push_back(node);
+        return wide.size() - 1;
+    }
+
+    void setSlot(std::size_t node, int slot, std::uint32_t b) {
+        const MicroBvhBounds& bounds = binary[b].bounds;
+        for (int k = 0; k < 3; ++k) {
+            // Rounded outward to float.
+            float low = static_cast<float>(bounds.low[k]);
+            float high = static_cast<float>(bounds.high[k]);
+            if (static_cast<double>(low) > bounds.low[k])
+                low = std::nextafter(low, -std::numeric_limits<float>::infinity());
+            if (static_cast<double>(high) < bounds.high[k])
+                high = std::nextafter(high, std::numeric_limits<float>::infinity());
+            wide[node].planes[k][slot] = low;
+            wide[node].planes[k + 3][slot] = high;
+        }
+        if (binary[b].count != 0) {
+            wide[node].child[slot] = binary[b].begin;
+            wide[node].count[slot] = static_cast<std::uint16_t>(binary[b].count);
+        }
+    }
+
+    // An inner binary node as a wide node: its children, the inner child of
+    // largest area opened while there is room.
+    std::size_t build(std::uint32_t b) {
+        std::array<std::uint32_t, 4> children{binary[b].left, binary[b].right, 0, 0};
+        int n = 2;
+        while (n < 4) {
+            int open = -1;
+            double largest = -1.0;
+            for (int i = 0; i < n; ++i) {
+                const MicroBvhBinaryNode& c = binary[children[static_cast<std::size_t>(i)]];
+                if (c.count == 0 && c.bounds.halfArea() > largest) {
+                    largest = c.bounds.halfArea();
+                    open = i;
+                }
+            }
+            if (open < 0)
+                break;
+            const MicroBvhBinaryNode& c = binary[children[static_cast<std::size_t>(open)]];
+            for (int i = n; i > open + 1; --i)
+                children[static_cast<std::size_t>(i)] = children[static_cast<std::size_t>(i - 1)];
+            children[static_cast<std::size_t>(open)] = c.left;
+            children[static_cast<std::size_t>(open + 1)] = c.right;
+            ++n;
+        }
+        const std::size_t self = emptyNode();
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t c = children[static_cast<std::size_t>(i)];
+            setSlot(self, i, c);
+            if (binary[c].count == 0) {
+                const std::size_t child = build(c);
+                wide[self].child[i] = static_cast<std::uint32_t>(child);
+            }
+        }
+        return self;
+    }
+
+    const std::vector<MicroBvhBinaryNode>& binary;
+    std::vector<QxMicroTriangleBvh::Node>& wide;
 };
 
 } // namespace
@@ -226,16 +331,68 @@ private:
 QxMicroTriangleBvh::QxMicroTriangleBvh(std::vector<Triangle> source) {
     if (source.empty())
         return;
-    std::vector<MicroBvhItem> items;
-    items.reserve(source.size());
-    for (std::size_t i = 0; i < source.size(); ++i)
-        items.push_back(microBvhItem(source[i], static_cast<std::uint32_t>(i)));
-    nodes.reserve(2 * source.size() / microBvhLeafSize + 1);
-    MicroBvhBuilder(items, nodes).build(0, items.size(), 0);
+    const std::size_t n = source.size();
+    std::vector<MicroBvhItem> items(n);
+    const bool parallel = n >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
+#pragma omp parallel for schedule(static) if (parallel)
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n); ++i)
+        items[static_cast<std::size_t>(i)] = microBvhItem(source[static_cast<std::size_t>(i)],
+                                                          static_cast<std::uint32_t>(i));
+    std::vector<MicroBvhBinaryNode> binary(2 * n);
+    MicroBvhBuilder builder(items, binary);
+    std::uint32_t root = 0;
+#pragma omp parallel if (parallel)
+#pragma omp single
+    root = builder.build(0, n, 0);
+    binary.resize(builder.getNodeCount());
+    nodes.reserve(binary.size() / 2 + 1);
+    MicroBvhCollapse(binary, nodes).collapse(root);
     nodes.shrink_to_fit();
-    triangles.reserve(source.size());
-    for (const MicroBvhItem& item : items)
-        triangles.push_back(source[item.triangle]);
+    triangles.resize(n);
+#pragma omp parallel for schedule(static) if (parallel)
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n); ++i)
+        triangles[static_cast<std::size_t>(i)] =
+            source[items[static_cast<std::size_t>(i)].triangle];
+}
+
+QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
+                                                    const Qx3DPoint& direction) {
+    Ray ray{};
+    const double o[3] = {origin.x, origin.y, origin.z};
+    const double d[3] = {direction.x, direction.y, direction.z};
+    ray.valid = true;
+    constexpr float up = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(o[k]) || !std::isfinite(d[k]) || std::fabs(o[k]) > 1e37) {
+            ray.valid = false;
+            return ray;
+        }
+        // The origin rounded both ways: the near plane is measured from the
+        // side that makes its parameter smaller, the far plane from the other.
+        float below = static_cast<float>(o[k]);
+        float above = below;
+        if (static_cast<double>(below) > o[k])
+            below = std::nextafter(below, -up);
+        if (static_cast<double>(above) < o[k])
+            above = std::nextafter(above, up);
+        // A direction along a plane (or nearly so) steps with a huge finite
+        // factor, so that no product is 0 * inf; it sorts as positive.
+        double inverse = d[k] == 0.0 ? 1e30 : 1.0 / d[k];
+        inverse = std::clamp(inverse, -1e30, 1e30);
+        ray.inverse[k] = static_cast<float>(inverse);
+        if (inverse >= 0.0) {
+            ray.nearPlane[k] = k;
+            ray.farPlane[k] = k + 3;
+            ray.nearOrigin[k] = above;
+            ray.farOrigin[k] = below;
+        } else {
+            ray.nearPlane[k] = k + 3;
+            ray.farPlane[k] = k;
+            ray.nearOrigin[k] = below;
+            ray.farOrigin[k] = above;
+        }
+    }
+    return ray;
 }
 
 void QxMicroTriangleBvh::getBox(double box[6]) const {
@@ -244,7 +401,15 @@ void QxMicroTriangleBvh::getBox(double box[6]) const {
         return;
     }
     for (int k = 0; k < 3; ++k) {
-        box[k] = nodes[0].high[k];
-        box[k + 3] = nodes[0].low[k];
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
+        for (int slot = 0; slot < 4; ++slot) {
+            if (nodes[0].planes[k][slot] <= nodes[0].planes[k + 3][slot]) {
+                low = std::min(low, static_cast<double>(nodes[0].planes[k][slot]));
+                high = std::max(high, static_cast<double>(nodes[0].planes[k + 3][slot]));
+            }
+        }
+        box[k] = high;
+        box[k + 3] = low;
     }
 }

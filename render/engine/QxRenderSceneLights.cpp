@@ -89,7 +89,14 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     QxScratchLease<ShadowCrossingList> crossings;
     crossings->clear();
     bool anyVolume = false;
-    double last = std::numeric_limits<double>::infinity();
+    // A crossing within the separation of any crossing already counted is the
+    // same one found again (the two triangles of a shared edge, the walk's
+    // order notwithstanding).
+    auto counted = [&](double t) {
+        return std::any_of(crossings->begin(), crossings->end(), [t](const ShadowCrossing& c) {
+            return std::fabs(t - c.t) < crossingSeparation;
+        });
+    };
     // False when the light is blocked.
     auto cross = [&](const QxRayPrimitive* primitive) {
         if (!primitive->castsShadow()) {
@@ -109,7 +116,7 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
                 !(t <= 1.0)) {
                 break;
             }
-            if (std::fabs(t - last) >= crossingSeparation) {
+            if (!counted(t)) {
                 const bool mayTransmit = causticsMode ? refraction < 1.000001 : transShadow;
                 if (mayTransmit) {
                     std::copy(trial, trial + 3, transmission);
@@ -125,7 +132,6 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
                 }
                 crossings->push_back({primitive, t, shading, geometric});
                 anyVolume = anyVolume || primitive->hasVolumeShadow();
-                last = t;
             }
             // A primitive that ignores the restart point would repeat forever.
             if (!repeat || t < from) {
@@ -135,25 +141,21 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
         }
         return true;
     };
-    // The Loop patches' micro-triangles that the segment meets, taken along
-    // the segment so that a crossing on a shared edge counts once; then the
-    // grid's primitives.
+    // The hierarchy's triangles that the segment meets, taken in order of t
+    // (so that a crossing on a shared edge counts once), handed out while the
+    // walk goes on, so that a blocking crossing ends it; then the grid's
+    // primitives.
     {
-        const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
         QxScratchLease<ShadowMicroHitList> hits;
-        hits->clear();
-        const double bound = 1.0;
-        bvh.walk(origin, segment, bound, [&](std::size_t i) {
-            double t = 0.0;
-            if (microTriangles.hitsTriangle(i, origin, segment, t) && t <= 1.0) {
-                hits->push_back({t, bvh.getTriangle(i).payload});
-            }
-        });
-        std::sort(hits->begin(), hits->end());
-        for (const ShadowMicroHit& hit : *hits) {
-            if (!cross(primitives[static_cast<std::size_t>(hit.second)])) {
-                return false;
-            }
+        if (!microTriangles.getBvh().walkInOrder(
+                origin, segment, 1.0, *hits,
+                [&](std::size_t i, double& t) {
+                    return microTriangles.hitsTriangle(i, origin, segment, t) && t <= 1.0;
+                },
+                [&](double, std::int32_t index) {
+                    return cross(primitives[static_cast<std::size_t>(index)]);
+                })) {
+            return false;
         }
     }
     if (voxelGrid->collectCellsAlongSegment(segment, origin, walk)) {

@@ -141,6 +141,37 @@ TEST(LightGathering, TwoTrianglesMetAtTheirSharedEdgeAttenuateOnce) {
     EXPECT_DOUBLE_EQ(transmission[1], 0.5);
 }
 
+// A crossing found between the two triangles of a shared edge must not make
+// the second triangle's crossing count again: whatever the order in which the
+// walk offers them, the edge attenuates once.
+TEST(LightGathering, SharedEdgeAttenuatesOnceWhateverComesBetween) {
+    // Which of the pane's two triangles comes first, the other pane last.
+    for (const int first : {0, 1}) {
+        SCOPED_TRACE(first);
+        GatheringScene g;
+        std::vector<std::unique_ptr<LightingTestShape>> pane;
+        lightingTestSquare(pane, -1, -1, 1, 1, 2.0);
+        pane.push_back(std::make_unique<LightingTestTriangle>(
+            Qx3DPoint(-1, -1, 2.1), Qx3DPoint(1, -1, 2.1), Qx3DPoint(0, 1, 2.1)));
+        const int order[3] = {first, 2, 1 - first};
+        for (const int i : order) {
+            pane[static_cast<std::size_t>(i)]->sample.opacity = 0.5;
+            for (float& d : pane[static_cast<std::size_t>(i)]->sample.diffuse) {
+                d = 1.0f;
+            }
+            g.add(std::move(pane[static_cast<std::size_t>(i)]));
+        }
+        g.build();
+        g.scene.transShadow = true;
+        double transmission[3];
+        // Through the pane's diagonal (shared) and through one triangle only.
+        for (const Qx3DPoint& at : {Qx3DPoint(0, 0, 0), Qx3DPoint(0.5, -0.5, 0)}) {
+            ASSERT_TRUE(g.shadowRay(at, at + Qx3DPoint(0, 0, 4), transmission));
+            EXPECT_DOUBLE_EQ(transmission[0], 0.25) << at.x;
+        }
+    }
+}
+
 TEST(LightGathering, WhichCrossingsMayLetLightThrough) {
     struct Case {
         const char* name;

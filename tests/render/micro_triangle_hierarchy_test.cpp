@@ -363,29 +363,39 @@ TEST(QxMicroTriangleBvh, LeavesCoverEveryTriangleOnceInsideTheirBoxes) {
     ASSERT_EQ(bvh.getTriangleCount(), triangles.size());
     std::vector<int> seen(triangles.size(), 0);
     const auto& nodes = bvh.getNodes();
-    // Every node's box holds the boxes of the triangles below it.
+    // Every slot's box holds the boxes of the slots below it and the
+    // triangles of its leaf; unused slots hold an empty box.
     std::vector<std::size_t> stack = {0};
     while (!stack.empty()) {
         const std::size_t n = stack.back();
         stack.pop_back();
         const auto& node = nodes[n];
-        if (node.count == 0) {
-            for (std::size_t child : {n + 1, static_cast<std::size_t>(node.firstOrRight)}) {
-                for (int k = 0; k < 3; ++k) {
-                    EXPECT_LE(node.low[k], nodes[child].low[k]);
-                    EXPECT_GE(node.high[k], nodes[child].high[k]);
-                }
-                stack.push_back(child);
+        for (int slot = 0; slot < 4; ++slot) {
+            if (!(node.planes[0][slot] <= node.planes[3][slot])) {
+                EXPECT_EQ(node.count[slot], 0u);
+                continue;
             }
-            continue;
-        }
-        EXPECT_LE(node.count, 16u);
-        for (std::uint32_t i = node.firstOrRight; i < node.firstOrRight + node.count; ++i) {
-            const auto& t = bvh.getTriangle(i);
-            ++seen[static_cast<std::size_t>(t.payload)];
-            for (int k = 0; k < 9; ++k) {
-                EXPECT_LE(node.low[k % 3], t.corners[k]);
-                EXPECT_GE(node.high[k % 3], t.corners[k]);
+            if (node.count[slot] == 0) {
+                const auto& child = nodes[node.child[slot]];
+                for (int c = 0; c < 4; ++c) {
+                    if (!(child.planes[0][c] <= child.planes[3][c]))
+                        continue;
+                    for (int k = 0; k < 3; ++k) {
+                        EXPECT_LE(node.planes[k][slot], child.planes[k][c]);
+                        EXPECT_GE(node.planes[k + 3][slot], child.planes[k + 3][c]);
+                    }
+                }
+                stack.push_back(node.child[slot]);
+                continue;
+            }
+            EXPECT_LE(node.count[slot], 16u);
+            for (std::uint32_t i = node.child[slot]; i < node.child[slot] + node.count[slot]; ++i) {
+                const auto& t = bvh.getTriangle(i);
+                ++seen[static_cast<std::size_t>(t.payload)];
+                for (int k = 0; k < 9; ++k) {
+                    EXPECT_LE(node.planes[k % 3][slot], t.corners[k]);
+                    EXPECT_GE(node.planes[k % 3 + 3][slot], t.corners[k]);
+                }
             }
         }
     }

@@ -24,6 +24,20 @@ TEST(QxTriangleRayPrimitive, InsideRuleHasToleranceOnWeightsNotOnTheirSum) {
     }
 }
 
+// A small triangle is seen by unit camera rays as it is by long shadow
+// segments: the hit does not depend on the triangle's size.
+TEST(QxTriangleRayPrimitive, SmallTriangleIsSeenByCameraAndShadowRays) {
+    const double leg = 5e-4;
+    RenderTriangleScene scene(0x808080u, Qx3DTriangle({0, 0, 0}, {leg, 0, 0}, {0, leg, 0}));
+    const RenderViewHit view =
+        castViewRay(scene.primitive, {0.25 * leg, 0.25 * leg, 5}, {0, 0, -1});
+    ASSERT_TRUE(view.hit);
+    EXPECT_DOUBLE_EQ(view.t, 5.0);
+    const RenderShadowHit shadow =
+        castShadowRay(scene.primitive, {0.25 * leg, 0.25 * leg, -1}, {0, 0, 10});
+    EXPECT_TRUE(shadow.hit);
+}
+
 TEST(QxTriangleRayPrimitive, BothFacesGiveTheSameUnitNormal) {
     RenderTriangleScene scene;
     const RenderViewHit front = castViewRay(scene.primitive, {0.2, 0.2, 5}, {0, 0, -1});

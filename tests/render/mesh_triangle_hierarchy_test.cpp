@@ -1,0 +1,196 @@
+// The render scene keeps the triangles of triangle-mesh figures in its
+// triangle hierarchy beside the voxel grid. Its nearest hits, primary hits
+// and shadow tests must be those of asking every primitive in turn: checked
+// on a rippled grid (many shared edges and corners), a random soup with
+// tiny, huge and degenerate triangles, and a mesh beside a grid-filed
+// triangle figure, for random rays, rays through shared corners and
+// axis-parallel rays.
+
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "render/engine/QxRenderScene.h"
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
+#include "tests/render/render_material_support.h"
+#include "tests/render/render_scene_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct MeshHierarchyWorld {
+    RenderTestMaterial look;
+    QxTriangleMeshFigure figure;
+    std::vector<Qx3DPoint> points;
+    std::vector<std::unique_ptr<QxRayPrimitive>> owned;
+    std::vector<QxRayPrimitive*> list;
+    QxRenderScene scene;
+};
+
+void meshHierarchyBuild(MeshHierarchyWorld& w, const std::vector<Qx3DPoint>& corners,
+                        const std::vector<std::int32_t>& c0, const std::vector<std::int32_t>& c1,
+                        const std::vector<std::int32_t>& c2) {
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    shape->build(accepted, corners, c0, c1, c2);
+    w.figure.setShape(shape);
+    w.figure.setMaterial(&w.look.material);
+    w.points = corners;
+    const int count = w.figure.getTriangleCount();
+    for (int i = 0; i < count; ++i) {
+        w.owned.push_back(std::make_unique<QxTriangleMeshRayPrimitive>(w.figure, i));
+        w.list.push_back(w.owned.back().get());
+    }
+}
+
+// A rippled 30 x 30 grid over [-1, 1]^2.
+void meshHierarchyGrid(MeshHierarchyWorld& w) {
+    const int n = 31;
+    std::vector<Qx3DPoint> corners;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double x = -1.0 + 2.0 * i / (n - 1), y = -1.0 + 2.0 * j / (n - 1);
+            corners.emplace_back(x, y, 0.3 * std::sin(4.0 * x) * std::cos(3.0 * y));
+        }
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const std::int32_t a = j * n + i;
+            c0.insert(c0.end(), {a, a});
+            c1.insert(c1.end(), {a + 1, a + n + 1});
+            c2.insert(c2.end(), {a + n + 1, a + n});
+        }
+    meshHierarchyBuild(w, corners, c0, c1, c2);
+}
+
+// 1500 triangles in [-1, 1]^3: small, tiny, huge and sliver-thin ones.
+void meshHierarchySoup(MeshHierarchyWorld& w) {
+    std::mt19937 random(21u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<Qx3DPoint> corners;
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int i = 0; i < 1500; ++i) {
+        const Qx3DPoint at(unit(random), unit(random), unit(random));
+        const double size = i % 4 == 0 ? 1e-4 : i % 4 == 1 ? 1.0 : 0.1;
+        const auto base = static_cast<std::int32_t>(corners.size());
+        corners.push_back(at);
+        const Qx3DPoint a = at + Qx3DPoint(unit(random), unit(random), unit(random)) * size;
+        corners.push_back(a);
+        corners.push_back(i % 4 == 3 ? at + (a - at) * 0.5 + Qx3DPoint(0, 0, 1e-9)
+                                     : at + Qx3DPoint(unit(random), unit(random),
+                                                      unit(random)) * size);
+        c0.push_back(base);
+        c1.push_back(base + 1);
+        c2.push_back(base + 2);
+    }
+    meshHierarchyBuild(w, corners, c0, c1, c2);
+}
+
+double meshBruteForceNearest(const MeshHierarchyWorld& w, const Qx3DPoint& origin,
+                             const Qx3DPoint& direction) {
+    double best = 9999999999.0;
+    for (const QxRayPrimitive* p : w.list) {
+        double t = 0.0;
+        Qx3DPoint shading, geometric;
+        QxSurfaceSample sample;
+        std::unique_ptr<QxHitContext> context;
+        QxMaterial* material = nullptr;
+        if (p->intersect(t, shading, geometric, sample, context, material, origin, direction) &&
+            t < best)
+            best = t;
+    }
+    return best;
+}
+
+bool meshBruteForceBlocked(const MeshHierarchyWorld& w, const Qx3DPoint& origin,
+                           const Qx3DPoint& segment) {
+    for (const QxRayPrimitive* p : w.list) {
+        double transmission[3] = {1, 1, 1}, t = 0.0, index = 1.0;
+        Qx3DPoint shading, geometric;
+        const float white[3] = {1, 1, 1};
+        if (p->intersectLightRay(transmission, t, shading, geometric, index, origin, segment,
+                                 segment.normalized(), white, 0, 0, nullptr) &&
+            t <= 1.0)
+            return true;
+    }
+    return false;
+}
+
+struct MeshHierarchyCase {
+    const char* name;
+    bool soup;
+};
+
+void PrintTo(const MeshHierarchyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MeshTriangleHierarchyHits : public ::testing::TestWithParam<MeshHierarchyCase> {};
+
+TEST_P(MeshTriangleHierarchyHits, SameHitsAsEveryPrimitiveInTurn) {
+    MeshHierarchyWorld w;
+    if (GetParam().soup)
+        meshHierarchySoup(w);
+    else
+        meshHierarchyGrid(w);
+    w.scene.computeBounds(w.list);
+    w.scene.build(renderSceneTestPlainCamera(), false);
+    // Every mesh triangle is in the hierarchy, none in the grid.
+    EXPECT_EQ(w.scene.getMicroTriangles().getCount(), w.list.size());
+
+    std::mt19937 random(77u);
+    std::uniform_real_distribution<double> inside(-1.3, 1.3), axis(-1.0, 1.0);
+    std::uniform_int_distribution<std::size_t> corner(0, w.points.size() - 1);
+    int hits = 0, blocked = 0;
+    for (int ray = 0; ray < 800; ++ray) {
+        const Qx3DPoint origin(inside(random), inside(random), 2.0 * inside(random));
+        Qx3DPoint direction;
+        if (ray % 4 == 0) {
+            // Through a mesh corner, where several triangles meet.
+            direction = w.points[corner(random)] - origin;
+        } else {
+            direction = Qx3DPoint(axis(random), axis(random), axis(random));
+            if (ray % 4 == 1)
+                direction.x = 0.0;
+        }
+        if (!(direction.length() > 1e-3))
+            continue;
+        direction.normalize();
+        SCOPED_TRACE(testing::Message() << "ray " << ray);
+        const RenderSceneTestHit nearest = renderSceneTestNearest(w.scene, origin, direction);
+        const double expected = meshBruteForceNearest(w, origin, direction);
+        // The primitives' smallest hit distance counts along the segment the
+        // scene hands them (to the box exit), not along the unit direction.
+        if (expected < 1e-3)
+            continue;
+        const double found =
+            nearest.primitive == nullptr ? 9999999999.0 : (nearest.point - origin).length();
+        EXPECT_NEAR(found, expected, 1e-6 * (1.0 + expected));
+        hits += nearest.primitive != nullptr ? 1 : 0;
+
+        // A shadow segment of random length along the same ray.
+        const Qx3DPoint segment = direction * (0.2 + 2.0 * std::fabs(axis(random)));
+        double transmission[3];
+        const float white[3] = {1, 1, 1};
+        const bool lit = w.scene.traceShadowRay(segment, transmission, origin,
+                                                segment.normalized(), white, false);
+        EXPECT_EQ(lit, !meshBruteForceBlocked(w, origin, segment));
+        blocked += lit ? 0 : 1;
+    }
+    EXPECT_GT(hits, 150);
+    EXPECT_GT(blocked, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, MeshTriangleHierarchyHits,
+                         ::testing::Values(MeshHierarchyCase{"rippledGrid", false},
+                                           MeshHierarchyCase{"soup", true}),
+                         [](const ::testing::TestParamInfo<MeshHierarchyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
