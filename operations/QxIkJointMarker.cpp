@@ -22,10 +22,13 @@ Qx3DPoint ikMarkerFrameToWorld(const QxGroupNode& node, const Qx3DPoint& local) 
 } // namespace
 
 Qx3DPoint ikMarkerPosition(const QxGroupNode& node, int end) {
+    return ikMarkerPositionFor(node, end, node.values);
+}
+
+Qx3DPoint ikMarkerPositionFor(const QxGroupNode& node, int end, std::span<const double> v) {
     const Qx3DPoint& p = node.position;
     if (end == 0)
         return p;
-    const std::vector<double>& v = node.values;
     const double p0 = v.empty() ? 0.0 : v[0];
     switch (node.getKind()) {
     case 1:

@@ -7,10 +7,14 @@
 #include "figures/core/QxDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
+#include <span>
+
 class QxGroupNode;
 
 // The world position of a joint's marker; a group's end is its axis tip.
 Qx3DPoint ikMarkerPosition(const QxGroupNode& node, int end);
+// The same for other parameter values of the joint (its frame as it is).
+Qx3DPoint ikMarkerPositionFor(const QxGroupNode& node, int end, std::span<const double> values);
 
 class QxIkJointMarker : public QxDrawer {
 public:

@@ -13,6 +13,7 @@
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxClosestPoint.h"
 #include "operations/QxIkJointMarker.h"
+#include "operations/QxIkLeastSquares.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,10 @@
 namespace {
 
 constexpr double ikTolerance = 0.0001;
+// Rounds of least-squares descent and closed-form sweep.
 constexpr int ikMaximumSweeps = 50;
+// A stalled descent closer than this is at the target.
+constexpr double ikReachTolerance = 1e-9;
 
 QxGroupNode* ikTreeRoot(QxGroupNode* node) {
     while (node->getParent() != nullptr)
@@ -232,25 +236,52 @@ void ikUpdateJoint(QxGroupNode& joint, bool isFirst, const Qx3DPoint& effector,
     }
 }
 
-void ikDescend(QxGroupNode& node, int end, QxGroupNode* first, const Qx3DPoint& target) {
-    double previous = 999999999.0;
-    for (int sweep = 0; sweep < ikMaximumSweeps; ++sweep) {
-        const Qx3DPoint e0 = ikMarkerPosition(node, end);
-        const double dist = (target - e0).length();
-        if (dist < ikTolerance || std::fabs(dist - previous) < ikTolerance)
-            break;
-        previous = dist;
-        Qx3DPoint last = e0;
-        for (QxGroupNode* joint = first; joint != nullptr; joint = joint->getParent()) {
-            if (joint->ikLocked) {
-                last = joint->position;
-                continue;
-            }
-            const Qx3DPoint e = ikMarkerPosition(node, end);
-            if ((target - e).length() < ikTolerance)
-                break;
-            ikUpdateJoint(*joint, joint == first, e, target, last);
+// One sweep of closed-form updates from the first joint up to the root.
+void ikSweep(QxGroupNode& node, int end, QxGroupNode* first, const Qx3DPoint& target) {
+    Qx3DPoint last = ikMarkerPosition(node, end);
+    for (QxGroupNode* joint = first; joint != nullptr; joint = joint->getParent()) {
+        if (joint->ikLocked) {
             last = joint->position;
+            continue;
+        }
+        const Qx3DPoint e = ikMarkerPosition(node, end);
+        if ((target - e).length() < ikTolerance)
+            break;
+        ikUpdateJoint(*joint, joint == first, e, target, last);
+        last = joint->position;
+    }
+}
+
+// The parameters of the first joint and its ancestors.
+std::vector<std::vector<double>> ikChainValues(QxGroupNode* first) {
+    std::vector<std::vector<double>> values;
+    for (QxGroupNode* joint = first; joint != nullptr; joint = joint->getParent())
+        values.push_back(joint->values);
+    return values;
+}
+
+void ikRestoreChain(QxGroupNode* first, const std::vector<std::vector<double>>& values) {
+    std::size_t i = 0;
+    for (QxGroupNode* joint = first; joint != nullptr; joint = joint->getParent(), ++i)
+        if (joint->values != values[i])
+            ikSet(*joint, values[i]);
+}
+
+// The least-squares descent; where it stalls away from the target (a
+// singular pose such as a straight chain pointing away, or a free-rotation
+// joint at its pole) a sweep of closed-form updates turns the chain out of
+// it, kept only when it brings the marker closer.
+void ikDescend(QxGroupNode& node, int end, QxGroupNode* first, const Qx3DPoint& target) {
+    for (int round = 0; round < ikMaximumSweeps; ++round) {
+        const QxIkDescentResult result = ikLeastSquaresDescent(node, end, *first, target);
+        if (!result.stalled || result.distance < ikReachTolerance)
+            return;
+        const std::vector<std::vector<double>> kept = ikChainValues(first);
+        ikSweep(node, end, first, target);
+        const double swept = (target - ikMarkerPosition(node, end)).length();
+        if (!(swept < result.distance * (1.0 - 1e-9))) {
+            ikRestoreChain(first, kept);
+            return;
         }
     }
 }

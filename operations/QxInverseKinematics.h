@@ -1,8 +1,10 @@
 #pragma once
-// The inverse-kinematics solve: a cyclic coordinate descent that turns the
-// joints from the dragged marker's first joint up to the root of its tree,
-// one closed-form update per joint kind, until the marker reaches the
-// target; then the member figures of the recorded joints are re-skinned from
+// The inverse-kinematics solve: a damped least-squares descent over the
+// joints from the dragged marker's first joint up to the root of its tree
+// (operations/QxIkLeastSquares.h) until the marker reaches the target or the
+// closest point it can reach; where that descent stalls in a singular pose, a
+// sweep of closed-form updates, one per joint kind, turns the chain out of
+// it. Then the member figures of the recorded joints are re-skinned from
 // their state at the press. Joints pinned for inverse kinematics keep their
 // parameters; limits apply when a joint has them switched on.
 

@@ -135,6 +135,10 @@ public:
     void applyPose(const double* values, QxDocumentServices* document = nullptr);
     void applyPoseToFrames(const double* values);
     void applyPoseAndReframe(const double* values);
+    // Moves this node's frame by m as applyPoseAndReframe moves each
+    // descendant: position, both directions keeping their lengths (made
+    // perpendicular again when m is not rigid), the joint figure refreshed.
+    void reframeBy(const Qx3DTMatrix& m);
     void applyJointParameters(const double* values);
     void setPoseDelta(const Qx3DTMatrix& m, bool recursive);
     std::unique_ptr<QxControlPointBone> computeBoneWeights(const Qx3DPoint& p) const;

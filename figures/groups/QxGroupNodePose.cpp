@@ -283,29 +283,32 @@ void QxGroupNode::applyPoseAndReframe(const double* newValues) {
     std::vector<QxGroupNode*> list;
     getDescendants(list);
     for (QxGroupNode* node : list) {
-        const Qx3DTMatrix& m = node->poseDelta;
-        const Qx3DPoint p = node->position;
-        const double lengthA = node->axis.length();
-        const double lengthR = node->referenceDirection.length();
-        const Qx3DPoint mp = p.transformed(m);
-        const Qx3DPoint a = (p + node->unitAxis).transformed(m) - mp;
-        Qx3DPoint r = (p + node->unitReferenceDirection).transformed(m) - mp;
-        node->position = mp;
-        node->updateJointFigure();
-        if (std::fabs(Qx3DPoint::dot(a, r)) > 1e-6) {
-            Qx3DPoint s = Qx3DPoint::cross(r, a);
-            if (s == Qx3DPoint(0, 0, 0)) {
-                s = Qx3DPoint(1, 0, 0);
-                if (Qx3DPoint::dot(s, a) > 0.9999999) {
-                    s = Qx3DPoint(0, 1, 0);
-                }
-            }
-            r = Qx3DPoint::cross(a, s);
-        }
-        node->setJointAxis(a * lengthA);
-        node->setJointReferenceDirection(r * lengthR);
-        node->updateJointFigure();
+        node->reframeBy(node->poseDelta);
     }
+}
+
+void QxGroupNode::reframeBy(const Qx3DTMatrix& m) {
+    const Qx3DPoint p = position;
+    const double lengthA = axis.length();
+    const double lengthR = referenceDirection.length();
+    const Qx3DPoint mp = p.transformed(m);
+    const Qx3DPoint a = (p + unitAxis).transformed(m) - mp;
+    Qx3DPoint r = (p + unitReferenceDirection).transformed(m) - mp;
+    position = mp;
+    updateJointFigure();
+    if (std::fabs(Qx3DPoint::dot(a, r)) > 1e-6) {
+        Qx3DPoint s = Qx3DPoint::cross(r, a);
+        if (s == Qx3DPoint(0, 0, 0)) {
+            s = Qx3DPoint(1, 0, 0);
+            if (Qx3DPoint::dot(s, a) > 0.9999999) {
+                s = Qx3DPoint(0, 1, 0);
+            }
+        }
+        r = Qx3DPoint::cross(a, s);
+    }
+    setJointAxis(a * lengthA);
+    setJointReferenceDirection(r * lengthR);
+    updateJointFigure();
 }
 
 std::unique_ptr<QxControlPointBone> QxGroupNode::computeBoneWeights(const Qx3DPoint& p) const {

@@ -3,7 +3,10 @@
 #include "materials/textures/QxImageFileSupport.h"
 #include "materials/textures/QxReplacementFile.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <tiffio.h>
@@ -28,6 +31,8 @@ int tiffIgnoreWarning(TIFF*, void*, const char*, const char*, va_list) {
 
 // Largest single allocation the library may make for one file.
 constexpr tmsize_t kTiffMaxSingleAlloc = tmsize_t{256} << 20;
+// The size a written strip aims at.
+constexpr std::size_t kTiffStripBytes = std::size_t{256} << 10;
 
 // Opens path with the per-file message handler; null when it cannot be.
 TIFF* tiffOpen(const std::string& path, const char* mode, TiffMessages& messages) {
@@ -162,7 +167,13 @@ bool writeTiffFile(const std::string& path, const QxImageBuffer& image, const Qx
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        // Strips of about 256 KB: the LZW coder restarts (and clears its
+        // table) at every strip, which at one row a strip costs more than
+        // the coding itself.
+        const std::size_t rowBytes = row.size();
+        const std::uint32_t rowsPerStrip = static_cast<std::uint32_t>(
+            std::clamp<std::size_t>(kTiffStripBytes / rowBytes, 1, static_cast<std::size_t>(height)));
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
         if (withAlpha) {
             const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);

@@ -234,6 +234,47 @@ TEST_F(LibraryImageFile, LzwTiffWithAnAlphaSample) {
         }
 }
 
+TEST_F(LibraryImageFile, WideTiffsAreWrittenInLzwStripsOfManyRows) {
+    // Rows of 12 KB (and 16 KB with alpha): strips of one row each would
+    // restart the coder 64 times; strips of about 256 KB hold many rows.
+    const QxImageBuffer picture = imageTestPicture(4096, 64);
+    QxGrayImage plane(4096, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 4096; ++x)
+            plane.pixels()[static_cast<std::size_t>(y * plane.stride() + x)] =
+                static_cast<std::uint8_t>(x + 3 * y);
+    for (const bool withAlpha : {false, true}) {
+        SCOPED_TRACE(withAlpha);
+        const std::string path = folder.file("wide.tif");
+        writeImageFile(path, picture, withAlpha ? plane : QxGrayImage(), false);
+        TIFF* tiff = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(tiff, nullptr);
+        std::uint32_t rows = 0;
+        std::uint16_t compression = 0;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        const tstrip_t strips = TIFFNumberOfStrips(tiff);
+        TIFFClose(tiff);
+        EXPECT_EQ(compression, COMPRESSION_LZW);
+        EXPECT_EQ(rows, withAlpha ? 16u : 21u);
+        EXPECT_EQ(strips, 4u);
+        ImageTestTargets targets;
+        readImageFile(path, targets.image, targets.alpha);
+        ASSERT_EQ(targets.image.width(), 4096);
+        ASSERT_EQ(targets.image.height(), 64);
+        for (const int y : {0, 20, 21, 63})
+            for (const int x : {0, 1000, 4095}) {
+                EXPECT_TRUE(sameImageColour(imageTestPixel(targets.image, x, y),
+                                            imageTestPixel(picture, x, y)))
+                    << x << ',' << y;
+                if (withAlpha) {
+                    EXPECT_EQ(imageTestAlpha(targets.alpha, x, y),
+                              static_cast<std::uint8_t>(x + 3 * y));
+                }
+            }
+    }
+}
+
 TEST_F(LibraryImageFile, EveryWritableFormatReadsBack) {
     const QxImageBuffer picture = imageTestPicture(7, 5);
     QxGrayImage plane(7, 5);

@@ -105,9 +105,7 @@ TEST_F(InverseKinematicsTest, RotateChainsBringTheirEndToReachableTargets) {
         SCOPED_TRACE(target.y);
         // Every solve starts from the recorded state.
         solveInverseKinematics(*lower, 1, target, recorded);
-        // The descent also stops once a sweep gains less than 0.0001, which
-        // leaves slowly converging chains a little short.
-        EXPECT_LT(distance(lower, 1, target), 0.01);
+        EXPECT_LT(distance(lower, 1, target), 1e-6);
         for (QxGroupNode* n : {upper, lower})
             EXPECT_LT(std::fabs(n->values[0]), 2 * QxGroupNode::pi);
     }
