@@ -716,23 +716,39 @@ bool triangulatePointSet(QxMeshTopology2D& topology, const std::vector<Qx2DVecto
     for (std::size_t i = 0; i < n; ++i) {
         start[i + 1] += start[i];
     }
-    std::vector<QxMeshEdge*> outgoing(edges.size());
+    // Edge k runs from corner k % 3 of triangle k / 3 to the next corner.
+    const auto originOf = [&](std::size_t k) { return triangles[k / 3][k % 3]; };
+    const auto endOf = [&](std::size_t k) { return triangles[k / 3][(k % 3 + 1) % 3]; };
+    // Per origin, the outgoing edges sorted by their end: the twin of a -> b
+    // is found among b's by binary search, so a vertex of high degree (a
+    // crest of a long outline meets many others) costs no more than its
+    // edges' logarithm each.
+    std::vector<std::size_t> outgoing(edges.size());
     {
         std::vector<std::size_t> fill(start.begin(), start.end() - 1);
         for (std::size_t k = 0; k < edges.size(); ++k) {
-            outgoing[fill[triangles[k / 3][k % 3]]++] = edges[k];
+            outgoing[fill[originOf(k)]++] = k;
         }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        std::sort(outgoing.begin() + static_cast<std::ptrdiff_t>(start[i]),
+                  outgoing.begin() + static_cast<std::ptrdiff_t>(start[i + 1]),
+                  [&](std::size_t a, std::size_t b) { return endOf(a) < endOf(b); });
     }
     for (std::size_t k = 0; k < edges.size(); ++k) {
         QxMeshEdge* h = edges[k];
         if (h->twin != nullptr) {
             continue;
         }
-        const int o = triangles[k / 3][k % 3];
-        QxMeshVertex* d = h->next->origin;
-        for (std::size_t j = start[o]; j < start[o + 1]; ++j) {
-            QxMeshEdge* back = outgoing[j]->prev;
-            if (back->origin == d && back->twin == nullptr) {
+        const std::int32_t o = originOf(k);
+        const std::int32_t d = endOf(k);
+        const auto first = outgoing.begin() + static_cast<std::ptrdiff_t>(start[d]);
+        const auto last = outgoing.begin() + static_cast<std::ptrdiff_t>(start[d + 1]);
+        for (auto it = std::lower_bound(first, last, o,
+                                        [&](std::size_t e, std::int32_t v) { return endOf(e) < v; });
+             it != last && endOf(*it) == o; ++it) {
+            QxMeshEdge* back = edges[*it];
+            if (back->twin == nullptr) {
                 h->twin = back;
                 back->twin = h;
                 break;
