@@ -215,36 +215,14 @@ public:
         for (QxMeshVertex* v = topology.firstVertex; v != nullptr; v = v->next) {
             const Qx2DVector& p = vertexPosition(v);
             vertices_.insert(p.x, p.y, v);
-            const std::int32_t index = planarVertex(v)->index;
-            if (index >= 0) {
-                if (byIndex_.size() <= static_cast<std::size_t>(index)) {
-                    byIndex_.resize(static_cast<std::size_t>(index) + 1, nullptr);
-                }
-                byIndex_[static_cast<std::size_t>(index)] = v;
-            }
         }
-    }
-
-    // The vertex of point `index` at p; when the triangulation left that
-    // point out (it repeats another), the vertex within geometricTolerance of
-    // p. Looking up by index keeps dense outlines, whose corners lie closer
-    // together than that tolerance, apart.
-    QxMeshVertex* vertexFor(const Qx2DVector& p, std::int32_t index) const {
-        if (index >= 0 && static_cast<std::size_t>(index) < byIndex_.size()) {
-            QxMeshVertex* v = byIndex_[static_cast<std::size_t>(index)];
-            if (v != nullptr && vertexPosition(v).x == p.x && vertexPosition(v).y == p.y) {
-                return v;
-            }
-        }
-        return vertices_.findPointNear(p).value_or(nullptr);
     }
 
     // False when the recovery had to be abandoned; skipped segments count as
     // handled.
-    bool insert(const Qx2DVector& s, const Qx2DVector& e, std::int32_t id,
-                std::int32_t startIndex = -1, std::int32_t endIndex = -1) {
-        QxMeshVertex* vs = vertexFor(s, startIndex);
-        QxMeshVertex* ve = vertexFor(e, endIndex);
+    bool insert(const Qx2DVector& s, const Qx2DVector& e, std::int32_t id) {
+        QxMeshVertex* vs = vertices_.findPointNear(s).value_or(nullptr);
+        QxMeshVertex* ve = vertices_.findPointNear(e).value_or(nullptr);
         if (vs == nullptr || ve == nullptr || vs == ve) {
             return true;
         }
@@ -361,8 +339,7 @@ public:
         }
         // Segment edges that hung into the merged faces come back as segments.
         for (const LostSegment& l : lost) {
-            if (!insert(vertexPosition(l.from), vertexPosition(l.to), l.id,
-                        planarVertex(l.from)->index, planarVertex(l.to)->index)) {
+            if (!insert(vertexPosition(l.from), vertexPosition(l.to), l.id)) {
                 return false;
             }
         }
@@ -372,10 +349,9 @@ public:
     // Whether the segment s -> e is an edge carrying a segment. An end the
     // triangulation dropped fails; a segment whose ends merged into one
     // vertex is never inserted and counts as held.
-    bool holds(const Qx2DVector& s, const Qx2DVector& e, std::int32_t startIndex = -1,
-               std::int32_t endIndex = -1) {
-        QxMeshVertex* vs = vertexFor(s, startIndex);
-        QxMeshVertex* ve = vertexFor(e, endIndex);
+    bool holds(const Qx2DVector& s, const Qx2DVector& e) {
+        QxMeshVertex* vs = vertices_.findPointNear(s).value_or(nullptr);
+        QxMeshVertex* ve = vertices_.findPointNear(e).value_or(nullptr);
         if (vs == nullptr || ve == nullptr) {
             return false;
         }
@@ -650,7 +626,6 @@ private:
 
     QxMeshTopology2D& topology_;
     QxPointIndex2D<QxMeshVertex*> vertices_;
-    std::vector<QxMeshVertex*> byIndex_; // by point index, where one is a vertex
     std::vector<QxMeshEdge*> ring_;
     std::vector<QxMeshEdge*> removedEdges_;
     std::vector<QxMeshVertex*> freedVertices_;
@@ -789,8 +764,7 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     SegmentInserter inserter(topology);
     bool recovered = true;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (!inserter.insert(segments[i].s, segments[i].e, segmentIds[i], segmentStarts[i],
-                             segmentEnds[i])) {
+        if (!inserter.insert(segments[i].s, segments[i].e, segmentIds[i])) {
             classify = false;
             recovered = false;
             break;
@@ -802,10 +776,9 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     // polygon for outside. The frame keeps the full hull, and with the
     // outside removed it changes none of the region kept: try again with it.
     if (removeOutside && !framed) {
-        for (std::size_t i = 0; i < segments.size() && recovered; ++i) {
-            recovered = inserter.holds(segments[i].s, segments[i].e, segmentStarts[i],
-                                       segmentEnds[i]);
-        }
+        recovered =
+            recovered && std::all_of(segments.begin(), segments.end(),
+                                     [&](const Segment& g) { return inserter.holds(g.s, g.e); });
         if (!recovered) {
             topology.clear();
             return triangulatePolygons(points, topology, segmentStarts, segmentEnds, segmentIds,
