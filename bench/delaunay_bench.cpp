@@ -44,6 +44,23 @@ std::vector<Qx2DVector> randomPoints(int n) {
     return p;
 }
 
+// Clusters of 100 points on a 0.01 grid (41 x 41 steps) around random
+// centres in a 200-unit box.
+std::vector<Qx2DVector> clusteredPoints(int n) {
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> centre(-100.0, 100.0);
+    std::uniform_int_distribution<int> step(-20, 20);
+    std::vector<Qx2DVector> p;
+    p.reserve(static_cast<std::size_t>(n));
+    while (static_cast<int>(p.size()) < n) {
+        const double cx = centre(rng), cy = centre(rng);
+        for (int i = 0; i < 100 && static_cast<int>(p.size()) < n; ++i) {
+            p.push_back({cx + 0.01 * step(rng), cy + 0.01 * step(rng)});
+        }
+    }
+    return p;
+}
+
 std::vector<Qx2DVector> lattice(int side, double angle) {
     std::vector<Qx2DVector> p;
     p.reserve(static_cast<std::size_t>(side) * side);
@@ -182,6 +199,11 @@ void BM_DelaunayRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_DelaunayRandom)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+void BM_DelaunayClustered(benchmark::State& state) {
+    runKalven(state, clusteredPoints(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_DelaunayClustered)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_DelaunayRotatedLattice(benchmark::State& state) {
     runKalven(state, lattice(static_cast<int>(state.range(0)), 0.3));
 }
@@ -257,6 +279,11 @@ BENCHMARK(BM_CgalDelaunayRandom)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+void BM_CgalDelaunayClustered(benchmark::State& state) {
+    runCgal(state, clusteredPoints(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CgalDelaunayClustered)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_CgalDelaunayRotatedLattice(benchmark::State& state) {
     runCgal(state, lattice(static_cast<int>(state.range(0)), 0.3));

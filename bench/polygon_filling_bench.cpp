@@ -1,4 +1,4 @@
-// Filling closed outlines of 10 to 10^5 vertices, without holes and with one
+// Filling closed outlines of 10 to 10^6 vertices, without holes and with one
 // small square hole per 100 outline vertices, through the constrained
 // triangulation path. The peer is CGAL's constrained Delaunay triangulation
 // (the points inserted as one range, which CGAL sorts spatially, then the
@@ -96,14 +96,14 @@ void fillBenchmark(benchmark::State& state, bool holes) {
 void BM_FillOutline(benchmark::State& state) {
     fillBenchmark(state, false);
 }
-BENCHMARK(BM_FillOutline)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillOutline)->RangeMultiplier(10)->Range(10, 1000000)->Unit(benchmark::kMillisecond);
 
 void BM_FillOutlineWithHoles(benchmark::State& state) {
     fillBenchmark(state, true);
 }
 BENCHMARK(BM_FillOutlineWithHoles)
     ->RangeMultiplier(10)
-    ->Range(10, 100000)
+    ->Range(10, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef KM_BENCH_WITH_CGAL
@@ -204,7 +204,7 @@ void BM_CgalConstrainedOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_CgalConstrainedOutline)
     ->RangeMultiplier(10)
-    ->Range(10, 100000)
+    ->Range(10, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CgalConstrainedOutlineWithHoles(benchmark::State& state) {
@@ -212,7 +212,7 @@ void BM_CgalConstrainedOutlineWithHoles(benchmark::State& state) {
 }
 BENCHMARK(BM_CgalConstrainedOutlineWithHoles)
     ->RangeMultiplier(10)
-    ->Range(10, 100000)
+    ->Range(10, 1000000)
     ->Unit(benchmark::kMillisecond);
 #endif
 

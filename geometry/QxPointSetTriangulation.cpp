@@ -4,7 +4,6 @@
 #include "geometry/QxExactOrientation.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxPlaneFitting.h"
-#include "geometry/QxTriangleOrientationRepair.h"
 #include "geometry/QxTrianglePredicates.h"
 
 #include <algorithm>
@@ -38,11 +37,60 @@ bool isFlat(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& c) {
     return !(0.5 * std::fabs(cross(ab, bc)) >= 1e-7 * longest);
 }
 
-// The Delaunay index triples of `points` (counter-clockwise).
+// The Delaunay index triples of `points` (counter-clockwise). Points closer
+// than 2^-31 of the points' extent to a point of lower index are left out
+// (the insertion step later finds them at that vertex): such near-twins
+// always share a Delaunay edge, so one scan of the edges finds them, and the
+// triangulation is built again without them.
 bool delaunayTriangles(const std::vector<Qx2DVector>& points,
                        std::vector<std::array<std::int32_t, 3>>& triangles) {
     QxDelaunayContext context;
-    return triangulateDelaunay(context, triangles, points) && !triangles.empty();
+    if (!triangulateDelaunay(context, triangles, points) || triangles.empty()) {
+        return false;
+    }
+    double minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
+    for (const Qx2DVector& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    const double tolerance = std::max(maxX - minX, maxY - minY) * 0x1p-31;
+    std::vector<char> dropped;
+    for (const auto& t : triangles) {
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t i = t[k], j = t[(k + 1) % 3];
+            const Qx2DVector& a = points[i];
+            const Qx2DVector& b = points[j];
+            if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance) {
+                if (dropped.empty()) {
+                    dropped.assign(points.size(), 0);
+                }
+                dropped[std::max(i, j)] = 1;
+            }
+        }
+    }
+    if (dropped.empty()) {
+        return true;
+    }
+    std::vector<Qx2DVector> kept;
+    std::vector<std::int32_t> keptIndex;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (dropped[i] == 0) {
+            kept.push_back(points[i]);
+            keptIndex.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    triangles.clear();
+    if (!triangulateDelaunay(context, triangles, kept) || triangles.empty()) {
+        return false;
+    }
+    for (auto& t : triangles) {
+        for (std::int32_t& v : t) {
+            v = keptIndex[static_cast<std::size_t>(v)];
+        }
+    }
+    return true;
 }
 
 bool isTriangle(const QxMeshFace* f) {
@@ -606,27 +654,13 @@ bool triangulatePointSet(QxMeshTopology2D& topology, const std::vector<Qx2DVecto
     if (!std::all_of(points.begin(), points.end(), isFinitePoint)) {
         return false;
     }
-    // A small random rotation keeps axis-parallel rows of points out of the
-    // lifting's degenerate cases.
-    const int r = drawTriangulationRandom();
-    const double theta = r * 0.2 / 32767 * 3.14159265358979 + 0.1;
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    std::vector<Qx2DVector> rotated;
-    rotated.reserve(points.size());
-    for (const Qx2DVector& p : points) {
-        rotated.emplace_back(p.x * c - p.y * s, p.x * s + p.y * c);
-    }
+    // The Delaunay step decides exactly on the input coordinates, so its
+    // triangles are counter-clockwise as they come.
     std::vector<std::array<std::int32_t, 3>> triangles;
-    if (!delaunayTriangles(rotated, triangles)) {
+    if (!delaunayTriangles(points, triangles)) {
         return false;
     }
-    // The Delaunay step makes its triangles counter-clockwise on the rotated
-    // coordinates; the rounding of the rotation can turn nearly collinear
-    // corners flat or clockwise on the input's own coordinates.
-    repairTriangleOrientation(triangles, 0, points);
-    // Collinear points reach the hull step as a rounded, nearly coplanar set
-    // after the rotation and give only flat triangles: that is no
+    // Nearly collinear points give only flat triangles: that is no
     // triangulation either.
     const bool allFlat =
         std::all_of(triangles.begin(), triangles.end(), [&](const std::array<std::int32_t, 3>& t) {
@@ -682,23 +716,39 @@ bool triangulatePointSet(QxMeshTopology2D& topology, const std::vector<Qx2DVecto
     for (std::size_t i = 0; i < n; ++i) {
         start[i + 1] += start[i];
     }
-    std::vector<QxMeshEdge*> outgoing(edges.size());
+    // Edge k runs from corner k % 3 of triangle k / 3 to the next corner.
+    const auto originOf = [&](std::size_t k) { return triangles[k / 3][k % 3]; };
+    const auto endOf = [&](std::size_t k) { return triangles[k / 3][(k % 3 + 1) % 3]; };
+    // Per origin, the outgoing edges sorted by their end: the twin of a -> b
+    // is found among b's by binary search, so a vertex of high degree (a
+    // crest of a long outline meets many others) costs no more than its
+    // edges' logarithm each.
+    std::vector<std::size_t> outgoing(edges.size());
     {
         std::vector<std::size_t> fill(start.begin(), start.end() - 1);
         for (std::size_t k = 0; k < edges.size(); ++k) {
-            outgoing[fill[triangles[k / 3][k % 3]]++] = edges[k];
+            outgoing[fill[originOf(k)]++] = k;
         }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        std::sort(outgoing.begin() + static_cast<std::ptrdiff_t>(start[i]),
+                  outgoing.begin() + static_cast<std::ptrdiff_t>(start[i + 1]),
+                  [&](std::size_t a, std::size_t b) { return endOf(a) < endOf(b); });
     }
     for (std::size_t k = 0; k < edges.size(); ++k) {
         QxMeshEdge* h = edges[k];
         if (h->twin != nullptr) {
             continue;
         }
-        const int o = triangles[k / 3][k % 3];
-        QxMeshVertex* d = h->next->origin;
-        for (std::size_t j = start[o]; j < start[o + 1]; ++j) {
-            QxMeshEdge* back = outgoing[j]->prev;
-            if (back->origin == d && back->twin == nullptr) {
+        const std::int32_t o = originOf(k);
+        const std::int32_t d = endOf(k);
+        const auto first = outgoing.begin() + static_cast<std::ptrdiff_t>(start[d]);
+        const auto last = outgoing.begin() + static_cast<std::ptrdiff_t>(start[d + 1]);
+        for (auto it = std::lower_bound(first, last, o,
+                                        [&](std::size_t e, std::int32_t v) { return endOf(e) < v; });
+             it != last && endOf(*it) == o; ++it) {
+            QxMeshEdge* back = edges[*it];
+            if (back->twin == nullptr) {
                 h->twin = back;
                 back->twin = h;
                 break;

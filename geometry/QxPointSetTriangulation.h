@@ -2,10 +2,9 @@
 // Delaunay triangulation of a planar point set into a QxMeshTopology2D, and
 // incremental insertion of further points into such a triangulation.
 //
-// Both routines draw from a per-thread pseudo-random generator (a small random
-// rotation before the Delaunay step, the insertion order of left-over points).
-// Every draw gives a valid triangulation; seed the calling thread's generator
-// to reproduce one exactly.
+// The insertion of further points draws its order from a per-thread
+// pseudo-random generator. Every draw gives a valid triangulation; seed the
+// calling thread's generator to reproduce one exactly.
 
 #include "geometry/QxMeshTopology2D.h"
 #include "geometry/QxVectors.h"
@@ -21,10 +20,11 @@ int drawTriangulationRandom();
 
 // Adds the Delaunay triangulation of `points` to `topology`: one vertex per used
 // point (index = its position in `points`), triangular counter-clockwise faces
-// with mark 0. Flat triangles along the hull are trimmed; points the Delaunay
-// step left out are inserted afterwards. False, with the topology unchanged,
-// when the Delaunay step fails (fewer than four points, no extent, collinear
-// points, a non-finite coordinate).
+// with mark 0. Flat triangles along the hull are trimmed; points within 2^-31
+// of the points' extent of a point of lower index are left out of the
+// Delaunay step and inserted afterwards (which finds them at that vertex).
+// False, with the topology unchanged, when the Delaunay step fails (fewer than
+// four points, no extent, collinear points, a non-finite coordinate).
 bool triangulatePointSet(QxMeshTopology2D& topology, const std::vector<Qx2DVector>& points);
 
 // Inserts `points` one by one (random order) into a triangulation that holds

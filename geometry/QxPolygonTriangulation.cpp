@@ -6,6 +6,7 @@
 #include "geometry/QxPointIndex2D.h"
 #include "geometry/QxPointSetTriangulation.h"
 #include "geometry/QxQuadTree.h"
+#include "geometry/QxRobustPredicates.h"
 #include "geometry/QxTrianglePredicates.h"
 
 #include <algorithm>
@@ -365,6 +366,43 @@ public:
         });
     }
 
+    // Makes the triangulation constrained Delaunay: every edge that carries
+    // no segment and whose far corner lies strictly inside the circle of the
+    // triangle on its other side is flipped (Lawson), until none is left.
+    // Segment recovery re-triangulates the faces a segment crossed by ear
+    // cutting; this gives those regions the same empty-circle triangles as
+    // the rest.
+    void restoreDelaunay() {
+        std::vector<QxMeshEdge*> stack;
+        for (QxMeshEdge* e = topology_.firstEdge; e != nullptr; e = e->listNext) {
+            if (e->twin != nullptr && e < e->twin) {
+                stack.push_back(e);
+            }
+        }
+        while (!stack.empty()) {
+            QxMeshEdge* e = stack.back();
+            stack.pop_back();
+            QxMeshEdge* t = e->twin;
+            if (t == nullptr || segmentCount(e) > 0 || segmentCount(t) > 0 ||
+                !polygonTriangulationIsTriangle(e->face) ||
+                !polygonTriangulationIsTriangle(t->face)) {
+                continue;
+            }
+            const Qx2DVector& a = vertexPosition(e->origin);
+            const Qx2DVector& b = vertexPosition(t->origin);
+            const Qx2DVector& p = vertexPosition(e->prev->origin);
+            const Qx2DVector& q = vertexPosition(t->prev->origin);
+            if (inCircleSign(a, b, p, q) <= 0) {
+                continue;
+            }
+            flipEdge(e);
+            stack.push_back(e->next);
+            stack.push_back(e->next->next);
+            stack.push_back(t->next);
+            stack.push_back(t->next->next);
+        }
+    }
+
     // How many segments lie on the edge of half-edge h (0 when it is none),
     // whatever their identifiers.
     int segmentCount(const QxMeshEdge* h) const {
@@ -378,6 +416,40 @@ private:
         QxMeshVertex* to;
         std::int32_t id;
     };
+
+    // Replaces the diagonal a - b of the triangles (a, b, p) and (b, a, q)
+    // (e runs a -> b) by p - q: e becomes q -> p, its twin p -> q.
+    void flipEdge(QxMeshEdge* e) {
+        QxMeshEdge* t = e->twin;
+        QxMeshFace* f1 = e->face;
+        QxMeshFace* f2 = t->face;
+        QxMeshEdge* en = e->next;
+        QxMeshEdge* ep = e->prev;
+        QxMeshEdge* tn = t->next;
+        QxMeshEdge* tp = t->prev;
+        QxMeshVertex* a = e->origin;
+        QxMeshVertex* b = t->origin;
+        if (a->edge == e) {
+            a->edge = tn;
+        }
+        if (b->edge == t) {
+            b->edge = en;
+        }
+        e->origin = tp->origin;
+        t->origin = ep->origin;
+        const auto link = [](QxMeshFace* f, QxMeshEdge* x, QxMeshEdge* y, QxMeshEdge* z) {
+            x->next = y;
+            y->next = z;
+            z->next = x;
+            x->prev = z;
+            y->prev = x;
+            z->prev = y;
+            x->face = y->face = z->face = f;
+            f->edge = x;
+        };
+        link(f1, e, ep, tn);
+        link(f2, t, tp, en);
+    }
 
     // One more segment on the edge of h (both half-edges).
     void countSegment(QxMeshEdge* h) {
@@ -712,6 +784,10 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
             return triangulatePolygons(points, topology, segmentStarts, segmentEnds, segmentIds,
                                        true, true);
         }
+    }
+
+    if (recovered) {
+        inserter.restoreDelaunay();
     }
 
     if (framed) {

@@ -6,7 +6,9 @@
 // removed by an even-odd rule (a face is inside when the fewest segments
 // between it and the outside are odd in number, so open chains remove
 // nothing), and a far frame makes the outer boundary of the result independent
-// of the points' convex hull.
+// of the points' convex hull. Once every segment is in, the triangulation is
+// made constrained Delaunay by edge flips (exact in-circle test): no edge that
+// carries no segment has a corner strictly inside the circle across it.
 
 #include "geometry/QxMeshTopology2D.h"
 #include "geometry/QxVectors.h"

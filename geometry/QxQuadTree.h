@@ -9,7 +9,8 @@
 // items, nodes and references in large blocks (geometry/QxSpatialHeap.h) that
 // are freed when the tree is cleared, rebuilt or destroyed.
 //
-// Not safe for concurrent use; only `build` runs in parallel internally.
+// Not safe for concurrent use, queries included (a query stamps the items it
+// takes); only `build` runs in parallel internally.
 
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxParallelWork.h"
@@ -100,6 +101,8 @@ private:
         Item* prev = nullptr; // position in the tree's item list
         Item* next = nullptr;
         bool inBlock = false;
+        // The last query that took this item (see queryStamp_).
+        mutable std::uint32_t seenBy = 0;
 
         static void* operator new(std::size_t size) { return ::operator new(size); }
         static void operator delete(Item* item, std::destroying_delete_t) { destroy(item); }
@@ -257,8 +260,7 @@ private:
     // visiting only nodes that the union `span` of their rectangles reaches.
     static bool removeRefs(Node& node, const std::vector<const Item*>& doomed, const Item& span);
     static void queryNode(const Node& node, float maxX, float maxY, float minX, float minY,
-                          int mode, std::vector<const Item*>& taken,
-                          std::unordered_set<const Item*>& seen);
+                          int mode, std::uint32_t stamp, std::vector<Payload>& out);
 
     // Declared before the root so that the nodes placed in them go first.
     std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> blocks_;
@@ -266,6 +268,10 @@ private:
     Item* first_ = nullptr; // insertion order
     Item* last_ = nullptr;
     int count_ = 0;
+    // Numbers the queries: an item reached through several leaves is taken
+    // once per query by comparing its seenBy with this, so a query allocates
+    // nothing beyond the caller's output.
+    mutable std::uint32_t queryStamp_ = 0;
     // Set by a build, cleared by any insertion: no node, reference or item is
     // allocated outside the blocks.
     bool onlyBlocks_ = false;
@@ -708,15 +714,15 @@ template <typename Payload> void QxQuadTree<Payload>::clear() {
 
 template <typename Payload>
 void QxQuadTree<Payload>::queryNode(const Node& node, float maxX, float maxY, float minX,
-                                    float minY, int mode, std::vector<const Item*>& taken,
-                                    std::unordered_set<const Item*>& seen) {
+                                    float minY, int mode, std::uint32_t stamp,
+                                    std::vector<Payload>& out) {
     if (minX > node.maxX || maxX < node.minX || minY > node.maxY || maxY < node.minY) {
         return;
     }
     if (node.children) {
         for (const auto& child : *node.children) {
             if (child) {
-                queryNode(*child, maxX, maxY, minX, minY, mode, taken, seen);
+                queryNode(*child, maxX, maxY, minX, minY, mode, stamp, out);
             }
         }
     }
@@ -739,8 +745,9 @@ void QxQuadTree<Payload>::queryNode(const Node& node, float maxX, float maxY, fl
         default:
             break;
         }
-        if (accept && seen.insert(&item).second) {
-            taken.push_back(&item);
+        if (accept && item.seenBy != stamp) {
+            item.seenBy = stamp;
+            out.push_back(item.payload);
         }
     }
 }
@@ -751,12 +758,14 @@ bool QxQuadTree<Payload>::query(std::vector<Payload>& out, float maxX, float max
     if (mode < 0 || mode > 2) {
         return true;
     }
-    std::vector<const Item*> taken;
-    std::unordered_set<const Item*> seen;
-    queryNode(*root_, maxX, maxY, minX, minY, mode, taken, seen);
-    for (const Item* item : taken) {
-        out.push_back(item->payload);
+    if (++queryStamp_ == 0) {
+        // The numbers wrapped round: no item may keep an old one.
+        for (const Item* item = first_; item; item = item->next) {
+            item->seenBy = 0;
+        }
+        queryStamp_ = 1;
     }
+    queryNode(*root_, maxX, maxY, minX, minY, mode, queryStamp_, out);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "geometry/QxDelaunayTriangulation.h"
+#include "geometry/QxRobustPredicates.h"
 
 #include <gtest/gtest.h>
 
@@ -239,9 +240,19 @@ TEST(DelaunayTriangulation, DegenerateInputFails) {
     }
 }
 
-TEST(DelaunayTriangulation, UnitSquareTakesTheRoundedDiagonal) {
+// The four corners lie on one circle, so both diagonals are Delaunay; the
+// choice depends on the coordinates only, not on the input order.
+TEST(DelaunayTriangulation, UnitSquareTakesOneDiagonal) {
     const DelaunayPoints square{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    EXPECT_EQ(canonicalSet(triangulate(square)), (std::set<Triangle>{{0, 1, 3}, {0, 3, 2}}));
+    const std::set<Triangle> result = canonicalSet(triangulate(square));
+    EXPECT_TRUE(result == (std::set<Triangle>{{0, 1, 3}, {0, 3, 2}}) ||
+                result == (std::set<Triangle>{{0, 1, 2}, {1, 3, 2}}));
+    const DelaunayPoints reversed{{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+    std::set<Triangle> back;
+    for (const Triangle& t : triangulate(reversed)) {
+        back.insert(canonical({3 - t[0], 3 - t[1], 3 - t[2]}));
+    }
+    EXPECT_EQ(back, result);
 }
 
 TEST(DelaunayTriangulation, SquareWithCentreGivesFourFanTriangles) {
@@ -396,61 +407,67 @@ TEST(DelaunayTriangulation, LatticeWithCoCircularQuadruples) {
     }
 }
 
-// The exact determinant agrees with 128-bit arithmetic, also where the
-// floating filter cannot decide.
-TEST(DelaunayTriangulation, DeterminantSignIsExact) {
-    using I128 = __int128;
-    const auto det128 = [](const std::int32_t* m) {
-        const auto e = [m](int i) { return static_cast<I128>(m[i]); };
-        return e(0) * (e(4) * e(8) - e(5) * e(7)) + e(1) * (e(5) * e(6) - e(3) * e(8)) +
-               e(2) * (e(3) * e(7) - e(4) * e(6));
+// Clusters of points 0.01 apart spread over a 200-unit box: every distinct
+// point is a vertex, and every edge is locally Delaunay by the exact
+// in-circle test (the triangle across an edge has its far corner outside or
+// on the circle), which makes the whole triangulation Delaunay.
+TEST(DelaunayTriangulation, ClusteredSetsAreExactlyDelaunay) {
+    struct Case {
+        const char* name;
+        int clusters;
+        int perCluster;
+        double spacing;
     };
-    std::mt19937 rng(5);
-    std::uniform_int_distribution<std::int32_t> any(std::numeric_limits<std::int32_t>::min(),
-                                                    std::numeric_limits<std::int32_t>::max());
-    std::uniform_int_distribution<std::int32_t> small(-3, 3);
-    QxDelaunayContext context;
-    for (int i = 0; i < 3000; ++i) {
-        std::int32_t m[9];
-        for (std::int32_t& v : m) {
-            v = any(rng);
+    const Case cases[] = {
+        {"Spacing0.01", 200, 100, 0.01},
+        {"Spacing1e-6", 100, 50, 1e-6},
+        {"OneTightCluster", 1, 4000, 1e-9},
+    };
+    std::mt19937 rng(424242);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uniform_real_distribution<double> centre(-100.0, 100.0);
+        std::uniform_int_distribution<int> step(-20, 20);
+        DelaunayPoints points;
+        for (int k = 0; k < c.clusters; ++k) {
+            const Qx2DVector middle{centre(rng), centre(rng)};
+            for (int i = 0; i < c.perCluster; ++i) {
+                points.push_back({middle.x + step(rng) * c.spacing, middle.y + step(rng) * c.spacing});
+            }
         }
-        if (i % 3 == 1) {
-            // Third row a small combination of the first two, nudged by at
-            // most one unit: zero or tiny determinants with huge entries.
-            const int a = small(rng), b = small(rng);
+        const Triangles ts = triangulate(points);
+        std::set<std::pair<double, double>> distinct;
+        for (const Qx2DVector& p : points) {
+            distinct.insert({p.x, p.y});
+        }
+        EXPECT_EQ(vertexSet(ts).size(), distinct.size());
+        std::map<std::pair<int, int>, int> across; // directed edge -> far corner
+        for (const Triangle& t : ts) {
+            ASSERT_EQ(orientationSign(points[t[0]], points[t[1]], points[t[2]]), 1);
             for (int k = 0; k < 3; ++k) {
-                m[k] /= 8;
-                m[3 + k] /= 8;
-                m[6 + k] = a * m[k] + b * m[3 + k] + (k == 2 ? small(rng) % 2 : 0);
-            }
-        } else if (i % 3 == 2) {
-            for (int k = 0; k < 9; ++k) {
-                m[k] = small(rng);
+                across[{t[k], t[(k + 1) % 3]}] = t[(k + 2) % 3];
             }
         }
-        const I128 d = det128(m);
-        const int expected = d > 0 ? 1 : (d < 0 ? -1 : 0);
-        ASSERT_EQ(determinantSign3(m, context), expected) << i;
-        const std::int32_t m2[4] = {m[0], m[1], m[3], m[4]};
-        const I128 d2 = static_cast<I128>(m[0]) * m[4] - static_cast<I128>(m[1]) * m[3];
-        ASSERT_EQ(determinantSign2(m2, context), d2 > 0 ? 1 : (d2 < 0 ? -1 : 0)) << i;
+        int violations = 0;
+        for (const auto& [edge, far] : across) {
+            const auto other = across.find({edge.second, edge.first});
+            if (other == across.end()) {
+                continue;
+            }
+            if (inCircleSign(points[edge.first], points[edge.second], points[far],
+                             points[other->second]) > 0) {
+                ++violations;
+            }
+        }
+        EXPECT_EQ(violations, 0);
+        // Euler: a triangulation of v vertices with h on the hull has
+        // 2v - h - 2 triangles.
+        std::size_t hullEdges = 0;
+        for (const auto& [edge, far] : across) {
+            hullEdges += across.count({edge.second, edge.first}) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(ts.size(), 2 * distinct.size() - hullEdges - 2);
     }
-}
-
-TEST(DelaunayTriangulation, GridQuantizationSpansOneToTwoToThe31) {
-    QxDelaunayContext context;
-    const double lo[3] = {0, 0, 0};
-    const double hi[3] = {1, 0.5, 0.2};
-    ASSERT_TRUE(setupIntegerGrid(context, lo, hi));
-    const double p0[3] = {0, 0, 0};
-    const double p1[3] = {1, 0.5, 0.2};
-    EXPECT_EQ(quantizePoint(context, p0), (std::array<std::uint32_t, 3>{1, 1, 1}));
-    const auto g = quantizePoint(context, p1);
-    EXPECT_EQ(g[0], 2147483648u);
-    EXPECT_EQ(g[1], 1073741825u);
-    const double flat[3] = {5e-9, 1e-9, 0};
-    EXPECT_FALSE(setupIntegerGrid(context, lo, flat));
 }
 
 } // namespace

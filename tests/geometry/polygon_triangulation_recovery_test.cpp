@@ -5,6 +5,7 @@
 
 #include "geometry/QxPointSetTriangulation.h"
 #include "geometry/QxPolygonTriangulation.h"
+#include "geometry/QxRobustPredicates.h"
 
 #include "planar_mesh_checks.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,59 @@ TEST(PolygonTriangulationRecovery, RandomPolygonsWithHolesGiveTheExpectedTriangl
         }
         if (failures > 5) {
             break;
+        }
+    }
+}
+
+// The same polygons (spikes, a slit, holes in either direction, loose points
+// beside the sides) come out constrained Delaunay: no edge that is not a
+// segment has a corner strictly inside the circle of the triangle across it,
+// by the exact in-circle test; and the count and area stay those of any
+// triangulation of the polygon.
+TEST(PolygonTriangulationRecovery, RandomPolygonsWithHolesAreConstrainedDelaunay) {
+    int failures = 0;
+    for (std::uint32_t seed = 1; seed <= 200 && failures <= 5; ++seed) {
+        std::mt19937 gen(seed * 7919u);
+        int n = 0;
+        int h = 0;
+        double area = 0.0;
+        Input in = polygonWithHoles(gen, n, h, area);
+        n += 2 * addLoosePoints(gen, in, 60);
+        const bool frame = seed % 2 == 1;
+        SCOPED_TRACE("seed " + std::to_string(seed) + (frame ? " with frame" : ""));
+        seedTriangulationRandom(seed);
+        QxMeshTopology2D t;
+        ASSERT_TRUE(in.run(t, true, frame));
+        std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> segments;
+        for (std::size_t i = 0; i < in.starts.size(); ++i) {
+            const Qx2DVector& a = in.points[in.starts[i]];
+            const Qx2DVector& b = in.points[in.ends[i]];
+            segments.insert({{a.x, a.y}, {b.x, b.y}});
+            segments.insert({{b.x, b.y}, {a.x, a.y}});
+        }
+        int violations = 0;
+        for (const QxMeshEdge* e : edges(t)) {
+            const QxMeshEdge* tw = e->twin;
+            if (tw == nullptr || !isTriangleFace(e->face) || !isTriangleFace(tw->face)) {
+                continue;
+            }
+            const Qx2DVector& a = from(e);
+            const Qx2DVector& b = to(e);
+            if (segments.count({{a.x, a.y}, {b.x, b.y}}) != 0) {
+                continue;
+            }
+            if (inCircleSign(a, b, from(e->prev), from(tw->prev)) > 0) {
+                ++violations;
+            }
+        }
+        const bool good = isConsistent(t) && violations == 0 && t.faceCount == n + 2 * h - 2 &&
+                          allTrianglesPositive(t) && everySegmentIsAnEdge(t, in) &&
+                          std::fabs(totalArea(t) - area) < 1e-9 * (1.0 + area);
+        if (!good) {
+            ++failures;
+            ADD_FAILURE() << violations << " edges not Delaunay; " << t.faceCount
+                          << " triangles, expected " << n + 2 * h - 2 << "; area "
+                          << totalArea(t) << ", expected " << area;
         }
     }
 }
