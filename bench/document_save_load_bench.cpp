@@ -23,6 +23,8 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxImageBuffer.h"
 
+#include "bench_busy_cores.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -325,4 +327,4 @@ BENCHMARK(BM_ApplyReadBatch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -9,6 +9,7 @@
 // rtcOccluded1.
 
 #include "bench_render_rays.h"
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
@@ -358,4 +359,4 @@ BENCHMARK(BM_EmbreeRays)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();
