@@ -25,6 +25,8 @@
 #include <assimp/scene.h>
 #endif
 
+#include "bench_busy_cores.h"
+
 #include <benchmark/benchmark.h>
 
 #include <any>
@@ -191,4 +193,4 @@ BENCHMARK(BM_ColladaImportRigAssimp)->Unit(benchmark::kMillisecond)->UseRealTime
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

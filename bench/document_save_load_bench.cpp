@@ -23,6 +23,9 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxImageBuffer.h"
 
+#include "bench_busy_cores.h"
+#include "bench_thread_count.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -253,6 +256,7 @@ void BM_LoadDocument(benchmark::State& state) {
         return;
     }
     const std::string& path = sceneFile();
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     CMy3DViewDoc target(scratch().file("autosave-load"));
     std::uint64_t streamBytes = 0;
     std::size_t figures = 0;
@@ -281,6 +285,7 @@ void BM_InflateDocumentBlocks(benchmark::State& state) {
         return;
     }
     const std::string& path = sceneFile();
+    const ThreadCount threads(static_cast<int>(state.range(0)));
     std::uint64_t blocks = 0;
     for (auto _ : state) {
         QxWqzFileIO io(true);
@@ -318,11 +323,12 @@ void BM_ApplyReadBatch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InflateDocumentBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Loading and inflating on one thread and on all (the argument).
+BENCHMARK(BM_LoadDocument)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InflateDocumentBlocks)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each iteration reads the file untimed first: a few iterations are enough.
 BENCHMARK(BM_ApplyReadBatch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -10,6 +10,7 @@
 #include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxTransforms.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -135,4 +136,4 @@ BENCHMARK(BM_FigureListOutAndBack)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -6,6 +6,7 @@
 
 #include "FuncMaterials/glare/core/QxGlareEffect.h"
 #include "FuncMaterials/glare/core/QxGlareParameters.h"
+#include "bench/bench_busy_cores.h"
 #include "bench/bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -102,4 +103,4 @@ BENCHMARK(BM_OpenCvDilateBox)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

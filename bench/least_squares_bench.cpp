@@ -3,6 +3,7 @@
 
 #include "geometry/QxLeastSquares.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -104,4 +105,4 @@ BENCHMARK(BM_SolveScalar);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -14,6 +14,7 @@
 #include "figures/materials/QxMaterial.h"
 
 #include "bench_grid_mesh.h"
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -313,4 +314,4 @@ BENCHMARK(BM_LoopSurfaceRefine)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopSurfacePatches)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopSurfaceDisplacement)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

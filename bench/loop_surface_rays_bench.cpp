@@ -8,6 +8,7 @@
 // from the refined grids, go through rtcIntersect1 with the same rays.
 
 #include "bench_render_rays.h"
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMesh.h"
@@ -196,4 +197,4 @@ BENCHMARK(BM_EmbreeLoopMicroTriangleRays)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

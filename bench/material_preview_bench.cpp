@@ -10,6 +10,8 @@
 #include "render/engine/QxMaterialPreview.h"
 #include "render/primitives/QxPluginCalls.h"
 
+#include "bench_busy_cores.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -89,4 +91,4 @@ BENCHMARK(BM_BrdfPreview)->Apply(brdfArguments)->Unit(benchmark::kMicrosecond)->
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

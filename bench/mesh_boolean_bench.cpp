@@ -5,6 +5,7 @@
 #include "figures/trimesh/QxBooleanMesh.h"
 #include "figures/trimesh/QxMeshBoolean.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -153,4 +154,4 @@ BENCHMARK(BM_CgalCorefineUnion)
 #endif
 
 } // namespace
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -6,6 +6,7 @@
 #include "figures/trimesh/QxTriangleMeshCut.h"
 #include "figures/trimesh/QxTriangleMeshEdgeCut.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -133,4 +134,4 @@ BENCHMARK(BM_FindCrossedEdges)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

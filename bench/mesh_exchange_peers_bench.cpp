@@ -31,6 +31,8 @@
 #include <assimp/scene.h>
 #endif
 
+#include "bench_busy_cores.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -414,4 +416,4 @@ BENCHMARK(BM_AssimpExport3ds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -6,6 +6,7 @@
 #include "figures/trimesh/QxMeshNormals.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -126,4 +127,4 @@ BENCHMARK(BM_OpenMeshHalfedgeNormalsSerial)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

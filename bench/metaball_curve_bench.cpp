@@ -7,6 +7,7 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaCurveElement.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -166,4 +167,4 @@ BENCHMARK(BM_BiarcLmdif);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -5,6 +5,7 @@
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -108,4 +109,4 @@ BENCHMARK_TEMPLATE(BM_SislEvaluation, s1221)->Arg(1000)->Arg(100000)->Unit(bench
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -10,6 +10,7 @@
 #include "nurbs/QxSurfaceGrid.h"
 #include "nurbs/QxTrimmedNurbsSurface.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -234,4 +235,4 @@ BENCHMARK(BM_OcctTrimmedTessellation)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -6,6 +6,7 @@
 // installed (scripts/install-bench-peers.sh); and the irradiance-cache octree
 // filing and asking from 8 threads at once.
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxOctree.h"
@@ -358,4 +359,4 @@ BENCHMARK(BM_OctreeInsertQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -2,6 +2,7 @@
 // loaded plug-in file through the binding and the typed call helper, on one
 // thread and on every processor (each thread with its own record). No peer.
 
+#include "bench/bench_busy_cores.h"
 #include "bench/bench_thread_count.h"
 #include "figures/materials/QxFunctionalMaterial.h"
 #include "materials/plugins/QxPluginLoader.h"
@@ -55,4 +56,4 @@ BENCHMARK(BM_PluginCrossMaterialCall)->Arg(1)->Arg(allThreads())->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -12,6 +12,7 @@
 // occlusion, beside Embree's commit and queries.
 
 #include "bench_render_rays.h"
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
@@ -453,4 +454,4 @@ BENCHMARK(BM_EmbreeRays)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

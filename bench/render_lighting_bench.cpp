@@ -6,6 +6,7 @@
 // (scripts/install-bench-peers.sh) the same segments go through
 // rtcOccluded1.
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 #include "figures/basic/QxLightFigure.h"
 #include "geometry/QxCamera.h"
@@ -328,4 +329,4 @@ BENCHMARK(BM_EmbreeOccluded)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillis
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -14,6 +14,7 @@
 // 640 x 480.
 
 #include "bench_render_rays.h"
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 #include "figures/basic/QxArcFigure.h"
 #include "figures/basic/QxHeightField.h"
@@ -687,4 +688,4 @@ BENCHMARK(BM_EmbreePrimitiveRays)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -6,6 +6,8 @@
 #include "render/engine/QxPixelJob.h"
 #include "render/engine/QxRenderQueue.h"
 
+#include "bench_busy_cores.h"
+
 #include <benchmark/benchmark.h>
 
 #ifdef KM_BENCH_WITH_TBB
@@ -95,4 +97,4 @@ BENCHMARK(BM_TbbBoundedQueue)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

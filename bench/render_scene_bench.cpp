@@ -8,6 +8,7 @@
 // that both programs light the sheet with the same two lights.
 
 #include "bench_render_scene.h"
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -204,4 +205,4 @@ BENCHMARK(BM_PovRayScene)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -9,6 +9,7 @@
 #include "operations/QxScaleFiguresForm.h"
 
 #include "bench_grid_mesh.h"
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 #include "bench_view_manager.h"
 
@@ -61,4 +62,4 @@ BENCHMARK(BM_ScaleDragStep)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -3,6 +3,7 @@
 // other, at m = 10^4 and 10^5 unknowns.
 #include "subdivision/QxSDivFitSolve.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -73,4 +74,4 @@ BENCHMARK(BM_FitSolveSections)
     ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitSolveSequential)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

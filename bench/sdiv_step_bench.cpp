@@ -5,6 +5,7 @@
 // subdividers on the same grids (all serial).
 #include "figures/sdiv/QxSDivMesh.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -246,4 +247,4 @@ BENCHMARK(BM_CatmullClarkStep)
     ->UseRealTime();
 BENCHMARK(BM_LoopStep)->Arg(320)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DooSabinStep)->Arg(320)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

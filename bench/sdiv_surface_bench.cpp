@@ -10,6 +10,7 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -233,4 +234,4 @@ BENCHMARK(BM_OpenSubdivUniform)
 } // namespace
 
 BENCHMARK(BM_CacheUpdate)->Apply(cacheArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

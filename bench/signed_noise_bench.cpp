@@ -5,6 +5,7 @@
 // single-octave gradient noise (the same kind of noise) and its lattice value
 // noise (the counterpart of the cell noise) when libnoise is installed.
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 #include "materials/plugins/services/QxHostServices.h"
 
@@ -108,4 +109,4 @@ BENCHMARK(BM_LibnoiseLatticeValueNoise)->Arg(0)->Arg(1)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

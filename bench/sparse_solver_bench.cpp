@@ -7,6 +7,7 @@
 
 #include "geometry/QxSparseMatrix.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -161,4 +162,4 @@ BENCHMARK(BM_EigenLeastSquaresConjugateGradient)->Apply(oneAndAllThreads)->Unit(
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -6,6 +6,7 @@
 #include "geometry/QxMeshBuilder.h"
 #include "geometry/QxQuadTree.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -399,4 +400,4 @@ BENCHMARK(BM_BoostRtreeNearest)->Arg(100000)->Arg(1000000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -6,6 +6,7 @@
 // bilinear (it has no key colour, so only the plain rows compare).
 
 #include "figures/materials/QxTextureImage.h"
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -178,4 +179,4 @@ BENCHMARK(BM_OiioTextureSample)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

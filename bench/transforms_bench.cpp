@@ -7,6 +7,7 @@
 #include "geometry/QxMatrix.h"
 #include "geometry/QxTransforms.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -186,4 +187,4 @@ BENCHMARK(BM_EigenLUSolve)->Apply(sizesAndThreads)->Unit(benchmark::kMicrosecond
 #endif
 
 } // namespace
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

@@ -12,6 +12,7 @@
 // (Point-index queries on 10^6 points are in point_index_bench.cpp.)
 #include "figures/trimesh/QxTriangleMesh.h"
 
+#include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -185,4 +186,4 @@ BENCHMARK(BM_TransformMillionVertices)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

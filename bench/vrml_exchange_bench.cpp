@@ -39,6 +39,8 @@
 #include <GL/glu.h>
 #endif
 
+#include "bench_busy_cores.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -328,4 +330,4 @@ BENCHMARK(BM_VrmlExportMeshCoin)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

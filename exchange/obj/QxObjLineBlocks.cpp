@@ -13,6 +13,8 @@ namespace {
 // Bytes taken from the file per run, and per block within a run.
 constexpr std::size_t objRunBytes = std::size_t{1} << 22;
 constexpr std::size_t objBlockBytes = std::size_t{1} << 17;
+// The smallest read from the file (a smaller file is read whole at once).
+constexpr std::size_t objReadBytes = std::size_t{1} << 16;
 // A shorter run is read on the calling thread: starting a team would cost
 // more than it saves, the more so on a busy machine.
 constexpr std::size_t objParallelRunBytes = std::size_t{1} << 20;
@@ -110,6 +112,8 @@ struct QxObjLineBlocks::State {
     QxTextLineReader reader;
     std::string run;    // the run handed out
     std::string carry;  // the start of a line the run cut
+    std::unique_ptr<char[]> buffer; // what one read takes from the file
+    std::size_t bufferBytes = 0;
     std::uint64_t runOffset = 0;
     bool ended = false;
 };
@@ -132,10 +136,23 @@ bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
     s.runOffset += s.run.size();
     s.run.swap(s.carry);
     s.carry.clear();
-    const std::size_t kept = s.run.size();
-    s.run.resize(kept + objRunBytes);
-    const std::size_t got = s.reader.readBytes(s.run.data() + kept, objRunBytes);
-    s.run.resize(kept + got);
+    // Read through a buffer no larger than the file that is never cleared:
+    // growing the run itself by a whole run would write every byte of it
+    // first, and a small file would pay for a run's pages it never fills.
+    if (!s.buffer) {
+        s.bufferBytes = static_cast<std::size_t>(
+            std::clamp<std::uint64_t>(s.reader.fileSize(), objReadBytes, objRunBytes));
+        s.buffer = std::make_unique_for_overwrite<char[]>(s.bufferBytes);
+    }
+    std::size_t got = 0;
+    while (got < objRunBytes) {
+        const std::size_t wanted = std::min(s.bufferBytes, objRunBytes - got);
+        const std::size_t read = s.reader.readBytes(s.buffer.get(), wanted);
+        s.run.append(s.buffer.get(), read);
+        got += read;
+        if (read < wanted)
+            break;
+    }
     if (got < objRunBytes) {
         s.ended = true; // the last line needs no LF
         s.reader.close();
