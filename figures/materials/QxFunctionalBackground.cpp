@@ -24,13 +24,18 @@ bool bindBackgroundLibrary(void* library, QxFunctionalBackground& binding) {
 
 bool bindBackgroundRecord(const QxPluginModule& record, QxFunctionalBackground& binding) {
     if (record.library != nullptr) {
-        return bindBackgroundLibrary(record.library, binding);
+        if (!bindBackgroundLibrary(record.library, binding)) {
+            return false;
+        }
+        binding.libraryHold = record.hold;
+        return true;
     }
     if (!record.hasSetup) {
         return false;
     }
     // A module registered in memory has no code: the entry points stay null.
     binding.setup = binding.init = binding.cleanUp = binding.getColor = nullptr;
+    binding.libraryHold.reset();
     return true;
 }
 
@@ -38,7 +43,8 @@ bool bindBackgroundRecord(const QxPluginModule& record, QxFunctionalBackground& 
 
 QxFunctionalBackground::QxFunctionalBackground(const QxFunctionalBackground& other)
     : module(other.module), init(other.init), cleanUp(other.cleanUp), setup(other.setup),
-      getColor(other.getColor), displayName(other.displayName), identifier(other.identifier) {
+      getColor(other.getColor), displayName(other.displayName), identifier(other.identifier),
+      libraryHold(other.libraryHold) {
     setParameterBlock(other.data.get(), other.size);
 }
 
@@ -53,6 +59,7 @@ QxFunctionalBackground& QxFunctionalBackground::operator=(const QxFunctionalBack
     getColor = other.getColor;
     displayName = other.displayName;
     identifier = other.identifier;
+    libraryHold = other.libraryHold;
     setParameterBlock(other.data.get(), other.size);
     return *this;
 }
@@ -123,6 +130,7 @@ bool QxFunctionalBackground::bindModule(QxPluginModuleHandle handle,
     if (!bindBackgroundLibrary(library, binding)) {
         return false;
     }
+    binding.libraryHold.reset(); // the caller keeps the library open
     binding.module = nullptr;
     return true;
 }

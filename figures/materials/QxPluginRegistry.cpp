@@ -1,7 +1,5 @@
 #include "figures/materials/QxPluginRegistry.h"
 
-#include "figures/materials/QxPluginLibrary.h"
-
 QxPluginRegistry& QxPluginRegistry::instance() {
     static QxPluginRegistry registry;
     return registry;
@@ -81,10 +79,10 @@ bool QxPluginRegistry::hasBackgroundIdentifier(const std::u16string& identifier)
 }
 
 void QxPluginRegistry::unloadAll(Kind& kind) {
-    for (auto& [identifier, record] : kind.modules) {
-        closePluginLibrary(record->library);
+    // In identifier order: each module's hold goes with it.
+    while (!kind.modules.empty()) {
+        kind.modules.erase(kind.modules.begin());
     }
-    kind.modules.clear();
     kind.created = false;
 }
 
@@ -197,9 +195,8 @@ bool QxPluginRegistry::unloadMaterialPluginFile(const std::string& path) {
     }
     for (auto it = materials.modules.begin(); it != materials.modules.end(); ++it) {
         if (it->second->path == path) {
-            // glibc finds a loaded library by its path: closing it lets a new
-            // file at that path load afresh.
-            closePluginLibrary(it->second->library);
+            // A new file at this path loads afresh also while bindings keep
+            // the old library (openPluginLibrary).
             materials.modules.erase(it);
             break;
         }

@@ -32,8 +32,7 @@ void* programHandle() {
 // Closes the library unless released: every failing step returns early.
 class QxLoadedLibrary {
 public:
-    explicit QxLoadedLibrary(const std::string& path)
-        : library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    explicit QxLoadedLibrary(const std::string& path) : library(openPluginLibrary(path)) {}
     ~QxLoadedLibrary() { closePluginLibrary(library); }
     QxLoadedLibrary(const QxLoadedLibrary&) = delete;
     QxLoadedLibrary& operator=(const QxLoadedLibrary&) = delete;
@@ -93,15 +92,14 @@ QxPluginModuleHandle loadPlugin(const std::string& path, const QxPluginKindNames
     }
     link(programHandle());
     module.library = library.get();
+    // The registry's copy and its bindings share this hold; an unregistered
+    // module closes the library again when `module` goes.
+    module.hold = holdPluginLibrary(library.release());
     if (material) {
         module.path = path;
     }
-    const QxPluginModuleHandle handle = material ? registry.registerMaterialPlugin(module)
-                                                 : registry.registerBackgroundPlugin(module);
-    if (handle != nullptr) {
-        library.release(); // the registry owns it now
-    }
-    return handle;
+    return material ? registry.registerMaterialPlugin(module)
+                    : registry.registerBackgroundPlugin(module);
 }
 
 void scanMaterialFolders() {
