@@ -24,18 +24,13 @@ bool bindBackgroundLibrary(void* library, QxFunctionalBackground& binding) {
 
 bool bindBackgroundRecord(const QxPluginModule& record, QxFunctionalBackground& binding) {
     if (record.library != nullptr) {
-        if (!bindBackgroundLibrary(record.library, binding)) {
-            return false;
-        }
-        binding.libraryHold = record.hold;
-        return true;
+        return bindBackgroundLibrary(record.library, binding);
     }
     if (!record.hasSetup) {
         return false;
     }
     // A module registered in memory has no code: the entry points stay null.
     binding.setup = binding.init = binding.cleanUp = binding.getColor = nullptr;
-    binding.libraryHold.reset();
     return true;
 }
 
@@ -43,8 +38,7 @@ bool bindBackgroundRecord(const QxPluginModule& record, QxFunctionalBackground& 
 
 QxFunctionalBackground::QxFunctionalBackground(const QxFunctionalBackground& other)
     : module(other.module), init(other.init), cleanUp(other.cleanUp), setup(other.setup),
-      getColor(other.getColor), displayName(other.displayName), identifier(other.identifier),
-      libraryHold(other.libraryHold) {
+      getColor(other.getColor), displayName(other.displayName), identifier(other.identifier) {
     setParameterBlock(other.data.get(), other.size);
 }
 
@@ -59,7 +53,6 @@ QxFunctionalBackground& QxFunctionalBackground::operator=(const QxFunctionalBack
     getColor = other.getColor;
     displayName = other.displayName;
     identifier = other.identifier;
-    libraryHold = other.libraryHold;
     setParameterBlock(other.data.get(), other.size);
     return *this;
 }
@@ -130,7 +123,6 @@ bool QxFunctionalBackground::bindModule(QxPluginModuleHandle handle,
     if (!bindBackgroundLibrary(library, binding)) {
         return false;
     }
-    binding.libraryHold.reset(); // the caller keeps the library open
     binding.module = nullptr;
     return true;
 }

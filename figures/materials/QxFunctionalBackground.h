@@ -25,8 +25,7 @@ public:
     static bool bindById(const std::u16string& identifier, QxFunctionalBackground& binding);
     // Takes both names from a module and binds, leaving the module empty. The
     // module is a registered one or a library opened with dlopen outside the
-    // registry (its kfb_getName gives the names), which the caller keeps open
-    // while the binding is used.
+    // registry (its kfb_getName gives the names).
     static bool bindModule(QxPluginModuleHandle module, QxFunctionalBackground& binding);
 
     // Replaces the parameter block with a copy of `bytes` (none when byteCount <= 0).
@@ -39,10 +38,6 @@ public:
     QxPluginEntryPoint getColor = nullptr;
     std::u16string displayName;
     std::u16string identifier;
-    // Keeps the plug-in's library mapped while the entry points may be
-    // called (also from a copy kept by an undo record); empty for a module
-    // registered in memory or a library the caller keeps open.
-    QxPluginLibraryHold libraryHold;
     std::unique_ptr<std::uint8_t[]> data;
     int size = 0;
 };

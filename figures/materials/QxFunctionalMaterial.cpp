@@ -90,16 +90,11 @@ bool bindMaterialLibrary(void* library, QxFunctionalMaterial& binding) {
 // What a module registered in memory offers: no code, only its table.
 bool bindMaterialRecord(const QxPluginModule& record, QxFunctionalMaterial& binding) {
     if (record.library != nullptr) {
-        if (!bindMaterialLibrary(record.library, binding)) {
-            return false;
-        }
-        binding.libraryHold = record.hold;
-        return true;
+        return bindMaterialLibrary(record.library, binding);
     }
     if (!record.hasSetup) {
         return false;
     }
-    binding.libraryHold.reset();
     binding.setup = nullptr;
     binding.init = binding.cleanUp = binding.getCrossMaterial = nullptr;
     binding.getLightCrossParams = binding.brdf = binding.getVolumeEffect = nullptr;
@@ -131,8 +126,7 @@ QxFunctionalMaterial::QxFunctionalMaterial(const QxFunctionalMaterial& other)
       getAnimationParameterValues(other.getAnimationParameterValues),
       setAnimationParameterValues(other.setAnimationParameterValues),
       displayName(other.displayName), identifier(other.identifier),
-      animationParameters(other.animationParameters), libraryHold(other.libraryHold),
-      data(copyBlock(other.data.get(), other.size)),
+      animationParameters(other.animationParameters), data(copyBlock(other.data.get(), other.size)),
       size(data ? other.size : 0) {}
 
 QxFunctionalMaterial& QxFunctionalMaterial::operator=(const QxFunctionalMaterial& other) {
@@ -156,7 +150,6 @@ QxFunctionalMaterial& QxFunctionalMaterial::operator=(const QxFunctionalMaterial
     displayName = other.displayName;
     identifier = other.identifier;
     animationParameters = other.animationParameters;
-    libraryHold = other.libraryHold;
     setParameterBlock(other.data.get(), other.size);
     return *this;
 }
@@ -237,7 +230,6 @@ bool QxFunctionalMaterial::bindModule(QxPluginModuleHandle handle, QxFunctionalM
     if (!bindMaterialLibrary(library, binding)) {
         return false;
     }
-    binding.libraryHold.reset(); // the caller keeps the library open
     binding.module = nullptr;
     return true;
 }

@@ -34,7 +34,7 @@ public:
     QxFunctionalMaterial() = default;
     explicit QxFunctionalMaterial(std::vector<QxEffectParameterDeclaration> parameters)
         : animationParameters(std::move(parameters)) {}
-    // Copies handle, entry points, hold, names and table; the copy owns its own block.
+    // Copies handle, entry points, names and table; the copy owns its own block.
     QxFunctionalMaterial(const QxFunctionalMaterial& other);
     QxFunctionalMaterial& operator=(const QxFunctionalMaterial& other);
     virtual ~QxFunctionalMaterial() = default;
@@ -64,8 +64,7 @@ public:
     // For a module used outside the registry's bookkeeping (previews): takes
     // both names from it and binds, leaving the binding's module empty. The
     // module is a registered one or a library opened with dlopen outside the
-    // registry (its kfm_getName gives the names; null names read as empty),
-    // which the caller keeps open while the binding is used.
+    // registry (its kfm_getName gives the names; null names read as empty).
     static bool bindModule(QxPluginModuleHandle module, QxFunctionalMaterial& binding);
     // The identifier an effect stored under `identifier` is opened with.
     static std::u16string currentIdentifier(const std::u16string& identifier);
@@ -102,10 +101,6 @@ public:
     // Names, types (isColor), maxima and minima of the animation parameters,
     // one entry per parameter so the four always have the same length.
     std::vector<QxEffectParameterDeclaration> animationParameters;
-    // Keeps the plug-in's library mapped while the entry points may be
-    // called (also from a copy kept by an undo record); empty for a module
-    // registered in memory or a library the caller keeps open.
-    QxPluginLibraryHold libraryHold;
     std::unique_ptr<std::uint8_t[]> data; // parameter block, or null
     int size = 0;                         // block size in bytes, 0 without a block
 };

@@ -54,13 +54,6 @@ void* openPrivateCopy(const std::string& path) {
 
 } // namespace
 
-QxPluginLibraryHold holdPluginLibrary(void* library) {
-    if (library == nullptr) {
-        return {};
-    }
-    return QxPluginLibraryHold(library, [](void* held) { closePluginLibrary(held); });
-}
-
 void* openPluginLibrary(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {

@@ -4,21 +4,13 @@
 // and closing it. Registering loaded files is the plug-in host's
 // (materials/plugins/).
 //
-// A loaded file stays mapped while anything holds it: the registry's module
-// and every binding made from it share one QxPluginLibraryHold, and the
-// library is closed when the last of them goes. So a binding kept by an undo
-// record still calls valid code after its plug-in was deleted or replaced.
+// A library whose module the registry forgets while the program runs (its
+// file deleted or installed over) is not closed but retired until the
+// registry is cleared at exit: a binding kept by an undo record may still
+// call it.
 
 #include <cstddef>
-#include <memory>
 #include <string>
-
-// A shared hold on a library opened with dlopen; closing it is the last
-// holder's.
-using QxPluginLibraryHold = std::shared_ptr<void>;
-
-// Takes over a library opened with dlopen (null gives an empty hold).
-QxPluginLibraryHold holdPluginLibrary(void* library);
 
 // Opens a plug-in file (absolute path) with dlopen, RTLD_NOW | RTLD_LOCAL.
 // The system's loader finds a loaded library by its path: when the file at

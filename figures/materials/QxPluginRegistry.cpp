@@ -1,5 +1,19 @@
 #include "figures/materials/QxPluginRegistry.h"
 
+#include "figures/materials/QxPluginLibrary.h"
+
+namespace {
+
+// Libraries of modules forgotten while the program runs, closed when the
+// material registry is cleared (at exit): bindings kept by undo records may
+// still call them. Guarded by the registry's lock.
+std::vector<void*>& retiredLibraries() {
+    static std::vector<void*> libraries;
+    return libraries;
+}
+
+} // namespace
+
 QxPluginRegistry& QxPluginRegistry::instance() {
     static QxPluginRegistry registry;
     return registry;
@@ -79,16 +93,20 @@ bool QxPluginRegistry::hasBackgroundIdentifier(const std::u16string& identifier)
 }
 
 void QxPluginRegistry::unloadAll(Kind& kind) {
-    // In identifier order: each module's hold goes with it.
-    while (!kind.modules.empty()) {
-        kind.modules.erase(kind.modules.begin());
+    for (auto& [identifier, record] : kind.modules) {
+        closePluginLibrary(record->library);
     }
+    kind.modules.clear();
     kind.created = false;
 }
 
 void QxPluginRegistry::unloadMaterialPlugins() {
     std::lock_guard lock(mutex);
     unloadAll(materials);
+    for (void* library : retiredLibraries()) {
+        closePluginLibrary(library);
+    }
+    retiredLibraries().clear();
 }
 
 void QxPluginRegistry::unloadBackgroundPlugins() {
@@ -98,7 +116,7 @@ void QxPluginRegistry::unloadBackgroundPlugins() {
 
 void QxPluginRegistry::clear() {
     std::lock_guard lock(mutex);
-    unloadAll(materials);
+    unloadMaterialPlugins();
     unloadAll(backgrounds);
 }
 
@@ -195,8 +213,12 @@ bool QxPluginRegistry::unloadMaterialPluginFile(const std::string& path) {
     }
     for (auto it = materials.modules.begin(); it != materials.modules.end(); ++it) {
         if (it->second->path == path) {
-            // A new file at this path loads afresh also while bindings keep
-            // the old library (openPluginLibrary).
+            // Bindings kept by undo records may still call the library: it
+            // stays loaded until exit. A new file at this path loads afresh
+            // all the same (openPluginLibrary).
+            if (it->second->library != nullptr) {
+                retiredLibraries().push_back(it->second->library);
+            }
             materials.modules.erase(it);
             break;
         }

@@ -4,15 +4,11 @@
 // scans the plug-in folders through the scanner the plug-in host installs
 // (materials/plugins/); without a scanner creation finds nothing. Modules can
 // also be registered in memory (documents' tests): such a module has no
-// library and its bindings get no entry points. Forgetting a module drops
-// the registry's hold on its library; bindings made from it keep theirs
-// (figures/materials/QxPluginLibrary.h).
+// library and its bindings get no entry points.
 //
 // The document loader thread may look up while the user-interface thread
 // lists or changes the registry, so every access is locked; the first lookup
 // scans under the lock and a second thread waits for it.
-
-#include "figures/materials/QxPluginLibrary.h"
 
 #include <map>
 #include <memory>
@@ -37,10 +33,9 @@ struct QxPluginModule {
     std::u16string displayName;
     std::u16string identifier;
     std::string path; // functional materials only (UTF-8)
-    // The loaded file (dlopen handle); null for a module registered in memory.
+    // The loaded file (dlopen handle), owned by the registry; null for a
+    // module registered in memory.
     void* library = nullptr;
-    // Keeps `library` open; every binding made from the module shares it.
-    QxPluginLibraryHold hold;
     // In-memory modules only: whether the plug-in has its setup entry, an
     // animation-parameter table at all, and the table.
     bool hasSetup = true;
@@ -84,9 +79,8 @@ public:
     bool hasMaterialIdentifier(const std::u16string& identifier) const;
     bool hasBackgroundIdentifier(const std::u16string& identifier) const;
 
-    // Forgets every module of the kind in identifier order, dropping the
-    // holds on their libraries, and forgets the registry (created again by
-    // the next find or list).
+    // Closes every library of the kind in identifier order and forgets the
+    // registry (created again by the next find or list).
     void unloadMaterialPlugins();
     void unloadBackgroundPlugins();
     // Both unloads.
@@ -113,8 +107,7 @@ public:
 
     // False while the registry does not exist; otherwise removes the
     // functional-material module loaded from this path (exact comparison),
-    // drops its hold on the library, and returns true (also when none has the
-    // path). The library closes once no binding holds it either.
+    // closes its library, and returns true (also when none has the path).
     bool unloadMaterialPluginFile(const std::string& path);
 
 private:

@@ -92,14 +92,15 @@ QxPluginModuleHandle loadPlugin(const std::string& path, const QxPluginKindNames
     }
     link(programHandle());
     module.library = library.get();
-    // The registry's copy and its bindings share this hold; an unregistered
-    // module closes the library again when `module` goes.
-    module.hold = holdPluginLibrary(library.release());
     if (material) {
         module.path = path;
     }
-    return material ? registry.registerMaterialPlugin(module)
-                    : registry.registerBackgroundPlugin(module);
+    const QxPluginModuleHandle handle = material ? registry.registerMaterialPlugin(module)
+                                                 : registry.registerBackgroundPlugin(module);
+    if (handle != nullptr) {
+        library.release(); // the registry owns it now
+    }
+    return handle;
 }
 
 void scanMaterialFolders() {

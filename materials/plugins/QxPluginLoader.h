@@ -31,8 +31,9 @@ void scanBackgroundPlugins();
 void listUserFunctionalMaterialFiles(std::vector<std::u16string>& displayNames,
                                      std::vector<std::string>& paths);
 
-// At program exit: the registries forgotten, every library no binding holds
-// closed. No plug-in export is called.
+// At program exit: every library closed (those of files deleted or
+// installed over while the program ran too), the registries forgotten. No
+// plug-in export is called.
 void unloadFunctionalMaterialPlugins();
 void unloadBackgroundPlugins();
 

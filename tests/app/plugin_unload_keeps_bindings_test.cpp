@@ -2,7 +2,8 @@
 // or installed over while the undo history keeps a material whose effect is
 // bound to it: the library stays loaded for that binding, so undoing the
 // material's deletion and drawing its preview calls valid code; the library
-// closes when the last binding goes. A replacing file still loads as itself.
+// closes when the registry is cleared at exit. A replacing file still loads
+// as itself.
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxFunctionalMaterial.h"
@@ -89,7 +90,7 @@ protected:
     QxMaterial* material = nullptr;
 };
 
-TEST_F(PluginUnloadKeepsBindingsTest, DeletedFileStaysLoadedUntilTheLastBindingGoes) {
+TEST_F(PluginUnloadKeepsBindingsTest, DeletedFileStaysLoadedUntilExit) {
     ASSERT_NO_FATAL_FAILURE(installAsValid("valid.kfm"));
     ASSERT_NO_FATAL_FAILURE(deleteMaterialWithEffect());
 
@@ -98,11 +99,12 @@ TEST_F(PluginUnloadKeepsBindingsTest, DeletedFileStaysLoadedUntilTheLastBindingG
     EXPECT_TRUE(erased.failed.empty());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(QxPluginRegistry::instance().hasMaterialIdentifier(u"km.test"));
-    ASSERT_TRUE(pluginLoaded(path)) << "the undo record's binding holds the library";
+    ASSERT_TRUE(pluginLoaded(path)) << "kept for the undo record's binding";
 
     ASSERT_NO_FATAL_FAILURE(undoAndPreview());
     material->clearEffects();
-    EXPECT_FALSE(pluginLoaded(path)) << "closed with the last binding";
+    QxPluginRegistry::instance().clear(); // as at exit
+    EXPECT_FALSE(pluginLoaded(path)) << "closed at exit";
 }
 
 TEST_F(PluginUnloadKeepsBindingsTest, ReplacedFileLoadsAsItselfWhileTheOldOneIsHeld) {
@@ -117,19 +119,22 @@ TEST_F(PluginUnloadKeepsBindingsTest, ReplacedFileLoadsAsItselfWhileTheOldOneIsH
     std::string registeredPath;
     ASSERT_TRUE(getFunctionalMaterialPluginPath(u"km.alpha", registeredPath));
     EXPECT_EQ(registeredPath, path);
-    ASSERT_TRUE(pluginLoaded(path)) << "the undo record's binding holds the old library";
+    ASSERT_TRUE(pluginLoaded(path)) << "the old library kept for the undo record's binding";
 
     ASSERT_NO_FATAL_FAILURE(undoAndPreview());
     material->clearEffects();
-    EXPECT_FALSE(pluginLoaded(path)) << "the old library closed with its last binding";
 
     // The new plug-in works on its own.
-    QxMaterial fresh(u"fresh");
-    auto binding = std::make_unique<QxFunctionalMaterial>();
-    ASSERT_TRUE(QxFunctionalMaterial::bindById(u"km.alpha", *binding));
-    fresh.addEffect(std::move(binding));
-    QxImageBuffer image(24, 16);
-    renderMaterialPreview(fresh, image, 2);
+    {
+        QxMaterial fresh(u"fresh");
+        auto binding = std::make_unique<QxFunctionalMaterial>();
+        ASSERT_TRUE(QxFunctionalMaterial::bindById(u"km.alpha", *binding));
+        fresh.addEffect(std::move(binding));
+        QxImageBuffer image(24, 16);
+        renderMaterialPreview(fresh, image, 2);
+    }
+    QxPluginRegistry::instance().clear(); // as at exit
+    EXPECT_FALSE(pluginLoaded(path)) << "the old library closed at exit";
 }
 
 } // namespace
