@@ -14,7 +14,7 @@ namespace {
 constexpr QxDocumentCommandEntry curveBasicsCommands[] = {
     {33075, u"ポリライン/線分/円弧から曲線を作成(&L)...", onMakeCurveFromLines,
      onUpdateLinesOrArcsShown},
-    {33079, u"ポリライン作成(&L)...", onMakePolylineFromCurves, onUpdateCurvesShown},
+    {33079, u"ポリライン作成(&P)...", onMakePolylineFromCurves, onUpdateCurvesShown},
     {33093, u"連結(&C)", onJoinCurves, onUpdateCurvesShown},
     {33080, u"三角形メッシュ作成(&M)", onMakeMeshFromSurfaces, onUpdateSurfacesShown},
     {33094, u"縦/横方向の交換(&D)", onSwapSurfaceDirections, onUpdateSurfacesShown},

@@ -17,7 +17,7 @@ namespace {
 constexpr QxDocumentCommandEntry curveSurfaceEditCommands[] = {
     {makeSurfaceBetweenCurvesCommandId, u"2つの曲線の間に曲面を作成(&R)",
      onMakeSurfaceBetweenCurves, onUpdateCurvesShown},
-    {makeSurfaceInsideFourCurvesCommandId, u"4つの曲線の内部に曲面を作成(&C)",
+    {makeSurfaceInsideFourCurvesCommandId, u"4つの曲線の内部に曲面を作成(&F)",
      onMakeSurfaceInsideFourCurves, onUpdateCurvesShown},
     {offsetCurveControlPoints2DCommandId, u"制御点の二次元オフセット(&O)...",
      onOffsetCurveControlPoints2D, onUpdateCurvesShown},

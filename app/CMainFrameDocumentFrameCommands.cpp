@@ -14,7 +14,7 @@ struct DocumentRuleCommand {
 };
 
 const DocumentRuleCommand documentRuleCommands[] = {
-    {32863, u"選択された図形の頂点の書き出し(&V)...", &onUpdateFiguresShown},
+    {32863, u"選択された図形の頂点の書き出し(&E)...", &onUpdateFiguresShown},
     {33132, u"選択された図形の書き出し(&O)...", &onUpdateFiguresShown},
     {57634, u"", &onUpdateFiguresShown},
     {33215, u"VRML(v1.0)出力...", &onUpdateMeshesShown},

@@ -29,7 +29,7 @@ constexpr DocumentMaterialsCommand documentMaterialsCommands[] = {
      &onChangeColorOfSelection, &onUpdateMaterialFiguresShown},
     {32864, u"材質の変更...", u"選択された図形の材質を変更します。", u"材質の変更",
      &onChangeMaterialOfSelection, &onUpdateChangeMaterialOfSelection},
-    {33164, u"属性(&P)...", u"選択された図形の属性を変更します。", u"属性", &onEditAttributes,
+    {33164, u"属性(&O)...", u"選択された図形の属性を変更します。", u"属性", &onEditAttributes,
      &onUpdateFiguresShown},
     {32780, u"面(&F)...", u"すべての面の図形の色を一度に変更します。", u"面の色を一度に変更",
      &onSetFaceColorOfAll, &onUpdateSetFaceColorOfAll},

@@ -35,7 +35,7 @@ constexpr DocumentMeshEditCommand documentMeshEditCommands[] = {
      u"連結ごとに分割", &onSplitMeshByConnection, &onUpdateMeshesShown},
     {33125, u"ブーリアン演算(&B)...", u"2つの三角形メッシュのブーリアン演算を行います。",
      u"ブーリアン演算", &onMeshBoolean, &onUpdateMeshesShown},
-    {32976, u"角落とし(&C)", u"選択された三角形メッシュの角を落とします。", u"角落とし",
+    {32976, u"角落とし(&B)", u"選択された三角形メッシュの角を落とします。", u"角落とし",
      &onCutMeshCorners, &onUpdateMeshesShown},
     {33742, u"べベル(&B)...", u"選択された細分割曲面の面をべベルします。", u"べベル",
      &onBevelSDivSurface, &onUpdateMeshesOrSDivSurfacesShown},

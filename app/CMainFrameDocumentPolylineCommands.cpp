@@ -47,7 +47,7 @@ const PolylineCommandEntry polylineCommandEntries[] = {
     {QxPolylineCornerCommandId::round, u"丸み付け(&C)...",
      u"選択されたポリラインの角に丸みを付けます。", &onRoundPolylineCorners,
      &onUpdatePolylinesShown, &isCommandFormInstalled<QxRoundCornersForm>},
-    {QxPolylineCornerCommandId::chamfer, u"面取り(&F)...",
+    {QxPolylineCornerCommandId::chamfer, u"面取り(&M)...",
      u"選択されたポリラインの角を面取りします。", &onChamferPolylineCorners,
      &onUpdatePolylinesShown, &isCommandFormInstalled<QxChamferForm>},
 };

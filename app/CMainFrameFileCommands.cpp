@@ -23,7 +23,7 @@ void CMainFrame::registerFileCommands() {
 
     registry.add({F::open, u"開く(&O)...", u"保存されたシーンを開きます。", u"開く", "Ctrl+O",
                   [document] { OnFileOpen(*document); }, nullptr});
-    registry.add({F::newWindow, u"新規画面(&N)...",
+    registry.add({F::newWindow, u"新規画面(&W)...",
                   u"新しい画面でこのソフトウェアをもう一つ起動します。", u"新規画面", "",
                   [document] { OnFileNewWindow(*document); }, nullptr});
     registry.add({F::import, u"読み込み(R)...", u"ファイルの図形を今のシーンに読み込みます。",
@@ -53,7 +53,7 @@ void CMainFrame::registerFileCommands() {
     addCsvExport(QxCsvCommand::exportPoints, u"点の書き出し(&P)...", &OnFileExportCsvPoints);
     addCsvExport(QxCsvCommand::exportLines, u"線の書き出し(L)...", &OnFileExportCsvLines);
     addCsvExport(QxCsvCommand::exportFaces, u"面の書き出し(&F)...", &OnFileExportCsvFaces);
-    addCsvExport(QxCsvCommand::exportSelectedVertices, u"選択された図形の頂点の書き出し(&V)...",
+    addCsvExport(QxCsvCommand::exportSelectedVertices, u"選択された図形の頂点の書き出し(&E)...",
                  &OnFileExportSelectedVertices);
 
     // "書き出し(&U)" > "3DS(&3)...".

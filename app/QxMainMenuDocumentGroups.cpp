@@ -3,7 +3,7 @@
 std::vector<QxMenuPlacement> documentGroupsMenuPlacements() {
     static const std::u16string edit = u"編集(&E)";
     const std::vector<std::u16string> groups{edit, u"グループ/関節(&G)"};
-    const std::vector<std::u16string> parts{edit, u"パーツ(&R)"};
+    const std::vector<std::u16string> parts{edit, u"パーツ(&T)"};
     const auto item = [](int id, const std::vector<std::u16string>& path, bool separatorBefore) {
         return QxMenuPlacement{id, path, QxToolBarTheme::none, separatorBefore};
     };

@@ -4,7 +4,7 @@
 
 std::vector<QxMenuPlacement> documentMaterialsMenuPlacements() {
     static const std::u16string edit = u"編集(&E)";
-    const std::vector<std::u16string> colourAll{edit, u"図形の色を一度に変更(&C)"};
+    const std::vector<std::u16string> colourAll{edit, u"図形の色を一度に変更(&F)"};
     const auto item = [](int id, bool separatorBefore) {
         return QxMenuPlacement{id, {edit}, QxToolBarTheme::none, separatorBefore};
     };

@@ -8,6 +8,7 @@ target_link_libraries(km_build_settings INTERFACE OpenMP::OpenMP_CXX Threads::Th
 # OpenMP workers' wait policy (geometry/QxThreadPolicy.h).
 target_sources(km_build_settings INTERFACE
   $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/startup/QxThreadPolicyEntry.cpp>)
+include(${CMAKE_CURRENT_LIST_DIR}/KmCompilerWorkarounds.cmake)
 
 if(KM_SANITIZE)
   # UndefinedBehaviorSanitizer without its null, alignment, pointer-wrap and

@@ -1,5 +1,5 @@
 #pragma once
-// "テクスチャ（全面に）(&T)...": one texture laid over every triangle and
+// "テクスチャ（全面に）(&V)...": one texture laid over every triangle and
 // triangle-mesh figure (hidden ones too) by a planar projection along the z
 // axis of the current user coordinate system. The figures' common rectangle
 // in that system's xy plane becomes the texture's unit square; the whole

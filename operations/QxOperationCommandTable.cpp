@@ -250,7 +250,7 @@ constexpr auto tableRows = std::to_array<QxOperationCommand>({
     tableMemberRow({33173, 0, 67, u"辺の追加/削除(&D)...", u"細分割曲面の辺を追加、削除します。", tableSdivList,
                tableSdivList, TableRule::noBones, tableM2, TableStage::placed, figureTypeBit(kFigureSDivSurface),
                tableSubdivisionMenu, nullptr, nullptr}),
-    tableMemberRow({33181, 0, 69, u"尖点の設定(&P)...", u"細分割曲面の頂点を尖らせます。", tableSdivList, tableNone,
+    tableMemberRow({33181, 0, 69, u"尖点の設定(&O)...", u"細分割曲面の頂点を尖らせます。", tableSdivList, tableNone,
                TableRule::asSelected, nullptr, TableStage::before, figureTypeBit(kFigureSDivSurface),
                tableSubdivisionMenu, nullptr, nullptr}),
     tableMemberRow({33592, 0, 68, u"折り目の設定(&R)...", u"細分割曲面の辺に折り目を付けます。", tableSdivList,

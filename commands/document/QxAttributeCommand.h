@@ -1,5 +1,5 @@
 #pragma once
-// "属性(&P)..." (33164): the attribute dialogs of the selected figures, one
+// "属性(&O)..." (33164): the attribute dialogs of the selected figures, one
 // per figure type present, in a fixed order; every confirmed change goes
 // into one history entry "図形の属性変更" (CMy3DViewDoc::editFigureAttributes).
 

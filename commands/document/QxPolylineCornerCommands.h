@@ -1,5 +1,5 @@
 #pragma once
-// "丸み付け(&C)..." and "面取り(&F)...": the corners of the selected polylines
+// "丸み付け(&C)..." and "面取り(&M)...": the corners of the selected polylines
 // (or of their selected segments) become arcs or straight cut-offs, in place.
 
 class CMy3DViewDoc;

@@ -1,7 +1,7 @@
 #pragma once
 // The sampled forms of curves and surfaces, one history entry per run; the
 // sources leave the document:
-//   33079 "ポリライン作成(&L)..." a polyline per selected curve, its division
+//   33079 "ポリライン作成(&P)..." a polyline per selected curve, its division
 //         count per span from "曲線からポリラインを作成" (304), always asked:
 //         "曲線からポリラインの作成"
 //   33080 "三角形メッシュ作成(&M)" a triangle mesh per selected surface, the

@@ -1,5 +1,5 @@
 #pragma once
-// "丸み付け(&R)..." and "面取り(&M)...": the selected separators of curves and
+// "丸み付け(&G)..." and "面取り(&M)...": the selected separators of curves and
 // the selected separator lines of surfaces become arcs of a typed radius or
 // straight cuts at a typed distance, with straight spans beside them.
 

@@ -1,6 +1,6 @@
 #pragma once
 // Surfaces made from curves: "2つの曲線の間に曲面を作成(&R)" rules a surface
-// from the first selected curve to the second; "4つの曲線の内部に曲面を作成(&C)"
+// from the first selected curve to the second; "4つの曲線の内部に曲面を作成(&F)"
 // fills the quadrilateral of four open curves that meet end to end. The
 // curves stay; the new surface is added unselected in one history entry.
 

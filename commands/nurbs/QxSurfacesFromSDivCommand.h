@@ -1,5 +1,5 @@
 #pragma once
-// "細分割曲面から作成(&S)": bicubic surfaces that approximate the limit shape of
+// "細分割曲面から作成(&V)": bicubic surfaces that approximate the limit shape of
 // the selected all-quadrilateral subdivision surfaces, which stay as they are.
 
 #include "figures/sdiv/QxSDivMesh.h"

@@ -1,6 +1,81 @@
 #include "figures/materials/QxPluginLibrary.h"
 
 #include <dlfcn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// The file a path was last loaded from, told apart by device and inode.
+struct QxLoadedFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const QxLoadedFileIdentity&) const = default;
+};
+
+std::mutex& openMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, QxLoadedFileIdentity>& loadedFiles() {
+    static std::map<std::string, QxLoadedFileIdentity> files;
+    return files;
+}
+
+// Loads a copy of the file under a fresh name in the temporary folder; the
+// copy's name is removed again at once (the mapping stays).
+void* openPrivateCopy(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return nullptr;
+    }
+    std::string name = (folder / "km-plugin-XXXXXX").string();
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    ::close(descriptor);
+    void* library = nullptr;
+    if (std::filesystem::copy_file(path, name, std::filesystem::copy_options::overwrite_existing,
+                                   error) &&
+        !error) {
+        library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    ::unlink(name.c_str());
+    return library;
+}
+
+} // namespace
+
+void* openPluginLibrary(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return nullptr;
+    }
+    const QxLoadedFileIdentity file{status.st_dev, status.st_ino};
+    std::lock_guard lock(openMutex());
+    if (void* resident = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+        const auto known = loadedFiles().find(path);
+        if (known == loadedFiles().end() || known->second == file) {
+            return resident; // the same file, loaded once more
+        }
+        // An older file of this path, kept by bindings that still use it.
+        dlclose(resident);
+        return openPrivateCopy(path);
+    }
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library != nullptr) {
+        loadedFiles()[path] = file;
+    }
+    return library;
+}
 
 void* lookUpPluginExport(void* library, const char* name) noexcept {
     if (library == nullptr) {

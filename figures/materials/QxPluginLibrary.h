@@ -1,10 +1,23 @@
 #pragma once
 // The few calls of the system's dynamic loader the plug-in bindings need:
-// looking up an export of a loaded plug-in file, copying the names it gives
-// and closing it. Loading files is the plug-in host's (materials/plugins/).
+// opening a plug-in file, looking up an export, copying the names it gives
+// and closing it. Registering loaded files is the plug-in host's
+// (materials/plugins/).
+//
+// A library whose module the registry forgets while the program runs (its
+// file deleted or installed over) is not closed but retired until the
+// registry is cleared at exit: a binding kept by an undo record may still
+// call it.
 
 #include <cstddef>
 #include <string>
+
+// Opens a plug-in file (absolute path) with dlopen, RTLD_NOW | RTLD_LOCAL.
+// The system's loader finds a loaded library by its path: when the file at
+// the path was replaced while the library loaded from the old file is still
+// held, the new file is opened through a private copy under a fresh name
+// instead of giving the old library back. Null when the file does not load.
+void* openPluginLibrary(const std::string& path);
 
 // The export `name` of a library opened with dlopen; null when absent (or
 // no library).

@@ -2,6 +2,18 @@
 
 #include "figures/materials/QxPluginLibrary.h"
 
+namespace {
+
+// Libraries of modules forgotten while the program runs, closed when the
+// material registry is cleared (at exit): bindings kept by undo records may
+// still call them. Guarded by the registry's lock.
+std::vector<void*>& retiredLibraries() {
+    static std::vector<void*> libraries;
+    return libraries;
+}
+
+} // namespace
+
 QxPluginRegistry& QxPluginRegistry::instance() {
     static QxPluginRegistry registry;
     return registry;
@@ -91,6 +103,10 @@ void QxPluginRegistry::unloadAll(Kind& kind) {
 void QxPluginRegistry::unloadMaterialPlugins() {
     std::lock_guard lock(mutex);
     unloadAll(materials);
+    for (void* library : retiredLibraries()) {
+        closePluginLibrary(library);
+    }
+    retiredLibraries().clear();
 }
 
 void QxPluginRegistry::unloadBackgroundPlugins() {
@@ -100,7 +116,7 @@ void QxPluginRegistry::unloadBackgroundPlugins() {
 
 void QxPluginRegistry::clear() {
     std::lock_guard lock(mutex);
-    unloadAll(materials);
+    unloadMaterialPlugins();
     unloadAll(backgrounds);
 }
 
@@ -197,9 +213,12 @@ bool QxPluginRegistry::unloadMaterialPluginFile(const std::string& path) {
     }
     for (auto it = materials.modules.begin(); it != materials.modules.end(); ++it) {
         if (it->second->path == path) {
-            // glibc finds a loaded library by its path: closing it lets a new
-            // file at that path load afresh.
-            closePluginLibrary(it->second->library);
+            // Bindings kept by undo records may still call the library: it
+            // stays loaded until exit. A new file at this path loads afresh
+            // all the same (openPluginLibrary).
+            if (it->second->library != nullptr) {
+                retiredLibraries().push_back(it->second->library);
+            }
             materials.modules.erase(it);
             break;
         }

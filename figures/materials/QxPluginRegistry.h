@@ -33,8 +33,9 @@ struct QxPluginModule {
     std::u16string displayName;
     std::u16string identifier;
     std::string path; // functional materials only (UTF-8)
-    // The loaded file (dlopen handle), owned by the registry; null for a
-    // module registered in memory.
+    // The loaded file (dlopen handle), owned by the registry (retired, not
+    // closed, when the module is forgotten before exit); null for a module
+    // registered in memory.
     void* library = nullptr;
     // In-memory modules only: whether the plug-in has its setup entry, an
     // animation-parameter table at all, and the table.
@@ -79,7 +80,8 @@ public:
     bool hasMaterialIdentifier(const std::u16string& identifier) const;
     bool hasBackgroundIdentifier(const std::u16string& identifier) const;
 
-    // Closes every library of the kind in identifier order and forgets the
+    // Closes every library of the kind in identifier order (for materials
+    // also those retired by unloadMaterialPluginFile) and forgets the
     // registry (created again by the next find or list).
     void unloadMaterialPlugins();
     void unloadBackgroundPlugins();
@@ -106,8 +108,10 @@ public:
                                std::vector<std::u16string>& displayNames);
 
     // False while the registry does not exist; otherwise removes the
-    // functional-material module loaded from this path (exact comparison),
-    // closes its library, and returns true (also when none has the path).
+    // functional-material module loaded from this path (exact comparison)
+    // and returns true (also when none has the path). Its library is retired,
+    // not closed: bindings kept by undo records may still call it until the
+    // registry is cleared at exit.
     bool unloadMaterialPluginFile(const std::string& path);
 
 private:

@@ -3,10 +3,9 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxTemporaryFiles.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/materials/QxPluginLibrary.h"
 #include "figures/materials/QxPluginRegistry.h"
 #include "materials/plugins/QxPluginLoader.h"
-
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -73,11 +72,14 @@ bool isFunctionalMaterialFileInUse(CMy3DViewDoc& document, const std::string& pa
 }
 
 bool isFunctionalMaterialFile(const std::string& path) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = openPluginLibrary(path);
     if (library == nullptr) return false;
-    QxFunctionalMaterial binding;
-    const bool bound = QxFunctionalMaterial::bindModule(library, binding);
-    dlclose(library);
+    bool bound = false;
+    {
+        QxFunctionalMaterial binding;
+        bound = QxFunctionalMaterial::bindModule(library, binding);
+    }
+    closePluginLibrary(library);
     return bound;
 }
 

@@ -32,8 +32,7 @@ void* programHandle() {
 // Closes the library unless released: every failing step returns early.
 class QxLoadedLibrary {
 public:
-    explicit QxLoadedLibrary(const std::string& path)
-        : library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    explicit QxLoadedLibrary(const std::string& path) : library(openPluginLibrary(path)) {}
     ~QxLoadedLibrary() { closePluginLibrary(library); }
     QxLoadedLibrary(const QxLoadedLibrary&) = delete;
     QxLoadedLibrary& operator=(const QxLoadedLibrary&) = delete;

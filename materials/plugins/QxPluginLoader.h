@@ -1,6 +1,7 @@
 #pragma once
 // Loading plug-in files into the registry (figures/materials/QxPluginRegistry.h).
-// A file is opened with dlopen (absolute path, RTLD_NOW | RTLD_LOCAL); it
+// A file is opened with openPluginLibrary (absolute path, RTLD_NOW |
+// RTLD_LOCAL; a file replaced while its old library is held loads afresh); it
 // must report exactly version 1.1 (kfm) or 1.0 (kfb), give two names of at
 // most 65536 UTF-16 units, carry an identifier not yet registered and export
 // its link entry, which is called once with the program's own handle
@@ -30,7 +31,8 @@ void scanBackgroundPlugins();
 void listUserFunctionalMaterialFiles(std::vector<std::u16string>& displayNames,
                                      std::vector<std::string>& paths);
 
-// At program exit: every library closed, the registries forgotten. No
+// At program exit: every library closed (those of files deleted or
+// installed over while the program ran too), the registries forgotten. No
 // plug-in export is called.
 void unloadFunctionalMaterialPlugins();
 void unloadBackgroundPlugins();

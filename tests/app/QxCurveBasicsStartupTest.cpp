@@ -100,7 +100,7 @@ TEST(CurveBasicsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndPrimitive
             const char* enabledBy;
         } expected[] = {
             {33075, {top}, "ポリライン/線分/円弧から曲線を作成(&L)...", "l"},
-            {33079, {top, curves}, "ポリライン作成(&L)...", "c"},
+            {33079, {top, curves}, "ポリライン作成(&P)...", "c"},
             {33093, {top, curves}, "連結(&C)", "c"},
             {33080, {top, surfaces}, "三角形メッシュ作成(&M)", "s"},
             {33094, {top, surfaces}, "縦/横方向の交換(&D)", "s"},

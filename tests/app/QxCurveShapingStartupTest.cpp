@@ -78,7 +78,7 @@ TEST_F(CurveShapingMenuTest, EveryCommandIsInTheCurveMenuAndFollowsItsRule) {
     EXPECT_EQ(round->toolTip, u"丸み付け");
     const QxCommand* fromSDiv = frame->commands().find(33639);
     ASSERT_NE(fromSDiv, nullptr);
-    EXPECT_EQ(fromSDiv->menuText, u"細分割曲面から作成(&S)");
+    EXPECT_EQ(fromSDiv->menuText, u"細分割曲面から作成(&V)");
     EXPECT_EQ(fromSDiv->toolTip, u"細分割曲面から曲面作成");
 
     struct Case {

@@ -81,7 +81,7 @@ TEST_F(DocumentFrameStartupTest, CommandsOfOtherClassesAreKnownWithTheDocumentsR
         const char16_t* menuText;
     };
     const Expected expected[] = {
-        {32863, u"選択された図形の頂点の書き出し(&V)..."},
+        {32863, u"選択された図形の頂点の書き出し(&E)..."},
         {33132, u"選択された図形の書き出し(&O)..."},
         {57634, u"図形をクリップボードにコピー(&C)"},
         {33215, u"VRML(v1.0)出力..."},

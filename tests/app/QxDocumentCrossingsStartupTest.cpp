@@ -34,8 +34,8 @@ const CrossingsStartupItem crossingsStartupItems[] = {
     {33131, "線と面(&X)", "交差計算(&R)"},
     {33212, "線と面(&X)", "面で切断"},
     {33221, "線と面(&X)", "頂点の位置を合わせる(X)..."},
-    {33135, "三角形メッシュ(&T)", "角から線分を作成(&E)"},
-    {33153, "三角形メッシュ(&T)", "表/裏の整列(&A)"},
+    {33135, "三角形メッシュ(&N)", "角から線分を作成(&E)"},
+    {33153, "三角形メッシュ(&N)", "表/裏の整列(&A)"},
 };
 
 // The enabled state of each command after the counts were refilled.

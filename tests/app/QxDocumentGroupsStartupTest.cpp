@@ -45,9 +45,9 @@ const std::vector<DocumentGroupsMenuItem>& documentGroupsMenuItems() {
         {33130, {"編集(&E)", "グループ/関節(&G)"}, "グループ/関節に追加(&A)..."},
         {32811, {"編集(&E)", "グループ/関節(&G)"}, "グループ/関節から削除(&R)"},
         {32814, {"編集(&E)"}, "選択された図形の削除(&E)"},
-        {33244, {"編集(&E)", "パーツ(&R)"}, "パーツ作成(&P)..."},
-        {33247, {"編集(&E)", "パーツ(&R)"}, "パーツ一覧(&L)..."},
-        {33249, {"編集(&E)", "パーツ(&R)"}, "パーツの置き換え(&S)..."},
+        {33244, {"編集(&E)", "パーツ(&T)"}, "パーツ作成(&P)..."},
+        {33247, {"編集(&E)", "パーツ(&T)"}, "パーツ一覧(&L)..."},
+        {33249, {"編集(&E)", "パーツ(&T)"}, "パーツの置き換え(&S)..."},
     };
     return items;
 }
@@ -135,7 +135,7 @@ TEST_F(DocumentGroupsStartupTest, ThePartsListOpensFromItsMenuItem) {
     part->name = u"パーツ1";
     app.document->getPartList().push_back(part.release());
     ASSERT_TRUE(enabled(33247));
-    QAction* item = menuWalk::itemAlong(*app.mainFrame, {"編集(&E)", "パーツ(&R)"}, 33247);
+    QAction* item = menuWalk::itemAlong(*app.mainFrame, {"編集(&E)", "パーツ(&T)"}, 33247);
     ASSERT_NE(item, nullptr);
     QString title;
     QTimer::singleShot(0, app.mainFrame, [&title] {

@@ -62,7 +62,7 @@ TEST(DocumentMaterialsStartupTest, CommandsSitInTheEditMenuWithTheirRulesAndDial
         EXPECT_TRUE(materialsStartupInstalled());
 
         const QString edit = QStringLiteral("編集(&E)");
-        const QString colourAll = QStringLiteral("図形の色を一度に変更(&C)");
+        const QString colourAll = QStringLiteral("図形の色を一度に変更(&F)");
         const struct {
             int id;
             QStringList path;

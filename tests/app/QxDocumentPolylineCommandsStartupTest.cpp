@@ -58,7 +58,7 @@ TEST(DocumentPolylineCommandsStartupTest, CommandsSitInTheirMenusFollowTheirRule
             {32874, "ポリライン作成(&L)"},   {32865, "複数分割(&F)..."},
             {32887, "連結ごとに分割(&D)"},   {33055, "切り離し(&S)"},
             {32979, "二次元オフセット(&O)..."}, {33019, "丸み付け(&C)..."},
-            {33037, "面取り(&F)..."},
+            {33037, "面取り(&M)..."},
         };
         const QList<QAction*> items = menuWalk::withoutSeparators(
             menuWalk::itemsAlong(frame, {"編集(&E)", "ポリライン(&L)"}));

@@ -232,7 +232,7 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsInOrderWithTheExportSubmenuAndTheRe
     const QStringList withoutRecent{
         QStringLiteral("新規(&N)..."),
         QStringLiteral("開く(&O)..."),
-        QStringLiteral("新規画面(&N)..."),
+        QStringLiteral("新規画面(&W)..."),
         QStringLiteral("-"),
         QStringLiteral("読み込み(R)..."),
         QStringLiteral("-"),
@@ -240,7 +240,7 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsInOrderWithTheExportSubmenuAndTheRe
         QStringLiteral("名前をつけて保存(&A)..."),
         QStringLiteral("書き出し(&U)>選択された図形の書き出し(&O)...,点の書き出し(&P)...,"
                        "線の書き出し(L)...,面の書き出し(&F)...,"
-                       "選択された図形の頂点の書き出し(&V)...,3DS(&3)...,Collada(&C)...,"
+                       "選択された図形の頂点の書き出し(&E)...,3DS(&3)...,Collada(&C)...,"
                        "VRML(v1.0)(&V)...,VRML(v1.0)出力...,STL(&S)...,DXF(&D)...,IGES(&I)..."),
         QStringLiteral("-"),
         QStringLiteral("保存の設定(&P)..."),

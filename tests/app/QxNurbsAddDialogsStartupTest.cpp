@@ -87,9 +87,9 @@ TEST(NurbsAddDialogsStartupTest, StartUpInstallsTheDialogsCommandsAndChooserAndE
             int id;
             QString text;
         } expected[] = {
-            {33077, "円（曲線）(&C)..."},     {33078, "球（曲面）(&S)..."},   {33081, "トーラス（曲面）(&T)..."},
-            {33109, "直方体（曲面）(&B)..."}, {33110, "円柱（曲面）(&L)..."}, {33111, "円錐（曲面）(&O)..."},
-            {33112, "四角錐（曲面）(&P)..."}, {33233, "平面（曲面）(&R)..."},
+            {33077, "円（曲線）(&I)..."},     {33078, "球（曲面）(&H)..."},   {33081, "トーラス（曲面）(&T)..."},
+            {33109, "直方体（曲面）(&B)..."}, {33110, "円柱（曲面）(&Y)..."}, {33111, "円錐（曲面）(&N)..."},
+            {33112, "四角錐（曲面）(&P)..."}, {33233, "平面（曲面）(&A)..."},
         };
         const QList<QAction*> items = nurbsStartupCurveMenuItems(frame);
         ASSERT_GE(items.size(), static_cast<int>(std::size(expected)));

@@ -172,7 +172,7 @@ TEST_F(ScaleCopyOperationsStartupTest, ReplacingAPartOpensWindow512AndGivesThePa
         app.document->addFigure(figure);
     }
     ASSERT_TRUE(enabled(33249));
-    QAction* item = menuWalk::itemAlong(*app.mainFrame, {"編集(&E)", "パーツ(&R)"}, 33249);
+    QAction* item = menuWalk::itemAlong(*app.mainFrame, {"編集(&E)", "パーツ(&T)"}, 33249);
     ASSERT_NE(item, nullptr);
 
     QString title;

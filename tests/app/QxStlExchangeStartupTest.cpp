@@ -50,7 +50,7 @@ TEST(StlExchangeStartupTest, ReaderMenusRulesAndAnUndoableImport) {
         EXPECT_EQ(exportStl->text(), QStringLiteral("STL(&S)..."));
         QAction* texture = menuWalk::itemAlong(frame, {QStringLiteral("編集(&E)")}, 32796);
         ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(texture->text(), QStringLiteral("テクスチャ（全面に）(&T)..."));
+        EXPECT_EQ(texture->text(), QStringLiteral("テクスチャ（全面に）(&V)..."));
         for (const int id : {33057, 32796}) {
             ASSERT_NE(frame.commands().find(id), nullptr);
             EXPECT_TRUE(frame.commands().find(id)->handler) << id;

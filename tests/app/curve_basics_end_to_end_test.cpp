@@ -1,7 +1,7 @@
 // From polyline to curve and back in the real main window: an open polyline
 // of five vertices becomes a curve through "ポリライン/線分/円弧から曲線を作成
 // (&L)..." with the shape-keeping method, the curve a polyline again through
-// "ポリライン作成(&L)..." with one division per span, which lands on the
+// "ポリライン作成(&P)..." with one division per span, which lands on the
 // original vertices; two Undos bring the first polyline back, and the
 // document saved then is the one saved before.
 

@@ -1,5 +1,5 @@
 // The NURBS circle from the real main window: "曲線/曲面(&C)" ›
-// "円（曲線）(&C)..." opens its dialog; OK adds one selected curve figure
+// "円（曲線）(&I)..." opens its dialog; OK adds one selected curve figure
 // with its centre as one history step; Undo removes it and Redo restores it.
 // A cancelled dialog changes nothing.
 
@@ -37,7 +37,7 @@ TEST_F(NurbsAddEndToEndTest, CircleFromTheMenuIsOneStepWithItsCentre) {
     frame->updateCommandStates();
     QAction* circle = curveMenuItem(33077);
     ASSERT_NE(circle, nullptr);
-    EXPECT_EQ(circle->text(), QStringLiteral("円（曲線）(&C)..."));
+    EXPECT_EQ(circle->text(), QStringLiteral("円（曲線）(&I)..."));
     EXPECT_TRUE(circle->isEnabled());
     QString caption;
     QTimer::singleShot(0, frame.get(), [&caption] {

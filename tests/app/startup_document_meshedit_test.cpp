@@ -49,7 +49,7 @@ std::vector<MeshEditMenuItem> meshEditMenuItems() {
             {33041, {figureEdit, parts}, QStringLiteral("べベル(&B)...")},
             {33120, {figureEdit, meshes}, QStringLiteral("連結ごとに分割(&D)")},
             {33125, {figureEdit, meshes}, QStringLiteral("ブーリアン演算(&B)...")},
-            {32976, {QStringLiteral("編集(&E)")}, QStringLiteral("角落とし(&C)")},
+            {32976, {QStringLiteral("編集(&E)")}, QStringLiteral("角落とし(&B)")},
             {33742, {QStringLiteral("細分割曲面(&D)")}, QStringLiteral("べベル(&B)...")}};
 }
 

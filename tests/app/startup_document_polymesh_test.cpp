@@ -33,7 +33,7 @@ std::vector<PolymeshMenuItem> polymeshMenuItems() {
             {32992, {edit, fromPolylines}},
             {32886, {edit, fromPolylines}},
             {33626, {edit, QStringLiteral("仕事上の処理")}},
-            {32978, {edit, QStringLiteral("三角形メッシュ(&T)")}}};
+            {32978, {edit, QStringLiteral("三角形メッシュ(&N)")}}};
 }
 
 QxPolylineFigure* polymeshStartupPolyline() {

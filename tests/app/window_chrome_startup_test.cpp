@@ -94,7 +94,8 @@ void collectDuplicateMnemonics(const QList<QAction*>& items, const QString& path
     }
     for (const auto& [key, texts] : byKey)
         if (texts.size() > 1)
-            duplicates.append(path + QStringLiteral(": ") + key);
+            duplicates.append(path + QStringLiteral(": ") + key + QStringLiteral(": ") +
+                              texts.join(QStringLiteral(", ")));
 }
 
 TEST_F(QxMainFrameUiStartupTest, NoMenuHasOneAccessKeyTwice) {
@@ -102,35 +103,8 @@ TEST_F(QxMainFrameUiStartupTest, NoMenuHasOneAccessKeyTwice) {
     CMainFrame& frame = *app.mainFrame;
     QStringList duplicates;
     collectDuplicateMnemonics(frame.menuBar()->actions(), QStringLiteral("menu bar"), duplicates);
-    // Menus whose texts still share a key; each is to be given free letters
-    // in turn, and none may be added.
-    const QStringList notYetResolved = {
-        QStringLiteral("menu bar > ファイル(&F) > 書き出し(&U): V"),
-        QStringLiteral("menu bar > ファイル(&F): N"),
-        QStringLiteral("menu bar > 編集(&E) > ポリライン(&L): F"),
-        QStringLiteral("menu bar > 編集(&E): C"),
-        QStringLiteral("menu bar > 編集(&E): P"),
-        QStringLiteral("menu bar > 編集(&E): R"),
-        QStringLiteral("menu bar > 編集(&E): T"),
-        QStringLiteral("menu bar > 表示(&V) > 図形(&O): H"),
-        QStringLiteral("menu bar > 表示(&V) > 図形(&O): S"),
-        QStringLiteral("menu bar > 表示(&V) > 図形全体(&D): B"),
-        QStringLiteral("menu bar > 表示(&V) > 図形全体(&D): E"),
-        QStringLiteral("menu bar > 表示(&V) > 図形全体(&D): T"),
-        QStringLiteral("menu bar > 曲線/曲面(&C) > 曲線(&C): C"),
-        QStringLiteral("menu bar > 曲線/曲面(&C) > 曲線(&C): L"),
-        QStringLiteral("menu bar > 曲線/曲面(&C): C"),
-        QStringLiteral("menu bar > 曲線/曲面(&C): L"),
-        QStringLiteral("menu bar > 曲線/曲面(&C): O"),
-        QStringLiteral("menu bar > 曲線/曲面(&C): R"),
-        QStringLiteral("menu bar > 曲線/曲面(&C): S"),
-        QStringLiteral("menu bar > 細分割曲面(&D): P"),
-    };
-    QStringList unexpected;
-    for (const QString& duplicate : duplicates)
-        if (!notYetResolved.contains(duplicate))
-            unexpected.append(duplicate);
-    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
+    // Every item of a menu has a key of its own.
+    EXPECT_TRUE(duplicates.isEmpty()) << duplicates.join(u'\n').toStdString();
     // The walk reached the menus named in the reports.
     int menus = 0;
     std::function<void(const QList<QAction*>&)> count = [&](const QList<QAction*>& items) {

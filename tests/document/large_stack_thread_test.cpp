@@ -1,14 +1,21 @@
 // The loader's thread: it runs its body on a stack of the size asked for
 // (the readers' recursive parsers need more than the system's default) and
-// is waited for when it goes out of scope.
+// is waited for when it goes out of scope. Threads started without a size
+// of their own (std::thread, a reader's QxThreadPool) get as large a stack
+// once the program asked for it at start: a recursion that overflowed the
+// system's default 8 MB stack on them completes.
 
 #include "document/QxLargeStackThread.h"
+#include "geometry/QxThreadPool.h"
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -22,7 +29,61 @@ std::size_t currentStackBytes() {
     return bytes;
 }
 
+// A recursion of `depth` frames of about 4 KB each; the sum of its depths.
+[[gnu::noinline]] std::uint64_t deepRecursion(int depth) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth & 1);
+    frame[sizeof frame - 1] = frame[0];
+    if (depth == 0)
+        return 0;
+    return deepRecursion(depth - 1) + static_cast<std::uint64_t>(depth) + frame[sizeof frame - 1] -
+           frame[0];
+}
+
+// About 24 MB: three times the system's default thread stack.
+constexpr int deepFrames = 6000;
+constexpr std::uint64_t deepSum = std::uint64_t{deepFrames} * (deepFrames + 1) / 2;
+
+class QxDeepRecursionJob : public QxThreadJob {
+public:
+    QxDeepRecursionJob(std::atomic<std::uint64_t>& sum, std::atomic<std::size_t>& stack)
+        : sum_(sum), stack_(stack) {}
+    void run() override {
+        stack_ = currentStackBytes();
+        sum_ = deepRecursion(deepFrames);
+    }
+
+private:
+    std::atomic<std::uint64_t>& sum_;
+    std::atomic<std::size_t>& stack_;
+};
+
 } // namespace
+
+TEST(LargeStackThreadTest, ThreadsWithoutAStackSizeOfTheirOwnGetTheLargeStack) {
+    ASSERT_TRUE(useLargeStacksForNewThreads());
+    std::size_t stack = 0;
+    std::uint64_t sum = 0;
+    std::thread plain([&] {
+        stack = currentStackBytes();
+        sum = deepRecursion(deepFrames);
+    });
+    plain.join();
+    EXPECT_GE(stack, QxLargeStackThread::workerStackBytes);
+    EXPECT_EQ(sum, deepSum);
+
+    // A reader's pool, as the IGES and STL readers start them.
+    std::atomic<std::uint64_t> poolSum{0};
+    std::atomic<std::size_t> poolStack{0};
+    {
+        QxThreadPool pool(2, 1);
+        ASSERT_GE(pool.getThreadCount(), 1u);
+        pool.addJob(std::make_unique<QxDeepRecursionJob>(poolSum, poolStack));
+        pool.wait();
+    }
+    EXPECT_GE(poolStack.load(), QxLargeStackThread::workerStackBytes);
+    EXPECT_EQ(poolSum.load(), deepSum);
+}
 
 TEST(LargeStackThreadTest, TheBodyRunsOnAStackOfTheAskedSize) {
     std::size_t seen = 0;

@@ -1,4 +1,4 @@
-// "属性(&P)...": the selection step, the type dialogs in their fixed order
+// "属性(&O)...": the selection step, the type dialogs in their fixed order
 // sharing one entry, the drawing lock around every kind's change, and the
 // message lists of several camera paths, joints and lights.
 

@@ -53,22 +53,27 @@ TEST_F(PluginRegistryScanTest, PathLookupAndFileUnloadNeverScan) {
     EXPECT_EQ(pluginCursorBusyCalls.load(), 0);
 }
 
-TEST_F(PluginRegistryScanTest, UnloadingAFileClosesItsLibrary) {
+TEST_F(PluginRegistryScanTest, UnloadingAFileKeepsItsLibraryUntilTheRegistryIsCleared) {
     const std::string path = install("valid.kfm", folders.programMaterials);
     scanFunctionalMaterialPlugins();
     ASSERT_TRUE(isLibraryLoaded(path));
     EXPECT_TRUE(unloadFunctionalMaterialPluginFile(folders.programMaterials + "other.kfm"));
     EXPECT_TRUE(isLibraryLoaded(path));
     EXPECT_TRUE(unloadFunctionalMaterialPluginFile(path));
-    EXPECT_FALSE(isLibraryLoaded(path));
+    // Forgotten, but still loaded for bindings that undo records keep.
+    EXPECT_TRUE(isLibraryLoaded(path));
     std::vector<std::u16string> ids, names;
     listFunctionalMaterialPlugins(ids, names);
     EXPECT_TRUE(ids.empty());
-    // A new file at the same path loads afresh.
+    // A new file at the same path (the old one deleted first, as the
+    // plug-in list does) loads afresh.
+    std::filesystem::remove(path);
     install("alpha.kfm", folders.programMaterials, "valid.kfm");
     ASSERT_NE(loadFunctionalMaterialPlugin(path), nullptr);
     listFunctionalMaterialPlugins(ids, names);
     EXPECT_EQ(ids, std::vector<std::u16string>{u"km.alpha"});
+    QxPluginRegistry::instance().clear();
+    EXPECT_FALSE(isLibraryLoaded(path));
 }
 
 TEST_F(PluginRegistryScanTest, TwoThreadsLookingUpAtOnceScanOnce) {
